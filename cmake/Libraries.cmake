@@ -1,0 +1,26 @@
+find_package(PkgConfig REQUIRED)
+find_package(fmt REQUIRED)
+find_package(pugixml REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+pkg_check_modules(media REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer glesv2)
+pkg_check_modules(freetype REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(curl REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib openssl)
+pkg_check_modules(jsoncpp REQUIRED IMPORTED_TARGET jsoncpp)
+pkg_check_modules(archives REQUIRED IMPORTED_TARGET libzip zlib)
+pkg_check_modules(crypto REQUIRED IMPORTED_TARGET libcrypto)
+pkg_check_modules(sqlcipher REQUIRED IMPORTED_TARGET sqlcipher)
+
+# Only the headers: the virtual machine is whichever one loads the library.
+find_path(JNI_INCLUDE_DIR jni.h PATHS /usr/lib/jvm/default-java/include REQUIRED)
+add_library(jni INTERFACE)
+target_include_directories(jni SYSTEM INTERFACE ${JNI_INCLUDE_DIR} ${JNI_INCLUDE_DIR}/linux)
+
+# Debian ships the LZMA SDK as sources beside its headers.
+find_path(LZMA_SDK_DIR LzmaEnc.c PATH_SUFFIXES lzma REQUIRED)
+add_library(lzma_sdk STATIC ${LZMA_SDK_DIR}/LzFind.c ${LZMA_SDK_DIR}/LzmaDec.c ${LZMA_SDK_DIR}/LzmaEnc.c)
+target_include_directories(lzma_sdk SYSTEM PUBLIC ${LZMA_SDK_DIR})
+target_compile_definitions(lzma_sdk PUBLIC _7ZIP_ST)
+target_compile_options(lzma_sdk PRIVATE -O2 -w -fno-sanitize=undefined)

@@ -1,0 +1,123 @@
+#include "platform/engine/system/MainThread.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+namespace {
+
+/// Most background work waits on the network, so the pool may outnumber the cores.
+constexpr size_t kMaxWorkers = 8;
+
+class Dispatcher {
+public:
+    ~Dispatcher() { stop(); }
+
+    void post(MainThread::Job job) {
+        const std::scoped_lock lock(mutex_);
+        ready_.emplace(nextTicket_++, std::move(job));
+    }
+
+    void start(MainThread::Job work, MainThread::Job done) {
+        const std::scoped_lock lock(mutex_);
+        // The completion stays here, so that what it captures is only ever touched on the main thread.
+        completions_.emplace(nextTicket_, std::move(done));
+        waiting_.push_back({nextTicket_++, std::move(work)});
+        if (completions_.size() > workers_.size() && workers_.size() < kMaxWorkers)
+            workers_.emplace_back([this] { serve(); });
+        changed_.notify_all();
+    }
+
+    std::map<uint64_t, MainThread::Job> takeReady() {
+        const std::scoped_lock lock(mutex_);
+        return std::exchange(ready_, {});
+    }
+
+    void waitUntilIdle() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return completions_.empty(); });
+    }
+
+    void stop() {
+        {
+            const std::scoped_lock lock(mutex_);
+            stopping = true;
+        }
+        changed_.notify_all();
+        workers_.clear();
+        waiting_.clear();
+        completions_.clear();
+        takeReady();
+        stopping = false;
+    }
+
+    std::atomic<bool> stopping = false;
+
+private:
+    struct Task {
+        uint64_t ticket;
+        MainThread::Job work;
+    };
+
+    void serve() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            changed_.wait(lock, [this] { return stopping || !waiting_.empty(); });
+            if (stopping) return;
+            Task task = std::move(waiting_.front());
+            waiting_.pop_front();
+            lock.unlock();
+            std::exchange(task.work, nullptr)();
+            lock.lock();
+            ready_.insert(completions_.extract(task.ticket));
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    uint64_t nextTicket_ = 0;
+    std::deque<Task> waiting_;
+    std::map<uint64_t, MainThread::Job> completions_;
+    std::map<uint64_t, MainThread::Job> ready_;
+    std::vector<std::jthread> workers_;
+};
+
+Dispatcher& dispatcher() {
+    static Dispatcher instance;
+    return instance;
+}
+
+}  // namespace
+
+void MainThread::post(Job job) {
+    dispatcher().post(std::move(job));
+}
+
+void MainThread::runInBackground(Job work, Job done) {
+    dispatcher().start(std::move(work), std::move(done));
+}
+
+void MainThread::drain() {
+    for (const auto& [ticket, job] : dispatcher().takeReady())
+        if (job) job();
+}
+
+void MainThread::waitForBackgroundWork() {
+    dispatcher().waitUntilIdle();
+}
+
+void MainThread::shutDown() {
+    dispatcher().stop();
+}
+
+bool MainThread::isShuttingDown() {
+    return dispatcher().stopping;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+/// The way from other threads back to the main loop.
+class MainThread {
+public:
+    using Job = std::function<void()>;
+
+    /// Runs the job at the start of the next tick. Any thread.
+    static void post(Job job);
+
+    /// Runs `work` on a pool thread, then `done` on the main thread.
+    static void runInBackground(Job work, Job done);
+
+    /// Runs the jobs that are ready, in the order they were asked for. The main loop calls it once a tick.
+    static void drain();
+
+    /// Blocks until no request or task is under way, which makes a headless run repeatable.
+    static void waitForBackgroundWork();
+
+    /// Ends the background work and forgets the jobs that have not run.
+    static void shutDown();
+
+    /// True while shutDown() waits: long transfers give up.
+    static bool isShuttingDown();
+};
+
+}  // namespace engine

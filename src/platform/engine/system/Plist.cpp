@@ -1,0 +1,69 @@
+#include "platform/engine/system/Plist.h"
+
+#include <charconv>
+#include <pugixml.hpp>
+
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxDepth = 32;
+
+Plist readValue(pugi::xml_node node, int depth) {
+    Plist value;
+    if (depth > kMaxDepth) return value;
+    const std::string_view kind = node.name();
+    if (kind == "dict") {
+        for (const pugi::xml_node key : node.children("key"))
+            value.members[key.child_value()] = readValue(key.next_sibling(), depth + 1);
+    } else if (kind == "array") {
+        for (const pugi::xml_node item : node.children()) value.items.push_back(readValue(item, depth + 1));
+    } else if (kind == "true" || kind == "false") {
+        value.text = kind == "true" ? "1" : "0";
+    } else {
+        value.text = node.child_value();
+    }
+    return value;
+}
+
+template <class Number>
+Number toNumber(const std::string& text, Number value) {
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+}  // namespace
+
+Plist Plist::load(const std::string& file) {
+    const auto xml = FileUtils::readText(file);
+    return xml ? parse(*xml) : Plist();
+}
+
+Plist Plist::parse(std::string_view xml) {
+    pugi::xml_document document;
+    const auto result =
+        document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    if (!result) {
+        log::warn("malformed property list: {}", result.description());
+        return {};
+    }
+    return readValue(document.child("plist").first_child(), 0);
+}
+
+const Plist& Plist::operator[](std::string_view key) const {
+    static const Plist kNothing;
+    const auto member = members.find(key);
+    return member == members.end() ? kNothing : member->second;
+}
+
+int Plist::asInt(int fallback) const {
+    return toNumber(text, fallback);
+}
+
+float Plist::asFloat(float fallback) const {
+    return toNumber(text, fallback);
+}
+
+}  // namespace engine
