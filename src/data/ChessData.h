@@ -1,0 +1,282 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Table.h"
+#include "data/records/BattleRecords.h"
+#include "data/records/ChallengeRecords.h"
+#include "data/records/CodexRecords.h"
+#include "data/records/GeneralRecords.h"
+#include "data/records/GiftRecords.h"
+#include "data/records/ItemRecords.h"
+#include "data/records/JobRecords.h"
+#include "data/records/LuckyTableItem.h"
+#include "data/records/NoticeRecords.h"
+#include "data/records/ShopRecords.h"
+#include "data/records/StageRecords.h"
+
+class QVImage;
+class QvAccountBuy;
+class QvGamePay;
+class TrainingMission;
+struct OnlineReplies;
+
+/// The game's database: the data tables, what is derived from them, and the player's online data.
+/// A table's row count is its `size()`.
+class ChessData {
+public:
+    static constexpr int kRangePatterns = 100;  ///< Of each of the two kinds.
+    static constexpr int kKillTextSlots = 100;
+
+    ChessData();
+    ~ChessData();
+
+    // Files on this device that belong to no save.
+    void loadSettingFlag();
+    void saveSettingFlag();
+    void loadBannerInfo();
+    /// Makes the pending banner the current one.
+    void saveBannerInfo(const std::string& imageBytes);
+    void loadCustomName();
+    void saveCustomName();
+    /// At the end of the story: takes every item away and lists it for the treasure codex.
+    void saveGameClearance();
+    /// Marks the story as completed.
+    void saveUserInfo();
+    bool isStageClear() const;
+    void saveCommentDetail(int isComment, int isRefuse);
+    void getUserCommentDetail(UserCommentDetail* detail) const;
+
+    // The account.
+    void saveAccountInfo(int resultCode, int verCode, const std::string& token, bool uploadFailed);
+    /// Whether the purchase ledger holds failed payments.
+    bool checkFailRecord() const;
+    void updateGameData(int type, int value);
+    std::string getVerifyToken();
+    int getPlatform();
+
+    // Generals.
+    Table<ActorAttr> dicHero;      ///< The hero table.
+    NumberList heroKillId;         ///< Each general's slot of `killTxt`.
+    Table<ActorAttr> dicFamehero;  ///< The hall of fame.
+    NumberList fameHeroKillId;
+    Table<HeroInfo> dicHeroInfo;
+    Table<BustHImg> dicHImg;       ///< Bust image placements.
+    Table<ArmyRename> dicOwnhero;  ///< Only the first row counts.
+    std::string ownHeroName;       ///< The own hero's former name, before he took the player's.
+    Table<Nation> dicNation;
+    Table<GradeType> dicGrade;
+    Table<HeroSkin> heroSkin;
+    Table<Spid> dicSpid;  ///< Special abilities.
+    Table<HeroSpid> dicHerospid;
+    Table<ActorDispatchLimit> dicDispatchLimit;
+    Table<std::array<std::string, 3>> killTxt;  ///< Remarks after an attack, three to a slot.
+    NumberList levelExpA;                       ///< Experience by level - 1, of generals,
+    NumberList levelExpB;                       ///< of plain (general) items
+    NumberList levelExpC;                       ///< and of special items.
+
+    // Jobs.
+    Table<OccupationAttr> dicJob;
+    NumberList dicJobExtraB;  ///< Each job's image id ("imgid").
+    Table<OccupationType> dicJobClass;
+    Table<JobChange> dicJobchange;
+    Table<JobImage> dicJobimgid;
+    Table<JobPK> dicJobPk;  ///< Damage between classes.
+    Table<JobSkill> dicJobSkill;
+    KeyedTable<std::map<int, int>> jobSkillMap;  ///< Job row to skill row to the level that learns it.
+    Table<Table<uint8_t>> dicJobTerrain;         ///< [job][terrain]: fighting strength there.
+    Table<Table<uint8_t>> dicJobWalk;            ///< [job][terrain]: movement cost.
+    Table<Table<uint8_t>> jobCanUseGood;         ///< [job][item row]: the job-item table, not 0 when usable.
+
+    // Skills and the battlefield.
+    KeyedTable<Seid> dicSeid;  ///< Special effects by id.
+    int dicSeidNum = 0;        ///< Rows in their file, repeated ids included.
+    Table<SkillAttr> dicSkill;
+    KeyedTable<SkillAttr*> dicSkillMap;  ///< By `skid`.
+    Table<SkillActAttr> dicSkillAct;
+    Table<StraightSkillAbility> dicStraightSkillAbility;
+    Table<ShootSkillAbility> dicShootSkillAbility;
+    Table<HitType> atkSe;                 ///< Attack ranges: hit types 0 to 99.
+    Table<HitType> mpSe;                  ///< Areas of effect: hit types 100 to 199.
+    Table<LandformAttr> mapTerrain;       ///< The landform list.
+    Table<Table<uint8_t>> skillLandInfo;  ///< [land effect][terrain]: 1 when the terrain lists it.
+    Table<WeatherAttr> dicWeather;
+    Table<TimeElemAttr> dicTime;
+    Table<ArraySysAttr> dicArray;  ///< Formations.
+    Table<BuffInfo> dicBuff;
+    std::unique_ptr<BattleValueData> dicBattleValue;  ///< Null without its file.
+
+    /// The two kinds of range pattern under one numbering.
+    const HitType& hitType(int row) const { return row < kRangePatterns ? atkSe[row] : mpSe[row - kRangePatterns]; }
+
+    // Items.
+    Table<GoodAttr> dicItem;            ///< Its size is the number of goods.
+    KeyedTable<GoodAttr*> dicItemMap;   ///< By `good_id`.
+    KeyedTable<GoodAttr*> dicItemMap2;  ///< Category 13, by `power`.
+    Table<ItemType> dicItemType;
+    Table<ItemInfo> dicIteminfo;
+    Table<UseEffect> dicUseEffe;
+    KeyedTable<std::map<int, int>> qualityGuoziLimit;  ///< Quality to ability to the limit on fruit (guo zi).
+    Table<SuitEffect> dicSuiteffect;
+    Table<SuitInfo> dicSuitinfo;
+    Table<HeCheng> dicHecheng;          ///< Forging recipes.
+    KeyedTable<HeCheng> dicHechengMap;  ///< By product.
+    Table<HeChengFilter> dicHechengsx;
+    /// Forging materials: XUAN_TIE, HAN_TIE, BIN_TIE, MI_YING, AO_JING, HEN_JIN, SHENG_JING.
+    std::array<int, 7> hechengCailiao{};
+    KeyedTable<SpecialItemList> dicSpecialItem;  ///< By gold id.
+    int dicSpecialItemNum = 0;                   ///< Rows in their file.
+    KeyedTable<int> specialLimitMap;             ///< Gold id to the largest count accepted.
+    Table<EquipSort> dicZhuangbeiclass;
+    Table<CustomImage> dicCustomImage;
+    Table<CustomFrame> dicFrames;
+    int treasureGoodNum = 0;         ///< The treasure count.
+    NumberList defaultGoodsA;        ///< Rows of the plain weapons.
+    NumberList defaultGoodsB;        ///< Rows of the plain armours.
+    int firstFlaggedGoodIndex = -1;  ///< Row of the first consumable.
+    int itemEffectAnimNum = 0;       ///< The highest `item_effect`.
+
+    // Stages and story.
+    Table<GKInfoAttr> dicGk;
+    Table<std::string> tips;
+    Table<BigMap> dicBigMap;
+    Table<BigMapBox> dicBigMapBox;
+    NumberList dicBigMapRegion;
+    int guide_actor_id = 0, oppo_actor_id = 0;  ///< The tutorial's guide and opponent.
+    std::array<std::string, 7> guideTalk;       ///< "talk1" to "talk7".
+    int talkActorNum = 4;
+    Table<TalkActor> talkActors;  ///< Speaker slots of the dialogue box.
+    Table<SoundManage> dicSounds;
+    Table<std::string> blockwords;
+
+    // Challenges and training.
+    KeyedTable<WorldBossNewData> dicWorldbossInfo;        ///< By boss.
+    KeyedTable<TowerData> dicTower;                       ///< By tower.
+    KeyedTable<KeyedTable<TowerStageData>> dicTowerWar;   ///< By tower, then floor.
+    KeyedTable<TowerSeidData> towerRandomSeid;            ///< By id.
+    KeyedTable<SweepData> dicSweep;                       ///< By stage id.
+    KeyedTable<SweepCostData> dicSweepCost;               ///< By sweep type.
+    KeyedTable<NetWardData> netWard;                      ///< By stage id.
+    KeyedTable<JuezhanData> juezhanMain;                  ///< By decisive battle.
+    KeyedTable<KeyedTable<JuezhanMedal>> juezhanMedal;    ///< By decisive battle, then stage.
+    KeyedTable<KeyedTable<JuezhanReward>> juezhanReward;  ///< By decisive battle, then stage.
+    KeyedTable<RewardView> dicRewardView;                 ///< By stage group.
+    std::shared_ptr<TrainingMission> dicMission;
+    KeyedTable<NewMissionData> newMission;               ///< By mission.
+    KeyedTable<KeyedTable<NewMissionData>> heroMission;  ///< By general, then mission.
+    Table<TrainSort> dicPeiyangclass;
+
+    // Malls.
+    Table<GoldMall> dicGoldMall, dicGoldMallOne, dicGoldMallTwo;
+    Table<GoldMallAdditional> goldMallAdditional;  ///< Table n is row n - 1.
+    KeyedTable<MallClass> dicGoldMallClass;        ///< Shops by id.
+    std::vector<int> goldMallClassIds;             ///< Shop ids in display order.
+    KeyedTable<GoldMall*> goldMallById;            ///< The goods of all shops, by gold id.
+    KeyedTable<Table<GoldMallFilter>> dicFilter;   ///< By shop, in file order.
+    int dicFilterNum = 0;                          ///< Filters of shop 1.
+    Table<DiscountShopMall> discountShopMall;
+    KeyedTable<DiscountShopMall*> discountShopMallMap;  ///< By `itemID`.
+    Table<MeritoriousService> dicMeritorious;
+
+    // Gifts, draws and payment.
+    std::shared_ptr<QvAccountBuy> accountBuy;  ///< The purchase ledger.
+    std::shared_ptr<QvGamePay> gamePay;        ///< The payment catalogue.
+    int storePricesLoaded = 0;
+    LuckyTableItem luckyTableItems;
+    Table<DrawExchange> drawExchangeList;
+    Table<DrawPayList> drawPayList;
+    Table<TeamBuy> groupBuyConfig;
+    Table<ActDefaultInfo> dicActdefaultinfo;
+    Table<YoumiVideoBonus> dicYoumiVideoBonus;
+    int bonus_num = 0;  ///< The sum of their probabilities.
+    Table<RookiePack> dicRookiePack;
+    Table<NewGift> dicNewgift;
+    Table<PurchaseLimitGift> goodChargeLimit;
+    KeyedTable<PurchaseLimitGift*> goodChargeLimitMap;  ///< By id.
+    Table<VipLevel> vipLevel;
+    bool vipLevelLoaded = false;
+    KeyedTable<VipData> dicVip;
+
+    // Codex, avatars and notices.
+    KeyedTable<Illustrate> dicTujianClass;
+    KeyedTable<IllustrateItem> dicTujianWujiang, dicTujianZhuangbei, dicTujianDaoju;  ///< Generals, gear, items.
+    KeyedTable<IllustrateReward> dicTujianChengjiu;                                   ///< Score rewards.
+    Table<TuJian> dicTujian;
+    KeyedTable<AvatarData> dicAvatar;
+    KeyedTable<AvatarFrameData> dicAvatarFrame;
+    KeyedTable<KeyedTable<std::vector<KanBanTalk>>> kanbanTalk;  ///< By screen type, then tab.
+    Table<GamecenterAchievement> gamecenterAchievement;
+    Table<ModuleInfo> dicModule;
+    Table<Notice> dicGonggao;               ///< Game notices (gong gao).
+    Table<Notice> dicGonggao2;              ///< Login notices.
+    std::string gonggaoTitle, gonggaoInfo;  ///< Of the last game notice.
+    Table<NoticePull> bbs;
+    std::vector<std::string> cloudUpload;  ///< Check ids of the players whose saves are uploaded.
+
+    // Ids of the predecessor game, old to new, for reading its saves.
+    std::map<int, int> goldIdMap, itemIdMap, seidIdMap;
+    std::map<std::string, int> assetNameMap;                   ///< The player tokens of "ulist.json".
+    std::map<std::string, std::map<int, int16_t>> skinIdMapA;  ///< Skins by their old values.
+    std::map<std::string, std::map<int, int16_t>> skinIdMapB;  ///< Skins by their new values.
+    int assetSpecialFirstId = -1, assetSpecialLastId = -1;     ///< Its range of consumable rows.
+
+    // This run.
+    bool hallModuleFromWritable = false;  ///< The hall's module runs from the download folder.
+    bool hallModuleFromPackage = false;   ///< The hall's module came with the application.
+    int trusteeMode = 0;                  ///< 1 while the computer plays the battle (auto battle).
+    int maxArmyNum = 0;                   ///< The largest army seen.
+    int confirmDialogScale = 1;
+    int64_t battleEnterTime = 0, lastSaveTime = 0, battleEndTime = 0;  ///< Seconds since 1970.
+    int battleSeconds = 0;
+    bool savedSinceBattle = false;
+    bool inBattleSinceSave = false;
+
+    // The account.
+    std::string playerToken;  ///< The login reply's token, sent as the game token.
+    std::string verifyToken;
+    std::string loadedSaveToken;  ///< Of the last loaded save; written back in place of `playerToken`.
+    std::string visitorphone;
+    std::string roleScode;
+    std::string addictionAccount;                   ///< Named in the anti-addiction reports.
+    std::map<std::string, std::string> loginValue;  ///< The values of the last login result.
+    bool accountLoggedIn = false;
+    bool payRecordsBeforeLogin = false;  ///< "Before login": start-up found no valid stored account.
+    int payRecordVer = 0;                ///< "verCode" of the pay records.
+    bool isUpFail = false;               ///< An upload of pay records failed.
+    int realNameAge = -2;                ///< -2 until the real-name check has answered.
+    int loginIntervalTime = 0, maxDeviceNum = 0, todayLoginDeviceNum = 0;
+    int vipLv = -1;  ///< -1 until the server has answered.
+    int svipLevel = 0;
+    int payMoney = 0;
+
+    // The notice and the banner.
+    bool noticeReceived = false;
+    std::string noticeTitle, noticeMainBody, noticeGameName;
+    int bannerVersion = -1;
+    std::string bannerUrl;  ///< Opened by a touch.
+    std::shared_ptr<QVImage> bannerImage;
+    int bannerNewVersion = 0;   ///< The pending banner, while its image downloads.
+    std::string bannerOpenUrl;  ///< The pending banner's address.
+
+    // What the services last answered.
+    std::unique_ptr<OnlineReplies> replies;  ///< Those kept as JSON: sign-in, avatars, showcase, credits, world boss.
+    KeyedTable<int> specialItemCounts;       ///< Special goods held, by gold id.
+    KeyedTable<NewPayGift> payGifts;         ///< By gold id.
+    std::map<int, int> illustrateAbilityAdds, illustrateTalentAdds, illustrateSkillAdds;  ///< Earned in the codex.
+    bool newerSignInReplied = false;
+    bool newerSignInAvailable = false;  ///< The newcomer has not signed in today.
+    bool activitySignInReplied = false;
+    bool activitySignInRedDot = false;
+    int64_t activitySignInShownTime = 0;  ///< When it last opened by itself.
+    bool creditsConditionReceived = false;
+    bool creditsItemsReceived = false;
+    bool isActReward = false, isNewActReward = false;  ///< Reward badges of the activities.
+    int isGetAll = 0;
+};
+
+inline ChessData* qvData = nullptr;
