@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/input/Events.h"
+#include "platform/engine/render/Image.h"
+
+namespace engine {
+
+class Application;
+class Window;
+
+struct RuntimeOptions {
+    bool headless = true;
+    int frameWidth = 1280;
+    int frameHeight = 800;
+    std::string title = "qvgame";
+};
+
+/// Hosts the engine for a program or a test: the frame, the loop and the way in for input.
+/// One exists at a time; destroying it shuts the engine down, so let it go before the application does.
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    /// Null when there is none.
+    static Runtime* current();
+
+    /// Opens the window, unless headless, and launches the application. False, and logged, when either fails.
+    /// A test without an application pushes a scene on the director instead.
+    bool start(Application& application);
+    /// Runs that many ticks at once. With a window, each takes its events and is shown.
+    void step(int ticks = 1);
+    /// Ticks until the director ends and returns its status: at 60 Hz with a window, else as fast as it can.
+    int run(const std::function<void()>& afterTick = {});
+    void quit(int status = 0);
+    bool hasQuit() const;
+    bool isHeadless() const { return options_.headless; }
+
+    // Input as the window delivers it, in frame pixels from the top left (see `Director::worldToFrame`).
+
+    void touch(TouchPhase phase, Vec2 pixel);
+    void mouse(MouseEvent::Kind kind, MouseButton button, Vec2 pixel, Vec2 scroll = {});
+    /// Backspace, Enter and Back go to the attached text field when there is one.
+    void key(KeyCode code, bool pressed);
+    void text(std::string_view utf8);
+    void enterBackground();
+    void enterForeground();
+
+    /// The last tick's frame. Nothing, and logged, when no graphics context can be had.
+    std::optional<Image> capture();
+    bool saveScreenshot(const std::string& pngPath);
+
+private:
+    bool openWindow();
+
+    RuntimeOptions options_;
+    Application* application_ = nullptr;
+    std::unique_ptr<Window> window_;
+    bool inBackground_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/base/Geometry.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/render/Image.h"
+
+namespace engine {
+
+/// A picture that nodes can draw. Its pixels are decoded and uploaded only when a frame is really shown.
+class Texture : public RefCounted {
+public:
+    ~Texture() override;
+
+    static Texture* createWithImage(Image image);
+    /// From the bytes of a picture file; null when they are no picture.
+    static Texture* createWithEncoded(std::string bytes);
+    /// From RGBA 8888 pixels, top row first; null pixels give a transparent picture.
+    static Texture* createWithPixels(const void* rgba, int width, int height);
+    /// `paint` is asked for the pixels at the first showing; they may be finer than `size`.
+    static Texture* createDeferred(Size size, std::function<Image()> paint);
+
+    /// Replaces size and pixels with a copy. `rowPixels` is the source's row length, 0 for `width`.
+    void updatePixels(const void* rgba, int width, int height, int rowPixels = 0);
+
+    Size getContentSize() const { return size_; }
+    int getPixelsWide() const { return static_cast<int>(size_.width); }
+    int getPixelsHigh() const { return static_cast<int>(size_.height); }
+    /// Linear filtering (the default) or hard pixels.
+    void setSmooth(bool smooth) { smooth_ = smooth; }
+    bool isSmooth() const { return smooth_; }
+
+private:
+    friend class GlDevice;
+
+    Size size_;
+    Image image_;
+    std::function<Image()> paint_;
+    bool smooth_ = true;
+    bool stale_ = true;
+    unsigned deviceName_ = 0;
+    unsigned deviceGeneration_ = 0;
+};
+
+}  // namespace engine

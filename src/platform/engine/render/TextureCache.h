@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/engine/render/Texture.h"
+
+namespace engine {
+
+/// One texture for each picture file, by its resolved path.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    /// Null, and logged once, when the file is missing or no picture.
+    Texture* addImage(const std::string& file);
+    /// Keeps a picture made in memory under a key, which `addImage` then finds too.
+    Texture* addImage(Image image, const std::string& key);
+    Texture* getTextureForKey(const std::string& key) const;
+    void removeTextureForKey(const std::string& key);
+    void removeUnusedTextures();
+    void removeAllTextures();
+
+private:
+    std::unordered_map<std::string, Ref<Texture>> textures_;
+    std::unordered_set<std::string> reported_;
+};
+
+}  // namespace engine
