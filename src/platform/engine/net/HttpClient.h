@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct HttpRequest {
+    enum class Method { Get, Post, Put, Delete };
+
+    Method method = Method::Get;
+    std::string url;
+    std::string body;                  ///< Sent as a form unless a header names another type.
+    std::vector<std::string> headers;  ///< "Name: value"
+    std::string tag;                   ///< The caller's own label; not sent.
+    int connectTimeoutSeconds = 30;
+    int readTimeoutSeconds = 60;  ///< How long the peer may stay silent.
+
+    /// Hears (bytes received, bytes expected) on the main thread.
+    std::function<void(int64_t, int64_t)> onProgress;
+};
+
+struct HttpResponse {
+    HttpRequest request;
+    int code = 0;  ///< The HTTP status; 0 when the transfer failed.
+    std::string body;
+    std::string error;  ///< Why the transfer failed.
+
+    bool succeeded() const { return code >= 200 && code < 300; }
+};
+
+/// http and https only, with certificates verified.
+class HttpClient {
+public:
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    /// Answers exactly once, on the main thread and never from inside this call, also on failure.
+    static void send(HttpRequest request, Callback callback = {});
+
+    /// Shortens every time-out to this, so that a test of a silent peer needn't wait. 0 lifts the limit.
+    static void limitTimeouts(int seconds);
+};
+
+}  // namespace engine
