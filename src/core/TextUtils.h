@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+class DString;
+namespace engine {
+struct HttpResponse;
+}
+
+/// At most 199 characters, valid until this thread's third following call. For a format that comes from
+/// data, use checkedFormat.
+[[gnu::format(printf, 1, 2)]] const char* ChessSprintf(const char* format, ...);
+
+/// Both are valid until the next call of either.
+const char* IntToString(int value);
+const char* IntToString_Sign(int value);
+
+/// The leading decimal number, or 0. StringToInt keeps its low 32 bits.
+int StringToInt(std::string_view text);
+std::int64_t StringToLongLong(std::string_view text);
+
+/// A copy to be released with ChessFree; null for null.
+char* GetConstStr(const char* text);
+
+/// Chinese numerals for 0 to 99999, digits above, null below. Valid until the next call.
+const char* IntToCN(int value);
+
+/// The width in columns: an ideograph takes two.
+int getStringLength(std::string_view text);
+
+/// `length` UTF-16 units from `start`, unless the whole text is no wider than `length` columns.
+std::string cutStringBylength(std::string_view text, int length, int start);
+
+/// The body of a successful reply of under 100000 bytes, up to its first NUL. `out` changes only on success.
+bool readResponseString(const engine::HttpResponse* response, std::string& out);
+bool readResponseString(const engine::HttpResponse* response, DString& out);
+
+/// The hit test of the hand-made controls: the right edge is outside, the bottom edge inside.
+constexpr bool isPointerInBound(int x, int y, int left, int top, int width, int height) {
+    return x >= left && x < left + width && y >= top && y <= top + height;
+}
+
+constexpr bool pairCompare(std::pair<int, int> a, std::pair<int, int> b) {
+    return a.first < b.first;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Timestamps are seconds since 1970. Three zones are in use: UTC, the device's, and the services' UTC+8.
+
+/// How often a purchase limit starts again.
+enum CycleType : int { kDailyCycle = 1, kWeeklyCycle = 2, kMonthlyCycle = 3 };
+
+enum TimeTextMode : int { kDateAndTime = 0, kMonthDayAndTime = 1, kTimeOfDay = 2 };
+
+/// strftime in UTC.
+std::string TimetFormatStr(std::int64_t timestamp, const char* format);
+/// As in "1970-01-01T00:00:00.000Z".
+std::string TimeT2UTCChar(std::int64_t timestamp);
+
+/// Scans year, month, day, hour, minute and second, and takes them as the device's local time whatever
+/// zone the text names. Missing time fields are 0; without a whole date the result is 0.
+std::int64_t StringFormatToDatetime(const std::string& text, const char* format);
+std::int64_t StringToDatetime(const std::string& text);
+
+/// When the cycle that starts at the timestamp ends; the timestamp itself for an unknown type.
+std::int64_t nextCycleTimet(std::int64_t timestamp, int type);
+
+/// The time in UTC+8; empty for an unknown mode.
+std::string timetToTimeString2(std::int64_t timestamp, int mode);
+
+std::int64_t getCurrentTimeByMs();
+
+/// The localised local time that save slots show, at most 31 bytes.
+std::string getTimeString();
+/// The local time as 14 digits, year first.
+std::string GetNewTimeString();
+
+/// A stopwatch in milliseconds that writes to the log.
+class DebugPerformance {
+public:
+    DebugPerformance() = delete;
+
+    static std::int64_t getCurrentTick() { return getCurrentTimeByMs(); }
+    static void setCurrentTick() { tick = getCurrentTick(); }
+    static void setTickValue(std::int64_t milliseconds) { tick = milliseconds; }
+    static void printOffsetTick(const char* label);
+    static void printOffsetTickAndSet(const char* label);
+
+private:
+    static inline std::int64_t tick = 0;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// A 1-bit bitmap font with one height and a width for each glyph.
+class DPixelFont {
+public:
+    struct GlyphItem {
+        char16_t code = 0;
+        std::uint16_t width = 0;
+        /// Rows from the top, each of whole bytes; bit 7 is the leftmost pixel.
+        std::string bitmap;
+
+        int bytesPerRow() const { return (width + 7) / 8; }
+    };
+
+    /// Both keep what they read before a failure.
+    bool loadGlobalFile(std::string_view path);
+    bool parse(std::string_view file);
+
+    const GlyphItem* findGlyphItem(char16_t code) const;
+
+    std::string name;
+    int height = 0;
+    /// The advance of a character that has no glyph.
+    int width = 0;
+    int reserved = 0;
+    /// In ascending code order.
+    std::vector<GlyphItem> glyphs;
+};
+
+/// The slots, named after their files.
+enum FontSlot : int { kFont12, kFont13, kFont14, kFont15, kFont16, kFont20, kFont67, kFont72, kFontSlotCount };
+
+/// Loads every slot. A slot whose file is missing holds an empty font.
+void InitFont();
+
+/// Null for an unknown slot.
+const DPixelFont* GUI_GetPixelFont(int slot);

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/Pixel.h"
+
+namespace engine {
+struct Image;
+}
+
+class QVImage;
+using ImagePtr = std::unique_ptr<QVImage>;
+
+/// A decoded picture for the frame buffer. Every loader gives null for a file it cannot read or decode.
+/// `kind` is a ResourceKind.
+class QVImage {
+public:
+    /// Transparent black.
+    QVImage(int imageWidth, int imageHeight);
+
+    /// Reads name + ".bmp".
+    static ImagePtr Create(std::string_view name, int kind);
+    /// Reads a PNG or JPEG file.
+    static ImagePtr CreateByFileName(std::string_view name, int kind, bool writable = false);
+    /// The same, but a picture without alpha comes out at a tenth of its brightness.
+    static ImagePtr CreateByFileNameAndAlhpa(std::string_view name, int kind, int unused = 0);
+    static ImagePtr CreateShrinkImageByFileName(std::string_view name, int x, int y, int w, int h, int outWidth,
+                                                int outHeight);
+    /// Reads a bitmap file or, with engineFormat, a PNG or JPEG file, by its full name.
+    static ImagePtr CreateBMPShrinkImageByFileName(std::string_view name, int divisor, bool engineFormat);
+    static ImagePtr CreateBMPShrinkImageByFileName(std::string_view name, float scale, bool engineFormat);
+
+    static ImagePtr DecodeBMP32(std::string_view file);
+    static ImagePtr DecodeEngineImage(const engine::Image& source);
+    static ImagePtr DecodeEngineImageByAlpha(const engine::Image& source);
+    static ImagePtr DecodeShrinkEngineImage(const engine::Image& source, int x, int y, int w, int h, int outWidth,
+                                            int outHeight);
+
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    Pixel* row(int y) { return pixels.data() + static_cast<std::ptrdiff_t>(y) * width; }
+    const Pixel* row(int y) const { return pixels.data() + static_cast<std::ptrdiff_t>(y) * width; }
+
+    bool hasAlpha() const { return alpha; }
+    /// Bitmaps are transparent by colour key, other pictures by their alpha channel.
+    bool isBMPType() const { return bitmap; }
+    static bool isBMPTransparent(Pixel pixel) { return pixel.isColorKey(); }
+    void computeBMPAlpha();
+
+    const int width;
+    const int height;
+
+private:
+    /// Nearest neighbour.
+    ImagePtr resampled(int x, int y, int w, int h, int outWidth, int outHeight) const;
+    template <class Shrink>
+    static ImagePtr loadShrunk(std::string_view name, bool engineFormat, Shrink shrink);
+
+    std::vector<Pixel> pixels;
+    bool alpha = true;
+    bool bitmap = true;
+};
+
+inline void DelImage(ImagePtr& image) {
+    image.reset();
+}
+
+/// name + ".bmp", from the game's resources or from the shared ones.
+ImagePtr CreateImage(std::string_view name);
+ImagePtr CreateGlobalImage(std::string_view name);
+
+/// A PNG or JPEG file by its full name.
+ImagePtr CreateImageFile(std::string_view path);
+ImagePtr CreateGlobalImageFile(std::string_view path);
+/// Through CreateByFileNameAndAlhpa.
+ImagePtr CreateGlobalImageFile(std::string_view path, int unused);
+
+/// name + ".jpg" or ".png" when the flag is set, else name + ".bmp".
+ImagePtr CreateImage(std::string_view name, bool jpeg);
+ImagePtr CreateImageByPNG(std::string_view name, bool png);
+
+ImagePtr CreateShrinkImageFile(std::string_view name, float scale, bool engineFormat);
+ImagePtr CreateShrinkImageFile(std::string_view name, int divisor, bool engineFormat);
