@@ -6,7 +6,7 @@
 #include "data/Table.h"
 #include "data/records/Ids.h"
 
-class HistoryActor;
+class QVImage;
 
 /// A stage (guan ka).
 struct GKInfoAttr {
@@ -63,7 +63,7 @@ struct RewardView {
 struct TalkActor {
     static constexpr int kEmpty = -2;
 
-    HistoryActor* actor = nullptr;  ///< Whose portrait the slot shows.
+    QVImage* image = nullptr;  ///< The portrait, not owned.
     int actorId = kEmpty;
     int slotValue1 = 0, slotValue2 = 0;
     std::string slotText;
