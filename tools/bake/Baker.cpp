@@ -1,0 +1,95 @@
+#include "Baker.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "Publisher.h"
+#include "Steps.h"
+
+namespace bake {
+namespace {
+
+constexpr void (*kSteps[])(Plan&) = {
+    planFonts, planPlainFiles, planTables, planLayouts, planStrings, planArt, planBattleMaps, planStoryMaps, planSounds,
+};
+
+constexpr const char* kOwnProgram = "/proc/self/exe";
+constexpr const char* kStampFile = "sources.stamp";
+constexpr unsigned kMaxThreads = 4;
+
+/// Changes whenever any source, the baker or the container key is touched; costs no reading.
+std::string sourcesStamp(const fs::path& assets, const Bytes& keyProbe) {
+    auto files = filesUnder(assets);
+    files.emplace_back(kOwnProgram);
+    Fingerprint stamp;
+    for (const auto& file : files)
+        stamp.add(fmt::format("{} {} {}", file.string(), fs::file_size(file),
+                              fs::last_write_time(file).time_since_epoch().count()));
+    return stamp.add(keyProbe).text();
+}
+
+template <class Work>
+void inParallel(std::size_t count, const Work& work) {
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::jthread> threads;
+    for (unsigned i = 0; i < std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads); ++i)
+        threads.emplace_back([&] {
+            for (std::size_t index = next++; index < count; index = next++) work(index);
+        });
+}
+
+void publishAll(const Plan& plan, Publisher& publisher, const std::vector<Variant>& variants, BakeResult& result) {
+    std::vector<const Variant*> everyVariant;
+    for (const Variant& variant : variants) {
+        everyVariant.push_back(&variant);
+        for (const auto& setting : variant.settings) {
+            const Bytes& text = setting.second;
+            const Job job{variant.name, {setting.first}, Fingerprint().add(text), [&] { return std::vector{text}; }};
+            publisher.publish(job, {&variant});
+        }
+    }
+
+    std::vector<std::string> failures(plan.jobs().size());
+    inParallel(failures.size(), [&](std::size_t i) {
+        try {
+            publisher.publish(plan.jobs()[i], everyVariant);
+        } catch (const std::exception& error) {
+            failures[i] = plan.jobs()[i].place + ": " + error.what();
+        }
+    });
+    std::erase(failures, "");
+    failures.erase(std::unique(failures.begin(), failures.end()), failures.end());
+    result.errors = failures;
+    publisher.finish();
+    result.made = publisher.made();
+}
+
+}  // namespace
+
+BakeResult bakeAll(const fs::path& assets, const fs::path& out) {
+    BakeResult result;
+    try {
+        const Bytes keyProbe = encrypted("the same text under another key gives other bytes");
+        const std::string stamp = sourcesStamp(assets, keyProbe);
+        if (fs::exists(out / kStampFile) && readFile(out / kStampFile) == stamp) return result;
+        fs::remove(out / kStampFile);
+
+        Plan plan(assets);
+        for (const auto step : kSteps) step(plan);
+        const auto variants = loadVariants(plan);
+        result.warnings = plan.warnings;
+
+        Publisher publisher(out, Fingerprint().add(readFile(kOwnProgram)).add(keyProbe));
+        publishAll(plan, publisher, variants, result);
+        for (auto& broken : brokenReferences(plan)) result.errors.push_back(std::move(broken));
+        if (result.errors.empty()) writeFile(out / kStampFile, stamp);
+    } catch (const std::exception& error) {
+        result.errors.emplace_back(error.what());
+    }
+    return result;
+}
+
+}  // namespace bake

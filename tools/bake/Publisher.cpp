@@ -1,0 +1,89 @@
+#include "Publisher.h"
+
+#include <algorithm>
+
+#include "core/SecretFile.h"
+
+namespace bake {
+namespace {
+
+constexpr const char* kLedger = "ledger.txt";
+
+struct Copy {
+    std::string path;
+    std::size_t output;
+    bool encrypted;
+    std::string stamp;
+};
+
+bool linkFile(const fs::path& existing, const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    fs::remove(path);
+    std::error_code error;
+    fs::create_hard_link(existing, path, error);
+    return !error;
+}
+
+}  // namespace
+
+Bytes encrypted(const Bytes& plain) {
+    return SecretFile().encryptData(plain);
+}
+
+Publisher::Publisher(fs::path out, Fingerprint tool) : out_(std::move(out)), tool_(tool) {
+    if (!fs::exists(out_ / kLedger)) return;
+    for (const auto& line : split(readFile(out_ / kLedger), '\n')) {
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos) before_.emplace(line.substr(tab + 1), line.substr(0, tab));
+    }
+    // A bake that is interrupted leaves files that the old ledger no longer describes.
+    fs::remove(out_ / kLedger);
+}
+
+void Publisher::publish(const Job& job, const std::vector<const Variant*>& variants) {
+    const std::string stamp = Fingerprint(job.inputs).add(tool_).text();
+    std::vector<Copy> copies;
+    for (std::size_t i = 0; i < job.outputs.size(); ++i) {
+        const std::string& output = job.outputs[i];
+        if (output.empty()) continue;
+        for (const Variant* variant : variants) {
+            const bool secret = variant->encrypts(output);
+            const std::string root = variant->name + "/GameResources/";
+            const std::string copyStamp = secret ? stamp + "e" : stamp;
+            copies.push_back({root + output, i, secret, copyStamp});
+            if (!variant->moduleFolder.empty() && output != "configure.txt")
+                copies.push_back({root + variant->moduleFolder + "/" + output, i, secret, copyStamp});
+        }
+    }
+
+    const bool upToDate = std::ranges::all_of(copies, [&](const Copy& copy) {
+        const auto known = before_.find(copy.path);
+        return known != before_.end() && known->second == copy.stamp && fs::exists(out_ / copy.path);
+    });
+    if (!upToDate) {
+        const std::vector<Bytes> files = job.make();
+        std::map<std::pair<std::size_t, bool>, fs::path> written;
+        for (const Copy& copy : copies) {
+            const fs::path path = out_ / copy.path;
+            const auto [first, isFirst] = written.emplace(std::pair(copy.output, copy.encrypted), path);
+            if (!isFirst && linkFile(first->second, path)) continue;
+            writeFile(path, copy.encrypted ? encrypted(files.at(copy.output)) : files.at(copy.output));
+        }
+    }
+
+    const std::lock_guard lock(mutex_);
+    for (const Copy& copy : copies) {
+        now_[copy.path] = copy.stamp;
+        if (!upToDate) made_.insert(job.outputs[copy.output]);
+    }
+}
+
+void Publisher::finish() {
+    for (const auto& [path, stamp] : before_)
+        if (!now_.contains(path)) fs::remove(out_ / path);
+    std::string ledger;
+    for (const auto& [path, stamp] : now_) ledger.append(stamp).append("\t").append(path).append("\n");
+    writeFile(out_ / kLedger, ledger);
+}
+
+}  // namespace bake

@@ -1,0 +1,111 @@
+#include "Source.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+
+namespace bake {
+
+Bytes readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw BakeError(path.string(), "cannot be read");
+    Bytes bytes(fs::file_size(path), '\0');
+    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) throw BakeError(path.string(), "cannot be read");
+    return bytes;
+}
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    const fs::path partial = path.string() + ".partial";
+    std::ofstream out(partial, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) throw BakeError(path.string(), "cannot be written");
+    fs::rename(partial, path);
+}
+
+std::vector<fs::path> filesUnder(const fs::path& folder, std::string_view extension) {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(folder)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().filename().string().starts_with('.')) continue;
+        if (extension.empty() || entry.path().extension() == extension) files.push_back(entry.path());
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+std::vector<SourceLine> readLines(const fs::path& path) {
+    std::vector<SourceLine> lines;
+    int number = 0;
+    for (const auto& raw : split(readFile(path), '\n')) {
+        ++number;
+        std::string text = trimmed(raw);
+        if (text.empty() || text[0] == '#') continue;
+        lines.push_back({std::move(text), fmt::format("{}:{}", path.string(), number)});
+    }
+    return lines;
+}
+
+std::string placeAt(const fs::path& path, std::string_view text, std::ptrdiff_t offset) {
+    const auto before = text.substr(0, std::size_t(std::max<std::ptrdiff_t>(offset, 0)));
+    return fmt::format("{}:{}", path.string(), 1 + std::ranges::count(before, '\n'));
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+}
+
+std::vector<std::string> split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const auto end = text.find(separator, start);
+        parts.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> result;
+    std::string word;
+    bool quoted = false;
+    int depth = 0;
+    for (const char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if ((c == ' ' || c == '\t') && !quoted && depth == 0) {
+            if (!word.empty()) result.push_back(word);
+            word.clear();
+        } else {
+            depth += (c == '{') - (c == '}');
+            word += c;
+        }
+    }
+    if (!word.empty()) result.push_back(word);
+    return result;
+}
+
+double toNumber(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument(fmt::format("'{}' is not a number", text));
+    return value;
+}
+
+Fingerprint& Fingerprint::add(std::string_view bytes) {
+    constexpr std::uint64_t kOddMultiplier = 0x9E3779B97F4A7C15;
+    value_ = (value_ + 1) * kOddMultiplier ^ std::hash<std::string_view>()(bytes);
+    return *this;
+}
+
+std::string Fingerprint::text() const {
+    return fmt::format("{:016x}", value_);
+}
+
+}  // namespace bake

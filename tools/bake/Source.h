@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bake {
+
+namespace fs = std::filesystem;
+using Bytes = std::string;
+
+/// A mistake in the sources. `place` is "file" or "file:line".
+struct BakeError : std::runtime_error {
+    BakeError(const std::string& place, const std::string& reason) : std::runtime_error(place + ": " + reason) {}
+};
+
+struct SourceLine {
+    std::string text;
+    std::string place;
+};
+
+Bytes readFile(const fs::path& path);
+/// Replaces the file in one step, so that other names linked to the old file keep the old bytes.
+void writeFile(const fs::path& path, std::string_view bytes);
+/// The files below `folder` in name order, all of them or those of one extension. A missing folder has none.
+std::vector<fs::path> filesUnder(const fs::path& folder, std::string_view extension = {});
+/// The trimmed lines of a text file, without blank lines and "#" comment lines.
+std::vector<SourceLine> readLines(const fs::path& path);
+/// "file:line" of a byte offset into the file's text.
+std::string placeAt(const fs::path& path, std::string_view text, std::ptrdiff_t offset);
+
+std::string trimmed(std::string_view text);
+std::vector<std::string> split(std::string_view text, char separator);
+/// Splits at blanks, except inside "quotes" (which are dropped) and {braces} (which are kept).
+std::vector<std::string> words(std::string_view text);
+/// Throws std::invalid_argument unless the whole text is a number.
+double toNumber(std::string_view text);
+
+/// A running checksum of everything a baked file depends on.
+class Fingerprint {
+public:
+    Fingerprint& add(std::string_view bytes);
+    Fingerprint& add(const Fingerprint& other) { return add(other.text()); }
+    std::string text() const;
+
+private:
+    std::uint64_t value_ = 0;
+};
+
+}  // namespace bake

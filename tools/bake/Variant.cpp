@@ -1,0 +1,65 @@
+#include "Variant.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace bake {
+namespace {
+
+using nlohmann::json;
+
+json takeSettings(const fs::path& base, const std::string& file, json& overrides) {
+    json settings = fs::exists(base) ? parseJson(base) : json::object();
+    // The constants file wraps its one object in an array.
+    if (settings.is_array()) settings = settings.empty() ? json::object() : json(settings[0]);
+    if (!settings.is_object()) throw BakeError(base.string(), "must hold an object");
+    if (overrides.contains(file)) settings.update(overrides[file]);
+    overrides.erase(file);
+    return settings;
+}
+
+Variant makeVariant(const Plan& plan, const fs::path& file, json overrides) {
+    const fs::path& source = plan.sample.source;
+    const json constants = takeSettings(source / "json/const.json", "const.json", overrides);
+    json features = takeSettings(source / "function.txt", "function.txt", overrides);
+    const json hall = takeSettings(source / "configure.txt", "configure.txt", overrides);
+    if (!overrides.empty()) throw BakeError(file.string(), "no settings file is called " + overrides.begin().key());
+    features["GamePath"] = plan.sample.target;
+
+    Variant variant;
+    variant.name = file.stem().string();
+    variant.settings = {{plan.sample.output("json/const.json"), json::array({constants}).dump(2)},
+                        {"function.txt", features.dump(2)},
+                        {"configure.txt", hall.dump(2)}};
+    variant.encrypted = features.value("EncryptResource", false) || hall.value("EncryptResource", false);
+    if (hall.value("EnableGameHallMode", false))
+        variant.moduleFolder = features.value("PackageName", plan.sample.target) + "/GameResources";
+    return variant;
+}
+
+}  // namespace
+
+json parseJson(const fs::path& path) {
+    const Bytes text = readFile(path);
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& error) {
+        throw BakeError(placeAt(path, text, std::ptrdiff_t(error.byte) - 1), error.what());
+    }
+}
+
+bool Variant::encrypts(const std::string& output) const {
+    // Layouts, packages, strings, fonts, sounds and the settings at the root are read plainly.
+    static constexpr std::string_view kExtensions[] = {".json", ".eex_new", ".e5", ".bmp", ".png", ".jpg"};
+    return encrypted && std::ranges::any_of(kExtensions, [&](auto extension) { return output.ends_with(extension); });
+}
+
+std::vector<Variant> loadVariants(const Plan& plan) {
+    std::vector<Variant> variants;
+    for (const auto& file : filesUnder(plan.sample.source / "variants", ".json"))
+        variants.push_back(makeVariant(plan, file, parseJson(file)));
+    if (variants.empty()) variants.push_back(makeVariant(plan, "classic", json::object()));
+    return variants;
+}
+
+}  // namespace bake

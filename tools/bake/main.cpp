@@ -1,0 +1,35 @@
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+
+#include "Baker.h"
+
+namespace {
+
+int bakeContent(const std::string& assets, const std::string& out, bool verbose) {
+    const bake::BakeResult result = bake::bakeAll(assets, out);
+    if (verbose)
+        for (const auto& file : result.made) fmt::print("{}\n", file);
+    for (const auto& warning : result.warnings) fmt::print(stderr, "warning: {}\n", warning);
+    for (const auto& error : result.errors) fmt::print(stderr, "error: {}\n", error);
+    if (!result.made.empty()) fmt::print("qvbake: {} files made\n", result.made.size());
+    return result.errors.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("Bakes the sources in ASSETS into OUT/<variant>/GameResources.", "qvbake");
+    std::string assets, out;
+    bool verbose = false;
+    app.add_option("ASSETS", assets, "The assets folder");
+    app.add_option("OUT", out, "The folder that receives one tree per variant");
+    app.add_flag("-v,--verbose", verbose, "List the files that are made");
+    CLI11_PARSE(app, argc, argv);
+
+    if (out.empty()) {
+        fmt::print(stderr, "{}", app.help());
+        return 2;
+    }
+    return bakeContent(assets, out, verbose);
+}
