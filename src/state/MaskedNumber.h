@@ -12,12 +12,13 @@ public:
     MaskedNumber(T value = 0) { set(value); }
 
     T get() const { return static_cast<T>(word_ ^ key_); }
+    operator T() const { return get(); }
     void set(T value) {
         key_ = static_cast<T>(drawMaskKey());
         word_ = static_cast<T>(value ^ key_);
     }
     /// The setters' convention: a value of 0 or more is stored, a negative one means "add the delta".
-    void setOrAdd(int value, int delta) { set(static_cast<T>(value >= 0 ? value : get() + delta)); }
+    void setOrAdd(int64_t value, int64_t delta) { set(static_cast<T>(value >= 0 ? value : get() + delta)); }
 
 private:
     T word_;

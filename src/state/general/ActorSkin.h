@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class HistoryActor;
+
+/// One skin that a general may wear.
+struct ActorSkin {
+    ActorSkin(HistoryActor* actor, int skinId) : actor(actor), skinId(skinId) {}
+
+    std::vector<int> getSpids() const;
+    /// The player holds the skin's item and, unless the skin works unworn, the general wears it.
+    bool isActivated() const;
+
+    HistoryActor* actor;
+    int32_t skinId;  ///< row of the skin table + 1; negative for none
+};
