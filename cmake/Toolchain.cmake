@@ -1,12 +1,11 @@
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
 
 # The rules come from a 64-bit ARM phone: integers wrap, and no multiply is fused with an add.
-add_compile_options(-fwrapv -ffp-contract=off -fno-semantic-interposition)
+add_compile_options(-fPIC -fwrapv -ffp-contract=off -fno-semantic-interposition)
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Werror;-Wno-missing-field-initializers>")
 # GCC 12 reports these inside the standard library's own string and vector code when it optimises.
 add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)

@@ -1,0 +1,49 @@
+#include "Desktop.h"
+
+#include "app/Entry.h"
+#include "platform/engine/audio/Audio.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
+#include "platform/engine/system/MainThread.h"
+#include "platform/engine/system/Random.h"
+#include "play/Player.h"
+
+namespace desktop {
+namespace {
+
+/// Where the clock of a seeded headless run starts: noon UTC on 2 June 2025.
+constexpr int64_t kRepeatableStart = 1'748'865'600;
+
+}  // namespace
+
+Desktop::Desktop(Options options) : options_(std::move(options)) {
+    if (options_.verbose) engine::log::setThreshold(engine::log::Level::Debug);
+    engine::FileUtils::setResourceRoot(options_.resources);
+    engine::FileUtils::setWritablePath(options_.data);
+
+    if (options_.headless)
+        engine::Clock::drive(options_.seed ? kRepeatableStart : engine::Clock::nowSeconds());
+    else
+        engine::Audio::open();
+    if (options_.seed) engine::Random::fixSeed(*options_.seed);
+
+    runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeOptions{
+        .headless = options_.headless, .frameWidth = options_.width, .frameHeight = options_.height});
+}
+
+Desktop::~Desktop() {
+    engine::MainThread::shutDown();
+    engine::Audio::close();
+}
+
+bool Desktop::start() {
+    return runtime_->start(MyMainAndroid());
+}
+
+int Desktop::run() {
+    if (options_.playFile.empty()) return runtime_->run();
+    return play::Player(*runtime_).runFile(options_.playFile);
+}
+
+}  // namespace desktop

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "Options.h"
+#include "platform/engine/Runtime.h"
+
+namespace desktop {
+
+/// Stands in for the phone: gives the game its folders, its clock, a frame and the services. One per process.
+class Desktop {
+public:
+    explicit Desktop(Options options);
+    ~Desktop();
+
+    /// Launches the game, or the preview. False, and logged, when it cannot start.
+    bool start();
+
+    /// Runs the play file if there is one, else until the player quits. Gives the exit status.
+    int run();
+
+    engine::Runtime& runtime() { return *runtime_; }
+
+private:
+    Options options_;
+    std::unique_ptr<engine::Runtime> runtime_;
+};
+
+}  // namespace desktop

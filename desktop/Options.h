@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace desktop {
+
+struct Options {
+    std::string resources;  ///< The folder that holds "GameResources".
+    std::string data;       ///< The writable directory.
+    std::string playFile;
+    std::string preview;  ///< FILE[:COMPONENT], shown alone in place of the game.
+    std::optional<uint32_t> seed;
+    int width = 1350;
+    int height = 600;
+    bool headless = false;
+    bool noService = false;
+    bool verbose = false;
+};
+
+/// The options, or the status to exit with after help or a complaint was printed.
+std::variant<Options, int> parseOptions(int argc, char** argv);
+
+}  // namespace desktop

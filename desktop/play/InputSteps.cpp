@@ -1,0 +1,91 @@
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "platform/engine/system/Random.h"
+#include "play/Monkey.h"
+#include "play/Nodes.h"
+#include "play/Player.h"
+
+namespace play {
+namespace {
+
+constexpr int kHoldTicks = 30;
+
+/// "X Y", "text WORDS" or a node's name.
+engine::Vec2 targetOf(const Arguments& args) {
+    if (args.isNumber(0) && args.isNumber(1)) return args.point(0);
+    const bool byText = args.word(0) == "text" && args.size() > 1;
+    const engine::Node* node = byText ? findText(args.from(1).joined()) : findNode(args.word(0));
+    if (!node) throw StepFailure("it is not visible; the screen shows " + describeScene());
+    return pixelOf(*node);
+}
+
+/// A lone word is a node's name.
+Arguments conditionOf(const Arguments& args) {
+    return args.size() == 1 ? Arguments({"node", args.word(0)}) : args;
+}
+
+void pressKey(Player& player, const Arguments& args) {
+    const std::string& name = args.word(0);
+    if (name == "back") return player.press(engine::KeyCode::Back);
+    if (name == "enter") return player.press(engine::KeyCode::Enter);
+    if (name == "backspace") return player.press(engine::KeyCode::Backspace);
+    if (name.size() != 1) throw StepFailure("the keys are back, enter, backspace and single letters");
+    player.press(engine::keyOf(name[0]));
+}
+
+void expect(Player&, const Arguments& args) {
+    if (const std::string seen = Player::mismatch(conditionOf(args)); !seen.empty()) throw StepFailure(seen);
+}
+
+/// until "CONDITION" STEP...
+void repeatUntil(Player& player, const Arguments& args) {
+    player.until(conditionOf(Arguments::split(args.word(0))), [&] {
+        player.runStep(args.from(1));
+        player.wait(1);
+    });
+}
+
+/// if "CONDITION" STEP...
+void runIf(Player& player, const Arguments& args) {
+    if (Player::mismatch(conditionOf(Arguments::split(args.word(0)))).empty()) player.runStep(args.from(1));
+}
+
+void saveShot(Player& player, const Arguments& args) {
+    if (!player.runtime().saveScreenshot(std::filesystem::absolute(args.word(0))))
+        throw StepFailure("the screenshot was not written");
+}
+
+void monkey(Player& player, const Arguments& args) {
+    runMonkey(player, args.number(0), args.size() > 1 ? args.number(1) : engine::Random::next());
+}
+
+constexpr Step kSteps[] = {
+    {"wait", [](Player& player, const Arguments& args) { player.wait(args.number(0)); }},
+    {"wait-for",
+     [](Player& player, const Arguments& args) { player.until(conditionOf(args), [&] { player.wait(1); }); }},
+    {"patience", [](Player& player, const Arguments& args) { player.setPatience(args.number(0)); }},
+    {"expect", expect},
+    {"until", repeatUntil},
+    {"if", runIf},
+    {"include", [](Player& player, const Arguments& args) { player.include(args.word(0)); }},
+    {"tap", [](Player& player, const Arguments& args) { player.tap(targetOf(args)); }},
+    {"hold", [](Player& player, const Arguments& args) { player.tap(targetOf(args), kHoldTicks); }},
+    {"drag", [](Player& player, const Arguments& args) { player.drag(args.point(0), args.point(2)); }},
+    {"key", pressKey},
+    {"type", [](Player& player, const Arguments& args) { player.runtime().text(args.joined()); }},
+    {"background", [](Player& player, const Arguments&) { player.runtime().enterBackground(); }},
+    {"foreground", [](Player& player, const Arguments&) { player.runtime().enterForeground(); }},
+    {"shot", saveShot},
+    {"look", [](Player&, const Arguments&) { fmt::print("{}\n", describeScene()); }},
+    {"monkey", monkey},
+};
+
+}  // namespace
+
+std::span<const Step> inputSteps() {
+    return kSteps;
+}
+
+}  // namespace play

@@ -1,0 +1,101 @@
+#include "play/Nodes.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/engine/Director.h"
+#include "platform/engine/text/Label.h"
+#include "play/Step.h"
+
+namespace play {
+namespace {
+
+using engine::Node;
+
+constexpr size_t kMostDescribed = 60;
+
+void collectBelow(const Node& parent, std::vector<Node*>& nodes) {
+    for (Node* child : parent.getChildren()) {
+        if (!child->isVisible()) continue;
+        nodes.push_back(child);
+        collectBelow(*child, nodes);
+    }
+}
+
+std::vector<Node*> matchesBelow(const std::vector<Node*>& parents, std::string_view segment) {
+    const size_t bracket = segment.find('[');
+    std::vector<Node*> nodes;
+    for (const Node* parent : parents) collectBelow(*parent, nodes);
+    std::erase_if(nodes, [name = segment.substr(0, bracket)](const Node* node) { return node->getName() != name; });
+    if (bracket == segment.npos) return nodes;
+    const size_t index = std::strtoul(std::string(segment.substr(bracket + 1)).c_str(), nullptr, 10);
+    return index < nodes.size() ? std::vector{nodes[index]} : std::vector<Node*>();
+}
+
+std::string_view textOf(const Node& node) {
+    const auto* label = dynamic_cast<const engine::Label*>(&node);
+    return label ? std::string_view(label->getString()) : std::string_view();
+}
+
+std::string unlessFound(const Node* node) {
+    return node ? "" : "the screen shows " + describeScene();
+}
+
+constexpr Condition kConditions[] = {
+    {"node", [](const Arguments& args) { return unlessFound(findNode(args.word(0))); }},
+    {"text", [](const Arguments& args) { return unlessFound(findText(args.joined())); }},
+};
+
+}  // namespace
+
+std::vector<Node*> visibleNodes() {
+    std::vector<Node*> nodes;
+    if (const Node* scene = engine::Director::getInstance()->getRunningScene()) collectBelow(*scene, nodes);
+    return nodes;
+}
+
+Node* findNode(std::string_view path) {
+    Node* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    std::vector<Node*> matches{scene};
+    while (!path.empty()) {
+        const std::string_view segment = path.substr(0, path.find('/'));
+        matches = matchesBelow(matches, segment);
+        path.remove_prefix(std::min(segment.size() + 1, path.size()));
+    }
+    return matches.empty() ? nullptr : matches.back();
+}
+
+Node* findText(std::string_view text) {
+    Node* exact = nullptr;
+    Node* holding = nullptr;
+    for (Node* node : visibleNodes()) {
+        if (textOf(*node) == text) exact = node;
+        if (textOf(*node).find(text) != text.npos) holding = node;
+    }
+    return exact ? exact : holding;
+}
+
+engine::Vec2 pixelOf(const Node& node) {
+    return engine::Director::getInstance()->worldToFrame(node.getTouchableCenter());
+}
+
+std::string describeScene() {
+    std::vector<std::string> seen;
+    for (const Node* node : visibleNodes()) {
+        if (!node->getName().empty()) seen.push_back(node->getName());
+        if (!textOf(*node).empty()) seen.push_back(fmt::format("\"{}\"", textOf(*node)));
+    }
+    if (seen.empty()) return "no named node";
+    return fmt::format(
+        "{}", fmt::join(seen.end() - static_cast<ptrdiff_t>(std::min(seen.size(), kMostDescribed)), seen.end(), " "));
+}
+
+std::span<const Condition> nodeConditions() {
+    return kConditions;
+}
+
+}  // namespace play

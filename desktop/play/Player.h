@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "platform/engine/Runtime.h"
+#include "play/Step.h"
+
+namespace play {
+
+/// Plays the game from a text, one step a line, through the real input path. docs/testing.md lists the steps.
+class Player {
+public:
+    /// How long a wait lasts before it fails, unless the play sets another `patience`.
+    static constexpr int kDefaultPatience = 60 * 60;
+
+    explicit Player(engine::Runtime& runtime) : runtime_(runtime) {}
+
+    /// Gives the exit status; a failed step is reported with its file and line.
+    int runFile(const std::filesystem::path& file);
+
+    /// Throws StepFailure, whose text starts with the origin and the line.
+    void run(std::string_view text, const std::filesystem::path& origin = "play");
+
+    /// Runs another file, named from the folder of the current one.
+    void include(const std::string& name);
+    void runStep(const Arguments& line);
+
+    void wait(int ticks);
+    void tap(engine::Vec2 pixel, int heldTicks = 2);
+    void drag(engine::Vec2 from, engine::Vec2 to);
+    void press(engine::KeyCode key);
+
+    /// Empty when the condition holds. "not" in front turns it round.
+    static std::string mismatch(const Arguments& condition);
+
+    /// Repeats `meanwhile`, which must let time pass, until the condition holds or patience runs out.
+    void until(const Arguments& condition, const std::function<void()>& meanwhile);
+
+    void setPatience(int ticks) { patience_ = ticks; }
+    engine::Runtime& runtime() { return runtime_; }
+
+private:
+    engine::Runtime& runtime_;
+    std::filesystem::path folder_;
+    int patience_ = kDefaultPatience;
+    int depth_ = 0;
+    int64_t ticks_ = 0;
+};
+
+}  // namespace play

@@ -1,0 +1,177 @@
+#include <gmock/gmock.h>
+#include <httplib.h>
+#include <sys/resource.h>
+#include <zip.h>
+
+#include <csignal>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "platform/engine/net/Downloader.h"
+#include "platform/engine/net/HttpClient.h"
+#include "platform/engine/system/Base64.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
+#include "platform/engine/system/Random.h"
+#include "platform/engine/system/TaskPool.h"
+#include "platform/engine/system/UserDefault.h"
+#include "platform/engine/system/ZipReader.h"
+#include "support/Paths.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+
+class System : public testing::Test {
+protected:
+    System() {
+        FileUtils::setResourceRoot(dir.path());
+        FileUtils::setWritablePath(dir.path() / "data");
+    }
+
+    static void settle() {
+        MainThread::waitForBackgroundWork();
+        MainThread::drain();
+    }
+
+    std::string archiveWith(const char* entry) const {
+        const std::string path = dir.path() / "archive.zip";
+        zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        zip_file_add(archive, entry, zip_source_buffer(archive, "inside", 6, 0), 0);
+        zip_close(archive);
+        return path;
+    }
+
+    support::TempDir dir;
+};
+
+TEST_F(System, FrontSearchPathsWinAlsoOverAnEarlierLookUp) {
+    dir.write("packaged/a.txt", "old");
+    dir.write("data/patch/a.txt", "new");
+    FileUtils::addSearchPath("packaged");
+    EXPECT_EQ(FileUtils::readText("a.txt"), "old");
+    FileUtils::addSearchPath(FileUtils::getWritablePath() + "patch", true);
+    EXPECT_EQ(FileUtils::readText("a.txt"), "new");
+    EXPECT_FALSE(FileUtils::readText("packaged"));
+}
+
+TEST_F(System, AWriteThatRunsOutOfRoomKeepsTheOldFile) {
+    const std::string path = dir.write("data/save", "precious");
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit tiny{16, before.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool written = FileUtils::writeFile(path, std::string(100, 'x'));
+    setrlimit(RLIMIT_FSIZE, &before);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(FileUtils::readText(path), "precious");
+    EXPECT_THAT(FileUtils::listFiles(dir.path() / "data"), ElementsAre("save"));
+}
+
+TEST_F(System, SettingsSurviveAReload) {
+    UserDefault::setString("name", "<青山> & co");
+    UserDefault::setInt("count", -7);
+    UserDefault::reload();
+    EXPECT_EQ(UserDefault::getString("name"), "<青山> & co");
+    EXPECT_EQ(UserDefault::getInt("count"), -7);
+    EXPECT_TRUE(UserDefault::getBool("absent", true));
+}
+
+TEST_F(System, AnArchiveMayNotLeaveItsFolder) {
+    for (const char* entry : {"../out", "a/../../out", "/etc/out", "..\\out"})
+        EXPECT_FALSE(ZipReader::open(archiveWith(entry))) << entry;
+    ASSERT_TRUE(ZipReader::open(archiveWith("a/b..c"))->extractTo(dir.path() / "unpacked"));
+    EXPECT_EQ(FileUtils::readText("unpacked/a/b..c"), "inside");
+}
+
+TEST_F(System, CompletionsArriveInTheOrderAskedFor) {
+    std::vector<int> order;
+    TaskPool::enqueue([] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }, [&] { order.push_back(1); });
+    TaskPool::enqueue([] {}, [&] { order.push_back(2); });
+    settle();
+    EXPECT_THAT(order, ElementsAre(1, 2));
+}
+
+TEST_F(System, EveryRequestIsAnsweredOnceAndOnlyWholeDownloadsAreKept) {
+    httplib::Server server;
+    server.Post("/echo",
+                [](const auto& in, auto& out) { out.set_content(in.get_header_value("x") + in.body, "text/plain"); });
+    server.Get("/file", [](const auto&, auto& out) { out.set_content("new", "text/plain"); });
+    server.Get("/silent", [](const auto&, auto&) { std::this_thread::sleep_for(std::chrono::milliseconds(2500)); });
+    const std::string host = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
+    const std::jthread listener([&] { server.listen_after_bind(); });
+
+    std::vector<std::string> heard;
+    const auto hear = [&](const HttpResponse& reply) { heard.push_back(std::to_string(reply.code) + reply.body); };
+    const std::string kept = dir.write("kept", "old");
+    const std::string replaced = dir.write("replaced", "old");
+    HttpClient::send({HttpRequest::Method::Post, host + "/echo", "b", {"x: a"}}, hear);
+    HttpClient::send({.url = host + "/silent", .readTimeoutSeconds = 1}, hear);
+    HttpClient::send({.url = "file://" + kept}, hear);
+    Downloader::download(host + "/absent", kept, [&](const std::string& error) { heard.push_back(error); });
+    Downloader::download(host + "/file", replaced, [&](const std::string& error) { heard.push_back(error); });
+    EXPECT_TRUE(heard.empty());
+    settle();
+    settle();
+    server.stop();
+
+    EXPECT_THAT(heard, ElementsAre("200ab", "0", "0", "HTTP 404", ""));
+    EXPECT_EQ(FileUtils::readText(kept), "old");
+    EXPECT_EQ(FileUtils::readText(replaced), "new");
+}
+
+TEST(Log, MasksSecretsInEveryNotation) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"token":"abc","id":7,"sign": "d1"})", R"({"token":"***","id":7,"sign": "***"})"},
+        {R"({"message":"{\"sign\":\"d1\"}"})", R"({"message":"{\"sign\":\"***\"}"})"},
+        {"playerToken=abc&round=3&validateCode=ff", "playerToken=***&round=3&validateCode=***"},
+        {"calling 13912345678 at 1748865600", "calling *** at 1748865600"},
+        {"no token was stored", "no token was stored"},
+    };
+    for (const auto& [line, expected] : cases) EXPECT_EQ(log::masked(line), expected);
+}
+
+TEST(Base64, MatchesThePublishedVectorsAndRefusesGarbage) {
+    EXPECT_EQ(base64Encode("fooba"), "Zm9vYmE=");
+    EXPECT_EQ(base64Decode("Zm9v\nYg=="), Bytes({'f', 'o', 'o', 'b'}));
+    EXPECT_FALSE(base64Decode("Zm9"));
+    EXPECT_FALSE(base64Decode("Zm!v"));
+}
+
+TEST(Random, AFixedSeedAlsoFixesTheReseeding) {
+    const auto rolls = [] {
+        Random::fixSeed(5);
+        Random::reseedFromClock();
+        const int first = Random::next();
+        Random::reseedFromClock();
+        return std::pair(first, Random::next());
+    };
+    const auto once = rolls();
+    EXPECT_EQ(once, rolls());
+    EXPECT_NE(once.first, once.second);
+}
+
+TEST(Layers, ThePlatformKnowsNoGameAndTheGameNoSystemLibrary) {
+    const std::regex systemHeader(R"(#include <(SDL|GLES|EGL|GL/|curl/|jni\.h).*)");
+    const std::filesystem::path root = support::sourceDir() / "src";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().lexically_relative(root);
+        std::ifstream file(entry.path());
+        for (std::string line; entry.is_regular_file() && std::getline(file, line);) {
+            if (!line.starts_with("#include")) continue;
+            if (name.starts_with("platform/")) {
+                EXPECT_TRUE(line.starts_with("#include <") || line.starts_with("#include \"platform/"))
+                    << name << ": " << line;
+            } else if (!name.ends_with("NativeEntryPoints.cpp")) {
+                EXPECT_FALSE(std::regex_match(line, systemHeader)) << name << ": " << line;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
