@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/records/GeneralRecords.h"
+
 // The small records that the game state keeps in lists.
 
 /// How often a general has used a skill.
@@ -59,14 +61,6 @@ struct HistoricalInfo {
     int32_t infoId = 0;  ///< 1 to 4: the list of the history screen that shows it
     std::string text;
     bool operator==(const HistoricalInfo&) const = default;
-};
-
-/// A name that the player gave to a general.
-struct CustomName {
-    int16_t actor_id = 0;  ///< 1-based
-    std::string firstName;
-    std::string lastName;
-    std::string name;
 };
 
 /// Two generals whom the battle's script sets against each other.

@@ -30,9 +30,9 @@ struct ArmyRename {
 
 /// A name that the player gave a general.
 struct CustomName {
-    static constexpr int kMaxBytes = 19;
+    static constexpr int kWidth = 20;  ///< Of each text in bytes, with a terminator.
 
-    int16_t actor_id = -1;
+    int16_t actor_id = -1;  ///< Counted from 1.
     std::string firstName, lastName;
     std::string name;  ///< In full.
 };

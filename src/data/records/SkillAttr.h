@@ -44,9 +44,12 @@ struct SkillAttr {
     int targetX = 0, targetY = 0;  ///< The cell picked for a skill that moves units along a line.
     NumberList effect;
 
+    /// `mp_consume` after the general's cost percentage.
+    int costFor(const HistoryActor& general) const;
+
     /// Whether it is of a kind that a stage can forbid.
     bool LimitUseSkill() const;
 
     /// Whether the general may cast it right now.
-    bool BeingAbleToCastSpells(HistoryActor* general) const;
+    bool BeingAbleToCastSpells(const HistoryActor* general) const;
 };

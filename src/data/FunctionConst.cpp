@@ -1,0 +1,161 @@
+#include "data/FunctionConst.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/JavaBridge.h"
+#include "core/ChessFile.h"
+#include "core/SafeName.h"
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "data/ConfigKeys.h"
+#include "data/EndpointPaths.h"
+#include "data/GameHallConst.h"
+#include "graphics/ChessViewTool.h"
+#include "pay/QDSupport.h"
+#include "platform/engine/system/Log.h"
+#include "platform/engine/system/MessageBox.h"
+#include "update/GameHallLayer.h"
+
+namespace {
+
+constexpr std::string_view kFromManifest = "fromManifest";
+constexpr int kPackagedAppType = 2;
+
+// clang-format off
+#define KEY(name) {#name, &FunctionConst::name}
+
+constexpr config::Key<FunctionConst, std::string> kTexts[] = {
+    KEY(GameName), KEY(GameVersion), KEY(UserSource), KEY(GamePath), KEY(OldGamePath), KEY(TalkingDataAppId),
+    KEY(MMID), KEY(MMKEY), KEY(PackageName), KEY(WXAPPID), KEY(WXSecret), KEY(QQAPPID), KEY(LeancloudAppId),
+    KEY(LeancloudKey),
+};
+
+constexpr config::Key<FunctionConst, bool> kSwitches[] = {
+    KEY(EnableTalkingData), KEY(AllowOtherVerifyURL), KEY(EnableMM), KEY(EncryptResource), KEY(ShowFrame),
+    KEY(ShowStartVideo), KEY(BgLayerVisible), KEY(AssetSave), KEY(OpenSorVik), KEY(LoginLayerVisible),
+    KEY(OldLoginLayer), KEY(OpenTransactionOrder), KEY(OpenThirdLogin), KEY(TestServer),
+    KEY(AUTO_DELETE_FRIEND_ANEMY), KEY(LOAD_REMOTE_SAVE_FILE),
+};
+
+constexpr config::Key<FunctionConst, int> kIntegers[] = {KEY(SMSType), KEY(OpenSkeletalAnimation)};
+
+#undef KEY
+// clang-format on
+
+[[noreturn]] void quit(const char* reason) {
+    std::fprintf(stderr, "%s\n", reason);
+    std::exit(EXIT_FAILURE);
+}
+
+bool inGameHall() {
+    return gameHallConst && gameHallConst->EnableGameHallMode;
+}
+
+std::optional<std::string> readFeatureFile() {
+    if (!inGameHall()) return ChessDirectReadFile("/function.txt");
+
+    // The name comes from the server's list of modules.
+    const std::string& module = gameHallConst->moduleName;
+    if (!isSafeRelativePath(module)) return std::nullopt;
+
+    const std::string file = module + "/GameResources/function.txt";
+    if (gameHallConst->moduleInGames && !gameHallConst->moduleUpdated) {
+        if (qvData->hallModuleFromPackage) return ChessDirectReadFile("/GameResources/" + file);
+        if (qvData->hallModuleFromWritable) return ChessDirectReadFile("/gamehall/gamehall/" + file, true);
+        return std::nullopt;
+    }
+    return ChessDirectReadFile("/games/" + file, GameHallLayer::getAppType() != kPackagedAppType);
+}
+
+/// These become folders and file names, and the file may have been downloaded.
+bool namesStayInside(const Json::Value& keys) {
+    for (const char* key : {"GamePath", "OldGamePath", "PackageName"}) {
+        const std::string name = js::getString(keys, key);
+        if (!name.empty() && !isSafeRelativePath(name)) return false;
+    }
+    return true;
+}
+
+void applyDesignSize(const Json::Value& keys, std::string_view key, int& size) {
+    int wanted = 0;
+    config::apply(keys, key, wanted);
+    if (wanted != 0) size = wanted;
+}
+
+std::string testAddress(const EndpointPath& slot) {
+    switch (slot.endpoint) {
+        case Endpoint::ExchangeItem: return settings::url(settings::kApiTestHost, "/exchangeItem");
+        case Endpoint::GetMwWorldBossLb: return settings::url(settings::kRankingTestHost, "/getMwWorldBossLb");
+        // The test server does not have these.
+        case Endpoint::GetUserDayTaskActivityList:
+        case Endpoint::UpdateUserDayTaskScoreReward:
+        case Endpoint::UpdateUserDayTaskListReward: return settings::url(settings::kApiHost, slot.path);
+        default: return settings::url(settings::kApiTestHost, slot.path);
+    }
+}
+
+}  // namespace
+
+void FunctionConst::initInstance() {
+    if (funConst) return;
+    static FunctionConst instance;
+    funConst = &instance;
+    funConst->loadConfig();
+    funConst->loadServiceUrl();
+}
+
+FunctionConst::FunctionConst() {
+    setAddresses(false);
+}
+
+void FunctionConst::setAddresses(bool testServer) {
+    for (const EndpointPath& slot : kEndpointPaths) {
+        serviceUrls[static_cast<int>(slot.endpoint)] =
+            testServer ? testAddress(slot) : settings::url(settings::kApiHost, slot.path);
+    }
+}
+
+bool FunctionConst::usesTestServer() const {
+    return TestServer || (inGameHall() && gameHallConst->TestServer);
+}
+
+void FunctionConst::loadConfig() {
+    const std::optional<std::string> text = readFeatureFile();
+    if (!text) quit("function.txt data read error, will exit.");
+    Json::Value keys;
+    if (!js::parse(*text, keys)) quit("function.txt json parse error, will exit.");
+    if (!namesStayInside(keys)) quit("function.txt names a folder outside the game, will exit.");
+
+    buildId = ChessDirectReadFile("/buildid.txt").value_or("");
+    config::apply(keys, kTexts, *this);
+    config::apply(keys, kSwitches, *this);
+    config::apply(keys, kIntegers, *this);
+    config::apply(keys, "ThinkingDataAppId", ThinkingDataAppId);
+    applyDesignSize(keys, "DESIGN_SCREEN_SIZE_X", DESIGN_SCREEN_SIZE_X);
+    applyDesignSize(keys, "DESIGN_SCREEN_SIZE_Y", DESIGN_SCREEN_SIZE_Y);
+
+    if (UserSource == kFromManifest) UserSource = statGetDeviceParams(StatDeviceParamType::UserSource);
+    if (PackageName == kFromManifest) PackageName = statGetDeviceParams(StatDeviceParamType::PackageName);
+    if (PackageName == kFromManifest) engine::showMessageBox("strPackageName fromManifest twice is not allowed", "");
+    mmChannelId = statGetDeviceParams(StatDeviceParamType::MmChannelId);
+    channelId = statGetDeviceParams(StatDeviceParamType::ChannelName);
+    QDSupport::getInstance()->setChannelName(channelId);
+
+    if (usesTestServer()) setAddresses(true);
+}
+
+void FunctionConst::loadServiceUrl() {
+    const Json::Value keys = config::parse(ChessDirectReadFile("/ServiceUrl.txt"));
+    if (keys.isNull()) return;
+    engine::log::info("sdkname = {}", QDSupport::getInstance()->getSdkName());
+
+    const std::string suffix = TestServer ? "_TEST" : "";
+    config::apply(keys, "HTTP_ADDR_RECORD_PAY_INFO" + suffix, serviceUrls[static_cast<int>(Endpoint::RecordPayInfo)]);
+    config::apply(keys, "HTTP_ADDR_VISTOR_LOGIN_URL" + suffix, serviceUrls[static_cast<int>(Endpoint::VisitorLogin)]);
+}
+
+std::string FunctionConst::getChannelId() const {
+    const bool paysBySms = EnableMM && (SMSType == 3 || SMSType == 4);
+    return paysBySms && !mmChannelId.empty() ? mmChannelId : channelId;
+}

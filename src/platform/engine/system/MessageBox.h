@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+/// Logs the text and, where there is a window, shows it until the player dismisses it.
+void showMessageBox(const std::string& text, const std::string& title);
+
+}  // namespace engine

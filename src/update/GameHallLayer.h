@@ -1,0 +1,8 @@
+#pragma once
+
+/// Lists, downloads and starts the scenario modules.
+class GameHallLayer {
+public:
+    /// "isDownload" of the module last processed; -1 before. Static, as it is asked after the hall has closed.
+    static int getAppType();
+};
