@@ -89,8 +89,7 @@ Picture paintMap(const Studio& studio, const Grid& grid) {
                     {"north", grid.at(x, y - 1).name},
                     {"east", grid.at(x + 1, y).name},
                     {"south", grid.at(x, y + 1).name},
-                    {"west", grid.at(x - 1, y).name},
-                    {"southeast", grid.at(x + 1, y + 1).name}};
+                    {"west", grid.at(x - 1, y).name}};
                 std::string key;
                 for (const auto& parameter : cell) key.append(parameter.second).append(" ");
                 if (!painted.contains(key)) painted.emplace(key, studio.paint({{kCellTemplate, cell}}));
