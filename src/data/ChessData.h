@@ -20,11 +20,18 @@
 #include "data/records/ShopRecords.h"
 #include "data/records/StageRecords.h"
 
+namespace engine {
+struct Animation;
+}
+
 class QVImage;
 class QvAccountBuy;
 class QvGamePay;
 class TrainingMission;
 struct OnlineReplies;
+
+/// The kind of id that `ChessData::dealAssetMap` converts.
+enum DataDealType : int { DealGoldId, DealGoodId, DealSeid };
 
 /// The game's database: the data tables, what is derived from them, and the player's online data.
 /// A table's row count is its `size()`.
@@ -32,9 +39,221 @@ class ChessData {
 public:
     static constexpr int kRangePatterns = 100;  ///< Of each of the two kinds.
     static constexpr int kKillTextSlots = 100;
+    static constexpr int kGoldCurrency = 100000;  ///< The gold id of gold itself.
 
     ChessData();
     ~ChessData();
+
+    /// Loads the constants and every table, then prepares the game state. Always true.
+    bool ChessInitData();
+    /// Runs the loaders in their order. A missing or malformed file leaves its table as it was.
+    void ParseData();
+    /// Null for a missing or malformed file.
+    static Json::Value loadFileJsonValue(const std::string& path);
+    void initTalkActors();
+    void initIOSBuyItems();
+
+    // Cells such as "3,15,40".
+    /// The printed width, minus sign included.
+    static int GetNumDigit(int value);
+    static NumberList getjson_stringeffect(const std::string& text);
+    static NumberList getMapData2(const std::string& text);
+    /// Unsigned 16-bit ids.
+    static NumberList GetSeidData(const std::string& text);
+    /// Numbers of up to four digits.
+    static NumberList getCommonMap(const std::string& text);
+    /// With `emptyWhenZero` a lone 0 is no list.
+    static NumberList getValueData(const std::string& text, bool emptyWhenZero);
+    /// The pieces between "&".
+    static Table<std::string> getMapData3(const std::string& text);
+    /// Pairs such as "1,30|2,20".
+    static std::map<int, int> getGoodsMapData(const std::string& text);
+
+    // Lookups. An `id` counts from 1, a row or a stage from 0. What is not found is -1 or an empty text.
+    std::string getNameFromHeroID(int id) const;
+    std::string getNameFromJobID(int id) const;
+    std::string getNameFromGoodID(int id) const;
+    std::string getNameFromGKID(int stage) const;
+    std::string getNameFromGKID2(int stage) const { return getNameFromGKID(stage); }
+    /// Whether the range pattern `row` (see `hitType`), placed on the source, covers the destination.
+    bool canRangeEffect(int row, int srcX, int srcY, int dstX, int dstY) const;
+    /// Puts in general N's name for "*.N", and its two parts for "*+N" and "*,N".
+    void string_replace(std::string& text) const;
+    static bool isTreasure(const GoodAttr& item);
+    void setLoginValue(std::map<std::string, std::string> values) { loginValue = std::move(values); }
+    std::map<std::string, std::string> getLoginValue() const { return loginValue; }
+
+    // Goods by gold id.
+    /// The row of the item that the malls sell under it.
+    int getGoodIDFromGoldID(int goldId) const;
+    int getGoldIDFromGoodID(int id) const;
+    std::string getNameFromGoldID(int goldId) const;
+    /// 0 for an unknown item.
+    int getImageIDByGoodID(int itemRow) const;
+    std::string getGoodImgPathByGoldID(int goldId) const;
+    std::string getGoodNameByGoldID(int goldId) const;
+    std::string getGoodInfoByGoldID(int goldId) const;
+    void getGoodNameAndImgPathByGoldID(int goldId, std::string& path, std::string& name) const;
+    bool inSpecialItemList(int goldId) const;
+    /// These four give the position in the service's list.
+    int inGameHeadData(int goldId) const;
+    int inGameHeadFrameData(int goldId) const;
+    int inGameKanbanSceneData(int goldId) const;
+    int inGameKanbanCharaData(int goldId) const;
+    int getGoodCountFromBag(int itemRow) const;
+    int getGoodCountFromBagByGoldId(int goldId) const;
+    /// Sets the count of gold or of special goods to `value`, or adds `delta` when that is negative.
+    void setSpecialItemCount(int goldId, int value, int delta);
+    /// Hands the player goods, gold id to count. One purchase gives `receiveDivisor` units.
+    void checkinGoodsToBag(std::map<int, int> goods, int receiveDivisor);
+    /// Reports a count above the goods' limit to analytics.
+    void checkSpecialGoods(int goldId, int number) const;
+
+    // Ids in the predecessor game's saves. Those that did not move come back as they are.
+    int dealAssetMap(DataDealType type, int id) const;
+    /// The skin's values by position; `good` is -1 for a skin saved without its item.
+    std::map<int, int16_t> dealAssetSkinMap(DataDealType type, int first, int last, int good) const;
+
+    // Loaders: generals.
+    void getDicOwnHero();
+    void getDicHero();
+    void getDicFameHero();  ///< Run when the biography book opens.
+    void getDicHeroInfo();
+    void getBustHImg();
+    void getDicNation();
+    void getDicGrade();
+    void getDicLevelExp();
+    void getDicTurn();
+    void getDicDispatchLimit();
+    void getDicKillTxt();
+    void getHeroSkinInfo();
+    void getDicSpid();
+    void getDicHeroSpid();
+
+    // Loaders: jobs.
+    void getDicJobClass();
+    void getDicJob();
+    void getDicJobPk();
+    void getDicJobSkill();
+    void getDicJobItem();
+    void getDicJobTerrain();
+    void getDicJobWalk();
+    void getJobChangeData();
+    void getJobImage();
+
+    // Loaders: skills and the battlefield.
+    void getdicseid();
+    void getDicStraightSkillAbility();
+    void getDicShootSkillAbility();
+    void getDicSkill();
+    void getDicSkillAct();
+    void getDicAtkSe();
+    void getDicMpSe();
+    void getDicLands();
+    void initSkillLandInfo();
+    void getDicWeather();
+    void getDicTimeElem();
+    void getDicArraySys();
+    void getDicBuff();
+
+    // Loaders: items.
+    void getItemType();
+    void getDicItem();
+    void InitGoodAttrInfo();  ///< Classifies the items and derives the lists that depend on them.
+    void getQualityGuoziLimit();
+    void getDicItemInfo();
+    void getUseEffect();  ///< Not run at start-up.
+    void getDicSuitEffect();
+    void getDicSuitInfo();
+    void getDicHeCheng();
+    void getDicHeChengSX();
+    void getDicHeChengCaiLiao();
+    void getSpecialItemList();
+    void getSpecialLimitCheck();
+    void getEquipSort();
+    void getCustomImageData();
+    void getCustomFrameData();
+    void addAnimation();  ///< Builds `itemEffectAnimations`.
+
+    // Loaders: stages, challenges and training.
+    void getDicGK();
+    void getGameBattleValue();
+    void getTips();
+    void loadGuideConfig();
+    void getDicBigmap();
+    void getDicBigMapBox();
+    void getDicBigMapRegion();
+    void getDicSounds();
+    void getDicWorldBoss();
+    void getDicTower();
+    void getDicTowerStage();
+    void getDicTowerSeid();
+    void getDicJuezhan();
+    void getDicJuezhanMedal();
+    void getDicJuezhanReward();
+    void getDicSweep();
+    void getDicSweepCost();
+    void getDicNetWard();
+    void getRewardView();
+    void getTrainingMission();
+    void getNewTrainingMission();
+    void getNewHeroTrainingMission();
+    void getTrainingSort();
+
+    // Loaders: malls and gifts.
+    void getDicGoldMall();
+    void getDicGoldMall1();  ///< Not run at start-up.
+    void getDicGoldMall2();  ///< Not run at start-up.
+    void getDicGoldMallAdditional();
+    void getDicMallClass();
+    void getDicMall(int shopId, const std::string& jsonName);
+    void getDicMallFilterClass();
+    void getDicGoldMallFilter();
+    void getDiscountShopMall();
+    void getDicMeritorious();
+    void getQvAccountBuy();
+    void getQvGamePay();
+    void getLuckyTableItem();
+    void getDrawPayList();
+    void getDrawExchange();
+    void getTeamBuyData();
+    void getActivityDefaultInfo();
+    void getDicYoumiVideoBonus();
+    void getDicRookiePack();
+    void getDicNewGift();
+    void getDicPurchaseLimitGift();
+    void getVipLevel();
+    void getDicVip();
+
+    // Loaders: codex and notices.
+    void getDicTujianClass();
+    void getDicTujianWujiang();
+    void getDicTujianZhuangbei();
+    void getDicTujianItem();
+    void getDicTujianReward();
+    void getDicTuJian();
+    void getGamecenterAchievement();
+    void getDicAvatar();
+    void getDicAvatarFrame();
+    void getGameNoticeInfo();
+    void getGameNoticeList();
+    void getGameNoticeList2();
+    void getBbs();
+    void getDicModuleInfo();
+    void getKanBanTalk();
+    void getBlockWordsData();
+    void getCloudUpload();
+
+    // Loaders: older ids.
+    void getAssetMap();
+    void getAssetGoldMap();
+    void getAssetItemMap();
+    void getAssetSeidMap();
+    void getAssetSkinMap();
+
+    // Online services.
+    void checkGamebackgroundIsFirst(int goldId);
+    void saveTaskProgressByType(int type, int id, int count, int value, bool flag);
 
     // Files on this device that belong to no save.
     void loadSettingFlag();
@@ -135,11 +354,12 @@ public:
     Table<EquipSort> dicZhuangbeiclass;
     Table<CustomImage> dicCustomImage;
     Table<CustomFrame> dicFrames;
-    int treasureGoodNum = 0;         ///< The treasure count.
-    NumberList defaultGoodsA;        ///< Rows of the plain weapons.
-    NumberList defaultGoodsB;        ///< Rows of the plain armours.
-    int firstFlaggedGoodIndex = -1;  ///< Row of the first consumable.
-    int itemEffectAnimNum = 0;       ///< The highest `item_effect`.
+    int treasureGoodNum = 0;                                         ///< The treasure count.
+    NumberList defaultGoodsA;                                        ///< Rows of the plain weapons.
+    NumberList defaultGoodsB;                                        ///< Rows of the plain armours.
+    int firstFlaggedGoodIndex = -1;                                  ///< Row of the first consumable.
+    int itemEffectAnimNum = 0;                                       ///< The highest `item_effect`.
+    Table<std::shared_ptr<engine::Animation>> itemEffectAnimations;  ///< Row n - 1 is `item_effect` n.
 
     // Stages and story.
     Table<GKInfoAttr> dicGk;
@@ -277,6 +497,10 @@ public:
     bool creditsItemsReceived = false;
     bool isActReward = false, isNewActReward = false;  ///< Reward badges of the activities.
     int isGetAll = 0;
+
+private:
+    /// Lets the job classes in the item's `cid` use it.
+    void allowListedClasses(const GoodAttr& item);
 };
 
 inline ChessData* qvData = nullptr;

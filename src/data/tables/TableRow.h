@@ -1,0 +1,61 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tables {
+
+/// One object of a table file. An absent key, or one of the wrong type, reads as 0 or as nothing.
+class TableRow {
+public:
+    explicit TableRow(const Json::Value& value) : value_(&value) {}
+
+    const Json::Value& operator[](std::string_view key) const;
+
+    /// Not absent, null, or an empty array or object.
+    bool has(std::string_view key) const { return !(*this)[key].empty(); }
+    /// Written as a whole number: 0.0 is not.
+    bool isInteger(std::string_view key) const;
+
+    int number(std::string_view key) const;
+    std::string text(std::string_view key) const;
+    /// The objects of a nested array.
+    std::vector<TableRow> rows(std::string_view key) const { return rowsOf((*this)[key]); }
+
+    static std::vector<TableRow> rowsOf(const Json::Value& array);
+
+private:
+    const Json::Value* value_;
+};
+
+/// A table file. It tests false, and has no rows, when it is missing or holds no JSON array.
+class TableFile {
+public:
+    enum class Place { Resources, Writable };
+
+    explicit TableFile(const std::string& path, Place place = Place::Resources);
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    explicit operator bool() const { return document_.isArray(); }
+    const Json::Value& document() const { return document_; }
+
+    int size() const { return static_cast<int>(rows_.size()); }
+    /// An empty row past the end.
+    TableRow operator[](int index) const;
+    auto begin() const { return rows_.begin(); }
+    auto end() const { return rows_.end(); }
+
+private:
+    Json::Value document_;
+    std::vector<TableRow> rows_;
+};
+
+/// What fits a field of `width` bytes with its terminator, never ending inside a character.
+std::string fitText(std::string text, int width);
+
+}  // namespace tables

@@ -1,0 +1,10 @@
+#pragma once
+
+/// The purchase ledger.
+class QvAccountBuy {
+public:
+    bool LoadExchangeGift();
+    bool LoadConfig();
+    /// Reads the failed payments.
+    bool ParsePayIDs();
+};

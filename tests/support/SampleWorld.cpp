@@ -1,0 +1,102 @@
+#include "support/SampleWorld.h"
+
+#include <json/value.h>
+
+#include <utility>
+
+#include "core/ChessFile.h"
+#include "core/JsonAccess.h"
+#include "core/SecretFile.h"
+#include "data/FunctionConst.h"
+#include "data/GameHallConst.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Random.h"
+#include "platform/engine/system/UserDefault.h"
+#include "state/History.h"
+
+using engine::FileUtils;
+
+namespace support {
+namespace {
+
+template <class Record>
+void drop(Record*& global) {
+    std::default_delete<Record>()(global);
+    global = nullptr;
+}
+
+template <class Record>
+void create(Record*& global) {
+    global = std::make_unique<Record>().release();
+}
+
+std::string tablePath(const std::string& table) {
+    return "json/" + table + ".json";
+}
+
+}  // namespace
+
+SampleWorld::SampleWorld(std::string_view variant) {
+    FileUtils::setResourceRoot(contentDir(variant).string());
+    FileUtils::setWritablePath(writable.path().string());
+    engine::UserDefault::reload();
+    engine::Random::fixSeed(1);
+
+    FileUtils::setSearchPaths({overrides_.path().string(), "GameResources"});
+    GameHallConst::initInstance();
+    FunctionConst::initInstance();
+    const std::string game = "GameResources/" + funConst->GamePath;
+    for (const std::string& path : {game + "/globalres", game + "/globalres/general_ui", game, game + "/img"}) {
+        FileUtils::addSearchPath(path);
+    }
+    FileUtils::addSearchPath("GameResources/globalres/general_ui");
+    FileUtils::addSearchPath("GameResources/globalres");
+    reload();
+}
+
+SampleWorld::~SampleWorld() {
+    dropRecords();
+    drop(funConst);
+    drop(gameHallConst);
+}
+
+void SampleWorld::dropRecords() {
+    drop(history);
+    drop(qvData);
+    drop(modConst);
+}
+
+void SampleWorld::reload() {
+    dropRecords();
+    create(qvData);
+    create(modConst);
+    create(history);
+    qvData->ChessInitData();
+}
+
+void SampleWorld::putFile(const std::string& name, std::string_view content) {
+    const bool sealed = ChessFile::resourcesAreEncrypted() && !content.empty() && !name.ends_with(".bin");
+    overrides_.write(funConst->GamePath + "/" + name,
+                     sealed ? SecretFile().encryptData(content) : std::string(content));
+    FileUtils::purgeCachedEntries();
+}
+
+void SampleWorld::setTable(const std::string& table, std::string_view json) {
+    putFile(tablePath(table), json);
+    reload();
+}
+
+void SampleWorld::addRow(const std::string& table, std::string_view json) {
+    Json::Value rows = ChessData::loadFileJsonValue(tablePath(table)), row;
+    ASSERT_TRUE(js::parse(json, row)) << json;
+    rows.append(row);
+    setTable(table, js::dump(rows));
+}
+
+void SampleWorld::setConstant(const std::string& key, int value) {
+    Json::Value constants = ChessData::loadFileJsonValue(tablePath("const"));
+    constants[0][key] = value;
+    setTable("const", js::dump(constants));
+}
+
+}  // namespace support
