@@ -31,6 +31,14 @@ std::string sourcesStamp(const fs::path& assets, const Bytes& keyProbe) {
     return stamp.add(keyProbe).text();
 }
 
+/// Notices a variant's tree that was deleted by hand.
+std::string treesStamp(const fs::path& out) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out))
+        if (fs::exists(entry.path() / "GameResources")) names.insert(entry.path().filename());
+    return fmt::format(" {}", fmt::join(names, " "));
+}
+
 template <class Work>
 void inParallel(std::size_t count, const Work& work) {
     std::atomic<std::size_t> next = 0;
@@ -74,7 +82,7 @@ BakeResult bakeAll(const fs::path& assets, const fs::path& out) {
     try {
         const Bytes keyProbe = encrypted("the same text under another key gives other bytes");
         const std::string stamp = sourcesStamp(assets, keyProbe);
-        if (fs::exists(out / kStampFile) && readFile(out / kStampFile) == stamp) return result;
+        if (fs::exists(out / kStampFile) && readFile(out / kStampFile) == stamp + treesStamp(out)) return result;
         fs::remove(out / kStampFile);
 
         Plan plan(assets);
@@ -85,7 +93,7 @@ BakeResult bakeAll(const fs::path& assets, const fs::path& out) {
         Publisher publisher(out, Fingerprint().add(readFile(kOwnProgram)).add(keyProbe));
         publishAll(plan, publisher, variants, result);
         for (auto& broken : brokenReferences(plan)) result.errors.push_back(std::move(broken));
-        if (result.errors.empty()) writeFile(out / kStampFile, stamp);
+        if (result.errors.empty()) writeFile(out / kStampFile, stamp + treesStamp(out));
     } catch (const std::exception& error) {
         result.errors.emplace_back(error.what());
     }

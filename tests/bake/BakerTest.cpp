@@ -1,0 +1,182 @@
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "bake/Baker.h"
+#include "bake/art/Expression.h"
+#include "bake/art/Picture.h"
+#include "core/SecretFile.h"
+#include "support/Paths.h"
+
+namespace {
+
+using bake::fs::exists;
+using nlohmann::json;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr const char* kShapes = R"(<svg>
+  <symbol id="block"><default fill="#ff0000"/><rect width="{w}" height="{h}" fill="{fill}"/></symbol>
+  <symbol id="half"><include name="block" w="{w/2}" fill="{pick(f,#00ff00,#0000ff)}"/></symbol>
+  <symbol id="dot"><circle r="9"/></symbol>
+</svg>)";
+
+class BakerTest : public testing::Test {
+protected:
+    BakerTest() {
+        assets.write("sample/function.txt", R"({"GamePath": "demo", "PackageName": "demo.package"})");
+        assets.write("shared/shapes.svg", kShapes);
+    }
+
+    bake::BakeResult bake() { return bake::bakeAll(assets.path(), out.path()); }
+
+    bake::fs::path path(const std::string& name, const std::string& variant = "classic") const {
+        return out.path() / variant / "GameResources" / name;
+    }
+    std::string read(const std::string& name, const std::string& variant = "classic") const {
+        return bake::readFile(path(name, variant));
+    }
+
+    support::TempDir assets, out;
+};
+
+TEST_F(BakerTest, MakesOnlyWhatChangedAndRemovesWhatIsGone) {
+    assets.write("shared/a.art", "half.png : half 8x8\ndot.png : dot 8x8");
+    assets.write("sample/json/first.json", "[]");
+    assets.write("sample/json/second.json", "[]");
+    ASSERT_THAT(bake().errors, IsEmpty());
+    EXPECT_THAT(bake().made, IsEmpty());
+
+    assets.write("sample/json/first.json", "[{}]");
+    EXPECT_THAT(bake().made, ElementsAre("demo/json/first.json"));
+
+    // "half" reaches "block" only through its include.
+    std::string shapes = kShapes;
+    assets.write("shared/shapes.svg", shapes.replace(shapes.find("<rect"), 5, "<rect rx='2'"));
+    EXPECT_THAT(bake().made, ElementsAre("globalres/half.png"));
+
+    bake::fs::remove(assets.path() / "sample/json/second.json");
+    EXPECT_THAT(bake().made, IsEmpty());
+    EXPECT_FALSE(exists(path("demo/json/second.json")));
+
+    bake::fs::remove_all(out.path() / "classic");
+    bake();
+    EXPECT_EQ(read("demo/json/first.json"), "[{}]");
+}
+
+TEST_F(BakerTest, VariantsOverrideSwitchesEncryptAndPackageAModule) {
+    assets.write("sample/json/const.json", R"([{"OLD_UI": 1, "MAX_SKILL_NUM": 9}])");
+    assets.write("sample/json/table.json", "[1]");
+    assets.write("shared/layouts/shop/Buy.xml", "<layout/>");
+    assets.write("sample/variants/classic.json", "{}");
+    assets.write("sample/variants/modern.json",
+                 R"({"const.json": {"OLD_UI": 0}, "function.txt": {"EncryptResource": true}})");
+    assets.write("sample/variants/hall.json", R"({"configure.txt": {"EnableGameHallMode": true}})");
+    ASSERT_THAT(bake().errors, IsEmpty());
+
+    EXPECT_EQ(json::parse(read("demo/json/const.json"))[0]["OLD_UI"], 1);
+    EXPECT_EQ(json::parse(SecretFile().decryptData(read("demo/json/const.json", "modern")).value()),
+              json::parse(R"([{"OLD_UI": 0, "MAX_SKILL_NUM": 9}])"));
+    EXPECT_EQ(SecretFile().decryptData(read("demo/json/table.json", "modern")), "[1]");
+    EXPECT_EQ(json::parse(read("function.txt", "modern"))["EncryptResource"], true);
+    EXPECT_EQ(read("globalres/Buy.csb", "modern"), "<layout/>");
+    EXPECT_EQ(read("demo.package/GameResources/demo/json/table.json", "hall"), "[1]");
+    EXPECT_TRUE(exists(path("demo.package/GameResources/function.txt", "hall")));
+}
+
+TEST_F(BakerTest, MergesStringsAndKeepsTheFirstOfTwo) {
+    assets.write("shared/strings/a.txt", "# Shop\nbuy = Buy <%d> & go\nsame = Same\nlevel = \" Lv \"");
+    assets.write("shared/strings/b.txt", "same = Same\nbuy = Other\nlines = a=1\\n第二");
+    EXPECT_THAT(bake().warnings, ElementsAre(AllOf(HasSubstr("b.txt:2"), HasSubstr("a.txt:2"))));
+    EXPECT_THAT(read("globalres/strings.xml"), AllOf(HasSubstr(">Buy &lt;%d&gt; &amp; go<"), HasSubstr("> Lv <"),
+                                                     HasSubstr(">a=1\n第二<"), testing::Not(HasSubstr("Other"))));
+}
+
+TEST_F(BakerTest, PaintsStripsLayersRangesAndSheets) {
+    assets.write("shared/a.art", R"(
+        strip.png strip.bmp : half 8x4 frames=2
+        shade{08..10}.png : block 8x8 fill={pick(ni,#010101,#020202,#030303)} + block 2x2 fill=#ffffff
+        sheet pack.plist
+        one.png : block 4x4
+        two.png : block 6x2 fill=#0000ff
+        end)");
+    ASSERT_THAT(bake().errors, IsEmpty());
+    const auto picture = [&](const std::string& name) { return bake::Picture::decode(read("globalres/" + name)); };
+
+    EXPECT_EQ(picture("strip.png").pixel(1, 1), 0x00FF00FFu);
+    EXPECT_EQ(picture("strip.png").pixel(1, 7), 0x0000FFFFu);
+    EXPECT_EQ(picture("strip.png").pixel(6, 1) & 0xFF, 0u);
+    EXPECT_EQ(picture("strip.bmp").pixel(6, 1), 0xFF00FFFFu);
+    EXPECT_EQ(read("globalres/strip.bmp")[28], 24);
+    EXPECT_EQ(picture("shade09.png").pixel(2, 2), 0x020202FFu);
+    EXPECT_EQ(picture("shade09.png").pixel(3, 3), 0xFFFFFFFFu);
+    EXPECT_THAT(read("globalres/pack.plist"), HasSubstr("{{6,0},{6,2}}"));
+    EXPECT_EQ(picture("pack.png").pixel(6, 0), 0x0000FFFFu);
+}
+
+TEST_F(BakerTest, OneGridGivesTerrainAndPicture) {
+    assets.write("sample/json/map_terrain.json", R"([{"mapid": 1}, {"mapid": 14}])");
+    assets.write("sample/maps/legend.txt", ". 0 plain\n~ 13 river");
+    assets.write("sample/maps/7-ford.map", "..~\n~..");
+    assets.write("sample/land.svg", R"(<svg><symbol id="map-base"><include name="block"/></symbol>
+        <symbol id="map-cell"><rect if="kind=='river'" x="24" y="24" width="48" height="48" fill="#0000ff"/></symbol></svg>)");
+    ASSERT_THAT(bake().errors, IsEmpty());
+
+    EXPECT_EQ(json::parse(read("demo/terrainJson/terrainMap_7.json")),
+              json::parse(R"({"map_width": 3, "map_height": 2, "map_value": [[0, 0, 13], [13, 0, 0]]})"));
+    const auto map = bake::Picture::decode(read("demo/img/HM/7.bmp"));
+    EXPECT_EQ(std::pair(map.width(), map.height()), std::pair(144, 96));
+    EXPECT_EQ(map.pixel(96, 47), 0x0000FFFFu);
+    EXPECT_EQ(map.pixel(95, 47), 0xFF0000FFu);
+}
+
+TEST_F(BakerTest, AMistakeFailsEveryBakeWithItsPlace) {
+    assets.write("sample/references/rules.txt",
+                 "hero.jobs -> job.id unless v==0\nhero.face -> file img/Face/{v+7}.png");
+    assets.write("sample/json/job.json", R"([{"id": 1}])");
+    assets.write("sample/maps/legend.txt", "");
+    const struct {
+        const char *file, *text, *place, *reason;
+    } mistakes[] = {
+        {"sample/json/hero.json", R"([{"jobs": "1,0"}, {"jobs": "1,4"}])", "row 2, \"jobs\"", "job.id has no 4"},
+        {"sample/json/hero.json", R"([{"face": 2}])", "row 1", "img/Face/9.png"},
+        {"sample/json/other.json", "[\n{,}]", "other.json:2", "syntax error"},
+        {"shared/layouts/a/A.xml", "<layout>\n<text text='@gone'/></layout>", "A.xml:2", "no string \"gone\""},
+        {"shared/packages/B.xml", "<package>\n\n<image file='ui/x.png'/></package>", "B.xml:3", "ui/x.png"},
+        {"shared/strings/s.txt", "fine = Fine\nno text", "s.txt:2", "key = text"},
+        {"shared/a.art", "\nx.png : nothing 4x4", "a.art:2", "no template 'nothing'"},
+        {"shared/a.art", "x.png : block 4x4 fill=$mauve", "a.art:1", "'mauve' has no value"},
+        {"shared/a.art", "x.png : block", "a.art:1", "needs a size"},
+        {"shared/a.art", "../../x.png : block 4x4", "a.art:1", "outside GameResources"},
+        {"shared/a.sounds", "x.wav : bell notes=H4", "a.sounds:1", "'H4' is not a note"},
+        {"sample/maps/1.map", "?", "1.map:1", "'?' is not in the legend"},
+        {"sample/variants/odd.json", R"({"consts.json": {}})", "odd.json", "consts.json"},
+    };
+    for (const auto& [file, text, place, reason] : mistakes) {
+        const std::string written = assets.write(file, text);
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_THAT(bake().errors, ElementsAre(AllOf(HasSubstr(place), HasSubstr(reason)))) << text;
+        bake::fs::remove(written);
+    }
+    EXPECT_THAT(bake().errors, IsEmpty());
+}
+
+TEST(ExpressionTest, ExpandsNamesAndExpressions) {
+    bake::Scope scope;
+    scope.setAll({{"w", "10"}, {"half", "{w/2}"}, {"side", "left"}});
+    const std::pair<const char*, const char*> cases[] = {
+        {"{1+2*3-w%4} {-(half-w)/4}", "5 1.25"},
+        {"$w by $half for 3$ ", "10 by 5 for 3$ "},
+        {"{side=='up' ? 1 : side=='left' and !0 ? 2 : 3}", "2"},
+        {"{w>=10 or 0}{w<10}", "10"},
+        {"{pick(4,'a','b','c')}", "b"},
+        {"{alpha(mix(#000000,#2040ff,.5),1)}", "#102080ff"},
+    };
+    for (const auto& [text, expanded] : cases) EXPECT_EQ(scope.expand(text), expanded);
+    for (const char* wrong : {"{1+}", "{w", "{side*2}", "{1/0}", "{dark(red,1)}", "{min(1)}", "{'open}"})
+        EXPECT_THROW(scope.expand(wrong), std::invalid_argument) << wrong;
+}
+
+}  // namespace
