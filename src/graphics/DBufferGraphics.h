@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "graphics/DrawFlags.h"
 #include "graphics/Pixel.h"
 #include "graphics/QVImage.h"
+#include "platform/engine/base/Ref.h"
 
 namespace engine {
 class Texture;
@@ -21,9 +21,8 @@ class Texture;
 class DBufferGraphics {
 public:
     DBufferGraphics(int width, int height);
-    ~DBufferGraphics();
 
-    engine::Texture* getTexture() const;
+    engine::Texture* getTexture() const { return texture; }
     /// Hands the screen's pixels to the texture.
     void postScreen();
     void resetBuffer();
@@ -127,6 +126,8 @@ private:
         static Edges of(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
         Edges intersect(const Edges& other) const;
         bool isEmpty() const { return right <= left || bottom <= top; }
+        bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+        /// Counts the right and bottom edges as inside.
         bool touches(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
     };
 
@@ -141,8 +142,9 @@ private:
 
     Surface surface();
     Edges screenEdges() const;
-    /// Where points may go, with all four edges inside.
-    Edges pointClip(const Surface& target) const;
+    void plot(const Surface& target, int x, int y) const {
+        if (clip.touches(x, y) && target.bounds.contains(x, y)) target.row(y)[x] = color;
+    }
     /// What is left of `area` inside the clip and inside the image, were its top-left corner drawn at (x, y).
     Edges visiblePart(const Surface& target, const Edges& area, const QVImage& image, int x, int y) const;
     template <class Change>
@@ -150,12 +152,8 @@ private:
     void fillCheckerboard(int x, int y, int w, int h, int rgb);
     void drawGlyph(const Surface& target, const DPixelFont::GlyphItem& glyph, int x, int y);
 
-    struct TextureHolder;
-
-    int capacityWidth;
-    int capacityHeight;
     std::vector<Pixel> pixels;
-    std::unique_ptr<TextureHolder> texture;
+    engine::Ref<engine::Texture> texture;
     Edges clip;
     Pixel color;
     /// What the end of colour markup returns to.

@@ -1,0 +1,107 @@
+#include "core/TimeUtils.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "app/Localization.h"
+#include "core/CheckedFormat.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/engine/system/Log.h"
+
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr std::int64_t kServiceZoneOffset = 8 * 60 * 60;
+constexpr int kTmYearBase = 1900;
+
+std::tm utcTime(std::time_t timestamp) {
+    std::tm fields{};
+    return gmtime_r(&timestamp, &fields) ? fields : std::tm{};
+}
+
+std::tm localNow() {
+    const std::time_t now = engine::Clock::nowSeconds();
+    std::tm fields{};
+    localtime_r(&now, &fields);
+    return fields;
+}
+
+std::string formatTime(const std::tm& fields, const char* format) {
+    std::array<char, 64> text{};
+    return {text.data(), std::strftime(text.data(), text.size(), format, &fields)};
+}
+
+unsigned daysInMonth(const std::tm& fields) {
+    using namespace std::chrono;
+    return static_cast<unsigned>((year(fields.tm_year + kTmYearBase) / (fields.tm_mon + 1) / last).day());
+}
+
+} // namespace
+
+std::string TimetFormatStr(std::int64_t timestamp, const char* format) { return formatTime(utcTime(timestamp), format); }
+std::string TimeT2UTCChar(std::int64_t timestamp) { return TimetFormatStr(timestamp, "%FT%T.000Z"); }
+
+std::int64_t StringFormatToDatetime(const std::string& text, const char* format) {
+    constexpr int kDateFields = 3;
+    std::tm fields{};
+    const int scanned = std::sscanf(text.c_str(), format, &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
+                                    &fields.tm_hour, &fields.tm_min, &fields.tm_sec);
+    if (scanned < kDateFields) return 0;
+    fields.tm_year -= kTmYearBase;
+    fields.tm_mon -= 1;
+    return std::mktime(&fields);
+}
+
+std::int64_t StringToDatetime(const std::string& text) {
+    return StringFormatToDatetime(text, "%d-%02d-%02dT%02d:%02d:%02d.000Z");
+}
+
+std::int64_t nextCycleTimet(std::int64_t timestamp, int type) {
+    switch (type) {
+    case kDailyCycle: return timestamp + kSecondsPerDay;
+    case kWeeklyCycle: return timestamp + 7 * kSecondsPerDay;
+    case kMonthlyCycle: {
+        // The zone offset stays in the result: a monthly cycle lasts its month and eight hours.
+        const std::int64_t shifted = timestamp + kServiceZoneOffset;
+        return shifted + daysInMonth(utcTime(shifted)) * kSecondsPerDay;
+    }
+    default: return timestamp;
+    }
+}
+
+std::string timetToTimeString2(std::int64_t timestamp, int mode) {
+    const std::tm fields = utcTime(timestamp + kServiceZoneOffset);
+    switch (mode) {
+    case kDateAndTime: return formatTime(fields, "%Y-%m-%d %H:%M:%S");
+    case kMonthDayAndTime:
+        return formatTime(fields, "%m") + LL("yue") + formatTime(fields, "%d") + LL("ri") + formatTime(fields, "%H:%M");
+    case kTimeOfDay: return formatTime(fields, "%H:%M : %S");
+    default: return {};
+    }
+}
+
+std::int64_t getCurrentTimeByMs() { return engine::Clock::nowMillis(); }
+
+std::string getTimeString() {
+    constexpr std::size_t kMaxBytes = 31;
+    const std::tm now = localNow();
+    const std::string text = checkedFormat(LL("xitongshijian"), now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min);
+    if (text.size() <= kMaxBytes) return text;
+
+    std::size_t end = kMaxBytes;
+    while (end > 0 && (text[end] & 0xC0) == 0x80) --end; // Not inside a character.
+    return text.substr(0, end);
+}
+
+std::string GetNewTimeString() { return formatTime(localNow(), "%Y%m%d%H%M%S"); }
+
+void DebugPerformance::printOffsetTick(const char* label) {
+    engine::log::info("tick:{}={}", label, getCurrentTick() - tick);
+}
+
+void DebugPerformance::printOffsetTickAndSet(const char* label) {
+    printOffsetTick(label);
+    setCurrentTick();
+}

@@ -1,0 +1,203 @@
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "graphics/DBufferGraphics.h"
+
+namespace {
+
+constexpr int kMaskSide = 48;
+
+/// Which step, from 1, of a run of flag bits is chosen; 0 for none or for several.
+int chosenStep(int flags, int steps, int first) {
+    const auto bits = static_cast<unsigned>((flags & steps) / first);
+    return std::has_single_bit(bits) ? std::countr_zero(bits) + 1 : 0;
+}
+
+void whiten(Pixel& pixel, int step) {
+    const int whiteTenths = step + 1;
+    pixel.mapColor([=](int value) { return value * (10 - whiteTenths) / 10 + 255 * whiteTenths / 10; });
+}
+
+void setGrey(Pixel& pixel, int level) {
+    pixel.mapColor([level](int) { return level; });
+}
+
+int brightness(Pixel pixel) { return pixel.r + pixel.g + pixel.b; }
+
+} // namespace
+
+void DBufferGraphics::drawPixel(Pixel& destination, Pixel source) {
+    const int alpha = source.a;
+    if (alpha == Pixel::kOpaque) {
+        destination = source;
+    } else if (alpha != 0) {
+        destination.mixColor(source, [alpha](int under, int over) { return over * alpha / 255 + under * (255 - alpha) / 255; });
+        destination.a = Pixel::kOpaque;
+    }
+}
+
+void DBufferGraphics::copyLinePixel(Pixel* destination, const Pixel* source, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!source[i].isTransparent()) destination[i] = source[i];
+    }
+}
+
+void DBufferGraphics::drawLinePixel(Pixel* destination, const Pixel* source, int count) {
+    for (int i = 0; i < count; ++i) drawPixel(destination[i], source[i]);
+}
+
+void DBufferGraphics::TransPoint(Pixel& pixel, const Pixel* destination, int flags) {
+    constexpr int kLightGreyFrom = 600, kLightGrey = 240, kDarkGrey = 160;
+
+    if (flags & kDrawGreenTint) {
+        pixel.mapColor([](int value) { return value / 2; });
+        pixel.g = static_cast<std::uint8_t>(pixel.g + (pixel.r + pixel.b) / 2);
+    }
+    if (flags & kDrawDark) pixel.mapColor([](int value) { return value / 3; });
+    if (flags & kDrawGreyscale) setGrey(pixel, brightness(pixel) / 3);
+    if (flags & kDrawTwoLevelGrey) setGrey(pixel, brightness(pixel) >= kLightGreyFrom ? kLightGrey : kDarkGrey);
+    if (flags & kDrawDarken) pixel.mapColor([](int value) { return value * 4 / 10; });
+    if (const int step = chosenStep(flags, kDrawWhitenSteps, kDrawWhitenFirst)) whiten(pixel, step);
+    if (!destination) return;
+
+    if (const int tenths = chosenStep(flags, kDrawCrossFadeSteps, kDrawCrossFadeFirst)) {
+        pixel.mixColor(*destination, [=](int over, int under) { return over * (10 - tenths) / 10 + under * tenths / 10; });
+    }
+    if (flags & kDrawKeepLighter) {
+        pixel.mixColor(*destination, [](int over, int under) { return under > over ? over * 3 / 10 + under * 7 / 10 : over; });
+    }
+}
+
+Pixel DBufferGraphics::AveragePoint(const Pixel* p1, const Pixel* p2, const Pixel* p3, const Pixel* p4) {
+    int red = 0, green = 0, blue = 0, count = 0;
+    for (const Pixel* pixel : {p1, p2, p3, p4}) {
+        if (!pixel || pixel->isColorKey()) continue;
+        red += pixel->r;
+        green += pixel->g;
+        blue += pixel->b;
+        ++count;
+    }
+    count = std::max(count, 1);
+    return Pixel::opaque(red / count, green / count, blue / count);
+}
+
+DBufferGraphics::Edges DBufferGraphics::visiblePart(const Surface& target, const Edges& area, const QVImage& image,
+                                                    int x, int y) const {
+    return area.intersect(clip).intersect(target.bounds).intersect(Edges::of(x, y, image.width, image.height));
+}
+
+void DBufferGraphics::drawRegion(const QVImage* image, int sx, int sy, int w, int h, int mode, int dx, int dy) {
+    if (mode > kDrawMirror) return drawRegion_UnNormal(image, sx, sy, w, h, mode, dx, dy);
+    if (!image || mode < kDrawOpaque) return;
+    const Surface target = surface();
+    const Edges area = visiblePart(target, Edges::of(dx, dy, w, h), *image, dx - sx, dy - sy);
+    if (area.isEmpty()) return;
+
+    const bool keyed = image->isBMPType();
+    const bool solid = !image->hasAlpha() || (keyed && mode == kDrawOpaque);
+    const int count = area.right - area.left;
+    const int firstColumn = sx + area.left - dx;
+    std::vector<Pixel> mirrored(mode == kDrawMirror ? count : 0);
+    for (int y = area.top; y < area.bottom; ++y) {
+        const Pixel* row = image->row(sy + y - dy);
+        const Pixel* from = row + firstColumn;
+        if (mode == kDrawMirror) {
+            const Pixel* end = row + image->width - firstColumn;
+            std::reverse_copy(end - count, end, mirrored.data());
+            from = mirrored.data();
+        }
+
+        Pixel* to = target.row(y) + area.left;
+        if (solid) {
+            std::memcpy(to, from, count * sizeof(Pixel));
+        } else if (keyed) {
+            copyLinePixel(to, from, count);
+        } else {
+            drawLinePixel(to, from, count);
+        }
+    }
+}
+
+void DBufferGraphics::drawImage(const QVImage* image, int x, int y, int mode) {
+    if (image) drawRegion(image, 0, 0, image->width, image->height, mode, x, y);
+}
+
+void DBufferGraphics::drawImage(const QVImage* image, int keepWidth, int cutBottom, int x, int y, int mode) {
+    if (!image) return;
+    const int kept = std::min(keepWidth, image->width);
+    drawRegion(image, image->width - kept, 0, kept, image->height - cutBottom, mode, x, y);
+}
+
+void DBufferGraphics::drawTileImage(const QVImage* image, int sx, int sy, int tw, int th, int x, int y, int w, int h) {
+    if (!image || tw <= 0 || th <= 0) return;
+    for (int row = 0; row < h; row += th) {
+        for (int column = 0; column < w; column += tw) {
+            drawRegion(image, sx, sy, std::min(tw, w - column), std::min(th, h - row), kDrawNormal, x + column, y + row);
+        }
+    }
+}
+
+bool DBufferGraphics::isBGTrans(int maskRow, int maskColumn, int flags) const {
+    if (!(flags & kDrawMasked) || !maskImage) return true;
+    const Edges mask{0, 0, std::min(kMaskSide, maskImage->width), std::min(kMaskSide, maskImage->height)};
+    return !mask.contains(maskColumn, maskRow) || maskImage->row(maskRow)[maskColumn].isTransparent();
+}
+
+void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, int w, int h, int flags, int dx,
+                                          int dy) {
+    if (!image) return;
+    const bool mirror = flags & kDrawMirror;
+    const int imageLeft = mirror ? dx + sx + w - image->width : dx - sx;
+    const Surface target = surface();
+    const Edges area = visiblePart(target, Edges::of(dx, dy, w, h), *image, imageLeft, dy - sy);
+    const int maskLeft = dx + (w - kMaskSide) / 2;
+    const int maskTop = dy + (h - kMaskSide) / 2;
+
+    for (int y = area.top; y < area.bottom; ++y) {
+        const Pixel* from = image->row(sy + y - dy);
+        Pixel* to = target.row(y);
+        for (int x = area.left; x < area.right; ++x) {
+            Pixel pixel = from[mirror ? image->width - 1 - (x - imageLeft) : x - imageLeft];
+            if (pixel.isTransparent() || !isBGTrans(y - maskTop, x - maskLeft, flags)) continue;
+            TransPoint(pixel, &to[x], flags);
+            drawPixel(to[x], pixel);
+        }
+    }
+}
+
+void DBufferGraphics::drawRegion_Large(const QVImage* image, int sx, int sy, int w, int h, int flags, int dx, int dy) {
+    if (!image || !(flags & (kDrawNormal | kDrawMirror))) return;
+    if (dx >= clip.right || dx + w <= clip.left || dy >= clip.bottom || dy + h <= clip.top) return;
+
+    const bool mirror = !(flags & kDrawNormal);
+    const Surface target = surface();
+    const Edges allowed = clip.intersect(target.bounds);
+    const Edges whole{0, 0, image->width, image->height};
+    const Edges region = Edges::of(sx, sy, w, h).intersect(whole);
+    const auto sourceAt = [&](int column, int row) {
+        return whole.contains(column, row) ? image->row(row) + column : nullptr;
+    };
+    const auto put = [&](int x, int y, Pixel pixel) {
+        TransPoint(pixel, nullptr, flags);
+        drawPixel(target.row(y)[x], pixel);
+    };
+
+    for (int row = region.top; row < region.bottom; ++row) {
+        const int y = dy + 2 * (row - sy);
+        for (int column = region.left; column < region.right; ++column) {
+            const int x = dx + 2 * (mirror ? w - 1 - (column - sx) : column - sx);
+            const Pixel* own = sourceAt(column, row);
+            if (own->isTransparent() || !allowed.contains(x, y) || !allowed.contains(x + 1, y + 1)) continue;
+
+            const Pixel* beside = sourceAt(column + 1, row);
+            const Pixel* below = sourceAt(column, row + 1);
+            const int ownX = mirror ? x + 1 : x;
+            const int besideX = mirror ? x : x + 1;
+            put(ownX, y, *own);
+            put(besideX, y, AveragePoint(own, beside));
+            put(ownX, y + 1, AveragePoint(own, below));
+            put(besideX, y + 1, AveragePoint(own, beside, below, sourceAt(column + 1, row + 1)));
+        }
+    }
+}

@@ -1,0 +1,185 @@
+#include "graphics/QVImage.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/Arithmetic.h"
+#include "core/ChessFile.h"
+#include "core/DMemoryReader.h"
+#include "platform/engine/render/Image.h"
+
+namespace {
+
+constexpr int kMaxSide = INT16_MAX;
+
+namespace bmp {
+constexpr int kPixelOffsetField = 10;
+constexpr int kWidthField = 18;
+constexpr int kHeightField = 22;
+constexpr int kDepthField = 28;
+constexpr int kColorTable = 54;
+} // namespace bmp
+
+void decodeBitmapRow(std::string_view file, std::size_t offset, int depth, Pixel* row, int width) {
+    const auto* in = reinterpret_cast<const std::uint8_t*>(file.data()) + offset;
+    for (int x = 0; x < width; ++x, in += depth / 8) {
+        switch (depth) {
+        case 32: row[x] = Pixel::opaque(in[0], in[1], in[2]); break; // The game's 32-bit files put red first.
+        case 24: row[x] = Pixel::opaque(in[2], in[1], in[0]); break;
+        case 16: {
+            // Five bits to a channel, high byte first.
+            const auto channel = [word = in[0] << 8 | in[1]](int shift) { return (word >> shift & 31) * 255 / 31; };
+            row[x] = Pixel::opaque(channel(10), channel(5), channel(0));
+            break;
+        }
+        case 8: row[x] = Pixel::fromRgb(bytesToInt(file, bmp::kColorTable + 4 * in[0])); break;
+        default: return;
+        }
+    }
+}
+
+template <class Decode> ImagePtr loadPicture(std::string_view name, int kind, bool writable, Decode decode) {
+    const auto file = ChessReadFile(name, writable, kind);
+    const auto picture = file ? engine::Image::decode(file->data(), file->size()) : std::nullopt;
+    return picture ? decode(*picture) : nullptr;
+}
+
+} // namespace
+
+QVImage::QVImage(int imageWidth, int imageHeight)
+    : width(std::clamp(imageWidth, 0, kMaxSide)), height(std::clamp(imageHeight, 0, kMaxSide)),
+      pixels(static_cast<std::size_t>(width) * height) {}
+
+void QVImage::computeBMPAlpha() { alpha = std::ranges::any_of(pixels, isBMPTransparent); }
+
+ImagePtr QVImage::Create(std::string_view name, int kind) {
+    const auto file = ChessReadFile(std::string(name) + ".bmp", false, kind);
+    try {
+        return file ? DecodeBMP32(*file) : nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+ImagePtr QVImage::CreateByFileName(std::string_view name, int kind, bool writable) {
+    return loadPicture(name, kind, writable, DecodeEngineImage);
+}
+
+ImagePtr QVImage::CreateByFileNameAndAlhpa(std::string_view name, int kind, int /*unused*/) {
+    return loadPicture(name, kind, false, DecodeEngineImageByAlpha);
+}
+
+ImagePtr QVImage::CreateShrinkImageByFileName(std::string_view name, int x, int y, int w, int h, int outWidth,
+                                              int outHeight) {
+    return loadPicture(name, kGameResource, false, [&](const engine::Image& picture) {
+        return DecodeShrinkEngineImage(picture, x, y, w, h, outWidth, outHeight);
+    });
+}
+
+template <class Shrink> ImagePtr QVImage::loadShrunk(std::string_view name, bool engineFormat, Shrink shrink) {
+    if (engineFormat) {
+        return loadPicture(name, kGameResource, false, [&](const engine::Image& whole) {
+            return DecodeShrinkEngineImage(whole, 0, 0, whole.width, whole.height, shrink(whole.width),
+                                           shrink(whole.height));
+        });
+    }
+    const auto file = ChessReadFile(name);
+    const ImagePtr whole = file ? DecodeBMP32(*file) : nullptr;
+    if (!whole) return nullptr;
+    return whole->resampled(0, 0, whole->width, whole->height, shrink(whole->width), shrink(whole->height));
+}
+
+ImagePtr QVImage::CreateBMPShrinkImageByFileName(std::string_view name, int divisor, bool engineFormat) {
+    return loadShrunk(name, engineFormat, [divisor](int side) { return divideOrZero(side, divisor); });
+}
+
+ImagePtr QVImage::CreateBMPShrinkImageByFileName(std::string_view name, float scale, bool engineFormat) {
+    return loadShrunk(name, engineFormat, [scale](int side) { return truncateToInt(static_cast<float>(side) * scale); });
+}
+
+ImagePtr QVImage::DecodeBMP32(std::string_view file) {
+    if (file.size() < bmp::kColorTable) return nullptr;
+    const std::size_t start = static_cast<std::uint32_t>(bytesToInt(file, bmp::kPixelOffsetField));
+    const std::int64_t signedHeight = bytesToInt(file, bmp::kHeightField);
+    const std::int64_t columns = std::abs(std::int64_t{bytesToInt(file, bmp::kWidthField)});
+    const std::int64_t rows = std::abs(signedHeight);
+    const int depth = static_cast<std::uint16_t>(bytesToShort(file, bmp::kDepthField));
+    if (columns > kMaxSide || rows > kMaxSide) return nullptr;
+
+    const std::size_t rowBytes = (columns * depth + 7) / 8;
+    const std::size_t stride = (rowBytes + 3) / 4 * 4;
+    if (rows > 0 && start + stride * (rows - 1) + rowBytes > file.size()) return nullptr;
+
+    auto image = std::make_unique<QVImage>(static_cast<int>(columns), static_cast<int>(rows));
+    for (int i = 0; i < image->height; ++i) {
+        const int y = signedHeight < 0 ? i : image->height - 1 - i;
+        decodeBitmapRow(file, start + stride * i, depth, image->row(y), image->width);
+    }
+    image->computeBMPAlpha();
+    return image;
+}
+
+ImagePtr QVImage::DecodeEngineImage(const engine::Image& source) {
+    if (source.width <= 0 || source.height <= 0 || source.width > kMaxSide || source.height > kMaxSide) return nullptr;
+    auto image = std::make_unique<QVImage>(source.width, source.height);
+    std::memcpy(static_cast<void*>(image->pixels.data()), source.pixels.data(), image->pixels.size() * sizeof(Pixel));
+    image->bitmap = false;
+    image->alpha =
+        source.hasAlpha && std::ranges::any_of(image->pixels, [](Pixel pixel) { return pixel.a != Pixel::kOpaque; });
+    return image;
+}
+
+ImagePtr QVImage::DecodeEngineImageByAlpha(const engine::Image& source) {
+    constexpr float kBrightness = 0.1f;
+    ImagePtr image = DecodeEngineImage(source);
+    if (!image || source.hasAlpha) return image;
+    for (Pixel& pixel : image->pixels) pixel.mapColor([](float value) { return value * kBrightness; });
+    return image;
+}
+
+ImagePtr QVImage::DecodeShrinkEngineImage(const engine::Image& source, int x, int y, int w, int h, int outWidth,
+                                          int outHeight) {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || outWidth <= 0 || outHeight <= 0) return nullptr;
+    if (w > source.width - x || h > source.height - y) return nullptr;
+    const ImagePtr whole = DecodeEngineImage(source);
+    return whole ? whole->resampled(x, y, w, h, outWidth, outHeight) : nullptr;
+}
+
+ImagePtr QVImage::resampled(int x, int y, int w, int h, int outWidth, int outHeight) const {
+    auto out = std::make_unique<QVImage>(outWidth, outHeight);
+    out->alpha = alpha;
+    out->bitmap = bitmap;
+    for (int i = 0; i < out->height; ++i) {
+        const Pixel* from = row(y + h * i / out->height) + x;
+        for (int j = 0; j < out->width; ++j) out->row(i)[j] = from[w * j / out->width];
+    }
+    return out;
+}
+
+ImagePtr CreateImage(std::string_view name) { return QVImage::Create(name, kGameResource); }
+ImagePtr CreateGlobalImage(std::string_view name) { return QVImage::Create(name, kGlobalResource); }
+ImagePtr CreateImageFile(std::string_view path) { return QVImage::CreateByFileName(path, kGameResource); }
+ImagePtr CreateGlobalImageFile(std::string_view path) { return QVImage::CreateByFileName(path, kGlobalResource); }
+
+ImagePtr CreateGlobalImageFile(std::string_view path, int unused) {
+    return QVImage::CreateByFileNameAndAlhpa(path, kGlobalResource, unused);
+}
+
+ImagePtr CreateImage(std::string_view name, bool jpeg) {
+    return jpeg ? CreateImageFile(std::string(name) + ".jpg") : CreateImage(name);
+}
+
+ImagePtr CreateImageByPNG(std::string_view name, bool png) {
+    return png ? CreateImageFile(std::string(name) + ".png") : CreateImage(name);
+}
+
+ImagePtr CreateShrinkImageFile(std::string_view name, float scale, bool engineFormat) {
+    return QVImage::CreateBMPShrinkImageByFileName(name, scale, engineFormat);
+}
+
+ImagePtr CreateShrinkImageFile(std::string_view name, int divisor, bool engineFormat) {
+    return QVImage::CreateBMPShrinkImageByFileName(name, divisor, engineFormat);
+}
