@@ -11,7 +11,7 @@ std::string saltedDigest(const settings::Setting& salt, std::string_view text) {
     return md5.toString();
 }
 
-} // namespace
+}  // namespace
 
 std::array<std::uint8_t, 16> ChessMD5::digest() const {
     std::array<std::uint8_t, 16> result{};
@@ -19,6 +19,12 @@ std::array<std::uint8_t, 16> ChessMD5::digest() const {
     return result;
 }
 
-std::string ChessMD5::toString() const { return bytesToHexString(digest()); }
-std::string ChessMD5::ToMD5(std::string_view text) { return saltedDigest(settings::kMd5Salt, text); }
-std::string ChessMD5::ToKqMD5(std::string_view text) { return saltedDigest(settings::kKqMd5Salt, text); }
+std::string ChessMD5::toString() const {
+    return bytesToHexString(digest());
+}
+std::string ChessMD5::ToMD5(std::string_view text) {
+    return saltedDigest(settings::kMd5Salt, text);
+}
+std::string ChessMD5::ToKqMD5(std::string_view text) {
+    return saltedDigest(settings::kKqMd5Salt, text);
+}

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-
 #include <zlib.h>
 extern "C" {
 #include <LzmaDec.h>
@@ -14,18 +13,28 @@ extern "C" {
 
 namespace {
 
-void* szalloc(void*, std::size_t size) { return std::malloc(size); }
-void szfree(void*, void* block) { std::free(block); }
+void* szalloc(void*, std::size_t size) {
+    return std::malloc(size);
+}
+void szfree(void*, void* block) {
+    std::free(block);
+}
 
-unsigned char* bytesOf(std::string& text) { return reinterpret_cast<unsigned char*>(text.data()); }
-const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+unsigned char* bytesOf(std::string& text) {
+    return reinterpret_cast<unsigned char*>(text.data());
+}
+const unsigned char* bytesOf(std::string_view text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
 
-double ratio(std::size_t input, std::size_t output) { return static_cast<double>(input) / static_cast<double>(output); }
+double ratio(std::size_t input, std::size_t output) {
+    return static_cast<double>(input) / static_cast<double>(output);
+}
 
 /// LZMA cannot shrink anything further than this, so a forged size never reserves more than the block can fill.
 constexpr std::int64_t kMaxLzmaRatio = 8192;
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> z7CompressData(std::string_view data, int level) {
     CLzmaEncProps properties;

@@ -12,7 +12,7 @@ void require(int result) {
     if (result != 1) throw std::runtime_error("libcrypto cannot compute the digest");
 }
 
-} // namespace
+}  // namespace
 
 RunningDigest::RunningDigest(Algorithm chosen) : algorithm(chosen), context(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
     require(context != nullptr);
@@ -43,9 +43,15 @@ Sha256Digest Sha256Context::digest() const {
     return result;
 }
 
-void Sha256Initialise(Sha256Context& context) { context.reset(); }
-void Sha256Update(Sha256Context& context, const void* bytes, std::size_t size) { context.update(bytes, size); }
-void Sha256Finalise(Sha256Context& context, Sha256Digest& digest) { digest = context.digest(); }
+void Sha256Initialise(Sha256Context& context) {
+    context.reset();
+}
+void Sha256Update(Sha256Context& context, const void* bytes, std::size_t size) {
+    context.update(bytes, size);
+}
+void Sha256Finalise(Sha256Context& context, Sha256Digest& digest) {
+    digest = context.digest();
+}
 
 std::string sha256Hex(std::string_view data) {
     Sha256Context context;

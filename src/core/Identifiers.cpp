@@ -31,7 +31,7 @@ std::uint64_t uuid4_draw(Words& state) {
     return state[1] + s0;
 }
 
-} // namespace
+}  // namespace
 
 std::string uuid4_generate() {
     static Words state{};

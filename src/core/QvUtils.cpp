@@ -18,16 +18,23 @@ namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
-template <class... Pieces> void printLine(int depth, const Pieces&... pieces) {
+template <class... Pieces>
+void printLine(int depth, const Pieces&... pieces) {
     printTab(depth);
     (std::cout << ... << pieces) << std::endl;
 }
 
-} // namespace
+}  // namespace
 
-std::string& ltrim(std::string& text) { return text.erase(0, text.find_first_not_of(kWhiteSpace)); }
-std::string& rtrim(std::string& text) { return text.erase(text.find_last_not_of(kWhiteSpace) + 1); }
-std::string& trim(std::string& text) { return ltrim(rtrim(text)); }
+std::string& ltrim(std::string& text) {
+    return text.erase(0, text.find_first_not_of(kWhiteSpace));
+}
+std::string& rtrim(std::string& text) {
+    return text.erase(text.find_last_not_of(kWhiteSpace) + 1);
+}
+std::string& trim(std::string& text) {
+    return ltrim(rtrim(text));
+}
 
 void split(std::string_view text, char delimiter, std::vector<std::string>& pieces) {
     while (!text.empty()) {
@@ -66,7 +73,9 @@ std::string string_replace_first(std::string text, std::string_view from, std::s
     return text;
 }
 
-void printTab(int count) { std::cout << std::string(std::max(count, 0), '\t'); }
+void printTab(int count) {
+    std::cout << std::string(std::max(count, 0), '\t');
+}
 
 void printNodeInfo(engine::Node* node, int depth) {
     printLine(depth, "名字:", node->getName());
@@ -85,7 +94,9 @@ void printNode(engine::Node* node, int depth) {
     printLine(depth, "Node ", node, " end");
 }
 
-std::string getExecutablePath() { return {}; }
+std::string getExecutablePath() {
+    return {};
+}
 
 std::string convertPathFormatToUnixStyle(std::string path) {
     std::ranges::replace(path, '\\', '/');
@@ -137,4 +148,4 @@ engine::Texture* loadEncryptTexture(const std::string& path) {
     return image ? cache->addImage(std::move(*image), path) : nullptr;
 }
 
-} // namespace qv_utils
+}  // namespace qv_utils

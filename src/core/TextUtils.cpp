@@ -17,14 +17,20 @@ namespace {
 
 thread_local std::array<char, 32> integerText;
 
-const char* digitWord(int digit) { return LL(("cn" + std::to_string(digit)).c_str()); }
+const char* digitWord(int digit) {
+    return LL("cn" + std::to_string(digit));
+}
 
 /// How many UTF-16 units the character takes.
-int unitsOf(char32_t character) { return character > 0xFFFF ? 2 : 1; }
+int unitsOf(char32_t character) {
+    return character > 0xFFFF ? 2 : 1;
+}
 
-bool isIdeograph(char32_t character) { return character >= 0x4E00 && character <= 0x9FBB; }
+bool isIdeograph(char32_t character) {
+    return character >= 0x4E00 && character <= 0x9FBB;
+}
 
-} // namespace
+}  // namespace
 
 const char* ChessSprintf(const char* format, ...) {
     using Buffer = std::array<char, 200>;
@@ -53,8 +59,12 @@ const char* IntToString_Sign(int value) {
     return integerText.data();
 }
 
-int StringToInt(std::string_view text) { return static_cast<int>(StringToLongLong(text)); }
-std::int64_t StringToLongLong(std::string_view text) { return std::strtoll(std::string(text).c_str(), nullptr, 10); }
+int StringToInt(std::string_view text) {
+    return static_cast<int>(StringToLongLong(text));
+}
+std::int64_t StringToLongLong(std::string_view text) {
+    return std::strtoll(std::string(text).c_str(), nullptr, 10);
+}
 
 char* GetConstStr(const char* text) {
     if (!text) return nullptr;
@@ -94,7 +104,8 @@ const char* IntToCN(int value) {
 
 int getStringLength(std::string_view text) {
     int width = 0;
-    for (const char32_t character : engine::utf8::decode(text)) width += isIdeograph(character) ? 2 : unitsOf(character);
+    for (const char32_t character : engine::utf8::decode(text))
+        width += isIdeograph(character) ? 2 : unitsOf(character);
     return width;
 }
 

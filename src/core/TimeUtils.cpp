@@ -38,10 +38,14 @@ unsigned daysInMonth(const std::tm& fields) {
     return static_cast<unsigned>((year(fields.tm_year + kTmYearBase) / (fields.tm_mon + 1) / last).day());
 }
 
-} // namespace
+}  // namespace
 
-std::string TimetFormatStr(std::int64_t timestamp, const char* format) { return formatTime(utcTime(timestamp), format); }
-std::string TimeT2UTCChar(std::int64_t timestamp) { return TimetFormatStr(timestamp, "%FT%T.000Z"); }
+std::string TimetFormatStr(std::int64_t timestamp, const char* format) {
+    return formatTime(utcTime(timestamp), format);
+}
+std::string TimeT2UTCChar(std::int64_t timestamp) {
+    return TimetFormatStr(timestamp, "%FT%T.000Z");
+}
 
 std::int64_t StringFormatToDatetime(const std::string& text, const char* format) {
     constexpr int kDateFields = 3;
@@ -60,29 +64,32 @@ std::int64_t StringToDatetime(const std::string& text) {
 
 std::int64_t nextCycleTimet(std::int64_t timestamp, int type) {
     switch (type) {
-    case kDailyCycle: return timestamp + kSecondsPerDay;
-    case kWeeklyCycle: return timestamp + 7 * kSecondsPerDay;
-    case kMonthlyCycle: {
-        // The zone offset stays in the result: a monthly cycle lasts its month and eight hours.
-        const std::int64_t shifted = timestamp + kServiceZoneOffset;
-        return shifted + daysInMonth(utcTime(shifted)) * kSecondsPerDay;
-    }
-    default: return timestamp;
+        case kDailyCycle: return timestamp + kSecondsPerDay;
+        case kWeeklyCycle: return timestamp + 7 * kSecondsPerDay;
+        case kMonthlyCycle: {
+            // The zone offset stays in the result: a monthly cycle lasts its month and eight hours.
+            const std::int64_t shifted = timestamp + kServiceZoneOffset;
+            return shifted + daysInMonth(utcTime(shifted)) * kSecondsPerDay;
+        }
+        default: return timestamp;
     }
 }
 
 std::string timetToTimeString2(std::int64_t timestamp, int mode) {
     const std::tm fields = utcTime(timestamp + kServiceZoneOffset);
     switch (mode) {
-    case kDateAndTime: return formatTime(fields, "%Y-%m-%d %H:%M:%S");
-    case kMonthDayAndTime:
-        return formatTime(fields, "%m") + LL("yue") + formatTime(fields, "%d") + LL("ri") + formatTime(fields, "%H:%M");
-    case kTimeOfDay: return formatTime(fields, "%H:%M : %S");
-    default: return {};
+        case kDateAndTime: return formatTime(fields, "%Y-%m-%d %H:%M:%S");
+        case kMonthDayAndTime:
+            return formatTime(fields, "%m") + LL("yue") + formatTime(fields, "%d") + LL("ri") +
+                   formatTime(fields, "%H:%M");
+        case kTimeOfDay: return formatTime(fields, "%H:%M : %S");
+        default: return {};
     }
 }
 
-std::int64_t getCurrentTimeByMs() { return engine::Clock::nowMillis(); }
+std::int64_t getCurrentTimeByMs() {
+    return engine::Clock::nowMillis();
+}
 
 std::string getTimeString() {
     constexpr std::size_t kMaxBytes = 31;
@@ -91,11 +98,13 @@ std::string getTimeString() {
     if (text.size() <= kMaxBytes) return text;
 
     std::size_t end = kMaxBytes;
-    while (end > 0 && (text[end] & 0xC0) == 0x80) --end; // Not inside a character.
+    while (end > 0 && (text[end] & 0xC0) == 0x80) --end;  // Not inside a character.
     return text.substr(0, end);
 }
 
-std::string GetNewTimeString() { return formatTime(localNow(), "%Y%m%d%H%M%S"); }
+std::string GetNewTimeString() {
+    return formatTime(localNow(), "%Y%m%d%H%M%S");
+}
 
 void DebugPerformance::printOffsetTick(const char* label) {
     engine::log::info("tick:{}={}", label, getCurrentTick() - tick);

@@ -58,8 +58,12 @@ void drawBarParts(DBufferGraphics* graphics, const QVImage* fillImage, const QVI
 }
 
 /// The boxes know ASCII and the three-byte characters of the CJK range, which are twice as wide.
-bool isWide(char lead) { return static_cast<unsigned char>(lead) >= 0x80; }
-std::string_view firstCharacter(std::string_view text) { return text.substr(0, isWide(text.front()) ? 3 : 1); }
+bool isWide(char lead) {
+    return static_cast<unsigned char>(lead) >= 0x80;
+}
+std::string_view firstCharacter(std::string_view text) {
+    return text.substr(0, isWide(text.front()) ? 3 : 1);
+}
 
 /// Takes at least one character, so that even the narrowest box comes to an end.
 std::string_view firstLine(std::string_view text, int room) {
@@ -72,7 +76,7 @@ std::string_view firstLine(std::string_view text, int room) {
     return text.substr(0, length);
 }
 
-} // namespace
+}  // namespace
 
 void drawGroupbox(DBufferGraphics* graphics, std::string_view title, int x0, int y0, int x1, int y1, bool whiteTitle) {
     drawGroup(graphics, title, x0, y0, x1, y1, true, whiteTitle ? kWhite : kBlack);

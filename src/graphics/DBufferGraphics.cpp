@@ -16,7 +16,7 @@ void halve(Pixel& pixel) {
     pixel.a = static_cast<std::uint8_t>(pixel.a / 2 | (pixel.a & 0x80));
 }
 
-} // namespace
+}  // namespace
 
 DBufferGraphics::DBufferGraphics(int width, int height)
     : pixels(static_cast<std::size_t>(width) * (height + 1)), clip{0, 0, width, height} {
@@ -47,7 +47,9 @@ void DBufferGraphics::postScreen() {
     texture->updatePixels(pixels.data(), screen.right, screen.bottom);
 }
 
-void DBufferGraphics::resetBuffer() { std::memset(static_cast<void*>(pixels.data()), 0, pixels.size() * sizeof(Pixel)); }
+void DBufferGraphics::resetBuffer() {
+    std::memset(static_cast<void*>(pixels.data()), 0, pixels.size() * sizeof(Pixel));
+}
 
 Pixel DBufferGraphics::getPixel(int x, int y) const {
     const Edges screen = screenEdges();
@@ -78,9 +80,13 @@ void DBufferGraphics::setClip(int x, int y, int w, int h) {
     clip = Edges::of(x, y, std::max(w, 0), std::max(h, 0)).intersect(screenEdges());
 }
 
-void DBufferGraphics::resetClip() { clip = screenEdges(); }
+void DBufferGraphics::resetClip() {
+    clip = screenEdges();
+}
 
-void DBufferGraphics::drawPoint(int x, int y) { plot(surface(), x, y); }
+void DBufferGraphics::drawPoint(int x, int y) {
+    plot(surface(), x, y);
+}
 
 void DBufferGraphics::drawLine(int x0, int y0, int x1, int y1) {
     // Moving the end points of a line that misses the clip altogether would drag it onto the clip's edge.
@@ -135,7 +141,8 @@ void DBufferGraphics::fillRect(int x, int y, int w, int h) {
     }
 }
 
-template <class Change> void DBufferGraphics::changeRect(int x, int y, int w, int h, Change change) {
+template <class Change>
+void DBufferGraphics::changeRect(int x, int y, int w, int h, Change change) {
     const Surface target = surface();
     const Edges area = Edges::of(x, y, w, h).intersect(target.bounds);
     for (int row = area.top; row < area.bottom; ++row) {
@@ -178,11 +185,21 @@ void DBufferGraphics::fillCheckerboard(int x, int y, int w, int h, int rgb) {
     });
 }
 
-void DBufferGraphics::fillTransRect_Red(int x, int y, int w, int h) { fillCheckerboard(x, y, w, h, 0xFF0000); }
-void DBufferGraphics::fillTransRect_Green(int x, int y, int w, int h) { fillCheckerboard(x, y, w, h, 0x00FF00); }
-void DBufferGraphics::fillTransRect_Blue(int x, int y, int w, int h) { fillCheckerboard(x, y, w, h, 0x0000FF); }
-void DBufferGraphics::fillTransRect_TintRed(int x, int y, int w, int h) { fillCheckerboard(x, y, w, h, 0x7F0000); }
-void DBufferGraphics::fillTransRect_TintBlack(int x, int y, int w, int h) { fillCheckerboard(x, y, w, h, 0x000000); }
+void DBufferGraphics::fillTransRect_Red(int x, int y, int w, int h) {
+    fillCheckerboard(x, y, w, h, 0xFF0000);
+}
+void DBufferGraphics::fillTransRect_Green(int x, int y, int w, int h) {
+    fillCheckerboard(x, y, w, h, 0x00FF00);
+}
+void DBufferGraphics::fillTransRect_Blue(int x, int y, int w, int h) {
+    fillCheckerboard(x, y, w, h, 0x0000FF);
+}
+void DBufferGraphics::fillTransRect_TintRed(int x, int y, int w, int h) {
+    fillCheckerboard(x, y, w, h, 0x7F0000);
+}
+void DBufferGraphics::fillTransRect_TintBlack(int x, int y, int w, int h) {
+    fillCheckerboard(x, y, w, h, 0x000000);
+}
 
 void DBufferGraphics::weatherBlockBlack(int x, int y, int w, int h, int percent) {
     changeRect(x, y, w, h, [percent](Pixel& pixel, int, int) {

@@ -21,7 +21,7 @@ std::array<DPixelFont, kFontSlotCount>& fonts() {
     return slots;
 }
 
-} // namespace
+}  // namespace
 
 bool DPixelFont::loadGlobalFile(std::string_view path) {
     const auto file = ChessReadFile(path, false, kGlobalResource);
@@ -66,4 +66,6 @@ void InitFont() {
     }
 }
 
-const DPixelFont* GUI_GetPixelFont(int slot) { return slot >= 0 && slot < kFontSlotCount ? &fonts()[slot] : nullptr; }
+const DPixelFont* GUI_GetPixelFont(int slot) {
+    return slot >= 0 && slot < kFontSlotCount ? &fonts()[slot] : nullptr;
+}

@@ -23,16 +23,19 @@ void setGrey(Pixel& pixel, int level) {
     pixel.mapColor([level](int) { return level; });
 }
 
-int brightness(Pixel pixel) { return pixel.r + pixel.g + pixel.b; }
+int brightness(Pixel pixel) {
+    return pixel.r + pixel.g + pixel.b;
+}
 
-} // namespace
+}  // namespace
 
 void DBufferGraphics::drawPixel(Pixel& destination, Pixel source) {
     const int alpha = source.a;
     if (alpha == Pixel::kOpaque) {
         destination = source;
     } else if (alpha != 0) {
-        destination.mixColor(source, [alpha](int under, int over) { return over * alpha / 255 + under * (255 - alpha) / 255; });
+        destination.mixColor(source,
+                             [alpha](int under, int over) { return over * alpha / 255 + under * (255 - alpha) / 255; });
         destination.a = Pixel::kOpaque;
     }
 }
@@ -62,10 +65,12 @@ void DBufferGraphics::TransPoint(Pixel& pixel, const Pixel* destination, int fla
     if (!destination) return;
 
     if (const int tenths = chosenStep(flags, kDrawCrossFadeSteps, kDrawCrossFadeFirst)) {
-        pixel.mixColor(*destination, [=](int over, int under) { return over * (10 - tenths) / 10 + under * tenths / 10; });
+        pixel.mixColor(*destination,
+                       [=](int over, int under) { return over * (10 - tenths) / 10 + under * tenths / 10; });
     }
     if (flags & kDrawKeepLighter) {
-        pixel.mixColor(*destination, [](int over, int under) { return under > over ? over * 3 / 10 + under * 7 / 10 : over; });
+        pixel.mixColor(*destination,
+                       [](int over, int under) { return under > over ? over * 3 / 10 + under * 7 / 10 : over; });
     }
 }
 
@@ -133,7 +138,8 @@ void DBufferGraphics::drawTileImage(const QVImage* image, int sx, int sy, int tw
     if (!image || tw <= 0 || th <= 0) return;
     for (int row = 0; row < h; row += th) {
         for (int column = 0; column < w; column += tw) {
-            drawRegion(image, sx, sy, std::min(tw, w - column), std::min(th, h - row), kDrawNormal, x + column, y + row);
+            drawRegion(image, sx, sy, std::min(tw, w - column), std::min(th, h - row), kDrawNormal, x + column,
+                       y + row);
         }
     }
 }

@@ -21,39 +21,43 @@ constexpr int kWidthField = 18;
 constexpr int kHeightField = 22;
 constexpr int kDepthField = 28;
 constexpr int kColorTable = 54;
-} // namespace bmp
+}  // namespace bmp
 
 void decodeBitmapRow(std::string_view file, std::size_t offset, int depth, Pixel* row, int width) {
     const auto* in = reinterpret_cast<const std::uint8_t*>(file.data()) + offset;
     for (int x = 0; x < width; ++x, in += depth / 8) {
         switch (depth) {
-        case 32: row[x] = Pixel::opaque(in[0], in[1], in[2]); break; // The game's 32-bit files put red first.
-        case 24: row[x] = Pixel::opaque(in[2], in[1], in[0]); break;
-        case 16: {
-            // Five bits to a channel, high byte first.
-            const auto channel = [word = in[0] << 8 | in[1]](int shift) { return (word >> shift & 31) * 255 / 31; };
-            row[x] = Pixel::opaque(channel(10), channel(5), channel(0));
-            break;
-        }
-        case 8: row[x] = Pixel::fromRgb(bytesToInt(file, bmp::kColorTable + 4 * in[0])); break;
-        default: return;
+            case 32: row[x] = Pixel::opaque(in[0], in[1], in[2]); break;  // The game's 32-bit files put red first.
+            case 24: row[x] = Pixel::opaque(in[2], in[1], in[0]); break;
+            case 16: {
+                // Five bits to a channel, high byte first.
+                const auto channel = [word = in[0] << 8 | in[1]](int shift) { return (word >> shift & 31) * 255 / 31; };
+                row[x] = Pixel::opaque(channel(10), channel(5), channel(0));
+                break;
+            }
+            case 8: row[x] = Pixel::fromRgb(bytesToInt(file, bmp::kColorTable + 4 * in[0])); break;
+            default: return;
         }
     }
 }
 
-template <class Decode> ImagePtr loadPicture(std::string_view name, int kind, bool writable, Decode decode) {
+template <class Decode>
+ImagePtr loadPicture(std::string_view name, int kind, bool writable, Decode decode) {
     const auto file = ChessReadFile(name, writable, kind);
     const auto picture = file ? engine::Image::decode(file->data(), file->size()) : std::nullopt;
     return picture ? decode(*picture) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 QVImage::QVImage(int imageWidth, int imageHeight)
-    : width(std::clamp(imageWidth, 0, kMaxSide)), height(std::clamp(imageHeight, 0, kMaxSide)),
+    : width(std::clamp(imageWidth, 0, kMaxSide)),
+      height(std::clamp(imageHeight, 0, kMaxSide)),
       pixels(static_cast<std::size_t>(width) * height) {}
 
-void QVImage::computeBMPAlpha() { alpha = std::ranges::any_of(pixels, isBMPTransparent); }
+void QVImage::computeBMPAlpha() {
+    alpha = std::ranges::any_of(pixels, isBMPTransparent);
+}
 
 ImagePtr QVImage::Create(std::string_view name, int kind) {
     const auto file = ChessReadFile(std::string(name) + ".bmp", false, kind);
@@ -79,7 +83,8 @@ ImagePtr QVImage::CreateShrinkImageByFileName(std::string_view name, int x, int 
     });
 }
 
-template <class Shrink> ImagePtr QVImage::loadShrunk(std::string_view name, bool engineFormat, Shrink shrink) {
+template <class Shrink>
+ImagePtr QVImage::loadShrunk(std::string_view name, bool engineFormat, Shrink shrink) {
     if (engineFormat) {
         return loadPicture(name, kGameResource, false, [&](const engine::Image& whole) {
             return DecodeShrinkEngineImage(whole, 0, 0, whole.width, whole.height, shrink(whole.width),
@@ -97,7 +102,8 @@ ImagePtr QVImage::CreateBMPShrinkImageByFileName(std::string_view name, int divi
 }
 
 ImagePtr QVImage::CreateBMPShrinkImageByFileName(std::string_view name, float scale, bool engineFormat) {
-    return loadShrunk(name, engineFormat, [scale](int side) { return truncateToInt(static_cast<float>(side) * scale); });
+    return loadShrunk(name, engineFormat,
+                      [scale](int side) { return truncateToInt(static_cast<float>(side) * scale); });
 }
 
 ImagePtr QVImage::DecodeBMP32(std::string_view file) {
@@ -159,10 +165,18 @@ ImagePtr QVImage::resampled(int x, int y, int w, int h, int outWidth, int outHei
     return out;
 }
 
-ImagePtr CreateImage(std::string_view name) { return QVImage::Create(name, kGameResource); }
-ImagePtr CreateGlobalImage(std::string_view name) { return QVImage::Create(name, kGlobalResource); }
-ImagePtr CreateImageFile(std::string_view path) { return QVImage::CreateByFileName(path, kGameResource); }
-ImagePtr CreateGlobalImageFile(std::string_view path) { return QVImage::CreateByFileName(path, kGlobalResource); }
+ImagePtr CreateImage(std::string_view name) {
+    return QVImage::Create(name, kGameResource);
+}
+ImagePtr CreateGlobalImage(std::string_view name) {
+    return QVImage::Create(name, kGlobalResource);
+}
+ImagePtr CreateImageFile(std::string_view path) {
+    return QVImage::CreateByFileName(path, kGameResource);
+}
+ImagePtr CreateGlobalImageFile(std::string_view path) {
+    return QVImage::CreateByFileName(path, kGlobalResource);
+}
 
 ImagePtr CreateGlobalImageFile(std::string_view path, int unused) {
     return QVImage::CreateByFileNameAndAlhpa(path, kGlobalResource, unused);

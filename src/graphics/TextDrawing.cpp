@@ -34,7 +34,7 @@ void readPaletteDigit(char16_t unit, std::size_t limit, std::size_t& coordinate)
     if (digit < limit) coordinate = digit;
 }
 
-} // namespace
+}  // namespace
 
 void DBufferGraphics::drawGlyph(const Surface& target, const DPixelFont::GlyphItem& glyph, int x, int y) {
     const int stride = glyph.bytesPerRow();
@@ -95,8 +95,12 @@ void DBufferGraphics::drawString_frame(std::string_view text, int x, int y) {
     color = face;
 }
 
-int DBufferGraphics::getStringWidth(std::string_view text) const { return measure(text, font); }
-int DBufferGraphics::getStringFontWidth(std::string_view text, int slot) { return measure(text, GUI_GetPixelFont(slot)); }
+int DBufferGraphics::getStringWidth(std::string_view text) const {
+    return measure(text, font);
+}
+int DBufferGraphics::getStringFontWidth(std::string_view text, int slot) {
+    return measure(text, GUI_GetPixelFont(slot));
+}
 
 int DBufferGraphics::MoreUTF8ToUCS(const char* source, int sourceLength, char16_t* destination, int capacity) {
     if (!source || capacity <= 0) return 0;

@@ -1,0 +1,91 @@
+#include "core/ImagePaths.h"
+
+#include <fmt/format.h>
+
+#include "core/ChessFile.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/OnlineReplies.h"
+
+namespace {
+
+struct IdRange {
+    int first;
+    int last;
+
+    constexpr bool holds(int id) const { return id >= first && id <= last; }
+};
+
+constexpr IdRange kKanbanIds{230000, 299999};
+constexpr int kLastKanbanSceneId = 240000;
+constexpr IdRange kHeadIds{200000, 229999};
+constexpr int kLastAvatarId = 220000;
+constexpr IdRange kSpecialIds{100000, 199999};
+constexpr IdRange kMoreSpecialIds{400000, 459999};
+
+/// Currencies have no picture of their own and borrow that of a goods row.
+struct BorrowedIcon {
+    IdRange ids;
+    int goodsRow;
+};
+constexpr BorrowedIcon kBorrowedIcons[] = {{{99997, 99997}, 108}, {{99993, 99996}, 107}};
+
+std::string picture(const char* folder, int number) {
+    return fmt::format("{}{}.png", folder, number);
+}
+
+std::string recordPicture(const char* folder, const Json::Value& table, int index) {
+    return picture(folder, js::getLooseInt(js::at(table, index), "img_id"));
+}
+
+std::string goodsPicture(int row) {
+    return picture("Items/", qvData->dicItem[row].image_id);
+}
+
+std::string rewardPicture(int id) {
+    if (kKanbanIds.holds(id)) return getGameKanbanImageString(id);
+    if (kHeadIds.holds(id)) return getGameHeadImageString(id);
+    if (kSpecialIds.holds(id) || kMoreSpecialIds.holds(id)) return getSpecailImageString(id);
+    for (const BorrowedIcon& icon : kBorrowedIcons) {
+        if (icon.ids.holds(id)) return goodsPicture(icon.goodsRow);
+    }
+    return getGoldMallImageString(id);
+}
+
+}  // namespace
+
+std::string getItemImageString(int id) {
+    return loadMissedItemImgPath(rewardPicture(id));
+}
+
+std::string getGameKanbanImageString(int id) {
+    const OnlineReplies& replies = *qvData->replies;
+    return id > kLastKanbanSceneId
+               ? recordPicture("img/KanBanFace/", replies.kanbanCharaList, qvData->inGameKanbanCharaData(id))
+               : recordPicture("img/KanBanBg/", replies.kanbanSceneList, qvData->inGameKanbanSceneData(id));
+}
+
+std::string getGameHeadImageString(int id) {
+    const OnlineReplies& replies = *qvData->replies;
+    return id > kLastAvatarId
+               ? recordPicture("img/avatar_frame/", replies.gameHeadFrameList, qvData->inGameHeadFrameData(id))
+               : recordPicture("img/avatar/", replies.gameHeadList, qvData->inGameHeadData(id));
+}
+
+std::string getSpecailImageString(int goldId) {
+    const SpecialItemList* item = qvData->dicSpecialItem.row(goldId);
+    return item ? picture("SpecialItem/", item->imgid) : "";
+}
+
+std::string getGoldMallImageString(int goldId) {
+    const GoldMall* entry = qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
+    return entry ? goodsPicture(entry->good_id) : "";
+}
+
+std::string loadMissedItemImgPath(const std::string& path) {
+    return ChessFile::isFileExist(path) ? path : kMissingItemImage;
+}
+
+std::string loadMissedFaceImgPath(const std::string& path) {
+    return ChessFile::isFileExist(path) ? path : kMissingFaceImage;
+}
