@@ -17,7 +17,7 @@ namespace {
 
 thread_local std::array<char, 32> integerText;
 
-const char* digitWord(int digit) {
+std::string digitWord(int digit) {
     return LL("cn" + std::to_string(digit));
 }
 
@@ -85,7 +85,7 @@ const char* IntToCN(int value) {
     static std::string text;
 
     if (value < 0) return nullptr;
-    if (value == 0) return digitWord(0);
+    if (value == 0) return (text = digitWord(0)).c_str();
     if (value > kLargest) return (text = std::to_string(value)).c_str();
 
     text.clear();
