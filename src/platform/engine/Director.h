@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Label;
+
 enum class ResolutionPolicy {
     ShowAll,      ///< the whole design area, with borders
     FixedHeight,  ///< the design height; the width follows the frame
@@ -19,6 +21,8 @@ public:
     static constexpr int kTicksPerSecond = 60;
     static constexpr float kTickSeconds = 1.0f / kTicksPerSecond;
 
+    Director();
+    ~Director();
     static Director* getInstance();
 
     // The top of the stack becomes the running scene in the next tick.
@@ -70,7 +74,6 @@ public:
     void reset();
 
 private:
-    Director();
     void switchScene();
     void paint();
     void paintStats();
@@ -81,6 +84,8 @@ private:
     Size frameSize_{1280, 800};
     Size designSize_;
     ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
+    Ref<Label> stats_;
+    int64_t statsMillis_ = 0;
     uint64_t frames_ = 0;
     int exitStatus_ = 0;
     bool animating_ = true;

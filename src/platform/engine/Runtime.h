@@ -57,6 +57,8 @@ public:
 
 private:
     bool openWindow();
+    void tick();
+    void present();
 
     RuntimeOptions options_;
     Application* application_ = nullptr;

@@ -12,6 +12,8 @@ class Node;
 class Action {
 public:
     static constexpr float kForever = std::numeric_limits<float>::infinity();
+    /// Absorbs rounding, so that a whole number of ticks never takes one tick more.
+    static constexpr float kTimeSlack = 1e-4f;
 
     /// Brings the node to its state at that many seconds after the start. The last call gets the duration.
     using Playback = std::function<void(float seconds)>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/engine/render/Texture.h"
@@ -19,6 +20,8 @@ struct TextureRegion {
 
     /// Texture coordinates of a point of the upright picture, in pixels from its top left.
     Vec2 textureCoordinate(Vec2 pixel) const;
+    /// The same for the corners of a part, in the order that `Renderer::drawQuad` takes.
+    std::array<Vec2, 4> corners(const Rect& part) const;
 };
 
 /// A shared picture of a sheet or an animation.

@@ -1,0 +1,155 @@
+#include "platform/engine/Runtime.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/backend/Window.h"
+#include "platform/engine/input/EventDispatcher.h"
+#include "platform/engine/system/Log.h"
+#include "platform/engine/system/MainThread.h"
+#include "platform/engine/text/TextField.h"
+
+namespace engine {
+namespace {
+
+Runtime* currentRuntime = nullptr;
+
+Director& director() {
+    return *Director::getInstance();
+}
+
+FrameLayout currentLayout() {
+    return {director().getFrameSize(), director().getViewport(), director().getWinSize(),
+            static_cast<float>(director().getTotalFrames()) * Director::kTickSeconds};
+}
+
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+    currentRuntime = this;
+    director().setFrameSize({options_.frameWidth, options_.frameHeight});
+}
+
+Runtime::~Runtime() {
+    MainThread::shutDown();
+    director().reset();
+    window_.reset();
+    currentRuntime = nullptr;
+}
+
+Runtime* Runtime::current() {
+    return currentRuntime;
+}
+
+bool Runtime::openWindow() {
+    if (!window_) window_ = Window::open(options_);
+    return window_ != nullptr;
+}
+
+bool Runtime::start(Application& application) {
+    if (!options_.headless && !openWindow()) return false;
+    application_ = &application;
+    if (application.applicationDidFinishLaunching()) return true;
+    log::error("The application did not launch");
+    return false;
+}
+
+void Runtime::tick() {
+    if (options_.headless) {
+        MainThread::waitForBackgroundWork();
+    } else if (window_) {
+        window_->setTextInput(TextField::getAttached() != nullptr);
+        window_->deliverEvents(*this);
+    }
+    if (director().isAnimating() && !hasQuit()) director().tick();
+}
+
+void Runtime::present() {
+    if (window_ && !options_.headless && !inBackground_) window_->present(director().getLastFrame(), currentLayout());
+}
+
+void Runtime::step(int ticks) {
+    for (int i = 0; i < ticks && !hasQuit(); ++i) {
+        tick();
+        present();
+    }
+}
+
+int Runtime::run(const std::function<void()>& afterTick) {
+    using Time = std::chrono::steady_clock;
+    constexpr auto kTick = std::chrono::nanoseconds(std::chrono::seconds(1)) / Director::kTicksPerSecond;
+    // A slow display drops pictures to keep the game's pace, but a long stall is not made up for.
+    constexpr int kMostTicksPerPicture = 4;
+
+    auto due = Time::now();
+    while (!hasQuit()) {
+        for (int i = 0; i < kMostTicksPerPicture && !hasQuit(); ++i) {
+            tick();
+            if (afterTick && !hasQuit()) afterTick();
+            due += kTick;
+            if (Time::now() < due) break;
+        }
+        if (options_.headless) continue;
+        present();
+        due = std::max(due, Time::now() - kMostTicksPerPicture * kTick);
+        std::this_thread::sleep_until(due);
+    }
+    return director().getExitStatus();
+}
+
+void Runtime::quit(int status) {
+    director().end(status);
+}
+
+bool Runtime::hasQuit() const {
+    return director().hasEnded();
+}
+
+void Runtime::touch(TouchPhase phase, Vec2 pixel) {
+    // The borders around the world are not part of the screen.
+    if (phase == TouchPhase::Began && !director().getViewport().containsPoint(pixel)) return;
+    EventDispatcher::getInstance()->dispatchTouch(phase, director().frameToWorld(pixel));
+}
+
+void Runtime::mouse(MouseEvent::Kind kind, MouseButton button, Vec2 pixel, Vec2 scroll) {
+    EventDispatcher::getInstance()->dispatchMouse({{}, kind, button, director().frameToWorld(pixel), scroll});
+}
+
+void Runtime::key(KeyCode code, bool pressed) {
+    const Ref<TextField> field = TextField::getAttached();
+    if (!field) return EventDispatcher::getInstance()->dispatchKey(code, pressed);
+    if (!pressed) return;
+    if (code == KeyCode::Backspace) field->deleteBackward();
+    if (code == KeyCode::Enter) field->insertText("\n");
+    if (code == KeyCode::Back) field->detachWithIME();
+}
+
+void Runtime::text(std::string_view utf8) {
+    if (const Ref<TextField> field = TextField::getAttached()) field->insertText(utf8);
+}
+
+void Runtime::enterBackground() {
+    if (std::exchange(inBackground_, true)) return;
+    EventDispatcher::getInstance()->dispatchTouch(TouchPhase::Cancelled, {});
+    if (application_) application_->applicationDidEnterBackground();
+}
+
+void Runtime::enterForeground() {
+    if (std::exchange(inBackground_, false) && application_) application_->applicationWillEnterForeground();
+}
+
+std::optional<Image> Runtime::capture() {
+    return openWindow() ? window_->capture(director().getLastFrame(), currentLayout()) : std::nullopt;
+}
+
+bool Runtime::saveScreenshot(const std::string& pngPath) {
+    const auto image = capture();
+    if (!image) return false;
+    if (image->savePng(pngPath)) return true;
+    log::error("Cannot write the screenshot {}", pngPath);
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/render/Renderer.h"
+
+namespace engine {
+
+/// Where a recorded frame goes.
+struct FrameLayout {
+    Size frame;     ///< pixels
+    Rect viewport;  ///< the world's place in the frame, from the top left
+    Size world;
+    float seconds = 0;
+};
+
+/// Plays recorded frames with OpenGL ES 2. It lives inside a current context, whose objects die with that context.
+class GlDevice {
+public:
+    GlDevice();
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    void play(const Renderer& record, const FrameLayout& layout);
+    /// Plays into a buffer of its own and reads that back.
+    std::optional<Image> capture(const Renderer& record, const FrameLayout& layout);
+    /// Frees what a device, if there is one, holds of the texture.
+    static void forget(const Texture& texture);
+
+private:
+    void drawTriangles(const Renderer::Command& command, const FrameLayout& layout);
+    void bind(Texture* texture);
+    /// 0 when the sources do not compile.
+    unsigned programFor(const std::string& vertex, const std::string& fragment);
+    void applyScissor(const FrameLayout& layout);
+    void beginStencil(const Renderer::Command& command);
+    void applyStencil();
+
+    std::map<std::string, unsigned> programs_;
+    unsigned plainProgram_ = 0;
+    unsigned maskProgram_ = 0;
+    unsigned whiteTexture_ = 0;
+    unsigned vertexBuffer_ = 0;
+    std::vector<Rect> scissors_;
+    int stencilDepth_ = 0;
+    std::optional<float> maskThreshold_;  // set while a stencil is being painted
+};
+
+}  // namespace engine

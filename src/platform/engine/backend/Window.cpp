@@ -1,0 +1,156 @@
+#include "platform/engine/backend/Window.h"
+
+#include <SDL.h>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "platform/engine/Director.h"
+#include "platform/engine/system/Log.h"
+
+namespace engine {
+namespace {
+
+/// Graphics drivers keep memory to the end and are unloaded before the leak check, which would count it as ours.
+struct DriverCall {
+#ifdef __SANITIZE_ADDRESS__
+    __lsan::ScopedDisabler unchecked;
+#endif
+};
+
+constexpr std::pair<SDL_Keycode, KeyCode> kKeys[] = {
+    {SDLK_ESCAPE, KeyCode::Back},       {SDLK_AC_BACK, KeyCode::Back},
+    {SDLK_KP_ENTER, KeyCode::Enter},    {SDLK_LSHIFT, KeyCode::LeftShift},
+    {SDLK_RSHIFT, KeyCode::RightShift}, {SDLK_LCTRL, KeyCode::LeftCtrl},
+    {SDLK_RCTRL, KeyCode::RightCtrl},   {SDLK_LEFT, KeyCode::Left},
+    {SDLK_RIGHT, KeyCode::Right},       {SDLK_UP, KeyCode::Up},
+    {SDLK_DOWN, KeyCode::Down},         {SDLK_MENU, KeyCode::Menu},
+};
+
+KeyCode translateKey(SDL_Keycode key) {
+    for (const auto& [theirs, ours] : kKeys) {
+        if (key == theirs) return ours;
+    }
+    return key > 0 && key <= SDLK_DELETE ? keyOf(static_cast<char>(key)) : KeyCode::None;
+}
+
+MouseButton translateButton(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return MouseButton::Left;
+        case SDL_BUTTON_RIGHT: return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+        default: return MouseButton::None;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const RuntimeOptions& options) {
+    [[maybe_unused]] const DriverCall driver;
+    const auto fail = [](const char* what) {
+        log::error("Cannot {}: {}", what, SDL_GetError());
+        return nullptr;
+    };
+    if (options.headless) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // Nobody reads a headless run's events, so an interrupt must not be turned into one.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+
+    auto result = std::make_unique<Window>();
+    result->videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!result->videoStarted_) return fail("start the video system");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    for (SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_STENCIL_SIZE}) {
+        SDL_GL_SetAttribute(channel, 8);
+    }
+    const Uint32 flags = SDL_WINDOW_OPENGL | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    result->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.frameWidth, options.frameHeight, flags);
+    if (!result->window_) return fail("open a window");
+    result->context_ = SDL_GL_CreateContext(result->window_);
+    if (!result->context_) return fail("make an OpenGL ES 2 context");
+    // The loop keeps its own time, whatever the display's rate.
+    SDL_GL_SetSwapInterval(0);
+    result->device_ = std::make_unique<GlDevice>();
+    return result;
+}
+
+Window::~Window() {
+    [[maybe_unused]] const DriverCall driver;
+    device_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::present(const Renderer& record, const FrameLayout& layout) {
+    [[maybe_unused]] const DriverCall driver;
+    device_->play(record, layout);
+    SDL_GL_SwapWindow(window_);
+}
+
+std::optional<Image> Window::capture(const Renderer& record, const FrameLayout& layout) {
+    [[maybe_unused]] const DriverCall driver;
+    return device_->capture(record, layout);
+}
+
+void Window::setTextInput(bool active) {
+    if (active == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    active ? SDL_StartTextInput() : SDL_StopTextInput();
+}
+
+void Window::deliverEvents(Runtime& runtime) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) deliver(event, runtime);
+}
+
+void Window::deliver(const SDL_Event& event, Runtime& runtime) {
+    using Kind = MouseEvent::Kind;
+    switch (event.type) {
+        case SDL_QUIT: return runtime.quit();
+        case SDL_WINDOWEVENT: return deliverWindowEvent(event, runtime);
+        case SDL_TEXTINPUT: return runtime.text(event.text.text);
+        case SDL_MOUSEWHEEL:
+            return runtime.mouse(Kind::Scroll, MouseButton::None, pointer_, {event.wheel.x, event.wheel.y});
+        case SDL_MOUSEMOTION:
+            pointer_ = {event.motion.x, event.motion.y};
+            if (fingerDown_) runtime.touch(TouchPhase::Moved, pointer_);
+            return runtime.mouse(Kind::Move, MouseButton::None, pointer_);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            const MouseButton button = translateButton(event.button.button);
+            pointer_ = {event.button.x, event.button.y};
+            if (button == MouseButton::Left) {
+                fingerDown_ = down;
+                runtime.touch(down ? TouchPhase::Began : TouchPhase::Ended, pointer_);
+            }
+            return runtime.mouse(down ? Kind::Down : Kind::Up, button, pointer_);
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const KeyCode key = translateKey(event.key.keysym.sym);
+            if (key == KeyCode::None || (event.key.repeat && key != KeyCode::Backspace)) return;
+            return runtime.key(key, event.type == SDL_KEYDOWN);
+        }
+        default: return;
+    }
+}
+
+void Window::deliverWindowEvent(const SDL_Event& event, Runtime& runtime) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return Director::getInstance()->setFrameSize({event.window.data1, event.window.data2});
+        case SDL_WINDOWEVENT_MINIMIZED: return runtime.enterBackground();
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: return runtime.enterForeground();
+        default: return;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "platform/engine/render/Image.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+#include "platform/engine/backend/Surface.h"
+#include "platform/engine/system/FileUtils.h"
+
+namespace engine {
+
+Image::Image(int w, int h, Color4B fill)
+    : width(std::max(w, 0)), height(std::max(h, 0)), pixels(static_cast<size_t>(width) * height * sizeof(Color4B)) {
+    if (fill == Color4B()) return;
+    for (size_t i = 0; i < pixels.size(); i += sizeof fill) std::memcpy(&pixels[i], &fill, sizeof fill);
+}
+
+std::optional<Image> Image::decode(const void* bytes, size_t size) {
+    if (size == 0 || size > INT_MAX) return std::nullopt;
+    static std::once_flag codecs;
+    std::call_once(codecs, IMG_Init, IMG_INIT_PNG | IMG_INIT_JPG);
+    const Surface source(IMG_Load_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1));
+    if (!source) return std::nullopt;
+    const Surface rgba(SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return std::nullopt;
+
+    Image image(rgba->w, rgba->h);
+    const SDL_Palette* palette = source->format->palette;
+    image.hasAlpha = source->format->Amask != 0 || SDL_HasColorKey(source.get()) ||
+                     (palette && std::any_of(palette->colors, palette->colors + palette->ncolors,
+                                             [](SDL_Color entry) { return entry.a != SDL_ALPHA_OPAQUE; }));
+    const size_t row = image.width * sizeof(Color4B);
+    for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
+        std::memcpy(&image.pixels[y * row], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+    }
+    return image;
+}
+
+std::optional<Image> Image::load(const std::string& file) {
+    const auto bytes = FileUtils::readBytes(file);
+    return bytes ? decode(bytes->data(), bytes->size()) : std::nullopt;
+}
+
+bool Image::savePng(const std::string& path) const {
+    const Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), width, height, 32,
+                                                             width * 4, SDL_PIXELFORMAT_RGBA32));
+    return surface && IMG_SavePNG(surface.get(), path.c_str()) == 0;
+}
+
+Color4B Image::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {};
+    const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * sizeof(Color4B)];
+    return {pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
+void Image::set(int x, int y, Color4B value) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    std::memcpy(&pixels[(static_cast<size_t>(y) * width + x) * sizeof value], &value, sizeof value);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "platform/engine/render/Renderer.h"
+
+#include "platform/engine/scene/Node.h"
+
+namespace engine {
+
+using Kind = Renderer::Command::Kind;
+
+Paint Paint::of(const Node& node, Texture* texture) {
+    return {texture, node.getDisplayedColor(), node.getBlendMode(), node.getShaderProgram()};
+}
+
+Renderer::Command& Renderer::add(Kind kind) {
+    Command& command = commands_.emplace_back();
+    command.kind = kind;
+    return command;
+}
+
+void Renderer::drawTriangles(const Paint& paint, const Transform& toWorld, std::span<const Vertex> vertices) {
+    if (vertices.empty()) return;
+    const Command* last = commands_.empty() ? nullptr : &commands_.back();
+    if (!last || last->kind != Kind::Triangles || last->texture != paint.texture || last->program != paint.program ||
+        last->blend != paint.blend) {
+        Command& command = add(Kind::Triangles);
+        command.texture = paint.texture;
+        command.program = paint.program;
+        command.blend = paint.blend;
+        command.firstVertex = static_cast<int>(vertices_.size());
+    }
+    commands_.back().vertexCount += static_cast<int>(vertices.size());
+    for (const Vertex& vertex : vertices) {
+        const Color4B tinted = vertex.color * paint.tint;
+        vertices_.push_back(
+            {toWorld.apply(vertex.position), vertex.uv, tinted * Color4B(tinted.a, tinted.a, tinted.a, 255)});
+    }
+}
+
+void Renderer::drawQuad(const Paint& paint, const Transform& toWorld, const Rect& rect, const std::array<Vec2, 4>& uv) {
+    if (rect.size.isEmpty()) return;
+    const Vertex bottomLeft{rect.origin, uv[0]}, bottomRight{{rect.maxX(), rect.minY()}, uv[1]};
+    const Vertex topRight{{rect.maxX(), rect.maxY()}, uv[2]}, topLeft{{rect.minX(), rect.maxY()}, uv[3]};
+    drawTriangles(paint, toWorld, std::array{bottomLeft, bottomRight, topRight, bottomLeft, topRight, topLeft});
+}
+
+void Renderer::drawQuad(const Paint& paint, const Transform& toWorld, const Rect& rect) {
+    drawQuad(paint, toWorld, rect, {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)});
+}
+
+void Renderer::pushScissor(const Rect& worldRect) {
+    add(Kind::PushScissor).scissor = worldRect;
+}
+
+void Renderer::popScissor() {
+    add(Kind::PopScissor);
+}
+
+void Renderer::beginStencil(float alphaThreshold, bool inverted) {
+    Command& command = add(Kind::BeginStencil);
+    command.alphaThreshold = alphaThreshold;
+    command.inverted = inverted;
+}
+
+void Renderer::useStencil() {
+    add(Kind::UseStencil);
+}
+
+void Renderer::endStencil() {
+    add(Kind::EndStencil);
+}
+
+void Renderer::clear() {
+    commands_.clear();
+    vertices_.clear();
+}
+
+}  // namespace engine
