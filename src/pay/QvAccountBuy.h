@@ -7,4 +7,5 @@ public:
     bool LoadConfig();
     /// Reads the failed payments.
     bool ParsePayIDs();
+    int GetFailRecordSize() const;
 };

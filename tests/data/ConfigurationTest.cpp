@@ -1,0 +1,151 @@
+#include "BareGame.h"
+#include "core/Settings.h"
+#include "graphics/ChessViewTool.h"
+
+namespace {
+
+class Configuration : public BareGame {
+protected:
+    Configuration() {
+        settings::set(settings::kApiHost, "https://main");
+        settings::set(settings::kApiTestHost, "https://test");
+        settings::set(settings::kRankingTestHost, "https://ranks:9353");
+        features = FunctionConst();
+    }
+
+    void loadConstants(std::string_view text) {
+        features.GamePath = "realm";
+        resource("realm/json/const.json", text);
+        constants.loadConfig();
+    }
+
+    void loadFeatures(std::string_view text) {
+        resource("function.txt", text);
+        features.loadConfig();
+        features.loadServiceUrl();
+    }
+};
+
+TEST_F(Configuration, ConstantsTakeOnlyValuesOfTheirOwnType) {
+    loadConstants(R"([{"MAX_ACTOR_LEVEL": 60, "ENEMY_MAX_LEVEL": "9", "LAND_LIMIT_COUNT": 7.5, "NEW_FACE": false,
+        "MAX_GOOD_STEP": 1, "iTEM_STORE": 65537, "MAX_POISON_HURT": 12.9, "IOS_APP_ID": "id7", "HAIMA_APP_ID": 7,
+        "EDITION_CLEAR_WEATHER": 1}, {"MAX_ACTOR_LEVEL": 5}])");
+    EXPECT_EQ(constants.MAX_ACTOR_LEVEL, 60);
+    EXPECT_EQ(constants.ENEMY_MAX_LEVEL, 50);
+    EXPECT_EQ(constants.LAND_LIMIT_COUNT, 5);
+    EXPECT_EQ(constants.NEW_FACE, 1);
+    EXPECT_EQ(constants.MAX_GOOD_STEP, 0);
+    EXPECT_EQ(constants.iTEM_STORE, 1);
+    EXPECT_EQ(constants.MAX_POISON_HURT, 12);
+    EXPECT_EQ(constants.IOS_APP_ID, "id7");
+    EXPECT_EQ(constants.HAIMA_APP_ID, "");
+    EXPECT_EQ(constants.EDITION_CLEAR_WEATHER, 1);
+
+    for (const char* text : {"[{}]", "[]", R"({"MAX_ACTOR_LEVEL": 1})", "[{"}) {
+        loadConstants(text);
+        EXPECT_EQ(constants.MAX_ACTOR_LEVEL, 60) << text;
+        EXPECT_EQ(constants.MAX_GOOD_STEP, 0) << text;
+    }
+}
+
+TEST_F(Configuration, SkillTablesRaiseTheirCounts) {
+    constants.MAX_SKILL_NUM = 2;
+    data.dicSkill.resize(3);
+    data.dicSkill.find(0)->imgid = kNoRow;
+    data.dicSkill.find(1)->imgid = 6;
+    data.dicSkillAct.push_back().imageid = 3;
+    constants.InitConfig();
+    EXPECT_EQ(constants.MAX_SKILL_NUM, 3);
+    EXPECT_EQ(constants.skillImageCount, 7);
+    EXPECT_EQ(constants.skillActImageCount, 4);
+}
+
+TEST_F(Configuration, LevelExperienceFallsBackOutsideItsTable) {
+    constants.MAX_ACTOR_LEVEL = 2;
+    constants.MAX_SPECIAL_GOOD_LEVEL = 9;
+    data.levelExpA = {40, 55, 70};
+    EXPECT_EQ(constants.getLevelExp(ModConst::kGeneralLevel, 2), 55);
+    EXPECT_EQ(constants.getLevelExp(ModConst::kGeneralLevel, 3), 100);
+    EXPECT_EQ(constants.getLevelExp(ModConst::kGeneralLevel, 0), 100);
+    EXPECT_EQ(constants.getLevelExp(ModConst::kSpecialItemLevel, 1), 150);
+    EXPECT_EQ(constants.getLevelExp(4, 1), 0);
+}
+
+TEST_F(Configuration, FeaturesTakeOnlyValuesOfTheirOwnType) {
+    loadFeatures(R"({"TestServer": 1, "GamePath": "realm", "ThinkingDataAppId": "", "DESIGN_SCREEN_SIZE_X": 0,
+        "DESIGN_SCREEN_SIZE_Y": 480, "AUTO_DELETE_FRIEND_ANEMY": false, "PackageName": "fromManifest"})");
+    EXPECT_EQ(features.url(Endpoint::Login), "https://main/Login2017");
+    EXPECT_EQ(features.GamePath, "realm");
+    EXPECT_EQ(features.ThinkingDataAppId, "");
+    EXPECT_EQ(DESIGN_SCREEN_SIZE_X, 900);
+    EXPECT_EQ(DESIGN_SCREEN_SIZE_Y, 480);
+    EXPECT_FALSE(features.AUTO_DELETE_FRIEND_ANEMY);
+    EXPECT_NE(features.PackageName, "fromManifest");
+}
+
+TEST_F(Configuration, TestServerMovesTheEndpointsThatHaveATwin) {
+    loadFeatures(R"({"TestServer": true})");
+    EXPECT_EQ(features.url(Endpoint::ExchangeItem), "https://test/exchangeItem");
+    EXPECT_EQ(features.url(Endpoint::GetMwWorldBossLb), "https://ranks:9353/getMwWorldBossLb");
+    for (int slot = 0; slot < kEndpointSlots; ++slot) {
+        const std::string& address = features.serviceUrls[slot];
+        if (slot == 9 || slot == 47 || slot == 91 || slot == 121) {
+            EXPECT_EQ(address, "");
+        } else if (slot != 101) {
+            EXPECT_TRUE(address.starts_with(slot >= 70 && slot <= 72 ? "https://main/" : "https://test/")) << slot;
+        }
+    }
+}
+
+TEST_F(Configuration, ServiceUrlFileReplacesTheAddressesOfItsMode) {
+    resource("ServiceUrl.txt",
+             R"({"HTTP_ADDR_VISTOR_LOGIN_URL": "https://a/in", "HTTP_ADDR_RECORD_PAY_INFO_TEST": "https://b/pay"})");
+    loadFeatures("{}");
+    EXPECT_EQ(features.url(Endpoint::VisitorLogin), "https://a/in");
+    EXPECT_EQ(features.url(Endpoint::RecordPayInfo), "https://main/recordpayinfo2017");
+    loadFeatures(R"({"TestServer": true})");
+    EXPECT_EQ(features.url(Endpoint::VisitorLogin), "https://test/vlogin2017");
+    EXPECT_EQ(features.url(Endpoint::RecordPayInfo), "https://b/pay");
+}
+
+TEST_F(Configuration, AnUnusableFeatureFileEndsTheProcess) {
+    const auto failure = testing::ExitedWithCode(1);
+    EXPECT_EXIT(features.loadConfig(), failure, "function.txt data read error, will exit.");
+    EXPECT_EXIT(loadFeatures("{"), failure, "function.txt json parse error, will exit.");
+    EXPECT_EXIT(loadFeatures(R"({"GamePath": "../other"})"), failure, "outside the game");
+    EXPECT_EXIT(loadFeatures(R"({"PackageName": "/etc"})"), failure, "outside the game");
+}
+
+TEST_F(Configuration, TheHallChoosesTheModulesFileAndServer) {
+    resource("configure.txt", R"({"EnableGameHallMode": true, "TestServer": true, "EncryptResource": "true"})");
+    hall.loadConfig();
+    EXPECT_EQ(hall.identityVerifyUrl, "https://test/2019/bscheck");
+    EXPECT_FALSE(hall.EncryptResource);
+
+    writable.write("games/north/GameResources/function.txt", R"({"GameName": "installed"})");
+    writable.write("gamehall/gamehall/north/GameResources/function.txt", R"({"GameName": "downloaded"})");
+    hall.moduleName = "north";
+    hall.moduleInGames = data.hallModuleFromWritable = true;
+    features.loadConfig();
+    EXPECT_EQ(features.GameName, "downloaded");
+    EXPECT_EQ(features.url(Endpoint::Login), "https://test/Login2017");
+
+    hall.moduleUpdated = true;
+    features.loadConfig();
+    EXPECT_EQ(features.GameName, "installed");
+
+    hall.moduleName = "../gamehall/gamehall/north";
+    EXPECT_EXIT(features.loadConfig(), testing::ExitedWithCode(1), "read error");
+}
+
+TEST_F(Configuration, SmsPaymentPrefersItsOwnChannel) {
+    features.channelId = "store";
+    features.EnableMM = true;
+    EXPECT_EQ(features.getChannelId(), "store");
+    features.mmChannelId = "sms";
+    EXPECT_EQ(features.getChannelId(), "sms");
+    features.SMSType = 2;
+    EXPECT_EQ(features.getChannelId(), "store");
+}
+
+}  // namespace
