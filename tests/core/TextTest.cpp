@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "app/Localization.h"
+#include "core/DString.h"
+#include "core/QvUtils.h"
+#include "core/TextUtils.h"
+#include "core/TimeUtils.h"
+#include "platform/engine/net/HttpClient.h"
+#include "platform/engine/system/Clock.h"
+
+using Pieces = std::vector<std::string>;
+
+TEST(DString, NullIsNotEmpty) {
+    const char* none = nullptr;
+    EXPECT_TRUE(DString() == none);
+    EXPECT_FALSE(DString() == "");
+    EXPECT_TRUE(DString() + "a" == "a");
+    EXPECT_TRUE(DString("   ")->trim() == "");
+    EXPECT_EQ(DString("ab\0cd", 5)->length(), 2);
+}
+
+TEST(DString, SearchesAndCutsBytes) {
+    const DString text = "abcab";
+    EXPECT_EQ(text->lastIndexOf("ab", 10), 3);
+    EXPECT_EQ(text->indexOf('b', 2), 4);
+    EXPECT_EQ(text->indexOf(0), 5);
+    EXPECT_EQ(text->substring(0, 3)->hashCode(), 96354);
+    EXPECT_EQ(text->trim().c_str(), text.c_str());
+    EXPECT_EQ(DString(" \tx ")->trim().view(), "\tx");
+    EXPECT_EQ(text->replace('a', 'x')->reverse().view(), "bxcbx");
+    EXPECT_EQ(DString("\xE4")->charAt(0), -28);
+    EXPECT_EQ(DString("\xE4")->hashCode(), 228);
+    EXPECT_EQ(text[6], 0);
+    EXPECT_EQ(DString::format("%300d", 7)->length(), 300);
+}
+
+TEST(TextUtils, ChessSprintfRotatesThreeBuffers) {
+    const char* first = ChessSprintf("a");
+    const char* second = ChessSprintf("%250d", 1);
+    ChessSprintf("c");
+    EXPECT_STREQ(ChessSprintf("<%s>", first), "<a>");
+    EXPECT_EQ(std::string_view(second).size(), 199u);
+}
+
+TEST(TextUtils, Numbers) {
+    EXPECT_EQ(StringToInt("  42abc"), 42);
+    EXPECT_EQ(StringToInt("4294967297"), 1);
+    EXPECT_STREQ(IntToString_Sign(0), "+0");
+    EXPECT_EQ(IntToCN(-5), nullptr);
+
+    const std::pair<int, const char*> numerals[] = {
+        {0, "0"},
+        {10, "1 shi"},
+        {105, "1 bai 0 5"},
+        {1001, "1 qian 0 1"},
+        {10000, "1 wan"},
+        {10200, "1 wan 0 2 bai"},
+        {11011, "1 wan 1 qian 0 1 shi 1"},
+    };
+    for (const auto& [value, words] : numerals) {
+        std::string expected;
+        for (const std::string& word : qv_utils::split(words, ' ')) expected += LL("cn" + word);
+        EXPECT_EQ(IntToCN(value), expected);
+    }
+}
+
+TEST(TextUtils, MeasuresColumnsButCutsCharacters) {
+    EXPECT_EQ(getStringLength("ab中文㐀"), 7);
+    EXPECT_EQ(cutStringBylength("中文", 3, 0), "中文");
+    EXPECT_EQ(cutStringBylength("a中文b", 2, 1), "中文");
+    EXPECT_EQ(cutStringBylength("abc", 0, 0), "---");
+    EXPECT_EQ(cutStringBylength("abc", 1, 9), "");
+    EXPECT_EQ(cutStringBylength("", 0, 0), "");
+}
+
+TEST(TextUtils, ReadsOnlyGoodReplies) {
+    engine::HttpResponse response;
+    response.body.assign(99999, 'x');
+    std::string out;
+    EXPECT_FALSE(readResponseString(&response, out));
+    response.code = 200;
+    EXPECT_TRUE(readResponseString(&response, out));
+    response.body += 'x';
+    EXPECT_FALSE(readResponseString(&response, out));
+    EXPECT_EQ(out.size(), 99999u);
+}
+
+TEST(QvUtils, SplitsAndReplaces) {
+    EXPECT_EQ(qv_utils::split(",a,,b,", ','), (Pieces{"", "a", "", "b"}));
+    EXPECT_EQ(qv_utils::split("", ','), Pieces{});
+    EXPECT_EQ(qv_utils::string_replace_all("aaa", "a", "aa"), "aaaaaa");
+    EXPECT_EQ(qv_utils::string_replace_first("x x", "x", "y"), "y x");
+    EXPECT_EQ(qv_utils::parseHttpHeadString("HTTP/1.1 200 OK\r\nDate: 1:2:3\r\nOne: 1\r\nOne: 2\r\nBlank: \r\nLast:"),
+              (std::map<std::string, std::string>{{"One", "1"}, {"Blank", ""}}));
+}
+
+TEST(TimeUtils, KeepsItsZonesApart) {
+    setenv("TZ", "TEST-3", 1);
+    tzset();
+    engine::Clock::drive(0);
+    EXPECT_EQ(TimeT2UTCChar(0), "1970-01-01T00:00:00.000Z");
+    EXPECT_EQ(GetNewTimeString(), "19700101030000");
+    EXPECT_EQ(timetToTimeString2(0, kDateAndTime), "1970-01-01 08:00:00");
+    EXPECT_EQ(timetToTimeString2(0, kTimeOfDay), "08:00 : 00");
+    EXPECT_EQ(StringToDatetime("1970-01-02T03:00:09.000Z"), 86409);
+    EXPECT_EQ(StringToDatetime("soon"), 0);
+
+    constexpr std::int64_t kEndOfJanuary2024 = 1706731200;
+    EXPECT_EQ(TimeT2UTCChar(nextCycleTimet(kEndOfJanuary2024, kMonthlyCycle)), "2024-03-01T04:00:00.000Z");
+    EXPECT_EQ(nextCycleTimet(5, kWeeklyCycle), 604805);
+    EXPECT_EQ(nextCycleTimet(5, 4), 5);
+}

@@ -1,0 +1,75 @@
+#include "graphics/ChessViewTool.h"
+
+#include <gtest/gtest.h>
+
+#include "app/Chess.h"
+#include "graphics/QVImage.h"
+#include "platform/engine/Director.h"
+#include "state/History.h"
+#include "support/ResourceFolder.h"
+
+using engine::ResolutionPolicy;
+
+class ChessViewToolTest : public testing::Test, public support::ResourceFolder {
+protected:
+    ChessViewToolTest() {
+        // The screen stack brings a game state of its own, which must come first to be replaced.
+        Chess::getInstance();
+        history = &state;
+    }
+    ~ChessViewToolTest() override { history = nullptr; }
+
+    History state;
+    ChessViewTool& view = *ChessViewTool::getInstance();
+    engine::Director& director = *engine::Director::getInstance();
+};
+
+TEST_F(ChessViewToolTest, TheScreenTakesTheShapeOfTheFrame) {
+    const struct {
+        engine::Size frame;
+        GameState mode;
+        DSizeF screen;
+        ResolutionPolicy policy;
+    } cases[] = {
+        {{1920, 1080}, GameState::Story, {900, 506.25f}, ResolutionPolicy::ShowAll},
+        {{1920, 1080}, GameState::Battle, {711.111f, 400}, ResolutionPolicy::ShowAll},
+        {{2048, 1536}, GameState::Story, {900, 675}, ResolutionPolicy::FixedHeight},
+        {{2048, 1536}, GameState::StageCleared, {640, 480}, ResolutionPolicy::ShowAll},
+    };
+    for (const auto& c : cases) {
+        director.setFrameSize(c.frame);
+        state.game_state = c.mode;
+        c.mode == GameState::Story ? view.setScreenDefaultSize() : view.setScreenFullSize();
+        EXPECT_NEAR(view.getScreenSize().width, c.screen.width, 0.01);
+        EXPECT_NEAR(view.getScreenSize().height, c.screen.height, 0.01);
+        EXPECT_NEAR(director.getWinSize().width, c.screen.width, 1);
+        EXPECT_EQ(director.getResolutionPolicy(), c.policy);
+    }
+}
+
+TEST_F(ChessViewToolTest, MarginsSurroundTheDesignOrTheMap) {
+    director.setFrameSize({800, 600});
+    state.setting_flag9 = 1;
+    view.setScreenDefaultSize();
+    EXPECT_EQ(view.getScreenHeight(), 400);
+    EXPECT_EQ(view.getScreenContentOffSize().width, 0);
+    EXPECT_EQ(view.getScreenContentOffSize().height, 100);
+    EXPECT_EQ(view.screen2GL(DRectF({5, 10}, {20, 30})).y, 360);
+
+    QVImage day(700, 1), night(600, 1);
+    state.game_state = GameState::Battle;
+    state.map_image = &day;
+    state.map_image_c = &night;
+    EXPECT_EQ(view.getScreenContentOffSize().width, 50);
+    state.air = Weather::Eclipse;
+    EXPECT_EQ(view.getScreenContentOffSize().width, 100);
+    state.map_image = state.map_image_c = nullptr;
+}
+
+TEST_F(ChessViewToolTest, TheFrameGrowsNoFurtherThanItsCaps) {
+    view.setScreenMaxSizeParam(960, 640);
+    view.setScreenMaxSize(1000, 600);
+    EXPECT_EQ(director.getFrameSize().width, 960);
+    EXPECT_EQ(view.getScreenWidth(), 960);
+    EXPECT_EQ(view.getScreenHeight(), 600);
+}

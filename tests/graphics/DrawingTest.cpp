@@ -1,0 +1,162 @@
+#include "Fixtures.h"
+#include "graphics/Boxes.h"
+#include "platform/engine/render/Image.h"
+
+TEST_F(FrameBufferTest, PointsAndLinesIncludeTheClipEdge) {
+    graphics.setColor_RGB(0xFF0000).setClip(0, 0, 4, 2);
+    graphics.drawLine(0, 0, 20, 2);
+    graphics.drawLine(6, 0, 6, 2);
+    EXPECT_EQ(take(6, 3), (Rows{"r.....", ".rr...", "...rr."}));
+
+    graphics.resetClip();
+    graphics.drawPoint(900, 0);
+    EXPECT_EQ(take(1, 2), (Rows{".", "."}));
+}
+
+TEST_F(FrameBufferTest, FillsKeepToTheScreenAndNotTheClip) {
+    graphics.setClip(0, 0, 1, 1);
+    graphics.setColor_RGB(0xFFFFFF).fillRect(-2, -1, 6, 3);
+    graphics.fillTransRect_Red(1, 0, 3, 2);
+    graphics.fillRect(899, 2, 5, 1);
+    EXPECT_EQ(take(5, 4), (Rows{"wrwr.", "wwrw.", ".....", "....."}));
+}
+
+TEST_F(FrameBufferTest, TranslucentFills) {
+    using G = DBufferGraphics;
+    const std::pair<void (G::*)(int, int, int, int), Pixel> fills[] = {
+        {&G::fillTransRect_Black, {100, 50, 25, 255}},   {&G::fillTransRect_Grey, {175, 88, 44, 223}},
+        {&G::fillTransRect_White, {228, 178, 153, 255}}, {&G::fillTransRect_TintGreen, {0, 50, 0, 0}},
+        {&G::fillTransRect_TintBlue, {100, 0, 0, 255}},  {&G::fillTransRect_TintRed, {127, 0, 0, 255}},
+    };
+    for (const auto& [fill, expected] : fills) {
+        graphics.setColor_R_G_B(200, 101, 51).fillRect(0, 0, 1, 1);
+        (graphics.*fill)(0, 0, 1, 1);
+        EXPECT_EQ(graphics.getPixel(0, 0), expected);
+    }
+
+    graphics.setColor_RGB(0xFFFFFF).fillRect(0, 0, 6, 1);
+    graphics.fillTransRectButRect_Black(0, 0, 6, 1, 1, 0, 1, 0, 4, 0, 0, 0);
+    EXPECT_EQ(take(6, 1), Rows{"?ww?w?"});
+}
+
+TEST_F(FrameBufferTest, RegionsAreKeyedMirroredAndClippedToTheImage) {
+    const ImagePtr image = picture({"rgmb"});
+    const struct {
+        int sx, w, mode, dx;
+        const char* expected;
+    } cases[] = {
+        {0, 4, kDrawOpaque, 0, "rgmb.."},
+        {0, 4, kDrawNormal, 0, "rg.b.."},
+        {0, 4, kDrawMirror, 0, "b.gr.."},
+        {0, 4, kDrawMirror, -1, ".gr..."},
+        {2, 2, kDrawMirror, 0, "gr...."},
+        {-1, 9, kDrawNormal, 0, ".rg.b."},
+        {-1, 9, kDrawMirror, 0, ".b.gr."},
+        {0, 2, kDrawMirror | kDrawMasked, 0, "gr...."},
+        {0, 4, kDrawMirror | kDrawMasked, -1, ".gr..."},
+        {0, 6, kDrawMirror | kDrawMasked, 0, "..b.gr"},
+        {1, 9, kDrawNormal | drawWhiten(9), 0, "w.w..."},
+    };
+    for (const auto& c : cases) {
+        graphics.drawRegion(image.get(), c.sx, -1, c.w, 5, c.mode, c.dx, -1);
+        EXPECT_EQ(take(6, 2), (Rows{c.expected, "......"})) << c.sx << ' ' << c.mode;
+    }
+}
+
+TEST_F(FrameBufferTest, TilesAreCutAtTheFarEdges) {
+    graphics.drawTileImage(picture({"rg", "bw"}).get(), 0, 0, 2, 2, 0, 0, 3, 3);
+    EXPECT_EQ(take(4, 4), (Rows{"rgr.", "bwb.", "rgr.", "...."}));
+}
+
+TEST_F(FrameBufferTest, AlphaIsTruncatedTermByTerm) {
+    engine::Image source(1, 1);
+    source.pixels = {101, 0, 255, 128};
+    graphics.setColor_RGB(0xFFFFFF).fillRect(0, 0, 1, 1);
+    graphics.drawImage(QVImage::DecodeEngineImage(source).get(), 0, 0, kDrawOpaque);
+    EXPECT_EQ(graphics.getPixel(0, 0), Pixel::opaque(177, 127, 255));
+}
+
+TEST_F(FrameBufferTest, ColourEffects) {
+    const std::pair<int, Pixel> effects[] = {
+        {kDrawDark, Pixel::opaque(85, 40, 10)},
+        {kDrawGreenTint, Pixel::opaque(127, 131, 15)},
+        {kDrawGreyscale, Pixel::opaque(135, 135, 135)},
+        {kDrawTwoLevelGrey, Pixel::opaque(160, 160, 160)},
+        {kDrawDarken, Pixel::opaque(102, 48, 12)},
+        {drawWhiten(2), Pixel::opaque(254, 160, 97)},
+        {drawWhiten(1) | drawWhiten(2), Pixel::opaque(255, 120, 30)},
+        {drawCrossFade(9), Pixel::opaque(205, 57, 183)},
+        {kDrawKeepLighter, Pixel::opaque(255, 120, 149)},
+        {kDrawDark | drawWhiten(1), Pixel::opaque(119, 83, 59)},
+    };
+    QVImage image(1, 1);
+    image.row(0)[0] = Pixel::opaque(255, 120, 30);
+    for (const auto& [flags, expected] : effects) {
+        graphics.setColor_R_G_B(200, 50, 200).fillRect(0, 0, 1, 1);
+        graphics.drawImage(&image, 0, 0, kDrawNormal | flags);
+        EXPECT_EQ(graphics.getPixel(0, 0), expected) << flags;
+    }
+}
+
+TEST_F(FrameBufferTest, TheMaskIsCentredOnTheUnclippedRegion) {
+    QVImage mask(48, 48);
+    mask.row(24)[24] = ink('k');
+    graphics.maskImage = &mask;
+    graphics.drawImage(picture({"rrrr", "gggg"}).get(), -1, 0, kDrawNormal | kDrawMasked);
+    EXPECT_EQ(take(4, 2), (Rows{"rrr.", "g.g."}));
+}
+
+TEST_F(FrameBufferTest, DoubledDrawingSmoothsBetweenNeighbours) {
+    const ImagePtr image = picture({"rb", "gm"});
+    graphics.drawRegion_Large(image.get(), 0, 0, 9, 9, kDrawNormal, 0, 0);
+    EXPECT_EQ(graphics.getPixel(1, 0), Pixel::opaque(127, 0, 127));
+    EXPECT_EQ(graphics.getPixel(1, 1), Pixel::opaque(85, 85, 85));
+    EXPECT_EQ(take(5, 4), (Rows{"r?bb.", "??bb.", "gg...", "gg..."}));
+
+    graphics.setClip(1, 0, 9, 9);
+    graphics.drawRegion_Large(image.get(), 0, 0, 2, 2, kDrawMirror, 0, 0);
+    EXPECT_EQ(take(4, 3), (Rows{"..?r", "..??", "..gg"}));
+}
+
+TEST_F(FrameBufferTest, TextFollowsItsMarkup) {
+    graphics.setColor_RGB(0xFFFFFF).drawString("i[C28az]i?中", 0, 0);
+    EXPECT_EQ(take(17, 2), (Rows{"wr.w...wwwwwwwww.", "w.rw...........w."}));
+    EXPECT_EQ(graphics.getStringWidth("[C28a中"), 4 * 3 + 2 + 9);
+
+    graphics.drawString("a\nii", 0, 0, 1);
+    EXPECT_EQ(take(4, 13).back(), ".w.w");
+}
+
+TEST_F(FrameBufferTest, OutlinedText) {
+    graphics.setColor_RGB(0xFFFFFF).setBgColor_RGB(0).drawString_frame("i?[C28i", 1, 1);
+    graphics.drawPoint(0, 0);
+    EXPECT_EQ(take(7, 4), (Rows{"wk...r.", "kwk.rrr", "kwk.rrr", ".k...r."}));
+}
+
+TEST(Ucs2, ConvertsBothWaysWithinTheCapacity) {
+    char16_t units[8];
+    ASSERT_EQ(DBufferGraphics::MoreUTF8ToUCS("aé中\xF0\x9F\x98\x80", 0, units, 8), 4);
+    EXPECT_TRUE(std::u16string(units) == u"aé中\u07D8");
+    char bytes[7];
+    DBufferGraphics::MoreUCSToUTF8(units, 0, bytes, 7);
+    EXPECT_STREQ(bytes, "aé中");
+    EXPECT_EQ(DBufferGraphics::MoreUCSToUTF8(units, 0, bytes, 6), 3);
+}
+
+TEST_F(FrameBufferTest, BarsCutTheirLastTile) {
+    const ImagePtr red = picture({"rrrrrrrr"});
+    const ImagePtr blue = picture({"bbbbbbbb"});
+    drawColorBar(&graphics, red.get(), blue.get(), 90, 30, 30, 1, 1, 12, 1, nullptr);
+    EXPECT_EQ(take(14, 3), (Rows{"ffffffffffffff", "frrrrrrrrrbbbf", "ffffffffffffff"}));
+    drawColorBar(&graphics, red.get(), blue.get(), 5, 0, 0, 1, 1, 12, 1, false, nullptr, -1, 0, 0);
+    EXPECT_EQ(take(14, 2).back(), "f............f");
+}
+
+TEST_F(FrameBufferTest, StaticBoxesWrap) {
+    drawStaticBox(&graphics, "iii中", 0, 0, 6, 9, false, -1, 0, 0);
+    EXPECT_EQ(take(4, 4), (Rows{"kkk.", "kkk.", "....", "kkkk"}));
+    drawStaticBox(&graphics, "ii", 0, 0, 1, 9, false, 255, 0, 0);
+    EXPECT_EQ(take(2, 4), (Rows{"r.", "r.", "..", "r."}));
+    drawStaticBox_vertical(&graphics, "iai", 0, 1, 3, 9, false, 2);
+    EXPECT_EQ(take(2, 5), (Rows{"w.", "w.", "w.", ".w", ".."}));
+}

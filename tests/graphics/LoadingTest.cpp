@@ -1,0 +1,83 @@
+#include "Fixtures.h"
+#include "core/QvUtils.h"
+#include "core/SecretFile.h"
+#include "platform/engine/render/Texture.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+std::string bitmapFile(int width, int height, short depth, const std::string& rows, const std::string& colors = {}) {
+    DMemoryWriter file;
+    file.writeBytes("BM" + std::string(8, '\0'));
+    for (const int field : {54 + static_cast<int>(colors.size()), 40, width, height}) file.writeInt(field);
+    file.writeShort(1);
+    file.writeShort(depth);
+    file.writeBytes(std::string(24, '\0') + colors + rows);
+    return file.bytes();
+}
+
+Rows rowsOf(const ImagePtr& image) {
+    Rows rows(image ? image->height : 0);
+    for (int y = 0; y < std::ssize(rows); ++y) {
+        for (int x = 0; x < image->width; ++x) rows[y] += letterOf(image->row(y)[x]);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(Bitmap, DecodesEveryDepth) {
+    const std::string files[] = {
+        bitmapFile(1, 2, 24, "\xFF\0\0_\0\0\xFF_"s),
+        bitmapFile(1, -2, 32, "\xFF\0\0_\0\0\xFF_"s),
+        bitmapFile(1, 2, 16, "\0\x1F__\x7C\0__"s),
+        bitmapFile(1, 2, 8, "\1___\0___"s, "\0\0\xFF_\xFF\0\0_"s),
+    };
+    for (const std::string& file : files) {
+        EXPECT_EQ(rowsOf(QVImage::DecodeBMP32(file)), (Rows{"r", "b"}));
+        EXPECT_FALSE(QVImage::DecodeBMP32(file)->hasAlpha());
+        EXPECT_FALSE(QVImage::DecodeBMP32(file.substr(0, file.size() - 4)));
+    }
+    EXPECT_TRUE(QVImage::DecodeBMP32(bitmapFile(1, 1, 24, "\xF9\0\xFA_"s))->hasAlpha());
+    EXPECT_FALSE(QVImage::DecodeBMP32(bitmapFile(INT32_MIN, INT32_MIN, 24, "")));
+}
+
+TEST_F(FrameBufferTest, PicturesLoadPlainAndPacked) {
+    engine::Image source(2, 2);
+    source.pixels = {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 255, 0, 255, 0, 255};
+    ASSERT_TRUE(source.savePng(write("source.png", "")));
+    const std::string png = engine::FileUtils::readText("source.png").value();
+    const std::string bitmap = bitmapFile(2, 2, 8, "\1\1__\0\1__"s, "\0\0\xFF_\xFF\0\0_"s);
+
+    for (const bool packed : {false, true}) {
+        game.EncryptResource = packed;
+        write("Game1/a.png", packed ? SecretFile().encryptData(png) : png);
+        write("Game1/a.bmp", packed ? SecretFile().encryptData(bitmap) : bitmap);
+        EXPECT_EQ(rowsOf(CreateImageByPNG("a", true)), (Rows{"r.", "bg"}));
+        EXPECT_EQ(rowsOf(CreateImage("a")), (Rows{"rb", "bb"}));
+        EXPECT_EQ(rowsOf(CreateShrinkImageFile("a.bmp", 2, false)), Rows{"r"});
+        EXPECT_EQ(rowsOf(QVImage::CreateShrinkImageByFileName("a.png", 0, 1, 2, 1, 4, 1)), Rows{"bbgg"});
+        EXPECT_FALSE(CreateShrinkImageFile("a.png", 0.3f, true));
+        EXPECT_FALSE(CreateGlobalImage("a"));
+    }
+    const engine::Texture* texture = qv_utils::loadEncryptTexture("Game1/a.png");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getPixelsWide(), 2);
+    EXPECT_EQ(qv_utils::loadEncryptTexture("Game1/a.png"), texture);
+    EXPECT_FALSE(qv_utils::loadEncryptTexture("source.png"));
+}
+
+TEST_F(FrameBufferTest, MissingAndCutFontsAreHarmless) {
+    EXPECT_EQ(GUI_GetPixelFont(kFontSlotCount), nullptr);
+    EXPECT_EQ(DBufferGraphics::getStringFontWidth("abc", kFont13), 0);
+
+    const std::string file = tinyFontFile();
+    for (std::size_t length = 0; length < file.size(); ++length) {
+        DPixelFont font;
+        EXPECT_FALSE(font.parse(file.substr(0, length)));
+        graphics.setFont(&font);
+        graphics.setColor_RGB(0xFFFFFF).drawString("中", 0, 0);
+    }
+    EXPECT_EQ(take(2, 1), Rows{".."});
+}
