@@ -2,7 +2,7 @@
 
 #include <json/value.h>
 
-#include <utility>
+#include <optional>
 
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
@@ -19,22 +19,44 @@ using engine::FileUtils;
 namespace support {
 namespace {
 
+/// Owns a record, and keeps the game's global pointer on it for as long as it lives.
 template <class Record>
-void drop(Record*& global) {
-    std::default_delete<Record>()(global);
-    global = nullptr;
-}
+class Global {
+public:
+    explicit Global(Record*& pointer) : pointer_(pointer) { pointer_ = record_.get(); }
+    ~Global() {
+        record_.reset();
+        pointer_ = nullptr;
+    }
 
-template <class Record>
-void create(Record*& global) {
-    global = std::make_unique<Record>().release();
-}
+private:
+    Record*& pointer_;
+    std::unique_ptr<Record> record_ = std::make_unique<Record>();
+};
 
 std::string tablePath(const std::string& table) {
     return "json/" + table + ".json";
 }
 
 }  // namespace
+
+struct SampleWorld::Configuration {
+    Configuration() {
+        gameHallConst->loadConfig();
+        game.emplace(funConst);
+        funConst->loadConfig();
+        funConst->loadServiceUrl();
+    }
+
+    Global<GameHallConst> hall{gameHallConst};
+    std::optional<Global<FunctionConst>> game;
+};
+
+struct SampleWorld::Records {
+    Global<ChessData> data{qvData};
+    Global<ModConst> constants{modConst};
+    Global<History> state{history};
+};
 
 SampleWorld::SampleWorld(std::string_view variant) {
     FileUtils::setResourceRoot(contentDir(variant).string());
@@ -43,8 +65,7 @@ SampleWorld::SampleWorld(std::string_view variant) {
     engine::Random::fixSeed(1);
 
     FileUtils::setSearchPaths({overrides_.path().string(), "GameResources"});
-    GameHallConst::initInstance();
-    FunctionConst::initInstance();
+    configuration_ = std::make_unique<Configuration>();
     const std::string game = "GameResources/" + funConst->GamePath;
     for (const std::string& path : {game + "/globalres", game + "/globalres/general_ui", game, game + "/img"}) {
         FileUtils::addSearchPath(path);
@@ -54,23 +75,11 @@ SampleWorld::SampleWorld(std::string_view variant) {
     reload();
 }
 
-SampleWorld::~SampleWorld() {
-    dropRecords();
-    drop(funConst);
-    drop(gameHallConst);
-}
-
-void SampleWorld::dropRecords() {
-    drop(history);
-    drop(qvData);
-    drop(modConst);
-}
+SampleWorld::~SampleWorld() = default;
 
 void SampleWorld::reload() {
-    dropRecords();
-    create(qvData);
-    create(modConst);
-    create(history);
+    records_.reset();
+    records_ = std::make_unique<Records>();
     qvData->ChessInitData();
 }
 

@@ -10,8 +10,6 @@
 #include "data/ModConst.h"
 #include "support/Paths.h"
 
-class History;
-
 namespace support {
 
 /// Rows of the sample's tables, counted from 0; docs/world.md has the rest.
@@ -59,9 +57,12 @@ protected:
     TempDir writable;
 
 private:
-    void dropRecords();
+    struct Configuration;
+    struct Records;
 
     TempDir overrides_;
+    std::unique_ptr<Configuration> configuration_;
+    std::unique_ptr<Records> records_;
 };
 
 }  // namespace support
