@@ -1,5 +1,8 @@
 #pragma once
 
+namespace engine {
+class Node;
+}
 class ChessLayer;
 
 /// The application object.
@@ -12,4 +15,7 @@ public:
     ChessLayer* getChessLayer() const;
     void setChessLayerPointX(float x);
     void setChessLayerPointY(float y);
+
+    /// The main scene, parent of the game's layers.
+    engine::Node* getSceneBySelf() const;
 };

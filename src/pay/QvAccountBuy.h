@@ -3,6 +3,8 @@
 /// The purchase ledger.
 class QvAccountBuy {
 public:
+    int GetGoldNum() const;
+
     bool LoadExchangeGift();
     bool LoadConfig();
     /// Reads the failed payments.

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -217,7 +216,7 @@ public:
     void GenerateRMapArray(int bgNumber);
     void FreeRMapArray();
     /// An entry of the story map archive; nothing when the archive is damaged.
-    static std::optional<std::vector<uint8_t>> decodeLS(std::span<const uint8_t> file, int entry);
+    static std::optional<std::vector<uint8_t>> decodeLS(std::string_view file, int entry);
 
     /// A map element's land, else the grid's; -1 outside the map.
     int getLandId(int x, int y) const;
@@ -267,8 +266,8 @@ public:
     int setConsumeGoodNum(int itemId, int delta, int value);
     /// The item that casting the skill costs, 0 for none.
     int GetSkillNeedConsume(const HistoryActor* actor, int skillId, bool consume);
-    /// Bookkeeping for the item-count check; `used` false takes a use back.
-    void calcUsedItemNumber(int itemId, int count, bool used);
+    /// Bookkeeping for the item-count check.
+    void calcUsedItemNumber(int itemId, int count, bool = true);
 
     // ---- Equipment effects
 
@@ -323,7 +322,8 @@ public:
     QVImage* GetGoodImage_min(int itemId) const { return good_images[itemId]; }
     /// Such as "UnitS/12_1".
     std::string getBattleActorImageAddress(int actorId);
-    static QVImage* CreateShrinkImageFile(const std::string& name, int x, int y, int w, int h, int dw, int dh);
+    static std::unique_ptr<QVImage> CreateShrinkImageFile(const std::string& name, int x, int y, int w, int h, int dw,
+                                                          int dh);
     /// Frees the scene's picture and its two variants.
     void releaseMapImages();
 
@@ -522,15 +522,16 @@ public:
     /// Damage figures by the number in the file name: [0] "Hurt/n", [1] "Hurt/0n", [2] "Hurt/00n".
     std::array<ImageSlots, 3> hurt_images;
 
-    QVImage* map_image = nullptr;    ///< the scene's picture
-    QVImage* map_image_b = nullptr;  ///< its two variants
-    QVImage* map_image_c = nullptr;
-    QVImage* story_bg_image = nullptr;   ///< "adprBg.png"
-    QVImage* battle_bg_image = nullptr;  ///< "rBg.png"
+    std::unique_ptr<QVImage> map_image;    ///< the scene's picture
+    std::unique_ptr<QVImage> map_image_b;  ///< its two variants
+    std::unique_ptr<QVImage> map_image_c;
+    std::unique_ptr<QVImage> story_bg_image;   ///< "adprBg.png"
+    std::unique_ptr<QVImage> battle_bg_image;  ///< "rBg.png"
 
 private:
     struct Preload;
 
+    void resetTableSizedLists();
     void loadResetImages();
     void startImagePreload();
     void ageStolenAbilities(HistoryActor& thief);

@@ -122,6 +122,8 @@ public:
     int16_t accessory1 = 0, accessory2 = 0, accessory3 = 0, accessory4 = 0;  ///< 1-based inlaid item, 0 none
 
 private:
+    void levelChangedFrom(int levelBefore);
+
     MaskedNumber<uint16_t> good_id;
     MaskedNumber<int16_t> level{1}, exp, power, special_power;
     MaskedNumber<int16_t> goodAddLevel;     ///< extra levels under the older rule

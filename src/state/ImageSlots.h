@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 
 class QVImage;
@@ -7,23 +8,25 @@ class QVImage;
 /// Pictures by number, owned. A slot that is empty or outside the capacity reads as null.
 class ImageSlots {
 public:
-    explicit ImageSlots(int capacity = 1 << 30) : capacity_(capacity) {}
-    ImageSlots(ImageSlots&& other) noexcept : capacity_(other.capacity_) { images_.swap(other.images_); }
-    ImageSlots& operator=(ImageSlots&& other) noexcept;
-    ~ImageSlots() { clear(); }
+    ImageSlots();
+    explicit ImageSlots(int capacity);
+    ImageSlots(ImageSlots&&) noexcept;
+    ImageSlots& operator=(ImageSlots&&) noexcept;
+    ~ImageSlots();
 
-    QVImage* operator[](int slot) const {
-        const auto found = images_.find(slot);
-        return found == images_.end() ? nullptr : found->second;
-    }
+    QVImage* operator[](int slot) const;
     /// Whether the slot exists and holds nothing yet.
-    bool isFree(int slot) const { return slot >= 0 && slot < capacity_ && !(*this)[slot]; }
-    /// Takes the picture over and frees the one that the slot held. Null empties the slot.
-    void set(int slot, QVImage* image);
+    bool isFree(int slot) const { return exists(slot) && !(*this)[slot]; }
+    /// Frees the picture that the slot held. Null empties the slot.
+    void set(int slot, std::unique_ptr<QVImage> image);
     void remove(int first, int count = 1);
     void clear();
+    /// Takes over the pictures of `other` for the slots that are still empty.
+    void fillFrom(ImageSlots&& other);
 
 private:
+    bool exists(int slot) const { return slot >= 0 && slot < capacity_; }
+
     int capacity_;
-    std::unordered_map<int, QVImage*> images_;
+    std::unordered_map<int, std::unique_ptr<QVImage>> images_;
 };

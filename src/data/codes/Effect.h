@@ -233,6 +233,7 @@ enum class Effect : uint16_t {
     TurnBonusExplosion = 421,
     OwnMaxHpDamage = 422,
     ConvertAbility = 423,
+    ItemLevel = 424,
     ItemHitArea = 425,
     DamageAura = 426,
     TargetStateDamage = 427,

@@ -37,6 +37,7 @@ enum Value : int {
     ExtraBurst = 32,
     ExtraFortune = 33,
     AllStages = 34,
+    SkillCost = 34,  ///< Used up by casting the skill `skill_id`.
     BoughtRounds = 35,
     Material = 36,
     ChangeImage = 37,
@@ -84,6 +85,7 @@ enum Value : int {
     Accessory = 81,
     SpecialAbilityBook = 82,
     SpecialAbilityReset = 83,
+    HeldAbility = 84,  ///< Raises abilities while it is held.
 };
 
 constexpr bool isUsedOnEnemies(int kind) {

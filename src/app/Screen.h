@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/ScreenId.h"
+
+/// A hand-drawn screen on the stack.
+class Screen {
+public:
+    virtual ~Screen() = default;
+};

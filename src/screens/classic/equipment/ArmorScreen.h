@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/Screen.h"
+
+/// The older equipment screen.
+class ArmorScreen : public Screen {
+public:
+    /// Selects the general who stands on the battle's armoury.
+    void BattleSetArmor(int actorId);
+};

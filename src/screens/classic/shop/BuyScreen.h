@@ -1,0 +1,6 @@
+#pragma once
+
+#include "app/Screen.h"
+
+/// The older buy screen.
+class BuyScreen : public Screen {};

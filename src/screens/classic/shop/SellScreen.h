@@ -1,0 +1,6 @@
+#pragma once
+
+#include "app/Screen.h"
+
+/// The older sell screen.
+class SellScreen : public Screen {};

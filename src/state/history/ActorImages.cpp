@@ -1,0 +1,203 @@
+#include "core/ImagePaths.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "graphics/QVImage.h"
+#include "platform/engine/system/Log.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+
+namespace {
+
+constexpr int kUnitSlots = 20000;
+constexpr int kSlotsPerOwnForm = 2000;
+/// A picture that follows the job has eight slots, seven possible forms and three that are loaded.
+constexpr int kSlotsPerJobPicture = 8, kJobForms = 7, kLoadedJobForms = 3;
+
+struct Sheet {
+    int picture, form;
+    std::string address() const { return fmt::format("UnitS/{}_{}", picture, form); }
+    std::string name(const char* kind) const { return fmt::format("img/{}_{}", address(), kind); }
+    ImagePtr load(const char* kind) const { return CreateImageByPNG(name(kind), modConst->UNITS_SUPPORT_PNG != 0); }
+};
+
+bool hasOwnPicture(const HistoryActor& general) {
+    return general.unitImageId >= HistoryActor::kFirstOwnImage;
+}
+
+int formOf(const HistoryActor& general) {
+    return general.jobId - general.initialJobId + 1;
+}
+
+/// The sheets that may show a general without a skin, best first. The last one is taken on trust.
+std::vector<Sheet> candidateSheets(const HistoryActor& general) {
+    const int picture = general.unitImageId;
+    std::vector<Sheet> sheets;
+    if (hasOwnPicture(general)) {
+        for (int form = formOf(general); form >= 1; --form) sheets.push_back({picture, form});
+        sheets.push_back({picture - HistoryActor::kFirstOwnImage, 1});
+    } else {
+        for (int form = 1; form <= kJobForms; ++form) sheets.push_back({picture, form});
+        sheets.push_back({picture, 1});
+    }
+    return sheets;
+}
+
+/// The classic face files start with the lead general's eight moods.
+int classicFaceNumber(int faceId) {
+    return faceId < 0 ? faceId + 5 : faceId == 0 ? 1 : faceId + 8;
+}
+
+std::string faceFile(int number) {
+    return fmt::format("img/Face/{}.png", number);
+}
+
+ImagePtr loadFace(int number) {
+    if (!modConst->EDITION_BUST_PORTRAITS) {
+        const std::string name = fmt::format("img/Face/{}", number);
+        ImagePtr face = CreateImage(name);
+        return face ? std::move(face) : CreateImageByPNG(name, true);
+    }
+    constexpr int kCutSide = 200, kFaceSide = 120;
+    const BustHImg* found = qvData->dicHImg.findIf([number](const BustHImg& row) { return row.face_id == number; });
+    const BustHImg& place = found ? *found : qvData->dicHImg[0];
+    return History::CreateShrinkImageFile(faceFile(number), place.x, place.y, kCutSide, kCutSide, kFaceSide, kFaceSide);
+}
+
+void loadStorySprite(ImageSlots& slots, const HistoryActor& general, int offset, const char* fallback) {
+    const int index = general.rImageId;
+    if (!slots.isFree(index)) return;
+    ImagePtr sprite =
+        CreateImageByPNG(fmt::format("img/Pmapobj/{}", 2 * index + offset), modConst->PMAPOBJ_SUPPORT_PNG != 0);
+    if (!sprite) {
+        engine::log::warn("warning use {} actor_id {},index {}", fallback, general.actorId, index);
+        sprite = CreateGlobalImageFile(fmt::format("MissingDefaults/Pmapobj/{}", fallback));
+    }
+    slots.set(index, std::move(sprite));
+}
+
+}  // namespace
+
+int History::getBattleActorImageId(int actorId) const {
+    const HistoryActor* general = actor(actorId);
+    if (!general) return 1;
+    const int number = hasOwnPicture(*general) ? formOf(*general) * kSlotsPerOwnForm + general->unitImageId
+                                               : (general->unitImageId - 1) * kSlotsPerJobPicture + 1;
+    return number >= 0 && number < kUnitSlots ? number : 1;
+}
+
+int History::getFaceNumber(int actorId) const {
+    const HistoryActor* general = actor(actorId);
+    if (!general) return -1;
+    if (!modConst->EDITION_BUST_PORTRAITS) return classicFaceNumber(general->faceId);
+    return general->faceId >= 0 ? general->faceId + 1 : -1;
+}
+
+void History::LoadBattleActorImage(int actorId) {
+    const HistoryActor* general = actor(actorId);
+    if (!general) return;
+    LoadBattleActorImageEx(unit_mov_images, actorId, "mov");
+    LoadBattleActorImageEx(unit_atk_images, actorId, "atk");
+    LoadBattleActorImageEx(unit_spc_images, actorId, "spc");
+    loadStorySprite(pmapobj_images_a, *general, 1, "Rz.png");
+    loadStorySprite(pmapobj_images_b, *general, 2, "Rf.png");
+    if (const int face = getFaceNumber(actorId); face_images.isFree(face)) face_images.set(face, loadFace(face));
+    if (modConst->EDITION_BUST_PORTRAITS) LoadBattleActorBustImage(actorId);
+}
+
+void History::LoadBattleActorImageEx(ImageSlots& slots, int actorId, const char* kind) {
+    const HistoryActor* general = actor(actorId);
+    if (!general) return;
+    const int first = getBattleActorImageId(actorId);
+    const bool own = hasOwnPicture(*general);
+
+    if (const ActorChangeSkinInfo* skin = findSkin(actorId)) {
+        for (int i = 0; i < (own ? 1 : kLoadedJobForms); ++i)
+            slots.set(first + i, Sheet{skin->skindata_first, skin->skindata_last}.load(kind));
+    } else if (own) {
+        for (const Sheet& sheet : candidateSheets(*general))
+            if (slots.isFree(first)) slots.set(first, sheet.load(kind));
+    } else {
+        for (int i = 0; i < kLoadedJobForms; ++i)
+            if (slots.isFree(first + i)) slots.set(first + i, Sheet{general->unitImageId, i + 1}.load(kind));
+    }
+}
+
+void History::LoadBattleActorBustImage(int actorId) {
+    const HistoryActor* general = actor(actorId);
+    if (!general) return;
+    const int number = general->faceId + 1;
+    for (int pose = 0; pose < kBustPoses; ++pose) {
+        const int slot = general->faceId * kBustPoses + pose;
+        if (bust_images.isFree(slot))
+            bust_images.set(slot, CreateImageFile(pose == 0 ? faceFile(number)
+                                                            : fmt::format("img/FaceMood/{}_{}.png", number, pose)));
+    }
+}
+
+void History::removeBattleActorImageEx(ImageSlots& slots, int actorId) {
+    if (const HistoryActor* general = actor(actorId))
+        slots.remove(getBattleActorImageId(actorId), hasOwnPicture(*general) ? 1 : kJobForms);
+}
+
+void History::removeBattleActorRedeImage(ImageSlots& slots, int actorId) {
+    if (const HistoryActor* general = actor(actorId); general && general->rImageId != 0)
+        slots.remove(general->rImageId);
+}
+
+void History::removeBattleActorHeadImage(ImageSlots& slots, int actorId) {
+    slots.remove(getFaceNumber(actorId));
+}
+
+void History::removeBattleActorBustImage(ImageSlots& slots, int actorId) {
+    if (const HistoryActor* general = actor(actorId)) slots.remove(general->faceId * kBustPoses, kBustPoses);
+}
+
+QVImage* History::GetFaceImage(int actorId, bool small) {
+    constexpr float kHdFaceScale = 0.25531915f;
+    const int number = getFaceNumber(actorId);
+    if (face_images.isFree(number)) LoadBattleActorImage(actorId);
+    if (!small) return face_images[number];
+
+    if (!modConst->EDITION_BUST_PORTRAITS && small_face_images.isFree(number)) {
+        if (modConst->USE_HD_FACE == 0)
+            small_face_images.set(number, ::CreateShrinkImageFile(faceFile(number), 2, true));
+        if (modConst->USE_HD_FACE == 1)
+            small_face_images.set(number, ::CreateShrinkImageFile(faceFile(number), kHdFaceScale, true));
+    }
+    return small_face_images[number];
+}
+
+QVImage* History::GetBustImage(int actorId, int pose) {
+    const HistoryActor* general = actor(actorId);
+    if (!general) return nullptr;
+    const int slot = general->faceId * kBustPoses + pose;
+    if (bust_images.isFree(slot)) LoadBattleActorBustImage(actorId);
+    return bust_images[slot];
+}
+
+std::string History::getFaceImgPath(int actorId, bool) const {
+    const HistoryActor* general = actor(actorId);
+    return loadMissedFaceImgPath(general ? faceFile(classicFaceNumber(general->faceId)) : "");
+}
+
+std::string History::getBattleActorImageAddress(int actorId) {
+    const HistoryActor* general = actor(actorId);
+    if (!general) return {};
+    if (const ActorChangeSkinInfo* skin = findSkin(actorId))
+        return Sheet{skin->skindata_first, skin->skindata_last}.address();
+
+    const std::vector<Sheet> sheets = candidateSheets(*general);
+    for (const Sheet& sheet : sheets)
+        if (sheet.load("mov")) return sheet.address();
+    return sheets.back().address();
+}
+
+ImagePtr History::CreateShrinkImageFile(const std::string& name, int x, int y, int w, int h, int dw, int dh) {
+    return QVImage::CreateShrinkImageByFileName(name, x, y, w, h, dw, dh);
+}
+
+void History::releaseMapImages() {
+    map_image.reset();
+    map_image_b.reset();
+    map_image_c.reset();
+}

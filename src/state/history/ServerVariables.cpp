@@ -1,0 +1,59 @@
+#include <nlohmann/json.hpp>
+
+#include "core/JsonAccess.h"
+#include "data/FunctionConst.h"
+#include "net/HttpManager.h"
+#include "platform/engine/input/EventDispatcher.h"
+#include "state/History.h"
+
+namespace {
+
+using nlohmann::json;
+
+enum VariableType { kBoolean = 1, kInteger = 2 };
+
+/// `onSuccess` gets the reply's "message". A reply goes to whichever game is running when it arrives.
+void post(Endpoint endpoint, const json& body, void (*onSuccess)(const json& message) = nullptr) {
+    const auto onReply = [onSuccess](int result, json& reply) {
+        if (onSuccess && history && result > 0 && js::getInt(reply, "status") == 1)
+            onSuccess(js::member(reply, "message"));
+    };
+    HttpManager::getInstance()->postJsonNew(funConst->url(endpoint), body, onReply, 1.0f, "");
+}
+
+void applyVariables(const json& message) {
+    for (const json& entry : js::getArray(message, "vars")) {
+        const auto isInteger = [&entry](const char* key) { return js::member(entry, key).is_number_integer(); };
+        const int number = js::getInt(entry, "var");
+        if (!isInteger("type") || !isInteger("var") || !isInteger("value") || !isServerKeptVar(number)) continue;
+
+        const int type = js::getInt(entry, "type");
+        const int value = js::getInt(entry, "value");
+        if (type == kBoolean)
+            history->boolVar(number) = value != 0;
+        else if (type == kInteger)
+            history->var(number) = value;
+    }
+}
+
+void applyGold(const json& message) {
+    if (const int gold = js::getInt(message, "goldNum", -1); gold >= 0) history->SetGold(gold);
+    engine::EventCustom update("gold_num_update");
+    engine::EventDispatcher::getInstance()->dispatchCustomEvent("EVENT_GOLD_NUM_UPDATE", &update);
+}
+
+}  // namespace
+
+bool History::saveVarValToFile(int number, int value, int kind) {
+    if (isServerKeptVar(number))
+        post(Endpoint::UpdateGlobalVar, {{"type", kind + 1}, {"var", number}, {"value", value}});
+    return true;
+}
+
+void History::readVarValFromFile() {
+    post(Endpoint::GetGlobalVar, json(), applyVariables);
+}
+
+void History::getGoldNum() {
+    post(Endpoint::GetUserGoldNum, json(), applyGold);
+}

@@ -1,0 +1,175 @@
+#include "state/save/DHistoryParser.h"
+
+#include <algorithm>
+
+#include "core/ChessFile.h"
+#include "core/Compression.h"
+#include "core/DMemoryReader.h"
+#include "core/DMemoryWriter.h"
+#include "core/SecretFile.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/ModConst.h"
+#include "platform/engine/system/Base64.h"
+#include "state/save/DSaveHistory.h"
+#include "state/save/SaveVersion.h"
+#include "ui/account/cloud/StoreManager.h"
+
+namespace {
+
+constexpr size_t kVersionBytes = 4;
+constexpr size_t kCompressedHeaderBytes = 8;
+/// Far above a save with every general in it.
+constexpr int kLongestBody = 64 << 20;
+
+constexpr const char* kSaveExtension = "LM";
+constexpr const char* kDebugExtension = "sav";
+
+bool usesNewStore() {
+    return StoreManager::getInstance()->useNewStore();
+}
+
+std::string fileName(const std::string& gamePath, int slot, bool newStore, const char* extension = kSaveExtension) {
+    return fmt::format("{}{}_Sav{}.{}", newStore ? "New_" : "", gamePath, slot, extension);
+}
+
+bool existsInWritable(const std::string& name) {
+    return ChessFile::isFileExist(ChessFile::getResourcePath(name, true, kGameResource));
+}
+
+}  // namespace
+
+DHistoryParser::DHistoryParser() : saveRecord(std::make_unique<DSaveHistory>()) {}
+
+DHistoryParser::~DHistoryParser() = default;
+
+std::string DHistoryParser::slotFileName(int slot, bool newStore) {
+    return fileName(funConst->GamePath, slot, newStore);
+}
+
+bool DHistoryParser::parseData(DMemoryReader* reader) {
+    saveRecord->reset();
+    int version = 0;
+    if (!reader->tryReadInt(version)) return false;
+    std::string token;
+    const bool hasToken = version >= SaveVersion::Token;
+    if (hasToken && !reader->tryReadSizeString(token, DSaveHistory::kTokenBytes)) return false;
+
+    saveRecord->slot = slot_;
+    if (!saveRecord->parseData(reader, version, token)) return false;
+    if (hasToken && modConst->CHECK_SAVE_TOKEN == 1) qvData->loadedSaveToken = token;
+    return true;
+}
+
+void DHistoryParser::saveData(DMemoryWriter* writer) {
+    saveRecord->saveData(writer);
+}
+
+bool DHistoryParser::LoadHistory(std::string_view data) {
+    DMemoryReader reader(data);
+    return parseData(&reader);
+}
+
+bool DHistoryParser::parseEitherLayout(std::string_view data) {
+    if (data.size() < kCompressedHeaderBytes) return false;
+    if (bytesToInt(data, 0) < SaveVersion::Compressed) return LoadHistory(data);
+
+    const int length = bytesToInt(data, kVersionBytes);
+    if (length < 0 || length > kLongestBody) return false;
+    const auto body = z7DecompressData(data.substr(kCompressedHeaderBytes), length);
+    return body && LoadHistory(std::string(data.substr(0, kVersionBytes)) + *body);
+}
+
+bool DHistoryParser::loadFile(const std::string& name) {
+    const auto data = ChessEncryptReadFile(name, true);
+    return data && parseEitherLayout(*data);
+}
+
+bool DHistoryParser::loadFileOrAsset(const std::string& name) {
+    if (loadFile(name)) return true;
+    if (!funConst->AssetSave) return false;
+    const auto packaged = ChessEncryptReadFile(name, false);
+    return packaged && LoadHistory(*packaged);
+}
+
+bool DHistoryParser::LoadHistory(int slot) {
+    slot_ = slot;
+    return (usesNewStore() && loadFileOrAsset(slotFileName(slot, true))) || loadFileOrAsset(slotFileName(slot, false));
+}
+
+bool DHistoryParser::LoadDebugRemoteHistory(int slot) {
+    slot_ = slot;
+    const bool newStore = usesNewStore();
+    for (const bool mode : {newStore, false}) {
+        const std::string name = fileName(funConst->GamePath, slot, mode, kDebugExtension);
+        if (existsInWritable(name)) return loadDebugRemoteFile(name);
+    }
+    return (existsInWritable(slotFileName(slot, newStore)) || existsInWritable(slotFileName(slot, false))) &&
+           LoadHistory(slot);
+}
+
+bool DHistoryParser::loadDebugRemoteFile(const std::string& name) {
+    auto text = name.empty() ? std::nullopt : ChessDirectReadFile(name, true);
+    if (!text) return false;
+    // On its way through a web form every "+" has become a blank.
+    std::ranges::replace(*text, ' ', '+');
+    const auto container = engine::base64Decode(*text);
+    if (!container) return false;
+    const auto data = SecretFile().decryptData(std::string(container->begin(), container->end()));
+    return data && parseEitherLayout(*data);
+}
+
+std::optional<std::string> DHistoryParser::encryptData() {
+    DMemoryWriter plain;
+    saveData(&plain);
+    const std::string_view body = std::string_view(plain.bytes()).substr(kVersionBytes);
+    const auto packed = z7CompressData(body);
+    if (!packed) return std::nullopt;
+
+    DMemoryWriter file;
+    file.writeInt(saveRecord->version);
+    file.writeInt(static_cast<int>(body.size()));
+    file.writeBytes(*packed);
+    return SecretFile().encryptData(file.bytes());
+}
+
+bool DHistoryParser::saveFile(const std::string& name, std::string* written) {
+    auto container = encryptData();
+    if (!container || !ChessDirectWriteFile(name, *container)) return false;
+    if (written) *written = std::move(*container);
+    return true;
+}
+
+bool DHistoryParser::SaveHistory(int slot, std::string* upload) {
+    const bool newStore = usesNewStore();
+    return saveFile(slotFileName(slot, newStore), newStore ? upload : nullptr);
+}
+
+bool DHistoryParser::saveAbsoluteFile(const std::string& path) {
+    DMemoryWriter plain;
+    saveData(&plain);
+    return ChessFile::encryptWriteFile(path, plain.bytes());
+}
+
+bool DHistoryParser::readAndRewriteWithToken(int slot) {
+    return rewrite(slot, funConst->GamePath, usesNewStore(), true);
+}
+
+bool DHistoryParser::new_readAndRewriteWithToken(int slot) {
+    return rewrite(slot, funConst->GamePath, true, false);
+}
+
+bool DHistoryParser::readAndRewrite(int slot) {
+    return rewrite(slot, funConst->OldGamePath, usesNewStore(), true);
+}
+
+bool DHistoryParser::new_readAndRewrite(int slot) {
+    return rewrite(slot, funConst->OldGamePath, true, false);
+}
+
+bool DHistoryParser::rewrite(int slot, const std::string& gamePath, bool fromNewStore, bool fromOldStore) {
+    slot_ = slot;
+    const bool loaded = (fromNewStore && loadFileOrAsset(fileName(gamePath, slot, true))) ||
+                        (fromOldStore && loadFileOrAsset(fileName(gamePath, slot, false)));
+    return loaded && SaveHistory(slot);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// The world boss being fought, and the damage dealt to it.
+class WorldBossBattle {
+public:
+    int64_t GetTotalHurt() const;
+    /// Restores the record from a save. `bossUnits` are general numbers joined by "&".
+    void SetInitParser(int bossId, const std::string& bossUnits, int64_t totalHurt);
+};

@@ -1,0 +1,12 @@
+#include "ui/events/WorldBossBattle.h"
+
+#include "unbuilt/Unbuilt.h"
+
+int64_t WorldBossBattle::GetTotalHurt() const {
+    unbuilt::note("WorldBossBattle::GetTotalHurt");
+    return 0;
+}
+
+void WorldBossBattle::SetInitParser(int, const std::string&, int64_t) {
+    unbuilt::note("WorldBossBattle::SetInitParser");
+}
