@@ -6,6 +6,7 @@
 
 class DBufferGraphics;
 class Screen;
+class StatConfig;
 
 /// The stack of hand-drawn screens, and the router of their input.
 class Chess {
@@ -21,4 +22,6 @@ public:
 
     /// Cleared when the game's data turns out to be unsound, which halts play.
     bool isDataValid = true;
+
+    StatConfig* getStatConfig();
 };

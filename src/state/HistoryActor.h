@@ -26,6 +26,7 @@ struct ActorAttr;
 struct HeroSkin;
 struct NewMissionData;
 struct SkillAttr;
+struct SuitEffect;
 
 /// One general. Its operations live in state/general/, a file for each topic.
 ///
@@ -337,7 +338,10 @@ public:
     /// Registers an applied effect in `seidElements` and the skill slots.
     void getSpecialAbility(int seid);
     void AddGoodAttr(unsigned short itemType, unsigned short value);
+    /// It has enough pieces of the suit.
+    bool hasSuit(const SuitEffect& suit) const;
     void GetSuitEffect();
+    /// Beware that this `index` counts power, defence, intelligence, explosion, fortune.
     int64_t calcGoodsAbility(int index, int base) const;
     bool checkItemOnHero(int goodId);
     void initCanUseGoodId(int a, int b, int c) { effects.canUseGoodId = {a, b, c}; }
@@ -503,10 +507,12 @@ private:
     void loadRow(ActorAttr& row);
     void loadSpecialSkills(const ActorAttr& row);
     void resetPlayState();
+    void finishSetUp();
+    static int tableAbility(const ActorAttr& row, int index);
+    void followJobImage();
     void applyPendingJobStep();
     void growTo(int levels, int bonus);
-    void refill(bool hpOnly);
-    void applyDifficulty(bool refillHp);
+    void applyDifficulty();
     bool gainLevels(int levels);
     int largestBasicAbility(bool withExtra);
     int abilityWithState(int index);

@@ -7,6 +7,9 @@ class HistoryActor;
 
 /// One skin that a general may wear.
 struct ActorSkin {
+    /// The "type" of a skin that serves the generals it names whether they wear it or not.
+    static constexpr int kWorksUnworn = 1;
+
     ActorSkin(HistoryActor* actor, int skinId) : actor(actor), skinId(skinId) {}
 
     std::vector<int> getSpids() const;

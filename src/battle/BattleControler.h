@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+/// 0 from the start of the player's phase, 1 from the start of the enemy's.
+inline int battleround_relation = 0;
+
+/// The battle's state machine.
+class BattleControler {
+public:
+    static std::vector<int16_t> getOwnDicSkinGoods() { return ownDicSkinGoods; }
+    static void setOwnDicSkinGoods(std::vector<int16_t> skins) { ownDicSkinGoods = std::move(skins); }
+
+    /// The skins that the player owns, counted from 1.
+    static inline std::vector<int16_t> ownDicSkinGoods;
+};
