@@ -1,6 +1,7 @@
 #include "platform/engine/Director.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/actions/Scheduler.h"
 #include "platform/engine/base/Immortal.h"

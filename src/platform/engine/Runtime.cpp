@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/render/Animation.h"
 #include "platform/engine/scene/Sprite.h"

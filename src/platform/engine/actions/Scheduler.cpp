@@ -1,5 +1,7 @@
 #include "platform/engine/actions/Scheduler.h"
 
+#include <utility>
+
 #include "platform/engine/actions/Timeline.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/scene/Node.h"

@@ -1,6 +1,7 @@
 #include "platform/engine/actions/Timeline.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/scene/Node.h"
 

@@ -1,6 +1,7 @@
 #include "platform/engine/backend/GlDevice.h"
 
 #include <GLES2/gl2.h>
+#include <utility>
 
 #include <algorithm>
 #include <cmath>

@@ -2,21 +2,24 @@
 
 #include <SDL.h>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "platform/engine/Director.h"
 #include "platform/engine/system/Log.h"
+
+// Null unless the program runs under the leak checker.
+extern "C" [[gnu::weak]] void __lsan_disable();
+extern "C" [[gnu::weak]] void __lsan_enable();
 
 namespace engine {
 namespace {
 
 /// Graphics drivers keep memory to the end and are unloaded before the leak check, which would count it as ours.
 struct DriverCall {
-#ifdef __SANITIZE_ADDRESS__
-    __lsan::ScopedDisabler unchecked;
-#endif
+    DriverCall() {
+        if (__lsan_disable) __lsan_disable();
+    }
+    ~DriverCall() {
+        if (__lsan_enable) __lsan_enable();
+    }
 };
 
 constexpr std::pair<SDL_Keycode, KeyCode> kKeys[] = {
@@ -47,7 +50,7 @@ MouseButton translateButton(Uint8 button) {
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const RuntimeOptions& options) {
-    [[maybe_unused]] const DriverCall driver;
+    const DriverCall driver;
     const auto fail = [](const char* what) {
         log::error("Cannot {}: {}", what, SDL_GetError());
         return nullptr;
@@ -81,7 +84,7 @@ std::unique_ptr<Window> Window::open(const RuntimeOptions& options) {
 }
 
 Window::~Window() {
-    [[maybe_unused]] const DriverCall driver;
+    const DriverCall driver;
     device_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -89,13 +92,13 @@ Window::~Window() {
 }
 
 void Window::present(const Renderer& record, const FrameLayout& layout) {
-    [[maybe_unused]] const DriverCall driver;
+    const DriverCall driver;
     device_->play(record, layout);
     SDL_GL_SwapWindow(window_);
 }
 
 std::optional<Image> Window::capture(const Renderer& record, const FrameLayout& layout) {
-    [[maybe_unused]] const DriverCall driver;
+    const DriverCall driver;
     return device_->capture(record, layout);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/engine/base/Ref.h"
 
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/base/Immortal.h"

@@ -1,6 +1,7 @@
 #include "platform/engine/input/EventDispatcher.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/Director.h"
 #include "platform/engine/base/Immortal.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <utility>
 
 #include "platform/engine/actions/Scheduler.h"
 #include "platform/engine/actions/Timeline.h"

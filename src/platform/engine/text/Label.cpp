@@ -1,6 +1,7 @@
 #include "platform/engine/text/Label.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/Director.h"
 #include "platform/engine/render/Renderer.h"

@@ -1,0 +1,123 @@
+#include "platform/engine/input/EventDispatcher.h"
+#include "platform/engine/scene/Menu.h"
+#include "platform/engine/text/TextField.h"
+#include "platform/engine/text/Utf8.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class Input : public support::EngineTest {
+protected:
+    /// Notes its letter when a touch begins, and in upper case when it ends.
+    TouchListener* listen(Node* node, char letter) {
+        auto* listener = TouchListener::create();
+        listener->onTouchBegan = [this, letter](Touch&) { return heard += letter, true; };
+        listener->onTouchEnded = [this, letter](Touch&) { heard += static_cast<char>(std::toupper(letter)); };
+        node->addEventListener(listener);
+        return listener;
+    }
+
+    EventDispatcher& dispatcher = *EventDispatcher::getInstance();
+    std::string heard;
+};
+
+TEST_F(Input, TouchesGoFrontToBackAndSwallowingCanBeDecidedLate) {
+    Node* front = add(Node::create(), {}, 1);
+    Node* behind = Node::create();
+    front->addChild(behind, -1);
+    listen(add(Node::create()), 'c');
+    listen(front, 'a');
+    TouchListener* gate = listen(behind, 'b');
+    gate->onTouchBegan = [&](Touch& touch) {
+        gate->setSwallowTouches(touch.getLocationInView().y < 50);
+        return true;
+    };
+    tap({10, 10});
+    EXPECT_EQ(std::exchange(heard, ""), "acABC");
+    tap({10, 90});
+    EXPECT_EQ(heard, "aAB");
+}
+
+TEST_F(Input, ListenersChangeInsideADispatchAndADisabledDispatcherIsSilent) {
+    CustomListener* second = nullptr;
+    CustomListener* first = dispatcher.addCustomEventListener("news", [&](EventCustom* event) {
+        dispatcher.removeEventListener(first);
+        dispatcher.removeEventListener(second);
+        dispatcher.addCustomEventListener("news", [&](EventCustom*) { heard += '3'; });
+        heard += *static_cast<char*>(event->getUserData());
+    });
+    second = dispatcher.addCustomEventListener("news", [&](EventCustom*) { heard += '2'; });
+    char payload = '1';
+    dispatcher.dispatchCustomEvent("news", &payload);
+    dispatcher.dispatchCustomEvent("other");
+    dispatcher.dispatchCustomEvent("news");
+    EXPECT_EQ(heard, "13");
+
+    listen(scene, 'a');
+    dispatcher.setEnabled(false);
+    dispatcher.dispatchCustomEvent("news");
+    tap({5, 5});
+    EXPECT_EQ(heard, "13");
+}
+
+TEST_F(Input, AMenuItemFiresOnlyWhenTheFingerLiftsOnIt) {
+    MenuItemImage* item = MenuItemImage::create("", "", [&](Node* sender) {
+        heard += '!';
+        sender->getParent()->removeFromParent();
+    });
+    item->setContentSize({20, 20});
+    scene->addChild(Menu::create({item}));
+    touch(TouchPhase::Began, {50, 50});
+    touch(TouchPhase::Moved, {90, 50});
+    touch(TouchPhase::Ended, {90, 50});
+    touch(TouchPhase::Began, {50, 50});
+    runtime.enterBackground();
+    runtime.enterForeground();
+    touch(TouchPhase::Ended, {50, 50});
+    EXPECT_EQ(heard, "");
+    tap(item->getTouchableCenter());
+    tap({50, 50});
+    EXPECT_EQ(heard, "!");
+}
+
+TEST_F(Input, AnAttachedFieldTakesTheKeyboardByWholeCharacters) {
+    auto* keys = KeyboardListener::create();
+    keys->onKeyPressed = [&](KeyCode key, Event&) { heard += key == KeyCode::Back ? '<' : '?'; };
+    scene->addEventListener(keys);
+    TextField* field = add(TextField::create("Name"));
+    field->setMaxLength(3);
+    field->onInsert = [](std::string_view text) { return text != "#"; };
+    runtime.text("early");
+    ASSERT_TRUE(field->attachWithIME());
+    runtime.text("#");
+    runtime.text("a赵子龙");
+    runtime.key(KeyCode::Backspace, true);
+    runtime.key(KeyCode::Enter, true);
+    runtime.key(KeyCode::Back, true);
+    EXPECT_EQ(field->getString(), "a赵");
+    EXPECT_EQ(heard, "<");
+
+    field->attachWithIME();
+    field->removeFromParent();
+    EXPECT_EQ(TextField::getAttached(), nullptr);
+}
+
+TEST(Text, WrapsBetweenWordsAndChineseCharacters) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"one two three", "one two|three|"},    {"天下大势分久必合", "天下大势|分久必合|"},
+        {"天下大势，分久", "天下大|势，分久|"}, {"a\n\nb", "a||b|"},
+        {"00000000000", "0000000|0000|"},       {"", ""},
+    };
+    for (const auto& [text, wanted] : cases) {
+        const TextLayout layout = TextLayout::of(text, {.size = 20}, 85);
+        std::string lines;
+        for (const auto& line : layout.lines) lines += line.text + '|';
+        EXPECT_EQ(lines, wanted);
+        EXPECT_LE(layout.size.width, 85);
+    }
+    EXPECT_EQ(utf8::decode("a\xE4\xB8z\xC0\x80\xF0\x9F\x98\x80"), U"a\uFFFDz\uFFFD\U0001F600");
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include "platform/engine/actions/Actions.h"
+#include "platform/engine/effects/ParticleSystem.h"
+#include "platform/engine/render/Animation.h"
+#include "platform/engine/render/SpriteFrameCache.h"
+#include "platform/engine/scene/ClippingNode.h"
+#include "platform/engine/scene/DrawNode.h"
+#include "platform/engine/scene/Layer.h"
+#include "platform/engine/scene/NineSlice.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/text/Label.h"
+#include "support/EngineTest.h"
+#include "support/Paths.h"
+
+using namespace engine;
+using namespace engine::color;
+
+namespace {
+
+class Render : public support::EngineTest {
+protected:
+    Render() { FileUtils::setResourceRoot(files.path()); }
+
+    void shoot() {
+        runtime.step();
+        shot = runtime.capture().value();
+    }
+
+    testing::AssertionResult shows(Vec2 worldPoint, Color3B wanted) {
+        const Vec2 pixel = director.worldToFrame(worldPoint);
+        const Color4B seen = shot.at(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+        if (std::max({std::abs(seen.r - wanted.r), std::abs(seen.g - wanted.g), std::abs(seen.b - wanted.b)}) <= 2) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "saw " << +seen.r << ' ' << +seen.g << ' ' << +seen.b;
+    }
+
+    int count(Color4B wanted) const {
+        int found = 0;
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) found += shot.at(x, y) == wanted;
+        }
+        return found;
+    }
+
+    /// 30 by 30: red and green above, blue and nothing below.
+    void writeQuarters() {
+        Image image(30, 30);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < (y < 15 ? 30 : 15); ++x) image.set(x, y, y >= 15 ? kBlue : x < 15 ? kRed : kGreen);
+        }
+        ASSERT_TRUE(image.savePng(files.path() / "quarters.png"));
+    }
+
+    support::TempDir files;
+    Image shot;
+};
+
+TEST_F(Render, DrawsByZOrderThenArrival) {
+    Node* red = add(LayerColor::create(kRed, 50, 50), {}, 2);
+    add(LayerColor::create(kGreen, 70, 70), {}, 1);
+    add(LayerColor::create(kYellow, 60, 60), {}, 1);
+    red->addChild(LayerColor::create(kBlue, 55, 20), -1);
+    shoot();
+    EXPECT_TRUE(shows({10, 10}, kRed));
+    EXPECT_TRUE(shows({53, 10}, kBlue));
+    EXPECT_TRUE(shows({57, 10}, kYellow));
+    EXPECT_TRUE(shows({65, 10}, kGreen));
+
+    red->setLocalZOrder(0);
+    shoot();
+    EXPECT_TRUE(shows({10, 10}, kYellow));
+}
+
+TEST_F(Render, OpacityCascadesOnlyWhenAskedAndAdditiveAdds) {
+    add(LayerColor::create(kBlue));
+    Node* parent = add(Node::create());
+    Node* child = LayerColor::create(kRed);
+    parent->addChild(child);
+    parent->setOpacity(128);
+    shoot();
+    EXPECT_TRUE(shows({50, 50}, kRed));
+    parent->setCascadeOpacityEnabled(true);
+    shoot();
+    EXPECT_TRUE(shows({50, 50}, {128, 0, 127}));
+    child->setBlendMode(BlendMode::Additive);
+    shoot();
+    EXPECT_TRUE(shows({50, 50}, {128, 0, 255}));
+}
+
+TEST_F(Render, ProgramsGreyTakeUniformsAndSurviveBadSource) {
+    add(LayerColor::create(kRed, 30, 100))->setShaderProgram(ShaderProgram::grayscale());
+    auto* flat = ShaderProgram::create("uniform vec3 u_ink; void main() { gl_FragColor = vec4(u_ink, 1.0); }");
+    flat->setUniform("u_ink", {0, 1, 0});
+    add(LayerColor::create(kRed, 30, 100), {30, 0})->setShaderProgram(flat);
+    add(LayerColor::create(kRed, 30, 100), {60, 0})->setShaderProgram(ShaderProgram::create("nonsense"));
+    shoot();
+    EXPECT_TRUE(shows({15, 50}, {76, 76, 76}));
+    EXPECT_TRUE(shows({45, 50}, kGreen));
+    EXPECT_TRUE(shows({75, 50}, kRed));
+}
+
+TEST_F(Render, StencilsInvertRespectAlphaAndNest) {
+    writeQuarters();
+    Sprite* stencil = Sprite::create("quarters.png");
+    stencil->setPosition(50, 50);
+    ClippingNode* clip = add(ClippingNode::create(stencil));
+    clip->addChild(LayerColor::create(kWhite));
+    clip->setInverted(true);
+    shoot();
+    EXPECT_TRUE(shows({10, 10}, kWhite));
+    EXPECT_TRUE(shows({58, 42}, kBlack));
+
+    clip->setAlphaThreshold(0.5f);
+    DrawNode* band = DrawNode::create();
+    band->drawSolidRect({0, 50, 100, 10}, kGreen);
+    ClippingNode* inner = ClippingNode::create(band);
+    inner->addChild(LayerColor::create(kRed));
+    clip->addChild(inner);
+    add(LayerColor::create(kBlue, 4, 4), {40, 40});
+    shoot();
+    EXPECT_TRUE(shows({58, 42}, kWhite));
+    EXPECT_TRUE(shows({10, 55}, kRed));
+    EXPECT_TRUE(shows({42, 55}, kBlack));
+    EXPECT_TRUE(shows({42, 42}, kBlue));
+}
+
+TEST_F(Render, ClipsToBoundsInsideABorderedFrame) {
+    director.setFrameSize({300, 200});
+    Node* window = add(LayerColor::create({}, 20, 10), {10, 60});
+    window->setClipsToBounds(true);
+    window->addChild(LayerColor::create(kRed));
+    add(LayerColor::create(kGreen, 500, 10), {-200, 0});
+    shoot();
+    EXPECT_EQ(count(kRed), 40 * 20);
+    EXPECT_TRUE(shows({20, 65}, kRed));
+    EXPECT_EQ(count(kGreen), 200 * 20);
+}
+
+TEST_F(Render, SpritesAreUprightFlipAndAnimateFromSheets) {
+    writeQuarters();
+    files.write("quarters.plist", R"(<plist><dict><key>frames</key><dict>
+        <key>green</key><dict><key>frame</key><string>{{15,0},{15,15}}</string></dict>
+        <key>turned</key><dict><key>frame</key><string>{{0,0},{15,30}}</string><key>rotated</key><true/></dict>
+        </dict></dict></plist>)");
+    EXPECT_EQ(Sprite::create("absent.png"), nullptr);
+    Sprite* sprite = add(Sprite::create("quarters.png"), {50, 50});
+    shoot();
+    EXPECT_TRUE(shows({42, 58}, kRed));
+    EXPECT_TRUE(shows({42, 42}, kBlue));
+    sprite->setFlippedX(true);
+    sprite->setRotation(90);
+    shoot();
+    EXPECT_TRUE(shows({58, 42}, kRed));
+    EXPECT_TRUE(shows({58, 58}, kGreen));
+
+    auto* frames = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("quarters.plist"));
+    sprite->setRotation(0);
+    sprite->runAction(
+        act::animate({{frames->getSpriteFrameByName("green"), frames->getSpriteFrameByName("turned")}, 0.5f}));
+    shoot();
+    EXPECT_TRUE(shows({50, 46}, kGreen));
+    runtime.step(30);
+    shoot();
+    EXPECT_TRUE(shows({50, 58}, kGreen));
+    EXPECT_TRUE(shows({50, 42}, kRed));
+}
+
+TEST_F(Render, NineSliceKeepsItsCorners) {
+    writeQuarters();
+    NineSlice* panel = add(NineSlice::create("quarters.png", {20, 20, 5, 5}), {50, 50});
+    panel->setContentSize({100, 100});
+    shoot();
+    EXPECT_TRUE(shows({12, 88}, kRed));
+    EXPECT_TRUE(shows({18, 88}, kGreen));
+    EXPECT_TRUE(shows({12, 82}, kBlue));
+}
+
+TEST_F(Render, RawTextureIsRenewedAndAScreenshotDoesNotPaintAgain) {
+    struct Canvas : Sprite {
+        int paints = 0;
+        void draw(Renderer& renderer, const Transform& toWorld) override {
+            const Image pixels(40, 40, ++paints == 1 ? kRed : kGreen);
+            getTexture()->updatePixels(pixels.pixels.data(), 20, 20, 40);
+            Sprite::draw(renderer, toWorld);
+        }
+    };
+    Canvas* canvas = add(create<Canvas>(), {50, 50});
+    canvas->setTexture(Texture::createWithPixels(nullptr, 20, 20));
+    shoot();
+    EXPECT_TRUE(shows({50, 50}, kRed));
+    runtime.step(3);
+    shoot();
+    EXPECT_TRUE(shows({50, 50}, kGreen));
+    EXPECT_EQ(canvas->paints, 5);
+}
+
+TEST_F(Render, LabelsPaintChineseWithAnOutlineInsideTheirBox) {
+    Label* label = add(Label::create("三国", 30), {50, 50});
+    label->setTextColor(kYellow);
+    label->enableOutline(kRed, 1);
+    shoot();
+    const int letters = count(kYellow);
+    EXPECT_GT(letters, 500);
+    EXPECT_GT(count(kRed), 500);
+    const Rect box = label->getBoundingBox();
+    add(LayerColor::create(kBlack, box.size.width, box.size.height), box.origin);
+    shoot();
+    EXPECT_EQ(count(kYellow), 0);
+}
+
+TEST_F(Render, ParticlesFlyAndAFinishedEmitterLeaves) {
+    std::string keys;
+    for (const auto& [key, value] :
+         {std::pair{"maxParticles", 30}, {"duration", 1}, {"angle", 270}, {"speed", 60}, {"startSize", 6}}) {
+        keys += fmt::format("<key>{}</key><integer>{}</integer>", key, value);
+    }
+    files.write("rain.plist", "<plist><dict>" + keys + "</dict></plist>");
+    EXPECT_EQ(ParticleSystem::create("absent.plist"), nullptr);
+    add(ParticleSystem::create("rain.plist"), {50, 90})->setAutoRemoveOnFinish(true);
+    runtime.step(30);
+    shoot();
+    EXPECT_TRUE(shows({50, 70}, kWhite));
+    EXPECT_TRUE(shows({50, 40}, kBlack));
+    runtime.step(95);
+    EXPECT_EQ(scene->getChildrenCount(), 0);
+}
+
+}  // namespace
