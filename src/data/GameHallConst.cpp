@@ -1,14 +1,28 @@
 #include "data/GameHallConst.h"
 
 #include "core/ChessFile.h"
+#include "core/SecretFile.h"
 #include "core/Settings.h"
 #include "data/ConfigKeys.h"
+#include "platform/engine/render/TextureCache.h"
+
+namespace {
+
+/// Sprites show the same picture files as the frame buffer, so they have to open the container too.
+/// Downloaded pictures stay plain even when the resources are encrypted.
+std::string openedPicture(std::string file) {
+    if (!ChessFile::resourcesAreEncrypted()) return file;
+    return SecretFile().decryptData(file).value_or(std::move(file));
+}
+
+}  // namespace
 
 void GameHallConst::initInstance() {
     if (gameHallConst) return;
     static GameHallConst instance;
     gameHallConst = &instance;
     gameHallConst->loadConfig();
+    engine::TextureCache::getInstance()->setFileUnwrapper(openedPicture);
 }
 
 void GameHallConst::loadConfig() {

@@ -65,9 +65,9 @@ void resetBufferClip() {
 const QVImage* shownBattleMap() {
     const int timeType = qvData ? qvData->dicTime[history->msg_value_a].type : 0;
     const bool dark = timeType == TimeElemAttr::kNight || history->air == Weather::Eclipse;
-    if (dark && history->map_image_c) return history->map_image_c;
-    if (timeType == kTwilight && history->map_image_b) return history->map_image_b;
-    return history->map_image;
+    if (dark && history->map_image_c) return history->map_image_c.get();
+    if (timeType == kTwilight && history->map_image_b) return history->map_image_b.get();
+    return history->map_image.get();
 }
 
 }  // namespace

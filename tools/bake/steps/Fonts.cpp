@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "../Steps.h"
 #include "../art/Manifest.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr std::size_t kNameBytes = 32;
 constexpr int kFormatVersion = 1;
 constexpr int kSubpixels = 64;
+/// The share of a row that lies below the baseline.
+constexpr double kLatinDescent = 0.23, kChineseDescent = 0.16;
 
 void putLittleEndian(Bytes& out, std::size_t value, int size) {
     for (int i = 0; i < size; ++i) out += char(value >> (8 * i));
@@ -41,10 +44,9 @@ const std::set<char16_t>& chineseCodes() {
 }
 
 /// The loaded glyph in a cell of width x height. Ink that would fall outside is moved in rather than cut off.
-Bytes glyphRows(FT_GlyphSlot glyph, int width, int height) {
+Bytes glyphRows(FT_GlyphSlot glyph, int width, int height, int baseline) {
     const FT_Bitmap& ink = glyph->bitmap;
     const int rows = int(ink.rows), columns = int(ink.width), pitch = (width + 7) / 8;
-    const int baseline = height - (height + 3) / 6;
     const int left = std::max(0, std::min(glyph->bitmap_left, width - columns));
     const int top = std::max(0, std::min(baseline - glyph->bitmap_top, height - rows));
     Bytes cell(std::size_t(pitch * height), '\0');
@@ -72,7 +74,8 @@ Bytes pixelFont(int size, bool chinese) {
         const int width = latin ? std::max(advance, int(face->glyph->bitmap.width)) : advance;
         putLittleEndian(table, code, 2);
         putLittleEndian(table, std::size_t(width), 2);
-        bitmaps += glyphRows(face->glyph, width, size);
+        const int descent = int(std::lround(size * (latin ? kLatinDescent : kChineseDescent)));
+        bitmaps += glyphRows(face->glyph, width, size, size - descent);
     }
 
     Bytes file = "QVPF";

@@ -14,6 +14,7 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
     if (Texture* known = getTextureForKey(file)) return known;
     auto bytes = FileUtils::readText(file);
+    if (bytes && unwrap_) bytes = unwrap_(std::move(*bytes));
     Texture* texture = bytes ? Texture::createWithEncoded(std::move(*bytes)) : nullptr;
     if (texture) {
         textures_[FileUtils::fullPathForFilename(file)] = texture;

@@ -13,6 +13,9 @@ class TextureCache {
 public:
     static TextureCache* getInstance();
 
+    /// Lets the application keep pictures in a wrapping of its own: every file that is read goes through `unwrap`.
+    void setFileUnwrapper(std::string (*unwrap)(std::string)) { unwrap_ = unwrap; }
+
     /// Null, and logged once, when the file is missing or no picture.
     Texture* addImage(const std::string& file);
     /// Keeps a picture made in memory under a key, which `addImage` then finds too.
@@ -23,6 +26,7 @@ public:
     void removeAllTextures();
 
 private:
+    std::string (*unwrap_)(std::string) = nullptr;
     std::unordered_map<std::string, Ref<Texture>> textures_;
     std::unordered_set<std::string> reported_;
 };
