@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -478,7 +479,9 @@ public:
     int getSkillWeaken(int skillType);
     void learnSeid(int seid);
     void learnSpid(int spid);
-    int getAllSeidelementnum(int seid) const;
+    int getAllSeidelementnum(int seid) const {
+        return static_cast<int>(std::ranges::count(effects.seidElements, seid));
+    }
     void attack() {}
 
     // ---- Hit points and magic points

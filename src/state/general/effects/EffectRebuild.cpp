@@ -118,6 +118,8 @@ void EffectRebuild::rebuild(bool withTerrain) {
 }
 
 void EffectRebuild::apply(int seid, SEID_TYPE source, int level) {
+    // The tables write 0 for "no effect"; that is no error to report.
+    if (seid == 0) return;
     actor_.AddSpecialEffect(seid, source, level);
     actor_.getSpecialAbility(seid);
 }
