@@ -1,6 +1,9 @@
 #include "Desktop.h"
 
+#include <cstdlib>
+
 #include "app/Entry.h"
+#include "core/Settings.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
@@ -8,6 +11,8 @@
 #include "platform/engine/system/MainThread.h"
 #include "platform/engine/system/Random.h"
 #include "play/Player.h"
+#include "service/GameSecrets.h"
+#include "service/Service.h"
 
 namespace desktop {
 namespace {
@@ -28,6 +33,7 @@ Desktop::Desktop(Options options) : options_(std::move(options)) {
         engine::Audio::open();
     if (options_.seed) engine::Random::fixSeed(*options_.seed);
 
+    startService();
     runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeOptions{
         .headless = options_.headless, .frameWidth = options_.width, .frameHeight = options_.height});
 }
@@ -35,6 +41,20 @@ Desktop::Desktop(Options options) : options_(std::move(options)) {
 Desktop::~Desktop() {
     engine::MainThread::shutDown();
     engine::Audio::close();
+}
+
+void Desktop::startService() {
+    if (options_.noService || std::getenv("QVGAME_API_HOST")) return;
+    service_ = std::make_unique<service::Service>(service::Config{.dataFolder = options_.data + "/service",
+                                                                  .resources = options_.resources,
+                                                                  .secrets = service::gameSecrets(),
+                                                                  .now = engine::Clock::nowSeconds});
+    // The usual port keeps cached addresses valid from one run to the next; headless runs may be many at once.
+    const bool started = (!options_.headless && service_->start(service::kUsualPort)) || service_->start();
+    if (started)
+        settings::setDefaultHost(service_->address());
+    else
+        engine::log::error("the local service cannot listen on loopback");
 }
 
 bool Desktop::start() {

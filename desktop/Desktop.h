@@ -5,6 +5,10 @@
 #include "Options.h"
 #include "platform/engine/Runtime.h"
 
+namespace service {
+class Service;
+}
+
 namespace desktop {
 
 /// Stands in for the phone: gives the game its folders, its clock, a frame and the services. One per process.
@@ -21,8 +25,14 @@ public:
 
     engine::Runtime& runtime() { return *runtime_; }
 
+    /// Null when it is switched off or a real host is set.
+    service::Service* service() { return service_.get(); }
+
 private:
+    void startService();
+
     Options options_;
+    std::unique_ptr<service::Service> service_;
     std::unique_ptr<engine::Runtime> runtime_;
 };
 

@@ -38,9 +38,11 @@ inline constexpr Setting kFilingRegistryHost{"FILING_REGISTRY_HOST"};
 inline constexpr Setting kContainerKey{"CONTAINER_KEY", "qvgame-dev-key16"};  ///< 16 ASCII bytes
 inline constexpr Setting kMd5Salt{"MD5_SALT", "devsalt"};                     ///< 7 letters
 inline constexpr Setting kKqMd5Salt{"KQ_MD5_SALT", "kqsalt"};                 ///< 6 letters
-inline constexpr Setting kRequestSignSalt{"REQUEST_SIGN_SALT", "dev-request-salt"};
-inline constexpr Setting kHttpCacheKey{"HTTP_CACHE_KEY", "dev-cache-key"};
-inline constexpr Setting kAchievementStoreKey{"ACHIEVEMENT_STORE_KEY", "dev-achievement-key"};
+inline constexpr Setting kRequestSignSalt{"REQUEST_SIGN_SALT", "devsigning0014"};
+// A local store's key is the device id, perhaps behind the prefix, or else the fallback; the suffix follows each.
+inline constexpr Setting kStoreKeyPrefix{"STORE_KEY_PREFIX", "d"};
+inline constexpr Setting kStoreFallbackKey{"STORE_FALLBACK_KEY", "devkey01"};
+inline constexpr Setting kStoreKeySuffix{"STORE_KEY_SUFFIX", "devstore"};
 
 // Ids.
 inline constexpr Setting kCloudDataAppId{"CLOUD_DATA_APP_ID", "dev-app-id"};

@@ -1,20 +1,25 @@
 #pragma once
 
-#include <json/value.h>
-
 #include <string>
 
-#include "platform/engine/input/EventDispatcher.h"
+#include "platform/host/AnalyticsSink.h"
 
 namespace analytics {
 
-/// Its user data is an `engine::EventCustom` named after the report, whose own user data is a `Json::Value`.
+using host::Properties;
+
+/// The custom event that carries every analytics event to `KQDa`. Its user data is an `Event`.
 inline constexpr const char* kEventName = "EVENT_THINKING_DATA";
 
-/// Reports to whoever listens for the analytics hub, before it returns.
-inline void post(std::string name, Json::Value properties = Json::objectValue) {
-    engine::EventCustom report(std::move(name), &properties);
-    engine::EventDispatcher::getInstance()->dispatchCustomEvent(kEventName, &report);
-}
+struct Event {
+    std::string name;
+    Properties properties;
+};
+
+/// Whether the launch or the game hall has started the analytics service.
+inline bool analyticsStarted = false;
+
+/// Reports what the player did: post("plot_save", {{"plot_id", scene}, {"save_position", slot}}).
+void post(std::string name, Properties properties = {});
 
 }  // namespace analytics

@@ -2,17 +2,74 @@
 
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
-/// Signed JSON requests to the game's services.
+namespace engine {
+struct HttpRequest;
+struct HttpResponse;
+}
+
+/// Signed JSON requests and raw downloads, with the wait spinner up while one is out.
+///
+/// A request may end without its callback: when it needs a token and there is none, when the same post is still in
+/// flight, and when the reply's status is `kLoggedInElsewhere` or `kSilent`. Never make a screen wait on one; the
+/// posts return whether an answer is coming. An answer from the cache arrives before the call returns.
 class HttpManager {
 public:
-    /// Runs on the main thread. A result of 0 or less is a failure.
-    using JsonCallback = std::function<void(int result, nlohmann::json& reply)>;
+    /// The reply's "status", or one of these.
+    enum Code { kOk = 0, kNoStatus = -1, kTransportFailed = -3, kSilent = 6, kLoggedInElsewhere = -99 };
+
+    /// Values of `maxAge`, which is otherwise in seconds.
+    static constexpr float kNoCache = 0, kAnyAge = -1;
+
+    using JsonCallback = std::function<void(int code, nlohmann::json& reply)>;
+    /// The bytes are followed by a zero, which `length` counts, and last only for the call. A failure has none.
+    using DataCallback = std::function<void(int code, const char* data, long length)>;
 
     static HttpManager* getInstance();
 
-    /// Posts to a full address, with a validation code that also covers `checkText`.
-    void postJsonNew(const std::string& url, const nlohmann::json& body, JsonCallback callback, float maxAge,
-                     const std::string& checkText);
+    void setToken(std::string token) { token_ = std::move(token); }
+    bool hasToken() const { return !token_.empty(); }
+    /// Where requests go that name no host: the community service at first.
+    const std::string& getServerAddress() const { return serverAddress_; }
+    void setServerAddress(std::string address) { serverAddress_ = std::move(address); }
+
+    /// To a path of the main API, or of another host.
+    bool postJson(const std::string& path, nlohmann::json body, JsonCallback callback, std::string host);
+    /// To an address of the endpoint table. `checkText` ("&gkid=3") goes into the body's "validateCode".
+    bool postJsonNew(const std::string& url, nlohmann::json body, JsonCallback callback, std::string_view checkText = {});
+    /// The same before login.
+    bool postJsonWithoutToken(const std::string& url, nlohmann::json body, JsonCallback callback, std::string_view checkText = {});
+    /// To the community service; the cache may answer.
+    bool postJson_getprofile(const std::string& path, const nlohmann::json& body, JsonCallback callback, float maxAge, std::string host = {});
+    /// A path that would lead to another host fails without being sent.
+    void getData(const std::string& path, DataCallback callback, float maxAge, const std::string& host = {});
+
+    void deleteDataLocalStorage(const std::string& key);
+
+    /// What a channel's login reply said.
+    struct ChannelLogin {
+        std::string qduid, qdchannelId, sdkName, qdToken, visitorphone, QDPhone;
+    } channel;
+
+private:
+    HttpManager();
+
+    std::string addressOf(const std::string& host, const std::string& path) const;
+    std::string getSignature(const std::string& path, const nlohmann::json& body) const;
+    std::vector<std::string> apiHeaders(const std::string& package, const std::string& signature, bool withToken) const;
+    std::vector<std::string> communityHeaders(const std::string& signature) const;
+    std::string cacheKeyOf(const std::string& requestKey) const;
+    static std::optional<std::string> getDataFromLocalStorage(const std::string& key, float maxAge);
+
+    bool createHttpPost(const std::string& url, const nlohmann::json& body, std::vector<std::string> headers, JsonCallback callback);
+    static void send(engine::HttpRequest request, std::function<void(const engine::HttpResponse&)> onReply);
+
+    std::string token_;
+    std::string serverAddress_;
+    std::set<std::string> inFlight_;  ///< The address and body of each post that is out.
 };

@@ -10,4 +10,7 @@ public:
     /// Reads the failed payments.
     bool ParsePayIDs();
     int GetFailRecordSize() const;
+
+    int GetPayTimes(int goodsId) const;
+    void SetGoldNum(int gold, bool save);
 };

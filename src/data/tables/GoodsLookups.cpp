@@ -178,8 +178,5 @@ void ChessData::checkinGoodsToBag(std::map<int, int> goods, int receiveDivisor) 
 void ChessData::checkSpecialGoods(int goldId, int number) const {
     const int* limit = specialLimitMap.row(goldId);
     if (!limit || number <= *limit) return;
-    Json::Value properties;
-    properties["gold_id"] = goldId;
-    properties["num"] = number;
-    analytics::post("special_good_num_out_of_limit", properties);
+    analytics::post("special_good_num_out_of_limit", {{"gold_id", goldId}, {"num", number}});
 }

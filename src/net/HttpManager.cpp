@@ -1,0 +1,196 @@
+#include "net/HttpManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/JavaBridge.h"
+#include "app/Localization.h"
+#include "core/ChessMD5.h"
+#include "core/JsonAccess.h"
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/GameHallConst.h"
+#include "net/store/HttpCacheManager.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/net/HttpClient.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/engine/system/Log.h"
+#include "ui/common/CommonPopScreen.h"
+#include "ui/common/WaitingView.h"
+
+using engine::HttpRequest;
+using engine::HttpResponse;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kHttpOk = 200;
+constexpr int kConnectSeconds = 6;
+constexpr int kReadSeconds = 10;
+constexpr const char* kContentType = "Content-Type: application/json; charset=utf-8";
+
+bool isHallMode() { return gameHallConst && gameHallConst->EnableGameHallMode; }
+
+bool isTestServer() { return (isHallMode() && gameHallConst->TestServer) || (funConst && funConst->TestServer); }
+
+std::string platformName() { return statGetDeviceParams(StatDeviceParamType::Platform); }
+
+/// Whether the path, put behind an origin, leaves scheme, host and port as they are.
+bool keepsOrigin(std::string_view origin, std::string_view path) {
+    const bool originIsClosed = origin.find('/', origin.find("//") + 2) != origin.npos;
+    return originIsClosed || path.starts_with('/') || path.starts_with('?');
+}
+
+void setMember(json& body, const char* key, std::string value) {
+    if (!body.is_object()) body = json::object();
+    body[key] = std::move(value);
+}
+
+int getCodeFromResponse(const HttpResponse& response, json& reply) {
+    if (response.code != kHttpOk) {
+        engine::log::warn("error---> response status is:{}   message:{}", response.code, response.error);
+        return HttpManager::kTransportFailed;
+    }
+    // Callers index the reply by name, which only an object or null allows.
+    if (!js::parse(response.body, reply) || !reply.is_object()) reply = nullptr;
+    const json& status = js::member(reply, "status");
+    return status.is_number() ? js::asInt(status) : HttpManager::kNoStatus;
+}
+
+void showLoggedInElsewhere() {
+    CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("yididenglu"), CommonPopScreen::TYPE_CONFIRM, [](CommonPopScreen::EventType event) {
+        if (event == CommonPopScreen::EVENT_CONFIRM) engine::Director::getInstance()->end();
+    });
+}
+
+}  // namespace
+
+HttpManager* HttpManager::getInstance() {
+    static HttpManager instance;
+    return &instance;
+}
+
+HttpManager::HttpManager() : serverAddress_(settings::get(settings::kCommunityHost)) {}
+
+bool HttpManager::postJson(const std::string& path, json body, JsonCallback callback, std::string host) {
+    if (!hasToken()) return false;
+    if (isTestServer() && host == settings::get(settings::kApiHost)) host = settings::get(settings::kApiTestHost);
+    // This form alone signs the body as it was before the verify token went in.
+    const std::string signature = getSignature(path, body);
+    setMember(body, "playerToken", qvData->getVerifyToken());
+    const std::string package = funConst ? funConst->PackageName : "";
+    return createHttpPost(addressOf(host, path), body, apiHeaders(package, signature, true), std::move(callback));
+}
+
+bool HttpManager::postJsonNew(const std::string& url, json body, JsonCallback callback, std::string_view checkText) {
+    if (!hasToken() || (!funConst && !isHallMode())) return false;
+    const std::string package = funConst ? funConst->PackageName : gameHallConst->moduleName;
+    setMember(body, "validateCode", ChessMD5::ToKqMD5(fmt::format("gamePackage={}&gameToken={}&platform={}{}", package, qvData->playerToken, platformName(), checkText)));
+    setMember(body, "playerToken", qvData->getVerifyToken());
+    return createHttpPost(url, body, apiHeaders(package, getSignature(url, body), true), std::move(callback));
+}
+
+bool HttpManager::postJsonWithoutToken(const std::string& url, json body, JsonCallback callback, std::string_view checkText) {
+    const std::string package = funConst ? funConst->PackageName : gameHallConst ? gameHallConst->PackageName : "";
+    setMember(body, "validateCode", ChessMD5::ToKqMD5(fmt::format("gamePackage={}&platform={}{}", package, platformName(), checkText)));
+    return createHttpPost(url, body, apiHeaders(package, getSignature(url, body), false), std::move(callback));
+}
+
+bool HttpManager::postJson_getprofile(const std::string& path, const json& body, JsonCallback callback, float maxAge, std::string host) {
+    if (!hasToken()) return false;
+    if (isTestServer() && (host.empty() || host == settings::get(settings::kCommunityHost))) host = settings::get(settings::kCommunityTestHost);
+    const std::string url = addressOf(host, path);
+
+    const auto stored = getDataFromLocalStorage(cacheKeyOf(url + js::dump(body)), maxAge);
+    if (json reply; stored && js::parse(*stored, reply)) {
+        if (callback) callback(kOk, reply);
+        return true;
+    }
+    return createHttpPost(url, body, communityHeaders(getSignature(path, body)), std::move(callback));
+}
+
+void HttpManager::getData(const std::string& path, DataCallback callback, float maxAge, const std::string& host) {
+    if (path.empty()) return;
+    if (!keepsOrigin(addressOf(host, ""), path)) {
+        engine::log::warn("refused a download path that leaves its host: {}", path);
+        return callback(kTransportFailed, "", 0);
+    }
+    const std::string url = addressOf(host, path);
+    if (const auto stored = getDataFromLocalStorage(url, maxAge)) return callback(kOk, stored->data(), std::ssize(*stored));
+
+    send({.url = url, .headers = communityHeaders(getSignature(path, nullptr))},
+         [url, callback = std::move(callback)](const HttpResponse& response) {
+             if (response.code != kHttpOk) {
+                 engine::log::warn("error---> response status is:{}", response.code);
+                 return callback(kTransportFailed, "", 0);
+             }
+             const std::string bytes = response.body + '\0';
+             HttpCacheManager::getInstance()->setItem(url, bytes);
+             callback(kOk, bytes.data(), std::ssize(bytes));
+         });
+}
+
+void HttpManager::deleteDataLocalStorage(const std::string& key) {
+    HttpCacheManager::getInstance()->removeItem(key);
+    HttpCacheManager::getInstance()->removeItem(cacheKeyOf(key));
+}
+
+std::string HttpManager::addressOf(const std::string& host, const std::string& path) const {
+    return (host.empty() ? serverAddress_ : host) + path;
+}
+
+std::string HttpManager::getSignature(const std::string& path, const json& body) const {
+    return sha256Hex(path + token_ + (body.is_null() ? "" : js::dump(body)) + settings::get(settings::kRequestSignSalt));
+}
+
+std::vector<std::string> HttpManager::apiHeaders(const std::string& package, const std::string& signature, bool withToken) const {
+    std::vector<std::string> headers{"gamepackage: " + package, "platform: " + platformName(), "signature: " + signature, kContentType};
+    if (withToken) headers.insert(headers.begin(), "token: " + qvData->playerToken);
+    return headers;
+}
+
+std::vector<std::string> HttpManager::communityHeaders(const std::string& signature) const {
+    return {"signature: " + signature, "token: " + token_, kContentType};
+}
+
+// A post's reply belongs to one account, so the next player on this device must not get it.
+std::string HttpManager::cacheKeyOf(const std::string& requestKey) const { return requestKey + sha256Hex(token_); }
+
+std::optional<std::string> HttpManager::getDataFromLocalStorage(const std::string& key, float maxAge) {
+    if (maxAge == kNoCache) return std::nullopt;
+    auto entry = HttpCacheManager::getInstance()->getItem(key);
+    if (!entry) return std::nullopt;
+    const double age = static_cast<double>(engine::Clock::nowMillis() - entry->storedTime * 1000) / 1000;
+    if (maxAge != kAnyAge && age >= maxAge) return std::nullopt;
+    return std::move(entry->data);
+}
+
+bool HttpManager::createHttpPost(const std::string& url, const json& body, std::vector<std::string> headers, JsonCallback callback) {
+    const std::string text = js::dump(body);
+    const std::string requestKey = url + text;
+    if (!inFlight_.insert(requestKey).second) return false;
+
+    send({HttpRequest::Method::Post, url, body.is_null() ? "" : text, std::move(headers)},
+         [this, requestKey, cacheKey = cacheKeyOf(requestKey), callback = std::move(callback)](const HttpResponse& response) {
+             json reply;
+             const int code = getCodeFromResponse(response, reply);
+             engine::log::debug("response url: {}  code is:{}, {} bytes", response.request.url, code, response.body.size());
+             if (code == kOk) HttpCacheManager::getInstance()->setItem(cacheKey, js::dump(reply));
+             if (code == kLoggedInElsewhere)
+                 showLoggedInElsewhere();
+             else if (code != kSilent && callback)
+                 callback(code, reply);
+             inFlight_.erase(requestKey);
+         });
+    return true;
+}
+
+void HttpManager::send(HttpRequest request, std::function<void(const HttpResponse&)> onReply) {
+    request.connectTimeoutSeconds = kConnectSeconds;
+    request.readTimeoutSeconds = kReadSeconds;
+    engine::HttpClient::send(std::move(request), [onReply = std::move(onReply)](const HttpResponse& response) {
+        WaitingView::getInstance()->close();
+        onReply(response);
+    });
+    WaitingView::getInstance()->show();
+}

@@ -1,0 +1,81 @@
+#include "net/KQDa.h"
+
+#include <gmock/gmock.h>
+
+#include "core/Digest.h"
+#include "data/codes/ItemKind.h"
+#include "platform/engine/input/EventDispatcher.h"
+#include "state/History.h"
+#include "state/HistoryGood.h"
+#include "support/RecordingSink.h"
+#include "support/SampleWorld.h"
+
+namespace {
+
+using namespace support::sample;
+using host::Property;
+
+class Hub : public support::SampleWorld {
+protected:
+    Hub() {
+        history->InitHistory();
+        engine::EventDispatcher::getInstance()->addCustomEventListener(analytics::kEventName, KQDa::procCustomEvent);
+    }
+    ~Hub() override { engine::EventDispatcher::getInstance()->removeAllEventListeners(); }
+
+    support::RecordingSink sink;
+};
+
+TEST_F(Hub, ShapesTheFixedEventsAndNeverPassesTheTokenOn) {
+    analytics::post("dungeon_start", {{"dungeon_id", 12}, {"hero_list", "1,2,"}, {"is_first_clear", true}, {"dungeon_name", "x"}});
+    const host::Properties start = sink.named("dungeon_start").at(0);
+    EXPECT_EQ(start.at("dungeon_id"), Property("12"));
+    EXPECT_EQ(start.at("hero_list"), Property(std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(start.at("is_first_clear"), Property(1));
+    EXPECT_EQ(start.at("current_lap"), Property(0));
+    EXPECT_FALSE(start.contains("dungeon_name"));
+
+    analytics::post("login", {{"token", "secret"}});
+    EXPECT_EQ(sink.account, sha256Hex("secret"));
+    EXPECT_FALSE(sink.named("login").at(0).contains("token"));
+}
+
+TEST_F(Hub, AKeptSelectionIsSentOnce) {
+    KQDa::waitSelectTimeAsync("goldmall_select", {{"good_id", 4}});
+    analytics::post("select_time", {{"diff", 9}});
+    analytics::post("select_time", {{"diff", 1}});
+    EXPECT_THAT(sink.named("goldmall_select"), testing::ElementsAre(host::Properties{{"diff", 9}, {"good_id", 4}}));
+}
+
+TEST_F(Hub, ABundleGivesItsItemsAndOnlyTheLocksEffectItsGold) {
+    constexpr int kBundle = kLantern, kCoins = kSpurs, kContent = 9000;
+    qvData->dicItem.find(kCoins)->ueid = ItemKind::Gold;
+    qvData->dicItem.find(kCoins)->power = 10;
+    qvData->dicItem.find(kBundle)->ueid = ItemKind::Bundle;
+    qvData->dicItem.find(kBundle)->seid = {kContent};
+    qvData->dicSeid[kContent].special_effe = {5, kHerb + 1, kIronSword + 1, kCoins + 1, 30000};
+
+    KQDa::GenerateGoodsEffect(kBundle, 1, 2);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 5);
+    EXPECT_EQ(history->goods.size(), 1u);
+    EXPECT_EQ(history->GetGold(), 0);
+    KQDa::GenerateLocksEffect(kBundle);
+    EXPECT_EQ(history->var(Var::GoldMirror), 50);
+}
+
+TEST_F(Hub, MallGoodsAreGrantedCountedAndReported) {
+    qvData->dicGoldMall.push_back({.gold_id = 777, .good_id = kHerb, .num = 10});
+    KQDa::getGoodsToBackpack(777, 3, "sweep");
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 30);
+    EXPECT_EQ(sink.named("item_changed").at(0).at("change_after"), Property(3));
+
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(777), 0);
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(777), 0);
+    EXPECT_EQ(sink.named("item_num_error").size(), 1u);
+
+    KQDa::SaveGoodsReceiveNum(777, 1697);
+    EXPECT_EQ(KQDa::CheckGoodsReceiveNum(777, 800), 102);
+    EXPECT_EQ(KQDa::timestampToTimeString2(90061, KQDa::kDuration), "25:01:01");
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include "support/OnlineWorld.h"
+
+#include "data/FunctionConst.h"
+#include "net/HttpManager.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/engine/system/MainThread.h"
+#include "service/GameSecrets.h"
+
+namespace support {
+
+constexpr int64_t kStartTime = 1'748'865'600;
+
+OnlineWorld::OnlineWorld(std::string_view variant)
+    : SampleWorld(variant),
+      service({writable.path() / "service", contentDir(variant), service::gameSecrets(), engine::Clock::nowSeconds}) {
+    engine::Clock::drive(kStartTime);
+    EXPECT_TRUE(service.start());
+    service.withStore([](service::Store& store) { store.accounts()[kToken] = service::Json::object(); });
+
+    // The endpoint table was filled before the service had its port.
+    settings::setDefaultHost(service.address());
+    delete std::exchange(funConst, nullptr);
+    FunctionConst::initInstance();
+    HttpManager::getInstance()->setServerAddress(service.address());
+    HttpManager::getInstance()->setToken(kToken);
+    qvData->playerToken = kToken;
+
+    engine::Director::getInstance()->runWithScene(engine::create<engine::Scene>());
+    runtime.step();
+}
+
+OnlineWorld::~OnlineWorld() { engine::MainThread::shutDown(); }
+
+}  // namespace support

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/engine/Runtime.h"
+#include "service/Service.h"
+#include "support/SampleWorld.h"
+
+namespace support {
+
+/// The sample world with an empty running scene, a driven clock and the local service, logged in as `kToken`.
+class OnlineWorld : public SampleWorld {
+protected:
+    static constexpr const char* kToken = "token-of-the-test";
+
+    explicit OnlineWorld(std::string_view variant = "classic");
+    ~OnlineWorld() override;
+
+    /// Enough ticks for a request, its reply and what that queues.
+    void settle() { runtime.step(4); }
+
+    service::Service service;
+    engine::Runtime runtime;
+};
+
+}  // namespace support

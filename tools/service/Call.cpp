@@ -1,0 +1,86 @@
+#include "service/Call.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "service/Digests.h"
+
+namespace service {
+namespace {
+
+std::string valueOf(const std::map<std::string, std::string>& values, const std::string& name) {
+    const auto found = values.find(name);
+    return found == values.end() ? "" : found->second;
+}
+
+/// One form signs its body before the verify token is added.
+std::string withoutVerifyToken(Json body) {
+    if (body.is_object()) body.erase("playerToken");
+    return toText(body);
+}
+
+}  // namespace
+
+std::string Request::header(const std::string& name) const { return valueOf(headers, name); }
+
+std::string Request::field(const std::string& name) const { return valueOf(fields, name); }
+
+int64_t Request::number(const std::string& name) const { return std::strtoll(field(name).c_str(), nullptr, 10); }
+
+Json Request::json() const {
+    const Json value = Json::parse(body, nullptr, false);
+    return value.is_discarded() ? Json() : value;
+}
+
+Reply Reply::bytes(std::string content) {
+    Reply reply{Json()};
+    reply.body = std::move(content);
+    reply.type = "application/octet-stream";
+    return reply;
+}
+
+std::string Call::token() const {
+    for (const std::string& given : {header("token"), field("gameToken"), field("token")})
+        if (!given.empty()) return given;
+    return {};
+}
+
+Json& Call::account() const {
+    const auto found = store.accounts().find(token());
+    if (found == store.accounts().end()) throw Refusal(kForbidden, "unknown token");
+    return *found;
+}
+
+void Call::checkSignature() const {
+    std::vector<std::string> tokens{header("token")};
+    // The form for use before login has no token header, yet signs with the token once there is one.
+    if (!headers.contains("token"))
+        for (const auto& account : store.accounts().items()) tokens.push_back(account.key());
+
+    const std::string early = withoutVerifyToken(json());
+    const std::pair<std::string, std::string> forms[] = {
+        {path, body}, {path, early}, {path, early == "{}" ? "" : early}, {"http://" + header("host") + path, body}};
+    for (const std::string& token : tokens)
+        for (const auto& [target, text] : forms)
+            if (sha256(target + token + text + config.secrets.signing) == header("signature")) return;
+    throw Refusal(kForbidden, "wrong signature");
+}
+
+void Call::checkCode(const std::string& text, Salt salt) const {
+    const std::string& prefix = salt == Salt::Kq ? config.secrets.kqMd5Salt : config.secrets.md5Salt;
+    if (md5(prefix + text) != field("validateCode")) throw Refusal(kForbidden, "wrong validateCode");
+}
+
+void Call::checkSignedCode(const std::string& checkText) const {
+    const std::string tokenPart = headers.contains("token") ? "&gameToken=" + header("token") : "";
+    checkCode("gamePackage=" + header("gamepackage") + tokenPart + "&platform=" + header("platform") + checkText, Salt::Kq);
+}
+
+void Call::checkFormCode(const std::string& first, Salt salt) const {
+    const size_t start = ("&" + body).find("&" + first + "=");
+    const size_t end = body.find("&validateCode=");
+    if (end == body.npos || start > end) throw Refusal(kForbidden, "no validateCode");
+    checkCode(body.substr(start, end - start), salt);
+}
+
+}  // namespace service

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace service {
+
+// In lower-case hexadecimal.
+std::string md5(std::string_view text);
+std::string sha256(std::string_view text);
+
+}  // namespace service

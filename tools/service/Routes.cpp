@@ -1,0 +1,23 @@
+#include "service/Routes.h"
+
+namespace service {
+
+void Routes::add(const std::string& path, Handler handler) {
+    if (!handlers_.emplace(path, std::move(handler)).second) throw std::logic_error("two features serve " + path);
+}
+
+void Routes::addSigned(const std::string& path, Handler handler) {
+    add(path, [handler = std::move(handler)](Call& call) {
+        call.checkSignature();
+        return handler(call);
+    });
+}
+
+const Routes::Handler* Routes::find(const std::string& path) const {
+    // Backwards, so that the longest match comes first.
+    for (auto route = handlers_.rbegin(); route != handlers_.rend(); ++route)
+        if (path == route->first || (route->first.ends_with('/') && path.starts_with(route->first))) return &route->second;
+    return nullptr;
+}
+
+}  // namespace service

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "service/Call.h"
+
+namespace service {
+
+/// The endpoints by path, whatever the method. A path that ends in '/' serves everything below it.
+class Routes {
+public:
+    using Handler = std::function<Reply(Call&)>;
+
+    /// A form post or a plain download; the handler makes its own checks.
+    void add(const std::string& path, Handler handler);
+    /// The signature is checked before the handler runs.
+    void addSigned(const std::string& path, Handler handler);
+
+    const Handler* find(const std::string& path) const;
+
+private:
+    std::map<std::string, Handler> handlers_;
+};
+
+/// Adds the endpoints of every feature.
+void addFeatures(Routes& routes);
+
+}  // namespace service

@@ -1,0 +1,160 @@
+#include "service/Service.h"
+
+#include <fmt/format.h>
+#include <httplib.h>
+
+#include <algorithm>
+
+namespace service {
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+constexpr const char* kEveryPath = "*";
+constexpr size_t kWorkers = 4;
+constexpr size_t kRequestsKept = 256;
+constexpr size_t kLargestBody = 64 << 20;
+constexpr std::chrono::seconds kStall{12};
+
+template <class Value>
+Value entryFor(const std::map<std::string, Value>& entries, const std::string& path) {
+    for (const std::string& key : {path, std::string(kEveryPath)})
+        if (const auto found = entries.find(key); found != entries.end() && found->second != Value()) return found->second;
+    return {};
+}
+
+/// A '+' stays as it is: the game puts Base64 into its forms unescaped.
+void readForm(std::string_view form, std::map<std::string, std::string>& fields) {
+    while (!form.empty()) {
+        const std::string_view pair = form.substr(0, form.find('&'));
+        if (const size_t equals = pair.find('='); equals != pair.npos)
+            fields[std::string(pair.substr(0, equals))] = httplib::detail::decode_url(std::string(pair.substr(equals + 1)), false);
+        form.remove_prefix(std::min(pair.size() + 1, form.size()));
+    }
+}
+
+Request readRequest(const httplib::Request& incoming, std::string body) {
+    Request request{incoming.path, std::move(body)};
+    for (const auto& [given, value] : incoming.headers) {
+        std::string name = given;
+        std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+        request.headers[name] = value;
+    }
+    request.fields.insert(incoming.params.begin(), incoming.params.end());
+    if (const Json members = request.json(); members.is_object()) {
+        for (const auto& [name, value] : members.items()) request.fields[name] = value.is_string() ? value.get<std::string>() : toText(value);
+    } else {
+        readForm(request.body, request.fields);
+    }
+    return request;
+}
+
+Reply refusal(const std::string& path, int status, const std::string& reason) {
+    fmt::print(stderr, "[service] {} {}: {}\n", status, path, reason);
+    Reply reply(Json{{"message", reason}});
+    reply.status = status;
+    return reply;
+}
+
+}  // namespace
+
+Service::Service(Config config) : config_(std::move(config)), store_(config_.dataFolder) { addFeatures(routes_); }
+
+Service::~Service() { stop(); }
+
+bool Service::start(int port) {
+    stop();
+    isStopping_ = false;
+    server_ = std::make_unique<httplib::Server>();
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // The library's default would let two services share a port.
+    server_->set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    server_->set_tcp_nodelay(true).set_keep_alive_max_count(1).set_payload_max_length(kLargestBody);
+
+    // Reading the body here lifts the library's small limit on forms, which a cloud save exceeds.
+    const auto withBody = [this](const httplib::Request& incoming, httplib::Response& outgoing, const httplib::ContentReader& read) {
+        std::string body;
+        read([&](const char* data, size_t size) { return body.append(data, size).size() <= kLargestBody; });
+        serve(incoming, std::move(body), outgoing);
+    };
+    server_->Post(".*", withBody).Put(".*", withBody).Delete(".*", withBody);
+    server_->Get(".*", [this](const httplib::Request& incoming, httplib::Response& outgoing) { serve(incoming, {}, outgoing); });
+
+    port_ = port == 0 ? server_->bind_to_any_port(kLoopback) : server_->bind_to_port(kLoopback, port) ? port : -1;
+    if (port_ < 0) return false;
+    listener_ = std::jthread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::yield();
+    return true;
+}
+
+void Service::stop() {
+    {
+        const std::scoped_lock lock(mutex_);
+        isStopping_ = true;
+    }
+    stopping_.notify_all();
+    if (server_) server_->stop();
+    listener_ = {};
+    server_.reset();
+}
+
+std::string Service::address() const { return fmt::format("http://{}:{}", kLoopback, port_); }
+
+void Service::serve(const httplib::Request& incoming, std::string body, httplib::Response& outgoing) {
+    Request request = readRequest(incoming, std::move(body));
+    std::unique_lock lock(mutex_);
+    if (received_.size() == kRequestsKept) received_.erase(received_.begin());
+    received_.push_back(request);
+
+    const Fault fault = entryFor(faults_, request.path);
+    if (fault == Fault::Stall) stopping_.wait_for(lock, kStall, [this] { return isStopping_; });
+    const Reply reply = fault == Fault::None      ? answer(std::move(request))
+                        : fault == Fault::Garbage ? Reply::bytes("<html>\xff{\"status\":")
+                                                  : refusal(request.path, kServerError, "failing on request");
+    outgoing.status = reply.status;
+    outgoing.set_content(reply.body, reply.type);
+}
+
+Reply Service::answer(Request request) {
+    Call call{std::move(request), config_, store_};
+    try {
+        const auto replaced = replacements_.find(replacements_.contains(call.path) ? call.path : kEveryPath);
+        const Routes::Handler* handler = replaced != replacements_.end() ? &replaced->second : routes_.find(call.path);
+        if (!handler) throw Refusal(kNotFound, "no such endpoint");
+        Reply reply = (*handler)(call);
+        if (!store_.commit()) throw Refusal(kServerError, "cannot write the service's data");
+        return reply;
+    } catch (const Refusal& refused) {
+        return refusal(call.path, refused.status, refused.what());
+    } catch (const Json::exception& error) {
+        return refusal(call.path, kBadRequest, error.what());
+    }
+}
+
+void Service::setFault(const std::string& path, Fault fault) {
+    const std::scoped_lock lock(mutex_);
+    faults_[path] = fault;
+}
+
+void Service::setHandler(const std::string& path, Routes::Handler handler) {
+    const std::scoped_lock lock(mutex_);
+    replacements_.erase(path);
+    if (handler) replacements_.emplace(path, std::move(handler));
+}
+
+std::vector<Request> Service::received(const std::string& path) const {
+    const std::scoped_lock lock(mutex_);
+    std::vector<Request> requests = received_;
+    std::erase_if(requests, [&](const Request& request) { return path != kEveryPath && request.path != path; });
+    return requests;
+}
+
+void Service::withStore(const std::function<void(Store&)>& use) {
+    const std::scoped_lock lock(mutex_);
+    use(store_);
+    if (!store_.commit()) throw std::runtime_error("cannot write the service's data");
+}
+
+}  // namespace service

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "service/Routes.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace service {
+
+/// The stand-in for the game's online services: an HTTP server on loopback that handles one call at a time.
+class Service {
+public:
+    /// How a test makes an endpoint misbehave.
+    enum class Fault { None, ServerError, Stall, Garbage };
+
+    explicit Service(Config config);
+    ~Service();
+
+    /// Port 0 is any free one.
+    [[nodiscard]] bool start(int port = 0);
+    void stop();
+    std::string address() const;
+
+    // For tests. The path "*" stands for every endpoint.
+
+    void setFault(const std::string& path, Fault fault);
+    /// Answers with this in place of the endpoint's own handler; an empty one puts that back.
+    void setHandler(const std::string& path, Routes::Handler handler);
+    /// The latest requests to a path, oldest first.
+    std::vector<Request> received(const std::string& path) const;
+    /// Looks at or changes what the service remembers.
+    void withStore(const std::function<void(Store&)>& use);
+
+private:
+    void serve(const httplib::Request& incoming, std::string body, httplib::Response& outgoing);
+    Reply answer(Request request);
+
+    Config config_;
+    Store store_;
+    Routes routes_;
+    int port_ = 0;
+    std::unique_ptr<httplib::Server> server_;
+    std::jthread listener_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool isStopping_ = false;
+    std::map<std::string, Fault> faults_;
+    std::map<std::string, Routes::Handler> replacements_;
+    std::vector<Request> received_;
+};
+
+}  // namespace service
