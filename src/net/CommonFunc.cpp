@@ -5,9 +5,6 @@
 
 bool CommonFunc::SeidOverRangeError(int seid, int actorId) {
     if (seid >= 0 && qvData->dicSeid.contains(seid)) return true;
-    Json::Value properties;
-    properties["seid"] = seid;
-    properties["actorid"] = actorId;
-    analytics::post("seid_data_error", properties);
+    analytics::post("seid_data_error", {{"seid", seid}, {"actorid", actorId}});
     return false;
 }

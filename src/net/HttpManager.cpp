@@ -29,11 +29,17 @@ constexpr int kConnectSeconds = 6;
 constexpr int kReadSeconds = 10;
 constexpr const char* kContentType = "Content-Type: application/json; charset=utf-8";
 
-bool isHallMode() { return gameHallConst && gameHallConst->EnableGameHallMode; }
+bool isHallMode() {
+    return gameHallConst && gameHallConst->EnableGameHallMode;
+}
 
-bool isTestServer() { return (isHallMode() && gameHallConst->TestServer) || (funConst && funConst->TestServer); }
+bool isTestServer() {
+    return (isHallMode() && gameHallConst->TestServer) || (funConst && funConst->TestServer);
+}
 
-std::string platformName() { return statGetDeviceParams(StatDeviceParamType::Platform); }
+std::string platformName() {
+    return statGetDeviceParams(StatDeviceParamType::Platform);
+}
 
 /// Whether the path, put behind an origin, leaves scheme, host and port as they are.
 bool keepsOrigin(std::string_view origin, std::string_view path) {
@@ -58,9 +64,11 @@ int getCodeFromResponse(const HttpResponse& response, json& reply) {
 }
 
 void showLoggedInElsewhere() {
-    CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("yididenglu"), CommonPopScreen::TYPE_CONFIRM, [](CommonPopScreen::EventType event) {
-        if (event == CommonPopScreen::EVENT_CONFIRM) engine::Director::getInstance()->end();
-    });
+    CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("yididenglu"), CommonPopScreen::TYPE_CONFIRM,
+                                                           [](CommonPopScreen::EventType event) {
+                                                               if (event == CommonPopScreen::EVENT_CONFIRM)
+                                                                   engine::Director::getInstance()->end();
+                                                           });
 }
 
 }  // namespace
@@ -85,20 +93,26 @@ bool HttpManager::postJson(const std::string& path, json body, JsonCallback call
 bool HttpManager::postJsonNew(const std::string& url, json body, JsonCallback callback, std::string_view checkText) {
     if (!hasToken() || (!funConst && !isHallMode())) return false;
     const std::string package = funConst ? funConst->PackageName : gameHallConst->moduleName;
-    setMember(body, "validateCode", ChessMD5::ToKqMD5(fmt::format("gamePackage={}&gameToken={}&platform={}{}", package, qvData->playerToken, platformName(), checkText)));
+    setMember(body, "validateCode",
+              ChessMD5::ToKqMD5(fmt::format("gamePackage={}&gameToken={}&platform={}{}", package, qvData->playerToken,
+                                            platformName(), checkText)));
     setMember(body, "playerToken", qvData->getVerifyToken());
     return createHttpPost(url, body, apiHeaders(package, getSignature(url, body), true), std::move(callback));
 }
 
-bool HttpManager::postJsonWithoutToken(const std::string& url, json body, JsonCallback callback, std::string_view checkText) {
+bool HttpManager::postJsonWithoutToken(const std::string& url, json body, JsonCallback callback,
+                                       std::string_view checkText) {
     const std::string package = funConst ? funConst->PackageName : gameHallConst ? gameHallConst->PackageName : "";
-    setMember(body, "validateCode", ChessMD5::ToKqMD5(fmt::format("gamePackage={}&platform={}{}", package, platformName(), checkText)));
+    setMember(body, "validateCode",
+              ChessMD5::ToKqMD5(fmt::format("gamePackage={}&platform={}{}", package, platformName(), checkText)));
     return createHttpPost(url, body, apiHeaders(package, getSignature(url, body), false), std::move(callback));
 }
 
-bool HttpManager::postJson_getprofile(const std::string& path, const json& body, JsonCallback callback, float maxAge, std::string host) {
+bool HttpManager::postJson_getprofile(const std::string& path, const json& body, JsonCallback callback, float maxAge,
+                                      std::string host) {
     if (!hasToken()) return false;
-    if (isTestServer() && (host.empty() || host == settings::get(settings::kCommunityHost))) host = settings::get(settings::kCommunityTestHost);
+    if (isTestServer() && (host.empty() || host == settings::get(settings::kCommunityHost)))
+        host = settings::get(settings::kCommunityTestHost);
     const std::string url = addressOf(host, path);
 
     const auto stored = getDataFromLocalStorage(cacheKeyOf(url + js::dump(body)), maxAge);
@@ -116,7 +130,8 @@ void HttpManager::getData(const std::string& path, DataCallback callback, float 
         return callback(kTransportFailed, "", 0);
     }
     const std::string url = addressOf(host, path);
-    if (const auto stored = getDataFromLocalStorage(url, maxAge)) return callback(kOk, stored->data(), std::ssize(*stored));
+    if (const auto stored = getDataFromLocalStorage(url, maxAge))
+        return callback(kOk, stored->data(), std::ssize(*stored));
 
     send({.url = url, .headers = communityHeaders(getSignature(path, nullptr))},
          [url, callback = std::move(callback)](const HttpResponse& response) {
@@ -140,11 +155,14 @@ std::string HttpManager::addressOf(const std::string& host, const std::string& p
 }
 
 std::string HttpManager::getSignature(const std::string& path, const json& body) const {
-    return sha256Hex(path + token_ + (body.is_null() ? "" : js::dump(body)) + settings::get(settings::kRequestSignSalt));
+    return sha256Hex(path + token_ + (body.is_null() ? "" : js::dump(body)) +
+                     settings::get(settings::kRequestSignSalt));
 }
 
-std::vector<std::string> HttpManager::apiHeaders(const std::string& package, const std::string& signature, bool withToken) const {
-    std::vector<std::string> headers{"gamepackage: " + package, "platform: " + platformName(), "signature: " + signature, kContentType};
+std::vector<std::string> HttpManager::apiHeaders(const std::string& package, const std::string& signature,
+                                                 bool withToken) const {
+    std::vector<std::string> headers{"gamepackage: " + package, "platform: " + platformName(),
+                                     "signature: " + signature, kContentType};
     if (withToken) headers.insert(headers.begin(), "token: " + qvData->playerToken);
     return headers;
 }
@@ -154,7 +172,9 @@ std::vector<std::string> HttpManager::communityHeaders(const std::string& signat
 }
 
 // A post's reply belongs to one account, so the next player on this device must not get it.
-std::string HttpManager::cacheKeyOf(const std::string& requestKey) const { return requestKey + sha256Hex(token_); }
+std::string HttpManager::cacheKeyOf(const std::string& requestKey) const {
+    return requestKey + sha256Hex(token_);
+}
 
 std::optional<std::string> HttpManager::getDataFromLocalStorage(const std::string& key, float maxAge) {
     if (maxAge == kNoCache) return std::nullopt;
@@ -165,16 +185,19 @@ std::optional<std::string> HttpManager::getDataFromLocalStorage(const std::strin
     return std::move(entry->data);
 }
 
-bool HttpManager::createHttpPost(const std::string& url, const json& body, std::vector<std::string> headers, JsonCallback callback) {
+bool HttpManager::createHttpPost(const std::string& url, const json& body, std::vector<std::string> headers,
+                                 JsonCallback callback) {
     const std::string text = js::dump(body);
     const std::string requestKey = url + text;
     if (!inFlight_.insert(requestKey).second) return false;
 
     send({HttpRequest::Method::Post, url, body.is_null() ? "" : text, std::move(headers)},
-         [this, requestKey, cacheKey = cacheKeyOf(requestKey), callback = std::move(callback)](const HttpResponse& response) {
+         [this, requestKey, cacheKey = cacheKeyOf(requestKey),
+          callback = std::move(callback)](const HttpResponse& response) {
              json reply;
              const int code = getCodeFromResponse(response, reply);
-             engine::log::debug("response url: {}  code is:{}, {} bytes", response.request.url, code, response.body.size());
+             engine::log::debug("response url: {}  code is:{}, {} bytes", response.request.url, code,
+                                response.body.size());
              if (code == kOk) HttpCacheManager::getInstance()->setItem(cacheKey, js::dump(reply));
              if (code == kLoggedInElsewhere)
                  showLoggedInElsewhere();

@@ -11,7 +11,7 @@
 namespace engine {
 struct HttpRequest;
 struct HttpResponse;
-}
+}  // namespace engine
 
 /// Signed JSON requests and raw downloads, with the wait spinner up while one is out.
 ///
@@ -41,11 +41,14 @@ public:
     /// To a path of the main API, or of another host.
     bool postJson(const std::string& path, nlohmann::json body, JsonCallback callback, std::string host);
     /// To an address of the endpoint table. `checkText` ("&gkid=3") goes into the body's "validateCode".
-    bool postJsonNew(const std::string& url, nlohmann::json body, JsonCallback callback, std::string_view checkText = {});
+    bool postJsonNew(const std::string& url, nlohmann::json body, JsonCallback callback,
+                     std::string_view checkText = {});
     /// The same before login.
-    bool postJsonWithoutToken(const std::string& url, nlohmann::json body, JsonCallback callback, std::string_view checkText = {});
+    bool postJsonWithoutToken(const std::string& url, nlohmann::json body, JsonCallback callback,
+                              std::string_view checkText = {});
     /// To the community service; the cache may answer.
-    bool postJson_getprofile(const std::string& path, const nlohmann::json& body, JsonCallback callback, float maxAge, std::string host = {});
+    bool postJson_getprofile(const std::string& path, const nlohmann::json& body, JsonCallback callback, float maxAge,
+                             std::string host = {});
     /// A path that would lead to another host fails without being sent.
     void getData(const std::string& path, DataCallback callback, float maxAge, const std::string& host = {});
 
@@ -66,7 +69,8 @@ private:
     std::string cacheKeyOf(const std::string& requestKey) const;
     static std::optional<std::string> getDataFromLocalStorage(const std::string& key, float maxAge);
 
-    bool createHttpPost(const std::string& url, const nlohmann::json& body, std::vector<std::string> headers, JsonCallback callback);
+    bool createHttpPost(const std::string& url, const nlohmann::json& body, std::vector<std::string> headers,
+                        JsonCallback callback);
     static void send(engine::HttpRequest request, std::function<void(const engine::HttpResponse&)> onReply);
 
     std::string token_;

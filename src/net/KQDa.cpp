@@ -33,20 +33,36 @@ struct Field {
 const std::map<std::string, std::vector<Field>> kFixedEvents = {
     {"certification", {{"complete_the_certification", Boolean}}},
     {"item_changed",
-     {{"good_id", Number}, {"gold_id", Number}, {"change_type", Text}, {"change_num", Number}, {"change_before", Number},
-      {"change_after", Number}, {"change_reason", Text}, {"good_name", Text}}},
+     {{"good_id", Number},
+      {"gold_id", Number},
+      {"change_type", Text},
+      {"change_num", Number},
+      {"change_before", Number},
+      {"change_after", Number},
+      {"change_reason", Text},
+      {"good_name", Text}}},
     {"plot_save", {{"plot_id", Text}, {"save_position", Number}}},
     {"plot_load", {{"plot_id", Text}, {"load_position", Number}}},
     {"page_enter", {{"plot_id", Text}, {"page_id", Text}}},
     {"page_exit", {{"plot_id", Text}, {"page_id", Text}, {"page_time", Unsigned}}},
     {"dungeon_save", {{"dungeon_id", Text}, {"save_round", Number}, {"dungeon_save_position", Number}}},
     {"dungeon_load",
-     {{"dungeon_id", Text}, {"load_round_before", Number}, {"dungeon_load_position", Number}, {"load_dungeon_id", Text},
+     {{"dungeon_id", Text},
+      {"load_round_before", Number},
+      {"dungeon_load_position", Number},
+      {"load_dungeon_id", Text},
       {"load_round_after", Number}}},
     {"dungeon_start",
-     {{"dungeon_type", Text}, {"current_lap", Number}, {"difficulty_choose", Text}, {"dungeon_id", Text},
-      {"hero_num_max", Number}, {"hero_num_min", Number}, {"hero_num_actually", Number}, {"hero_list", TextList},
-      {"hero_name", TextList}, {"is_first_clear", ZeroOrOne}}},
+     {{"dungeon_type", Text},
+      {"current_lap", Number},
+      {"difficulty_choose", Text},
+      {"dungeon_id", Text},
+      {"hero_num_max", Number},
+      {"hero_num_min", Number},
+      {"hero_num_actually", Number},
+      {"hero_list", TextList},
+      {"hero_name", TextList},
+      {"is_first_clear", ZeroOrOne}}},
     {"app_leave", {{"leave_time", Number}}},
     {"load_save_error", {{"err_loc", Text}}},
 };
@@ -129,7 +145,9 @@ void KQDa::trackRegister(int64_t time) {
     AnalyticsSink::current().track("register", {{"register_time", host::DateTime{time}}});
 }
 
-void KQDa::setThinkData(const std::string& id) { AnalyticsSink::current().setDistinctId(id); }
+void KQDa::setThinkData(const std::string& id) {
+    AnalyticsSink::current().setDistinctId(id);
+}
 
 std::string KQDa::timestampToTimeString2(int64_t t, int layout) {
     if (layout != kDuration) return timetToTimeString2(t, layout);
@@ -137,4 +155,6 @@ std::string KQDa::timestampToTimeString2(int64_t t, int layout) {
     return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
-std::string KQDa::dateFormat(int32_t t) { return fmt::format("{:%Y-%m-%d %H:%M:%S}", fmt::localtime(t)); }
+std::string KQDa::dateFormat(int32_t t) {
+    return fmt::format("{:%Y-%m-%d %H:%M:%S}", fmt::localtime(t));
+}

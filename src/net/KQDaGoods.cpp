@@ -20,7 +20,9 @@ constexpr int kLastLedgerGoldId = 100000;
 
 std::set<int> itemNumErrorReported;
 
-void addInstance(const GoodAttr& item, int level) { history->addGood(HistoryGood(item.good_id, level)); }
+void addInstance(const GoodAttr& item, int level) {
+    history->addGood(HistoryGood(item.good_id, level));
+}
 
 void addItem(const GoodAttr& item, int count, int level) {
     if (!item.useItem) return addInstance(item, level);
@@ -35,13 +37,17 @@ void addEvery(int level, Predicate matches) {
 }
 
 void addTreasuresOfKind(GoodAttr::Kind kind) {
-    addEvery(kLevelOfTheArmy, [kind](const GoodAttr& item) { return item.price >= kTreasurePrice && item.goodsType == kind; });
+    addEvery(kLevelOfTheArmy,
+             [kind](const GoodAttr& item) { return item.price >= kTreasurePrice && item.goodsType == kind; });
 }
 
-bool isPlainTreasure(const GoodAttr& item) { return item.price == kTreasurePrice && !item.useItem; }
+bool isPlainTreasure(const GoodAttr& item) {
+    return item.price == kTreasurePrice && !item.useItem;
+}
 
 bool isVariantTreasure(const GoodAttr& item) {
-    return item.price > kTreasurePrice && !item.useItem && item.ueid != ItemKind::General && item.ueid != ItemKind::General2;
+    return item.price > kTreasurePrice && !item.useItem && item.ueid != ItemKind::General &&
+           item.ueid != ItemKind::General2;
 }
 
 /// A bundle's first special effect lists a count and then the item numbers of its content.
@@ -68,14 +74,16 @@ void KQDa::GenerateGoodsEffect(int goodIndex, int num, int level) {
         case ItemKind::Money: return history->SetMoney(kAdd, num);
         case ItemKind::Gold: return addGold(num);
         case ItemKind::AllTreasures:
-        case ItemKind::AllTreasures2: return addEvery(kLevelOfTheArmy, modConst->EDITION_VARIANT_RULES ? isVariantTreasure : isPlainTreasure);
+        case ItemKind::AllTreasures2:
+            return addEvery(kLevelOfTheArmy, modConst->EDITION_VARIANT_RULES ? isVariantTreasure : isPlainTreasure);
         case ItemKind::MaxLevelTreasures: return addEvery(modConst->MAX_SPECIAL_GOOD_LEVEL, isPlainTreasure);
         case ItemKind::AllTreasureWeapons: return addTreasuresOfKind(GoodAttr::kWeapon);
         case ItemKind::AllTreasureArmors: return addTreasuresOfKind(GoodAttr::kArmor);
         case ItemKind::AllTreasureAssists: return addTreasuresOfKind(GoodAttr::kAssist);
         case ItemKind::Bundle:
             return forEachInBundle(*item, [&](const GoodAttr& content, int count) {
-                if (content.ueid != ItemKind::Gold) addItem(content, count, item->sell_level != 0 ? item->sell_level : level);
+                if (content.ueid != ItemKind::Gold)
+                    addItem(content, count, item->sell_level != 0 ? item->sell_level : level);
             });
         case ItemKind::General:
         case ItemKind::General2:
@@ -121,9 +129,13 @@ void KQDa::reportGoodsReceived(int goodIndex, int goldId, int count, int before,
                                      {"good_name", qvData->dicItem[goodIndex].name}});
 }
 
-int KQDa::getGoodReceiveBeforeNum(int goldId) { return counterOf(goldId); }
+int KQDa::getGoodReceiveBeforeNum(int goldId) {
+    return counterOf(goldId);
+}
 
-void KQDa::SaveGoodsReceiveNum(int goldId, int n) { counterOf(goldId) += n; }
+void KQDa::SaveGoodsReceiveNum(int goldId, int n) {
+    counterOf(goldId) += n;
+}
 
 int KQDa::getGoodsReceiveNum(int goldId) {
     if (goldId > kLastLedgerGoldId) return 0;

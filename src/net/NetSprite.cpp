@@ -34,7 +34,8 @@ void NetSprite::showDownload(const std::string& url, std::string_view bytes) {
         return engine::log::warn("http get image is failed...{}", url);
     }
     // A tall picture shows its top square.
-    const engine::Size shown(static_cast<float>(image->width), static_cast<float>(std::min(image->width, image->height)));
+    const engine::Size shown(static_cast<float>(image->width),
+                             static_cast<float>(std::min(image->width, image->height)));
     setTexture(engine::Texture::createWithImage(std::move(*image)));
     setTextureRect({{}, shown});
     fitToTarget();

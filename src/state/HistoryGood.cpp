@@ -132,12 +132,10 @@ void HistoryGood::levelChangedFrom(int levelBefore) {
     SetGoodPower(powerAt(*attr, GetRealLevel()));
 
     const int number = GetGoodID() + 1;
-    Json::Value report;
-    report["equipment_id"] = std::to_string(number);
-    report["equipment_name"] = qvData->getNameFromGoodID(number);
-    report["equipment_level_before"] = levelBefore;
-    report["equipment_level_after"] = GetGoodLevel();
-    analytics::post("equipment_level_change", report);
+    analytics::post("equipment_level_change", {{"equipment_id", std::to_string(number)},
+                                               {"equipment_name", qvData->getNameFromGoodID(number)},
+                                               {"equipment_level_before", levelBefore},
+                                               {"equipment_level_after", GetGoodLevel()}});
 }
 
 void HistoryGood::SetGoodID(int id) {

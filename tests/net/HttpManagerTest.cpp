@@ -40,14 +40,17 @@ TEST_F(Requests, TheServiceAcceptsEveryFormAndRefusesATamperedOne) {
     http.postJsonNew(service.address() + "/coded", {{"gkid", 3}}, hear(), "&gkid=3");
     http.postJsonWithoutToken(service.address() + "/coded", {}, hear(), "&gkid=3");
     http.postJson_getprofile("/profile", nullptr, hear(), HttpManager::kNoCache);
-    http.getData("/bytes", [this](int code, const char*, long) { codes.push_back(code); }, HttpManager::kNoCache);
+    http.getData(
+        "/bytes", [this](int code, const char*, long) { codes.push_back(code); }, HttpManager::kNoCache);
     http.postJsonNew(service.address() + "/coded", {{"gkid", 4}}, hear(), "&gkid=4");
     settle();
     EXPECT_THAT(codes, ElementsAre(0, 0, 0, 0, 0, 0, HttpManager::kTransportFailed));
 
     const service::Request sent = service.received("/plain").back();
     int status = 0;
-    engine::HttpClient::send({engine::HttpRequest::Method::Post, service.address() + "/plain", R"({"name":"else"})",
+    engine::HttpClient::send({engine::HttpRequest::Method::Post,
+                              service.address() + "/plain",
+                              R"({"name":"else"})",
                               {std::string("token: ") + kToken, "signature: " + sent.header("signature")}},
                              [&](const engine::HttpResponse& response) { status = response.code; });
     settle();
@@ -77,7 +80,8 @@ TEST_F(Requests, BadRepliesBecomeCodes) {
     post({{"answer", HttpManager::kSilent}});
     post({{"answer", 2}});
     settle();
-    EXPECT_THAT(codes, ElementsAre(HttpManager::kTransportFailed, HttpManager::kNoStatus, HttpManager::kTransportFailed, 2));
+    EXPECT_THAT(codes,
+                ElementsAre(HttpManager::kTransportFailed, HttpManager::kNoStatus, HttpManager::kTransportFailed, 2));
 }
 
 TEST_F(Requests, TheCacheAnswersOnlyWhileFreshAndOnlyForItsAccount) {

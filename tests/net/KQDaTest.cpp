@@ -27,7 +27,8 @@ protected:
 };
 
 TEST_F(Hub, ShapesTheFixedEventsAndNeverPassesTheTokenOn) {
-    analytics::post("dungeon_start", {{"dungeon_id", 12}, {"hero_list", "1,2,"}, {"is_first_clear", true}, {"dungeon_name", "x"}});
+    analytics::post("dungeon_start",
+                    {{"dungeon_id", 12}, {"hero_list", "1,2,"}, {"is_first_clear", true}, {"dungeon_name", "x"}});
     const host::Properties start = sink.named("dungeon_start").at(0);
     EXPECT_EQ(start.at("dungeon_id"), Property("12"));
     EXPECT_EQ(start.at("hero_list"), Property(std::vector<std::string>{"1", "2"}));

@@ -17,9 +17,13 @@ protected:
     ~Stores() override { QVlocalStorageFree(); }
 
     /// Whether a command-line tool finds the text in the table.
-    static bool finds(const std::string& tool, const std::string& file, const std::string& key, const std::string& table) {
-        const std::string pragma = key.empty() ? "" : "PRAGMA key='" + key + settings::get(settings::kStoreKeySuffix) + "';";
-        return std::system(fmt::format("echo \"{} SELECT * FROM {};\" | {} {} 2>&1 | grep -q hidden", pragma, table, tool, file).c_str()) == 0;
+    static bool finds(const std::string& tool, const std::string& file, const std::string& key,
+                      const std::string& table) {
+        const std::string pragma =
+            key.empty() ? "" : "PRAGMA key='" + key + settings::get(settings::kStoreKeySuffix) + "';";
+        return std::system(
+                   fmt::format("echo \"{} SELECT * FROM {};\" | {} {} 2>&1 | grep -q hidden", pragma, table, tool, file)
+                       .c_str()) == 0;
     }
 
     support::TempDir dir;

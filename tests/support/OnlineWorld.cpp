@@ -30,6 +30,8 @@ OnlineWorld::OnlineWorld(std::string_view variant)
     runtime.step();
 }
 
-OnlineWorld::~OnlineWorld() { engine::MainThread::shutDown(); }
+OnlineWorld::~OnlineWorld() {
+    engine::MainThread::shutDown();
+}
 
 }  // namespace support

@@ -13,7 +13,9 @@ public:
     RecordingSink() { install(this); }
     ~RecordingSink() override { install(nullptr); }
 
-    void track(const std::string& event, const host::Properties& properties) override { events.push_back({event, properties}); }
+    void track(const std::string& event, const host::Properties& properties) override {
+        events.push_back({event, properties});
+    }
     void reportEvent(const std::string& event, const std::map<std::string, std::string>& texts) override {
         events.push_back({event, {texts.begin(), texts.end()}});
     }

@@ -21,11 +21,17 @@ std::string withoutVerifyToken(Json body) {
 
 }  // namespace
 
-std::string Request::header(const std::string& name) const { return valueOf(headers, name); }
+std::string Request::header(const std::string& name) const {
+    return valueOf(headers, name);
+}
 
-std::string Request::field(const std::string& name) const { return valueOf(fields, name); }
+std::string Request::field(const std::string& name) const {
+    return valueOf(fields, name);
+}
 
-int64_t Request::number(const std::string& name) const { return std::strtoll(field(name).c_str(), nullptr, 10); }
+int64_t Request::number(const std::string& name) const {
+    return std::strtoll(field(name).c_str(), nullptr, 10);
+}
 
 Json Request::json() const {
     const Json value = Json::parse(body, nullptr, false);
@@ -73,7 +79,8 @@ void Call::checkCode(const std::string& text, Salt salt) const {
 
 void Call::checkSignedCode(const std::string& checkText) const {
     const std::string tokenPart = headers.contains("token") ? "&gameToken=" + header("token") : "";
-    checkCode("gamePackage=" + header("gamepackage") + tokenPart + "&platform=" + header("platform") + checkText, Salt::Kq);
+    checkCode("gamePackage=" + header("gamepackage") + tokenPart + "&platform=" + header("platform") + checkText,
+              Salt::Kq);
 }
 
 void Call::checkFormCode(const std::string& first, Salt salt) const {

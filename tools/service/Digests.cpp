@@ -15,8 +15,12 @@ std::string digest(const EVP_MD* algorithm, std::string_view text) {
 
 }  // namespace
 
-std::string md5(std::string_view text) { return digest(EVP_md5(), text); }
+std::string md5(std::string_view text) {
+    return digest(EVP_md5(), text);
+}
 
-std::string sha256(std::string_view text) { return digest(EVP_sha256(), text); }
+std::string sha256(std::string_view text) {
+    return digest(EVP_sha256(), text);
+}
 
 }  // namespace service

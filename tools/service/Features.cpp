@@ -4,7 +4,6 @@ namespace service {
 
 // Each is defined in a file of its own in features/.
 
-void addFeatures([[maybe_unused]] Routes& routes) {
-}
+void addFeatures([[maybe_unused]] Routes& routes) {}
 
 }  // namespace service

@@ -16,7 +16,8 @@ void Routes::addSigned(const std::string& path, Handler handler) {
 const Routes::Handler* Routes::find(const std::string& path) const {
     // Backwards, so that the longest match comes first.
     for (auto route = handlers_.rbegin(); route != handlers_.rend(); ++route)
-        if (path == route->first || (route->first.ends_with('/') && path.starts_with(route->first))) return &route->second;
+        if (path == route->first || (route->first.ends_with('/') && path.starts_with(route->first)))
+            return &route->second;
     return nullptr;
 }
 

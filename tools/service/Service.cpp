@@ -18,7 +18,8 @@ constexpr std::chrono::seconds kStall{12};
 template <class Value>
 Value entryFor(const std::map<std::string, Value>& entries, const std::string& path) {
     for (const std::string& key : {path, std::string(kEveryPath)})
-        if (const auto found = entries.find(key); found != entries.end() && found->second != Value()) return found->second;
+        if (const auto found = entries.find(key); found != entries.end() && found->second != Value())
+            return found->second;
     return {};
 }
 
@@ -27,7 +28,8 @@ void readForm(std::string_view form, std::map<std::string, std::string>& fields)
     while (!form.empty()) {
         const std::string_view pair = form.substr(0, form.find('&'));
         if (const size_t equals = pair.find('='); equals != pair.npos)
-            fields[std::string(pair.substr(0, equals))] = httplib::detail::decode_url(std::string(pair.substr(equals + 1)), false);
+            fields[std::string(pair.substr(0, equals))] =
+                httplib::detail::decode_url(std::string(pair.substr(equals + 1)), false);
         form.remove_prefix(std::min(pair.size() + 1, form.size()));
     }
 }
@@ -41,7 +43,8 @@ Request readRequest(const httplib::Request& incoming, std::string body) {
     }
     request.fields.insert(incoming.params.begin(), incoming.params.end());
     if (const Json members = request.json(); members.is_object()) {
-        for (const auto& [name, value] : members.items()) request.fields[name] = value.is_string() ? value.get<std::string>() : toText(value);
+        for (const auto& [name, value] : members.items())
+            request.fields[name] = value.is_string() ? value.get<std::string>() : toText(value);
     } else {
         readForm(request.body, request.fields);
     }
@@ -57,9 +60,13 @@ Reply refusal(const std::string& path, int status, const std::string& reason) {
 
 }  // namespace
 
-Service::Service(Config config) : config_(std::move(config)), store_(config_.dataFolder) { addFeatures(routes_); }
+Service::Service(Config config) : config_(std::move(config)), store_(config_.dataFolder) {
+    addFeatures(routes_);
+}
 
-Service::~Service() { stop(); }
+Service::~Service() {
+    stop();
+}
 
 bool Service::start(int port) {
     stop();
@@ -74,13 +81,15 @@ bool Service::start(int port) {
     server_->set_tcp_nodelay(true).set_keep_alive_max_count(1).set_payload_max_length(kLargestBody);
 
     // Reading the body here lifts the library's small limit on forms, which a cloud save exceeds.
-    const auto withBody = [this](const httplib::Request& incoming, httplib::Response& outgoing, const httplib::ContentReader& read) {
+    const auto withBody = [this](const httplib::Request& incoming, httplib::Response& outgoing,
+                                 const httplib::ContentReader& read) {
         std::string body;
         read([&](const char* data, size_t size) { return body.append(data, size).size() <= kLargestBody; });
         serve(incoming, std::move(body), outgoing);
     };
     server_->Post(".*", withBody).Put(".*", withBody).Delete(".*", withBody);
-    server_->Get(".*", [this](const httplib::Request& incoming, httplib::Response& outgoing) { serve(incoming, {}, outgoing); });
+    server_->Get(
+        ".*", [this](const httplib::Request& incoming, httplib::Response& outgoing) { serve(incoming, {}, outgoing); });
 
     port_ = port == 0 ? server_->bind_to_any_port(kLoopback) : server_->bind_to_port(kLoopback, port) ? port : -1;
     if (port_ < 0) return false;
@@ -100,7 +109,9 @@ void Service::stop() {
     server_.reset();
 }
 
-std::string Service::address() const { return fmt::format("http://{}:{}", kLoopback, port_); }
+std::string Service::address() const {
+    return fmt::format("http://{}:{}", kLoopback, port_);
+}
 
 void Service::serve(const httplib::Request& incoming, std::string body, httplib::Response& outgoing) {
     Request request = readRequest(incoming, std::move(body));

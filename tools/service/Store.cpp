@@ -32,10 +32,13 @@ std::optional<std::string> readFile(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(stream), {});
 }
 
-std::string toText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string toText(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 Store::Store(fs::path folder)
-    : folder_(std::move(folder)), document_(Json::parse(readFile(folder_ / kDocumentName).value_or(""), nullptr, false)) {
+    : folder_(std::move(folder)),
+      document_(Json::parse(readFile(folder_ / kDocumentName).value_or(""), nullptr, false)) {
     if (!document_.is_object()) document_ = Json::object();
     if (!accounts().is_object()) accounts() = Json::object();
     committed_ = document_;
@@ -51,11 +54,17 @@ bool Store::commit() {
     return written;
 }
 
-fs::path Store::blobFile(const std::string& key) const { return folder_ / "blobs" / sha256(key); }
+fs::path Store::blobFile(const std::string& key) const {
+    return folder_ / "blobs" / sha256(key);
+}
 
-bool Store::putBlob(const std::string& key, const std::string& bytes) const { return replaceFile(blobFile(key), bytes); }
+bool Store::putBlob(const std::string& key, const std::string& bytes) const {
+    return replaceFile(blobFile(key), bytes);
+}
 
-std::optional<std::string> Store::blob(const std::string& key) const { return readFile(blobFile(key)); }
+std::optional<std::string> Store::blob(const std::string& key) const {
+    return readFile(blobFile(key));
+}
 
 void Store::removeBlob(const std::string& key) const {
     std::error_code ignored;

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
 
     CLI::App app("The local stand-in for the game's online services. It listens on loopback only.", "qvservice");
     app.add_option("--data", config.dataFolder, "Where accounts, purchases and cloud saves are kept")->required();
-    app.add_option("--resources", config.resources, "The baked variant that the game runs on")->check(CLI::ExistingDirectory);
+    app.add_option("--resources", config.resources, "The baked variant that the game runs on")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--port", port, "0 takes any free one")->check(CLI::Range(0, 65535))->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 

@@ -14,7 +14,8 @@ struct Bind {
     int index;
 
     int operator()(std::string_view text) const {
-        return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                                   SQLITE_UTF8);
     }
     int operator()(EncryptedDatabase::Blob bytes) const {
         return sqlite3_bind_blob64(statement, index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_STATIC);
@@ -32,9 +33,13 @@ EncryptedDatabase::Row readRow(sqlite3_stmt* statement) {
 
 }  // namespace
 
-void EncryptedDatabase::Release::operator()(sqlite3* connection) const { sqlite3_close(connection); }
+void EncryptedDatabase::Release::operator()(sqlite3* connection) const {
+    sqlite3_close(connection);
+}
 
-void EncryptedDatabase::Release::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void EncryptedDatabase::Release::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
 
 std::unique_ptr<EncryptedDatabase> EncryptedDatabase::open(const std::string& path, const std::string& keyText) {
     if (keyText.empty()) return nullptr;
@@ -49,7 +54,8 @@ std::unique_ptr<EncryptedDatabase> EncryptedDatabase::open(const std::string& pa
         return nullptr;
     }
     // A wrong key shows only when a page is read.
-    if (sqlite3_exec(connection, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) return nullptr;
+    if (sqlite3_exec(connection, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return nullptr;
     return database;
 }
 
@@ -65,11 +71,13 @@ std::string EncryptedDatabase::keyForNewStore() {
 sqlite3_stmt* EncryptedDatabase::prepared(const std::string& sql) {
     auto& statement = statements_[sql];
     sqlite3_stmt* fresh = nullptr;
-    if (!statement && sqlite3_prepare_v2(connection_.get(), sql.c_str(), -1, &fresh, nullptr) == SQLITE_OK) statement.reset(fresh);
+    if (!statement && sqlite3_prepare_v2(connection_.get(), sql.c_str(), -1, &fresh, nullptr) == SQLITE_OK)
+        statement.reset(fresh);
     return statement.get();
 }
 
-std::optional<EncryptedDatabase::Row> EncryptedDatabase::run(const std::string& sql, std::initializer_list<Parameter> parameters) {
+std::optional<EncryptedDatabase::Row> EncryptedDatabase::run(const std::string& sql,
+                                                             std::initializer_list<Parameter> parameters) {
     sqlite3_stmt* statement = prepared(sql);
     int result = statement ? SQLITE_OK : SQLITE_ERROR;
     int index = 0;
@@ -91,4 +99,6 @@ std::optional<EncryptedDatabase::Row> EncryptedDatabase::run(const std::string& 
     return row;
 }
 
-int EncryptedDatabase::changes() const { return sqlite3_changes(connection_.get()); }
+int EncryptedDatabase::changes() const {
+    return sqlite3_changes(connection_.get());
+}

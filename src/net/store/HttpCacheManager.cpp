@@ -33,8 +33,10 @@ HttpCacheManager::HttpCacheManager(const std::string& directory, int64_t sizeLim
 bool HttpCacheManager::init(const std::string& key) {
     database_ = EncryptedDatabase::open(file_, key);
     // Nothing in a cache is worth waiting for the disk in the middle of a frame.
-    const bool ready = database_ && database_->run("PRAGMA auto_vacuum = 1") && database_->run("PRAGMA synchronous = OFF") &&
-        database_->run("CREATE TABLE IF NOT EXISTS qvdata(url TEXT PRIMARY KEY, data BLOB, firsttime LONG, lasttime LONG)");
+    const bool ready =
+        database_ && database_->run("PRAGMA auto_vacuum = 1") && database_->run("PRAGMA synchronous = OFF") &&
+        database_->run(
+            "CREATE TABLE IF NOT EXISTS qvdata(url TEXT PRIMARY KEY, data BLOB, firsttime LONG, lasttime LONG)");
     if (!ready) database_.reset();
     return ready;
 }
@@ -42,7 +44,8 @@ bool HttpCacheManager::init(const std::string& key) {
 void HttpCacheManager::setItem(std::string_view url, std::string_view data) {
     if (!database_) return;
     const int64_t now = Clock::nowSeconds();
-    database_->run("REPLACE INTO qvdata(url, data, firsttime, lasttime) VALUES(?, ?, ?, ?)", {url, EncryptedDatabase::Blob(data), now, now});
+    database_->run("REPLACE INTO qvdata(url, data, firsttime, lasttime) VALUES(?, ?, ?, ?)",
+                   {url, EncryptedDatabase::Blob(data), now, now});
     checkMemory();
 }
 
@@ -62,7 +65,9 @@ void HttpCacheManager::clear() {
     if (database_) database_->run("DELETE FROM qvdata");
 }
 
-int64_t HttpCacheManager::getDBSize() const { return FileUtils::getFileSize(file_); }
+int64_t HttpCacheManager::getDBSize() const {
+    return FileUtils::getFileSize(file_);
+}
 
 void HttpCacheManager::checkMemory() {
     if (getDBSize() <= sizeLimit_ * kHighMarkPercent / 100) return;

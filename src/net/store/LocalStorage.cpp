@@ -7,7 +7,8 @@ namespace {
 
 std::unique_ptr<EncryptedDatabase> store;
 
-std::optional<EncryptedDatabase::Row> run(const std::string& sql, std::initializer_list<EncryptedDatabase::Parameter> parameters = {}) {
+std::optional<EncryptedDatabase::Row> run(const std::string& sql,
+                                          std::initializer_list<EncryptedDatabase::Parameter> parameters = {}) {
     return store ? store->run(sql, parameters) : std::nullopt;
 }
 
@@ -23,10 +24,13 @@ bool QVlocalStorageInit(const std::string& keyText, const std::string& path) {
     return false;
 }
 
-void QVlocalStorageFree() { store.reset(); }
+void QVlocalStorageFree() {
+    store.reset();
+}
 
 bool QVlocalStorageSetItem(const std::string& itemKey, const std::string& value) {
-    return run("REPLACE INTO data(key, value) VALUES(?, ?)", {std::string_view(itemKey), std::string_view(value)}).has_value();
+    return run("REPLACE INTO data(key, value) VALUES(?, ?)", {std::string_view(itemKey), std::string_view(value)})
+        .has_value();
 }
 
 bool QVlocalStorageGetItem(const std::string& itemKey, std::string& value) {
@@ -36,6 +40,10 @@ bool QVlocalStorageGetItem(const std::string& itemKey, std::string& value) {
     return true;
 }
 
-void QVlocalStorageRemoveItem(const std::string& itemKey) { run("DELETE FROM data WHERE key = ?", {std::string_view(itemKey)}); }
+void QVlocalStorageRemoveItem(const std::string& itemKey) {
+    run("DELETE FROM data WHERE key = ?", {std::string_view(itemKey)});
+}
 
-void QVlocalStorageClear() { run("DELETE FROM data"); }
+void QVlocalStorageClear() {
+    run("DELETE FROM data");
+}

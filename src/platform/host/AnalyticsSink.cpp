@@ -17,14 +17,18 @@ constexpr const char* kSeededDeviceId = "00000000seeded00";
 AnalyticsSink* installed = nullptr;
 
 struct ToText {
-    std::string operator()(const std::vector<std::string>& texts) const { return fmt::to_string(fmt::join(texts, ",")); }
+    std::string operator()(const std::vector<std::string>& texts) const {
+        return fmt::to_string(fmt::join(texts, ","));
+    }
     std::string operator()(DateTime time) const { return fmt::to_string(time.seconds); }
     std::string operator()(const auto& value) const { return fmt::to_string(value); }
 };
 
 }  // namespace
 
-std::string Property::asText() const { return std::visit(ToText(), value_); }
+std::string Property::asText() const {
+    return std::visit(ToText(), value_);
+}
 
 int64_t Property::asNumber() const {
     if (const bool* flag = std::get_if<bool>(&value_)) return *flag;
@@ -41,7 +45,9 @@ AnalyticsSink& AnalyticsSink::current() {
     return installed ? *installed : silent;
 }
 
-void AnalyticsSink::install(AnalyticsSink* sink) { installed = sink; }
+void AnalyticsSink::install(AnalyticsSink* sink) {
+    installed = sink;
+}
 
 std::string AnalyticsSink::deviceId() {
     std::string id = engine::UserDefault::getString(kDeviceIdKey);

@@ -58,12 +58,9 @@ void HistoryActor::GetSuitEffect() {
                 AddSpecialEffect(seid, SEID_TYPE::Suit, 1);
                 GetExtraSkill(seid);
             } catch (const std::exception& error) {
-                Json::Value properties;
-                properties["suit_seid"] = suit.seid;
-                properties["index_i"] = i;
-                properties["index_j"] = j;
-                properties["exception"] = error.what();
-                analytics::post("catch_suit_data_error", properties);
+                analytics::post(
+                    "catch_suit_data_error",
+                    {{"suit_seid", suit.seid}, {"index_i", i}, {"index_j", j}, {"exception", error.what()}});
             }
         }
     }

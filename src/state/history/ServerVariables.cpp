@@ -18,7 +18,7 @@ void post(Endpoint endpoint, const json& body, void (*onSuccess)(const json& mes
         if (onSuccess && history && result > 0 && js::getInt(reply, "status") == 1)
             onSuccess(js::member(reply, "message"));
     };
-    HttpManager::getInstance()->postJsonNew(funConst->url(endpoint), body, onReply, 1.0f, "");
+    HttpManager::getInstance()->postJsonNew(funConst->url(endpoint), body, onReply);
 }
 
 void applyVariables(const json& message) {

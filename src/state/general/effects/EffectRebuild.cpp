@@ -298,16 +298,9 @@ void EffectRebuild::applyStageEffects() {
 }
 
 void EffectRebuild::report() const {
-    const auto listOf = [](const std::vector<std::string>& texts) {
-        Json::Value list = Json::arrayValue;
-        for (const std::string& text : texts) list.append(text);
-        return list;
-    };
-    Json::Value properties;
-    properties["actor_id"] = actor_.actorId + 1;
-    properties["actor_seid_list"] = listOf(actor_.appliedSeidLog);
-    properties["actor_type_list"] = listOf(actor_.appliedSeidTypeLog);
-    analytics::post("battle_actor_seid_check", properties);
+    analytics::post("battle_actor_seid_check", {{"actor_id", actor_.actorId + 1},
+                                                {"actor_seid_list", actor_.appliedSeidLog},
+                                                {"actor_type_list", actor_.appliedSeidTypeLog}});
 }
 
 void EffectRebuild::fitPointsToMaxima() {
