@@ -20,8 +20,8 @@ OnlineWorld::OnlineWorld(std::string_view variant)
 
     // The endpoint table was filled before the service had its port.
     settings::setDefaultHost(service.address());
-    delete std::exchange(funConst, nullptr);
-    FunctionConst::initInstance();
+    *funConst = FunctionConst();
+    funConst->loadConfig();
     HttpManager::getInstance()->setServerAddress(service.address());
     HttpManager::getInstance()->setToken(kToken);
     qvData->playerToken = kToken;
