@@ -1,27 +1,131 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "app/ScreenId.h"
+#include "core/DList.h"
 
 class DBufferGraphics;
+class DThreadRun;
 class Screen;
+class ScreenResponse;
 class StatConfig;
+struct Message;
 
-/// The stack of hand-drawn screens, and the router of their input.
+/// The stack of hand-drawn screens, and the router of their input. Making it makes `qvData`, `modConst` and `history`,
+/// unless they exist already.
 class Chess {
 public:
     static Chess* getInstance();
+    /// Deletes the screens and the records it made; the application's last act.
+    static void destroyInstance();
 
-    /// Null until the frame buffer is made.
-    DBufferGraphics* getGraphics() const;
-
+    /// Makes a screen and appends it: `open<PromptScreen>(text, this, kSold)`.
+    template <class Kind, class... Args>
+    Kind* open(Args&&... args) {
+        auto screen = std::make_unique<Kind>(std::forward<Args>(args)...);
+        Kind* opened = screen.get();
+        appendScreen(std::move(screen));
+        return opened;
+    }
+    /// It becomes the current screen.
     void appendScreen(std::unique_ptr<Screen> screen);
+    /// Removes that screen or, when it is not stacked, the lowest with its id. It is deleted in the next frame.
+    /// If it was current, the top of the stack takes over with `selectTop`, and none without.
+    void removeScreen(Screen* screen, bool selectTop);
+    void removeAllScreen();
+    /// Spares the current screen as well.
+    void removeAllScreen(ScreenId keepId);
     /// The first from the bottom of the stack, or null.
     Screen* getScreenByID(ScreenId id) const;
+    Screen* getCurScreen() const { return curScreen; }
+    const DList<Screen>& getScreenList() const { return screenList; }
+    /// Served before the current screen. Not owned; null clears it.
+    void setTopScreen(Screen* screen) { topScreen = screen; }
+    Screen* getTopScreen() const { return topScreen; }
 
-    /// Cleared when the game's data turns out to be unsound, which halts play.
+    StatConfig* getStatConfig() { return statConfig.get(); }
+    DThreadRun* getThreadRun() { return threadRun.get(); }
+    /// Null in the game hall, until a module starts.
+    DBufferGraphics* getGraphics() const { return graphics.get(); }
+
+    /// While halted, the screens are neither ticked nor painted.
+    bool isHalted() const;
+    void OnTimer();
+    void OnPaint();
+
+    void OnPointerPressed(float x, float y);
+    void OnPointerReleased(float x, float y);
+    void OnRPointerPressed(float x, float y);
+    void OnRPointerReleased(float x, float y);
+    void OnPointerDragged(float x, float y);
+    void OnPointerPressDragged(float x, float y);
+    void OnScrolled(float dx, float dy, float x, float y);
+    void OnKeyDown(int key);
+    void OnKeyUp(int key);
+    void OnMsg(std::unique_ptr<Message> message);
+    /// Whether a screen took it.
+    bool OnResponse(ScreenResponse* response);
+
+    void ExitToLogo();
+    void ShowLogin();
+
+    void didFinishLaunching();
+    void didFinishLaunchingByNoticeResponse();
+    /// Whether the account stored on the device is good. Its token becomes the game's either way.
+    bool checkAccount();
+    /// Starts a module of the game hall.
+    void initForGameStart();
+
+    /// Tags the main scene's spinner that turns until the notice has arrived.
+    static constexpr int kNoticeSpinnerTag = 258369;
+
+    /// The first battle's tutorial is running.
+    bool isTeaching = false;
+    /// Cleared when the game's data turns out to be unsound, which halts a battle.
     bool isDataValid = true;
+    /// Cleared by the online-time check, which halts play.
+    bool isPlayAllowed = true;
+    /// The game's screen is a battle rather than a story scene.
+    bool battleMode = false;
+    bool rightPressed = false;
+    bool pointerDown = false;
+    bool dragged = false;
+    /// The trade number of the purchase in progress.
+    std::string pendingPayId;
+    /// Whether a click in a story scene brings the menu bar back.
+    bool menuBarReshow = true;
+    /// The stacked screen being painted; between frames, the top of the stack.
+    Screen* paintingScreen = nullptr;
 
-    StatConfig* getStatConfig();
+private:
+    struct Records;
+
+    Chess();
+    ~Chess();
+
+    void Init();
+    void createGraphics();
+    void updateCursor();
+    bool isGuideTap(float x, float y) const;
+    void showTitle();
+    void showTitleAndLoginNotice();
+    void sendStartRequests();
+    void logInStoredAccount();
+    void onTokenAccepted();
+
+    std::unique_ptr<Records> records;
+    std::unique_ptr<DThreadRun> threadRun;
+    std::unique_ptr<StatConfig> statConfig;
+    std::unique_ptr<DBufferGraphics> graphics;
+    DList<Screen> screenList{false};
+    DList<Screen> removedScreens{true};
+    Screen* curScreen = nullptr;
+    Screen* topScreen = nullptr;
+    std::int64_t pressMillis = 0;
+    float pressX = 0;
+    float pressY = 0;
 };

@@ -1,21 +1,59 @@
 #pragma once
 
-namespace engine {
-class Node;
-}
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/scene/Scene.h"
+
 class ChessLayer;
+class GameHallLayer;
+class LoginViewController;
+
+/// Set once the analytics SDK has been started.
+inline bool analyticsStarted = false;
 
 /// The application object.
-class ChessApplication {
+class ChessApplication : public engine::Application {
 public:
+    static constexpr int kLogoAnimationTag = 888;
+    static constexpr const char* kBackgroundLayerName = "bglayer";
+
+    ChessApplication();
+    ~ChessApplication() override;
     /// Null until the application is made.
     static ChessApplication* getInstance();
 
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    /// The main scene, parent of the game's layers.
+    engine::Scene* getSceneBySelf() const { return mainScene; }
+    void addLayer(engine::Node* layer);
+    void setVisibleLayer(int tag, bool visible);
+    void showLoginLayer(bool show);
+
+    /// Adds the background layer to the main scene, with the per-frame layer in it.
+    void createChessLayer();
     /// Null until the layer is made; the setters do nothing until then.
     ChessLayer* getChessLayer() const;
     void setChessLayerPointX(float x);
     void setChessLayerPointY(float y);
+    bool isChessLayerTouchAble() const;
 
-    /// The main scene, parent of the game's layers.
-    engine::Node* getSceneBySelf() const;
+    /// Null outside game-hall mode.
+    GameHallLayer* getGameHallLayer() const;
+
+private:
+    void launchGame();
+    void launchGameHall();
+    void enterGame();
+    void enterGameHall();
+
+    engine::Ref<engine::Scene> mainScene;
+    engine::Ref<engine::Node> chessLayer;
+    engine::Ref<engine::Node> gameHallLayer;
+    LoginViewController* loginController = nullptr;
+    std::int64_t enter_bg_time = 0;
 };

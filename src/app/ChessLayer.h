@@ -1,11 +1,49 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/input/EventListener.h"
 #include "platform/engine/scene/Layer.h"
 #include "platform/engine/scene/Sprite.h"
 
-/// The layer through which frames and touches reach the hand-drawn screens.
+/// The layer through which frames, touches and keys reach the hand-drawn screens.
 class ChessLayer : public engine::Layer {
 public:
+    static ChessLayer* create() { return engine::create<ChessLayer>(); }
+    ~ChessLayer() override;
+
+    bool init() override;
+    void update(float dt) override;
+    void draw(engine::Renderer& renderer, const engine::Transform& toWorld) override;
+
+    /// Switches the whole event dispatcher with it: while off, nobody hears keys or custom events either.
+    void setTouchEnabled(bool on);
+    bool isTouchEnabled() const;
+    void regEvent();
+    void removeEvent();
+
     /// The sprite that shows the frame buffer.
-    engine::Sprite* getA() const;
+    engine::Sprite* getA() const { return bufferSprite; }
+    /// Between the world and the frame buffer, whose origin is its top left corner.
+    engine::Vec2 worldToBuffer(engine::Vec2 worldPoint) const;
+    engine::Vec2 bufferToWorld(engine::Vec2 point) const;
+
+private:
+    bool onTouchBegan(engine::Vec2 point);
+    void onTouchMoved(engine::Vec2 point);
+    void onTouchEnded(engine::Vec2 point);
+    void onKeyPressed(engine::KeyCode key);
+    void onKeyReleased(engine::KeyCode key);
+    void reportOnlineTime(float dt);
+
+    engine::TouchListener* touchListener = nullptr;
+    engine::Sprite* bufferSprite = nullptr;
+    std::vector<engine::Ref<engine::EventListener>> customListeners;
+    /// Frames until a finger held still is a right press, and until it shows the logo; 0 is idle.
+    int framesToRightPress = 0;
+    int framesToLogo = 0;
+    engine::Vec2 touchStart;
+    float onlineSeconds = 0;
+    int lastAgeReportSecond = -1;
 };

@@ -1,0 +1,13 @@
+#pragma once
+
+/// The key codes that hand-drawn screens and controls receive.
+enum GameKey : int {
+    kKeyOther = 0,
+    kKeyBack = 1,
+    kKeyShift = 2,
+    kKeySpace = ' ',
+    kKeyH = 'H',
+    kKeyL = 'L',
+    kKeyM = 'M',
+    kKeyS = 'S',
+};
