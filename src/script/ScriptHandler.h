@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "script/Script.h"
+#include "script/format/BattleParams.h"
+
+class ActionGain;
+class BattleAI;
+class History;
+class HistoryActor;
+class HistoryGood;
+class RedeScreen;
+
+using CommandList = std::vector<std::unique_ptr<Script>>;
+
+/// Loads a scene file into command lists and runs one of them, a tick at a time. In a battle it also builds and runs
+/// the lists that carry out round starts and actions.
+class ScriptHandler {
+public:
+    /// The lists of a battle file.
+    static constexpr int kOpeningList = 0, kEventList = 1, kVictoryList = 2;
+
+    // ---- Scene files. A malformed file counts as a missing one.
+
+    /// `kind` is 'R' for a story and 'S' for a battle.
+    static std::string sceneFileName(char kind, int scene);
+    /// Selects no list. False when the file is missing: there is then no battle to fight.
+    bool LoadSFile(int scene);
+    /// Selects list 0. Called from a running command, it takes effect when that command returns.
+    void LoadRFile(int scene);
+    /// With `load` fills `lists`; without, only looks for the player's places and the map. False when malformed.
+    bool DecodeScenes(std::string_view data, bool load);
+    /// Fills `dispatchList` and `preScanBackground` from the battle file. False when it places nobody.
+    bool GetDispatchInfo(int scene);
+
+    /// Null for a code without a class.
+    static std::unique_ptr<Script> getScriptByCmd(int16_t code);
+
+    // ---- Running
+
+    /// True while the battle list has not ended.
+    bool RunScript();
+    /// True while the story has not ended.
+    bool RunRScript(RedeScreen* screen);
+    /// The handler whose command is being run, else null.
+    static ScriptHandler* running() { return running_; }
+
+    /// From a running command, the new list goes on with its second command.
+    void SetScriptList(int index);
+    /// Skips to the end of the current block.
+    void TestFalse();
+    /// The command with that serial number runs next, if the list has it.
+    void SkipScript(int serial);
+    /// The list ends after the current command.
+    void SkipToLastOrder();
+
+    // ---- Replays
+
+    void initReplayScript();
+    static bool shouldSaveScriptForReplay(int16_t code);
+
+    // ---- Lists made in code
+
+    /// A new, empty list becomes the current one. Fill it with `append`, then `rewind`.
+    void GenerateNewOne();
+    /// Leaves no current list.
+    void ClearScriptList();
+    template <class T, class... Args>
+    T& append(Args&&... args) {
+        if (!list) GenerateNewOne();
+        return static_cast<T&>(*list->emplace_back(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    /// Makes the list's first command the current one.
+    void rewind();
+
+    // ---- The start of a round. `side` 0 is the own and the friendly side, anything else the enemy.
+
+    void GenerateScriptListActorState(int side, History* state);
+    void GenerateScriptListSpecialOccuActorState(int side, History* state);
+    void ChangeActorState(HistoryActor* general);
+    void ChangeRangeRound(unsigned char side, int count, int mode, HistoryActor* general, HistoryActor** casters);
+    void ChangeSpecialOccuActorState(HistoryActor* healer);
+    void recoverUnnormalState(HistoryActor* healer, HistoryActor* target);
+
+    // ---- An action
+
+    void GenerateScriptListFromAI(BattleAI& ai);
+    void GenerateScriptAttack(ActionGain* gain, HistoryActor* actor);
+    void GenerateScriptSkill(ActionGain* gain, HistoryActor* actor);
+    void GenerateScriptGood(ActionGain* gain, HistoryActor* actor);
+    void GenerateScriptState(ActionGain* gain, HistoryActor* actor);
+    void GenerateScriptUseGood(ActionGain* gain);
+    void GenerateScriptUpdateGood(HistoryGood* item, int experience, HistoryActor* general);
+    void GenerateScriptUpdateGood_ReduceExp(HistoryGood* item, int experience, HistoryActor* general);
+
+    // ---- Special effects
+
+    /// Group 0 holds the generals that the effect touched, group 1 those that receive `stateFlags`.
+    void GenerateScriptListAction(int actorId, const std::string& text, int actionState,
+                                  const std::map<int, std::vector<HistoryActor*>>& groups, int stateFlags);
+    void GenerateScriptListAction(const std::vector<HistoryActor*>& generals, int stateFlags);
+    void GenerateScriptListDamage(int seid, const std::map<HistoryActor*, int64_t>& losses);
+
+    /// Shared, so that a command outlives the replacement of its list until it returns.
+    std::vector<std::shared_ptr<CommandList>> lists;
+    /// In section mode, for each list, where its sections end.
+    std::vector<std::vector<int>> sectionEndLists;
+
+    /// The player's places in the battle that was last looked at, in file order.
+    std::vector<params::DispatchOwn> dispatchList;
+    /// The number of that battle's map picture.
+    int preScanBackground = 0;
+
+    int listIndex = 0;
+    std::shared_ptr<CommandList> list;
+    int pc = 0;
+    Script* current = nullptr;
+    std::vector<int> sectionEnds;
+    /// The trigger test of the running section has passed.
+    bool sectionFired = false;
+    bool sectionEndsSet = false;
+
+private:
+    class Run;
+
+    int listSize() const { return list ? static_cast<int>(list->size()) : 0; }
+    void moveTo(int index);
+    bool runPlayback();
+    void noteFailure(const Script& command);
+    bool leaveFiredSection();
+    bool finishStoryList(RedeScreen& screen);
+
+    std::optional<int> pendingScene_;
+    static inline ScriptHandler* running_ = nullptr;
+};
