@@ -3,6 +3,7 @@
 #include "core/JsonAccess.h"
 #include "data/OnlineReplies.h"
 #include "net/AnalyticsEvent.h"
+#include "platform/engine/input/EventDispatcher.h"
 #include "state/History.h"
 #include "support/SampleWorld.h"
 
@@ -92,14 +93,14 @@ TEST_F(Lookups, ACountAboveItsLimitIsReported) {
     std::vector<std::string> reports;
     auto* dispatcher = engine::EventDispatcher::getInstance();
     auto* listener = dispatcher->addCustomEventListener(analytics::kEventName, [&](engine::EventCustom* event) {
-        const auto& report = *static_cast<engine::EventCustom*>(event->getUserData());
-        reports.push_back(report.getEventName() + js::dump(*static_cast<Json::Value*>(report.getUserData())));
+        const auto& report = *static_cast<analytics::Event*>(event->getUserData());
+        reports.push_back(report.name + " " + report.properties.at("num").asText());
     });
     qvData->checkSpecialGoods(100001, 5);
     qvData->checkSpecialGoods(100001, 6);
     qvData->checkSpecialGoods(100002, 6);
     dispatcher->removeEventListener(listener);
-    EXPECT_THAT(reports, testing::ElementsAre(R"(special_good_num_out_of_limit{"gold_id":100001,"num":6})"));
+    EXPECT_THAT(reports, testing::ElementsAre("special_good_num_out_of_limit 6"));
 }
 
 }  // namespace

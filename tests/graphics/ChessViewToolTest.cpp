@@ -56,14 +56,12 @@ TEST_F(ChessViewToolTest, MarginsSurroundTheDesignOrTheMap) {
     EXPECT_EQ(view.getScreenContentOffSize().height, 100);
     EXPECT_EQ(view.screen2GL(DRectF({5, 10}, {20, 30})).y, 360);
 
-    QVImage day(700, 1), night(600, 1);
     state.game_state = GameState::Battle;
-    state.map_image = &day;
-    state.map_image_c = &night;
+    state.map_image = std::make_unique<QVImage>(700, 1);
+    state.map_image_c = std::make_unique<QVImage>(600, 1);
     EXPECT_EQ(view.getScreenContentOffSize().width, 50);
     state.air = Weather::Eclipse;
     EXPECT_EQ(view.getScreenContentOffSize().width, 100);
-    state.map_image = state.map_image_c = nullptr;
 }
 
 TEST_F(ChessViewToolTest, TheFrameGrowsNoFurtherThanItsCaps) {
