@@ -55,7 +55,11 @@ struct Record {
         for (int16_t& value : values) recorded(value);
     }
     void entries(auto& table) {
-        for (auto& entry : table) entry.fields(*this);
+        for (auto& entry : table) {
+            int16_t entryCode = 0;  // an entry is recorded like a command of its own, with code 0
+            recorded(entryCode);
+            entry.fields(*this);
+        }
     }
     void recorded(auto& value) { static_cast<Self*>(this)->transfer(value); }
 };
