@@ -3,4 +3,7 @@
 #include "app/Screen.h"
 
 /// The older buy screen.
-class BuyScreen : public Screen {};
+class BuyScreen : public Screen {
+public:
+    BuyScreen() : Screen(ScreenId::Buy) {}
+};

@@ -3,4 +3,7 @@
 #include "app/Screen.h"
 
 /// The older sell screen.
-class SellScreen : public Screen {};
+class SellScreen : public Screen {
+public:
+    SellScreen() : Screen(ScreenId::Sell) {}
+};

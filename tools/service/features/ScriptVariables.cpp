@@ -1,0 +1,39 @@
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+Json success(const Json& message) {
+    return {{"status", 1}, {"message", message}};
+}
+
+Reply updateVariable(Call& call) {
+    call.checkSignedCode();
+    const int64_t type = call.number("type"), number = call.number("var");
+    call.account()["scriptVariables"][std::to_string(type) + ":" + std::to_string(number)] = {
+        {"type", type}, {"var", number}, {"value", call.number("value")}};
+    return success("");
+}
+
+Reply listVariables(Call& call) {
+    call.checkSignedCode();
+    Json variables = Json::array();
+    for (const Json& variable : call.account().value("scriptVariables", Json::object())) variables.push_back(variable);
+    return success({{"vars", variables}});
+}
+
+/// While the service keeps no gold for the account, -1 tells the game to keep its own figure.
+Reply gold(Call& call) {
+    call.checkSignedCode();
+    return success({{"goldNum", call.account().value("gold", -1)}});
+}
+
+}  // namespace
+
+void addScriptVariables(Routes& routes) {
+    routes.addSigned("/updateGlobalVar", updateVariable);
+    routes.addSigned("/getGlobalVar", listVariables);
+    routes.addSigned("/getusergoldnumbyplatform", gold);
+}
+
+}  // namespace service
