@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,7 +95,9 @@ public:
     std::string getGoodNameByGoldID(int goldId) const;
     std::string getGoodInfoByGoldID(int goldId) const;
     void getGoodNameAndImgPathByGoldID(int goldId, std::string& path, std::string& name) const;
-    bool inSpecialItemList(int goldId) const;
+    int inItemList(int goldId) const { return getGoodIDFromGoldID(goldId); }
+    /// The id itself, or -1.
+    int inSpecialItemList(int goldId) const;
     /// These four give the position in the service's list.
     int inGameHeadData(int goldId) const;
     int inGameHeadFrameData(int goldId) const;
@@ -251,9 +254,56 @@ public:
     void getAssetSeidMap();
     void getAssetSkinMap();
 
-    // Online services.
+    // Online services, defined in net/data/. What they fetch ends up in `replies`.
+    using Done = std::function<void()>;
+    using JsonDone = std::function<void(Json::Value&)>;
+    bool isTestServer() const;
+    /// Offers to try again until it has the token; only then calls back.
+    void getVerifyTokenFromService(Done done);
+    /// The two reports to the anti-addiction service, which may halt play.
+    void getReportOnline();
+    void channelAgeOnline();
+    void sendDAData(const std::string& /*name*/, const std::map<std::string, std::string>* = nullptr) {}
+
+    void getNewerSignInStatus(Done done = {});
+    void getActivitySignInStatus(Done done = {});
+    /// Whether that tab of the sign-in activity has something to claim.
+    bool showRedPoint(int tab) const;
+    /// At most once a day.
+    void autoShowActivitySignIn();
+    void autoShowNewerSignIn() {}
+
+    void getGameHead();
+    void getGameHeadFrame();
+    void getGameHeadNow();
+    void confirmSwitchHeadToServer(int avatarId, int frameId);
+    void getGameBackgroundNow(JsonDone done = {});
+    void confirmSwitchCharaToServer(int characterId, int sceneId);
+    void addGameBackgroundScene(const std::string& id);
+    void addGameBackgroundChara(const std::string& id);
+    /// Announces and puts up a showcase character or scene. Call it before the goods are counted.
     void checkGamebackgroundIsFirst(int goldId);
+
+    /// Refills `specialItemCounts`.
+    void getPlayerCreditsItemList();
+    void getCreditsExchangeListAndExchangeConditionList();
+    void getGamePayGiftInfo();
+    /// Hands out the gifts that come with a purchase; false when it has none.
+    bool getExtraPayGiftItems(int goldId, bool flag);
+    void listWorldBoss();
+    void setWorldBossStart(int bossId, int scene, int difficulty);
+
+    /// `type` is a `taskfile::Event`. For goods and purchases `id` is the item's row and `value` the money spent.
     void saveTaskProgressByType(int type, int id, int count, int value, bool flag);
+    /// False, and reported, when the task file was tampered with.
+    bool checkVariable();
+    void updateTaskDataToServer();
+    /// Calls back with `value` once the server has the progress, at once when there is none.
+    void updateTaskDataToServer(const Json::Value& value, JsonDone done);
+
+    /// These put back into the store room what a general may no longer wear: by his job, and by his level.
+    void checkActorEquipmentIsInvalid();
+    void checkActorEquipmentIsInvalid2();
 
     // Files on this device that belong to no save.
     void loadSettingFlag();
@@ -465,10 +515,11 @@ public:
     std::string addictionAccount;                   ///< Named in the anti-addiction reports.
     std::map<std::string, std::string> loginValue;  ///< The values of the last login result.
     bool accountLoggedIn = false;
-    bool payRecordsBeforeLogin = false;  ///< "Before login": start-up found no valid stored account.
-    int payRecordVer = 0;                ///< "verCode" of the pay records.
-    bool isUpFail = false;               ///< An upload of pay records failed.
-    int realNameAge = -2;                ///< -2 until the real-name check has answered.
+    bool payRecordsBeforeLogin = false;   ///< "Before login": start-up found no valid stored account.
+    int payRecordVer = 0;                 ///< "verCode" of the pay records.
+    bool isUpFail = false;                ///< An upload of pay records failed.
+    bool checkFailOnPayDownload = false;  ///< The next pay records are followed by a check of the failed payments.
+    int realNameAge = -2;                 ///< -2 until the real-name check has answered.
     int loginIntervalTime = 0, maxDeviceNum = 0, todayLoginDeviceNum = 0;
     int vipLv = -1;  ///< -1 until the server has answered.
     int svipLevel = 0;

@@ -2,10 +2,21 @@
 
 #include <functional>
 
-/// Asks the server whether this account and this client may play.
+namespace Json {
+class Value;
+}
+
+/// Asks the server whether this account and this client may play. A check calls back only when they may; otherwise
+/// it tells the player why not.
 class QvAccountState {
 public:
     static QvAccountState* getInstance();
 
-    void clientVersionCheck(std::function<void()> done);
+    void checkUserGameBan(std::function<void()> allowed);
+    /// The limit on devices. Calls back at once while the check is switched off or nobody is logged in.
+    void checkUserLoginState(std::function<void()> allowed);
+    void clientVersionCheck(std::function<void()> allowed);
+
+    /// Hands a save to the server for inspection. Always 1.
+    int uploadUserSave(const Json::Value& content, int index);
 };

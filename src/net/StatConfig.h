@@ -1,7 +1,151 @@
 #pragma once
 
-/// The client of the web services.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "core/Lifetime.h"
+
+enum class ResponseType : int;
+class DResponseProcess;
+class FormPost;
+class ScreenResponse;
+struct FormReply;
+
+/// The client of the web services: account id, start-up tables, pay records, orders, gifts and activities.
+/// Its replies reach the screens as `ScreenResponse`s.
 class StatConfig {
 public:
+    enum PayType { PayStore = 0, PayAlipay = 1, PayWeChat = 2, PayChannel = 3, PayPlatformCoin = 4 };
+    static constexpr int kPaySucceeded = 1;  ///< The result code of a channel.
+
+    static constexpr int kNoticeLayerTag = 8888;  ///< In the main scene.
+
+    using Properties = std::map<std::string, std::string>;
+    using ResponseHandler = std::function<void(ScreenResponse&)>;
+
+    /// A purchase on its way to a payment channel.
+    struct Order {
+        PayType channel = PayChannel;
+        std::string payId, chargeId;
+        int buyId = 0;
+        int goldNum = 0, goldId = 0;
+        int price = 0;           ///< In fen.
+        Properties extraFields;  ///< Of the activity or gift that the order belongs to.
+    };
+
+    StatConfig();
+    ~StatConfig();
+    StatConfig(const StatConfig&) = delete;
+    StatConfig& operator=(const StatConfig&) = delete;
+
+    /// The one that `Chess` owns; null before.
+    static StatConfig* getInstance() { return instance_; }
+
+    // ---- The account id ("qvid")
+
+    /// The server's id, or the local one while there is none.
+    const char* getAccountName() const;
+    const std::string& getLocalAccountId() const { return localAccountId_; }
+    void setLocalAccountId();
+    bool needUpdateServerAccount() const { return serverAccountId_.empty(); }
+    void updateServerAccount();
+
+    // ---- Start-up tables
+
+    /// Its reply, whatever it is, removes the start-up spinner.
+    void getNoticeMessage();
+    /// The special offers.
+    void getEggsMessage();
+    /// The adverts: other games and news, for the help screen.
+    void getAccessMessage();
+    void downloadBannerInfo();
+    void downloadBannerImage(const std::string& url);
+    void onDownLoadBannerImageFinished(bool succeeded, const std::string& bytes);
+    void onAssistGameFinished(const std::string& text);
+    void onYunyingFinished(const std::string& text);
+
+    // ---- Pay records and the gold mall
+
+    void downloadPayRecoder(const std::string& token);
+    void uploadPayRecoder(const std::string& accountId, const std::string& info);
+    void getPayVerCode(const std::string& token);
+    /// Asks what became of the ledger's pending payments.
+    void getPayBuyid(const std::string& records);
+    void buyShopItem(int goldId);
+    void checkItem(int received, int pending, int goldId);
+
+    // ---- Payments
+
+    /// Also makes it the game's pending pay id.
+    const char* payGetTradeNo(std::string& out);
+    /// `money` is in fen. `first` sees the answer before the screens do.
+    void GetTransactionOrder(int money, const std::string& payType, ResponseHandler first = {});
+    /// Records the order with the server, and then starts its payment.
+    void recordPayInfo(const Order& order);
+    /// The same for a payment through the channel's SDK.
+    void recordPayInfo(const std::string& payId, int goldNum, int goldId, const std::string& chargeId, int price);
+    void startPayment(const Order& order);
+    /// The end of every channel's payment. Any thread may call; the screens hear of an order's success once.
+    void onPayResult(PayType type, const char* orderNo, int code, const char* message);
+    void IOSPayComplete(const std::string& tradeNo, const std::string& receipt);
+    void onLoadItunesPriceResult(bool succeeded);
+    void onRestoreIosProductResult(bool succeeded);
+
+    // ---- Exchange gifts
+
+    void downloadExchangeGift();
+    void exchangeGift(int giftId);
+    void exchangeGiftComplete(int giftId);
+
+    // ---- Activities and sharing
+
+    void getActivities();
+    void getBonusRequest(const std::string& activityId);
+    void sendWXShareResult(bool succeeded);
+    void GetWXAccessToken(const std::string& appId, const std::string& secret, const std::string& code);
+    std::string m_CurrentActivityId;  ///< Named in the report of a share.
+
+    // ---- Leaving the game
+
+    void startExit();
+    void onKySdkExitResult();
+
+    // ---- Hooks that this edition leaves empty
+
+    void loadAccountConfig() {}
+    void downloadGameConfig() {}
+    void addPhoneNumAccount(const std::string& /*phone*/) {}
+    int showAppStore(const std::string& /*storeId*/) { return 1; }
+    void startWXHttpRequest(const std::string&, const std::string&, const std::string&, const std::string&,
+                            const std::string&, const std::string&) {}
+    void onEvent(const std::string& /*name*/, const Properties& = {}) {}
     void onUserLevelChanged(int /*level*/) {}
+    void onCompletedMission(const std::string& /*sceneFileName*/) {}
+    void onFailedMission(const std::string& /*sceneFileName*/, const std::string& /*reason*/) {}
+    void onPurchaseBuy(int /*goldId*/, int /*count*/) {}
+    void onUseBuy(int /*goldId*/, int /*count*/) {}
+
+    /// Sees every response before the screens do.
+    ResponseHandler observer;
+
+private:
+    friend class DResponseProcess;
+
+    /// "qvid", "gamePackage" and "token".
+    FormPost& addAccount(FormPost& form) const;
+    /// A callback that queues the reply for the next frame's `DResponseProcess`.
+    std::function<void(const FormReply&)> queued(std::function<void(DResponseProcess&)> process);
+    void deliver(ScreenResponse& response);
+    void getCloudTable(const std::string& table, std::function<void(const FormReply&)> onReply);
+    void postToShareService(const std::string& path, const std::string& body, ResponseType type);
+    void finishPayment(PayType type, const std::string& orderNo, bool succeeded, const std::string& message);
+    void confirmPayment(const std::string& orderNo);
+
+    static inline StatConfig* instance_ = nullptr;
+    std::string serverAccountId_, localAccountId_;
+    Order lastOrder_;
+    std::set<std::string> paidOrders_;
+    Lifetime lifetime_;
 };

@@ -1,16 +1,127 @@
 #pragma once
 
-/// The purchase ledger.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pay/LedgerRecords.h"
+
+/// The purchase ledger: this device's copy of what the account has bought, which the server's replies replace.
+/// A new one is empty and reads no file.
 class QvAccountBuy {
 public:
-    int GetGoldNum() const;
+    static constexpr int kSaveSlots = 100;
+
+    // ---- Gold
+
+    int GetGoldNum() const { return gold_; }
+    void SetGoldNum(int gold, bool save);
+
+    // ---- Purchases, by gold id
+
+    bool isBuy(int goodsId) const;
+    int GetPayTimes(int goodsId) const;
+    void SetPayTimes(int goodsId, int times);
+    /// One purchase more, with `amount` of gold (yuan bao) still to be received.
+    void AddPayTimes(int goodsId, bool save, int amount);
+    int GetYBTimes(int goodsId) const;
+    void DeleteYBTimes(int goodsId, int amount);
+
+    /// `cycle` is a `CycleType`, or 0 for a limit that never starts again.
+    int GetCurCyclePayTimes(int objectId, int cycle) const;
+    void ParseShopExchangeJson(const Json::Value& records);
+    /// The server's time, in milliseconds.
+    void setTime(const Json::Value& time);
+
+    // ---- The whole ledger
+
+    /// A list that is no array is passed over. A malformed entry empties its list and ends the reading with false.
+    bool ParseJson(const Json::Value& ledger, bool skipSaveSlots);
+    /// As it is uploaded: without the save slots.
+    Json::Value SavePayRecJson() const;
+    /// Into the encrypted store, for the account that is logged in. With `changed` the account's version goes up.
+    void SavePayRecord(bool changed);
+    /// Into "pay_record.dat", with a digest that depends on the token.
+    void SavePayRecordLocal(int gold);
+    /// Follows a change of the token.
+    void saveNewMD5();
+    /// Reads what was stored for the account that is logged in.
+    bool LoadPayRecord();
+
+    // ---- Save slots
+
+    /// Reads the time of every slot, once.
+    void InitSavRecord(bool save);
+    /// `slotIndex` counts from 0.
+    void UpdateSavRecord(int slotIndex, bool save);
+    /// Empty for an empty slot.
+    std::string GetSavRecord(int slotIndex) const;
+
+    // ---- Payments that were begun and are not known to have ended
+
+    bool ParsePayIDs();
+    void AddFailRecord(const std::string& payId, int buyId);
+    void DeleteFailRecord(const std::string& payId);
+    int GetFailRecordSize() const { return static_cast<int>(failRecords_.size()); }
+    std::string GetFailRecordString() const;
+
+    // ---- Exchange gifts
 
     bool LoadExchangeGift();
-    bool LoadConfig();
-    /// Reads the failed payments.
-    bool ParsePayIDs();
-    int GetFailRecordSize() const;
+    bool ParseExGift(const Json::Value& gifts);
+    /// Takes over the other's gifts; each can then be received once.
+    void GenerateExchangeGift(const QvAccountBuy* other);
+    const std::vector<ExGiftAttr>& exchangeGifts() const { return gifts_; }
+    const ExGiftAttr* GetExGiftInfo(int giftId) const;
+    int GetExGiftTimes(int giftId) const;
+    int GetExGiftUsed(int giftId) const;
+    void AddExGiftUsed(int giftId);
+    /// Whether the gift holds nothing but gold.
+    bool IsGoldExGift(int giftId) const;
 
-    int GetPayTimes(int goodsId) const;
-    void SetGoldNum(int gold, bool save);
+    // ---- Special offers
+
+    void ParseEggs(const Json::Value& rows);
+    const EggsInfo* getLowHPEgg(int stage) const;
+    const EggsInfo* getMaxRoundEgg(int stage) const;
+    /// The list of those already shown, by stage.
+    void AddEggsList(int stage);
+    bool isEggShown(int stage) const;
+    /// False when it was not in the list.
+    bool RemoveEggsList(int stage);
+
+    // ---- The game configuration
+
+    bool LoadConfig();
+    bool GetWebDisplay() const { return webDisplay_; }
+
+private:
+    struct Purchase {
+        int times = 0, amount = 0;
+    };
+    struct GiftCounter {
+        int times = 0, used = 0;
+    };
+    struct FailRecord {
+        std::string payId;
+        int buyId = 0;
+    };
+
+    const EggsInfo* findEgg(int stage, int EggsInfo::*isOpen) const;
+    Json::Value toJson() const;
+    void saveFailRecords() const;
+
+    int gold_ = 0;
+    std::map<int, Purchase> purchases_;
+    std::map<int, DataMallTimes> cycles_;
+    int64_t serverMillis_ = 0;
+    bool slotsRead_ = false;
+    std::vector<std::string> slotTimes_;
+    std::vector<FailRecord> failRecords_;
+    std::vector<ExGiftAttr> gifts_;
+    std::map<int, GiftCounter> giftCounters_;
+    std::vector<EggsInfo> eggs_;
+    std::vector<int> shownEggs_;
+    bool webDisplay_ = false;
 };

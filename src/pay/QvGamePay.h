@@ -1,8 +1,29 @@
 #pragma once
 
+#include <string>
+
+#include "pay/QvGoodCharge.h"
+#include "pay/QvPayInfo.h"
+
 /// The payment catalogue.
 class QvGamePay {
 public:
     /// Reads the catalogue that came with the game.
     void loadDefault();
+
+    const QvGoodCharge* getGoodCharge() const { return &goods_; }
+    /// The limited offers.
+    const QvGoodCharge* getGoodChargeLimit() const { return &limitedGoods_; }
+    /// What is bought outright, such as further stages.
+    const QvGoodCharge* getBuyCharge() const { return &unlocks_; }
+    const QvPayInfo* getPayInfo() const { return &payInfo_; }
+
+    /// Takes the app store's price list.
+    void loadItunesPrice(const std::string& priceList);
+    bool isItunesPriceLoadSuccess() const { return storePricesLoaded_; }
+
+private:
+    QvGoodCharge goods_, limitedGoods_, unlocks_;
+    QvPayInfo payInfo_;
+    bool storePricesLoaded_ = false;
 };

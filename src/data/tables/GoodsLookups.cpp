@@ -74,8 +74,8 @@ bool isCountedOnly(int goldId) {
 
 }  // namespace
 
-bool ChessData::inSpecialItemList(int goldId) const {
-    return dicSpecialItem.contains(goldId);
+int ChessData::inSpecialItemList(int goldId) const {
+    return dicSpecialItem.contains(goldId) ? goldId : -1;
 }
 int ChessData::inGameHeadData(int goldId) const {
     return kAvatars.position(*replies, goldId);

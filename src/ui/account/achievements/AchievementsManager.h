@@ -2,10 +2,37 @@
 
 #include <string>
 
-/// The encrypted local store of achievements, which also keeps the stored account.
+namespace Json {
+class Value;
+}
+
+/// The encrypted local store "achievement.db": achievements until the server has them, and the stored account, its
+/// pay record and the notifications. A getter gives false, and leaves the text alone, when there is no such item.
 class AchievementsManager {
 public:
     static AchievementsManager* getInstance();
 
-    void setAccountInfo(const std::string& text);
+    bool getAccountInfo(std::string& text);
+    bool setAccountInfo(const std::string& text);
+    bool getNotificationInfo(std::string& text);
+    bool setNotificationInfo(const std::string& text);
+    bool getPayRecord(const std::string& token, std::string& text);
+    bool setPayRecord(const std::string& token, const std::string& text);
+
+    /// Notes that the account has played on this device.
+    void startGame(const std::string& token);
+
+    /// Records the achievement for the player, and uploads it.
+    void uploadAchievement(int id);
+    /// Uploads those that the server lacks. `occasion` is 0 after a battle and 1 at the end of the story.
+    void uploadAllAchievements(int occasion);
+    void uploadFailData();
+
+private:
+    bool open();
+    bool get(const std::string& item, std::string& text);
+    bool set(const std::string& item, const std::string& text);
+    Json::Value readJson(const std::string& item);
+
+    bool isOpen_ = false;
 };

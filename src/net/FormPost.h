@@ -1,0 +1,73 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "data/Endpoint.h"
+#include "platform/engine/net/HttpClient.h"
+
+/// What came back from a form post.
+struct FormReply {
+    bool transferred = false;  ///< The service answered with an HTTP success.
+    bool parsed = false;       ///< And its answer is JSON.
+    std::string text;
+    Json::Value json;
+
+    static FormReply from(const engine::HttpResponse& response);
+
+    /// 0 when absent.
+    int code() const;
+    int status() const;
+};
+
+/// A form for the game's services. The verify token goes in front of its fields.
+///
+///     FormPost(Endpoint::CreditsGoods, "Get_Credits").addPlayer().signKq().send(onReply);
+class FormPost {
+public:
+    using Callback = std::function<void(const FormReply&)>;
+
+    FormPost(std::string url, std::string tag);
+    FormPost(Endpoint endpoint, std::string tag);
+
+    FormPost& add(std::string_view name, std::string_view value);
+    FormPost& add(std::string_view name, int64_t value);
+    /// "gameToken", "gamePackage" and "platform".
+    FormPost& addPlayer();
+    /// These two append the "validateCode" of the fields so far.
+    FormPost& sign();
+    FormPost& signKq();
+    FormPost& withSpinner();
+
+    /// The callback also hears of a failure, but not of a reply whose "status" says to drop it or that the account
+    /// is logged in elsewhere; the latter shows its popup.
+    void send(Callback callback = {});
+
+private:
+    std::string url_, tag_, fields_;
+    bool spinner_ = false;
+};
+
+/// Shared by the clients of the services.
+namespace online {
+
+/// The custom event that refreshes a badge or a picture of the menus. Its user data is an `engine::EventCustom` that
+/// bears the name of what changed.
+inline constexpr const char* kUiEvent = "EVENT_GAME_UI_DATA";
+void postUiEvent(const std::string& name);
+
+/// Also before a module's feature table is loaded.
+std::string addressOf(Endpoint endpoint);
+/// A path of the main API, or of its test twin.
+std::string apiAddress(std::string_view path);
+std::string packageName();
+std::string deviceId();
+
+/// A popup whose button ends the game.
+void showAndQuit(const std::string& text);
+
+}  // namespace online

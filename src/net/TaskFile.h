@@ -1,0 +1,30 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <string>
+
+/// The files of the daily tasks' progress: Base64 of the JSON text and a digest that ties it to game and account.
+namespace taskfile {
+
+/// What a task counts ("taskEvent").
+enum Event { kGeneralLevel = 4, kGoodsReceived = 5, kForged = 6, kSceneReached = 7, kMoneySpent = 8 };
+
+/// Files of the older layout, whose digest names no account.
+inline constexpr const char* kLegacyProgress = "task.txt";
+inline constexpr const char* kLegacyArchive = "taskInfo";
+
+std::string progressName();
+/// Holds a copy of the progress for each save slot.
+std::string archiveName();
+
+bool exists(const std::string& name);
+/// Null for a missing file, and for one whose digest is wrong, which is reported.
+Json::Value read(const std::string& name);
+bool write(const std::string& name, const Json::Value& value);
+void remove(const std::string& name);
+
+/// The current progress. That of the older layout is moved over first.
+Json::Value readProgress();
+
+}  // namespace taskfile

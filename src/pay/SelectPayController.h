@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "net/StatConfig.h"
+
+/// Takes a purchase from its order dialog to a payment channel. The result arrives at `StatConfig::onPayResult`.
+class SelectPayController {
+public:
+    static constexpr int kCataloguePrice = -1;
+
+    static SelectPayController* getInstance();
+
+    /// Also forgets the activity or gift of the last order.
+    void show(bool visible);
+    void setWXPayVisible(bool visible);
+    void setGoldNumAndGoldId(int count, int goldId);
+
+    // Each writes a new trade number into `orderNo`, and gives false for a charge that the catalogue lacks.
+    // `price` is in fen.
+
+    /// Orders at once, through the channel's SDK.
+    bool startPay(std::string& orderNo, int goldId, const std::string& chargeId, bool, int price);
+    /// The same for a gift of an activity.
+    bool startPay2(std::string& orderNo, int goldId, const std::string& chargeId, bool, int price, int activityId,
+                   int giftId);
+    /// The same, with the order dialog showing.
+    bool startPay3(std::string& orderNo, int goldId, const std::string& chargeId, bool, int price, int activityId,
+                   int giftId, int giftType);
+    /// For the direct shop: orders only when the player picks a method.
+    bool startPay4(std::string& orderNo, int goldId, const std::string& chargeId, bool, int price, int activityId,
+                   const std::string& objectId);
+
+    /// The number that the result will bear: the server's pay id once the order has been answered.
+    const std::string& tradeNo() const { return order_.payId; }
+
+    void onButtonZhifubaoClick();
+    void onButtonWeixinClick();
+    void onButtonTongbaobiClick();
+
+private:
+    SelectPayController();
+
+    bool prepare(std::string& orderNo, int goldId, const std::string& chargeId, int price,
+                 StatConfig::Properties extraFields);
+    void payWith(StatConfig::PayType method, const std::string& payType, int discount);
+    void requestOrder(StatConfig::Order order, const std::string& payType);
+    void onTransactionOrderResponse(StatConfig::Order order, ScreenResponse& response);
+    int discountOf(int channelId, int fallback) const;
+
+    StatConfig::Order order_;
+    bool visible_ = false;
+    bool orderRequested_ = false;
+};
