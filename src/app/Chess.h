@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/ScreenId.h"
 #include "core/DList.h"
@@ -98,6 +99,11 @@ public:
     std::string pendingPayId;
     /// Whether a click in a story scene brings the menu bar back.
     bool menuBarReshow = true;
+    /// The picked line of a choice box, from 1, once for each of its lines; every case of the script takes one.
+    std::vector<int> choiceAnswers;
+    /// 1 once the player has confirmed a script's question, which reaches the screen as this message.
+    int askAnswer = 0;
+    static constexpr int kAskConfirmed = 220;
     /// The stacked screen being painted; between frames, the top of the stack.
     Screen* paintingScreen = nullptr;
 

@@ -10,6 +10,10 @@ class HistoryActor;
 /// The unit view: draws one general on the battle map and animates what happens to it.
 class BattleActor {
 public:
+    /// The icon shown over a general who gets or uses an item.
+    static void SetGoodImage(int itemId);
+    /// Starts an animation and gives its length in ticks.
+    int setState(int state);
     static void clearMoveList() {
         if (moveList.empty()) return;
         moveList.clear();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
+#include "battle/ai/BattleAI.h"
+#include "script/ScriptHandler.h"
 
 class BattleActor;
 
@@ -20,6 +22,8 @@ public:
     static void setOwnDicSkinGoods(std::vector<int16_t> skins) { ownDicSkinGoods = std::move(skins); }
 
     static inline int isTrustee = 0;  ///< the computer plays the own side
+    BattleAI ai;
+    ScriptHandler scriptHandler;
     /// The skins that the player owns, counted from 1.
     static inline std::vector<int16_t> ownDicSkinGoods;
 };

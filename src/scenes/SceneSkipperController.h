@@ -6,4 +6,5 @@ public:
     static SceneSkipperController* getInstance();
 
     bool getSkipping() const;
+    void skipEnd();
 };

@@ -37,6 +37,7 @@ int slotOrIndexValue(int kind, int number);
 int operandValue(int kind, int number);
 /// Null for an empty slot, or none.
 int* slotVariable(int slot);
+void pointSlotAt(int slot, int variable);
 
 /// The comparison codes of the tests on counts and amounts.
 enum Comparison : int { kAtLeast, kBelow, kEqual, kAtMost, kAbove };

@@ -12,7 +12,7 @@
 #include "script/Script.h"
 #include "script/format/BattleParams.h"
 
-class ActionGain;
+struct ActionGain;
 class BattleAI;
 class History;
 class HistoryActor;

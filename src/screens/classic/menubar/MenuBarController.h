@@ -1,0 +1,11 @@
+#pragma once
+
+/// The menu bar of the story scenes.
+class MenuBarController {
+public:
+    static MenuBarController* getInstance();
+
+    /// Hiding lets the story's script run; showing starts the count-down to the scene's menu.
+    void setHideHorizontal1ButtonData(bool hide);
+    void setViewShowChoiceBox(bool shown);
+};

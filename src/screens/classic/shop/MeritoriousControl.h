@@ -1,0 +1,9 @@
+#pragma once
+
+/// The exchange of merit points.
+class MeritoriousControl {
+public:
+    static MeritoriousControl* getControl();
+
+    void ADDMeritoriousScreen(int scheme);
+};

@@ -1,0 +1,12 @@
+#include "ui/shop/ShoppingMall.h"
+
+#include "unbuilt/Unbuilt.h"
+
+ShoppingMall* ShoppingMall::getInstance() {
+    static ShoppingMall mall;
+    return &mall;
+}
+
+void ShoppingMall::loadCommonMall() {
+    unbuilt::screen("ShoppingMall::loadCommonMall");
+}
