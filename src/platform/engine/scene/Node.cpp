@@ -150,6 +150,7 @@ Transform Node::getNodeToParentTransform() const {
     const Size size = getContentSize();
     const Vec2 pivot(anchor_.x * size.width, anchor_.y * size.height);
     result.origin = position_ + ((ignoreAnchor_ ? pivot : Vec2()) - result.apply(pivot));
+    if (parent_) result.origin += parent_->childOffset_;
     return result;
 }
 

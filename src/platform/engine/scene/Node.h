@@ -101,7 +101,11 @@ public:
     void setRotation(float degrees) { rotation_ = degrees; }
     float getRotation() const { return rotation_; }
 
-    Transform getNodeToParentTransform() const;
+    /// Moves all the children without changing their positions: how a view scrolls.
+    void setChildOffset(Vec2 offset) { childOffset_ = offset; }
+    Vec2 getChildOffset() const { return childOffset_; }
+
+    virtual Transform getNodeToParentTransform() const;
     Transform getNodeToWorldTransform() const;
     /// Node space has its origin at the bottom left corner of the content.
     Vec2 convertToWorldSpace(Vec2 point) const { return getNodeToWorldTransform().apply(point); }
@@ -209,6 +213,7 @@ private:
     void* userData_ = nullptr;
 
     Vec2 position_;
+    Vec2 childOffset_;
     Vec2 anchor_;
     Vec2 scale_{1, 1};
     Size size_;

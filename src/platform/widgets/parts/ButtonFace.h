@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/engine/text/Label.h"
+#include "platform/widgets/Widget.h"
+
+namespace widgets {
+
+/// The look that the buttons of layouts and of packages share: state pictures, an icon and a title that shrinks to fit.
+class ButtonFace {
+public:
+    /// Pictures are files or frames of a loaded sheet. Without its own, a pressed button darkens, a disabled one greys.
+    void loadTextures(const std::string& normal, const std::string& pressed = {}, const std::string& disabled = {});
+    void loadTextureNormal(const std::string& name) { owner_.setPicture(name); }
+    void loadTexturePressed(const std::string& name) { face_.pressed = Picture(name); }
+    void loadTextureDisabled(const std::string& name) { face_.disabled = Picture(name); }
+    void loadTextureSelected(const std::string& name) { face_.selected = Picture(name); }
+
+    void setTitleText(const std::string& text) { owner_.setText(text); }
+    std::string getTitleText() const { return owner_.getText(); }
+    void setTitleColor(engine::Color3B rgb) { title_->setTextColor(rgb); }
+    engine::Color3B getTitleColor() const { return title_->getTextColor().rgb(); }
+    void setTitleFontSize(float size) { title_->setFontSize(size); }
+    void setTitleFontName(const std::string& font) { title_->setFontName(font); }
+    engine::Label* getTitleLabel() const { return title_; }
+
+    /// How much the face grows while pressed; below zero it shrinks.
+    void setZoomScale(float zoom) { face_.zoom = zoom; }
+    void setPressedActionEnabled(bool enabled) { face_.zooms = enabled; }
+    /// Puts the icon over the title, not beside it.
+    void setIconAbove(bool above) { face_.iconAbove = above; }
+
+    virtual void setSelected(bool selected) { face_.isSelected = selected; }
+    bool isSelected() const { return face_.isSelected; }
+
+protected:
+    explicit ButtonFace(Widget& owner);
+    virtual ~ButtonFace() = default;
+
+    void setFaceIcon(const std::string& name) { face_.icon = Picture(name); }
+    void copyFaceTo(ButtonFace& copy) const;
+    void drawFace(engine::Renderer& renderer, const engine::Transform& toWorld);
+
+private:
+    struct Face {
+        Picture pressed, disabled, selected, icon;
+        float zoom = -0.05f;
+        bool zooms = true, iconAbove = false, isSelected = false;
+    };
+
+    Widget& owner_;
+    engine::Label* title_;
+    Face face_;
+};
+
+}  // namespace widgets

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/widgets/Widget.h"
+
+namespace widgets {
+
+enum class Direction { Vertical, Horizontal, Both };
+
+/// Dragging, gliding, bouncing and the scroll bar of every widget that scrolls. Its owner emits Scroll and ScrollEnd.
+/// Offsets count from the content's top left; a time of zero jumps.
+class Scroller {
+public:
+    void setDirection(Direction direction) { settings_.direction = direction; }
+    Direction getDirection() const { return settings_.direction; }
+    void setBounceEnabled(bool bounces) { settings_.bounces = bounces; }
+    void setScrollBarEnabled(bool shown) { settings_.showsBar = shown; }
+    /// Whether a finger scrolls it.
+    void setTouchEffect(bool enabled) { settings_.draggable = enabled; }
+
+    engine::Vec2 getScrollOffset() const { return offset_; }
+    engine::Vec2 getMaxScrollOffset();
+    void scrollTo(engine::Vec2 offset, float seconds = 0);
+    /// 0 is the top or the left, 100 the far end.
+    float getScrolledPercent();
+    void scrollToPercent(float percent, float seconds = 0);
+    void jumpToPercent(float percent) { scrollToPercent(percent); }
+    void jumpToTop() { scrollToPercent(0); }
+    void jumpToBottom() { scrollToPercent(100); }
+    void jumpToLeft() { jumpToTop(); }
+    void jumpToRight() { jumpToBottom(); }
+
+    // The finger, as the touched widget passes it on.
+
+    void press();
+    /// True once the finger has moved far enough along this scroller's direction to be a drag.
+    bool drag(const engine::Touch& touch);
+    void letGo();
+
+protected:
+    explicit Scroller(Widget& owner);
+    virtual ~Scroller() = default;
+
+    /// Puts the children in their places and gives the size that they cover.
+    virtual engine::Size arrange() = 0;
+    /// Where to come to rest after a drag, for those that snap.
+    virtual std::optional<engine::Vec2> restingPlace(engine::Vec2 /*dragged*/) { return {}; }
+    /// A refused step of the finger does not scroll, but the touch is no longer a tap.
+    virtual bool refusesStep(float /*distance*/) const { return false; }
+    /// For content whose y counts up from its own bottom.
+    virtual float contentLift() const { return 0; }
+    /// Does the owner's `visit`.
+    void visitScrolled(engine::Renderer& renderer, const engine::Transform& parentToWorld);
+    void copyScrollerTo(Scroller& copy) const { copy.settings_ = settings_; }
+    /// Moves the view and whatever motion is under way, silently.
+    void shiftOffset(engine::Vec2 by);
+    bool isHorizontal() const { return settings_.direction == Direction::Horizontal; }
+    float along(engine::Vec2 v) const { return isHorizontal() ? v.x : v.y; }
+    float along(engine::Size s) const { return isHorizontal() ? s.width : s.height; }
+    engine::Vec2 onAxis(float distance) const { return {isHorizontal() ? distance : 0, isHorizontal() ? 0 : distance}; }
+
+private:
+    struct Settings {
+        Direction direction = Direction::Vertical;
+        bool bounces = true, showsBar = true, draggable = true;
+    };
+
+    engine::Vec2 masked(engine::Vec2 v) const;
+    engine::Vec2 clamped(engine::Vec2 offset);
+    void moveTo(engine::Vec2 offset);
+    void advance();
+    void drawBar(engine::Renderer& renderer, const engine::Transform& toWorld);
+
+    Widget& owner_;
+    Settings settings_;
+    engine::Vec2 offset_, pressedOffset_, velocity_, target_;
+    int ticksToTarget_ = 0;
+    bool held_ = false, dragging_ = false;
+};
+
+}  // namespace widgets
