@@ -32,6 +32,11 @@ enum class ACTOR_BUFF : int32_t {
     Control = 23,  ///< charm, state 959: enough stacks make the bearer change sides
 };
 
+/// Values of SEID_CAN_SUM: how several isolated, wounded or turn bonuses combine.
+namespace BonusSumming {
+enum Value : int { kLastCounts, kBestCounts, kBestPerAbility, kEachCounts };
+}
+
 /// Keys of `ActorEffects::effectFlags`. Up to 32 each names the effect type that writes it and what its indices hold;
 /// from 580 on a flag has the number of its type.
 enum class SEID_EFFECT_FLAG : int32_t {

@@ -41,6 +41,8 @@ struct SeidReplacement {
 
 /// Types 497 and 507: grants or suppresses effects while a test on effects holds.
 struct SuperConditionRecord {
+    static constexpr int kGrantedForPreview = -100;  ///< the state value while an action is only being weighed
+
     int32_t targetCond = 0;  ///< 0: the other general is tested; else this one
     bool isexist = false;    ///< the answer that every condition must give
     int32_t type = 0;        ///< 0: the conditions are effect types; else effect ids

@@ -59,8 +59,7 @@ int levelBonusFor(const HistoryGood& item, int seid) {
 }
 
 bool isGranted(int state) {
-    constexpr int kGrantedForPreview = -100;
-    return state >= -1 || state == kGrantedForPreview;
+    return state >= -1 || state == SuperConditionRecord::kGrantedForPreview;
 }
 
 }  // namespace

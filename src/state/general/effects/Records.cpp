@@ -69,7 +69,7 @@ void EffectApplication::keepStealing() {
 
 /// SEID_CAN_SUM says how several effects of one of these types combine.
 void EffectApplication::keepSummedBonus() {
-    enum { kLastCounts, kBestCounts, kBestPerAbility, kEachCounts };
+    using namespace BonusSumming;
     const int mode = modConst->SEID_CAN_SUM;
     ActorEffects& e = actor_.effects;
 
