@@ -118,7 +118,7 @@ TEST_F(GameStateTest, OpponentsDependOnSideConfusionAndAssistMark) {
     EXPECT_THAT(history->getActorsWithAttackID(History::kWholeField, {}), ElementsAre(enemy, assist, own, ally));
 }
 
-TEST_F(GameStateTest, DISABLED_StolenAbilityGoesBackWhenItsRoundsAreUp) {
+TEST_F(GameStateTest, StolenAbilityGoesBackWhenItsRoundsAreUp) {
     HistoryActor* victim = place(kAren, Side::Own, 0, 0);
     HistoryActor* thief = place(kGrask, Side::Enemy, 1, 0);
     thief->effects.stolenSeids = {{.seid = 7, .property = 953, .rounds = 2, .giveBack = 1}, {.seid = 8, .rounds = 999}};

@@ -80,7 +80,7 @@ TEST_F(Maps, LandOutsideTheTableOrTheMapIsImpassable) {
     EXPECT_EQ(history->getBarrierMoveSpend(kRider, 1, 1), qvData->dicJobWalk[kRider][kForest]);
 }
 
-TEST_F(Maps, DISABLED_OccupiedCellYieldsToTheNearestFreeOne) {
+TEST_F(Maps, OccupiedCellYieldsToTheNearestFreeOne) {
     makePlain(3, 3);
     HistoryActor* occupant = place(kGrask, Side::Enemy, 1, 1);
     history->map.set(2, 1, kWall);

@@ -47,9 +47,8 @@ bool hidesHp(const HistoryActor& general) {
     if (history->battle_mode != BattleKind::WorldBoss || modConst->NEW_WORLDBOSS != 1) return false;
     if (qvData->dicWorldbossInfo.rowOrEmpty(history->world_boss_id).boss_type != kSharedBossType) return false;
     if (history->peekVar(Var::ChallengeEntry) != kSharedBossEntry) return false;
-    return std::ranges::any_of(qv_utils::split(history->world_boss_id_list, '&'), [&](const std::string& number) {
-        return qv_utils::StringToInt(number) == general.actorId + 1;
-    });
+    return std::ranges::any_of(qv_utils::split(history->world_boss_id_list, '&'),
+                               [&](const std::string& number) { return StringToInt(number) == general.actorId + 1; });
 }
 
 const char* hpText(const HistoryActor& general, int64_t hp) {

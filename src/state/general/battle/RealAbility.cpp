@@ -271,7 +271,7 @@ int HistoryActor::getRealAbilityWithLimit(int index, bool withStates, HistoryAct
 }
 
 int64_t HistoryActor::getRealAbilityPure(int index, bool withStates, HistoryActor* opponent) {
-    if (index < 0 || index >= AbilityIndex::kCount) return 1;
+    if (index < 0 || index >= AbilityValues::kCount) return 1;
     if (mirrorAbility(index) > 0) return mirrorAbility(index);
     // A defence this high can only have been tampered with.
     if (modConst->EDITION_UNCAPPED == 0 && GetCurDefence() > modConst->MAX_ABILITY_NUM) InitAbility(false);
