@@ -47,6 +47,9 @@ bool compare(int comparison, int64_t value, int64_t with);
 /// The operation codes of the commands that change an amount.
 enum Change : int { kSet, kAdd, kSubtract };
 
+/// While Var::HistoricalNoteMode holds this, scene and picture numbers are those of a second set.
+constexpr int kSecondSceneSet = 123, kSecondSceneSetOffset = 100;
+
 /// Null outside a battle.
 BattleScreen* battleScreen();
 bool replayIsPlaying();

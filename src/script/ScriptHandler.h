@@ -32,7 +32,7 @@ public:
 
     /// `kind` is 'R' for a story and 'S' for a battle.
     static std::string sceneFileName(char kind, int scene);
-    /// Selects no list. False when the file is missing: there is then no battle to fight.
+    /// Selects no list. Without the file there is no battle: it halts play, tells the player and returns false.
     bool LoadSFile(int scene);
     /// Selects list 0. Called from a running command, it takes effect when that command returns.
     void LoadRFile(int scene);
@@ -129,12 +129,10 @@ public:
     bool sectionEndsSet = false;
 
 private:
-    class Run;
-
     int listSize() const { return list ? static_cast<int>(list->size()) : 0; }
     void moveTo(int index);
+    int runCommand(Script& command, bool inStory, RedeScreen* screen);
     bool runPlayback();
-    void noteFailure(const Script& command);
     bool leaveFiredSection();
     bool finishStoryList(RedeScreen& screen);
 

@@ -42,6 +42,9 @@ protected:
 
     /// Hides or adds a file of the game's folder, such as "json/dic_hero.json". An empty one counts as missing.
     void putFile(const std::string& name, std::string_view content);
+    /// Assembles scene text (docs/scenes.md) and installs it as the story or the battle of that scene.
+    void putStory(int scene, std::string_view text);
+    void putBattle(int scene, std::string_view text);
 
     /// Makes `qvData`, `modConst` and `history` anew, as a restart would; the writable folder stays. Pointers into the
     /// old ones dangle, here and in the three below.

@@ -13,7 +13,7 @@ namespace bake {
 namespace {
 
 constexpr void (*kSteps[])(Plan&) = {
-    planFonts, planPlainFiles, planTables, planLayouts, planStrings, planArt, planBattleMaps, planStoryMaps, planSounds,
+    planFonts, planPlainFiles, planTables, planLayouts, planStrings, planArt, planBattleMaps, planStoryMaps, planSounds, planScenes,
 };
 
 constexpr const char* kOwnProgram = "/proc/self/exe";

@@ -15,6 +15,7 @@ void planArt(Plan& plan);
 void planBattleMaps(Plan& plan);
 void planStoryMaps(Plan& plan);
 void planSounds(Plan& plan);
+void planScenes(Plan& plan);
 
 /// One message, with its place, for each reference of the plan that leads nowhere.
 std::vector<std::string> brokenReferences(const Plan& plan);

@@ -1,0 +1,245 @@
+// Scene files: their names, their framing, and what the game notes while it reads them.
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/Chess.h"
+#include "app/Localization.h"
+#include "core/ChessFile.h"
+#include "core/DMemoryReader.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "net/AnalyticsEvent.h"
+#include "net/KQDa.h"
+#include "platform/engine/system/Log.h"
+#include "script/CommandRegistry.h"
+#include "script/Operands.h"
+#include "script/ScriptHandler.h"
+#include "script/commands/variables/ScriptValueOperation.h"
+#include "script/format/SceneFile.h"
+#include "script/format/StoryParams.h"
+#include "state/History.h"
+#include "ui/common/ComformScreenController.h"
+
+namespace {
+
+constexpr std::size_t kMaxDuels = 300;
+
+using Sections = std::vector<CommandList>;
+
+/// Cuts a file into lists of sections of commands.
+class SceneDecoder {
+public:
+    explicit SceneDecoder(std::string_view data) : in_(data) {}
+
+    std::optional<std::vector<Sections>> decode() {
+        int tableEnd = 0;
+        if (!in_.trySeek(scene_file::kHeaderBytes) || !in_.tryRead(tableEnd)) return std::nullopt;
+        if (tableEnd > in_.getDataLength()) return std::nullopt;
+        const int listCount = (std::max(tableEnd, 0) - scene_file::kHeaderBytes) / scene_file::kOffsetBytes;
+
+        std::vector<Sections> lists(std::max(listCount, 0));
+        for (int i = 0; i < listCount; ++i) {
+            int offset = 0;
+            in_.trySeek(scene_file::kHeaderBytes + i * scene_file::kOffsetBytes);
+            if (!in_.tryRead(offset) || !in_.trySeek(offset) || !readList(lists[i])) return std::nullopt;
+        }
+        return lists;
+    }
+
+private:
+    bool readList(Sections& sections) {
+        ++serial_;
+        int16_t count = 0;
+        if (!in_.tryRead(count)) return false;
+        for (int i = 0; i < count; ++i)
+            if (!readSection(sections.emplace_back())) return false;
+        return true;
+    }
+
+    bool readSection(CommandList& commands) {
+        ++serial_;
+        if (!in_.trySkip(scene_file::kFillerBytes)) return false;
+        bool afterBegin = false, endClaimed = false;
+        for (int depth = 1; depth > 0;) {
+            int16_t number = 0;
+            // No sound file has more commands than bytes; one whose lists overlap could fill the memory.
+            if (!in_.tryRead(number) || ++serial_ > in_.getDataLength()) return false;
+            const auto code = static_cast<ScriptCode>(number);
+
+            if (code == ScriptCode::BlockEnd && std::exchange(endClaimed, false)) {
+                if (!in_.trySkip(scene_file::kFillerBytes)) return false;
+                continue;
+            }
+            const bool begins = code == ScriptCode::BlockBegin;
+            if (begins) ++depth, endClaimed = false;
+            if (code == ScriptCode::BlockEnd) --depth;
+            if (code == ScriptCode::ChildInfo && !afterBegin) endClaimed = true;
+
+            auto command = CommandRegistry::create(code);
+            if (!command) command = std::make_unique<Script>(code);
+            if (!command->initPara(in_)) return false;
+            if (afterBegin && !begins && !in_.trySkip(scene_file::kFillerBytes)) return false;
+            afterBegin = begins;
+
+            command->setSubScript(serial_);
+            commands.push_back(std::move(command));
+        }
+        return true;
+    }
+
+    DMemoryReader in_;
+    int serial_ = -1;
+};
+
+/// Follows the few variables that decide where the player's generals stand, without running anything.
+class PreScan {
+public:
+    explicit PreScan(ScriptHandler& handler) : handler_(handler) { handler.dispatchList.clear(); }
+
+    void scan(const std::vector<Sections>& lists) {
+        for (const Sections& sections : lists)
+            for (const CommandList& commands : sections)
+                for (const auto& command : commands)
+                    if (!visit(*command)) return;
+    }
+
+private:
+    static constexpr int kPlacesPerShift = 16, kMaxShift = 2;
+
+    bool visit(const Script& command) {
+        if (const auto* background = dynamic_cast<const params::BGSet*>(&command)) {
+            const bool secondSet = tracked(Var::HistoricalNoteMode) == script::kSecondSceneSet;
+            handler_.preScanBackground = background->battleMap + (secondSet ? script::kSecondSceneSetOffset : 0) + 1;
+        }
+        if (const auto* operation = dynamic_cast<const ScriptValueOperation*>(&command)) {
+            const auto variable = tracked_.find(static_cast<Var>(operation->target));
+            if (operation->assignsVariable() && variable != tracked_.end()) variable->second = operation->getNum2();
+        }
+        const auto* placement = dynamic_cast<const params::DispatchOwn*>(&command);
+        return !placement || keep(*placement);
+    }
+
+    /// A place that is given twice depends on a branch, so the sortie screens cannot show any.
+    bool keep(params::DispatchOwn placement) {
+        if (tracked(Var::ShiftOwnPlacement) == 1)
+            placement.position += kPlacesPerShift * std::clamp(tracked(Var::OwnPlacementShift), 0, kMaxShift);
+        auto& kept = handler_.dispatchList;
+        if (std::ranges::count(kept, placement.position, &params::DispatchOwn::position) > 0) {
+            kept.clear();
+            return false;
+        }
+        kept.push_back(placement);
+        return true;
+    }
+
+    int tracked(Var variable) const { return tracked_.at(variable); }
+
+    ScriptHandler& handler_;
+    std::map<Var, int> tracked_{{Var::HistoricalNoteMode, history->var(Var::HistoricalNoteMode)},
+                                {Var::ShiftOwnPlacement, history->var(Var::ShiftOwnPlacement)},
+                                {Var::OwnPlacementShift, history->var(Var::OwnPlacementShift)}};
+};
+
+void noteInGameState(const Script& command, int listIndex) {
+    if (command.code == ScriptCode::TestStartBattle && history->r_script_index == -1)
+        history->r_script_index = listIndex;
+    const auto* duel = dynamic_cast<const params::PKStart*>(&command);
+    if (duel && history->duels.size() < kMaxDuels) history->duels.push_back({duel->firstId, duel->secondId});
+}
+
+/// The game cannot go on from here, so the one button leads to the title.
+void refuse(const std::string& file, const char* reason) {
+    engine::log::error("{} is {}", file, reason);
+    auto* dialog = ComformScreenController::getInstance();
+    const auto leave = [](auto) {
+        Chess::getInstance()->isDataValid = true;
+        Chess::getInstance()->ExitToLogo();
+    };
+    dialog->setDeterminMenue("File PARA error\n" + LL("ziyuanyichanglianxikefu"), leave,
+                             ComformScreenController::ONE_BUTTON);
+    dialog->show(true);
+}
+
+void reportLoad(char kind, int scene) {
+    KQDa::onEvent(fmt::format("{}-script-in", kind), {{"p0", std::to_string(scene)}});
+    host::AnalyticsSink::current().track(fmt::format("load{}", kind), {{std::string(1, kind), scene}});
+}
+
+std::string sceneName(char kind, int scene) {
+    return fmt::format("{}_{}{}", kind, scene <= 9 ? "0" : "", scene);
+}
+
+}  // namespace
+
+std::string ScriptHandler::sceneFileName(char kind, int scene) {
+    return "Scenes/" + sceneName(kind, scene) + ".eex_new";
+}
+
+std::unique_ptr<Script> ScriptHandler::getScriptByCmd(int16_t code) {
+    return CommandRegistry::create(static_cast<ScriptCode>(code));
+}
+
+bool ScriptHandler::LoadSFile(int scene) {
+    history->duels.clear();
+    int fileScene = scene;
+    if (history->battle_mode == BattleKind::Tower)
+        fileScene = qvData->dicTowerWar.rowOrEmpty(history->tower_id).rowOrEmpty(history->tower_war_id).scene;
+    const std::string file = sceneFileName('S', fileScene);
+    const auto data = ChessReadFile(file);
+
+    reportLoad('S', scene);
+    analytics::post("plot_enter", {{"plot_id", sceneName('S', scene)}});
+    if (data && DecodeScenes(*data, true)) return true;
+
+    Chess::getInstance()->isDataValid = false;
+    refuse(file, data ? "malformed" : "missing");
+    return false;
+}
+
+void ScriptHandler::LoadRFile(int scene) {
+    if (running_ == this) {
+        pendingScene_ = scene;
+        return;
+    }
+    reportLoad('R', scene);
+    const std::string file = sceneFileName('R', scene);
+    const auto data = ChessReadFile(file);
+    const bool loaded = data && DecodeScenes(*data, true);
+    if (loaded && !lists.empty()) return SetScriptList(0);
+
+    if (data && !loaded) refuse(file, "malformed");
+    ClearScriptList();
+    if (modConst->SPECIAL_CALC_GOOD_LEVEL == 1 && history->var(Var::ScaleItemLevels) > 0)
+        history->SpecialCalcBaseLevel();
+}
+
+bool ScriptHandler::DecodeScenes(std::string_view data, bool load) {
+    auto file = SceneDecoder(data).decode();
+    if (!file) return false;
+    if (!load) {
+        PreScan(*this).scan(*file);
+        return true;
+    }
+
+    lists.clear();
+    sectionEndLists.clear();
+    for (Sections& sections : *file) {
+        for (const CommandList& commands : sections)
+            for (const auto& command : commands) noteInGameState(*command, static_cast<int>(lists.size()));
+        if (modConst->EDITION_SECTION_MODE) std::ranges::reverse(sections);
+
+        CommandList& joined = *lists.emplace_back(std::make_shared<CommandList>());
+        std::vector<int>& ends = sectionEndLists.emplace_back();
+        for (CommandList& commands : sections) {
+            std::ranges::move(commands, std::back_inserter(joined));
+            ends.push_back(static_cast<int>(joined.size()) - 1);
+        }
+    }
+    return true;
+}
+
+bool ScriptHandler::GetDispatchInfo(int scene) {
+    const auto data = ChessReadFile(sceneFileName('S', scene));
+    return data && DecodeScenes(*data, false) && !dispatchList.empty();
+}

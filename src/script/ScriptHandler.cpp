@@ -1,0 +1,186 @@
+#include "script/ScriptHandler.h"
+
+#include <algorithm>
+
+#include "app/Chess.h"
+#include "battle/BattleReplay.h"
+#include "data/ModConst.h"
+#include "scenes/RedeScreen.h"
+#include "script/Operands.h"
+#include "state/History.h"
+
+namespace {
+
+using enum ScriptCode;
+
+/// A replay is a straight run of what happened in the battle: no branches, and nothing of the story stage.
+// clang-format off
+constexpr ScriptCode kUnrecorded[] = {
+    BlockEnd, BlockBegin, ChildInfo, Else, TestValue, ForceLimit, TestStartBattle, MenuVisible, SectionEnd, Case,
+    LeaveMsgShowOrNot, PaletteSet, TestActorPos, TestActorArea, FreeMove, MapFaceAppear, MapFaceMove,
+    MapFaceDisAppear, MapTellInfo, TestActorClicked, TestActorBorder, ClearActor, ActorAppear, ActorTurn,
+    TestActorState, MoneyTest, TestArmyCome, TestRound, TestActionSide, TestActorNum, TestVictory, TestFail, Unused68,
+    BattleFightEnd, BattleLeaveComform, TestActorNotSame, ChapterName, TestProbality, AskEffects, ActorProperty,
+    SkipUncondition, TestValuePlus};
+// clang-format on
+
+}  // namespace
+
+bool ScriptHandler::shouldSaveScriptForReplay(int16_t code) {
+    return std::ranges::count(kUnrecorded, static_cast<ScriptCode>(code)) == 0;
+}
+
+void ScriptHandler::moveTo(int index) {
+    pc = index;
+    current = index >= 0 && index < listSize() ? (*list)[index].get() : nullptr;
+}
+
+void ScriptHandler::rewind() {
+    moveTo(0);
+}
+
+void ScriptHandler::SetScriptList(int index) {
+    const bool exists = index >= 0 && index < std::ssize(lists);
+    listIndex = index;
+    list = exists ? lists[index] : nullptr;
+    rewind();
+    if (!exists || !modConst->EDITION_SECTION_MODE) return;
+    sectionEnds = sectionEndLists[index];
+    sectionFired = false;
+    sectionEndsSet = true;
+}
+
+void ScriptHandler::GenerateNewOne() {
+    list = std::make_shared<CommandList>();
+    rewind();
+}
+
+void ScriptHandler::ClearScriptList() {
+    list.reset();
+    rewind();
+}
+
+void ScriptHandler::TestFalse() {
+    int depth = 1;
+    for (int index = std::max(pc, 0); index < listSize() && depth > 0; ++index) {
+        moveTo(index);
+        if (current->code == BlockBegin) ++depth;
+        if (current->code == BlockEnd) --depth;
+    }
+}
+
+void ScriptHandler::SkipScript(int serial) {
+    if (!list) return;
+    const auto found = std::ranges::find(*list, serial, &Script::subScript);
+    if (found != list->end()) pc = static_cast<int>(found - list->begin()) - 1;
+}
+
+void ScriptHandler::SkipToLastOrder() {
+    if (list) pc = listSize() - 1;
+}
+
+int ScriptHandler::runCommand(Script& command, bool inStory, RedeScreen* screen) {
+    const auto keptAlive = list;
+    ScriptHandler* outer = std::exchange(running_, this);
+    const int result = inStory ? command.HandleRScript(screen) : command.HandleScript();
+    running_ = outer;
+
+    if (result < 0) {
+        if (command.code != Case) sectionFired = false;
+        if (!inStory) command.tick = 0;
+    }
+    if (const auto scene = std::exchange(pendingScene_, std::nullopt)) LoadRFile(*scene);
+    return result;
+}
+
+/// True when `pc` is the end of the section whose trigger passed. The list then starts over, so that the other
+/// sections see what it changed, unless that was its last section.
+bool ScriptHandler::leaveFiredSection() {
+    if (!modConst->EDITION_SECTION_MODE || !sectionFired || std::ranges::count(sectionEnds, pc) == 0) return false;
+    if (pc != sectionEnds.back()) rewind();
+    sectionFired = false;
+    return true;
+}
+
+bool ScriptHandler::RunScript() {
+    if (script::replayIsPlaying()) return runPlayback();
+
+    while (current && pc < listSize()) {
+        const int result = runCommand(*current, false, nullptr);
+        if (result > 0) return true;
+        if (result < 0) TestFalse();
+        if (!current) return false;
+        current->tick = 0;
+        if (sectionEndsSet) leaveFiredSection();
+
+        if (replay.mode == BattleReplay::Mode::Recording &&
+            shouldSaveScriptForReplay(static_cast<int16_t>(current->code)))
+            replay.saveScript(current);
+
+        if (pc >= listSize() - 1) return false;
+        moveTo(pc + 1);
+    }
+    return false;
+}
+
+bool ScriptHandler::runPlayback() {
+    while (Script* command = replay.getScript(false)) {
+        if (runCommand(*command, false, nullptr) > 0) return true;
+        command->tick = 0;
+        replay.getScript(true);
+    }
+    Chess::getInstance()->removeAllScreen();
+    replay.mode = BattleReplay::Mode::Off;
+    history->FreeHisData();
+    replay.loadAutoHis();
+    return true;
+}
+
+void ScriptHandler::initReplayScript() {
+    for (int16_t code = replay.getNextCmd(); code != -1; code = replay.getNextCmd()) {
+        auto command = getScriptByCmd(code);
+        if (!command) continue;
+        if (!replay.setupScript(command.get())) return;
+        replay.addScript(std::move(command));
+    }
+}
+
+bool ScriptHandler::RunRScript(RedeScreen* screen) {
+    const auto heldByWalkers = [&] {
+        return screen->state == RedeScreen::State::Walking && (!current || current->code != ActorMove);
+    };
+    if (heldByWalkers() || !list) return false;
+
+    while (!heldByWalkers()) {
+        if (!current) return finishStoryList(*screen);
+        const int result = runCommand(*current, true, screen);
+        if (!list) return false;
+        if (result > 0) return true;
+        if (result < 0) TestFalse();
+        if (current) current->tick = current->duration = 0;
+
+        if (++pc >= listSize()) return finishStoryList(*screen);
+        if (leaveFiredSection()) screen->clickedActor = nullptr;
+        moveTo(pc);
+    }
+    return true;
+}
+
+/// True when the story goes on, with the next list or in free walk.
+bool ScriptHandler::finishStoryList(RedeScreen& screen) {
+    if (modConst->EDITION_SECTION_MODE) sectionFired = false;
+    const bool freeWalk = history->free_move != 0;
+    const bool ended = screen.state == RedeScreen::State::Free || (listIndex + 1 >= std::ssize(lists) && !freeWalk);
+    const bool stays = screen.state == RedeScreen::State::MenuCountdown && modConst->EDITION_ACTING_PAIRS;
+
+    if (ended || stays) {
+        rewind();
+    } else if (freeWalk) {
+        screen.state = RedeScreen::State::Free;
+        rewind();
+    } else {
+        SetScriptList(listIndex + 1);
+    }
+    history->r_script_index = listIndex;
+    return !ended;
+}

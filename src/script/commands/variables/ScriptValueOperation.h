@@ -1,0 +1,20 @@
+#pragma once
+
+#include "script/Command.h"
+#include "script/format/FlowParams.h"
+
+/// Arithmetic on an integer variable or a pointer slot. Assigning to some variables sets off an action of the game.
+class ScriptValueOperation : public Command<ScriptCode::ValueOperation, params::ValueOperation> {
+public:
+    int HandleScript() override;
+
+    bool assignsVariable() const;
+    /// The operand's value.
+    int getNum2() const;
+};
+
+/// The same, with the numbers of the target and of the operand taken from variables.
+class ScriptValueOperationNew : public Command<ScriptCode::ValueOperationNew, params::ValueOperationNew> {
+public:
+    int HandleScript() override;
+};

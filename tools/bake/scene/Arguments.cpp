@@ -1,0 +1,110 @@
+#include "Arguments.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "core/DMemoryWriter.h"
+
+namespace bake {
+namespace {
+
+using Form = FieldLayout::Form;
+
+/// These take the values that have no name before the other fields do.
+bool comesFirst(const FieldLayout* field) {
+    const std::string_view name = field->name;
+    return field->fallback == params::kRequired || name == "general" || name == "x" || name == "y" || name == "value";
+}
+
+}  // namespace
+
+Arguments::Arguments(const CommandLayout& layout, const Statement& statement) : layout_(layout), statement_(statement) {
+    std::vector<std::string> bare;
+    for (std::size_t i = 1; i < statement.words.size(); ++i) {
+        const std::string& word = statement.words[i];
+        if (const auto equals = word.find('='); equals != std::string::npos)
+            give(word.substr(0, equals), word.substr(equals + 1));
+        else
+            bare.push_back(word);
+    }
+    const auto open = unnamedFields();
+    if (bare.size() > open.size()) fail("too many values");
+    for (std::size_t i = 0; i < bare.size(); ++i) give(open[i]->name, bare[i]);
+
+    if (statement.text && !find("text")) fail("it takes no text");
+    if (layout.code == ScriptCode::BGSet && given_.contains("floor")) given_.try_emplace("mode", "floor");
+}
+
+const FieldLayout* Arguments::find(std::string_view name) const {
+    const auto found = std::ranges::find(layout_.fields, name, &FieldLayout::name);
+    return found == layout_.fields.end() ? nullptr : &*found;
+}
+
+std::vector<const FieldLayout*> Arguments::unnamedFields() const {
+    std::vector<const FieldLayout*> fields;
+    for (const FieldLayout& field : layout_.fields)
+        if (field.form != Form::Text && !given_.contains(field.name)) fields.push_back(&field);
+    std::ranges::stable_partition(fields, comesFirst);
+    return fields;
+}
+
+void Arguments::give(const std::string& name, const std::string& value) {
+    const FieldLayout* field = find(name);
+    if (!field) {
+        std::vector<std::string_view> names;
+        for (const FieldLayout& known : layout_.fields) names.push_back(known.name);
+        fail(fmt::format("there is no field \"{}\" (it has: {})", name, fmt::join(names, ", ")));
+    }
+    if (field->form == Form::Text) fail("its text goes in quotes, without a name");
+    const bool fromVariable = value.starts_with('$') && find(name + "Kind");
+    if (fromVariable) give(name + "Kind", "var");
+    if (!given_.try_emplace(name, value.substr(fromVariable ? 1 : 0)).second)
+        fail(fmt::format("\"{}\" is given twice", name));
+}
+
+void Arguments::write(DMemoryWriter& out, const Resolver& resolve) const {
+    for (const FieldLayout& field : layout_.fields) writeField(out, field, resolve);
+}
+
+void Arguments::writeField(DMemoryWriter& out, const FieldLayout& field, const Resolver& resolve) const {
+    constexpr int16_t kTypeWord = 0;
+    if (field.form == Form::Text) {
+        out.writeShort(kTypeWord);
+        out.writeBytes(statement_.text.value_or(""));
+        out.writeChar(0);
+        return;
+    }
+
+    std::vector<int> values;
+    if (const auto given = given_.find(field.name); given != given_.end())
+        for (const std::string& word : split(given->second, ',')) values.push_back(resolve(word, field.meaning));
+    if (values.empty() && field.fallback == params::kRequired) fail(fmt::format("\"{}\" is missing", field.name));
+    for (const int value : values)
+        if (field.form != Form::Full && !std::in_range<int16_t>(value))
+            fail(fmt::format("{} does not fit \"{}\"", value, field.name));
+
+    if (field.form == Form::List) {
+        out.writeShort(kTypeWord);
+        out.writeShort(static_cast<int16_t>(values.size()));
+        for (const int value : values) out.writeShort(static_cast<int16_t>(value));
+        return;
+    }
+    if (std::ssize(values) > field.count) fail(fmt::format("\"{}\" takes at most {}", field.name, field.count));
+    values.resize(field.count, field.fallback);
+    for (const int value : values) {
+        out.writeShort(kTypeWord);
+        if (field.form == Form::Slot || field.form == Form::Full)
+            out.writeInt(value);
+        else
+            out.writeShort(static_cast<int16_t>(value));
+    }
+}
+
+void Arguments::fail(const std::string& reason) const {
+    throw BakeError(statement_.place, fmt::format("{}: {}", layout_.name, reason));
+}
+
+}  // namespace bake

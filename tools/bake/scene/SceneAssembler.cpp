@@ -1,0 +1,228 @@
+#include "SceneAssembler.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "../Steps.h"
+#include "Arguments.h"
+#include "core/DMemoryWriter.h"
+#include "script/format/SceneFile.h"
+
+namespace bake {
+namespace {
+
+const CommandLayout& layoutOf(const Statement& statement) {
+    const auto& layouts = commandLayouts();
+    const auto found = std::ranges::find(layouts, statement.words[0], &CommandLayout::name);
+    if (found == layouts.end())
+        throw BakeError(statement.place, fmt::format("there is no command \"{}\"", statement.words[0]));
+    return *found;
+}
+
+class Assembler {
+public:
+    explicit Assembler(const SceneNames& names) : names_(names) {}
+
+    Scene assemble(const std::vector<Statement>& statements) {
+        for (const Statement& statement : statements) read(statement);
+        endList();
+
+        DMemoryWriter file;
+        file.writeBytes(std::string(scene_file::kHeaderBytes, '\0'));
+        int offset = scene_file::kHeaderBytes + scene_file::kOffsetBytes * static_cast<int>(lists_.size());
+        if (lists_.empty()) file.writeInt(offset);
+        for (const Bytes& list : lists_) file.writeInt(std::exchange(offset, offset + static_cast<int>(list.size())));
+        for (const Bytes& list : lists_) file.writeBytes(list);
+        return {file.bytes(), std::move(references_)};
+    }
+
+private:
+    struct Jump {
+        std::string label, place;
+        int offset;
+    };
+
+    /// The list being written.
+    struct List {
+        DMemoryWriter out;
+        int16_t sections = 0;
+        bool inSection = false;
+        std::map<std::string, int> labels;
+        std::vector<Jump> jumps;
+    };
+
+    void read(Statement statement) {
+        if (statement.closesBlock) closeBlock(statement.place);
+        const bool guarded = !statement.words.empty() && statement.words[0] == "if";
+        if (guarded) statement.words.erase(statement.words.begin());
+        if (statement.words.empty()) {
+            if (guarded || statement.text || statement.opensBlock) throw BakeError(statement.place, "expected a command");
+            return;
+        }
+        if (guarded && !statement.opensBlock) throw BakeError(statement.place, "\"if\" needs a block");
+
+        const std::string& name = statement.words[0];
+        if (table_) return readEntry(statement);
+        if (name == "list" || name == "section" || name == "label") return readMark(statement);
+        if (!list_ || !list_->inSection) beginSection(statement.place, "");
+        if (name == "block" && statement.opensBlock) return openBlock(statement.place);
+        readCommand(statement);
+    }
+
+    void readMark(const Statement& statement) {
+        const std::string& name = statement.words[0];
+        const bool isLabel = name == "label";
+        if (statement.opensBlock || statement.words.size() != (isLabel ? 2u : 1u))
+            throw BakeError(statement.place, isLabel ? "expected: label NAME" : "expected: " + name + " [\"title\"]");
+
+        if (name == "list") {
+            endList();
+            beginList();
+        } else if (name == "section") {
+            beginSection(statement.place, statement.text.value_or(""));
+        } else {
+            if (!list_ || !list_->inSection) beginSection(statement.place, "");
+            if (!list_->labels.try_emplace(statement.words[1], serial_ + 1).second)
+                throw BakeError(statement.place, "this list already has that label");
+        }
+    }
+
+    void readCommand(const Statement& statement) {
+        const CommandLayout& layout = layoutOf(statement);
+        if (layout.entries > 0) {
+            if (!statement.opensBlock || statement.words.size() > 1)
+                throw BakeError(statement.place, "expected a block of \"unit\" lines");
+            openBlocks_.push_back(statement.place);
+            writeCode(layout.code);
+            table_ = &layout;
+            entriesLeft_ = layout.entries;
+            return;
+        }
+        if (statement.opensBlock) {
+            if (!layout.isTest) throw BakeError(statement.place, "only a test can guard a block");
+            openBlock(statement.place);
+        }
+
+        const bool claimsEnd = layout.code == ScriptCode::ChildInfo && !afterBegin_;
+        writeCode(layout.code);
+        writeFields(layout, statement);
+        endCommand();
+        if (claimsEnd) {
+            writeCode(ScriptCode::BlockEnd);
+            writeFiller();
+        }
+    }
+
+    void readEntry(const Statement& statement) {
+        if (statement.words[0] != "unit" || statement.opensBlock)
+            throw BakeError(statement.place, "expected \"unit\" or \"}\"");
+        if (entriesLeft_-- == 0)
+            throw BakeError(statement.place, fmt::format("there is room for {} units", table_->entries));
+        writeFields(*table_, statement);
+    }
+
+    void writeFields(const CommandLayout& layout, const Statement& statement) {
+        if (layout.code == ScriptCode::ActorTalk) names_.checkSpeakers(statement.text.value_or(""), statement.place);
+        Arguments(layout, statement).write(list_->out, [&](const std::string& word, params::As meaning) {
+            if (meaning != params::As::Label || word.starts_with('@'))
+                return names_.valueOf(word, meaning, statement.place, references_);
+            list_->jumps.push_back({word, statement.place, list_->out.getDataLength() + int{sizeof(int16_t)}});
+            return 0;
+        });
+    }
+
+    void openBlock(const std::string& place) {
+        openBlocks_.push_back(place);
+        writeCode(ScriptCode::BlockBegin);
+        afterBegin_ = true;
+    }
+
+    void closeBlock(const std::string& place) {
+        if (openBlocks_.empty()) throw BakeError(place, "there is no block to close");
+        openBlocks_.pop_back();
+        if (table_) {
+            for (; entriesLeft_ > 0; --entriesLeft_) writeFields(*table_, {place});
+            table_ = nullptr;
+        } else {
+            writeCode(ScriptCode::BlockEnd);
+        }
+        endCommand();
+    }
+
+    void beginList() {
+        list_.emplace();
+        ++serial_;
+    }
+
+    /// A section opens with a note, because a restarted or newly selected list passes over its first command.
+    void beginSection(const std::string& place, const std::string& title) {
+        if (!list_) beginList();
+        endSection();
+        ++serial_;
+        ++list_->sections;
+        list_->inSection = true;
+        writeFiller();
+        readCommand({.place = place, .words = {"note"}, .text = title});
+    }
+
+    void endSection() {
+        if (!openBlocks_.empty()) throw BakeError(openBlocks_.back(), "this block is never closed");
+        if (std::exchange(list_->inSection, false)) writeCode(ScriptCode::BlockEnd);
+    }
+
+    void endList() {
+        if (!list_) return;
+        endSection();
+        Bytes body = list_->out.bytes();
+        for (const Jump& jump : list_->jumps) {
+            if (!list_->labels.contains(jump.label))
+                throw BakeError(jump.place, fmt::format("this list has no label \"{}\"", jump.label));
+            DMemoryWriter serial;
+            serial.writeInt(list_->labels.at(jump.label));
+            body.replace(jump.offset, serial.bytes().size(), serial.bytes());
+        }
+        DMemoryWriter list;
+        list.writeShort(list_->sections);
+        lists_.push_back(list.bytes() + body);
+    }
+
+    void writeCode(ScriptCode code) {
+        list_->out.writeShort(static_cast<int16_t>(code));
+        ++serial_;
+    }
+    void writeFiller() { list_->out.writeBytes(std::string(scene_file::kFillerBytes, '\0')); }
+    void endCommand() {
+        if (std::exchange(afterBegin_, false)) writeFiller();
+    }
+
+    const SceneNames& names_;
+    std::vector<Reference> references_;
+    std::vector<Bytes> lists_;
+    std::optional<List> list_;
+    std::vector<std::string> openBlocks_;
+    const CommandLayout* table_ = nullptr;  ///< the command whose entries are being read
+    int entriesLeft_ = 0;
+    int serial_ = -1;
+    bool afterBegin_ = false;
+};
+
+}  // namespace
+
+Scene assembleScene(std::string_view source, const std::string& file, const SceneNames& names) {
+    return Assembler(names).assemble(readStatements(source, file));
+}
+
+void planScenes(Plan& plan) {
+    const auto files = filesUnder(plan.sample.source / "scenes", ".scene");
+    if (files.empty()) return;
+    const SceneNames names(plan.sample.source / "json");
+    for (const fs::path& file : files) {
+        Scene scene = assembleScene(readFile(file), file.string(), names);
+        std::ranges::move(scene.references, std::back_inserter(plan.references));
+        plan.addBytes(file.string(), plan.sample.output("Scenes/" + file.stem().string() + ".eex_new"), scene.bytes);
+    }
+}
+
+}  // namespace bake

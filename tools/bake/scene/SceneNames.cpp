@@ -1,0 +1,197 @@
+#include "SceneNames.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "../Variant.h"
+
+namespace bake {
+namespace {
+
+using params::As;
+
+/// Each word stands for one more than the word before it, from 0, unless it says "=n".
+const std::map<As, std::string_view> kVocabulary = {
+    {As::Switch, "no yes"},
+    {As::General, "none=-1"},
+    {As::Anyone, "none=-1 any=1024 ours enemy selected"},
+    {As::GeneralNumber, "none"},
+    {As::Item, "none=-1"},
+    {As::Weapon, "default none"},
+    {As::Coat, "default none"},
+    {As::Assist, "default none"},
+    {As::BackgroundMode, "picture chart floor"},
+    {As::Facing, "keep=-1 up right down left"},
+    {As::Side, "own friend enemy"},
+    {As::SideGroup, "none=-1 own friend enemy assist ours foes all"},
+    {As::Selection, "general place area"},
+    {As::AiMode, "wait attack hold hunt advance follow flee brawl"},
+    {As::AbilityStep, "none=-2 power=0 defence intelligence burst fortune movement hp"},
+    {As::StepChange, "lower set raise"},
+    {As::StateBits,
+     "paralysis=2 seal=4 confusion=8 poison=16 blindness=64 cure=128 coma=256 reversal=1024 no-healing=4096"},
+    {As::Goal, "yes no"},
+    {As::Fighter, "enemy own"},
+    {As::FallenFighter, "own enemy"},
+    {As::Comparison, "at-least below equal at-most above"},
+    {As::Relation, "equal at-least at-most above below"},
+    {As::Change, "set add subtract"},
+    {As::Arithmetic, "add subtract set multiply divide remainder"},
+    {As::OperandKind, "number pointer reference var=4"},
+    {As::TargetKind, "through-pointer pointer var"},
+    {As::Transfer, "read write"},
+    {As::Property,
+     "story-image face power defence intelligence burst fortune max-hp max-mp base-power base-defence "
+     "base-intelligence base-burst base-fortune battles falls side job level exp weapon weapon-level weapon-exp coat "
+     "coat-level coat-exp assist battle-image place y x acted facing hp mp power-step defence-step "
+     "intelligence-step burst-step fortune-step movement-step"},
+    {As::Ability,
+     "power defence intelligence burst fortune max-hp max-mp hp mp level base-power base-defence base-intelligence "
+     "base-burst base-fortune face"},
+    {As::CopyCode,
+     "power=17 defence=19 intelligence=21 burst=23 fortune=25 base-power=33 base-defence base-intelligence "
+     "base-burst base-fortune weapon=46 weapon-level weapon-exp coat coat-level coat-exp assist"},
+    {As::Purse, "money scene gauge"},
+    {As::ArmyMode, "join ally leave=255"},
+    {As::CountKind, "gear consumable goods"},
+    {As::Possession, "skill effect effect-type"},
+};
+
+constexpr int kFirstFloorPicture = 41;
+constexpr int kFirstTune = 2;
+constexpr int kFirstGear = 2;
+/// Level offsets above this count downwards.
+constexpr int kLargestLevelOffset = 50;
+
+std::optional<int> toInt(std::string_view word) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<int> namedValue(const std::string& word, As meaning) {
+    if (!kVocabulary.contains(meaning)) return std::nullopt;
+    int value = -1;
+    for (const std::string& entry : words(kVocabulary.at(meaning))) {
+        const auto parts = split(entry, '=');
+        value = parts.size() > 1 ? *toInt(parts[1]) : value + 1;
+        if (parts[0] == word) return value;
+    }
+    return std::nullopt;
+}
+
+/// "Warden's Plate" is wardens-plate.
+std::string slug(const std::string& name) {
+    std::string result;
+    for (const unsigned char c : name)
+        if (c != '\'') result += c == ' ' ? '-' : static_cast<char>(std::tolower(c));
+    return result;
+}
+
+int sceneCode(const std::string& word, const std::string& place) {
+    const auto parts = split(word, ':');
+    if (parts.size() == 2 && parts[0] == "battle") return 2 * sceneNumber(parts[1], place);
+    if (parts.size() == 2 && parts[0] == "story" && sceneNumber(parts[1], place) > 0)
+        return 2 * sceneNumber(parts[1], place) - 1;
+    throw BakeError(place, "expected battle:N, or story:N from 1");
+}
+
+}  // namespace
+
+int sceneNumber(const std::string& word, const std::string& place) {
+    if (const auto value = toInt(word)) return *value;
+    throw BakeError(place, fmt::format("\"{}\" is not a number", word));
+}
+
+SceneNames::SceneNames(const fs::path& tables) {
+    speakers_ = load(tables, generals_);
+    load(tables, items_);
+    load(tables, jobs_);
+    if (!fs::exists(tables / "const.json")) return;
+    const nlohmann::json constants = parseJson(tables / "const.json").at(0);
+    weaponCount_ = constants.value("WEAPON_NUM", 0);
+    coatCount_ = constants.value("COAT_NUM", 0);
+}
+
+std::set<std::string> SceneNames::load(const fs::path& tables, Table& table) {
+    const auto column = split(table.column, '.');
+    const fs::path file = tables / (column[0] + ".json");
+    std::set<std::string> names;
+    if (!fs::exists(file)) return names;
+    for (const auto& row : parseJson(file)) {
+        const std::string name = row.value("name", "");
+        table.ids.try_emplace(slug(name), row.value(column[1], 0));
+        names.insert(name);
+    }
+    return names;
+}
+
+void SceneNames::checkSpeakers(const std::string& talk, const std::string& place) const {
+    for (const std::string& line : split(talk, '\n')) {
+        if (speakers_.empty() || !line.starts_with('&') || line.starts_with("&*")) continue;
+        const std::string name = line.substr(1, line.find('|') - 1);
+        if (!speakers_.contains(name)) throw BakeError(place, fmt::format("no general is called \"{}\"", name));
+    }
+}
+
+int SceneNames::valueOf(const std::string& word, As meaning, const std::string& place,
+                        std::vector<Reference>& references) const {
+    if (word.starts_with('@')) return sceneNumber(word.substr(1), place);
+    if (const auto value = namedValue(word, meaning)) return *value;
+
+    const auto idIn = [&](const Table& table) {
+        const auto id = table.ids.contains(word) ? table.ids.at(word) : toInt(word);
+        if (!id || *id < 1) throw BakeError(place, fmt::format("{} has no \"{}\"", table.column, word));
+        references.push_back({Reference::Kind::Id, table.column, std::to_string(*id), place});
+        return *id;
+    };
+    const auto numberOfFile = [&](const char* pattern) {
+        const int number = sceneNumber(word, place);
+        references.push_back({Reference::Kind::File, fmt::format(fmt::runtime(pattern), number), "", place});
+        return number;
+    };
+    const auto gear = [&](int itemsBefore) {
+        const int row = idIn(items_) - 1 - itemsBefore;
+        if (row < 0) throw BakeError(place, fmt::format("\"{}\" is not worn there", word));
+        return row + kFirstGear;
+    };
+
+    switch (meaning) {
+        case As::General:
+        case As::Anyone: return word.starts_with('$') ? -2 - sceneNumber(word.substr(1), place) : idIn(generals_) - 1;
+        case As::GeneralNumber: return idIn(generals_);
+        case As::Item: return idIn(items_) - 1;
+        case As::Weapon: return gear(0);
+        case As::Coat: return gear(weaponCount_);
+        case As::Assist: return gear(weaponCount_ + coatCount_);
+        case As::Job: return idIn(jobs_) - 1;
+        case As::StoryPicture: return numberOfFile("img/Mmap/{}.jpg") - 1;
+        case As::WalkScene: return numberOfFile("img/Mmap/{}.jpg") - kFirstFloorPicture;
+        case As::BattleMap: return numberOfFile("img/HM/{}.jpg") - 1;
+        case As::Music: return numberOfFile("Musics/{0:02}-AudioTrack {0:02}.mp3") - kFirstTune;
+        case As::Sound:
+            references.push_back({Reference::Kind::Id, "dic_sounds.id", word, place});
+            return sceneNumber(word, place);
+        case As::Scene: return sceneCode(word, place);
+        case As::LevelOffset: {
+            const int offset = sceneNumber(word, place);
+            return offset < 0 ? kLargestLevelOffset - offset : offset;
+        }
+        default: break;
+    }
+
+    if (const auto plus = word.find('+'); meaning == As::StateBits && plus != std::string::npos)
+        return valueOf(word.substr(0, plus), meaning, place, references) |
+               valueOf(word.substr(plus + 1), meaning, place, references);
+    if (toInt(word) || !kVocabulary.contains(meaning)) return sceneNumber(word, place);
+    std::vector<std::string> choices;
+    for (const std::string& entry : words(kVocabulary.at(meaning))) choices.push_back(split(entry, '=')[0]);
+    throw BakeError(place, fmt::format("\"{}\" is none of {}", word, fmt::join(choices, ", ")));
+}
+
+}  // namespace bake

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "../Source.h"
+
+namespace bake {
+
+/// One command of scene text.
+struct Statement {
+    std::string place;
+    bool closesBlock = false;  ///< it begins with "}"
+    bool opensBlock = false;   ///< it ends with "{"
+    /// The command's name and its values, without the texts.
+    std::vector<std::string> words{};
+    /// The quoted texts, one to a line.
+    std::optional<std::string> text{};
+};
+
+/// A line that begins with a quote, or follows one that ends with a backslash, belongs to the statement before it.
+std::vector<Statement> readStatements(std::string_view source, const std::string& file);
+
+}  // namespace bake
