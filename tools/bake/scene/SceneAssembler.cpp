@@ -58,7 +58,8 @@ private:
         const bool guarded = !statement.words.empty() && statement.words[0] == "if";
         if (guarded) statement.words.erase(statement.words.begin());
         if (statement.words.empty()) {
-            if (guarded || statement.text || statement.opensBlock) throw BakeError(statement.place, "expected a command");
+            if (guarded || statement.text || statement.opensBlock)
+                throw BakeError(statement.place, "expected a command");
             return;
         }
         if (guarded && !statement.opensBlock) throw BakeError(statement.place, "\"if\" needs a block");
