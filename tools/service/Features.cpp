@@ -3,9 +3,11 @@
 namespace service {
 
 // Each is defined in a file of its own in features/.
+void addTreasureHunt(Routes& routes);
 void addScriptVariables(Routes& routes);
 
 void addFeatures(Routes& routes) {
+    addTreasureHunt(routes);
     addScriptVariables(routes);
 }
 

@@ -1,10 +1,77 @@
 #pragma once
 
-/// The treasure hunt's data.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "screens/classic/missions/TreasureHunt.h"
+
+/// Counts what the player's generals do in a battle, reports it after a win, and holds the treasure hunt that these
+/// reports feed. A general's key is his id plus 1, and so is a strategy's.
 class SearchDragonsCtrl {
 public:
     static SearchDragonsCtrl* getInstance();
 
-    /// Notes a variable for the report at the end of the stage.
-    void addVariableNum(int variable, int value);
+    // ---- The running battle
+
+    void clearSearchDragons() { battle = {}; }
+    void killPeopleActor(int side, int n) { battle.m_killPeople[side] += n; }
+    void KilledJobEnEmyActor(int classId, int n) { battle.m_killedJobEnEmy[classId] += n; }
+    void killJobPeopleActor(int classId, int n) { battle.m_killJobPeople[classId] += n; }
+    void addHeroHarm(int generalKey, int n) { battle.m_heroHarm[generalKey] += n; }
+    void skillTimesActor(int generalKey, int strategyKey, int n) { battle.m_skillTimes[generalKey][strategyKey] += n; }
+    void clearActionKillActor(int generalKey) { battle.m_actionKill.erase(generalKey); }
+    void addActionKillActor(int generalKey, int n) { battle.m_actionKill[generalKey] += n; }
+    void clearActionHeroHarmActor(int generalKey) { battle.m_actionHeroHarm.erase(generalKey); }
+    void addActionHeroHarmActor(int generalKey, int n) { battle.m_actionHeroHarm[generalKey] += n; }
+    void addVariableNum(int variable, int value) { battle.m_variableNum[variable] = value; }
+    void addOwnHurt(int generalKey, int n) { battle.m_ownHurt[generalKey] += n; }
+
+    struct BestAction {
+        int generalKey = 0;
+        int value = 0;
+    };
+
+    int getTotalKillPeople(int side) { return battle.m_killPeople[side]; }
+    int getTotalHeroHarm() const;
+    int getTotalOwnHurt() const;
+    /// How many different strategies the general has used.
+    int getSkillTimesActor(int generalKey) { return static_cast<int>(battle.m_skillTimes[generalKey].size()); }
+    int getSkillTimesTotalActor() const;
+    /// Among each general's latest action; a tie goes to the lower key.
+    BestAction getMaxActionKillActor() const { return bestOf(battle.m_actionKill); }
+    BestAction getMaxActionHeroHarmActor() const { return bestOf(battle.m_actionHeroHarm); }
+
+    // ---- The service
+
+    /// The stage under which the running battle is reported.
+    static int stageKey();
+    /// The statistics as one line of JSON.
+    std::string StrSearchDragonsData();
+    /// Reports a won battle.
+    void getSearchDragonsEnd(int gkid, int cycleNum);
+    /// Fetches the activity. The callback runs only when it has arrived.
+    void getSearchDragonsAct(std::function<void()> callback);
+    void getSearchDragonsActHod() { getSearchDragonsAct({}); }
+
+    void clearData() { activity = {}; }
+    bool bIsRedDot() const { return activity.bIsRedDot(); }
+
+    TreasureHunt activity;
+
+private:
+    using Counts = std::map<int, int>;
+
+    static BestAction bestOf(const Counts& actions);
+
+    struct Statistics {
+        Counts m_killPeople;      ///< By the side of the fallen.
+        Counts m_killedJobEnEmy;  ///< By the class of the fallen.
+        Counts m_killJobPeople;   ///< By the class of the victor.
+        Counts m_heroHarm;
+        std::map<int, Counts> m_skillTimes;
+        Counts m_actionKill, m_actionHeroHarm;
+        Counts m_variableNum;  ///< The script's switches above 255.
+        Counts m_ownHurt;      ///< Hit points lost to states.
+    } battle;
 };

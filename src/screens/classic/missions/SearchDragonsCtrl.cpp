@@ -1,0 +1,107 @@
+#include "screens/classic/missions/SearchDragonsCtrl.h"
+
+#include <fmt/format.h>
+#include <json/value.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/ModConst.h"
+#include "net/HttpManager.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kServiceOk = 1;
+
+int sumOf(const std::map<int, int>& counts) {
+    int sum = 0;
+    for (const auto& [key, count] : counts) sum += count;
+    return sum;
+}
+
+json byClass(const std::map<int, int>& counts, const char* countKey) {
+    json list = json::array();
+    for (const auto& [classId, count] : counts) list.push_back({{"cid", classId}, {countKey, count}});
+    return list;
+}
+
+}  // namespace
+
+SearchDragonsCtrl* SearchDragonsCtrl::getInstance() {
+    static SearchDragonsCtrl instance;
+    return &instance;
+}
+
+int SearchDragonsCtrl::getTotalHeroHarm() const {
+    return sumOf(battle.m_heroHarm);
+}
+
+int SearchDragonsCtrl::getTotalOwnHurt() const {
+    return sumOf(battle.m_ownHurt);
+}
+
+int SearchDragonsCtrl::getSkillTimesTotalActor() const {
+    int sum = 0;
+    for (const auto& [general, uses] : battle.m_skillTimes) sum += sumOf(uses);
+    return sum;
+}
+
+SearchDragonsCtrl::BestAction SearchDragonsCtrl::bestOf(const Counts& actions) {
+    BestAction best{actions.empty() ? 0 : actions.begin()->first};
+    for (const auto& [key, value] : actions)
+        if (value > best.value) best = {key, value};
+    return best;
+}
+
+int SearchDragonsCtrl::stageKey() {
+    const int named = history->var(Var::TreasureHuntStage);
+    return named != 0 ? named : history->game_scene;
+}
+
+std::string SearchDragonsCtrl::StrSearchDragonsData() {
+    std::set<int> generals, classes, switches;
+    for (const HistoryActor* general : history->battle_own) {
+        generals.insert(general->actorId + 1);
+        classes.insert(qvData->dicJobClass[general->GetActorOccuType()].cid);
+    }
+    for (const auto& [number, value] : battle.m_variableNum)
+        if (value > 0) switches.insert(number);
+
+    return js::dump(json{{"killPeople", getTotalKillPeople(static_cast<int>(Side::Enemy))},
+                         {"actionKillActor", getMaxActionKillActor().value},
+                         {"totalHeroHarm", getTotalHeroHarm()},
+                         {"actionHeroHarm", getMaxActionHeroHarmActor().value},
+                         {"heroList", generals},
+                         {"jobCidList", classes},
+                         {"jobCidKillList", byClass(battle.m_killJobPeople, "iKilled")},
+                         {"killedJobEnEmy", byClass(battle.m_killedJobEnEmy, "iKilledEnEmy")},
+                         {"skillTimes", getSkillTimesTotalActor()},
+                         {"variableList", switches},
+                         {"gkid", stageKey()}});
+}
+
+void SearchDragonsCtrl::getSearchDragonsEnd(int gkid, int cycleNum) {
+    const int difficulty = history->var(modConst->VAR_DIFFICULTY);
+    const json body{
+        {"gkid", gkid}, {"cycleNum", cycleNum}, {"difficulty", difficulty}, {"searchDragons", StrSearchDragonsData()}};
+    HttpManager::getInstance()->postJsonNew(
+        funConst->url(Endpoint::UpdateMonthTaskActivityGK), body, {},
+        fmt::format("&gkid={}&cycleNum={}&difficulty={}", gkid, cycleNum, difficulty));
+}
+
+void SearchDragonsCtrl::getSearchDragonsAct(std::function<void()> callback) {
+    const auto onReply = [this, callback = std::move(callback)](int code, json& reply) {
+        Json::Value document;
+        if (code != kServiceOk || !js::parse(js::dump(reply), document)) return;
+        clearData();
+        activity.loadJson(js::member(js::member(js::member(document, "message"), "monthTaskAct"), "taskAct"));
+        if (callback) callback();
+    };
+    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetMonthTaskActivity), nullptr, onReply);
+}
