@@ -75,6 +75,10 @@ public:
     int EDITION_BESIEGE = 0;
     /// The classic AI heals only below two fifths of the HP, and story screens open the old general information dialog.
     int EDITION_HEAL_THRESHOLD = 0;
+    /// The extra targets of a hit pattern take 60 percent instead of 80.
+    int EDITION_WEAK_SPLASH = 0;
+    /// Double strikes and deadly blows come with a smaller lead in ability.
+    int EDITION_EARLY_STRIKES = 0;
 
     // Battles.
     int16_t GUIDE_ON = 0;                ///< The first battle's tutorial.

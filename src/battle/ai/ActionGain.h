@@ -19,10 +19,14 @@ struct ActionGain {
     explicit ActionGain(DMemoryReader* reader);
     void saveGain(DMemoryWriter* writer) const;
 
+    /// As a new action, but the outcome list keeps its storage.
+    void reset();
+
     /// Null when the action affects nobody.
     ActionSingleGain* firstGain() { return gains.empty() ? nullptr : &gains[0]; }
     /// The main target: the general of the first outcome, or null.
     HistoryActor* firstTarget() const { return gains.empty() ? nullptr : gains[0].general; }
+    bool affects(const HistoryActor* general) const;
     bool isNormalAttack() const { return !skill && !item; }
 
     int32_t moveIndex = 0;  ///< the entry of the move list that it is made from, or `kNoMove`
@@ -31,6 +35,8 @@ struct ActionGain {
     SkillAttr* skill = nullptr;
     GoodAttr* item = nullptr;
     OutcomeList gains;  ///< one for each hit on a general, the main target first (singleGains)
+
+    DPoint pierceEndCell = ActionSingleGain::kNoCell;  ///< the first cell behind the victims of a piercing line
 
     int32_t killCount = 0;        ///< outcomes whose damage reaches the general's HP (fallen count)
     int32_t mainDamage = 0;       ///< to the main target, positive

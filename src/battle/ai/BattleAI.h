@@ -12,6 +12,7 @@
 #include "battle/ai/AiCodes.h"
 #include "battle/ai/DeadWords.h"
 #include "battle/ai/MovePath.h"
+#include "state/BoundedList.h"
 
 class HistoryActor;
 
@@ -103,6 +104,8 @@ public:
     static double CaculateActionSingalGainValue(ActionSingleGain* outcome, double counterPenalty);
     static double CaculateStateEffectValue(ActionSingleGain* outcome);
     static double CaculateHistoryActorValue(HistoryActor* general);
+    /// The smallest squared distance to a general of one of the three side lists, at most 1000.
+    static int CaculateNearestActorDistanceBySide(int x, int y, const BoundedList<HistoryActor*>* list);
     int CaculateNearestOpposedActorDistanceByActionGain(const ActionGain* gain) const;
 
     // ---- The real outcome, in outcome/
@@ -133,7 +136,8 @@ public:
     int32_t reflectPending = 0;                         ///< some target has reflected damage
     CellSet movePoints;                                 ///< every cell on a path of the move list
     CellSet attackPoints;                               ///< every cell that can be attacked from one of those
-    bool guideLock = false;  ///< the tutorial drives the battle, so no menu opens (no-menu flag)
+    bool freeCrossing = false;  ///< the player picks the cell of a special move: every step costs 1
+    bool guideLock = false;     ///< the tutorial drives the battle, so no menu opens (no-menu flag)
 
     // ---- The exchange shown before a direct attack
     bool previewMode = false;          ///< no deadly blow is rolled (predicting)
@@ -218,4 +222,15 @@ public:
     int32_t followUpHold = 0;            ///< the remaining follow-ups wait
     HistoryActor* savedActor = nullptr;  ///< becomes the acting general again
     std::function<void()> afterAction;   ///< run once when the action has been shown (endOfActionCallback)
+
+private:
+    /// What `general` would do to `actor` in return. Valid until the next call.
+    const ActionGain& estimateCounter(HistoryActor* general);
+    bool classicRulesPrefer(const ActionGain& best, ActionGain& candidate);
+    bool classicFiguresPrefer(const ActionGain& best, ActionGain& candidate);
+    bool newerRulesPrefer(const ActionGain& best, const ActionGain& candidate);
+    bool avoidsCounter(const ActionGain& candidate);
+    double uncachedGainValue(ActionGain& gain, bool& positive);
+
+    ActionGain counterEstimate;
 };

@@ -68,9 +68,11 @@ enum Value : int {
     PowerFormula83 = 83,  ///< This and the other formula kinds only choose how the power is worked out.
     PowerFormula84 = 84,
     PowerFormula85 = 85,
+    RandomTargets = 88,
     ReviveGeneral = 89,  ///< The general `hurt_num`.
     SetTimeOfDay = 90,
     SecondMove = 93,
+    StraightPush = 94,
     InterimEffects = 95,
     SwapDayAndNight = 96,
     Pull = 97,
@@ -86,6 +88,8 @@ enum Value : int {
     PowerFormula125 = 125,
     Effect126 = 126,
     Summon = 127,
+    PiercingLine = 128,
+    Chain = 129,
     Effect130 = 130,
     DesperateStrike = 131,  ///< Paid in percent of the caster's HP.
     Link = 132,
@@ -133,7 +137,11 @@ enum Value : int {
     Enemy = 0,
     Friend = 1,
     Cell = 3,  ///< Never cast in automatic play.
+    CasterMove = 4,
     AroundCaster = 5,
+    FriendsAround = 6,
+    EnemiesAtCell = 7,
+    FriendsAtCell = 8,
 };
 }  // namespace SkillTarget
 
