@@ -18,6 +18,7 @@ public:
     static BattleActor* getBattleActor(int actorId);
     /// Clears the gain marks of every unit view.
     static void ClearGain();
+    static void refreshOwnDicSkinGoods();
     static std::vector<int16_t> getOwnDicSkinGoods() { return ownDicSkinGoods; }
     static void setOwnDicSkinGoods(std::vector<int16_t> skins) { ownDicSkinGoods = std::move(skins); }
 

@@ -71,15 +71,19 @@ public:
 
     // ---- Saves
 
+    /// A failed load leaves the running game as it was. To know beforehand, use state/save/CheckedSave.h.
     bool LoadHistory(int slot);
     bool LoadHistory(int slot, DHistoryParser* parser);
     /// A save that is already out of its container.
     bool LoadHistory(std::string_view data, bool challenge);
+    /// Makes a record that has been read the running game: in part after a challenge, else after a reset.
+    void restore(DHistoryParser* parser, bool challenge);
     void ParseHistory(DHistoryParser* parser);
     /// The partial restore on the way back from a challenge.
     void ParseChallenge(DHistoryParser* parser);
     /// Fills the parser's record from the running game.
     void getHistory(DHistoryParser* parser);
+    /// False when nothing was written: the write failed, or a replay is playing.
     bool SaveHistory(int slot);
     void SaveSDAutoHistory();
     /// The snapshot slot as Base64 text.

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "app/Chess.h"
+#include "core/CutText.h"
 #include "core/ImagePaths.h"
 #include "core/TextUtils.h"
 #include "data/ChessData.h"
@@ -17,12 +18,6 @@ constexpr int kEditNote = 255;
 constexpr size_t kNoteKeyDigits = 5;
 
 constexpr int kFirstSpecialItem = 100000, kFirstAvatar = 200000, kFirstShowcasePicture = 230000;
-
-/// At most `bytes` bytes, without splitting a character.
-std::string cutText(const std::string& text, size_t bytes) {
-    while (bytes > 0 && bytes < text.size() && (text[bytes] & 0xC0) == 0x80) --bytes;
-    return text.substr(0, bytes);
-}
 
 template <class List, class Value, class Field>
 int indexOf(const List& list, const Value& value, Field field) {

@@ -114,9 +114,16 @@ bool DHistoryParser::loadDebugRemoteFile(const std::string& name) {
     // On its way through a web form every "+" has become a blank.
     std::ranges::replace(*text, ' ', '+');
     const auto container = engine::base64Decode(*text);
-    if (!container) return false;
-    const auto data = SecretFile().decryptData(std::string(container->begin(), container->end()));
+    return container && loadContainer(std::string(container->begin(), container->end()));
+}
+
+bool DHistoryParser::loadContainer(std::string_view bytes) {
+    const auto data = SecretFile().decryptData(bytes);
     return data && parseEitherLayout(*data);
+}
+
+bool DHistoryParser::loadSlot(int slot) {
+    return funConst->LOAD_REMOTE_SAVE_FILE ? LoadDebugRemoteHistory(slot) : LoadHistory(slot);
 }
 
 std::optional<std::string> DHistoryParser::encryptData() {

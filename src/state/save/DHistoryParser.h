@@ -32,6 +32,10 @@ public:
     [[nodiscard]] bool LoadHistory(int slot);
     /// A save in the uncompressed layout that is already out of its container.
     [[nodiscard]] bool LoadHistory(std::string_view data);
+    /// The bytes of a save file.
+    [[nodiscard]] bool loadContainer(std::string_view bytes);
+    /// Reads a slot in the way that LOAD_REMOTE_SAVE_FILE asks for.
+    [[nodiscard]] bool loadSlot(int slot);
     /// Prefers a copy that support staff have put beside the saves as Base64 text.
     [[nodiscard]] bool LoadDebugRemoteHistory(int slot);
     [[nodiscard]] bool loadDebugRemoteFile(const std::string& name);
