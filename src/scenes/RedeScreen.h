@@ -26,6 +26,8 @@ public:
         BattleRequested,
     };
 
+    RedeScreen() : Screen(ScreenId::Rede) {}
+
     /// Rebuilds the drawing order of the generals on stage.
     void InitActorQueue();
     void gameEnding();

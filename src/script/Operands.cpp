@@ -78,4 +78,8 @@ bool replayIsPlaying() {
     return replay.mode == BattleReplay::Mode::Playing;
 }
 
+void keepVariable(int number, int value, int kind) {
+    if (!replayIsPlaying()) history->saveVarValToFile(number, value, kind);
+}
+
 }  // namespace script

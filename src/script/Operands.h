@@ -53,5 +53,7 @@ constexpr int kSecondSceneSet = 123, kSecondSceneSetOffset = 100;
 /// Null outside a battle.
 BattleScreen* battleScreen();
 bool replayIsPlaying();
+/// Sends a server-kept variable to the service, unless it was a replay that wrote it.
+void keepVariable(int number, int value, int kind);
 
 }  // namespace script

@@ -18,6 +18,8 @@ enum class Var : int {
     FixedLevel = 4051,             ///< the level of that mode
     StageNumeral = 4052,           ///< numeral in a stage title; also multiplies the replay checkpoint
     ParalysisBlinds = 4053,        ///< 1: the paralysis state bit is replaced by blindness
+    TakenItemLevel = 4069,         ///< of the item that a script last took away
+    TakenItemExp = 4070,           ///< its experience
     HistoricalNoteMode = 4071,     ///< 1 to 4: info texts become notes of that list; 255: they edit a note
     ItemCountQuery = 4072,         ///< above 10000: the value command counts item (value - 10001)
     ListPlaceOrItemStep = 4080,    ///< 1: a general operand is a place in the own list; 1 to 10: bonus item step
@@ -28,10 +30,12 @@ enum class Var : int {
     RecomputeArmyOnSortie = 4085,  ///< not 0: a sortie recomputes the army's abilities
     InteractiveDuel = 4087,        ///< 1: the player fights the duels
 
+    ItemCount = 5000,               ///< 1 to 9999: how many items a script gives or takes
     ChallengeReturnScene = 5001,    ///< scene kept by the challenge screens; slot 200 + it is loaded afterwards
     GoldMall = 5002,                ///< assigning opens the gold mall; not 0 selects an additional goods table
     EnemyStrength = 5003,           ///< percent added to the enemies' base abilities, HP and MP
     ShiftOwnPlacement = 5004,       ///< 1: own deployment slots move by OwnPlacementShift
+    LargeSortieLimit = 5005,        ///< above 16, with ShiftOwnPlacement: the sortie limit
     OwnPlacementShift = 5006,       ///< in blocks of 16 slots
     IndirectGeneralOperand = 5007,  ///< 1: general operands of -3 or less name a variable
     FixedBuffMode = 5008,           ///< 1: buffs give +10 and -20 (one edition)
@@ -43,6 +47,7 @@ enum class Var : int {
     Eclipse = 5014,                 ///< assigning 1 starts the eclipse, 0 clears the sky
     WeatherBeforeEclipse = 5015,
     EclipseRounds = 5016,
+    StoryComplete = 5017,           ///< not 0: the ending is the real one, not "to be continued"
     FogOfWar = 5018,                ///< 1: fog covers the battle map
     HighlightReveals = 5019,        ///< 1: the area highlight lifts the fog instead
     EnemyAbilityPercent = 5020,     ///< percent added to the enemies' abilities; survives a variable reset

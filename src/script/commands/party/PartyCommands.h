@@ -1,0 +1,6 @@
+#pragma once
+
+class CommandRegistry;
+
+void addItemCommands(CommandRegistry& registry);
+void addGeneralCommands(CommandRegistry& registry);
