@@ -28,8 +28,8 @@ enum class Property : int16_t {
 };
 // clang-format on
 
-constexpr StateCode kStepStates[] = {StateCode::PowerLevel, StateCode::DefenceLevel, StateCode::IntelligenceLevel,
-                                     StateCode::BurstLevel, StateCode::FortuneLevel, StateCode::MovementLevel};
+constexpr int kStepStates[] = {StateCode::PowerLevel, StateCode::DefenceLevel, StateCode::IntelligenceLevel,
+                               StateCode::BurstLevel, StateCode::FortuneLevel, StateCode::MovementLevel};
 
 /// Where each side starts in the one numbering of the battle lists' places.
 constexpr int kFirstFriendPlace = 16, kFirstEnemyPlace = 36;
@@ -72,8 +72,7 @@ std::optional<int> read(HistoryActor& actor, Property property) {
     using enum Property;
     if (const auto i = placeIn(property, Power, Fortune)) return readAbility(actor, kAbilities[*i]);
     if (const auto i = placeIn(property, BasePower, BaseFortune)) return actor.baseAbility(kAbilities[*i].index);
-    if (const auto i = placeIn(property, PowerStep, MovementStep))
-        return actor.getStateS8(static_cast<int>(kStepStates[*i]));
+    if (const auto i = placeIn(property, PowerStep, MovementStep)) return actor.getStateS8(kStepStates[*i]);
 
     const auto withItems = [] { return history->var(Var::ReadAbilityWithItems) != 0; };
     switch (property) {
@@ -159,7 +158,7 @@ void write(HistoryActor& actor, Property property, int value) {
     if (const auto i = placeIn(property, Power, Fortune)) return (actor.*kAbilities[*i].setCurrent)(value, 0);
     if (const auto i = placeIn(property, BasePower, BaseFortune)) return (actor.*kAbilities[*i].setBase)(value, 0);
     if (const auto i = placeIn(property, PowerStep, MovementStep))
-        return actor.setStateS8(static_cast<int>(kStepStates[*i]), static_cast<int8_t>(value));
+        return actor.setStateS8(kStepStates[*i], static_cast<int8_t>(value));
 
     switch (property) {
         case StoryImage: actor.forceSave = 1; return writePicture(actor, actor.rImageId, value);
