@@ -33,12 +33,15 @@ inline constexpr Setting kWebHost{"WEB_HOST"};
 inline constexpr Setting kForumHost{"FORUM_HOST"};
 inline constexpr Setting kAppStoreHost{"APP_STORE_HOST"};
 inline constexpr Setting kFilingRegistryHost{"FILING_REGISTRY_HOST"};
+inline constexpr Setting kWeChatHost{"WECHAT_HOST"};
 
 // Keys and salts.
 inline constexpr Setting kContainerKey{"CONTAINER_KEY", "qvgame-dev-key16"};  ///< 16 ASCII bytes
 inline constexpr Setting kMd5Salt{"MD5_SALT", "devsalt"};                     ///< 7 letters
 inline constexpr Setting kKqMd5Salt{"KQ_MD5_SALT", "kqsalt"};                 ///< 6 letters
 inline constexpr Setting kRequestSignSalt{"REQUEST_SIGN_SALT", "devsigning0014"};
+inline constexpr Setting kTaskFileSalt{"TASK_FILE_SALT", "devtasksalt0"};
+inline constexpr Setting kTaskFileSuffix{"TASK_FILE_SUFFIX", "devtasksuffix"};
 // A local store's key is the device id, perhaps behind the prefix, or else the fallback; the suffix follows each.
 inline constexpr Setting kStoreKeyPrefix{"STORE_KEY_PREFIX", "d"};
 inline constexpr Setting kStoreFallbackKey{"STORE_FALLBACK_KEY", "devkey01"};

@@ -301,7 +301,7 @@ public:
     /// Calls back with `value` once the server has the progress, at once when there is none.
     void updateTaskDataToServer(const Json::Value& value, JsonDone done);
 
-    /// These put back into the store room what a general may no longer wear: by his job, and by his level.
+    /// These take off what a general may no longer wear; the second, what the first took the right to.
     void checkActorEquipmentIsInvalid();
     void checkActorEquipmentIsInvalid2();
 

@@ -20,8 +20,6 @@ public:
     enum PayType { PayStore = 0, PayAlipay = 1, PayWeChat = 2, PayChannel = 3, PayPlatformCoin = 4 };
     static constexpr int kPaySucceeded = 1;  ///< The result code of a channel.
 
-    static constexpr int kNoticeLayerTag = 8888;  ///< In the main scene.
-
     using Properties = std::map<std::string, std::string>;
     using ResponseHandler = std::function<void(ScreenResponse&)>;
 

@@ -40,14 +40,14 @@ public:
     bool ParseJson(const Json::Value& ledger, bool skipSaveSlots);
     /// As it is uploaded: without the save slots.
     Json::Value SavePayRecJson() const;
-    /// Into the encrypted store, for the account that is logged in. With `changed` the account's version goes up.
-    void SavePayRecord(bool changed);
+    /// Into the encrypted store, for the account that is logged in.
+    void SavePayRecord(bool);
     /// Into "pay_record.dat", with a digest that depends on the token.
     void SavePayRecordLocal(int gold);
     /// Follows a change of the token.
     void saveNewMD5();
-    /// Reads what was stored for the account that is logged in.
-    bool LoadPayRecord();
+    /// Turns to what was stored for the account that is logged in, unless the ledger is that account's already.
+    void LoadPayRecord();
 
     // ---- Save slots
 
@@ -112,6 +112,7 @@ private:
     Json::Value toJson() const;
     void saveFailRecords() const;
 
+    std::string owner_;  ///< The account's token.
     int gold_ = 0;
     std::map<int, Purchase> purchases_;
     std::map<int, DataMallTimes> cycles_;

@@ -46,9 +46,9 @@ private:
     void payWith(StatConfig::PayType method, const std::string& payType, int discount);
     void requestOrder(StatConfig::Order order, const std::string& payType);
     void onTransactionOrderResponse(StatConfig::Order order, ScreenResponse& response);
+    void setDialogVisible(bool visible);
     int discountOf(int channelId, int fallback) const;
 
     StatConfig::Order order_;
     bool visible_ = false;
-    bool orderRequested_ = false;
 };

@@ -5,4 +5,9 @@ class GameHallLayer {
 public:
     /// "isDownload" of the module last processed; -1 before. Static, as it is asked after the hall has closed.
     static int getAppType();
+
+    /// Null unless the hall is on the screen.
+    static GameHallLayer* showing();
+    /// Opens the real-name verification.
+    void showIdentity();
 };

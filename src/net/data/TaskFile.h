@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include <optional>
 #include <string>
 
 /// The files of the daily tasks' progress: Base64 of the JSON text and a digest that ties it to game and account.
@@ -19,12 +20,14 @@ std::string progressName();
 std::string archiveName();
 
 bool exists(const std::string& name);
-/// Null for a missing file, and for one whose digest is wrong, which is reported.
+/// Null for a missing file. Nothing for one whose digest is wrong, which is reported.
+std::optional<Json::Value> readChecked(const std::string& name);
+/// Null in both cases.
 Json::Value read(const std::string& name);
 bool write(const std::string& name, const Json::Value& value);
 void remove(const std::string& name);
 
 /// The current progress. That of the older layout is moved over first.
-Json::Value readProgress();
+std::optional<Json::Value> readProgress();
 
 }  // namespace taskfile

@@ -1,0 +1,144 @@
+#include "net/FormPost.h"
+
+#include <fmt/format.h>
+
+#include "app/Localization.h"
+#include "core/ChessMD5.h"
+#include "core/JsonAccess.h"
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "data/EndpointPaths.h"
+#include "data/FunctionConst.h"
+#include "data/GameHallConst.h"
+#include "net/HttpManager.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/input/EventDispatcher.h"
+#include "platform/engine/system/Log.h"
+#include "platform/host/AnalyticsSink.h"
+#include "ui/common/CommonPopScreen.h"
+#include "ui/common/WaitingView.h"
+
+namespace {
+
+constexpr int kConnectSeconds = 6, kReadSeconds = 10;
+
+/// Only what would change the form's meaning, so that ordinary values are signed as they stand.
+std::string escaped(std::string_view value) {
+    std::string text;
+    for (const char c : value) {
+        if (static_cast<unsigned char>(c) <= ' ' || std::string_view("&=+%").find(c) != std::string_view::npos)
+            text += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            text += c;
+    }
+    return text;
+}
+
+}  // namespace
+
+FormReply FormReply::from(const engine::HttpResponse& response) {
+    FormReply reply;
+    reply.transferred = response.succeeded();
+    if (!reply.transferred) {
+        engine::log::warn("{} failed with status {}", response.request.tag, response.code);
+        return reply;
+    }
+    reply.text = response.body;
+    reply.parsed = js::parse(reply.text, reply.json);
+    return reply;
+}
+
+int FormReply::code() const {
+    return js::getInt(json, "code");
+}
+
+int FormReply::status() const {
+    return js::getInt(json, "status");
+}
+
+FormPost::FormPost(std::string url, std::string tag) : url_(std::move(url)), tag_(std::move(tag)) {}
+
+FormPost::FormPost(Endpoint endpoint, std::string tag) : FormPost(online::addressOf(endpoint), std::move(tag)) {}
+
+FormPost& FormPost::add(std::string_view name, std::string_view value) {
+    fields_ += fmt::format("{}{}={}", fields_.empty() ? "" : "&", name, escaped(value));
+    return *this;
+}
+
+FormPost& FormPost::add(std::string_view name, int64_t value) {
+    return add(name, std::to_string(value));
+}
+
+FormPost& FormPost::addPlayer() {
+    return add("gameToken", qvData->playerToken)
+        .add("gamePackage", online::packageName())
+        .add("platform", qvData->getPlatform());
+}
+
+FormPost& FormPost::sign() {
+    return add("validateCode", ChessMD5::ToMD5(fields_));
+}
+
+FormPost& FormPost::signKq() {
+    return add("validateCode", ChessMD5::ToKqMD5(fields_));
+}
+
+FormPost& FormPost::withSpinner() {
+    spinner_ = true;
+    return *this;
+}
+
+void FormPost::send(Callback callback) {
+    engine::HttpRequest request;
+    request.method = engine::HttpRequest::Method::Post;
+    request.url = url_;
+    request.tag = tag_;
+    request.body = fmt::format("playerToken={}&{}", escaped(qvData->getVerifyToken()), fields_);
+    request.connectTimeoutSeconds = kConnectSeconds;
+    request.readTimeoutSeconds = kReadSeconds;
+
+    if (spinner_) WaitingView::getInstance()->show();
+    engine::HttpClient::send(
+        std::move(request), [spinner = spinner_, callback = std::move(callback)](const engine::HttpResponse& response) {
+            if (spinner) WaitingView::getInstance()->close();
+            const FormReply reply = FormReply::from(response);
+            if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
+            if (reply.status() != HttpManager::kSilent && callback) callback(reply);
+        });
+}
+
+namespace online {
+
+void postUiEvent(const std::string& name) {
+    engine::EventCustom change(name);
+    engine::EventDispatcher::getInstance()->dispatchCustomEvent(kUiEvent, &change);
+}
+
+std::string addressOf(Endpoint endpoint) {
+    if (funConst) return funConst->url(endpoint);
+    for (const EndpointPath& slot : kEndpointPaths)
+        if (slot.endpoint == endpoint) return apiAddress(slot.path);
+    return {};
+}
+
+std::string apiAddress(std::string_view path) {
+    return settings::url(qvData->isTestServer() ? settings::kApiTestHost : settings::kApiHost, path);
+}
+
+std::string packageName() {
+    return funConst ? funConst->PackageName : gameHallConst ? gameHallConst->PackageName : "";
+}
+
+std::string deviceId() {
+    return host::AnalyticsSink::current().deviceId();
+}
+
+void showAndQuit(const std::string& text) {
+    CommonPopScreen::getInstance()->updateInfoConfirmLayer(text, CommonPopScreen::TYPE_CONFIRM,
+                                                           [](CommonPopScreen::EventType event) {
+                                                               if (event == CommonPopScreen::EVENT_CONFIRM)
+                                                                   engine::Director::getInstance()->end();
+                                                           });
+}
+
+}  // namespace online

@@ -1,0 +1,127 @@
+#include "net/client/DResponseProcess.h"
+
+#include "app/Chess.h"
+#include "app/ChessApplication.h"
+#include "app/Localization.h"
+#include "app/ScreenResponse.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "pay/QvAccountBuy.h"
+#include "platform/engine/scene/Node.h"
+
+DResponseProcess::DResponseProcess(StatConfig& client, FormReply reply, Process process)
+    : DRunnable(true),
+      client_(client),
+      clientLives_(client.lifetime_.watch()),
+      reply_(std::move(reply)),
+      process_(std::move(process)) {}
+
+void DResponseProcess::run() {
+    if (clientLives_) process_(*this);
+}
+
+void DResponseProcess::respond(ResponseType type, bool succeeded) {
+    ScreenResponse response(type);
+    response.isSuccess = succeeded;
+    response.content = reply_.text;
+    client_.deliver(response);
+}
+
+void DResponseProcess::processGetNoticeMessage() {
+    const ChessApplication* application = ChessApplication::getInstance();
+    if (engine::Node* scene = application ? application->getSceneBySelf() : nullptr)
+        if (engine::Node* spinner = scene->getChildByTag(Chess::kNoticeSpinnerTag)) spinner->removeFromParent();
+
+    const Json::Value& notice = reply_.json;
+    if (js::has(notice, "title")) qvData->noticeReceived = true;
+    qvData->noticeTitle = js::getString(notice, "title", qvData->noticeTitle);
+    qvData->noticeMainBody = js::getString(notice, "mainBody", qvData->noticeMainBody);
+    qvData->noticeGameName = js::getString(notice, "gamename", qvData->noticeGameName);
+}
+
+void DResponseProcess::processGetEggsMessage() {
+    if (reply_.parsed && qvData->accountBuy) qvData->accountBuy->ParseEggs(js::getArray(reply_.json, "results"));
+}
+
+void DResponseProcess::processGetAccessMessage() {
+    for (const Json::Value& row : js::getArray(reply_.json, "results")) {
+        if (const Json::Value& games = js::member(row, "games"); games.isArray())
+            client_.onAssistGameFinished(js::dump(games));
+        if (const Json::Value& news = js::member(row, "news"); news.isArray())
+            client_.onYunyingFinished(js::dump(news));
+    }
+}
+
+void DResponseProcess::processDownLoadBannerInfo() {
+    // There is one pending banner, so only the newest is fetched: an older picture could arrive last.
+    const Json::Value* newest = nullptr;
+    int version = qvData->bannerVersion;
+    for (const Json::Value& row : js::getArray(reply_.json, "results")) {
+        if (js::getInt(row, "version", version) <= version) continue;
+        version = js::getInt(row, "version");
+        newest = &row;
+    }
+    if (!newest) return;
+    qvData->bannerOpenUrl = js::getString(*newest, "openurl");
+    qvData->bannerNewVersion = version;
+    client_.downloadBannerImage(js::getString(js::member(*newest, "imageurl"), "url"));
+}
+
+void DResponseProcess::processPayDownLoad() {
+    QvAccountBuy* ledger = qvData->accountBuy.get();
+    Json::Value info;
+    // Read into a copy, so that a damaged record takes nothing away.
+    QvAccountBuy updated = ledger ? *ledger : QvAccountBuy();
+    const bool succeeded = ledger && reply_.code() > 0 && js::parse(js::getString(reply_.json, "info"), info) &&
+                           info.isObject() && updated.ParseJson(info, true);
+    if (succeeded) {
+        ledger->ParseJson(info, true);
+        ledger->SavePayRecord(true);
+        qvData->payRecordVer = js::getInt(reply_.json, "ver", qvData->payRecordVer);
+        if (std::exchange(qvData->checkFailOnPayDownload, false) && funConst && funConst->OpenTransactionOrder &&
+            qvData->checkFailRecord())
+            client_.getPayBuyid(ledger->GetFailRecordString());
+    }
+    respond(ResponseType::PayDownLoad, succeeded);
+}
+
+void DResponseProcess::processGetBuyPayid() {
+    bool anyPaid = false;
+    for (const Json::Value& ended : js::getArray(reply_.json, "list")) {
+        if (qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(js::getString(ended, "payid"));
+        anyPaid |= js::getBool(ended, "paid");
+    }
+    if (anyPaid) client_.downloadPayRecoder(qvData->playerToken);
+    respond(ResponseType::GetBuyPayid, reply_.code() == 1);
+}
+
+void DResponseProcess::processExchangeGiftList() {
+    QvAccountBuy offered;
+    const bool succeeded =
+        qvData->accountBuy && reply_.code() == 1 && offered.ParseExGift(js::member(reply_.json, "list"));
+    if (succeeded) qvData->accountBuy->GenerateExchangeGift(&offered);
+    respond(ResponseType::ExchangeGift, succeeded);
+}
+
+void DResponseProcess::processTransactionOrder(const StatConfig::ResponseHandler& first) {
+    ScreenResponse response(ResponseType::GetTransactionOrder);
+    response.isSuccess = reply_.parsed;
+    response.content = reply_.text;
+    if (first) first(response);
+    client_.deliver(response);
+}
+
+void DResponseProcess::processRecordPayInfo(const StatConfig::Order& order) {
+    // No money may move for an order that the server doesn't know.
+    if (reply_.code() != 1) {
+        const std::string message = js::getString(reply_.json, "message", LL("wangluocuowu"));
+        return client_.finishPayment(order.channel, order.payId, false, message);
+    }
+    // Platform coins are taken by the server as it records the order.
+    if (order.channel == StatConfig::PayPlatformCoin) {
+        qvData->getPlayerCreditsItemList();
+        return client_.finishPayment(order.channel, order.payId, true, {});
+    }
+    client_.startPayment(order);
+}

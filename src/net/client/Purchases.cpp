@@ -1,0 +1,228 @@
+// StatConfig: pay records, the gold mall, exchange gifts and payments.
+
+#include <fmt/format.h>
+
+#include <ctime>
+
+#include "app/Chess.h"
+#include "app/JavaBridge.h"
+#include "app/ScreenResponse.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "net/StatConfig.h"
+#include "net/client/DResponseProcess.h"
+#include "pay/QDSupport.h"
+#include "pay/QvAccountBuy.h"
+#include "pay/QvGamePay.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/engine/system/MainThread.h"
+#include "platform/engine/system/Random.h"
+#include "screens/classic/shop/SelectPayScreen.h"
+
+namespace {
+
+constexpr int kFenInYuan = 100;
+
+/// For a reply whose "code" the screens look at themselves.
+DResponseProcess::Process passOn(ResponseType type) {
+    return [type](DResponseProcess& process) { process.respond(type, process.reply().parsed); };
+}
+
+DResponseProcess::Process passOnVerdict(ResponseType type) {
+    return [type](DResponseProcess& process) { process.respond(type, process.reply().code() == 1); };
+}
+
+std::string channelOf() {
+    return funConst ? funConst->getChannelId() : "";
+}
+
+}  // namespace
+
+FormPost& StatConfig::addAccount(FormPost& form) const {
+    return form.add("qvid", getAccountName())
+        .add("gamePackage", online::packageName())
+        .add("token", qvData->playerToken);
+}
+
+void StatConfig::downloadPayRecoder(const std::string& token) {
+    if (qvData->accountBuy) qvData->accountBuy->LoadPayRecord();
+    FormPost(Endpoint::Download, "Post_Pay_Recoder")
+        .add("qvid", getAccountName())
+        .add("gamePackage", online::packageName())
+        .add("imei", "")
+        .add("token", token)
+        .add("platform", qvData->getPlatform())
+        .sign()
+        .send(queued([player = qvData->playerToken](DResponseProcess& process) {
+            // What one account bought must not land in the ledger of the next.
+            if (player == qvData->playerToken) process.processPayDownLoad();
+        }));
+}
+
+void StatConfig::uploadPayRecoder(const std::string& accountId, const std::string& info) {
+    FormPost(Endpoint::Upload, "Post_Pay_Upload")
+        .add("qvid", accountId)
+        .add("gamePackage", online::packageName())
+        .add("token", qvData->playerToken)
+        .add("info", info)
+        .sign()
+        .send(queued([](DResponseProcess& process) {
+            qvData->isUpFail = !process.reply().parsed;
+            if (process.reply().parsed) process.respond(ResponseType::PayUpLoad, true);
+        }));
+}
+
+void StatConfig::getPayVerCode(const std::string& token) {
+    FormPost(Endpoint::GetVer, "Post_Pay_VerCode")
+        .add("qvid", getAccountName())
+        .add("gamePackage", online::packageName())
+        .add("token", token)
+        .sign()
+        .send(queued(passOn(ResponseType::GetVerCode)));
+}
+
+void StatConfig::getPayBuyid(const std::string& records) {
+    FormPost form(Endpoint::GetPayById, "Get_Pay_By_Id");
+    addAccount(form).add("payids", records).sign().send(queued(&DResponseProcess::processGetBuyPayid));
+}
+
+void StatConfig::buyShopItem(int goldId) {
+    FormPost form(Endpoint::BuyShopItem, "buyShopItem");
+    addAccount(form).add("itemID", goldId).sign().withSpinner().send(queued(passOn(ResponseType::BuyShopItemComplete)));
+}
+
+void StatConfig::checkItem(int received, int pending, int goldId) {
+    FormPost form(Endpoint::CheckItem, "checkItem");
+    addAccount(form).add("getNum", received).add("surplusNum", pending).add("itemID", goldId);
+    form.sign().withSpinner().send(queued(passOn(ResponseType::CheckItem)));
+}
+
+void StatConfig::downloadExchangeGift() {
+    FormPost form(Endpoint::ExchangeRecord, "Post_Exchange_Gift_List");
+    addAccount(form).sign().send(queued(&DResponseProcess::processExchangeGiftList));
+}
+
+void StatConfig::exchangeGift(int giftId) {
+    FormPost form(Endpoint::UserExchange, "Post_Exchange_Gift");
+    addAccount(form).add("giftID", giftId).add("platForm", qvData->getPlatform());
+    form.withSpinner().send(queued(passOnVerdict(ResponseType::ExchangeGift2)));
+}
+
+void StatConfig::exchangeGiftComplete(int giftId) {
+    FormPost form(Endpoint::UserExchangeComplete, "Post_Exchange_Gift_Complete");
+    addAccount(form).add("giftID", giftId).add("platForm", qvData->getPlatform());
+    form.send(queued([](DResponseProcess& process) {
+        if (process.reply().code() == 1) process.respond(ResponseType::ExchangeGiftComplete, true);
+    }));
+}
+
+const char* StatConfig::payGetTradeNo(std::string& out) {
+    const std::time_t now = engine::Clock::nowSeconds();
+    std::tm local{};
+    localtime_r(&now, &local);
+    out = fmt::format("{}{:02}{:02}{:02}{:02}{:02}{:x}", local.tm_year % 10, local.tm_mon + 1, local.tm_mday,
+                      local.tm_hour, local.tm_min, local.tm_sec, engine::Random::next());
+    Chess::getInstance()->pendingPayId = out;
+    return out.c_str();
+}
+
+void StatConfig::GetTransactionOrder(int money, const std::string& payType, ResponseHandler first) {
+    FormPost form(Endpoint::CreatePay, "Post_Transaction_Order");
+    addAccount(form).add("paymoney", money).add("paytype", payType).sign().withSpinner();
+    form.send(
+        queued([first = std::move(first)](DResponseProcess& process) { process.processTransactionOrder(first); }));
+}
+
+void StatConfig::recordPayInfo(const std::string& payId, int goldNum, int goldId, const std::string& chargeId,
+                               int price) {
+    recordPayInfo({PayChannel, payId, chargeId, goldId, goldNum, goldId, price, {}});
+}
+
+void StatConfig::recordPayInfo(const Order& order) {
+    lastOrder_ = order;
+    FormPost form(Endpoint::RecordPayInfo, "get_pay_buyid");
+    addAccount(form).add("payid", order.payId).add("buyid", order.buyId).add("goldNum", order.goldNum);
+    form.add("goldID", order.goldId).add("chargeID", order.chargeId).add("price", order.price);
+    form.add("paytype", order.channel).add("channel", channelOf());
+    for (const auto& [name, value] : order.extraFields) form.add(name, value);
+    form.sign().withSpinner().send(queued([order](DResponseProcess& process) { process.processRecordPayInfo(order); }));
+}
+
+void StatConfig::startPayment(const Order& order) {
+    lastOrder_ = order;
+    Chess::getInstance()->pendingPayId = order.payId;
+    const QvChargeItem* charge =
+        qvData->gamePay ? qvData->gamePay->getPayInfo()->findChargeItem(order.chargeId) : nullptr;
+    const std::string subject = charge ? charge->subject : order.chargeId;
+    const std::string description =
+        fmt::format("qvid,{},chargeid,{},buyid,{},platform,{},pkgname,{},channel,{},ver,{}", getAccountName(),
+                    order.chargeId, order.buyId, statGetDeviceParams(StatDeviceParamType::Platform),
+                    online::packageName(), channelOf(), statGetDeviceParams(StatDeviceParamType::VersionName));
+    if (order.channel == PayChannel)
+        return QDSupport::getInstance()->startSDKPay(order.payId, subject, description, order.price);
+
+    const std::string yuan = fmt::format("{}.{:02}", order.price / kFenInYuan, order.price % kFenInYuan);
+    (order.channel == PayWeChat ? payStartwxpay : payStartAlipay)(getAccountName(), order.payId, subject, description,
+                                                                  yuan);
+}
+
+void StatConfig::onPayResult(PayType type, const char* orderNo, int code, const char* message) {
+    if (!orderNo && type != PayStore) return;
+    engine::MainThread::post(
+        [type, order = std::string(orderNo ? orderNo : ""), code, text = std::string(message ? message : "")] {
+            if (instance_) instance_->finishPayment(type, order, code == kPaySucceeded, text);
+        });
+}
+
+void StatConfig::finishPayment(PayType type, const std::string& orderNo, bool succeeded, const std::string& message) {
+    if (paidOrders_.contains(orderNo)) return;
+    if (succeeded && !orderNo.empty()) {
+        paidOrders_.insert(orderNo);
+        confirmPayment(orderNo);
+    }
+    if (type == PayPlatformCoin && !succeeded) {
+        if (qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(orderNo);
+        const Order failed = lastOrder_;
+        std::string newOrderNo;
+        SelectPayScreen* chooser = Chess::getInstance()->open<SelectPayScreen>();
+        chooser->setGoldNumAndGoldId(failed.goldNum, failed.goldId);
+        chooser->startPay(newOrderNo, failed.buyId, failed.chargeId, false, -1);
+        return;
+    }
+    ScreenResponse response(ResponseType::Pay);
+    response.tag = orderNo;
+    response.isSuccess = succeeded;
+    response.content = message;
+    deliver(response);
+}
+
+// The server's record is what counts: it brings the purchase into the ledger even when no screen is left to take it.
+void StatConfig::confirmPayment(const std::string& orderNo) {
+    FormPost form(Endpoint::SetClientResult, "Post_Client_Result");
+    addAccount(form).add("payid", orderNo).add("result", kPaySucceeded).sign();
+    form.send(queued([this, orderNo](DResponseProcess& process) {
+        if (process.reply().code() != 1) return;
+        if (qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(orderNo);
+        downloadPayRecoder(qvData->playerToken);
+    }));
+}
+
+void StatConfig::IOSPayComplete(const std::string& tradeNo, const std::string& receipt) {
+    FormPost form(Endpoint::PayIosComplete, "Post_IOS_Pay_Complete");
+    addAccount(form).add("payid", tradeNo).add("receipt", receipt).sign();
+    form.send(queued([this](DResponseProcess& process) {
+        if (process.reply().code() == 1) downloadPayRecoder(qvData->playerToken);
+    }));
+}
+
+void StatConfig::onLoadItunesPriceResult(bool succeeded) {
+    ScreenResponse response(ResponseType::RefreshItunesPrice);
+    response.isSuccess = succeeded;
+    deliver(response);
+}
+
+void StatConfig::onRestoreIosProductResult(bool succeeded) {
+    ScreenResponse response(ResponseType::RestoreIosProduct);
+    response.isSuccess = succeeded;
+    deliver(response);
+}

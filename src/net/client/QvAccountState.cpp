@@ -1,0 +1,74 @@
+#include "net/QvAccountState.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/JavaBridge.h"
+#include "app/Localization.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
+#include "ui/common/GlobalPrompt.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr float kToastSeconds = 2;
+
+/// Without an answer play is neither allowed nor ended: the player can try again.
+void showNetworkError() {
+    GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"), {}, kToastSeconds);
+}
+
+}  // namespace
+
+QvAccountState* QvAccountState::getInstance() {
+    static QvAccountState instance;
+    return &instance;
+}
+
+void QvAccountState::checkUserGameBan(std::function<void()> allowed) {
+    // Nobody is logged in, so nobody is banned.
+    if (qvData->playerToken.empty()) return allowed ? allowed() : void();
+
+    FormPost form(Endpoint::CheckUserGameBan, "Check_User_Game_Ban");
+    form.addPlayer().signKq().withSpinner().send([allowed = std::move(allowed)](const FormReply& reply) {
+        if (reply.code() != 1) return showNetworkError();
+        if (js::getBool(reply.json, "isBan")) return online::showAndQuit(LL("zhanghaoyifengjin"));
+        if (allowed) allowed();
+    });
+}
+
+void QvAccountState::checkUserLoginState(std::function<void()> allowed) {
+    if (!qvData->accountLoggedIn || modConst->QVACCOUNT_LOGIN_STATE_CHECK == 0) return allowed ? allowed() : void();
+
+    FormPost form(Endpoint::CheckLoginDevice, "Check_Login_Device");
+    form.addPlayer().add("deviceID", online::deviceId()).signKq().withSpinner();
+    form.send([allowed = std::move(allowed)](const FormReply& reply) {
+        if (reply.code() != 1) return showNetworkError();
+        qvData->maxDeviceNum = js::getInt(reply.json, "maxDeviceNum");
+        qvData->todayLoginDeviceNum = js::getInt(reply.json, "todayLoginDeviceNum");
+        if (!js::getBool(reply.json, "isPass")) return online::showAndQuit(LL("shebeishuliangchaoxian"));
+        if (allowed) allowed();
+    });
+}
+
+void QvAccountState::clientVersionCheck(std::function<void()> allowed) {
+    const json body{{"version", statGetDeviceParams(StatDeviceParamType::VersionName)}};
+    HttpManager::getInstance()->postJsonWithoutToken(online::addressOf(Endpoint::CheckVersionInfo), body,
+                                                     [allowed = std::move(allowed)](int code, json& reply) {
+                                                         if (code <= 0) return showNetworkError();
+                                                         if (!js::getBool(reply, "isPass"))
+                                                             return online::showAndQuit(LL("banbenguodi"));
+                                                         if (allowed) allowed();
+                                                     });
+}
+
+int QvAccountState::uploadUserSave(const Json::Value& content, int index) {
+    json body{{"index", index}};
+    js::parse(js::dump(content), body["content"]);
+    HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::UserGameDownload), body, {});
+    return 1;
+}

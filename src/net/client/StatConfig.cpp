@@ -1,0 +1,202 @@
+#include "net/StatConfig.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/Chess.h"
+#include "app/JavaBridge.h"
+#include "app/ScreenResponse.h"
+#include "core/ChessFile.h"
+#include "core/DThreadRun.h"
+#include "core/JsonAccess.h"
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "net/client/DResponseProcess.h"
+#include "platform/engine/system/Log.h"
+#include "ui/common/WaitingView.h"
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+
+namespace {
+
+constexpr const char* kAccountIdFile = "account_id.dat";
+constexpr int kShareTimeoutSeconds = 5;
+constexpr int kShareApiVersion = 1;
+
+void store(const char* name, const std::string& text) {
+    if (!ChessWriteFile(name, text)) engine::log::warn("cannot write {}", name);
+}
+
+HttpRequest shareRequest(const std::string& path, const std::string& account, std::string body) {
+    HttpRequest request;
+    request.method = HttpRequest::Method::Post;
+    request.url = settings::url(settings::kShareHost, path);
+    request.tag = path;
+    request.headers = {"Content-Type: application/json", "token:" + account};
+    request.body = std::move(body);
+    request.connectTimeoutSeconds = request.readTimeoutSeconds = kShareTimeoutSeconds;
+    return request;
+}
+
+Json::Value aboutActivity(const std::string& id) {
+    Json::Value body;
+    body["id"] = id;
+    body["api_version"] = kShareApiVersion;
+    return body;
+}
+
+/// It goes into headers and forms.
+bool isPlainId(const std::string& id) {
+    return !id.empty() &&
+           std::ranges::all_of(id, [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
+}
+
+}  // namespace
+
+StatConfig::StatConfig() {
+    instance_ = this;
+    if (const std::string stored = ChessDirectReadFile(kAccountIdFile, true).value_or(""); isPlainId(stored))
+        serverAccountId_ = stored;
+}
+
+StatConfig::~StatConfig() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+std::function<void(const FormReply&)> StatConfig::queued(std::function<void(DResponseProcess&)> process) {
+    return lifetime_.guard([this, process = std::move(process)](const FormReply& reply) {
+        Chess::getInstance()->getThreadRun()->addRunnable(std::make_unique<DResponseProcess>(*this, reply, process));
+    });
+}
+
+void StatConfig::deliver(ScreenResponse& response) {
+    if (observer) observer(response);
+    Chess::getInstance()->OnResponse(&response);
+}
+
+const char* StatConfig::getAccountName() const {
+    return (serverAccountId_.empty() ? localAccountId_ : serverAccountId_).c_str();
+}
+
+void StatConfig::setLocalAccountId() {
+    localAccountId_ = "LC" + online::deviceId();
+}
+
+void StatConfig::updateServerAccount() {
+    HttpRequest request;
+    request.tag = "Get_Account_Id";
+    request.url = settings::url(settings::kAccountIdHost, "/getaccountid?device=" + online::deviceId());
+    if (const std::string pairs = statGetDeviceParams(StatDeviceParamType::DeviceInfo); !pairs.empty())
+        request.url += (pairs.starts_with('&') ? "" : "&") + pairs;
+    HttpClient::send(std::move(request), lifetime_.guard([this](const HttpResponse& response) {
+        const std::string id = js::getString(FormReply::from(response).json, "qvid");
+        if (!isPlainId(id)) return;
+        serverAccountId_ = id;
+        if (!ChessDirectWriteFile(kAccountIdFile, id)) engine::log::warn("cannot write {}", kAccountIdFile);
+    }));
+}
+
+void StatConfig::getCloudTable(const std::string& table, std::function<void(const FormReply&)> onReply) {
+    const bool mirrored = funConst && funConst->AllowOtherVerifyURL;
+    HttpRequest request;
+    request.tag = table;
+    request.url =
+        settings::url(mirrored ? settings::kCloudDataMirrorHost : settings::kCloudDataHost, "/1.1/classes/" + table);
+    request.headers = {"X-LC-Id: " + settings::get(settings::kCloudDataAppId),
+                       "X-LC-Key: " + settings::get(settings::kCloudDataAppKey)};
+    HttpClient::send(std::move(request), [onReply = std::move(onReply)](const HttpResponse& response) {
+        onReply(FormReply::from(response));
+    });
+}
+
+void StatConfig::getNoticeMessage() {
+    getCloudTable("Notice", queued(&DResponseProcess::processGetNoticeMessage));
+}
+
+void StatConfig::getEggsMessage() {
+    getCloudTable("Eggs", queued(&DResponseProcess::processGetEggsMessage));
+}
+
+void StatConfig::getAccessMessage() {
+    getCloudTable("Access", queued(&DResponseProcess::processGetAccessMessage));
+}
+
+void StatConfig::downloadBannerInfo() {
+    getCloudTable("Banner", queued(&DResponseProcess::processDownLoadBannerInfo));
+}
+
+void StatConfig::downloadBannerImage(const std::string& url) {
+    HttpRequest request;
+    request.url = url;
+    HttpClient::send(std::move(request), lifetime_.guard([this](const HttpResponse& response) {
+        onDownLoadBannerImageFinished(response.succeeded(), response.body);
+    }));
+}
+
+void StatConfig::onDownLoadBannerImageFinished(bool succeeded, const std::string& bytes) {
+    if (succeeded) qvData->saveBannerInfo(bytes);
+}
+
+void StatConfig::onAssistGameFinished(const std::string& text) {
+    store("assist_game.dat", text);
+}
+
+void StatConfig::onYunyingFinished(const std::string& text) {
+    store("dynamic.dat", text);
+}
+
+void StatConfig::postToShareService(const std::string& path, const std::string& body, ResponseType type) {
+    WaitingView::getInstance()->show();
+    HttpClient::send(shareRequest(path, getAccountName(), body), [onReply = queued([type](DResponseProcess& process) {
+                                                                      process.respond(type, process.reply().parsed);
+                                                                  })](const HttpResponse& response) {
+        WaitingView::getInstance()->close();
+        onReply(FormReply::from(response));
+    });
+}
+
+void StatConfig::getActivities() {
+    Json::Value body;
+    body["package_name"] = online::packageName();
+    body["platform_name"] = statGetDeviceParams(StatDeviceParamType::Platform);
+    body["version"] = "1.0";
+    body["api_version"] = kShareApiVersion;
+    postToShareService("/getmyactivity", js::dump(body), ResponseType::GetActivities);
+}
+
+void StatConfig::getBonusRequest(const std::string& activityId) {
+    postToShareService("/lqactivity", js::dump(aboutActivity(activityId)), ResponseType::GetBonus);
+}
+
+void StatConfig::sendWXShareResult(bool succeeded) {
+    Json::Value body = aboutActivity(m_CurrentActivityId);
+    body["result"] = succeeded;
+    HttpRequest request = shareRequest("/shareresult", getAccountName(), js::dump(body));
+    request.tag = "SEND_WX_SHARE_RESULT";
+    HttpClient::send(std::move(request));
+}
+
+void StatConfig::GetWXAccessToken(const std::string& appId, const std::string& secret, const std::string& code) {
+    if (!isPlainId(appId) || !isPlainId(secret) || !isPlainId(code)) return;
+    HttpRequest request;
+    request.tag = "WX_GET_ACCESS";
+    request.method = HttpRequest::Method::Post;
+    request.url = settings::url(settings::kWeChatHost, "/sns/oauth2/access_token");
+    request.body = fmt::format("appid={}&secret={}&code={}&grant_type=authorization_code", appId, secret, code);
+    HttpClient::send(std::move(request));
+}
+
+void StatConfig::startExit() {
+    gameExit();
+}
+
+void StatConfig::onKySdkExitResult() {
+    ScreenResponse response(ResponseType::ShowExitWindow);
+    response.isSuccess = true;
+    deliver(response);
+}

@@ -1,0 +1,96 @@
+// ChessData: the verify token and the anti-addiction reports.
+
+#include <nlohmann/json.hpp>
+
+#include "app/Chess.h"
+#include "app/ChessApplication.h"
+#include "app/JavaBridge.h"
+#include "app/Localization.h"
+#include "core/JsonAccess.h"
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/GameHallConst.h"
+#include "data/ModConst.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
+#include "pay/QDSupport.h"
+#include "platform/engine/Director.h"
+#include "ui/account/login/IdentityVerifyController.h"
+#include "ui/common/CommonPopScreen.h"
+#include "update/GameHallLayer.h"
+
+namespace {
+
+enum Platform { kIos = 1, kAndroid = 2, kOtherPlatform = 3 };
+
+bool inGameHall() {
+    return gameHallConst && gameHallConst->EnableGameHallMode;
+}
+
+void askForRealName() {
+    if (GameHallLayer* hall = inGameHall() ? GameHallLayer::showing() : nullptr) return hall->showIdentity();
+    IdentityVerifyController* dialog = IdentityVerifyController::getInstance();
+    dialog->addParent(ChessApplication::getInstance()->getSceneBySelf());
+    dialog->setInShoppingmall(false);
+    dialog->show(true);
+    dialog->hideCloseBtn();
+}
+
+void onOnlineTimeVerdict(const FormReply& reply) {
+    if (js::getBool(reply.json, "canPlay", true)) return;
+    if (!std::exchange(Chess::getInstance()->isPlayAllowed, false)) return;
+    CommonPopScreen::getInstance()->updateInfoConfirmLayer(
+        js::getString(reply.json, "message", LL("youxishichangyiman")), CommonPopScreen::TYPE_CONFIRM_CANCEL,
+        [](CommonPopScreen::EventType event) {
+            if (event == CommonPopScreen::EVENT_CANCEL)
+                askForRealName();
+            else
+                engine::Director::getInstance()->end();
+        });
+}
+
+void reportOnline(const char* path, const char* tag) {
+    if (qvData->addictionAccount.empty() || modConst->Open_addiction_prevention == 0) return;
+    FormPost form(settings::url(settings::kAntiAddictionHost, path), tag);
+    form.add("account", qvData->addictionAccount).add("gamePackage", online::packageName());
+    form.signKq().send(onOnlineTimeVerdict);
+}
+
+}  // namespace
+
+std::string ChessData::getVerifyToken() {
+    return verifyToken;
+}
+
+int ChessData::getPlatform() {
+    const std::string name = statGetDeviceParams(StatDeviceParamType::Platform);
+    return name == "ios" ? kIos : name == "android" ? kAndroid : kOtherPlatform;
+}
+
+bool ChessData::isTestServer() const {
+    return (inGameHall() && gameHallConst->TestServer) || (funConst && funConst->TestServer);
+}
+
+void ChessData::getVerifyTokenFromService(Done done) {
+    const auto onReply = [done = std::move(done)](int code, nlohmann::json& reply) {
+        if (code == 1) {
+            qvData->verifyToken = js::getString(js::member(reply, "message"), "playerToken");
+            if (done) done();
+            return;
+        }
+        CommonPopScreen::getInstance()->updateInfoConfirmLayer(
+            LL("wanluocuowuqingchongshi"), CommonPopScreen::TYPE_CONFIRM, [done](CommonPopScreen::EventType event) {
+                if (event == CommonPopScreen::EVENT_CONFIRM) qvData->getVerifyTokenFromService(done);
+            });
+    };
+    HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetPlayerInfo), nlohmann::json(), onReply);
+}
+
+void ChessData::getReportOnline() {
+    reportOnline("/addiction_prevention/report_online", "Report_Online");
+}
+
+void ChessData::channelAgeOnline() {
+    if (QDSupport::getInstance()->getNetSDK()) reportOnline("/addiction_prevention/channel_online", "Channel_Age");
+}

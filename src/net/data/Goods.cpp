@@ -1,0 +1,98 @@
+// ChessData: special goods, their exchange, pay gifts and the world boss.
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/JsonAccess.h"
+#include "core/QvUtils.h"
+#include "data/ChessData.h"
+#include "data/OnlineReplies.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::optional<NewPayGift> parsePayGift(const json& entry) {
+    const auto member = [&entry](const char* key) -> const json& { return js::member(entry, key); };
+    if (!member("gold_id").is_number() || !member("giftType").is_number() || !member("rewardList").is_array() ||
+        !member("giftName").is_string() || !member("imgName").is_string() || !member("giftInfo").is_string())
+        return std::nullopt;
+
+    NewPayGift gift;
+    gift.gold_id = js::getInt(entry, "gold_id");
+    gift.giftType = js::getInt(entry, "giftType");
+    gift.giftName = js::getString(entry, "giftName");
+    gift.imgName = js::getString(entry, "imgName");
+    gift.giftInfo = qv_utils::string_replace_all(js::getString(entry, "giftInfo"), "\\n", "\n");
+    for (const json& reward : member("rewardList"))
+        if (js::member(reward, "gid").is_number() && js::member(reward, "num").is_number())
+            gift.rewardList.push_back({js::getInt(reward, "gid"), js::getInt(reward, "num")});
+    return gift;
+}
+
+void takePayGifts(int code, json& reply) {
+    if (code != 1) return;
+    qvData->payGifts.clear();
+    for (const json& entry : js::getArray(reply, "payGiftList"))
+        if (const auto gift = parsePayGift(entry)) qvData->payGifts[gift->gold_id] = *gift;
+}
+
+void takeExchangeLists(int, json& reply) {
+    if (js::getInt(reply, "code") != 1) return;
+    OnlineReplies& replies = *qvData->replies;
+    js::parse(js::dump(js::getArray(reply, "list")), replies.creditsActivities);
+    for (const Json::Value& activity : replies.creditsActivities)
+        replies.creditsExchangeLists[js::getInt(activity, "acID")] = js::member(activity, "condList");
+}
+
+}  // namespace
+
+void ChessData::getPlayerCreditsItemList() {
+    creditsItemsReceived = false;
+    FormPost(Endpoint::CreditsGoods, "Get_Player_Credits_Items").addPlayer().signKq().send([](const FormReply& reply) {
+        qvData->creditsItemsReceived = reply.parsed;
+        if (reply.code() != 1) return;
+        qvData->replies->playerCreditsItems = js::getArray(reply.json, "goods");
+        qvData->specialItemCounts.clear();
+        for (const Json::Value& goods : js::getArray(reply.json, "goods"))
+            if (js::member(goods, "count").isInt())
+                qvData->specialItemCounts[js::getInt(goods, "goodID")] = js::getInt(goods, "count");
+    });
+}
+
+void ChessData::getCreditsExchangeListAndExchangeConditionList() {
+    replies->creditsExchangeLists.clear();
+    HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::CreditsActivitiesAndCondition), json(),
+                                            takeExchangeLists);
+}
+
+void ChessData::getGamePayGiftInfo() {
+    HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetGamePayGiftInfo), json(), takePayGifts);
+}
+
+bool ChessData::getExtraPayGiftItems(int goldId, bool) {
+    const NewPayGift* gift = payGifts.row(goldId);
+    if (!gift) return false;
+    std::map<int, int> goods;
+    for (const NewPayGiftGood& reward : gift->rewardList) goods[reward.gid] += reward.num;
+    checkinGoodsToBag(std::move(goods), 1);
+    return true;
+}
+
+void ChessData::listWorldBoss() {
+    FormPost(Endpoint::WorldBossList, "List_World_Boss").addPlayer().signKq().send([](const FormReply& reply) {
+        if (!reply.parsed) return;
+        qvData->replies->worldBossList = reply.json;
+        online::postUiEvent("worldboss_menu");
+    });
+}
+
+void ChessData::setWorldBossStart(int bossId, int scene, int difficulty) {
+    const int stage = scene + 1;
+    HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::SetMwWorldBossWarStart),
+                                            {{"bossID", bossId}, {"gkid", stage}, {"difficulty", difficulty}}, {},
+                                            fmt::format("&bossID={}&gkid={}&difficulty={}", bossId, stage, difficulty));
+}

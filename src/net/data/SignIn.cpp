@@ -1,0 +1,77 @@
+// ChessData: the state of the two sign-ins.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/ChessFile.h"
+#include "core/JsonAccess.h"
+#include "core/TimeUtils.h"
+#include "data/ChessData.h"
+#include "data/OnlineReplies.h"
+#include "net/FormPost.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/engine/system/Log.h"
+#include "ui/activities/ActivitySignInView.h"
+
+namespace {
+
+constexpr const char* kLastShownFile = "hdqd.dat";
+constexpr int kClaimable = 1;   ///< A day's status.
+constexpr int kFixedDates = 2;  ///< The "signType" whose days are dates rather than visits.
+
+bool holds(const Json::Value& list, int value, int firstCount) {
+    for (int i = 0; i < std::min(firstCount, js::size(list)); ++i)
+        if (js::asInt(list[i]) == value) return true;
+    return false;
+}
+
+}  // namespace
+
+void ChessData::getNewerSignInStatus(Done done) {
+    replies->newerSignInStatus = {};
+    newerSignInAvailable = newerSignInReplied = false;
+    FormPost form(Endpoint::NewbieSignStatus, "Get_Newer_SignIn_Status");
+    form.addPlayer().signKq().send([done = std::move(done)](const FormReply& reply) {
+        if (reply.code() == 1) {
+            qvData->replies->newerSignInStatus = reply.json;
+            qvData->newerSignInAvailable = !js::getBool(reply.json, "todaySign");
+        }
+        qvData->newerSignInReplied = true;
+        if (done) done();
+    });
+}
+
+void ChessData::getActivitySignInStatus(Done done) {
+    replies->activitySignInStatus = {};
+    activitySignInRedDot = activitySignInReplied = false;
+    FormPost form(Endpoint::ActivitySignStatus, "Get_Act_SignIn_Status");
+    form.addPlayer().signKq().send([done = std::move(done)](const FormReply& reply) {
+        if (reply.code() == 1) qvData->replies->activitySignInStatus = reply.json;
+        for (int tab = 0; tab < js::size(js::member(qvData->replies->activitySignInStatus, "actAry")); ++tab)
+            qvData->activitySignInRedDot |= qvData->showRedPoint(tab);
+        qvData->activitySignInReplied = true;
+        if (done) done();
+    });
+}
+
+bool ChessData::showRedPoint(int tab) const {
+    const Json::Value& activity = js::at(js::member(replies->activitySignInStatus, "actAry"), tab);
+    const Json::Value& days = js::member(activity, "status");
+    if (holds(days, kClaimable, js::size(days))) return true;
+    if (js::getInt(activity, "signType") == kFixedDates) return false;
+
+    const Json::Value& signedOn = js::member(activity, "lastSigns");
+    const int today = js::getInt(replies->activitySignInStatus, "curDateNumber");
+    return !holds(signedOn, today, js::size(days)) && holds(signedOn, 0, js::size(signedOn));
+}
+
+void ChessData::autoShowActivitySignIn() {
+    if (!activitySignInRedDot) return;
+    const int64_t now = engine::Clock::nowSeconds();
+    activitySignInShownTime = std::atoll(ChessReadFile(kLastShownFile, true).value_or("0").c_str());
+    if (now < nextCycleTimet(activitySignInShownTime, kDailyCycle)) return;
+
+    activitySignInShownTime = now;
+    if (!ChessWriteFile(kLastShownFile, std::to_string(now))) engine::log::warn("cannot write {}", kLastShownFile);
+    ActivitySignInView::open();
+}

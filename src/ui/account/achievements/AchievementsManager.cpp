@@ -1,0 +1,129 @@
+#include "ui/account/achievements/AchievementsManager.h"
+
+#include <json/value.h>
+
+#include <algorithm>
+
+#include "core/Digest.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "net/FormPost.h"
+#include "net/store/EncryptedDatabase.h"
+#include "net/store/LocalStorage.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
+
+namespace {
+
+constexpr const char* kAccountItem = "account.info";
+constexpr const char* kNotificationItem = "notificationjson";
+constexpr const char* kStartedItem = "startGame";
+
+std::string payRecordItem(const std::string& token) {
+    return "payrecord." + sha256Hex(token);
+}
+
+/// An object: the achievement's id to {"time", "uploaded"}.
+std::string achievementsItem() {
+    return "achievements." + online::packageName() + "." + sha256Hex(qvData->playerToken);
+}
+
+}  // namespace
+
+AchievementsManager* AchievementsManager::getInstance() {
+    static AchievementsManager instance;
+    return &instance;
+}
+
+// A store that doesn't open is left alone, unlike the response cache: it may hold the only key to a visitor's account.
+bool AchievementsManager::open() {
+    if (isOpen_) return true;
+    const std::string path = engine::FileUtils::getWritablePath() + "achievement.db";
+    for (const std::string& key : EncryptedDatabase::keyCandidates())
+        if (QVlocalStorageInit(key, path)) return isOpen_ = true;
+    engine::log::warn("cannot open the achievements store");
+    return false;
+}
+
+bool AchievementsManager::get(const std::string& item, std::string& text) {
+    std::string stored;
+    if (!open() || !QVlocalStorageGetItem(item, stored) || stored.empty()) return false;
+    text = std::move(stored);
+    return true;
+}
+
+bool AchievementsManager::set(const std::string& item, const std::string& text) {
+    return open() && QVlocalStorageSetItem(item, text);
+}
+
+Json::Value AchievementsManager::readJson(const std::string& item) {
+    std::string text;
+    Json::Value value;
+    if (get(item, text)) js::parse(text, value);
+    return value;
+}
+
+bool AchievementsManager::getAccountInfo(std::string& text) {
+    return get(kAccountItem, text);
+}
+
+bool AchievementsManager::setAccountInfo(const std::string& text) {
+    return set(kAccountItem, text);
+}
+
+bool AchievementsManager::getNotificationInfo(std::string& text) {
+    return get(kNotificationItem, text);
+}
+
+bool AchievementsManager::setNotificationInfo(const std::string& text) {
+    return set(kNotificationItem, text);
+}
+
+bool AchievementsManager::getPayRecord(const std::string& token, std::string& text) {
+    return get(payRecordItem(token), text);
+}
+
+bool AchievementsManager::setPayRecord(const std::string& token, const std::string& text) {
+    return set(payRecordItem(token), text);
+}
+
+void AchievementsManager::startGame(const std::string& token) {
+    Json::Value started = readJson(kStartedItem);
+    if (token.empty() || std::find(started.begin(), started.end(), Json::Value(token)) != started.end()) return;
+    started.append(token);
+    set(kStartedItem, js::dump(started));
+}
+
+void AchievementsManager::uploadAchievement(int id) {
+    Json::Value earned = readJson(achievementsItem());
+    const std::string key = std::to_string(id);
+    if (!js::has(earned, key)) {
+        earned[key]["time"] = engine::Clock::nowMillis();
+        set(achievementsItem(), js::dump(earned));
+    }
+    uploadFailData();
+}
+
+void AchievementsManager::uploadAllAchievements(int) {
+    uploadFailData();
+}
+
+void AchievementsManager::uploadFailData() {
+    if (qvData->playerToken.empty()) return;
+    const std::string item = achievementsItem();
+    const Json::Value earned = readJson(item);
+    Json::Value pending;
+    for (const std::string& id : earned.getMemberNames())
+        if (!js::getBool(earned[id], "uploaded")) pending[id] = earned[id]["time"];
+    if (pending.empty()) return;
+
+    FormPost form(online::apiAddress("/uploadachievement"), "Upload_Achievement");
+    form.addPlayer().add("achievements", js::dump(pending)).signKq();
+    form.send([this, item, pending](const FormReply& reply) {
+        if (reply.code() != 1) return;
+        Json::Value stored = readJson(item);
+        for (const std::string& id : pending.getMemberNames()) stored[id]["uploaded"] = true;
+        set(item, js::dump(stored));
+    });
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+/// The sign-in activity.
+class ActivitySignInView {
+public:
+    static void open();
+};
