@@ -15,11 +15,9 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kToastSeconds = 2;
-
 /// Without an answer play is neither allowed nor ended: the player can try again.
 void showNetworkError() {
-    GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"), {}, kToastSeconds);
+    GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kFirstScene = 230001, kFirstCharacter = 240000, kLastCharacter = 249999;
 constexpr int kRankingModeVariable = 5304;
-constexpr float kToastSeconds = 2;
 
 /// One of the four things that the player owns some of and uses one of.
 struct Wardrobe {
@@ -129,7 +128,7 @@ void ChessData::addGameBackgroundChara(const std::string& id) {
 
 void ChessData::checkGamebackgroundIsFirst(int goldId) {
     if (goldId < kFirstScene || goldId > kLastCharacter || specialItemCounts.contains(goldId)) return;
-    GlobalPrompt::showGlobalPrompt("获得看板" + getGoodNameByGoldID(goldId) + "！", {}, kToastSeconds);
+    GlobalPrompt::showGlobalPrompt("获得看板" + getGoodNameByGoldID(goldId) + "！");
     specialItemCounts[goldId] = 1;
     if (history->kanbanLock) return;
     if (goldId >= kFirstCharacter)

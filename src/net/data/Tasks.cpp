@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kAnything = -1;  ///< As a condition's "cid".
-constexpr float kToastSeconds = 2;
 
 bool isRunning(const Json::Value& record) {
     const int64_t now = engine::Clock::nowSeconds();
@@ -105,8 +104,7 @@ void ChessData::updateTaskDataToServer(const Json::Value& value, JsonDone done) 
             qvData->isNewActReward = js::getBool(reply, "isNewActReward");
             finish();
         } else {
-            GlobalPrompt::showGlobalPrompt(js::getString(reply, "err_msg", LL("wangluocuowuqingchongshi")), {},
-                                           kToastSeconds);
+            GlobalPrompt::showGlobalPrompt(js::getString(reply, "err_msg", LL("wangluocuowuqingchongshi")));
         }
         online::postUiEvent("dot_renwu");
     };
