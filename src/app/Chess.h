@@ -21,8 +21,11 @@ struct Message;
 class Chess {
 public:
     static Chess* getInstance();
-    /// Deletes the screens and the records it made; the application's last act.
+    /// Deletes it with its screens. The global records stay.
     static void destroyInstance();
+    /// For `getInstance`.
+    Chess();
+    ~Chess();
 
     /// Makes a screen and appends it: `open<PromptScreen>(text, this, kSold)`.
     template <class Kind, class... Args>
@@ -108,11 +111,6 @@ public:
     Screen* paintingScreen = nullptr;
 
 private:
-    struct Records;
-
-    Chess();
-    ~Chess();
-
     void Init();
     void createGraphics();
     void updateCursor();
@@ -123,7 +121,6 @@ private:
     void logInStoredAccount();
     void onTokenAccepted();
 
-    std::unique_ptr<Records> records;
     std::unique_ptr<DThreadRun> threadRun;
     std::unique_ptr<StatConfig> statConfig;
     std::unique_ptr<DBufferGraphics> graphics;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <string>
+#include <thread>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/scene/Scene.h"
@@ -9,9 +10,6 @@
 class ChessLayer;
 class GameHallLayer;
 class LoginViewController;
-
-/// Set once the analytics SDK has been started.
-inline bool analyticsStarted = false;
 
 /// The application object.
 class ChessApplication : public engine::Application {
@@ -27,6 +25,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    void applicationWillTerminate() override;
+    bool isMainThread() const { return std::this_thread::get_id() == mainThread; }
 
     /// The main scene, parent of the game's layers.
     engine::Scene* getSceneBySelf() const { return mainScene; }
@@ -56,4 +56,5 @@ private:
     engine::Ref<engine::Node> gameHallLayer;
     LoginViewController* loginController = nullptr;
     std::int64_t enter_bg_time = 0;
+    std::atomic<std::thread::id> mainThread;
 };

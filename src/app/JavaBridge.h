@@ -7,6 +7,9 @@
 // Calls into the application's Java side, or into the desktop host that stands in for it. A missing method answers
 // 0, false or an empty text. Main thread only.
 
+inline constexpr const char* kJavaGameClass = "com/vesko/qvgame/QVGame";
+inline constexpr const char* kJavaUtilsClass = "com/vesko/qvgame/QVUtils";
+
 enum class StatDeviceParamType {
     DeviceInfo = 0,  ///< query pairs for the account-id request
     Platform = 1,
@@ -32,8 +35,8 @@ void qvPlatformCall(const std::string& command);
 void initThinkingData(const std::string& appId, const std::string& serverUrl);
 /// Anything but an http or https address is refused.
 void openBrowserURL(const std::string& url);
-void sendWXShareRequest(const std::string& url, const std::string& title, const std::string& text,
-                        const std::string& picture, int scene);
+void sendWXShareRequest(const std::string& title, const std::string& description, const std::string& imageUrl,
+                        const std::string& linkUrl, int scene);
 /// Lets the player pick a picture, and hands over its bytes.
 void getHeaderImg(std::function<void(std::string_view picture)> callback);
 

@@ -11,6 +11,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    /// The background work has ended; the scenes are still there.
+    virtual void applicationWillTerminate() {}
 };
 
 }  // namespace engine

@@ -35,6 +35,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
 
 Runtime::~Runtime() {
     MainThread::shutDown();
+    if (application_) application_->applicationWillTerminate();
     director().reset();
     window_.reset();
     currentRuntime = nullptr;

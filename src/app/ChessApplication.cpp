@@ -1,0 +1,227 @@
+#include "app/ChessApplication.h"
+
+#include "app/AntiAddictionScene.h"
+#include "app/Chess.h"
+#include "app/ChessLayer.h"
+#include "app/JavaBridge.h"
+#include "app/SearchPaths.h"
+#include "app/SkeletalAnimationLayer.h"
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/GameHallConst.h"
+#include "graphics/ChessViewTool.h"
+#include "net/AnalyticsEvent.h"
+#include "net/KQDa.h"
+#include "net/QvAccountState.h"
+#include "net/StatConfig.h"
+#include "pay/QDSupport.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/audio/Audio.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/engine/system/Log.h"
+#include "platform/engine/system/Random.h"
+#include "platform/host/DesktopHost.h"
+#include "ui/account/login/LoginViewController.h"
+#include "update/AutoUpdateScene.h"
+#include "update/GameHallLayer.h"
+
+using engine::Director;
+
+namespace {
+
+constexpr int kGameHallZOrder = 20;
+
+std::atomic<ChessApplication*> instance = nullptr;
+
+void setDesignResolution() {
+    Director* director = Director::getInstance();
+    ChessViewTool* view = ChessViewTool::getInstance();
+    view->computeFullSize(director->getFrameSize().width, director->getFrameSize().height);
+    const auto policy = view->isPAD() ? engine::ResolutionPolicy::FixedHeight : engine::ResolutionPolicy::ShowAll;
+    director->setDesignResolutionSize(view->getFullSize().width, view->getFullSize().height, policy);
+}
+
+void startAnalytics(const std::string& appId, const std::string& packageName) {
+    const std::string server = settings::get(settings::kAnalyticsHost);
+    initThinkingData(appId, server);
+    host::AnalyticsSink& sink = host::AnalyticsSink::current();
+    sink.start(appId, server);
+    analytics::analyticsStarted = true;
+    sink.setSuperProperties({{"gamePackage", packageName}});
+    sink.enableAutoTrack();
+}
+
+void logMissingAnalytics() {
+    engine::log::debug("analytics are not configured");
+}
+
+void reportTestPayment(host::DesktopHost::PayChannel channel) {
+    Chess* chess = Chess::getInstance();
+    const std::string payId = chess->pendingPayId;
+    const auto type = channel == host::DesktopHost::PayChannel::Alipay ? StatConfig::PayAlipay : StatConfig::PayWeChat;
+    chess->getStatConfig()->onPayResult(type, payId.c_str(), StatConfig::kPaySucceeded, host::DesktopHost::kTestPaymentNotice);
+}
+
+}  // namespace
+
+ChessApplication::ChessApplication() {
+    instance = this;
+}
+
+ChessApplication::~ChessApplication() {
+    instance = nullptr;
+}
+
+ChessApplication* ChessApplication::getInstance() {
+    return instance;
+}
+
+bool ChessApplication::applicationDidFinishLaunching() {
+    mainThread = std::this_thread::get_id();
+    host::DesktopHost::onTestPayment = reportTestPayment;
+
+    search_paths::addGameHall();
+    GameHallConst::initInstance();
+    if (!gameHallConst->EnableGameHallMode) {
+        FunctionConst::initInstance();
+        search_paths::addSharedOfGame(funConst->GamePath);
+    }
+    search_paths::addShared();
+
+    QDSupport::getInstance();
+    Chess::getInstance();
+    qvData->loadSettingFlag();
+    engine::Random::reseedFromClock();
+    setDesignResolution();
+
+    mainScene = engine::Scene::create();
+    if (gameHallConst->EnableGameHallMode)
+        launchGameHall();
+    else
+        launchGame();
+    return true;
+}
+
+void ChessApplication::launchGame() {
+    if (funConst->ThinkingDataAppId) {
+        startAnalytics(*funConst->ThinkingDataAppId, funConst->PackageName);
+        host::AnalyticsSink::current().enableTracking(true);
+    } else {
+        logMissingAnalytics();
+    }
+    if (funConst->EnableTalkingData) {
+        Chess::getInstance()->getStatConfig()->setLocalAccountId();
+        KQDa::onEvent("Game-begin");
+    }
+
+    mainScene->setOnEnterCallback([this] { enterGame(); });
+    if (funConst->OpenSkeletalAnimation) mainScene->addChild(SkeletalAnimationLayer::create(), 0, kLogoAnimationTag);
+    createChessLayer();
+    ChessViewTool::getInstance()->setFullScreenScale(1, 1);
+
+    // The last one pushed shows first.
+    Director* director = Director::getInstance();
+    director->runWithScene(mainScene);
+    director->pushScene(AutoUpdateScene::create());
+    director->pushScene(AntiAddictionScene::create());
+    if (funConst->ShowFrame) director->setDisplayStats(true);
+}
+
+void ChessApplication::launchGameHall() {
+    mainScene->setOnEnterCallback([this] { enterGameHall(); });
+    Director::getInstance()->runWithScene(mainScene);
+    Director::getInstance()->pushScene(AutoUpdateScene::create());
+    if (gameHallConst->ThinkingDataAppId.empty())
+        logMissingAnalytics();
+    else
+        startAnalytics(gameHallConst->ThinkingDataAppId, gameHallConst->PackageName);
+}
+
+void ChessApplication::enterGame() {
+    FunctionConst::initInstance();
+    search_paths::addPatches(funConst->GamePath);
+    search_paths::addGame(funConst->GamePath);
+    Chess::getInstance()->didFinishLaunching();
+}
+
+void ChessApplication::enterGameHall() {
+    GameHallLayer* hall = GameHallLayer::create();
+    gameHallLayer = hall;
+    mainScene->addChild(hall, kGameHallZOrder);
+
+    const bool loggedIn = Chess::getInstance()->checkAccount();
+    qvData->accountLoggedIn = loggedIn;
+    qvData->payRecordsBeforeLogin = !loggedIn;
+    if (!loggedIn)
+        showLoginLayer(true);
+    else if (hall)
+        hall->afterLogin();
+    QvAccountState::getInstance()->clientVersionCheck([] {});
+}
+
+void ChessApplication::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    engine::Audio::pauseMusic();
+    enter_bg_time = engine::Clock::nowSeconds();
+}
+
+void ChessApplication::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    engine::Audio::resumeMusic();
+    analytics::post("app_leave", {{"leave_time", engine::Clock::nowSeconds() - enter_bg_time}});
+}
+
+void ChessApplication::applicationWillTerminate() {
+    Chess::destroyInstance();
+}
+
+void ChessApplication::addLayer(engine::Node* layer) {
+    mainScene->addChild(layer);
+}
+
+void ChessApplication::setVisibleLayer(int tag, bool visible) {
+    if (engine::Node* layer = mainScene->getChildByTag(tag)) layer->setVisible(visible);
+}
+
+void ChessApplication::showLoginLayer(bool show) {
+    if (!loginController) {
+        loginController = LoginViewController::getInstance();
+        loginController->addParent(mainScene);
+    }
+    loginController->show(show);
+    if (show) loginController->qdLoginShow();
+}
+
+void ChessApplication::createChessLayer() {
+    auto* background = engine::Layer::create();
+    mainScene->addChild(background, 0, kBackgroundLayerName);
+
+    auto* layer = ChessLayer::create();
+    chessLayer = layer;
+    background->addChild(layer);
+    layer->setAnchorPoint({0.5f, 0.5f});
+    layer->setIgnoreAnchorPointForPosition(false);
+    layer->setPosition(background->getContentSize().center());
+    layer->setTouchEnabled(true);
+}
+
+ChessLayer* ChessApplication::getChessLayer() const {
+    return static_cast<ChessLayer*>(chessLayer.get());
+}
+
+void ChessApplication::setChessLayerPointX(float x) {
+    if (chessLayer) chessLayer->setPositionX(x);
+}
+
+void ChessApplication::setChessLayerPointY(float y) {
+    if (chessLayer) chessLayer->setPositionY(y);
+}
+
+bool ChessApplication::isChessLayerTouchAble() const {
+    return chessLayer && getChessLayer()->isTouchEnabled();
+}
+
+GameHallLayer* ChessApplication::getGameHallLayer() const {
+    return static_cast<GameHallLayer*>(gameHallLayer.get());
+}

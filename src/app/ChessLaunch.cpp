@@ -1,0 +1,184 @@
+// From an empty screen to the title and the login, and back to them.
+
+#include "app/Chess.h"
+#include "app/ChessApplication.h"
+#include "battle/BattleReplay.h"
+#include "core/ChessFile.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/ModConst.h"
+#include "graphics/ChessViewTool.h"
+#include "net/AnalyticsEvent.h"
+#include "net/QvAccountState.h"
+#include "net/StatConfig.h"
+#include "pay/QvAccountBuy.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/actions/Actions.h"
+#include "platform/engine/scene/Sprite.h"
+#include "platform/engine/system/FileUtils.h"
+#include "screens/classic/menubar/MenuBarView_yv.h"
+#include "state/History.h"
+#include "ui/account/achievements/AchievementsManager.h"
+#include "ui/account/cloud/StoreManager.h"
+#include "ui/account/login/LoginNoticeView.h"
+#include "ui/account/login/LoginScreen.h"
+#include "ui/account/title/LogoNew.h"
+#include "ui/account/title/LogoaController.h"
+#include "ui/activities/ActivityViewImplement.h"
+#include "ui/common/NotificationController.h"
+#include "update/GameHallLayer.h"
+
+namespace {
+
+constexpr float kSecondsPerSpinnerTurn = 1.5f;
+
+engine::Scene* mainScene() {
+    return ChessApplication::getInstance()->getSceneBySelf();
+}
+
+void startSpinner() {
+    auto* spinner = engine::Sprite::create(getRespath("ui/progress1.png", false, kGlobalResource));
+    if (!spinner) return;
+    spinner->setPosition(engine::Director::getInstance()->getWinSize().center());
+    mainScene()->addChild(spinner, 0, Chess::kNoticeSpinnerTag);
+    spinner->runAction(engine::act::repeatForever(engine::act::rotateBy(kSecondsPerSpinnerTurn, 360)));
+}
+
+void fetchRechargeRewards() {
+    ActivityViewImplement::getUserPayActivityList();
+    ActivityViewImplement::getUserDayPayActivityList();
+    MenuBarView_yv::getUsersVipInfo();
+}
+
+void fetchProfile() {
+    qvData->listWorldBoss();
+    qvData->getGameHead();
+    qvData->getGameHeadFrame();
+    qvData->getGameHeadNow();
+    qvData->getGameBackgroundNow();
+    GameHallLayer::getUserExtraInfo();
+}
+
+void fetchSignIns() {
+    qvData->getActivitySignInStatus();
+    qvData->getNewerSignInStatus();
+}
+
+}  // namespace
+
+void Chess::didFinishLaunching() {
+    ChessViewTool::getInstance()->setScreenDefaultSize();
+    if (curScreen) return;
+    qvData->ChessInitData();
+    sendStartRequests();
+    didFinishLaunchingByNoticeResponse();
+}
+
+void Chess::sendStartRequests() {
+    if (modConst->SHOW_NOTICE_TAG) statConfig->getNoticeMessage();
+    statConfig->getEggsMessage();
+    statConfig->getAccessMessage();
+    statConfig->downloadBannerInfo();
+    if (statConfig->needUpdateServerAccount()) statConfig->updateServerAccount();
+}
+
+void Chess::didFinishLaunchingByNoticeResponse() {
+    showTitleAndLoginNotice();
+    if (modConst->SHOW_NOTICE_TAG) startSpinner();
+    qvData->accountBuy->InitSavRecord(false);
+    if (funConst->LoginLayerVisible)
+        logInStoredAccount();
+    else
+        qvData->accountLoggedIn = false;
+    ChessApplication::getInstance()->showLoginLayer(true);
+}
+
+void Chess::showTitle() {
+    if (modConst->USE_NEW_FGUI_MAINSCREEN && engine::FileUtils::isFileExist("fgui/LogoUI.fui")) {
+        LogoNew::getInstance()->init();
+        return;
+    }
+    LogoaController::getInstance()->addParent(mainScene());
+    LogoaController::getInstance()->show(true);
+}
+
+void Chess::showTitleAndLoginNotice() {
+    mainScene()->removeChildByTag(kNoticeSpinnerTag);
+    showTitle();
+    if (modConst->SHOW_LOGIN_NOTICE && engine::FileUtils::isFileExist("fgui/LoginNoticeUI.fui")) {
+        LoginNoticeView::getInstance();
+    }
+}
+
+void Chess::logInStoredAccount() {
+    if (checkAccount()) {
+        analytics::post("login_type", {{"login_without_verift", "已手机号登陆过的玩家"}});
+        qvData->accountLoggedIn = true;
+        qvData->payRecordsBeforeLogin = false;
+        qvData->getVerifyTokenFromService([] { getInstance()->onTokenAccepted(); });
+        return;
+    }
+    analytics::post("login_type", {{"before_login", "新玩家或此前游客登录的玩家"}});
+    qvData->payRecordsBeforeLogin = true;
+    statConfig->downloadPayRecoder(qvData->playerToken);
+    if (funConst->OldLoginLayer) open<LoginScreen>();
+    qvData->accountLoggedIn = false;
+}
+
+void Chess::onTokenAccepted() {
+    statConfig->downloadPayRecoder(qvData->playerToken);
+    // After a failed upload the device's records are the newer ones, so their check need not wait for the server's.
+    const bool checkFailuresNow = qvData->isUpFail;
+    if (!checkFailuresNow) qvData->checkFailOnPayDownload = true;
+
+    fetchRechargeRewards();
+    fetchProfile();
+    fetchSignIns();
+    qvData->getPlayerCreditsItemList();
+    qvData->getCreditsExchangeListAndExchangeConditionList();
+    QvAccountState::getInstance()->checkUserGameBan([] {});
+    StoreManager::getInstance()->getPermission([](bool) {});
+    NotificationController::getInstance()->httpGetPublicNotice([] {});
+    if (funConst->OpenTransactionOrder && checkFailuresNow && qvData->checkFailRecord()) {
+        statConfig->getPayBuyid(qvData->accountBuy->GetFailRecordString());
+    }
+}
+
+void Chess::initForGameStart() {
+    createGraphics();
+    ChessApplication::getInstance()->createChessLayer();
+    ChessViewTool::getInstance()->setScreenDefaultSize();
+    if (curScreen) return;
+
+    qvData->ChessInitData();
+    qvData->accountBuy->InitSavRecord(false);
+    sendStartRequests();
+    showTitleAndLoginNotice();
+
+    fetchProfile();
+    fetchRechargeRewards();
+    fetchSignIns();
+    qvData->getCreditsExchangeListAndExchangeConditionList();
+    qvData->getPlayerCreditsItemList();
+    statConfig->downloadPayRecoder(qvData->playerToken);
+    NotificationController::getInstance()->httpGetActivityData();
+    AchievementsManager::getInstance()->uploadFailData();
+}
+
+void Chess::ExitToLogo() {
+    ChessViewTool::getInstance()->setScreenDefaultSize();
+    history->screen_state = 0;
+    REPLAYMODE
+    showTitle();
+    removeScreen(getScreenByID(ScreenId::Rede), false);
+    removeScreen(getScreenByID(ScreenId::Battle), false);
+    removeAllScreen(ScreenId::Logo);
+}
+
+void Chess::ShowLogin() {
+    if (!funConst->LoginLayerVisible) return;
+    if (funConst->OldLoginLayer)
+        open<LoginScreen>();
+    else
+        ChessApplication::getInstance()->showLoginLayer(true);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/host/Host.h"
+
+namespace host {
+
+/// Answers in place of the Java side: device parameters, the browser, and a payment channel for tests.
+/// It has no channel SDK, no sharing and no picture chooser.
+class DesktopHost : public Host {
+public:
+    enum class PayChannel { Alipay, WeChat };
+    static constexpr const char* kTestPaymentNotice = "Test payment: no money has been moved.";
+
+    /// Hears, in the next frame, that the payment last started has succeeded.
+    static inline std::function<void(PayChannel)> onTestPayment;
+
+    bool has(const Method& method) override;
+    std::optional<Answer> call(const Method& method, std::span<const Argument> arguments) override;
+};
+
+}  // namespace host

@@ -1,0 +1,28 @@
+#include "platform/host/Host.h"
+
+#include <algorithm>
+
+#include "platform/host/DesktopHost.h"
+
+namespace host {
+namespace {
+
+std::unique_ptr<Host> installed;
+
+}  // namespace
+
+Host& Host::current() {
+    static DesktopHost desktop;
+    return installed ? *installed : desktop;
+}
+
+void Host::install(std::unique_ptr<Host> host) {
+    installed = std::move(host);
+}
+
+bool isWebAddress(std::string_view url) {
+    const auto isVisible = [](unsigned char c) { return c > ' ' && c != 0x7F; };
+    return (url.starts_with("http://") || url.starts_with("https://")) && std::ranges::all_of(url, isVisible);
+}
+
+}  // namespace host

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+/// Whoever the hot-update worker reports to.
+class AutoUpdateWorkerDelegate {
+public:
+    virtual ~AutoUpdateWorkerDelegate() = default;
+
+    virtual void checkUpdateCB(int code) = 0;
+    virtual void updateProgressingCB(float partDone, float bytesOfStep) = 0;
+    virtual void updateResultCB(bool succeeded) = 0;
+    virtual int getDownloadType() { return 0; }
+    virtual void setDownloadType(int /*type*/) {}
+    virtual std::string getDownloadPackageName() { return {}; }
+    virtual void downloadCompleteCB() {}
+};
