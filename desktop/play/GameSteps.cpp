@@ -1,5 +1,11 @@
+#include <cxxabi.h>
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <typeinfo>
+
+#include "app/Chess.h"
+#include "app/Screen.h"
 #include "play/Player.h"
 #include "state/History.h"
 
@@ -15,7 +21,16 @@ std::string unlessEqual(int seen, int expected) {
     return seen == expected ? "" : fmt::format("it is {}", seen);
 }
 
+/// The class of the current hand-drawn screen.
+std::string currentScreen() {
+    const Screen* screen = history ? Chess::getInstance()->getCurScreen() : nullptr;
+    if (!screen) return "none";
+    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*screen).name(), nullptr, nullptr, nullptr), std::free);
+    return name ? name.get() : "unknown";
+}
+
 constexpr Condition kConditions[] = {
+    {"screen", [](const Arguments& args) { return currentScreen() == args.word(0) ? "" : "it is " + currentScreen(); }},
     {"money", [](const Arguments& args) { return unlessEqual(game().GetMoney(), args.number(0)); }},
     {"gold", [](const Arguments& args) { return unlessEqual(game().GetGold(), args.number(0)); }},
     {"round", [](const Arguments& args) { return unlessEqual(game().GetCurRound(), args.number(0)); }},

@@ -38,7 +38,7 @@ void reportDamagedAccount() {
 }
 
 void useToken(const std::string& token) {
-    qvData->playerToken = qvData->launchToken = token;
+    qvData->playerToken = qvData->loadedSaveToken = token;
     HttpManager::getInstance()->setToken(token);
     AchievementsManager::getInstance()->startGame(token);
     host::AnalyticsSink::current().login(Chess::getInstance()->getStatConfig()->getAccountName());
@@ -55,7 +55,7 @@ const char* describeToken(const std::string& token) {
 
 bool Chess::checkAccount() {
     const bool migrated = migrateOldFile();
-    qvData->launchToken.clear();
+    qvData->loadedSaveToken.clear();
 
     std::string text;
     if (!AchievementsManager::getInstance()->getAccountInfo(text)) return false;

@@ -168,7 +168,7 @@ void Chess::initForGameStart() {
 void Chess::ExitToLogo() {
     ChessViewTool::getInstance()->setScreenDefaultSize();
     history->screen_state = 0;
-    REPLAYMODE
+    replay.mode = BattleReplay::Mode::Off;
     showTitle();
     removeScreen(getScreenByID(ScreenId::Rede), false);
     removeScreen(getScreenByID(ScreenId::Battle), false);

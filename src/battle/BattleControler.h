@@ -27,4 +27,6 @@ public:
     ScriptHandler scriptHandler;
     /// The skins that the player owns, counted from 1.
     static inline std::vector<int16_t> ownDicSkinGoods;
+
+    static inline int auto_run = 0;  ///< Not 0 while the battle plays itself.
 };

@@ -15,4 +15,7 @@ public:
     void addToParent(engine::Node* parent, int zOrder);
     /// Not 0: the box turns its pages by itself.
     void setDelay(int delay);
+
+    bool isShow() const;
+    void press();
 };

@@ -8,4 +8,9 @@ public:
     /// Hiding lets the story's script run; showing starts the count-down to the scene's menu.
     void setHideHorizontal1ButtonData(bool hide);
     void setViewShowChoiceBox(bool shown);
+
+    void pushVisibleStats();
+    bool popVisibleStats();
+    void setViewVisible(bool visible);
+    void setViewVisibleLock(bool locked);
 };

@@ -15,4 +15,6 @@ public:
     bool storePermission(PERMISSION_TYPE type) const;
     /// Makes the bytes of a save file the slot's cloud copy.
     void uploadStore(int slot, std::string_view bytes, std::function<void(bool)> done);
+
+    void getPermission(std::function<void(bool)> done);
 };

@@ -1,0 +1,8 @@
+#pragma once
+
+/// The activity view.
+class ActivityViewImplement {
+public:
+    static void getUserPayActivityList();
+    static void getUserDayPayActivityList();
+};

@@ -1,0 +1,108 @@
+#include "Probe.h"
+#include "platform/engine/render/Image.h"
+#include "support/RunningGame.h"
+
+namespace {
+
+using engine::TouchPhase;
+
+class Screens : public support::RunningGame {
+protected:
+    void SetUp() override {
+        launch();
+        startNewGame();
+        probe = chess().open<Probe>();
+        step();
+    }
+    void touch(TouchPhase phase, int x, int y) { runtime().touch(phase, pixelAt(x, y)); }
+
+    Probe* probe = nullptr;
+};
+
+TEST_F(Screens, TellTapsDragsAndHoldsApart) {
+    tapAt(100, 50);
+    EXPECT_EQ(probe->takeLog(), (Log{"press 100 50", "release 100 50", "click 100 50"}));
+
+    touch(TouchPhase::Began, 100, 50);
+    touch(TouchPhase::Moved, 119, 50);
+    touch(TouchPhase::Moved, 121, 50);
+    step(30);
+    touch(TouchPhase::Ended, 121, 50);
+    EXPECT_EQ(probe->takeLog(), (Log{"press 100 50", "drag 121 50", "release 121 50"}));
+
+    touch(TouchPhase::Began, 100, 50);
+    step(18);
+    EXPECT_EQ(probe->takeLog(), Log{"press 100 50"});
+    step();
+    EXPECT_EQ(probe->takeLog(), Log{"hold 100 50"});
+    step(60);
+    EXPECT_EQ(probe->takeLog(), Log{});
+}
+
+TEST_F(Screens, TheTopScreenIsServedFirst) {
+    Probe top;
+    top.takesAll = true;
+    chess().setTopScreen(&top);
+    tapAt(10, 10);
+    EXPECT_EQ(top.takeLog().size(), 2u);
+    EXPECT_EQ(probe->takeLog(), Log{});
+}
+
+TEST_F(Screens, ClosingOneSparesItsNamesake) {
+    Probe* upper = chess().open<Probe>();
+    chess().removeScreen(upper, true);
+    chess().removeScreen(upper, true);
+    EXPECT_EQ(chess().getCurScreen(), probe);
+    play("expect screen Probe");
+
+    probe->closesOnRelease = true;
+    tapAt(10, 10);
+    tapAt(10, 10);
+    play("expect screen none");
+}
+
+TEST_F(Screens, LeavingForTheTitleKeepsOnlyTheTitle) {
+    Probe* title = chess().open<Probe>(ScreenId::Logo);
+    chess().open<Probe>(ScreenId::Battle);
+    chess().ExitToLogo();
+    EXPECT_EQ(chess().getCurScreen(), nullptr);
+    ASSERT_EQ(chess().getScreenList().size(), 1);
+    EXPECT_EQ(chess().getScreenByID(ScreenId::Logo), title);
+}
+
+TEST_F(Screens, StandStillWhilePlayIsHalted) {
+    const auto before = probe->tickCount;
+    chess().isPlayAllowed = false;
+    step(5);
+    EXPECT_EQ(probe->tickCount, before);
+    chess().isPlayAllowed = true;
+    chess().isDataValid = false;
+    step(5);
+    EXPECT_EQ(probe->tickCount, before + 5) << "unsound data halts only a battle";
+}
+
+class Frame : public Screens, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    Frame() { std::tie(setup.width, setup.height) = GetParam(); }
+};
+
+TEST_P(Frame, ATapHitsWhatIsDrawnUnderIt) {
+    probe->mark = {700, 60, 4, 4};
+    step();
+    const auto frame = runtime().capture();
+    ASSERT_TRUE(frame);
+    std::vector<engine::Vec2> red;
+    for (int i = 0; i < frame->width * frame->height; ++i) {
+        if (frame->pixels[i * 4] < 250 || frame->pixels[i * 4 + 1] > 5) continue;
+        red.emplace_back(static_cast<float>(i % frame->width), static_cast<float>(i / frame->width));
+    }
+    ASSERT_FALSE(red.empty());
+    player().tap((red.front() + red.back()) * 0.5f);
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(probe->takeLog().at(0).c_str(), "press %d %d", &x, &y), 2);
+    EXPECT_TRUE(QVControl::contains(probe->mark, x, y)) << x << ' ' << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Frame, testing::Values(std::pair(1920, 1080), std::pair(1024, 768), std::pair(1500, 600)));
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "app/ChessApplication.h"
+#include "app/Localization.h"
+#include "app/SkeletalAnimationLayer.h"
+#include "core/ChessFile.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "platform/engine/Director.h"
+#include "support/RunningGame.h"
+#include "ui/account/achievements/AchievementsManager.h"
+
+namespace {
+
+class Launch : public support::RunningGame {
+protected:
+    Launch() : RunningGame(Setup{.launch = false}) {}
+    static engine::Scene* scene() { return engine::Director::getInstance()->getRunningScene(); }
+};
+
+TEST_F(Launch, RunsNoticeUpdateAndMainSceneEvenWithoutAService) {
+    setup.noService = true;
+    start();
+    play("tap 600 300\nwait 165");
+    EXPECT_EQ(scene()->getName(), "AntiAddictionScene");
+    for (int tick = 0; tick < 20 && scene()->getName() == "AntiAddictionScene"; ++tick) step();
+    EXPECT_EQ(scene()->getName(), "AutoUpdateScene");
+    EXPECT_EQ(qvData->dicHero.size(), 0);
+    launch();
+    EXPECT_GT(qvData->dicHero.size(), 0);
+}
+
+TEST_F(Launch, PatchedFilesWinAndTextsFallBackOnTheSharedOnes) {
+    data.write("patch_dir/GameResources/lantern/strings.xml",
+               "<plist><dict><key>queding</key><string>Aye</string></dict></plist>");
+    launch();
+    EXPECT_EQ(LL("queding"), "Aye");
+    EXPECT_EQ(LL("shengyujinqian"), "Money left: ");
+    EXPECT_EQ(LL("no such key"), "no such key");
+}
+
+TEST_F(Launch, TheLogoPlaysItsMovementsInTurn) {
+    launch();
+    funConst->OpenSkeletalAnimation = 2;
+    auto* logo = SkeletalAnimationLayer::create();
+    ChessApplication::getInstance()->addLayer(logo);
+    step(90);
+    EXPECT_EQ(logo->getCount(), 1);
+    step(60);
+    EXPECT_EQ(logo->getCount(), 0);
+}
+
+TEST_F(Launch, JudgesTheStoredAccount) {
+    launch();
+    const auto account = [](const std::string& token, const char* rest) { return "{\"token\":\"" + token + "\"" + rest + "}"; };
+    const char* accepted = ",\"result_code\":100";
+    const std::pair<std::string, bool> cases[] = {
+        {account(std::string(30, 'a'), accepted), true},
+        {account(std::string(29, 'a'), accepted), false},
+        {account("", accepted), false},
+        {account("\\u000b" + std::string(40, 'a'), accepted), false},
+        {account(std::string(30, 'a'), ""), false},
+        {"{", false},
+    };
+    for (const auto& [text, valid] : cases) {
+        AchievementsManager::getInstance()->setAccountInfo(text);
+        EXPECT_EQ(chess().checkAccount(), valid) << text;
+    }
+    EXPECT_TRUE(chess().isDataValid);
+
+    const std::string oldFile = data.write("account.info", account(std::string(40, 'b'), accepted));
+    EXPECT_TRUE(chess().checkAccount());
+    EXPECT_EQ(qvData->playerToken, std::string(40, 'b'));
+    EXPECT_FALSE(std::filesystem::exists(oldFile));
+
+    data.write("account.info", "{");
+    EXPECT_FALSE(chess().checkAccount());
+    EXPECT_FALSE(chess().isDataValid);
+}
+
+TEST_F(Launch, KeepsTheOldAccountFileWhileTheStoreCannotBeOpened) {
+    data.write("achievement.db/in the way", "x");
+    const std::string oldFile = data.write("account.info", "{}");
+    launch();
+    EXPECT_FALSE(chess().checkAccount());
+    std::string stored;
+    EXPECT_NE(std::filesystem::exists(oldFile), AchievementsManager::getInstance()->getAccountInfo(stored));
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include <gmock/gmock.h>
+
+#include "app/JavaBridge.h"
+#include "app/ScreenResponse.h"
+#include "app/Sounds.h"
+#include "app/SpriteGray.h"
+#include "data/ModConst.h"
+#include "net/StatConfig.h"
+#include "platform/engine/audio/Audio.h"
+#include "platform/engine/scene/Node.h"
+#include "platform/host/Host.h"
+#include "state/History.h"
+#include "support/RunningGame.h"
+
+namespace {
+
+using engine::Audio;
+using testing::HasSubstr;
+using Platform = support::RunningGame;
+
+TEST_F(Platform, SoundsFindTheirFilesAndObeyTheSettings) {
+    modConst->NEW_PLAY_SOUNDS = 0;
+    playSound(105);
+    EXPECT_THAT(Audio::lastEffect(), HasSubstr("Sounds/Se_m_05."));
+    playSound(19);
+    Audio::stopAllEffects();
+    playSound(19);
+    EXPECT_EQ(Audio::lastEffect(), "");
+
+    EXPECT_TRUE(ChessPlayMp3(7));
+    EXPECT_THAT(Audio::currentMusic(), HasSubstr("Musics/07-AudioTrack 07.mp3"));
+    runtime().enterBackground();
+    EXPECT_FALSE(Audio::isMusicPlaying());
+    runtime().enterForeground();
+    EXPECT_TRUE(Audio::isMusicPlaying());
+
+    history->setting_flag.fill(0);
+    playClickSound();
+    EXPECT_EQ(Audio::lastEffect(), "");
+    EXPECT_FALSE(ChessPlayMp3(3));
+    EXPECT_TRUE(ChessPlayMp3(kTitleMusic));
+    EXPECT_THAT(Audio::currentMusic(), HasSubstr("title"));
+}
+
+TEST_F(Platform, TheDesktopsTestPaymentSaysThatItMovesNoMoney) {
+    std::vector<ScreenResponse> heard;
+    chess().getStatConfig()->observer = [&](ScreenResponse& response) {
+        if (response.isTypePay()) heard.push_back(response);
+    };
+    chess().pendingPayId = "order-1";
+    payStartAlipay("account", "Gold", "Gold", "order", "6.00");
+    step(6);
+    chess().getStatConfig()->observer = {};
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard[0].isSuccess);
+    EXPECT_EQ(heard[0].tag, "order-1");
+    EXPECT_THAT(heard[0].content, HasSubstr("no money"));
+}
+
+TEST(Browser, TakesOnlyWebAddresses) {
+    EXPECT_TRUE(host::isWebAddress("https://example.com/a?b=$(c)"));
+    for (const char* url : {"file:///etc/passwd", "--help", "javascript:x", "http://a b", "http://a\n", ""}) {
+        EXPECT_FALSE(host::isWebAddress(url)) << url;
+    }
+}
+
+TEST(Gray, SparesTheSkippedSubtree) {
+    engine::Node *root = engine::Node::create(), *nodes[4];
+    for (int i = 0; i < 4; ++i) (i < 2 ? root : nodes[i - 2])->addChild(nodes[i] = engine::Node::create());
+    addSpriteGrayAndChild(root, 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(nodes[i]->getShaderProgram() != nullptr, i % 2 == 1) << i;
+    removeSpriteGrayAndChild(root);
+    EXPECT_EQ(nodes[3]->getShaderProgram(), nullptr);
+}
+
+}  // namespace

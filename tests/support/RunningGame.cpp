@@ -1,0 +1,78 @@
+#include "support/RunningGame.h"
+
+#include <stdexcept>
+
+#include "app/ChessApplication.h"
+#include "app/ChessLayer.h"
+#include "platform/engine/Director.h"
+#include "state/History.h"
+#include "ui/account/title/LogoaController.h"
+
+namespace support {
+namespace {
+
+constexpr int kLongestLaunch = 20 * 60;
+constexpr int kButtonDelay = 8;
+
+}  // namespace
+
+void RunningGame::SetUp() {
+    if (setup.launch) launch();
+}
+
+void RunningGame::start() {
+    if (ChessApplication::getInstance()) throw std::logic_error("one test to a process: use CTest or --gtest_filter");
+    desktop::Options options;
+    options.resources = contentDir(setup.variant).string();
+    options.data = data.path().string();
+    options.seed = setup.seed;
+    options.width = setup.width;
+    options.height = setup.height;
+    options.headless = true;
+    options.noService = setup.noService;
+    desktop_ = std::make_unique<desktop::Desktop>(options);
+    player_ = std::make_unique<play::Player>(runtime());
+    if (!desktop_->start()) throw std::runtime_error("the game did not start");
+    step();
+}
+
+void RunningGame::launch() {
+    if (!desktop_) start();
+    const engine::Scene* mainScene = ChessApplication::getInstance()->getSceneBySelf();
+    for (int tick = 0; engine::Director::getInstance()->getRunningScene() != mainScene; ++tick) {
+        if (tick == kLongestLaunch) throw std::runtime_error("the main scene did not come");
+        step();
+    }
+    // The replies to the start-up requests.
+    step(4);
+}
+
+std::string RunningGame::shot(const std::string& name) {
+    const std::filesystem::path file = binaryDir() / "shots" / (name + ".png");
+    std::filesystem::create_directories(file.parent_path());
+    step();
+    EXPECT_TRUE(runtime().saveScreenshot(file.string())) << file;
+    return file.string();
+}
+
+void RunningGame::startNewGame() {
+    ChessApplication::getInstance()->showLoginLayer(false);
+    LogoaController::getInstance()->show(false);
+    chess().removeAllScreen();
+    step();
+    history->InitHistory();
+    step();
+}
+
+engine::Vec2 RunningGame::pixelAt(int x, int y) const {
+    const engine::Vec2 middleOfUnit(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    const ChessLayer* layer = ChessApplication::getInstance()->getChessLayer();
+    return engine::Director::getInstance()->worldToFrame(layer->bufferToWorld(middleOfUnit));
+}
+
+void RunningGame::tapAt(int x, int y) {
+    player().tap(pixelAt(x, y));
+    step(kButtonDelay);
+}
+
+}  // namespace support

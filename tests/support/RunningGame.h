@@ -1,0 +1,70 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Desktop.h"
+#include "app/Chess.h"
+#include "graphics/DRect.h"
+#include "play/Player.h"
+#include "support/Paths.h"
+
+namespace support {
+
+/// The whole game in this process, headless, with an empty data folder and the local service, run until the main scene
+/// has launched. The game starts once in a process.
+class RunningGame : public testing::Test {
+protected:
+    struct Setup {
+        std::string variant = "classic";
+        uint32_t seed = 1;
+        int width = 1350;
+        int height = 600;
+        bool noService = false;
+        /// Off, the test calls `launch()` itself, after changing `setup` or filling `data`.
+        bool launch = true;
+    };
+
+    explicit RunningGame(std::string_view variant = "classic") : setup{.variant = std::string(variant)} {}
+    explicit RunningGame(Setup chosen) : setup(std::move(chosen)) {}
+
+    void SetUp() override;
+    /// Up to the first frame, which shows the notice.
+    void start();
+    /// Up to the main scene.
+    void launch();
+
+    /// Steps as in docs/testing.md, one to a line. A failed step ends the test.
+    void play(std::string_view steps) { player().run(steps); }
+    void step(int ticks = 1) { runtime().step(ticks); }
+    /// Writes "shots/<name>.png" in the build folder, and gives that path.
+    std::string shot(const std::string& name);
+
+    /// A new playthrough with no screen open, and the title and the login out of the way.
+    void startNewGame();
+
+    /// The frame's pixel over a point of the hand-drawn screens.
+    engine::Vec2 pixelAt(int x, int y) const;
+    /// Taps there, and waits until a picture button has reported it.
+    void tapAt(int x, int y);
+    void tapAt(const DRect& area) { tapAt(area.x + area.width / 2, area.y + area.height / 2); }
+
+    Chess& chess() { return *Chess::getInstance(); }
+    engine::Runtime& runtime() { return desktop_->runtime(); }
+    play::Player& player() { return *player_; }
+    /// Not with `noService`.
+    service::Service& service() { return *desktop_->service(); }
+
+    Setup setup;
+    /// The game's writable folder.
+    TempDir data;
+
+private:
+    std::unique_ptr<desktop::Desktop> desktop_;
+    std::unique_ptr<play::Player> player_;
+};
+
+}  // namespace support
