@@ -25,7 +25,8 @@ std::string unlessEqual(int seen, int expected) {
 std::string currentScreen() {
     const Screen* screen = history ? Chess::getInstance()->getCurScreen() : nullptr;
     if (!screen) return "none";
-    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*screen).name(), nullptr, nullptr, nullptr), std::free);
+    const std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(*screen).name(), nullptr, nullptr, nullptr), std::free);
     return name ? name.get() : "unknown";
 }
 

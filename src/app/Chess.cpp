@@ -102,7 +102,8 @@ void Chess::removeScreen(Screen* screen, bool selectTop) {
     removedScreens.addElement(screen);
     screen->onRemove();
     if (paintingScreen == screen) paintingScreen = nullptr;
-    if (!curScreen || curScreen == screen) curScreen = selectTop ? screenList.elementAt(screenList.size() - 1) : nullptr;
+    if (!curScreen || curScreen == screen)
+        curScreen = selectTop ? screenList.elementAt(screenList.size() - 1) : nullptr;
 }
 
 void Chess::removeAllScreen() {
@@ -139,7 +140,8 @@ void Chess::updateCursor() {
     int x = 0, y = 0;
     ChessGetCurSorPos(x, y);
     const ChessViewTool* view = ChessViewTool::getInstance();
-    const bool inside = QVControl::contains({0, 0, view->getScreenWidth(), view->getScreenHeight()}, x, y - kCursorLift);
+    const bool inside =
+        QVControl::contains({0, 0, view->getScreenWidth(), view->getScreenHeight()}, x, y - kCursorLift);
     const bool onMap = curScreen->screenId == ScreenId::Rede || curScreen->screenId == ScreenId::Battle;
     ChessSetCursor(inside && onMap ? kHand : kArrow);
 }

@@ -33,7 +33,8 @@ bool migrateOldFile() {
 void reportDamagedAccount() {
     analytics::post("login_data", {{"login_data_error", "登录游戏数据异常"}});
     auto* dialog = ComformScreenController::getInstance();
-    dialog->setDeterminMenue(LL("yonghushujuyichang"), [](auto) {}, ComformScreenController::NO_BUTTON);
+    dialog->setDeterminMenue(
+        LL("yonghushujuyichang"), [](auto) {}, ComformScreenController::NO_BUTTON);
     dialog->show(true);
 }
 

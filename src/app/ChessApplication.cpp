@@ -60,7 +60,8 @@ void reportTestPayment(host::DesktopHost::PayChannel channel) {
     Chess* chess = Chess::getInstance();
     const std::string payId = chess->pendingPayId;
     const auto type = channel == host::DesktopHost::PayChannel::Alipay ? StatConfig::PayAlipay : StatConfig::PayWeChat;
-    chess->getStatConfig()->onPayResult(type, payId.c_str(), StatConfig::kPaySucceeded, host::DesktopHost::kTestPaymentNotice);
+    chess->getStatConfig()->onPayResult(type, payId.c_str(), StatConfig::kPaySucceeded,
+                                        host::DesktopHost::kTestPaymentNotice);
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ bool ChessLayer::init() {
     regEvent();
     scheduleUpdate();
 
-    Node* background = ChessApplication::getInstance()->getSceneBySelf()->getChildByName(ChessApplication::kBackgroundLayerName);
+    Node* background =
+        ChessApplication::getInstance()->getSceneBySelf()->getChildByName(ChessApplication::kBackgroundLayerName);
     auto* backdrop = engine::Sprite::create("rBg.png");
     if (background && backdrop) {
         backdrop->setContentSize(engine::Director::getInstance()->getDesignResolutionSize());

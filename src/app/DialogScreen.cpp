@@ -65,7 +65,8 @@ void DialogScreen::DrawTitle(DBufferGraphics* graphics) {
     graphics->drawImage(titleLeftImage.get(), rect.x, rect.y);
     graphics->drawImage(titleRightImage.get(), rect.x + rect.width - titleRightImage->width, rect.y);
 
-    graphics->setColor_RGB(0).drawRect(rect.x + 1, rect.y + kFrameTop, rect.x + rect.width - 2, rect.y + rect.height - 2);
+    graphics->setColor_RGB(0).drawRect(rect.x + 1, rect.y + kFrameTop, rect.x + rect.width - 2,
+                                       rect.y + rect.height - 2);
     graphics->drawString(title, rect.x + rect.width / 2 - graphics->getStringWidth(title) / 2,
                          rect.y + titleLeftImage->height / 2 - graphics->getCurrFontHeight() / 2);
 }

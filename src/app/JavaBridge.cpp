@@ -27,7 +27,8 @@ constexpr Method kGetHeaderImage{kJavaGameClass, "GetHeaderImg", "()V"};
 constexpr Method kGetMetadata{kJavaUtilsClass, "getApplicationMetaStr", "(Ljava/lang/String;)Ljava/lang/String;"};
 constexpr Method kPlatformCall{kJavaUtilsClass, "qvPlatformCall", "(Ljava/lang/String;)V"};
 
-host::Answer call(const Method& method, std::initializer_list<host::Argument> arguments, const char* ifMissing = nullptr) {
+host::Answer call(const Method& method, std::initializer_list<host::Argument> arguments,
+                  const char* ifMissing = nullptr) {
     const auto answer = Host::current().call(method, {arguments.begin(), arguments.size()});
     if (!answer && ifMissing) engine::log::info("{}", ifMissing);
     return answer.value_or(host::Answer{});

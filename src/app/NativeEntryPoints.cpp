@@ -52,26 +52,31 @@ void tellChannel(JNIEnv* env, void (QDSupport::*handler)(const std::string&), js
 extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* machine, void*) {
-    host::Host::install(std::make_unique<host::JavaHost>(machine, std::initializer_list{kJavaGameClass, kJavaUtilsClass}));
+    host::Host::install(
+        std::make_unique<host::JavaHost>(machine, std::initializer_list{kJavaGameClass, kJavaUtilsClass}));
     return host::JavaHost::kJniVersion;
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeAlipayResult(JNIEnv* env, jclass, jstring result, jint code, jstring message) {
+JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeAlipayResult(JNIEnv* env, jclass, jstring result, jint code,
+                                                               jstring message) {
     reportPayment(env, StatConfig::PayAlipay, result, code, message);
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativewxpayResult(JNIEnv* env, jclass, jstring result, jint code, jstring message) {
+JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativewxpayResult(JNIEnv* env, jclass, jstring result, jint code,
+                                                              jstring message) {
     engine::log::debug("onPayResult CallBack 0000000");
     reportPayment(env, StatConfig::PayWeChat, result, code, message);
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeWXHttpRequest(JNIEnv* env, jclass, jstring a, jstring b, jstring c, jstring d) {
+JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeWXHttpRequest(JNIEnv* env, jclass, jstring a, jstring b, jstring c,
+                                                                jstring d) {
     onMainThread([a = fromJava(env, a), b = fromJava(env, b), c = fromJava(env, c), d = fromJava(env, d)] {
         services().startWXHttpRequest(a, b, c, d, lastWxPayArg3, lastWxPayArg4);
     });
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeGetWXAccessToken(JNIEnv* env, jclass, jstring appId, jstring secret, jstring code) {
+JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeGetWXAccessToken(JNIEnv* env, jclass, jstring appId, jstring secret,
+                                                                   jstring code) {
     onMainThread([appId = fromJava(env, appId), secret = fromJava(env, secret), code = fromJava(env, code)] {
         services().GetWXAccessToken(appId, secret, code);
     });

@@ -28,7 +28,8 @@ std::string GetClientToken() {
 
 void buyItemResultMain(const std::string& /*productId*/, bool ok) {
     const std::string payId = Chess::getInstance()->pendingPayId;
-    services().onPayResult(StatConfig::PayStore, payId.c_str(), ok ? StatConfig::kPaySucceeded : 0, ok ? "succeed" : "failed");
+    services().onPayResult(StatConfig::PayStore, payId.c_str(), ok ? StatConfig::kPaySucceeded : 0,
+                           ok ? "succeed" : "failed");
 }
 
 void sendReceiptToServerMain(const std::string& receipt) {

@@ -27,8 +27,9 @@ void Screen::onAppend() {
 void Screen::onRemove() {
     if (!modConst->OPEN_PLOT_ENTER) return;
     const auto seconds = static_cast<std::uint32_t>(engine::Clock::nowSeconds() - enterTime);
-    analytics::post("page_exit",
-                    {{"plot_id", history->game_scene}, {"page_id", static_cast<int>(screenId)}, {"page_time", seconds}});
+    analytics::post(
+        "page_exit",
+        {{"plot_id", history->game_scene}, {"page_id", static_cast<int>(screenId)}, {"page_time", seconds}});
 }
 
 // The walks go by index, as a control's handler may add and remove controls.

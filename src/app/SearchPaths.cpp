@@ -27,8 +27,8 @@ void prepend(const std::string& root, Folders folders) {
 void addGameHall() {
     append(kPackaged, {"GameHall", "globalres/GameHall", ""});
     prepend(FileUtils::getWritablePath() + "gamehall/",
-            {"gamehall/", "", "gamehall/banners/", "gamehall/icons/", "gamehall/globalres", "gamehall/globalres/GameHall",
-             "gamehall/globalres/shequ", "gamehall/globalres/general_ui"});
+            {"gamehall/", "", "gamehall/banners/", "gamehall/icons/", "gamehall/globalres",
+             "gamehall/globalres/GameHall", "gamehall/globalres/shequ", "gamehall/globalres/general_ui"});
 }
 
 void addSharedOfGame(const std::string& gamePath) {

@@ -123,7 +123,8 @@ bool ChessPlayMp3(int code) {
 }
 
 void PlayMp3(int track) {
-    if (isOn(Setting::Music)) Audio::playMusic(resolved(fmt::format("Musics/{0:02}-AudioTrack {0:02}.mp3", track)), true);
+    if (isOn(Setting::Music))
+        Audio::playMusic(resolved(fmt::format("Musics/{0:02}-AudioTrack {0:02}.mp3", track)), true);
 }
 
 void StopMp3() {

@@ -31,7 +31,7 @@ void removeSpriteGray(Node* node) {
 void addSpriteGrayAndChild(Node* node, int skipIndex) {
     if (!node) return;
     addSpriteGray(node);
-    for (int index = 0; Node* child : node->getChildren()) {
+    for (int index = 0; Node * child : node->getChildren()) {
         engine::log::debug("child:{}", child->getChildrenCount());
         if (index++ != skipIndex) addSpriteGrayAndChild(child);
     }
@@ -40,7 +40,7 @@ void addSpriteGrayAndChild(Node* node, int skipIndex) {
 void removeSpriteGrayAndChild(Node* node, int skipIndex) {
     if (!node) return;
     removeSpriteGray(node);
-    for (int index = 0; Node* child : node->getChildren()) {
+    for (int index = 0; Node * child : node->getChildren()) {
         if (index++ != skipIndex) removeSpriteGrayAndChild(child);
     }
 }

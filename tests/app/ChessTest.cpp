@@ -103,6 +103,7 @@ TEST_P(Frame, ATapHitsWhatIsDrawnUnderIt) {
     EXPECT_TRUE(QVControl::contains(probe->mark, x, y)) << x << ' ' << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Frame, testing::Values(std::pair(1920, 1080), std::pair(1024, 768), std::pair(1500, 600)));
+INSTANTIATE_TEST_SUITE_P(Shapes, Frame,
+                         testing::Values(std::pair(1920, 1080), std::pair(1024, 768), std::pair(1500, 600)));
 
 }  // namespace

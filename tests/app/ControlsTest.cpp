@@ -1,4 +1,5 @@
 #include "Probe.h"
+#include "data/ChessData.h"
 #include "graphics/controls/Button.h"
 #include "graphics/controls/CheckBox.h"
 #include "graphics/controls/ChessIcon.h"
@@ -9,7 +10,6 @@
 #include "graphics/controls/RadioButtonGroup.h"
 #include "graphics/controls/RedBlueBird.h"
 #include "graphics/controls/ScrollBar.h"
-#include "data/ChessData.h"
 #include "platform/engine/system/FileUtils.h"
 #include "state/History.h"
 #include "support/RunningGame.h"

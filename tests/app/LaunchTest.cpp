@@ -50,7 +50,9 @@ TEST_F(Launch, TheLogoPlaysItsMovementsInTurn) {
 
 TEST_F(Launch, JudgesTheStoredAccount) {
     launch();
-    const auto account = [](const std::string& token, const char* rest) { return "{\"token\":\"" + token + "\"" + rest + "}"; };
+    const auto account = [](const std::string& token, const char* rest) {
+        return "{\"token\":\"" + token + "\"" + rest + "}";
+    };
     const char* accepted = ",\"result_code\":100";
     const std::pair<std::string, bool> cases[] = {
         {account(std::string(30, 'a'), accepted), true},

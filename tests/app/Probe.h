@@ -27,7 +27,9 @@ public:
     bool RpointerPressed(int x, int y) override { return note("hold", x, y); }
     bool onKeyPressed(int key) override { return note("key", key, 0); }
     void onMessage(Message* message) override { messages.push_back(message->type); }
-    void onAnimationEvent(DTweenAnimation*, DTweenAnimation::AnimationEvent event) override { tweenEvents.push_back(event); }
+    void onAnimationEvent(DTweenAnimation*, DTweenAnimation::AnimationEvent event) override {
+        tweenEvents.push_back(event);
+    }
 
     void onPaint(DBufferGraphics* graphics) override {
         graphics->setColor_RGB(0x506070).fillRect(0, 0, 2048, 2048);

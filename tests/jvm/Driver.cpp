@@ -35,7 +35,8 @@ void Java_com_vesko_qvgame_QVGame_launch() {
 
 /// What Java answers goes back to it as a platform command.
 void Java_com_vesko_qvgame_QVGame_callOut() {
-    qvPlatformCall(statGetDeviceParams(StatDeviceParamType::VersionName) + statGetDeviceParams(StatDeviceParamType::MmChannelId));
+    qvPlatformCall(statGetDeviceParams(StatDeviceParamType::VersionName) +
+                   statGetDeviceParams(StatDeviceParamType::MmChannelId));
     qvPlatformCall(getApplicationMetaStr("将\U0001F3EE"));
     qvPlatformCall(std::to_string(payStartAlipay("a", "b", "c", "d", "e") + payStartwxpay("f", "g", "h", "i", "j")));
     initThinkingData("id", "server");

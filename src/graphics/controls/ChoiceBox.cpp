@@ -88,7 +88,8 @@ void ChoiceBox::onPaint(DBufferGraphics* graphics) {
     graphics->drawImage(talkBackground.get(), rect.x + kPanelLeft, rect.y + kPanelTop);
     gap = (heightOf(talkBackground.get()) - textHeight() * size()) / (size() + 1);
     if (tickCount >= kReadyTick) ready = true;
-    const int shownRows = ready ? size() : std::min(size(), (tickCount >= kFirstRowTick) + (tickCount >= kSecondRowTick));
+    const int shownRows =
+        ready ? size() : std::min(size(), (tickCount >= kFirstRowTick) + (tickCount >= kSecondRowTick));
     if (selected >= 0 && selected < shownRows) {
         const int lift = (heightOf(highlight.get()) - textHeight()) / 2;
         graphics->drawImage(highlight.get(), rect.x + kRowLeft, rowTop(selected) - lift);

@@ -61,7 +61,8 @@ const QVImage* ComformScreen::picture(const std::string& name) {
     return entry->second.get();
 }
 
-DImageButton* ComformScreen::addButton(int buttonId, DPoint offset, const std::string& normal, const std::string& press) {
+DImageButton* ComformScreen::addButton(int buttonId, DPoint offset, const std::string& normal,
+                                       const std::string& press) {
     return addControl<DImageButton>(DPoint(rect.x + offset.x, rect.y + offset.y), buttonId, picture(normal),
                                     picture(press));
 }
@@ -78,7 +79,9 @@ void ComformScreen::InitButtonGroup() {
             break;
         case Type::Exit:
         case Type::Notice: yes = addButton(kYes, {centred("confirm"), kButtonTop}, "yes"); break;
-        case Type::WrappedNotice: yes = addButton(kYes, {centred("confirm"), kButtonTop}, "confirm", "confirm_press"); break;
+        case Type::WrappedNotice:
+            yes = addButton(kYes, {centred("confirm"), kButtonTop}, "confirm", "confirm_press");
+            break;
         case Type::List: yes = addButton(kYes, {kListInset + centred("end"), 170}, "end", "end_press"); break;
         default:
             yes = addButton(kYes, {37, kButtonTop}, "yes", "yes_press");
@@ -114,7 +117,8 @@ void ComformScreen::onPaint(DBufferGraphics* graphics) {
     graphics->setColor_RGB(0xFFFFFF).setFont(type == Type::List ? kFont12 : kFont16);
     const auto writeAt = [&](int x, int y) { graphics->drawString(text, rect.x + x, rect.y + y); };
     const auto writeIn = [&](const std::string& words, DRect box) {
-        drawStaticBox(graphics, words.c_str(), rect.x + box.x, rect.y + box.y, box.width, box.height, false, 255, 255, 255);
+        drawStaticBox(graphics, words.c_str(), rect.x + box.x, rect.y + box.y, box.width, box.height, false, 255, 255,
+                      255);
     };
     switch (type) {
         case Type::Large: writeAt(104, 64); break;
@@ -170,7 +174,8 @@ void ComformScreen::answerYes() {
     switch (type) {
         case Type::AskExit:
             if (history->game_state == GameState::Battle) {
-                chess->getStatConfig()->onFailedMission(fmt::format("S_{:02}.eex_new", history->game_scene), "gameexit");
+                chess->getStatConfig()->onFailedMission(fmt::format("S_{:02}.eex_new", history->game_scene),
+                                                        "gameexit");
             }
             ChessExit();
             break;

@@ -25,7 +25,7 @@ void RedBlueBird::onPaint(DBufferGraphics* graphics) {
 
     const int target = history->gauge;
     if (history->bg_id == -1 || shownValue == -1) shownValue = target;
-    const bool redGains = shownValue < target, blueGains = shownValue > target;
+    const bool redGains = shownValue<target, blueGains = shownValue> target;
     if (frameCount % kFramesPerStep == 0) shownValue += redGains - blueGains;
 
     // The bird of the side that gains blinks.
@@ -39,6 +39,6 @@ void RedBlueBird::paintBar(DBufferGraphics* graphics) const {
     const int red = std::clamp(shownValue, 0, kFull);
     const QVImage* fill = history->mark_images[red < kLow ? 2 : 1];
     const QVImage* rest = history->mark_images[red < kLow ? 5 : red < kHigh ? 4 : 2];
-    drawColorBar(graphics, fill, rest, red, kFull, kFull - red, origin.x + 98, origin.y + 14, 170, 8, false, nullptr, -1,
-                 -1, -1);
+    drawColorBar(graphics, fill, rest, red, kFull, kFull - red, origin.x + 98, origin.y + 14, 170, 8, false, nullptr,
+                 -1, -1, -1);
 }

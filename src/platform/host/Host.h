@@ -9,7 +9,8 @@
 
 namespace host {
 
-/// A static method of the application's Java side. It takes texts and ints, and gives one of them, a boolean or nothing.
+/// A static method of the application's Java side. It takes texts and ints, and gives one of them, a boolean or
+/// nothing.
 struct Method {
     const char* className;
     const char* name;
