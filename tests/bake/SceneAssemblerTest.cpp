@@ -1,0 +1,103 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "bake/Baker.h"
+#include "bake/scene/Layouts.h"
+#include "bake/scene/SceneAssembler.h"
+#include "core/DMemoryReader.h"
+#include "support/Paths.h"
+#include "support/Scenes.h"
+
+namespace {
+
+using support::assemble;
+using testing::HasSubstr;
+
+/// The parameters of the text's one command.
+std::string parametersOf(const std::string& text) {
+    const std::size_t frame = assemble("section").size(), codeBytes = 2;
+    const std::string file = assemble(text);
+    return file.substr(frame, file.size() - frame - codeBytes);
+}
+
+TEST(SceneAssembler, EveryCommandHasTheSizeThatSceneFilesGiveIt) {
+    // clang-format off
+    const std::map<int, std::vector<int>> codesBySize = {  // with empty texts and lists
+        {0, {3, 7, 10, 12, 13, 14, 16, 28, 29, 30, 47, 66, 67, 68, 73, 81, 84, 90, 95, 97, 106, 123, 124, 125, 126, 127, 144}},
+        {3, {20, 22, 23, 24, 25, 26, 105, 122}}, {4, {4, 8, 15, 17, 32, 34, 36, 40, 43, 45, 64, 86, 87, 92, 98, 111, 116}},
+        {6, {9, 19, 110, 113, 118}}, {7, {18, 2 /* and the end that it claims */}}, {8, {5, 27, 52, 53, 82, 94, 100, 104, 108, 117}},
+        {9, {103, 114}}, {10, {11, 35, 57, 63, 93}}, {11, {21, 96, 99}}, {12, {31, 46, 51, 59, 60, 101, 102}},
+        {14, {55, 58, 76, 112, 131}}, {15, {44}}, {16, {37, 41, 42, 61, 80, 130}}, {18, {54, 56, 120}}, {20, {39, 107}},
+        {22, {138}}, {24, {33, 48, 62, 72, 79, 119, 121, 128, 141}}, {26, {75, 140}}, {28, {38, 91}}, {30, {50, 85}},
+        {32, {88, 132, 137, 139}}, {34, {89, 115}}, {36, {49}}, {38, {109, 134}}, {40, {83, 135}}, {42, {65, 69}},
+        {44, {129, 136, 142}}, {46, {74, 143}}, {50, {6}}, {56, {78}}, {62, {133}}, {66, {77}}, {1040, {70}}, {4480, {71}}};
+    // clang-format on
+    std::map<int, int> sizes;
+    for (const auto& [size, codes] : codesBySize)
+        for (const int code : codes) sizes[code] = size;
+
+    ASSERT_EQ(bake::commandLayouts().size(), kScriptCodeCount - 2);
+    for (const bake::CommandLayout& layout : bake::commandLayouts()) {
+        std::string text(layout.name);
+        for (const auto& field : layout.fields)
+            if (field.fallback == params::kRequired) text += fmt::format(" {}=@1", field.name);
+        if (layout.entries > 0) text += " {\n}";
+        EXPECT_EQ(parametersOf(text).size(), sizes.at(static_cast<int>(layout.code))) << text;
+    }
+}
+
+TEST(SceneAssembler, NamesBecomeTheStoredNumbers) {
+    const struct {
+        const char* text;
+        int offset, stored;
+    } cases[] = {
+        {"appear brisa-vane 7 9", 2, 1},
+        {"appear 2 7 9", 12, 9},
+        {"appear $3 7 9", 2, -5},
+        {"appear 2 7 9", 18, 2},
+        {"at ours 1 1", 2, 1025},
+        {"scene story:5", 2, 9},
+        {"background floor=42", 2, 2},
+        {"background floor=42", 14, 1},
+        {"equip 1 coat=scale-mail", 14, 3},
+        {"var 10 value=$4", 16, 4},
+        {"state 1 states=poison+cure", 52, 0x90},
+        {"enemies {\n unit 1\n unit grask 3 4 level=-2\n}", 56 + 30, 52},
+        {"enemies {\n unit 1\n}", 56 + 2, -1},
+    };
+    for (const auto& [text, offset, stored] : cases)
+        EXPECT_EQ(bytesToShort(parametersOf(text), offset), stored) << text;
+    EXPECT_EQ(parametersOf("info \"a # \\\"b\\\"\"  # remark\n  \"c\"").substr(2), std::string("a # \"b\"\nc", 10));
+}
+
+TEST(SceneAssembler, AMistakeNamesItsLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1\njump", "test.scene:2: there is no command \"jump\""},
+        {"\n\nwait speed=1", "test.scene:3: wait: there is no field \"speed\""},
+        {"appear 1 5", "\"y\" is missing"},
+        {"wait 70000", "70000 does not fit"},
+        {"wait 1 2", "too many values"},
+        {"turn 1 facing=north", "none of keep, up, right"},
+        {"give excalibur", "has no \"excalibur\""},
+        {"talk \"&Nobody\" \"Hello\"", "no general is called \"Nobody\""},
+        {"if chance 5 {\nwait 1", "test.scene:1: this block is never closed"},
+        {"}", "no block to close"},
+        {"wait 1 {\n}", "only a test"},
+        {"label a\nlist\ngoto a", "test.scene:3: this list has no label"},
+        {"info \"open", "no closing quote"},
+    };
+    for (const auto& [text, message] : cases)
+        EXPECT_THAT([text = text] { assemble(text); }, testing::ThrowsMessage<bake::BakeError>(HasSubstr(message)));
+}
+
+TEST(SceneAssembler, TheBakeFailsOnWhatASceneNamesAndNothingMakes) {
+    support::TempDir assets, out;
+    assets.write("sample/function.txt", R"({"GamePath": "demo", "PackageName": "demo.package"})");
+    assets.write("sample/json/dic_hero.json", R"([{"hid": 1, "name": "Ann"}])");
+    assets.write("sample/scenes/R_00.scene", "army ann\narmy 2\nbackground picture=9\n");
+    EXPECT_THAT(bake::bakeAll(assets.path(), out.path()).errors,
+                testing::ElementsAre(HasSubstr("R_00.scene:2: dic_hero.hid has no 2"),
+                                     HasSubstr("R_00.scene:3: there is no file \"img/Mmap/9.jpg\"")));
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "app/Chess.h"
+#include "bake/scene/Layouts.h"
+#include "core/DMemoryWriter.h"
+#include "scenes/RedeScreen.h"
+#include "script/ScriptHandler.h"
+#include "state/History.h"
+#include "support/OnlineWorld.h"
+#include "support/Scenes.h"
+
+namespace {
+
+using support::assemble;
+using support::runScript;
+
+class RunnerTest : public support::OnlineWorld {
+protected:
+    RunnerTest() {
+        history->InitHistory();
+        history->setSetting(Setting::ShowSpeed, Speed::Slow);
+    }
+
+    /// Text that adds a digit to variable 1, which so records the path taken.
+    static std::string mark(int digit) { return fmt::format("var 1 10 op=multiply\nvar 1 {} op=add\n", digit); }
+    static int path() { return std::exchange(history->var(1), 0); }
+};
+
+TEST_F(RunnerTest, NestedTestsPickTheirBranches) {
+    const std::string scene = "if var-is 2 5 is=at-least {\n" + mark(1) + "if flags on=7 {\n" + mark(2) + "} else {\n" +
+                              mark(3) + "}\n note \"between\"\n" + mark(4) + "} else {\n" + mark(5) + "}\n" + mark(6);
+    for (const auto& [level, flag, expected] : {std::tuple{5, true, 1246}, {5, false, 1346}, {4, true, 56}}) {
+        history->var(2) = level;
+        history->boolVar(7) = flag;
+        // Skipped else blocks leak levels; enough runs pass the end of the stack.
+        ScriptHandler runner;
+        ASSERT_TRUE(runner.DecodeScenes(assemble(scene), true));
+        for (int run = 0; run < Script::kTestLevels; ++run) {
+            runner.SetScriptList(0);
+            ASSERT_FALSE(runner.RunScript());
+            ASSERT_EQ(path(), expected);
+        }
+    }
+}
+
+TEST_F(RunnerTest, JumpsWaitsAndCases) {
+    EXPECT_EQ(runScript("label again\nvar 1 1 op=add\nwait 4\nif var-is 1 3 is=below {\ngoto again\n}"), 12);
+    EXPECT_EQ(path(), 3);
+
+    Chess::getInstance()->choiceAnswers = {2, 2, 2};
+    runScript("case 1 {\n" + mark(1) + "}\ncase 2 {\n" + mark(2) + "}\ncase 3 {\n" + mark(3) + "}\ncase 2 {\n" +
+              mark(4) + "}");
+    EXPECT_EQ(path(), 2);
+}
+
+TEST_F(RunnerTest, SectionModeRunsTheLastSectionFirstAndStartsOverAfterATrigger) {
+    const std::string scene =
+        "section\n" + mark(1) + "section\nflags off=1\nset-flag 1\n" + mark(2) + "section\nvar-is 0 0\n" + mark(3);
+    runScript(scene);
+    EXPECT_EQ(path(), 123);
+
+    modConst->EDITION_SECTION_MODE = 1;
+    history->boolVar(1) = false;
+    runScript(scene);
+    EXPECT_EQ(path(), 3231);
+}
+
+TEST_F(RunnerTest, AStoryWalksItsListsAndChangesScene) {
+    putStory(7, "list\nchapter \"One\"\nlist\nlist\n" + mark(1) + "scene story:8\n" + mark(9));
+    putStory(8, mark(2) + "scene story:9\n" + mark(9));
+    RedeScreen screen;
+    screen.script.LoadRFile(7);
+
+    for (int tick = 0; tick < 100; ++tick) ASSERT_TRUE(screen.script.RunRScript(&screen));
+    EXPECT_EQ(screen.chapterName, "One");
+    EXPECT_TRUE(screen.script.RunRScript(&screen));
+    EXPECT_EQ(screen.chapterName, "");
+    EXPECT_EQ(history->r_script_index, 1);
+    EXPECT_TRUE(screen.script.RunRScript(&screen)) << "an empty list counts as ended";
+
+    EXPECT_FALSE(screen.script.RunRScript(&screen)) << "scene 9 has no story";
+    EXPECT_EQ(path(), 12);
+    EXPECT_EQ(history->game_scene, 9);
+    EXPECT_FALSE(screen.script.RunRScript(&screen));
+}
+
+TEST_F(RunnerTest, ACutOrGarbledFileIsRefusedWhole) {
+    const std::string file = assemble("list\nnote \"text\"\nif flags on=1,2 {\nwait 3\n}\nlist\nbattle-chosen");
+    ScriptHandler runner;
+    for (std::size_t length = 0; length < file.size(); ++length) {
+        const std::vector<char> cut(file.begin(), file.begin() + length);
+        EXPECT_FALSE(runner.DecodeScenes({cut.data(), cut.size()}, true)) << length;
+    }
+    EXPECT_TRUE(runner.lists.empty());
+    EXPECT_EQ(history->r_script_index, -1);
+    ASSERT_TRUE(runner.DecodeScenes(file, true));
+    EXPECT_EQ(history->r_script_index, 1);
+
+    for (std::size_t at = 0; at < file.size(); ++at) {
+        std::string garbled = file;
+        garbled[at] = '\xff';
+        runner.DecodeScenes(garbled, true);
+    }
+}
+
+TEST_F(RunnerTest, AMissingBattleHaltsPlay) {
+    ScriptHandler runner;
+    Chess::getInstance()->isDataValid = true;
+    putBattle(12, "wait 1");
+    EXPECT_TRUE(runner.LoadSFile(12));
+    EXPECT_TRUE(Chess::getInstance()->isDataValid);
+    EXPECT_FALSE(runner.LoadSFile(77));
+    EXPECT_FALSE(Chess::getInstance()->isDataValid);
+}
+
+TEST_F(RunnerTest, EveryCommandDecodesAndItsRecordReadsBack) {
+    for (const bake::CommandLayout& layout : bake::commandLayouts()) {
+        if (!ScriptHandler::getScriptByCmd(static_cast<int16_t>(layout.code))) continue;
+        std::string text(layout.name);
+        int value = 0;
+        if (layout.entries > 0) text += " {\nunit";
+        for (const auto& field : layout.fields)
+            text +=
+                field.form == bake::FieldLayout::Form::Text ? " \"text\"" : fmt::format(" {}=@{}", field.name, ++value);
+        if (layout.entries > 0) text += "\n}";
+        SCOPED_TRACE(text);
+
+        ScriptHandler runner;
+        ASSERT_TRUE(runner.DecodeScenes(assemble(text + "\nwait 1"), true));
+        Script& command = *runner.lists[0]->at(1);
+        EXPECT_EQ(command.code, layout.code);
+        EXPECT_EQ(runner.lists[0]->at(2)->code, ScriptCode::DelaySet);
+
+        const auto rebuilt = support::replayed(command);
+        ASSERT_TRUE(rebuilt);
+        DMemoryWriter first, second;
+        command.saveScript(&first);
+        rebuilt->saveScript(&second);
+        EXPECT_EQ(first.bytes(), second.bytes());
+    }
+
+    DMemoryWriter record;
+    support::command("set-flag* flag=3 flagMode=var value=7")->saveScript(&record);
+    EXPECT_EQ(record.bytes(), std::string("\x83\0\4\0\3\0\0\0\7\0", 10));
+}
+
+}  // namespace
