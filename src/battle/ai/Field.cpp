@@ -4,6 +4,7 @@ namespace field {
 
 Standstill::Standstill() {
     if (depth++ > 0) return;
+    AuraCensus::take();
     if (taken.width() == history->map_width && taken.height() == history->map_height)
         taken.fill(0);
     else
@@ -13,7 +14,7 @@ Standstill::Standstill() {
 }
 
 Standstill::~Standstill() {
-    --depth;
+    if (--depth == 0) AuraCensus::discard();
 }
 
 }  // namespace field

@@ -6,6 +6,7 @@
 #include "graphics/DPoint.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "state/general/battle/AuraCensus.h"
 
 /// The battlefield as the AI asks about it.
 namespace field {
@@ -13,7 +14,8 @@ namespace field {
 /// `HitType::count` of the attack ranges that are no list of offsets.
 constexpr int kAnywhere = -1, kWholeSide = -5;
 
-/// While one exists nobody moves, appears or leaves, so an empty cell is known without searching the armies.
+/// While one exists nobody moves, appears or leaves, so an empty cell is known without searching the armies,
+/// and so is who has auras.
 class Standstill {
 public:
     Standstill();

@@ -5,6 +5,7 @@
 #include "net/AnalyticsEvent.h"
 #include "net/CommonFunc.h"
 #include "state/HistoryActor.h"
+#include "state/general/battle/AuraCensus.h"
 #include "state/general/effects/EffectApplication.h"
 #include "state/general/effects/EffectRebuild.h"
 
@@ -29,6 +30,7 @@ HistoryActor& HistoryActor::clearGoodEffect() {
     SetGoodsAddSpeed(0);
     effects = {};
     auras = {};
+    AuraCensus::discard();
     action = {};
     return resetOnce();
 }

@@ -2,12 +2,13 @@
 
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "state/general/battle/AuraCensus.h"
 
-/// Calls `visit(caster, sameCamp)` for every general on one side's list.
+/// Calls `visit(caster, sameCamp)` for every general of one side that may have an aura.
 template <class Visit>
 void forEachCasterOf(Side side, const HistoryActor& target, Visit visit) {
     const bool sameCamp = (side == Side::Enemy) == (target.side == Side::Enemy);
-    for (HistoryActor* caster : history->sideList(side)) visit(*caster, sameCamp);
+    for (HistoryActor* caster : AuraCensus::casters(side)) visit(*caster, sameCamp);
 }
 
 /// The same for the whole battle, `target` included. Auras roll dice, so the order counts.
