@@ -1,0 +1,372 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <gmock/gmock.h>
+#include "battle/BattleReplay.h"
+#include "battle/MapElem.h"
+#include "core/ChessFile.h"
+#include "core/JsonAccess.h"
+#include "data/FunctionConst.h"
+#include "platform/engine/system/Base64.h"
+#include "platform/engine/system/MainThread.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "state/save/CheckedSave.h"
+#include "state/save/DHistoryParser.h"
+#include "state/save/DSaveHistory.h"
+#include "support/OnlineWorld.h"
+
+using namespace support::sample;
+using testing::ElementsAre;
+
+namespace {
+
+class SavedGame : public support::OnlineWorld {
+protected:
+    SavedGame() { history->InitHistory(); }
+    ~SavedGame() override { engine::MainThread::waitForBackgroundWork(); }
+
+    static HistoryActor& place(int id, Side side, int x, int y) {
+        HistoryActor& general = *history->actor(id);
+        general.side = general.colorSide = side;
+        general.x = x;
+        general.y = y;
+        history->sideList(side).add(&general);
+        if (side == Side::Own) history->army.add(id);
+        return general;
+    }
+
+    static void startBattle() {
+        history->game_state = GameState::Battle;
+        history->bg_id = 1;
+        history->GenerateMapArray(0);
+        history->SetCurRound(4);
+        history->SetMoney(700);
+        place(kAren, Side::Own, 3, 4);
+        place(kReeve, Side::Friend, 5, 4);
+        place(kGrask, Side::Enemy, 6, 2);
+    }
+
+    /// Nothing but the files is left.
+    void restartGame() {
+        settle();
+        engine::MainThread::waitForBackgroundWork();
+        reload();
+        qvData->playerToken = kToken;
+    }
+
+    static std::string slotFile(int slot) { return DHistoryParser::slotFileName(slot, false); }
+
+    static DSaveHistory withoutTime(int slot) {
+        DSaveHistory save = CheckedSave::fromSlot(slot).value().record();
+        save.store_time = save.store_time_new = "";
+        save.slot = 0;
+        return save;
+    }
+
+    static void giveEffect(HistoryActor& general, Effect type, std::vector<int> numbers) {
+        constexpr int16_t kId = 9000;
+        Seid& row = qvData->dicSeid[kId];
+        row.seid = kId;
+        row.type = static_cast<int16_t>(type);
+        row.special_effe = std::move(numbers);
+        qvData->dicHero.find(general.actorId)->seid = {kId};
+        general.UpdataGoodEffect(1);
+    }
+};
+
+TEST_F(SavedGame, ABattleSurvivesARestartAndSavesTheSameAgain) {
+    startBattle();
+    HistoryActor* aren = history->actor(kAren);
+    aren->levelUp(9);
+    aren->UpdateSkills();
+    aren->weapon.init(kDawnbrand, 3);
+    aren->coat.init(kWardensPlate, 2);
+    aren->assist.init(kWardensShield, 1);
+    aren->addBuffSeidStack(ACTOR_BUFF::Brand, 2);
+    aren->setStateS8(951, 1);
+    aren->setStateS8(933, -1);
+    aren->turn.actionFinished = 1;
+    aren->adjustments.revengeFlat.intelligence = 6;
+    history->updateGoodEffect();
+    aren->SetCurHp(37);
+    const auto abilities = [](HistoryActor* general) {
+        return std::array{general->getAttackValue(), general->getIntellegenceValue(), general->getDefenceValue()};
+    };
+    const auto abilitiesBefore = abilities(aren);
+
+    history->air = Weather::Rain;
+    history->GetWeatherSuitEffect();
+    history->cur_action_side = Side::Enemy;
+    history->SetExtraMaxRound(7);
+    history->var(77) = -5;
+    history->var(Var::GoldMirror) = history->GetGold();
+    history->boolVar(300) = true;
+    history->var_block[9] = int64_t{1} << 40;
+    history->scene_text = "Hold the ford";
+    history->map_elems.push_back(std::make_unique<MapElem>(2, 2, 4, kWall, 3));
+    history->map_elems.back()->restoreLand = kPlain;
+    history->getItem(kHerb + 1, 3);
+    history->getItem(kAshSpear + 1, 1);
+    ASSERT_TRUE(history->SaveHistory(1));
+
+    restartGame();
+    ASSERT_TRUE(history->LoadHistory(1));
+    ASSERT_TRUE(history->SaveHistory(2));
+    EXPECT_TRUE(withoutTime(1) == withoutTime(2));
+
+    aren = history->FindActorPosition(3, 4);
+    ASSERT_EQ(aren, history->actor(kAren));
+    EXPECT_THAT(history->battle_enemy.items(), ElementsAre(history->FindActorPosition(6, 2)));
+    EXPECT_EQ(aren->GetCurHp(), 37);
+    EXPECT_EQ(aren->getCurBuffStack(ACTOR_BUFF::Brand), 2);
+    EXPECT_EQ(aren->getStateS8(933), -1);
+    EXPECT_EQ(std::pair(aren->weapon.GetGoodID(), aren->weapon.GetGoodLevel()), std::pair(+kDawnbrand, 3));
+    EXPECT_EQ(abilities(aren), abilitiesBefore);
+    EXPECT_EQ(aren->learnedSkills.size(), 1u);
+    EXPECT_EQ(history->air, Weather::Rain);
+    EXPECT_EQ(std::tuple(history->GetCurRound(), history->GetExtraMaxRound(), history->GetMoney()),
+              std::tuple(4, 7, 700));
+    EXPECT_EQ(history->var(77), -5);
+    EXPECT_TRUE(history->boolVar(300));
+    EXPECT_EQ(history->var_block[9], int64_t{1} << 40);
+    EXPECT_EQ(history->getLandId(2, 2), kWall);
+    EXPECT_EQ(history->map_elems.at(0)->countdown, 3);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 3);
+    EXPECT_TRUE(history->haveItem(kAshSpear + 1));
+    EXPECT_FALSE(history->map.empty());
+    EXPECT_TRUE(history->map_image);
+}
+
+// A field that is left out, or that shares a member with another, comes back different.
+TEST_F(SavedGame, EveryFieldOfAGeneralPassesThroughTheGame) {
+    using S = DSaveHistoryActor;
+    HistoryActor& aren = *history->actor(kAren);
+    S in;
+    in.copyFrom(aren);
+    int next = 11;
+    const auto number = [&](auto&... fields) { ((fields = next++ % 100 + 11), ...); };
+    number(in.direction, in.init_mark, in.hide, in.spare_word_a, in.spare_word_b, in.spare_word_c, in.x, in.y,
+           in.base_hp, in.base_mp, in.cur_hp, in.cur_mp, in.base_power, in.base_defence, in.base_intellegence,
+           in.base_explosion, in.base_fortune, in.base_speed, in.power, in.defence, in.intellegence, in.explosion,
+           in.fortune, in.level, in.exp, in.acted, in.side, in.state_951, in.state_952, in.state_953, in.state_954,
+           in.state_955, in.state_932, in.state_933, in.state_934, in.state_935, in.state_937, in.state_956, in.style,
+           in.occu_limit, in.mission_word_a, in.table_word_g, in.face_id, in.state_931, in.history_image_fight_id,
+           in.state_936, in.image_id, in.image_change_occu_id, in.force_save, in.is_assist, in.table_word_a,
+           in.table_word_b, in.table_word_c, in.table_word_d, in.table_word_e, in.good_effect_word, in.battle_word_a,
+           in.battle_flag_b, in.battle_word_c, in.battle_word_d, in.bust_style, in.phase_word_a, in.phase_word_b,
+           in.battle_word_e, in.extra_power, in.extra_defence, in.extra_intellegence, in.extra_explosion,
+           in.extra_fortune, in.enemy_control_a, in.enemy_control_b, in.consume_image_fight_id, in.battle_word_f,
+           in.free_allocation, in.enable_set_occupation_id, in.battle_word_g, in.buff_state, in.friend_control_a,
+           in.friend_control_b, in.recover_word, in.spid_flag, in.trainingPoints, in.total_hurt_num, in.single_hurt_num,
+           in.total_kill_num, in.single_kill_num, in.use_skill_num, in.use_good_num, in.is_end_type1, in.is_end_type1a,
+           in.is_end_type2, in.is_end_type3, in.is_end_type4, in.is_end_type5, in.is_end_type6, in.is_end_type8,
+           in.is_end_type9, in.is_end_type10, in.is_end_type11, in.is_end_type12, in.battle_word_h, in.battle_word_i,
+           in.battle_word_j, in.hp_word, in.hp_word_b, in.ctor_word_a, in.ctor_word_b, in.ctor_word_c, in.ctor_word_d,
+           in.spid_word, in.mission_word_b, in.mission_word_c, in.mission_word_d, in.washedTimes, in.state_word_a,
+           in.state_word_b, in.state_word_c, in.state_word_d, in.state_957, in.buff_flag_b, in.state_959, in.init_long,
+           in.init_word_a, in.init_word_b, in.init_word_c, in.init_word_d, in.init_word_e, in.init_word_f,
+           in.init_word_g, in.init_word_h, in.init_word_i, in.mirrow_power, in.mirrow_defence, in.mirrow_intellegence,
+           in.mirrow_explosion, in.mirrow_fortune, in.spid_word_a, in.spid_word_b, in.spid_word_c);
+    for (std::span<int32_t> block :
+         {std::span<int32_t>(in.battle_mods_a), {in.battle_mods_b}, {in.battle_mods_c}, {in.ability_steal}}) {
+        for (int32_t& value : block) number(value);
+    }
+    for (S::IntMap* map : {&in.state_map_a, &in.state_map_b, &in.buff_stacks, &in.buff_seids, &in.super_cond_seids,
+                           &in.super_cond_seid_rounds, &in.super_cond_params_rounds, &in.mission_status,
+                           &in.consume_seid_map, &in.int_map_c, &in.nested_map_a[1], &in.nested_map_b[1]}) {
+        number((*map)[1]);
+    }
+    for (S::Words* ids :
+         {&in.set_hero_seid, &in.AcquisitionSeid, &in.ConsumeSeid, &in.seid_list_a, &in.seid_list_b, &in.ConsumeSpid}) {
+        number(ids->emplace_back());
+    }
+    number(in.skill_marks[1], in.skill_used_marks[1], in.ConsumeSkill[1], in.learnt_skills[1], in.ScriptSpid[0],
+           in.spids[0], in.pair_map[1].first, in.pair_map[1].second, in.super_cond_params[1].first,
+           in.super_cond_params[1].second, in.stolen_values.emplace_back().value, in.spid_int_list.emplace_back());
+    in.spid_enabled = in.mission_end_ids[249] = 1;
+    std::tie(in.text_a, in.text_b, in.text_c, in.text_d) = std::tuple("a", "b", "c", "d");
+
+    in.copyTo(&aren);
+    S out;
+    out.copyFrom(aren);
+    EXPECT_TRUE(out == in);
+}
+
+TEST_F(SavedGame, AFallenGeneralStaysFallen) {
+    startBattle();
+    HistoryActor& grask = *history->actor(kGrask);
+    giveEffect(grask, Effect::Rescue, {3});
+    grask.forceLeave();
+    history->actor(kReeve)->SetCurHp(-1, -history->actor(kReeve)->GetCurHp() - 9);
+    ASSERT_TRUE(history->SaveHistory(1));
+    ASSERT_TRUE(history->LoadHistory(1));
+    EXPECT_EQ(history->actor(kGrask)->GetCurHp(), 0);
+    EXPECT_EQ(history->actor(kReeve)->GetCurHp(), -9);
+}
+
+TEST_F(SavedGame, OddRecordsDoNoHarm) {
+    startBattle();
+    DHistoryParser parser;
+    history->getHistory(&parser);
+    DSaveHistory& save = *parser.getHistory();
+    save.army = {kAren, 999, -3};
+    save.battle_own.assign(60, kAren);
+    save.goods.emplace_back().good_id = 9999;
+    save.actors.emplace_back().actor_id = 999;
+    DSaveHistoryActor& aren = save.actors[0];
+    aren.save_version = 1094;
+    aren.name = "Nobody";
+    aren.base_power = 99;
+    aren.base_fortune = 10;
+    aren.mission_end_ids.fill(2);
+    const int tablePower = history->actor(kAren)->GetBasePower(false);
+
+    history->restore(&parser, false);
+    EXPECT_THAT(history->army.items(), ElementsAre(kAren));
+    EXPECT_TRUE(history->battle_own.full());
+    EXPECT_TRUE(history->goods.empty());
+    EXPECT_EQ(qvData->dicHero[kAren].name, "Aren Holt") << "that version stores no names";
+    EXPECT_EQ(history->actor(kAren)->GetBasePower(false), tablePower);
+    EXPECT_FALSE(history->actor(kAren)->isMissionCompleted(0));
+
+    aren.save_version = 1095;
+    history->restore(&parser, false);
+    EXPECT_EQ(qvData->dicHero[kAren].name, "Nobody");
+}
+
+TEST_F(SavedGame, ABadFileOrAMereCheckLeavesTheRunningGameAlone) {
+    modConst->CHECK_SAVE_TOKEN = 1;
+    startBattle();
+    ASSERT_TRUE(history->SaveHistory(1));
+    const std::string file = *ChessDirectReadFile(slotFile(1), true);
+    std::string altered = file;
+    altered[file.size() / 2] ^= 0x55;
+    history->SetMoney(5);
+    qvData->loadedSaveToken = "running";
+    const HistoryActor* aren = history->battle_own[0];
+
+    for (const std::string& bad : {file.substr(0, file.size() - 20), altered, std::string(1 << 20, 'x')}) {
+        EXPECT_FALSE(CheckedSave::fromFile(bad));
+        ChessDirectWriteFile(slotFile(2), bad);
+        EXPECT_FALSE(history->LoadHistory(2));
+        EXPECT_FALSE(history->LoadHistory(bad, false));
+    }
+    auto good = CheckedSave::fromFile(file);
+    ASSERT_TRUE(good);
+    EXPECT_EQ(history->GetMoney(), 5);
+    EXPECT_EQ(history->battle_own.get(0), aren);
+    EXPECT_EQ(qvData->loadedSaveToken, "running");
+
+    good->restore();
+    EXPECT_EQ(history->GetMoney(), 700);
+    EXPECT_EQ(qvData->loadedSaveToken, good->record().token);
+}
+
+TEST_F(SavedGame, AWriteThatFailsOrIsKilledKeepsThePreviousSave) {
+    startBattle();
+    history->SetGold(120);
+    ASSERT_TRUE(history->SaveHistory(5));
+    EXPECT_EQ(history->var(Var::GoldMirror), 120);
+    history->SetMoney(1);
+    history->SetGold(1);
+
+    const auto saveOnFullDisk = [](sighandler_t whenFull) {
+        const rlimit noCore{0, 0}, fewBytes{200, 200};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_FSIZE, &fewBytes);
+        std::signal(SIGXFSZ, whenFull);
+        const bool failedCleanly = !history->SaveHistory(5) && history->var(Var::GoldMirror) == 120;
+        _exit(failedCleanly ? 0 : 1);
+    };
+    engine::MainThread::waitForBackgroundWork();
+    EXPECT_EXIT(saveOnFullDisk(SIG_IGN), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(saveOnFullDisk(SIG_DFL), testing::KilledBySignal(SIGXFSZ), "");
+    replay.mode = BattleReplay::Mode::Playing;
+    EXPECT_FALSE(history->SaveHistory(5));
+
+    ASSERT_TRUE(history->LoadHistory(5));
+    EXPECT_EQ(history->GetMoney(), 700);
+}
+
+TEST_F(SavedGame, ComingBackFromAChallengeRestoresTheSceneAndKeepsTheGains) {
+    const int slot = SaveSlot::ChallengeReturn + 4;
+    HistoryActor& aren = place(kAren, Side::Own, 30, 40);
+    history->game_state = GameState::Story;
+    history->game_scene = 4;
+    history->bg_id = 1;
+    history->rede_actors.add(&aren);
+    giveEffect(aren, Effect::ItemLevel, {1, 2});
+    history->addActorWeaponLevelOfSeid(&aren);
+    const int weaponLevel = aren.weapon.GetGoodLevel();
+    history->boolVar(3) = true;
+    ASSERT_TRUE(history->SaveHistory(slot));
+    ASSERT_TRUE(history->SaveHistory(1));
+    EXPECT_THAT(history->gksR, ElementsAre(4));
+
+    history->game_state = GameState::Battle;
+    history->game_scene = 5;
+    history->rede_actors.clear();
+    history->SetMoney(900);
+    history->boolVar(3) = false;
+    history->boolVar(4) = history->boolVar(256) = true;
+    history->var(Var::ReturnBackground) = 2;
+    aren.x = 1;
+    aren.exp = 33;
+    ASSERT_TRUE(history->LoadHistory(slot));
+
+    EXPECT_TRUE(history->inStory());
+    EXPECT_EQ(std::tuple(history->game_scene, history->bg_id, history->var(Var::ReturnBackground)),
+              std::tuple(4, 2, 0));
+    EXPECT_THAT(history->rede_actors.items(), ElementsAre(&aren));
+    EXPECT_EQ(std::tuple(+aren.x, +aren.exp, history->GetMoney()), std::tuple(30, 33, 900));
+    EXPECT_EQ(std::tuple(history->boolVar(3), history->boolVar(4), history->boolVar(256)),
+              std::tuple(true, false, true));
+    EXPECT_EQ(aren.weapon.GetGoodLevel(), weaponLevel) << "lent levels are not lent again";
+
+    ASSERT_TRUE(history->LoadHistory(1));
+    EXPECT_EQ(history->actor(kAren)->weapon.GetGoodLevel(), weaponLevel);
+}
+
+TEST_F(SavedGame, ASaveOfThePredecessorIsSentInForListedPlayers) {
+    startBattle();
+    history->actor(kAren)->learnedSeids = {5, -3, 7};
+    history->actor(kAren)->SetCurHp(35);
+    history->consume_goods = {{kHerb, 0}};
+    ASSERT_TRUE(history->SaveHistory(3));
+    ASSERT_TRUE(history->SaveHistory(SaveSlot::PerRound));
+    funConst->OldGamePath = "Older";
+    qvData->itemIdMap.clear();
+    qvData->seidIdMap.clear();
+
+    ASSERT_TRUE(CheckedSave::fromSlot(3));
+    qvData->assetNameMap[qvData->playerToken] = 1;
+    ASSERT_TRUE(CheckedSave::fromSlot(SaveSlot::PerRound));
+    ASSERT_TRUE(CheckedSave::fromSlot(3));
+    settle();
+
+    const auto requests = service.received("/userGameDownload");
+    ASSERT_EQ(requests.size(), 1u);
+    Json::Value body;
+    ASSERT_TRUE(js::parse(requests[0].body, body));
+    const Json::Value& document = body["content"];
+    EXPECT_EQ(body["index"], 3);
+    EXPECT_EQ(document["money"], 700);
+    EXPECT_TRUE(document.isMember("consume_goods") && document["consume_goods"].isNull());
+    EXPECT_FALSE(document.isMember("goods"));
+    ASSERT_EQ(document["actors"].size(), 1u);
+    EXPECT_EQ(document["actors"][0]["cur_hp"].asInt64(), history->actor(kAren)->GetBaseHp());
+    EXPECT_EQ(js::dump(document["actors"][0]["AcquisitionSeid"]), "[5,7]");
+}
+
+TEST_F(SavedGame, TheSnapshotIsHandedOutAsText) {
+    startBattle();
+    EXPECT_FALSE(History::getSaveData());
+    EXPECT_FALSE(History::getReplayFileData());
+    ASSERT_TRUE(history->SaveHistory(SaveSlot::Snapshot));
+    const auto bytes = engine::base64Decode(History::getSaveData().value()).value();
+    EXPECT_EQ(CheckedSave::fromFile(std::string(bytes.begin(), bytes.end())).value().record().money, 700);
+}
+
+}  // namespace
