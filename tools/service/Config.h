@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace service {
@@ -16,6 +17,8 @@ struct Secrets {
     std::string signing;
     std::string md5Salt;
     std::string kqMd5Salt;
+    /// Opens a resource file of an edition that encrypts them.
+    std::function<std::optional<std::string>(const std::string&)> decrypt = {};
 };
 
 struct Config {

@@ -5,10 +5,22 @@ namespace service {
 // Each is defined in a file of its own in features/.
 void addTreasureHunt(Routes& routes);
 void addScriptVariables(Routes& routes);
+void addAccount(Routes& routes);
+void addAppearance(Routes& routes);
+void addGifts(Routes& routes);
+void addPayments(Routes& routes);
+void addProgress(Routes& routes);
+void addStartUp(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
     addScriptVariables(routes);
+    addAccount(routes);
+    addAppearance(routes);
+    addGifts(routes);
+    addPayments(routes);
+    addProgress(routes);
+    addStartUp(routes);
 }
 
 }  // namespace service

@@ -3,6 +3,10 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Node;
+}
+
 /// The order dialog: what is bought, for whom and for how much, and the ways to pay.
 class NewSelectPayView {
 public:
@@ -14,4 +18,13 @@ public:
 
     std::function<void(bool)> onClose;
     std::function<void()> onAlipay, onWeChat;
+
+private:
+    static constexpr const char* kRootName = "NewSelectPayView";
+
+    /// Null while it is hidden.
+    static engine::Node* view();
+    void fillTexts() const;
+
+    std::string goods_, user_, price_;
 };

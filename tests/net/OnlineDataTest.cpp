@@ -1,0 +1,140 @@
+#include <json/value.h>
+
+
+#include "core/JsonAccess.h"
+#include "data/OnlineReplies.h"
+#include "net/FormPost.h"
+#include "net/QvAccountState.h"
+#include "net/data/TaskFile.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "support/WebClientWorld.h"
+#include "ui/account/achievements/AchievementsManager.h"
+
+namespace {
+
+using Fault = service::Service::Fault;
+
+class OnlineDataTest : public support::WebClientWorld {
+protected:
+    service::Json account() {
+        service::Json copy;
+        service.withStore([&](service::Store& store) { copy = store.accounts()[kToken]; });
+        return copy;
+    }
+};
+
+TEST_F(OnlineDataTest, TheServiceAcceptsEveryRequestOfALogin) {
+    client().updateServerAccount();
+    qvData->getVerifyTokenFromService([] {
+        qvData->listWorldBoss();
+        qvData->getGameHeadNow();
+        qvData->getGameBackgroundNow();
+        qvData->getNewerSignInStatus();
+        qvData->getActivitySignInStatus();
+        qvData->getCreditsExchangeListAndExchangeConditionList();
+        qvData->getPlayerCreditsItemList();
+        qvData->getGamePayGiftInfo();
+    });
+    finishRequests();
+    const OnlineReplies& replies = *qvData->replies;
+    for (const Json::Value* reply : {&replies.worldBossList, &replies.gameHeadNow, &replies.gameHeadFrameNow,
+                                     &replies.kanbanCharaNow, &replies.kanbanSceneNow, &replies.newerSignInStatus,
+                                     &replies.activitySignInStatus, &replies.creditsActivities, &replies.playerCreditsItems})
+        EXPECT_FALSE(reply->isNull());
+    EXPECT_EQ(qvData->payGifts.rowOrEmpty(1003).giftInfo, "Comes with the spurs.\nOnce only.");
+    EXPECT_STREQ(client().getAccountName(), "100001");
+}
+
+TEST_F(OnlineDataTest, AFormChangedAfterItWasSignedIsRefused) {
+    bool transferred = true;
+    FormPost form(Endpoint::CreditsGoods, "test");
+    form.addPlayer().add("validateCode", "0123").send([&](const FormReply& reply) { transferred = reply.transferred; });
+    finishRequests();
+    EXPECT_FALSE(transferred);
+}
+
+TEST_F(OnlineDataTest, TheChecksCallBackOnlyWhenPlayIsAllowed) {
+    qvData->accountLoggedIn = true;
+    modConst->QVACCOUNT_LOGIN_STATE_CHECK = 1;
+    const auto passed = [this] {
+        int count = 0;
+        QvAccountState::getInstance()->checkUserGameBan([&] { ++count; });
+        QvAccountState::getInstance()->checkUserLoginState([&] { ++count; });
+        QvAccountState::getInstance()->clientVersionCheck([&] { ++count; });
+        finishRequests();
+        return count;
+    };
+    EXPECT_EQ(passed(), 3);
+    service.withStore([](service::Store& store) {
+        store.accounts()[kToken]["banned"] = true;
+        store.accounts()[kToken]["devices"]["ids"] = {{"a", true}, {"b", true}, {"c", true}};
+    });
+    EXPECT_EQ(passed(), 1);
+    service.setFault("*", Fault::Garbage);
+    EXPECT_EQ(passed(), 0);
+}
+
+TEST_F(OnlineDataTest, TasksCountWhileTheyRunAndATamperedFileCountsAsEmpty) {
+    bool finished = false;
+    qvData->updateTaskDataToServer({}, [&](Json::Value&) { finished = true; });
+    EXPECT_TRUE(finished);
+
+    Json::Value progress;
+    js::parse(R"([{"actID": 1, "note": "a;b", "endTime": 2000000000, "taskList": [
+        {"taskID": 1, "taskEvent": 5, "endTime": 2000000000, "tpList": [{"cid": 21, "num": 0}, {"cid": 22, "num": 0}]},
+        {"taskID": 2, "taskEvent": 8, "endTime": 2000000000, "tpList": [{"cid": -1, "num": 0}]},
+        {"taskID": 3, "taskEvent": 5, "endTime": 1000, "tpList": [{"cid": 21, "num": 0}]}]}])", progress);
+    ASSERT_TRUE(taskfile::write(taskfile::kLegacyProgress, progress));
+    qvData->saveTaskProgressByType(taskfile::kMoneySpent, support::sample::kHerb, 3, 150, false);
+    modConst->OPEN_NEWTASKS = 1;
+    qvData->updateTaskDataToServer();
+    finishRequests();
+    EXPECT_EQ(account()["taskProgress"], service::Json::parse(R"([
+        {"actID": 1, "taskID": 1, "tpList": [{"cid": 21, "num": 3}, {"cid": 22, "num": 0}]},
+        {"actID": 1, "taskID": 2, "tpList": [{"cid": -1, "num": 150}]}])"));
+    EXPECT_FALSE(taskfile::exists(taskfile::kLegacyProgress));
+
+    EXPECT_TRUE(qvData->checkVariable());
+    qvData->playerToken = "someone else";
+    EXPECT_FALSE(qvData->checkVariable());
+    finishRequests();
+}
+
+TEST_F(OnlineDataTest, AnAchievementIsKeptUntilTheServerHasIt) {
+    service.setFault("*", Fault::ServerError);
+    AchievementsManager::getInstance()->uploadAchievement(12);
+    finishRequests();
+    service.setFault("*", Fault::None);
+    for (int i = 0; i < 2; ++i) {
+        AchievementsManager::getInstance()->uploadFailData();
+        finishRequests();
+    }
+    EXPECT_TRUE(account()["achievements"].contains("12"));
+    EXPECT_EQ(service.received("/uploadachievement").size(), 2u);
+}
+
+TEST_F(OnlineDataTest, UsedUpOnlineTimeHaltsPlay) {
+    qvData->addictionAccount = "minor";
+    modConst->Open_addiction_prevention = 1;
+    service.withStore([](service::Store& store) { store.document()["onlineTime"]["minor"]["limit"] = 10; });
+    for (const bool allowed : {true, false}) {
+        qvData->getReportOnline();
+        finishRequests();
+        EXPECT_EQ(Chess::getInstance()->isPlayAllowed, allowed);
+    }
+}
+
+TEST_F(OnlineDataTest, WhatAJobMayNotWearGoesBackToTheStoreRoom) {
+    history->InitHistory();
+    history->DealActorJoin(support::sample::kAren, 1, false);
+    HistoryActor& general = *history->armyActors().front();
+    general.weapon = HistoryGood(support::sample::kIronSword);
+    general.jobId = support::sample::kScholar;
+    const int before = qvData->getGoodCountFromBag(support::sample::kIronSword);
+    qvData->checkActorEquipmentIsInvalid();
+    EXPECT_TRUE(general.weapon.isEmpty());
+    EXPECT_EQ(qvData->getGoodCountFromBag(support::sample::kIronSword), before + 1);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include <thread>
+
+#include "net/KQDa.h"
+#include "pay/QvAccountBuy.h"
+#include "pay/SelectPayController.h"
+#include "state/History.h"
+#include "support/WebClientWorld.h"
+
+namespace {
+
+using Fault = service::Service::Fault;
+using Outcomes = std::vector<bool>;
+
+constexpr int kElixirs = 1001, kHerbs = 21, kDawnbrand = 11;
+
+class PurchaseTest : public support::WebClientWorld {
+protected:
+    using WebClientWorld::WebClientWorld;
+
+    static QvAccountBuy& ledger() { return *qvData->accountBuy; }
+
+    /// The caller's order text is gone by the time the server answers.
+    static void order() {
+        std::string orderNo;
+        SelectPayController::getInstance()->setGoldNumAndGoldId(5, kElixirs);
+        ASSERT_TRUE(SelectPayController::getInstance()->startPay(orderNo, kElixirs, "charge1", false, -1));
+    }
+};
+
+TEST_F(PurchaseTest, APaymentCountsOnceWithNoScreenAndSurvivesARestart) {
+    order();
+    finishRequests();
+    const std::string payId = SelectPayController::getInstance()->tradeNo();
+    std::thread([&] {
+        for (int i = 0; i < 2; ++i) client().onPayResult(StatConfig::PayChannel, payId.c_str(), 1, "");
+    }).join();
+    finishRequests();
+
+    EXPECT_EQ(outcomes(ResponseType::Pay), Outcomes{true});
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirs), 1);
+    EXPECT_EQ(ledger().GetFailRecordSize(), 0);
+
+    service.setFault("*", Fault::ServerError);
+    reload();
+    qvData->playerToken = kToken;
+    client().downloadPayRecoder(kToken);
+    finishRequests();
+    EXPECT_EQ(ledger().GetPayTimes(kElixirs), 1);
+}
+
+TEST_F(PurchaseTest, AnOrderThatTheServerDidNotRecordIsNotPaid) {
+    service.setFault("/recordpayinfo2017", Fault::Garbage);
+    order();
+    finishRequests();
+    EXPECT_EQ(outcomes(ResponseType::Pay), Outcomes{false});
+    EXPECT_TRUE(service.received("/setClentResult").empty());
+
+    reload();
+    qvData->playerToken = kToken;
+    ASSERT_EQ(ledger().GetFailRecordSize(), 1);
+    client().getPayBuyid(ledger().GetFailRecordString());
+    finishRequests();
+    EXPECT_EQ(ledger().GetFailRecordSize(), 0);
+    EXPECT_FALSE(ledger().isBuy(kElixirs));
+}
+
+TEST_F(PurchaseTest, ADamagedPayRecordTakesNothingAway) {
+    client().buyShopItem(kHerbs);
+    finishRequests();
+    client().downloadPayRecoder(kToken);
+    finishRequests();
+    service.setHandler("/Download", [](service::Call&) {
+        return service::Json{{"code", 1}, {"info", R"({"buy_list": [3]})"}};
+    });
+    client().downloadPayRecoder(kToken);
+    finishRequests();
+    EXPECT_EQ(outcomes(ResponseType::PayDownLoad), (Outcomes{true, false}));
+    EXPECT_EQ(ledger().GetGoldNum(), 490);
+    EXPECT_EQ(ledger().GetPayTimes(kHerbs), 1);
+}
+
+TEST_F(PurchaseTest, AGiftIsRedeemedOnce) {
+    client().downloadExchangeGift();
+    client().exchangeGift(1);
+    finishRequests();
+    EXPECT_EQ(ledger().GetExGiftTimes(1), 1);
+    client().exchangeGiftComplete(1);
+    finishRequests();
+    client().exchangeGift(1);
+    client().downloadPayRecoder(kToken);
+    finishRequests();
+    EXPECT_EQ(outcomes(ResponseType::ExchangeGift2), (Outcomes{true, false}));
+    EXPECT_EQ(ledger().GetExGiftUsed(1), 1);
+}
+
+class EncryptedEditionTest : public PurchaseTest {
+protected:
+    EncryptedEditionTest() : PurchaseTest("modern") {}
+};
+
+TEST_F(EncryptedEditionTest, TheMallSellsOnlyWhatTheGoldCovers) {
+    for (int i = 0; i < 2; ++i) {
+        client().buyShopItem(kDawnbrand);
+        finishRequests();
+    }
+    client().downloadPayRecoder(kToken);
+    finishRequests();
+    EXPECT_EQ(ledger().GetPayTimes(kDawnbrand), 1);
+    EXPECT_EQ(ledger().GetGoldNum(), 200);
+}
+
+}  // namespace

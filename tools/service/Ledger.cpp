@@ -1,0 +1,96 @@
+#include "service/Ledger.h"
+
+namespace service {
+namespace {
+
+int64_t counter(const Json& account, const char* group, int id) {
+    return account.value(group, Json::object()).value(std::to_string(id), int64_t{0});
+}
+
+}  // namespace
+
+Json table(const Call& call, const std::string& name) {
+    std::error_code missing;
+    for (const auto& game : std::filesystem::directory_iterator(call.config.resources / "GameResources", missing)) {
+        std::optional<std::string> text = readFile(game.path() / "json" / (name + ".json"));
+        if (!text) continue;
+        if (const auto& decrypt = call.config.secrets.decrypt; decrypt) text = decrypt(*text).value_or(*text);
+        if (Json rows = Json::parse(*text, nullptr, false); rows.is_array()) return rows;
+    }
+    return Json::array();
+}
+
+Json findRow(const Json& rows, const std::string& key, const Json& value) {
+    for (const Json& row : rows)
+        if (row.value(key, Json()) == value) return row;
+    return {};
+}
+
+Json& checkedPlayer(const Call& call) {
+    call.checkFormCode("gameToken", Call::Salt::Kq);
+    return call.account();
+}
+
+Json& checkedBuyer(const Call& call) {
+    call.checkFormCode("qvid", Call::Salt::Plain);
+    return call.account();
+}
+
+int64_t goldOf(const Json& account) {
+    return account.value("gold", int64_t{kStartingGold});
+}
+
+void addGold(Json& account, int64_t amount) {
+    account["gold"] = goldOf(account) + amount;
+    touchLedger(account);
+}
+
+int purchasesOf(const Json& account, int goldId) {
+    return static_cast<int>(counter(account, "purchases", goldId));
+}
+
+void addPurchase(Json& account, int goldId, int count) {
+    const int times = purchasesOf(account, goldId) + count;
+    account["purchases"][std::to_string(goldId)] = times;
+    touchLedger(account);
+}
+
+int64_t specialGoodsOf(const Json& account, int goldId) {
+    return counter(account, "specialGoods", goldId);
+}
+
+void addSpecialGoods(Json& account, int goldId, int64_t count) {
+    const int64_t held = specialGoodsOf(account, goldId) + count;
+    account["specialGoods"][std::to_string(goldId)] = held;
+}
+
+void touchLedger(Json& account) {
+    account["ledgerVersion"] = account.value("ledgerVersion", 0) + 1;
+}
+
+Json ledgerOf(const Call& call) {
+    const Json& account = call.account();
+    Json purchases = Json::array(), gifts = Json::array();
+    const Json bought = account.value("purchases", Json::object());
+    for (const auto& [id, times] : bought.items())
+        purchases.push_back({{"id", std::stoi(id)}, {"times", times}, {"amount", 0}});
+    for (const Json& gift : table(call, "exchange_gift")) {
+        const int id = gift.value("giftID", 0);
+        gifts.push_back({{"giftID", id}, {"times", 1}, {"used", counter(account, "usedGifts", id)}});
+    }
+    return {{"gold_num", goldOf(account)},
+            {"buy_list", purchases},
+            {"gift_list", gifts},
+            {"eggs_list", account.value("shownOffers", Json::array())}};
+}
+
+Json accepted(Json members) {
+    members["code"] = 1;
+    return members;
+}
+
+Json declined(const std::string& message) {
+    return {{"code", -1}, {"message", message}};
+}
+
+}  // namespace service

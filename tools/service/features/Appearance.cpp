@@ -1,0 +1,83 @@
+#include <set>
+
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+/// Avatars, frames, showcase scenes or showcase characters. Every account owns the first; the others are special
+/// goods. The nth has picture n.
+struct Kind {
+    const char* listKey;
+    const char* idKey;
+    const char* title;
+    int first, last;
+};
+
+constexpr Kind kAvatars{"avatars", "avatar_id", "Avatar", 200001, 219999};
+constexpr Kind kFrames{"avatarFrames", "avatar_frame_id", "Frame", 220001, 229999};
+constexpr Kind kScenes{"boards", "board_id", "Scene", 230001, 239999};
+constexpr Kind kCharacters{"boardMans", "board_man_id", "Companion", 240001, 249999};
+
+Json ownedOf(const Json& account, const Kind& kind) {
+    std::set<int> ids{kind.first};
+    const Json held = account.value("specialGoods", Json::object());
+    for (const auto& [key, count] : held.items())
+        if (const int id = std::stoi(key); id >= kind.first && id <= kind.last) ids.insert(id);
+
+    Json owned = Json::array();
+    for (const int id : ids) {
+        const std::string number = std::to_string(id - kind.first + 1);
+        owned.push_back({{kind.idKey, id},
+                         {"img_id", id - kind.first + 1},
+                         {"bgimg_id", number + "_1"},
+                         {"imgType", 1},
+                         {"name", kind.title + (" " + number)},
+                         {"info", ""}});
+    }
+    return owned;
+}
+
+/// What is owned of the two kinds, and under "rs" what is in use.
+Json describe(const Json& account, const Kind& one, const Kind& other) {
+    Json message;
+    for (const Kind& kind : {one, other}) {
+        message[kind.listKey] = ownedOf(account, kind);
+        message["rs"][kind.idKey] = account.value(kind.idKey, kind.first);
+    }
+    return accepted({{"message", message}});
+}
+
+/// An id of 0 keeps what is in use.
+Reply change(Call& call, const Kind& one, const Kind& other) {
+    Json& account = checkedPlayer(call);
+    for (const Kind& kind : {one, other})
+        if (const int64_t id = call.number(kind.idKey); id != 0 && findRow(ownedOf(account, kind), kind.idKey, id).is_null())
+            return declined("You don't own that.");
+    for (const Kind& kind : {one, other})
+        if (const int64_t id = call.number(kind.idKey); id != 0) account[kind.idKey] = id;
+    return describe(account, one, other);
+}
+
+Reply addToShowcase(Call& call, const Kind& kind) {
+    Json& account = checkedPlayer(call);
+    const int64_t id = call.number("id");
+    if (id < kind.first || id > kind.last) return declined("There is no such thing.");
+    account["specialGoods"][std::to_string(id)] = 1;
+    return describe(account, kScenes, kCharacters);
+}
+
+}  // namespace
+
+void addAppearance(Routes& routes) {
+    for (const char* path : {"/avatar/listAvatar", "/avatar/listAvatarFrame", "/avatar/get"})
+        routes.add(path, [](Call& call) { return describe(checkedPlayer(call), kAvatars, kFrames); });
+    routes.add("/avatar/changeAvatar", [](Call& call) { return change(call, kAvatars, kFrames); });
+    routes.add("/board/get", [](Call& call) { return describe(checkedPlayer(call), kScenes, kCharacters); });
+    routes.add("/board/changeBoard", [](Call& call) { return change(call, kScenes, kCharacters); });
+    routes.add("/board/addboard", [](Call& call) { return addToShowcase(call, kScenes); });
+    routes.add("/board/addboardman", [](Call& call) { return addToShowcase(call, kCharacters); });
+}
+
+}  // namespace service

@@ -1,0 +1,121 @@
+#include <fmt/format.h>
+
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+constexpr int kGoldItemKind = 24;
+constexpr int kPlatformCoin = 109995, kPaidInCoins = 4;
+constexpr int kFenInCoin = 100;
+
+Reply download(Call& call) {
+    const Json& account = checkedBuyer(call);
+    return accepted({{"ver", account.value("ledgerVersion", 0)}, {"info", toText(ledgerOf(call))}});
+}
+
+/// Gold and purchases are the service's to say; only the list of offers shown is taken.
+Reply upload(Call& call) {
+    Json& account = checkedBuyer(call);
+    const Json info = Json::parse(call.field("info"), nullptr, false);
+    if (!info.is_object()) throw Refusal(kBadRequest, "the pay record is no JSON object");
+    account["shownOffers"] = info.value("eggs_list", Json::array());
+    return accepted();
+}
+
+Reply buyWithGold(Call& call) {
+    Json& account = checkedBuyer(call);
+    const int goldId = static_cast<int>(call.number("itemID"));
+    const Json goods = findRow(table(call, "dic_goldMall"), "gold_id", goldId);
+    if (goods.is_null()) return declined("These goods are not for sale.");
+    if (goldOf(account) < goods.value("price", 0)) return declined("You have too little gold.");
+    addGold(account, -goods.value("price", 0));
+    addPurchase(account, goldId);
+    return accepted({{"itemID", goldId}});
+}
+
+Reply checkItem(Call& call) {
+    const int goldId = static_cast<int>(call.number("itemID"));
+    if (call.number("getNum") + call.number("surplusNum") > purchasesOf(checkedBuyer(call), goldId))
+        return declined("Not that many were bought.");
+    return accepted({{"itemID", goldId}});
+}
+
+Reply createOrder(Call& call) {
+    Json& orders = checkedBuyer(call)["orders"];
+    const std::string payId = fmt::format("T{}n{}", call.now(), orders.size() + 1);
+    orders[payId] = {{"price", call.number("paymoney")}, {"paid", false}};
+    return accepted({{"payid", payId}});
+}
+
+Json* findOrder(Json& account, const std::string& payId) {
+    return account["orders"].contains(payId) ? &account["orders"][payId] : nullptr;
+}
+
+void fulfil(const Call& call, Json& order) {
+    if (order.value("paid", false)) return;
+    order["paid"] = true;
+    Json& account = call.account();
+    const int goldId = order.value("goldID", 0);
+    addPurchase(account, goldId);
+
+    if (const Json goods = findRow(table(call, "good_charge"), "id", goldId); !goods.is_null()) {
+        const Json item = findRow(table(call, "dic_item"), "good_id", goods.value("good_id", 0));
+        if (item.is_object() && item.value("ueid", 0) == kGoldItemKind) addGold(account, goods.value("num", 0));
+    }
+    const Json gift = findRow(table(call, "pay_gift"), "gold_id", goldId);
+    for (const Json& reward : gift.is_null() ? Json::array() : gift.at("rewardList")) {
+        const int id = reward.value("gid", 0), count = reward.value("num", 0);
+        id >= kFirstSpecialGoods ? addSpecialGoods(account, id, count) : addPurchase(account, id, count);
+    }
+}
+
+Reply recordOrder(Call& call) {
+    Json& account = checkedBuyer(call);
+    Json* order = findOrder(account, call.field("payid"));
+    if (!order || order->at("paid") || order->at("price") != call.number("price")) return declined("No such order.");
+    (*order)["goldID"] = call.number("goldID") != 0 ? call.number("goldID") : call.number("buyid");
+    if (call.number("paytype") != kPaidInCoins) return accepted();
+
+    const int64_t coins = call.number("price") / kFenInCoin;
+    if (specialGoodsOf(account, kPlatformCoin) < coins) return declined("You have too few coins.");
+    addSpecialGoods(account, kPlatformCoin, -coins);
+    fulfil(call, *order);
+    return accepted();
+}
+
+/// No money moves here, so the game's word stands in for the payment provider's.
+Reply markPaid(Call& call) {
+    Json* order = findOrder(checkedBuyer(call), call.field("payid"));
+    if (!order || !order->contains("goldID")) return declined("No such order.");
+    fulfil(call, *order);
+    return accepted();
+}
+
+/// The game asks at its next start. An order that is unpaid by then never will be.
+Reply endedOrders(Call& call) {
+    Json& account = checkedBuyer(call);
+    Json ended = Json::array();
+    for (const Json& record : Json::parse(call.field("payids")))
+        if (const Json* order = findOrder(account, record.value("payid", "")))
+            ended.push_back({{"payid", record.at("payid")}, {"paid", order->at("paid")}});
+    return accepted({{"list", ended}});
+}
+
+}  // namespace
+
+void addPayments(Routes& routes) {
+    routes.add("/Download", download);
+    routes.add("/Upload", upload);
+    routes.add("/getVer", [](Call& call) { return accepted({{"ver", checkedBuyer(call).value("ledgerVersion", 0)}}); });
+    routes.add("/buyShopItem", buyWithGold);
+    routes.add("/checkItem", checkItem);
+    routes.add("/createpay", createOrder);
+    routes.add("/recordpayinfo2017", recordOrder);
+    routes.add("/setClentResult", markPaid);
+    routes.add("/payIOSComplete2017_New", markPaid);
+    routes.add("/getpaybyid", endedOrders);
+}
+
+}  // namespace service

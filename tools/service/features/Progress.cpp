@@ -1,0 +1,65 @@
+#include <fmt/format.h>
+
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+Reply storeTasks(Call& call) {
+    call.checkSignedCode("&taskInfoList=" + call.field("taskInfoList"));
+    call.account()["taskProgress"] = Json::parse(call.field("taskInfoList"));
+    return Json{{"status", 1}, {"isActReward", false}, {"isNewActReward", false}};
+}
+
+/// Counters only ever go up.
+Reply checkTasks(Call& call) {
+    const Json known = checkedPlayer(call).value("taskProgress", Json::array());
+    for (const Json& task : Json::parse(call.field("taskInfoList"))) {
+        for (const Json& before : known) {
+            if (before.at("actID") != task.at("actID") || before.at("taskID") != task.at("taskID")) continue;
+            for (const Json& counter : task.at("tpList")) {
+                const Json old = findRow(before.at("tpList"), "cid", counter.at("cid"));
+                if (!old.is_null() && counter.at("num") < old.at("num")) return accepted({{"isPass", false}});
+            }
+        }
+    }
+    return accepted({{"isPass", true}});
+}
+
+Reply storeAchievements(Call& call) {
+    Json& earned = checkedPlayer(call)["achievements"];
+    const Json uploaded = Json::parse(call.field("achievements"));
+    for (const auto& [id, time] : uploaded.items())
+        if (!earned.contains(id)) earned[id] = time;
+    return accepted();
+}
+
+Reply startBossFight(Call& call) {
+    call.checkSignedCode(fmt::format("&bossID={}&gkid={}&difficulty={}", call.number("bossID"), call.number("gkid"),
+                                     call.number("difficulty")));
+    call.account()["bossFight"] = {{"bossID", call.number("bossID")}, {"since", call.now()}};
+    return Json{{"status", 1}};
+}
+
+/// For what the game asks at every login and the sample doesn't run.
+Routes::Handler nothingRunning(Json reply) {
+    return [reply = accepted(std::move(reply))](Call& call) {
+        checkedPlayer(call);
+        return reply;
+    };
+}
+
+}  // namespace
+
+void addProgress(Routes& routes) {
+    routes.addSigned("/updatetaskprogress", storeTasks);
+    routes.add("/checktaskprogress", checkTasks);
+    routes.add("/uploadachievement", storeAchievements);
+    routes.addSigned("/setMwWorldBossWarStart", startBossFight);
+    routes.add("/worldboss/list", nothingRunning({{"status", 1}, {"list", Json::array()}}));
+    routes.add("/sign/getNewBieStatus", nothingRunning({{"todaySign", true}, {"remainDays", 0}}));
+    routes.add("/sign/getActivitySignStatus", nothingRunning({{"actAry", Json::array()}}));
+}
+
+}  // namespace service

@@ -1,0 +1,33 @@
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+constexpr int kFirstAccountId = 100001;
+
+Reply accountId(Call& call) {
+    Json& ids = call.store.document()["accountIds"];
+    if (const std::string device = call.field("device"); !ids.contains(device)) {
+        const std::string id = std::to_string(kFirstAccountId + ids.size());
+        ids[device] = id;
+    }
+    return Json{{"qvid", ids[call.field("device")]}};
+}
+
+Routes::Handler rowsOf(const char* name) {
+    return [name](Call& call) { return Json{{"results", table(call, name)}}; };
+}
+
+}  // namespace
+
+void addStartUp(Routes& routes) {
+    routes.add("/getaccountid", accountId);
+    // The title "nothing" means that there is no notice.
+    routes.add("/1.1/classes/Notice", [](Call&) { return Json{{"title", "nothing"}}; });
+    routes.add("/1.1/classes/Eggs", rowsOf("special_offers"));
+    routes.add("/1.1/classes/Access", rowsOf("adverts"));
+    routes.add("/1.1/classes/Banner", rowsOf("banners"));
+}
+
+}  // namespace service
