@@ -12,7 +12,7 @@ namespace {
 constexpr int kZOrder = 150;
 
 void playEffect(const char* file) {
-    if (history->setting(Setting::@SOUND@) != 0) engine::Audio::playEffect(file);
+    if (history->setting(Setting::Sound) != 0) engine::Audio::playEffect(file);
 }
 
 }  // namespace
