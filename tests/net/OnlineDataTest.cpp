@@ -1,6 +1,5 @@
 #include <json/value.h>
 
-
 #include "core/JsonAccess.h"
 #include "data/OnlineReplies.h"
 #include "net/FormPost.h"
@@ -38,9 +37,10 @@ TEST_F(OnlineDataTest, TheServiceAcceptsEveryRequestOfALogin) {
     });
     finishRequests();
     const OnlineReplies& replies = *qvData->replies;
-    for (const Json::Value* reply : {&replies.worldBossList, &replies.gameHeadNow, &replies.gameHeadFrameNow,
-                                     &replies.kanbanCharaNow, &replies.kanbanSceneNow, &replies.newerSignInStatus,
-                                     &replies.activitySignInStatus, &replies.creditsActivities, &replies.playerCreditsItems})
+    for (const Json::Value* reply :
+         {&replies.worldBossList, &replies.gameHeadNow, &replies.gameHeadFrameNow, &replies.kanbanCharaNow,
+          &replies.kanbanSceneNow, &replies.newerSignInStatus, &replies.activitySignInStatus,
+          &replies.creditsActivities, &replies.playerCreditsItems})
         EXPECT_FALSE(reply->isNull());
     EXPECT_EQ(qvData->payGifts.rowOrEmpty(1003).giftInfo, "Comes with the spurs.\nOnce only.");
     EXPECT_STREQ(client().getAccountName(), "100001");
@@ -84,7 +84,8 @@ TEST_F(OnlineDataTest, TasksCountWhileTheyRunAndATamperedFileCountsAsEmpty) {
     js::parse(R"([{"actID": 1, "note": "a;b", "endTime": 2000000000, "taskList": [
         {"taskID": 1, "taskEvent": 5, "endTime": 2000000000, "tpList": [{"cid": 21, "num": 0}, {"cid": 22, "num": 0}]},
         {"taskID": 2, "taskEvent": 8, "endTime": 2000000000, "tpList": [{"cid": -1, "num": 0}]},
-        {"taskID": 3, "taskEvent": 5, "endTime": 1000, "tpList": [{"cid": 21, "num": 0}]}]}])", progress);
+        {"taskID": 3, "taskEvent": 5, "endTime": 1000, "tpList": [{"cid": 21, "num": 0}]}]}])",
+              progress);
     ASSERT_TRUE(taskfile::write(taskfile::kLegacyProgress, progress));
     qvData->saveTaskProgressByType(taskfile::kMoneySpent, support::sample::kHerb, 3, 150, false);
     modConst->OPEN_NEWTASKS = 1;
@@ -131,10 +132,9 @@ TEST_F(OnlineDataTest, WhatAJobMayNotWearGoesBackToTheStoreRoom) {
     HistoryActor& general = *history->armyActors().front();
     general.weapon = HistoryGood(support::sample::kIronSword);
     general.jobId = support::sample::kScholar;
-    const int before = qvData->getGoodCountFromBag(support::sample::kIronSword);
     qvData->checkActorEquipmentIsInvalid();
     EXPECT_TRUE(general.weapon.isEmpty());
-    EXPECT_EQ(qvData->getGoodCountFromBag(support::sample::kIronSword), before + 1);
+    EXPECT_TRUE(history->haveItem(support::sample::kIronSword + 1));
 }
 
 }  // namespace

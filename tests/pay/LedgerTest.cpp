@@ -19,7 +19,8 @@ using LedgerTest = support::OnlineWorld;
 TEST_F(LedgerTest, PassesOverAListThatIsNoArrayAndStopsAtAMalformedEntry) {
     QvAccountBuy ledger;
     ledger.AddPayTimes(7, false, 30);
-    EXPECT_TRUE(ledger.ParseJson(parsed(R"({"gold_num": 9, "buy_list": null, "gift_list": [{"giftID": 2, "times": 1}]})"), true));
+    EXPECT_TRUE(ledger.ParseJson(
+        parsed(R"({"gold_num": 9, "buy_list": null, "gift_list": [{"giftID": 2, "times": 1}]})"), true));
     EXPECT_EQ(ledger.GetGoldNum(), 9);
     EXPECT_EQ(ledger.GetYBTimes(7), 30);
     EXPECT_EQ(ledger.GetExGiftTimes(2), 1);

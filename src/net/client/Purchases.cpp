@@ -158,7 +158,8 @@ void StatConfig::startPayment(const Order& order) {
         fmt::format("qvid,{},chargeid,{},buyid,{},platform,{},pkgname,{},channel,{},ver,{}", getAccountName(),
                     order.chargeId, order.buyId, statGetDeviceParams(StatDeviceParamType::Platform),
                     online::packageName(), channelOf(), statGetDeviceParams(StatDeviceParamType::VersionName));
-    if (order.channel == PayChannel)
+    // A build without a channel's SDK is paid through Alipay.
+    if (order.channel == PayChannel && !QDSupport::getInstance()->getSdkName().empty())
         return QDSupport::getInstance()->startSDKPay(order.payId, subject, description, order.price);
 
     const std::string yuan = fmt::format("{}.{:02}", order.price / kFenInYuan, order.price % kFenInYuan);

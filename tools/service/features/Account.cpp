@@ -55,8 +55,9 @@ Reply keepSave(Call& call) {
 
 void addAccount(Routes& routes) {
     routes.addSigned("/getPlayerInfo", playerInfo);
-    routes.add("/checkusergameban",
-               [](Call& call) { return accepted({{"isBan", checkedPlayer(call).value("banned", false)}}); });
+    routes.add("/checkusergameban", [](Call& call) {
+        return accepted({{"isBan", checkedPlayer(call).value("banned", false)}});
+    });
     routes.add("/checkLoginDevice", checkDevice);
     routes.addSigned("/checkversioninfo", checkVersion);
     routes.add("/addiction_prevention/report_online", [](Call& call) { return onlineTime(call, kMinutesPerReport); });

@@ -53,7 +53,8 @@ Json describe(const Json& account, const Kind& one, const Kind& other) {
 Reply change(Call& call, const Kind& one, const Kind& other) {
     Json& account = checkedPlayer(call);
     for (const Kind& kind : {one, other})
-        if (const int64_t id = call.number(kind.idKey); id != 0 && findRow(ownedOf(account, kind), kind.idKey, id).is_null())
+        if (const int64_t id = call.number(kind.idKey);
+            id != 0 && findRow(ownedOf(account, kind), kind.idKey, id).is_null())
             return declined("You don't own that.");
     for (const Kind& kind : {one, other})
         if (const int64_t id = call.number(kind.idKey); id != 0) account[kind.idKey] = id;

@@ -1,0 +1,32 @@
+#include "data/ChessData.h"
+#include "net/HttpManager.h"
+#include "net/KQDa.h"
+#include "pay/SelectPayController.h"
+#include "service/Service.h"
+#include "support/RunningGame.h"
+
+namespace {
+
+using TestChannelTest = support::RunningGame;
+
+TEST_F(TestChannelTest, APurchaseGoesThroughAndNoTokenIsLogged) {
+    constexpr const char* kToken = "a-token-to-keep-quiet";
+    constexpr int kElixirs = 1001;
+    startNewGame();
+    service().withStore([](service::Store& store) { store.accounts()[kToken] = service::Json::object(); });
+    HttpManager::getInstance()->setToken(kToken);
+    qvData->playerToken = kToken;
+
+    testing::internal::CaptureStderr();
+    std::string orderNo;
+    SelectPayController::getInstance()->startPay(orderNo, kElixirs, "charge1", false, -1);
+    step(60);
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirs), 1);
+    EXPECT_FALSE(qvData->checkFailRecord());
+    EXPECT_NE(log, "");
+    EXPECT_EQ(log.find(kToken), log.npos);
+}
+
+}  // namespace
