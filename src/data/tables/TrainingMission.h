@@ -28,6 +28,10 @@ public:
         Table<MissionType> missions;
 
         static MissionHero parseJsonValue(const Json::Value& value);
+
+        int getMissonSize() const { return missions.size(); }
+        /// Null outside the list.
+        const MissionType* getMissionItem(int index) const { return missions.find(index); }
     };
 
     /// False, and no change, unless the value is an array.
@@ -36,6 +40,7 @@ public:
     /// The first that matches, or null.
     const MissionHero* findHeroItem(const char* name) const;
     const MissionHero* findHeroItem(int hid) const;
+    int getHeroSize() const { return heroes.size(); }
 
     Table<MissionHero> heroes;
 };
