@@ -58,7 +58,11 @@ void Desktop::startService() {
 }
 
 bool Desktop::start() {
-    return runtime_->start(MyMainAndroid());
+    if (options_.preview.empty()) return runtime_->start(MyMainAndroid());
+    preview_ = std::make_unique<Preview>(options_.preview);
+    if (!runtime_->start(*preview_)) return false;
+    runtime_->step();
+    return true;
 }
 
 int Desktop::run() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Options.h"
+#include "Preview.h"
 #include "platform/engine/Runtime.h"
 
 namespace service {
@@ -33,6 +34,7 @@ private:
 
     Options options_;
     std::unique_ptr<service::Service> service_;
+    std::unique_ptr<Preview> preview_;
     std::unique_ptr<engine::Runtime> runtime_;
 };
 

@@ -18,7 +18,7 @@ public:
     struct Arrangement {
         int lanes = 1;  ///< items side by side; 0 is as many as fit
         engine::Vec2 gap;
-        float align = 0;  ///< the share of spare room before the items, across and, when they are few, along
+        float align = 0;  ///< the share of spare room before the items: across the list, and along a short row
     };
 
     List();

@@ -43,20 +43,18 @@ public:
     engine::Size getTextSize() const { return label_->getTextSize(); }
     /// Room between the sides of a sized text and its letters.
     void setPadding(float padding);
+    void setContentSize(engine::Size size) override;
 
 protected:
     explicit Text(engine::Label* label);
     engine::Label& label() const { return *label_; }
     Widget* duplicate() const override { return copyTo(engine::create<Text>()); }
     Text* copyTo(Text* copy) const;
-    engine::Size naturalSize() const override { return label_->getContentSize(); }
-    void onContentSizeChanged() override { arrange(); }
-    void arrange();
-
-public:
-    void setContentSize(engine::Size size) override;
+    engine::Size naturalSize() const override;
 
 private:
+    void arrange();
+
     engine::Label* label_;
     engine::TextHAlignment horizontal_ = engine::TextHAlignment::Left;
     engine::TextVAlignment vertical_ = engine::TextVAlignment::Center;

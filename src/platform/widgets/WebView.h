@@ -10,9 +10,7 @@ public:
     WebView();
     static WebView* create() { return engine::create<WebView>(); }
 
-    /// Opens an address in the system's browser; set by the host. Only http and https addresses get there.
-    static inline std::function<void(const std::string&)> opener;
-
+    /// Only an http or https address gets the button.
     void loadURL(const std::string& url);
     const std::string& getURL() const { return url_; }
 

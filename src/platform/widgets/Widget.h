@@ -87,6 +87,7 @@ public:
     float getSlice() const { return look_.slice; }
     /// Fits the picture into the size without distorting it.
     void setKeepsAspect(bool keeps) { look_.keepsAspect = keeps; }
+    bool keepsAspect() const { return look_.keepsAspect; }
     void setFlippedX(bool flipped) { look_.flippedX = flipped; }
     void setFlippedY(bool flipped) { look_.flippedY = flipped; }
     void setFill(engine::Color4B fill) { look_.fill = fill; }
@@ -165,7 +166,6 @@ protected:
     virtual engine::Size naturalSize() const { return look_.picture ? look_.picture.size() : getContentSize(); }
     void followContent();
     bool isSized() const { return sized_; }
-    void drawPicture(engine::Renderer& renderer, const engine::Transform& toWorld, const Picture& picture) const;
 
     virtual void onFinger(TouchPhase /*phase*/, const engine::Touch& /*touch*/) {}
     /// Before the handlers.
@@ -211,6 +211,7 @@ private:
     bool beginTouch(const engine::Touch& touch);
     void moveTouch(const engine::Touch& touch);
     void endTouch(const engine::Touch& touch, bool lifted);
+    void dropTouch();
     void report(TouchPhase phase);
     void bubble(EventType type);
     std::vector<engine::Ref<Widget>> lineage();
@@ -225,7 +226,7 @@ private:
     engine::Ref<engine::TouchListener> listener_;
     engine::Touch touch_;
     int64_t pressedAtSecond_ = 0;
-    bool dragged_ = false;
+    bool pressed_ = false, dragged_ = false;
 };
 
 }  // namespace widgets

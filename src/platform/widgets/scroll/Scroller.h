@@ -33,10 +33,11 @@ public:
 
     // The finger, as the touched widget passes it on.
 
-    void press();
+    void press(Widget* touched);
     /// True once the finger has moved far enough along this scroller's direction to be a drag.
     bool drag(const engine::Touch& touch);
     void letGo();
+    bool canDrag();
 
 protected:
     explicit Scroller(Widget& owner);
@@ -55,6 +56,8 @@ protected:
     void copyScrollerTo(Scroller& copy) const { copy.settings_ = settings_; }
     /// Moves the view and whatever motion is under way, silently.
     void shiftOffset(engine::Vec2 by);
+    /// An item under the finger must stay in the tree, or the drag would end with it.
+    bool holdsFinger(const engine::Node* item) const;
     bool isHorizontal() const { return settings_.direction == Direction::Horizontal; }
     float along(engine::Vec2 v) const { return isHorizontal() ? v.x : v.y; }
     float along(engine::Size s) const { return isHorizontal() ? s.width : s.height; }
@@ -76,7 +79,9 @@ private:
     Settings settings_;
     engine::Vec2 offset_, pressedOffset_, velocity_, target_;
     int ticksToTarget_ = 0;
-    bool held_ = false, dragging_ = false;
+    const Widget* touched_ = nullptr;  // null while no finger is down
+    int stillTicks_ = 0;
+    bool dragging_ = false;
 };
 
 }  // namespace widgets

@@ -1,0 +1,172 @@
+#include "platform/widgets/scroll/Scroller.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/engine/Director.h"
+
+namespace widgets {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDragThreshold = 6;
+constexpr float kFriction = 0.93f;
+constexpr float kRestingSpeed = 0.2f;
+constexpr float kTopSpeed = 40;
+constexpr float kOverdragShare = 0.35f;
+constexpr float kSettleSeconds = 0.25f;
+/// A finger that has rested this long flings nothing.
+constexpr int kStillTicks = 4;
+constexpr float kBarWidth = 3, kShortestBar = 14;
+constexpr Color4B kBarColor{176, 127, 52, 200};
+constexpr float kFull = 100;
+
+}  // namespace
+
+Scroller::Scroller(Widget& owner) : owner_(owner) {
+    owner.setClipsToBounds(true);
+    owner.setTouchEnabled(true);
+}
+
+Vec2 Scroller::masked(Vec2 v) const {
+    return {settings_.direction == Direction::Vertical ? 0 : v.x, isHorizontal() ? 0 : v.y};
+}
+
+Vec2 Scroller::getMaxScrollOffset() {
+    const Size content = arrange();
+    return masked(
+        {std::max(content.width - owner_.getWidth(), 0.f), std::max(content.height - owner_.getHeight(), 0.f)});
+}
+
+Vec2 Scroller::clamped(Vec2 offset) {
+    // Arranging may shift a looping list; the wanted place shifts with it.
+    const Vec2 before = offset_, most = getMaxScrollOffset();
+    offset += offset_ - before;
+    return {std::clamp(offset.x, 0.f, most.x), std::clamp(offset.y, 0.f, most.y)};
+}
+
+void Scroller::moveTo(Vec2 offset) {
+    const bool moved = std::exchange(offset_, offset) != offset;
+    owner_.setChildOffset({-offset_.x, offset_.y + contentLift()});
+    if (moved) owner_.emit(EventType::Scroll);
+}
+
+void Scroller::shiftOffset(Vec2 by) {
+    for (Vec2* place : {&offset_, &pressedOffset_, &target_}) *place += by;
+    moveTo(offset_);
+}
+
+void Scroller::scrollTo(Vec2 offset, float seconds) {
+    velocity_ = {};
+    target_ = clamped(offset);
+    ticksToTarget_ = static_cast<int>(seconds * Director::kTicksPerSecond);
+    if (ticksToTarget_ > 0) return;
+    moveTo(target_);
+    arrange();
+}
+
+float Scroller::getScrolledPercent() {
+    const float most = along(getMaxScrollOffset());
+    return most > 0 ? std::clamp(along(offset_) / most, 0.f, 1.f) * kFull : 0;
+}
+
+void Scroller::scrollToPercent(float percent, float seconds) {
+    scrollTo(getMaxScrollOffset() * (percent > 0 ? std::min(percent / kFull, 1.f) : 0), seconds);
+}
+
+bool Scroller::canDrag() {
+    return settings_.draggable && getMaxScrollOffset() != Vec2();
+}
+
+bool Scroller::holdsFinger(const Node* item) const {
+    const Node* node = touched_;
+    while (node && node != item) node = node->getParent();
+    return node != nullptr;
+}
+
+void Scroller::press(Widget* touched) {
+    touched_ = touched;
+    dragging_ = false;
+    pressedOffset_ = offset_;
+    velocity_ = {};
+    ticksToTarget_ = 0;
+}
+
+bool Scroller::drag(const Touch& touch) {
+    if (!touched_) return false;
+    const auto travel = [&](Vec2 from) {
+        const Vec2 moved = owner_.convertToNodeSpace(touch.location) - owner_.convertToNodeSpace(from);
+        return masked({-moved.x, moved.y});
+    };
+    if (refusesStep(touch.getDelta().length())) {
+        pressedOffset_ -= travel(touch.previousLocation);
+        return dragging_ = true;
+    }
+    const Vec2 total = touch.location - touch.startLocation;
+    const float wanted = masked(total).length();
+    dragging_ = dragging_ || (wanted > kDragThreshold && wanted >= (total - masked(total)).length());
+    if (!dragging_) return false;
+
+    const Vec2 inside = clamped(pressedOffset_ + travel(touch.startLocation));
+    const Vec2 beyond = pressedOffset_ + travel(touch.startLocation) - inside;
+    velocity_ = travel(touch.previousLocation);
+    if (velocity_.length() > kTopSpeed) velocity_ = velocity_ * (kTopSpeed / velocity_.length());
+    stillTicks_ = 0;
+    moveTo(inside + beyond * (settings_.bounces ? kOverdragShare : 0));
+    return true;
+}
+
+void Scroller::letGo() {
+    if (!std::exchange(touched_, nullptr)) return;
+    const bool dragged = std::exchange(dragging_, false);
+    if (!owner_.isRunning()) return;
+    if (const auto place = restingPlace(offset_ - pressedOffset_)) return scrollTo(*place, kSettleSeconds);
+    if (const Vec2 inside = clamped(offset_); inside != offset_) return scrollTo(inside, kSettleSeconds);
+    if (stillTicks_ > kStillTicks) velocity_ = {};
+    if (dragged && velocity_ == Vec2()) owner_.emit(EventType::ScrollEnd);
+}
+
+void Scroller::advance() {
+    if (touched_) {
+        stillTicks_ = std::min(stillTicks_, kStillTicks) + 1;
+        arrange();
+        return;
+    }
+    const bool moving = ticksToTarget_ > 0 || velocity_ != Vec2();
+    if (ticksToTarget_ > 0) {
+        // Twice the even share of what is left, so that it slows down as it arrives.
+        const float share = 2.f / static_cast<float>(ticksToTarget_-- + 1);
+        moveTo(ticksToTarget_ > 0 ? offset_ + (target_ - offset_) * share : target_);
+    } else {
+        const Vec2 next = clamped(offset_ + velocity_);
+        velocity_ = next == offset_ || velocity_.length() < kRestingSpeed ? Vec2() : velocity_ * kFriction;
+        moveTo(next);
+    }
+    if (!moving) return;
+    arrange();
+    if (ticksToTarget_ <= 0 && velocity_ == Vec2()) owner_.emit(EventType::ScrollEnd);
+}
+
+void Scroller::visitScrolled(Renderer& renderer, const Transform& parentToWorld) {
+    if (!owner_.isVisible()) return;
+    advance();
+    owner_.Widget::visit(renderer, parentToWorld);
+    if (settings_.showsBar) drawBar(renderer, parentToWorld * owner_.getNodeToParentTransform());
+}
+
+void Scroller::drawBar(Renderer& renderer, const Transform& toWorld) {
+    const float most = along(getMaxScrollOffset()), view = along(owner_.getContentSize());
+    if (most < 1) return;
+    const float length = std::max(view * view / (view + most), kShortestBar);
+    const float start = (view - length) * std::clamp(along(offset_) / most, 0.f, 1.f);
+    Paint paint = Paint::of(owner_);
+    paint.tint = paint.tint * kBarColor;
+    renderer.drawQuad(paint, toWorld,
+                      isHorizontal()
+                          ? Rect(start, 1, length, kBarWidth)
+                          : Rect(owner_.getWidth() - kBarWidth - 1, view - start - length, kBarWidth, length));
+}
+
+}  // namespace widgets

@@ -1,0 +1,263 @@
+#include <gmock/gmock.h>
+
+#include "Preview.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
+#include "platform/ui/Ui.h"
+#include "platform/widgets/Widgets.h"
+#include "platform/widgets/scroll/TableView.h"
+#include "support/EngineTest.h"
+#include "support/Paths.h"
+
+namespace {
+
+using engine::TouchPhase;
+using engine::Vec2;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using widgets::require;
+using widgets::Widget;
+
+class ToolkitTest : public support::EngineTest {
+protected:
+    ToolkitTest() {
+        engine::FileUtils::setResourceRoot(support::contentDir().string());
+        desktop::Preview::useBakedContent();
+        engine::FileUtils::addSearchPath(dir.path().string(), true);
+        engine::log::setListener([this](engine::log::Level level, const std::string& line) {
+            if (level >= engine::log::Level::Warning) complaints += line + "\n";
+        });
+    }
+    ~ToolkitTest() override { engine::log::setListener({}); }
+
+    widgets::Layout* show(const std::string& body) {
+        dir.write("Test.csb", "<layout size='100 100'>" + body + "</layout>");
+        engine::FileUtils::purgeCachedEntries();
+        widgets::Layout* layout = widgets::loadLayout("Test.csb");
+        if (layout) add(layout);
+        runtime.step();
+        return layout;
+    }
+
+    ui::Component* showPackage(const std::string& body, const std::string& items = {}) {
+        dir.write("fgui/Test.fui",
+                  "<package><component name='Main' size='100 100'>" + body + "</component>" + items + "</package>");
+        ui::Component* view = ui::createObject("Test", "Main");
+        root = ui::Root::create(scene);
+        root->present(view);
+        runtime.step();
+        return view;
+    }
+
+    void drag(Vec2 from, Vec2 to) {
+        constexpr int kSteps = 10;
+        touch(TouchPhase::Began, from);
+        for (int step = 1; step <= kSteps; ++step) {
+            touch(TouchPhase::Moved, from + (to - from) * static_cast<float>(step) / kSteps);
+            runtime.step();
+        }
+        runtime.step(kSteps);
+        touch(TouchPhase::Ended, to);
+    }
+
+    support::TempDir dir;
+    std::string complaints;
+    ui::Root* root = nullptr;
+};
+
+TEST_F(ToolkitTest, EveryLayoutAndPackageLoads) {
+    director.setDesignResolutionSize(900, 400, engine::ResolutionPolicy::ShowAll);
+    int loaded = 0;
+    const auto resources = support::contentDir() / "GameResources";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(resources)) {
+        const auto& path = entry.path();
+        if (path.extension() == ".csb") loaded += widgets::loadLayout(path.string()) != nullptr;
+        if (path.extension() != ".fui" || !ui::addPackage(path.string())) continue;
+        for (const auto& name : ui::componentNames(path.stem())) ui::createObject<ui::Object>(path.stem(), name);
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_EQ(complaints, "");
+}
+
+TEST_F(ToolkitTest, MistakesNameTheirFileAndLine) {
+    for (const char* body : {"\n<blob/>", "\n<text style='loud'/>", "\n<text colour='red'/>", "\n<image x='far'/>",
+                             "\n<text name='{i}'/>", "\n<text <", "\n<loader/>"}) {
+        complaints.clear();
+        EXPECT_EQ(show(body), nullptr) << body;
+        EXPECT_THAT(complaints, HasSubstr("Test.csb:2")) << body;
+    }
+    auto* layout = show("<text name='here'/>");
+    EXPECT_EQ(widgets::find(layout, "absent"), nullptr);
+    EXPECT_THAT([&] { require<widgets::Button>(layout, "here"); },
+                testing::ThrowsMessage<std::runtime_error>(HasSubstr("Test.csb: \"here\"")));
+}
+
+TEST_F(ToolkitTest, ContainersPlaceChildrenWithoutBecomingNodes) {
+    auto* layout = show(R"(<template name='cell' n=''><image name='cell{n+1}' size='20 10'/></template>
+        <row x='10' right='10' bottom='5' gap='4'>
+          <repeat i='0..1'><cell n='{i}'/></repeat><panel name='rest' grow='1' h='20'/>
+        </row>)");
+    EXPECT_EQ(layout->getChild("cell2")->getBoundingBox(), engine::Rect(34, 10, 20, 10));
+    EXPECT_EQ(layout->getChild("rest")->getBoundingBox(), engine::Rect(58, 5, 32, 20));
+}
+
+TEST_F(ToolkitTest, SizesFollowContentUnlessGiven) {
+    auto* layout = show("<image name='fixed' size='30 20'/><text name='free' right='0' text='a'/>");
+    auto* image = require<widgets::ImageView>(layout, "fixed");
+    image->loadTexture("theme/icons/coin.png");
+    EXPECT_EQ(image->getContentSize(), engine::Size(30, 20));
+    auto* text = require<widgets::Text>(layout, "free");
+    const float before = text->getWidth();
+    text->setString("a longer one");
+    EXPECT_GT(text->getWidth(), before);
+    EXPECT_FLOAT_EQ(text->getBoundingBox().maxX(), 100);
+}
+
+TEST_F(ToolkitTest, ClonedRowsClickButNotWhenDraggedOrClipped) {
+    auto* layout = show(R"(<list name='list' size='100 50'/>
+        <panel name='row' size='100 25' visible='false'><button name='go' tag='7' color='red' fill='true'/></panel>)");
+    auto* list = require<widgets::ListView>(layout, "list");
+    std::vector<int> clicked;
+    require(layout, "go")->addClickEventListener([&](Widget* sender) {
+        clicked.push_back(list->getChildIndex(sender->getParent()));
+    });
+    for (int i = 0; i < 6; ++i) {
+        list->pushBackCustomItem(layout->getChild("row")->clone());
+        list->getItem(i)->setVisible(true);
+    }
+    runtime.step();
+    EXPECT_EQ(require(list->getItem(3), "go")->getTag(), 7);
+    EXPECT_EQ(require<widgets::Button>(list->getItem(3), "go")->getTitleColor(), engine::Color3B::fromHex(0xcf3b2c));
+
+    tap({50, 60});
+    tap({50, 40});
+    drag({50, 60}, {50, 85});
+    EXPECT_FLOAT_EQ(list->getScrolledPercent(), 25);
+    tap({50, 60});
+    EXPECT_THAT(clicked, ElementsAre(1, 2));
+}
+
+TEST_F(ToolkitTest, AGuideAllowsOnlyStillTaps) {
+    engine::Clock::drive(0);
+    int clicks = 0;
+    require(show("<button name='go' fill='true'/>"), "go")->addClickEventListener([&](Widget*) { ++clicks; });
+    scene->setGuideShown(true);
+    drag({50, 50}, {60, 50});
+    touch(TouchPhase::Began, {50, 50});
+    runtime.step(engine::Director::kTicksPerSecond);
+    touch(TouchPhase::Ended, {50, 50});
+    EXPECT_EQ(clicks, 0);
+    tap({50, 50});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ToolkitTest, PagesTurnAndInputsTakeText) {
+    auto* layout = show(
+        "<pages name='book' size='100 50'><panel/><panel/></pages>"
+        "<input name='code' bottom='0' w='100' max='3' numeric='true'/>");
+    auto* book = require<widgets::PageView>(layout, "book");
+    drag({80, 75}, {40, 75});
+    runtime.step(30);
+    EXPECT_EQ(book->getCurrentPageIndex(), 1);
+    EXPECT_EQ(book->getScrollOffset(), Vec2(100, 0));
+    tap({50, 10});
+    for (const char* typed : {"1", "x", "2345"}) runtime.text(typed);
+    EXPECT_EQ(require(layout, "code")->getText(), "123");
+}
+
+TEST_F(ToolkitTest, ATableReusesItsCells) {
+    struct Rows : widgets::TableViewDataSource, widgets::TableViewDelegate {
+        int made = 0, touched = -1;
+        int numberOfCellsInTableView(widgets::TableView*) override { return 500; }
+        engine::Size tableCellSizeForIndex(widgets::TableView*, int) override { return {100, 25}; }
+        widgets::TableViewCell* tableCellAtIndex(widgets::TableView* table, int) override {
+            if (auto* cell = table->dequeueCell()) return cell;
+            ++made;
+            return widgets::TableViewCell::create();
+        }
+        void tableCellTouched(widgets::TableView*, widgets::TableViewCell* cell) override { touched = cell->getIdx(); }
+    } rows;
+    auto* table = add(widgets::TableView::create(&rows, {100, 100}));
+    table->setDelegate(&rows);
+    table->jumpToBottom();
+    tap({50, 10});
+    EXPECT_EQ(rows.touched, 499);
+    EXPECT_EQ(rows.made, 4);
+}
+
+TEST_F(ToolkitTest, AVirtualListBuildsOnlyTheVisibleRows) {
+    auto* list = showPackage("<list name='list' item='Row' fill='true'/>", "<button name='Row' size='100% 20'/>")
+                     ->getChild<ui::List>("list");
+    std::set<ui::Object*> rows;
+    int clicked = -1;
+    list->setItemRenderer([&](int index, ui::Object* row) {
+        rows.insert(row);
+        row->setText(std::to_string(index));
+    });
+    list->addListener(ui::EventType::ClickItem, [&](ui::Event& event) { clicked = event.index; });
+    list->setVirtual();
+    list->setNumItems(10'000);
+    list->scrollToView(9'000, false, true);
+    drag({50, 10}, {50, 130});
+    EXPECT_EQ(clicked, -1);
+    tap({50, 90});
+    EXPECT_EQ(clicked, 9'006);
+    EXPECT_EQ(list->getSelectedIndex(), 9'006);
+    EXPECT_EQ(list->getItem(9'006)->getText(), "9006");
+    EXPECT_LE(rows.size(), 7U);
+
+    list->setNumItems(3);
+    EXPECT_EQ(list->numChildren(), 3);
+    list->setVirtualAndLoop();
+    list->setNumItems(7);
+    drag({50, 90}, {50, 50});
+    tap({50, 90});
+    EXPECT_EQ(clicked, 5);
+}
+
+TEST_F(ToolkitTest, ControllersShowPagesAndFollowTabs) {
+    auto* view = showPackage(R"(<controller name='tab' pages='a|b'/>
+        <list name='tabs' direction='horizontal' size='100 20' controller='tab'>
+          <button size='50 20'/><button size='50 20'/></list>
+        <group name='second' show='tab:b'><button name='back' y='50' size='100 20' goto='tab:0'/></group>
+        <text name='caption' text='first'><on page='tab:1' text='second'/></text>)");
+    EXPECT_FALSE(view->getChild("back")->isVisibleInTree());
+    tap({75, 90});
+    EXPECT_EQ(view->getChild("caption")->getText(), "second");
+    tap({50, 40});
+    EXPECT_EQ(view->getChild<ui::List>("tabs")->getSelectedIndex(), 0);
+    EXPECT_EQ(view->getChild("caption")->getText(), "first");
+}
+
+TEST_F(ToolkitTest, ClicksBubbleAndAPopupMayCloseItself) {
+    auto* view = showPackage(R"(<button name='ok' size='100 20'/>
+        <transition name='close'><tween prop='alpha' from='1' to='0' time='.2'/><mark label='end' at='.1'/></transition>)");
+    std::string heard;
+    root->addClickListener([&](ui::Event&) { heard += "root "; });
+    ui::Object* ok = view->getChild("ok");
+    ok->addClickListener([&](ui::Event&) { heard += "replaced "; }, this);
+    ok->addClickListener([&](ui::Event&) { heard += "ok "; }, this);
+    tap({50, 90});
+
+    ui::Transition* close = view->getTransition("close");
+    close->setHook("end", [&] { heard += "hook "; });
+    close->play([&] { heard += "done "; });
+    runtime.step(30);
+    EXPECT_EQ(view->getOpacity(), 0);
+
+    ok->addClickListener(
+        [&](ui::Event& event) {
+            ok->removeClickListener(this);
+            root->removeFromParentAndCleanup();
+            event.stopPropagation();
+            heard += "closed";
+        },
+        this);
+    tap({50, 90});
+    runtime.step(2);
+    tap({50, 90});
+    EXPECT_EQ(heard, "ok root hook done closed");
+}
+
+}  // namespace
