@@ -4,6 +4,7 @@
 #include "app/Chess.h"
 #include "app/ChessLayer.h"
 #include "app/JavaBridge.h"
+#include "app/Localization.h"
 #include "app/SearchPaths.h"
 #include "app/SkeletalAnimationLayer.h"
 #include "core/Settings.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/Random.h"
 #include "platform/host/DesktopHost.h"
+#include "platform/widgets/Layout.h"
 #include "ui/account/login/LoginViewController.h"
 #include "update/AutoUpdateScene.h"
 #include "update/GameHallLayer.h"
@@ -81,6 +83,7 @@ ChessApplication* ChessApplication::getInstance() {
 bool ChessApplication::applicationDidFinishLaunching() {
     mainThread = std::this_thread::get_id();
     host::DesktopHost::onTestPayment = reportTestPayment;
+    widgets::setTranslator(LL);
 
     search_paths::addGameHall();
     GameHallConst::initInstance();
