@@ -9,6 +9,8 @@ add_compile_options(-fPIC -fwrapv -ffp-contract=off -fno-semantic-interposition)
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Werror;-Wno-missing-field-initializers>")
 # GCC 12 reports these inside the standard library's own string and vector code when it optimises.
 add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
+# A third of the compile time is otherwise the compiler collecting its own garbage.
+add_compile_options(--param=ggc-min-heapsize=700000)
 add_link_options(-fuse-ld=mold)
 
 # Paths are hashed relative to the checkout, so that every clone shares one cache.
