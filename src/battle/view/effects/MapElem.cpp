@@ -1,0 +1,52 @@
+#include "battle/MapElem.h"
+
+#include <fmt/format.h>
+
+#include "data/ModConst.h"
+#include "graphics/DBufferGraphics.h"
+#include "state/History.h"
+
+namespace {
+
+constexpr int kFire = 0, kFireLand = 26, kForever = -1;
+constexpr int kPaintsPerPicture = 10;
+
+/// The numbers of the pictures under "Mark/", by kind. Every other kind is a gate.
+constexpr int kMarks[][4] = {{23, 24, 25, 26}, {27, 27, 28, 28}, {66, 66, 67, 67}, {77, 78, 79, 80}};
+
+bool isMark(int kind) {
+    return kind >= 0 && kind < std::ssize(kMarks);
+}
+
+int gatePicture(int kind) {
+    if (kind == 27 || kind == 28) return 49;
+    if (kind == 37 || kind == 38) return 67;
+    return 2 * kind - 7;
+}
+
+}  // namespace
+
+ImagePtr getGateImage(std::string_view name) {
+    if (modConst->isSmallGate) return CreateImageFile(std::string(name) + ".png");
+    return CreateImage(name, modConst->isSupportJpg != 0);
+}
+
+MapElem::MapElem(int cellX, int cellY) : MapElem(cellX, cellY, kFire, kFireLand, kForever) {}
+
+MapElem::MapElem(int cellX, int cellY, int pictureKind, int landId, int rounds)
+    : x(cellX), y(cellY), kind(pictureKind), land(landId), countdown(rounds) {
+    if (!isMark(kind)) {
+        images[0] = getGateImage(fmt::format("img/Gate/{}", gatePicture(kind)));
+        return;
+    }
+    for (size_t i = 0; i < images.size(); ++i) images[i] = CreateGlobalImage(fmt::format("Mark/{}", kMarks[kind][i]));
+}
+
+void MapElem::paint(DBufferGraphics* graphics) {
+    paintCount = (paintCount + 1) % (kPaintsPerPicture * static_cast<int>(images.size()));
+    const bool mark = isMark(kind);
+    // A large gate also covers the cells above and to the left.
+    const int reach = mark || modConst->isSmallGate ? 0 : 1;
+    graphics->drawImage(images[mark ? paintCount / kPaintsPerPicture : 0].get(),
+                        (x - reach) * kCellSize - history->view_x, (y - reach) * kCellSize - history->view_y);
+}

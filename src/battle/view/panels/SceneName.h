@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "graphics/QVImage.h"
+#include "graphics/controls/QVControl.h"
+#include "platform/engine/base/Ref.h"
+
+namespace engine {
+class Label;
+}
+
+/// The title box at the top of a battle or a story scene. Its texts are engine labels above the frame buffer.
+class SceneName : public QVControl {
+public:
+    SceneName();
+    ~SceneName() override;
+
+    void onPaint(DBufferGraphics* graphics) override;
+
+    int offsetX = 0;     ///< how far the box has slid out to the left
+    int roundTextX = 0;  ///< how far it can slide; 0 before the first round
+    int boxWidth = 0;
+
+private:
+    void paintStoryTitle(DBufferGraphics* graphics);
+    void paintBattleTitle(DBufferGraphics* graphics);
+
+    ImagePtr boxImage, restrictionImage;
+    std::string roundWord;
+    engine::Ref<engine::Label> titleLabel, roundLabel, roundNumberLabel;
+};
