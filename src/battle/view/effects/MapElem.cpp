@@ -27,8 +27,8 @@ int gatePicture(int kind) {
 }  // namespace
 
 ImagePtr getGateImage(std::string_view name) {
-    if (modConst->isSmallGate) return CreateImageFile(std::string(name) + ".png");
-    return CreateImage(name, modConst->isSupportJpg != 0);
+    if (modConst->IS_SMALL_GATE) return CreateImageFile(std::string(name) + ".png");
+    return CreateImage(name, modConst->IS_SUPPORT_JPG != 0);
 }
 
 MapElem::MapElem(int cellX, int cellY) : MapElem(cellX, cellY, kFire, kFireLand, kForever) {}
@@ -46,7 +46,7 @@ void MapElem::paint(DBufferGraphics* graphics) {
     paintCount = (paintCount + 1) % (kPaintsPerPicture * static_cast<int>(images.size()));
     const bool mark = isMark(kind);
     // A large gate also covers the cells above and to the left.
-    const int reach = mark || modConst->isSmallGate ? 0 : 1;
+    const int reach = mark || modConst->IS_SMALL_GATE ? 0 : 1;
     graphics->drawImage(images[mark ? paintCount / kPaintsPerPicture : 0].get(),
                         (x - reach) * kCellSize - history->view_x, (y - reach) * kCellSize - history->view_y);
 }
