@@ -10,3 +10,7 @@ int64_t WorldBossBattle::GetTotalHurt() const {
 void WorldBossBattle::SetInitParser(int, const std::string&, int64_t) {
     unbuilt::note("WorldBossBattle::SetInitParser");
 }
+
+void WorldBossBattle::PreProcHurt(int, int, int64_t) {
+    unbuilt::note("WorldBossBattle::PreProcHurt");
+}

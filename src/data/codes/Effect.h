@@ -243,7 +243,7 @@ enum class Effect : uint16_t {
     HighHpDamage = 431,
     BonusAgainstJobs = 432,
     IgnoreDamageCap = 433,
-    MoveAttackLimit = 434,
+    DeadlyChance = 434,
     DoubleStrikeChance = 435,
     RaiseAbilityArea = 436,
     LowerAbilityArea = 437,

@@ -56,8 +56,8 @@ struct EffectValues {
     int32_t seid270Value = 0;  ///< 270: free act-again once a round
     int16_t seid382Value = 0;  ///< 382: most extra actions won by killing
     int16_t seid369Value = 0;  ///< 369: never finishes, keeps acting
-    int8_t seid434Value = 0;   ///< 434: move-attack limit
-    int8_t seid439Value = 0;   ///< 439: automatic target, pursuit limit
+    int8_t seid434Value = 0;   ///< 434: deadly-blow chance
+    int8_t seid439Value = 0;   ///< 439: moves and attacks after a kill; its limit
     int8_t seid446Flag = 0;    ///< 446: preferred target
     int32_t seid503Value = 0;  ///< 503: forced target
     int32_t seid519Id = 0;     ///< 519: id

@@ -21,11 +21,13 @@ int singleContinuousAttack(HistoryActor* attacker, HistoryActor* defender, Actio
 
 /// The job types of a class, the main one first.
 std::vector<int> getExJobType(int classId);
-/// Damage in percent of one class against another. With `rawKey` the attacker is a skill type.
-int GetJobPKHartnum(int attacker, int defenderClassId, bool rawKey = false);
+/// Damage in percent of one class against another, with the job types of both.
+int GetJobPKHartnum(int attackerClassId, int defenderClassId);
+/// The same with the defender's job types only. With `rawKey` the attacker is a skill type.
+int GetJobPKHartnum(int attacker, int defenderClassId, bool rawKey);
 bool isInNewJobType(int jobType);
 
-/// The row of a random skill that lowers, or raises.
+/// The row of a random skill that lowers, or raises; -1 when none turns up, which the setters ignore.
 int getRandomDebuffMagicid();
 int getRandomBuffMagicid();
 void setDebuffResult(HistoryActor* target, ActionSingleGain* outcome, int base, int skillRow);

@@ -99,7 +99,7 @@ constexpr SlotRule kSlotRules[] = {
     {Effect::FullEvasion, Rule::Add, &V::evadeBonus2},
     {Effect::SkillDamageCut, Rule::Add, &V::seid42Value},
     {Effect::RangedDamageCut, Rule::Add, &V::seid44Value},
-    {Effect::MoveAttackLimit, Rule::Add, &V::seid434Value},
+    {Effect::DeadlyChance, Rule::Add, &V::seid434Value},
     {Effect::DoubleStrikeChance, Rule::Add, &V::seid435Value},
     {Effect::AutoTarget, Rule::Add, &V::seid439Value},
     {Effect::DoubleStrikeDamage, Rule::Add, &V::seid110Value},
