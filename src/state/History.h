@@ -470,7 +470,7 @@ public:
     int tower_war_id = 0;              ///< the floor
     int tower_value = 0;               ///< 1 when the tower battle was won
     int dispatch_value = 0;            ///< preset army file; while not 0, variables do not adjust abilities
-    int war_battle_value = 0;  ///< the sortie's average battle value per seat; caps that of each general
+    int war_battle_value = 0;          ///< the sortie's average battle value per seat; caps that of each general
     std::map<int, int> wujiang_map_a;  ///< the floor's random special effects
     std::map<int, int> wujiang_map_b;  ///< how often each general (wu jiang) has fought in the tower
     int world_boss_id = 0;

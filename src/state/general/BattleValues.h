@@ -71,7 +71,7 @@ struct BattleCounters {
 
     int32_t deathShown = 0;                 ///< has left the field and its leaving has been shown (dead flag)
     int32_t battleKills = 0;                ///< generals defeated in this battle
-    int32_t itemsStolen = 0;  ///< how many of its `stealItems` have been taken
+    int32_t itemsStolen = 0;                ///< how many of its `stealItems` have been taken
     int32_t lastStandUsed = 0;              ///< types 376 and 509
     int32_t emergencyHealCount = 0;         ///< type 531
     int32_t resistCount = 0;                ///< type 494, in the battle

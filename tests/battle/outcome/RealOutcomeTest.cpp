@@ -123,7 +123,8 @@ TEST_F(RealOutcome, MoneyPaysForWoundsAndSkills) {
     history->SetMoney(100);
     SkillAttr* row = spell(SkillKind::PaidWithMoney);
     row->skill_limit = SkillLimit::CostsMoney;
-    ai.curGain->gains.add(cast(row, foe));
+    const Hit second = cast(row, foe);
+    ai.curGain->gains.add(second);
     ai.GenerateRealGain();
     EXPECT_EQ(history->GetMoney(), 90);
 }

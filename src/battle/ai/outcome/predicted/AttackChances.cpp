@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "battle/ai/outcome/predicted/AttackPrediction.h"
 #include "battle/BattleActor.h"
+#include "battle/ai/outcome/predicted/AttackPrediction.h"
 #include "data/ModConst.h"
 
 namespace outcome {

@@ -148,7 +148,8 @@ void AttackPrediction::measureAbilities() {
 
     attack_ += std::min(effects.seid115Value * actor.GetBaseMp() / 100, kMostAttackFromMp);
     if (effects.seid360Value != 0) attack_ = ownIntelligence;
-    if (effects.seid459Id != 0 && actor.lasting.seid459Value != kSkillsOnly) attack_ = std::max(attack_, ownIntelligence);
+    if (effects.seid459Id != 0 && actor.lasting.seid459Value != kSkillsOnly)
+        attack_ = std::max(attack_, ownIntelligence);
     if (effects.seid460Id != 0 && actor.lasting.seid460Value != kSkillsOnly)
         defence_ = std::min(defence_, targetIntelligence);
 }

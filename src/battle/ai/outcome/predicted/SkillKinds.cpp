@@ -212,7 +212,9 @@ void SkillPrediction::applyBattleKind() {
             if (skill_.hurt_num >= kFirstHour && skill_.hurt_num <= kLastHour) result.newTimeOfDay = skill_.hurt_num;
             hp = 0;
             break;
-        case SwapDayAndNight: result.newTimeOfDay = now >= kFirstHour + kHalfDay ? now - kHalfDay : now + kHalfDay; break;
+        case SwapDayAndNight:
+            result.newTimeOfDay = now >= kFirstHour + kHalfDay ? now - kHalfDay : now + kHalfDay;
+            break;
         case WinOverEnemy: winOverEnemy(); break;
         case RecruitFriend:
             if (actor.side == Side::Own && target.side == Side::Friend) result.recruitsId = target.actorId + 1;

@@ -85,8 +85,9 @@ int SkillPrediction::hitModifiers() const {
 float SkillPrediction::scaledHitChance() const {
     const bool byBurst = modConst->EDITION_VARIANT_RULES && skill_.seid >= SkillKind::PowerFormula83 &&
                          skill_.seid <= SkillKind::PowerFormula85;
-    const int64_t base = byBurst ? baseHitChance(own_.burst, theirs_.burst)
-                                 : baseHitChance(own_.intelligence + own_.fortune, theirs_.intelligence + theirs_.fortune);
+    const int64_t base = byBurst
+                             ? baseHitChance(own_.burst, theirs_.burst)
+                             : baseHitChance(own_.intelligence + own_.fortune, theirs_.intelligence + theirs_.fortune);
     return std::clamp(static_cast<float>(base) * static_cast<float>(100 + hitModifiers()) / 100.0f, 0.0f, 100.0f);
 }
 

@@ -59,8 +59,8 @@ void scoreDecisiveDamage(const HistoryActor& boss, int64_t damage) {
     const auto& medals = qvData->juezhanMedal.rowOrEmpty(history->var(Var::DecisiveBattle));
     const int stage = history->var(Var::DecisiveStage);
     const bool beforeLast = stage < medals.rowOrEmpty(static_cast<int>(medals.size()) - 1).stage;
-    const int64_t points =
-        beforeLast ? divideOrZero(damage * medals.rowOrEmpty(stage).score, boss.getTotalHP()) : damage / kDamagePerPoint;
+    const int64_t points = beforeLast ? divideOrZero(damage * medals.rowOrEmpty(stage).score, boss.getTotalHP())
+                                      : damage / kDamagePerPoint;
     history->var(Var::DecisiveScore) += static_cast<int>(points);
 }
 
@@ -247,7 +247,8 @@ void Resolution::scoreDamage(Hit& hit) {
     if (target.effects.hasFlag(Flag::DamageThreshold)) target.seid588DamageTaken += hit.hpChange;
 }
 
-/// For each threshold of damage that it has gathered, the general brands the opponents around it and then scatters them.
+/// For each threshold of damage that it has gathered, the general brands the opponents around it and then scatters
+/// them.
 void Resolution::burst(Hit& hit) {
     enum Number { kThresholdPercent, kArea, kStrength };
     constexpr int kOtherCamp = 2;

@@ -72,9 +72,11 @@ void BattleAI::GenerateMultiRoundAttack() {
         change += static_cast<int32_t>(curGain->gains[i].hpChange);
     const bool fells = change + first.general->GetCurHp() <= 0;
     if (effects.seid439Value != 0 && !isAnswerKind(attackType)) killChasePending = fells;
-    if (effects.seid29Value != 0 && !(attackType & AttackType::Counter) && !first.magicAtCell) killRepeatPending = fells;
+    if (effects.seid29Value != 0 && !(attackType & AttackType::Counter) && !first.magicAtCell)
+        killRepeatPending = fells;
 
-    if (effects.seid109Value != 0 && !isAnswerKind(attackType) && actor->action.pendingActionFlag == 0 && !curGain->item &&
+    if (effects.seid109Value != 0 && !isAnswerKind(attackType) && actor->action.pendingActionFlag == 0 &&
+        !curGain->item &&
         livingOpponentsInReach(*actor, cellOf(history->cur_actor ? *history->cur_actor : *actor)) > 1) {
         attackAroundPending = 1;
         attackAroundTarget = first.general;

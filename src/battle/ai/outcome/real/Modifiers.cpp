@@ -105,7 +105,8 @@ void Resolution::scaleByCastType(Hit& hit) {
 /// A follow-up strike takes the place of the attacker's earlier pairs.
 void Resolution::recordActingPair(Hit& hit) {
     const int kind = ai.attackType & AttackType::kKindMask;
-    if (!modConst->EDITION_ACTING_PAIRS || gain.item || kind == AttackType::Counter || kind == AttackType::Riposte) return;
+    if (!modConst->EDITION_ACTING_PAIRS || gain.item || kind == AttackType::Counter || kind == AttackType::Riposte)
+        return;
     const bool followUp = ai.killRepeatPending || ai.attackAroundPending || ai.pursuitTarget;
     const auto attacker = static_cast<int16_t>(actor.actorId + 1);
     const auto target = static_cast<int16_t>(hit.general->actorId + 1);
@@ -149,14 +150,16 @@ void Resolution::addPushBonuses(Hit& hit) {
     if (charge && ai.chargePushState == -1 && gain.isNormalAttack() && &hit == gain.firstGain()) {
         const int land = history->getLandAttr(hit.general->x, hit.general->y)->mapid;
         bool sheltered = false;
-        for (int i = 1; modConst->EDITION_ALTERNATIVE_RULES && i < charge->size(); ++i) sheltered |= (*charge)[i] == land;
+        for (int i = 1; modConst->EDITION_ALTERNATIVE_RULES && i < charge->size(); ++i)
+            sheltered |= (*charge)[i] == land;
         if (!sheltered) addPercent(hit.hpChange, (*charge)[0]);
     }
 
     const std::pair<int, int> pushes[] = {
         {ai.burstDone, effects.seid462Id}, {ai.dragDone, effects.seid463Id}, {ai.breakThroughDone, effects.seid464Id}};
     for (const auto& [done, seid] : pushes)
-        if (const NumberList* numbers = done ? effectNumbers(actor, seid) : nullptr) addPercent(hit.hpChange, (*numbers)[0]);
+        if (const NumberList* numbers = done ? effectNumbers(actor, seid) : nullptr)
+            addPercent(hit.hpChange, (*numbers)[0]);
 
     if (ai.assaultDone && effects.seid552Value1 != 0) {
         const int perCell = resisted(effects.seid552Value0, hit.general, Flag::ResistLongCharge);
@@ -290,7 +293,8 @@ void Resolution::applyMpEffects(Hit& hit) {
     const int mp = actor.GetCurMp();
     if (const NumberList* burn = effectNumbers(actor, effects.seid477Id))
         hit.general->SetCurMp(std::max(hit.general->GetCurMp() - (*burn)[0], 0));
-    if (const NumberList* regain = effectNumbers(actor, effects.seid478Id); regain && appliesTo((*regain)[1], hit.sourceKind))
+    if (const NumberList* regain = effectNumbers(actor, effects.seid478Id);
+        regain && appliesTo((*regain)[1], hit.sourceKind))
         gain.mpDrained += std::min((*regain)[0], actor.getTotalMP() - mp);
     if (effects.hasFlag(Flag::InflictHealingBan) && hit.hpChange < 0) hit.buff22Change = -1;
 
@@ -320,7 +324,8 @@ void Resolution::applyStackFactors(Hit& hit) {
     constexpr int kPercentPerState = 5, kBrandWeakening = 4;
     if (hit.general->effects.flag(Flag::VulnerableToStates) == 1) {
         int states = 0;
-        for (int code = StateCode::Blind; code <= StateCode::HealReversal; ++code) states += suffers(*hit.general, code);
+        for (int code = StateCode::Blind; code <= StateCode::HealReversal; ++code)
+            states += suffers(*hit.general, code);
         hit.hpChange = hit.hpChange * (kPercentPerState * states + 100) / 100;
     }
     if (actor.states.buff21State != 0 && !actor.effects.hasFlag(Flag::BrandImmunity)) {

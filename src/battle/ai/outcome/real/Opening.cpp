@@ -87,7 +87,8 @@ void Resolution::redirectToGuard(Hit& hit) {
     for (const auto& [guard, terms] : hit.general->checkActorIsInType517()) {
         if (!appliesTo(js::getInt(terms, "type"), hit.sourceKind)) continue;
         if (guard->counters.guardAreaCount > js::getInt(terms, "count")) continue;
-        const int value = hit.sourceKind == SourceKind::Attack ? guard->getDefenceValue() : guard->getIntellegenceValue();
+        const int value =
+            hit.sourceKind == SourceKind::Attack ? guard->getDefenceValue() : guard->getIntellegenceValue();
         if (best && value <= bestValue) continue;
         best = guard;
         bestValue = value;

@@ -241,7 +241,8 @@ void Resolution::applyBattleValueGap(Hit& hit) {
 
 void Resolution::capDamage(Hit& hit) {
     const ActorEffects& effects = hit.general->effects;
-    if (effects.hasFlag(Flag::DamageCap)) hit.hpChange = std::max<int64_t>(hit.hpChange, -effects.flag(Flag::DamageCap));
+    if (effects.hasFlag(Flag::DamageCap))
+        hit.hpChange = std::max<int64_t>(hit.hpChange, -effects.flag(Flag::DamageCap));
 }
 
 void Resolution::dropOverkill(Hit& hit) {

@@ -10,11 +10,11 @@ namespace {
 using G = ActionSingleGain;
 
 /// The order of the draws.
-constexpr Change kRolledChanges[] = {
-    &G::defenceLevelChange, &G::fortuneLevelChange, &G::intelligenceLevelChange, &G::movementLevelChange,
-    &G::paralysisChange,    &G::poisonChange,       &G::attackLevelChange,       &G::confusionChange,
-    &G::comaChange,         &G::blindnessChange,    &G::burstLevelChange,        &G::spellSealChange,
-    &G::weaknessChange,     &G::healReversalChange};
+constexpr Change kRolledChanges[] = {&G::defenceLevelChange,  &G::fortuneLevelChange, &G::intelligenceLevelChange,
+                                     &G::movementLevelChange, &G::paralysisChange,    &G::poisonChange,
+                                     &G::attackLevelChange,   &G::confusionChange,    &G::comaChange,
+                                     &G::blindnessChange,     &G::burstLevelChange,   &G::spellSealChange,
+                                     &G::weaknessChange,      &G::healReversalChange};
 
 /// One failed roll spoils all the later changes of the same size.
 void rollChanges(G& hit, int size, int32_t& chance) {
@@ -72,7 +72,8 @@ void Resolution::scaleDoubleStrike(Hit& hit) {
 }
 
 void Resolution::addChainBonus(Hit& hit) {
-    if (ai.chainBonus != 0) addPercent(hit.hpChange, resisted(ai.chainBonus, hit.general, Flag::ResistDoubleStrikeDamage));
+    if (ai.chainBonus != 0)
+        addPercent(hit.hpChange, resisted(ai.chainBonus, hit.general, Flag::ResistDoubleStrikeDamage));
 }
 
 void Resolution::guardAgainst(Hit& hit) {

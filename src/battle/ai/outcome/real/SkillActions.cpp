@@ -30,8 +30,9 @@ void startEclipse() {
 void Resolution::recordSkillUse() {
     HistoryActor& caster = currentGeneral();
     auto& uses = history->skillUsedLists;
-    const auto use = std::ranges::find_if(
-        uses, [&](const ActorSkillUsedList& row) { return row.actorId == caster.actorId && row.skillId == skill->skid; });
+    const auto use = std::ranges::find_if(uses, [&](const ActorSkillUsedList& row) {
+        return row.actorId == caster.actorId && row.skillId == skill->skid;
+    });
     if (use != uses.end())
         ++use->usedCount;
     else
@@ -98,12 +99,13 @@ void Resolution::placeElement() {
     const Hit* hit = gain.firstGain();
     if (!hit) return;
     const auto [x, y] = hit->elementCell;
-    auto placed =
-        std::make_unique<MapElem>(x, y, hit->elementValue, hit->elementKind, static_cast<int16_t>(skill->seid_mark_num));
+    auto placed = std::make_unique<MapElem>(x, y, hit->elementValue, hit->elementKind,
+                                            static_cast<int16_t>(skill->seid_mark_num));
     placed->restoreLand = history->getLandId(x, y);
 
     auto& elements = history->map_elems;
-    const auto old = std::ranges::find_if(elements, [&](const auto& e) { return e->x == placed->x && e->y == placed->y; });
+    const auto old =
+        std::ranges::find_if(elements, [&](const auto& e) { return e->x == placed->x && e->y == placed->y; });
     if (old != elements.end()) {
         const bool permanent = (*old)->restoreLand == -1;
         placed->restoreKind = permanent ? (*old)->kind : (*old)->restoreKind;
@@ -167,7 +169,8 @@ void Resolution::linkTargets() {
     HistoryActor* first = gain.firstTarget();
     if (!first) return;
     ai.AddInterimSeid(first, gain.skill);
-    const HistoryActor::IntMap link{{static_cast<int16_t>(skill->seid_mark_num), static_cast<int16_t>(skill->mark_num)}};
+    const HistoryActor::IntMap link{
+        {static_cast<int16_t>(skill->seid_mark_num), static_cast<int16_t>(skill->mark_num)}};
     for (int i = 1; i < gain.gains.size(); ++i) {
         if (HistoryActor* partner = gain.gains[i].general)
             partner->skillLinksReceived[first->actorId] = first->skillLinksGiven[partner->actorId] = link;

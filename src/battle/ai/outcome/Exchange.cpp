@@ -1,29 +1,8 @@
 #include <algorithm>
-#include <iterator>
 
 #include "battle/ai/BattleAI.h"
-#include "battle/ai/outcome/Rules.h"
-
-using namespace outcome;
-
-void BattleAI::addToAttackPoints(DPoint cell, HistoryActor* general) {
-    if (history->FindActorPosition(cell.x, cell.y)) return;
-    const HitType& area = qvData->hitType(general->getAttackAreaId());
-    forEachCell(area, cell, [&](int x, int y) {
-        if (area.count == kWholeMap || DPoint(x, y) != cellOf(*general)) attackPoints.insert({x, y});
-    });
-}
-
-void BattleAI::clearMoveAndAttackPoints() {
-    movePoints.clear();
-    attackPoints.clear();
-}
-
-CellSet BattleAI::getAttackAreaToShow() const {
-    CellSet cells;
-    std::ranges::set_difference(attackPoints, movePoints, std::inserter(cells, cells.end()), CellOrder{});
-    return cells;
-}
+#include "state/History.h"
+#include "state/HistoryActor.h"
 
 bool BattleAI::checkpoint(unsigned short x, unsigned short y) {
     if (x >= history->map_width || y >= history->map_height || history->FindActorPositionWithHide(x, y)) return false;
