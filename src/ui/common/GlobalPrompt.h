@@ -3,8 +3,21 @@
 #include <functional>
 #include <string>
 
-/// The toast.
-class GlobalPrompt {
+#include "platform/engine/scene/Layer.h"
+
+namespace engine {
+class Label;
+}
+
+/// The toast: it unfolds, stays, fades upwards and removes itself. It takes no touches, and several may show at once.
+class GlobalPrompt : public engine::Layer {
 public:
-    static void showGlobalPrompt(const std::string& text, std::function<void()> onClose = {}, float seconds = 2);
+    /// `onClose` runs when the toast has gone. Without a parent it goes on the running scene.
+    static void showGlobalPrompt(const std::string& text, std::function<void()> onClose = {}, float seconds = 2,
+                                 engine::Node* parent = nullptr);
+    /// For the caller to add to a scene. One that is not light is red on the warning ground.
+    static GlobalPrompt* create(const std::string& text, bool light, std::function<void()> onClose, float seconds);
+
+    /// Adds a label that stays within the background's border.
+    static engine::Label* addCaption(engine::Node* background, const std::string& text, const std::string& font);
 };

@@ -1,0 +1,62 @@
+#include "ui/common/GlobalPrompt.h"
+
+#include "graphics/ChessViewTool.h"
+#include "platform/engine/actions/Actions.h"
+#include "platform/engine/scene/Sprite.h"
+#include "platform/engine/text/Label.h"
+#include "ui/common/ScreenTools.h"
+
+namespace act = engine::act;
+
+namespace {
+
+constexpr int kZOrder = 99999999;
+constexpr float kFontSize = 16, kHeightOnScreen = 300, kRise = 50;
+constexpr float kUnfoldSeconds = 0.15f, kFadeSeconds = 0.5f;
+constexpr engine::Size kBorder{14, 4};
+constexpr engine::Color3B kLightInk{0, 255, 255};
+
+}  // namespace
+
+void GlobalPrompt::showGlobalPrompt(const std::string& text, std::function<void()> onClose, float seconds,
+                                    engine::Node* parent) {
+    GlobalPrompt* toast = create(text, true, std::move(onClose), seconds);
+    if (parent)
+        parent->addChild(toast, kZOrder);
+    else
+        addToRunningScene(toast, kZOrder);
+}
+
+GlobalPrompt* GlobalPrompt::create(const std::string& text, bool light, std::function<void()> onClose, float seconds) {
+    auto* toast = engine::create<GlobalPrompt>();
+    engine::Sprite* background = createSharedSprite(light ? "global_boxbg1.png" : "global_boxbg2.png");
+    background->setPosition(ChessViewTool::getInstance()->getFullSize().width / 2, kHeightOnScreen);
+    background->setCascadeOpacityEnabled(true);
+    background->setScaleY(0);
+    toast->addChild(background);
+    addCaption(background, text, "Arial")->setTextColor(light ? kLightInk : engine::color::kRed);
+
+    background->runAction(act::sequence({
+        act::scaleTo(kUnfoldSeconds, 1),
+        act::delay(seconds),
+        act::spawn({act::fadeOut(kFadeSeconds), act::moveBy(kFadeSeconds, {0, kRise})}),
+        act::call([toast, onClose = std::move(onClose)] {
+            const std::function<void()> done = onClose;
+            toast->removeFromParentAndCleanup();
+            if (done) done();
+        }),
+    }));
+    return toast;
+}
+
+engine::Label* GlobalPrompt::addCaption(engine::Node* background, const std::string& text, const std::string& font) {
+    const engine::Size box = background->getContentSize();
+    const engine::Size room(std::max(0.f, box.width - 2 * kBorder.width),
+                            std::max(0.f, box.height - 2 * kBorder.height));
+    auto* label = engine::Label::createWithSystemFont(text, font, kFontSize, room, engine::TextHAlignment::Center,
+                                                      engine::TextVAlignment::Center);
+    label->setShrinkToFit(true);
+    label->setPosition(box.center());
+    background->addChild(label);
+    return label;
+}

@@ -1,0 +1,56 @@
+#include "ui/common/Popup.h"
+
+#include <stdexcept>
+
+#include "platform/engine/Director.h"
+#include "platform/ui/Package.h"
+#include "ui/common/KeyBackController.h"
+#include "ui/common/MaskGrayLayer.h"
+
+Popup::~Popup() {
+    KeyBackController::getInstance()->popViewController(this);
+}
+
+void Popup::close() {
+    keepUntilFrameEnd();
+    lifetime.reset();
+    KeyBackController::getInstance()->popViewController(this);
+    removeFromParentAndCleanup();
+}
+
+bool Popup::popView() {
+    if (!isOpen() || !isVisibleInTree()) return false;
+    close();
+    return true;
+}
+
+widgets::Widget* Popup::openLayout(const std::string& file, PopupOptions options) {
+    widgets::Widget* layout = widgets::loadLayout(file);
+    if (!layout) throw std::runtime_error("The layout " + file + " cannot be loaded");
+    layout->setAnchorPoint(engine::anchor::kCenter);
+    layout->setPosition(visibleSize().center());
+    view_ = layout;
+    open(layout, options, engine::Director::getInstance()->getRunningScene());
+    return layout;
+}
+
+ui::Component* Popup::openComponent(const std::string& package, const std::string& name, PopupOptions options) {
+    ui::Component* made = ui::createObject(package, name);
+    if (!made) throw std::runtime_error("The package " + package + " has no component " + name);
+    ui::Root* root = ui::Root::create(nullptr);
+    root->addClickListener([](ui::Event& event) { event.stopPropagation(); });
+    root->present(made);
+    view_ = made;
+    open(root, options, mainScene());
+    return made;
+}
+
+void Popup::open(engine::Node* content, const PopupOptions& options, engine::Node* scene) {
+    removeAllChildren();
+    setContentSize(visibleSize());
+    setVisible(true);
+    if (options.mask) addChild(MaskGrayLayer::create());
+    addChild(content);
+    if (engine::Node* parent = options.parent ? options.parent : scene) parent->addChild(this, options.zOrder);
+    if (options.backKey) KeyBackController::getInstance()->pushViewController(this, dynamic_cast<MouseDelegate*>(this));
+}
