@@ -1,10 +1,32 @@
 #pragma once
 
-/// The button that skips a story scene.
+#include "platform/engine/base/Ref.h"
+
+namespace engine {
+class Node;
+}
+namespace widgets {
+class Widget;
+}
+
+/// The button that skips a story scene, and the black that covers the scene while it races on.
 class SceneSkipperController {
 public:
     static SceneSkipperController* getInstance();
 
-    bool getSkipping() const;
+    void skipStart();
+    /// Does nothing unless a skip runs.
     void skipEnd();
+    void showSkipSceneButton(bool shown);
+    void show(bool shown);
+    bool getSkipping() const { return skipping; }
+
+private:
+    void init();
+
+    engine::Ref<engine::Node> layer;
+    widgets::Widget* skipButton = nullptr;
+    widgets::Widget* touchBlocker = nullptr;
+    widgets::Widget* blackCover = nullptr;
+    bool skipping = false;
 };
