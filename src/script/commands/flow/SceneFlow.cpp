@@ -79,7 +79,7 @@ public:
             history->releaseMapImages();
             history->map_image = CreateGlobalImage("Logo/7");
         }
-        if (tick == duration) screen->chapterName.clear();
+        if (tick == duration) screen->chapterName.reset();
         return keepWaiting();
     }
 
