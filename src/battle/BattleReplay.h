@@ -12,6 +12,8 @@ public:
 
     /// Writes the command's record.
     void saveScript(Script* command);
+    /// Notes that the walk under way has a command of its own.
+    void movedActorBy32();
 
     /// The next code of the loaded record; -1 at its end.
     int16_t getNextCmd();

@@ -12,5 +12,6 @@ public:
     void pushVisibleStats();
     bool popVisibleStats();
     void setViewVisible(bool visible);
+    bool viewIsVisible() const;
     void setViewVisibleLock(bool locked);
 };

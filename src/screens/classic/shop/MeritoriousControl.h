@@ -6,4 +6,6 @@ public:
     static MeritoriousControl* getControl();
 
     void ADDMeritoriousScreen(int scheme);
+    /// Adds to both merit totals.
+    static void SetMeritorious(int points);
 };
