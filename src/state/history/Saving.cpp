@@ -162,7 +162,6 @@ std::optional<std::string> History::getSaveData() {
 }
 
 std::optional<std::string> History::getReplayFileData() {
-    const auto recording =
-        ChessEncryptReadFile(fmt::format("{}_Rpl{}.bin", funConst->GamePath, kWorldBossReplay), true);
+    const auto recording = ChessEncryptReadFile(BattleReplay::fileName(kWorldBossReplay), true);
     return recording ? qv_utils::save_sav_file(*recording) : std::nullopt;
 }

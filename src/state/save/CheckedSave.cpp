@@ -35,6 +35,13 @@ std::optional<CheckedSave> CheckedSave::fromData(std::string_view data, bool cha
     return save;
 }
 
+std::optional<CheckedSave> CheckedSave::fromSnapshot(std::string_view data, bool challenge) {
+    auto save = read([data](DHistoryParser& parser) { return parser.parseEitherLayout(data); });
+    if (!save) return fromData(data, challenge);
+    save->challenge_ = challenge;
+    return save;
+}
+
 const DSaveHistory& CheckedSave::record() const {
     return *parser_->getHistory();
 }

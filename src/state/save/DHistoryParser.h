@@ -32,6 +32,8 @@ public:
     [[nodiscard]] bool LoadHistory(int slot);
     /// A save in the uncompressed layout that is already out of its container.
     [[nodiscard]] bool LoadHistory(std::string_view data);
+    /// What a save file holds inside its container, compressed or not as its version says.
+    [[nodiscard]] bool parseEitherLayout(std::string_view data);
     /// The bytes of a save file.
     [[nodiscard]] bool loadContainer(std::string_view bytes);
     /// Reads a slot in the way that LOAD_REMOTE_SAVE_FILE asks for.
@@ -57,7 +59,6 @@ public:
     bool new_readAndRewrite(int slot);
 
 private:
-    bool parseEitherLayout(std::string_view data);
     bool loadFileOrAsset(const std::string& name);
     bool rewrite(int slot, const std::string& gamePath, bool fromNewStore, bool fromOldStore);
 

@@ -1,0 +1,91 @@
+#include <utility>
+
+#include "app/Chess.h"
+#include "battle/BattleReplay.h"
+#include "battle/BattleScreen.h"
+#include "platform/engine/system/Log.h"
+#include "scenes/RedeScreen.h"
+#include "script/Script.h"
+#include "state/History.h"
+#include "state/save/CheckedSave.h"
+
+bool BattleReplay::startReplay(std::string_view data) {
+    const bool wasPlaying = mode == Mode::Requested || mode == Mode::Playing;
+    // Without this save there would be no way back to the player's game.
+    if (!wasPlaying && !history->SaveHistory(SaveSlot::Snapshot)) return false;
+
+    mode = Mode::Requested;
+    paused = true;
+    resetReplay();
+    if (!loadReplay(data)) return abandonPlayback(wasPlaying);
+    auto save = CheckedSave::fromSnapshot(snapshot, stageKind != 0);
+    if (!save) return abandonPlayback(wasPlaying);
+
+    save->restore();
+    Chess* chess = Chess::getInstance();
+    chess->removeAllScreen();
+    chess->battleMode = false;
+    chess->open<BattleScreen>();
+    return true;
+}
+
+bool BattleReplay::abandonPlayback(bool wasPlaying) {
+    engine::log::warn("The replay is damaged or of another version");
+    paused = false;
+    // Only an earlier replay can have replaced the player's game.
+    if (wasPlaying) {
+        loadAutoHis();
+    } else {
+        mode = Mode::Off;
+        resetReplay();
+    }
+    return false;
+}
+
+int16_t BattleReplay::getNextCmd() {
+    int16_t code = -1;
+    if (loadedCommands) loadedCommands->tryRead(code);
+    return code;
+}
+
+bool BattleReplay::setupScript(Script* command) {
+    return command && loadedCommands && command->setScript(&*loadedCommands);
+}
+
+void BattleReplay::addScript(std::unique_ptr<Script> command) {
+    playbackList.push_back(std::move(command));
+}
+
+Script* BattleReplay::getScript(bool advance) {
+    if (commandIndex >= std::ssize(playbackList) - 1) return nullptr;
+    if (advance) ++commandIndex;
+    return playbackList[commandIndex].get();
+}
+
+void BattleReplay::loadAutoHis() {
+    Chess* chess = Chess::getInstance();
+    chess->removeAllScreen();
+    resetReplay();
+    const bool restored = history->LoadHistory(SaveSlot::Snapshot);
+    mode = Mode::Off;
+    if (restored) return appendScreenFromHis();
+    // What is in memory is somebody else's game, and must not be played on.
+    engine::log::warn("The game from before the replay could not be read");
+    chess->ExitToLogo();
+}
+
+void BattleReplay::appendScreenFromHis() {
+    Chess* chess = Chess::getInstance();
+    switch (history->game_state) {
+        case GameState::Battle:
+            chess->battleMode = true;
+            chess->open<BattleScreen>();
+            return;
+        case GameState::Story:
+        case GameState::StageCleared:
+            chess->battleMode = history->inStory();
+            chess->open<RedeScreen>();
+            return;
+        default: return;
+    }
+}
