@@ -121,6 +121,7 @@ public:
     int replyStatus = 0;  ///< of the last service reply: its code if that is 1 or -1, else 0; -2 without a body
     std::vector<DPoint> allCells;  ///< column by column
     EggsUtil eggs{this};
+    std::vector<HistoryActor*> equippedActors;  ///< armed by the script, for this battle only
 
     // ---- While one of these shows, the controller waits
     RichLabel* talkLabel = nullptr;

@@ -228,11 +228,8 @@ struct BattleActorLeave {
 
 /// Stands in replays only.
 struct HideBattleActor {
-    int16_t actorId = 0, actionState = 0;
-    void fields(auto& v) {
-        v.recorded(actorId);
-        v.recorded(actionState);
-    }
+    int16_t actorId = 0;
+    void fields(auto& v) { v.recorded(actorId); }
 };
 
 struct ChangeActorState {

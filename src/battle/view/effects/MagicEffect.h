@@ -14,6 +14,7 @@ public:
     MagicEffect(int magicId, int cellX, int cellY);
 
     void paint(DBufferGraphics* graphics);
+    int magicId() const { return id; }
     bool isFinished() const { return frame >= static_cast<int>(images.size()); }
 
     int running = 0;  ///< it waits, unseen, until its creator sets this
