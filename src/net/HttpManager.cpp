@@ -80,24 +80,28 @@ HttpManager* HttpManager::getInstance() {
 
 HttpManager::HttpManager() : serverAddress_(settings::get(settings::kCommunityHost)) {}
 
-bool HttpManager::postJson(const std::string& path, json body, JsonCallback callback, std::string host) {
+bool HttpManager::postJson(const std::string& path, json body, JsonCallback callback, std::string host,
+                           Withheld withheld) {
     if (!hasToken()) return false;
     if (isTestServer() && host == settings::get(settings::kApiHost)) host = settings::get(settings::kApiTestHost);
     // This form alone signs the body as it was before the verify token went in.
     const std::string signature = getSignature(path, body);
     setMember(body, "playerToken", qvData->getVerifyToken());
     const std::string package = funConst ? funConst->PackageName : "";
-    return createHttpPost(addressOf(host, path), body, apiHeaders(package, signature, true), std::move(callback));
+    return createHttpPost(addressOf(host, path), body, apiHeaders(package, signature, true), std::move(callback),
+                          std::move(withheld));
 }
 
-bool HttpManager::postJsonNew(const std::string& url, json body, JsonCallback callback, std::string_view checkText) {
+bool HttpManager::postJsonNew(const std::string& url, json body, JsonCallback callback, std::string_view checkText,
+                              Withheld withheld) {
     if (!hasToken() || (!funConst && !isHallMode())) return false;
     const std::string package = funConst ? funConst->PackageName : gameHallConst->moduleName;
     setMember(body, "validateCode",
               ChessMD5::ToKqMD5(fmt::format("gamePackage={}&gameToken={}&platform={}{}", package, qvData->playerToken,
                                             platformName(), checkText)));
     setMember(body, "playerToken", qvData->getVerifyToken());
-    return createHttpPost(url, body, apiHeaders(package, getSignature(url, body), true), std::move(callback));
+    return createHttpPost(url, body, apiHeaders(package, getSignature(url, body), true), std::move(callback),
+                          std::move(withheld));
 }
 
 bool HttpManager::postJsonWithoutToken(const std::string& url, json body, JsonCallback callback,
@@ -186,14 +190,14 @@ std::optional<std::string> HttpManager::getDataFromLocalStorage(const std::strin
 }
 
 bool HttpManager::createHttpPost(const std::string& url, const json& body, std::vector<std::string> headers,
-                                 JsonCallback callback) {
+                                 JsonCallback callback, Withheld withheld) {
     const std::string text = js::dump(body);
     const std::string requestKey = url + text;
     if (!inFlight_.insert(requestKey).second) return false;
 
     send({HttpRequest::Method::Post, url, body.is_null() ? "" : text, std::move(headers)},
-         [this, requestKey, cacheKey = cacheKeyOf(requestKey),
-          callback = std::move(callback)](const HttpResponse& response) {
+         [this, requestKey, cacheKey = cacheKeyOf(requestKey), callback = std::move(callback),
+          withheld = std::move(withheld)](const HttpResponse& response) {
              json reply;
              const int code = getCodeFromResponse(response, reply);
              engine::log::debug("response url: {}  code is:{}, {} bytes", response.request.url, code,
@@ -203,6 +207,7 @@ bool HttpManager::createHttpPost(const std::string& url, const json& body, std::
                  showLoggedInElsewhere();
              else if (code != kSilent && callback)
                  callback(code, reply);
+             if (withheld && (code == kLoggedInElsewhere || code == kSilent)) withheld();
              inFlight_.erase(requestKey);
          });
     return true;

@@ -27,6 +27,8 @@ public:
     static constexpr float kNoCache = 0, kAnyAge = -1;
 
     using JsonCallback = std::function<void(int code, nlohmann::json& reply)>;
+    /// Runs in place of the callback when the reply is `kLoggedInElsewhere` or `kSilent`.
+    using Withheld = std::function<void()>;
     /// The bytes are followed by a zero, which `length` counts, and last only for the call. A failure has none.
     using DataCallback = std::function<void(int code, const char* data, long length)>;
 
@@ -39,10 +41,11 @@ public:
     void setServerAddress(std::string address) { serverAddress_ = std::move(address); }
 
     /// To a path of the main API, or of another host.
-    bool postJson(const std::string& path, nlohmann::json body, JsonCallback callback, std::string host);
+    bool postJson(const std::string& path, nlohmann::json body, JsonCallback callback, std::string host,
+                  Withheld withheld = {});
     /// To an address of the endpoint table. `checkText` ("&gkid=3") goes into the body's "validateCode".
     bool postJsonNew(const std::string& url, nlohmann::json body, JsonCallback callback,
-                     std::string_view checkText = {});
+                     std::string_view checkText = {}, Withheld withheld = {});
     /// The same before login.
     bool postJsonWithoutToken(const std::string& url, nlohmann::json body, JsonCallback callback,
                               std::string_view checkText = {});
@@ -70,7 +73,7 @@ private:
     static std::optional<std::string> getDataFromLocalStorage(const std::string& key, float maxAge);
 
     bool createHttpPost(const std::string& url, const nlohmann::json& body, std::vector<std::string> headers,
-                        JsonCallback callback);
+                        JsonCallback callback, Withheld withheld = {});
     static void send(engine::HttpRequest request, std::function<void(const engine::HttpResponse&)> onReply);
 
     std::string token_;

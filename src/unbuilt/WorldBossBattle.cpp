@@ -2,6 +2,11 @@
 
 #include "unbuilt/Unbuilt.h"
 
+int WorldBossBattle::GetBOSSID() const {
+    unbuilt::note("WorldBossBattle::GetBOSSID");
+    return 0;
+}
+
 int64_t WorldBossBattle::GetTotalHurt() const {
     unbuilt::note("WorldBossBattle::GetTotalHurt");
     return 0;

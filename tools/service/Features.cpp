@@ -7,6 +7,7 @@ void addTreasureHunt(Routes& routes);
 void addScriptVariables(Routes& routes);
 void addAccount(Routes& routes);
 void addAppearance(Routes& routes);
+void addBattleResults(Routes& routes);
 void addGifts(Routes& routes);
 void addPayments(Routes& routes);
 void addProgress(Routes& routes);
@@ -17,6 +18,7 @@ void addFeatures(Routes& routes) {
     addScriptVariables(routes);
     addAccount(routes);
     addAppearance(routes);
+    addBattleResults(routes);
     addGifts(routes);
     addPayments(routes);
     addProgress(routes);

@@ -51,8 +51,8 @@ struct TurnMarks {
     int8_t choosingAction = 0;        ///< its action menu is open (action mark)
     int8_t actionChosen = 0;          ///< an action was chosen in this phase (standing by)
     int8_t moved = 0;                 ///< has moved in this phase
-    int32_t moveStage = 0;            ///< move after action: 1 earned, 2 under way
-    int32_t moveAgainStage = 0;       ///< 1 may move again after acting, 2 only that move is left
+    int8_t besiegeMark = 0;           ///< its attack is a besiege attack (computer-control mark)
+    int32_t moveStage = 0;            ///< move after action: 1 earned, 2 only that is left (moveAgainStage, turn loss)
     int32_t movedDistance = 0;        ///< movement spent this turn, for type 521
     int32_t seid270ActionUsed = 0;    ///< the free act-again of type 270 is used
     int32_t seid382ActionsLeft = -1;  ///< actions left from type 382; -1 until counted
@@ -60,7 +60,6 @@ struct TurnMarks {
     int32_t moveGrantsAction = 0;     ///< was moved by a script state and acts again (teleported mark)
     int32_t skillGrantsAction = 0;    ///< used a skill of effect code 21 and acts again (act-again mark)
     int32_t afterActionSkillsQueued = 0;
-    int32_t turnLoss = 0;        ///< not 0: loses its next turn
     int32_t actedThisRound = 0;  ///< 1 once its action has been carried out
     int32_t hitsThisRound = 0;   ///< times damaged in this round
 };

@@ -8,6 +8,7 @@ class WorldBossBattle {
 public:
     /// Counts the damage if the target is one of the bosses.
     void PreProcHurt(int attackerId, int targetId, int64_t damage);
+    int GetBOSSID() const;
     int64_t GetTotalHurt() const;
     /// Restores the record from a save. `bossUnits` are general numbers joined by "&".
     void SetInitParser(int bossId, const std::string& bossUnits, int64_t totalHurt);

@@ -153,7 +153,7 @@ void BattleAI::UpdateMostGain(ActionGain* best, ActionGain* candidate, int moveI
 }
 
 bool BattleAI::classicRulesPrefer(const ActionGain& best, ActionGain& candidate) {
-    if (actor->turn.moveAgainStage == kOnlyMoveLeft) return false;
+    if (actor->turn.moveStage == kOnlyMoveLeft) return false;
     const HistoryActor* bestTarget = best.firstTarget();
     const HistoryActor* target = candidate.firstTarget();
     if (actor->colorSide == Side::Enemy) {
@@ -202,7 +202,7 @@ void BattleAI::NewUpdateMostGain(ActionGain* best, ActionGain* candidate, int mo
 }
 
 bool BattleAI::newerRulesPrefer(const ActionGain& best, const ActionGain& candidate) {
-    if (actor->turn.moveAgainStage == kOnlyMoveLeft) return false;
+    if (actor->turn.moveStage == kOnlyMoveLeft) return false;
     if (candidate.killCount != best.killCount) return candidate.killCount > best.killCount;
     if (candidate.landValue > best.landValue && hasLowHp(actor)) return true;
     if (candidate.lowHpHealCount != best.lowHpHealCount) return candidate.lowHpHealCount > best.lowHpHealCount;

@@ -1,0 +1,184 @@
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Chess.h"
+#include "app/Localization.h"
+#include "battle/BattleControler.h"
+#include "battle/control/rewards/RewardPopup.h"
+#include "core/JsonAccess.h"
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/ModConst.h"
+#include "net/HttpManager.h"
+#include "net/StatConfig.h"
+#include "platform/engine/system/Log.h"
+#include "screens/classic/missions/SearchDragonsCtrl.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "ui/battle/NewBattleEndView.h"
+#include "ui/battle/NewBattleVictoryView.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/events/WorldBossBattle.h"
+
+using nlohmann::json;
+
+namespace {
+
+/// Lets the end of the battle go on, if the battle is still there.
+using Release = std::function<void()>;
+
+constexpr int kAccepted = 1;
+constexpr int kWon = 1;
+
+Release holdBattleEnd(BattleControler& controller) {
+    controller.resultPending = 1;
+    return controller.lifetime.guard([&controller] { controller.resultPending = 0; });
+}
+
+/// `unanswered` runs in place of the handler when nothing is sent or the reply is withheld.
+void post(Endpoint endpoint, json body, const std::string& checkText, HttpManager::JsonCallback handler,
+          const std::function<void()>& unanswered) {
+    if (!HttpManager::getInstance()->postJsonNew(funConst->url(endpoint), std::move(body), std::move(handler),
+                                                 checkText, unanswered))
+        unanswered();
+}
+
+void reportNetworkError(int code) {
+    if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed)
+        GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+}
+
+std::vector<BattleReward> rewardsIn(const json& list, const char* idKey, const char* countKey) {
+    std::vector<BattleReward> rewards;
+    for (const json& entry : list) rewards.push_back({js::getInt(entry, idKey), js::getInt(entry, countKey)});
+    return rewards;
+}
+
+const json& warGoods(const json& reply, const char* war) {
+    return js::getArray(js::member(js::member(reply, "message"), war), "goods");
+}
+
+void payOut(const std::vector<BattleReward>& rewards, const Release& release) {
+    for (const BattleReward& reward : rewards) BattleControler::getGoodsToBackpack(reward.goldId, reward.count);
+    showRewardPopup(rewards, release);
+    history->reward_name.clear();
+    qvData->getPlayerCreditsItemList();
+}
+
+bool isWorldBossStage() {
+    return modConst->OPEN_WORLDBOSS && history->battle_mode == BattleKind::WorldBoss;
+}
+
+/// Uses up the stage id that a script has set.
+json stageRewardRequest() {
+    const int scriptedStage = std::exchange(history->var(Var::TreasureHuntStage), 0);
+    json body{{"gkid", scriptedStage != 0 ? scriptedStage : history->game_scene},
+              {"cycle", history->var(modConst->VAR_CYCLE)},
+              {"difficulty", history->var(modConst->VAR_DIFFICULTY)},
+              {"sign", history->reward_name},
+              {"rewardFlag", history->reward_text_2}};
+    if (isWorldBossStage()) {
+        body["bossID"] = history->world_boss_battle->GetBOSSID();
+        body["bossHPHurt"] = history->world_boss_battle->GetTotalHurt();
+    }
+    return body;
+}
+
+void onStageRewardReply(const Release& release, int code, const json& reply) {
+    if (isWorldBossStage()) qvData->listWorldBoss();
+    if (code != kAccepted) {
+        reportNetworkError(code);
+        return release();
+    }
+    const json& message = js::member(reply, "message");
+    engine::log::debug("updateusergkreward = {}", js::dump(message));
+    if (js::getInt(message, "status") > 0)
+        return payOut(rewardsIn(js::getArray(message, "rewardList"), "itemID", "itemNum"), release);
+    GlobalPrompt::showGlobalPrompt(js::getString(message, "err_msg"));
+    release();
+}
+
+/// The reply of a decisive battle and that of a world boss differ only in the name of the member with the goods.
+void postWarEnd(BattleControler& controller, Endpoint endpoint, const char* war, json body,
+                const std::string& checkText) {
+    const Release release = holdBattleEnd(controller);
+    const auto onReply = [release, war](int code, const json& reply) {
+        if (code == kAccepted) return payOut(rewardsIn(warGoods(reply, war), "gid", "num"), release);
+        reportNetworkError(code);
+        release();
+    };
+    post(endpoint, std::move(body), checkText, onReply, release);
+}
+
+void openVictoryPanel() {
+    NewBattleVictoryView::getInstance()->init();
+}
+
+void onTowerResultReply(const Lifetime::Watch& battle, int code, const json& reply) {
+    if (code != kAccepted) {
+        reportNetworkError(code);
+        if (battle) openVictoryPanel();
+        return;
+    }
+    const json& goods = warGoods(reply, "tower");
+    std::map<int, int> totals;
+    for (const BattleReward& reward : rewardsIn(goods, "gid", "num")) totals[reward.goldId] += reward.count;
+    qvData->checkinGoodsToBag(std::move(totals), 1);
+    Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
+    if (!battle) return;
+    openVictoryPanel();
+    NewBattleVictoryView::getInstance()->showReward(goods);
+}
+
+}  // namespace
+
+void BattleControler::getRewardItemAfterVictory() {
+    const Release release = holdBattleEnd(*this);
+    if (!HttpManager::getInstance()->postJson("/updateusergkreward", stageRewardRequest(),
+                                              std::bind_front(onStageRewardReply, release),
+                                              settings::get(settings::kApiHost), release))
+        release();
+}
+
+void BattleControler::getRewardItemAfterVictory2024() {
+    const Release release = holdBattleEnd(*this);
+    post(Endpoint::UpdateUserGKReward2024, stageRewardRequest(), {}, std::bind_front(onStageRewardReply, release),
+         release);
+}
+
+// The tower's panels lead out of the battle themselves, so its end stays held.
+void BattleControler::getRewardItemAfterTower(int towerId, int warId, int win) {
+    resultPending = 1;
+    if (win != kWon) {
+        NewBattleEndView::getInstance()->init();
+        return;
+    }
+    SearchDragonsCtrl::getInstance()->getSearchDragonsEnd(towerId, history->var(modConst->VAR_CYCLE));
+
+    std::string hids;
+    for (const HistoryActor* general : history->battle_own)
+        hids += fmt::format("{}{}", hids.empty() ? "" : "&", general->actorId);
+    post(Endpoint::SetTowerWarEnd, {{"towerID", towerId}, {"warID", warId}, {"win", win}, {"hids", hids}},
+         fmt::format("&towerID={}&warID={}&win={}&hids={}", towerId, warId, win, hids),
+         std::bind_front(onTowerResultReply, lifetime.watch()), lifetime.guard(openVictoryPanel));
+}
+
+void BattleControler::getRewardItemAfterJuezhan() {
+    const int battle = history->var(Var::DecisiveBattle);
+    const int stage = history->var(Var::DecisiveStage);
+    const int score = history->var(Var::DecisiveScore) + history->var(Var::DecisiveStageScore);
+    const int resets = history->var(Var::DecisiveResets);
+    postWarEnd(*this, Endpoint::SetBossBattleWarEnd, "juezhan",
+               {{"battleID", battle}, {"warID", 0}, {"stage", stage}, {"score", score}, {"resetTimes", resets}},
+               fmt::format("&battleID={}&warID=0&stage={}&score={}&resetTimes={}", battle, stage, score, resets));
+}
+
+void BattleControler::getRewardItemAfterWorldBoss() {
+    const std::string& id = history->world_boss_server_id;
+    const std::string& hid = history->world_boss_id_list;
+    const int64_t hurt = history->world_boss_battle->GetTotalHurt();
+    postWarEnd(*this, Endpoint::SetMwWorldBossWarEnd, "worldboss", {{"id", id}, {"hid", hid}, {"hurt", hurt}},
+               fmt::format("&id={}&hid={}&hurt={}", id, hid, hurt));
+}

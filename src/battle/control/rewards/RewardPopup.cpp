@@ -1,0 +1,67 @@
+#include "battle/control/rewards/RewardPopup.h"
+
+#include <string>
+
+#include "app/ChessApplication.h"
+#include "app/ChessLayer.h"
+#include "core/ImagePaths.h"
+#include "data/ChessData.h"
+#include "platform/engine/Director.h"
+#include "platform/widgets/Widgets.h"
+#include "ui/common/GoodDetailView.h"
+
+namespace {
+
+using widgets::require;
+using widgets::Widget;
+
+constexpr int kPopupZOrder = 9999;
+constexpr int kLargestShownCount = 9999;
+/// Special goods lie between gold itself and this id; avatars and showcase pieces come after.
+constexpr int kLastSpecialGoods = 200000;
+
+int displayId(int goldId) {
+    const bool special = goldId > ChessData::kGoldCurrency && goldId <= kLastSpecialGoods;
+    return special && qvData->inSpecialItemList(goldId) == -1 ? 0 : goldId;
+}
+
+void fillCell(Widget* cell, const BattleReward& reward) {
+    const int id = displayId(reward.goldId);
+    require<widgets::ImageView>(cell, "Image_20")
+        ->loadTexture(loadMissedItemImgPath(qvData->getGoodImgPathByGoldID(id)));
+    require<widgets::Text>(cell, "Text_2")->setString(qvData->getGoodNameByGoldID(id));
+    require<widgets::Text>(cell, "Text_3")
+        ->setString(reward.count > kLargestShownCount ? "9999+" : std::to_string(reward.count));
+    cell->setTouchEnabled(true);
+    cell->addClickEventListener([id](Widget*) { GoodDetailView::getInstance()->loadGoodDetail(id); });
+}
+
+}  // namespace
+
+void showRewardPopup(const std::vector<BattleReward>& rewards, std::function<void()> onClose) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    auto* root = widgets::loadLayout("ty_jiesuan_lingqujieguo.csb");
+    scene->addChild(root, kPopupZOrder);
+
+    auto* panel = require<Widget>(root, "Panel_1");
+    panel->setTouchEnabled(true);
+    panel->setSwallowTouches(true);
+    panel->setAnchorPoint(engine::anchor::kCenter);
+    const engine::Node* layer = ChessApplication::getInstance()->getChessLayer();
+    const auto area = (layer ? layer : scene)->getContentSize();
+    panel->setPosition(area.width / 2, area.height / 2);
+
+    require<Widget>(panel, "Button_16")->addClickEventListener([root, onClose = std::move(onClose)](Widget*) {
+        onClose();
+        root->removeFromParent();
+    });
+
+    auto* list = require<widgets::ListView>(panel, "ListView_10");
+    list->removeAllItems();
+    const auto* model = require<Widget>(widgets::loadLayout("ty_jiesuan_lingqujieguo_daoju.csb"), "Panel_7");
+    for (const BattleReward& reward : rewards) {
+        Widget* cell = model->clone();
+        fillCell(cell, reward);
+        list->pushBackCustomItem(cell);
+    }
+}

@@ -1,0 +1,72 @@
+#include "app/Chess.h"
+#include "battle/BattleControler.h"
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "net/HttpManager.h"
+#include "platform/engine/Director.h"
+#include "platform/widgets/Widgets.h"
+#include "state/History.h"
+#include "support/OnlineWorld.h"
+
+using namespace support::sample;
+
+namespace {
+
+class Reward : public support::OnlineWorld {
+protected:
+    Reward() {
+        history->InitHistory();
+        history->game_state = GameState::Battle;
+        control = std::make_unique<BattleControler>();
+        history->reward_name = "sign";
+    }
+    ~Reward() override {
+        control.reset();
+        Chess::destroyInstance();
+    }
+
+    static widgets::ListView* popupList() {
+        return widgets::find<widgets::ListView>(engine::Director::getInstance()->getRunningScene(), "ListView_10");
+    }
+
+    std::unique_ptr<BattleControler> control;
+};
+
+TEST_F(Reward, EachRouteIsPaidByTheServiceAndWaitsForThePopup) {
+    const struct {
+        void (BattleControler::*request)();
+        int item, count;
+    } routes[] = {{&BattleControler::getRewardItemAfterVictory, kElixir, 2},
+                  {&BattleControler::getRewardItemAfterVictory2024, kHerb, 5},
+                  {&BattleControler::getRewardItemAfterJuezhan, qvData->getGoodIDFromGoldID(25), 1},
+                  {&BattleControler::getRewardItemAfterWorldBoss, kStormCharm, 6}};
+    for (const auto& route : routes) {
+        const int before = history->getConsumeGoodNum(route.item);
+        (*control.*route.request)();
+        settle();
+        EXPECT_EQ(history->getConsumeGoodNum(route.item), before + route.count);
+        EXPECT_EQ(control->resultPending, 1);
+        EXPECT_NE(popupList(), nullptr);
+    }
+    EXPECT_EQ(history->reward_name, "");
+}
+
+TEST_F(Reward, GoodsArriveThoughTheBattleHasClosed) {
+    control->getRewardItemAfterTower(1, 2, 1);
+    control.reset();
+    settle();
+    EXPECT_EQ(history->getConsumeGoodNum(kElixir), 1);
+}
+
+TEST_F(Reward, WithoutTheServiceTheBattleEndsUnpaid) {
+    settings::set(settings::kApiHost, "http://127.0.0.1:1");
+    history->var(Var::TreasureHuntStage) = 12;
+    control->getRewardItemAfterVictory();
+    settle();
+    EXPECT_EQ(control->resultPending, 0);
+    EXPECT_EQ(history->reward_name, "sign");
+    EXPECT_EQ(history->var(Var::TreasureHuntStage), 0);
+    EXPECT_EQ(popupList(), nullptr);
+}
+
+}  // namespace

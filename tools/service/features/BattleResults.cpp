@@ -1,0 +1,91 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+constexpr int kGoldCurrency = kFirstSpecialGoods - 1;
+
+/// The goods of the first row of "json/battle_rewards" for that kind of battle; a row without an id fits all of them.
+/// What the service keeps for the player is credited here, and the rest is left to the game.
+Json payOut(Call& call, const std::string& kind, int64_t id) {
+    Json& account = call.account();
+    for (const Json& row : table(call, "battle_rewards")) {
+        if (row.at("kind") != kind || row.value("id", id) != id) continue;
+        for (const Json& goods : row.at("goods")) {
+            const int goldId = goods.at("gid");
+            if (goldId == kGoldCurrency) addGold(account, goods.at("num"));
+            if (goldId >= kFirstSpecialGoods) addSpecialGoods(account, goldId, goods.at("num"));
+        }
+        return row.at("goods");
+    }
+    return Json::array();
+}
+
+void keepBest(Json& record, int64_t value) {
+    record = record.is_null() ? value : std::max(record.get<int64_t>(), value);
+}
+
+Reply warEnd(Call& call, const std::string& kind, int64_t id) {
+    Json reply{{"status", 1}};
+    reply["message"][kind]["goods"] = payOut(call, kind, id);
+    return reply;
+}
+
+Reply stageReward(Call& call) {
+    Json rewards = Json::array();
+    for (const Json& goods : payOut(call, "stage", call.number("gkid")))
+        rewards.push_back({{"itemID", goods.at("gid")}, {"itemNum", goods.at("num")}});
+    Json& wins = call.account()["stageWins"][call.field("gkid")];
+    wins = wins.is_null() ? 1 : wins.get<int>() + 1;
+
+    if (rewards.empty())
+        return Json{{"status", 1}, {"message", {{"status", 0}, {"err_msg", "This stage pays no reward."}}}};
+    return Json{{"status", 1}, {"message", {{"status", 1}, {"rewardList", rewards}}}};
+}
+
+Reply stageReward2024(Call& call) {
+    call.checkSignedCode();
+    return stageReward(call);
+}
+
+Reply towerEnd(Call& call) {
+    call.checkSignedCode(fmt::format("&towerID={}&warID={}&win={}&hids={}", call.number("towerID"),
+                                     call.number("warID"), call.number("win"), call.field("hids")));
+    if (call.number("win") != 1) throw Refusal(kBadRequest, "only a won floor is reported");
+    keepBest(call.account()["towerFloors"][call.field("towerID")], call.number("warID"));
+    return warEnd(call, "tower", call.number("towerID"));
+}
+
+Reply decisiveEnd(Call& call) {
+    call.checkSignedCode(fmt::format("&battleID={}&warID={}&stage={}&score={}&resetTimes={}", call.number("battleID"),
+                                     call.number("warID"), call.number("stage"), call.number("score"),
+                                     call.number("resetTimes")));
+    keepBest(call.account()["decisiveScores"][call.field("battleID")], call.number("score"));
+    return warEnd(call, "juezhan", call.number("battleID"));
+}
+
+Reply worldBossEnd(Call& call) {
+    call.checkSignedCode(
+        fmt::format("&id={}&hid={}&hurt={}", call.field("id"), call.field("hid"), call.number("hurt")));
+    Json& account = call.account();
+    const int64_t boss = account.value("bossFight", Json::object()).value("bossID", 0);
+    keepBest(account["bossHurt"][std::to_string(boss)], call.number("hurt"));
+    return warEnd(call, "worldboss", boss);
+}
+
+}  // namespace
+
+void addBattleResults(Routes& routes) {
+    routes.addSigned("/updateusergkreward", stageReward);
+    routes.addSigned("/updateUserGKReward2024", stageReward2024);
+    routes.addSigned("/setTowerWarEnd", towerEnd);
+    routes.addSigned("/setBossBattleWarEnd", decisiveEnd);
+    routes.addSigned("/setMwWorldBossWarEnd", worldBossEnd);
+}
+
+}  // namespace service
