@@ -60,6 +60,7 @@ struct TurnMarks {
     int32_t moveGrantsAction = 0;     ///< was moved by a script state and acts again (teleported mark)
     int32_t skillGrantsAction = 0;    ///< used a skill of effect code 21 and acts again (act-again mark)
     int32_t afterActionSkillsQueued = 0;
+    int32_t turnLoss = 0;        ///< only kept in saves
     int32_t actedThisRound = 0;  ///< 1 once its action has been carried out
     int32_t hitsThisRound = 0;   ///< times damaged in this round
 };
