@@ -140,6 +140,7 @@ public:
     int8_t missCount = 0;          ///< misses in a row; each adds MISS_PERCENT to an own general's hit chance
     int16_t survivedAtOneHp = 0;   ///< a survival effect kept it alive (last-stand mark)
     int32_t hitsThisBattle = 0;    ///< times damaged
+    float waitTime = 0;            ///< seconds until a flying skill reaches it (arrival time, hurt delay)
     int32_t growthDefeats = 0, growthAccumulated = 0;              ///< type 440: defeats counted, amount gathered
     int32_t seid538Count = 0, seid539Count = 0, seid540Count = 0;  ///< support attacks, counters and skills used
     int64_t seid588DamageTaken = 0;                                ///< HP changes summed under type 588
