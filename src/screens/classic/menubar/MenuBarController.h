@@ -4,6 +4,7 @@
 class MenuBarController {
 public:
     static MenuBarController* getInstance();
+    void setViewWaitCommand(bool waiting);
 
     /// Hiding lets the story's script run; showing starts the count-down to the scene's menu.
     void setHideHorizontal1ButtonData(bool hide);

@@ -6,6 +6,7 @@ public:
     static MeritoriousControl* getControl();
 
     void ADDMeritoriousScreen(int scheme);
+    void BattleWinSummaryMeritorious();
     /// Adds to both merit totals.
     static void SetMeritorious(int points);
 };

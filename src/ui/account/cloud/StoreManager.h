@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 enum PERMISSION_TYPE : int { PERMISSION_UPLOAD = 1, PERMISSION_DOWNLOAD = 2 };
@@ -9,6 +10,7 @@ enum PERMISSION_TYPE : int { PERMISSION_UPLOAD = 1, PERMISSION_DOWNLOAD = 2 };
 class StoreManager {
 public:
     static StoreManager* getInstance();
+    void uploadStoreData(const std::string& text, int type, std::function<void(bool)> done);
 
     /// Whether the player may upload or download; saves then go under their new names.
     bool useNewStore() const;
