@@ -72,7 +72,7 @@ private:
     /// The cell's top-left corner on the screen.
     DPoint screenPos() const;
     int terrainKind() const;
-    bool hiddenByFog() const;
+    bool isWading() const;
     int spriteNumber() const;
 
     void paintLand(DBufferGraphics* graphics);
@@ -87,6 +87,7 @@ private:
     int prepareMove();
     void paintMoving(const Sprite& sprite, int state);
     void beginStep(const MovePath& path, int state);
+    void standStill();
     void endMove(int state);
     void playFootsteps(int state) const;
 

@@ -29,7 +29,7 @@ class RichLabel;
 class RichLabelController;
 class SceneName;
 class WeatherLayer;
-struct LandformAttr;
+struct HitType;
 
 /// 1 while the controller clicks for the player.
 inline int bslock = 0;
@@ -153,6 +153,9 @@ public:
     ImagePtr windImage;  ///< (weatherImage)
 
 private:
+    /// Kinds of the tutorial guide.
+    static constexpr int kFirstTurnGuide = 0, kMoveGuide = 1, kEndPhaseGuide = 2;
+
     // ---- The tick
     void slideTitle();
     void advanceTalk();
@@ -187,15 +190,17 @@ private:
 
     // ---- Input
     DPoint cursor() const { return {cursorX, cursorY}; }
+    static bool isReplaying();
     bool isChoosing() const;
+    /// The range of the selected item.
+    const HitType& itemArea() const;
     /// True when it took the hovered enemy away because the fog hides it.
     bool isEnemyVisible();
     void trackEdgeBand(int x, int y);
     void showActorInfo(DPoint cell);
     void pointAt(const HistoryActor* general);
     void cancelTargetChoice();
-    /// False when the tutorial forbids it.
-    bool openDetails(HistoryActor* general);
+    void openDetails(HistoryActor* general);
     void cornerPress();
     void cancelOnTouch();
     void offerMenuButton();
@@ -208,8 +213,7 @@ private:
     void clickTarget();
     void takeTarget(const ActionSingleGain& outcome);
     void clickWithoutTarget();
-    bool clickWithItem();
-    bool clickLineMove();
+    void clickLineMove();
     bool clickCharge();
     void launchHighSkill();
     void confirmComputerTarget();

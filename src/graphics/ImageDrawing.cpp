@@ -160,16 +160,30 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
     const int maskLeft = dx + (w - kMaskSide) / 2;
     const int maskTop = dy + (h - kMaskSide) / 2;
 
-    for (int y = area.top; y < area.bottom; ++y) {
-        const Pixel* from = image->row(sy + y - dy);
-        Pixel* to = target.row(y);
-        for (int x = area.left; x < area.right; ++x) {
-            Pixel pixel = from[mirror ? image->width - 1 - (x - imageLeft) : x - imageLeft];
-            if (pixel.isTransparent() || !isBGTrans(y - maskTop, x - maskLeft, flags)) continue;
-            TransPoint(pixel, &to[x], flags);
-            drawPixel(to[x], pixel);
+    // Every unit of a battle comes through here, most of them with neither a mask nor an effect, or only darkened.
+    const bool masked = (flags & kDrawMasked) && maskImage;
+    const int effects = flags & ~(kDrawNormal | kDrawMirror | kDrawMasked);
+    const int firstColumn = mirror ? image->width - 1 - (area.left - imageLeft) : area.left - imageLeft;
+    const int columnStep = mirror ? -1 : 1;
+
+    const auto draw = [&](auto change) {
+        for (int y = area.top; y < area.bottom; ++y) {
+            const Pixel* from = image->row(sy + y - dy);
+            Pixel* to = target.row(y);
+            for (int x = area.left, column = firstColumn; x < area.right; ++x, column += columnStep) {
+                Pixel pixel = from[column];
+                if (pixel.isTransparent() || (masked && !isBGTrans(y - maskTop, x - maskLeft, flags))) continue;
+                change(pixel, to[x]);
+                drawPixel(to[x], pixel);
+            }
         }
-    }
+    };
+    if (effects == 0)
+        draw([](Pixel&, const Pixel&) {});
+    else if (effects == kDrawDark)
+        draw([](Pixel& pixel, const Pixel&) { pixel.mapColor([](int value) { return value / 3; }); });
+    else
+        draw([flags](Pixel& pixel, const Pixel& under) { TransPoint(pixel, &under, flags); });
 }
 
 void DBufferGraphics::drawRegion_Large(const QVImage* image, int sx, int sy, int w, int h, int flags, int dx, int dy) {

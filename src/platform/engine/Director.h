@@ -63,6 +63,9 @@ public:
 
     /// Ends the program after this tick. The first status given holds.
     void end(int status = 0);
+    /// Ends with the status that asks the host to launch the game afresh.
+    void restart() { end(kRestartStatus); }
+    static constexpr int kRestartStatus = 75;
     bool hasEnded() const { return ended_; }
     int getExitStatus() const { return exitStatus_; }
 

@@ -15,4 +15,5 @@ public:
     void setBattleScreen(BattleScreen* screen);
     void setGuidType(int type);
     bool isShow() const;
+    int getGuidType() const;
 };

@@ -15,8 +15,8 @@ struct SkillFrame {
 /// A strategy animation from the skill animation table.
 class SkillEffect {
 public:
-    /// At a cell of the map or, with `screenMode`, at a pixel of the screen.
-    SkillEffect(int act, int x, int y, int screenMode);
+    /// At a cell of the map or, with `onScreen`, at a pixel of the screen.
+    SkillEffect(int row, int atX, int atY, int onScreen);
 
     /// Draws and advances. The paint after the last step draws nothing and leaves the effect finished.
     void paint(DBufferGraphics* graphics);

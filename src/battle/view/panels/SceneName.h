@@ -10,6 +10,9 @@ namespace engine {
 class Label;
 }
 
+/// 1 while a story scene's menu shows, which takes the title's place.
+inline int isMenuShow = 0;
+
 /// The title box at the top of a battle or a story scene. Its texts are engine labels above the frame buffer.
 class SceneName : public QVControl {
 public:

@@ -11,6 +11,7 @@ public:
     void setViewShowChoiceBox(bool shown);
 
     void pushVisibleStats();
+    void viewShowBar();
     bool popVisibleStats();
     void setViewVisible(bool visible);
     bool viewIsVisible() const;

@@ -1,0 +1,83 @@
+#include "battle/view/MapView.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/Sounds.h"
+#include "battle/ai/Field.h"
+#include "data/ModConst.h"
+#include "graphics/ChessViewTool.h"
+#include "graphics/DBufferGraphics.h"
+
+namespace mapview {
+
+DRect screen() {
+    const ChessViewTool* view = ChessViewTool::getInstance();
+    return {0, 0, view->getScreenWidth(), view->getScreenHeight()};
+}
+
+DPoint toScreen(DPoint cell) {
+    return {cell.x * kCellSize - history->view_x, cell.y * kCellSize - history->view_y};
+}
+
+DPoint cellAt(int screenX, int screenY) {
+    return {(history->view_x + screenX) / kCellSize, (history->view_y + screenY) / kCellSize};
+}
+
+DPoint clampToMap(DPoint cell) {
+    return {std::max(0, std::min(cell.x, history->map_width - 1)),
+            std::max(0, std::min(cell.y, history->map_height - 1))};
+}
+
+void drawOnCell(DBufferGraphics* graphics, const QVImage* image, DPoint cell) {
+    const DPoint at = toScreen(cell);
+    graphics->drawImage(image, at.x, at.y);
+}
+
+DPoint panelCorner(DPoint cell, int panelWidth) {
+    const DPoint at = toScreen(cell);
+    return {at.x > screen().width / 2 ? at.x - panelWidth : at.x + kCellSize,
+            at.y > screen().height / 2 ? at.y - kCellSize : at.y};
+}
+
+bool fogOn() {
+    return history->peekVar(Var::FogOfWar) == 1;
+}
+
+bool fogged(DPoint cell) {
+    return field::underFog(cell) && fogOn();
+}
+
+bool concealed(const HistoryActor& general) {
+    return general.side == Side::Enemy && fogged(field::cellOf(&general));
+}
+
+bool isMarkedEnemy(const HistoryActor& general) {
+    return general.enemyClass != 0 && history->peekVar(Var::AssistStrength) != 0;
+}
+
+int widthOf(const QVImage* image) {
+    return image ? image->width : 0;
+}
+
+int heightOf(const QVImage* image) {
+    return image ? image->height : 0;
+}
+
+void playEither(int code, std::string_view name) {
+    if (modConst->NEW_PLAY_SOUNDS)
+        playSoundNew(name);
+    else
+        playSound(code);
+}
+
+std::string shortAmount(long long amount) {
+    constexpr double kZhao = 1e12, kYi = 1e8;
+    const auto value = static_cast<double>(amount);
+    if (value > kZhao) return fmt::format("{:.2f}兆", value / kZhao);
+    if (value > kYi) return fmt::format("{:.2f}亿", value / kYi);
+    return std::to_string(amount);
+}
+
+}  // namespace mapview

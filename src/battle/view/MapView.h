@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "graphics/DPoint.h"
+#include "graphics/DRect.h"
+
+class DBufferGraphics;
+class HistoryActor;
+class QVImage;
+
+/// What everything drawn over the battle map shares.
+namespace mapview {
+
+constexpr int kBlack = 0x000000, kWhite = 0xffffff, kOrange = 0xf79221;
+constexpr int kSelectSound = 0, kCancelSound = 1, kRefusalSound = 2;
+
+/// The screen, at the origin.
+DRect screen();
+/// The cell's top-left corner on the screen.
+DPoint toScreen(DPoint cell);
+DPoint cellAt(int screenX, int screenY);
+DPoint clampToMap(DPoint cell);
+void drawOnCell(DBufferGraphics* graphics, const QVImage* image, DPoint cell);
+/// Beside a cell, towards the middle of the screen.
+DPoint panelCorner(DPoint cell, int panelWidth);
+
+bool fogOn();
+/// Never a cell outside the map.
+bool fogged(DPoint cell);
+/// An enemy in the fog.
+bool concealed(const HistoryActor& general);
+/// An assist unit that fights the other enemies.
+bool isMarkedEnemy(const HistoryActor& general);
+
+/// A missing picture measures 0.
+int widthOf(const QVImage* image);
+int heightOf(const QVImage* image);
+
+/// From the sound dictionary or the numbered files, as the game's constants choose.
+void playEither(int code, std::string_view name);
+
+/// Above a hundred million, two decimals and a unit.
+std::string shortAmount(long long amount);
+
+}  // namespace mapview

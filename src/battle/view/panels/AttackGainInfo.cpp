@@ -1,0 +1,115 @@
+#include "battle/view/panels/AttackGainInfo.h"
+
+#include <fmt/format.h>
+
+#include "app/Localization.h"
+#include "battle/view/MapView.h"
+#include "data/ChessData.h"
+#include "graphics/DBufferGraphics.h"
+#include "state/HistoryActor.h"
+
+namespace {
+
+constexpr int kWidth = 192, kFrameWidth = 232, kHeight = 96, kBarWidth = 168, kFooterY = 70;
+
+struct Wording {
+    int32_t ActionSingleGain::*change;
+    const char* key;
+    const char* loweredKey = nullptr;
+};
+
+/// The first one that the outcome has names it.
+constexpr Wording kWordings[] = {
+    {&ActionSingleGain::powerUp, "wulitisheng2"},
+    {&ActionSingleGain::intelligenceUp, "zhilitisheng2"},
+    {&ActionSingleGain::commandUp, "tongshuaitisheng2"},
+    {&ActionSingleGain::agilityUp, "minjietisheng2"},
+    {&ActionSingleGain::moraleUp, "shiqitisheng2"},
+    {&ActionSingleGain::attackLevelChange, "gongjishangsheng", "gongjixiajiang"},
+    {&ActionSingleGain::intelligenceLevelChange, "jingshenshangsheng", "jingshenxiajiang"},
+    {&ActionSingleGain::defenceLevelChange, "fangyushangsheng", "fangyuxiajiang"},
+    {&ActionSingleGain::burstLevelChange, "baofashangsheng", "baofaxiajiang"},
+    {&ActionSingleGain::fortuneLevelChange, "yunqishangsheng", "yunqixiajiang"},
+    {&ActionSingleGain::poisonChange, "zhongdu"},
+    {&ActionSingleGain::confusionChange, "hunluan"},
+    {&ActionSingleGain::blindnessChange, "shiming"},
+    {&ActionSingleGain::comaChange, "hunmi"},
+    {&ActionSingleGain::paralysisChange, "mabi"},
+    {&ActionSingleGain::spellSealChange, "jingzhou"},
+    {&ActionSingleGain::healReversalChange, "zhiliaofanzhuan"},
+    {&ActionSingleGain::attackPowerUp, "gongjilitisheng"},
+    {&ActionSingleGain::intelligencePowerUp, "jingshenlitisheng"},
+    {&ActionSingleGain::defencePowerUp, "fangyulitisheng"},
+    {&ActionSingleGain::burstPowerUp, "baofalitisheng"},
+    {&ActionSingleGain::moraleValueUp, "shiqizhitisheng"},
+    {&ActionSingleGain::interimSeid, "linshiteji"},
+};
+
+std::string nextLoot(const HistoryActor& victim) {
+    const int taken = victim.counters.itemsStolen;
+    if (taken < 0 || taken >= std::ssize(victim.stealItems)) return {};
+    return qvData->dicItem[victim.stealItems[taken] - 1].name;
+}
+
+}  // namespace
+
+AttackGainInfo::AttackGainInfo(const ActionSingleGain* outcome, int messageId)
+    : GeneralPanel(outcome->general, messageId, kWidth, kHeight),
+      gain(*outcome),
+      lossSegment(CreateGlobalImage("Mark/1")),
+      gainSegment(CreateGlobalImage("Mark/5")),
+      hpShown(std::min(gain.hpChange, actor->getTotalHP() - actor->GetCurHp())),
+      mpShown(std::min(std::max(gain.mpChange, -actor->GetCurMp()), actor->getTotalMP() - actor->GetCurMp())) {
+    loadBitmapBars();
+    placeBesideGeneral();
+}
+
+AttackGainInfo::Summary AttackGainInfo::summary() const {
+    if (gain.hpChange > 0) return {"huifuHP", std::to_string(hpShown)};
+    if (gain.hpChange < 0 && gain.cannotUse) return {"wufashiyong"};
+    if (gain.hpChange < 0) return {"sunshangHP", mapview::shortAmount(std::abs(hpShown))};
+    if (gain.mpChange != 0) return {gain.mpChange > 0 ? "huifuMP" : "sunshangMP", std::to_string(std::abs(mpShown))};
+    if (gain.troopUpgrade) return {gain.requiredLevel ? "wuxiao" : "bingzhongtisheng"};
+    if (gain.levelUp) return {gain.requiredLevel ? "wuxiao" : "dengjitisheng"};
+    for (const Wording& wording : kWordings) {
+        if (const int change = gain.*wording.change)
+            return {change < 0 && wording.loweredKey ? wording.loweredKey : wording.key};
+    }
+    if (gain.itemStolen) return {"huode", nextLoot(*actor)};
+    return {"wufashiyong"};
+}
+
+void AttackGainInfo::paintBar(DBufferGraphics* graphics, const ImagePtr& segment, int y, int64_t value, int64_t maximum,
+                              int64_t change) const {
+    const int end = kBarX + drawBar(graphics, segment, y, kBarWidth, value, maximum);
+    const int length = barLength(kBarWidth, change > 0 ? change : std::min(-change, value), maximum);
+    drawSegments(graphics, change > 0 ? gainSegment : lossSegment, change > 0 ? end : end - length, y, length);
+}
+
+void AttackGainInfo::onPaint(DBufferGraphics* graphics) {
+    constexpr int kYellow = 0xffff00;
+    graphics->DrawTransRect_FrameBlack(rect.x, rect.y, kFrameWidth, kHeight);
+    drawImage(graphics, hpIcon, 15, 20);
+    drawImage(graphics, mpIcon, 15, 45);
+    paintBar(graphics, hpSegment, 30, actor->GetCurHp(), actor->getTotalHP(),
+             hpShown < 0 && gain.cannotUse ? 0 : hpShown);
+    paintBar(graphics, mpSegment, 55, actor->GetCurMp(), actor->getTotalMP(), mpShown);
+
+    const int nameEnd = drawName(graphics);
+    const std::string hp = actor->GetCurHpStr();
+    drawOutlined(graphics, fmt::format("{:>8} /{:<8}", hp, actor->GetMaxHpStr()), 47 - hpTextShift(), 25);
+    drawOutlined(graphics, fmt::format("{:> 8} /{:< 8}", actor->GetCurMp(), actor->getTotalMP()), 41, 50);
+    const std::string job = fmt::format("{} Lv {}", jobName(), actor->GetActorLv());
+    drawOutlined(graphics, job, std::max(210 - graphics->getStringWidth(job), nameEnd + kWordGap), 5);
+
+    const Summary effect = summary();
+    const bool loot = std::string_view(effect.key) == "huode";
+    graphics->setColor_RGB(mapview::kOrange);
+    drawText(graphics, LL(effect.key), loot ? 0 : 10, kFooterY);
+    graphics->setColor_RGB(kYellow);
+    drawText(graphics, LL("mingzhong"), 150, kFooterY);
+    graphics->setColor_RGB(mapview::kWhite);
+    drawText(graphics, effect.detail, loot ? 40 : 70, kFooterY);
+    drawText(graphics, fmt::format("{}%", gain.hitChance), 190, kFooterY);
+    graphics->resetFont();
+}

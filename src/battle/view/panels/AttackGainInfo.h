@@ -1,0 +1,29 @@
+#pragma once
+
+#include "battle/ai/ActionSingleGain.h"
+#include "battle/view/panels/GeneralPanel.h"
+
+/// What the action being aimed would do to the general under the cursor.
+class AttackGainInfo : public GeneralPanel {
+public:
+    /// The main effect in a few words.
+    struct Summary {
+        const char* key;
+        std::string detail = {};  ///< an amount or an item
+    };
+
+    /// The outcome must have a general.
+    AttackGainInfo(const ActionSingleGain* outcome, int messageId);
+
+    void onPaint(DBufferGraphics* graphics) override;
+    Summary summary() const;
+
+private:
+    void paintBar(DBufferGraphics* graphics, const ImagePtr& segment, int y, int64_t value, int64_t maximum,
+                  int64_t change) const;
+
+    ActionSingleGain gain;
+    ImagePtr lossSegment, gainSegment;
+    int64_t hpShown;  ///< no more than is missing
+    int mpShown;      ///< no more than is missing, or than is left
+};

@@ -1,0 +1,88 @@
+#include "battle/view/panels/SceneName.h"
+
+#include <fmt/format.h>
+
+#include "app/ChessApplication.h"
+#include "app/ChessLayer.h"
+#include "app/Localization.h"
+#include "data/ModConst.h"
+#include "graphics/DBufferGraphics.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/text/Label.h"
+#include "state/History.h"
+
+namespace {
+
+constexpr int kMargin = 10, kBoxY = 5, kRoundX = kMargin + 125;
+constexpr engine::Vec2 kStoryTitlePosition{20, 400};
+
+engine::Label* addLabel(float size) {
+    engine::Label* label = engine::Label::createWithTTF("", "hyqtsj.TTF", size);
+    label->setAnchorPoint({0, 1});
+    ChessApplication::getInstance()->getChessLayer()->addChild(label);
+    return label;
+}
+
+void showAtTop(engine::Label* label, const std::string& text, int x) {
+    label->setString(text);
+    label->setPosition({static_cast<float>(x), engine::Director::getInstance()->getVisibleSize().height - 1});
+}
+
+ImagePtr loadBox() {
+    if (!modConst->useYvScreens) return CreateGlobalImage("ui/ls_box");
+    return CreateGlobalImageFile(history->inBattle() ? "ui/ls_box_yv_battle.png" : "ui/ls_box_yv_rede.png");
+}
+
+}  // namespace
+
+SceneName::SceneName()
+    : boxImage(loadBox()),
+      restrictionImage(modConst->BATTLE_INFO_STYLE == 1 ? CreateGlobalImageFile("ui/restrictions.png") : nullptr),
+      roundWord(LL("huihe")),
+      titleLabel(addLabel(18)),
+      roundLabel(addLabel(16)),
+      roundNumberLabel(addLabel(16)) {}
+
+SceneName::~SceneName() {
+    for (engine::Label* label : {titleLabel.get(), roundLabel.get(), roundNumberLabel.get()}) label->removeFromParent();
+}
+
+void SceneName::onPaint(DBufferGraphics* graphics) {
+    graphics->setFont(kFont16);
+    if (history->inStory()) paintStoryTitle(graphics);
+    if (history->inBattle()) paintBattleTitle(graphics);
+    graphics->resetFont();
+}
+
+void SceneName::paintStoryTitle(DBufferGraphics* graphics) {
+    const std::string &event = history->event_name, &place = history->scene_name;
+    if (event.empty() && place.empty()) return;
+    titleLabel->setVisible(isMenuShow != 1);
+    if (isMenuShow == 1) return;
+
+    graphics->drawImage(boxImage.get(), 0, 0);
+    titleLabel->setString(event + (event.empty() || place.empty() ? "" : " ") + place);
+    titleLabel->setPosition(kStoryTitlePosition);
+}
+
+void SceneName::paintBattleTitle(DBufferGraphics* graphics) {
+    const std::string& title = history->battle_name;
+    const bool counting = history->GetCurRound() >= 1;
+    const std::string rounds = fmt::format("{}/{}", history->GetCurRound(), history->GetMaxRound());
+
+    boxWidth = kMargin + (modConst->BATTLE_INFO_STYLE == 1 ? 90 : 45);
+    if (counting)
+        boxWidth += graphics->getStringWidth(rounds) + 180;
+    else if (!title.empty())
+        boxWidth += graphics->getStringWidth(title) + kMargin;
+    graphics->drawImage(boxImage.get(), boxWidth - offsetX, 0, 0, 0, kDrawNormal);
+    if (!title.empty()) showAtTop(titleLabel, title, 5 - offsetX);
+
+    roundTextX = counting ? kRoundX + 42 : 0;
+    if (!counting) return;
+    showAtTop(roundLabel, roundWord, kRoundX - offsetX);
+    showAtTop(roundNumberLabel, rounds, kRoundX - offsetX + 50);
+    graphics->drawImage(restrictionImage.get(),
+                        kRoundX + graphics->getStringWidth(rounds + roundWord) - offsetX + kMargin,
+                        kBoxY - 1 - graphics->getCurrFontHeight() / 2);
+}

@@ -1,0 +1,271 @@
+// The pointer, short of a click, and the keys.
+
+#include "app/Chess.h"
+#include "app/Localization.h"
+#include "app/Sounds.h"
+#include "battle/BattleReplay.h"
+#include "battle/BattleScreen.h"
+#include "battle/ai/Field.h"
+#include "battle/view/MapView.h"
+#include "battle/view/menus/SelectActionScreen.h"
+#include "battle/view/panels/ActorInfo.h"
+#include "battle/view/panels/AttackGainInfo.h"
+#include "battle/view/panels/MiniMap.h"
+#include "data/ModConst.h"
+#include "graphics/ChessViewTool.h"
+#include "graphics/controls/Button.h"
+#include "graphics/controls/PromptScreen.h"
+#include "net/StatConfig.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/system/Log.h"
+#include "screens/classic/generals/ActorInfoController.h"
+#include "screens/classic/generals/ActorInfoController_yv.h"
+#include "screens/classic/generals/ActorInfoWithStuntScreen.h"
+#include "screens/classic/menubar/MenuBarController.h"
+#include "screens/classic/menubar/MenuBarController_xv_yv.h"
+#include "ui/account/cloud/StoreLoadController.h"
+#include "ui/battle/GuideController.h"
+#include "ui/battle/GuideSController.h"
+#include "ui/common/CommonPopScreen.h"
+
+using namespace mapview;
+
+namespace {
+
+void openSlots(StoreLoadController::StoreLoadType type) {
+    StoreLoadController* slots = StoreLoadController::getInstance();
+    slots->setType(type);
+    slots->show(true);
+}
+
+/// Stops a pixel short of the last full view.
+int scrolled(int offset, int cells, int viewSize) {
+    return std::max(std::min(offset, cells * kCellSize - viewSize - 1), 0);
+}
+
+void showInScene(auto* panel) {
+    panel->addParent(engine::Director::getInstance()->getRunningScene());
+    panel->show(true);
+}
+
+}  // namespace
+
+bool BattleScreen::isReplaying() {
+    return replay.mode == BattleReplay::Mode::Playing;
+}
+
+bool BattleScreen::isChoosing() const {
+    return controler.state == BattleState::ChooseUnit || controler.state == BattleState::MoveRegionShown ||
+           controler.state == BattleState::ChooseTarget;
+}
+
+bool BattleScreen::pointerPressed(int x, int y) {
+    clear(landInfo);
+    if (history->drag_on_press) pointerDragged(x, y);
+    if (!modConst->IS_USING_RICHLABEL_CCS && talkLabel) return Screen::pointerPressed(x, y);
+    if (!BattleControler::auto_run && Screen::pointerPressed(x, y) && !BattleControler::auto_run) return true;
+    lastPointerX = x;
+    lastPointerY = y;
+    return true;
+}
+
+bool BattleScreen::pointerPressDragged(int x, int y) {
+    if (!isChoosing() && !isReplaying()) return false;
+    history->view_x =
+        scrolled(history->view_x + std::exchange(lastPointerX, x) - x, history->map_width, screen().width);
+    history->view_y =
+        scrolled(history->view_y + std::exchange(lastPointerY, y) - y, history->map_height, screen().height);
+    return true;
+}
+
+bool BattleScreen::pointerDragged(int x, int y) {
+    if ((isTalking() || Screen::pointerDragged(x, y)) && !isReplaying()) return true;
+    trackEdgeBand(x, y);
+
+    const DPoint cell = cellAt(x, y);
+    if (cell == cursor() || !isChoosing()) return true;
+    cursorX = cell.x;
+    cursorY = cell.y;
+    clear(infoPopup);
+    hoverActor = field::generalAt(cell);
+    isEnemyVisible();
+    if (!hoverActor) return true;
+
+    const bool aiming = controler.state == BattleState::ChooseTarget;
+    if (aiming && BattleControler::auto_run) return true;
+    const ActionSingleGain* outcome = aiming ? controler.getSingleGain(cell.x, cell.y, 0) : nullptr;
+    if (outcome && outcome->general) {
+        fill<AttackGainInfo>(infoPopup, outcome, kGainInfo);
+        infoAge = 0;
+    } else {
+        showActorInfo(cell);
+    }
+    return true;
+}
+
+void BattleScreen::showActorInfo(DPoint cell) {
+    fill<ActorInfo>(infoPopup, hoverActor, history->getLandAttr(cell.x, cell.y), kActorInfo);
+    infoAge = 0;
+}
+
+void BattleScreen::trackEdgeBand(int x, int y) {
+    constexpr int kBand = 5;
+    const ChessViewTool* view = ChessViewTool::getInstance();
+    DSizeF size = view->getScreenSize();
+    if (const DSizeF scale = view->getFullScreenScale();
+        history->setting(Setting::FullScreen) != 1 && scale.width > 0 && scale.height > 0) {
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        size = {std::min(size.width, visible.width / scale.width),
+                std::min(size.height, visible.height / scale.height)};
+    }
+    const bool atEdge =
+        x < kBand || y < kBand || x > static_cast<int>(size.width) - kBand || y > static_cast<int>(size.height) - kBand;
+    const bool inBand = atEdge && MenuBarController::getInstance()->viewIsVisible();
+    if (inBand && !edgeBand) clear(landInfo);
+    edgeBand = inBand;
+}
+
+bool BattleScreen::isEnemyVisible() {
+    setFog();
+    if (history->getCurActionSide() != Side::Own || !hoverActor || !concealed(*hoverActor)) return false;
+    hoverActor = nullptr;
+    return true;
+}
+
+bool BattleScreen::RpointerPressed(int x, int y) {
+    engine::log::debug("===========RpointerPressed============");
+    BattleControler::ClearGain();
+    if ((Screen::RpointerPressed(x, y) || history->getCurActionSide() != Side::Own) && !isReplaying()) return true;
+    hoverActor = field::generalAt(cursor());
+
+    if (isReplaying()) {
+        if (HistoryActor* general = field::generalAt(clampToMap(cellAt(x, y)))) {
+            openDetails(general);
+            playSound(kSelectSound);
+        }
+        return false;
+    }
+
+    if (controler.state == BattleState::MoveRegionShown) {
+        controler.CancelMoveRegion();
+        playSound(kCancelSound);
+        isEnemyVisible();
+        history->cur_actor = hoverActor;
+        if (hoverActor) openDetails(hoverActor);
+        offerMenuButton();
+    } else if (controler.state == BattleState::ChooseTarget) {
+        cancelTargetChoice();
+    } else if (controler.state == BattleState::ChooseUnit) {
+        constexpr int kAlwaysAsk = 2;
+        isEnemyVisible();
+        history->cur_actor = hoverActor;
+        if (hoverActor && modConst->IS_SUPPORT_STUNT_INFO == 1 && GuideController::getInstance()->isShow()) return true;
+        hoverActor ? openDetails(hoverActor) : nextRound(kAlwaysAsk);
+        playSound(kSelectSound);
+        putMenuAway();
+    }
+    return true;
+}
+
+void BattleScreen::cancelTargetChoice() {
+    BattleAI& ai = controler.ai;
+    if (ai.bonusAttacks == 1) {
+        controler.state = BattleState::RunAction;
+    } else {
+        chess->open<SelectActionScreen>(&controler);
+        controler.state = BattleState::ActionMenu;
+        if (ai.bonusAttacks > 1) ai.bonusAttacks = 0;
+    }
+    ai.ClearGainList();
+    controler.selectedSkill = nullptr;
+    controler.selectedGood = nullptr;
+    playSound(kCancelSound);
+    putMenuAway();
+}
+
+void BattleScreen::openDetails(HistoryActor* general) {
+    if (modConst->IS_SUPPORT_STUNT_INFO == 1 && history->inBattle()) {
+        chess->open<ActorInfoWithStuntScreen>(general);
+        return;
+    }
+    const bool guided = GuideSController::getInstance()->isShow();
+    if (modConst->useYvScreens && !isReplaying()) {
+        current_actor_yv = general;
+        CHANGEACTOR_YV = 0;
+        if (!guided) showInScene(ActorInfoController_yv::getInstance());
+    } else {
+        current_actor = general;
+        CHANGEACTOR = 0;
+        if (!guided || !isReplaying()) showInScene(ActorInfoController::getInstance());
+    }
+}
+
+void BattleScreen::cornerPress() {
+    RpointerPressed(0, screen().height - 1);
+}
+
+void BattleScreen::offerMenuButton() {
+    MenuBarController_xv_yv* bar = MenuBarController_xv_yv::getInstance();
+    if (bar->viewIsVisible()) return;
+    if (hideButton) hideButton->visible = true;
+    bar->setViewVisible(false);
+}
+
+void BattleScreen::putMenuAway() {
+    if (qvData->trusteeMode) return;
+    if (hideButton) hideButton->visible = false;
+    MenuBarController_xv_yv::getInstance()->setViewVisible(false);
+}
+
+bool BattleScreen::onKeyPressed(int key) {
+    switch (key) {
+        case kKeyBack: chess->getStatConfig()->startExit(); break;
+        case kKeySpace: history->setSetting(Setting::HpBars, !history->setting(Setting::HpBars)); break;
+        case kKeyL: openSlots(StoreLoadController::LOAD); break;
+        case kKeyM:
+            if (miniMap) miniMap->changeState();
+            break;
+        case kKeyS:
+            if (history->save_switch != 1) openSlots(StoreLoadController::SAVE);
+            break;
+        default: break;
+    }
+    return true;
+}
+
+void BattleScreen::nextRound(int mode) {
+    if (controler.ai.guideLock) return;
+    if (history->peekVar(Var::EndPhaseAtOnce) != 0 && mode <= 1 && !GuideController::getInstance()->isShow())
+        return controler.RoundStartFriend();
+
+    const auto onAnswer = lifetime.guard([this](CommonPopScreen::EventType answer) {
+        if (answer != CommonPopScreen::EVENT_CONFIRM) return;
+        controler.RoundStartFriend();
+        controler.GenerateRoundEffect(Side::Friend);
+    });
+    CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("shifoujiesubenhuihe"),
+                                                           CommonPopScreen::TYPE_CONFIRM_CANCEL, onAnswer);
+    if (history->game_scene == 0 && history->GetCurRound() == history->battle_flag_a) openGuide(kEndPhaseGuide);
+}
+
+void BattleScreen::nextActor() {
+    history->cur_actor = history->getNextActiveOwn();
+    if (!history->cur_actor) {
+        chess->open<PromptScreen>(LL("meiyoukezhixingbudui"), this, kAskEndPhase);
+        return;
+    }
+    pointAt(history->cur_actor);
+    controler.ShowMoveRegion();
+}
+
+void BattleScreen::pointAt(const HistoryActor* general) {
+    history->CenterActor(general);
+    const DPoint at = toScreen(field::cellOf(general));
+    pointerDragged(at.x, at.y);
+}
+
+void BattleScreen::autopointClicked(int x, int y) {
+    bslock = 1;
+    pointerClicked(x, y);
+    bslock = 0;
+}

@@ -1,0 +1,166 @@
+// What is drawn over a standing general: its states, the preview of an action, and its HP bar.
+
+#include <fmt/format.h>
+
+#include "battle/BattleActor.h"
+#include "battle/view/MapView.h"
+#include "core/Arithmetic.h"
+#include "data/ModConst.h"
+#include "data/codes/SkillKind.h"
+#include "data/records/SkillAttr.h"
+#include "graphics/DBufferGraphics.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+
+namespace {
+
+/// Numbers of the pictures under "Mark/".
+enum Mark : int {
+    kNoMark = -1,
+    kConfusion = 55,
+    kParalysis = 56,
+    kSeal = 57,
+    kComa = 59,
+    kBlindness = 60,
+    kWeakness = 69,
+    kHealReversal = 81,
+    kBrand = 82,
+    kHealingBan = 83,
+    kCharm = 84,
+};
+
+constexpr int kBarInset = 4, kBarWidth = 40, kPieceWidth = 2;
+
+/// The first mark that is on.
+Mark firstOf(std::initializer_list<std::pair<int, Mark>> marks, Mark except = kNoMark) {
+    for (const auto& [on, mark] : marks)
+        if (on && mark != except) return mark;
+    return kNoMark;
+}
+
+void paintStateMarks(DBufferGraphics* graphics, const HistoryActor& general, DPoint at) {
+    const BattleStates& is = general.states;
+    const Mark first = firstOf({{is.buff21State, kBrand},
+                                {is.buff23State, kCharm},
+                                {is.buff22State, kHealingBan},
+                                {is.state931, kBlindness},
+                                {is.state936, kComa},
+                                {is.state932, kConfusion},
+                                {is.state934, kParalysis},
+                                {is.state935, kSeal},
+                                {is.extraAbnormalState, kWeakness},
+                                {is.state937, kHealReversal}});
+    if (first == kNoMark) return;
+    const QVImage* image = history->mark_images[first];
+    graphics->drawImage(image, at.x, at.y);
+
+    if (first == kBrand || first == kCharm || first == kHealingBan) {
+        const ACTOR_BUFF buff = first == kBrand   ? ACTOR_BUFF::Brand
+                                : first == kCharm ? ACTOR_BUFF::Control
+                                                  : ACTOR_BUFF::HealingBan;
+        graphics->setColor_RGB(mapview::kWhite).setBgColor_RGB(mapview::kBlack);
+        graphics->drawString_frame(std::to_string(general.getCurBuffStack(buff)), at.x + 5, at.y + 10);
+    } else if (first != kSeal && first != kWeakness && first != kHealReversal) {
+        const Mark second = firstOf(
+            {{is.state932, kConfusion}, {is.state934, kParalysis}, {is.state935, kSeal}, {is.state937, kHealReversal}},
+            first);
+        graphics->drawImage(history->mark_images[second], at.x + kCellSize - mapview::widthOf(image), at.y);
+    }
+}
+
+/// Shows that the ability which a strategy aims at is raised or lowered already.
+const QVImage* abilityMark(const HistoryActor& general, int skillKind) {
+    enum Ability { kAttack, kSpirit, kDefence, kBurst, kMorale };
+    constexpr int kLoweredSlots = 4;
+    const auto mark = [&](int slot, Ability one, Ability other) -> const QVImage* {
+        const auto& states = general.states.abilityState;
+        if (states[one] > 0 || states[other] > 0) return history->skill_battle_images[slot];
+        return states[one] < 0 || states[other] < 0 ? history->skill_battle_images[kLoweredSlots + slot] : nullptr;
+    };
+    switch (skillKind) {
+        case SkillKind::LowerAttack:
+        case SkillKind::RaiseAttack: return mark(0, kAttack, kSpirit);
+        case SkillKind::LowerDefence:
+        case SkillKind::RaiseDefence: return mark(1, kDefence, kDefence);
+        case SkillKind::LowerBurst:
+        case SkillKind::RaiseBurst: return mark(2, kBurst, kBurst);
+        case SkillKind::LowerFortune:
+        case SkillKind::RaiseFortune: return mark(3, kMorale, kMorale);
+        default: return nullptr;
+    }
+}
+
+History::HpBar barOf(const HistoryActor& general) {
+    if (general.side == Side::Own) return History::HpGreen;
+    if (general.side == Side::Friend) return History::HpOrange;
+    return mapview::isMarkedEnemy(general) ? History::HpPurple : History::HpBlue;
+}
+
+/// The row just under the bar.
+int belowBar() {
+    return mapview::heightOf(history->hp_bar_images[History::HpRedLost]);
+}
+
+void drawAtRightEdge(DBufferGraphics* graphics, const std::string& text, DPoint at, int down) {
+    graphics->setColor_RGB(mapview::kWhite);
+    graphics->drawString(text, at.x + kCellSize - graphics->getStringWidth(text) - kBarInset, at.y + down);
+    graphics->setColor_RGB(mapview::kBlack);
+}
+
+}  // namespace
+
+const QVImage* BattleActor::LevelMark::get(const char* stem, int wanted) {
+    if (wanted != 1 && wanted != 2) return nullptr;
+    if (std::exchange(level, wanted) != wanted)
+        image = CreateGlobalImageFile(fmt::format("Mark/{}{}.png", stem, level), 1);
+    return image.get();
+}
+
+void BattleActor::paintUnnormalState(DBufferGraphics* graphics, bool previewing, const SkillAttr* skill) {
+    const DPoint at = screenPos();
+    paintStateMarks(graphics, *actor, at);
+    if (previewing && skill) {
+        graphics->drawImage(abilityMark(*actor, skill->seid), at.x, at.y);
+        paintHitChance(graphics);
+    }
+    paintHpBar(graphics, previewing, skill);
+}
+
+void BattleActor::paintHitChance(DBufferGraphics* graphics) const {
+    if (modConst->BATTLE_INFO_STYLE == 1 || hitPercent == -1) return;
+    drawAtRightEdge(graphics, fmt::format("{}%", hitPercent), screenPos(), belowBar());
+}
+
+void BattleActor::paintHpBar(DBufferGraphics* graphics, bool previewing, const SkillAttr* skill) {
+    const DPoint at = screenPos();
+    const int64_t hp = actor->GetCurHp(), maxHp = actor->getTotalHP();
+    int x = at.x + kBarInset;
+    const auto addPieces = [&](History::HpBar colour, int64_t amount) {
+        const int64_t pixels = std::min<int64_t>(divideOrZero(amount * kBarWidth, maxHp), mapview::screen().width);
+        const QVImage* piece = history->hp_bar_images[colour];
+        for (int drawn = 0; drawn < pixels; drawn += kPieceWidth, x += kPieceWidth)
+            graphics->drawImage(piece, x, at.y, kDrawOpaque);
+    };
+
+    if (!previewing || previewHp == 0) {
+        if (history->setting(Setting::HpBars)) addPieces(barOf(*actor), hp);
+        return;
+    }
+    if (previewHp > 0) {
+        previewHp = std::min(previewHp, maxHp - hp);
+        addPieces(barOf(*actor), hp);
+        addPieces(History::HpYellowTreat, previewHp);
+        return;
+    }
+
+    const int64_t loss = std::min(-previewHp, hp);
+    addPieces(barOf(*actor), hp - loss);
+    addPieces(History::HpRedLost, loss);
+    const bool newerStyle = modConst->BATTLE_INFO_STYLE == 1;
+    drawAtRightEdge(graphics, std::to_string(-previewHp), at, newerStyle ? belowBar() : 34);
+    paintHitChance(graphics);
+    if (newerStyle && !skill) {
+        graphics->drawImage(comboImage.get("info_lianji", comboMark), at.x, at.y + 32);
+        graphics->drawImage(criticalImage.get("info_baoji", criticalMark), at.x + kCellSize / 2, at.y + 32);
+    }
+}
