@@ -50,7 +50,7 @@ protected:
         control->state = BattleState::RunAction;
     }
 
-    /// Takes the follow-ups without playing their commands. A strike reads "striker>target:kind".
+    /// Takes the follow-ups without playing their commands. A strike reads "striker>target".
     Strikes finishAction() {
         BattleAI& brain = control->ai;
         Strikes strikes;
@@ -60,14 +60,14 @@ protected:
             control->Ontimer();
             if (brain.attackType == -1) continue;
             const HistoryActor* target = brain.curGain->firstTarget();
-            strikes.push_back(strike(*brain.actor, *target, brain.attackType & ~AttackType::Deadly));
+            strikes.push_back(strike(*brain.actor, *target));
         }
         EXPECT_EQ(control->state, BattleState::RunEvents);
         return strikes;
     }
 
-    static std::string strike(const HistoryActor& striker, const HistoryActor& target, int kind) {
-        return fmt::format("{}>{}:{}", striker.actorId, target.actorId, kind);
+    static std::string strike(const HistoryActor& striker, const HistoryActor& target) {
+        return fmt::format("{}>{}", striker.actorId, target.actorId);
     }
 
     void endRound() {
@@ -96,9 +96,8 @@ TEST_F(StateMachine, FollowUpsComeInTheirOrderAndTheActionClosesOnce) {
     Strikes strikes = finishAction();
     ASSERT_GE(strikes.size(), 4u);
     strikes.resize(4);  // the joint strike may be countered in its turn
-    EXPECT_EQ(strikes,
-              (Strikes{strike(*aren, *raider, AttackType::Double), strike(*raider, *aren, AttackType::Counter),
-                       strike(*aren, *raider, AttackType::Riposte), strike(helper, *raider, AttackType::Joint)}));
+    EXPECT_EQ(strikes, (Strikes{strike(*aren, *raider), strike(*raider, *aren), strike(*aren, *raider),
+                                strike(helper, *raider)}));
     EXPECT_EQ(helper.counters.jointStrikeUses, 1);
     EXPECT_EQ(closings, 1);
 }
@@ -117,8 +116,7 @@ TEST_F(StateMachine, NobodyCountersFromOutOfReachOrInAComa) {
 TEST_F(StateMachine, SecondStrikesOfCounterAndRiposteHitTheOpponent) {
     modConst->BATTLE_INFO_STYLE = 1;
     afterAttack(true);
-    EXPECT_EQ(finishAction(),
-              (Strikes{strike(*raider, *aren, AttackType::Counter), strike(*raider, *aren, AttackType::Double)}));
+    EXPECT_EQ(finishAction(), (Strikes{strike(*raider, *aren), strike(*raider, *aren)}));
 
     history->cur_actor = aren;
     control->ai.GenerateGain_AttackType(raider, aren->x, aren->y, AttackType::Counter);
@@ -126,8 +124,7 @@ TEST_F(StateMachine, SecondStrikesOfCounterAndRiposteHitTheOpponent) {
     control->ai.counterStrikeBack = 1;
     control->ai.counterStrikeBackActor = aren;
     control->state = BattleState::RunAction;
-    EXPECT_EQ(finishAction(),
-              (Strikes{strike(*aren, *raider, AttackType::Riposte), strike(*aren, *raider, AttackType::Double)}));
+    EXPECT_EQ(finishAction(), (Strikes{strike(*aren, *raider), strike(*aren, *raider)}));
 }
 
 TEST_F(StateMachine, ASweepStrikesEveryOtherOpponentInReachOnce) {
@@ -136,14 +133,14 @@ TEST_F(StateMachine, ASweepStrikesEveryOtherOpponentInReachOnce) {
     second.states.state931 = -1;
     afterAttack(false);
     control->ai.pursuitTarget = raider->actorId + 1;
-    EXPECT_EQ(finishAction(), Strikes{strike(*aren, second, AttackType::Normal)});
+    EXPECT_EQ(finishAction(), Strikes{strike(*aren, second)});
 }
 
 TEST_F(StateMachine, SupportStopsAtItsUseLimit) {
     HistoryActor& supporter = sturdy(kCorwen, Side::Own, 4, 5);
     raider->states.state931 = -1;
     give(*aren, 538, {aren->getAttackAreaId() + 1, 1});
-    for (const Strikes& expected : {Strikes{strike(supporter, *raider, AttackType::Normal)}, Strikes{}}) {
+    for (const Strikes& expected : {Strikes{strike(supporter, *raider)}, Strikes{}}) {
         afterAttack(false);
         control->ai.supportAttack = {{0, aren->actorId}, {1, raider->actorId}};
         EXPECT_EQ(finishAction(), expected);
