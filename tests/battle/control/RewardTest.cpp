@@ -1,5 +1,6 @@
 #include "app/Chess.h"
 #include "battle/BattleControler.h"
+#include "battle/control/rewards/RewardPopup.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "net/HttpManager.h"
@@ -7,6 +8,7 @@
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "support/RunningGame.h"
 
 using namespace support::sample;
 
@@ -67,6 +69,20 @@ TEST_F(Reward, WithoutTheServiceTheBattleEndsUnpaid) {
     EXPECT_EQ(history->reward_name, "sign");
     EXPECT_EQ(history->var(Var::TreasureHuntStage), 0);
     EXPECT_EQ(popupList(), nullptr);
+}
+
+using RewardPopup = support::RunningGame;
+
+TEST_F(RewardPopup, OnlyItsButtonClosesIt) {
+    startNewGame();
+    int closed = 0;
+    showRewardPopup({{21, 1}, {22, 10000}, {17, 9999}}, [&closed] { ++closed; });
+    step(2);
+    shot("reward_popup");
+    tapAt(10, 10);
+    EXPECT_EQ(closed, 0);
+    play("tap Button_16");
+    EXPECT_EQ(closed, 1);
 }
 
 }  // namespace

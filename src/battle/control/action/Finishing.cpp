@@ -1,6 +1,6 @@
 #include "battle/BattleActor.h"
 #include "battle/control/action/ActionRules.h"
-#include "battle/control/action/RetreatLine.h"
+#include "battle/control/states/Presentation.h"
 #include "data/codes/ItemKind.h"
 #include "data/codes/SkillKind.h"
 #include "screens/classic/missions/MissionSystem.h"
@@ -146,7 +146,9 @@ void BattleControler::SetActionfinish() {
 void BattleControler::handleDeadActor(HistoryActor* actor) {
     if (!actor) return;
     if (actor->effects.seid376Value != 0 && actor->counters.lastStandUsed == 0) {
-        if (actor->side == Side::Own) sayRetreatLine(*this, *actor);
+        const std::string& line = qvData->dicHero[actor->actorId].retreat;
+        if (actor->side == Side::Own && !line.empty() && line != "null")
+            presentation::showLastWords(screen, *actor, line);
         actor->recoverState(history->var(Var::ReviveKeepsMp) != 0);
         actor->counters.lastStandUsed = 1;
     }

@@ -47,7 +47,8 @@ void showRewardPopup(const std::vector<BattleReward>& rewards, std::function<voi
     panel->setTouchEnabled(true);
     panel->setSwallowTouches(true);
     panel->setAnchorPoint(engine::anchor::kCenter);
-    const engine::Node* layer = ChessApplication::getInstance()->getChessLayer();
+    const ChessApplication* application = ChessApplication::getInstance();
+    const engine::Node* layer = application ? application->getChessLayer() : nullptr;
     const auto area = (layer ? layer : scene)->getContentSize();
     panel->setPosition(area.width / 2, area.height / 2);
 
