@@ -55,6 +55,7 @@ public:
     static constexpr int kTellLines = 3;
     /// In a general's `actionPose`: the speaking mark, and the row of his sheet.
     static constexpr int kSpeakingMark = 0x80, kPoseRow = 0x7F;
+    static constexpr int kSheetRows = 20;
 
     RedeScreen();
     ~RedeScreen() override;
@@ -117,7 +118,11 @@ private:
     void countDownToMenu();
     void releaseClickedActor();
     void handleActorMove();
-    void showMenuBar();
+    static void halt(HistoryActor& walker);
+    void sortActorQueue(std::pair<int, int> (*key)(const HistoryActor&));
+    static void showMenuBar();
+    /// Null for a general who faces no known way.
+    static const QVImage* sheetOf(const HistoryActor& general);
 
     // ---- Painting
     void paintBackground(DBufferGraphics* graphics);

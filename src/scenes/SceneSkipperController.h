@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/engine/base/Ref.h"
-
 namespace engine {
 class Node;
 }
@@ -24,7 +22,7 @@ public:
 private:
     void init();
 
-    engine::Ref<engine::Node> layer;
+    engine::Node* layer = nullptr;
     widgets::Widget* skipButton = nullptr;
     widgets::Widget* touchBlocker = nullptr;
     widgets::Widget* blackCover = nullptr;

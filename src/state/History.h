@@ -45,8 +45,8 @@ public:
     static constexpr int kAcquiredSeidsPerItem = 15;
     static constexpr int kPointerSlots = 4096;
     static constexpr int kBustPoses = 20;
-    /// Values of the story walk grid, which follow the archive's blocked and open cells.
-    static constexpr int kRMapBlocked = 255, kRMapOpen = 240;
+    /// Values of the story walk grid. An obstacle of the archive also closes the cells around it.
+    static constexpr int kRMapFloor = 255, kRMapObstacle = 240;
     /// Widths of the texts in a save, terminator included.
     static constexpr int kTitleBytes = 30, kSceneTextBytes = 2000, kRewardTextBytes = 512, kBossListBytes = 64;
     /// Bits of UpdateActorList.

@@ -47,7 +47,7 @@ TEST_F(Maps, OpenStoryCellOpensOnlyTheNeighboursVisitedBeforeIt) {
 
     std::string around;
     for (int y = 4; y <= 6; ++y)
-        for (int x = 4; x <= 6; ++x) around += history->rmap.get(x, y) == History::kRMapOpen ? '.' : '#';
+        for (int x = 4; x <= 6; ++x) around += history->rmap.get(x, y) == History::kRMapObstacle ? '.' : '#';
     EXPECT_EQ(around, ".....####");
 }
 

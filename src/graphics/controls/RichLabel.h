@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include "graphics/DPoint.h"
@@ -47,7 +46,8 @@ private:
     void showSpeech(std::string_view text, int speaker);
     void loadPictures(ImagePtr tile, const char* frame);
 
-    void turnPage();
+    /// True when the item is over.
+    bool turnPage();
     void nextItem();
     void newNextItem();
     const TalkItem* stepToNextItem();

@@ -42,6 +42,8 @@ public:
     Phase phase = Phase::Setup;
 
 private:
+    /// A script may name a general that the table lacks; such a duel is drawn at once.
+    bool hasFighters() const { return ownFighter.general && enemyFighter.general; }
     void makeButtons();
     void SetBtnEnable(bool on);
     void CheckUseSkillAndGoods(const HistoryActor* general);

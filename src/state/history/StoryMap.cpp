@@ -80,12 +80,12 @@ ByteGrid makeWalkGrid(std::vector<uint8_t> entry) {
     ByteGrid grid(kGridSide, kGridSide);
     for (int y = 0; y < kGridSide; ++y) {
         for (int x = 0; x < kGridSide; ++x) {
-            if (entry[kEntryHeader + 2 * (y * kGridSide + x) + 1] == History::kRMapBlocked) {
-                grid.set(x, y, History::kRMapBlocked);
+            if (entry[kEntryHeader + 2 * (y * kGridSide + x) + 1] == History::kRMapFloor) {
+                grid.set(x, y, History::kRMapFloor);
                 continue;
             }
             for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) grid.set(x + dx, y + dy, History::kRMapOpen);
+                for (int dx = -1; dx <= 1; ++dx) grid.set(x + dx, y + dy, History::kRMapObstacle);
         }
     }
     return grid;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+struct TalkActor;
+
 /// One speaker and what he says.
 struct TalkItem {
     static constexpr uint16_t kNarrator = 10000;
@@ -16,6 +18,8 @@ struct TalkItem {
     int pairFirst = -1, pairSecond = -1;  ///< the left and right bust of an exchange
     int position = -1;                    ///< the talk-actor slot, in the newer format
 };
+
+void emptyTalkSlot(TalkActor& slot);
 
 /// Puts the value of script variable N in place of every "var2[N]".
 std::string replaceTalkVariables(std::string text);

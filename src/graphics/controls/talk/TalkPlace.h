@@ -24,6 +24,8 @@ struct TalkPlacement {
 
     DRect rect;
     int side = 0;  ///< 0 left, 1 right
+    /// Where a box on the map stands, seen from the speaker.
+    enum class Corner { None = -1, Right, Left, Above, Below } boxCorner = Corner::None;
 
     void takeSpeechSize();
     /// Fitted to the text, in the middle of the screen.
@@ -43,6 +45,9 @@ void markSpeaker(HistoryActor& speaker);
 void unmarkSpeaker();
 /// Takes the busts of a conversation down.
 void resetTalkPair();
+inline constexpr int kLastTalkFace = 9999;
 /// The number of the picture under "img/Face/".
 int talkFaceNumber(int faceId);
 std::string talkFacePath(int number);
+/// Reads the face into a talk-actor slot. The slots own no pictures, so it is kept here until the slot gets the next.
+void loadTalkSlotFace(int slot, int number);

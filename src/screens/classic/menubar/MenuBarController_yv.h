@@ -11,4 +11,10 @@ public:
 
     void addParent(engine::Node* parent);
     void setViewVisible(bool visible);
+    void setViewShowChoiceBox(bool shown);
 };
+
+/// A touch has hit a button of the bar; the scene hub clears it.
+inline bool isTouchedMenuButton = false;
+/// The second-level (er ji) menu shows.
+inline bool isShowErJiMenu = true;

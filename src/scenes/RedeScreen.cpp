@@ -1,0 +1,274 @@
+#include "scenes/RedeScreen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/Chess.h"
+#include "app/ChessApplication.h"
+#include "app/ChessLayer.h"
+#include "app/Localization.h"
+#include "app/Sounds.h"
+#include "battle/BattleScreen.h"
+#include "battle/view/panels/SceneName.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "graphics/ChessViewTool.h"
+#include "graphics/controls/RedBlueBird.h"
+#include "graphics/controls/RichLabel.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/input/EventDispatcher.h"
+#include "platform/engine/text/Label.h"
+#include "scenes/EndingScreen.h"
+#include "scenes/RichLabelController.h"
+#include "screens/classic/menubar/MenuBarController_yv.h"
+#include "state/Direction.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "ui/battle/GuideRController.h"
+#include "ui/common/CommonPopScreen.h"
+
+namespace {
+
+constexpr const char* kFont = "hyqtsj.TTF";
+constexpr int kMenuTicks = 30;
+/// The menu bar comes with this many ticks to go, so a countdown that starts here never brings it.
+constexpr int kLastMenuTicks = 5;
+
+void offerRestart() {
+    CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("feifacundang"), CommonPopScreen::TYPE_CONFIRM,
+                                                           [](CommonPopScreen::EventType event) {
+                                                               if (event == CommonPopScreen::EVENT_CONFIRM)
+                                                                   engine::Director::getInstance()->restart();
+                                                           });
+}
+
+/// One cell along an L: first in the way that he faces, then along the other axis.
+void stepTowardsTarget(HistoryActor& walker) {
+    walker.actionPose = walker.actionPose == 1 ? 2 : 1;
+    const int dx = walker.aiTargetX - walker.x, dy = walker.aiTargetY - walker.y;
+    const bool alongY = walker.direction == Direction::Up || walker.direction == Direction::Down;
+    if (alongY && dy != 0)
+        walker.y += walker.direction == Direction::Down ? 1 : -1;
+    else if (!alongY && dx != 0)
+        walker.x += walker.direction == Direction::Right ? 1 : -1;
+    else if (dx != 0 || dy != 0)
+        walker.direction = static_cast<int16_t>(RedeScreen::firstDirection(walker));
+}
+
+}  // namespace
+
+RedeScreen::RedeScreen()
+    : Screen(ScreenId::Rede),
+      dialogueBox(RichLabelController::getInstance()),
+      markImage(CreateGlobalImage("Mark/11")),
+      tellBackImage(CreateGlobalImageFile("adprBg2.png")) {
+    script.LoadRFile(history->game_scene);
+    history->game_state = GameState::Story;
+    ChessViewTool::getInstance()->setScreenDefaultSize();
+    initControl();
+    InitActorQueue();
+    if (chess->battleMode) resumeLoadedScene();
+
+    if (int& clearNotes = history->var(Var::ClearHistoricalNotes); clearNotes != 0) {
+        history->historical_infos.clear();
+        clearNotes = 0;
+    }
+    for (HistoryActor& general : history->actors)
+        general.adjustments.revengePercent = general.adjustments.revengeFlat = {};
+    restartListener =
+        engine::EventDispatcher::getInstance()->addCustomEventListener("RESTART_GAME", [](auto&&) { offerRestart(); });
+}
+
+RedeScreen::~RedeScreen() {
+    engine::EventDispatcher::getInstance()->removeEventListener(restartListener);
+}
+
+RedeScreen* RedeScreen::find() {
+    return dynamic_cast<RedeScreen*>(Chess::getInstance()->getScreenByID(ScreenId::Rede));
+}
+
+void RedeScreen::initControl() {
+    if (!modConst->REMOVE_RED_BILE_BIRD) addControl<RedBlueBird>();
+    addControl<SceneName>();
+}
+
+void RedeScreen::resumeLoadedScene() {
+    constexpr int kInfoZOrder = 10;
+    history->screen_state = 1;
+    chess->battleMode = false;
+    if (history->music_id > 0) ChessPlayMp3(history->music_id);
+
+    if (const std::string& info = history->scene_text; !info.empty()) {
+        if (!modConst->IS_USING_RICHLABEL_CCS) {
+            talkLabel = appendActiveControl(std::make_unique<RichLabel>(info, kTalk, kTalkInStory));
+        } else if (modConst->OPEN_KANBAN != 1) {
+            dialogueBox->setInfo(info, kTalk, kTalkInStory);
+            dialogueBox->addToParent(mainScene(), kInfoZOrder);
+        }
+    }
+
+    offerMenu();
+    if (history->free_move) history->GenerateRMapArray(history->bg_id);
+    if (history->r_script_index == -1) history->r_script_index = 0;
+    script.SetScriptList(history->r_script_index);
+}
+
+void RedeScreen::onAppend() {
+    using engine::Label;
+    constexpr float kTitlePoints = 40, kTellPoints = 16, kTellX = 140;
+    Screen::onAppend();
+    const ChessApplication* app = ChessApplication::getInstance();
+    ChessLayer* layer = app ? app->getChessLayer() : nullptr;
+
+    titleLabel = Label::createWithTTF("", kFont, kTitlePoints, {}, engine::TextHAlignment::Center,
+                                      engine::TextVAlignment::Center);
+    titleLabel->setColor({243, 197, 137});
+    titleLabel->enableOutline(engine::color::kBlack, 2);
+    tellLabel =
+        Label::createWithTTF("", kFont, kTellPoints, {}, engine::TextHAlignment::Left, engine::TextVAlignment::Center);
+    tellLabel->setAnchorPoint({0, 1});
+    tellLabel->setPosition(kTellX, tellBackImage ? tellBackImage->height : 0);
+    if (!layer) return;
+
+    titleLabel->setPosition(layer->getContentSize().center());
+    layer->addChild(titleLabel);
+    layer->addChild(tellLabel);
+}
+
+void RedeScreen::onRemove() {
+    if (!std::exchange(history->screen_removed_flag, false)) {
+        history->InitSceneData();
+        history->screen_state = 0;
+    }
+    MenuBarController_yv::getInstance()->setViewVisible(false);
+    for (engine::Label* label : {titleLabel.get(), tellLabel.get()})
+        if (label) label->removeFromParent();
+}
+
+void RedeScreen::InitActorQueue() {
+    actorQueue = history->rede_actors.items();
+    sortActorQueue([](const HistoryActor& general) { return std::pair<int, int>(general.x, general.y); });
+    if (modConst->IS_USING_NEW_TALK != 1) return;
+    for (TalkActor& slot : qvData->talkActors) emptyTalkSlot(slot);
+}
+
+// A selection sort, whose order among equals decides who of two generals on one cell is in front.
+void RedeScreen::sortActorQueue(std::pair<int, int> (*key)(const HistoryActor&)) {
+    const auto keyOf = [key](const HistoryActor* general) { return key(*general); };
+    for (auto next = actorQueue.begin(); next != actorQueue.end(); ++next)
+        std::iter_swap(next, std::ranges::min_element(next, actorQueue.end(), {}, keyOf));
+}
+
+void RedeScreen::offerMenu() {
+    state = State::MenuCountdown;
+    menuReady = 1;
+    countdown = history->free_move ? kLastMenuTicks : kMenuTicks;
+}
+
+void RedeScreen::withdrawMenu() {
+    state = State::Script;
+    menuReady = 0;
+}
+
+void RedeScreen::showMenuBar() {
+    MenuBarController_yv::getInstance()->addParent(mainScene());
+    MenuBarController_yv::getInstance()->setViewVisible(true);
+}
+
+void RedeScreen::handleTimer() {
+    if (paused) return;
+    Screen::handleTimer();
+    if (waitsForPlayer()) return;
+
+    if (state == State::MenuCountdown) {
+        countDownToMenu();
+    } else if (state == State::Free) {
+        if (countdown == 0 && !script.RunRScript(this)) {
+            releaseClickedActor();
+            if (state != State::MenuCountdown) countdown = 1;
+        }
+    } else if (state != State::Walking && state != State::Narration) {
+        runStory();
+    }
+
+    if (state != State::Walking) return;
+    // Walks that follow one another start together.
+    while (state == State::Walking && script.RunRScript(this)) {
+    }
+    if (history->setting(Setting::MoveSpeed) != Speed::Slow || tickCount % 2 == 0) handleActorMove();
+}
+
+bool RedeScreen::waitsForPlayer() {
+    if (history->getSceneSkipping() && !choiceBox) {
+        if (dialogueBox->isShow()) dialogueBox->removeFromParent();
+        if (talkLabel) removeControl(std::exchange(talkLabel, nullptr));
+        return false;
+    }
+    return talkLabel || dialogueBox->isShow() || choiceBox;
+}
+
+void RedeScreen::runStory() {
+    // A command may hand over to another screen, or start a walk.
+    if (script.RunRScript(this) || state == State::Walking || !chess->getScreenList().contains(this)) return;
+    if (menuReady) {
+        releaseClickedActor();
+        state = State::Free;
+        MenuBarController_yv::getInstance()->setViewVisible(true);
+        return;
+    }
+    chess->open<BattleScreen>();
+    removeScreen(this, false);
+}
+
+void RedeScreen::countDownToMenu() {
+    if (--countdown == kLastMenuTicks) {
+        menuReady = 1;
+        showMenuBar();
+        GuideRController* guide = GuideRController::getInstance();
+        guide->addParent(mainScene());
+        guide->show(true);
+        guide->setScene(history->game_scene);
+    } else if (countdown <= 0) {
+        countdown = 0;
+        state = State::Free;
+    }
+}
+
+void RedeScreen::releaseClickedActor() {
+    if (clickedActor) std::exchange(clickedActor, nullptr)->direction = static_cast<int16_t>(clickedActorDirection);
+}
+
+int RedeScreen::firstDirection(const HistoryActor& general) {
+    const int dx = general.aiTargetX - general.x, dy = general.aiTargetY - general.y;
+    if (std::abs(dx) < std::abs(dy)) return dy > 0 ? Direction::Down : Direction::Up;
+    return dx > 0 ? Direction::Right : Direction::Left;
+}
+
+void RedeScreen::handleActorMove() {
+    const bool atOnce = history->getSceneSkipping() || history->setting(Setting::MoveSpeed) == Speed::Fast;
+    std::erase_if(movingActors, [atOnce](HistoryActor* walker) {
+        if (atOnce) {
+            walker->x = walker->aiTargetX;
+            walker->y = walker->aiTargetY;
+        } else {
+            stepTowardsTarget(*walker);
+        }
+        if (walker->x != walker->aiTargetX || walker->y != walker->aiTargetY) return false;
+        halt(*walker);
+        return true;
+    });
+    if (!movingActors.empty()) return;
+    state = State::Script;
+    InitActorQueue();
+}
+
+void RedeScreen::halt(HistoryActor& walker) {
+    if (walker.aiMode >= 0) walker.direction = walker.aiMode;
+    walker.actionPose = 0;
+}
+
+void RedeScreen::gameEnding() {
+    if (modConst->EDITION_OPEN_TREASURY) qvData->saveGameClearance();
+    chess->open<EndingScreen>();
+    removeScreen(this, false);
+}

@@ -1,0 +1,84 @@
+#include "app/Chess.h"
+#include "app/ChessApplication.h"
+#include "core/TextUtils.h"
+#include "data/ModConst.h"
+#include "net/StatConfig.h"
+#include "scenes/RedeScreen.h"
+#include "screens/classic/generals/ActorInfoController.h"
+#include "screens/classic/generals/ActorInfoWithStuntScreen.h"
+#include "screens/classic/menubar/MenuBarController_yv.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "ui/account/cloud/StoreLoadController.h"
+
+namespace {
+
+void openGeneralInfo(HistoryActor* general) {
+    if (modConst->EDITION_BUST_PORTRAITS || modConst->CLOSE_ACTOR_INFO) return;
+    if (modConst->EDITION_HEAL_THRESHOLD) {
+        Chess::getInstance()->open<ActorInfoWithStuntScreen>(general);
+        return;
+    }
+    current_actor = general;
+    CHANGEACTOR = 0;
+    ActorInfoController::getInstance()->addParent(ChessApplication::getInstance()->getSceneBySelf());
+    ActorInfoController::getInstance()->show(true);
+}
+
+}  // namespace
+
+bool RedeScreen::pointerPressed(int x, int y) {
+    if (history->drag_on_press) pointerDragged(x, y);
+    return Screen::pointerPressed(x, y);
+}
+
+bool RedeScreen::pointerDragged(int x, int y) {
+    const bool taken = Screen::pointerDragged(x, y);
+    hoverActor = nullptr;
+    if (state != State::Free) return taken;
+    for (HistoryActor* general : actorQueue) {
+        const QVImage* sheet = sheetOf(*general);
+        const DPoint at = spritePoint(general->x, general->y);
+        if (!sheet || !isPointerInBound(x, y, at.x - 8, at.y + 4, sheet->width, sheet->height / kSheetRows)) continue;
+        hoverActor = general;
+        break;
+    }
+    return taken;
+}
+
+bool RedeScreen::RpointerPressed(int x, int y) {
+    rightPressed = true;
+    if (state == State::Free && hoverActor) openGeneralInfo(std::exchange(hoverActor, nullptr));
+    return Screen::RpointerReleased(x, y);
+}
+
+bool RedeScreen::pointerClicked(int x, int y) {
+    rightPressed = false;
+    if (Screen::pointerClicked(x, y)) return true;
+
+    if (state == State::Free) {
+        if (hoverActor && !isTouchedMenuButton) {
+            clickedActor = hoverActor;
+            clickedActorDirection = hoverActor->direction;
+            countdown = 0;
+        } else if (chess->menuBarReshow && menuReady) {
+            showMenuBar();
+        }
+        isTouchedMenuButton = false;
+        chess->menuBarReshow = true;
+    }
+    if (state == State::Narration) countdown = 0;
+    if (history->free_move && !modConst->IS_FORBID_FREEMOVE) startFreeWalk(cellAt(x, y));
+    return true;
+}
+
+bool RedeScreen::onKeyPressed(int key) {
+    if (key == kKeyBack) {
+        chess->getStatConfig()->startExit();
+    } else if (key == kKeyL || key == kKeyS) {
+        StoreLoadController* store = StoreLoadController::getInstance();
+        store->setType(key == kKeyL ? StoreLoadController::LOAD : StoreLoadController::SAVE);
+        store->show(true);
+    }
+    return true;
+}
