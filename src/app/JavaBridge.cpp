@@ -21,6 +21,7 @@ constexpr Method kStartWxPay{kJavaGameClass, "startwxpay", kPaySignature};
 constexpr Method kGetDeviceParams{kJavaGameClass, "getDeviceParams", "(I)Ljava/lang/String;"};
 constexpr Method kInitThinkingData{kJavaGameClass, "initThinkingData", "(Ljava/lang/String;Ljava/lang/String;)V"};
 constexpr Method kOpenBrowser{kJavaGameClass, "openBrowserURL", "(Ljava/lang/String;)I"};
+constexpr Method kCanOpenUrl{kJavaGameClass, "canOpenURL", "(Ljava/lang/String;)Z"};
 constexpr Method kShare{kJavaGameClass, "sendWXShareRequest",
                         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V"};
 constexpr Method kGetHeaderImage{kJavaGameClass, "GetHeaderImg", "()V"};
@@ -71,6 +72,10 @@ void qvPlatformCall(const std::string& command) {
 void initThinkingData(const std::string& appId, const std::string& serverUrl) {
     engine::log::debug("otherfunction initThinkingData appID={}, serverURL= {}", appId, serverUrl);
     call(kInitThinkingData, {appId, serverUrl});
+}
+
+bool canOpenURL(const std::string& url) {
+    return call(kCanOpenUrl, {url}).number != 0;
 }
 
 void openBrowserURL(const std::string& url) {

@@ -35,6 +35,8 @@ void qvPlatformCall(const std::string& command);
 void initThinkingData(const std::string& appId, const std::string& serverUrl);
 /// Anything but an http or https address is refused.
 void openBrowserURL(const std::string& url);
+/// Whether some application on the device handles the address.
+bool canOpenURL(const std::string& url);
 void sendWXShareRequest(const std::string& title, const std::string& description, const std::string& imageUrl,
                         const std::string& linkUrl, int scene);
 /// Lets the player pick a picture, and hands over its bytes.

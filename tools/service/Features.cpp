@@ -8,6 +8,8 @@ void addScriptVariables(Routes& routes);
 void addAccount(Routes& routes);
 void addAppearance(Routes& routes);
 void addBattleResults(Routes& routes);
+void addBoxes(Routes& routes);
+void addCommunity(Routes& routes);
 void addGifts(Routes& routes);
 void addPayments(Routes& routes);
 void addProgress(Routes& routes);
@@ -19,6 +21,8 @@ void addFeatures(Routes& routes) {
     addAccount(routes);
     addAppearance(routes);
     addBattleResults(routes);
+    addBoxes(routes);
+    addCommunity(routes);
     addGifts(routes);
     addPayments(routes);
     addProgress(routes);

@@ -5,6 +5,7 @@
 #include "core/Arithmetic.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
+#include "data/codes/GoldId.h"
 #include "data/tables/TableRow.h"
 #include "net/AnalyticsEvent.h"
 #include "net/KQDa.h"
@@ -14,19 +15,11 @@ using namespace tables;
 
 namespace {
 
-struct GoldIdRange {
-    int first, last;
-
-    constexpr bool contains(int goldId) const { return goldId >= first && goldId <= last; }
-};
-
-constexpr GoldIdRange kSpecialItems{ChessData::kGoldCurrency, 109999};
-constexpr GoldIdRange kMoreSpecialItems{400000, 459999};
 constexpr int kReceivedGoodsTask = 5;
 
 /// Goods that the services list for the player.
 struct OnlineGoods {
-    GoldIdRange range;
+    GoldId::Range range;
     Json::Value OnlineReplies::*list;
     const char* idKey;
     const char* folder;
@@ -38,11 +31,12 @@ struct OnlineGoods {
     }
 };
 
-constexpr OnlineGoods kAvatars{{200001, 219999}, &OnlineReplies::gameHeadList, "avatar_id", "img/avatar/"};
-constexpr OnlineGoods kFrames{
-    {220000, 229999}, &OnlineReplies::gameHeadFrameList, "avatar_frame_id", "img/avatar_frame/"};
-constexpr OnlineGoods kScenes{{230000, 239999}, &OnlineReplies::kanbanSceneList, "board_id", "img/KanBanBg/"};
-constexpr OnlineGoods kCharacters{{240000, 249999}, &OnlineReplies::kanbanCharaList, "board_man_id", "img/KanBanFace/"};
+constexpr OnlineGoods kAvatars{GoldId::kAvatars, &OnlineReplies::gameHeadList, "avatar_id", "img/avatar/"};
+constexpr OnlineGoods kFrames{GoldId::kFrames, &OnlineReplies::gameHeadFrameList, "avatar_frame_id",
+                              "img/avatar_frame/"};
+constexpr OnlineGoods kScenes{GoldId::kScenes, &OnlineReplies::kanbanSceneList, "board_id", "img/KanBanBg/"};
+constexpr OnlineGoods kCharacters{GoldId::kCharacters, &OnlineReplies::kanbanCharaList, "board_man_id",
+                                  "img/KanBanFace/"};
 
 struct GoodsLook {
     std::string picture, name, info;
@@ -53,7 +47,7 @@ std::string picture(const char* folder, int number) {
 }
 
 GoodsLook lookOf(const ChessData& data, int goldId) {
-    if (kSpecialItems.contains(goldId) || kMoreSpecialItems.contains(goldId)) {
+    if (GoldId::kSpecialItems.contains(goldId) || GoldId::kBoxes.contains(goldId)) {
         const SpecialItemList* special = data.dicSpecialItem.row(goldId);
         return special ? GoodsLook{picture("SpecialItem/", special->imgid), special->name, special->info} : GoodsLook{};
     }
@@ -69,7 +63,8 @@ GoodsLook lookOf(const ChessData& data, int goldId) {
 }
 
 bool isCountedOnly(int goldId) {
-    return (kSpecialItems.contains(goldId) && goldId != ChessData::kGoldCurrency) || goldId >= kAvatars.range.first;
+    return (GoldId::kSpecialItems.contains(goldId) && goldId != ChessData::kGoldCurrency) ||
+           goldId >= kAvatars.range.first;
 }
 
 }  // namespace

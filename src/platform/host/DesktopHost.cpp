@@ -63,6 +63,7 @@ constexpr Service kServices[] = {
     {"startAlipay", payForTest<DesktopHost::PayChannel::Alipay>},
     {"startwxpay", payForTest<DesktopHost::PayChannel::WeChat>},
     {"getApplicationMetaStr", answerNothing},
+    {"canOpenURL", answerNothing},
     {"isKWELInstalled", answerNothing},
     {"isDORNInstalled", answerNothing},
 };

@@ -73,8 +73,9 @@ private:
     void loadGoodListByGoodId(int index, ui::Object* item);
     void loadGoodListByGoldId(int index, ui::Object* item);
     void showGiftItems(const std::vector<CollectResult>& lines);
-    void updateBlindBoxDetail(int goodsId);
-    void updateSelectBoxDetail(int goodsId);
+    static void updateBlindBoxDetail(int goodsId);
+    static void updateSelectBoxDetail(int goodsId);
+    static void showBoxContents(const std::vector<CollectResult>& lines);
     void setGIftDetailTitleText(const std::string& text);
 
     std::vector<CollectResult> entries_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -76,15 +77,22 @@ void attach(GLuint program, GLenum stage, const std::string& source) {
 }
 
 void setUniforms(GLuint program, const ShaderProgram& source) {
-    for (const auto& [name, values] : source.getUniforms()) {
+    using Kind = ShaderProgram::Uniform::Kind;
+    for (const auto& [name, uniform] : source.getUniforms()) {
+        const auto& [kind, width, values] = uniform;
+        if (width == 0) continue;
         const GLint location = glGetUniformLocation(program, name.c_str());
-        switch (values.size()) {
-            case 1: glUniform1fv(location, 1, values.data()); break;
-            case 2: glUniform2fv(location, 1, values.data()); break;
-            case 3: glUniform3fv(location, 1, values.data()); break;
-            case 4: glUniform4fv(location, 1, values.data()); break;
-            case 16: glUniformMatrix4fv(location, 1, GL_FALSE, values.data()); break;
-            default: break;
+        const auto count = static_cast<GLsizei>(values.size() / width);
+        if (kind == Kind::Matrix) {
+            const auto set = width == 4 ? glUniformMatrix2fv : width == 9 ? glUniformMatrix3fv : glUniformMatrix4fv;
+            if (width == 4 || width == 9 || width == 16) set(location, count, GL_FALSE, values.data());
+        } else if (kind == Kind::Int && width <= 4) {
+            const std::vector<GLint> whole(values.begin(), values.end());
+            std::array{glUniform1iv, glUniform2iv, glUniform3iv, glUniform4iv}[width - 1](location, count,
+                                                                                          whole.data());
+        } else if (width <= 4) {
+            std::array{glUniform1fv, glUniform2fv, glUniform3fv, glUniform4fv}[width - 1](location, count,
+                                                                                          values.data());
         }
     }
 }

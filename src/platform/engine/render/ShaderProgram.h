@@ -18,6 +18,17 @@ namespace engine {
 /// `uniform mat4 u_projection`.
 class ShaderProgram : public RefCounted {
 public:
+    /// One or more elements of `width` numbers each; a matrix is 4, 9 or 16 wide.
+    struct Uniform {
+        enum class Kind { Float, Int, Matrix };
+
+        Kind kind = Kind::Float;
+        size_t width = 1;
+        std::vector<float> values;
+
+        bool operator==(const Uniform&) const = default;
+    };
+
     /// An empty vertex source is the ordinary one.
     explicit ShaderProgram(std::string fragment, std::string vertex = {})
         : fragment_(std::move(fragment)), vertex_(std::move(vertex)) {}
@@ -27,19 +38,25 @@ public:
     /// Shades of grey that keep the node's tint and opacity: the look of a disabled control.
     static ShaderProgram* grayscale();
 
-    void setUniform(const std::string& name, float value) { uniforms_[name] = {value}; }
-    void setUniform(const std::string& name, Vec2 value) { uniforms_[name] = {value.x, value.y}; }
+    void setUniform(const std::string& name, float value) { setUniformValues(name, {.values = {value}}); }
+    void setUniform(const std::string& name, Vec2 value) {
+        setUniformValues(name, {.width = 2, .values = {value.x, value.y}});
+    }
     /// A vec2, vec3, vec4 or (sixteen values) mat4.
-    void setUniform(const std::string& name, std::initializer_list<float> values) { uniforms_[name] = values; }
+    void setUniform(const std::string& name, std::initializer_list<float> values) {
+        setUniformValues(name,
+                         {values.size() > 4 ? Uniform::Kind::Matrix : Uniform::Kind::Float, values.size(), values});
+    }
+    void setUniformValues(const std::string& name, Uniform uniform) { uniforms_[name] = std::move(uniform); }
 
     const std::string& getFragmentSource() const { return fragment_; }
     const std::string& getVertexSource() const { return vertex_; }
-    const std::map<std::string, std::vector<float>>& getUniforms() const { return uniforms_; }
+    const std::map<std::string, Uniform>& getUniforms() const { return uniforms_; }
 
 private:
     std::string fragment_;
     std::string vertex_;
-    std::map<std::string, std::vector<float>> uniforms_;
+    std::map<std::string, Uniform> uniforms_;
 };
 
 }  // namespace engine

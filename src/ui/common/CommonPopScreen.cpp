@@ -1,0 +1,153 @@
+// The frame of the common popup and its questions. The goods lists are in goods/CommonPopGoods.cpp.
+
+#include "ui/common/CommonPopScreen.h"
+
+#include "core/ImagePaths.h"
+#include "data/ChessData.h"
+#include "platform/ui/Ui.h"
+#include "state/History.h"
+#include "state/HistoryGood.h"
+#include "ui/common/GoodDetailView.h"
+#include "ui/common/goods/GoodsTexts.h"
+#include "ui/items/CheckBoxInfo.h"
+
+namespace {
+
+/// The dialogs are drawn large and shown at this scale, whatever the screen.
+constexpr float kViewScale = 0.33f;
+constexpr const char* kConfirm = "btn_queDing";
+constexpr const char* kCancel = "btn_quXiao";
+
+bool isTicked(const ui::Object* holder) {
+    return ui::require<ui::Button>(holder, "btn_checkBox")->isSelected();
+}
+
+std::string goodsPicture(int goodsId) {
+    return loadMissedItemImgPath(qvData->getGoodImgPathByGoldID(goodsId));
+}
+
+}  // namespace
+
+void CommonPopScreen::initResource(const std::string& name, NewScreenOrder order) {
+    ui::Component* dialog = openComponent("CommonUI", name, {.zOrder = order, .backKey = false});
+    dialog->setScale(kViewScale);
+
+    const engine::Size screen = visibleSize(), size = dialog->getContentSize();
+    ui::Object* mask = part("mask");
+    mask->setPivot(0.5f, 0.5f, true);
+    mask->setPosition(size.center());
+    mask->setScale(screen.width / size.width / kViewScale, screen.height / size.height / kViewScale);
+    bindClick(optionalPart("btn_close"), [this] { remove(); });
+}
+
+void CommonPopScreen::wireAnswers(ScreenType type, Callback callback) {
+    for (const auto& [name, event] : {std::pair(kConfirm, EVENT_CONFIRM), std::pair(kCancel, EVENT_CANCEL)}) {
+        ui::Object* button = optionalPart(name);
+        if (button && type == TYPE_NO_BUTTON) button->setVisible(false);
+        bindClick(button, [this, callback, answer = event] {
+            if (callback) callback(answer);
+            remove();
+        });
+    }
+}
+
+void CommonPopScreen::updateInfoConfirmLayer(const std::string& text, ScreenType type, Callback callback) {
+    updateInfoConfirmLayer(text, ORDER_CONFIRM, type, std::move(callback));
+}
+
+void CommonPopScreen::updateInfoConfirmLayer(const std::string& text, NewScreenOrder order, ScreenType type,
+                                             Callback callback) {
+    initResource("view_erJi", order);
+    component()->setPage("ctrl_btnNum", type);
+    setText("view_xinXi/text_xinXi", text);
+    wireAnswers(type, callback);
+
+    ui::Object* confirm = optionalPart(kConfirm);
+    if (confirm && type == TYPE_CONFIRM) confirm->setPositionX(confirm->getParent()->getContentSize().width / 2);
+    if (type != TYPE_NO_BUTTON) return;
+    bindSilentClick(part("mask"), [this, callback] {
+        if (callback) callback(EVENT_CONFIRM);
+        remove();
+    });
+}
+
+void CommonPopScreen::updateInfoConfirmLayerWithCheckBox(const std::string& question, const std::string& label,
+                                                         ScreenType type, Callback callback) {
+    initResource("view_erJiWithCheckBox");
+    setText("text_info1", question);
+    setText("text_info2", label);
+    wireAnswers(type, [this, callback](EventType event) {
+        if (callback) callback(event == EVENT_CONFIRM && isTicked(view()) ? EVENT_CONFIRM_CHECKED : event);
+    });
+}
+
+void CommonPopScreen::updateInfoConfirmLayerWithIcon(const std::string& before, const std::string& amount,
+                                                     const std::string& after, int goodsId, ScreenType type,
+                                                     Callback callback) {
+    initResource("view_erJiWithIcon");
+    setText("text_info1", before);
+    setText("text_info2", amount);
+    setText("text_info3", after);
+    std::string path, name;
+    getImgPath(goodsId, path, name);
+    part("load_img")->setIcon(path);
+    wireAnswers(type, std::move(callback));
+}
+
+void CommonPopScreen::updateInfoConfirmLayerWithChooseList(const std::vector<CheckBoxInfo>& entries, ScreenType type,
+                                                           ChooseCallback callback) {
+    initResource("view_iconListChoose");
+    auto* list = part<ui::List>("list_items");
+    list->removeChildrenToPool();
+    for (const CheckBoxInfo& entry : entries) {
+        ui::Object* item = list->addItemFromPool();
+        ui::require(item, "text_num")->setText("*" + std::to_string(entry.getPrice()));
+        ui::require(item, "load_priceIcon")->setIcon(goodsPicture(entry.getPriceGId()));
+        ui::require(item, "btn_icon/n1")->setIcon(goodsPicture(entry.getGId()));
+        ui::require(item, "btn_icon/n2")->setText(std::to_string(entry.getNum()));
+        bindClick(ui::require(item, "btn_icon"),
+                  [goodsId = entry.getGId()] { GoodDetailView::getInstance()->loadGoodDetail(goodsId); });
+    }
+
+    const auto report = [list, entries, callback](EventType event) {
+        std::vector<std::string> ticked;
+        for (int index = 0; const CheckBoxInfo& entry : entries) {
+            if (event == EVENT_CONFIRM && isTicked(list->getItem(index++))) ticked.push_back(entry.getId());
+        }
+        if (callback) callback(event, std::move(ticked));
+    };
+    wireAnswers(type, report);
+    bindClick(optionalPart("btn_close"), [this, report] {
+        report(EVENT_CANCEL);
+        remove();
+    });
+}
+
+void CommonPopScreen::updateUseItemLayer(const HistoryGood* item, UseCallback callback) {
+    if (!item) return;
+    initResource("view_daoJuShiYongErJi");
+    const int held = history->getConsumeGoodNum(item->GetGoodID());
+    part("n3")->setTouchable(false);
+    part("n3/n1")->setIcon(goodsTexts::itemPictureOrDefault(item->GetGoodID()));
+    setText("n5", std::to_string(held));
+
+    auto* slider = part<ui::Slider>("n6/slider_gouMaiShuLiang");
+    const int least = held >= 1 ? 1 : 0;
+    slider->setMax(held);
+    slider->setValue(least);
+    slider->setMin(least);
+    setMinusPlusBtn();
+    wireAnswers(TYPE_CONFIRM_CANCEL, [slider, callback](EventType event) {
+        if (callback) callback(event, static_cast<int>(slider->getValue()));
+    });
+}
+
+void CommonPopScreen::setMinusPlusBtn() {
+    auto* slider = part<ui::Slider>("n6/slider_gouMaiShuLiang");
+    bindSilentClick(part("n6/btn_shuLiangJian"), [slider] {
+        if (slider->getMin() < slider->getValue()) slider->setValue(slider->getValue() - 1);
+    });
+    bindSilentClick(part("n6/btn_shuLiangJia"), [slider] {
+        if (slider->getMax() > slider->getValue()) slider->setValue(slider->getValue() + 1);
+    });
+}

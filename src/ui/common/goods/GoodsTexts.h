@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+class HistoryGood;
+struct GoodAttr;
+
+/// What the goods popups say about goods.
+namespace goodsTexts {
+
+struct Look {
+    std::string picture, name, description;
+};
+
+/// Whether or not the file exists.
+std::string itemPicture(const GoodAttr& item);
+/// The picture of a row of the item table, or the default one.
+std::string itemPictureOrDefault(int itemId);
+/// The job classes that may use the item.
+std::string troops(const GoodAttr& item);
+/// "---" for none.
+std::string effectValue(HistoryGood& good);
+int experienceNeeded(const HistoryGood& good);
+/// For special goods, avatars, frames and the showcase; the picture is one that exists. The special-goods table is
+/// asked for the ids from the boxes upwards only `withBoxes`.
+Look treasure(int goodsId, bool withBoxes);
+
+}  // namespace goodsTexts
