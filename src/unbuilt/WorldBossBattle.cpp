@@ -19,3 +19,11 @@ void WorldBossBattle::SetInitParser(int, const std::string&, int64_t) {
 void WorldBossBattle::PreProcHurt(int, int, int64_t) {
     unbuilt::note("WorldBossBattle::PreProcHurt");
 }
+
+void WorldBossBattle::SetBOSSID(int) {
+    unbuilt::note("WorldBossBattle::SetBOSSID");
+}
+
+void WorldBossBattle::setBossIDs(const std::string&) {
+    unbuilt::note("WorldBossBattle::setBossIDs");
+}

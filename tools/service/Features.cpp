@@ -4,6 +4,7 @@ namespace service {
 
 // Each is defined in a file of its own in features/.
 void addTreasureHunt(Routes& routes);
+void addStageStarts(Routes& routes);
 void addScriptVariables(Routes& routes);
 void addAccount(Routes& routes);
 void addAppearance(Routes& routes);
@@ -17,6 +18,7 @@ void addStartUp(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
+    addStageStarts(routes);
     addScriptVariables(routes);
     addAccount(routes);
     addAppearance(routes);

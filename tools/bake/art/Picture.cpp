@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/engine/backend/ThreadData.h"
+
 namespace bake {
 namespace {
 
@@ -40,11 +42,13 @@ Picture::Picture(int width, int height)
     : Picture(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)) {}
 
 Picture Picture::fromSvg(const std::string& svg) {
+    engine::freeSdlDataAtThreadEnd();
     return Picture(IMG_LoadTyped_RW(SDL_RWFromConstMem(svg.data(), int(svg.size())), 1, "SVG"));
 }
 
 Picture Picture::decode(const Bytes& file) {
     startCodecs();
+    engine::freeSdlDataAtThreadEnd();
     return Picture(IMG_Load_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1));
 }
 

@@ -10,6 +10,8 @@
 #include "platform/engine/backend/Surface.h"
 #include "platform/engine/system/FileUtils.h"
 
+#include "platform/engine/backend/ThreadData.h"
+
 namespace engine {
 
 Image::Image(int w, int h, Color4B fill)
@@ -22,6 +24,7 @@ std::optional<Image> Image::decode(const void* bytes, size_t size) {
     if (size == 0 || size > INT_MAX) return std::nullopt;
     static std::once_flag codecs;
     std::call_once(codecs, IMG_Init, IMG_INIT_PNG | IMG_INIT_JPG);
+    freeSdlDataAtThreadEnd();
     const Surface source(IMG_Load_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1));
     if (!source) return std::nullopt;
     const Surface rgba(SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_RGBA32, 0));

@@ -12,6 +12,7 @@ public:
     void addParent(engine::Node* parent);
     void setViewVisible(bool visible);
     void setViewShowChoiceBox(bool shown);
+    void setMenuBarTouchEnable(bool enabled);
 };
 
 /// A touch has hit a button of the bar; the scene hub clears it.

@@ -1,0 +1,17 @@
+#pragma once
+
+class SortieRoster;
+
+/// What analytics hear of a sortie.
+namespace sortie_reports {
+
+/// The short record for the second service.
+void expedition(const SortieRoster& roster);
+/// "dungeon_start", and "hero_details" for everybody but the lead general.
+void stageStart(const SortieRoster& roster);
+
+// With "OPEN_SPECIAL_DATA": the army's special effects, and the items that give them or raise the spirit.
+void checkSeidFromAllActor();
+void checkSpiritFromAllActor();
+
+}  // namespace sortie_reports

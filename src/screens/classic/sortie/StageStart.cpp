@@ -1,0 +1,111 @@
+#include "screens/classic/sortie/StageStart.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/JsonAccess.h"
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/ModConst.h"
+#include "net/AnalyticsEvent.h"
+#include "net/HttpManager.h"
+#include "platform/engine/system/Log.h"
+#include "state/History.h"
+
+using nlohmann::json;
+
+bool StageStartInfo::isUnreachable() const {
+    return status == HttpManager::kNoStatus || status == HttpManager::kTransportFailed;
+}
+
+namespace stage_start {
+namespace {
+
+constexpr size_t kLongestSign = 29;
+
+struct Exchange {
+    const char* name;
+    const char* olderPath;
+    Endpoint newer;
+    bool (*issuesSign)(int code, const json& message);
+};
+
+constexpr Exchange kRead{
+    "getUserStartGKInfo", "/getuserstartgkinfo", Endpoint::GetUserStartGKInfo2024, [](int code, const json& message) {
+        return (code > 0 || code == StageStartInfo::kRewardsUsedUp) && js::getInt(message, "status") > 0;
+    }};
+constexpr Exchange kRegister{"getRewardInfoBeforeStart", "/userstartgkinfo", Endpoint::UserStartGKInfo2024,
+                             [](int code, const json&) { return code == 1; }};
+
+constexpr std::pair<const char*, int StageStartInfo::*> kNumbers[] = {
+    {"time_limit", &StageStartInfo::time_limit},
+    {"maxNum", &StageStartInfo::maxNum},
+    {"sumNum", &StageStartInfo::sumNum},
+    {"freeNum", &StageStartInfo::freeNum},
+    {"cfgFreeNum", &StageStartInfo::cfgFreeNum},
+    {"userPayPlayNum", &StageStartInfo::userPayPlayNum},
+    {"costType", &StageStartInfo::costType},
+    {"costID", &StageStartInfo::costID},
+    {"payNum", &StageStartInfo::payNum},
+    {"curTicketNum", &StageStartInfo::curTicketNum},
+    {"costSiID", &StageStartInfo::costSiID},
+    {"paySiNum", &StageStartInfo::paySiNum},
+    {"curTicketGoodsNum", &StageStartInfo::curTicketGoodsNum},
+    {"payGoldNum", &StageStartInfo::payGoldNum},
+    {"curTicketGoldNum", &StageStartInfo::curTicketGoldNum},
+};
+
+StageStartInfo parse(int code, const json& message) {
+    StageStartInfo info{code, js::getString(message, "err_msg")};
+    for (const auto& [key, member] : kNumbers) info.*member = js::getInt(message, key, info.*member);
+    return info;
+}
+
+void send(const Exchange& exchange, int bossId, const Callback& done) {
+    const int stage = history->game_scene + 1;
+    const int cycle = history->var(modConst->VAR_CYCLE);
+    const int difficulty = history->var(modConst->VAR_DIFFICULTY);
+    json body{{"gkid", stage}, {"cycle", cycle}, {"difficulty", difficulty}, {"sign", history->reward_name}};
+    std::string checkText =
+        fmt::format("&gkid={}&cycle={}&difficulty={}&sign={}", stage, cycle, difficulty, history->reward_name);
+    if (bossId > 0) {
+        body["bossID"] = bossId;
+        checkText += fmt::format("&bossID={}", bossId);
+    }
+
+    const auto onReply = [&exchange, done](int code, json& reply) {
+        const json& message = js::member(reply, "message");
+        engine::log::debug("{} = {}", exchange.name, js::dump(message));
+        if (exchange.issuesSign(code, message))
+            history->reward_name = js::getString(message, "sign").substr(0, kLongestSign);
+        done(parse(code, message));
+    };
+    HttpManager* http = HttpManager::getInstance();
+    if (!http->hasToken())
+        done({HttpManager::kTransportFailed});
+    else if (checkSceneIsWard())
+        http->postJsonNew(funConst->url(exchange.newer), body, onReply, checkText);
+    else
+        http->postJson(exchange.olderPath, body, onReply, settings::get(settings::kApiHost));
+}
+
+}  // namespace
+
+bool checkSceneIsWard() {
+    return modConst->NEW_BATTLE_REWARD == 1 && qvData->netWard.contains(history->game_scene + 1);
+}
+
+void getUserStartGKInfo(int bossId, Callback done) {
+    history->reward_name.clear();
+    send(kRead, bossId, done);
+}
+
+void getRewardInfoBeforeStart(int bossId, Callback done) {
+    if (!checkSceneIsWard())
+        host::AnalyticsSink::current().setUserProperties({{"current_lab", history->var(modConst->VAR_CYCLE)}});
+    send(kRegister, bossId, done);
+}
+
+}  // namespace stage_start

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+/// What the service says of a stage's rewarded starts: how many there are in a period, and what a further one costs.
+struct StageStartInfo {
+    enum Status {
+        kUnknown = 0,
+        kLimited = 1,
+        kOpen = 2,
+        kRefused = -11,
+        kRewardsUsedUp = -12,
+        kWithoutRewards = -13,
+        kClosed = -14,
+        kLastRefusal = -16,
+    };
+    enum CostType { kIngots = 1, kSpecialItem = 2, kItemAndIngots = 3 };
+
+    /// No usable answer came.
+    bool isUnreachable() const;
+    /// The service has turned the start down, and `err_msg` says why.
+    bool isRefusal() const { return status <= kRefused && status >= kLastRefusal; }
+
+    int status = kUnknown;
+    std::string err_msg;
+    int time_limit = -1;  ///< The period: for ever, a day, a week or a month.
+    int maxNum = 0;       ///< Negative for no limit.
+    int sumNum = 0, freeNum = 0, cfgFreeNum = 0, userPayPlayNum = 0;
+    int costType = 0;
+    int costID = 0, payNum = 0, curTicketNum = 0;           ///< The price, and what the player holds of it.
+    int costSiID = 0, paySiNum = 0, curTicketGoodsNum = 0;  ///< The item of a double price,
+    int payGoldNum = 0, curTicketGoldNum = 0;               ///< and its ingots, which are `costID`.
+};
+
+/// The two exchanges before a stage, each in the older or the newer form as the stage asks. Both keep the sign that the
+/// service issues for the battle's reward request, and both answer also when nothing could be sent.
+namespace stage_start {
+
+using Callback = std::function<void(const StageStartInfo&)>;
+
+void getUserStartGKInfo(int bossId, Callback done);
+/// Registers the start.
+void getRewardInfoBeforeStart(int bossId, Callback done);
+
+/// Whether the stage takes the newer forms.
+bool checkSceneIsWard();
+
+}  // namespace stage_start

@@ -1,0 +1,10 @@
+#pragma once
+
+/// The list of towers.
+class TowerView {
+public:
+    static TowerView* getInstance();
+    static void setNull();
+
+    void show(bool visible);
+};

@@ -1,0 +1,14 @@
+#include "ui/events/TowerView.h"
+
+#include "unbuilt/Unbuilt.h"
+
+TowerView* TowerView::getInstance() {
+    static TowerView instance;
+    return &instance;
+}
+
+void TowerView::setNull() {}
+
+void TowerView::show(bool visible) {
+    if (visible) unbuilt::screen("TowerView");
+}
