@@ -15,4 +15,5 @@ public:
     static ActorInfoController_yv* getInstance();
     void addParent(engine::Node* parent);
     void show(bool visible);
+    bool isViewVisible() const;
 };
