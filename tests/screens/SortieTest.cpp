@@ -7,6 +7,7 @@
 #include "screens/classic/sortie/DispatchScreenImpl_yv.h"
 #include "screens/classic/sortie/older/DispatchScreen.h"
 #include "service/Ledger.h"
+#include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/RunningGame.h"
