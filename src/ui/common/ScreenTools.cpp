@@ -60,12 +60,16 @@ void playPanelSound(bool opening) {
 }
 
 void dropIn(engine::Node* layout) {
+    dropInSilently(layout);
+    playPanelSound(true);
+}
+
+void dropInSilently(engine::Node* layout) {
     const engine::Size screen = visibleSize();
     layout->stopAllActions();
     layout->setAnchorPoint(engine::anchor::kCenter);
     layout->setPosition(screen.width / 2, screen.height + layout->getContentSize().height);
     layout->runAction(act::ease(engine::Ease::ElasticOut, act::moveTo(kDropSeconds, screen.center()), kDropPeriod));
-    playPanelSound(true);
 }
 
 void liftOut(engine::Node* layout, std::function<void()> done) {

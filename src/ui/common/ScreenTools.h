@@ -36,6 +36,7 @@ void playUiEffect(const std::string& file);
 void playPanelSound(bool opening);
 /// Lets a layout fall from above the screen to its middle, with the opening sound.
 void dropIn(engine::Node* layout);
+void dropInSilently(engine::Node* layout);
 /// Sends it up again, with the closing sound, and then calls `done`.
 void liftOut(engine::Node* layout, std::function<void()> done);
 

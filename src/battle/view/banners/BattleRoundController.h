@@ -1,13 +1,9 @@
 #pragma once
 
-namespace engine {
-class Node;
-}
+#include "battle/view/banners/BattlePopup.h"
 
-/// The banner at the start of a phase.
-class BattleRoundController {
-public:
-    static BattleRoundController* getInstance();
-    void addParent(engine::Node* parent);
-    void show(bool visible);
+/// The banner at the start of the own or the enemy phase, as `battleround_relation` says.
+class BattleRoundController : public SingleBattlePopup<BattleRoundController> {
+    void initcsbFiles() override;
+    void testCountDown(int seconds) override;
 };

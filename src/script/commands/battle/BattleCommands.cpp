@@ -9,7 +9,7 @@
 #include "battle/BattleScreen.h"
 #include "battle/MapElem.h"
 #include "battle/view/effects/BannerTimers.h"
-#include "battle/view/effects/BattleStartController.h"
+#include "battle/view/banners/BattleStartController.h"
 #include "data/ModConst.h"
 #include "script/Command.h"
 #include "script/CommandRegistry.h"

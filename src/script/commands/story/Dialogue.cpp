@@ -4,6 +4,7 @@
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
 #include "battle/BattleScreen.h"
+#include "battle/view/banners/BattleWinConditionController.h"
 #include "battle/view/effects/BannerTimers.h"
 #include "core/CutText.h"
 #include "core/TextUtils.h"
@@ -69,7 +70,7 @@ void showLine(auto& screen, bool selfAdvancing, const std::string& text, int spe
 void showWinCondition(BattleScreen& screen, const std::string& text) {
     winConditionInfo = text;
     screen.fill<BattleWinCondition>(screen.bannerPanel, text, BattleScreen::kBanner);
-    WinConditionPromptController* popup = WinConditionPromptController::getInstance();
+    BattleWinConditionController* popup = BattleWinConditionController::getInstance();
     popup->show(true);
     popup->addParent(mainScene());
 }

@@ -1,0 +1,185 @@
+#include "battle/view/menus/SelectActionScreen.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/Sounds.h"
+#include "battle/BattleActor.h"
+#include "battle/BattleControler.h"
+#include "battle/control/action/ActionChoice.h"
+#include "battle/view/MapView.h"
+#include "battle/view/menus/Strategies.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "data/codes/ItemKind.h"
+#include "data/codes/StateCode.h"
+#include "graphics/controls/DImageButton.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+
+using namespace strategies;
+
+namespace {
+
+constexpr int kButtonWidth = 86, kButtonHeight = 50;
+constexpr int kIdsPerChoice = 10;
+constexpr float kSpreadSeconds = 0.05f;
+constexpr int kOnlyMoveLeft = 2;  // of TurnMarks::moveStage
+
+enum Picture { kAttackPicture = 1, kSkillPicture, kHighPicture, kItemPicture, kTreasurePicture, kWaitPicture, kBesiegePicture };
+
+/// The places of the buttons when the ring opens to the right.
+constexpr DPoint kFivePlaces[] = {{93, -5}, {53, -63}, {-5, -103}, {53, 53}, {-5, 93}};
+constexpr DPoint kSixPlaces[] = {{93, -25}, {53, -83}, {-5, -123}, {93, 25}, {53, 83}, {-5, 123}};
+constexpr int kMirrorX = -5;
+/// By region: keeps the ring on the screen.
+constexpr DPoint kRingShift[] = {{0, 150}, {0, 150}, {-100, 100}, {}, {}, {}, {0, -150}, {0, -150}, {0, -150}};
+
+bool hasExtraAction() {
+    return modConst->IS_TREASURE_SKILL || modConst->EDITION_BESIEGE;
+}
+
+DPoint generalOnScreen() {
+    return mapview::toScreen({history->cur_actor->x, history->cur_actor->y});
+}
+
+bool grantsTreasure(int value) {
+    if (value == kEveryStrategy) return true;
+    if (value < 1 || value > kEveryStrategy) return false;
+    return qvData->dicSkill.findIf([value](const SkillAttr& skill) {
+        return isTreasure(skill) && value == (value <= kLastNumber ? numberOf(skill) : skill.skill_type);
+    });
+}
+
+bool hasTreasureSkill(const HistoryActor& general) {
+    for (const SkillAttr& skill : qvData->dicSkill) {
+        if (isTreasure(skill) && hasLearnt(general, skill) && hasMasteryFor(general, skill)) return true;
+    }
+    return general.effects.seid306Value && std::ranges::any_of(general.effects.seidSkillSlots, [](int seid) {
+               return seid != 0 && std::ranges::any_of(qvData->dicSeid.rowOrEmpty(seid).special_effe, grantsTreasure);
+           });
+}
+
+bool hasBattleItem() {
+    using namespace ItemKind;
+    return std::ranges::any_of(consumables(), [](const Stock& stock) {
+        const int kind = stock.item->ueid;
+        return kind != ChangeJob && kind != RenameCard && (kind < Material || kind > SkillBook) &&
+               (kind < BoostPower || kind > BoostDefence);
+    });
+}
+
+}  // namespace
+
+SelectActionScreen::SelectActionScreen(BattleControler* controller)
+    : DialogScreen(ScreenId::SelectAction), controler(controller) {
+    drawBackground = false;
+    if (history->cur_actor) InitButtonGroup();
+}
+
+int SelectActionScreen::getHeroRegionIndex() const {
+    const int margin = hasExtraAction() ? 103 : 97;
+    const auto third = [margin](int at, int length) { return at < margin ? 0 : at > length - margin - kCellSize ? 2 : 1; };
+    const DPoint at = generalOnScreen();
+    const DRect screen = mapview::screen();
+    return 3 * third(at.y, screen.height) + third(at.x, screen.width);
+}
+
+void SelectActionScreen::InitButtonGroup() {
+    HistoryActor& general = *history->cur_actor;
+    const int region = getHeroRegionIndex();
+    DPoint at = generalOnScreen();
+    if (general.x + 1 == history->map_width) at.x -= kCellSize;
+    const DPoint start(at.x + kRingShift[region].x, at.y + kRingShift[region].y);
+    const auto place = [opensLeft = region % 3 == 2](int position) {
+        const DPoint offset = hasExtraAction() ? kSixPlaces[position] : kFivePlaces[position];
+        return opensLeft ? DPoint(2 * kMirrorX - offset.x, offset.y) : offset;
+    };
+    attackTargetX = at.x + place(0).x;
+    attackTargetY = at.y + place(0).y;
+
+    addButton(ActionChoice::Attack, kAttackPicture, start, place(0));
+    addButton(ActionChoice::Skill, kSkillPicture, start, place(1));
+    if (modConst->IS_HIGH_SKILL) addButton(ActionChoice::HighSkill, kHighPicture, start, place(2));
+    addButton(ActionChoice::Item, kItemPicture, start, place(3));
+    if (hasExtraAction()) {
+        addButton(ActionChoice::TreasureOrBesiege, modConst->IS_TREASURE_SKILL ? kTreasurePicture : kBesiegePicture,
+                  start, place(4));
+    }
+    addButton(ActionChoice::StandBy, kWaitPicture, start, place(hasExtraAction() ? 5 : 4));
+    enableButtons(general);
+    setActiveControl(actionButtons.front());
+}
+
+void SelectActionScreen::addButton(int choice, int picture, DPoint start, DPoint offset) {
+    const auto load = [this](const std::string& path) { return images.emplace_back(CreateGlobalImageFile(path)).get(); };
+    auto* button = addControl<DImageButton>(DRect(start.x, start.y, kButtonWidth, kButtonHeight), choice * kIdsPerChoice,
+                                            load(fmt::format("ui/action{}.png", picture)),
+                                            load(fmt::format("ui/{}enlarge.png", picture)),
+                                            load(fmt::format("ui/action{0}_{0}.png", picture)));
+    button->runAnimation(DTweenMoveBy::create(kSpreadSeconds, {static_cast<float>(offset.x), static_cast<float>(offset.y)}));
+    actionButtons.push_back(button);
+}
+
+bool SelectActionScreen::canAttack(const HistoryActor& general) {
+    controler->ai.GenerateAttackGainList(BattleActor::move_index);
+    if (general.getStateS8(StateCode::Blind) != 0 || general.effects.seid515Value != 0) return false;
+    return std::ranges::any_of(controler->ai.gainList, [](const auto& gain) {
+        return !mapview::fogOn() || !mapview::fogged(gain->targetCell);
+    });
+}
+
+void SelectActionScreen::enableButtons(HistoryActor& general) {
+    bool ordinary = general.effects.seid306Value == 1, high = false;
+    const auto lenders = lendersOf(general);
+    for (const SkillAttr& skill : qvData->dicSkill) {
+        if (knows(general, skill) && !isTreasure(skill))
+            (modConst->IS_HIGH_SKILL && skill.skill_high ? high : ordinary) = true;
+        if (std::ranges::any_of(lenders, [&](const HistoryActor* lender) { return hasLearnt(*lender, skill); }))
+            (modConst->IS_HIGH_SKILL ? high : ordinary) = true;
+    }
+    const bool extra = modConst->EDITION_BESIEGE ? general.bEnableRoundAttack() : hasTreasureSkill(general);
+    const bool mayAct = general.turn.moveStage != kOnlyMoveLeft;
+    const bool mayCast = mayAct && general.getStateS8(StateCode::SpellSeal) == 0;
+
+    const auto enable = [this](int choice, bool on) {
+        if (DImageButton* button = buttonFor(choice)) button->enabled = on;
+    };
+    enable(ActionChoice::Attack, canAttack(general) && mayAct);
+    enable(ActionChoice::Item, mayAct && hasBattleItem());
+    enable(ActionChoice::Skill, mayCast && ordinary);
+    enable(ActionChoice::HighSkill, mayCast && high);
+    enable(ActionChoice::TreasureOrBesiege, mayCast && extra);
+}
+
+DImageButton* SelectActionScreen::buttonFor(int choice) const {
+    const auto found = std::ranges::find(actionButtons, choice * kIdsPerChoice, &DImageButton::id);
+    return found == actionButtons.end() ? nullptr : *found;
+}
+
+engine::Rect SelectActionScreen::getButtonRect(int button) const {
+    constexpr int kTopInset = 15, kHeightCut = 10;
+    const int fifth = hasExtraAction() ? ActionChoice::TreasureOrBesiege : ActionChoice::StandBy;
+    const int choices[] = {ActionChoice::Attack, ActionChoice::Skill, ActionChoice::StandBy, fifth, ActionChoice::Item, ActionChoice::HighSkill};
+    const DImageButton* found = button >= kAttack && button <= kHighSkill ? buttonFor(choices[button - kAttack]) : nullptr;
+    const DRect area = found ? found->rect : DRect();
+    return engine::Rect(area.x, area.y + kTopInset, area.width, area.height - kHeightCut);
+}
+
+void SelectActionScreen::choose(int choice) {
+    controler->SelectAction(choice);
+    removeScreen(this, true);
+}
+
+void SelectActionScreen::onMessage(Message* message) {
+    const int choice = message->type / kIdsPerChoice;
+    if (message->type % kIdsPerChoice == DImageButton::kReleased && choice <= ActionChoice::TreasureOrBesiege) choose(choice);
+}
+
+bool SelectActionScreen::pointerClicked(int x, int y) {
+    if (DialogScreen::pointerPressed(x, y)) return true;
+    choose(ActionChoice::Cancel);
+    playSound(mapview::kCancelSound);
+    return true;
+}
