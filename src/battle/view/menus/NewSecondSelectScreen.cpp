@@ -99,7 +99,9 @@ void NewSecondSelectScreen::InitGroupGood() {
 
 void NewSecondSelectScreen::InitGroupSkill(bool treasureMode, SkillGroup group) {
     listsSkills = true;
-    const auto belongs = [&](const SkillAttr& skill) { return isTreasure(skill) == treasureMode && isOnOffer(*actor, skill); };
+    const auto belongs = [&](const SkillAttr& skill) {
+        return isTreasure(skill) == treasureMode && isOnOffer(*actor, skill);
+    };
     const Grants grants(*actor);
     for (SkillAttr& skill : qvData->dicSkill) {
         if (group == (skill.skill_high ? SkillGroup::Ordinary : SkillGroup::High) || !belongs(skill)) continue;
@@ -110,7 +112,8 @@ void NewSecondSelectScreen::InitGroupSkill(bool treasureMode, SkillGroup group) 
         const auto lenders = lendersOf(*actor);
         for (SkillAttr& skill : qvData->dicSkill) {
             const bool listed = std::ranges::any_of(cells, [&](const auto& cell) { return cell->skill == &skill; });
-            if (!listed && canBorrow(lenders, skill) && belongs(skill)) addOneSkill(skill, false, modConst->SKILL_MOD_COOLDOWN == 1);
+            if (!listed && canBorrow(lenders, skill) && belongs(skill))
+                addOneSkill(skill, false, modConst->SKILL_MOD_COOLDOWN == 1);
         }
     }
     layOut(kSkillGrid, "celueming");
@@ -118,7 +121,8 @@ void NewSecondSelectScreen::InitGroupSkill(bool treasureMode, SkillGroup group) 
 
 void NewSecondSelectScreen::addOneSkill(SkillAttr& skill, bool own, bool coolsDown) {
     const bool banned = own && isBannedByNightmare(skill);
-    const bool tooDear = own && fighter && skill.seid != SkillKind::PaidWithMoney && fighter->mp < skill.costFor(*actor);
+    const bool tooDear =
+        own && fighter && skill.seid != SkillKind::PaidWithMoney && fighter->mp < skill.costFor(*actor);
     GridViewColumnItem& cell = addCell();
     cell.skill = &skill;
     cell.title = skill.name;
@@ -132,13 +136,15 @@ void NewSecondSelectScreen::addOneSkill(SkillAttr& skill, bool own, bool coolsDo
 void NewSecondSelectScreen::layOut(int controlId, const char* columnTitleKey) {
     const int count = std::ssize(cells);
     const int rows = std::clamp((count + kColumns - 1) / kColumns, 1, kRowsInFrame);
-    const int gridWidth = rows > 1 ? widthOf(frameImage.get()) - 2 * kSideBorder : count * (kColumnWidth + kColumnGap) - kColumnGap;
+    const int gridWidth =
+        rows > 1 ? widthOf(frameImage.get()) - 2 * kSideBorder : count * (kColumnWidth + kColumnGap) - kColumnGap;
     rect.width = std::max(gridWidth + 2 * kSideBorder, kNarrowestDialog);
     rect.height = heightOf(frameImage.get()) - (kRowsInFrame - rows) * kRowHeight;
     center();
 
     grid = addControl<GridView>(DRect(rect.x + (rect.width - gridWidth) / 2, rect.y + kTopBorder, gridWidth,
-                                      rect.height - kTopBorder - kBottomBorder), controlId, kColumns);
+                                      rect.height - kTopBorder - kBottomBorder),
+                                controlId, kColumns);
     for (int column = 0; column < kColumns; ++column) grid->CollumnInfo(column, LL(columnTitleKey), kColumnWidth);
     for (int i = 0; i < count; ++i) {
         if (i % kColumns == 0) grid->addElement();
@@ -194,7 +200,8 @@ void NewSecondSelectScreen::explainPassiveItem() {
         box->setDelay(1);
         box->addToParent(mainScene(), 0);
     } else if (!messageLabel) {
-        messageLabel = appendActiveControl(std::make_unique<RichLabel>(text, kPassiveMessage, kMessagePlace))->setDelay(1);
+        messageLabel =
+            appendActiveControl(std::make_unique<RichLabel>(text, kPassiveMessage, kMessagePlace))->setDelay(1);
     }
 }
 
@@ -220,11 +227,13 @@ void NewSecondSelectScreen::paintFrame(DBufferGraphics* graphics) const {
     const int inner = rect.width - 2 * kSideBorder;
     const int bottom = rect.y + rect.height - kBottomBorder;
     const auto tile = [&](int x, int y, int width, int height) {
-        graphics->drawTileImage(frame, kSideBorder, kTopBorder, kSideBorder, std::min(height, kTopBorder), x, y, width, height);
+        graphics->drawTileImage(frame, kSideBorder, kTopBorder, kSideBorder, std::min(height, kTopBorder), x, y, width,
+                                height);
     };
     const auto edge = [&](int sourceY, int y, int height) {
         graphics->drawRegion(frame, 0, sourceY, kSideBorder, height, kDrawNormal, rect.x, y);
-        graphics->drawRegion(frame, widthOf(frame) - kSideBorder, sourceY, kSideBorder, height, kDrawNormal, rect.x + kSideBorder + inner, y);
+        graphics->drawRegion(frame, widthOf(frame) - kSideBorder, sourceY, kSideBorder, height, kDrawNormal,
+                             rect.x + kSideBorder + inner, y);
         tile(rect.x + kSideBorder, y, inner, height);
     };
     edge(0, rect.y, kTopBorder);
@@ -236,7 +245,8 @@ void NewSecondSelectScreen::paintHeader(DBufferGraphics* graphics) const {
     constexpr int kTop = 12, kLabelGap = 46, kBarGap = 56, kAmountInset = 15;
     const std::string name = qvData->dicHero[actor->actorId].getActorName();
     const int nameWidth = graphics->getStringWidth(name);
-    const int barOffset = nameWidth + graphics->getStringWidth("MP:") + kBarGap, barWidth = widthOf(mpGroundImage.get());
+    const int barOffset = nameWidth + graphics->getStringWidth("MP:") + kBarGap,
+              barWidth = widthOf(mpGroundImage.get());
     const int x = rect.x + (rect.width - barOffset - barWidth) / 2, y = rect.y + kTop;
 
     int mp = fighter ? fighter->mp : actor->GetCurMp();

@@ -87,7 +87,8 @@ void SecondSelectController::cancelMove() {
 void SecondSelectController::reload() {
     actor = history->cur_actor;
     setText("Text_hou", fmt::format("{}/{}", actor->GetCurMp(), actor->getTotalMP()));
-    part<widgets::LoadingBar>("LoadingBar_jiang1")->setPercent(divideOrZero(actor->GetCurMp() * 100, actor->getTotalMP()));
+    part<widgets::LoadingBar>("LoadingBar_jiang1")
+        ->setPercent(divideOrZero(actor->GetCurMp() * 100, actor->getTotalMP()));
     InitGroup();
 
     const bool skills = new_select_type == kStrategies;
@@ -142,7 +143,9 @@ void SecondSelectController::addSkillToList(SkillAttr* skill, Origin origin) {
 
 void SecondSelectController::addOftenUsedSkill(SkillAttr* skill) {
     Widget* cell = oftenTemplate->clone();
-    dressSkillCell(cell, skill, strategies::knows(*actor, *skill) || actor->effects.seid306Value || modConst->SKILL_MOD_COOLDOWN == 1);
+    dressSkillCell(
+        cell, skill,
+        strategies::knows(*actor, *skill) || actor->effects.seid306Value || modConst->SKILL_MOD_COOLDOWN == 1);
     part<widgets::ListView>("ListView_1")->pushBackCustomItem(cell);
 }
 
@@ -155,18 +158,21 @@ void SecondSelectController::dressSkillCell(Widget* cell, SkillAttr* skill, bool
     icon->setGrayed(!usable);
     cell->setBright(usable);
     cell->setTouchEnabled(true);
-    cell->addTouchEventListener([this, skill](Widget* touched, TouchPhase phase) { onCellTouch(touched, skill, phase); });
+    cell->addTouchEventListener(
+        [this, skill](Widget* touched, TouchPhase phase) { onCellTouch(touched, skill, phase); });
 }
 
 void SecondSelectController::onCellTouch(Widget* cell, SkillAttr* skill, TouchPhase phase) {
     if (phase == TouchPhase::Began) {
         isStill = true;
         longPressFired = false;
-        schedule([this, skill](float) {
+        schedule(
+            [this, skill](float) {
                 if (!isStill || detailLayout->getParent()) return;
                 longPressFired = true;
                 SkillDetail(*skill);
-            }, kHoldSeconds, kHoldTimer);
+            },
+            kHoldSeconds, kHoldTimer);
     } else if (phase == TouchPhase::Moved) {
         isStill = cell->getTouchBeganPosition().distance(cell->getTouchMovePosition()) <= kStillDistance;
     } else {
@@ -183,7 +189,8 @@ void SecondSelectController::SkillDetail(const SkillAttr& skill) {
     fillText(detailLayout, "Text_ChengJiu_name", skill.name);
     fillText(detailLayout, "Text_JingYanDian", std::to_string(skill.costFor(*actor)));
     fillText(detailLayout, "Text_JingYanDian_0", skill.eff_txt);
-    fillText(detailLayout, "Text_DaChengShiJian", skill.object < kTargetKeys.size() ? LL(kTargetKeys[skill.object]) : "");
+    fillText(detailLayout, "Text_DaChengShiJian",
+             skill.object < kTargetKeys.size() ? LL(kTargetKeys[skill.object]) : "");
     fillText(detailLayout, "Text_DaChengTiaoJian", skill.info);
     require<Widget>(detailLayout, "Image_icon")->setPicture(iconOf(skill));
     require<Widget>(detailLayout, "Image_13")->setPicture(fmt::format("HitArea/{}.png", skill.atkid + 1));

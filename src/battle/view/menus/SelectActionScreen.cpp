@@ -27,7 +27,15 @@ constexpr int kIdsPerChoice = 10;
 constexpr float kSpreadSeconds = 0.05f;
 constexpr int kOnlyMoveLeft = 2;  // of TurnMarks::moveStage
 
-enum Picture { kAttackPicture = 1, kSkillPicture, kHighPicture, kItemPicture, kTreasurePicture, kWaitPicture, kBesiegePicture };
+enum Picture {
+    kAttackPicture = 1,
+    kSkillPicture,
+    kHighPicture,
+    kItemPicture,
+    kTreasurePicture,
+    kWaitPicture,
+    kBesiegePicture
+};
 
 /// The places of the buttons when the ring opens to the right.
 constexpr DPoint kFivePlaces[] = {{93, -5}, {53, -63}, {-5, -103}, {53, 53}, {-5, 93}};
@@ -80,7 +88,9 @@ SelectActionScreen::SelectActionScreen(BattleControler* controller)
 
 int SelectActionScreen::getHeroRegionIndex() const {
     const int margin = hasExtraAction() ? 103 : 97;
-    const auto third = [margin](int at, int length) { return at < margin ? 0 : at > length - margin - kCellSize ? 2 : 1; };
+    const auto third = [margin](int at, int length) {
+        return at < margin ? 0 : at > length - margin - kCellSize ? 2 : 1;
+    };
     const DPoint at = generalOnScreen();
     const DRect screen = mapview::screen();
     return 3 * third(at.y, screen.height) + third(at.x, screen.width);
@@ -113,12 +123,15 @@ void SelectActionScreen::InitButtonGroup() {
 }
 
 void SelectActionScreen::addButton(int choice, int picture, DPoint start, DPoint offset) {
-    const auto load = [this](const std::string& path) { return images.emplace_back(CreateGlobalImageFile(path)).get(); };
-    auto* button = addControl<DImageButton>(DRect(start.x, start.y, kButtonWidth, kButtonHeight), choice * kIdsPerChoice,
-                                            load(fmt::format("ui/action{}.png", picture)),
+    const auto load = [this](const std::string& path) {
+        return images.emplace_back(CreateGlobalImageFile(path)).get();
+    };
+    auto* button = addControl<DImageButton>(DRect(start.x, start.y, kButtonWidth, kButtonHeight),
+                                            choice * kIdsPerChoice, load(fmt::format("ui/action{}.png", picture)),
                                             load(fmt::format("ui/{}enlarge.png", picture)),
                                             load(fmt::format("ui/action{0}_{0}.png", picture)));
-    button->runAnimation(DTweenMoveBy::create(kSpreadSeconds, {static_cast<float>(offset.x), static_cast<float>(offset.y)}));
+    button->runAnimation(
+        DTweenMoveBy::create(kSpreadSeconds, {static_cast<float>(offset.x), static_cast<float>(offset.y)}));
     actionButtons.push_back(button);
 }
 
@@ -161,8 +174,10 @@ DImageButton* SelectActionScreen::buttonFor(int choice) const {
 engine::Rect SelectActionScreen::getButtonRect(int button) const {
     constexpr int kTopInset = 15, kHeightCut = 10;
     const int fifth = hasExtraAction() ? ActionChoice::TreasureOrBesiege : ActionChoice::StandBy;
-    const int choices[] = {ActionChoice::Attack, ActionChoice::Skill, ActionChoice::StandBy, fifth, ActionChoice::Item, ActionChoice::HighSkill};
-    const DImageButton* found = button >= kAttack && button <= kHighSkill ? buttonFor(choices[button - kAttack]) : nullptr;
+    const int choices[] = {ActionChoice::Attack, ActionChoice::Skill,    ActionChoice::StandBy, fifth,
+                           ActionChoice::Item,   ActionChoice::HighSkill};
+    const DImageButton* found =
+        button >= kAttack && button <= kHighSkill ? buttonFor(choices[button - kAttack]) : nullptr;
     const DRect area = found ? found->rect : DRect();
     return engine::Rect(area.x, area.y + kTopInset, area.width, area.height - kHeightCut);
 }
@@ -174,7 +189,8 @@ void SelectActionScreen::choose(int choice) {
 
 void SelectActionScreen::onMessage(Message* message) {
     const int choice = message->type / kIdsPerChoice;
-    if (message->type % kIdsPerChoice == DImageButton::kReleased && choice <= ActionChoice::TreasureOrBesiege) choose(choice);
+    if (message->type % kIdsPerChoice == DImageButton::kReleased && choice <= ActionChoice::TreasureOrBesiege)
+        choose(choice);
 }
 
 bool SelectActionScreen::pointerClicked(int x, int y) {
