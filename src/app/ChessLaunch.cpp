@@ -16,7 +16,7 @@
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/system/FileUtils.h"
-#include "screens/classic/menubar/MenuBarView_yv.h"
+#include "screens/classic/menu/MenuBarView_yv.h"
 #include "state/History.h"
 #include "ui/account/achievements/AchievementsManager.h"
 #include "ui/account/cloud/StoreManager.h"

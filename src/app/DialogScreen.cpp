@@ -3,7 +3,7 @@
 #include "graphics/ChessViewTool.h"
 #include "graphics/DBufferGraphics.h"
 #include "graphics/controls/Pictures.h"
-#include "screens/classic/menubar/MenuBarController.h"
+#include "screens/classic/menu/MenuBarController.h"
 
 namespace {
 

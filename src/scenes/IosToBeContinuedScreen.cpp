@@ -1,7 +1,7 @@
 #include "scenes/IosToBeContinuedScreen.h"
 
 #include "graphics/DBufferGraphics.h"
-#include "screens/classic/menubar/MenuBarController.h"
+#include "screens/classic/menu/MenuBarController.h"
 
 void IosToBeContinuedScreen::onPaint(DBufferGraphics* graphics) {
     graphics->drawImage(picture.get(), 0, 0);

@@ -20,7 +20,7 @@
 #include "platform/engine/text/Label.h"
 #include "scenes/EndingScreen.h"
 #include "scenes/RichLabelController.h"
-#include "screens/classic/menubar/MenuBarController_yv.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/Direction.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"

@@ -6,7 +6,7 @@
 #include "scenes/RedeScreen.h"
 #include "screens/classic/generals/ActorInfoController.h"
 #include "screens/classic/generals/ActorInfoWithStuntScreen.h"
-#include "screens/classic/menubar/MenuBarController_yv.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/account/cloud/StoreLoadController.h"

@@ -15,7 +15,7 @@
 #include "data/ModConst.h"
 #include "net/CommonFunc.h"
 #include "scenes/RedeScreen.h"
-#include "screens/classic/menubar/MenuBarController_yv.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "ui/account/cloud/ReplayUploadController.h"
 #include "ui/account/cloud/StoreLoadController.h"

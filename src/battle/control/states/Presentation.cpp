@@ -13,7 +13,7 @@
 #include "platform/engine/render/TextureCache.h"
 #include "platform/engine/scene/Scene.h"
 #include "scenes/RichLabelController.h"
-#include "screens/classic/menubar/MenuBarController.h"
+#include "screens/classic/menu/MenuBarController.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/account/cloud/ReplayAssistantController.h"

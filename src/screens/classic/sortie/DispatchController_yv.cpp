@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "screens/classic/menubar/MenuBarController_yv.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/sortie/DispatchScreenImpl_yv.h"
 #include "state/History.h"
 #include "ui/events/WorldBossBattle.h"

@@ -3,7 +3,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/CommonFunc.h"
-#include "screens/classic/menubar/MenuBarController_yv.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/sortie/SortieReports.h"
 #include "screens/classic/sortie/SortieRoster.h"
 #include "state/History.h"

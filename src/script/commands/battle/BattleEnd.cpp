@@ -15,7 +15,7 @@
 #include "net/StatConfig.h"
 #include "platform/engine/system/Clock.h"
 #include "scenes/RedeScreen.h"
-#include "screens/classic/menubar/MenuBarController_xv_yv.h"
+#include "screens/classic/menu/MenuBarController_xv_yv.h"
 #include "script/Command.h"
 #include "script/CommandRegistry.h"
 #include "script/commands/battle/BattleCommands.h"

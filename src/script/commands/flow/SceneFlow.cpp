@@ -10,7 +10,7 @@
 #include "net/KQDa.h"
 #include "pay/QvAccountBuy.h"
 #include "scenes/RedeScreen.h"
-#include "screens/classic/menubar/MenuBarController.h"
+#include "screens/classic/menu/MenuBarController.h"
 #include "script/Command.h"
 #include "script/CommandRegistry.h"
 #include "script/Operands.h"

@@ -13,7 +13,7 @@
 #include "scenes/SceneSkipperController.h"
 #include "screens/classic/generals/AttributeAddScreen.h"
 #include "screens/classic/generals/RenameLayer.h"
-#include "screens/classic/menubar/MenuBarController_yv.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
 #include "script/Operands.h"
 #include "script/commands/messages/Messages.h"
 #include "state/History.h"

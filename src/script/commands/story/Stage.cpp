@@ -12,7 +12,7 @@
 #include "data/ModConst.h"
 #include "graphics/QVImage.h"
 #include "scenes/RedeScreen.h"
-#include "screens/classic/menubar/MenuBarController.h"
+#include "screens/classic/menu/MenuBarController.h"
 #include "script/Command.h"
 #include "script/CommandRegistry.h"
 #include "script/Operands.h"

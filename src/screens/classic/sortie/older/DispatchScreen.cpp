@@ -18,7 +18,7 @@
 #include "platform/engine/text/Label.h"
 #include "screens/classic/generals/ActorInfoController.h"
 #include "screens/classic/generals/ActorInfoWithStuntScreen.h"
-#include "screens/classic/menubar/MenuBarController.h"
+#include "screens/classic/menu/MenuBarController.h"
 #include "screens/classic/sortie/older/PreBattleScreen.h"
 #include "state/HistoryActor.h"
 #include "ui/common/ScreenTools.h"

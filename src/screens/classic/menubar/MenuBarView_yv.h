@@ -1,7 +1,0 @@
-#pragma once
-
-/// The menu bar of the story scenes.
-class MenuBarView_yv {
-public:
-    static void getUsersVipInfo();
-};
