@@ -150,6 +150,11 @@ bool DBufferGraphics::isBGTrans(int maskRow, int maskColumn, int flags) const {
     return !mask.contains(maskColumn, maskRow) || maskImage->row(maskRow)[maskColumn].isTransparent();
 }
 
+static bool masksRow(const QVImage& mask, int row) {
+    if (row < 0 || row >= mask.height) return false;
+    return !std::all_of(mask.row(row), mask.row(row) + mask.width, [](Pixel pixel) { return pixel.isTransparent(); });
+}
+
 void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, int w, int h, int flags, int dx,
                                           int dy) {
     if (!image) return;
@@ -170,11 +175,15 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
         for (int y = area.top; y < area.bottom; ++y) {
             const Pixel* from = image->row(sy + y - dy);
             Pixel* to = target.row(y);
+            const bool rowMasked = masked && masksRow(*maskImage, y - maskTop);
             for (int x = area.left, column = firstColumn; x < area.right; ++x, column += columnStep) {
                 Pixel pixel = from[column];
-                if (pixel.isTransparent() || (masked && !isBGTrans(y - maskTop, x - maskLeft, flags))) continue;
+                if (pixel.isTransparent() || (rowMasked && !isBGTrans(y - maskTop, x - maskLeft, flags))) continue;
                 change(pixel, to[x]);
-                drawPixel(to[x], pixel);
+                if (pixel.a == Pixel::kOpaque)
+                    to[x] = pixel;
+                else
+                    drawPixel(to[x], pixel);
             }
         }
     };

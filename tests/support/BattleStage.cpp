@@ -13,7 +13,7 @@ void BattleStage::openBattle(int map) {
 
     history->bg_id = map;
     history->map_image = CreateImage("img/HM/" + std::to_string(map), modConst->IS_SUPPORT_JPG != 0);
-    history->GenerateMapArray(map);
+    history->GenerateMapArray(map - 1);
     history->battle_name = "Tarn Ford";
     history->SetCurRound(1);
     history->SetMaxRound(20);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kWidth = 144, kHeight = 96, kShowPaints = 501;
+constexpr int kWidth = 144, kHeight = 96, kShowPaints = 501, kBelowTitle = 34;
 
 /// The icon of each school of strategy, among `History::skill_min_images`.
 constexpr int kSchoolIcons[] = {0, 1, 3, 2};
@@ -27,7 +27,8 @@ LandInfo::LandInfo(int cellX, int cellY, int messageId)
     : cell(cellX, cellY), frameImage(CreateGlobalImageFile("Mark/img_ditu.png")) {
     const DPoint corner = mapview::panelCorner(cell, kWidth);
     id = messageId;
-    rect = {corner.x, corner.y, kWidth, kHeight};
+    // The title's labels would show through a box at the very top.
+    rect = {corner.x, std::max(corner.y, kBelowTitle), kWidth, kHeight};
 }
 
 bool LandInfo::RpointerPressed(int, int) {

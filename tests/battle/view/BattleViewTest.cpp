@@ -1,0 +1,270 @@
+#include "app/ChessApplication.h"
+#include "battle/MapElem.h"
+#include "battle/view/MapView.h"
+#include "battle/view/effects/BannerTimers.h"
+#include "battle/view/effects/HighSkill.h"
+#include "battle/view/effects/StateChangeAnimate.h"
+#include "battle/view/effects/WeatherLayer.h"
+#include "battle/view/panels/AttackEffectInfo.h"
+#include "battle/view/panels/AttackGainInfo.h"
+#include "battle/view/panels/MiniMap.h"
+#include "data/ModConst.h"
+#include "graphics/DBufferGraphics.h"
+#include "graphics/controls/RichLabel.h"
+#include "support/BattleStage.h"
+#include "support/SampleWorld.h"
+
+using namespace support::sample;
+
+namespace {
+
+class BattleView : public support::BattleStage {
+protected:
+    void SetUp() override {
+        BattleStage::SetUp();
+        modConst->IS_USING_RICHLABEL_CCS = 0;
+        openBattle();
+    }
+
+    std::vector<Pixel> cellPixels(int x, int y) {
+        paint();
+        std::vector<Pixel> pixels;
+        const DPoint at = mapview::toScreen({x, y});
+        for (int i = 0; i < kCellSize * kCellSize; ++i)
+            pixels.push_back(chess().getGraphics()->getPixel(at.x + i % kCellSize, at.y + i / kCellSize));
+        return pixels;
+    }
+
+    static void layPath(std::vector<DPoint> steps) {
+        BattleActor::moveList.assign(1, {});
+        BattleActor::moveList[0].cell = steps.back();
+        BattleActor::moveList[0].steps = std::move(steps);
+        BattleActor::move_index = 0;
+    }
+};
+
+TEST_F(BattleView, TimedStatesEndByThemselvesAndLeavingIsFinal) {
+    using namespace ViewState;
+    BattleActor& view = place(kAren, Side::Own, 4, 4);
+    const int rows[][3] = {{Raised, 0, 100},     {AttackPose, 15, 15},   {Swing, 4, 100}, {DoubleSwing, 20, 20},
+                           {Flinch, 2, 2},       {TurningRound, 24, 24}, {Spin, 10, 4},   {Hit, 0, 100},
+                           {LosingItem, 15, 15}, {Cheering, 0, 20}};
+    for (const auto& [state, duration, paints] : rows) {
+        EXPECT_EQ(view.setState(state), duration) << state;
+        paint(paints - 1);
+        EXPECT_EQ(view.actor->actionPose, state);
+        paint();
+        EXPECT_EQ(view.actor->actionPose, Standing) << state;
+    }
+
+    EXPECT_EQ(view.setState(Dying), 60);
+    EXPECT_EQ(view.setState(Standing), 0);
+    paint(59);
+    EXPECT_EQ(view.actor->battleState, 0);
+    paint();
+    EXPECT_EQ(view.actor->battleState, 1);
+}
+
+TEST_F(BattleView, SinkingRefreshesEffectsAtEveryShowSpeed) {
+    HistoryActor& witness = *place(kAren, Side::Own, 4, 4).actor;
+    for (const int speed : {Speed::Fast, Speed::Medium, Speed::Slow}) {
+        history->setSetting(Setting::ShowSpeed, speed);
+        BattleActor& leaver = place(kRaider + speed, Side::Enemy, 6, 4);
+        witness.effects.seid378Value = 1;
+        leaver.setState(ViewState::Sinking);
+        paint(speed == Speed::Slow ? 15 : 2);
+        EXPECT_EQ(leaver.actor->counters.deathShown, 1);
+        EXPECT_EQ(witness.effects.seid378Value, 0) << speed;
+    }
+}
+
+TEST_F(BattleView, AWalkArrivesOnTimeAndOneWithoutAPathEnds) {
+    history->setSetting(Setting::MoveSpeed, Speed::Fast);
+    BattleActor& view = place(kAren, Side::Own, 4, 4);
+    layPath({{5, 4}, {5, 5}, {6, 5}});
+    BattleActor::move_end_direction = 0;
+    ASSERT_EQ(view.setState(ViewState::Walking), 7);
+    paint(6);
+    EXPECT_EQ(view.actor->actionPose, ViewState::Walking);
+    paint();
+    EXPECT_EQ(DPoint(view.actor->x, view.actor->y), DPoint(6, 5));
+    EXPECT_EQ(view.actor->direction, 0);
+
+    view.GenerateDefaultMove(6, 5);
+    EXPECT_EQ(view.setState(ViewState::Walking), 0);
+    paint();
+    EXPECT_EQ(view.actor->actionPose, ViewState::Standing);
+}
+
+TEST_F(BattleView, FogHidesEnemiesAndAnAmbushStopsAWalk) {
+    history->var(Var::FogOfWar) = 1;
+    history->fog_elems = {{7, 4, 1}, {8, 4, 1}, {-3, 900, 0}};
+    BattleActor& scout = place(kAren, Side::Own, 4, 4);
+    const std::vector<Pixel> empty = cellPixels(7, 4);
+    BattleActor& lurker = place(kRaider, Side::Enemy, 7, 4);
+    EXPECT_TRUE(cellPixels(7, 4) == empty);
+    hoverCell(7, 4);
+    EXPECT_EQ(screen->infoPopup, nullptr);
+
+    MiniMap& map = *screen->miniMap;
+    map.changeState();
+    while (map.slideState != MiniMap::Slide::Shown) map.handleTimer();
+    paint();
+    EXPECT_EQ(chess().getGraphics()->getPixel(map.rect.x + 4 * 6, 4 * 6), Pixel::fromRgb(0x00ff00));
+    EXPECT_NE(chess().getGraphics()->getPixel(map.rect.x + 7 * 6, 4 * 6), Pixel::fromRgb(0x0000ff));
+
+    layPath({{5, 4}, {6, 4}, {7, 4}, {8, 4}});
+    paint(scout.setState(ViewState::Walking));
+    EXPECT_EQ(scout.actor->x, 6);
+    EXPECT_EQ(scout.actor->turn.actionFinished, 1);
+
+    layPath({{8, 4}});
+    paint(lurker.setState(ViewState::Pushed));
+    EXPECT_EQ(lurker.actor->x, 8);
+}
+
+TEST_F(BattleView, EffectsPlayOutAndAreRemoved) {
+    HistoryActor* general = place(kAren, Side::Own, 4, 4).actor;
+    for (const int row : {0, 1, 9999}) screen->skillEffects.addElement(std::make_unique<SkillEffect>(row, 4, 4, 0));
+    screen->magicEffect = std::make_unique<MagicEffect>(105, 4, 4);
+    screen->magicEffect->running = 1;
+    paint(29);
+    EXPECT_NE(screen->magicEffect, nullptr);
+    paint();
+    EXPECT_EQ(screen->magicEffect, nullptr);
+    paint(400);
+    EXPECT_TRUE(screen->skillEffects.isEmpty());
+    EXPECT_FALSE(SkillEffect::sound_playing);
+
+    history->map_elems.push_back(std::make_unique<MapElem>(3, 3, 0, 26, 0));
+    history->map_elems[0]->restoreLand = kForest;
+    paint();
+    EXPECT_EQ(history->getLandId(3, 3), kForest);
+
+    screen->fill<BattleRoundStart>(screen->bannerPanel, 0, BattleScreen::kBanner);
+    screen->fill<StateChangeAnimate>(screen->stateChangePanel, general, 14, BattleScreen::kStateChange);
+    auto* panel =
+        screen->fill<AttackEffectInfo>(screen->hitEffectPanel, general, -100, 0, 0, 0, 0, BattleScreen::kHitEffect);
+    paint();
+    EXPECT_EQ(panel->hp.shown, general->GetCurHp() - 17);
+    step(40);
+    EXPECT_FALSE(screen->stateChangePanel || screen->hitEffectPanel);
+    EXPECT_NE(screen->bannerPanel, nullptr);
+    step();
+    EXPECT_EQ(screen->bannerPanel, nullptr);
+}
+
+TEST_F(BattleView, AProjectileFliesForItsDistanceAndRemovesItself) {
+    const FrameAbility frames{"Hurt/", 0, 1, 3, 30, 0};
+    const ShootSkillAbility shot{1, 0, 0, 4, 1, 1, 0, 90, frames, frames};
+    SkillAttr skill;
+    EXPECT_EQ(HighSkill::create(&skill, {0, 0}, {96, 0}), nullptr);
+    skill.shootAbility = &shot;
+    const engine::Ref<HighSkill> sprite = HighSkill::create(&skill, {0, 0}, {96, 0});
+    ASSERT_TRUE(sprite);
+    EXPECT_FLOAT_EQ(sprite->getDurationTime(), 0.5f);
+    EXPECT_TRUE(sprite->isFlippedY());
+    ChessApplication::getInstance()->addLayer(sprite);
+    step(33);
+    EXPECT_EQ(sprite->getPosition().x, 96);
+    EXPECT_NE(sprite->getParent(), nullptr);
+    step(6);
+    EXPECT_EQ(sprite->getParent(), nullptr);
+}
+
+TEST_F(BattleView, TheOutcomePanelNamesTheMainEffect) {
+    HistoryActor* general = place(kRaider, Side::Enemy, 4, 4).actor;
+    general->SetCurHp(general->getTotalHP() - 5);
+    const auto summary = [&](auto change) {
+        ActionSingleGain outcome(general);
+        change(outcome);
+        const auto [key, detail] = AttackGainInfo(&outcome, 0).summary();
+        return key + (" " + detail);
+    };
+    EXPECT_EQ(summary([](auto& it) { it.hpChange = 80; }), "huifuHP 5");
+    EXPECT_EQ(summary([](auto& it) { it.hpChange = -250'000'000; }), "sunshangHP 2.50亿");
+    EXPECT_EQ(summary([](auto& it) { it.mpChange = -9999; }), "sunshangMP " + std::to_string(general->GetCurMp()));
+    EXPECT_EQ(summary([](auto& it) { it.poisonChange = it.defenceLevelChange = -1; }), "fangyuxiajiang ");
+    EXPECT_EQ(summary([](auto&) {}), "wufashiyong ");
+}
+
+TEST_F(BattleView, ClicksChooseRefuseAndMove) {
+    HistoryActor* own = place(kAren, Side::Own, 4, 4).actor;
+    HistoryActor* enemy = place(kRaider, Side::Enemy, 7, 4).actor;
+    BattleControler& controller = screen->controler;
+
+    clickCell(7, 4);
+    ASSERT_EQ(controller.state, BattleState::MoveRegionShown);
+    clickCell(7, 5);
+    EXPECT_NE(screen->talkLabel, nullptr);
+    EXPECT_EQ(controller.state, BattleState::ChooseUnit);
+    EXPECT_EQ(enemy->y, 4);
+    screen->clear(screen->talkLabel);
+
+    clickCell(4, 4);
+    clickCell(15, 1);
+    EXPECT_EQ(controller.state, BattleState::ChooseUnit);
+    EXPECT_EQ(screen->talkLabel, nullptr);
+
+    clickCell(4, 4);
+    clickCell(6, 4);
+    EXPECT_EQ(controller.state, BattleState::MoveUnit);
+    paint(30);
+    EXPECT_EQ(own->x, 6);
+}
+
+TEST_F(BattleView, DraggingStopsAtTheMapsEdges) {
+    screen->pointerPressed(300, 300);
+    screen->pointerPressDragged(-5000, -5000);
+    EXPECT_EQ(history->view_x, std::max(history->map_width * kCellSize - mapview::screen().width - 1, 0));
+    EXPECT_EQ(history->view_y, history->map_height * kCellSize - mapview::screen().height - 1);
+    screen->pointerPressDragged(9000, 9000);
+    EXPECT_EQ(history->view_y, 0);
+}
+
+TEST_F(BattleView, PanelsRegionsAndRainAreShown) {
+    history->setSetting(Setting::HpBars, 1);
+    HistoryActor* aren = place(kAren, Side::Own, 6, 4).actor;
+    place(kBrisa, Side::Own, 3, 6).actor->states.state932 = -1;
+    place(kCorwen, Side::Own, 10, 1).actor->turn.actionFinished = 1;
+    place(kReeve, Side::Friend, 2, 2).actor->direction = 1;
+    place(kRaider, Side::Enemy, 7, 4);
+    BattleActor& struck = place(kGrask, Side::Enemy, 14, 7);
+    struck.setState(ViewState::Hit);
+    struck.hurtValue = 999;
+    history->view_x = history->view_y = 0;
+    screen->miniMap->changeState();
+    step(30);
+
+    hoverCell(6, 4);
+    clickCell(6, 4);
+    step();
+    EXPECT_NE(screen->infoPopup, nullptr);
+    shot("battle-move");
+
+    screen->controler.SelectAction(0);
+    hoverCell(7, 4);
+    EXPECT_NE(dynamic_cast<AttackGainInfo*>(screen->infoPopup), nullptr);
+    step();
+    shot("battle-target");
+
+    screen->controler.enter(BattleState::ChooseUnit, 0);
+    screen->clear(screen->infoPopup);
+    modConst->SHOW_WEATHER_EFFECT = 1;
+    history->air = Weather::Rain;
+    history->var(Var::FogOfWar) = 1;
+    step(90);
+    clickCell(1, 0);
+    screen->fill<AttackEffectInfo>(screen->hitEffectPanel, aren, -30, 0, 20, 0, 0, BattleScreen::kHitEffect);
+    step(8);
+    shot("battle-rain");
+    bool raining = false;
+    const std::function<void(engine::Node*)> search = [&](engine::Node* node) {
+        raining |= node->getName() == WeatherLayer::kNodeName;
+        for (const auto& child : node->getChildren()) search(child);
+    };
+    search(ChessApplication::getInstance()->getSceneBySelf());
+    EXPECT_TRUE(raining);
+}
+
+}  // namespace
