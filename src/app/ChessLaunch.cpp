@@ -20,7 +20,7 @@
 #include "state/History.h"
 #include "ui/account/achievements/AchievementsManager.h"
 #include "ui/account/cloud/StoreManager.h"
-#include "ui/account/login/LoginNoticeView.h"
+#include "ui/account/notices/LoginNoticeView.h"
 #include "ui/account/login/LoginScreen.h"
 #include "ui/account/title/LogoNew.h"
 #include "ui/account/title/LogoaController.h"
@@ -31,10 +31,6 @@
 namespace {
 
 constexpr float kSecondsPerSpinnerTurn = 1.5f;
-
-engine::Scene* mainScene() {
-    return ChessApplication::getInstance()->getSceneBySelf();
-}
 
 void startSpinner() {
     auto* spinner = engine::Sprite::create(getRespath("ui/progress1.png", false, kGlobalResource));

@@ -41,6 +41,7 @@ FormReply FormReply::from(const engine::HttpResponse& response) {
     reply.transferred = response.succeeded();
     if (!reply.transferred) {
         engine::log::warn("{} failed with status {}", response.request.tag, response.code);
+        js::parse(response.body, reply.refusal);
         return reply;
     }
     reply.text = response.body;

@@ -16,6 +16,7 @@ struct FormReply {
     bool parsed = false;       ///< And its answer is JSON.
     std::string text;
     Json::Value json;
+    Json::Value refusal;  ///< The JSON that came with an HTTP error; null otherwise.
 
     static FormReply from(const engine::HttpResponse& response);
 

@@ -15,4 +15,5 @@ public:
     static GameHallLayer* create();
     void afterLogin();
     static void getUserExtraInfo();
+    static void idVerifyBtnShow();
 };

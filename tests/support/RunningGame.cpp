@@ -6,7 +6,8 @@
 #include "app/ChessLayer.h"
 #include "platform/engine/Director.h"
 #include "state/History.h"
-#include "ui/account/title/LogoaController.h"
+#include "ui/account/notices/LoginNoticeView.h"
+#include "ui/account/title/TitleActions.h"
 
 namespace support {
 namespace {
@@ -43,8 +44,8 @@ void RunningGame::launch() {
         if (tick == kLongestLaunch) throw std::runtime_error("the main scene did not come");
         step();
     }
-    // The replies to the start-up requests.
-    step(4);
+    // The replies to the start-up requests and the login.
+    step(8);
 }
 
 std::string RunningGame::shot(const std::string& name) {
@@ -57,7 +58,8 @@ std::string RunningGame::shot(const std::string& name) {
 
 void RunningGame::startNewGame() {
     ChessApplication::getInstance()->showLoginLayer(false);
-    LogoaController::getInstance()->show(false);
+    title::closeAll();
+    if (LoginNoticeView* board = LoginNoticeView::current()) board->close();
     chess().removeAllScreen();
     step();
     history->InitHistory();

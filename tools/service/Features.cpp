@@ -12,6 +12,7 @@ void addBattleResults(Routes& routes);
 void addBoxes(Routes& routes);
 void addCommunity(Routes& routes);
 void addGifts(Routes& routes);
+void addLogin(Routes& routes);
 void addPayments(Routes& routes);
 void addProgress(Routes& routes);
 void addStartUp(Routes& routes);
@@ -26,6 +27,7 @@ void addFeatures(Routes& routes) {
     addBoxes(routes);
     addCommunity(routes);
     addGifts(routes);
+    addLogin(routes);
     addPayments(routes);
     addProgress(routes);
     addStartUp(routes);

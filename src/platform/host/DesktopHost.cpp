@@ -48,6 +48,11 @@ Answer payForTest(Arguments) {
     return {1, ""};
 }
 
+Answer metadataValue(Arguments arguments) {
+    const auto found = DesktopHost::metadata.find(std::get<std::string>(arguments[0]));
+    return found == DesktopHost::metadata.end() ? Answer{} : Answer{0, found->second};
+}
+
 Answer answerNothing(Arguments) {
     return {};
 }
@@ -62,7 +67,7 @@ constexpr Service kServices[] = {
     {"openBrowserURL", openInBrowser},
     {"startAlipay", payForTest<DesktopHost::PayChannel::Alipay>},
     {"startwxpay", payForTest<DesktopHost::PayChannel::WeChat>},
-    {"getApplicationMetaStr", answerNothing},
+    {"getApplicationMetaStr", metadataValue},
     {"canOpenURL", answerNothing},
     {"isKWELInstalled", answerNothing},
     {"isDORNInstalled", answerNothing},

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
 
 #include "platform/host/Host.h"
 
@@ -15,6 +17,9 @@ public:
 
     /// Hears, in the next frame, that the payment last started has succeeded.
     static inline std::function<void(PayChannel)> onTestPayment;
+
+    /// In place of the manifest's. This channel shows no login form, so the game logs in as a visitor by itself.
+    static inline std::map<std::string, std::string> metadata{{"CLOSE_LOGIN", "1"}};
 
     bool has(const Method& method) override;
     std::optional<Answer> call(const Method& method, std::span<const Argument> arguments) override;

@@ -1,14 +1,65 @@
 #pragma once
 
-namespace engine {
-class Node;
-}
+#include <functional>
+#include <string>
 
-/// The login view.
+#include "ui/account/login/LoginView.h"
+
+namespace engine {
+struct HttpResponse;
+}
+namespace Json {
+class Value;
+}
+struct FormReply;
+
+/// Owns the login form and makes its requests. It lives for the whole run.
 class LoginViewController {
 public:
+    /// The visitor's made-up phone number, which is all that names the account.
+    static constexpr const char* kVisitorFile = "fake_phone_num";
+
     static LoginViewController* getInstance();
+    LoginViewController();
+
+    /// Only the first parent counts.
     void addParent(engine::Node* parent);
-    void show(bool visible);
+    void show(bool visible) { view->show(visible); }
+    LoginView* getView() const { return view; }
+    /// Runs once, after the next successful login.
+    void closeCallBack(std::function<void()> callback) { closeCallback = std::move(callback); }
+    /// Fits the shown form to the channel; where the channel wants no form, logs in as a visitor.
     void qdLoginShow();
+
+    /// Has an SMS code sent to the number.
+    void httpGetVerifyCode(const std::string& phone);
+    /// There is no service that checks codes, so it logs in without a number.
+    void httpSendVerifyCode(const std::string& /*phone*/, const std::string& /*code*/) { httpSendLoginInfo(""); }
+    /// The answer of a code check for that number.
+    void onSendVerifyCodeReply(const engine::HttpResponse& response, const std::string& phone);
+
+    /// Refuses a number whose code has not been checked.
+    void httpSendLoginInfo(const std::string& phone);
+    /// Also what follows a channel's own login.
+    void httpSendGuestLoginInfo();
+
+    /// Records the account on this device.
+    static void loginAccount(const std::string& token, bool visitor);
+    /// Ties a module's account to the hall's.
+    void gameHallBindUsers(const std::string& gameToken, const std::string& appToken);
+
+private:
+    enum class Kind { Phone, Visitor };
+
+    void onGetVerifyCodeReply(const engine::HttpResponse& response);
+    void sendLogin(Kind kind, const std::string& phone);
+    void onLoginInfoReply(Kind kind, const FormReply& reply, const std::string& visitorPhone);
+    void completeLogin(Kind kind, const Json::Value& account);
+    static void informChannel(Kind kind, const Json::Value& account);
+    static void onLoginTokenVerified(Kind kind, bool hasPurchases);
+
+    engine::Ref<LoginView> view;
+    bool addedToParent = false;
+    std::function<void()> closeCallback;
+    std::string checkedPhone;  ///< Its code has been accepted; good for one login.
 };

@@ -1,0 +1,97 @@
+#include "ui/account/login/IdentityVerifyController.h"
+
+#include <utility>
+
+#include "app/Chess.h"
+#include "app/Localization.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "net/AnalyticsEvent.h"
+#include "net/FormPost.h"
+#include "platform/engine/system/Base64.h"
+#include "platform/engine/system/UserDefault.h"
+#include "platform/widgets/Widgets.h"
+#include "ui/account/settings/SettingController_yv.h"
+#include "ui/account/title/TitleActions.h"
+#include "ui/common/GlobalPrompt.h"
+
+namespace {
+
+constexpr int kZOrder = 1000;
+constexpr int kVerified = 1;
+
+void reportCertification(bool verified) {
+    analytics::post("certification", {{"complete_the_certification", verified}});
+}
+
+// It counts even when the player has left the dialog meanwhile.
+void onVerdict(const FormReply& reply) {
+    const bool verified = reply.code() == kVerified;
+    if (verified) {
+        engine::UserDefault::setBool(IdentityVerifyController::kVerifiedKey, true);
+        if (auto* dialog = IdentityVerifyController::current()) dialog->show(false);
+        Chess::getInstance()->isPlayAllowed = true;
+        qvData->getReportOnline();
+    }
+    reportCertification(verified);
+    GlobalPrompt::showGlobalPrompt(js::getString(reply.json, "msg"), title::refreshVerifyButton);
+}
+
+void onReply(const FormReply& reply) {
+    if (reply.parsed) {
+        onVerdict(reply);
+    } else if (!reply.refusal.isNull()) {
+        GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+        reportCertification(false);
+    } else {
+        return;
+    }
+    restoreMenuBar();
+}
+
+}  // namespace
+
+void IdentityVerifyController::show(bool visible) {
+    if (visible) initcsbFiles();
+    playPanelSound(visible);
+    if (visible) return;
+    close();
+    title::refreshVerifyButton();
+}
+
+void IdentityVerifyController::initcsbFiles() {
+    openLayout("ShiMingRenZheng.csb", {.zOrder = kZOrder, .mask = true, .parent = std::exchange(parent_, nullptr)});
+    part<widgets::TextField>("TextField_xm")->setPlaceHolder("请输入您身份证上对应姓名");
+    part<widgets::TextField>("TextField_sfz")->setPlaceHolder("请输入您的二代身份证号码");
+    bindSilentClick(part("Button_qd"), [this] { confirm(); });
+    onClick("Button_close", [this] {
+        show(false);
+        restoreMenuBar();
+    });
+    hideCloseBtn();
+}
+
+void IdentityVerifyController::hideCloseBtn() {
+    if (view()) part("Button_close")->setVisible(false);
+}
+
+bool IdentityVerifyController::popView() {
+    if (!isOpen()) return false;
+    show(false);
+    return true;
+}
+
+void IdentityVerifyController::confirm() {
+    const std::string name = part("TextField_xm")->getText(), cardNumber = part("TextField_sfz")->getText();
+    if (name.empty() || cardNumber.empty()) return GlobalPrompt::showGlobalPrompt(LL("qingshuruwanzhengxinxi"));
+    httpSendIdentityVerify(name, cardNumber);
+}
+
+void IdentityVerifyController::httpSendIdentityVerify(const std::string& name, const std::string& cardNumber) {
+    FormPost(Endpoint::IdentityCheck, "Post_Exchange_Gift")
+        .add("package", online::packageName())
+        .add("gameToken", qvData->playerToken)
+        .add("name", engine::base64Encode(name))
+        .add("cardno", engine::base64Encode(cardNumber))
+        .send(onReply);
+}

@@ -1,0 +1,210 @@
+// LoginViewController: the visitor and the phone login, and what follows them.
+
+#include <json/value.h>
+
+#include <utility>
+
+#include "app/ChessApplication.h"
+#include "app/JavaBridge.h"
+#include "app/Localization.h"
+#include "core/ChessFile.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/GameHallConst.h"
+#include "data/ModConst.h"
+#include "net/AnalyticsEvent.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
+#include "net/QvAccountState.h"
+#include "net/StatConfig.h"
+#include "pay/QDSupport.h"
+#include "platform/engine/system/Base64.h"
+#include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
+#include "screens/classic/menu/MenuBarController.h"
+#include "screens/classic/menu/MenuBarView_yv.h"
+#include "ui/account/achievements/AchievementsManager.h"
+#include "ui/account/cloud/StoreManager.h"
+#include "ui/account/login/IdentityVerifyController.h"
+#include "ui/account/login/LoginViewController.h"
+#include "ui/account/title/TitleActions.h"
+#include "ui/activities/ActivityViewImplement.h"
+#include "ui/common/NotificationController.h"
+#include "update/GameHallLayer.h"
+
+namespace {
+
+constexpr int kAccepted = 1, kDeclined = -1;
+constexpr int kCurrentLevel = -1;
+constexpr const char* kUnknownError = "未知错误";
+
+bool inGameHall() {
+    return gameHallConst->EnableGameHallMode;
+}
+
+std::optional<std::string> storedVisitorPhone() {
+    std::optional<std::string> phone = ChessReadFile(LoginViewController::kVisitorFile, true);
+    if (phone) *phone = phone->c_str();
+    return phone;
+}
+
+void storeVisitorPhone(const std::string& phone) {
+    // A reply without a number must not cost the player the one he has.
+    if (phone.empty()) return;
+    if (!ChessWriteFile(LoginViewController::kVisitorFile, phone + '\0'))
+        engine::log::error("cannot write {}", LoginViewController::kVisitorFile);
+}
+
+bool hasCode(const Json::Value& reply, int code) {
+    return js::member(reply, "code").isInt() && js::getInt(reply, "code") == code;
+}
+
+void noteIdentity(const Json::Value& verified) {
+    if (!verified.isBool()) return;
+    engine::UserDefault::setBool(IdentityVerifyController::kVerifiedKey, verified.asBool());
+    if (!inGameHall()) title::refreshVerifyButton();
+    GameHallLayer::idVerifyBtnShow();
+}
+
+void fetchPlayerData() {
+    ActivityViewImplement::getUserPayActivityList();
+    ActivityViewImplement::getUserDayPayActivityList();
+    MenuBarView_yv::getUsersVipInfo();
+    qvData->getActivitySignInStatus();
+    qvData->getNewerSignInStatus();
+    qvData->getCreditsExchangeListAndExchangeConditionList();
+    qvData->getPlayerCreditsItemList();
+    qvData->listWorldBoss();
+    qvData->getGameHead();
+    qvData->getGameHeadFrame();
+    qvData->getGameHeadNow();
+    qvData->getGameBackgroundNow();
+    GameHallLayer::getUserExtraInfo();
+}
+
+}  // namespace
+
+void LoginViewController::httpSendLoginInfo(const std::string& phone) {
+    if (!phone.empty() && phone != std::exchange(checkedPhone, {})) return view->showErrorMSG(LL("yanzhengmacuowu"));
+    sendLogin(Kind::Phone, phone);
+}
+
+void LoginViewController::httpSendGuestLoginInfo() {
+    sendLogin(Kind::Visitor, storedVisitorPhone().value_or(""));
+}
+
+void LoginViewController::sendLogin(Kind kind, const std::string& phone) {
+    view->showProgressbar();
+    const std::optional<std::string> visitorPhone = kind == Kind::Visitor ? phone : storedVisitorPhone();
+    QDSupport* channel = QDSupport::getInstance();
+
+    FormPost form(visitorPhone ? Endpoint::VisitorLogin : Endpoint::Login, "Login");
+    form.add("qvid", StatConfig::getInstance()->getAccountName())
+        .add("gamePackage", online::packageName())
+        .add("imei", "")
+        .add("phone", phone)
+        .add("platform", qvData->getPlatform());
+    if (visitorPhone) form.add("visitorphone", *visitorPhone);
+    form.add("uuid", getUUID())
+        .add("source", funConst ? funConst->UserSource : "androidstore")
+        .sign()
+        .add("qduid", channel->getYijieQDUserID())
+        .add("channelName", channel->getChannelName())
+        .add("TDAccountId", channel->getTDAccountID());
+    if (const Json::Value login = channel->getLoginInfo(); channel->getNetSDK() && !login.empty()) {
+        channel->setNetChannelUserId(js::getString(login, "qdid"));
+        form.add("qvacp", engine::base64Encode(login.toStyledString()));
+    }
+    form.send([this, kind, sent = visitorPhone.value_or("")](const FormReply& reply) {
+        onLoginInfoReply(kind, reply, sent);
+    });
+}
+
+void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, const std::string& visitorPhone) {
+    view->removeProgressbar();
+    if (!reply.parsed && reply.refusal.isNull()) return;
+    const Json::Value& answer = reply.parsed ? reply.json : reply.refusal;
+    if (hasCode(answer, kAccepted) && !js::getString(answer, "token").empty()) return completeLogin(kind, answer);
+
+    const std::string error = hasCode(answer, kDeclined) ? js::getString(answer, "message", kUnknownError) : kUnknownError;
+    if (error.empty()) return;
+    engine::log::warn("errMes = {}", error);
+    view->showErrorMSG(error);
+    analytics::post("login_fail",
+                    {{kind == Kind::Visitor ? "phoneNumber" : "visitorphone", visitorPhone}, {"strError", error}});
+}
+
+void LoginViewController::completeLogin(Kind kind, const Json::Value& account) {
+    const bool visitor = kind == Kind::Visitor;
+    const std::string token = js::getString(account, "token");
+    const std::string visitorPhone = js::getString(account, "visitorphone");
+
+    qvData->payRecordsBeforeLogin = visitor;
+    if (visitor) storeVisitorPhone(visitorPhone);
+    loginAccount(token, visitor);
+    qvData->visitorphone = visitorPhone;
+    HttpManager::getInstance()->setToken(token);
+    qvData->setLoginValue({{"token", token}, {"visitorphone", visitorPhone}});
+    analytics::post("login", {{"token", token}, {"visitorphone", visitorPhone}});
+    noteIdentity(js::member(account, "idVerified"));
+
+    show(false);
+    if (!visitor || !inGameHall()) AchievementsManager::getInstance()->startGame(token);
+    informChannel(kind, account);
+    if (!visitor) {
+        if (funConst) StoreManager::getInstance()->getPermission([](bool) {});
+        MenuBarController::getInstance()->viewReloadMenu();
+    }
+    if (const auto callback = std::exchange(closeCallback, {})) callback();
+    qvData->getVerifyTokenFromService(
+        [kind, hasPurchases = js::getInt(account, "SaveNum") != 0] { onLoginTokenVerified(kind, hasPurchases); });
+}
+
+void LoginViewController::informChannel(Kind kind, const Json::Value& account) {
+    const bool visitor = kind == Kind::Visitor;
+    const auto text = [&](const char* key) { return js::getString(account, key); };
+    const auto number = [&](const char* key) -> std::optional<uint32_t> {
+        if (!js::member(account, key).isNumeric()) return std::nullopt;
+        return static_cast<uint32_t>(js::getInt64(account, key));
+    };
+
+    QDSupport* channel = QDSupport::getInstance();
+    if (visitor)
+        channel->setVisitorPhone(text("visitorphone"));
+    else
+        channel->setQDPhone(text("qdphone"));
+    if (!text("phone").empty()) channel->setPhone(text("phone"));
+    channel->setQvToken(text("token"));
+    if (const auto time = number("roleCreateTime")) channel->setRoleCreateTime(*time);
+    if (const auto time = number("rolevelModifyTime")) channel->setRoleLevelModifyTime(*time);
+    if (const auto level = number("roleLevel")) channel->setRoleLevel(static_cast<int>(*level));
+    if (!channel->getNetSDK()) return;
+
+    HttpManager::ChannelLogin& login = HttpManager::getInstance()->channel;
+    login.qduid = text("qduid");
+    login.qdchannelId = text("qdchannelId");
+    login.sdkName = text("sdkName");
+    login.qdToken = text("qdToken");
+    if (visitor)
+        login.visitorphone = text("visitorphone");
+    else
+        login.QDPhone = text("qdphone");
+
+    qvPlatformCall(channel->getDataForSDKAnalys("login", kCurrentLevel));
+    const char* roleReported = visitor ? "createRole" : "createRole2";
+    if (engine::UserDefault::getBool(roleReported)) return;
+    qvPlatformCall(channel->getDataForSDKAnalys("createRole", kCurrentLevel));
+    engine::UserDefault::setBool(roleReported, true);
+}
+
+void LoginViewController::onLoginTokenVerified(Kind kind, bool hasPurchases) {
+    if (hasPurchases && !inGameHall()) StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+    NotificationController::getInstance()->httpGetActivityData();
+    if (kind == Kind::Visitor) {
+        if (GameHallLayer* hall = ChessApplication::getInstance()->getGameHallLayer()) hall->afterLogin();
+        StoreManager::getInstance()->getPermission([](bool) {});
+    }
+    if (!inGameHall()) fetchPlayerData();
+    if (modConst->QVACCOUNT_STATE_CHECK == 1) QvAccountState::getInstance()->checkUserGameBan([] {});
+}

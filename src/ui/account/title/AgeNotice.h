@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/common/Popup.h"
+
+/// The age rating (shi ling ti shi) and its reasons.
+class AgeNotice : public Popup {
+public:
+    enum class Manner {
+        Modal,     ///< It takes every touch.
+        LikeAPage  ///< It dims the screen and counts as an open web page.
+    };
+
+    void show(engine::Node* parent, Manner manner);
+    void onExit() override;
+
+private:
+    Manner manner_ = Manner::Modal;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+/// The collection codex.
+class IllustratedView {
+public:
+    static IllustratedView* getInstance();
+};

@@ -1,0 +1,9 @@
+#include "ui/generals/IllustratedView.h"
+
+#include "unbuilt/Unbuilt.h"
+
+IllustratedView* IllustratedView::getInstance() {
+    unbuilt::note("IllustratedView::getInstance");
+    static IllustratedView view;
+    return &view;
+}
