@@ -83,7 +83,8 @@ Reply checkIdentity(Call& call) {
     if (call.field("name").empty() || card.size() != kEncodedCardLength || card.ends_with('='))
         return Json{{"code", 0}, {"msg", "A card number has 18 characters."}};
     account["idVerified"] = true;
-    if (Json& time = call.store.document()["onlineTime"]; time.contains(call.token())) time[call.token()].erase("limit");
+    if (Json& time = call.store.document()["onlineTime"]; time.contains(call.token()))
+        time[call.token()].erase("limit");
     return accepted({{"msg", "You are verified."}});
 }
 

@@ -23,13 +23,10 @@
 #include "ui/battle/GuideSController.h"
 #include "ui/battle/TubianView.h"
 #include "ui/common/Marquee.h"
+#include "ui/common/ScreenTools.h"
 #include "ui/events/WorldBossNew_xv.h"
 
 namespace {
-
-engine::Node* mainScene() {
-    return ChessApplication::getInstance()->getSceneBySelf();
-}
 
 template <class Overlay>
 void takeDown() {

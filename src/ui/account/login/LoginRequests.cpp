@@ -127,7 +127,8 @@ void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, co
     const Json::Value& answer = reply.parsed ? reply.json : reply.refusal;
     if (hasCode(answer, kAccepted) && !js::getString(answer, "token").empty()) return completeLogin(kind, answer);
 
-    const std::string error = hasCode(answer, kDeclined) ? js::getString(answer, "message", kUnknownError) : kUnknownError;
+    const std::string error =
+        hasCode(answer, kDeclined) ? js::getString(answer, "message", kUnknownError) : kUnknownError;
     if (error.empty()) return;
     engine::log::warn("errMes = {}", error);
     view->showErrorMSG(error);

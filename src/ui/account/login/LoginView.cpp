@@ -34,9 +34,12 @@ constexpr float kHallMessageSeconds = 1, kMessageSeconds = 3;
 constexpr float kTabletRatio = 1.5f, kLongPhoneRatio = 1.8f, kLongestPhoneRatio = 2.2f;
 
 constexpr std::pair<const char*, const char*> kMessagePictures[] = {
-    {"phoneerror", "login/newStyle/phoneError.png"},         {"fasongchenggong", "login/newStyle/fasongchenggong.png"},
-    {"yanzhengmacishuchaoxian", "login/newStyle/yzmcx.png"}, {"wangluocuowu", "login/newStyle/wlcw.png"},
-    {"weizhicuowu", "login/newStyle/wzcw.png"},              {"yanzhengmacuowu", "login/newStyle/yzmcw.png"},
+    {"phoneerror", "login/newStyle/phoneError.png"},
+    {"fasongchenggong", "login/newStyle/fasongchenggong.png"},
+    {"yanzhengmacishuchaoxian", "login/newStyle/yzmcx.png"},
+    {"wangluocuowu", "login/newStyle/wlcw.png"},
+    {"weizhicuowu", "login/newStyle/wzcw.png"},
+    {"yanzhengmacuowu", "login/newStyle/yzmcw.png"},
 };
 
 }  // namespace

@@ -30,10 +30,11 @@ constexpr title::Buttons kButtons{
 };
 
 void offerRestart() {
-    CommonPopScreen::getInstance()->updateInfoConfirmLayer(
-        LL("feifacundang"), CommonPopScreen::TYPE_CONFIRM, [](CommonPopScreen::EventType event) {
-            if (event == CommonPopScreen::EVENT_CONFIRM) engine::Director::getInstance()->restart();
-        });
+    CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("feifacundang"), CommonPopScreen::TYPE_CONFIRM,
+                                                           [](CommonPopScreen::EventType event) {
+                                                               if (event == CommonPopScreen::EVENT_CONFIRM)
+                                                                   engine::Director::getInstance()->restart();
+                                                           });
 }
 
 }  // namespace
@@ -76,10 +77,11 @@ void LogoNew::setButton() {
     widgets::Widget* bottomRow = part("group_down");
     bottomRow->setPositionY(bottomRow->getPositionY() + (screenHeight - view()->getHeight()) / 2);
 
-    title::bindButtons(view(), kButtons,
-                       {.node = this,
-                        .showAgeNotice = [] { engine::create<AgeNotice>()->show(mainScene(), AgeNotice::Manner::Modal); },
-                        .onGameStarted = [this] { removeLogoNewScreen(); }});
+    title::bindButtons(
+        view(), kButtons,
+        {.node = this,
+         .showAgeNotice = [] { engine::create<AgeNotice>()->show(mainScene(), AgeNotice::Manner::Modal); },
+         .onGameStarted = [this] { removeLogoNewScreen(); }});
     idVerifyBtnShow();
 }
 

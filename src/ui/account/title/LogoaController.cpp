@@ -70,14 +70,15 @@ void LogoaController::initcsbFiles() {
 
     part("Button_bz")->setVisible(false);
     bindSilentClick(part("Button_bz"), [] { StatConfig::getInstance()->onEvent("main_menu_help"); });
-    title::bindButtons(view(), kButtons,
-                       {.node = this,
-                        .showAgeNotice = [this] { engine::create<AgeNotice>()->show(this, AgeNotice::Manner::LikeAPage); },
-                        .onGameStarted =
-                            [this] {
-                                IllustratedView::getInstance();
-                                show(false);
-                            }});
+    title::bindButtons(
+        view(), kButtons,
+        {.node = this,
+         .showAgeNotice = [this] { engine::create<AgeNotice>()->show(this, AgeNotice::Manner::LikeAPage); },
+         .onGameStarted =
+             [this] {
+                 IllustratedView::getInstance();
+                 show(false);
+             }});
     idVerifyBtnShow();
 }
 
