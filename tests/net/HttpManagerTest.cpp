@@ -2,12 +2,16 @@
 
 #include <gmock/gmock.h>
 
+#include "app/Localization.h"
 #include "core/Settings.h"
 #include "net/NetSprite.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/widgets/Layout.h"
 #include "support/OnlineWorld.h"
+#include "ui/common/ScreenTools.h"
+#include "ui/common/WaitingView.h"
 
 namespace {
 
@@ -82,6 +86,25 @@ TEST_F(Requests, BadRepliesBecomeCodes) {
     settle();
     EXPECT_THAT(codes,
                 ElementsAre(HttpManager::kTransportFailed, HttpManager::kNoStatus, HttpManager::kTransportFailed, 2));
+}
+
+TEST_F(Requests, TheSpinnerClosesHoweverARequestEnds) {
+    engine::HttpClient::limitTimeouts(1);
+    for (const Fault fault : {Fault::None, Fault::ServerError, Fault::Stall}) {
+        service.setFault("/plain", fault);
+        post();
+        EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 1);
+        settle();
+        EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0);
+    }
+}
+
+TEST_F(Requests, ALoginElsewhereShowsItsPopupInsteadOfAnswering) {
+    post({{"answer", HttpManager::kLoggedInElsewhere}});
+    settle();
+    EXPECT_EQ(widgets::require(mainScene(), "text_xinXi")->getText(), LL("yididenglu"));
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0);
 }
 
 TEST_F(Requests, TheCacheAnswersOnlyWhileFreshAndOnlyForItsAccount) {

@@ -1,0 +1,319 @@
+#include <gmock/gmock.h>
+
+#include "data/ChessData.h"
+#include "platform/ui/Ui.h"
+#include "state/History.h"
+#include "state/HistoryGood.h"
+#include "support/RunningGame.h"
+#include "ui/common/AlertView.h"
+#include "ui/common/ComformScreenController.h"
+#include "ui/common/ComformSelectController.h"
+#include "ui/common/CommonPopScreen.h"
+#include "ui/common/FGUIBase.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/GoodDetailScreen.h"
+#include "ui/common/KeyBackController.h"
+#include "ui/common/Marquee.h"
+#include "ui/common/RedDots.h"
+#include "ui/common/WaitingView.h"
+#include "ui/common/kit/CcolorAdjustSprite.h"
+#include "ui/common/kit/TabBarButton.h"
+#include "ui/common/notices/DispatchController.h"
+#include "ui/common/notices/NoticeController.h"
+#include "ui/items/CheckBoxInfo.h"
+#include "ui/shop/NewSelectPayView.h"
+
+namespace {
+
+using testing::ElementsAre;
+using Confirm = ComformScreenController;
+using Pop = CommonPopScreen;
+
+constexpr int kDawnbrand = 10, kHerb = 20;
+constexpr int kHerbGoods = 21, kElixirGoods = 22, kGold = 100000, kTokens = 100001;
+
+class Popups : public support::RunningGame {
+protected:
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+    }
+
+    auto hear() {
+        return [this](auto... values) { (heard.push_back(values), ...); };
+    }
+    static int openViews() { return KeyBackController::getInstance()->viewControllerSize(); }
+
+    std::vector<int> heard;
+};
+
+TEST_F(Popups, BackClosesThreeScreensNewestFirst) {
+    const int before = openViews();
+    NoticeController::getInstance()->addParent(mainScene());
+    DispatchController::getInstance()->addParent(mainScene());
+    DispatchController::getInstance()->show(true);
+    step(40);
+    shot("popup-recharge");
+    NoticeController::getInstance()->show(true);
+    step(40);
+    shot("popup-board");
+    ComformSelectController::getInstance()->show(true);
+
+    play("key back\nwait 10\nexpect not node Button_Jia\nexpect ListView_1");
+    play("key back\nwait 10\nexpect not node ListView_1\nexpect close");
+    play("key back\nwait 10\nexpect not node close");
+    EXPECT_EQ(openViews(), before);
+}
+
+TEST_F(Popups, ASingletonScreenClosesFromItsOwnHandlerAndIsMadeAnew) {
+    struct Board : SinglePopup<Board> {
+        bool init() override {
+            openLayout("ty_GongGao.csb", {.mask = true});
+            onClick("Button_close", [this] {
+                close();
+                setText("Button_close", "still valid");
+            });
+            return true;
+        }
+    };
+    const int before = openViews();
+    for (const char* leave : {"tap Button_close", "key back"}) {
+        Board::getInstance();
+        play(std::string("wait 1\n") + leave + "\nwait 2\nexpect not node ListView_1");
+        EXPECT_EQ(Board::current(), nullptr);
+        EXPECT_EQ(openViews(), before);
+    }
+}
+
+TEST_F(Popups, TheSpinnerSwallowsInputBeforeItShowsAndUntilTheLastWaitEnds) {
+    WaitingView* spinner = WaitingView::getInstance();
+    ComformSelectController::getInstance()->show(true);
+    spinner->close();
+    spinner->show();
+    spinner->show();
+    play("tap Button_QuXiao\nkey back\nexpect Button_QuXiao");
+    EXPECT_FALSE(spinner->isVisible());
+    spinner->close();
+    step(35);
+    EXPECT_TRUE(spinner->isVisible());
+    shot("popup-spinner");
+    spinner->close();
+    play("tap Button_QuXiao\nexpect not node Button_QuXiao");
+}
+
+TEST_F(Popups, AnAnswerMayAskTheNextQuestion) {
+    Confirm* dialog = Confirm::getInstance();
+    const auto askAgain = [this, dialog](Confirm::EventType event) {
+        dialog->setDeterminMenueStyle2("Saved.", hear(), Confirm::ONE_BUTTON);
+        dialog->show(true);
+        heard.push_back(event);
+    };
+    dialog->setDeterminMenue("Leave the battle? Progress since the last save will be lost.", askAgain,
+                             Confirm::TWO_BUTTONS);
+    dialog->show(true);
+    EXPECT_EQ(dialog->getYesButtonRect().origin.x, 402);
+    shot("popup-confirm");
+    play("tap Button_qx\nexpect text Saved.\nexpect not node Button_qx\ntap Button_qd");
+    EXPECT_THAT(heard, ElementsAre(Confirm::CANCEL, Confirm::CONFIRM));
+    EXPECT_FALSE(dialog->isShown());
+}
+
+TEST_F(Popups, TheQuantityStopsAtWhatThePlayerCanPay) {
+    auto* dialog = ComformSelectController::getInstance();
+    dialog->setComformSelectNum(
+        "Healing Herb", 21, 100, 250, hear(), [](auto) {}, [](auto) {});
+    dialog->show(true);
+    play("tap Button_Jian\ntap Button_Jia\nexpect text 150\ntap Button_Jia\ntap Button_Jia");
+    shot("popup-quantity");
+    play("tap Button_QueDing");
+    dialog->show(true);
+    play("tap Button_Jia\ntap Button_QuXiao");
+    EXPECT_THAT(heard, ElementsAre(ComformSelectController::CONFIRM, 3, ComformSelectController::CANCEL, 1));
+}
+
+TEST_F(Popups, ToastsAndTheTickerRunTheirTime) {
+    GlobalPrompt::showGlobalPrompt("The game was saved.", [this] { heard.push_back(1); });
+    AlertView::getInstance()->show("First in line");
+    AlertView::getInstance()->show("Second in line");
+    play("wait 20\nexpect text First in line\nexpect not text Second in line");
+    shot("popup-toasts");
+    play("wait 60\nexpect text Second in line\nwait 70\nexpect not text in line");
+    EXPECT_TRUE(heard.empty());
+    play("wait 15\nexpect not text was saved");
+    EXPECT_THAT(heard, ElementsAre(1));
+
+    Marquee::getInstance()->setDetail("青山 awaits.", 2);
+    Marquee::getInstance()->show(true);
+    play("wait 110\nexpect text awaits\nwait 15\nexpect not text awaits");
+}
+
+TEST_F(Popups, CommonPopupsEachReportTheirOwnAnswer) {
+    const int nodes = mainScene()->getChildrenCount();
+    Pop::getInstance()->updateInfoConfirmLayer("Overwrite this save?", ORDER_TOP, Pop::TYPE_CONFIRM_CANCEL, hear());
+    Pop::getInstance()->updateInfoConfirmLayer("Not enough gold.", Pop::TYPE_CONFIRM, hear());
+    play("tap 5 5\ntap btn_quXiao\nexpect not node btn_quXiao");
+    shot("popup-info");
+    play("tap btn_queDing");
+    Pop::getInstance()->updateInfoConfirmLayer("Done.", Pop::TYPE_NO_BUTTON, hear());
+    play("tap text_xinXi");
+    Pop::getInstance()->updateInfoConfirmLayerWithCheckBox("Open ten boxes?", "Don't ask again",
+                                                           Pop::TYPE_CONFIRM_CANCEL, hear());
+    play("tap btn_checkBox");
+    shot("popup-check");
+    play("tap btn_queDing");
+    Pop::getInstance()->updateInfoConfirmLayerWithIcon("Spend", "*50", "to sweep this floor?", kGold,
+                                                       Pop::TYPE_CONFIRM_CANCEL, hear());
+    shot("popup-icon");
+    play("tap btn_close");
+    EXPECT_THAT(heard,
+                ElementsAre(Pop::EVENT_CANCEL, Pop::EVENT_CONFIRM, Pop::EVENT_CONFIRM, Pop::EVENT_CONFIRM_CHECKED));
+    EXPECT_EQ(mainScene()->getChildrenCount(), nodes);
+}
+
+TEST_F(Popups, TheChooseListReportsItsTicksInOrder) {
+    std::vector<CheckBoxInfo> entries(3);
+    for (int index = 0; CheckBoxInfo & entry : entries) {
+        entry.setId(std::to_string(index));
+        entry.setGId(kHerbGoods + index++);
+        entry.setNum(index);
+        entry.setPriceGId(kGold);
+        entry.setPrice(30);
+    }
+    std::vector<std::string> chosen;
+    Pop* popup = Pop::getInstance();
+    popup->updateInfoConfirmLayerWithChooseList(entries, Pop::TYPE_CONFIRM_CANCEL,
+                                                [&](auto, auto ids) { chosen = ids; });
+    for (const int index : {2, 0})
+        ui::require(ui::require<ui::List>(popup, "list_items")->getItem(index), "btn_checkBox")->click();
+    shot("popup-choose");
+    play("expect text *30\ntap btn_icon\nexpect view_daoJuInfo\ntap 5 5\ntap btn_queDing");
+    EXPECT_THAT(chosen, ElementsAre("0", "2"));
+}
+
+TEST_F(Popups, TheAmountToUseStaysWithinWhatIsHeld) {
+    qvData->checkinGoodsToBag({{kHerbGoods, 3}}, 1);
+    const int held = history->getConsumeGoodNum(kHerb);
+    const HistoryGood herb(kHerb);
+    Pop::getInstance()->updateUseItemLayer(&herb, hear());
+    play("tap btn_shuLiangJian\ntap btn_quXiao");
+    Pop::getInstance()->updateUseItemLayer(&herb, hear());
+    for (int press = 0; press <= held; ++press) play("tap btn_shuLiangJia");
+    shot("popup-use");
+    play("tap btn_queDing");
+    EXPECT_THAT(heard, ElementsAre(Pop::EVENT_CANCEL, 1, Pop::EVENT_CONFIRM, held));
+}
+
+TEST_F(Popups, ReceivedGoodsLeaveOutTheUnknownAndOpenTheirDetails) {
+    Pop* popup = Pop::getInstance();
+    popup->updateGoodListConfirmLayerByGoldId(
+        std::map<int, int>{
+            {kHerbGoods, 9999}, {kElixirGoods, 1}, {23, 2}, {25, 1}, {kGold, 10000}, {kTokens, 5}, {110000, 1}},
+        [this] { heard.push_back(1); });
+    EXPECT_EQ(ui::require<ui::List>(popup, "list_wuPin")->getNumItems(), 6);
+    shot("popup-goods");
+    play("expect text 9999+\ntap text Lantern Token\nexpect view_zhenPinInfo");
+    shot("popup-treasure");
+    EXPECT_TRUE(fguiOn);
+    play("tap 5 5\nexpect not node view_zhenPinInfo\ntap btn_queDing");
+    EXPECT_FALSE(fguiOn);
+    EXPECT_THAT(heard, ElementsAre(1));
+}
+
+TEST_F(Popups, AGiftPackListsTheItemsOfItsEffect) {
+    GoodAttr* pack = qvData->dicItem.find(kHerb);
+    pack->ueid = 23;
+    pack->seid = {9001};
+    qvData->dicSeid[9001].special_effe = {7, kDawnbrand + 1, 60000};
+    GoodDetailView::getInstance()->loadGoodDetail(kHerbGoods);
+    play(
+        "wait 1\nexpect n10\nexpect not node text_name[1]\ntap text Dawnbrand\ntap view_zhuangBeiInfo\nexpect "
+        "view_zhuangBeiInfo");
+    shot("popup-equipment");
+    GoodDetailView::getInstance()->loadGoodDetailFromGood(60000);
+    play("expect not node view_zhuangBeiInfo");
+    EXPECT_FALSE(fguiOn);
+}
+
+TEST_F(Popups, TheOlderDetailScreenShowsEachKind) {
+    HistoryGood sword(kDawnbrand), herb(kHerb);
+    sword.SetGoodExp(30);
+    GoodDetailScreen::getInstance()->initDetailScreen(eDetailEquipment, &sword);
+    shot("popup-old-equipment");
+    play("expect text Dawnbrand\ntap btn_close");
+    GoodDetailScreen::getInstance()->initDetailScreen(eDetailItem, &herb);
+    play("expect text Healing Herb\ntap btn_close");
+    GoodDetailScreen::getInstance()->initDetailScreen(eDetailTreasure, nullptr, kGold);
+    shot("popup-old-treasure");
+    play("tap load_img\ntap text_name\nexpect not node load_img");
+    EXPECT_EQ(GoodDetailScreen::current(), nullptr);
+
+    NewSelectPayView::getInstance()->updateInfo("Order: 60 gold", "Player: 1001", "Price: 6 yuan", 6);
+    NewSelectPayView::getInstance()->onClose = [](bool visible) { NewSelectPayView::getInstance()->show(visible); };
+    NewSelectPayView::getInstance()->show(true);
+    shot("popup-order");
+    play("expect text 6 yuan\ntap n3\nexpect not node Text_JiaGe");
+}
+
+TEST_F(Popups, ARedDotFollowsItsChildrensCounts) {
+    FGUIBase* popup = FGUIBase::getInstance();
+    ui::Component* view = popup->initWithFui("CommonUI", "view_youXiChongZhi");
+    RedDots& dots = *RedDots::getInstance();
+    RedDotNode* mall = dots.getDotNodeByTag(eDotShangcheng);
+    mall->setUI(ui::require(view, "n2"));
+    int waiting = 0;
+    for (const char* name : {"goldmall", "mall_1"}) {
+        RedDotNode* shop = RedDotNode::create(name);
+        shop->setCalculateFunc([&] { return RedDotData{eRedDotWithNum, waiting}; });
+        dots.addDotNodeToParentByTag(shop, eDotShangcheng);
+    }
+    dots.getDotNodeByName("mall_1")->setUI(ui::require(view, "n1"));
+    const auto refresh = [&](int count) {
+        waiting = count;
+        dots.refreshChildrenDots(mall);
+        dots.refreshSingleDotByChildrenDots(mall);
+        return mall->getCalResult();
+    };
+
+    refresh(1);
+    EXPECT_EQ(refresh(1500), (RedDotData{eRedDotNormal, 3000}));
+    shot("popup-dots");
+    play("expect n2/redDotBadge\nexpect text 999\nexpect not node redDotBadge[2]");
+    EXPECT_EQ(refresh(0), RedDotData{});
+    play("expect not node redDotBadge");
+    popup->setCloseClick(ui::require(view, "n3"));
+    play("tap n3\nexpect not node n2");
+}
+
+TEST_F(Popups, ATappedTabIsTheOnlySelectedOne) {
+    const auto tabs = TabBarButtonContainer::create();
+    tabs->onSelect = hear();
+    std::vector<TabBarButton*> buttons;
+    for (const char* title : {"Arms", "Herbs"}) {
+        buttons.push_back(TabBarButton::create({300 + 100 * buttons.size(), 200}, engine::anchor::kCenter, title));
+        addToRunningScene(buttons.back(), ORDER_SCREEN);
+        tabs->addButton(buttons.back());
+    }
+    tabs->setActiveAtIndex(0);
+    play("tap text Herbs");
+    EXPECT_THAT(heard, ElementsAre(1));
+    EXPECT_TRUE(!buttons[0]->isSelected() && buttons[1]->isSelected());
+}
+
+TEST_F(Popups, TheShaderShiftsHue) {
+    const std::string file = data.path() / "red.png";
+    ASSERT_TRUE(engine::Image(64, 64, {255, 0, 0, 255}).savePng(file));
+    CcolorAdjustSprite* sprite = CcolorAdjustSprite::create(file);
+    sprite->setPosition(visibleSize().center());
+    addToRunningScene(sprite, ORDER_TOP);
+    const auto middleAt = [&](float hue) {
+        sprite->dH = hue;
+        step();
+        const engine::Image frame = runtime().capture().value();
+        return frame.at(frame.width / 2, frame.height / 2).rgb();
+    };
+    EXPECT_EQ(middleAt(0), engine::color::kRed);
+    EXPECT_EQ(middleAt(120), engine::color::kGreen);
+    EXPECT_EQ(middleAt(-120), engine::color::kBlue);
+}
+
+}  // namespace
