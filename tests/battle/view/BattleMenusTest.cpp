@@ -1,0 +1,268 @@
+#include "app/Localization.h"
+#include "battle/control/action/ActionChoice.h"
+#include "battle/view/banners/BattleBonusController.h"
+#include "battle/view/banners/BattleRoundController.h"
+#include "battle/view/banners/BattleStartController.h"
+#include "battle/view/banners/BattleWinConditionController.h"
+#include "battle/view/guide/GuideScreen.h"
+#include "battle/view/menus/NewSecondSelectScreen.h"
+#include "battle/view/menus/SecondSelectController.h"
+#include "battle/view/menus/SelectActionScreen.h"
+#include "battle/view/menus/Strategies.h"
+#include "battle/view/roster/ArmyInfoController.h"
+#include "battle/view/roster/ArmyInfoScreen.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "graphics/controls/DImageButton.h"
+#include "platform/widgets/Widgets.h"
+#include "scenes/RichLabelController.h"
+#include "screens/classic/generals/ActorInfoController_yv.h"
+#include "screens/classic/shop/WinConditionPromptController.h"
+#include "support/BattleStage.h"
+#include "ui/battle/BattleEndController.h"
+
+namespace {
+
+constexpr int kStrategist = 3, kFoe = 20, kEmber = 0, kGale = 3, kMend = 5, kHerb = 20;
+
+class BattleMenus : public support::BattleStage {
+protected:
+    void SetUp() override {
+        BattleStage::SetUp();
+        openBattle();
+        general = place(kStrategist, Side::Own, 6, 3).actor;
+        foe = place(kFoe, Side::Enemy, 7, 3).actor;
+        general->learnedSkills = {{kEmber, 1}, {kGale, 1}, {kMend, 1}};
+        history->consume_goods = {{kHerb, 3}};
+        history->cur_actor = screen->controler.ai.actor = general;
+        screen->controler.ai.GenerateMoveList(general);
+        screen->controler.moveStartX = general->x;
+        screen->controler.moveStartY = general->y;
+    }
+
+    SelectActionScreen* ring() { return dynamic_cast<SelectActionScreen*>(chess().getCurScreen()); }
+    void openRing() {
+        if (ring()) chess().removeScreen(ring(), true);
+        screen->controler.state = BattleState::ActionMenu;
+        chess().open<SelectActionScreen>(&screen->controler);
+        step(10);
+    }
+    void choose(int choice) {
+        openRing();
+        tapAt(ring()->buttonFor(choice)->rect);
+        step(50);
+    }
+    std::vector<int> enabledChoices() {
+        openRing();
+        std::vector<int> choices;
+        for (int choice = 0; choice <= ActionChoice::TreasureOrBesiege; ++choice) {
+            if (ring()->buttonFor(choice) && ring()->buttonFor(choice)->enabled) choices.push_back(choice);
+        }
+        return choices;
+    }
+    static bool listed(int row) {
+        return SecondSelectController::current()->getSkillNodeRect(row + 1) != engine::Rect();
+    }
+    BattleState state() const { return screen->controler.state; }
+
+    HistoryActor *general = nullptr, *foe = nullptr;
+};
+
+TEST_F(BattleMenus, TheRingOffersWhatTheGeneralCanDo) {
+    using namespace ActionChoice;
+    EXPECT_EQ(enabledChoices(), (std::vector<int>{Attack, Skill, Item, StandBy}));
+    general->turn.moveStage = 2;
+    EXPECT_EQ(enabledChoices(), (std::vector<int>{StandBy}));
+    general->turn.moveStage = 0;
+    general->states.state935 = -1;
+    history->consume_goods[kHerb] = 0;
+    EXPECT_EQ(enabledChoices(), (std::vector<int>{Attack, StandBy}));
+
+    general->states.state935 = 0;
+    foe->x = 12;
+    modConst->IS_HIGH_SKILL = modConst->IS_TREASURE_SKILL = 1;
+    modConst->TREASURE_SKILL_NUM = kMend + 1;
+    EXPECT_EQ(enabledChoices(), (std::vector<int>{Skill, StandBy, TreasureOrBesiege}));
+    shot("action-ring");
+    tapAt(ring()->buttonFor(Attack)->rect);
+    EXPECT_FALSE(ring());
+    EXPECT_NE(state(), BattleState::ChooseTarget);
+
+    foe->x = 7;
+    choose(Attack);
+    EXPECT_EQ(state(), BattleState::ChooseTarget);
+}
+
+TEST_F(BattleMenus, AStrategyIsHeldForDetailsAndTappedToCast) {
+    for (int row = 0; row < 12; ++row) general->learnedSkills[row] = 1;
+    qvData->dicSkill.find(kMend)->cooldown = {1, 3};
+    history->skillUsedLists = {{kStrategist, kMend, 2}, {kStrategist, kGale, 5}, {kFoe, kEmber, 9}};
+    choose(ActionChoice::Skill);
+    shot("strategy-list");
+    EXPECT_EQ(widgets::require<widgets::ListView>(SecondSelectController::current(), "ListView_1")->numChildren(), 2);
+
+    play("tap text Mend\nhold text Gale\nexpect node Text_DaChengTiaoJian");
+    shot("strategy-detail");
+    play("tap 30 300\nexpect not node Text_DaChengTiaoJian");
+    EXPECT_EQ(state(), BattleState::ActionMenu);
+    play("tap text Gale\nexpect not node ListView_3");
+    EXPECT_EQ(state(), BattleState::ChooseTarget);
+    EXPECT_EQ(screen->controler.selectedSkill, qvData->dicSkill.find(kGale));
+}
+
+TEST_F(BattleMenus, LeavingTheStrategyListNeverStrandsTheBattle) {
+    choose(ActionChoice::Skill);
+    play("key back\nexpect not node ListView_3\nexpect screen SelectActionScreen");
+    choose(ActionChoice::Skill);
+    play("tap 30 300\nexpect not node ListView_3\nexpect screen BattleScreen");
+    EXPECT_NE(state(), BattleState::ActionMenu);
+}
+
+TEST_F(BattleMenus, StrategiesAreGrantedBorrowedAndReplaced) {
+    constexpr int kGrant = 9000, kGranted = 8, kLent = 9, kStandIn = 10;
+    qvData->dicSeid[kGrant].special_effe = {kGranted + 1};
+    foe->learnedSkills = {{kLent, 1}};
+    general->effects.seid306Value = general->effects.seid34Value = 1;
+    general->effects.seidSkillSlots[0] = kGrant;
+    general->lasting.seidReplacement = {SeidReplacement::kSkills, 0, {kEmber + 1}, {kStandIn + 1}};
+    choose(ActionChoice::Skill);
+    std::vector<int> rows;
+    for (int row = 0; row < qvData->dicSkill.size(); ++row) {
+        if (listed(row)) rows.push_back(row);
+    }
+    EXPECT_EQ(rows, (std::vector<int>{kGale, kMend, kGranted, kLent, kStandIn}));
+}
+
+TEST_F(BattleMenus, CooldownsCountToTheNextRoundOfThePeriod) {
+    struct Case {
+        uint16_t rest, period;
+        int lastUse, round, wait;
+    };
+    SkillAttr& skill = *qvData->dicSkill.find(kEmber);
+    for (const Case c : {Case{1, 1, 4, 4, 0},
+                         {1, 3, 0, 4, 2},
+                         {1, 3, 0, 6, 0},
+                         {3, 1, 5, 6, 2},
+                         {3, 1, 5, 8, 0},
+                         {3, 4, 6, 8, 4},
+                         {2, 0, 5, 5, 2}}) {
+        skill.cooldown = {c.rest, c.period};
+        general->skillUseRound.at(kEmber) = c.lastUse;
+        history->SetCurRound(c.round);
+        EXPECT_EQ(strategies::roundsToWait(*general, skill), c.wait) << c.rest << "," << c.period << " in " << c.round;
+    }
+}
+
+TEST_F(BattleMenus, ItemsAreChosenFromTheGridOrThePopup) {
+    general->SetBaseMp(0);
+    general->SetGoodsAddMp(0);
+    history->consume_goods[kHerb + 1] = 12;
+    choose(ActionChoice::Item);
+    shot("item-grid");
+    tapAt(20, 200);
+    ASSERT_TRUE(ring());
+
+    choose(ActionChoice::Item);
+    const engine::Rect cell =
+        static_cast<NewSecondSelectScreen*>(chess().getCurScreen())->getGrid()->getItemRect(kHerb + 1);
+    tapAt(cell.origin.x + 20, cell.origin.y + 20);
+    EXPECT_EQ(screen->controler.selectedGood, qvData->dicItem.find(kHerb));
+
+    SecondSelectController::getInstance()->show(true);
+    play("wait 50\ntap Image_icon\nexpect not node ListView_2");
+    EXPECT_EQ(state(), BattleState::ChooseTarget);
+}
+
+TEST_F(BattleMenus, TheGridKeepsTreasureStrategiesApart) {
+    for (int row = 0; row < 14; ++row) general->learnedSkills[row] = 1;
+    modConst->IS_TREASURE_SKILL = 1;
+    modConst->TREASURE_SKILL_NUM = kGale + 1;
+    qvData->dicSkill.find(kMend)->cooldown = {1, 3};
+    choose(ActionChoice::TreasureOrBesiege);
+    shot("strategy-grid");
+    const DRect grid = static_cast<NewSecondSelectScreen*>(chess().getCurScreen())->getGrid()->rect;
+    tapAt(grid.x + 2 * 84 + 20, grid.y + 20);
+    EXPECT_EQ(screen->controler.selectedSkill, nullptr);
+    tapAt(grid.x + 20, grid.y + 20);
+    EXPECT_EQ(screen->controler.selectedSkill, qvData->dicSkill.find(kGale));
+}
+
+TEST_F(BattleMenus, BannersFillThemselvesAndLeave) {
+    history->SetCurRound(0);
+    BattleRoundController::getInstance()->show(true);
+    step(45);
+    shot("round-banner");
+    EXPECT_EQ(history->GetCurRound(), 1);
+    play("wait 30\nexpect not node huiheshu");
+    EXPECT_FALSE(BattleRoundController::current());
+
+    BattleStartController::getInstance()->show(true);
+    step(110);
+    shot("battle-start");
+    play("expect node Image_2\nwait 25\nexpect not node Image_2");
+
+    winConditionInfo = "Defeat the raiders' captain.\nEdrin must not fall.";
+    history->SetMaxRound(0);
+    BattleWinConditionController::getInstance()->show(true);
+    play("wait 56\nexpect text " + LL("wuxianzhi"));
+    shot("win-condition");
+    play("key back\nwait 20\nexpect not node Text_1_0");
+
+    HistoryGood sword(0), herb(kHerb);
+    choujinNum = 750;
+    battleBonusGood = {&sword, nullptr, &herb};
+    BattleBonusController::getInstance()->show(true);
+    play("wait 45\nexpect text x750\nexpect node name_item1\nexpect not node name_item2\nexpect node name_item3");
+    shot("trophies");
+    step(30);
+    EXPECT_EQ(battleBonusGood[0], nullptr);
+}
+
+TEST_F(BattleMenus, TheRosterListsThoseOnTheField) {
+    place(0, Side::Own, 3, 3);
+    place(1, Side::Own, 4, 3).actor->battleState = 1;
+    general->states.abilityState[0] = 1;
+    ArmyInfoController::getInstance()->show(true);
+    shot("roster");
+    auto* own = widgets::require<widgets::ListView>(ArmyInfoController::current(), "ListView_wj");
+    EXPECT_EQ(own->numChildren(), 2);
+    EXPECT_EQ(widgets::require<widgets::Text>(own, "Text_WuLi")->getString(),
+              fmt::format("{}/{}", general->getAttackValue(), general->getRealAbility(0, false, nullptr)));
+    play("tap Button_DiJun\nexpect not node ListView_wj\ntap Text_name");
+    EXPECT_EQ(current_actor_yv, foe);
+}
+
+TEST_F(BattleMenus, TheOlderRosterSwitchesSides) {
+    const DRect dialog = chess().open<ArmyInfoScreen>()->rect;
+    shot("older-roster");
+    tapAt(dialog.x + 510, dialog.y + 75);
+    tapAt(dialog.x + 100, dialog.y + 148);
+    EXPECT_EQ(current_actor_yv, foe);
+}
+
+TEST_F(BattleMenus, TheTutorialLetsTouchesThroughOnlyItsHole) {
+    history->game_scene = 0;
+    GuideScreen guide(screen, GuideScreen::Type::Legend);
+    chess().setTopScreen(&guide);
+    step(20);
+    shot("guide-legend");
+    step(345);
+    ASSERT_EQ(guide.getStep(), 1);
+    shot("guide-hole");
+    tapAt(20, 200);
+    EXPECT_EQ(state(), BattleState::ChooseUnit);
+    tapAt(guide.getHole());
+    EXPECT_EQ(guide.getStep(), 2);
+    for (int taps = 0; taps < 5 && guide.getStep() == 2; ++taps) {
+        step(20);
+        if (RichLabelController::getInstance()->isShow()) RichLabelController::getInstance()->press();
+        tapAt(450, 340);
+    }
+    EXPECT_EQ(guide.getStep(), 4);
+    EXPECT_TRUE(screen->controler.ai.guideLock);
+    guide.endTeach();
+    EXPECT_FALSE(screen->controler.ai.guideLock);
+    EXPECT_EQ(chess().getTopScreen(), nullptr);
+}
+
+}  // namespace
