@@ -34,7 +34,11 @@ void EndingScreen::handleTimer() {
         ++generalIndex;
         tick = kTitleTicks;
     }
-    if (generalIndex >= history->army.size()) return chess->ExitToLogo();
+    if (generalIndex >= history->army.size()) {
+        // The way to the title spares the current screen.
+        removeScreen(this, false);
+        return chess->ExitToLogo();
+    }
 
     const HistoryActor* general = history->actor(history->army[generalIndex]);
     faceImage = general ? history->face_images[talkFaceNumber(general->faceId)] : nullptr;

@@ -74,7 +74,7 @@ RedeScreen::RedeScreen()
         clearNotes = 0;
     }
     for (HistoryActor& general : history->actors)
-        general.adjustments.revengePercent = general.adjustments.revengeFlat = {};
+        general.adjustments.abilityCutFlat = general.adjustments.abilityCutPercent = {};
     restartListener =
         engine::EventDispatcher::getInstance()->addCustomEventListener("RESTART_GAME", [](auto&&) { offerRestart(); });
 }

@@ -260,7 +260,8 @@ void PKManualScreen::drawActorInfo(DBufferGraphics* graphics, const PKManualActo
                                                      {"baofali", AbilityIndex::Burst},
                                                      {"shiqi", AbilityIndex::Fortune}};
     for (const auto& [key, ability] : kRows) {
-        graphics->setColor_RGB(0).drawString(LL(key), x + 10, y - 2);
+        const std::string label = LL(key);
+        graphics->setColor_RGB(0).drawString(label, x + std::min(10, 49 - graphics->getStringWidth(label)), y - 2);
         drawActorAbility(graphics, &general, general.states.abilityState[ability], ability, x + 50, y);
         y += kRowHeight;
     }

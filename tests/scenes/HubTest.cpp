@@ -1,0 +1,143 @@
+#include "StoryGame.h"
+#include "graphics/controls/ChoiceBox.h"
+#include "scenes/EndingScreen.h"
+#include "scenes/SceneSkipperController.h"
+
+namespace {
+
+using namespace support::sample;
+using State = RedeScreen::State;
+
+DPoint cellOf(const HistoryActor& general) {
+    return {general.x, general.y};
+}
+
+TEST_F(StoryGame, WalksStartTogetherThenTheMenuThenTheBattle) {
+    RedeScreen& hub = openStory(R"(list "Story"
+        background floor=41
+        army aren-holt join
+        appear aren-holt 57 70
+        appear corwen 62 70
+        walk aren-holt 55 60 facing=down
+        walk corwen 64 70
+    list "Out"
+        if flags off=1 {
+            set-flag 1
+            info "Ready."
+        })");
+    ASSERT_TRUE(stepUntil([&] { return hub.state == State::Walking; }));
+    EXPECT_EQ(cellOf(general(kAren)), DPoint(57, 69));
+    EXPECT_EQ(cellOf(general(kCorwen)), DPoint(63, 70));
+    ASSERT_TRUE(stepUntil([&] { return hub.state != State::Walking; }));
+    EXPECT_EQ(cellOf(general(kAren)), DPoint(55, 60));
+    EXPECT_EQ(general(kAren).direction, 2);
+
+    ASSERT_TRUE(stepUntil([&] { return hub.dialogueBox->isShow(); }));
+    hub.dialogueBox->hide();
+    hub.offerMenu();
+    step(29);
+    EXPECT_EQ(hub.state, State::MenuCountdown);
+    step(10);
+    EXPECT_EQ(hub.state, State::Free);
+    modConst->EDITION_DIRECT_SORTIE = 1;
+    Message sortie(RedeScreen::kSortie, nullptr);
+    hub.onMessage(&sortie);
+    EXPECT_EQ(history->battle_own.size(), 1);
+    EXPECT_EQ(hub.state, State::BattleRequested);
+    hub.withdrawMenu();
+    EXPECT_TRUE(stepUntil([&] { return chess().getScreenByID(ScreenId::Battle) != nullptr; }));
+    EXPECT_EQ(RedeScreen::find(), nullptr);
+}
+
+TEST_F(StoryGame, SkipRunsToTheNextChoice) {
+    RedeScreen& hub = openStory(R"(list "Story"
+        background floor=41
+        appear aren-holt 57 70
+        say aren-holt "A long speech."
+        walk aren-holt 57 50
+        say aren-holt "And another."
+        choice face=aren-holt "Herbs." "Coin."
+        case 1 {
+            purse value=1
+        }
+        case 2 {
+            purse value=77
+        }
+        info "Done.")");
+    SceneSkipperController::getInstance()->showSkipSceneButton(true);
+    step(30);
+    shot("story-skip");
+    const int money = history->GetMoney();
+    play("tap skipScene");
+    ASSERT_TRUE(stepUntil([&] { return hub.choiceBox != nullptr; }, 15));
+    EXPECT_FALSE(history->getSceneSkipping());
+    EXPECT_EQ(general(kAren).y, 50);
+    step(120);
+    tapAt(hub.choiceBox->getRowRect(1));
+    step(10);
+    EXPECT_EQ(history->GetMoney(), money + 77);
+}
+
+TEST_F(StoryGame, FreeWalkGoesRoundTheFireAndAClickRunsTheListOnce) {
+    RedeScreen& hub = openStory(R"(list "Camp"
+        if flags off=1 {
+            set-flag 1
+            background floor=42
+            appear aren-holt 45 64
+            appear corwen 70 75
+            free-walk aren-holt
+        }
+        if clicked corwen {
+            purse value=5
+        })");
+    ASSERT_TRUE(stepUntil([&] { return hub.state == State::Free && hub.countdown == 1; }));
+    const DPoint goal = RedeScreen::cellAt(560, 240);
+    tapAt(560, 240);
+    ASSERT_TRUE(stepUntil([&] {
+        EXPECT_EQ(history->rmap.get(general(kAren).x, general(kAren).y), History::kRMapFloor);
+        return hub.freeMovingActors.empty();
+    }));
+    EXPECT_EQ(cellOf(general(kAren)), goal);
+    EXPECT_NEAR(RedeScreen::spritePoint(goal.x, goal.y).x + 24, 560, 32);
+
+    const int money = history->GetMoney();
+    const DPoint corwen = RedeScreen::spritePoint(70, 75);
+    tapAt(corwen.x + 20, corwen.y + 30);
+    step(60);
+    shot("story-free");
+    EXPECT_EQ(history->GetMoney(), money + 5);
+}
+
+TEST_F(StoryGame, ChartFacesAndNarration) {
+    RedeScreen& hub = openStory(R"(list "Chart"
+        background mode=chart
+        face-appear aren-holt 200 100
+        face-move aren-holt 301 120
+        map-text "The company rides east."
+        face-leave aren-holt
+        info "Done.")");
+    ASSERT_TRUE(stepUntil([&] { return hub.state == State::Narration; }));
+    EXPECT_EQ(cellOf(general(kAren)), DPoint(301, 120));
+    step(60);
+    shot("story-chart");
+    tapAt(100, 100);
+    EXPECT_NE(hub.state, State::Narration);
+}
+
+TEST_F(StoryGame, EndingShowsEveryGeneralThenLeaves) {
+    history->army.clear();
+    for (const int id : {kAren, kMaeli}) {
+        history->ArmyCome(id, 0, false);
+        history->LoadBattleActorImage(id);
+    }
+    openStory("list \"Story\"\n    menu").gameEnding();
+    step(100);
+    shot("ending-title");
+    step(250);
+    shot("ending-record");
+    EXPECT_NE(chess().getScreenByID(ScreenId::Ending), nullptr);
+    step(51);
+    EXPECT_EQ(chess().getScreenByID(ScreenId::Ending), nullptr);
+}
+
+}  // namespace

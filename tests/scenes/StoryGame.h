@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/ModConst.h"
+#include "platform/engine/system/FileUtils.h"
+#include "scenes/RedeScreen.h"
+#include "scenes/RichLabelController.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "support/RunningGame.h"
+#include "support/SampleWorld.h"
+#include "support/Scenes.h"
+
+/// A new game whose first scene the test writes.
+class StoryGame : public support::RunningGame {
+protected:
+    using RunningGame::RunningGame;
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+        history->setSetting(Setting::ManualPaging, 1);
+        history->setSetting(Setting::MessageSpeed, Speed::Medium);
+        history->setSetting(Setting::MoveSpeed, Speed::Medium);
+    }
+
+    void putScene(char kind, std::string_view text) {
+        scenes.write(funConst->GamePath + "/" + ScriptHandler::sceneFileName(kind, 0), support::assemble(text));
+        engine::FileUtils::addSearchPath(scenes.path().string(), true);
+        engine::FileUtils::purgeCachedEntries();
+    }
+
+    RedeScreen& openStory(std::string_view text) {
+        putScene('R', text);
+        return *chess().open<RedeScreen>();
+    }
+
+    [[nodiscard]] bool stepUntil(auto done, int most = 600) {
+        for (; most > 0 && !done(); --most) step();
+        return done();
+    }
+
+    static HistoryActor& general(int id) { return *history->actor(id); }
+
+    support::TempDir scenes;
+};

@@ -1,0 +1,164 @@
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "StoryGame.h"
+#include "app/ChessApplication.h"
+#include "graphics/controls/RichLabel.h"
+#include "platform/widgets/Widgets.h"
+#include "scenes/RichLabelController.h"
+#include "scenes/dialogue/RichLabelViewImp.h"
+
+namespace {
+
+using namespace support::sample;
+using Lines = std::vector<std::string>;
+
+class TalkText : public support::SampleWorld {
+protected:
+    void SetUp() override { history->InitHistory(); }
+
+    /// Each item as "speaker@position:line/line".
+    static std::string parse(std::string_view text, bool newer = false) {
+        TalkList talk(TalkList::Box::Layout);
+        newer ? talk.newGenerateTalkList(text) : talk.GenerateTalkList(text);
+        Lines items;
+        for (const TalkItem& item : talk.items)
+            items.push_back(fmt::format("{}@{}:{}", item.speakerId, item.position, fmt::join(item.lines, "/")));
+        return fmt::format("{}", fmt::join(items, " "));
+    }
+};
+
+TEST_F(TalkText, OlderFormat) {
+    qvData->dicOwnhero.clear();
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "10000@-1:"},
+        {"one\\ntwo", "10000@-1:one/two"},
+        {"one\\ntwo\n", "10000@-1:one\\ntwo/"},
+        {"dropped\n&Corwen\nHi\nBye", "2@-1:Hi/Bye"},
+        {"&Corw\nHi", "10000@-1:Hi"},
+        {"&Corwen\\nHi, *.1", "2@-1:Hi, Brisa Vane"},
+        {"&*.4\n&*.9999\nWho?", "4@-1: 10000@-1:Who?"},
+    };
+    for (const auto& [text, items] : cases) EXPECT_EQ(parse(text), items) << text;
+}
+
+TEST_F(TalkText, OwnHeroMarkersStayInTheirLine) {
+    qvData->dicOwnhero = {ArmyRename{1, "Ren", "Ho"}};
+    EXPECT_EQ(parse("&Corwen\n*.1, *+1!\n&*\nI am *,1 *"), "2@-1:HoRen, Ho! 0@-1:I am Ren ");
+    EXPECT_EQ(parse("&Corwen|Hail *.", true), "2@0:Hail HoRen");
+}
+
+TEST_F(TalkText, NewerFormatSeatsItsSpeakers) {
+    EXPECT_EQ(parse("&Maeli|0\nAh\n&Corwen|7\nSo\n&Corwen|3\nHi\nx", true), "4@0:Ah 2@0:So 2@2:Hi/x");
+    EXPECT_EQ(qvData->talkActors[0].actorId, TalkActor::kEmpty);
+    EXPECT_EQ(qvData->talkActors[2].actorId, kCorwen);
+}
+
+TEST_F(TalkText, Variables) {
+    history->var(7) = -25;
+    EXPECT_EQ(replaceTalkVariables("var2[0007]var2[8] var2[] var2[7"), "-250 var2[] var2[7");
+}
+
+TEST_F(TalkText, TypesWholeCharactersAndPagesByThree) {
+    history->setSetting(Setting::MessageSpeed, Speed::Medium);
+    const Lines lines{"a[C28好", "", "c", "d"};
+    TalkPager pager;
+    for (const Lines& shown : {Lines{"a"}, {"a[C28"}, {"a[C28好"}, {"a[C28好", ""}})
+        EXPECT_EQ(pager.advance(lines, 0), shown);
+    EXPECT_FALSE(pager.turn(lines));
+    EXPECT_EQ(pager.advance(lines, 0).size(), 3u);
+    EXPECT_FALSE(pager.turn(lines));
+    EXPECT_EQ(pager.advance(lines, 0), Lines{"d"});
+    EXPECT_TRUE(pager.turn(lines));
+    EXPECT_EQ(pager.advance({}, 0), Lines{});
+}
+
+constexpr const char* kHall = R"(list "Story"
+    background floor=41
+    appear reeve-ondry 59 52 facing=down
+    appear aren-holt 57 60 facing=up
+)";
+constexpr const char* kOlderTalk = R"(
+    talk "&Reeve Ondry" "The beacon went dark three nights ago." "Now [C29Grask's raiders] are at the ford." "We are few."
+         "&Aren Holt" "Then we hold the ford, and light it again."
+    info "The company marches [C45at dawn]." "Choose your gear."
+    purse value=7
+    info "Done."
+)";
+
+RichLabelViewImp& view() {
+    return *RichLabelController::getInstance()->getView();
+}
+
+TEST_F(StoryGame, LayoutBoxFollowsItsSpeakers) {
+    RedeScreen& hub = openStory(std::string(kHall) + kOlderTalk);
+    ASSERT_TRUE(stepUntil([&] { return hub.dialogueBox->isShow(); }));
+    tapAt(450, 100);
+    EXPECT_TRUE(view().isPageComplete());
+    EXPECT_EQ(view().getTalk().title, "Reeve Ondry");
+    EXPECT_TRUE(general(kReeve).actionPose & RedeScreen::kSpeakingMark);
+    engine::Node* content = widgets::require(view().getRootNode(), "contentParent");
+    EXPECT_EQ(content->getPositionX(), 50);
+    const auto* coloured = content->getChildren().at(1)->getChildByTag<widgets::Text>(1001);
+    ASSERT_TRUE(coloured);
+    EXPECT_EQ(coloured->getString(), "Grask's raiders");
+    EXPECT_EQ(coloured->getColor().r, 0xE7);
+    shot("talk-layout-right");
+
+    tapAt(450, 100);
+    step(60);
+    EXPECT_GT(content->getPositionX(), 120);
+    EXPECT_FALSE(coloured->isVisible());
+    shot("talk-layout-left");
+
+    tapAt(450, 100);
+    step(80);
+    EXPECT_EQ(view().getRootNode()->getName(), "ty_TiShi");
+    EXPECT_FALSE(general(kAren).actionPose & RedeScreen::kSpeakingMark);
+    shot("talk-hint");
+
+    hub.dialogueBox->press();
+    EXPECT_FALSE(hub.dialogueBox->isShow());
+}
+
+struct ModernStory : StoryGame {
+    ModernStory() : StoryGame("modern") {}
+};
+
+TEST_F(ModernStory, FourFacesLightTheSpeaker) {
+    RedeScreen& hub = *chess().open<RedeScreen>();
+    ASSERT_TRUE(stepUntil([&] { return hub.dialogueBox->isShow(); }, 2000));
+    hub.dialogueBox->hide();
+    hub.dialogueBox->setInfo("&Corwen|1\nWho goes there?\n&Maeli|4\nA friend, with [C3Aherbs] for the road.", 0,
+                             kTalkInStory, true, -1, true);
+    hub.dialogueBox->addToParent(ChessApplication::getInstance()->getSceneBySelf(), 0);
+    step(30);
+    hub.dialogueBox->press();
+    step(60);
+    EXPECT_EQ(view().getRootNode()->getChildByName("img/Face/10.png")->getColor().r, 166);
+    EXPECT_EQ(view().getRootNode()->getChildByName("img/Face/12.png")->getColor().r, 255);
+    shot("talk-four-faces");
+}
+
+struct OldestStory : StoryGame {
+    OldestStory() : StoryGame("oldest") {}
+};
+
+TEST_F(OldestStory, HandDrawnBoxHoldsTheScriptUntilItsLastPage) {
+    RedeScreen& hub = openStory(std::string(kHall) + kOlderTalk);
+    ASSERT_TRUE(stepUntil([&] { return hub.talkLabel != nullptr; }));
+    step(200);
+    EXPECT_EQ(hub.talkLabel->currentItem()->speakerId, kReeve);
+    shot("talk-drawn-first");
+    tapAt(450, 100);
+    step(60);
+    EXPECT_EQ(hub.talkLabel->getTalk().title, "Aren Holt");
+    shot("talk-drawn-second");
+
+    history->setSetting(Setting::ManualPaging, 0);
+    const int money = history->GetMoney();
+    hub.talkLabel->nextPage();
+    EXPECT_TRUE(stepUntil([&] { return history->GetMoney() == money + 7; }));
+}
+
+}  // namespace
