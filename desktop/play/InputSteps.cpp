@@ -21,11 +21,6 @@ engine::Vec2 targetOf(const Arguments& args) {
     return pixelOf(*node);
 }
 
-/// A lone word is a node's name.
-Arguments conditionOf(const Arguments& args) {
-    return args.size() == 1 ? Arguments({"node", args.word(0)}) : args;
-}
-
 void pressKey(Player& player, const Arguments& args) {
     const std::string& name = args.word(0);
     if (name == "back") return player.press(engine::KeyCode::Back);
@@ -36,12 +31,12 @@ void pressKey(Player& player, const Arguments& args) {
 }
 
 void expect(Player&, const Arguments& args) {
-    if (const std::string seen = Player::mismatch(conditionOf(args)); !seen.empty()) throw StepFailure(seen);
+    if (const std::string seen = Player::mismatch(args); !seen.empty()) throw StepFailure(seen);
 }
 
 /// until "CONDITION" STEP...
 void repeatUntil(Player& player, const Arguments& args) {
-    player.until(conditionOf(Arguments::split(args.word(0))), [&] {
+    player.until(Arguments::split(args.word(0)), [&] {
         player.runStep(args.from(1));
         player.wait(1);
     });
@@ -49,7 +44,7 @@ void repeatUntil(Player& player, const Arguments& args) {
 
 /// if "CONDITION" STEP...
 void runIf(Player& player, const Arguments& args) {
-    if (Player::mismatch(conditionOf(Arguments::split(args.word(0)))).empty()) player.runStep(args.from(1));
+    if (Player::mismatch(Arguments::split(args.word(0))).empty()) player.runStep(args.from(1));
 }
 
 void saveShot(Player& player, const Arguments& args) {
@@ -63,8 +58,7 @@ void monkey(Player& player, const Arguments& args) {
 
 constexpr Step kSteps[] = {
     {"wait", [](Player& player, const Arguments& args) { player.wait(args.number(0)); }},
-    {"wait-for",
-     [](Player& player, const Arguments& args) { player.until(conditionOf(args), [&] { player.wait(1); }); }},
+    {"wait-for", [](Player& player, const Arguments& args) { player.until(args, [&] { player.wait(1); }); }},
     {"patience", [](Player& player, const Arguments& args) { player.setPatience(args.number(0)); }},
     {"expect", expect},
     {"until", repeatUntil},
