@@ -13,3 +13,15 @@ void ActivityTaskData::updateLoginToServer() {
 void ActivityTaskData::getActivityDataFromServer(int, const std::function<void(Json::Value&)>&) {
     unbuilt::note("ActivityTaskData::getActivityDataFromServer");
 }
+
+void ActivityTaskData::getActivityDataFromServerByLogin(int, const std::function<void(Json::Value&)>&) {
+    unbuilt::note("ActivityTaskData::getActivityDataFromServerByLogin");
+}
+
+void ActivityTaskData::writeTaskDataToSaveFile(int) {
+    unbuilt::note("ActivityTaskData::writeTaskDataToSaveFile");
+}
+
+void ActivityTaskData::readTaskDataFromSaveFile(int) {
+    unbuilt::note("ActivityTaskData::readTaskDataFromSaveFile");
+}

@@ -23,4 +23,14 @@ std::string sha256(std::string_view text) {
     return digest(EVP_sha256(), text);
 }
 
+std::string fromBase64(std::string_view text) {
+    std::string bytes(text.size(), '\0');
+    const int size =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    const int padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+    bytes.resize(size < padding ? 0 : size - padding);
+    return bytes;
+}
+
 }  // namespace service

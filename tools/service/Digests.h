@@ -9,4 +9,7 @@ namespace service {
 std::string md5(std::string_view text);
 std::string sha256(std::string_view text);
 
+/// Empty for text that is not Base64.
+std::string fromBase64(std::string_view text);
+
 }  // namespace service

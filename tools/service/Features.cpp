@@ -10,6 +10,7 @@ void addAccount(Routes& routes);
 void addAppearance(Routes& routes);
 void addBattleResults(Routes& routes);
 void addBoxes(Routes& routes);
+void addCloudSaves(Routes& routes);
 void addCommunity(Routes& routes);
 void addGifts(Routes& routes);
 void addLogin(Routes& routes);
@@ -25,6 +26,7 @@ void addFeatures(Routes& routes) {
     addAppearance(routes);
     addBattleResults(routes);
     addBoxes(routes);
+    addCloudSaves(routes);
     addCommunity(routes);
     addGifts(routes);
     addLogin(routes);

@@ -178,5 +178,6 @@ bool DHistoryParser::rewrite(int slot, const std::string& gamePath, bool fromNew
     slot_ = slot;
     const bool loaded = (fromNewStore && loadFileOrAsset(fileName(gamePath, slot, true))) ||
                         (fromOldStore && loadFileOrAsset(fileName(gamePath, slot, false)));
-    return loaded && SaveHistory(slot);
+    rewriteFailed_ = loaded && !SaveHistory(slot);
+    return loaded && !rewriteFailed_;
 }

@@ -57,6 +57,8 @@ public:
     // and to take it over from the predecessor game.
     bool readAndRewrite(int slot);
     bool new_readAndRewrite(int slot);
+    /// The last pass read its slot but could not write it.
+    bool rewriteFailed() const { return rewriteFailed_; }
 
 private:
     bool loadFileOrAsset(const std::string& name);
@@ -64,4 +66,5 @@ private:
 
     std::unique_ptr<DSaveHistory> saveRecord;
     int slot_ = -1;
+    bool rewriteFailed_ = false;
 };

@@ -12,4 +12,8 @@ public:
     void clearTaskTxt();
     void updateLoginToServer();
     void getActivityDataFromServer(int actID, const std::function<void(Json::Value&)>& callback);
+    void getActivityDataFromServerByLogin(int actID, const std::function<void(Json::Value&)>& onLoaded);
+    // Each save slot keeps the progress that it was saved with.
+    void writeTaskDataToSaveFile(int slot);
+    void readTaskDataFromSaveFile(int slot);
 };

@@ -1,11 +1,51 @@
 #pragma once
 
-/// The screen that saves and loads games.
+#include "platform/engine/base/Geometry.h"
+#include "platform/engine/base/Ref.h"
+#include "ui/account/cloud/store/StoreModel.h"
+#include "ui/account/saves/StoreLoadModel.h"
+
+class StoreLoadView;
+
+/// The slot screen: saves and loads games, five slots to a page.
 class StoreLoadController {
 public:
-    static StoreLoadController* getInstance();
     enum StoreLoadType { SAVE, LOAD };
-    void setType(StoreLoadType type);
+
+    StoreLoadController();
+    ~StoreLoadController();
+    static StoreLoadController* getInstance();
+
+    void setType(StoreLoadType type) { type_ = type; }
+    /// Opens only once the cloud store has answered with the permission and its list.
     void show(bool visible);
     bool isShown() const;
+    /// Where the tutorial points.
+    engine::Rect getFirstCellRect();
+
+    /// Shows the save server's list in place of the slots.
+    void getSaveFileList();
+
+    // For the view.
+
+    StoreLoadType getType() const { return type_; }
+    const StoreLoadModel& model() const { return model_; }
+    STORE_TYPE kindOf(int index) const;
+    int getCurrPage() const { return currPage; }
+    void goPreviousPage() { turnTo(currPage - 1); }
+    void goNextPage() { turnTo(currPage + 1); }
+    void select(int index) { currentIndex = index; }
+    /// Saves into the selected slot, or loads its file.
+    void storeCellClick();
+    /// `SaveSlot::Auto` or `SaveSlot::PerRound`.
+    void loadTypeClick(int slot);
+
+private:
+    void open();
+    void turnTo(int page);
+
+    StoreLoadType type_ = SAVE;
+    StoreLoadModel model_;
+    engine::Ref<StoreLoadView> view_;
+    int currentIndex = 0, currPage = 0;
 };

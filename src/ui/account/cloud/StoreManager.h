@@ -4,19 +4,45 @@
 #include <string>
 #include <string_view>
 
+#include "ui/account/cloud/store/StoreModel.h"
+
 enum PERMISSION_TYPE : int { PERMISSION_UPLOAD = 1, PERMISSION_DOWNLOAD = 2 };
 
-/// The cloud store of saves and replays.
+/// The cloud store: keeps a copy of every numbered slot with the service. Callbacks hear only of success.
 class StoreManager {
 public:
     static StoreManager* getInstance();
+
+    /// Asks whether the account may use the store; calls back with true whichever the answer is.
+    void getPermission(std::function<void(bool)> done);
+    /// Whether the player may upload or download; saves then go under their new names.
+    bool useNewStore() const { return model_.downloadStorePermission() || model_.uploadStorePermission(); }
+    bool storePermission(PERMISSION_TYPE type) const;
+
+    /// Makes the bytes of a save file the slot's cloud copy. The outcome shows in the slot's record; the callback is
+    /// never called.
+    void uploadStore(int slot, std::string_view bytes, std::function<void(bool)> done = {});
+    /// The same with the running game.
+    void uploadRunningGame(int slot);
+    /// The replay or the save of a world-boss fight, as Base64 text.
     void uploadStoreData(const std::string& text, int type, std::function<void(bool)> done);
 
-    /// Whether the player may upload or download; saves then go under their new names.
-    bool useNewStore() const;
-    bool storePermission(PERMISSION_TYPE type) const;
-    /// Makes the bytes of a save file the slot's cloud copy.
-    void uploadStore(int slot, std::string_view bytes, std::function<void(bool)> done);
+    /// Replaces the records.
+    void downloadStoreListFormServer(std::function<void(int code, const Json::Value& reply)> done);
+    /// Makes the slot's cloud copy the running game.
+    void downloadStoreFileFormServer(int slot);
 
-    void getPermission(std::function<void(bool)> done);
+    StoreData getStoreData(int slot) const { return model_.storeIndex(slot); }
+    bool isCloud(int slot) const { return model_.isCloud(slot); }
+    bool isBan(int slot) const { return model_.isBan(slot); }
+    STORE_TYPE storeType(int slot) const { return model_.storeType(slot); }
+    /// Whether the slot is banned, which the player is then told.
+    bool refuseBanned(int slot) const;
+    /// Whether the slot's file on this device is its cloud copy.
+    bool compareLocalHistory(int slot) const;
+
+private:
+    static void loadFile(const std::string& base64);
+
+    StoreModel model_;
 };

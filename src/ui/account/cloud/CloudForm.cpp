@@ -1,0 +1,123 @@
+#include "ui/account/cloud/CloudForm.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/Localization.h"
+#include "core/ChessMD5.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
+#include "net/StatConfig.h"
+#include "state/History.h"
+#include "ui/common/ComformScreenController.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/WaitingView.h"
+
+namespace {
+
+constexpr int kConnectSeconds = 6;
+constexpr int kAccepted = 1;
+
+/// The service takes values as they stand, so only what would add a field or be read as an escape is escaped.
+std::string escaped(std::string_view value) {
+    std::string text;
+    for (const char c : value) text += c == '&' ? "%26" : c == '%' ? "%25" : std::string(1, c);
+    return text;
+}
+
+CloudReply replyOf(const engine::HttpResponse& response) {
+    CloudReply reply{.httpCode = response.code, .transferred = response.succeeded()};
+    reply.parsed = js::parse(response.body, reply.json);
+    return reply;
+}
+
+}  // namespace
+
+bool CloudReply::accepted() const {
+    return transferred && js::getInt(json, "code") == kAccepted;
+}
+
+std::string CloudReply::message() const {
+    return js::getString(json, "message");
+}
+
+CloudForm::CloudForm(Endpoint endpoint, std::string tag, Token token)
+    : endpoint_(endpoint), tag_(std::move(tag)), token_(token), signed_("gameToken=" + escaped(qvData->playerToken)) {
+    add("gamePackage", online::packageName()).add("platform", qvData->getPlatform());
+}
+
+CloudForm& CloudForm::add(std::string_view name, std::string_view value) {
+    signed_ += fmt::format("&{}={}", name, escaped(value));
+    return *this;
+}
+
+CloudForm& CloudForm::add(std::string_view name, int64_t value) {
+    return add(name, std::to_string(value));
+}
+
+CloudForm& CloudForm::addAccount() {
+    return add("qvid", StatConfig::getInstance()->getAccountName());
+}
+
+CloudForm& CloudForm::addSummary() {
+    add("sceneName", history->scene_name).add("eventName", history->event_name).add("lv", history->main_level);
+    return addAccount();
+}
+
+CloudForm& CloudForm::withFile(std::string base64) {
+    file_ = "&saveFile=" + std::move(base64);
+    return *this;
+}
+
+std::string CloudForm::body() const {
+    const std::string token = "playerToken=" + escaped(qvData->getVerifyToken());
+    const bool inFront = token_ == Token::InFront || token_ == Token::BothEnds;
+    const bool behind = token_ == Token::Behind || token_ == Token::BothEnds;
+    return fmt::format("{}{}{}{}&validateCode={}", inFront ? token + "&" : "", signed_, behind ? "&" + token : "",
+                       file_, ChessMD5::ToKqMD5(signed_));
+}
+
+void CloudForm::post(std::function<void(const engine::HttpResponse&)> callback) const {
+    WaitingView::getInstance()->show();
+    engine::HttpClient::send({.method = engine::HttpRequest::Method::Post,
+                              .url = online::addressOf(endpoint_),
+                              .body = body(),
+                              .tag = tag_,
+                              .connectTimeoutSeconds = kConnectSeconds},
+                             [callback = std::move(callback)](const engine::HttpResponse& response) {
+                                 WaitingView::getInstance()->close();
+                                 callback(response);
+                             });
+}
+
+void CloudForm::send(std::function<void(const CloudReply&)> callback) const {
+    post([callback = std::move(callback)](const engine::HttpResponse& response) {
+        const CloudReply reply = replyOf(response);
+        const int status = reply.transferred ? js::getInt(reply.json, "status") : 0;
+        if (status == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
+        if (status != HttpManager::kSilent) callback(reply);
+    });
+}
+
+void CloudForm::download(bool withDialog, std::function<void(const std::string&)> callback) const {
+    post([withDialog, callback = std::move(callback)](const engine::HttpResponse& response) {
+        if (withDialog) ComformScreenController::getInstance()->show(false);
+        if (response.code == kHttpOk) {
+            // On its way through the form every "+" has become a blank.
+            std::string text = response.body;
+            std::ranges::replace(text, ' ', '+');
+            return callback(text);
+        }
+        const std::string reason = response.code == kHttpNotFound     ? LL("meiyouwangluo")
+                                   : response.code == kHttpBadRequest ? replyOf(response).message()
+                                                                      : "";
+        GlobalPrompt::showGlobalPrompt(reason.empty() ? LL("qingqiushibai") : reason);
+    });
+    if (!withDialog) return;
+    ComformScreenController* dialog = ComformScreenController::getInstance();
+    dialog->setDeterminMenue("正在下载云存档", {}, ComformScreenController::NO_BUTTON);
+    dialog->show(true);
+}

@@ -1,0 +1,49 @@
+#include "ui/account/cloud/store/StoreModel.h"
+
+#include <fmt/format.h>
+#include <json/value.h>
+
+#include "app/Localization.h"
+#include "core/JsonAccess.h"
+#include "core/TimeUtils.h"
+#include "platform/engine/system/Log.h"
+#include "state/GameModes.h"
+
+namespace {
+
+constexpr int64_t kMillisPerSecond = 1000;
+constexpr int64_t kServiceZoneMillis = 8 * 3600 * kMillisPerSecond;
+
+}  // namespace
+
+std::string storeTimeText(int64_t millis) {
+    const int64_t seconds = millis / kMillisPerSecond;
+    return fmt::format("{}{}{}{} {}", TimetFormatStr(seconds, "%m"), LL("month"), TimetFormatStr(seconds, "%d"),
+                       LL("day"), TimetFormatStr(seconds, "%R"));
+}
+
+void StoreModel::addStore(const Json::Value& record) {
+    engine::log::info("addStore: {}", js::dump(record));
+    StoreData data{.id = js::getLooseString(record, "id"),
+                   .qvid = js::getLooseString(record, "qvid"),
+                   .index = js::getInt(record, "index"),
+                   .lv = js::getInt(record, "lv"),
+                   .battleName = js::getString(record, "battleName"),
+                   .chapterName = js::getString(record, "chapterName"),
+                   .timeText = storeTimeText(js::getInt64(record, "updateTime") + kServiceZoneMillis),
+                   .curRound = js::getInt(record, "curRound"),
+                   .gameState = js::getInt(record, "gameState"),
+                   .eventName = js::getString(record, "eventName"),
+                   .sceneName = js::getString(record, "sceneName"),
+                   .saveFile = js::getString(record, "saveFile")};
+    if (permission) {
+        data.fileMd5 = js::getString(record, "fileMd5");
+        data.ban = js::getBool(record, "ban");
+    }
+    stores[data.index] = data;
+}
+
+StoreData StoreModel::storeIndex(int slot) const {
+    const auto found = stores.find(slot);
+    return found == stores.end() || slot == SaveSlot::Auto ? StoreData() : found->second;
+}

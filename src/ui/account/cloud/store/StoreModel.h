@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace Json {
+class Value;
+}
+
+enum STORE_TYPE : int { STORE_BANNED = 1, STORE_CLOUD = 2, STORE_NONE = 3, STORE_LOCAL = 4 };
+
+/// What the cloud store knows of one slot.
+struct StoreData {
+    std::string id, qvid;
+    int index = 0;  ///< The slot's number.
+    int lv = 0;
+    std::string battleName, chapterName, timeText;
+    int curRound = 0, gameState = 0;
+    std::string eventName, sceneName, saveFile;
+    std::string fileMd5;  ///< Empty without a cloud copy.
+    bool ban = false;
+};
+
+/// Month, day and time of day in UTC.
+std::string storeTimeText(int64_t millis);
+
+/// The account's cloud records, and whether it may use the store at all.
+class StoreModel {
+public:
+    /// Replaces the record of the slot that it names.
+    void addStore(const Json::Value& record);
+    void clear() { stores.clear(); }
+
+    void setPermission(bool value) { permission = value; }
+    bool uploadStorePermission() const { return permission; }
+    bool downloadStorePermission() const { return permission; }
+
+    /// An empty record for a slot that has none, and always for the automatic save.
+    StoreData storeIndex(int slot) const;
+    bool isBan(int slot) const { return storeIndex(slot).ban; }
+    bool isCloud(int slot) const { return !storeIndex(slot).fileMd5.empty(); }
+    STORE_TYPE storeType(int slot) const {
+        return !isCloud(slot) ? STORE_NONE : isBan(slot) ? STORE_BANNED : STORE_CLOUD;
+    }
+
+private:
+    std::map<int, StoreData> stores;
+    bool permission = false;
+};
