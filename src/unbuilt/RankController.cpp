@@ -10,3 +10,11 @@ RankController* RankController::getInstance() {
 void RankController::uploadScore(int, int) {
     unbuilt::note("RankController::uploadScore");
 }
+
+void RankController::addParent(engine::Node*) {
+    unbuilt::note("RankController::addParent");
+}
+
+void RankController::show(bool visible) {
+    if (visible) unbuilt::screen("RankController");
+}

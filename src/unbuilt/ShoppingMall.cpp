@@ -1,5 +1,7 @@
 #include "ui/shop/ShoppingMall.h"
 
+#include <utility>
+
 #include "unbuilt/Unbuilt.h"
 
 ShoppingMall* ShoppingMall::getInstance() {
@@ -9,4 +11,5 @@ ShoppingMall* ShoppingMall::getInstance() {
 
 void ShoppingMall::loadCommonMall() {
     unbuilt::screen("ShoppingMall::loadCommonMall");
+    if (onClosed) std::exchange(onClosed, {})();
 }

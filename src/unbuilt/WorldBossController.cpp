@@ -10,3 +10,15 @@ WorldBossController* WorldBossController::getInstance() {
 void WorldBossController::procVar6000() {
     unbuilt::note("WorldBossController::procVar6000");
 }
+
+void WorldBossController::setBossID(int) {
+    unbuilt::note("WorldBossController::setBossID");
+}
+
+void WorldBossController::addParent(engine::Node*) {
+    unbuilt::note("WorldBossController::addParent");
+}
+
+void WorldBossController::show(bool visible) {
+    if (visible) unbuilt::screen("WorldBossController");
+}

@@ -14,6 +14,7 @@ void addCloudSaves(Routes& routes);
 void addCommunity(Routes& routes);
 void addGifts(Routes& routes);
 void addLogin(Routes& routes);
+void addMainInterface(Routes& routes);
 void addPayments(Routes& routes);
 void addProgress(Routes& routes);
 void addStartUp(Routes& routes);
@@ -30,6 +31,7 @@ void addFeatures(Routes& routes) {
     addCommunity(routes);
     addGifts(routes);
     addLogin(routes);
+    addMainInterface(routes);
     addPayments(routes);
     addProgress(routes);
     addStartUp(routes);

@@ -30,12 +30,18 @@ void WebView::rebuild() {
     page_->addChild(layout);
     require(layout, "web_address")->setText(url_);
     Widget* open = require(layout, "web_open");
-    open->setVisible(url_.starts_with("http://") || url_.starts_with("https://"));
-    open->addClickEventListener([url = url_](Widget*) {
-        const engine::Runtime* runtime = engine::Runtime::current();
-        if (runtime && !runtime->isHeadless() && SDL_OpenURL(url.c_str()) != 0)
-            engine::log::warn("No browser could open {}", url);
-    });
+    open->setVisible(isWebAddress(url_));
+    open->addClickEventListener([url = url_](Widget*) { openInBrowser(url); });
+}
+
+bool WebView::isWebAddress(const std::string& url) {
+    return url.starts_with("http://") || url.starts_with("https://");
+}
+
+void WebView::openInBrowser(const std::string& url) {
+    const engine::Runtime* runtime = engine::Runtime::current();
+    if (!isWebAddress(url) || !runtime || runtime->isHeadless()) return;
+    if (SDL_OpenURL(url.c_str()) != 0) engine::log::warn("No browser could open {}", url);
 }
 
 }  // namespace widgets

@@ -14,11 +14,15 @@ public:
     void loadURL(const std::string& url);
     const std::string& getURL() const { return url_; }
 
+    /// Outside the game; only an http or https address.
+    static void openInBrowser(const std::string& url);
+
 protected:
     Widget* duplicate() const override;
     void onContentSizeChanged() override { rebuild(); }
 
 private:
+    static bool isWebAddress(const std::string& url);
     void rebuild();
 
     std::string url_;

@@ -7,6 +7,7 @@
 #include "scenes/RedeScreen.h"
 #include "scenes/RichLabelController.h"
 #include "screens/classic/equipment/ArmorScreen.h"
+#include "screens/classic/menu/MenuActions.h"
 #include "screens/classic/menu/MenuBarController.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/shop/BuyScreen.h"
@@ -74,15 +75,7 @@ void RedeScreen::sortie() {
         return;
     }
 
-    state = State::BattleRequested;
-    history->battle_own.clear();
-    for (HistoryActor* general : history->armyActors()) {
-        ++general->missionRecord11;
-        history->battle_own.add(general);
-    }
-    history->CalcBaseLevel();
-    if (modConst->SPECIAL_CALC_GOOD_LEVEL == 1 && history->var(Var::ScaleItemLevels) > 0)
-        history->SpecialCalcBaseLevel();
+    menu::sendWholeArmy();
 }
 
 void RedeScreen::switchChallenge() {

@@ -8,7 +8,7 @@ class Node;
 class MenuBarView_xv_yv;
 
 /// The door to the menu bar of a battle. It is shown like the main-interface bar, and the back key hides it.
-class MenuBarController_xv_yv : public KeyBackDelegate {
+class MenuBarController_xv_yv final : public KeyBackDelegate {
 public:
     static MenuBarController_xv_yv* getInstance();
 

@@ -49,8 +49,9 @@ private:
     bool attached = false;
 };
 
+enum class SecondMenu { AsItIs, Open };
 /// For a screen that closes: brings back the bar of the story scene or of the battle, unless it shows.
-void restoreMenuBar();
+void restoreMenuBar(SecondMenu second = SecondMenu::AsItIs);
 
 /// A touch has hit a button of the bar; the scene hub clears it.
 inline bool isTouchedMenuButton = false;

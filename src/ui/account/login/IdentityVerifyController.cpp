@@ -11,6 +11,7 @@
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/widgets/Widgets.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
 #include "ui/account/settings/SettingController_yv.h"
 #include "ui/account/title/TitleActions.h"
 #include "ui/common/GlobalPrompt.h"
@@ -46,7 +47,7 @@ void onReply(const FormReply& reply) {
     } else {
         return;
     }
-    restoreMenuBar();
+    restoreMenuBar(SecondMenu::Open);
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ void IdentityVerifyController::initcsbFiles() {
     bindSilentClick(part("Button_qd"), [this] { confirm(); });
     onClick("Button_close", [this] {
         show(false);
-        restoreMenuBar();
+        restoreMenuBar(SecondMenu::Open);
     });
     hideCloseBtn();
 }

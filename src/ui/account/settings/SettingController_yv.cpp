@@ -7,7 +7,6 @@
 #include "data/ChessData.h"
 #include "platform/engine/actions/Actions.h"
 #include "platform/widgets/Widgets.h"
-#include "screens/classic/menu/MenuBarController_xv_yv.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "ui/account/settings/FramedWebView.h"
@@ -41,15 +40,6 @@ constexpr std::pair<const char*, WebPage> kPages[] = {
     {"Button_1_1_0", WebPage::SharedData}, {"Button_1_1", WebPage::PersonalData},
 };
 
-template <class Bar>
-void bringBack() {
-    Bar* bar = Bar::getInstance();
-    if (bar->viewIsVisible()) return;
-    bar->addParent(mainScene());
-    bar->setViewVisible(true);
-    bar->showErjiCaidan();
-}
-
 }  // namespace
 
 void changeSetting(Setting which, int value) {
@@ -59,11 +49,6 @@ void changeSetting(Setting which, int value) {
         ChessPlayMp3(history->music_id);
     else
         ChessStopMp3();
-}
-
-void restoreMenuBar() {
-    if (history->game_state == GameState::Story) bringBack<MenuBarController_yv>();
-    if (history->game_state == GameState::Battle) bringBack<MenuBarController_xv_yv>();
 }
 
 void SettingController_yv::show(bool visible) {
@@ -115,7 +100,7 @@ void SettingController_yv::CloseScreen() {
     qvData->saveSettingFlag();
     history->resetLogoScreenBuf();
     show(false);
-    restoreMenuBar();
+    restoreMenuBar(SecondMenu::Open);
 }
 
 bool SettingController_yv::popView() {

@@ -22,6 +22,3 @@ private:
 
 /// Stores the value; the music follows its switch.
 void changeSetting(Setting which, int value);
-
-/// Shows the menu bar of the running story scene or battle again, if it is hidden.
-void restoreMenuBar();

@@ -1,0 +1,124 @@
+#include "screens/classic/menu/MenuBarController_yv.h"
+
+#include <nlohmann/json.hpp>
+
+#include "battle/BattleReplay.h"
+#include "core/JsonAccess.h"
+#include "net/HttpManager.h"
+#include "screens/classic/menu/MenuBarController_xv_yv.h"
+#include "screens/classic/menu/MenuBarView_yv.h"
+#include "state/History.h"
+#include "ui/common/ScreenTools.h"
+
+namespace {
+
+template <class Controller>
+void bringBack(SecondMenu second) {
+    Controller* bar = Controller::getInstance();
+    if (bar->viewIsVisible()) return;
+    bar->addParent(mainScene());
+    bar->setViewVisible(true);
+    if (second == SecondMenu::Open) bar->showErjiCaidan();
+}
+
+}  // namespace
+
+MenuBarController_yv* MenuBarController_yv::getInstance() {
+    static bool made = false;
+    auto& controller = engine::immortal<MenuBarController_yv>();
+    if (!std::exchange(made, true)) controller.init();
+    return &controller;
+}
+
+void MenuBarController_yv::init() {
+    sendHttpGetUserDetail();
+    view = MenuBarView_yv::create();
+    engine::immortal<engine::Ref<MenuBarView_yv>>() = view;
+    view->visibleCallback = [this](bool visible) { setViewVisible(visible); };
+}
+
+void MenuBarController_yv::sendHttpGetUserDetail() {
+    constexpr float kCacheSeconds = 120;
+    const auto onReply = [](int code, nlohmann::json& reply) {
+        if (code != HttpManager::kOk) return;
+        const nlohmann::json& profile = js::member(reply, "data");
+        gamePlayerName = js::getString(profile, "gamePlayerName");
+        gamePhone = js::getString(profile, "phone");
+        getUserInfoFinished = true;
+    };
+    HttpManager::getInstance()->postJson_getprofile("/getprofile", {}, onReply, kCacheSeconds);
+}
+
+void MenuBarController_yv::addParent(engine::Node* parent) {
+    if (!history->show_menu_bar || !view || attached || !parent) return;
+    attached = true;
+    parent->addChild(view, kZOrder);
+}
+
+bool MenuBarController_yv::popView() {
+    if (!viewIsVisible()) return false;
+    setViewVisible(false);
+    return true;
+}
+
+void MenuBarController_yv::setViewVisible(bool visible) {
+    if (!view) return;
+    if (replay.mode == BattleReplay::Mode::Playing) visible = false;
+    view->show(visible && history->show_menu_bar);
+    if (visible) return;
+    attached = false;
+    view->removeFromParentAndCleanup(false);
+}
+
+bool MenuBarController_yv::viewIsVisible() const {
+    return view && view->isVisible();
+}
+
+void MenuBarController_yv::showErjiCaidan() {
+    view->showErjiCaidan();
+}
+
+void MenuBarController_yv::setViewWaitCommand(bool waiting) {
+    view->setWaitCommand(waiting);
+}
+
+void MenuBarController_yv::setViewShowChoiceBox(bool shown) {
+    view->setShowChoiceBox(shown);
+}
+
+void MenuBarController_yv::setHideSheQuButton(bool hide) {
+    view->setHideSheQuButton(hide);
+}
+
+bool MenuBarController_yv::IsFromChallengeGK() const {
+    return view->fromChallengeGK;
+}
+
+void MenuBarController_yv::setIsFromChallengeGK(bool from) {
+    view->setIsFromChallengeGK(from);
+}
+
+void MenuBarController_yv::setMenuBarTouchEnable(bool enabled) {
+    view->setMenuBarTouchEnable(enabled);
+}
+
+void MenuBarController_yv::showMask(bool shown) {
+    view->showMask(shown);
+}
+
+void MenuBarController_yv::dealUIStack() {
+    view->dealUIStack();
+}
+
+void MenuBarController_yv::pushBackUIStack(FeatureMainUI screen) {
+    view->pushBackUIStack(screen);
+}
+
+void MenuBarController_yv::showBtnPopGift(bool shown, long time) {
+    view->showBtnPopGift(shown, time);
+}
+
+void restoreMenuBar(SecondMenu second) {
+    if (history->inStory()) bringBack<MenuBarController_yv>(second);
+    if (history->inBattle()) bringBack<MenuBarController_xv_yv>(second);
+}

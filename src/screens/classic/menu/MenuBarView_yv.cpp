@@ -1,0 +1,62 @@
+#include "screens/classic/menu/MenuBarView_yv.h"
+
+#include "app/JavaBridge.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "data/OnlineReplies.h"
+#include "net/FormPost.h"
+#include "pay/QDSupport.h"
+#include "platform/engine/system/UserDefault.h"
+#include "screens/classic/menu/main/MenuBarViewImpl_yv.h"
+#include "state/History.h"
+#include "ui/account/profile/VipPopupView.h"
+#include "ui/battle/MainMenuBar.h"
+
+namespace {
+
+constexpr int kVipRecord = 1, kNoVipRecord = -1;
+constexpr const char* kReportedLevelKey = "roleLevel";
+
+void applyVipRecord(const Json::Value& record) {
+    for (const char* key : {"svipLevel", "vipLv", "payMoney", "roleLevel"})
+        if (js::has(record, key) && !js::member(record, key).isNumeric()) return;
+
+    const int level = js::getInt(record, "vipLv");
+    const bool risen = qvData->vipLv >= 0 && qvData->vipLv < level;
+    qvData->svipLevel = MenuBarView_yv::viplevel = js::getInt(record, "svipLevel");
+    qvData->vipLv = level;
+    qvData->payMoney = js::getInt(record, "payMoney");
+    qvData->replies->exVipGift = js::member(record, "exVipGift");
+    if (risen) VipPopupView::getInstance()->init();
+
+    if (engine::UserDefault::getInt(kReportedLevelKey) == MenuBarView_yv::viplevel) return;
+    qvPlatformCall(QDSupport::getInstance()->getDataForSDKAnalys("levelChange", -1));
+    engine::UserDefault::setInt(kReportedLevelKey, js::getInt(record, "roleLevel"));
+}
+
+}  // namespace
+
+MenuBarView_yv* MenuBarView_yv::create() {
+    if (modConst->OLD_UI) return engine::create<MenuBarViewImpl_yv>();
+    return engine::create<MainMenuBar>();
+}
+
+void MenuBarView_yv::getUsersVipInfo() {
+    FormPost(Endpoint::GetUsersVipInfo, "Post_Exchange_Gift")
+        .add("gameToken", qvData->playerToken)
+        .add("platForm", qvData->getPlatform())
+        .add("gamePackage", online::packageName())
+        .send([](const FormReply& reply) {
+            if (reply.code() == kVipRecord) applyVipRecord(reply.json);
+            if (reply.code() == kNoVipRecord) viplevel = qvData->vipLv = qvData->payMoney = 0;
+        });
+}
+
+bool MenuBarView_yv::isRedeState() const {
+    return history->inStory();
+}
+
+bool MenuBarView_yv::isBattleState() const {
+    return history->inBattle();
+}

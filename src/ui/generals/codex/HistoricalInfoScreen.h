@@ -1,0 +1,7 @@
+#pragma once
+
+/// The hand-drawn dialog of the historical notes.
+class HistoricalInfoScreen {
+public:
+    static void open();
+};

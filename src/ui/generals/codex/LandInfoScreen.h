@@ -1,0 +1,7 @@
+#pragma once
+
+/// The hand-drawn dialog of the terrains.
+class LandInfoScreen {
+public:
+    static void open();
+};

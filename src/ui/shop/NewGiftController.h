@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class Node;
+}
+
+/// The recommended gift packs.
+class NewGiftController {
+public:
+    static NewGiftController* getInstance();
+    void addParent(engine::Node* parent);
+    void show(bool visible);
+};

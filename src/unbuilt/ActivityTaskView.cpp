@@ -1,0 +1,12 @@
+#include "ui/activities/ActivityTaskView.h"
+
+#include "unbuilt/Unbuilt.h"
+
+ActivityTaskView* ActivityTaskView::getInstance(int) {
+    static ActivityTaskView instance;
+    return &instance;
+}
+
+void ActivityTaskView::init() {
+    unbuilt::screen("ActivityTaskView");
+}

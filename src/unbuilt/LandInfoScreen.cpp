@@ -1,0 +1,7 @@
+#include "ui/generals/codex/LandInfoScreen.h"
+
+#include "unbuilt/Unbuilt.h"
+
+void LandInfoScreen::open() {
+    unbuilt::screen("LandInfoScreen");
+}

@@ -1,0 +1,7 @@
+#include "ui/events/RankData.h"
+
+#include "unbuilt/Unbuilt.h"
+
+void RankData::getRankList(std::function<void(Json::Value&)>) {
+    unbuilt::note("RankData::getRankList");
+}

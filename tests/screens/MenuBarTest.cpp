@@ -1,0 +1,242 @@
+#include "app/ChessApplication.h"
+#include "battle/BattleControler.h"
+#include "battle/BattleReplay.h"
+#include "battle/BattleScreen.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "data/OnlineReplies.h"
+#include "graphics/controls/Message.h"
+#include "net/FormPost.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/widgets/Widgets.h"
+#include "scenes/RedeScreen.h"
+#include "scenes/RichLabelController.h"
+#include "screens/classic/menu/MenuActions.h"
+#include "screens/classic/menu/MenuBarController.h"
+#include "screens/classic/menu/MenuBarController_xv_yv.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
+#include "screens/classic/menu/MenuBarScreen.h"
+#include "screens/classic/menu/MenuBarView_yv.h"
+#include "screens/classic/menu/main/ButtonStatus.h"
+#include "screens/classic/menu/widget/MenuBarView.h"
+#include "state/History.h"
+#include "support/RunningGame.h"
+#include "ui/common/ComformScreenController.h"
+
+namespace {
+
+class MenuBarTest : public support::RunningGame {
+protected:
+    /// Skips the first story scene up to its menu.
+    void reachTheMenu() {
+        startNewGame();
+        chess().open<RedeScreen>();
+        for (int ticks = 0; RedeScreen::find()->state != RedeScreen::State::Free; ++ticks) {
+            ASSERT_LT(ticks, kPatience);
+            readOn();
+        }
+        step(2);
+    }
+
+    void reachTheBattleBar() {
+        reachTheMenu();
+        modConst->EDITION_DIRECT_SORTIE = 1;
+        play("tap Button_cb");
+        modConst->EDITION_DIRECT_SORTIE = 0;
+        for (int ticks = 0; !battle() || battle()->controler.state != BattleState::ChooseUnit; ++ticks) {
+            ASSERT_LT(ticks, kPatience);
+            readOn();
+        }
+        restoreMenuBar();
+        step(2);
+    }
+
+    void readOn() {
+        if (RedeScreen* hub = RedeScreen::find(); hub && hub->choiceBox) {
+            chess().OnMsg(CreateMessage(RedeScreen::kChoiceMade, nullptr));
+            return;
+        }
+        RichLabelController* box = RichLabelController::getInstance();
+        if (box->isShow()) box->press();
+        step();
+    }
+
+    BattleScreen* battle() { return dynamic_cast<BattleScreen*>(chess().getScreenByID(ScreenId::Battle)); }
+    static MenuBarController_yv& bar() { return *MenuBarController_yv::getInstance(); }
+    static widgets::Widget& part(std::string_view name) { return *widgets::require(bar().getView(), name); }
+    static void setStatus(MenuSlot slot, ButtonStatus status) { history->array_50[int(slot)] = int(status); }
+    void showAgain() {
+        bar().setViewVisible(false);
+        restoreMenuBar();
+        step();
+    }
+
+    static constexpr int kPatience = 6000;
+};
+
+TEST_F(MenuBarTest, TheStoryOffersTheBarWhichFoldsAndOpensTheSortie) {
+    reachTheMenu();
+    shot("menu_story");
+    play("expect not node Button_back\ntap Button_he\nexpect not node Button_cb\ntap Button_kai\nexpect Button_cb");
+
+    replay.mode = BattleReplay::Mode::Playing;
+    bar().setViewVisible(true);
+    EXPECT_FALSE(bar().viewIsVisible());
+    EXPECT_FALSE(bar().getView()->getParent());
+    replay.mode = BattleReplay::Mode::Off;
+
+    showAgain();
+    play("tap Button_cb\nwait 60");
+    shot("menu_sortie");
+    EXPECT_TRUE(isTouchedMenuButton);
+}
+
+TEST_F(MenuBarTest, StatusSlotsShowHideAndDisableButtonsAndTheMallLiftsItsLocks) {
+    reachTheMenu();
+    setStatus(MenuSlot::Mall, ButtonStatus::Shown);
+    setStatus(MenuSlot::Sell, ButtonStatus::Hidden);
+    setStatus(MenuSlot::Buy, ButtonStatus::Disabled);
+    showAgain();
+    play("expect not node Button_mc\nexpect Button_mj\ntap Button_sc");
+    EXPECT_FALSE(part("Button_mj").isEnabled());
+    EXPECT_TRUE(part("Button_zb").isTouchEnabled());
+
+    history->array_50.fill(-1);
+    showAgain();
+    EXPECT_TRUE(part("Button_mj").isEnabled());
+}
+
+TEST_F(MenuBarTest, TheChallengeHallIsLeftOnlyWithTheStorysSave) {
+    reachTheMenu();
+    play("tap Button_jqrw");
+    EXPECT_EQ(history->game_scene, modConst->CHALLENGE_GQ_START);
+    for (int ticks = 0; ticks < 600; ++ticks) readOn();
+    showAgain();
+    shot("menu_hall");
+
+    constexpr int kSceneWithoutSave = 2;
+    history->var(Var::ChallengeReturnScene) = kSceneWithoutSave;
+    play("expect not node Button_cb\ntap Button_back\nwait-for text \"could not be read\"\nexpect var 4002 1");
+    EXPECT_EQ(history->game_scene, modConst->CHALLENGE_GQ_START);
+
+    history->var(Var::ChallengeReturnScene) = 0;
+    play("tap Button_back\nexpect var 4002 0\nwait-for Button_cb");
+    EXPECT_EQ(history->game_scene, 0);
+    EXPECT_EQ(chess().getScreenList().size(), 1);
+}
+
+TEST_F(MenuBarTest, PicturesNamedByTheServiceStayInTheirFolders) {
+    modConst->OPEN_KANBAN = modConst->OPEN_AVATAR_FRAME = modConst->OPEN_WORLDBOSS = 1;
+    modConst->Open_Email_Code = modConst->Open_Button_Lpm = modConst->OPEN_YUEKA = 1;
+    reachTheMenu();
+    const int64_t now = engine::Clock::nowSeconds();
+    js::parse(fmt::format(R"({{"status": 1, "list": [{{"id": 1, "icon": "../x", "end_time": {0}}},
+                              {{"id": 2, "end_time": {1}}}, {{"id": 3, "icon": "boss", "end_time": {0}}}]}})",
+                          now + 100, now - 100),
+              qvData->replies->worldBossList);
+    js::parse(R"({"bgimg_id": "../avatar/1"})", qvData->replies->gameHeadFrameNow);
+    const int before = part("left_button").numChildren();
+    for (const char* change : {"worldboss_menu", "worldboss_menu", "gamehead_refresh"}) online::postUiEvent(change);
+    EXPECT_EQ(part("left_button").numChildren(), before + 2);
+    EXPECT_EQ(part("Image_1").getPicture().name(), "img/avatar_frame/1_1.png");
+
+    bar().setViewVisible(false);
+    step(2);
+    online::postUiEvent("gameBackground_refresh");
+    EXPECT_FALSE(hasInitialedKanBan);
+
+    history->array_50.fill(int(ButtonStatus::Shown));
+    MenuBarView_yv::viplevel = 3;
+    showAgain();
+    EXPECT_TRUE(hasInitialedKanBan);
+    shot("menu_everything");
+}
+
+TEST_F(MenuBarTest, TheBattleBarLocksSavingAsksBeforeEndingAndPlaysAutomatically) {
+    reachTheBattleBar();
+    MenuBarController_xv_yv& battleBar = *MenuBarController_xv_yv::getInstance();
+    shot("menu_battle");
+
+    history->save_switch = 1;
+    battleBar.setViewVisible(true);
+    play("tap Button_bc\nwait-for text \"cannot be saved\"\nexpect Button_js\ntap 675 300\nexpect not node Button_js");
+
+    restoreMenuBar();
+    play("key back\nexpect not node Button_js");
+
+    restoreMenuBar();
+    play("tap Button_js\nwait 30");
+    EXPECT_TRUE(ComformScreenController::getInstance()->isShown());
+    shot("menu_end_turn");
+    ComformScreenController::getInstance()->show(false);
+
+    play("wait 30\ntap Button_tg\ntap 675 300\nexpect not node Button_js\nexpect Button_qxtg");
+    EXPECT_EQ(BattleControler::isTrustee, 1);
+    shot("menu_auto");
+    play("tap Button_qxtg");
+    EXPECT_EQ(BattleControler::isTrustee + qvData->trusteeMode, 0);
+    EXPECT_FALSE(battleBar.viewIsVisible());
+}
+
+TEST_F(MenuBarTest, NestedDialogsKeepTheWidgetBarHiddenUntilTheLastCloses) {
+    startNewGame();
+    MenuBarController& widget = *MenuBarController::getInstance();
+    widget.setViewVisible(true);
+    for (int dialog = 0; dialog < 2; ++dialog) {
+        widget.pushVisibleStats();
+        widget.setViewVisible(false);
+        widget.setViewVisibleLock(true);
+    }
+    widget.setViewVisible(true);
+    for (bool visible : {false, true}) {
+        EXPECT_FALSE(widget.viewIsVisible());
+        widget.setViewVisible(widget.popVisibleStats());
+        EXPECT_EQ(widget.viewIsVisible(), visible);
+    }
+}
+
+TEST_F(MenuBarTest, TheWidgetBarSlidesInAndFollowsTheScene) {
+    reachTheMenu();
+    bar().setViewVisible(false);
+    MenuBarController& widget = *MenuBarController::getInstance();
+    widget.addParent(mainScene());
+    widget.viewReloadMenu();
+    widget.getView()->showLeftBar();
+    step(30);
+    shot("menu_widget");
+    widgets::Button* save = widget.getView()->getButtonByName("baocun");
+    EXPECT_TRUE(widget.isTouchInMenuBarButton(save->getPosition()));
+    EXPECT_LT(save->getPositionX(), visibleSize().width);
+    EXPECT_FALSE(widget.getView()->getButtonByName("jieshu"));
+
+    for (bool asking : {true, false}) {
+        widget.setViewShowChoiceBox(asking);
+        step();
+        EXPECT_EQ(save->isEnabled(), !asking);
+    }
+
+    widget.setViewMenuBarGuide(true, {});
+    play("tap Challenge_N\ntap trustee");
+    EXPECT_EQ(qvData->trusteeMode, 0);
+}
+
+TEST_F(MenuBarTest, TheHandDrawnBarActsOnlyInAnIdleScene) {
+    reachTheMenu();
+    bar().setViewVisible(false);
+    auto* strip = chess().open<MenuBarScreen>();
+    strip->open();
+    step(2);
+    shot("menu_drawn");
+    EXPECT_TRUE(strip->button(MenuBarScreen::kSave)->enabled);
+    EXPECT_FALSE(strip->button(MenuBarScreen::kEndRound)->visible);
+    tapAt(strip->button(MenuBarScreen::kSave)->rect);
+    EXPECT_FALSE(strip->isOpen());
+
+    RedeScreen::find()->state = RedeScreen::State::Narration;
+    strip->open();
+    step();
+    EXPECT_FALSE(strip->button(MenuBarScreen::kSave)->enabled);
+}
+
+}  // namespace

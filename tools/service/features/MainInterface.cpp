@@ -1,0 +1,34 @@
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+Reply vipInfo(Call& call) {
+    const Json& account = call.account();
+    const int level = account.value("vipLevel", 0);
+    return accepted({{"svipLevel", level},
+                     {"vipLv", level},
+                     {"roleLevel", level},
+                     {"payMoney", account.value("payMoney", 0)},
+                     {"exVipGift", Json::array()}});
+}
+
+Reply recommendedGift(Call& call) {
+    const Json none{{"giftID", 0}, {"id1Bought", 0}, {"id2Bought", 0}, {"id3Bought", 0}};
+    return Json{{"status", 0}, {"message", call.account().value("newGift", none)}};
+}
+
+Reply mailList(Call& call) {
+    return Json{{"status", 0}, {"message", call.account().value("mails", Json::array())}};
+}
+
+}  // namespace
+
+void addMainInterface(Routes& routes) {
+    routes.add("/getusersvipinfo", vipInfo);
+    routes.addSigned("/getnewgiftinfo", recommendedGift);
+    routes.addSigned("/getemaillist", mailList);
+}
+
+}  // namespace service
