@@ -6,6 +6,7 @@
 
 #include "app/Chess.h"
 #include "app/Screen.h"
+#include "play/BattleSteps.h"
 #include "play/Player.h"
 #include "state/History.h"
 
@@ -36,12 +37,27 @@ constexpr Condition kConditions[] = {
     {"gold", [](const Arguments& args) { return unlessEqual(game().GetGold(), args.number(0)); }},
     {"round", [](const Arguments& args) { return unlessEqual(game().GetCurRound(), args.number(0)); }},
     {"var", [](const Arguments& args) { return unlessEqual(game().peekVar(args.number(0)), args.number(1)); }},
+    {"scene", [](const Arguments& args) { return unlessEqual(game().game_scene, args.number(0)); }},
+    {"awaits", battle::waitsFor},
+    {"battle-state", battle::isInState},
+    {"cell", battle::standsAt},
+    {"hp", battle::hasHp},
+    {"mp", battle::hasMp},
+    {"hurt", battle::isHurt},
+    {"acted", battle::hasActed},
+    {"on-field", battle::isOnField},
+};
+
+constexpr Step kSteps[] = {
+    {"tap-point", battle::tapPoint},   {"tap-control", battle::tapControl}, {"choose", battle::choose},
+    {"tap-cell", battle::tapCell},     {"hold-cell", battle::holdCell},     {"tap-general", battle::tapGeneral},
+    {"tap-action", battle::tapAction}, {"auto-play", battle::autoPlay},     {"field", battle::printField},
 };
 
 }  // namespace
 
 std::span<const Step> gameSteps() {
-    return {};
+    return kSteps;
 }
 
 std::span<const Condition> gameConditions() {

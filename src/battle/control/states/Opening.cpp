@@ -37,7 +37,7 @@ void refreshPayRecords(const StatConfig& client) {
     FormPost(Endpoint::Download, "Post_Pay_Recoder")
         .add("qvid", client.getAccountName())
         .add("gamePackage", online::packageName())
-        .add("imei", "ui/account/cloud/StoreManager.h")
+        .add("imei", "")
         .add("token", qvData->playerToken)
         .add("platform", qvData->getPlatform())
         .sign()

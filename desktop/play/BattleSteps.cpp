@@ -1,0 +1,222 @@
+#include "play/BattleSteps.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/Chess.h"
+#include "app/ChessApplication.h"
+#include "app/ChessLayer.h"
+#include "battle/BattleScreen.h"
+#include "battle/view/MapView.h"
+#include "battle/view/menus/SelectActionScreen.h"
+#include "data/ChessData.h"
+#include "graphics/controls/ChoiceBox.h"
+#include "graphics/controls/DImageButton.h"
+#include "platform/engine/Director.h"
+#include "play/Player.h"
+#include "scenes/RedeScreen.h"
+#include "scenes/RichLabelController.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+
+namespace play::battle {
+namespace {
+
+/// A picture button reports its release this much later, and the ring takes as long to spread.
+constexpr int kButtonTicks = 8;
+constexpr int kHoldTicks = 60;
+
+// In the order of BattleState and of ActionChoice.
+constexpr std::string_view kStates[] = {
+    "RunEvents",   "ChooseUnit",    "MoveRegionShown",  "MoveUnit",          "ActionMenu",       "RunAction",
+    "RemoveDead",  "ChooseTarget",  "ClickTarget",      "OpeningScript",     "OpeningCountdown", "Victory",
+    "Defeat",      "OwnRoundStart", "EnemyRoundStart",  "RoundStateScripts", "RoundStateEvents", "Duel",
+    "LeaveBattle", "AfterVictory",  "DirectAttackWait", "AiMoveWait",        "AiActionWait"};
+constexpr std::string_view kActions[] = {"attack", "strategy", "high-strategy", "item", "wait", "", "extra"};
+
+Screen& currentScreen() {
+    Screen* screen = history ? Chess::getInstance()->getCurScreen() : nullptr;
+    if (!screen) throw StepFailure("no hand-drawn screen shows");
+    return *screen;
+}
+
+BattleScreen* findBattle() {
+    const BattleControler* controller = BattleControler::getInstance();
+    return controller ? controller->screen : nullptr;
+}
+
+ChoiceBox* findChoice() {
+    if (const BattleScreen* battle = findBattle()) return battle->choiceBox;
+    const RedeScreen* story = history ? RedeScreen::find() : nullptr;
+    return story ? story->choiceBox : nullptr;
+}
+
+std::string nameOf(const HistoryActor& general) {
+    std::string name = qvData->dicHero[general.actorId].name;
+    for (char& letter : name)
+        letter = letter == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<uint8_t>(letter)));
+    return name;
+}
+
+const HistoryActor& generalOf(const Arguments& args) {
+    if (!history) throw StepFailure("the game has not started");
+    for (const HistoryActor& general : history->actors)
+        if (args.isNumber(0) ? general.actorId + 1 == args.number(0) : nameOf(general) == args.word(0)) return general;
+    throw StepFailure("there is no such general");
+}
+
+engine::Vec2 pixelAt(DPoint point) {
+    const engine::Vec2 middleOfUnit(static_cast<float>(point.x) + 0.5f, static_cast<float>(point.y) + 0.5f);
+    const ChessLayer* layer = ChessApplication::getInstance()->getChessLayer();
+    return engine::Director::getInstance()->worldToFrame(layer->bufferToWorld(middleOfUnit));
+}
+
+void tapMiddle(Player& player, const DRect& area) {
+    player.tap(pixelAt({area.x + area.width / 2, area.y + area.height / 2}));
+    player.wait(kButtonTicks);
+}
+
+/// Scrolls to a cell that lies outside the view or under the bars along its edges.
+engine::Vec2 bringIntoView(int x, int y) {
+    if (!findBattle()) throw StepFailure("no battle shows");
+    if (mapview::clampToMap({x, y}) != DPoint(x, y)) throw StepFailure("the map has no such cell");
+    const auto scroll = [](auto& offset, int cell, int cells, int viewSize) {
+        const int middle = cell * kCellSize + kCellSize / 2, margin = kCellSize * 3 / 2;
+        if (middle - offset < margin || middle - offset > viewSize - margin)
+            offset = std::max(std::min(middle - viewSize / 2, cells * kCellSize - viewSize - 1), 0);
+    };
+    scroll(history->view_x, x, history->map_width, mapview::screen().width);
+    scroll(history->view_y, y, history->map_height, mapview::screen().height);
+    const DPoint corner = mapview::toScreen({x, y});
+    return pixelAt({corner.x + kCellSize / 2, corner.y + kCellSize / 2});
+}
+
+std::string stateOf(const BattleScreen& battle) {
+    return std::string(kStates[static_cast<size_t>(battle.controler.state)]);
+}
+
+bool standsOnField(const HistoryActor& general) {
+    return history->FindBattleActor(general.actorId) && general.battleState == 0;
+}
+
+/// The input that the story or the battle is waiting for.
+std::string_view awaitedInput() {
+    if (!history) return "nothing";
+    if (const ChoiceBox* box = findChoice()) return box->isReady() ? "choice" : "nothing";
+    const BattleScreen* battle = findBattle();
+    const RedeScreen* story = RedeScreen::find();
+    if (RichLabelController::getInstance()->isShow() || (battle && battle->talkLabel) || (story && story->talkLabel))
+        return "talk";
+    if (!battle) return story && story->state == RedeScreen::State::Free ? "menu" : "nothing";
+    // A timer of 1 is the tick on which control comes back and the game saves itself.
+    const bool choosing = battle->controler.state == BattleState::ChooseUnit && battle->controler.stateTimer == 0;
+    const bool ours = history->getCurActionSide() == Side::Own && !BattleControler::isTrustee;
+    return choosing && ours && !battle->bannerPanel ? "orders" : "nothing";
+}
+
+}  // namespace
+
+void tapPoint(Player& player, const Arguments& args) {
+    currentScreen();
+    tapMiddle(player, DRect(args.number(0), args.number(1), 0, 0));
+}
+
+void tapControl(Player& player, const Arguments& args) {
+    std::vector<int> ids;
+    for (const auto& control : currentScreen().getControls()) {
+        if (!control->visible) continue;
+        if (control->id == args.number(0)) return tapMiddle(player, control->rect);
+        ids.push_back(control->id);
+    }
+    throw StepFailure(fmt::format("the screen shows the controls {}", fmt::join(ids, ", ")));
+}
+
+void choose(Player& player, const Arguments& args) {
+    const ChoiceBox* box = findChoice();
+    if (!box || !box->isReady()) throw StepFailure("no choice is offered");
+    if (args.number(0) < 1 || args.number(0) > box->size()) throw StepFailure("the choice has no such line");
+    tapMiddle(player, box->getRowRect(args.number(0) - 1));
+}
+
+void tapCell(Player& player, const Arguments& args) {
+    player.tap(bringIntoView(args.number(0), args.number(1)));
+}
+
+void holdCell(Player& player, const Arguments& args) {
+    player.tap(bringIntoView(args.number(0), args.number(1)), kHoldTicks);
+}
+
+void tapGeneral(Player& player, const Arguments& args) {
+    const HistoryActor& general = generalOf(args);
+    if (!standsOnField(general)) throw StepFailure("that general is not on the field");
+    player.tap(bringIntoView(general.x, general.y));
+}
+
+void tapAction(Player& player, const Arguments& args) {
+    player.until(Arguments::split("screen SelectActionScreen"), [&] { player.wait(1); });
+    player.wait(kButtonTicks);
+    const auto choice = static_cast<int>(std::ranges::find(kActions, args.word(0)) - std::begin(kActions));
+    const auto* ring = dynamic_cast<SelectActionScreen*>(&currentScreen());
+    const DImageButton* button = ring ? ring->buttonFor(choice) : nullptr;
+    if (!button || !button->enabled) throw StepFailure("the ring does not offer that");
+    tapMiddle(player, button->rect);
+}
+
+void autoPlay(Player&, const Arguments&) {
+    if (!findBattle()) throw StepFailure("no battle shows");
+    BattleControler::isTrustee = qvData->trusteeMode = 1;
+}
+
+void printField(Player&, const Arguments&) {
+    const BattleScreen* battle = findBattle();
+    if (!battle) throw StepFailure("no battle shows");
+    fmt::print("round {}, {}\n", history->GetCurRound(), stateOf(*battle));
+    for (const HistoryActor* general : history->battleActors())
+        fmt::print("  {} at {} {}, hp {}/{}, mp {}{}\n", nameOf(*general), general->x, general->y, general->GetCurHp(),
+                   general->getTotalHP(), general->GetCurMp(), standsOnField(*general) ? "" : ", off the field");
+}
+
+std::string standsAt(const Arguments& args) {
+    const HistoryActor& general = generalOf(args);
+    const bool there = general.x == args.number(1) && general.y == args.number(2);
+    return there ? "" : fmt::format("the cell is {} {}", general.x, general.y);
+}
+
+std::string hasHp(const Arguments& args) {
+    const auto hp = generalOf(args).GetCurHp();
+    return hp == args.number(1) ? "" : fmt::format("it is {}", hp);
+}
+
+std::string hasMp(const Arguments& args) {
+    const auto mp = generalOf(args).GetCurMp();
+    return mp == args.number(1) ? "" : fmt::format("it is {}", mp);
+}
+
+std::string isHurt(const Arguments& args) {
+    const HistoryActor& general = generalOf(args);
+    return general.GetCurHp() < general.getTotalHP() ? "" : "the HP are full";
+}
+
+std::string hasActed(const Arguments& args) {
+    return generalOf(args).turn.actionFinished ? "" : "the general can still act";
+}
+
+std::string isOnField(const Arguments& args) {
+    return standsOnField(generalOf(args)) ? "" : "the general is not on the field";
+}
+
+std::string isInState(const Arguments& args) {
+    const BattleScreen* battle = findBattle();
+    if (!battle) return "no battle shows";
+    return stateOf(*battle) == args.word(0) ? "" : "it is " + stateOf(*battle);
+}
+
+std::string waitsFor(const Arguments& args) {
+    if (awaitedInput() == args.word(0)) return "";
+    const BattleScreen* battle = findBattle();
+    return fmt::format("it awaits {}{}", awaitedInput(), battle ? " in " + stateOf(*battle) : "");
+}
+
+}  // namespace play::battle
