@@ -96,6 +96,7 @@ void Player::press(engine::KeyCode key) {
 }
 
 std::string Player::mismatch(const Arguments& condition) {
+    // A lone word is the name of a node.
     if (condition.size() == 1) return mismatch(Arguments(std::vector<std::string>{"node", condition.word(0)}));
     if (condition.word(0) == "not") return mismatch(condition.from(1)).empty() ? "it is so" : "";
     return lookUp(condition.word(0), nodeConditions(), gameConditions()).mismatch(condition.from(1));
