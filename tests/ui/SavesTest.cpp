@@ -1,0 +1,308 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Localization.h"
+#include "core/ChessFile.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/ModConst.h"
+#include "net/HttpManager.h"
+#include "platform/engine/system/Clock.h"
+#include "service/Service.h"
+#include "state/save/CheckedSave.h"
+#include "state/save/DHistoryParser.h"
+#include "state/save/DSaveHistory.h"
+#include "support/BattleStage.h"
+#include "ui/account/cloud/StoreLoadController.h"
+#include "ui/account/cloud/StoreManager.h"
+#include "ui/account/cloud/single/CloudFileController.h"
+#include "ui/account/saves/BattleClock.h"
+#include "ui/account/saves/GameSave.h"
+#include "ui/account/saves/SaveServer.h"
+#include "ui/account/saves/SlotActions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Fault = service::Service::Fault;
+using service::Json;
+
+constexpr const char* kToken = "saver";
+constexpr int kSavedMoney = 4321, kLaterMoney = 7;
+
+class Saves : public support::BattleStage {
+protected:
+    using BattleStage::BattleStage;
+
+    void SetUp() override {
+        BattleStage::SetUp();
+        startNewGame();
+        setAccount("cloudSlots", true);
+        qvData->playerToken = kToken;
+        HttpManager::getInstance()->setToken(kToken);
+        history->has_written_token_to_saves = true;
+        history->game_state = GameState::Story;
+        history->scene_name = "Ford & 100%25";
+        history->event_name = "Dawn";
+        history->army.add(0);
+        history->actor(0)->SetActorLv(3);
+        history->SetMoney(kSavedMoney);
+        player().setPatience(300);
+    }
+
+    void setAccount(const std::string& key, const Json& value) {
+        service().withStore([&](service::Store& store) { store.accounts()[kToken][key] = value; });
+    }
+    static fs::path fileOf(int slot, bool newStore) {
+        return ChessFile::getResourcePath(DHistoryParser::slotFileName(slot, newStore), true, kGameResource);
+    }
+    void awaitText(const std::string& text) { play("wait-for text \"" + text + "\""); }
+    void tapText(const std::string& text) { play("tap text \"" + text + "\"\nwait 10"); }
+    /// Taps, and answers the question with yes.
+    void confirm(const std::string& target) {
+        play("tap " + target + "\nwait 40");
+        tapText(LL("queding"));
+    }
+    void openSlots(StoreLoadController::StoreLoadType type) {
+        StoreLoadController::getInstance()->setType(type);
+        StoreLoadController::getInstance()->show(true);
+        play("wait-for img_zb\nwait 60");
+    }
+    void openList(LOADSAVETYPE type) {
+        GameSave::getInstance()->setShowTypeAndShow(type);
+        step(5);
+    }
+};
+
+TEST_F(Saves, ABattleComesBackFromItsFileAndElseFromTheCloud) {
+    openBattle();
+    place(0, Side::Own, 3, 3);
+    history->battle_name = "The Ford";
+    history->SetCurRound(200);
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.2");
+    ASSERT_TRUE(StoreManager::getInstance()->compareLocalHistory(2));
+    ASSERT_TRUE(history->SaveHistory(SaveSlot::Auto));
+
+    for (const size_t downloads : {0, 1}) {
+        history->SetCurRound(201);
+        openSlots(StoreLoadController::LOAD);
+        play("expect text \"round 200\"\nexpect Button_3\nexpect not node Button_3_0");
+        shot("slots");
+        confirm("text No.2");
+        play("expect screen BattleScreen\nexpect round 200\nexpect not node img_zb");
+        EXPECT_EQ(service().received("/cloudsave/download").size(), downloads);
+        fs::remove(fileOf(2, true));
+    }
+}
+
+TEST_F(Saves, TheTitleLoadsTheAutomaticSave) {
+    ASSERT_TRUE(history->SaveHistory(SaveSlot::Auto));
+    chess().ExitToLogo();
+    play("wait-for Button_dqjd\nwait 60\ntap Button_dqjd\nwait-for Button_3\nwait 60\ntap Button_3\nwait 5");
+    play("expect screen RedeScreen\nexpect not node Button_dqjd\nexpect not node img_zb");
+    EXPECT_EQ(history->GetMoney(), kSavedMoney);
+}
+
+TEST_F(Saves, PagesStopAtBothEndsAndBackCloses) {
+    openSlots(StoreLoadController::SAVE);
+    play("tap LeftArrow\nwait 5\nexpect text No.1");
+    for (int turn = 0; turn < 21; ++turn) play("tap RightArrow\nwait 2");
+    play("expect text No.100\ntap btnWarning\nwait 5");
+    shot("save_notice");
+    play("tap btnExit\nwait 5\nkey back\nwait 5");
+    EXPECT_FALSE(StoreLoadController::getInstance()->isShown());
+}
+
+TEST_F(Saves, AFailedDownloadTellsThePlayerAndLosesNothing) {
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.1");
+    EXPECT_EQ(StoreManager::getInstance()->getStoreData(1).sceneName, history->scene_name);
+    fs::remove(fileOf(1, true));
+    history->SetMoney(kLaterMoney);
+    openSlots(StoreLoadController::LOAD);
+    for (const auto& [fault, key] :
+         {std::pair{Fault::Garbage, "save_unreadable"}, {Fault::ServerError, "qingqiushibai"}}) {
+        service().setFault("/cloudsave/download", fault);
+        confirm("text No.1");
+        awaitText(LL(key));
+        EXPECT_EQ(history->GetMoney(), kLaterMoney);
+        EXPECT_TRUE(StoreLoadController::getInstance()->isShown());
+    }
+}
+
+TEST_F(Saves, ARefusedUploadIsReportedAndANewListDropsOldRecords) {
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.1");
+    ASSERT_TRUE(StoreManager::getInstance()->isCloud(1));
+
+    setAccount("cloudSaves", Json::object());
+    service().setHandler("/cloudsave/upload", [](service::Call&) { return service::Reply(Json{{"code", 0}}); });
+    openSlots(StoreLoadController::SAVE);
+    EXPECT_FALSE(StoreManager::getInstance()->isCloud(1));
+    confirm("text No.3");
+    awaitText(LL("save_upload_refused"));
+    EXPECT_TRUE(CheckedSave::fromSlot(3));
+}
+
+TEST_F(Saves, TheSingleCloudSaveGoesUpAndComesBack) {
+    setAccount("cloudSlots", false);
+    openSlots(StoreLoadController::SAVE);
+    shot("slots_single");
+    play("tap btnCloudFile\nwait-for text_Info");
+    confirm("btnSave");
+    awaitText("Ford & 100%25 Dawn");
+    shot("cloud_file");
+    play("key back\nwait 5\nkey back\nwait 200");
+
+    history->SetMoney(kLaterMoney);
+    setAccount("cloudPermission", 2);
+    openSlots(StoreLoadController::LOAD);
+    play("tap btnCloudFile");
+    awaitText("该功能暂时无法使用");
+    EXPECT_FALSE(CloudFileController::getInstance()->isShown());
+
+    setAccount("cloudPermission", 3);
+    play("tap btnCloudFile\nwait-for text_Info");
+    confirm("btnLoad");
+    EXPECT_EQ(history->GetMoney(), kSavedMoney);
+    play("expect screen RedeScreen\nexpect not node img_zb\nexpect not node btnLoad");
+}
+
+TEST_F(Saves, TheSaveServerKeepsNamedFiles) {
+    DHistoryParser parser;
+    history->getHistory(&parser);
+    std::vector<bool> results;
+    const auto note = [&](bool done) { results.push_back(done); };
+    save_server::uploadSaveFile(3, *parser.encryptData(), note);
+    step(5);
+    StoreLoadController::getInstance()->getSaveFileList();
+    step(5);
+
+    history->SetMoney(kLaterMoney);
+    const std::string name = StoreLoadController::getInstance()->model().getSaveFileURl(3);
+    for (const std::string& asked : {std::string("../getprofile"), std::string("missing"), name}) {
+        EXPECT_EQ(history->GetMoney(), kLaterMoney);
+        save_server::downLoadSaveFile(asked, note);
+        step(5);
+    }
+    EXPECT_THAT(results, testing::ElementsAre(true, false, false, true));
+    EXPECT_EQ(history->GetMoney(), kSavedMoney);
+}
+
+TEST_F(Saves, TheImportSparesOccupiedSlotsAndIsRepeatedAfterAFailedWrite) {
+    const std::string gamePath = std::exchange(funConst->GamePath, "Older");
+    ASSERT_TRUE(history->SaveHistory(1) && history->SaveHistory(2));
+    funConst->OldGamePath = std::exchange(funConst->GamePath, gamePath);
+    history->SetMoney(kLaterMoney);
+    ASSERT_TRUE(history->SaveHistory(1));
+
+    const bool newStore = StoreManager::getInstance()->useNewStore();
+    fs::create_directories(fileOf(2, newStore) / "in the way");
+    saves::checkSavesStates();
+    EXPECT_EQ(history->setting(Setting::SavesMigrated), 0);
+
+    fs::remove_all(fileOf(2, newStore));
+    saves::checkSavesStates();
+    EXPECT_EQ(history->setting(Setting::SavesMigrated), 1);
+    EXPECT_EQ(CheckedSave::fromSlot(1).value().record().money, kLaterMoney);
+    EXPECT_EQ(CheckedSave::fromSlot(2).value().record().money, kSavedMoney);
+}
+
+TEST_F(Saves, TheBattleClockCountsEachStretchOnce) {
+    qvData->battleEnterTime = engine::Clock::nowSeconds();
+    qvData->inBattleSinceSave = true;
+    for (const auto settle : {battle_clock::settleForSave, battle_clock::settleForSave, battle_clock::settleForLoad}) {
+        engine::Clock::skip(10'000);
+        settle();
+    }
+    EXPECT_EQ(qvData->battleSeconds, 30);
+}
+
+TEST(SaveTimes, HoursAndMinutesArePadded) {
+    for (const auto& [given, padded] :
+         {std::pair{"5-3 9:7", "5-3 09:07"}, {"9:7", "9:07"}, {"12:30", "12:30"}, {"noon", "noon"}})
+        EXPECT_EQ(StoreLoadModel::StandardTimeSetting(given), padded);
+}
+
+class SaveList : public Saves {
+protected:
+    SaveList() : Saves("modern") {}
+
+    static fs::path currentFileOf(int slot) { return fileOf(slot, StoreManager::getInstance()->useNewStore()); }
+};
+
+TEST_F(SaveList, ARowSavesAndLoadsAndADamagedOneChangesNothing) {
+    setAccount("cloudSlots", false);
+    StoreManager::getInstance()->getPermission({});
+    step(5);
+    openList(GAMESAVE);
+    confirm("text NO.3");
+    EXPECT_FALSE(GameSave::getInstance()->isOpen());
+
+    history->SetMoney(kLaterMoney);
+    openList(GAMELOAD);
+    play("expect text LV.\nexpect text Dawn\nexpect not text NO.20");
+    shot("save_list");
+    play("tap btn_round");
+    awaitText(LL("save_unreadable"));
+    EXPECT_EQ(history->GetMoney(), kLaterMoney);
+    confirm("text NO.3");
+    play("expect screen RedeScreen");
+    EXPECT_EQ(history->GetMoney(), kSavedMoney);
+
+    std::ofstream(currentFileOf(3)) << "damaged";
+    openList(GAMELOAD);
+    play("expect not text LV.");
+}
+
+TEST_F(SaveList, LoadingFromTheTitleClosesIt) {
+    ASSERT_TRUE(history->SaveHistory(1));
+    chess().ExitToLogo();
+    play("wait-for btn_loadFile\nwait 60\ntap btn_loadFile\nwait-for list_items");
+    confirm("text NO.1");
+    play("expect screen RedeScreen\nexpect not node btn_loadFile");
+    EXPECT_EQ(history->GetMoney(), kSavedMoney);
+}
+
+TEST_F(SaveList, AFailedSaveKeepsTheScreenOpen) {
+    fs::create_directories(currentFileOf(2) / "in the way");
+    openList(GAMESAVE);
+    confirm("text NO.2");
+    awaitText(LL("save_failed"));
+    EXPECT_TRUE(GameSave::getInstance()->isOpen());
+}
+
+TEST_F(SaveList, TheCloudPanelUploadsAndDownloads) {
+    openList(GAMESAVE);
+    play("tap btn_cloud\nwait-for btn_save");
+    confirm("btn_save");
+    awaitText(LL("shangchuanchenggong"));
+
+    history->SetMoney(kLaterMoney);
+    step(200);
+    openList(GAMELOAD);
+    play("tap btn_cloud\nwait-for btn_save");
+    shot("cloud_panel");
+    confirm("btn_save");
+    EXPECT_EQ(history->GetMoney(), kSavedMoney);
+}
+
+TEST_F(SaveList, TheSpecialUploadSendsOnlyASlotThatExists) {
+    modConst->SPECIAL_CLOUDFILE_UPLAD = 2;
+    ASSERT_TRUE(history->SaveHistory(2));
+    history->SetMoney(kLaterMoney);
+    openList(GAMELOAD);
+    shot("special_upload");
+    for (const size_t row : {0, 1}) {
+        confirm(fmt::format("btn_specialUpload[{}]", row));
+        EXPECT_EQ(service().received("/cloudsave/uploadNotCheck").size(), row);
+    }
+    play("tap btn_cloud\nwait-for btn_save");
+    confirm("btn_save");
+    EXPECT_EQ(history->GetMoney(), kSavedMoney);
+}
+
+}  // namespace
