@@ -4,11 +4,13 @@
 #include "battle/BattleScreen.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "data/OnlineReplies.h"
 #include "graphics/controls/Message.h"
 #include "net/FormPost.h"
 #include "platform/engine/system/Clock.h"
+#include "platform/engine/system/FileUtils.h"
 #include "platform/widgets/Widgets.h"
 #include "scenes/RedeScreen.h"
 #include "scenes/RichLabelController.h"
@@ -22,7 +24,7 @@
 #include "screens/classic/menu/widget/MenuBarView.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
-#include "ui/common/ComformScreenController.h"
+#include "support/Scenes.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ protected:
             ASSERT_LT(ticks, kPatience);
             readOn();
         }
+        step(kBannerTicks);
         restoreMenuBar();
         step(2);
     }
@@ -72,7 +75,7 @@ protected:
         step();
     }
 
-    static constexpr int kPatience = 6000;
+    static constexpr int kPatience = 6000, kBannerTicks = 240;
 };
 
 TEST_F(MenuBarTest, TheStoryOffersTheBarWhichFoldsAndOpensTheSortie) {
@@ -108,11 +111,14 @@ TEST_F(MenuBarTest, StatusSlotsShowHideAndDisableButtonsAndTheMallLiftsItsLocks)
 }
 
 TEST_F(MenuBarTest, TheChallengeHallIsLeftOnlyWithTheStorysSave) {
+    const std::string hall = ScriptHandler::sceneFileName('R', modConst->CHALLENGE_GQ_START);
+    data.write("own/" + funConst->GamePath + "/" + hall,
+               support::assemble("list \"Hall\"\n background floor=42\n menu\n"));
+    engine::FileUtils::addSearchPath((data.path() / "own").string(), true);
     reachTheMenu();
     play("tap Button_jqrw");
     EXPECT_EQ(history->game_scene, modConst->CHALLENGE_GQ_START);
-    for (int ticks = 0; ticks < 600; ++ticks) readOn();
-    showAgain();
+    play("wait-for Button_back\nwait 30");
     shot("menu_hall");
 
     constexpr int kSceneWithoutSave = 2;
@@ -166,10 +172,7 @@ TEST_F(MenuBarTest, TheBattleBarLocksSavingAsksBeforeEndingAndPlaysAutomatically
     play("key back\nexpect not node Button_js");
 
     restoreMenuBar();
-    play("tap Button_js\nwait 30");
-    EXPECT_TRUE(ComformScreenController::getInstance()->isShown());
-    shot("menu_end_turn");
-    ComformScreenController::getInstance()->show(false);
+    play("tap Button_js\nwait-for text \"End this turn\"\nwait 30\ntap text Cancel");
 
     play("wait 30\ntap Button_tg\ntap 675 300\nexpect not node Button_js\nexpect Button_qxtg");
     EXPECT_EQ(BattleControler::isTrustee, 1);

@@ -13,12 +13,12 @@
 namespace {
 
 template <class Controller>
-void bringBack(SecondMenu second) {
+void bringBack() {
     Controller* bar = Controller::getInstance();
     if (bar->viewIsVisible()) return;
     bar->addParent(mainScene());
     bar->setViewVisible(true);
-    if (second == SecondMenu::Open) bar->showErjiCaidan();
+    bar->showErjiCaidan();
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ void MenuBarController_yv::showBtnPopGift(bool shown, long time) {
     view->showBtnPopGift(shown, time);
 }
 
-void restoreMenuBar(SecondMenu second) {
-    if (history->inStory()) bringBack<MenuBarController_yv>(second);
-    if (history->inBattle()) bringBack<MenuBarController_xv_yv>(second);
+void restoreMenuBar() {
+    if (history->inStory()) bringBack<MenuBarController_yv>();
+    if (history->inBattle()) bringBack<MenuBarController_xv_yv>();
 }

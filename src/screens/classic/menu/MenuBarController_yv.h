@@ -49,9 +49,9 @@ private:
     bool attached = false;
 };
 
-enum class SecondMenu { AsItIs, Open };
-/// For a screen that closes: brings back the bar of the story scene or of the battle, unless it shows.
-void restoreMenuBar(SecondMenu second = SecondMenu::AsItIs);
+/// For a screen that closes: brings back the bar of the story scene or of the battle, with its second-level menu,
+/// unless it shows.
+void restoreMenuBar();
 
 /// A touch has hit a button of the bar; the scene hub clears it.
 inline bool isTouchedMenuButton = false;

@@ -47,7 +47,7 @@ void onReply(const FormReply& reply) {
     } else {
         return;
     }
-    restoreMenuBar(SecondMenu::Open);
+    restoreMenuBar();
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void IdentityVerifyController::initcsbFiles() {
     bindSilentClick(part("Button_qd"), [this] { confirm(); });
     onClick("Button_close", [this] {
         show(false);
-        restoreMenuBar(SecondMenu::Open);
+        restoreMenuBar();
     });
     hideCloseBtn();
 }

@@ -100,7 +100,7 @@ void SettingController_yv::CloseScreen() {
     qvData->saveSettingFlag();
     history->resetLogoScreenBuf();
     show(false);
-    restoreMenuBar(SecondMenu::Open);
+    restoreMenuBar();
 }
 
 bool SettingController_yv::popView() {

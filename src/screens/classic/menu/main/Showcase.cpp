@@ -17,6 +17,12 @@ constexpr int kPicture = 1, kSkeleton = 2;
 constexpr engine::Size kSkeletonSize{1651, 1200};
 constexpr engine::Vec2 kSkeletonPlace{-1200, 1200};
 
+/// The service names a picture by its file or by its number.
+std::string chosenPicture(const Json::Value& choice, const std::string& extension) {
+    const Json::Value& id = js::member(choice, "img_id");
+    return menu::pictureName(js::asLooseString(id) + (id.isNumeric() ? extension : ""), "1" + extension);
+}
+
 }  // namespace
 
 Showcase::Showcase() = default;
@@ -55,8 +61,8 @@ void Showcase::setShown(bool shown) {
 void Showcase::refreshGameBackgroundImg() {
     if (!kanbanView) return;
     const Json::Value& chosen = qvData->replies->kanbanCharaNow;
-    const std::string character = menu::pictureName(js::getLooseString(chosen, "img_id"), "1.png");
-    const std::string scene = menu::pictureName(js::getLooseString(qvData->replies->kanbanSceneNow, "img_id"), "1.jpg");
+    const std::string character = chosenPicture(chosen, ".png");
+    const std::string scene = chosenPicture(qvData->replies->kanbanSceneNow, ".jpg");
     auto* kanbanChara = ui::require<ui::Loader>(kanbanView, "chara");
     auto* kanbanLive2d = ui::require<ui::Loader>(kanbanView, "live2d");
     kanbanChara->setIcon("img/KanBanFace/" + character);
