@@ -23,6 +23,7 @@
 #include "ui/account/login/LoginScreen.h"
 #include "ui/account/notices/LoginNoticeView.h"
 #include "ui/account/title/LogoNew.h"
+#include "ui/account/title/LogoScreen.h"
 #include "ui/account/title/LogoaController.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/NotificationController.h"
@@ -90,6 +91,10 @@ void Chess::didFinishLaunchingByNoticeResponse() {
 }
 
 void Chess::showTitle() {
+    if (funConst->OldTitleScreen) {
+        if (!getScreenByID(ScreenId::Logo)) open<LogoScreen>();
+        return;
+    }
     if (modConst->USE_NEW_FGUI_MAINSCREEN && engine::FileUtils::isFileExist("fgui/LogoUI.fui")) {
         LogoNew::getInstance()->init();
         return;

@@ -114,5 +114,5 @@ bool isiPhoneX() {
 }
 
 void tdSetGlobalKV(const std::string& key, const std::string& value) {
-    engine::log::debug("tdSetGlobalKV {} {}", key, value);
+    engine::log::debug("tdSetGlobalKV {}={}", key, value);
 }

@@ -34,7 +34,7 @@ constexpr config::Key<FunctionConst, std::string> kTexts[] = {
 constexpr config::Key<FunctionConst, bool> kSwitches[] = {
     KEY(EnableTalkingData), KEY(AllowOtherVerifyURL), KEY(EnableMM), KEY(EncryptResource), KEY(ShowFrame),
     KEY(ShowStartVideo), KEY(BgLayerVisible), KEY(AssetSave), KEY(OpenSorVik), KEY(LoginLayerVisible),
-    KEY(OldLoginLayer), KEY(OpenTransactionOrder), KEY(OpenThirdLogin), KEY(TestServer),
+    KEY(OldLoginLayer), KEY(OldTitleScreen), KEY(OpenTransactionOrder), KEY(OpenThirdLogin), KEY(TestServer),
     KEY(AUTO_DELETE_FRIEND_ANEMY), KEY(LOAD_REMOTE_SAVE_FILE),
 };
 

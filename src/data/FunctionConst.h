@@ -47,6 +47,7 @@ public:
     bool OpenTransactionOrder = false;  ///< Purchases first ask the server for an order.
     bool LoginLayerVisible = false;     ///< The account is checked, and the login shown, at launch.
     bool OldLoginLayer = false;
+    bool OldTitleScreen = false;           ///< The hand-drawn title in place of the two newer ones.
     bool ShowFrame = false;                ///< Frame statistics.
     bool OpenSorVik = false;               ///< An extra button on the old help screen.
     int OpenSkeletalAnimation = 0;         ///< The animated logo at start-up.

@@ -9,6 +9,8 @@
 #include "data/FunctionConst.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/scene/Node.h"
+#include "ui/account/notices/NewNoticeLayer.h"
+#include "ui/common/ScreenTools.h"
 
 DResponseProcess::DResponseProcess(StatConfig& client, FormReply reply, Process process)
     : DRunnable(true),
@@ -38,6 +40,11 @@ void DResponseProcess::processGetNoticeMessage() {
     qvData->noticeTitle = js::getString(notice, "title", qvData->noticeTitle);
     qvData->noticeMainBody = js::getString(notice, "mainBody", qvData->noticeMainBody);
     qvData->noticeGameName = js::getString(notice, "gamename", qvData->noticeGameName);
+
+    if (!NewNoticeLayer::wanted || js::getString(notice, "title", "nothing") == "nothing") return;
+    NewNoticeLayer* layer = NewNoticeLayer::create();
+    layer->setVisible(false);
+    mainScene()->addChild(layer, 0, NewNoticeLayer::kTag);
 }
 
 void DResponseProcess::processGetEggsMessage() {

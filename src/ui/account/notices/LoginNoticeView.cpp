@@ -17,7 +17,7 @@ constexpr const char* kNoNotice = "暂无公告";
 
 /// Empty when there is no such picture.
 std::string pictureOf(const std::string& name) {
-    const std::string path = "/img/GongGaoBg/" + name;
+    const std::string path = "img/GongGaoBg/" + name;
     return isPlainName(name) && engine::FileUtils::isFileExist(path) ? path : "";
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 
 #include "app/Screen.h"
+#include "graphics/QVImage.h"
 
-/// The logo over the whole screen, until a touch.
+/// The logo in the middle of the screen, until a touch.
 class SeeLogoScreen : public Screen {
 public:
-    SeeLogoScreen();
+    SeeLogoScreen() : Screen(ScreenId::SeeLogo) {}
+
+    void onPaint(DBufferGraphics* graphics) override;
+    bool pointerPressed(int x, int y) override;
+
+private:
+    ImagePtr picture = CreateGlobalImage("seelogo");
 };

@@ -9,7 +9,7 @@
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
-#include "data/FunctionConst.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/net/HttpClient.h"
@@ -68,7 +68,7 @@ std::string NotificationController::publicNoticeUrl() {
     return fmt::format("{}/notice?platform={}&version={}&gamepackage={}",
                        HttpManager::getInstance()->getServerAddress(),
                        statGetDeviceParams(StatDeviceParamType::Platform),
-                       statGetDeviceParams(StatDeviceParamType::VersionName), funConst->PackageName);
+                       statGetDeviceParams(StatDeviceParamType::VersionName), online::packageName());
 }
 
 void NotificationController::httpGetPublicNotice(std::function<void()> announce) {
@@ -93,7 +93,7 @@ void NotificationController::httpGetActivityData() {
     request.url = settings::url(settings::kShareHost, "/getmyactivity");
     request.headers = {"Content-Type: application/json", "token:" + qvData->playerToken};
     request.body = js::dump(nlohmann::json{{"api_version", kApiVersion},
-                                           {"package_name", funConst->PackageName},
+                                           {"package_name", online::packageName()},
                                            {"platform_name", statGetDeviceParams(StatDeviceParamType::Platform)},
                                            {"version", statGetDeviceParams(StatDeviceParamType::VersionName)}});
     sendWithSpinner(std::move(request), [this](const HttpResponse& response) {

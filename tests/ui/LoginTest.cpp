@@ -1,0 +1,155 @@
+#include <nlohmann/json.hpp>
+
+#include "core/ChessFile.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "net/HttpManager.h"
+#include "pay/QDSupport.h"
+#include "platform/engine/net/HttpClient.h"
+#include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
+#include "platform/host/DesktopHost.h"
+#include "service/Service.h"
+#include "support/RecordingSink.h"
+#include "support/RunningGame.h"
+#include "ui/account/login/LoginViewController.h"
+#include "ui/account/title/TitleActions.h"
+
+namespace {
+
+using service::Json;
+
+class LoginTest : public support::RunningGame {
+protected:
+    LoginTest() : RunningGame(Setup{.launch = false}) {}
+
+    LoginViewController& login() { return *LoginViewController::getInstance(); }
+    std::vector<service::Request> visitorLogins() { return service().received("/vlogin2017"); }
+    void launchWithForm() {
+        host::DesktopHost::metadata.clear();
+        launch();
+    }
+};
+
+TEST_F(LoginTest, AVisitorKeepsHisNumberAndItStaysOutOfTheLog) {
+    static std::string log;
+    engine::log::setListener([](auto, const std::string& line) { log += line + '\n'; });
+    launch();
+    const std::string token = qvData->playerToken, number = qvData->visitorphone;
+    ASSERT_FALSE(token.empty());
+    EXPECT_TRUE(HttpManager::getInstance()->hasToken());
+    EXPECT_FALSE(qvData->verifyToken.empty());
+    EXPECT_EQ(ChessReadFile("fake_phone_num", true), number + '\0');
+    EXPECT_EQ(visitorLogins().at(0).field("visitorphone"), "");
+
+    login().httpSendGuestLoginInfo();
+    step(4);
+    engine::log::setListener({});
+    EXPECT_EQ(visitorLogins().at(1).field("visitorphone"), number);
+    EXPECT_EQ(qvData->playerToken, token);
+    EXPECT_EQ(log.find(token), log.npos);
+    EXPECT_EQ(log.find(number), log.npos);
+}
+
+TEST_F(LoginTest, ARefusedLoginChangesNothing) {
+    launchWithForm();
+    const std::pair<Json, const char*> refusals[] = {
+        {{{"code", 1}, {"token", nullptr}}, "未知错误"},
+        {{{"code", -1}, {"message", "closed"}}, "closed"},
+        {{{"code", -1}, {"message", 7}}, "未知错误"},
+        {{{"code", -1}, {"message", ""}}, nullptr},
+        {Json::array({1}), "未知错误"},
+    };
+    for (const auto& [answer, error] : refusals) {
+        support::RecordingSink sink;
+        service().setHandler("/vlogin2017", [answer = answer](service::Call&) { return answer; });
+        login().httpSendGuestLoginInfo();
+        step(2);
+        const auto failures = sink.named("login_fail");
+        ASSERT_EQ(failures.size(), error ? 1u : 0u) << answer;
+        if (error) {
+            EXPECT_EQ(failures[0].at("strError").asText(), error);
+        }
+        EXPECT_EQ(qvData->playerToken, "");
+        play("expect Button_dl\nexpect not login_spinner");
+    }
+}
+
+TEST_F(LoginTest, TheFormWantsTheAgreementFirst) {
+    launchWithForm();
+    shot("login-form");
+    play("tap Button_dl\nwait 40\nexpect text 未勾选");
+    EXPECT_TRUE(visitorLogins().empty());
+}
+
+TEST_F(LoginTest, EachChannelLoginStartsOneRequest) {
+    host::DesktopHost::metadata["NET_SDK"] = "1";
+    launch();
+    play("expect Button_dl\nexpect not Button_16");
+    QDSupport::getInstance()->setLoginInfo(R"({"qdid": "77"})");
+    QDSupport::getInstance()->setLoginOKOccour(true);
+    play("wait 60\nexpect not Button_dl");
+    ASSERT_EQ(visitorLogins().size(), 1u);
+    EXPECT_NE(visitorLogins()[0].field("qvacp"), "");
+    EXPECT_EQ(QDSupport::getInstance()->getYijieQDUserID(), "77");
+    EXPECT_TRUE(engine::UserDefault::getBool("createRole"));
+}
+
+TEST_F(LoginTest, APhoneNumberAloneDoesNotLogIn) {
+    launchWithForm();
+    const std::string phone = "13800000000";
+    service().withStore([&](service::Store& store) { store.document()["checkedPhones"][phone] = true; });
+    login().httpSendLoginInfo(phone);
+    step(2);
+    EXPECT_TRUE(service().received("/Login2017").empty());
+    play("expect login_message");
+
+    engine::HttpResponse accepted;
+    accepted.code = 200;
+    accepted.body = R"({"ok": 1})";
+    login().onSendVerifyCodeReply(accepted, phone);
+    step(4);
+    EXPECT_TRUE(qvData->accountLoggedIn);
+}
+
+TEST_F(LoginTest, TheHallsFormSendsACodeAndCountsDown) {
+    setup.variant = "hall";
+    launchWithForm();
+    play(
+        "tap TextField_sjh\ntype 1380000000\ntap Button_hqyzm\nexpect errorMessage\nwait 70\n"
+        "tap TextField_sjh\ntype 0\ntap Button_hqyzm\nwait 3\nexpect text \"on its way\"\nwait 130\nexpect text 59");
+    shot("login-hall");
+    play("expect not Button_hqyzm\nwait 3560\nexpect Button_hqyzm");
+
+    login().httpGetVerifyCode("1\", \"x\": \"");
+    step(2);
+    const auto requests = service().received("/1.1/requestSmsCode");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].body, R"({"mobilePhoneNumber": "13800000000"})");
+    EXPECT_EQ(requests[1].json().size(), 1u);
+
+    play("tap Button_4\ntap Image_1\nwait 4\nexpect not Button_dl");
+    EXPECT_NE(qvData->playerToken, "");
+}
+
+TEST_F(LoginTest, VerificationOpensFromAButtonShownLaterAndLetsPlayGoOn) {
+    setup.variant = "modern";
+    launch();
+    play("tap n18\nexpect not btn_verify");
+    modConst->Pay_Without_Verify = 0;
+    title::refreshVerifyButton();
+    chess().isPlayAllowed = false;
+    play("tap btn_verify");
+    shot("verify");
+    play(
+        "tap Button_qd\nwait 20\nexpect text \"both fields\"\n"
+        "tap TextField_xm\ntype Aren\ntap TextField_sfz\ntype 12345678901234567\ntap Button_qd\nwait 20\n"
+        "expect text \"18 characters\"");
+    EXPECT_FALSE(title::isIdentityVerified());
+    play("tap TextField_sfz\ntype X\ntap Button_qd\nwait 4\nexpect not TextField_xm\nexpect not btn_verify");
+    EXPECT_TRUE(title::isIdentityVerified());
+    EXPECT_TRUE(chess().isPlayAllowed);
+    EXPECT_EQ(service().received("/2019/bscheck").back().field("name"), "QXJlbg==");
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "app/ChessApplication.h"
+#include "core/ChessFile.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/ui/Ui.h"
+#include "platform/widgets/Widgets.h"
+#include "state/History.h"
+#include "support/RunningGame.h"
+#include "ui/account/login/LoginScreen.h"
+#include "ui/account/notices/LoginNoticeView.h"
+#include "ui/account/notices/NewNoticeLayer.h"
+#include "ui/account/notices/NoticeScreen.h"
+#include "ui/account/settings/CommentScreen.h"
+#include "ui/account/settings/FramedWebView.h"
+#include "ui/account/settings/HelpScreen.h"
+#include "ui/account/settings/SettingController_yv.h"
+
+namespace {
+
+const std::string kNewGame = "include " + (support::sourceDir() / "tests/play/steps/new-game.play").string();
+
+struct Start {
+    const char* name;
+    const char* variant;
+    bool noService;
+};
+
+class TitleStartTest : public support::RunningGame, public testing::WithParamInterface<Start> {
+protected:
+    TitleStartTest() : RunningGame(Setup{.variant = GetParam().variant, .noService = GetParam().noService}) {}
+};
+
+TEST_P(TitleStartTest, StartsAGameAndComesBack) {
+    for (int round = 0; round < 2; ++round) {
+        play(kNewGame + "\nexpect not Button_ksyx\nexpect not btn_startGame");
+        EXPECT_EQ(chess().getScreenByID(ScreenId::Logo), nullptr);
+        chess().ExitToLogo();
+        step(2);
+    }
+    shot(std::string("title-") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, TitleStartTest,
+                         testing::Values(Start{"layout", "classic", false}, Start{"package", "modern", false},
+                                         Start{"drawn", "oldest", false}, Start{"offline", "classic", true}),
+                         [](const auto& info) { return info.param.name; });
+
+class TitleTest : public support::RunningGame {};
+
+TEST_F(TitleTest, BackSavesTheSettingsAndTakesTheOpenPageAlong) {
+    play("tap Button_sz\nwait 45\ntap CheckBox_move_slow\ntap CheckBox_battle_blood\ntap CheckBox_show_middle");
+    shot("settings");
+    const auto* middle = widgets::find<widgets::CheckBox>(SettingController_yv::current(), "CheckBox_show_middle");
+    EXPECT_TRUE(middle->isSelected());
+    play("tap Button_1_1\nexpect text qvyinsigeren");
+    shot("web-page");
+    play("key back\nexpect not CheckBox_move_slow");
+    EXPECT_FALSE(frameWebIsShow);
+
+    history->setSetting(Setting::MoveSpeed, Speed::Fast);
+    history->setSetting(Setting::HpBars, 1);
+    qvData->loadSettingFlag();
+    EXPECT_EQ(history->setting(Setting::MoveSpeed), Speed::Slow);
+    EXPECT_EQ(history->setting(Setting::HpBars), 0);
+}
+
+TEST_F(TitleTest, ButtonsWaitForTheAgeNoticeAndThePages) {
+    play("tap Button_nl");
+    shot("age-notice");
+    play(
+        "tap Button_sz\nexpect not CheckBox_music_bg\ntap Button_close\n"
+        "tap Button_2\nexpect text service.htm\ntap web_close\nkey back\ntap Button_sz\nwait-for CheckBox_music_bg");
+}
+
+class NoticeBoardTest : public support::RunningGame {
+protected:
+    NoticeBoardTest() : RunningGame("modern") {}
+};
+
+TEST_F(NoticeBoardTest, ShowsEachNoticeAndCanRestUntilTomorrow) {
+    shot("notice-board");
+    const auto* picture = widgets::find<ui::Loader>(LoginNoticeView::current(), "info_back");
+    EXPECT_NE(picture->getURL(), "");
+    play("expect not n20\ntap text \"Your saves\"\nexpect text \"in the cloud\"\nexpect n20");
+    EXPECT_EQ(picture->getURL(), "");
+
+    play("tap n19\ntap n18");
+    LoginNoticeView::getInstance();
+    play("expect not login_notice");
+    engine::Clock::skip(24 * 3600 * 1000);
+    LoginNoticeView::getInstance();
+    play("expect login_notice");
+    EXPECT_FALSE(history->onceClose);
+}
+
+class DrawnTitleTest : public support::RunningGame {
+protected:
+    DrawnTitleTest() : RunningGame("oldest") {}
+};
+
+TEST_F(DrawnTitleTest, LeadsToTheOlderSettingsAndTheHelp) {
+    modConst->useYvScreens = 0;
+    tapAt(608, 108);
+    play("expect screen SettingScreen");
+    shot("drawn-settings");
+    tapAt(360, 8 + 61 + 2 * 23 + 8);
+    tapAt(280 + 317, 8 + 25);
+    play("expect screen LogoScreen");
+    EXPECT_EQ(history->setting(Setting::HpBars), 0);
+
+    ASSERT_TRUE(ChessWriteFile("dynamic.dat", R"([{"content": "a"}, {"content": "b"}])"));
+    ASSERT_TRUE(ChessWriteFile("assist_game.dat", "{broken"));
+    tapAt(608, 178);
+    const auto* help = dynamic_cast<HelpScreen*>(chess().getCurScreen());
+    ASSERT_TRUE(help);
+    shot("help");
+    EXPECT_EQ(help->listOf(HelpScreen::Page::Tips)->getRowCount(), static_cast<int>(qvData->tips.size()) + 3);
+    EXPECT_EQ(help->listOf(HelpScreen::Page::News)->getRowCount(), 2);
+    EXPECT_EQ(help->listOf(HelpScreen::Page::OtherGames)->getRowCount(), 2);
+    tapAt(280, 50);
+    EXPECT_TRUE(help->listOf(HelpScreen::Page::OtherGames)->visible);
+    shot("help-games");
+    tapAt(840, 354);
+    play("expect screen LogoScreen");
+}
+
+TEST_F(DrawnTitleTest, OlderDialogsRecordTheirAnswers) {
+    chess().open<LoginScreen>();
+    shot("drawn-login");
+    tapAt(240 + 300, 100 + 110);
+    play("expect screen LogoScreen");
+
+    qvData->noticeTitle = "Title";
+    qvData->noticeMainBody = "one\ntwo\nunfinished";
+    mainScene()->addChild(NewNoticeLayer::create());
+    shot("notice-layer");
+    play("expect text two\nexpect not text unfinished\ntap notice_close");
+    EXPECT_EQ(ChessReadFile("isNotShow", true), std::string("0\0\0\0\0", 5));
+
+    chess().removeAllScreen();
+    chess().open<NoticeScreen>();
+    tapAt(510, 330);
+    shot("drawn-notice");
+    tapAt(584, 49);
+    play("expect screen LogoScreen");
+    qvData->getBbs();
+    EXPECT_EQ(qvData->bbs[0].isChoose, 1);
+
+    startNewGame();
+    chess().open<CommentScreen>();
+    shot("comment");
+    tapAt(500, 360);
+    play("expect screen RedeScreen");
+    UserCommentDetail answer;
+    qvData->getUserCommentDetail(&answer);
+    EXPECT_EQ(answer.is_refuse, 1);
+    EXPECT_EQ(answer.is_comment, 0);
+}
+
+}  // namespace
