@@ -112,8 +112,15 @@ TEST_F(MenuBarTest, StatusSlotsShowHideAndDisableButtonsAndTheMallLiftsItsLocks)
 
 TEST_F(MenuBarTest, TheChallengeHallIsLeftOnlyWithTheStorysSave) {
     const std::string hall = ScriptHandler::sceneFileName('R', modConst->CHALLENGE_GQ_START);
-    data.write("own/" + funConst->GamePath + "/" + hall,
-               support::assemble("list \"Hall\"\n background floor=42\n menu\n"));
+    data.write("own/" + funConst->GamePath + "/" + hall, support::assemble(R"(
+        list "The hall"
+            background floor=42
+            menu
+        list "Marching out"
+            if battle-chosen {
+                menu no
+            }
+    )"));
     engine::FileUtils::addSearchPath((data.path() / "own").string(), true);
     reachTheMenu();
     play("tap Button_jqrw");
