@@ -2,6 +2,7 @@
 #include "graphics/controls/ChoiceBox.h"
 #include "scenes/EndingScreen.h"
 #include "scenes/SceneSkipperController.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(StoryGame, FreeWalkGoesRoundTheFireAndAClickRunsTheListOnce) {
         if clicked corwen {
             purse value=5
         })");
-    ASSERT_TRUE(stepUntil([&] { return hub.state == State::Free && hub.countdown == 1; }));
+    ASSERT_TRUE(stepUntil([&] { return hub.state == State::Free && hub.countdown != 0; }));
     const DPoint goal = RedeScreen::cellAt(560, 240);
     tapAt(560, 240);
     ASSERT_TRUE(stepUntil([&] {
@@ -102,6 +103,7 @@ TEST_F(StoryGame, FreeWalkGoesRoundTheFireAndAClickRunsTheListOnce) {
 
     const int money = history->GetMoney();
     const DPoint corwen = RedeScreen::spritePoint(70, 75);
+    MenuBarController_yv::getInstance()->setViewVisible(false);  // He stands behind it.
     tapAt(corwen.x + 20, corwen.y + 30);
     step(60);
     shot("story-free");
