@@ -1,16 +1,14 @@
 #pragma once
 
-namespace engine {
-class Node;
-}
+#include "ui/battle/guide/StepGuideController.h"
 
-/// Plays the tutorial guides.
-class GuideRController {
+/// Plays the guides of "json/guideR.json" that a stage lists, as its story scene opens the menu.
+class GuideRController final : public StepGuideController {
 public:
     static GuideRController* getInstance();
+    /// For `getInstance`.
+    GuideRController();
 
-    bool isShow() const;
-    void addParent(engine::Node* parent);
-    void show(bool visible);
+    /// After `show(true)`. It hides again at once when there is nothing to play.
     void setScene(int scene);
 };

@@ -1,15 +1,14 @@
 #pragma once
 
-namespace engine {
-class Node;
-}
+#include "ui/battle/guide/StepGuideController.h"
 
-/// The battle's tutorial guide.
-class GuideSController {
+/// Plays a guide of "json/guideS.json" in a battle, when a script asks for it.
+class GuideSController final : public StepGuideController {
 public:
     static GuideSController* getInstance();
-    bool isShow() const;
+    /// For `getInstance`.
+    GuideSController();
+
+    /// After `show(true)`. It hides again at once when there is nothing to play.
     void setGuide(int guide);
-    void show(bool shown);
-    void addParent(engine::Node* parent);
 };

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "ui/battle/TowerResultPanel.h"
+
 /// The panel after a lost tower battle.
-class NewBattleEndView {
+class NewBattleEndView : public TowerResultPanel {
 public:
     static NewBattleEndView* getInstance();
+    static void setNull() { singleNodeSlot<NewBattleEndView>().reset(); }
 
     /// Loads and shows it.
-    bool init();
+    bool init() override;
+
+private:
+    void forget() override { setNull(); }
 };
