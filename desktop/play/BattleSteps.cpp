@@ -10,6 +10,7 @@
 #include "app/ChessLayer.h"
 #include "battle/BattleScreen.h"
 #include "battle/view/MapView.h"
+#include "battle/view/banners/BattleRoundController.h"
 #include "battle/view/menus/SelectActionScreen.h"
 #include "data/ChessData.h"
 #include "graphics/controls/ChoiceBox.h"
@@ -18,6 +19,7 @@
 #include "play/Player.h"
 #include "scenes/RedeScreen.h"
 #include "scenes/RichLabelController.h"
+#include "screens/classic/menu/MenuActions.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -73,8 +75,13 @@ engine::Vec2 pixelAt(DPoint point) {
     return engine::Director::getInstance()->worldToFrame(layer->bufferToWorld(middleOfUnit));
 }
 
+/// Of the part that is on the screen.
 void tapMiddle(Player& player, const DRect& area) {
-    player.tap(pixelAt({area.x + area.width / 2, area.y + area.height / 2}));
+    const DRect screen = mapview::screen();
+    const auto middle = [](int from, int length, int most) {
+        return (std::max(from, 0) + std::min(from + length, most)) / 2;
+    };
+    player.tap(pixelAt({middle(area.x, area.width, screen.width), middle(area.y, area.height, screen.height)}));
     player.wait(kButtonTicks);
 }
 
@@ -111,9 +118,9 @@ std::string_view awaitedInput() {
         return "talk";
     if (!battle) return story && story->state == RedeScreen::State::Free ? "menu" : "nothing";
     // A timer of 1 is the tick on which control comes back and the game saves itself.
-    const bool choosing = battle->controler.state == BattleState::ChooseUnit && battle->controler.stateTimer == 0;
+    const bool choosing = battle->controler.state == BattleState::ChooseUnit && battle->controler.stateTimer != 1;
     const bool ours = history->getCurActionSide() == Side::Own && !BattleControler::isTrustee;
-    return choosing && ours && !battle->bannerPanel ? "orders" : "nothing";
+    return choosing && ours && !battle->bannerPanel && !BattleRoundController::current() ? "orders" : "nothing";
 }
 
 }  // namespace
@@ -148,6 +155,15 @@ void holdCell(Player& player, const Arguments& args) {
     player.tap(bringIntoView(args.number(0), args.number(1)), kHoldTicks);
 }
 
+void tapGround(Player& player, const Arguments&) {
+    if (!findBattle()) throw StepFailure("no battle shows");
+    const DPoint middle =
+        mapview::clampToMap(mapview::cellAt(mapview::screen().width / 2, mapview::screen().height / 2));
+    for (int x = middle.x; x >= 0; --x)
+        if (!history->FindActorPosition(x, middle.y)) return player.tap(bringIntoView(x, middle.y));
+    throw StepFailure("the middle of the view is crowded");
+}
+
 void tapGeneral(Player& player, const Arguments& args) {
     const HistoryActor& general = generalOf(args);
     if (!standsOnField(general)) throw StepFailure("that general is not on the field");
@@ -166,7 +182,7 @@ void tapAction(Player& player, const Arguments& args) {
 
 void autoPlay(Player&, const Arguments&) {
     if (!findBattle()) throw StepFailure("no battle shows");
-    BattleControler::isTrustee = qvData->trusteeMode = 1;
+    menu::setAutoPlay(true);
 }
 
 void printField(Player&, const Arguments&) {

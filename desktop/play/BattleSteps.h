@@ -10,6 +10,7 @@ void tapControl(Player& player, const Arguments& args);
 void choose(Player& player, const Arguments& args);
 void tapCell(Player& player, const Arguments& args);
 void holdCell(Player& player, const Arguments& args);
+void tapGround(Player& player, const Arguments& args);
 void tapGeneral(Player& player, const Arguments& args);
 void tapAction(Player& player, const Arguments& args);
 void autoPlay(Player& player, const Arguments& args);

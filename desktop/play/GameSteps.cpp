@@ -49,9 +49,10 @@ constexpr Condition kConditions[] = {
 };
 
 constexpr Step kSteps[] = {
-    {"tap-point", battle::tapPoint},   {"tap-control", battle::tapControl}, {"choose", battle::choose},
-    {"tap-cell", battle::tapCell},     {"hold-cell", battle::holdCell},     {"tap-general", battle::tapGeneral},
-    {"tap-action", battle::tapAction}, {"auto-play", battle::autoPlay},     {"field", battle::printField},
+    {"tap-point", battle::tapPoint},     {"tap-control", battle::tapControl}, {"choose", battle::choose},
+    {"tap-cell", battle::tapCell},       {"hold-cell", battle::holdCell},     {"tap-ground", battle::tapGround},
+    {"tap-general", battle::tapGeneral}, {"tap-action", battle::tapAction},   {"auto-play", battle::autoPlay},
+    {"field", battle::printField},
 };
 
 }  // namespace

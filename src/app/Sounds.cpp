@@ -62,7 +62,7 @@ void playSound(int code) {
 }
 
 void playSound_Repeat(int code, int repeat) {
-    if (!isOn(Setting::Sound) || (code == kFire && fire_seted)) return;
+    if (code < 0 || !isOn(Setting::Sound) || (code == kFire && fire_seted)) return;
     fire_seted = code == kFire;
     if (code < kFirstSpellSound)
         ChessPlaySound(code);
@@ -123,7 +123,7 @@ bool ChessPlayMp3(int code) {
 }
 
 void PlayMp3(int track) {
-    if (isOn(Setting::Music))
+    if (track >= 0 && isOn(Setting::Music))
         Audio::playMusic(resolved(fmt::format("Musics/{0:02}-AudioTrack {0:02}.mp3", track)), true);
 }
 

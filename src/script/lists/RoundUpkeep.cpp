@@ -5,12 +5,14 @@
 #include "app/Localization.h"
 #include "battle/BattleActor.h"
 #include "battle/BattleControler.h"
+#include "battle/BattleReplay.h"
 #include "core/Arithmetic.h"
 #include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/AbilityCode.h"
 #include "script/Operands.h"
+#include "script/commands/battle/ScriptHideBattleActor.h"
 #include "script/lists/ListWriter.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -236,6 +238,7 @@ private:
     void countDownSummon() {
         if (general.reviveCountdown < 1 || --general.reviveCountdown > 0) return;
         if (BattleActor* unit = BattleControler::getBattleActor(general.actorId)) unit->setState(ViewState::Sinking);
+        replay.saveScript(std::make_unique<ScriptHideBattleActor>(general.actorId));
     }
 
     ListWriter out;

@@ -21,6 +21,7 @@ protected:
         history->game_state = GameState::Battle;
         control = std::make_unique<BattleControler>();
         history->reward_name = "sign";
+        history->game_scene = 1;  // a victory has moved it on
     }
     ~Reward() override {
         control.reset();

@@ -17,6 +17,8 @@
 
 BattleControler::BattleControler() : chess(Chess::getInstance()) {
     SearchDragonsCtrl::getInstance()->clearSearchDragons();
+    // A battle that was left before its end is still being recorded.
+    if (replay.isRecording()) replay.mode = BattleReplay::Mode::Off;
     if (replay.mode != BattleReplay::Mode::Off) {
         scriptHandler.initReplayScript();
         replay.mode = BattleReplay::Mode::Playing;

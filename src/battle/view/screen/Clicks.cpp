@@ -170,6 +170,8 @@ void BattleScreen::clickDestination() {
     } else if (index == kNoMove) {
         history->drag_on_press ? cornerPress() : refuse(LL("buzaiyidongfanweinei"));
     } else {
+        // Its time stands still under the menus, so it would come to cover the targets.
+        clear(infoPopup);
         isOfKind(controler.selectedSkill, SkillKind::SecondMove) ? controler.MoveOppoActor(index)
                                                                  : controler.MoveActor(index);
         playSound(kSelectSound);

@@ -155,7 +155,7 @@ ScriptBattleActorRelive::ScriptBattleActorRelive(int general, int atColumn, int 
     : ScriptBattleActorRelive(general, 0, atColumn, atRow) {}
 
 ScriptBattleActorRelive::ScriptBattleActorRelive(int general, int newLevel, int atColumn, int atRow) {
-    selectMode = -1;
+    selectMode = kByAction;
     actorId = static_cast<int16_t>(general);
     level = newLevel;
     column = atColumn;
@@ -163,6 +163,11 @@ ScriptBattleActorRelive::ScriptBattleActorRelive(int general, int newLevel, int 
 }
 
 int ScriptBattleActorRelive::HandleScript() {
+    if (selectMode == kByAction && replayIsPlaying()) {
+        recallSummoner();
+        // The action took a called general off the field first, which left no record.
+        if (HistoryActor* called = history->actor(actorId); called && !summoner) called->battleState = 1;
+    }
     if (summoner)
         AddTowerActor();
     else

@@ -22,4 +22,10 @@ public:
     int summonPercent = 0;
     int mirrorMode = 0;  ///< 1: the unit also copies the summoner's real abilities
     int countDown = 0;
+
+private:
+    /// The `selectMode` of a revival that an action caused.
+    static constexpr int16_t kByAction = -1;
+
+    void recallSummoner();
 };

@@ -13,6 +13,11 @@ namespace {
 
 using namespace script;
 
+/// A summon is recorded as a revival by id, whose unused place keeps the summoner's number, the percentage and the
+/// mirror mark.
+constexpr int kPercentShift = 16, kMirrorShift = 30;
+constexpr int kNumberMask = (1 << kPercentShift) - 1, kPercentMask = (1 << (kMirrorShift - kPercentShift)) - 1;
+
 /// False, with nothing changed, when that side has no room.
 bool enlist(HistoryActor& actor, Side side) {
     const bool inBattle = history->FindBattleActor(actor.actorId) != nullptr;
@@ -83,7 +88,6 @@ void copyEffects(HistoryActor& actor, const HistoryActor& model) {
 
 }  // namespace
 
-// `actorId` holds the general's id, as in a plain revival, which is what a replay makes of the record.
 ScriptBattleActorRelive::ScriptBattleActorRelive(HistoryActor* caller, int summonedNumber1, int atColumn, int atRow,
                                                  int newLevel, int percent, int mirror, int rounds)
     : ScriptBattleActorRelive(caller ? std::max(summonedNumber1, 0) - 1 : -1, newLevel, atColumn, atRow) {
@@ -91,7 +95,16 @@ ScriptBattleActorRelive::ScriptBattleActorRelive(HistoryActor* caller, int summo
     summonPercent = percent;
     mirrorMode = mirror;
     countDown = rounds;
-    if (caller) direction = caller->direction;
+    if (!caller) return;
+    direction = caller->direction;
+    listIndex =
+        (caller->actorId + 1) | std::clamp(percent, 0, kPercentMask) << kPercentShift | (mirror == 1) << kMirrorShift;
+}
+
+void ScriptBattleActorRelive::recallSummoner() {
+    summoner = history->actor((listIndex & kNumberMask) - 1);
+    summonPercent = listIndex >> kPercentShift & kPercentMask;
+    mirrorMode = listIndex >> kMirrorShift;
 }
 
 void ScriptBattleActorRelive::AddTowerActor() {

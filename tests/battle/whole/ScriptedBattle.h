@@ -1,0 +1,87 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "battle/BattleScreen.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "platform/engine/system/FileUtils.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "support/RunningGame.h"
+#include "support/SampleWorld.h"
+#include "support/Scenes.h"
+
+/// The running game in a battle that the test has written.
+class ScriptedBattle : public support::RunningGame {
+protected:
+    using RunningGame::RunningGame;
+
+    /// The usual two ways for a battle to end.
+    static constexpr std::string_view kEndings = R"(
+        section
+            victory
+            bonus money=300 item1=steel-sword
+            end
+        section
+            defeat
+            lose
+            end
+        list "After"
+        )";
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        engine::FileUtils::addSearchPath(scenes.path().string(), true);
+        putScene('R', 1, "background floor=41\n menu\n list\n if battle-chosen {\n menu no\n }");
+    }
+
+    void putScene(char kind, int scene, std::string_view text) {
+        scenes.write(funConst->GamePath + "/" + ScriptHandler::sceneFileName(kind, scene), support::assemble(text));
+        engine::FileUtils::purgeCachedEntries();
+    }
+
+    /// A new game whose army, rows of the general table, goes into a battle with those two lists.
+    void begin(const std::vector<int>& army, std::string_view opening, std::string_view events = {}) {
+        putScene('S', 0, fmt::format("list\n{}\nopen-battle\nlist\n{}\n{}", opening, events, kEndings));
+        startNewGame();
+        history->setSetting(Setting::ManualPaging, 0);
+        for (const int row : army) {
+            history->ArmyCome(row, 0, false);
+            history->AddBattleOwn(row);
+        }
+        chess().battleMode = false;
+        chess().open<BattleScreen>();
+        play("wait-for awaits orders");
+    }
+
+    /// Gives the general a new row of the special-effect table. It holds from the next new game on.
+    void giveEffect(int row, int type, NumberList values) {
+        auto& effect = qvData->dicSeid[++lastEffect];
+        effect.seid = lastEffect;
+        effect.type = type;
+        effect.special_effe = std::move(values);
+        qvData->dicHero.find(row)->seid.push_back(lastEffect);
+    }
+
+    void endPhase() { player().include((support::sourceDir() / "tests/play/steps/end-phase.play").string()); }
+
+    /// Who stands where with how many HP.
+    static std::string field() {
+        std::string text;
+        for (const HistoryActor* unit : history->battleActors())
+            if (unit->battleState == 0)
+                text += fmt::format("{} at {} {} with {}\n", unit->actorId, unit->x, unit->y, unit->GetCurHp());
+        return text;
+    }
+
+    static HistoryActor& general(int row) { return *history->actor(row); }
+    static BattleControler& controller() { return *BattleControler::getInstance(); }
+
+private:
+    support::TempDir scenes;
+    int lastEffect = 100;
+};

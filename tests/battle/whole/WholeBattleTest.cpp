@@ -1,0 +1,195 @@
+// Battles from their opening to their end, on the real screen.
+#include "app/Localization.h"
+#include "battle/BattleReplay.h"
+#include "battle/view/MapView.h"
+#include "battle/whole/ScriptedBattle.h"
+#include "data/codes/Effect.h"
+#include "data/codes/SkillKind.h"
+#include "platform/engine/system/Random.h"
+#include "scenes/PKScreen.h"
+#include "service/Service.h"
+#include "ui/account/saves/GameLoader.h"
+
+using namespace support::sample;
+
+namespace {
+
+using WholeBattle = ScriptedBattle;
+
+constexpr std::string_view kSkirmish = R"(
+    background map=1
+    battle rounds=15 enemyLeader=grask ownLeader=aren-holt
+    place 0 6 5
+    place 1 5 4
+    place 2 5 6
+    place 3 4 5
+    friends {
+        unit militia1 7 6
+    }
+    enemies {
+        unit grask 19 7 ai=hold
+        unit raider1 9 5
+        unit raider2 8 3
+        unit ash-adept 9 7
+    })";
+
+constexpr std::string_view kWalkover = R"(
+    background map=1
+    place 0 6 5
+    enemies {
+        unit raider1 7 5
+    })";
+
+TEST_F(WholeBattle, AWinIsPaidByTheServiceOrGoesOnWithoutIt) {
+    for (const bool serviceUp : {true, false}) {
+        if (!serviceUp) service().stop();
+        begin({kAren}, kWalkover);
+        const int money = history->GetMoney(), elixirs = history->getConsumeGoodNum(kElixir);
+        general(kRaider).SetCurHp(1);
+        play("auto-play\n wait-for battle-state AfterVictory");
+        if (serviceUp) {
+            play("wait-for Button_16\n wait 60\n expect battle-state AfterVictory\n tap Button_16");
+            EXPECT_EQ(service().received("/updateusergkreward").size(), 1u);
+        } else {
+            play("wait-for text " + LL("wangluocuowuqingchongshi"));
+        }
+        play("wait-for screen RedeScreen\n expect scene 1");
+        EXPECT_EQ(history->getConsumeGoodNum(kElixir), elixirs + (serviceUp ? 2 : 0));
+        EXPECT_GT(history->GetMoney(), money + 300);
+    }
+}
+
+TEST_F(WholeBattle, TheLeadersFallLosesIt) {
+    begin({kAren, kBrisa}, kSkirmish);
+    general(kAren).SetCurHp(1);
+    play("patience 20000\n auto-play\n wait-for battle-state Defeat\n wait 10");
+    shot("battle-lost");
+    EXPECT_EQ(general(kAren).GetCurHp(), 0);
+    play("expect scene 0\n tap Button_qd\n wait 10\n expect not screen BattleScreen");
+}
+
+TEST_F(WholeBattle, TheSameSeedGivesTheSameBattle) {
+    const auto fight = [this](int seed) {
+        engine::Random::fixSeed(seed);
+        begin({kAren, kBrisa, kCorwen, kIlvane}, kSkirmish);
+        play("patience 20000\n auto-play\n wait-for round 3");
+        return field();
+    };
+    const std::string first = fight(7);
+    EXPECT_NE(fight(8), first);
+    EXPECT_EQ(fight(7), first);
+}
+
+TEST_F(WholeBattle, TheAutomaticSaveResumesTheRoundAndItsEventsFireOnce) {
+    begin({kAren, kBrisa}, kSkirmish, R"(
+        section
+            flags off=1
+            inside brisa-vane x1=2 y1=4 x2=3 y2=5
+            set-flag 1
+            purse 50)");
+    const int money = history->GetMoney();
+    endPhase();
+    play("wait-for round 2\n wait-for awaits orders");
+    play("tap-general brisa-vane\n tap-cell 3 5\n tap-action wait\n wait-for awaits orders");
+    const std::string saved = field();
+
+    startNewGame();
+    ASSERT_TRUE(saves::replaceGame(CheckedSave::fromSlot(SaveSlot::Auto), {.replaySlot = SaveSlot::Auto}));
+    play("wait-for awaits orders\n expect round 2\n expect acted brisa-vane\n expect not acted aren-holt");
+    EXPECT_EQ(field(), saved);
+    endPhase();
+    play("wait-for round 3");
+    EXPECT_EQ(history->GetMoney(), money + 50);
+}
+
+TEST_F(WholeBattle, ARecordPlaysBackToTheSameFieldAndGivesTheGameBack) {
+    SkillAttr& summon = *qvData->dicSkill.find(kGale);
+    summon.seid = SkillKind::Summon;
+    summon.object = SkillTarget::Cell;
+    summon.mark_num = kTovik + 1;
+    summon.hurt_num = 80;
+    giveEffect(kCorwen, static_cast<int>(Effect::AlwaysInstantKill), {100});
+    begin({kAren, kBrisa, kCorwen, kIlvane}, kSkirmish, R"(
+        section
+            flags off=1
+            round 2
+            set-flag 1
+            duel brisa-vane ash-adept
+            duel-enter fighter=enemy "Burn!"
+            duel-enter fighter=own "Not today."
+            duel-strike fighter=own hit=1
+            duel-fall fighter=enemy
+            duel-end
+            withdraw ash-adept
+            state grask hpLoss=30)");
+    general(kIlvane).learnedSkills = {{kGale, 1}};
+    play(R"(tap-general ilvane
+            tap-general ilvane
+            tap-action strategy
+            wait 50
+            tap text Gale
+            tap-cell 4 4
+            wait-for awaits orders
+            expect on-field tovik
+            patience 20000
+            auto-play
+            wait-for round 3)");
+    BattleControler::isTrustee = qvData->trusteeMode = 0;
+    play("wait-for awaits orders");
+    const std::string fought = field(), record = replay.stopSaveReplay();
+
+    history->SetMoney(4321);
+    endPhase();
+    play("wait-for round 4\n wait-for awaits orders");
+    const std::string left = field();
+    ASSERT_TRUE(replay.startReplay(record));
+    std::string watched;
+    bool duelled = false;
+    for (int tick = 0; tick < 20000 && replay.mode == BattleReplay::Mode::Playing; ++tick) {
+        watched = field();
+        duelled |= PKScreen::find() != nullptr;
+        step();
+    }
+    EXPECT_TRUE(duelled);
+    EXPECT_EQ(watched, fought);
+
+    play("wait-for awaits orders\n expect round 4\n expect money 4321");
+    EXPECT_EQ(field(), left);
+}
+
+TEST_F(WholeBattle, AnAttackStrikesTwicePushesIsCounteredAndJoined) {
+    constexpr int kWithinTwo = 5;
+    giveEffect(kAren, static_cast<int>(Effect::AlwaysDoubleStrike), {100});
+    giveEffect(kAren, static_cast<int>(Effect::ChargePush), {100});
+    giveEffect(kBrisa, static_cast<int>(Effect::JointStrike), {100});
+    giveEffect(kGrask, static_cast<int>(Effect::AttackArea), {kWithinTwo});
+    giveEffect(kGrask, static_cast<int>(Effect::Hp), {500});
+    for (const int row : {kAren, kBrisa, kGrask}) giveEffect(row, static_cast<int>(Effect::HitRate), {100});
+    begin({kAren, kBrisa}, "background map=1\n place 0 5 5\n place 1 7 6\n enemies {\n unit grask 6 5\n }");
+    play("tap-general aren-holt\n tap-general aren-holt\n tap-action attack\n tap-general grask");
+
+    std::vector<std::string> seen;
+    HistoryActor &aren = general(kAren), &grask = general(kGrask);
+    for (int tick = 0; tick < 3000 && controller().state == BattleState::RunAction; ++tick) {
+        const auto arenHp = aren.GetCurHp(), graskHp = grask.GetCurHp();
+        const int column = grask.x;
+        step();
+        if (grask.GetCurHp() < graskHp) seen.push_back(controller().ai.actor == &aren ? "strike" : "joint strike");
+        if (grask.x != column) seen.push_back("push");
+        if (aren.GetCurHp() < arenHp) seen.push_back("counter");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"strike", "strike", "push", "counter", "joint strike"}));
+}
+
+TEST_F(WholeBattle, AnAmbushInTheFogStopsAWalk) {
+    begin({kBrisa, kAren},
+          fmt::format("background map=1\n var {} 1\n place 0 0 5\n place 1 0 0\n enemies {{\n unit raider1 5 5\n }}",
+                      static_cast<int>(Var::FogOfWar)));
+    ASSERT_TRUE(mapview::concealed(general(kRaider)));
+    play("tap-general brisa-vane");
+    shot("battle-fog");
+    play("tap-cell 6 5\n wait-for awaits orders\n expect cell brisa-vane 4 5\n expect acted brisa-vane");
+    EXPECT_FALSE(mapview::concealed(general(kRaider)));
+}
+
+}  // namespace
