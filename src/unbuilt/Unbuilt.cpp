@@ -3,7 +3,9 @@
 #include <set>
 #include <string>
 
+#include "app/Localization.h"
 #include "platform/engine/system/Log.h"
+#include "ui/common/GlobalPrompt.h"
 
 namespace unbuilt {
 
@@ -14,6 +16,7 @@ void note(std::string_view operation) {
 
 void screen(std::string_view name) {
     engine::log::warn("not available: {}", name);
+    GlobalPrompt::showGlobalPrompt(LL("not_available"));
 }
 
 }  // namespace unbuilt

@@ -122,7 +122,7 @@ TEST_F(Sortie, BothScreensPreviewTheDeploymentAndTheOlderOneChoosesToo) {
     tapAt(90, 45);
     shot("sortie-older");
     tapAt(460, 380);
-    play("expect screen PreBattle");
+    play("expect screen PreBattleScreen");
     shot("sortie-older-preview");
     chess().removeScreen(chess().getScreenByID(ScreenId::PreBattle), true);
     tapAt(545, 380);

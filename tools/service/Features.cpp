@@ -4,6 +4,7 @@ namespace service {
 
 // Each is defined in a file of its own in features/.
 void addTreasureHunt(Routes& routes);
+void addReplays(Routes& routes);
 void addStageStarts(Routes& routes);
 void addScriptVariables(Routes& routes);
 void addAccount(Routes& routes);
@@ -21,6 +22,7 @@ void addStartUp(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
+    addReplays(routes);
     addStageStarts(routes);
     addScriptVariables(routes);
     addAccount(routes);

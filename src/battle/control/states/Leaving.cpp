@@ -63,10 +63,10 @@ std::optional<Route> routeFromChallenge() {
 
 // The dialog outlives the battle screen.
 void answerReplayDialog(const std::string& answer) {
-    if (answer == "cun_dang") {
+    if (answer == ReplayUploadController::kSave) {
         StoreLoadController::getInstance()->setType(StoreLoadController::SAVE);
         StoreLoadController::getInstance()->show(true);
-    } else if (answer == "ji_xu") {
+    } else if (answer == ReplayUploadController::kContinue) {
         ReplayUploadController::getInstance()->show(false, {});
         history->save_busy = false;
         if (history->battle_mode == BattleKind::WorldBoss) returnToKeptScene(Route::WorldBoss);

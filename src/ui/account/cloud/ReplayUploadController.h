@@ -3,13 +3,32 @@
 #include <functional>
 #include <string>
 
-/// Offers to upload the replay of the battle just won.
+/// The popup after a won battle, which offers to save or to go on. It also holds the battle's replay for upload.
 class ReplayUploadController {
 public:
-    static ReplayUploadController* getInstance();
-    void show(bool visible, std::function<void(const std::string&)> answer);
-    bool isShown() const;
-    void hideCunDang();
+    /// Hears the name of each action, after the popup has done its own share of it.
+    using Callback = std::function<void(const std::string& action)>;
+    static constexpr const char* kSave = "cun_dang";
+    static constexpr const char* kContinue = "ji_xu";
+    static constexpr const char* kUpload = "shang_chuan_lu_xiang";
 
-    void setUploadInfo(std::string data, int checkpoint, int mode, int rounds);
+    static ReplayUploadController* getInstance();
+
+    void show(bool visible, Callback answer);
+    bool isShown() const;
+    /// The save (cun dang) button; every opening shows it again.
+    void hideCunDang();
+    void showCunDang();
+    void setUploadInfo(std::string data, int checkpoint, int mode, int rounds) { upload = {std::move(data), checkpoint, mode, rounds}; }
+    void buttonClick(const std::string& action);
+
+private:
+    void startUpload();
+
+    struct Upload {
+        std::string replayData;
+        int checkpoint = 0, mode = 0, rounds = 0;
+        bool uploaded = false;
+    } upload;
+    Callback callback;
 };
