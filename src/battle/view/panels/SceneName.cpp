@@ -19,7 +19,7 @@ constexpr engine::Vec2 kStoryTitlePosition{20, 400};
 engine::Label* addLabel(float size) {
     engine::Label* label = engine::Label::createWithTTF("", "hyqtsj.TTF", size);
     label->setAnchorPoint({0, 1});
-    ChessApplication::getInstance()->getChessLayer()->addChild(label);
+    if (ChessApplication* application = ChessApplication::getInstance()) application->getChessLayer()->addChild(label);
     return label;
 }
 
