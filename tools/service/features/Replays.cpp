@@ -13,7 +13,9 @@ constexpr int kMostWatched = 1;
 
 std::string fromBase64(const std::string& text) {
     std::string bytes(text.size(), '\0');
-    const int size = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    const int size =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (size < 3) throw Refusal(kBadRequest, "the replay is no Base64");
     return bytes.substr(0, size - text.ends_with('=') - text.ends_with("=="));
 }
@@ -21,8 +23,13 @@ std::string fromBase64(const std::string& text) {
 Reply upload(Call& call) {
     Json entry = call.json();
     const std::string name = md5(call.field("replayFile")) + ".rpl";
-    entry.update({{"replayFile", name}, {"gamePlayerName", call.account().value("name", "Visitor")}, {"grade", 1}, {"viewers", 0}, {"time", call.now()}});
-    if (!call.store.putBlob("replay/" + name, fromBase64(call.field("replayFile")))) throw Refusal(kServerError, "cannot keep the replay");
+    entry.update({{"replayFile", name},
+                  {"gamePlayerName", call.account().value("name", "Visitor")},
+                  {"grade", 1},
+                  {"viewers", 0},
+                  {"time", call.now()}});
+    if (!call.store.putBlob("replay/" + name, fromBase64(call.field("replayFile"))))
+        throw Refusal(kServerError, "cannot keep the replay");
     call.store.document()["replays"][name] = entry;
     return Json{{"status", 0}};
 }
@@ -31,11 +38,14 @@ Reply list(Call& call) {
     const Json asked = call.json();
     std::vector<Json> found;
     for (const Json& entry : call.store.document()["replays"]) {
-        const auto fits = [&](const char* key) { return !asked.contains(key) || asked[key] == entry.value(key, Json()); };
+        const auto fits = [&](const char* key) {
+            return !asked.contains(key) || asked[key] == entry.value(key, Json());
+        };
         if (fits("gamePackage") && fits("replayVersion") && fits("checkpoint") && fits("mode")) found.push_back(entry);
     }
     const char* order = call.number("sortType") == kMostWatched ? "viewers" : "time";
-    std::stable_sort(found.begin(), found.end(), [order](const Json& a, const Json& b) { return a.at(order) > b.at(order); });
+    std::stable_sort(found.begin(), found.end(),
+                     [order](const Json& a, const Json& b) { return a.at(order) > b.at(order); });
     return Json{{"status", 0}, {"data", found}};
 }
 

@@ -44,4 +44,6 @@ void ReplayAssistantController::show(bool visible) {
         PlaybackBar::current()->close();
 }
 
-bool ReplayAssistantController::isShown() const { return PlaybackBar::current() != nullptr; }
+bool ReplayAssistantController::isShown() const {
+    return PlaybackBar::current() != nullptr;
+}

@@ -30,16 +30,21 @@ constexpr int kScenesPerNumeral = 10000;
 constexpr int kPlainMode = 0, kNumeralMode = 1;
 constexpr float kListMaxAge = 120;
 
-void alert(const char* key) { AlertView::getInstance()->show(LL(key), AlertView::BOX_BG1, 1); }
+void alert(const char* key) {
+    AlertView::getInstance()->show(LL(key), AlertView::BOX_BG1, 1);
+}
 
-std::string versionName() { return statGetDeviceParams(StatDeviceParamType::VersionName); }
+std::string versionName() {
+    return statGetDeviceParams(StatDeviceParamType::VersionName);
+}
 
 std::string stageNameOf(const json& entry) {
     const int mode = js::getInt(entry, "mode", kPlainMode);
     const int checkpoint = js::getInt(entry, "checkpoint");
     if (mode == kPlainMode) return qvData->dicGk[checkpoint].gkname;
     if (mode != kNumeralMode) return {};
-    return qv_utils::string_replace_first(qvData->dicGk[checkpoint % kScenesPerNumeral].gkname, "#", std::to_string(checkpoint / kScenesPerNumeral));
+    return qv_utils::string_replace_first(qvData->dicGk[checkpoint % kScenesPerNumeral].gkname, "#",
+                                          std::to_string(checkpoint / kScenesPerNumeral));
 }
 
 ReplayConfigData readReplay(const json& entry) {
@@ -78,23 +83,28 @@ void ReplayController::show(bool visible, int checkpoint, int mode) {
     sendHttpGetReplayList(stageFilter, sortType);
 }
 
-void ReplayController::sendHttpUploadReplay(int checkpoint, int mode, int rounds, const std::string& bytes, std::function<void(bool)> done) {
-    const json body{{"checkpoint", checkpoint},
-                    {"gamePackage", funConst->PackageName},
-                    {"mode", mode},
-                    {"platform", statGetDeviceParams(StatDeviceParamType::Platform)},
-                    {"replayFile", engine::base64Encode(bytes)},
-                    {"replayVersion", replay.getReplayVersion()},
-                    {"rounds", rounds},
-                    {"score", modConst->ENABLE_GONGXUN_AS_SCORE ? history->merit_total : history->var(Var::ReportedMerit)},
-                    {"version", versionName()}};
+void ReplayController::sendHttpUploadReplay(int checkpoint, int mode, int rounds, const std::string& bytes,
+                                            std::function<void(bool)> done) {
+    const json body{
+        {"checkpoint", checkpoint},
+        {"gamePackage", funConst->PackageName},
+        {"mode", mode},
+        {"platform", statGetDeviceParams(StatDeviceParamType::Platform)},
+        {"replayFile", engine::base64Encode(bytes)},
+        {"replayVersion", replay.getReplayVersion()},
+        {"rounds", rounds},
+        {"score", modConst->ENABLE_GONGXUN_AS_SCORE ? history->merit_total : history->var(Var::ReportedMerit)},
+        {"version", versionName()}};
     const auto onReply = [done](int code, json&) { done(code == HttpManager::kOk); };
-    if (!HttpManager::getInstance()->postJson_getprofile("/uploadreplay", body, onReply, HttpManager::kNoCache)) done(false);
+    if (!HttpManager::getInstance()->postJson_getprofile("/uploadreplay", body, onReply, HttpManager::kNoCache))
+        done(false);
 }
 
 void ReplayController::sendHttpGetReplayList(bool currentStageOnly, SortType order) {
     if (currentStageOnly) listedCheckpoint = history->var(Var::StageNumeral) * kScenesPerNumeral + history->game_scene;
-    json body{{"gamePackage", funConst->PackageName}, {"replayVersion", replay.getReplayVersion()}, {"sortType", static_cast<int>(order)}};
+    json body{{"gamePackage", funConst->PackageName},
+              {"replayVersion", replay.getReplayVersion()},
+              {"sortType", static_cast<int>(order)}};
     if (listedCheckpoint != kAny) body["checkpoint"] = std::exchange(listedCheckpoint, kAny);
     if (listedMode != kAny) body["mode"] = listedMode;
 
@@ -119,7 +129,8 @@ void ReplayController::sendHttpGetReplayFile(const std::string& name) {
     if (!isPlainName(name)) return reportUnplayable();
     const std::string path = "/replayfile/" + percentEncode(name);
     const auto onReply = [path](int code, const char* data, long length) {
-        if (code == HttpManager::kOk && replay.startReplay({data, static_cast<size_t>(length)})) return ReplayUploadController::getInstance()->show(false, {});
+        if (code == HttpManager::kOk && replay.startReplay({data, static_cast<size_t>(length)}))
+            return ReplayUploadController::getInstance()->show(false, {});
         HttpManager* http = HttpManager::getInstance();
         http->deleteDataLocalStorage(http->getServerAddress() + path);
         reportUnplayable();

@@ -27,7 +27,8 @@ public:
     /// A checkpoint narrows the first list to that stage. Without a mode, the game's own is taken.
     void show(bool visible, int checkpoint, int mode);
 
-    void sendHttpUploadReplay(int checkpoint, int mode, int rounds, const std::string& bytes, std::function<void(bool)> done);
+    void sendHttpUploadReplay(int checkpoint, int mode, int rounds, const std::string& bytes,
+                              std::function<void(bool)> done);
     void sendHttpGetReplayList(bool currentStageOnly, SortType sortType);
     void sendHttpGetReplayFile(const std::string& name);
     void downloadAndShowReplay(int row);

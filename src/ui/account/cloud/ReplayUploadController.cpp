@@ -26,7 +26,9 @@ public:
     }
 };
 
-void reportUpload(bool succeeded) { AlertView::getInstance()->show(LL(succeeded ? "shangchuanchenggong" : "shangchuanshibai"), AlertView::BOX_BG1, 1); }
+void reportUpload(bool succeeded) {
+    AlertView::getInstance()->show(LL(succeeded ? "shangchuanchenggong" : "shangchuanshibai"), AlertView::BOX_BG1, 1);
+}
 
 }  // namespace
 
@@ -42,11 +44,17 @@ void ReplayUploadController::show(bool visible, Callback answer) {
     VictorySavePopup::getInstance()->open();
 }
 
-bool ReplayUploadController::isShown() const { return VictorySavePopup::current() != nullptr; }
+bool ReplayUploadController::isShown() const {
+    return VictorySavePopup::current() != nullptr;
+}
 
-void ReplayUploadController::hideCunDang() { VictorySavePopup::offerSaving(false); }
+void ReplayUploadController::hideCunDang() {
+    VictorySavePopup::offerSaving(false);
+}
 
-void ReplayUploadController::showCunDang() { VictorySavePopup::offerSaving(true); }
+void ReplayUploadController::showCunDang() {
+    VictorySavePopup::offerSaving(true);
+}
 
 void ReplayUploadController::buttonClick(const std::string& action) {
     if (action == kContinue) show(false, {});
@@ -56,8 +64,9 @@ void ReplayUploadController::buttonClick(const std::string& action) {
 
 void ReplayUploadController::startUpload() {
     if (upload.uploaded) return reportUpload(true);
-    ReplayController::getInstance()->sendHttpUploadReplay(upload.checkpoint, upload.mode, upload.rounds, upload.replayData, [this](bool succeeded) {
-        upload.uploaded = succeeded;
-        reportUpload(succeeded);
-    });
+    ReplayController::getInstance()->sendHttpUploadReplay(upload.checkpoint, upload.mode, upload.rounds,
+                                                          upload.replayData, [this](bool succeeded) {
+                                                              upload.uploaded = succeeded;
+                                                              reportUpload(succeeded);
+                                                          });
 }

@@ -19,7 +19,9 @@ public:
     /// The save (cun dang) button; every opening shows it again.
     void hideCunDang();
     void showCunDang();
-    void setUploadInfo(std::string data, int checkpoint, int mode, int rounds) { upload = {std::move(data), checkpoint, mode, rounds}; }
+    void setUploadInfo(std::string data, int checkpoint, int mode, int rounds) {
+        upload = {std::move(data), checkpoint, mode, rounds};
+    }
     void buttonClick(const std::string& action);
 
 private:

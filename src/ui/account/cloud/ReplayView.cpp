@@ -19,7 +19,9 @@ constexpr int kReplayListZOrder = 60;
 constexpr float kUnitsPerNotch = 30;
 constexpr const char* kDefaultHead = "img_morentouxiang.png";
 
-ReplayController& controller() { return *ReplayController::getInstance(); }
+ReplayController& controller() {
+    return *ReplayController::getInstance();
+}
 
 void showHead(Widget* frame, const std::string& url) {
     if (auto* head = frame->getChildByName<NetSprite>("headSprite")) {
@@ -54,7 +56,8 @@ void ReplayView::open(engine::Node* parent) {
         controller().sendHttpGetReplayList(controller().stageFilter, controller().sortType);
     });
     onClick("zui_xin", [this] {
-        controller().sortType = controller().sortType == ReplayController::kNewest ? ReplayController::kMostWatched : ReplayController::kNewest;
+        controller().sortType = controller().sortType == ReplayController::kNewest ? ReplayController::kMostWatched
+                                                                                   : ReplayController::kNewest;
         refreshTabs();
         controller().sendHttpGetReplayList(controller().stageFilter, controller().sortType);
     });
@@ -67,7 +70,9 @@ void ReplayView::refreshTabs() {
     setText("zui_xin_txt", LL(controller().sortType == ReplayController::kNewest ? "zuixin" : "zuire"));
 }
 
-void ReplayView::reload() { table->reloadData(); }
+void ReplayView::reload() {
+    table->reloadData();
+}
 
 bool ReplayView::popView() {
     playPanelSound(false);
@@ -76,7 +81,9 @@ bool ReplayView::popView() {
     return true;
 }
 
-int ReplayView::numberOfCellsInTableView(widgets::TableView*) { return static_cast<int>(controller().replays().size()); }
+int ReplayView::numberOfCellsInTableView(widgets::TableView*) {
+    return static_cast<int>(controller().replays().size());
+}
 
 widgets::TableViewCell* ReplayView::tableCellAtIndex(widgets::TableView* asking, int index) {
     widgets::TableViewCell* cell = asking->dequeueCell();
@@ -96,14 +103,19 @@ widgets::TableViewCell* ReplayView::tableCellAtIndex(widgets::TableView* asking,
     return cell;
 }
 
-void ReplayView::tableCellTouched(widgets::TableView*, widgets::TableViewCell* cell) { controller().downloadAndShowReplay(cell->getIdx()); }
+void ReplayView::tableCellTouched(widgets::TableView*, widgets::TableViewCell* cell) {
+    controller().downloadAndShowReplay(cell->getIdx());
+}
 
 void ReplayView::mouseMove(engine::Vec2 point) {
     for (int index = 0; index < numberOfCellsInTableView(table); ++index)
         if (widgets::TableViewCell* cell = table->cellAtIndex(index))
-            require<Widget>(cell, "img_bg_pressed")->setVisible(require<Widget>(cell, "listViewCell")->containsWorldPoint(point));
+            require<Widget>(cell, "img_bg_pressed")
+                ->setVisible(require<Widget>(cell, "listViewCell")->containsWorldPoint(point));
 }
 
 void ReplayView::mouseScroll(float amount, engine::Vec2 point) {
-    if (table->containsWorldPoint(point)) table->getScrollPane()->scrollTo(table->getScrollPane()->getScrollOffset() - engine::Vec2(0, amount * kUnitsPerNotch));
+    if (table->containsWorldPoint(point))
+        table->getScrollPane()->scrollTo(table->getScrollPane()->getScrollOffset() -
+                                         engine::Vec2(0, amount * kUnitsPerNotch));
 }

@@ -4,7 +4,10 @@
 #include "ui/common/Popup.h"
 
 /// The list of the replays that `ReplayController` has fetched.
-class ReplayView : public SinglePopup<ReplayView>, widgets::TableViewDataSource, widgets::TableViewDelegate, MouseDelegate {
+class ReplayView : public SinglePopup<ReplayView>,
+                   widgets::TableViewDataSource,
+                   widgets::TableViewDelegate,
+                   MouseDelegate {
 public:
     void open(engine::Node* parent);
     void reload();
