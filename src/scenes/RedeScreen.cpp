@@ -115,7 +115,7 @@ void RedeScreen::resumeLoadedScene() {
 
 void RedeScreen::onAppend() {
     using engine::Label;
-    constexpr float kTitlePoints = 40, kTellPoints = 16, kTellX = 140;
+    constexpr float kTitlePoints = 40, kTellPoints = 16, kTellX = 140, kTellMargin = 14;
     Screen::onAppend();
     const ChessApplication* app = ChessApplication::getInstance();
     ChessLayer* layer = app ? app->getChessLayer() : nullptr;
@@ -127,7 +127,7 @@ void RedeScreen::onAppend() {
     tellLabel =
         Label::createWithTTF("", kFont, kTellPoints, {}, engine::TextHAlignment::Left, engine::TextVAlignment::Center);
     tellLabel->setAnchorPoint({0, 1});
-    tellLabel->setPosition(kTellX, tellBackImage ? tellBackImage->height : 0);
+    tellLabel->setPosition(kTellX, tellBackImage ? tellBackImage->height - kTellMargin : 0);
     if (!layer) return;
 
     titleLabel->setPosition(layer->getContentSize().center());
