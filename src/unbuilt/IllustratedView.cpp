@@ -7,3 +7,8 @@ IllustratedView* IllustratedView::getInstance() {
     static IllustratedView view;
     return &view;
 }
+
+bool IllustratedView::init() {
+    unbuilt::screen("IllustratedView");
+    return false;
+}

@@ -13,3 +13,7 @@ void ShoppingMall::loadCommonMall() {
     unbuilt::screen("ShoppingMall::loadCommonMall");
     if (onClosed) std::exchange(onClosed, {})();
 }
+
+void ShoppingMall::show(bool visible) {
+    if (visible) unbuilt::screen("ShoppingMall");
+}

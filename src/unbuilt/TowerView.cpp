@@ -12,3 +12,8 @@ void TowerView::setNull() {}
 void TowerView::show(bool visible) {
     if (visible) unbuilt::screen("TowerView");
 }
+
+bool TowerView::init() {
+    unbuilt::screen("TowerView");
+    return false;
+}

@@ -10,6 +10,7 @@
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/text/Label.h"
 #include "screens/classic/menu/MenuBarController.h"
+#include "screens/classic/menu/widget/MenuBarView.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/account/cloud/StoreLoadController.h"
@@ -21,13 +22,17 @@ namespace act = engine::act;
 
 namespace {
 
+engine::Rect sceneAreaOf(const engine::Node& node) {
+    return node.getNodeToWorldTransform().apply(engine::Rect({}, node.getContentSize()));
+}
+
 /// The button that says yes to ending the round, in whichever dialog asks.
 engine::Rect yesButtonArea() {
     const std::vector<engine::Node*>& layers = mainScene()->getChildren();
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         const auto* dialog = dynamic_cast<CommonPopScreen*>(*layer);
         if (const engine::Node* yes = dialog ? dialog->findDescendant("btn_queDing") : nullptr)
-            return yes->getNodeToWorldTransform().apply(engine::Rect({}, yes->getContentSize()));
+            return sceneAreaOf(*yes);
     }
     const engine::Rect centred = ComformScreenController::getInstance()->getYesButtonRect();
     return {centred.origin - centred.size.center(), centred.size};
@@ -80,6 +85,7 @@ void GuideController::update(float) {
         battleScreen = nullptr;
         return show(false);
     }
+    if (guideType == GuideView::kSaving) return followSaveTarget();
     if (history->getPrevActionSide() != Side::Own || guideType == GuideView::kIdle) return;
     if (needPaint && guideType == GuideView::kUnitColors) updateLegend();
     if (history->game_scene != 0 || history->getCurActionSide() != Side::Own) return;
@@ -98,7 +104,7 @@ void GuideController::endTeach() {
         case GuideView::kSaving:
             history->guide_flag = 1;
             finish();
-            MenuBarController::getInstance()->setViewMenuBarGuide(false, [] {});
+            releaseMenuBar();
             break;
         case GuideView::kIdle: break;
     }
@@ -187,29 +193,52 @@ void GuideController::updateRoundOverUI() {
 }
 
 void GuideController::updateMenuBarUI() {
-    const float left = GuideVeil::sceneAreaOf({}).minX();
-    targetRect = {left, 0, 60, 60};
     guideStep = GuideView::kMenuBarStep;
-    placeSkipAtEdge();
+    targetRect = {};
+    // Higher than usual, clear of the arrow over the save button.
+    guideView->setCloseButton({visibleSize().width - 40, visibleSize().height * 0.75f});
     guideView->clearObjects();
-    guideView->cutHole(targetRect);
-    addCaption("jiluyouxijindu", {left + 50, 60});
-    addArrow("Guide/arrow3.png", {left, 80}, {0, 10});
 
+    // This bar is on the scene only for the guide.
     MenuBarController* bar = MenuBarController::getInstance();
+    bar->addParent(mainScene());
     bar->viewReloadMenu();
+    bar->setViewVisible(true);
+    bar->setViewWaitCommand(true);
     bar->viewShowBar();
     bar->setViewMenuBarGuide(true, [this] { updateStoreLoadUI(); });
 }
 
 void GuideController::updateStoreLoadUI() {
     guideView->clearObjects();
-    targetRect = StoreLoadController::getInstance()->getFirstCellRect();
     guideStep = GuideView::kSaveSlotStep;
-    guideView->cutHole(targetRect);
-    const engine::Vec2 top(targetRect.center().x, targetRect.maxY());
-    addCaption("dianjibaocunyouxi", top + engine::Vec2(100, 0));
-    addArrow("Guide/arrow1.png", top, {-10, -10});
     // Last, as it replaces the callback that is running.
-    MenuBarController::getInstance()->setViewMenuBarGuide(false, [] {});
+    releaseMenuBar();
+}
+
+void GuideController::releaseMenuBar() {
+    MenuBarController* bar = MenuBarController::getInstance();
+    bar->getView()->removeFromParent();
+    bar->setViewMenuBarGuide(false, [] {});
+}
+
+void GuideController::followSaveTarget() {
+    const bool onBar = guideStep == GuideView::kMenuBarStep;
+    const engine::Node* button = MenuBarController::getInstance()->getView()->getButtonByName("baocun");
+    StoreLoadController* slots = StoreLoadController::getInstance();
+    if (onBar ? !button : !slots->isShown()) return;
+    const engine::Rect area = onBar ? sceneAreaOf(*button) : slots->getFirstCellRect();
+    if (area == targetRect) return;
+
+    targetRect = area;
+    guideView->clearObjects();
+    guideView->cutHole(area);
+    if (onBar) {
+        addCaption("jiluyouxijindu", {area.minX() - 55, area.center().y - 5});
+        addArrow("Guide/arrow3.png", {area.minX(), area.maxY()}, {0, 10});
+        return;
+    }
+    const engine::Vec2 top(area.center().x, area.maxY());
+    addCaption("dianjibaocunyouxi", top + engine::Vec2(100, 20));
+    addArrow("Guide/arrow1.png", top, {-10, -10});
 }

@@ -71,6 +71,9 @@ private:
     void updateRoundOverUI();
     void updateMenuBarUI();
     void updateStoreLoadUI();
+    void releaseMenuBar();
+    /// Keeps the hole on the save button, which slides in, and then on the first slot, which waits for the service.
+    void followSaveTarget();
 
     // ---- The first move and attack, in guide/FirstSteps.cpp
     void updateSteps();

@@ -6,5 +6,7 @@ public:
     static TowerView* getInstance();
     static void setNull();
 
+    bool init();
+
     void show(bool visible);
 };

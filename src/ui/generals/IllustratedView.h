@@ -4,4 +4,6 @@
 class IllustratedView {
 public:
     static IllustratedView* getInstance();
+
+    bool init();
 };

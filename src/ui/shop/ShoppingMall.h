@@ -8,6 +8,7 @@ public:
     static ShoppingMall* getInstance();
 
     void loadCommonMall();
+    void show(bool visible);
 
     /// Runs once, when the mall next closes.
     std::function<void()> onClosed;

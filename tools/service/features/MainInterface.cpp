@@ -23,12 +23,30 @@ Reply mailList(Call& call) {
     return Json{{"status", 0}, {"message", call.account().value("mails", Json::array())}};
 }
 
+Reply monthCards(Call& call) {
+    return accepted({{"message", {{"isGetAll", call.account().value("monthCardReward", false)}}}});
+}
+
+Reply redDots(Call& call) {
+    const Json none{{"new_act_task", 0}, {"day_task", 0}, {"act", 0}};
+    return accepted({{"dot_status", call.account().value("redDots", none)}});
+}
+
+Reply countMinute(Call& call) {
+    Json& account = call.account();
+    account["menuMinutes"] = account.value("menuMinutes", 0) + 1;
+    return accepted();
+}
+
 }  // namespace
 
 void addMainInterface(Routes& routes) {
     routes.add("/getusersvipinfo", vipInfo);
     routes.addSigned("/getnewgiftinfo", recommendedGift);
     routes.addSigned("/getemaillist", mailList);
+    routes.addSigned("/getusermonthcardlist", monthCards);
+    routes.addSigned("/getUserRedDots", redDots);
+    routes.addSigned("/GameTimer", countMinute);
 }
 
 }  // namespace service

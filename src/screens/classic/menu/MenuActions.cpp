@@ -75,11 +75,11 @@ void openSortieScreen() {
     sortie->show(true);
 }
 
-bool enterChallengeHall(ScriptHandler& script, int analyticsTag) {
-    if (modConst->CHALLENGE_GQ_START < 0) return false;
+bool leaveStoryFor(int scene, ScriptHandler& script, std::optional<int> analyticsTag) {
+    if (scene < 0) return false;
     const int wasInChallenge = std::exchange(history->var(Var::InChallenge), 1);
     const int oldReturn = std::exchange(history->var(Var::ChallengeReturnScene), history->game_scene);
-    CommonFunc::challengeEvent("challenge_before_battle", analyticsTag);
+    if (analyticsTag) CommonFunc::challengeEvent("challenge_before_battle", *analyticsTag);
     if (!history->SaveHistory(SaveSlot::ChallengeReturn + history->game_scene)) {
         history->var(Var::InChallenge) = wasInChallenge;
         history->var(Var::ChallengeReturnScene) = oldReturn;
@@ -87,9 +87,13 @@ bool enterChallengeHall(ScriptHandler& script, int analyticsTag) {
         return false;
     }
     clearStage();
-    history->game_scene = modConst->CHALLENGE_GQ_START;
-    script.LoadRFile(history->game_scene);
+    history->game_scene = scene;
+    script.LoadRFile(scene);
+    return true;
+}
 
+bool enterChallengeHall(ScriptHandler& script, int analyticsTag) {
+    if (!leaveStoryFor(modConst->CHALLENGE_GQ_START, script, analyticsTag)) return false;
     Chess* chess = Chess::getInstance();
     const std::array oldScreens{chess->getScreenByID(ScreenId::Rede), chess->getScreenByID(ScreenId::Battle)};
     chess->open<RedeScreen>();
@@ -99,7 +103,7 @@ bool enterChallengeHall(ScriptHandler& script, int analyticsTag) {
     return true;
 }
 
-bool leaveChallengeHall(int analyticsTag) {
+bool leaveChallengeHall(std::optional<int> analyticsTag) {
     auto story = CheckedSave::fromSlot(SaveSlot::ChallengeReturn + history->var(Var::ChallengeReturnScene));
     if (!story) {
         GlobalPrompt::showGlobalPrompt(LL("menu_story_not_loaded"));
@@ -108,7 +112,7 @@ bool leaveChallengeHall(int analyticsTag) {
     Chess* chess = Chess::getInstance();
     clearStage();
     chess->battleMode = true;
-    CommonFunc::challengeEvent("challenge_after_battle", analyticsTag);
+    if (analyticsTag) CommonFunc::challengeEvent("challenge_after_battle", *analyticsTag);
     story->restore();
     for (Var spent : {Var::ChallengeReturnScene, Var::MenuReturnScene, Var::InChallenge}) history->var(spent) = 0;
 

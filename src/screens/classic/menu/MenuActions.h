@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "ui/common/ScreenTools.h"
@@ -10,7 +11,7 @@ class ScriptHandler;
 namespace menu {
 
 /// A stage's "type".
-enum class StageType { Unknown = -1, Plain = 0, Story = 1, Challenge = 2, ChallengeLocked = 3 };
+enum class StageType { Unknown = -1, Plain = 0, Story = 1, Challenge = 2, ChallengeLocked = 3, Special = 5 };
 /// Unknown when the stage table has no row for the current scene.
 StageType currentStageType();
 
@@ -34,10 +35,13 @@ void sendWholeArmy();
 /// The sortie screen, told about the world boss if one is waiting.
 void openSortieScreen();
 
+/// Saves the story for the way back and loads another scene's script; the caller opens its screen. Without that save it
+/// tells the player and changes nothing.
+bool leaveStoryFor(int scene, ScriptHandler& script, std::optional<int> analyticsTag);
 /// Saves the story and goes to the challenge hall. Without that save it tells the player and changes nothing.
 bool enterChallengeHall(ScriptHandler& script, int analyticsTag);
 /// Loads the story that `enterChallengeHall` saved. When that can't be read it tells the player and changes nothing.
-bool leaveChallengeHall(int analyticsTag);
+bool leaveChallengeHall(std::optional<int> analyticsTag);
 /// The player is in the challenge hall, or the game has none.
 bool isChallengeClosed();
 

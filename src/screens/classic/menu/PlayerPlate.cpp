@@ -42,14 +42,19 @@ void showPlayer(widgets::Widget* plate) {
     if (level > 0) badge->setPicture(fmt::format("img/SVIP/SVIP{}.png", level));
 }
 
+HeadPictures headPictures() {
+    const Json::Value& frame = qvData->replies->gameHeadFrameNow;
+    return {fmt::format("img/avatar/{}.png", pictureNumber(qvData->replies->gameHeadNow)),
+            fmt::format("img/avatar_frame/{}.png", pictureNumber(frame)),
+            fmt::format("img/avatar_frame/{}.png", pictureName(js::getLooseString(frame, "bgimg_id"), "1_1"))};
+}
+
 void showPlayerHead(widgets::Widget* plate) {
     if (modConst->OPEN_AVATAR_FRAME != 1) return;
-    const Json::Value& frame = qvData->replies->gameHeadFrameNow;
-    part(plate, "Image_touxiang")
-        ->setPicture(fmt::format("img/avatar/{}.png", pictureNumber(qvData->replies->gameHeadNow)));
-    part(plate, "Image_touxiangkuang")->setPicture(fmt::format("img/avatar_frame/{}.png", pictureNumber(frame)));
-    part(plate, "Image_1")
-        ->setPicture(fmt::format("img/avatar_frame/{}.png", pictureName(js::getLooseString(frame, "bgimg_id"), "1_1")));
+    const HeadPictures head = headPictures();
+    part(plate, "Image_touxiang")->setPicture(head.avatar);
+    part(plate, "Image_touxiangkuang")->setPicture(head.frame);
+    part(plate, "Image_1")->setPicture(head.ground);
 }
 
 std::string pictureName(const std::string& sent, std::string_view fallback) {

@@ -3,9 +3,11 @@
 #include "battle/BattleReplay.h"
 #include "battle/BattleScreen.h"
 #include "battle/ViewState.h"
+#include "battle/control/action/ActionChoice.h"
 #include "battle/view/MapView.h"
 #include "battle/view/menus/SelectActionScreen.h"
 #include "data/ChessData.h"
+#include "graphics/controls/DImageButton.h"
 #include "script/commands/battle/ScriptHideBattleActor.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -89,8 +91,11 @@ void GuideController::openActionMenu() {
     const bool attacks = best && best->firstTarget() && !best->skill;
     const auto* menu = Chess::getInstance()->open<SelectActionScreen>(&battleScreen->controler);
     if (!attacks) return pointAt({targetRect.minX(), targetRect.maxY() - kButtonSide, kButtonSide, kButtonSide});
+    // A tap beside the button would close the menu.
+    const DImageButton* attack = menu->buttonFor(ActionChoice::Attack);
+    const int height = attack ? std::min(attack->rect.height, kButtonSide) : kButtonSide;
     pointAt(GuideVeil::sceneAreaOf(
-        {std::max(menu->attackTargetX, 0), std::max(menu->attackTargetY, 0), kButtonSide, kButtonSide}));
+        {std::max(menu->attackTargetX, 0), std::max(menu->attackTargetY, 0), kButtonSide, height}));
 }
 
 void GuideController::pointAtCell(DPoint cell) {

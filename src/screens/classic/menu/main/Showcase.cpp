@@ -59,14 +59,17 @@ void Showcase::setShown(bool shown) {
 }
 
 void Showcase::refreshGameBackgroundImg() {
-    if (!kanbanView) return;
+    if (kanbanView) dress(kanbanView);
+}
+
+void Showcase::dress(ui::Component* view) {
     const Json::Value& chosen = qvData->replies->kanbanCharaNow;
     const std::string character = chosenPicture(chosen, ".png");
     const std::string scene = chosenPicture(qvData->replies->kanbanSceneNow, ".jpg");
-    auto* kanbanChara = ui::require<ui::Loader>(kanbanView, "chara");
-    auto* kanbanLive2d = ui::require<ui::Loader>(kanbanView, "live2d");
+    auto* kanbanChara = ui::require<ui::Loader>(view, "chara");
+    auto* kanbanLive2d = ui::require<ui::Loader>(view, "live2d");
     kanbanChara->setIcon("img/KanBanFace/" + character);
-    ui::require<ui::Loader>(kanbanView, "scene")->setIcon("img/KanBanBg/" + scene);
+    ui::require<ui::Loader>(view, "scene")->setIcon("img/KanBanBg/" + scene);
 
     const int type = js::getInt(chosen, "imgType");
     if (type != kPicture && type != kSkeleton) return;

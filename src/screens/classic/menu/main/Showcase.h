@@ -20,6 +20,8 @@ public:
     /// Sets `isShowKanban` too.
     void setShown(bool shown);
     void refreshGameBackgroundImg();
+    /// Fills a component's loaders "chara", "live2d" and "scene".
+    static void dress(ui::Component* view);
 
 private:
     void loadKanBanResource();

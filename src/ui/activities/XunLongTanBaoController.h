@@ -1,0 +1,8 @@
+#pragma once
+
+/// The treasure hunt (xun long tan bao).
+class XunLongTanBaoController {
+public:
+    /// Opens it.
+    static XunLongTanBaoController* getInstance();
+};

@@ -1,0 +1,184 @@
+#include <nlohmann/json.hpp>
+
+#include "app/Localization.h"
+#include "app/Sounds.h"
+#include "battle/view/panels/SceneName.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/ModConst.h"
+#include "net/HttpManager.h"
+#include "platform/engine/input/EventDispatcher.h"
+#include "platform/ui/Ui.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
+#include "screens/classic/missions/SearchDragonsCtrl.h"
+#include "script/ScriptHandler.h"
+#include "state/History.h"
+#include "ui/account/profile/VipView.h"
+#include "ui/battle/MainMenuBar.h"
+#include "ui/common/CommonPopScreen.h"
+#include "ui/generals/CharactorTrainView.h"
+#include "ui/items/BackpackNew.h"
+#include "ui/shop/PopGift.h"
+#include "ui/shop/RechargeView.h"
+#include "ui/shop/ShoppingMall.h"
+
+namespace {
+
+constexpr const char* kGameTimerKey = "gameTimer";
+constexpr float kGameTimerSeconds = 60, kGameTimerRetrySeconds = 2;
+
+}  // namespace
+
+MainMenuBar::MainMenuBar() : scriptHandler(std::make_unique<ScriptHandler>()) {}
+
+MainMenuBar::~MainMenuBar() {
+    jumpUI.clear();
+    engine::EventDispatcher::getInstance()->removeEventListener(uiDataListener);
+    if (uiRoot) uiRoot->removeFromParent();
+}
+
+MainMenuBar* MainMenuBar::getInstance() {
+    return singleNode<MainMenuBar>();
+}
+
+bool MainMenuBar::init() {
+    getMonthCardState();
+    qvData->getGamePayGiftInfo();
+    qvData->checkVariable();
+    qvData->updateTaskDataToServer();
+    SearchDragonsCtrl::getInstance()->getSearchDragonsActHod();
+    getUserInfoFinished = false;
+    jumpUI.clear();
+    setVisible(false);
+    loadResource();
+    schedule([this](float) { sendGameTimer(); }, kGameTimerSeconds, kGameTimerKey);
+    return true;
+}
+
+void MainMenuBar::loadResource() {
+    playSound(0);
+    ui::addPackage("fgui/CommonUI");
+    ui::addPackage("fgui/MainUI");
+    mainView = ui::createObject("MainUI", modConst->NEW_WUJIANG_PEIYANG == 1 ? "view_mainUI" : "view_mainUI2");
+    if (!mainView) throw std::runtime_error("The package MainUI has no main view");
+    mountView();
+    mainView->setVisible(false);
+
+    const engine::Size screen = visibleSize();
+    ui::require(mainView, "mask")
+        ->setScale(mainView->getWidth() / std::floor(screen.width), mainView->getHeight() / std::floor(screen.height));
+    mainView->setPage("ctrl_allLoc", 0);
+    mainView->setPage("ctrl_show", kMenuPage);
+    mainView->setPage("ctrl_tujian", modConst->NEW_TUJIAN == 1 ? 1 : 0);
+    for (const char* name : {"list_worldBossBtns", "btn_shiJieBoss", "btn_popGift"}) setShown(name, false);
+    loadWorldBossBtns();
+    setBtnClick();
+    refreshGameBackgroundImg();
+}
+
+void MainMenuBar::mountView() {
+    if (uiRoot) uiRoot->removeFromParent();
+    uiRoot = ui::Root::create(mainScene(), MenuBarController_yv::kZOrder);
+    uiRoot->addClickListener([](ui::Event& event) { event.stopPropagation(); });
+    uiRoot->present(mainView);
+}
+
+void MainMenuBar::show(bool visible) {
+    setVisible(visible);
+    mainView->setVisible(visible);
+    gameTimerOn = visible;
+    if (visible) {
+        mountView();
+        reload();
+    } else {
+        isShowKanban = popGiftRefreshed = false;
+    }
+
+    isMenuShow = isOnMenuPage();
+    if (!visible || !isMenuShow) return;
+    popGiftRefreshed = true;
+    PopGift::getInstance()->refreshPopGift();
+    refreshRedDots();
+}
+
+void MainMenuBar::onEnter() {
+    MenuBarView_yv::onEnter();
+    const bool bossWaits = modConst->OPEN_WORLDBOSS && history->battle_mode == BattleKind::WorldBoss;
+    if (bossWaits) clickJuQing();
+    setShown("btn_shiJieBoss", !bossWaits && hasWorldBoss());
+    setShown("list_worldBossBtns", false);
+    loadWorldBossLoc();
+}
+
+void MainMenuBar::showMask(bool shown) {
+    setShown("mask", shown);
+}
+
+void MainMenuBar::showBtnPopGift(bool shown, long) {
+    if (modConst->POP_GIFT) setShown("btn_popGift", shown);
+}
+
+void MainMenuBar::setShown(std::string_view path, bool shown) const {
+    if (ui::Object* object = child(path)) object->setVisible(shown);
+}
+
+int MainMenuBar::getPage() const {
+    const ui::Controller* pages = mainView->getController("ctrl_show");
+    return pages ? pages->getSelectedIndex() : kMenuPage;
+}
+
+void MainMenuBar::setPage(Page page) {
+    mainView->setPage("ctrl_show", page);
+    isShowKanban = page == kMenuPage || page == kChallengeMenuPage;
+}
+
+ui::Object* MainMenuBar::keepListed(std::string_view list, const std::string& name, bool wanted) {
+    auto* buttons = ui::require<ui::List>(mainView, list);
+    ui::Object* button = buttons->getChild(name);
+    if (!wanted) {
+        if (button) buttons->removeChildToPool(button);
+        return nullptr;
+    }
+    if (!button) button = buttons->addItemFromPool<ui::Object>("ui://MainUI/" + name);
+    if (!button) return nullptr;
+    button->setName(name);
+    button->setVisible(true);
+    return button;
+}
+
+void MainMenuBar::dealUIStack() {
+    if (jumpUI.empty()) return;
+    const FeatureMainUI screen = jumpUI.back();
+    jumpUI.pop_back();
+    switch (screen) {
+        case FeatureMainUI::Mall: return ShoppingMall::getInstance()->show(true);
+        case FeatureMainUI::Recharge: return RechargeView::getInstance()->show(true);
+        case FeatureMainUI::Backpack: return BackpackNew::getInstance()->show(true);
+        case FeatureMainUI::Training: return CharactorTrainView::getInstance()->show(true);
+        case FeatureMainUI::Vip: return VipView::getInstance()->show(true);
+    }
+}
+
+void MainMenuBar::sendGameTimer() {
+    if (!modConst->ENABLE_GAMETIMER) return unschedule(kGameTimerKey);
+    if (!gameTimerOn) return;
+    const auto onAnswer = lifetime.guard([this](CommonPopScreen::EventType answer) {
+        if (answer == CommonPopScreen::EVENT_CONFIRM)
+            scheduleOnce([this](float) { sendGameTimer(); }, kGameTimerRetrySeconds, "gameTimerRetry");
+    });
+    const auto onReply = [onAnswer](int status, nlohmann::json&) {
+        if (status == 1) return;
+        CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("wanluocuowuqingchongshi"),
+                                                               CommonPopScreen::TYPE_CONFIRM, onAnswer);
+    };
+    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GameTimer), {}, onReply);
+}
+
+void MainMenuBar::getGoldNum() {
+    const auto onReply = [](int status, nlohmann::json& reply) {
+        const int gold = js::getInt(js::member(reply, "message"), "goldNum", -1);
+        if (status == 1 && gold >= 0) history->SetGold(gold);
+    };
+    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetUserGoldNum), {}, onReply);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+/// The decisive battles (da jue zhan).
+class DajuezhanView {
+public:
+    static DajuezhanView* getInstance();
+
+    bool init();
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+/// The leaderboards.
+class RankNewView {
+public:
+    static RankNewView* getInstance();
+
+    bool init();
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+/// The newest forge.
+class ForgingSystem {
+public:
+    /// Opens it.
+    static ForgingSystem* getInstance();
+};

@@ -1,0 +1,13 @@
+#include "ui/events/RankNewView.h"
+
+#include "unbuilt/Unbuilt.h"
+
+RankNewView* RankNewView::getInstance() {
+    static RankNewView instance;
+    return &instance;
+}
+
+bool RankNewView::init() {
+    unbuilt::screen("RankNewView");
+    return false;
+}

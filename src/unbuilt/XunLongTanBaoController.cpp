@@ -1,0 +1,9 @@
+#include "ui/activities/XunLongTanBaoController.h"
+
+#include "unbuilt/Unbuilt.h"
+
+XunLongTanBaoController* XunLongTanBaoController::getInstance() {
+    unbuilt::screen("XunLongTanBaoController");
+    static XunLongTanBaoController instance;
+    return &instance;
+}

@@ -1,0 +1,167 @@
+#include "ui/battle/MainMenuBar.h"
+
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "data/OnlineReplies.h"
+#include "graphics/controls/Message.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/ui/Ui.h"
+#include "scenes/RedeScreen.h"
+#include "scenes/RichLabelController.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
+#include "state/History.h"
+#include "support/RunningGame.h"
+#include "ui/battle/GuideRController.h"
+#include "ui/common/RedDots.h"
+#include "ui/common/ScreenTools.h"
+
+namespace {
+
+class MainMenuBarTest : public support::RunningGame {
+protected:
+    MainMenuBarTest() : RunningGame("modern") {}
+
+    void reachTheMenu() {
+        startNewGame();
+        chess().open<RedeScreen>();
+        for (int ticks = 0; RedeScreen::find()->state != RedeScreen::State::Free; ++ticks, step()) {
+            ASSERT_LT(ticks, 20000);
+            if (RedeScreen::find()->choiceBox) chess().OnMsg(CreateMessage(RedeScreen::kChoiceMade, nullptr));
+            if (RichLabelController::getInstance()->isShow()) RichLabelController::getInstance()->press();
+        }
+        step(5);
+    }
+
+    void showAgain() {
+        MenuBarController_yv::getInstance()->setViewVisible(false);
+        restoreMenuBar();
+        step(3);
+    }
+
+    static MainMenuBar& bar() { return dynamic_cast<MainMenuBar&>(*MenuBarController_yv::getInstance()->getView()); }
+    static ui::Object& part(std::string_view name) { return *ui::require(bar().getMainView(), name); }
+    static bool hasBadge(std::string_view name) { return part(name).findDescendant(RedDots::kBadgeName); }
+};
+
+TEST_F(MainMenuBarTest, ButtonsOpenTheirScreensAndTheBarComesBack) {
+    reachTheMenu();
+    shot("main-menu");
+    play("expect text \"Tarn Ford\"\nexpect not btn_vip\nexpect not btn_youJian\nexpect not btn_fanHui");
+    play(R"(tap btn_sheZhi
+            wait 60
+            key back
+            wait 60
+            tap btn_baoCun
+            wait-for btn_auto
+            tap btn_close
+            wait 30
+            tap btn_zhuXianJuQing
+            wait-for Button_yulan
+            wait 60
+            tap close
+            wait 60
+            expect not Button_yulan
+            expect btn_zhuXianJuQing)");
+
+    const int layers = mainScene()->getChildrenCount();
+    play("tap btn_qieHuan\nexpect not btn_sheZhi");
+    showAgain();
+    EXPECT_EQ(bar().getPage(), MainMenuBar::kPreparationPage);
+    EXPECT_EQ(mainScene()->getChildrenCount(), layers);
+    play("tap btn_zhunBei\nexpect btn_sheZhi");
+}
+
+TEST_F(MainMenuBarTest, TheStageChoosesThePage) {
+    reachTheMenu();
+    modConst->Show_MenuBar_ALL = 0;
+    const struct {
+        int scene, type, inChallenge, page;
+    } cases[] = {{1, 2, 0, 2}, {1, 5, 0, 5}, {1, 1, 1, 4}, {-1, 1, 0, 4}, {1, 1, 0, 0}, {4000, 1, 0, 2}, {1, 0, 0, 1}};
+    for (const auto& [scene, type, inChallenge, page] : cases) {
+        history->game_scene = scene;
+        qvData->dicGk.find(1)->type = type;
+        history->var(Var::InChallenge) = inChallenge;
+        bar().show(true);
+        EXPECT_EQ(bar().getPage(), page) << "scene " << scene << ", type " << type;
+    }
+}
+
+TEST_F(MainMenuBarTest, ADetourSavesTheStoryAndReturnsOnlyWhenItCan) {
+    reachTheMenu();
+    const int background = history->bg_id, hall = std::exchange(modConst->CHALLENGE_GQ_START, -1);
+    play("tap btn_tiaoZhanGuanQia");
+    EXPECT_EQ(history->game_scene, 0);
+    EXPECT_EQ(history->var(Var::InChallenge), 0);
+
+    modConst->CHALLENGE_GQ_START = hall;
+    part("btn_tiaoZhanGuanQia").click();
+    EXPECT_EQ(history->game_scene, hall);
+    EXPECT_EQ(history->var(Var::InChallenge), 1);
+
+    history->var(Var::ChallengeReturnScene) = 3;
+    part("btn_fanHui").click();
+    EXPECT_EQ(history->game_scene, hall);
+    EXPECT_EQ(history->var(Var::InChallenge), 1);
+
+    history->var(Var::ChallengeReturnScene) = 0;
+    part("btn_fanHui").click();
+    step(60);
+    EXPECT_EQ(history->game_scene, 0);
+    EXPECT_EQ(history->bg_id, background);
+    EXPECT_EQ(history->var(Var::InChallenge), 0);
+    play("expect btn_zhuXianJuQing");
+}
+
+TEST_F(MainMenuBarTest, SwitchesAndRepliesDressTheBar) {
+    for (int* on : {&modConst->NEW_VIP, &modConst->DAJUEZHAN, &modConst->Open_Email_Code, &modConst->Open_Button_Lpm,
+                    &modConst->RANKING_LIST, &modConst->OPEN_XLTB, &modConst->OPEN_WORLDBOSS, &modConst->NEW_TUJIAN,
+                    &modConst->OPEN_KANBAN, &modConst->OPEN_AVATAR_FRAME, &modConst->POP_GIFT, &modConst->OPEN_YUEKA})
+        *on = 1;
+    modConst->CHALLENGE_MODEL = 4;
+    Json::Value& bosses = qvData->replies->worldBossList;
+    bosses["status"] = 1;
+    for (const int secondsLeft : {0, 100000}) {
+        Json::Value boss;
+        boss["icon"] = "../secret";
+        boss["end_time"] = static_cast<Json::Int64>(engine::Clock::nowSeconds() + secondsLeft);
+        bosses["list"].append(boss);
+    }
+    reachTheMenu();
+    bar().showBtnPopGift(true, 0);
+    play("tap btn_shiJieBoss\nexpect load_img\nexpect btn_youJian\nexpect view_towerGuanQia/btn_tower");
+    EXPECT_EQ(part("list_worldBossBtns").numChildren(), 1);
+    EXPECT_EQ(ui::require<ui::Loader>(&part("list_worldBossBtns"), "load_img")->getURL(), "worldboss/boss.png");
+
+    EXPECT_FALSE(hasBadge("btn_chongZhi"));
+    history->var(Var::GoldMall) = 99;
+    qvData->isGetAll = 1;
+    MenuBarView_yv::viplevel = 3;
+    showAgain();
+    play("expect load_vip");
+    EXPECT_TRUE(hasBadge("btn_chongZhi"));
+    EXPECT_FALSE(hasBadge("btn_shangCheng"));
+    shot("main-menu-full");
+}
+
+TEST_F(MainMenuBarTest, TheSceneGuidePassesTheTapInItsHoleToTheButton) {
+    qvData->dicGk.find(0)->guideRid = {1};
+    reachTheMenu();
+    GuideRController* guide = GuideRController::getInstance();
+    ASSERT_TRUE(guide->isShow());
+    play("tap btn_qieHuan\nexpect text \"put the menu away\"\ntap btn_sheZhi\nkey back\nwait 10");
+    shot("guide-scene");
+    EXPECT_EQ(bar().getPage(), MainMenuBar::kMenuPage);
+
+    play("tap guideSkip\nwait 40\nexpect not guideFrame\ntap text Cancel\nwait 40");
+    play("tap btn_qieHuan\nexpect guidePicture");
+    EXPECT_EQ(bar().getPage(), MainMenuBar::kPreparationPage);
+    shot("guide-picture");
+    play("tap guidePicture\nexpect not guidePicture\ntap btn_zhuXianJuQing");
+    EXPECT_FALSE(guide->isShow());
+
+    guide->show(true);
+    guide->setScene(0);
+    EXPECT_FALSE(guide->isShow()) << "a stage's guides play once";
+}
+
+}  // namespace
