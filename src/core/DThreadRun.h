@@ -8,6 +8,13 @@
 /// The queue of work that the main thread runs at the start of each frame. It takes no lock.
 class DThreadRun {
 public:
+    DThreadRun() = default;
+    DThreadRun(const DThreadRun&) = delete;
+    DThreadRun& operator=(const DThreadRun&) = delete;
+    ~DThreadRun() {
+        for (DRunnable* unit : units) unit->cleanup();
+    }
+
     /// The unit must stay valid until it has run.
     void addRunnable(DRunnable* unit) { units.push_back(unit); }
 
