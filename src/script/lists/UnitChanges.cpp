@@ -4,6 +4,7 @@
 #include "app/Localization.h"
 #include "battle/BattleActor.h"
 #include "battle/ai/ActionGain.h"
+#include "battle/replay/Displacement.h"
 #include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -298,8 +299,7 @@ private:
         }
         if (hit.placesElement) {
             BattleActor::clearMoveList();
-            target.x = static_cast<uint16_t>(to.x);
-            target.y = static_cast<uint16_t>(to.y);
+            displace(target, to);
             target.turn.moveGrantsAction = 1;
         }
     }

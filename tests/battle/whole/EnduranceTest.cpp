@@ -1,20 +1,36 @@
-// The computer against itself, with armies, skills and special effects that nobody designed. QVGAME_BATTLES sets how
-// many battles, and QVGAME_FIRST_BATTLE the seed of the first.
+// Battles with rules, armies, skills and special effects that nobody designed. The own side is played by the computer
+// in those of odd seeds, and else by aimless taps. QVGAME_BATTLES sets how many, and QVGAME_FIRST_BATTLE the first
+// seed.
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
 #include <random>
 #include <set>
 
+#include "battle/BattleActor.h"
+#include "battle/control/action/ActionChoice.h"
+#include "battle/view/menus/NewSecondSelectScreen.h"
+#include "battle/view/menus/SecondSelectController.h"
+#include "battle/view/menus/SelectActionScreen.h"
 #include "battle/whole/ScriptedBattle.h"
+#include "data/ModConst.h"
 #include "data/codes/Effect.h"
 #include "data/codes/SkillKind.h"
+#include "graphics/controls/DImageButton.h"
 #include "platform/engine/system/Random.h"
+#include "play/Nodes.h"
 
 namespace {
 
-constexpr int kRounds = 4, kTicksPerRound = 40000;
+constexpr int kRounds = 4, kStepsPerRound = 20000;
 constexpr int kOwn = 4, kFriends = 2, kEnemies = 6;
+
+constexpr int ModConst::*kSwitches[] = {&ModConst::EDITION_VARIANT_RULES,  &ModConst::EDITION_ALTERNATIVE_RULES,
+                                        &ModConst::EDITION_ACTING_PAIRS,   &ModConst::EDITION_BESIEGE,
+                                        &ModConst::EDITION_KEEP_ABILITIES, &ModConst::EDITION_EARLY_STRIKES,
+                                        &ModConst::OPEN_NEW_AI_LOGIC,      &ModConst::HIT_AND_RUN_NEW,
+                                        &ModConst::BATTLE_INFO_STYLE,      &ModConst::FASHUZHUIJI,
+                                        &ModConst::HP0_CAN_MORBID,         &ModConst::NOT_REFRESH_ALLTIME};
 
 int fromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -41,6 +57,7 @@ protected:
         if (type == static_cast<int>(Effect::NeverFinishes)) return;
         NumberList values;
         for (int count = roll(1, 7); count > 0; --count) values.push_back(anyValue());
+        if (type == static_cast<int>(Effect::AttackAround)) values.set(0, roll(1, 4));  // so many strikes
         story += fmt::format("general {} has type {}: {}\n", row, type, fmt::join(values, ","));
         giveEffect(row, type, std::move(values));
     }
@@ -60,11 +77,12 @@ protected:
         dice.seed(seed);
         engine::Random::fixSeed(seed);
         story.clear();
+        for (const auto rule : kSwitches) story += std::to_string(modConst->*rule = roll(0, 3) == 0) + " ";
         std::vector<int> rows(qvData->dicHero.size());
         std::iota(rows.begin(), rows.end(), 0);
         for (int i = std::ssize(rows) - 1; i > 0; --i) std::swap(rows[i], rows[roll(0, i)]);
         for (int i = 0; i < kOwn + kFriends + kEnemies; ++i)
-            for (int count = roll(0, 4); count > 0; --count) giveAnyEffect(rows[i]);
+            for (int count = roll(0, 10); count > 0; --count) giveAnyEffect(rows[i]);
         scrambleSkills();
 
         std::string opening = fmt::format("background map={}\nbattle rounds=99 climate={}\n", roll(1, 4), roll(0, 4));
@@ -81,11 +99,62 @@ protected:
         units("friends", kFriends, 3);
         units("enemies", kEnemies, 6);
         if (roll(0, 4) == 0) opening += fmt::format("var {} 1\n", static_cast<int>(Var::FogOfWar));
+        story += opening;
         begin({rows.begin(), rows.begin() + kOwn}, opening);
 
-        for (HistoryActor* unit : history->battleActors())
+        for (HistoryActor* unit : history->battleActors()) {
             for (int count = roll(0, 5); count > 0; --count)
                 unit->learnedSkills[roll(0, qvData->dicSkill.size() - 1)] = 1;
+            unit->SetBaseMp(60);
+            unit->SetCurMp(60);
+        }
+        for (int item = support::sample::kHerb; item < qvData->dicItem.size(); ++item)
+            history->setConsumeGoodNum(item, 2, 0);
+        history->setSetting(Setting::ShowSpeed, roll(Speed::Fast, Speed::Slow));
+    }
+
+    void tapCell(DPoint cell) {
+        if (cell.x >= 0 && cell.y >= 0 && cell.x < history->map_width && cell.y < history->map_height)
+            play(fmt::format("tap-cell {} {}", cell.x, cell.y));
+    }
+
+    void tapAnyOf(const auto& list, auto cellOf) {
+        if (!list.empty() && roll(0, 5) != 0) return tapCell(cellOf(list[roll(0, std::ssize(list) - 1)]));
+        const HistoryActor& chosen = *history->cur_actor;
+        tapCell({chosen.x + roll(-3, 3), chosen.y + roll(-3, 3)});
+    }
+
+    void tapInMenus() {
+        if (SecondSelectController::current()) {
+            step(50);
+            for (int tries = 0; tries < 20; ++tries)
+                if (auto* label = play::findText(qvData->dicSkill[roll(0, qvData->dicSkill.size() - 1)].name))
+                    return player().tap(play::pixelOf(*label));
+            play("key back");
+        } else if (auto* ring = dynamic_cast<SelectActionScreen*>(chess().getCurScreen())) {
+            using namespace ActionChoice;
+            constexpr int kChoices[] = {Attack, Attack, Skill, Skill, Skill, Item, StandBy, TreasureOrBesiege};
+            step(10);
+            if (const DImageButton* button = ring->buttonFor(kChoices[roll(0, std::ssize(kChoices) - 1)]))
+                tapAt(button->rect);
+        } else {
+            tapAt(roll(250, 650), roll(100, 300));
+        }
+    }
+
+    void tapAimlessly() {
+        if (play::findNode("btn_queDing")) return play("tap btn_queDing");
+        if (history->getCurActionSide() != Side::Own || BattleControler::auto_run) return;
+        if (SecondSelectController::current() || chess().getCurScreen() != controller().screen) return tapInMenus();
+
+        if (controller().state == BattleState::MoveRegionShown) {
+            tapAnyOf(BattleActor::moveList, [](const MovePath& path) { return path.cell; });
+        } else if (controller().state == BattleState::ChooseTarget) {
+            tapAnyOf(controller().ai.gainList, [](const auto& gain) { return gain->targetCell; });
+        } else if (play::Player::mismatch(play::Arguments::split("awaits orders")).empty()) {
+            const HistoryActor* next = history->getNextActiveOwn();
+            next&& roll(0, 15) != 0 ? tapCell({next->x, next->y}) : controller().screen->nextRound(0);
+        }
     }
 
     static void expectSoundField() {
@@ -99,15 +168,16 @@ protected:
         }
     }
 
-    void fight() {
+    void fight(bool byHand) {
         const auto over = [] { return history->game_scene != 0 || controller().state == BattleState::Defeat; };
-        play("auto-play");
+        if (!byHand) play("auto-play");
         for (int round = 1; round <= kRounds && !over(); ++round) {
             for (int tick = 0; history->GetCurRound() == round && !over(); ++tick) {
-                ASSERT_LT(tick, kTicksPerRound)
+                ASSERT_LT(tick, kStepsPerRound)
                     << "stuck in state " << static_cast<int>(controller().state) << " with general "
                     << (history->cur_actor ? history->cur_actor->actorId : -1) << "\n"
                     << field();
+                if (byHand) tapAimlessly();
                 step();
             }
             if (!over()) expectSoundField();
@@ -129,7 +199,7 @@ TEST_F(Endurance, RandomBattlesNeitherStallNorBreakTheField) {
         std::ranges::copy(skills, qvData->dicSkill.begin());
         beginAny(seed);
         SCOPED_TRACE(story);
-        fight();
+        fight(seed % 2 == 0);
     }
 }
 

@@ -109,6 +109,7 @@ TEST_F(WholeBattle, ARecordPlaysBackToTheSameFieldAndGivesTheGameBack) {
     summon.mark_num = kTovik + 1;
     summon.hurt_num = 80;
     giveEffect(kCorwen, static_cast<int>(Effect::AlwaysInstantKill), {100});
+    for (const int row : {int{kRaider}, kRaider + 1}) giveEffect(row, static_cast<int>(Effect::ChargePush), {100});
     begin({kAren, kBrisa, kCorwen, kIlvane}, kSkirmish, R"(
         section
             flags off=1

@@ -4,6 +4,7 @@
 #include "battle/ViewState.h"
 #include "battle/control/sequence/ActionSequence.h"
 #include "battle/control/sequence/Rules.h"
+#include "battle/replay/Displacement.h"
 #include "platform/engine/base/Geometry.h"
 #include "platform/engine/system/Random.h"
 
@@ -88,8 +89,7 @@ void ActionSequence::pushAway(HistoryActor& general, const std::vector<int32_t>&
         groups[kMoved].push_back(pushed);
         auto x = static_cast<uint16_t>(cell.x), y = static_cast<uint16_t>(cell.y);
         if (field::takenByOther(pushed, cell)) history->FindNearestBlackPos(pushed, x, y);
-        pushed->x = x;
-        pushed->y = y;
+        displace(*pushed, {x, y});
     }
     control.scriptHandler.GenerateScriptListAction(general.actorId, effectRecord(values[kEffectId]).sename,
                                                    ViewState::Swing, groups, kPushedState);

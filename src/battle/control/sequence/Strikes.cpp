@@ -3,6 +3,7 @@
 
 #include "battle/control/sequence/ActionSequence.h"
 #include "battle/control/sequence/Rules.h"
+#include "battle/replay/Displacement.h"
 
 using namespace sequence;
 
@@ -15,11 +16,6 @@ void turnTowards(HistoryActor& target, const HistoryActor& striker) {
         target.direction = target.x < striker.x ? kRight : kLeft;
     else if (target.y != striker.y)
         target.direction = striker.y < target.y ? kUp : kDown;
-}
-
-void put(HistoryActor& general, DPoint cell) {
-    general.x = static_cast<uint16_t>(cell.x);
-    general.y = static_cast<uint16_t>(cell.y);
 }
 
 void spendTurn(HistoryActor& general) {
@@ -108,8 +104,8 @@ void ActionSequence::burstPush() {
         DPoint strikerCell, targetCell;
         control.needBurstAttack(ai.actor, target, strikerCell.x, strikerCell.y, targetCell.x, targetCell.y);
         turnTowards(*target, *ai.actor);
-        put(*ai.actor, strikerCell);
-        put(*target, targetCell);
+        displace(*target, targetCell);
+        displace(*ai.actor, strikerCell);
     }
     ai.burstDone = 0;
 }
@@ -119,8 +115,8 @@ void ActionSequence::dragPush() {
         DPoint strikerCell, targetCell;
         control.needDragAttack(ai.actor, target, strikerCell.x, strikerCell.y, targetCell.x, targetCell.y);
         turnTowards(*target, *ai.actor);
-        put(*ai.actor, strikerCell);
-        put(*target, targetCell);
+        displace(*ai.actor, strikerCell);
+        displace(*target, targetCell);
     }
     ai.dragDone = 0;
 }
@@ -131,7 +127,7 @@ void ActionSequence::chargePush() {
         DPoint cell;
         control.needAssault(ai.actor, target, cell.x, cell.y);
         turnTowards(*target, *ai.actor);
-        put(*target, cell);
+        displace(*target, cell);
     }
     ai.chargePushState = ai.chargePushPlain = 0;
 }
@@ -142,7 +138,7 @@ void ActionSequence::longChargePush() {
         DPoint cell;
         control.needAssaultTotal(ai.actor, target, cell.x, cell.y);
         turnTowards(*target, *ai.actor);
-        put(*target, cell);
+        displace(*target, cell);
     }
     ai.assaultDone = 0;
 }
@@ -151,12 +147,14 @@ void ActionSequence::breakThrough() {
     if (HistoryActor* target = landedTarget()) {
         DPoint cell;
         control.needAssaultArray(ai.actor, target, cell.x, cell.y);
-        put(*ai.actor, cell);
+        displace(*ai.actor, cell);
     }
     ai.breakThroughDone = 0;
 }
 
 void ActionSequence::returnAfterHit(HistoryActor* general) {
-    if (general) put(*general, {control.moveStartX, control.moveStartY});
+    // A push may have filled the cell in the meantime.
+    const DPoint start(control.moveStartX, control.moveStartY);
+    if (general && !field::takenByOther(general, start)) displace(*general, start);
     ai.hitAndRun = 0;
 }

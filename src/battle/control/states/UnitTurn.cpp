@@ -179,9 +179,14 @@ void offerTutorial(BattleControler& control) {
     if (qvData->trusteeMode == 0) presentation::openTutorial(control.screen);
 }
 
+bool wasAmbushed(const HistoryActor* walker) {
+    return walker && history->var(Var::FogOfWar) == 1 && walker->turn.actionFinished;
+}
+
 void finishPlayerMove(BattleControler& control, HistoryActor& general) {
-    if (history->var(Var::FogOfWar) == 1 && general.turn.actionFinished) {
-        control.state = BattleState::ChooseUnit;  // it has walked into an ambush
+    if (wasAmbushed(&general)) {
+        replay.saveScript();
+        control.state = BattleState::ChooseUnit;
         return;
     }
     if (control.selectedSkill && control.selectedSkill->seid == SkillKind::SecondMove) {
@@ -242,7 +247,7 @@ void states::moveUnit(BattleControler& control) {
     if (!targetIsAutomatic(control)) {
         control.state = BattleState::ActionMenu;
         if (!control.ai.guideLock && history->cur_actor) finishPlayerMove(control, *history->cur_actor);
-    } else if (hasTargets(control.ai)) {
+    } else if (hasTargets(control.ai) && !wasAmbushed(history->cur_actor)) {
         control.enter(BattleState::ChooseTarget, kPause);
     } else {
         endTurnWithoutAction(control);

@@ -24,10 +24,15 @@ int facingTowards(const HistoryActor& general, DPoint cell) {
     return general.direction;
 }
 
-bool runsIntoAmbush(const HistoryActor& walker, DPoint cell) {
+/// Looks past comrades, on whose cells the walker could not stop.
+bool runsIntoAmbush(const HistoryActor& walker, const MovePath& path, int step) {
     if (!mapview::fogOn() || walker.side == Side::Enemy) return false;
-    const HistoryActor* waiting = history->FindActorPosition(cell.x, cell.y);
-    return waiting && waiting->side == Side::Enemy;
+    for (; step < std::ssize(path.steps); ++step) {
+        const HistoryActor* waiting = history->FindActorPosition(path.steps[step].x, path.steps[step].y);
+        if (!waiting || waiting == &walker) return false;
+        if (waiting->side == Side::Enemy) return true;
+    }
+    return false;
 }
 
 /// A move that no command made still needs one in the replay.
@@ -101,7 +106,7 @@ void BattleActor::beginStep(const MovePath& path, int state) {
         actor->y = static_cast<uint16_t>(path.steps[move_step - 1].y);
         history->CheckPosActor(actor);
     }
-    if (move_step < length && runsIntoAmbush(*actor, path.steps[move_step])) {
+    if (runsIntoAmbush(*actor, path, move_step)) {
         move_step = length;
         if (actor->effects.seid369Value == 0) actor->turn.actionFinished = 1;
     }

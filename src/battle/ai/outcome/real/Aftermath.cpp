@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "battle/ai/outcome/real/Resolution.h"
+#include "battle/replay/Displacement.h"
 #include "core/Arithmetic.h"
 #include "data/ModConst.h"
 #include "data/tables/TrainingMission.h"
@@ -74,8 +75,7 @@ std::function<void()> regroupAround(const std::vector<HistoryActor*>& generals, 
             if (!general) continue;
             auto x = static_cast<uint16_t>(cell.x), y = static_cast<uint16_t>(cell.y);
             history->FindNearestBlackPos(general, x, y);
-            general->x = x;
-            general->y = y;
+            displace(*general, {x, y});
         }
     };
 }
