@@ -16,6 +16,7 @@
 #include "graphics/DBufferGraphics.h"
 #include "graphics/controls/Button.h"
 #include "scenes/duel/DuelSheets.h"
+#include "state/BarTile.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 using State = PKManualActor::State;
 
-/// The tiles of the bars, among the marks.
-enum BarTile : int { kLoweredTile = 1, kMpTile, kHpTile, kAbilityTile, kRaisedTile, kExpTile };
 constexpr int kBarHeight = 8, kRowHeight = 15;
 
 const QVImage* tile(BarTile which) {

@@ -3,6 +3,7 @@
 
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
+#include "app/Localization.h"
 #include "battle/BattleScreen.h"
 #include "core/CutText.h"
 #include "data/ChessData.h"
@@ -17,7 +18,9 @@
 #include "script/Operands.h"
 #include "script/commands/messages/Messages.h"
 #include "state/History.h"
+#include "state/save/CheckedSave.h"
 #include "ui/battle/GuideSController.h"
+#include "ui/common/GlobalPrompt.h"
 
 namespace messages {
 namespace {
@@ -121,6 +124,11 @@ void endSkip(Call&) {
 
 void returnFromChallenge(Call&) {
     constexpr int kAnalyticsTag = 27;
+    auto story = CheckedSave::fromSlot(SaveSlot::ChallengeReturn + history->var(Var::ChallengeReturnScene));
+    if (!story) {
+        GlobalPrompt::showGlobalPrompt(LL("menu_story_not_loaded"));
+        return;
+    }
     Chess* chess = Chess::getInstance();
     history->InitSceneData();
     history->screen_state = 0;
@@ -128,7 +136,7 @@ void returnFromChallenge(Call&) {
     chess->battleMode = true;
     CommonFunc::challengeEvent("challenge_after_battle", kAnalyticsTag);
 
-    history->LoadHistory(SaveSlot::ChallengeReturn + history->var(Var::ChallengeReturnScene));
+    story->restore();
     for (Var spent : {Var::ChallengeReturnScene, Var::MenuReturnScene, Var::InChallenge}) history->var(spent) = 0;
 
     Screen* challengeScene = chess->getScreenByID(ScreenId::Rede);

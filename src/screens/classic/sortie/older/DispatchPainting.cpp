@@ -7,6 +7,7 @@
 #include "graphics/ChessViewTool.h"
 #include "graphics/DBufferGraphics.h"
 #include "screens/classic/sortie/older/DispatchScreen.h"
+#include "state/BarTile.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -129,21 +130,21 @@ void DispatchScreen::paintInfoItem(DBufferGraphics* g) const {
     drawNumbers(g, general);
 
     int y = kFirstBoxY;
-    const auto drawBar = [&](const std::string& title, History::HpBar tile, int value, int maximum) {
+    const auto drawBar = [&](const std::string& title, BarTile tile, int value, int maximum) {
         drawGroupbox(g, title, 431, y, 611, y + 20, true);
-        drawColorBar(g, history->hp_bar_images[tile], barRemainder.get(), value, maximum, 0, 436, y + 8, 140, 8, false,
+        drawColorBar(g, history->mark_images[tile], barRemainder.get(), value, maximum, 0, 436, y + 8, 140, 8, false,
                      barRemainder.get(), -1, -1, -1);
         g->setColor_RGB(kWhite).drawString(std::to_string(value), 586, y + 5);
         y += kBoxPitch;
     };
-    const auto drawScaled = [&](const std::string& title, History::HpBar tile, int value) {
+    const auto drawScaled = [&](const std::string& title, BarTile tile, int value) {
         drawBar(title, tile, value, history->GetMaxActorAttrNum(value));
     };
-    drawScaled(spelt("hp", "HP"), History::HpBlue, static_cast<int>(general.getTotalHP()));
-    drawScaled(spelt("mp", "MP"), History::HpGreen, general.getTotalMP());
-    drawBar(spelt("exp", "Exp"), History::HpOrange, general.exp,
+    drawScaled(spelt("hp", "HP"), kHpTile, static_cast<int>(general.getTotalHP()));
+    drawScaled(spelt("mp", "MP"), kMpTile, general.getTotalMP());
+    drawBar(spelt("exp", "Exp"), kExpTile, general.exp,
             modConst->getLevelExp(ModConst::kGeneralLevel, general.GetActorLv()));
     int ability = 0;
     for (const char* key : {"gongjili", "jingshenli", "fangyuli", "baofali", "shiqi"})
-        drawScaled(LL(key), History::HpPurple, general.getRealAbility(ability++, false, nullptr));
+        drawScaled(LL(key), kAbilityTile, general.getRealAbility(ability++, false, nullptr));
 }
