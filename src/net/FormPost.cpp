@@ -90,6 +90,13 @@ FormPost& FormPost::withSpinner() {
 }
 
 void FormPost::send(Callback callback) {
+    sendWhateverStatus([callback = std::move(callback)](const FormReply& reply) {
+        if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
+        if (reply.status() != HttpManager::kSilent && callback) callback(reply);
+    });
+}
+
+void FormPost::sendWhateverStatus(Callback callback) {
     engine::HttpRequest request;
     request.method = engine::HttpRequest::Method::Post;
     request.url = url_;
@@ -102,9 +109,7 @@ void FormPost::send(Callback callback) {
     engine::HttpClient::send(
         std::move(request), [spinner = spinner_, callback = std::move(callback)](const engine::HttpResponse& response) {
             if (spinner) WaitingView::getInstance()->close();
-            const FormReply reply = FormReply::from(response);
-            if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
-            if (reply.status() != HttpManager::kSilent && callback) callback(reply);
+            callback(FormReply::from(response));
         });
 }
 

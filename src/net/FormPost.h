@@ -47,6 +47,8 @@ public:
     /// The callback also hears of a failure, but not of a reply whose "status" says to drop it or that the account
     /// is logged in elsewhere; the latter shows its popup.
     void send(Callback callback = {});
+    /// The callback hears of every reply.
+    void sendWhateverStatus(Callback callback);
 
 private:
     std::string url_, tag_, fields_;

@@ -12,6 +12,10 @@ void AccessoryController::setHistoryGood(HistoryGood*, const std::string&, const
 void AccessoryController::setHistoryActor(HistoryActor*) {}
 void AccessoryController::setModify(bool) {}
 
+bool AccessoryController::isShown() const {
+    return false;
+}
+
 void AccessoryController::show(bool visible) {
     if (visible) unbuilt::screen("AccessoryController");
 }

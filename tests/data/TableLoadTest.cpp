@@ -35,7 +35,7 @@ TEST_F(TableLoad, TheSampleHangsTogether) {
     EXPECT_EQ(data.defaultGoodsB[0], modConst->WEAPON_NUM);
     EXPECT_EQ(data.treasureGoodNum, 5);
     EXPECT_EQ(modConst->firstMarkedGoodIndex, kHerb);
-    EXPECT_EQ(modConst->markedGoodCount, 8);
+    EXPECT_EQ(modConst->markedGoodCount, 13);
     EXPECT_EQ(data.talkActors[3].actorId, TalkActor::kEmpty);
 }
 
@@ -55,8 +55,8 @@ TEST_F(TableLoad, TheTablesDecideWhoWearsWhat) {
     EXPECT_FALSE(canUse(kBowman, kSpurs));
     EXPECT_TRUE(canUse(kNovice, kLantern));
 
-    constexpr int kRidersSword = 28;
-    addRow("dic_item", R"({"good_id": 29, "itid": 1, "cid": "2"})");
+    constexpr int kRidersSword = 33;
+    addRow("dic_item", R"({"good_id": 34, "itid": 1, "cid": "2"})");
     EXPECT_TRUE(canUse(kFootman, kRidersSword));
     EXPECT_FALSE(canUse(kRider, kRidersSword));
     setConstant("EQUIPMENT_AI", 1);
@@ -171,7 +171,7 @@ TEST_F(TableLoad, ItemsHaveDefaultsOfTheirOwn) {
 }
 
 TEST_F(TableLoad, ItemEffectsKeepTheirNumbersWhenPicturesAreMissing) {
-    addRow("dic_item", R"({"good_id": 29, "item_effect": 30})");
+    addRow("dic_item", R"({"good_id": 34, "item_effect": 30})");
     ASSERT_EQ(qvData->itemEffectAnimations.size(), 30);
     EXPECT_THAT(qvData->itemEffectAnimations, testing::Each(testing::NotNull()));
 }

@@ -68,8 +68,17 @@ NumberList readLevelExp(const TableRow& row, int levels, int fallback) {
 
 void ChessData::getDicOwnHero() {
     using R = ArmyRename;
-    load(dicOwnhero, "dic_ownhero.json",
-         {{"hid", &R::hid}, {"name", &R::name, kName}, {"surname", &R::surname, kName}});
+    // The name that the player gave comes before one that the module brings.
+    for (const auto place : {TableFile::Place::Writable, TableFile::Place::Resources}) {
+        const TableFile file("dic_ownhero.json", place);
+        if (!file) continue;
+        dicOwnhero.clear();
+        for (const TableRow& row : file) {
+            dicOwnhero.push_back(
+                makeRecord<R>(row, {{"hid", &R::hid}, {"name", &R::name, kName}, {"surname", &R::surname, kName}}));
+        }
+        return;
+    }
 }
 
 void ChessData::getDicHero() {

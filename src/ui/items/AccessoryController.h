@@ -15,6 +15,7 @@ public:
 
     void addParent(engine::Node* parent);
     void show(bool visible);
+    bool isShown() const;
     void setHistoryGood(HistoryGood* good, const std::string& name, const std::string& iconPath);
     /// Null for an item that nobody wears.
     void setHistoryActor(HistoryActor* actor);

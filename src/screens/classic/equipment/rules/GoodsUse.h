@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screens/classic/equipment/rules/Outfitter.h"
+
+struct GoodAttr;
+
+/// Uses consumable goods on one general. A piece is spent only once it has been accepted.
+class GoodsUse {
+public:
+    /// Nothing when the goods were accepted; else what to tell the player, which may be empty.
+    using Refusal = std::optional<std::string>;
+
+    struct Offer {
+        const GoodAttr* item;
+        int count;
+        /// The older dialog greys the others; the newer screen leaves most of them out.
+        bool usable;
+    };
+
+    GoodsUse(HistoryActor& general, ScreenGeneration generation)
+        : general_(general), newer_(generation == ScreenGeneration::Newer), outfitter_(general, generation) {}
+
+    /// The held goods that the screen lists, by ascending id.
+    std::vector<Offer> offers() const;
+    /// Fruit, which the newer screen uses several at a time.
+    static bool isUsedInBatches(int kind);
+    /// What is asked before a single use.
+    static std::string question(int kind);
+
+    /// A rename card is no business of this class, and stays.
+    Refusal useOne(int goodId);
+    /// Stops at the first refusal.
+    Refusal useMany(int goodId, int count);
+    Refusal checkPromotion() const;
+
+private:
+    bool isListed(int kind) const;
+    bool isUsable(const GoodAttr& item) const;
+    bool mayRead(const GoodAttr& book) const;
+    void recomputeAbilities();
+
+    /// The effect of one piece.
+    Refusal UpdateActorOccupations(int goodId);
+    void eatFruit(const GoodAttr& fruit);
+    Refusal gainLevels(int levels);
+    Refusal promote();
+    void payPromotionMissions();
+    Refusal changeJob(int job);
+    void changeImage(int image);
+    Refusal learnSpecialSkill(const GoodAttr& book);
+    Refusal learnSkill(const GoodAttr& book);
+    Refusal fillSlot(std::vector<int16_t>& slots, int capacity, int value);
+    void resetSpecialSkills();
+    void clearSlots(std::vector<int16_t>& slots, int capacity);
+
+    HistoryActor& general_;
+    bool newer_;
+    Outfitter outfitter_;
+};
