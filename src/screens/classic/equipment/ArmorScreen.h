@@ -37,10 +37,9 @@ private:
     using Slot = Outfitter::Slot;
     /// Those between follow the order of the slots.
     enum Tab { kAllTab = 0, kWeaponTab = 1, kUsableTab = 4, kTabCount };
-    static constexpr std::array kPointValues{AbilityPoints::kHp,           AbilityPoints::kMp,
-                                             AbilityPoints::kPower,        AbilityPoints::kIntelligence,
-                                             AbilityPoints::kDefence,      AbilityPoints::kExplosion,
-                                             AbilityPoints::kFortune};
+    static constexpr std::array kPointValues{
+        AbilityPoints::kHp,      AbilityPoints::kMp,        AbilityPoints::kPower,  AbilityPoints::kIntelligence,
+        AbilityPoints::kDefence, AbilityPoints::kExplosion, AbilityPoints::kFortune};
     static constexpr int kSlotPitch = 100, kPointPitch = 22;
 
     Outfitter outfitter() const { return {*general_, ScreenGeneration::Older}; }

@@ -80,9 +80,8 @@ void ArmorScreen_yv::initcsbFiles() {
     bindClick(part("Button_you"), [this] { selectGeneral(position_ + 1); });
 
     widgets::Widget* dropAll = part("Button_dropitem");
-    bindClick(dropAll, [this] {
-        prompts_.ask(LL("quedingxiexiasuoyouzhuangbeima"), [this] { AllActorUnloadEquipment(); });
-    });
+    bindClick(dropAll,
+              [this] { prompts_.ask(LL("quedingxiexiasuoyouzhuangbeima"), [this] { AllActorUnloadEquipment(); }); });
     dropAll->setEnabled(false);
     dropAll->setVisible(false);
 

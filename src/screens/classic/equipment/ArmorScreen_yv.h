@@ -13,8 +13,9 @@
 
 class MaskGrayLayer;
 
-/// The army, one general at a time: an equipment page with a tab for each slot, and a training page with the free points
-/// and the goods that can be used. Its operations are in ArmorScreen_yv.cpp, ArmorGoods.cpp and ArmorTraining.cpp.
+/// The army, one general at a time: an equipment page with a tab for each slot, and a training page with the free
+/// points and the goods that can be used. Its operations are in ArmorScreen_yv.cpp, ArmorGoods.cpp and
+/// ArmorTraining.cpp.
 class ArmorScreen_yv : public engine::Layer {
 public:
     /// Hidden at first.

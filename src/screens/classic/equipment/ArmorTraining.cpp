@@ -22,9 +22,12 @@ struct PointRow {
     std::string minus() const { return fmt::format("Button_{}_jian", code); }
 };
 constexpr PointRow kPointRows[] = {
-    {AbilityPoints::kHp, "xl", "Text_XueLiang"},           {AbilityPoints::kPower, "gj", "Text_GongJi"},
-    {AbilityPoints::kIntelligence, "zl", "Text_JingShen"}, {AbilityPoints::kDefence, "ts", "Text_TongShuai"},
-    {AbilityPoints::kMp, "fl", "Text_FuZhong"},            {AbilityPoints::kExplosion, "mj", "Text_FangYu"},
+    {AbilityPoints::kHp, "xl", "Text_XueLiang"},
+    {AbilityPoints::kPower, "gj", "Text_GongJi"},
+    {AbilityPoints::kIntelligence, "zl", "Text_JingShen"},
+    {AbilityPoints::kDefence, "ts", "Text_TongShuai"},
+    {AbilityPoints::kMp, "fl", "Text_FuZhong"},
+    {AbilityPoints::kExplosion, "mj", "Text_FangYu"},
     {AbilityPoints::kFortune, "bj", "Text_BaoJi"},
 };
 

@@ -96,8 +96,8 @@ int AttributeAddScreen::baseValue(int ability) const {
 
 void AttributeAddScreen::change(int ability, int units) {
     const int step = baseAbilityStep();
-    const bool allowed = units > 0 ? pointsLeft_ >= step
-                                   : baseValue(ability) * step > abilityColumn(qvData->dicHero[row_], ability);
+    const bool allowed =
+        units > 0 ? pointsLeft_ >= step : baseValue(ability) * step > abilityColumn(qvData->dicHero[row_], ability);
     if (!allowed) return;
     added_[ability] += units;
     pointsLeft_ -= units * step;
@@ -127,7 +127,8 @@ void AttributeAddScreen::onPaint(DBufferGraphics* graphics) {
     graphics->drawString(caption, 380, 280, labelSpacing(caption, 3));
     graphics->setFont(kFont16);
     graphics->drawString(std::to_string(pointsLeft_), 500, 280, 3);
-    for (const AttributeRow& row : kAttributeRows) paintGrade(graphics, row.ability, row.x + 180, row.gradeY, row.y + 10);
+    for (const AttributeRow& row : kAttributeRows)
+        paintGrade(graphics, row.ability, row.x + 180, row.gradeY, row.y + 10);
     graphics->resetFont();
     Screen::onPaint(graphics);
 }

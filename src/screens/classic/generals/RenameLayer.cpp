@@ -80,7 +80,8 @@ void RenameLayer::setType(int type) {
 
 std::string RenameLayer::complaint(const std::vector<std::string>& parts) const {
     const auto anyHolds = [&](const char* characters) {
-        return std::ranges::any_of(parts, [=](const auto& text) { return text.find_first_of(characters) != text.npos; });
+        return std::ranges::any_of(parts,
+                                   [=](const auto& text) { return text.find_first_of(characters) != text.npos; });
     };
     const auto [shortest, longest] = std::ranges::minmax(parts, {}, &std::string::size);
     if (shortest.empty()) return LL("wujiangmingzibunengweikong");
@@ -131,7 +132,7 @@ void RenameLayer::showErrorMSG(float seconds) {
     if (!confirm_) return;
     blockedImage_->setVisible(true);
     confirm_->setEnabled(false);
-    blockedImage_->runAction(act::sequence({act::delay(seconds), act::fadeOut(kRenameFadeSeconds), act::hide(),
-                                            act::call([this] { confirm_->setEnabled(true); }),
-                                            act::fadeIn(kRestoreSeconds)}));
+    blockedImage_->runAction(
+        act::sequence({act::delay(seconds), act::fadeOut(kRenameFadeSeconds), act::hide(),
+                       act::call([this] { confirm_->setEnabled(true); }), act::fadeIn(kRestoreSeconds)}));
 }

@@ -79,10 +79,9 @@ void ArmorScreen::InitControl() {
                                       {abbreviation("lv", "Lv"), 35},
                                       {abbreviation("exp", "Exp"), 45 - extra},
                                       {LL("xiaoguo"), 60 - extra}});
-    usableList_ = addList(kUsableList, {{LL("mingcheng"), 125},
-                                        {LL("shuxing"), 70},
-                                        {LL("kucun"), 55 - 2 * extra},
-                                        {LL("xiaoguo"), 70 + 2 * extra}});
+    usableList_ = addList(
+        kUsableList,
+        {{LL("mingcheng"), 125}, {LL("shuxing"), 70}, {LL("kucun"), 55 - 2 * extra}, {LL("xiaoguo"), 70 + 2 * extra}});
 }
 
 void ArmorScreen::addPointButtons() {
@@ -140,7 +139,8 @@ void ArmorScreen::UpdateGoodsList() {
         const GoodAttr* item = good->getGoodAttr();
         const bool usable = outfitter().isCanUse(*good);
         if (!item || (usableOnly_ && !usable)) continue;
-        if (tab_ != kAllTab && item->goodsType != Outfitter::goodsTypeOf(Outfitter::kSlots[tab_ - kWeaponTab])) continue;
+        if (tab_ != kAllTab && item->goodsType != Outfitter::goodsTypeOf(Outfitter::kSlots[tab_ - kWeaponTab]))
+            continue;
 
         const int row = goodsList_->getRowCount();
         const int power = good->GetGoodPower() != 0 ? good->GetGoodPower() : good->GetGoodSpecialPower();

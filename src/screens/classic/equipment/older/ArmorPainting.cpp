@@ -121,8 +121,13 @@ void ArmorScreen::DrawTransferInfo(DBufferGraphics* graphics) {
 
     drawGroupbox(graphics, LL("jibennengli"), x + 357, y + 150, x + 479, y + 333, true);
     graphics->setColor_RGB(kPlainInk);
-    const std::string labels[] = {abbreviation("hp", "HP"), abbreviation("mp", "MP"), LL("wuli"), LL("zhili"),
-                                  LL("tongshuai"),          LL("minjie"),             LL("yunqi")};
+    const std::string labels[] = {abbreviation("hp", "HP"),
+                                  abbreviation("mp", "MP"),
+                                  LL("wuli"),
+                                  LL("zhili"),
+                                  LL("tongshuai"),
+                                  LL("minjie"),
+                                  LL("yunqi")};
     lineY = y + 162;
     for (size_t row = 0; row < kPointValues.size(); ++row, lineY += kPointPitch)
         drawValueRow(graphics, labels[row], points_.shown(kPointValues[row]), x + 365, lineY);
@@ -135,7 +140,8 @@ int ArmorScreen::slotBoxRight(const DBufferGraphics* graphics) const {
     for (const Slot slot : Outfitter::kSlots) {
         const HistoryGood& item = outfitter().worn(slot);
         if (!item.isNormalGood()) continue;
-        width = std::max({width, slotNameIndent(graphics, slot) + graphics->getStringWidth(item.getGoodAttr()->name) + kMargin,
+        width = std::max({width,
+                          slotNameIndent(graphics, slot) + graphics->getStringWidth(item.getGoodAttr()->name) + kMargin,
                           graphics->getStringWidth(item.GetSpecialEffectInfo()) + kMargin});
     }
     return rect.x + std::min(kSlotX + width, rect.width - kMargin);
@@ -157,7 +163,8 @@ void ArmorScreen::DrawGoodsInfo(DBufferGraphics* graphics, Slot slot, int right)
 
     graphics->setColor_RGB(kSlotFrameInk).drawRect(x - 10, y - 5, right, y + (assist ? 80 : 90));
     graphics->setColor_RGB(kPlainInk).drawString(LL(kSlotKeys[slot]), x, y);
-    graphics->drawString(item.isNormalGood() ? item.getGoodAttr()->name : LL("wu"), x + slotNameIndent(graphics, slot), y);
+    graphics->drawString(item.isNormalGood() ? item.getGoodAttr()->name : LL("wu"), x + slotNameIndent(graphics, slot),
+                         y);
     if (!item.isNormalGood()) return;
     if (assist) return graphics->drawString(item.GetSpecialEffectInfo(), x, y + 55);
 

@@ -65,7 +65,8 @@ int Outfitter::lentLevels(Slot slot) const {
     for (const int id : std::set<int>(held.begin(), held.end())) {
         const Seid& effect = qvData->dicSeid.rowOrEmpty(id);
         const int slots = effect.special_effe[0];
-        if (isOfType(effect, Effect::ItemLevel) && (slots == kForBoth || slots == (slot == kWeapon ? kForWeapon : kForCoat)))
+        if (isOfType(effect, Effect::ItemLevel) &&
+            (slots == kForBoth || slots == (slot == kWeapon ? kForWeapon : kForCoat)))
             levels += effect.special_effe[1];
     }
     return levels;
