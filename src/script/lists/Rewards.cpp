@@ -7,7 +7,6 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/SkillKind.h"
-#include "net/AnalyticsEvent.h"
 #include "screens/classic/shop/MeritoriousControl.h"
 #include "script/Operands.h"
 #include "script/lists/ListWriter.h"
@@ -16,16 +15,6 @@
 
 namespace lists {
 namespace {
-
-void earnMerit(int points) {
-    const int before = history->merit_total;
-    MeritoriousControl::SetMeritorious(points);
-    analytics::post("medal_change", {{"medal_change_type", "get"},
-                                     {"medal_change_num", points},
-                                     {"medal_change_before", before},
-                                     {"medal_change_after", history->merit_total},
-                                     {"medal_change_reason", "exp_get"}});
-}
 
 /// Only tells the player: the command that gives the experience raises the level.
 void showLevelUps(ListWriter out, HistoryActor& actor, int experience) {
@@ -76,7 +65,8 @@ void writeRewards(ListWriter out, ActionGain& gain, HistoryActor& actor) {
     const bool own = actor.side == Side::Own;
     if (!own) gain.itemExperience = 0;
     if (!own || actor.GetActorLv() >= history->GetMaxActorLevel()) gain.experience = 0;
-    if (history->var(Var::MeritSystem) != 0 && gain.experience != 0) earnMerit(gain.experience);
+    if (history->var(Var::MeritSystem) != 0 && gain.experience != 0)
+        MeritoriousControl::earn(gain.experience, "exp_get");
     if (gain.hpDrained != 0 || gain.mpDrained != 0 || gain.experience != 0 || gain.itemExperience != 0)
         out.changePoints(actor, gain.hpDrained, gain.mpDrained, gain.experience, 0, gain.itemExperience);
 

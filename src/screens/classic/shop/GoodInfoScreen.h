@@ -1,12 +1,20 @@
 #pragma once
 
-#include "app/Screen.h"
+#include "screens/classic/shop/older/InfoDialog.h"
+#include "state/HistoryGood.h"
 
-class HistoryGood;
-
-/// The hand-drawn description of an item.
-class GoodInfoScreen : public Screen {
+/// Everything about one item, of which it keeps a copy.
+class GoodInfoScreen : public InfoDialog {
 public:
-    /// Shows a copy of the item.
-    explicit GoodInfoScreen(HistoryGood* good);
+    explicit GoodInfoScreen(const HistoryGood* good);
+
+    void onPaint(DBufferGraphics* g) override;
+
+private:
+    void paintLevel(DBufferGraphics* g) const;
+    void paintKindAndPrice(DBufferGraphics* g) const;
+    void paintTroops(DBufferGraphics* g) const;
+
+    HistoryGood piece;
+    const GoodAttr& item;
 };

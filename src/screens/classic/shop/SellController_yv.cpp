@@ -1,0 +1,16 @@
+#include "screens/classic/shop/SellController_yv.h"
+
+#include "screens/classic/shop/trade/SellScreen_yv.h"
+
+SellController_yv* SellController_yv::getInstance() {
+    static SellController_yv controller;
+    return &controller;
+}
+
+void SellController_yv::addParent(engine::Node* parent) {
+    singleNode<SellScreen_yv>()->addParent(parent);
+}
+
+void SellController_yv::show(bool visible) {
+    singleNode<SellScreen_yv>()->show(visible);
+}

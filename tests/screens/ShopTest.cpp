@@ -1,0 +1,208 @@
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "graphics/controls/Message.h"
+#include "pay/QvAccountBuy.h"
+#include "pay/QvGamePay.h"
+#include "screens/classic/menu/MenuActions.h"
+#include "screens/classic/shop/BuyController_yv.h"
+#include "screens/classic/shop/BuyScreen.h"
+#include "screens/classic/shop/EggsScreen.h"
+#include "screens/classic/shop/GoodInfoScreen.h"
+#include "screens/classic/shop/MeritoriousControl.h"
+#include "screens/classic/shop/SelectPayScreen.h"
+#include "screens/classic/shop/SellController_yv.h"
+#include "screens/classic/shop/SellScreen.h"
+#include "screens/classic/shop/ShopRules.h"
+#include "screens/classic/shop/WinConditionPromptController.h"
+#include "screens/classic/shop/WinConditionPromptScreen.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "support/RunningGame.h"
+
+namespace {
+
+class ShopTest : public support::RunningGame {
+protected:
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+        history->DealActorJoin(0, 3, false);
+        history->DealActorJoin(1, 3, false);
+        history->SetMoney(kPurse);
+        step(2);
+    }
+
+    static GoodAttr& weapon() { return *qvData->dicItem.find(shop::stageEquipment().front()); }
+    static GoodAttr& supply() { return *qvData->dicItem.find(shop::stageSupplies().front()); }
+    static const QvGoodItem& offered() { return qvData->gamePay->getGoodCharge()->items.front(); }
+    void tapText(const std::string& text) { play("tap text " + text + "\nwait 2"); }
+    void confirm() { play("wait 30\ntap Button_qd\nwait 30"); }
+    bool isOpen(ScreenId id) { return chess().getScreenByID(id) != nullptr; }
+
+    static constexpr int kPurse = 5000;
+};
+
+TEST_F(ShopTest, BuyingFollowsMoneyAndAQuestionDoesNotOutliveTheScreen) {
+    menu::showAndAttach<BuyController_yv>();
+    step(2);
+    shot("shop-buy");
+    tapText(weapon().name);
+    play("expect Button_qd\nkey back\nwait 2");
+    menu::showAndAttach<BuyController_yv>();
+    play("wait 2\nexpect not Button_qd");
+
+    const int stock = shop::stockOf(weapon().good_id);
+    tapText(weapon().name);
+    confirm();
+    EXPECT_EQ(shop::stockOf(weapon().good_id), stock + 1);
+    EXPECT_EQ(history->GetMoney(), kPurse - shop::buyPrice(weapon()));
+
+    tapText(weapon().name);
+    history->SetMoney(0);
+    confirm();
+    EXPECT_EQ(shop::stockOf(weapon().good_id), stock + 1);
+    EXPECT_EQ(history->GetMoney(), 0);
+}
+
+TEST_F(ShopTest, SellingTakesThePieceThatTheSortedListShows) {
+    const std::vector<int> ids = shop::stageEquipment();
+    history->goods.clear();
+    for (int index : {1, 2, 3, 0}) history->addGood(HistoryGood(ids[index]));
+    history->setConsumeGoodNum(supply().good_id, 0, 3);
+    menu::showAndAttach<SellController_yv>();
+    play("wait 2\ntap Image_name\nwait 2");
+    shot("shop-sell");
+    play("tap " + std::to_string(ids[0]));
+    confirm();
+    EXPECT_FALSE(history->haveItem(ids[0] + 1));
+    EXPECT_EQ(history->GetMoney(), kPurse + weapon().price * 75);
+
+    play("tap Button_DaoJu\nwait 2");
+    tapText(supply().name);
+    shot("shop-sell-supply");
+    confirm();
+    EXPECT_EQ(history->getConsumeGoodNum(supply().good_id), 2);
+}
+
+TEST_F(ShopTest, PricesOrdersAndTheLimitOnSupplies) {
+    weapon().price = 10;
+    HistoryGood piece(weapon().good_id, 2);
+    piece.SetGoodExp(modConst->getLevelExp(ModConst::kPlainItemLevel, 2));
+    EXPECT_EQ(shop::sellPrice(piece), 3000);
+    EXPECT_FALSE(shop::sellPiece(&piece).sold);
+
+    HistoryGood a(2), b(3), c(4), d(1);
+    std::vector<HistoryGood*> pieces = {&a, &b, &c, &d};
+    shop::sortPieces(pieces, shop::Order::Name);
+    EXPECT_EQ(pieces, (std::vector{&d, &a, &b, &c}));
+
+    history->setConsumeGoodNum(supply().good_id, 0, shop::kMostHeld - 5);
+    EXPECT_EQ(shop::buySupplies(supply(), 10), 5);
+    EXPECT_EQ(shop::buySupplies(supply(), 10), 0);
+    EXPECT_EQ(history->GetMoney(), kPurse - 5 * shop::buyPrice(supply()));
+}
+
+TEST_F(ShopTest, TheOlderDialogsWearWhatIsBoughtAndSellWhatItReplaced) {
+    history->goods.clear();
+    HistoryActor& general = *history->armyActors().front();
+    general.weapon.init(weapon().good_id, 3);
+    chess().open<BuyScreen>();
+    step(2);
+    shot("shop-old-buy");
+    tapAt(100, 135);
+    confirm();
+    EXPECT_EQ(general.weapon.GetGoodLevel(), 1);
+    ASSERT_EQ(history->goods.size(), 1u);
+    EXPECT_EQ(history->goods[0]->GetGoodLevel(), 3);
+    tapAt(320, 340);
+    EXPECT_FALSE(isOpen(ScreenId::Buy));
+
+    const int expected = history->GetMoney() + shop::sellPrice(*history->goods[0]);
+    chess().open<SellScreen>();
+    chess().open<GoodInfoScreen>(history->goods[0].get());
+    step(2);
+    shot("shop-old-sell");
+    play("tap-control 0\nwait 10");
+    tapAt(100, 135);
+    confirm();
+    EXPECT_TRUE(history->goods.empty());
+    EXPECT_EQ(history->GetMoney(), expected);
+}
+
+TEST_F(ShopTest, MeritBuysWhatItCoversAndNothingHidden) {
+    history->var(Var::MeritAward) = 100;
+    MeritoriousControl::getControl()->BattleWinSummaryMeritorious();
+    step(2);
+    shot("shop-merit-sum");
+    play("tap-control 0\nwait 10");
+    EXPECT_EQ(history->merit_total, 0);
+    EXPECT_EQ(history->merit_points, 100);
+
+    GoodAttr& recruit = *qvData->dicItem.find(1);
+    recruit.ueid = 27;
+    recruit.power = 3;
+    const int supplyId = supply().good_id, held = history->getConsumeGoodNum(supplyId);
+    qvData->dicMeritorious = {{1, supplyId, 3, 60, 1, 1, 7, 1},
+                              {2, 0, 1, 1, 1, 1, 999, 1},
+                              {3, 0, 1, 50, 2, 1, 999, 1},
+                              {4, 0, 0, 5, 3, 1, 7, 1},
+                              {5, 1, 1, 30, 4, 1, 7, 2}};
+    MeritoriousControl::getControl()->ADDMeritoriousScreen(7);
+    const DRect area = static_cast<DialogScreen*>(chess().getCurScreen())->rect;
+    step(2);
+    for (int column = 0; column < 4; ++column) tapAt(area.x + 85 + 73 * column, area.y + 140);
+    shot("shop-merit");
+    play("tap-control 10");
+    confirm();
+    EXPECT_EQ(history->merit_points, 10);
+    EXPECT_EQ(history->getConsumeGoodNum(supplyId), held + 3);
+    EXPECT_EQ(history->armyActors().back()->actorId, 2);
+    EXPECT_FALSE(isOpen(ScreenId::MeritoriousService));
+}
+
+TEST_F(ShopTest, AnOfferIsPaidAndGrantedOnce) {
+    history->SetGold(120);
+    auto* offer = chess().open<EggsScreen>("A bargain\nToday only", offered().id, 5000, EggsScreen::kGoldCurrency, 999);
+    step(2);
+    shot("shop-offer");
+    Message buy(EggsScreen::kBuy + 1, nullptr);
+    offer->onMessage(&buy);
+    offer->onMessage(&buy);
+    EXPECT_EQ(history->GetGold(), 70);
+    EXPECT_EQ(qvData->accountBuy->GetPayTimes(offered().id), 1);
+}
+
+TEST_F(ShopTest, TheChooserOrdersOnlyWhatTheCatalogueKnows) {
+    std::string tradeNo;
+    EXPECT_TRUE(chess().open<SelectPayScreen>()->startPay(tradeNo, offered().id, offered().charge_id, false, 300));
+    EXPECT_FALSE(tradeNo.empty());
+    step(30);
+    EXPECT_FALSE(isOpen(ScreenId::SelectPay));
+    EXPECT_FALSE(chess().pendingPayId.empty());
+
+    chess().open<SelectPayScreen>();
+    step(2);
+    shot("shop-pay");
+    tapAt(620, 20);
+    EXPECT_FALSE(isOpen(ScreenId::SelectPay));
+
+    EXPECT_FALSE(chess().open<SelectPayScreen>()->startPay(tradeNo, 1, "unknown", false, -1));
+    EXPECT_FALSE(isOpen(ScreenId::SelectPay));
+}
+
+TEST_F(ShopTest, ConditionsListTheDuels) {
+    history->scene_text = "Victory\nDefeat every raider.\nDefeat\nThe captain falls.";
+    history->duels = {{0, 1}};
+    menu::showAndAttach<WinConditionPromptController>();
+    play("wait 2\nexpect text Defeat every raider\nexpect text VS\nexpect not vs_wu_text");
+    shot("shop-conditions");
+    play("key back\nwait 2\nexpect not Text_14");
+
+    chess().open<WinConditionPromptScreen>(menu::winConditionText(), menu::kShowGoalArea);
+    step(2);
+    shot("shop-old-conditions");
+    play("tap-control 0\nwait 10");
+    EXPECT_FALSE(isOpen(ScreenId::WinConditionPrompt));
+}
+
+}  // namespace
