@@ -1,18 +1,23 @@
 #pragma once
 
-namespace engine {
-class Node;
-}
+#include "screens/classic/generals/ViewHost.h"
+
+class ActorInfoImpl;
 class HistoryActor;
 
-/// The general that it shows. Whoever opens it sets this, and clears the flag below.
+/// The general that it shows. Whoever opens it sets this and the page.
 inline HistoryActor* current_actor = nullptr;
+/// The page that the panel opens on, from 1 to 6; the first for any other value.
 inline int CHANGEACTOR = 0;
 
-/// The older panel of a general.
-class ActorInfoController {
+/// Opens the older panel of a general. The panel is built for one general, so closing it ends the controller too.
+class ActorInfoController final : public ViewHost {
 public:
+    explicit ActorInfoController(ActorInfoImpl* panel);
     static ActorInfoController* getInstance();
-    void addParent(engine::Node* parent);
-    void show(bool visible);
+
+    bool popView() override;
+
+private:
+    ActorInfoImpl* panel_;
 };
