@@ -53,7 +53,7 @@ TEST_F(WholeBattle, AWinIsPaidByTheServiceOrGoesOnWithoutIt) {
         } else {
             play("wait-for text " + LL("wangluocuowuqingchongshi"));
         }
-        play("wait-for screen RedeScreen\n expect scene 1");
+        play("wait-for Button_jx\n tap Button_jx\n wait-for screen RedeScreen\n expect scene 1");
         EXPECT_EQ(history->getConsumeGoodNum(kElixir), elixirs + (serviceUp ? 2 : 0));
         EXPECT_GT(history->GetMoney(), money + 300);
     }
@@ -180,6 +180,48 @@ TEST_F(WholeBattle, AnAttackStrikesTwicePushesIsCounteredAndJoined) {
         if (aren.GetCurHp() < arenHp) seen.push_back("counter");
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"strike", "strike", "push", "counter", "joint strike"}));
+}
+
+TEST_F(WholeBattle, TheStageCommandsPlayOutOnTheScreen) {
+    begin({kAren, kBrisa}, kSkirmish, R"(
+        section
+            flags off=1
+            at brisa-vane 4 4
+            set-flag 1
+            weather 2
+            look-at 19 7
+            highlight grask
+            highlight-area 8 4 10 6 goal=yes
+            magic 9 5 magic=0
+            fire 7 4
+            barrier 10 5 look=1 terrain=15
+            unit-turn aren-holt target=raider1
+            unit-act aren-holt action=1
+            state raider1 step=defence change=lower states=poison+confusion hpLoss=10
+            walk raider2 8 2
+            move-beside militia1 beside=aren-holt dx=0 dy=1
+            withdraw ash-adept retreat=yes
+            revive ash-adept 3 5
+            refresh-units
+            choice face=aren-holt "Stay." "Go."
+            case 2 {
+                round-limit 5 op=add
+            })");
+    play(R"(tap-general brisa-vane
+            tap-cell 4 4
+            tap-action wait
+            wait-for awaits choice)");
+    shot("battle-stage-commands");
+    play(R"(choose 2
+            wait-for awaits orders
+            expect cell raider2 8 2
+            expect cell militia1 6 6
+            expect cell ash-adept 3 5
+            expect on-field ash-adept
+            expect hurt raider1
+            expect not acted brisa-vane)");
+    EXPECT_EQ(history->GetMaxRound(), 20);
+    EXPECT_EQ(history->getLandId(10, 5), kWall);
 }
 
 TEST_F(WholeBattle, AnAmbushInTheFogStopsAWalk) {
