@@ -27,6 +27,8 @@ public:
 
     /// How far a finger may stray while a guide shows.
     static constexpr float kGuideSlack = 4;
+    /// How long it may stay down.
+    static constexpr int kGuideTapMillis = 1000;
 
     Widget();
     static Widget* create() { return engine::create<Widget>(); }
@@ -225,7 +227,7 @@ private:
 
     engine::Ref<engine::TouchListener> listener_;
     engine::Touch touch_;
-    int64_t pressedAtSecond_ = 0;
+    int64_t pressedAtMillis_ = 0;
     bool pressed_ = false, dragged_ = false;
 };
 

@@ -56,7 +56,7 @@ bool Widget::beginTouch(const Touch& touch) {
     if (!reaches(touch.location)) return false;
     listener_->setSwallowTouches(input_.swallows);
     touch_ = touch;
-    pressedAtSecond_ = engine::Clock::nowSeconds();
+    pressedAtMillis_ = engine::Clock::steadyMillis();
     pressed_ = highlighted_ = true;
     dragged_ = false;
 
@@ -92,7 +92,7 @@ void Widget::endTouch(const Touch& touch, bool lifted) {
     bool tapped = lifted && !dragged_ && reaches(touch.location);
     if (heedsGuide()) {
         tapped = tapped && touch.location.distance(touch.startLocation) <= kGuideSlack &&
-                 engine::Clock::nowSeconds() == pressedAtSecond_;
+                 engine::Clock::steadyMillis() - pressedAtMillis_ < kGuideTapMillis;
     }
     dropTouch();
     report(tapped ? TouchPhase::Ended : TouchPhase::Cancelled);

@@ -1,6 +1,7 @@
 #include "ui/battle/MainMenuBar.h"
 
 #include "data/ChessData.h"
+#include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "data/OnlineReplies.h"
 #include "graphics/controls/Message.h"
@@ -141,6 +142,18 @@ TEST_F(MainMenuBarTest, SwitchesAndRepliesDressTheBar) {
     EXPECT_TRUE(hasBadge("btn_chongZhi"));
     EXPECT_FALSE(hasBadge("btn_shangCheng"));
     shot("main-menu-full");
+}
+
+TEST_F(MainMenuBarTest, AFailedMinuteReportAsksToTryAgain) {
+    constexpr int kMinute = 60 * engine::Clock::kTicksPerSecond;
+    reachTheMenu();
+    step(kMinute);
+    play("expect not btn_queDing");
+
+    std::string& address = funConst->serviceUrls[static_cast<int>(Endpoint::GameTimer)];
+    address += "/nowhere";
+    play("patience 3700\nwait-for btn_queDing\ntap btn_queDing\nwait 60\nexpect not btn_queDing");
+    play("patience 90\nwait-for btn_queDing");
 }
 
 TEST_F(MainMenuBarTest, TheSceneGuidePassesTheTapInItsHoleToTheButton) {

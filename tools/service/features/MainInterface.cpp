@@ -24,18 +24,18 @@ Reply mailList(Call& call) {
 }
 
 Reply monthCards(Call& call) {
-    return accepted({{"message", {{"isGetAll", call.account().value("monthCardReward", false)}}}});
+    return Json({{"status", 1}, {"message", {{"isGetAll", call.account().value("monthCardReward", false)}}}});
 }
 
 Reply redDots(Call& call) {
     const Json none{{"new_act_task", 0}, {"day_task", 0}, {"act", 0}};
-    return accepted({{"dot_status", call.account().value("redDots", none)}});
+    return Json({{"status", 1}, {"dot_status", call.account().value("redDots", none)}});
 }
 
 Reply countMinute(Call& call) {
     Json& account = call.account();
     account["menuMinutes"] = account.value("menuMinutes", 0) + 1;
-    return accepted();
+    return Json{{"status", 1}};
 }
 
 }  // namespace

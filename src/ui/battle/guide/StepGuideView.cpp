@@ -178,9 +178,8 @@ void StepGuideView::notePress() {
 }
 
 bool StepGuideView::isTap(engine::Vec2 end) const {
-    constexpr int kLongestTapMillis = 1000;
     return end.distance(touchStart) <= widgets::Widget::kGuideSlack &&
-           engine::Clock::steadyMillis() - touchTime < kLongestTapMillis;
+           engine::Clock::steadyMillis() - touchTime < widgets::Widget::kGuideTapMillis;
 }
 
 void StepGuideView::setStepShown(bool shown) {
