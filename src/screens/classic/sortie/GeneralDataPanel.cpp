@@ -52,7 +52,7 @@ void showAbility(Widget* layout, HistoryActor& general, int index) {
 }
 
 void showMovement(Widget* layout, const HistoryActor& general) {
-    const int move = qvData->dicJob[general.jobId].move + general.GetGoodsAddSpeed();
+    const int move = qvData->dicJob[general.jobId].spe + general.GetGoodsAddSpeed();
     const int bonus = general.states.speedState * kMovePerBuff;
     setRow(layout, "YiDong", bonus == 0 ? std::to_string(move) : fmt::format("{}{:+}", move, bonus), move + bonus,
            kLongestMove);

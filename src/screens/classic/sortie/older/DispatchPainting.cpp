@@ -49,7 +49,7 @@ void drawNumbers(DBufferGraphics* g, const HistoryActor& general) {
         {"minjie", general.GetBaseExplosion(true) * scale},
         {"yunqi", general.GetBaseFortune(true) * scale},
         {"yidongli",
-         qvData->dicJob[general.jobId].move + general.GetGoodsAddSpeed() + general.states.speedState * kMovePerBuff},
+         qvData->dicJob[general.jobId].spe + general.GetGoodsAddSpeed() + general.states.speedState * kMovePerBuff},
     };
     int y = 51;
     g->setBgColor_RGB(kRed);
