@@ -12,3 +12,7 @@ mkdir -p "$folder"
 cd "$folder"
 [[ -z $earlier ]] || cp -r "../$earlier/data" data
 "$build/qvgame" --headless --seed 1 --data data --play "$play" "${options[@]}" 2>&1 | tee log.txt
+if grep -qx '#! clean' "$play" && grep -E '^\[(warning|error)\]' log.txt; then
+    echo "$play: the log is not clean" >&2
+    exit 1
+fi
