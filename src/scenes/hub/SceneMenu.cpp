@@ -12,7 +12,7 @@
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/shop/BuyScreen.h"
 #include "screens/classic/shop/SellScreen.h"
-#include "screens/classic/shop/StoreInfoScreen.h"
+#include "screens/classic/store/StoreInfoScreen.h"
 #include "screens/classic/sortie/older/DispatchScreen.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"

@@ -19,7 +19,7 @@
 #include "scenes/RichLabelController.h"
 #include "scenes/duel/PKManualActor.h"
 #include "screens/classic/generals/SkillDetailController.h"
-#include "screens/classic/shop/StoreInfoScreen.h"
+#include "screens/classic/store/StoreInfoScreen.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/common/ScreenTools.h"

@@ -24,7 +24,7 @@
 #include "screens/classic/shop/Questions.h"
 #include "screens/classic/shop/SelectPayScreen.h"
 #include "screens/classic/shop/ShopRules.h"
-#include "screens/classic/shop/StoreInfoScreen.h"
+#include "screens/classic/store/StoreInfoScreen.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/common/ScreenTools.h"

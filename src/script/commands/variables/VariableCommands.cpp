@@ -3,7 +3,7 @@
 
 #include "battle/BattleScreen.h"
 #include "screens/classic/missions/SearchDragonsCtrl.h"
-#include "screens/classic/shop/StoreInfoScreen.h"
+#include "screens/classic/store/StoreInfoScreen.h"
 #include "script/CommandRegistry.h"
 #include "script/Operands.h"
 #include "script/commands/variables/ScriptValueOperation.h"

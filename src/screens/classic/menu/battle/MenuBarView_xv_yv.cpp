@@ -14,7 +14,7 @@
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/menu/PlayerPlate.h"
 #include "screens/classic/menu/main/ButtonStatus.h"
-#include "screens/classic/shop/StoreInfoController_yv.h"
+#include "screens/classic/store/backpack/StoreInfoController_yv.h"
 #include "screens/classic/shop/WinConditionPromptController.h"
 #include "state/History.h"
 #include "ui/account/achievements/AchievementShowController.h"

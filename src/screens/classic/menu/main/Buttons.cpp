@@ -13,7 +13,7 @@
 #include "screens/classic/menu/main/MenuBarViewImpl_yv.h"
 #include "screens/classic/shop/BuyController_yv.h"
 #include "screens/classic/shop/SellController_yv.h"
-#include "screens/classic/shop/StoreInfoController_yv.h"
+#include "screens/classic/store/backpack/StoreInfoController_yv.h"
 #include "state/History.h"
 #include "ui/account/achievements/AchievementShowController.h"
 #include "ui/account/profile/EMailController.h"

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "app/DialogScreen.h"
-
-/// The hand-drawn dialog of the treasures.
-class TreasureInfoScreen : public DialogScreen {
-public:
-    TreasureInfoScreen();
-};

@@ -1,0 +1,22 @@
+#include "screens/classic/store/backpack/StoreInfoController_yv.h"
+
+#include "screens/classic/store/backpack/StoreInfoScreenImpl_yv.h"
+
+StoreInfoController_yv* StoreInfoController_yv::getInstance() {
+    static StoreInfoController_yv controller;
+    return &controller;
+}
+
+void StoreInfoController_yv::addParent(engine::Node* parent) {
+    StoreInfoScreenImpl_yv* screen = StoreInfoScreenImpl_yv::current();
+    if (!screen || !parent || screen->getParent() == parent) return;
+    screen->removeFromParent();
+    parent->addChild(screen, StoreInfoScreenImpl_yv::kZOrder);
+}
+
+void StoreInfoController_yv::show(bool visible) {
+    if (visible)
+        StoreInfoScreenImpl_yv::getInstance()->show();
+    else if (StoreInfoScreenImpl_yv* screen = StoreInfoScreenImpl_yv::current())
+        screen->close();
+}

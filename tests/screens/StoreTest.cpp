@@ -1,0 +1,217 @@
+#include <json/value.h>
+
+#include "app/ScreenResponse.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "graphics/controls/lists/NewListView.h"
+#include "net/StatConfig.h"
+#include "pay/QvAccountBuy.h"
+#include "screens/classic/menu/MenuActions.h"
+#include "screens/classic/store/StoreInfoScreen.h"
+#include "screens/classic/store/activities/ActivityScreen.h"
+#include "screens/classic/store/backpack/StoreInfoController_yv.h"
+#include "screens/classic/store/dialogs/ShareTypeSelectionScreen.h"
+#include "screens/classic/store/dialogs/SuitInfoScreen.h"
+#include "screens/classic/store/dialogs/TreasureInfoScreen.h"
+#include "state/History.h"
+#include "support/RunningGame.h"
+#include "ui/common/ScreenTools.h"
+
+namespace {
+
+class StoreTest : public support::RunningGame {
+protected:
+    static constexpr int kHerb = 20, kElixir = 21, kWater = 22, kDawnbrand = 10;
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+    }
+
+    void openStore(int tab) {
+        screen = chess().open<StoreInfoScreen>(tab, false);
+        step(40);
+    }
+    void tapRow(int row, int x) {
+        const DRect& area = screen->currentList()->rect;
+        tapAt(area.x + x, area.y + 50 + 41 * row);
+        step(40);
+    }
+    void pressButton(int row) { tapRow(row, 490); }
+    void confirm() { play("tap Button_qd\nwait 40"); }
+    void reply(ResponseType type, bool success, const std::string& body = {}) {
+        ScreenResponse response(type);
+        response.isSuccess = success;
+        response.content = body;
+        chess().OnResponse(&response);
+    }
+    static Json::Value json(std::string_view text) {
+        Json::Value value;
+        js::parse(text, value);
+        return value;
+    }
+    static int held(int item) { return history->getConsumeGoodNum(item); }
+
+    StoreInfoScreen* screen = nullptr;
+};
+
+TEST_F(StoreTest, TheGoldMallSellsAndAnotherPlaythroughReceivesWhatWasBought) {
+    history->SetGold(500);
+    openStore(StoreInfoScreen::kMallTab);
+    shot("store_mall");
+    const int herbs = held(kHerb);
+    pressButton(0);
+    confirm();
+    EXPECT_EQ(held(kHerb), herbs + 5);
+    EXPECT_EQ(history->GetGold(), 490);
+
+    history->m_ownXianRenGoods.clear();
+    screen->UpdatePayChargeInfo(true);
+    pressButton(0);
+    EXPECT_EQ(held(kHerb), herbs + 10);
+    EXPECT_EQ(history->GetGold(), 490);
+    EXPECT_EQ(store::GetGoodsReceiveNum(21), 0);
+}
+
+TEST_F(StoreTest, RepliesThatNobodyAskedForGrantNothing) {
+    history->SetGold(500);
+    openStore(StoreInfoScreen::kMallTab);
+    const auto before = history->getConsumeGoodList();
+    for (const ResponseType type : {ResponseType::Pay, ResponseType::Pay_PC, ResponseType::BuyGoods,
+                                    ResponseType::GetLingqu, ResponseType::ExchangeGift2, ResponseType::GetGift})
+        reply(type, true, R"({"single": "5000"})");
+    EXPECT_EQ(history->getConsumeGoodList(), before);
+    EXPECT_EQ(history->GetGold(), 500);
+}
+
+TEST_F(StoreTest, ALevelGiftIsClaimedOnceAlsoAfterLoading) {
+    modConst->hasGoldMallTable = 0;
+    openStore(StoreInfoScreen::kMallTab);
+    const int herbs = held(kHerb), water = held(kWater);
+    pressButton(0);
+    pressButton(0);
+    pressButton(1);  // Its stage is still ahead.
+    shot("store_gifts");
+    EXPECT_EQ(held(kHerb), herbs + 3);
+    EXPECT_EQ(held(kWater), water);
+
+    play("tap-control 0");
+    ASSERT_TRUE(history->SaveHistory(1));
+    history->m_ownXianRenGoods.clear();
+    ASSERT_TRUE(history->LoadHistory(1));
+    openStore(StoreInfoScreen::kMallTab);
+    pressButton(0);
+    EXPECT_EQ(held(kHerb), herbs + 3);
+}
+
+TEST_F(StoreTest, TheSecretShopChargesOnlyForWhatItHandsOver) {
+    constexpr int kWaterOffer = 4;
+    modConst->hasGoldMallTable = 0;
+    modConst->SECRET_SHOP_ENABLE = 1;
+    const int cost = store::secretShopCost(kWaterOffer), water = held(kWater);
+    history->SetMoney(3 * cost);
+    openStore(StoreInfoScreen::kMallTab);
+    shot("store_secret");
+    pressButton(0);
+    play("tap Button_QueDing\nwait 20");
+    EXPECT_EQ(held(kWater), water + 1);
+    EXPECT_EQ(history->GetMoney(), 2 * cost);
+
+    store::buyInSecretShop(kWaterOffer, 3);
+    EXPECT_EQ(held(kWater), water + 1);
+    history->setConsumeGoodNum(kWater, 0, 65534);
+    store::buyInSecretShop(kWaterOffer, 3);
+    EXPECT_EQ(held(kWater), 65535);
+    history->consume_goods[kWater] = 70000;
+    store::buyInSecretShop(kWaterOffer, 1);
+    EXPECT_EQ(history->GetMoney(), cost);
+}
+
+TEST_F(StoreTest, TheImmortalShopRedeemsAGiftOnceAndGrantsAPaymentOnce) {
+    openStore(StoreInfoScreen::kImmortalTab);
+    shot("store_immortal");
+    const int herbs = held(kHerb), elixirs = held(kElixir), rows = screen->currentList()->getRowCount();
+    pressButton(0);
+    EXPECT_EQ(held(kHerb), herbs + 5);
+    ASSERT_EQ(screen->currentList()->getRowCount(), rows - 1);
+
+    screen->onCellPressed(0, store::OfferState::Buy);
+    reply(ResponseType::Pay_PC, false);
+    EXPECT_EQ(held(kElixir), elixirs);
+    reply(ResponseType::Pay_PC, true);
+    reply(ResponseType::Pay_PC, true);
+    EXPECT_EQ(held(kElixir), elixirs + 5);
+}
+
+TEST_F(StoreTest, AnActivityIsClaimedOnce) {
+    qvData->accountLoggedIn = true;
+    openStore(StoreInfoScreen::kActivitiesTab);
+    step(40);
+    const int herbs = held(kHerb);
+    tapRow(0, 60);
+    play("expect screen ActivityScreen\ntap-control 10\nwait-for screen SimpleInfoScreen\nwait 20");
+    shot("store_claim");
+    play("tap-control 0\nwait 20\ntap-control 10\nwait-for screen SimpleInfoScreen");
+    EXPECT_EQ(held(kHerb), herbs + 2);
+}
+
+TEST_F(StoreTest, AnActivityKeepsItsPageInRangeAndPassesOverUnknownGoods) {
+    Json::Value activity = json(R"({"id": "a", "type": 1, "title": "Praise", "desc": "Share it.", "time": 5430,
+                                    "next_index": -70, "bouns": []})");
+    auto* dialog = chess().open<ActivityScreen>(activity);
+    step(20);
+    for (const int item : {9999, 0, -1, 21, 22, 23, 24, 25, 26}) {
+        Json::Value& bonus = activity["bouns"].append(json(R"({"good_num": 2, "need_thumbs": 5})"));
+        bonus["good_id"] = item;
+        bonus["lingqu"] = item == 21;
+    }
+    reply(ResponseType::GetActivities, true, R"({"results": [)" + js::dump(activity) + "]}");
+    play("tap-control 40\nwait 20\nexpect screen ActivityScreen");
+    shot("store_activity");
+    EXPECT_EQ(dialog->model().page, 0);
+    EXPECT_EQ(dialog->model().countDownText(), "Starts again in 1 h 30 min");
+    play("tap-control 140\nwait 20");
+    EXPECT_EQ(dialog->model().page, 1);
+    play("tap-control 30\nwait-for screen ShareTypeSelectionScreen\nwait 2");
+    shot("store_share");
+}
+
+TEST_F(StoreTest, ASetLeadsToItsPageOfTheMallAndTheCodexCountsATreasureOnce) {
+    const DRect area = chess().open<SuitInfoScreen>()->rect;
+    tapAt(area.x + 300, area.y + 170);
+    shot("store_suits");
+    play("tap-control 20\nwait-for screen StoreInfoScreen");
+    EXPECT_EQ(static_cast<StoreInfoScreen*>(chess().getCurScreen())->currentList()->currentPage, 1);
+    chess().removeAllScreen();
+
+    const int before = chess().open<TreasureInfoScreen>()->foundCount();
+    history->addGood(HistoryGood(kDawnbrand));
+    history->addGood(HistoryGood(kDawnbrand));
+    EXPECT_EQ(chess().open<TreasureInfoScreen>()->foundCount(), before + 1);
+    step(2);
+    shot("store_codex");
+}
+
+TEST_F(StoreTest, TheBackpackShowsWhatIsHeld) {
+    history->DealActorJoin(0, 1, false);
+    history->addGood(HistoryGood(kDawnbrand));
+    history->setConsumeGoodNum(kHerb, 0, 37);
+    qvData->specialItemCounts = {{100001, 12345678}, {200001, 4242}};
+    menu::showAndAttach<StoreInfoController_yv>();
+    play("wait 2\nexpect text 9999999\nexpect not text 4242\ntap text Lantern Token\nexpect Panel_4");
+    shot("store_bag_treasure");
+    play("tap 20 20\nexpect not Panel_4\ntap Button_ZhuangBei\nexpect text Dawnbrand");
+    shot("store_bag_equipment");
+    play("tap Button_DaoJu\nexpect text 37\nexpect not text Dawnbrand");
+    shot("store_bag_items");
+    play("key back\nexpect not Button_DaoJu");
+    openStore(StoreInfoScreen::kEquipmentTab);
+    shot("store_equipment");
+}
+
+TEST(StoreRules, TheServiceCodeMixesTheMinuteWithTheAccount) {
+    EXPECT_EQ(store::serviceCodeOf("20240305142709", "AB1000"), "72414430");
+}
+
+}  // namespace
