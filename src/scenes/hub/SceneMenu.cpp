@@ -12,8 +12,8 @@
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/shop/BuyScreen.h"
 #include "screens/classic/shop/SellScreen.h"
-#include "screens/classic/store/StoreInfoScreen.h"
 #include "screens/classic/sortie/older/DispatchScreen.h"
+#include "screens/classic/store/StoreInfoScreen.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 

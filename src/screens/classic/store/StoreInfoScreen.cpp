@@ -71,8 +71,13 @@ void StoreInfoScreen::createControls() {
     const std::vector<Column> plainShop = {{name, 150}, {kind, 80}, {effect, 80}, {special, 100}, {obtain, 140}};
 
     createList(kEquipmentTab, kEquipmentList,
-               {{name, 150}, {LL("chiyouzhe"), 60}, {kind, 40}, {effect, 50}, {spelt("lv", "LV"), 50},
-                {spelt("exp", "EXP"), 50}, {special, 150}});
+               {{name, 150},
+                {LL("chiyouzhe"), 60},
+                {kind, 40},
+                {effect, 50},
+                {spelt("lv", "LV"), 50},
+                {spelt("exp", "EXP"), 50},
+                {special, 150}});
     createList(kSuppliesTab, kSuppliesList, {{name, 200}, {kind, 100}, {effect, 100}, {LL("kucun"), 150}});
     createList(kImmortalTab, kImmortalList, plainShop);
     createList(kActivitiesTab, kActivitiesList, {{"活动名称", 150}, {"活动说明", 400}});
@@ -80,8 +85,9 @@ void StoreInfoScreen::createControls() {
         createList(kMallTab, kMallList,
                    {{name, 150}, {level, 30}, {kind, 70}, {effect, 60}, {special, 100}, {obtain, 140}});
     else if (mallMode == store::MallMode::SecretShop)
-        createList(kMallTab, kMallList,
-                   {{name, 110}, {level, 30}, {LL("jiage"), 60}, {kind, 60}, {effect, 40}, {special, 130}, {obtain, 110}});
+        createList(
+            kMallTab, kMallList,
+            {{name, 110}, {level, 30}, {LL("jiage"), 60}, {kind, 60}, {effect, 40}, {special, 130}, {obtain, 110}});
     else
         createList(kMallTab, kMallList, plainShop);
 
@@ -195,7 +201,8 @@ void StoreInfoScreen::openDetail() {
         showItem(goods.good_id, goods.level);
     } else {
         const QvGoodItem& goods = store::catalogue().items[mallRowEntries[row]];
-        showItem(goods.goodIndex, mallMode == store::MallMode::SecretShop && goods.level > 0 ? goods.level : kArmyLevel);
+        showItem(goods.goodIndex,
+                 mallMode == store::MallMode::SecretShop && goods.level > 0 ? goods.level : kArmyLevel);
     }
 }
 

@@ -76,10 +76,11 @@ void StoreInfoScreen::GenerateArmorList() {
     clearList(kEquipmentTab);
     ownedEquipment = store::heldEquipment();
     for (const auto& [good, holder] : ownedEquipment) {
-        addRow(kEquipmentTab, smallIconOf(*good),
-               {good->GetGoodsName(1), holder == store::kNoHolder ? LL("baoguo") : qvData->dicHero[holder].getActorName(),
-                good->GetAttributeInfo(), good->GetEffectInfo(), good->GetGoodsLevel(), experienceText(*good),
-                good->GetSpecialEffectInfo()});
+        addRow(
+            kEquipmentTab, smallIconOf(*good),
+            {good->GetGoodsName(1), holder == store::kNoHolder ? LL("baoguo") : qvData->dicHero[holder].getActorName(),
+             good->GetAttributeInfo(), good->GetEffectInfo(), good->GetGoodsLevel(), experienceText(*good),
+             good->GetSpecialEffectInfo()});
     }
 }
 
@@ -99,14 +100,15 @@ void StoreInfoScreen::GenerateXianRenList() {
     clearList(kImmortalTab);
     immortalRows.clear();
     for (const ExGiftAttr* gift : store::openGifts()) {
-        const int row = addRow(kImmortalTab, history->mark_images[kGiftMark], {gift->giftName, LL("libao"), "---", "---"});
+        const int row =
+            addRow(kImmortalTab, history->mark_images[kGiftMark], {gift->giftName, LL("libao"), "---", "---"});
         immortalRows.push_back({true, gift->giftID, setButton(kImmortalTab, row, LL("lingqu"), OfferState::Receive)});
     }
     for (const auto& [goods, state, pending] : store::paidOffers()) {
         HistoryGood good(goods->goodIndex);
-        const int row = addRow(
-            kImmortalTab, smallIconOf(good),
-            {good.GetGoodsName(goods->num), good.GetAttributeInfo(), good.GetEffectInfo(), good.GetSpecialEffectInfo()});
+        const int row = addRow(kImmortalTab, smallIconOf(good),
+                               {good.GetGoodsName(goods->num), good.GetAttributeInfo(), good.GetEffectInfo(),
+                                good.GetSpecialEffectInfo()});
         const std::string caption = state == OfferState::Receive    ? receiveCaption(pending)
                                     : state == OfferState::Received ? LL("yilingqu")
                                                                     : store::buyCaption(*goods);
@@ -139,7 +141,8 @@ void StoreInfoScreen::GenerateGoldMallList() {
                                {good.GetGoodsName(goods.num), good.GetGoodsLevel(), good.GetAttributeInfo(),
                                 good.GetEffectInfo(), good.GetSpecialEffectInfo()});
         if (goods.hotsell >= 1 && goods.hotsell <= kHotsellKinds)
-            lists[kMallTab]->setImage(row, 0, history->mark_images[kFirstHotsellMark + goods.hotsell - 1], kHotsellMarkX);
+            lists[kMallTab]->setImage(row, 0, history->mark_images[kFirstHotsellMark + goods.hotsell - 1],
+                                      kHotsellMarkX);
 
         if (const int pending = store::GetGoodsReceiveNum(goods.gold_id); pending > 0) {
             setButton(kMallTab, row, receiveCaption(pending), OfferState::Receive);

@@ -29,7 +29,8 @@
 
 namespace {
 
-constexpr int kActivityClose = 0, kActivityClaim = 10, kActivityShare = 30, kActivityPrevious = 130, kActivityNext = 140;
+constexpr int kActivityClose = 0, kActivityClaim = 10, kActivityShare = 30, kActivityPrevious = 130,
+              kActivityNext = 140;
 constexpr int kFirstBonusIcon = 40, kBonusIconStep = 10;
 constexpr int kShareToMoments = 120, kShareToChat = 121;
 constexpr int kSurpriseMark = 73;
@@ -208,7 +209,8 @@ bool ActivityScreen::onResponse(ScreenResponse* response) {
         return true;
     }
     // The store below wants the activities too.
-    if (response->isTypeGetActivities()) response->isSuccess ? onActivities(response->content) : tell(LL("wangluocuowu"));
+    if (response->isTypeGetActivities())
+        response->isSuccess ? onActivities(response->content) : tell(LL("wangluocuowu"));
     return Screen::onResponse(response);
 }
 

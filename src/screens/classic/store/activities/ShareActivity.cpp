@@ -42,8 +42,13 @@ void grantBonus(const GoodAttr& item, int count) {
 void ShareActivity::initModelFromJson(const Json::Value& activity) {
     const auto field = [&](const char* key) -> const Json::Value& { return js::member(activity, key); };
     if (field("type").isInt()) setupTypeConfig(field("type").asInt());
-    for (const auto& [key, text] : {std::pair{"id", &id}, {"title", &title}, {"desc", &desc}, {"wx_url", &wxUrl},
-                                    {"wx_title", &wxTitle}, {"wx_desc", &wxDesc}, {"wx_img", &wxImg}})
+    for (const auto& [key, text] : {std::pair{"id", &id},
+                                    {"title", &title},
+                                    {"desc", &desc},
+                                    {"wx_url", &wxUrl},
+                                    {"wx_title", &wxTitle},
+                                    {"wx_desc", &wxDesc},
+                                    {"wx_img", &wxImg}})
         if (field(key).isString()) *text = field(key).asString();
     if (field("time").isInt()) time = field("time").asInt();
     if (field("total_thumbs").isInt()) totalThumbs = field("total_thumbs").asInt();

@@ -105,7 +105,8 @@ void StoreInfoScreenImpl_yv::initZhenPinList() {
         const SpecialItemList& treasure = qvData->dicSpecialItem.rowOrEmpty(goldId);
         auto* cell = model->clone<widgets::Widget>();
         setEntryIcon(cell, treasurePicture(treasure));
-        fillTexts(cell, {{"Text_name", treasure.name}, {"Text_num", std::to_string(std::min(count, kLargestCountShown))}});
+        fillTexts(cell,
+                  {{"Text_name", treasure.name}, {"Text_num", std::to_string(std::min(count, kLargestCountShown))}});
         bindSilentClick(cell, [this, id = goldId] { showTreasure(id); });
         cell->setPosition({static_cast<float>(row->numChildren()) * model->getWidth(), 0});
         row->addChild(cell);

@@ -65,7 +65,8 @@ SuitInfoScreen::SuitInfoScreen()
 }
 
 void SuitInfoScreen::InitControl() {
-    addControl<DImageButton>(DPoint{rect.x + 571, rect.y + 55}, kSuitClose, m_closeImage.get(), m_closePressImage.get());
+    addControl<DImageButton>(DPoint{rect.x + 571, rect.y + 55}, kSuitClose, m_closeImage.get(),
+                             m_closePressImage.get());
 
     const int rowWidth = widthOf(m_rowImage.get()), rowHeight = heightOf(m_rowImage.get());
     m_list = addControl<NewListView>(DRect(rect.x + 42, rect.y + 115, rowWidth, 2 * rowHeight), kSuitList, 2, nullptr,

@@ -47,7 +47,8 @@ void TreasureInfoScreen::InitControl() {
     const std::vector<store::HeldEquipment> held = store::heldEquipment();
     for (const GoodAttr& item : qvData->dicItem) {
         if (!ChessData::isTreasure(item)) continue;
-        const auto owned = std::ranges::find(held, item.good_id, [](const auto& piece) { return piece.good->GetGoodID(); });
+        const auto owned =
+            std::ranges::find(held, item.good_id, [](const auto& piece) { return piece.good->GetGoodID(); });
         m_treasures.push_back({item.good_id, owned == held.end() ? std::nullopt : std::optional(*owned->good)});
     }
     setActiveControl(addControl<DImageButton>(DPoint{rect.x + 571, rect.y + 55}, kCodexClose, m_closeImage.get(),
