@@ -75,7 +75,7 @@ TEST_F(RunnerTest, AStoryWalksItsListsAndChangesScene) {
     for (int tick = 0; tick < 100; ++tick) ASSERT_TRUE(screen.script.RunRScript(&screen));
     EXPECT_EQ(screen.chapterName, "One");
     EXPECT_TRUE(screen.script.RunRScript(&screen));
-    EXPECT_EQ(screen.chapterName, "");
+    EXPECT_FALSE(screen.chapterName);
     EXPECT_EQ(history->r_script_index, 1);
     EXPECT_TRUE(screen.script.RunRScript(&screen)) << "an empty list counts as ended";
 

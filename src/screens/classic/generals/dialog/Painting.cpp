@@ -118,7 +118,7 @@ void ActorInfoWithStuntScreen::paintTroop(DBufferGraphics* g, int x, int y) {
     writeWhite(g, job.name, x + 60, y);
     const auto writeKind = [&](const char* key, int kind, int top) {
         if (const std::string text = generalFacts::wearableKind(*actor, kind, true); !text.empty())
-            writeWhite(g, LL(key) + text, x + 60, top);
+            writeWhite(g, LL(key) + ": " + text, x + 60, top);
     };
     writeKind("wuqi1", GoodAttr::kWeapon, y + 20);
     writeKind("huju1", GoodAttr::kArmor, y + 36);
