@@ -40,7 +40,7 @@ std::string experienceText(const HistoryGood& good) {
 std::string levelGiftObstacle(const QvGoodItem& gift) {
     if (history->game_scene < gift.stageIndex)
         return checkedFormat(LL("shoukelingqu"), qvData->dicGk[gift.stageIndex].gkname);
-    if (history->getMaxLevel() < gift.level_strict) return checkedFormat(LL("sjihoukelingqu"), gift.level_strict);
+    if (history->GetArmyMaxLevel() < gift.level_strict) return checkedFormat(LL("sjihoukelingqu"), gift.level_strict);
     return {};
 }
 
@@ -57,8 +57,8 @@ int StoreInfoScreen::addRow(Tab tab, const QVImage* icon, const std::vector<std:
     list->addElement();
     list->setIcon(row, 0, icon);
     for (int column = 0; column < std::ssize(texts); ++column) {
-        // A plain cell's text may run on into the next cell's indent; the last one ends with the list.
-        const int taken = column == 0 ? widthOf(icon) : column + 1 == std::ssize(columns[tab]) ? 22 : 4;
+        // A plain cell's text may run on into the next cell's indent, which the last one lacks.
+        const int taken = column == 0 ? widthOf(icon) : column + 1 == std::ssize(columns[tab]) ? 10 : 4;
         list->setString(row, column, store::fitText(texts[column], columns[tab][column].width - taken));
     }
     return row;
