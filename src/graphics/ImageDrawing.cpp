@@ -27,6 +27,13 @@ int brightness(Pixel pixel) {
     return pixel.r + pixel.g + pixel.b;
 }
 
+constexpr int kRun = 4;
+
+/// Whether `kRun` pixels are alike and transparent.
+bool isEmptyRun(const Pixel* run) {
+    return run->isTransparent() && std::memcmp(run, run + 1, (kRun - 1) * sizeof(Pixel)) == 0;
+}
+
 }  // namespace
 
 void DBufferGraphics::drawPixel(Pixel& destination, Pixel source) {
@@ -177,6 +184,11 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
             Pixel* to = target.row(y);
             const bool rowMasked = masked && masksRow(*maskImage, y - maskTop);
             for (int x = area.left, column = firstColumn; x < area.right; ++x, column += columnStep) {
+                // Most of a sprite is its empty margin.
+                while (x + kRun < area.right && isEmptyRun(from + (mirror ? column - kRun + 1 : column))) {
+                    x += kRun;
+                    column += kRun * columnStep;
+                }
                 Pixel pixel = from[column];
                 if (pixel.isTransparent() || (rowMasked && !isBGTrans(y - maskTop, x - maskLeft, flags))) continue;
                 change(pixel, to[x]);
