@@ -144,6 +144,52 @@ struct OldestStory : StoryGame {
     OldestStory() : StoryGame("oldest") {}
 };
 
+struct TalkHost : Screen {
+    TalkHost() : Screen(ScreenId{}) {}
+    void onMessage(Message* message) override { heard.push_back(message->type); }
+    std::vector<int> heard;
+};
+
+TEST_F(OldestStory, EveryHandDrawnLayoutPagesByTapsAndReportsItsEnd) {
+    constexpr int kTalkId = 77;
+    const struct {
+        const char* name;
+        int plain, stage;
+        const char* text;
+    } layouts[] = {
+        {"classic", 0, 0, "&Reeve Ondry\nI count [C29var2[7] raiders].\n&Aren Holt\nThen we hold."},
+        {"plain", 1, 0, "&Reeve Ondry\nI count [C29var2[7] raiders].\n&Aren Holt\nThen we hold."},
+        {"stage", 0, 1, "&Reeve Ondry|1\nI count [C29var2[7] raiders].\n&Aren Holt|4\nThen we hold."},
+    };
+    openStory(std::string(kHall) + "    wait 1000\n");
+    step(30);
+    history->var(7) = 40;
+    for (const auto& [name, plain, stage, text] : layouts) {
+        SCOPED_TRACE(name);
+        modConst->NEW_RICHLABEL = plain;
+        modConst->IS_USING_NEW_TALK = stage;
+        TalkHost* host = chess().open<TalkHost>();
+        const RichLabel* label =
+            host->appendActiveControl(stage ? std::make_unique<RichLabel>(text, kTalkId, kTalkInStory, true, -1, true)
+                                            : std::make_unique<RichLabel>(text, kTalkId, kTalkInStory));
+        step(120);
+        ASSERT_TRUE(label->currentItem());
+        EXPECT_EQ(label->currentItem()->lines, Lines{"I count [C2940 raiders]."});
+        shot(fmt::format("talk-{}", name));
+
+        tapAt(450, 100);
+        step(60);
+        ASSERT_TRUE(label->currentItem());
+        EXPECT_EQ(label->currentItem()->speakerId, kAren);
+        EXPECT_TRUE(host->heard.empty());
+        tapAt(450, 100);
+        step(2);
+        EXPECT_EQ(host->heard, std::vector{kTalkId});
+        chess().removeScreen(host, true);
+        step(2);
+    }
+}
+
 TEST_F(OldestStory, HandDrawnBoxHoldsTheScriptUntilItsLastPage) {
     RedeScreen& hub = openStory(std::string(kHall) + kOlderTalk);
     ASSERT_TRUE(stepUntil([&] { return hub.talkLabel != nullptr; }));

@@ -213,7 +213,11 @@ TEST_F(Equipment, ARenameCardIsSpentOnlyOnAGoodName) {
     shot("rename");
     play("tap Button_1_0\nwait 2\nexpect not TextField_1\nexpect text Rowan");
     EXPECT_EQ(held(kNameScroll), 0);
-    EXPECT_GE(history->FindCustomName(kAren + 1), 0);
+
+    history->custom_names.clear();
+    qvData->loadCustomName();
+    ASSERT_GE(history->FindCustomName(kAren + 1), 0);
+    EXPECT_EQ(history->custom_names[history->FindCustomName(kAren + 1)].name, "Rowan");
 }
 
 TEST_F(Equipment, AScriptsNamingTakesTwoPartsAndAKnownGeneral) {
@@ -252,6 +256,9 @@ TEST_F(Equipment, GrantedPointsMustBeSpentAndCutNothing) {
     tapAt(175, 113);
     tapAt(420, 340);
     play("expect not screen AttributeAddScreen");
+    ASSERT_TRUE(history->SaveHistory(1));
+    aren().SetBaseDefence(1);
+    ASSERT_TRUE(history->LoadHistory(1));
     EXPECT_EQ(aren().GetBasePower(false), power + 2);
     EXPECT_EQ(aren().GetBaseDefence(false), kBeyondAnyCap);
 }
