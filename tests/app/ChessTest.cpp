@@ -1,6 +1,9 @@
 #include "Probe.h"
 #include "platform/engine/render/Image.h"
+#include "platform/engine/system/Clock.h"
 #include "support/RunningGame.h"
+#include "ui/battle/GuideSController.h"
+#include "ui/common/ScreenTools.h"
 
 namespace {
 
@@ -37,6 +40,25 @@ TEST_F(Screens, TellTapsDragsAndHoldsApart) {
     EXPECT_EQ(probe->takeLog(), Log{"hold 100 50"});
     step(60);
     EXPECT_EQ(probe->takeLog(), Log{});
+}
+
+TEST_F(Screens, UnderTheBattleGuideOnlyQuickNearTapsCount) {
+    GuideSController* guide = GuideSController::getInstance();
+    guide->addParent(mainScene());
+    guide->show(true);
+    const auto tap = [&](int64_t heldMillis, float moved) {
+        chess().OnPointerPressed(100, 50);
+        engine::Clock::skip(heldMillis);
+        chess().OnPointerReleased(100 + moved, 50);
+        return probe->takeLog().size();
+    };
+    // A press late in one second and its release early in the next.
+    engine::Clock::skip(1000 - engine::Clock::nowMillis() % 1000 - 10);
+    EXPECT_EQ(tap(20, 0), 3u);
+    EXPECT_EQ(tap(1001, 0), 1u);
+    EXPECT_EQ(tap(20, 5), 1u);
+    guide->show(false);
+    EXPECT_EQ(tap(2000, 5), 3u);
 }
 
 TEST_F(Screens, TheTopScreenIsServedFirst) {

@@ -228,6 +228,8 @@ TEST_F(TableLoad, NestedTables) {
     EXPECT_THAT(hero->missions[0].value, ElementsAre(3, 15));
     EXPECT_EQ(hero->missions[0].count, 1);
     EXPECT_EQ(hero->missions[1].count, 0);
+    EXPECT_EQ(hero->getMissionItem(1), &hero->missions[1]);
+    for (const int outside : {-1, 2}) EXPECT_EQ(hero->getMissionItem(outside), nullptr);
 }
 
 TEST_F(TableLoad, OnlyTheFirstBoardEntryRemembersBeingDismissed) {

@@ -5,10 +5,12 @@
 #include "net/FormPost.h"
 #include "net/QvAccountState.h"
 #include "net/data/TaskFile.h"
+#include "platform/engine/scene/Node.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/WebClientWorld.h"
 #include "ui/account/achievements/AchievementsManager.h"
+#include "ui/common/ScreenTools.h"
 
 namespace {
 
@@ -44,6 +46,17 @@ TEST_F(OnlineDataTest, TheServiceAcceptsEveryRequestOfALogin) {
         EXPECT_FALSE(reply->isNull());
     EXPECT_EQ(qvData->payGifts.rowOrEmpty(1003).giftInfo, "Comes with the spurs.\nOnce only.");
     EXPECT_STREQ(client().getAccountName(), "100001");
+}
+
+TEST_F(OnlineDataTest, AStartUpNoticeThatIsNoJsonStillTakesTheSpinnerAway) {
+    for (const Fault fault : {Fault::Garbage, Fault::ServerError, Fault::None}) {
+        engine::Node* spinner = engine::Node::create();
+        mainScene()->addChild(spinner, 0, Chess::kNoticeSpinnerTag);
+        service.setFault("/1.1/classes/Notice", fault);
+        client().getNoticeMessage();
+        finishRequests();
+        EXPECT_EQ(mainScene()->getChildByTag(Chess::kNoticeSpinnerTag), nullptr);
+    }
 }
 
 TEST_F(OnlineDataTest, AFormChangedAfterItWasSignedIsRefused) {

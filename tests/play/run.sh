@@ -1,18 +1,34 @@
 #!/usr/bin/env bash
-# run.sh BUILD_FOLDER FILE.play: one headless run in a fresh folder below BUILD_FOLDER/play.
+# run.sh BUILD_FOLDER FILE.play: one run in a fresh folder below BUILD_FOLDER/play, headless unless the file says "#! window".
 set -euo pipefail
 build=$(realpath "$1")
 play=$(realpath "$2")
 folder=$build/play/$(basename "$play" .play)
 earlier=$(sed -n 's/^#! after //p' "$play")
 read -ra options <<<"$(sed -n 's/^#! --/--/p' "$play" | tr '\n' ' ')"
+if grep -qx '#! window' "$play"; then
+    # A real window and its GL context, drawn off the screen.
+    export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+else
+    options+=(--headless)
+fi
 
 rm -rf "$folder"
 mkdir -p "$folder"
 cd "$folder"
 [[ -z $earlier ]] || cp -r "../$earlier/data" data
-"$build/qvgame" --headless --seed 1 --data data --play "$play" "${options[@]}" 2>&1 | tee log.txt
+"$build/qvgame" --seed 1 --data data --verbose --play "$play" "${options[@]}" 2>&1 | tee log.txt
 if grep -qx '#! clean' "$play" && grep -E '^\[(warning|error)\]' log.txt; then
     echo "$play: the log is not clean" >&2
+    exit 1
+fi
+
+# The tokens and phone numbers that the local service handed out, and any sign, stay out of the log.
+state=data/service/state.json
+secrets=$([[ -f $state ]] && grep -oE '"(visitors|phones)":\{[^}]*\}|"(playerToken|token)":"[^"]*"' "$state" |
+    grep -oE '[0-9a-f]{32}|1[0-9]{10}' | sort -u || true)
+if { [[ -n $secrets ]] && grep -F "$secrets" log.txt; } ||
+    grep -iE '(validatecode|signature|sign)[^a-z0-9*]{1,4}[0-9a-f]{8}' log.txt; then
+    echo "$play: the log shows a secret" >&2
     exit 1
 fi

@@ -1,7 +1,6 @@
 #include "net/client/DResponseProcess.h"
 
 #include "app/Chess.h"
-#include "app/ChessApplication.h"
 #include "app/Localization.h"
 #include "app/ScreenResponse.h"
 #include "core/JsonAccess.h"
@@ -31,9 +30,8 @@ void DResponseProcess::respond(ResponseType type, bool succeeded) {
 }
 
 void DResponseProcess::processGetNoticeMessage() {
-    const ChessApplication* application = ChessApplication::getInstance();
-    if (engine::Node* scene = application ? application->getSceneBySelf() : nullptr)
-        if (engine::Node* spinner = scene->getChildByTag(Chess::kNoticeSpinnerTag)) spinner->removeFromParent();
+    // Whatever came back, the start-up spinner has waited long enough.
+    mainScene()->removeChildByTag(Chess::kNoticeSpinnerTag);
 
     const Json::Value& notice = reply_.json;
     if (js::has(notice, "title")) qvData->noticeReceived = true;
