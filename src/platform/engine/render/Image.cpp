@@ -9,6 +9,7 @@
 
 #include "platform/engine/backend/Surface.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
 
 #include "platform/engine/backend/ThreadData.h"
 
@@ -20,8 +21,46 @@ Image::Image(int w, int h, Color4B fill)
     for (size_t i = 0; i < pixels.size(); i += sizeof fill) std::memcpy(&pixels[i], &fill, sizeof fill);
 }
 
+namespace {
+
+/// The largest picture we decode. Decoders size their pixels from the header before they read them, so a damaged or
+/// hostile header would otherwise cost gigabytes.
+constexpr int64_t kLargestSide = 16384;
+constexpr int64_t kMostPixels = int64_t{32} << 20;
+
+uint32_t littleEndian(const uint8_t* at) {
+    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
+uint32_t bigEndian(const uint8_t* at) {
+    return static_cast<uint32_t>(at[0]) << 24 | at[1] << 16 | at[2] << 8 | at[3];
+}
+
+/// False when a BMP or PNG header announces more than we decode.
+bool plausibleSize(const uint8_t* bytes, size_t size) {
+    int64_t width = 0, height = 0;
+    if (size >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
+        width = static_cast<int32_t>(littleEndian(bytes + 18));
+        height = static_cast<int32_t>(littleEndian(bytes + 22));
+    } else if (size >= 24 && std::memcmp(bytes, "\x89PNG", 4) == 0) {
+        width = bigEndian(bytes + 16);
+        height = bigEndian(bytes + 20);
+    } else {
+        return true;
+    }
+    width = width < 0 ? -width : width;
+    height = height < 0 ? -height : height;
+    return width <= kLargestSide && height <= kLargestSide && width * height <= kMostPixels;
+}
+
+}  // namespace
+
 std::optional<Image> Image::decode(const void* bytes, size_t size) {
     if (size == 0 || size > INT_MAX) return std::nullopt;
+    if (!plausibleSize(static_cast<const uint8_t*>(bytes), size)) {
+        log::warn("a picture's header announces more than {} pixels", kMostPixels);
+        return std::nullopt;
+    }
     static std::once_flag codecs;
     std::call_once(codecs, IMG_Init, IMG_INIT_PNG | IMG_INIT_JPG);
     freeSdlDataAtThreadEnd();
