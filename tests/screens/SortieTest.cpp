@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
+#include "platform/engine/system/FileUtils.h"
 #include "scenes/RedeScreen.h"
 #include "screens/classic/sortie/DispatchController_yv.h"
 #include "screens/classic/sortie/DispatchScreenImpl_yv.h"
+#include "screens/classic/sortie/SortieRoster.h"
 #include "screens/classic/sortie/older/DispatchScreen.h"
 #include "service/Ledger.h"
 #include "service/Service.h"
@@ -12,6 +15,7 @@
 #include "state/HistoryActor.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
+#include "support/Scenes.h"
 
 namespace {
 
@@ -75,6 +79,9 @@ TEST_F(Sortie, TheBattleHoldsTheForcedAndThenExactlyTheChosen) {
     shot("sortie");
     play("tap Button_chuzhan\n expect not Button_chuzhan");
     EXPECT_THAT(party(), ElementsAre(kAren, kMaeli, kDunmarr, kCorwen));
+
+    history->game_scene = 9999;
+    EXPECT_EQ(SortieRoster::requiredBattleValue(), 0) << "a stage without a record asks for nothing";
 }
 
 TEST_F(Sortie, AStartIsFreeThenBoughtThenWithoutReward) {
@@ -127,6 +134,22 @@ TEST_F(Sortie, BothScreensPreviewTheDeploymentAndTheOlderOneChoosesToo) {
     chess().removeScreen(chess().getScreenByID(ScreenId::PreBattle), true);
     tapAt(545, 380);
     EXPECT_THAT(party(), ElementsAre(kAren, kMaeli, kBrisa));
+}
+
+TEST_F(Sortie, ABattleWithoutAMapPictureHasNoPreview) {
+    support::TempDir scenes;
+    scenes.write(funConst->GamePath + "/" + ScriptHandler::sceneFileName('S', history->game_scene),
+                 support::assemble("background map=97\nplace 0 1 1"));
+    engine::FileUtils::addSearchPath(scenes.path().string(), true);
+    engine::FileUtils::purgeCachedEntries();
+    chess().appendScreen(std::make_unique<RedeScreen>());
+    RedeScreen::find()->paused = true;
+    open();
+    play("tap Button_yulan\n expect text no preview\n expect not Image_XiangSu\n tap text OK\n tap close");
+
+    chess().appendScreen(std::make_unique<DispatchScreen>());
+    tapAt(460, 380);
+    play("expect text no preview\n expect not screen PreBattleScreen");
 }
 
 }  // namespace

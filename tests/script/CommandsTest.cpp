@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "battle/BattleReplay.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/OnlineWorld.h"
@@ -98,6 +99,25 @@ TEST_F(CommandsTest, Tests) {
         {"inside* aren-holt x1=$1 y1=0 x2=9 y2=9", false},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(passes(text), expected) << text;
+}
+
+TEST_F(CommandsTest, AReplayLeavesTheViewersServiceAlone) {
+    const auto run = [] {
+        for (const char* text : {"var 20001 7", "set-flag 20002", "message 30 \"41\""})
+            support::command(text)->HandleScript();
+    };
+    const auto requests = [&] {
+        settle();
+        return service.received("/updateGlobalVar").size() + service.received("/board/addboard").size();
+    };
+    replay.mode = BattleReplay::Mode::Playing;
+    run();
+    replay.mode = BattleReplay::Mode::Off;
+    EXPECT_EQ(history->var(20001), 7) << "the replay still plays on its own copy";
+    EXPECT_EQ(requests(), 0u);
+
+    run();
+    EXPECT_EQ(requests(), 3u);
 }
 
 TEST_F(CommandsTest, PropertiesReadBackWhatWasWritten) {
