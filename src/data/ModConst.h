@@ -26,7 +26,7 @@ public:
 
     int useYvScreens = 1;  ///< The generation switch: layout screens in place of hand-drawn ones. It has no key.
 
-    // Each of these selects the rules of one edition of the game; see docs/switches.md.
+    // Each of these selects the rules of one edition of the game; see docs/content.md.
     /// Bust portraits: face files are numbered plainly (face + 1), dialogues pair their speakers, the pose command
     /// drives busts, the sortie-limit table locks and equips generals, a script's sortie limit always holds, and the
     /// scene hub opens no general.
