@@ -8,6 +8,7 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/text/Label.h"
+#include "platform/widgets/Button.h"
 #include "play/Step.h"
 
 namespace play {
@@ -47,6 +48,12 @@ std::string unlessFound(const Node* node) {
 constexpr Condition kConditions[] = {
     {"node", [](const Arguments& args) { return unlessFound(findNode(args.word(0))); }},
     {"text", [](const Arguments& args) { return unlessFound(findText(args.joined())); }},
+    {"checked",
+     [](const Arguments& args) -> std::string {
+         const auto* box = dynamic_cast<const widgets::CheckBox*>(findNode(args.word(0)));
+         if (!box) return unlessFound(nullptr);
+         return box->isSelected() ? "" : "it is not ticked";
+     }},
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "app/ChessApplication.h"
+#include "app/Sounds.h"
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/ui/Ui.h"
 #include "platform/widgets/Widgets.h"
@@ -63,6 +65,19 @@ TEST_F(TitleTest, BackSavesTheSettingsAndTakesTheOpenPageAlong) {
     qvData->loadSettingFlag();
     EXPECT_EQ(history->setting(Setting::MoveSpeed), Speed::Slow);
     EXPECT_EQ(history->setting(Setting::HpBars), 0);
+}
+
+TEST_F(TitleTest, TheMusicSwitchActsAtOnce) {
+    startNewGame();
+    history->music_id = 1;
+    ChessPlayMp3(history->music_id);
+    ASSERT_TRUE(engine::Audio::isMusicPlaying());
+    SettingController_yv::getInstance()->addParent(mainScene());
+    SettingController_yv::getInstance()->show(true);
+    play("wait 45\ntap CheckBox_music_bg");
+    EXPECT_FALSE(engine::Audio::isMusicPlaying());
+    play("tap CheckBox_music_bg");
+    EXPECT_TRUE(engine::Audio::isMusicPlaying());
 }
 
 TEST_F(TitleTest, ButtonsWaitForTheAgeNoticeAndThePages) {
