@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/Localization.h"
 #include "core/Settings.h"
 #include "net/NetSprite.h"
@@ -137,6 +140,38 @@ TEST_F(Requests, AUrlImageIsClippedCachedAndNeverFetchedFromAnotherHost) {
     EXPECT_EQ(service.received("/head.png").size(), 1u);
     service.stop();
     EXPECT_EQ(shownFor("/head.png"), 32);
+}
+
+TEST_F(Requests, AUrlImageComesFromTheCacheAfterARestartWithTheServiceDown) {
+    constexpr const char* kEarlierRun = "QV_EARLIER_RUN";
+    const auto heightShown = [] {
+        const engine::Ref<NetSprite> sprite = NetSprite::create("notice.png", {48, 48}, "/head.png");
+        return sprite->getTextureRect().size.height;
+    };
+    if (const char* earlier = std::getenv(kEarlierRun)) {
+        // The restarted game: the earlier run's folder and address, and nobody answering.
+        service.stop();
+        const std::string_view folderAndAddress = earlier;
+        const size_t bar = folderAndAddress.find('|');
+        engine::FileUtils::setWritablePath(std::string(folderAndAddress.substr(0, bar)));
+        http.setServerAddress(std::string(folderAndAddress.substr(bar + 1)));
+        EXPECT_EQ(heightShown(), 32);
+        return;
+    }
+
+    const std::string file = writable.path() / "wide.png";
+    ASSERT_TRUE(engine::Image(64, 32, {255, 0, 0, 255}).savePng(file));
+    service.setHandler("/head.png", [&](service::Call&) { return service::Reply::bytes(*service::readFile(file)); });
+    const engine::Ref<NetSprite> fetched = NetSprite::create("notice.png", {48, 48}, "/head.png");
+    settle();
+    ASSERT_EQ(fetched->getTextureRect().size.height, 32);
+    service.stop();
+
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string command = fmt::format("{}='{}|{}' {} --gtest_filter=Requests.{} >/dev/null 2>&1", kEarlierRun,
+                                            engine::FileUtils::getWritablePath(), service.address(),
+                                            std::filesystem::read_symlink("/proc/self/exe").string(), test);
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 }  // namespace

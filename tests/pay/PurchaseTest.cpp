@@ -1,8 +1,10 @@
 #include <thread>
 
+#include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/SelectPayController.h"
+#include "platform/host/DesktopHost.h"
 #include "state/History.h"
 #include "support/WebClientWorld.h"
 
@@ -77,6 +79,17 @@ TEST_F(PurchaseTest, ADamagedPayRecordTakesNothingAway) {
     EXPECT_EQ(outcomes(ResponseType::PayDownLoad), (Outcomes{true, false}));
     EXPECT_EQ(ledger().GetGoldNum(), 490);
     EXPECT_EQ(ledger().GetPayTimes(kHerbs), 1);
+}
+
+TEST_F(PurchaseTest, ThePayRecordsOfAChannelAccountBringItsToken) {
+    for (const bool channel : {false, true}) {
+        host::DesktopHost::metadata["NET_SDK"] = channel ? "1" : "0";
+        HttpManager::getInstance()->channel.qdToken = "of-the-channel";
+        client().downloadPayRecoder(kToken);
+        finishRequests();
+        EXPECT_EQ(service.received("/Download").back().body.ends_with("&qdToken=of-the-channel"), channel);
+    }
+    EXPECT_EQ(outcomes(ResponseType::PayDownLoad), (Outcomes{true, true}));
 }
 
 TEST_F(PurchaseTest, AGiftIsRedeemedOnce) {

@@ -9,6 +9,7 @@
 #include "app/ScreenResponse.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "net/HttpManager.h"
 #include "net/StatConfig.h"
 #include "net/client/DResponseProcess.h"
 #include "pay/QDSupport.h"
@@ -46,17 +47,19 @@ FormPost& StatConfig::addAccount(FormPost& form) const {
 
 void StatConfig::downloadPayRecoder(const std::string& token) {
     if (qvData->accountBuy) qvData->accountBuy->LoadPayRecord();
-    FormPost(Endpoint::Download, "Post_Pay_Recoder")
-        .add("qvid", getAccountName())
+    FormPost form(Endpoint::Download, "Post_Pay_Recoder");
+    form.add("qvid", getAccountName())
         .add("gamePackage", online::packageName())
         .add("imei", "")
         .add("token", token)
         .add("platform", qvData->getPlatform())
-        .sign()
-        .send(queued([player = qvData->playerToken](DResponseProcess& process) {
-            // What one account bought must not land in the ledger of the next.
-            if (player == qvData->playerToken) process.processPayDownLoad();
-        }));
+        .sign();
+    // A channel's own account comes along, unsigned.
+    if (QDSupport::getInstance()->getNetSDK()) form.add("qdToken", HttpManager::getInstance()->channel.qdToken);
+    form.send(queued([player = qvData->playerToken](DResponseProcess& process) {
+        // What one account bought must not land in the ledger of the next.
+        if (player == qvData->playerToken) process.processPayDownLoad();
+    }));
 }
 
 void StatConfig::uploadPayRecoder(const std::string& accountId, const std::string& info) {
