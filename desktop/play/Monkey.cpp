@@ -1,15 +1,24 @@
 #include "play/Monkey.h"
 
+#include <fmt/format.h>
+
+#include <functional>
 #include <random>
 
+#include "app/Chess.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/system/Log.h"
 #include "play/Nodes.h"
 #include "play/Player.h"
+#include "play/Step.h"
+#include "state/History.h"
 
 namespace play {
 namespace {
 
 constexpr int kLongPressTicks = 25;
+/// So many inputs in a row that change nothing on the screen or in the game mean the player is stuck.
+constexpr int kMostIdleInputs = 800;
 constexpr int kLongestPause = 40;
 constexpr const char* kTexts[] = {
     "Ash", "7", "", "%s%n", "\"&=../", "青山", "a very long name that fits nowhere at all"};
@@ -55,9 +64,30 @@ private:
 
 }  // namespace
 
+/// What the player can see or has: the visible names and texts, the hand-drawn screen and the game's counters.
+size_t signature() {
+    std::string seen = describeScene();
+    if (history) {
+        seen += fmt::format("|{}|{}|{}|{}|{}", fmt::ptr(Chess::getInstance()->getCurScreen()), history->game_scene,
+                            history->GetCurRound(), history->GetMoney(), static_cast<int>(history->cur_action_side));
+    }
+    return std::hash<std::string>{}(seen);
+}
+
 void runMonkey(Player& player, int inputs, uint32_t seed) {
     Monkey monkey(player, seed);
-    for (int input = 0; input < inputs && !player.runtime().hasQuit(); ++input) monkey.act();
+    size_t last = signature();
+    int idle = 0;
+    int input = 0;
+    for (; input < inputs && !player.runtime().hasQuit(); ++input) {
+        monkey.act();
+        const size_t now = signature();
+        idle = now == last ? idle + 1 : 0;
+        last = now;
+        if (idle >= kMostIdleInputs)
+            throw StepFailure(fmt::format("stuck: {} inputs in a row changed nothing\n{}", idle, describeScene()));
+    }
+    engine::log::info("the monkey made {} of its {} inputs", input, inputs);
 }
 
 }  // namespace play
