@@ -1,5 +1,6 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/codes/ItemKind.h"
 #include "graphics/controls/Message.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
@@ -15,6 +16,7 @@
 #include "screens/classic/shop/ShopRules.h"
 #include "screens/classic/shop/WinConditionPromptController.h"
 #include "screens/classic/shop/WinConditionPromptScreen.h"
+#include "screens/classic/store/StoreRules.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/RunningGame.h"
@@ -170,6 +172,36 @@ TEST_F(ShopTest, AnOfferIsPaidAndGrantedOnce) {
     offer->onMessage(&buy);
     EXPECT_EQ(history->GetGold(), 70);
     EXPECT_EQ(qvData->accountBuy->GetPayTimes(offered().id), 1);
+}
+
+TEST_F(ShopTest, ABoughtGeneralIsOutfittedOnlyWhenHeJoins) {
+    constexpr int kOutfitWeapon = 10;
+    modConst->EDITION_BUST_PORTRAITS = 1;
+    modConst->NEW_EQUIPMENT_CLASS = modConst->NEW_GENERAL_EQUIPMENT_DEFAULT_LEVEL = 0;
+    GoodAttr& recruit = *qvData->dicItem.find(offered().goodIndex);
+    recruit.ueid = ItemKind::General;
+    HistoryActor& veteran = *history->actor(0);
+    const int worn = veteran.weapon.GetGoodID();
+
+    // The offer popup and the store grant a general by the same rule.
+    const std::pair<int, std::function<void()>> buyers[] = {
+        {5,
+         [this] {
+             Message buy(EggsScreen::kBuy + 1, nullptr);
+             chess().open<EggsScreen>("", offered().id, 0, EggsScreen::kGoldCurrency, 999)->onMessage(&buy);
+         }},
+        {6, [] { store::grant(offered().goodIndex, 1, 0); }}};
+    for (const auto& [newcomer, buy] : buyers) {
+        for (const int general : {0, newcomer}) {
+            qvData->dicDispatchLimit = {{general, 0, kOutfitWeapon + 1, 0, 0}};
+            recruit.power = static_cast<uint16_t>(general + 1);
+            buy();
+        }
+        EXPECT_EQ(veteran.weapon.GetGoodID(), worn);
+        ASSERT_TRUE(history->army.contains(newcomer));
+        EXPECT_EQ(history->actor(newcomer)->weapon.GetGoodID(), kOutfitWeapon);
+        EXPECT_EQ(history->actor(newcomer)->weapon.GetGoodLevel(), 1);
+    }
 }
 
 TEST_F(ShopTest, TheChooserOrdersOnlyWhatTheCatalogueKnows) {

@@ -46,6 +46,12 @@ protected:
 
     /// A new game whose army, rows of the general table, goes into a battle with those two lists.
     void begin(const std::vector<int>& army, std::string_view opening, std::string_view events = {}) {
+        enlist(army, opening, events);
+        march();
+    }
+
+    /// The new game of `begin`, before the battle: the test may outfit the army.
+    void enlist(const std::vector<int>& army, std::string_view opening, std::string_view events = {}) {
         putScene('S', 0, fmt::format("list\n{}\nopen-battle\nlist\n{}\n{}", opening, events, kEndings));
         startNewGame();
         history->setSetting(Setting::ManualPaging, 0);
@@ -53,6 +59,9 @@ protected:
             history->ArmyCome(row, 0, false);
             history->AddBattleOwn(row);
         }
+    }
+
+    void march() {
         chess().battleMode = false;
         chess().open<BattleScreen>();
         play("wait-for awaits orders");

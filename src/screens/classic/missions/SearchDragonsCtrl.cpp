@@ -4,6 +4,7 @@
 #include <json/value.h>
 
 #include <nlohmann/json.hpp>
+#include <ranges>
 
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -28,6 +29,12 @@ int sumOf(const std::map<int, int>& counts) {
 json byClass(const std::map<int, int>& counts, const char* countKey) {
     json list = json::array();
     for (const auto& [classId, count] : counts) list.push_back({{"cid", classId}, {countKey, count}});
+    return list;
+}
+
+json keysOf(const std::map<int, int>& counts) {
+    json list = json::array();
+    for (const int key : std::views::keys(counts)) list.push_back(key);
     return list;
 }
 
@@ -64,25 +71,37 @@ int SearchDragonsCtrl::stageKey() {
     return named != 0 ? named : history->game_scene;
 }
 
-std::string SearchDragonsCtrl::StrSearchDragonsData() {
-    std::set<int> generals, classes, switches;
-    for (const HistoryActor* general : history->battle_own) {
-        generals.insert(general->actorId + 1);
-        classes.insert(qvData->dicJobClass[general->GetActorOccuType()].cid);
-    }
+SearchDragonsCtrl::Counts SearchDragonsCtrl::getVariableNum() const {
+    Counts set;
     for (const auto& [number, value] : battle.m_variableNum)
-        if (value > 0) switches.insert(number);
+        if (value > 0) set[number] = value;
+    return set;
+}
 
+SearchDragonsCtrl::Counts SearchDragonsCtrl::getUseActor() {
+    Counts generals;
+    for (const HistoryActor* general : history->battle_own) generals[general->actorId + 1] = 1;
+    return generals;
+}
+
+SearchDragonsCtrl::Counts SearchDragonsCtrl::getUseActorJob() {
+    Counts classes;
+    for (const HistoryActor* general : history->battle_own)
+        classes[qvData->dicJobClass[general->GetActorOccuType()].cid] = 1;
+    return classes;
+}
+
+std::string SearchDragonsCtrl::StrSearchDragonsData() {
     return js::dump(json{{"killPeople", getTotalKillPeople(static_cast<int>(Side::Enemy))},
                          {"actionKillActor", getMaxActionKillActor().value},
                          {"totalHeroHarm", getTotalHeroHarm()},
                          {"actionHeroHarm", getMaxActionHeroHarmActor().value},
-                         {"heroList", generals},
-                         {"jobCidList", classes},
-                         {"jobCidKillList", byClass(battle.m_killJobPeople, "iKilled")},
-                         {"killedJobEnEmy", byClass(battle.m_killedJobEnEmy, "iKilledEnEmy")},
+                         {"heroList", keysOf(getUseActor())},
+                         {"jobCidList", keysOf(getUseActorJob())},
+                         {"jobCidKillList", byClass(getKillJobPeople(), "iKilled")},
+                         {"killedJobEnEmy", byClass(getKilledJobEnEmy(), "iKilledEnEmy")},
                          {"skillTimes", getSkillTimesTotalActor()},
-                         {"variableList", switches},
+                         {"variableList", keysOf(getVariableNum())},
                          {"gkid", stageKey()}});
 }
 

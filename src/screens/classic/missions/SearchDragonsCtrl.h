@@ -32,7 +32,17 @@ public:
         int value = 0;
     };
 
+    using Counts = std::map<int, int>;
+
     int getTotalKillPeople(int side) { return battle.m_killPeople[side]; }
+    Counts getKilledJobEnEmy() const { return battle.m_killedJobEnEmy; }
+    Counts getKillJobPeople() const { return battle.m_killJobPeople; }
+    /// The switches that are set.
+    Counts getVariableNum() const;
+    /// Each general of the own side's battle list, and each class among them, to 1.
+    static Counts getUseActor();
+    static Counts getUseActorJob();
+    static Counts getUseActorEquip() { return {}; }
     int getTotalHeroHarm() const;
     int getTotalOwnHurt() const;
     /// How many different strategies the general has used.
@@ -60,8 +70,6 @@ public:
     TreasureHunt activity;
 
 private:
-    using Counts = std::map<int, int>;
-
     static BestAction bestOf(const Counts& actions);
 
     struct Statistics {

@@ -5,7 +5,6 @@
 #include "app/Chess.h"
 #include "app/Localization.h"
 #include "app/ScreenResponse.h"
-#include "core/Arithmetic.h"
 #include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -25,8 +24,8 @@
 #include "screens/classic/shop/SelectPayScreen.h"
 #include "screens/classic/shop/ShopRules.h"
 #include "screens/classic/store/StoreInfoScreen.h"
+#include "screens/classic/store/StoreRules.h"
 #include "state/History.h"
-#include "state/HistoryActor.h"
 #include "ui/common/ScreenTools.h"
 
 namespace {
@@ -51,36 +50,11 @@ std::vector<std::string> linesOf(std::string_view text) {
     return lines;
 }
 
-int defaultEquipmentLevel(int generalLevel) {
-    const int levelsPerStep = modConst->NEW_EQUIPMENT_CLASS;
-    const int step = divideOrZero(generalLevel, levelsPerStep);
-    if (step > modConst->MAX_GOOD_STEP - 1) return modConst->MAX_GOOD_LEVEL;
-    const int withinStep = generalLevel - step * levelsPerStep;
-    return static_cast<uint8_t>(divideOrZero(withinStep, modConst->NEW_GENERAL_EQUIPMENT_DEFAULT_LEVEL) + 1);
-}
-
-void giveDefaultEquipment(HistoryActor& general, const ActorDispatchLimit& outfit) {
-    const int level = defaultEquipmentLevel(general.GetActorLv());
-    if (outfit.weapon_id > 0) history->minusActorWeaponLevelOfSeid(&general);
-    general.clearTempHP_MP(0);
-    general.weapon.init(outfit.weapon_id - 1, level);
-    history->addActorWeaponLevelOfSeid(&general);
-
-    if (outfit.coat_id > 0) history->minusActorCoatLevelOfSeid(&general);
-    general.clearTempHP_MP(1);
-    general.coat.init(outfit.coat_id - 1, level);
-    history->addActorCoatLevelOfSeid(&general);
-
-    if (outfit.assist_id > 0) general.clearTempHP_MP(2);
-    general.assist.init(outfit.assist_id - 1, 1);
-    general.UpdataGoodEffect(1);
-}
-
 void recruit(int actorId) {
     if (modConst->BUY_ACTOR_CONFIG_BY_JSON) history->actor_join_flag = true;
-    if (!history->DealActorJoin(actorId, 0, false) || !modConst->EDITION_BUST_PORTRAITS) return;
-    for (const ActorDispatchLimit& outfit : qvData->dicDispatchLimit)
-        if (outfit.hid == actorId) giveDefaultEquipment(*history->actor(actorId), outfit);
+    // The offer gives the highest level one step sooner than the store does.
+    if (history->DealActorJoin(actorId, 0, false) && modConst->EDITION_BUST_PORTRAITS)
+        store::BuyActorCustomDefaultGood(actorId, modConst->MAX_GOOD_STEP - 1);
 }
 
 void countPurchase(const QvGoodItem& goods) {

@@ -48,9 +48,9 @@ OfferState settleRookiePack(const QvGoodItem& goods) {
     return ledger().GetPayTimes(goods.id) == 1 ? OfferState::Received : OfferState::Buy;
 }
 
-int defaultEquipmentLevel(int generalLevel) {
+int defaultEquipmentLevel(int generalLevel, int lastStep) {
     const int step = divideOrZero(generalLevel, modConst->NEW_EQUIPMENT_CLASS);
-    if (step > modConst->MAX_GOOD_STEP) return static_cast<int8_t>(modConst->MAX_GOOD_LEVEL);
+    if (step > lastStep) return static_cast<int8_t>(modConst->MAX_GOOD_LEVEL);
     const int withinStep = generalLevel - step * modConst->NEW_EQUIPMENT_CLASS;
     return static_cast<int8_t>(divideOrZero(withinStep, modConst->NEW_GENERAL_EQUIPMENT_DEFAULT_LEVEL) + 1);
 }
@@ -191,17 +191,17 @@ void grant(int item, int num, int level) {
 
     if (attr.ueid == ItemKind::General && modConst->EDITION_BUST_PORTRAITS && !wasInArmy &&
         history->army.contains(general))
-        BuyActorCustomDefaultGood(general);
+        BuyActorCustomDefaultGood(general, modConst->MAX_GOOD_STEP);
     if (attr.ueid == ItemKind::General2 && history->FindCustomName(attr.power) == -1)
         if (RenameLayer* naming = RenameLayer::create()) naming->setActorId(attr.power, 0);
 }
 
-void BuyActorCustomDefaultGood(int general) {
+void BuyActorCustomDefaultGood(int general, int lastStep) {
     HistoryActor* actor = history->actor(general);
     if (!actor) return;
     for (const ActorDispatchLimit& outfit : qvData->dicDispatchLimit) {
         if (outfit.hid != general) continue;
-        const int level = defaultEquipmentLevel(actor->GetActorLv());
+        const int level = defaultEquipmentLevel(actor->GetActorLv(), lastStep);
 
         if (outfit.weapon_id > 0) history->minusActorWeaponLevelOfSeid(actor);
         actor->clearTempHP_MP(kWeaponSlot);

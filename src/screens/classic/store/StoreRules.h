@@ -70,7 +70,9 @@ bool hasOwnXianRenGoods(int goldId);
 
 /// As `KQDa` does; a general who joins is also equipped or named.
 void grant(int item, int num, int level);
-void BuyActorCustomDefaultGood(int general);
+/// The outfit that the table gives a general who has just joined. His equipment level grows in steps of his level;
+/// from `lastStep` on it is the highest.
+void BuyActorCustomDefaultGood(int general, int lastStep);
 /// Feeds the tasks and reports "item_changed".
 void reportReceipt(int item, int goldId, int num, int counterBefore, const std::string& reason);
 /// Counts one receipt, and reports it.

@@ -83,8 +83,8 @@ void ActivityScreen::initControls() {
     addButton(281, 214, kActivityClose, "ui/StoreInfoScreen/end.png");
     for (int slot = 0; slot < kSlots; ++slot)
         m_icons[slot] = addControl<ChessIcon>(nullptr, slotRect(slot), kFirstBonusIcon + slot * kBonusIconStep);
-    m_prevButton = addButton(160, 170, kActivityPrevious, "ui/left_arrow.png");
-    m_nextButton = addButton(260, 170, kActivityNext, "ui/right_arrow.png");
+    m_prevButton = addButton(0, 0, kActivityPrevious, "ui/left_arrow.png");
+    m_nextButton = addButton(0, 0, kActivityNext, "ui/right_arrow.png");
     updatePage();
 }
 
@@ -103,6 +103,11 @@ const QVImage* ActivityScreen::iconOf(const ActivityBonus& bonus) const {
 }
 
 void ActivityScreen::updatePage() {
+    // A column right of the grid, beside its two rows, where they cover no bonus.
+    constexpr int kArrowsX = 330, kBesideIcon = 5;
+    m_prevButton->rect.x = m_nextButton->rect.x = rect.x + kArrowsX;
+    m_prevButton->rect.y = slotRect(0).y + kBesideIcon;
+    m_nextButton->rect.y = slotRect(kSlots - 1).y + kBesideIcon;
     m_prevButton->visible = m_model.page > 0;
     m_nextButton->visible = m_model.page < m_model.lastPage();
     for (int slot = 0; slot < kSlots; ++slot) {
