@@ -4,6 +4,7 @@
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
 #include "scenes/RedeScreen.h"
 #include "screens/classic/sortie/DispatchController_yv.h"
 #include "screens/classic/sortie/DispatchScreenImpl_yv.h"
@@ -85,11 +86,16 @@ TEST_F(Sortie, TheBattleHoldsTheForcedAndThenExactlyTheChosen) {
 }
 
 TEST_F(Sortie, AStartIsFreeThenBoughtThenWithoutReward) {
+    std::string log;
+    engine::log::setListener([&log](auto, const std::string& line) { log += line + '\n'; });
     openCountedStage();
     play("tap Button_Rewardtime\n expect Status_1_free_buy");
     shot("sortie-rewards");
     play("tap button_qd\n tap Button_chuzhan\n wait-for not Button_chuzhan");
-    EXPECT_FALSE(history->reward_name.empty());
+    engine::log::setListener({});
+    ASSERT_FALSE(history->reward_name.empty());
+    EXPECT_THAT(log, testing::HasSubstr("getRewardInfoBeforeStart = "));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr(history->reward_name))) << "the sign is shown to the service only";
 
     service().withStore([](service::Store& store) {
         service::addGold(store.accounts()[qvData->playerToken], 10 - service::kStartingGold);
