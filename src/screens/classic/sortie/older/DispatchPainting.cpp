@@ -36,6 +36,13 @@ void drawUnit(DBufferGraphics* g, const HistoryActor& general, int x, int y, boo
                   darkened ? kDrawNormal | kDrawDark : kDrawNormal, x, y);
 }
 
+/// The columns are cut for names of two or three characters; a longer name of several words keeps its first.
+std::string fittingName(DBufferGraphics* g, const std::string& name) {
+    constexpr int kColumnPitch = 50;
+    const size_t space = name.find(' ');
+    return g->getStringWidth(name) > kColumnPitch && space != name.npos ? name.substr(0, space) : name;
+}
+
 std::string spelt(const char* key, const char* shortForm) {
     return modConst->USECHINESE ? LL(key) : shortForm;
 }
@@ -93,7 +100,7 @@ void DispatchScreen::paintOffered(DBufferGraphics* g) const {
         g->drawString_frame(spelt("lv", "Lv."), cell.x + 5, levelY);
         g->drawString_frame(std::to_string(general->GetActorLv()), cell.x + 15 + g->getStringWidth("Lv."), levelY);
 
-        const std::string name = qvData->dicHero[general->actorId].getActorName();
+        const std::string name = fittingName(g, qvData->dicHero[general->actorId].getActorName());
         const int nameX = cell.x + (kUnitSize - g->getStringWidth(name)) / 2;
         if (general == pressedActor)
             g->setBgColor_RGB(kRed).drawString_frame(name, nameX, cell.y + kUnitSize);
