@@ -7,8 +7,10 @@
 #include "scenes/RedeScreen.h"
 #include "script/ScriptHandler.h"
 #include "state/History.h"
+#include "state/HistoryActor.h"
 #include "support/OnlineWorld.h"
 #include "support/Scenes.h"
+#include "ui/common/ComformScreenController.h"
 
 namespace {
 
@@ -41,6 +43,18 @@ TEST_F(RunnerTest, NestedTestsPickTheirBranches) {
             ASSERT_FALSE(runner.RunScript());
             ASSERT_EQ(path(), expected);
         }
+    }
+}
+
+TEST_F(RunnerTest, NestedTestsOnItemsAndLevels) {
+    const std::string scene = "if items 1 of=gear {\n" + mark(1) + "if general-is aren-holt level 3 {\n" + mark(2) +
+                              "} else {\n" + mark(3) + "}\n} else {\n" + mark(4) + "}\n" + mark(5);
+    for (const auto& [armed, level, expected] : {std::tuple{true, 5, 125}, {true, 1, 135}, {false, 5, 45}}) {
+        history->goods.clear();
+        if (armed) runScript("give iron-sword");
+        history->actor(support::sample::kAren)->SetActorLv(level);
+        runScript(scene);
+        EXPECT_EQ(path(), expected) << armed << " " << level;
     }
 }
 
@@ -102,6 +116,16 @@ TEST_F(RunnerTest, ACutOrGarbledFileIsRefusedWhole) {
         garbled[at] = '\xff';
         runner.DecodeScenes(garbled, true);
     }
+}
+
+TEST_F(RunnerTest, ACutStoryIsRefusedWithAMessage) {
+    const std::string file = assemble("info \"text\"");
+    putFile(ScriptHandler::sceneFileName('R', 6), file.substr(0, file.size() - 3));
+    RedeScreen screen;
+    screen.script.LoadRFile(6);
+    EXPECT_FALSE(screen.script.RunRScript(&screen));
+    EXPECT_TRUE(ComformScreenController::getInstance()->isShown());
+    EXPECT_THAT(ComformScreenController::getInstance()->getMessage(), testing::HasSubstr("File PARA error"));
 }
 
 TEST_F(RunnerTest, AMissingBattleHaltsPlay) {
