@@ -27,13 +27,6 @@ int brightness(Pixel pixel) {
     return pixel.r + pixel.g + pixel.b;
 }
 
-constexpr int kRun = 4;
-
-/// Whether `kRun` pixels are alike and transparent.
-bool isEmptyRun(const Pixel* run) {
-    return run->isTransparent() && std::memcmp(run, run + 1, (kRun - 1) * sizeof(Pixel)) == 0;
-}
-
 }  // namespace
 
 void DBufferGraphics::drawPixel(Pixel& destination, Pixel source) {
@@ -182,13 +175,14 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
         for (int y = area.top; y < area.bottom; ++y) {
             const Pixel* from = image->row(sy + y - dy);
             Pixel* to = target.row(y);
+            // Most of a sprite is its empty margin, on either side.
+            int left = area.left, right = area.right;
+            const auto columnAt = [&](int x) { return firstColumn + (x - area.left) * columnStep; };
+            while (left < right && from[columnAt(left)].isTransparent()) ++left;
+            while (right > left && from[columnAt(right - 1)].isTransparent()) --right;
+            if (left == right) continue;
             const bool rowMasked = masked && masksRow(*maskImage, y - maskTop);
-            for (int x = area.left, column = firstColumn; x < area.right; ++x, column += columnStep) {
-                // Most of a sprite is its empty margin.
-                while (x + kRun < area.right && isEmptyRun(from + (mirror ? column - kRun + 1 : column))) {
-                    x += kRun;
-                    column += kRun * columnStep;
-                }
+            for (int x = left, column = columnAt(left); x < right; ++x, column += columnStep) {
                 Pixel pixel = from[column];
                 if (pixel.isTransparent() || (rowMasked && !isBGTrans(y - maskTop, x - maskLeft, flags))) continue;
                 change(pixel, to[x]);

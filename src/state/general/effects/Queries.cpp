@@ -60,6 +60,9 @@ bool hasEffect(const HistoryActor& actor, const Search& search) {
 template <class Visit>
 void forEachRecord(const HistoryActor& target, int kind, Visit visit) {
     forEachCaster(target, [&](HistoryActor& caster, bool sameCamp) {
+        // Most generals have no aura of the kind: an empty list rolls nothing and gives nothing.
+        const auto* list = caster.getRangeEffectListByType2(kind, sameCamp);
+        if (!list || list->empty()) return;
         const Json::Value record = caster.getTotalRangeEffectC(kind, sameCamp, target.x, target.y);
         if (record.size() > 0) visit(caster, record);
     });
