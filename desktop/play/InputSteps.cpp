@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/engine/system/Random.h"
@@ -52,6 +53,13 @@ void saveShot(Player& player, const Arguments& args) {
         throw StepFailure("the screenshot was not written");
 }
 
+/// Prints where a target is, for a driver outside the game that clicks the real window.
+void printWhere(Player&, const Arguments& args) {
+    const engine::Vec2 pixel = targetOf(args);
+    fmt::print("{} at {} {}\n", args.joined(), static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+    std::fflush(stdout);
+}
+
 void monkey(Player& player, const Arguments& args) {
     runMonkey(player, args.number(0), args.size() > 1 ? args.number(1) : engine::Random::next());
 }
@@ -73,6 +81,7 @@ constexpr Step kSteps[] = {
     {"foreground", [](Player& player, const Arguments&) { player.runtime().enterForeground(); }},
     {"shot", saveShot},
     {"look", [](Player&, const Arguments&) { fmt::print("{}\n", describeScene()); }},
+    {"where", printWhere},
     {"monkey", monkey},
 };
 

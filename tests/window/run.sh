@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# run.sh BUILD_FOLDER: the game in a real window on a virtual X display, clicked by a real mouse.
+set -euo pipefail
+build=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+folder=$build/window
+rm -rf "$folder"
+mkdir -p "$folder"
+cd "$folder"
+
+# A display number that nobody else on this machine holds.
+display=$((100 + RANDOM % 800))
+while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >xvfb.log 2>&1 &
+server=$!
+game=
+finish() {
+    [[ -z $game ]] || kill "$game" 2>/dev/null || true
+    kill "$server" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap finish EXIT
+export DISPLAY=:$display
+for _ in $(seq 100); do
+    [[ -e /tmp/.X11-unix/X$display ]] && break
+    sleep 0.1
+done
+
+SDL_AUDIODRIVER=dummy "$build/qvgame" --seed 1 --data data --size 960x540 --play "$here/click.play" >log.txt 2>&1 &
+game=$!
+
+# The game prints where the button is once the title shows it.
+for _ in $(seq 600); do
+    grep -q '^Button_sz at ' log.txt && break
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+done
+read -r x y < <(sed -n 's/^Button_sz at \([0-9]*\) \([0-9]*\)$/\1 \2/p' log.txt)
+if [[ -z ${x:-} ]]; then
+    cat log.txt
+    echo "the title never showed its settings button" >&2
+    exit 1
+fi
+window=$(xdotool search --sync --onlyvisible --name . | head -n 1)
+xdotool mousemove --window "$window" "$x" "$y" click 1
+
+status=0
+wait "$game" || status=$?
+game=
+cat log.txt
+exit "$status"
