@@ -46,11 +46,16 @@ TEST_F(BakerTest, MakesOnlyWhatChangedAndRemovesWhatIsGone) {
     assets.write("shared/a.art", "half.png : half 8x8\ndot.png : dot 8x8");
     assets.write("sample/json/first.json", "[]");
     assets.write("sample/json/second.json", "[]");
+    assets.write("sample/scenes/R_00.scene", "list \"One\"\n    purse value=1\n");
+    assets.write("sample/scenes/R_01.scene", "list \"Two\"\n    purse value=1\n");
     ASSERT_THAT(bake().errors, IsEmpty());
     EXPECT_THAT(bake().made, IsEmpty());
 
     assets.write("sample/json/first.json", "[{}]");
     EXPECT_THAT(bake().made, ElementsAre("demo/json/first.json"));
+
+    assets.write("sample/scenes/R_01.scene", "list \"Two\"\n    purse value=2\n");
+    EXPECT_THAT(bake().made, ElementsAre("demo/Scenes/R_01.eex_new"));
 
     // "half" reaches "block" only through its include.
     std::string shapes = kShapes;
