@@ -121,9 +121,11 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
 
     const Fault fault = entryFor(faults_, request.path);
     if (fault == Fault::Stall) stopping_.wait_for(lock, kStall, [this] { return isStopping_; });
-    const Reply reply = fault == Fault::None      ? answer(std::move(request))
-                        : fault == Fault::Garbage ? Reply::bytes("<html>\xff{\"status\":")
-                                                  : refusal(request.path, kServerError, "failing on request");
+    const std::string path = request.path;
+    Reply reply = fault == Fault::None      ? answer(std::move(request))
+                  : fault == Fault::Garbage ? Reply::bytes("<html>\xff{\"status\":")
+                                            : refusal(path, kServerError, "failing on request");
+    if (replyFilter_) replyFilter_(path, reply.body);
     outgoing.status = reply.status;
     outgoing.set_content(reply.body, reply.type);
 }
@@ -147,6 +149,11 @@ Reply Service::answer(Request request) {
 void Service::setFault(const std::string& path, Fault fault) {
     const std::scoped_lock lock(mutex_);
     faults_[path] = fault;
+}
+
+void Service::setReplyFilter(std::function<void(const std::string& path, std::string& body)> filter) {
+    const std::scoped_lock lock(mutex_);
+    replyFilter_ = std::move(filter);
 }
 
 void Service::setHandler(const std::string& path, Routes::Handler handler) {

@@ -35,6 +35,8 @@ public:
     void setFault(const std::string& path, Fault fault);
     /// Answers with this in place of the endpoint's own handler; an empty one puts that back.
     void setHandler(const std::string& path, Routes::Handler handler);
+    /// Every reply's body passes through this before it goes out; an empty one sends them as they are.
+    void setReplyFilter(std::function<void(const std::string& path, std::string& body)> filter);
     /// The latest requests to a path, oldest first.
     std::vector<Request> received(const std::string& path) const;
     /// Looks at or changes what the service remembers.
@@ -56,6 +58,7 @@ private:
     bool isStopping_ = false;
     std::map<std::string, Fault> faults_;
     std::map<std::string, Routes::Handler> replacements_;
+    std::function<void(const std::string& path, std::string& body)> replyFilter_;
     std::vector<Request> received_;
 };
 

@@ -1,0 +1,51 @@
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "Mutator.h"
+#include "app/Chess.h"
+#include "play/Step.h"
+#include "service/Service.h"
+#include "support/Paths.h"
+#include "support/RunningGame.h"
+
+namespace {
+
+const std::string kFirstChapter = "include " + (support::sourceDir() / "tests/play/steps/first-chapter.play").string();
+
+/// The whole game against a service that damages one reply in three: its members get other types, limits or go
+/// missing, and what is no JSON loses and gains bytes. The story may stop where a reply is refused, but the game
+/// must neither crash nor hang, and random inputs must still lead somewhere, unless the game has halted play for
+/// damaged account data, as it means to.
+class DamagedReplies : public support::RunningGame, public testing::WithParamInterface<uint32_t> {
+protected:
+    DamagedReplies() : RunningGame(Setup{.seed = GetParam(), .launch = false}) {}
+};
+
+TEST_P(DamagedReplies, TheGameGoesOnOrSaysWhy) {
+    start();
+    auto mutate = std::make_shared<endurance::Mutator>(GetParam());
+    service().setReplyFilter([mutate](const std::string&, std::string& body) {
+        if (mutate->below(3) != 0) return;
+        const auto json = nlohmann::json::parse(body, nullptr, false);
+        body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
+    });
+    launch();
+    play("patience 900");
+    try {
+        play(kFirstChapter);
+    } catch (const play::StepFailure& failure) {
+        RecordProperty("stopped", failure.what());
+    }
+    try {
+        play(fmt::format("monkey {} {}", endurance::mutationCount(1500), GetParam()));
+    } catch (const play::StepFailure& failure) {
+        // Account data that cannot be read halts play on purpose, behind a dialog without buttons.
+        if (chess().isDataValid && chess().isPlayAllowed) throw;
+        RecordProperty("halted", failure.what());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DamagedReplies, testing::Range(1u, 5u));
+
+}  // namespace
