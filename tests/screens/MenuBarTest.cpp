@@ -9,6 +9,8 @@
 #include "data/OnlineReplies.h"
 #include "graphics/controls/Message.h"
 #include "net/FormPost.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/render/Image.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/widgets/Widgets.h"
@@ -20,6 +22,7 @@
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/menu/MenuBarScreen.h"
 #include "screens/classic/menu/MenuBarView_yv.h"
+#include "screens/classic/menu/battle/MenuBarView_xv_yv.h"
 #include "screens/classic/menu/main/ButtonStatus.h"
 #include "screens/classic/menu/widget/MenuBarView.h"
 #include "state/History.h"
@@ -187,6 +190,29 @@ TEST_F(MenuBarTest, TheBattleBarLocksSavingAsksBeforeEndingAndPlaysAutomatically
     play("tap Button_qxtg");
     EXPECT_EQ(BattleControler::isTrustee + qvData->trusteeMode, 0);
     EXPECT_FALSE(battleBar.viewIsVisible());
+}
+
+TEST_F(MenuBarTest, AllowingSavesAgainRestoresBothPicturesOfTheSaveButton) {
+    reachTheBattleBar();
+    MenuBarController_xv_yv& battleBar = *MenuBarController_xv_yv::getInstance();
+    /// How much warmer than blue the save button's rim is while it is held down.
+    const auto pressedLook = [&](int forbidden, const std::string& name) {
+        history->save_switch = forbidden;
+        battleBar.setViewVisible(true);
+        step(2);
+        auto* save = widgets::require<widgets::Button>(battleBar.getView(), "Button_bc");
+        save->setHighlighted(true);
+        const std::optional<engine::Image> frame = engine::Image::load(shot(name));
+        save->setHighlighted(false);
+        const engine::Size size = save->getContentSize();
+        const engine::Vec2 pixel = engine::Director::getInstance()->worldToFrame(
+            save->convertToWorldSpace({size.width * 0.2f, size.height * 0.6f}));
+        const engine::Color4B colour = frame.value().at(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+        return colour.r - colour.b;
+    };
+    // The locked picture is grey, pressed or not; the usual one keeps its warm rim while pressed.
+    EXPECT_LT(pressedLook(1, "menu_save_locked"), 30);
+    EXPECT_GT(pressedLook(0, "menu_save_open"), 60);
 }
 
 TEST_F(MenuBarTest, NestedDialogsKeepTheWidgetBarHiddenUntilTheLastCloses) {
