@@ -182,6 +182,27 @@ TEST_F(Equipment, PromotesChangesClassAndLearnsForOnePieceEach) {
     for (const int id : {kSealOfRank, kEmberPrimer, kRidersWrit}) EXPECT_EQ(held(id), 1);
 }
 
+TEST_F(Equipment, LeavingAQuestionUnansweredChangesNothing) {
+    for (const int id : {kIronroot, kSealOfRank, kEmberPrimer, kNameScroll, kRidersWrit}) give(id, 2);
+    aren().SetActorLv(15);
+    aren().assignedPoints = 2;
+    const auto state = [] {
+        return std::tuple{history->getConsumeGoodList(), history->goods.size(),      aren().GetActorLv(), aren().jobId,
+                          aren().assignedPoints,         aren().GetBasePower(false), aren().bookSkills};
+    };
+    const auto before = state();
+    for (const std::string leave : {"tap text Cancel", "key back"}) {
+        for (const std::string name : {"Ironroot", "Seal of Rank", "Ember Primer", "Name Scroll", "Rider's Writ"}) {
+            open();
+            play("tap Button_cz");
+            tapItem("text \"" + name + "\"");
+            // The rename card's layer does not hear the back key.
+            play("wait 30\n" + leave + "\nwait 30\nif TextField_1 tap Button_1");
+            EXPECT_EQ(state(), before) << name << ", " << leave;
+        }
+    }
+}
+
 TEST_F(Equipment, PointsDoNotTravelBetweenGenerals) {
     HistoryActor& brisa = *history->actor(kBrisa);
     aren().assignedPoints = 3;
@@ -209,15 +230,24 @@ TEST_F(Equipment, ARenameCardIsSpentOnlyOnAGoodName) {
         play("expect text \"" + complaint + "\"\ntap Button_1");
         EXPECT_EQ(held(kNameScroll), 1) << name;
     }
+    // Among the blocked words is an empty one, which blocks nothing.
     play("tap text \"Name Scroll\"\nwait 20\ntap TextField_1\ntype Rowan");
     shot("rename");
     play("tap Button_1_0\nwait 2\nexpect not TextField_1\nexpect text Rowan");
     EXPECT_EQ(held(kNameScroll), 0);
 
+    // A restart reads the tables and the names anew; the save brings the name back to the general.
+    ASSERT_TRUE(history->SaveHistory(1));
     history->custom_names.clear();
+    qvData->getDicHero();
+    EXPECT_NE(qvData->dicHero[kAren].name, "Rowan");
     qvData->loadCustomName();
     ASSERT_GE(history->FindCustomName(kAren + 1), 0);
     EXPECT_EQ(history->custom_names[history->FindCustomName(kAren + 1)].name, "Rowan");
+    ASSERT_TRUE(history->LoadHistory(1));
+    EXPECT_EQ(qvData->dicHero[kAren].name, "Rowan");
+    open();
+    play("expect text Rowan");
 }
 
 TEST_F(Equipment, AScriptsNamingTakesTwoPartsAndAKnownGeneral) {
