@@ -134,6 +134,27 @@ TEST_F(BattleCommandsTest, ATowerFloorFightsItsPresetArmy) {
     EXPECT_EQ(actor(kReeve).battleState, 1);
 }
 
+TEST_F(BattleCommandsTest, APlaceOutsideTheListOrASlotOutsideTheBlockSelectsNobody) {
+    HistoryActor& aren = place(kAren, Side::Own, 0, 0);
+    HistoryActor& raider = place(kRaider, Side::Own, 1, 0);
+    raider.battleState = 1;
+    const int hp = aren.GetCurHp();
+    runScript(R"(
+        reveal select=place place=-1
+        reveal select=place place=2
+        reveal-area select=place place=-1
+        state select=place place=2 hpLoss=5
+        state select=place place=-1 hpLoss=5)");
+    EXPECT_EQ(raider.battleState, 1);
+    EXPECT_EQ(aren.GetCurHp(), hp);
+
+    for (const char* slot : {"@-5", "@4096", "@30000"})
+        for (const char* comparison : {"at-most", "at-least"})
+            EXPECT_EQ(passes(fmt::format("units* own count={} countKind=reference is={}", slot, comparison)),
+                      passes(fmt::format("units own count=0 is={}", comparison)))
+                << slot << " reads as 0";
+}
+
 TEST_F(BattleCommandsTest, VictoryAndDefeat) {
     HistoryActor& aren = place(kAren, Side::Own, 0, 0);
     HistoryActor& chief = place(kGrask, Side::Enemy, 5, 5);
