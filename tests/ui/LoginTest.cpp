@@ -51,6 +51,22 @@ TEST_F(LoginTest, AVisitorKeepsHisNumberAndItStaysOutOfTheLog) {
     EXPECT_EQ(log.find(number), log.npos);
 }
 
+TEST_F(LoginTest, ALaunchLogsInWithTheNumberThatAnEarlierRunStored) {
+    const std::string number = "19912345678", token = "0123456789abcdef0123456789abcdef";
+    start();
+    ASSERT_TRUE(visitorLogins().empty());
+    data.write("fake_phone_num", std::string(number) + '\0');
+    service().withStore([&](service::Store& store) {
+        store.document()["visitors"][number] = token;
+        store.accounts()[token] = {{"createTime", 1}};
+    });
+    launch();
+    ASSERT_EQ(visitorLogins().size(), 1u);
+    EXPECT_EQ(visitorLogins()[0].field("visitorphone"), number);
+    EXPECT_EQ(qvData->playerToken, token);
+    EXPECT_EQ(qvData->visitorphone, number);
+}
+
 TEST_F(LoginTest, ARefusedLoginChangesNothing) {
     launchWithForm();
     const std::pair<Json, const char*> refusals[] = {
