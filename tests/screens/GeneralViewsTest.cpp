@@ -3,7 +3,9 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/AbilityCode.h"
+#include "data/codes/Effect.h"
 #include "platform/widgets/Widgets.h"
+#include "screens/classic/equipment/rules/Outfitter.h"
 #include "screens/classic/generals/ActorInfoController.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
 #include "screens/classic/generals/SkillDetailController.h"
@@ -12,6 +14,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/BattleStage.h"
+#include "support/RecordingSink.h"
 #include "support/SampleWorld.h"
 #include "ui/common/ScreenTools.h"
 
@@ -100,6 +103,23 @@ TEST_F(GeneralViews, TheHandDrawnDialogPaintsEveryTabAndOpensAStrategy) {
     for (const std::string tab : {"50", "60", "70", "120", "80"}) look("tap-control " + tab, "dialog_" + tab);
     look("tap 750 240\nwait-for screen SkillInfoScreen", "dialog_strategy");
     play("tap-control 0\ntap-control 30\nwait-for screen BattleScreen");
+}
+
+TEST_F(GeneralViews, TheHandDrawnGearTabWorksOutLentLevelsOnce) {
+    Seid& lending = qvData->dicSeid[++qvData->dicSeidNum];
+    lending.seid = static_cast<int16_t>(qvData->dicSeidNum);
+    lending.type = static_cast<int16_t>(Effect::ItemLevel);
+    lending.special_effe = {3, 2};
+    qvData->dicItem.find(kLantern)->seid = {lending.seid};
+    Outfitter(*mage, ScreenGeneration::Older).wear(history->addGood(HistoryGood(kLantern, 1)));
+    const int weapon = mage->weapon.GetGoodLevel();
+    modConst->IS_SUPPORT_STUNT_INFO = 1;
+    play("hold-cell 3 3\nexpect screen ActorInfoWithStuntScreen");
+
+    const support::RecordingSink sink;
+    play("tap-control 70\nwait 30");
+    EXPECT_EQ(mage->weapon.GetGoodLevel(), weapon);
+    EXPECT_LE(sink.named("equipment_level_change").size(), 4u);
 }
 
 TEST_F(GeneralViews, ThePlagueCancelsRaisesAndDoesNotOverflow) {
