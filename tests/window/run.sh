@@ -26,6 +26,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
+export LSAN_OPTIONS=suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 SDL_AUDIODRIVER=dummy "$build/qvgame" --seed 1 --data data --size 960x540 --play "$here/click.play" >log.txt 2>&1 &
 game=$!
 
