@@ -14,6 +14,7 @@
 namespace widgets {
 namespace {
 
+/// Without the game's own dictionary, as in a preview, a caption comes from the strings.xml of the search paths.
 std::string fromStringsFile(std::string_view key) {
     static std::vector<std::string> readFrom;
     static engine::Plist strings;
@@ -25,7 +26,9 @@ std::string fromStringsFile(std::string_view key) {
             if (engine::FileUtils::isFileExist(file)) strings.members.merge(engine::Plist::load(file).members);
         }
     }
-    return strings.has(key) ? strings[key].text : std::string(key);
+    if (strings.has(key)) return strings[key].text;
+    engine::log::warn("There is no string \"{}\"", key);
+    return std::string(key);
 }
 
 std::string (*translator)(std::string_view) = fromStringsFile;

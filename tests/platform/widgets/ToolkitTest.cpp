@@ -87,6 +87,12 @@ TEST_F(ToolkitTest, MistakesNameTheirFileAndLine) {
         EXPECT_EQ(show(body), nullptr) << body;
         EXPECT_THAT(complaints, HasSubstr("Test.csb:2")) << body;
     }
+    // The pictures and captions that the sample's files name are checked in the same way.
+    for (const char* body : {"<image src='absent.png'/>", "<text text='@absent_caption'/>"}) {
+        complaints.clear();
+        show(body);
+        EXPECT_THAT(complaints, HasSubstr("absent")) << body;
+    }
     auto* layout = show("<text name='here'/>");
     EXPECT_EQ(widgets::find(layout, "absent"), nullptr);
     EXPECT_THAT([&] { require<widgets::Button>(layout, "here"); },
