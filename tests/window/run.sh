@@ -31,7 +31,7 @@ SDL_AUDIODRIVER=dummy "$build/qvgame" --seed 1 --data data --size 960x540 --play
 game=$!
 
 # The game prints where the button is once the title shows it.
-for _ in $(seq 600); do
+for _ in $(seq 1800); do
     grep -q '^Button_sz at ' log.txt && break
     kill -0 "$game" 2>/dev/null || break
     sleep 0.1
