@@ -330,111 +330,111 @@ public:
     int getPlatform();
 
     // Generals.
-    Table<ActorAttr> dicHero;      ///< The hero table.
-    NumberList heroKillId;         ///< Each general's slot of `killTxt`.
-    Table<ActorAttr> dicFamehero;  ///< The hall of fame.
-    NumberList fameHeroKillId;
-    Table<HeroInfo> dicHeroInfo;
-    Table<BustHImg> dicHImg;       ///< Bust image placements.
-    Table<ArmyRename> dicOwnhero;  ///< Only the first row counts.
-    std::string ownHeroName;       ///< The own hero's former name, before he took the player's.
-    Table<Nation> dicNation;
-    Table<GradeType> dicGrade;
+    Table<ActorAttr> dicHero;      ///< The general table (heroTable).
+    NumberList heroKillId;         ///< Each general's slot of `killTxt` (heroKillIds).
+    Table<ActorAttr> dicFamehero;  ///< The hall of fame (fameHeroTable).
+    NumberList fameHeroKillId;     ///< (fameHeroKillIds)
+    Table<HeroInfo> dicHeroInfo;   ///< (heroInfoTable)
+    Table<BustHImg> dicHImg;       ///< Bust image placements (bustImageTable).
+    Table<ArmyRename> dicOwnhero;  ///< Only the first row counts (ownHeroTable).
+    std::string ownHeroName;       ///< The own hero's former name, before he took the player's (ownHeroFormerName).
+    Table<Nation> dicNation;       ///< (nationTable)
+    Table<GradeType> dicGrade;     ///< (gradeTable)
     Table<HeroSkin> heroSkin;
     Table<Spid> dicSpid;  ///< Special abilities.
     Table<HeroSpid> dicHerospid;
     Table<ActorDispatchLimit> dicDispatchLimit;
-    Table<std::array<std::string, 3>> killTxt;  ///< Remarks after an attack, three to a slot.
-    NumberList levelExpA;                       ///< Experience by level - 1, of generals,
-    NumberList levelExpB;                       ///< of plain (general) items
-    NumberList levelExpC;                       ///< and of special items.
+    Table<std::array<std::string, 3>> killTxt;  ///< Remarks after an attack, three to a slot (killTexts).
+    NumberList levelExpA;                       ///< Experience by level - 1, of generals (actorLevelExp),
+    NumberList levelExpB;                       ///< of plain (general) items (generalGoodLevelExp)
+    NumberList levelExpC;                       ///< and of special items (specialGoodLevelExp).
 
     // Jobs.
-    Table<OccupationAttr> dicJob;
-    NumberList dicJobExtraB;  ///< Each job's image id ("imgid").
-    Table<OccupationType> dicJobClass;
-    Table<JobChange> dicJobchange;
+    Table<OccupationAttr> dicJob;       ///< (jobTable)
+    NumberList dicJobExtraB;            ///< Each job's image id, "imgid" (jobImageIds).
+    Table<OccupationType> dicJobClass;  ///< (jobClassTable)
+    Table<JobChange> dicJobchange;      ///< (jobChangeTable)
     Table<JobImage> dicJobimgid;
-    Table<JobPK> dicJobPk;  ///< Damage between classes.
-    Table<JobSkill> dicJobSkill;
-    KeyedTable<std::map<int, int>> jobSkillMap;  ///< Job row to skill row to the level that learns it.
-    Table<Table<uint8_t>> dicJobTerrain;         ///< [job][terrain]: fighting strength there.
-    Table<Table<uint8_t>> dicJobWalk;            ///< [job][terrain]: movement cost.
-    Table<Table<uint8_t>> jobCanUseGood;         ///< [job][item row]: the job-item table, not 0 when usable.
+    Table<JobPK> dicJobPk;                       ///< Damage between classes (jobPkTable).
+    Table<JobSkill> dicJobSkill;                 ///< (jobSkillTable)
+    KeyedTable<std::map<int, int>> jobSkillMap;  ///< Job row to skill row to the level that learns it (jobSkillLevels).
+    Table<Table<uint8_t>> dicJobTerrain;         ///< [job][terrain]: fighting strength there (jobTerrainTable).
+    Table<Table<uint8_t>> dicJobWalk;            ///< [job][terrain]: movement cost (jobWalkTable).
+    Table<Table<uint8_t>> jobCanUseGood;         ///< [job][item row]: not 0 when usable (jobItemTable).
 
     // Skills and the battlefield.
-    KeyedTable<Seid> dicSeid;  ///< Special effects by id.
-    int dicSeidNum = 0;        ///< Rows in their file, repeated ids included.
-    Table<SkillAttr> dicSkill;
-    KeyedTable<SkillAttr*> dicSkillMap;  ///< By `skid`.
-    Table<SkillActAttr> dicSkillAct;
-    Table<StraightSkillAbility> dicStraightSkillAbility;
-    Table<ShootSkillAbility> dicShootSkillAbility;
-    Table<HitType> atkSe;                 ///< Attack ranges: hit types 0 to 99.
-    Table<HitType> mpSe;                  ///< Areas of effect: hit types 100 to 199.
-    Table<LandformAttr> mapTerrain;       ///< The landform list.
-    Table<Table<uint8_t>> skillLandInfo;  ///< [land effect][terrain]: 1 when the terrain lists it.
-    Table<WeatherAttr> dicWeather;
-    Table<TimeElemAttr> dicTime;
-    Table<ArraySysAttr> dicArray;  ///< Formations.
-    Table<BuffInfo> dicBuff;
-    std::unique_ptr<BattleValueData> dicBattleValue;  ///< Null without its file.
+    KeyedTable<Seid> dicSeid;            ///< Special effects by id (seidMap).
+    int dicSeidNum = 0;                  ///< Rows in their file, repeated ids included (seidFileCount).
+    Table<SkillAttr> dicSkill;           ///< (skillList)
+    KeyedTable<SkillAttr*> dicSkillMap;  ///< By `skid` (skillMap).
+    Table<SkillActAttr> dicSkillAct;     ///< (skillActList)
+    Table<StraightSkillAbility> dicStraightSkillAbility;  ///< (straightAbilityList)
+    Table<ShootSkillAbility> dicShootSkillAbility;        ///< (shootAbilityList)
+    Table<HitType> atkSe;                                 ///< Attack ranges: hit types 0 to 99 (hitTypes, with `mpSe`).
+    Table<HitType> mpSe;                                  ///< Areas of effect: hit types 100 to 199.
+    Table<LandformAttr> mapTerrain;                       ///< The terrains (landformList).
+    Table<Table<uint8_t>> skillLandInfo;                  ///< [land effect][terrain]: 1 when the terrain lists it.
+    Table<WeatherAttr> dicWeather;                        ///< (weatherList)
+    Table<TimeElemAttr> dicTime;                          ///< (timeElemTable)
+    Table<ArraySysAttr> dicArray;                         ///< Formations (arraySysList).
+    Table<BuffInfo> dicBuff;                              ///< (buffList)
+    std::unique_ptr<BattleValueData> dicBattleValue;      ///< Null without its file (battleValueData).
 
     /// The two kinds of range pattern under one numbering.
     const HitType& hitType(int row) const { return row < kRangePatterns ? atkSe[row] : mpSe[row - kRangePatterns]; }
 
     // Items.
-    Table<GoodAttr> dicItem;            ///< Its size is the number of goods.
-    KeyedTable<GoodAttr*> dicItemMap;   ///< By `good_id`.
-    KeyedTable<GoodAttr*> dicItemMap2;  ///< Category 13, by `power`.
-    Table<ItemType> dicItemType;
-    Table<ItemInfo> dicIteminfo;
-    Table<UseEffect> dicUseEffe;
-    KeyedTable<std::map<int, int>> qualityGuoziLimit;  ///< Quality to ability to the limit on fruit (guo zi).
-    Table<SuitEffect> dicSuiteffect;
-    Table<SuitInfo> dicSuitinfo;
-    Table<HeCheng> dicHecheng;          ///< Forging recipes.
-    KeyedTable<HeCheng> dicHechengMap;  ///< By product.
-    Table<HeChengFilter> dicHechengsx;
+    Table<GoodAttr> dicItem;                           ///< Its size is the number of goods (itemList).
+    KeyedTable<GoodAttr*> dicItemMap;                  ///< By `good_id` (itemById).
+    KeyedTable<GoodAttr*> dicItemMap2;                 ///< Category 13, by `power` (itemByPower).
+    Table<ItemType> dicItemType;                       ///< (itemTypeList)
+    Table<ItemInfo> dicIteminfo;                       ///< (itemInfoList)
+    Table<UseEffect> dicUseEffe;                       ///< (useEffectList)
+    KeyedTable<std::map<int, int>> qualityGuoziLimit;  ///< Quality to ability to the limit on fruit (qualityLimitMap).
+    Table<SuitEffect> dicSuiteffect;                   ///< (suitEffectList)
+    Table<SuitInfo> dicSuitinfo;                       ///< (suitInfoList)
+    Table<HeCheng> dicHecheng;                         ///< Forging recipes (heChengList).
+    KeyedTable<HeCheng> dicHechengMap;                 ///< By product.
+    Table<HeChengFilter> dicHechengsx;                 ///< (heChengFilterList)
     /// Forging materials: XUAN_TIE, HAN_TIE, BIN_TIE, MI_YING, AO_JING, HEN_JIN, SHENG_JING.
     std::array<int, 7> hechengCailiao{};
-    KeyedTable<SpecialItemList> dicSpecialItem;  ///< By gold id.
-    int dicSpecialItemNum = 0;                   ///< Rows in their file.
+    KeyedTable<SpecialItemList> dicSpecialItem;  ///< By gold id (specialItemMap).
+    int dicSpecialItemNum = 0;                   ///< Rows in their file (specialItemCount).
     KeyedTable<int> specialLimitMap;             ///< Gold id to the largest count accepted.
     Table<EquipSort> dicZhuangbeiclass;
-    Table<CustomImage> dicCustomImage;
-    Table<CustomFrame> dicFrames;
-    int treasureGoodNum = 0;                                         ///< The treasure count.
-    NumberList defaultGoodsA;                                        ///< Rows of the plain weapons.
-    NumberList defaultGoodsB;                                        ///< Rows of the plain armours.
-    int firstFlaggedGoodIndex = -1;                                  ///< Row of the first consumable.
-    int itemEffectAnimNum = 0;                                       ///< The highest `item_effect`.
+    Table<CustomImage> dicCustomImage;  ///< (customImageList)
+    Table<CustomFrame> dicFrames;       ///< (customFrameList)
+    int treasureGoodNum = 0;            ///< The treasure count (treasureCount).
+    NumberList defaultGoodsA;           ///< Rows of the plain weapons (plainWeaponIds).
+    NumberList defaultGoodsB;           ///< Rows of the plain armours (plainArmorIds).
+    int firstFlaggedGoodIndex = -1;     ///< Row of the first consumable (firstConsumeGoodIndex).
+    int itemEffectAnimNum = 0;          ///< The highest `item_effect`.
     Table<std::shared_ptr<engine::Animation>> itemEffectAnimations;  ///< Row n - 1 is `item_effect` n.
 
     // Stages and story.
-    Table<GKInfoAttr> dicGk;
-    Table<std::string> tips;
-    Table<BigMap> dicBigMap;
-    Table<BigMapBox> dicBigMapBox;
-    NumberList dicBigMapRegion;
+    Table<GKInfoAttr> dicGk;                    ///< The stages (gkTable).
+    Table<std::string> tips;                    ///< (tipsTable)
+    Table<BigMap> dicBigMap;                    ///< (bigMapTable)
+    Table<BigMapBox> dicBigMapBox;              ///< (bigMapBoxTable)
+    NumberList dicBigMapRegion;                 ///< (bigMapRegionTable)
     int guide_actor_id = 0, oppo_actor_id = 0;  ///< The tutorial's guide and opponent.
     std::array<std::string, 7> guideTalk;       ///< "talk1" to "talk7".
-    int talkActorNum = 4;
-    Table<TalkActor> talkActors;  ///< Speaker slots of the dialogue box.
+    int talkActorNum = 4;                       ///< (talkActorCount)
+    Table<TalkActor> talkActors;                ///< Speaker slots of the dialogue box.
     Table<SoundManage> dicSounds;
-    Table<std::string> blockwords;
+    Table<std::string> blockwords;  ///< (blockWords)
 
     // Challenges and training.
-    KeyedTable<WorldBossNewData> dicWorldbossInfo;        ///< By boss.
-    KeyedTable<TowerData> dicTower;                       ///< By tower.
-    KeyedTable<KeyedTable<TowerStageData>> dicTowerWar;   ///< By tower, then floor.
-    KeyedTable<TowerSeidData> towerRandomSeid;            ///< By id.
-    KeyedTable<SweepData> dicSweep;                       ///< By stage id.
-    KeyedTable<SweepCostData> dicSweepCost;               ///< By sweep type.
-    KeyedTable<NetWardData> netWard;                      ///< By stage id.
-    KeyedTable<JuezhanData> juezhanMain;                  ///< By decisive battle.
-    KeyedTable<KeyedTable<JuezhanMedal>> juezhanMedal;    ///< By decisive battle, then stage.
-    KeyedTable<KeyedTable<JuezhanReward>> juezhanReward;  ///< By decisive battle, then stage.
+    KeyedTable<WorldBossNewData> dicWorldbossInfo;        ///< By boss (worldBossMap).
+    KeyedTable<TowerData> dicTower;                       ///< By tower (towerMap).
+    KeyedTable<KeyedTable<TowerStageData>> dicTowerWar;   ///< By tower, then floor (towerStageMap).
+    KeyedTable<TowerSeidData> towerRandomSeid;            ///< By id (towerSeidMap).
+    KeyedTable<SweepData> dicSweep;                       ///< By stage id (sweepMap).
+    KeyedTable<SweepCostData> dicSweepCost;               ///< By sweep type (sweepCostMap).
+    KeyedTable<NetWardData> netWard;                      ///< By stage id (netWardMap).
+    KeyedTable<JuezhanData> juezhanMain;                  ///< By decisive battle (juezhanMap).
+    KeyedTable<KeyedTable<JuezhanMedal>> juezhanMedal;    ///< By decisive battle, then stage (juezhanMedalMap).
+    KeyedTable<KeyedTable<JuezhanReward>> juezhanReward;  ///< By decisive battle, then stage (juezhanRewardMap).
     KeyedTable<RewardView> dicRewardView;                 ///< By stage group.
     std::shared_ptr<TrainingMission> dicMission;
     KeyedTable<NewMissionData> newMission;               ///< By mission.
@@ -442,16 +442,16 @@ public:
     Table<TrainSort> dicPeiyangclass;
 
     // Malls.
-    Table<GoldMall> dicGoldMall, dicGoldMallOne, dicGoldMallTwo;
-    Table<GoldMallAdditional> goldMallAdditional;  ///< Table n is row n - 1.
-    KeyedTable<MallClass> dicGoldMallClass;        ///< Shops by id.
-    std::vector<int> goldMallClassIds;             ///< Shop ids in display order.
-    KeyedTable<GoldMall*> goldMallById;            ///< The goods of all shops, by gold id.
-    KeyedTable<Table<GoldMallFilter>> dicFilter;   ///< By shop, in file order.
-    int dicFilterNum = 0;                          ///< Filters of shop 1.
-    Table<DiscountShopMall> discountShopMall;
-    KeyedTable<DiscountShopMall*> discountShopMallMap;  ///< By `itemID`.
-    Table<MeritoriousService> dicMeritorious;
+    Table<GoldMall> dicGoldMall, dicGoldMallOne, dicGoldMallTwo;  ///< (goldMallList, goldMallOneList, goldMallTwoList)
+    Table<GoldMallAdditional> goldMallAdditional;                 ///< Table n is row n - 1 (goldMallAdditionalList).
+    KeyedTable<MallClass> dicGoldMallClass;                       ///< Shops by id (mallClassMap).
+    std::vector<int> goldMallClassIds;                            ///< Shop ids in display order (mallShopOrder).
+    KeyedTable<GoldMall*> goldMallById;                 ///< The goods of all shops, by gold id (mallGoodsByGoldId).
+    KeyedTable<Table<GoldMallFilter>> dicFilter;        ///< By shop, in file order (mallFilterMap).
+    int dicFilterNum = 0;                               ///< Filters of shop 1 (mallFilterCount).
+    Table<DiscountShopMall> discountShopMall;           ///< (discountShopList)
+    KeyedTable<DiscountShopMall*> discountShopMallMap;  ///< By `itemID` (discountShopMap).
+    Table<MeritoriousService> dicMeritorious;           ///< (meritoriousList)
 
     // Gifts, draws and payment.
     std::shared_ptr<QvAccountBuy> accountBuy;  ///< The purchase ledger.
@@ -460,40 +460,42 @@ public:
     LuckyTableItem luckyTableItems;
     Table<DrawExchange> drawExchangeList;
     Table<DrawPayList> drawPayList;
-    Table<TeamBuy> groupBuyConfig;
-    Table<ActDefaultInfo> dicActdefaultinfo;
-    Table<YoumiVideoBonus> dicYoumiVideoBonus;
-    int bonus_num = 0;  ///< The sum of their probabilities.
-    Table<RookiePack> dicRookiePack;
-    Table<NewGift> dicNewgift;
-    Table<PurchaseLimitGift> goodChargeLimit;
-    KeyedTable<PurchaseLimitGift*> goodChargeLimitMap;  ///< By id.
-    Table<VipLevel> vipLevel;
+    Table<TeamBuy> groupBuyConfig;                      ///< (teamBuyList)
+    Table<ActDefaultInfo> dicActdefaultinfo;            ///< (actDefaultInfoList)
+    Table<YoumiVideoBonus> dicYoumiVideoBonus;          ///< (youmiVideoBonusList)
+    int bonus_num = 0;                                  ///< The sum of their probabilities (youmiBonusProbabilitySum).
+    Table<RookiePack> dicRookiePack;                    ///< (rookiePackList)
+    Table<NewGift> dicNewgift;                          ///< (newGiftList)
+    Table<PurchaseLimitGift> goodChargeLimit;           ///< (purchaseLimitGiftList)
+    KeyedTable<PurchaseLimitGift*> goodChargeLimitMap;  ///< By id (purchaseLimitGiftMap).
+    Table<VipLevel> vipLevel;                           ///< (vipLevelList)
     bool vipLevelLoaded = false;
-    KeyedTable<VipData> dicVip;
+    KeyedTable<VipData> dicVip;  ///< (vipDataMap)
 
     // Codex, avatars and notices.
-    KeyedTable<Illustrate> dicTujianClass;
-    KeyedTable<IllustrateItem> dicTujianWujiang, dicTujianZhuangbei, dicTujianDaoju;  ///< Generals, gear, items.
-    KeyedTable<IllustrateReward> dicTujianChengjiu;                                   ///< Score rewards.
-    Table<TuJian> dicTujian;
-    KeyedTable<AvatarData> dicAvatar;
-    KeyedTable<AvatarFrameData> dicAvatarFrame;
-    KeyedTable<KeyedTable<std::vector<KanBanTalk>>> kanbanTalk;  ///< By screen type, then tab.
-    Table<GamecenterAchievement> gamecenterAchievement;
-    Table<ModuleInfo> dicModule;
-    Table<Notice> dicGonggao;               ///< Game notices (gong gao).
-    Table<Notice> dicGonggao2;              ///< Login notices.
-    std::string gonggaoTitle, gonggaoInfo;  ///< Of the last game notice.
-    Table<NoticePull> bbs;
-    std::vector<std::string> cloudUpload;  ///< Check ids of the players whose saves are uploaded.
+    KeyedTable<Illustrate> dicTujianClass;  ///< (tujianClassMap)
+    /// Generals, gear, items (tujianWujiangMap, tujianZhuangbeiMap, tujianItemMap).
+    KeyedTable<IllustrateItem> dicTujianWujiang, dicTujianZhuangbei, dicTujianDaoju;
+    KeyedTable<IllustrateReward> dicTujianChengjiu;              ///< Score rewards (tujianRewardMap).
+    Table<TuJian> dicTujian;                                     ///< (tuJianList)
+    KeyedTable<AvatarData> dicAvatar;                            ///< (avatarMap)
+    KeyedTable<AvatarFrameData> dicAvatarFrame;                  ///< (avatarFrameMap)
+    KeyedTable<KeyedTable<std::vector<KanBanTalk>>> kanbanTalk;  ///< By screen type, then tab (kanBanTalkMap).
+    Table<GamecenterAchievement> gamecenterAchievement;          ///< (gamecenterAchievementList)
+    Table<ModuleInfo> dicModule;                                 ///< (moduleInfoList)
+    Table<Notice> dicGonggao;                                    ///< Game notices, gong gao (noticeList).
+    Table<Notice> dicGonggao2;                                   ///< Login notices (loginNoticeList).
+    std::string gonggaoTitle, gonggaoInfo;  ///< Of the last game notice (gameNoticeTitle, gameNoticeInfo).
+    Table<NoticePull> bbs;                  ///< (bbsList)
+    std::vector<std::string> cloudUpload;   ///< Check ids of the players whose saves are uploaded (cloudUploadIds).
 
     // Ids of the predecessor game, old to new, for reading its saves.
-    std::map<int, int> goldIdMap, itemIdMap, seidIdMap;
-    std::map<std::string, int> assetNameMap;                   ///< The player tokens of "ulist.json".
-    std::map<std::string, std::map<int, int16_t>> skinIdMapA;  ///< Skins by their old values.
-    std::map<std::string, std::map<int, int16_t>> skinIdMapB;  ///< Skins by their new values.
-    int assetSpecialFirstId = -1, assetSpecialLastId = -1;     ///< Its range of consumable rows.
+    std::map<int, int> goldIdMap, itemIdMap, seidIdMap;        ///< (goldIdMap, goodIdMap, seidIdMap)
+    std::map<std::string, int> assetNameMap;                   ///< The player tokens of "ulist.json" (ulistTokens).
+    std::map<std::string, std::map<int, int16_t>> skinIdMapA;  ///< Skins by their old values (skinMapByOld).
+    std::map<std::string, std::map<int, int16_t>> skinIdMapB;  ///< Skins by their new values (skinMapByNew).
+    /// Its range of consumable rows (oldConsumeFirst, oldConsumeLast).
+    int assetSpecialFirstId = -1, assetSpecialLastId = -1;
 
     // This run.
     bool hallModuleFromWritable = false;  ///< The hall's module runs from the download folder.
@@ -531,12 +533,12 @@ public:
     int bannerVersion = -1;
     std::string bannerUrl;  ///< Opened by a touch.
     std::shared_ptr<QVImage> bannerImage;
-    int bannerNewVersion = 0;   ///< The pending banner, while its image downloads.
-    std::string bannerOpenUrl;  ///< The pending banner's address.
+    int bannerNewVersion = 0;   ///< The pending banner, while its image downloads (newBannerVersion).
+    std::string bannerOpenUrl;  ///< The pending banner's address (newBannerUrl).
 
     // What the services last answered.
     std::unique_ptr<OnlineReplies> replies;  ///< Those kept as JSON: sign-in, avatars, showcase, credits, world boss.
-    KeyedTable<int> specialItemCounts;       ///< Special goods held, by gold id.
+    KeyedTable<int> specialItemCounts;       ///< Special goods held, by gold id (specialGoodsNum).
     KeyedTable<NewPayGift> payGifts;         ///< By gold id.
     std::map<int, int> illustrateAbilityAdds, illustrateTalentAdds, illustrateSkillAdds;  ///< Earned in the codex.
     bool newerSignInReplied = false;

@@ -21,12 +21,12 @@ public:
     std::string DefaultPackageName;
     int DefaultPatchVersion = -1;
 
-    std::string identityVerifyUrl;  ///< The hall's real-name check ("bscheck").
+    std::string identityVerifyUrl;  ///< The hall's real-name check ("bscheck", bscheckUrl).
 
     // The module being started.
     std::string moduleName;      ///< Its folder.
     bool moduleInGames = false;  ///< It has a folder under "games/" and is being brought up to date.
-    bool moduleUpdated = false;  ///< The hot update has made its first pass and added the patch paths.
+    bool moduleUpdated = false;  ///< The hot update has passed once and added the patch paths (patchPathsAdded).
     bool moduleStarted = false;  ///< Some module has been started in this run.
 };
 

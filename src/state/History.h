@@ -347,7 +347,7 @@ public:
     std::vector<ActorSkillUsedList> skillUsedLists;
     std::vector<SkinChangeGood> skingood_list;
     std::vector<ActorChangeSkinInfo> actorskin_list;
-    std::vector<CustomName> custom_names;  ///< kept across games
+    std::vector<CustomName> custom_names;  ///< kept across games (customNames)
 
     // ---- Items and points
 
@@ -486,9 +486,9 @@ public:
 
     // ---- Settings of the device; they survive every reset
 
-    std::array<int8_t, 9> setting_flag{};  ///< by Setting
+    std::array<int8_t, 9> setting_flag{};  ///< by Setting (setting_flag0 to setting_flag8)
     int8_t setting_flag9 = 0;              ///< Setting::FullScreen
-    std::map<int, int> setting_flags_ex;   ///< settings 10 to 13
+    std::map<int, int> setting_flags_ex;   ///< settings 10 to 13 (settingValues)
     bool kanbanLock = false;               ///< the showcase (kan ban) character is locked
     bool showForgingMov = true;
     bool has_written_token_to_saves = false;
