@@ -43,6 +43,8 @@ protected:
     ui::Component* showPackage(const std::string& body, const std::string& items = {}) {
         dir.write("fgui/Test.fui",
                   "<package><component name='Main' size='100 100'>" + body + "</component>" + items + "</package>");
+        // A package stays loaded; the tests of one program may share a process.
+        ui::removePackage("Test");
         ui::Component* view = ui::createObject("Test", "Main");
         root = ui::Root::create(scene);
         root->present(view);
