@@ -4,6 +4,7 @@
 
 #include "app/ChessApplication.h"
 #include "app/ChessLayer.h"
+#include "core/Settings.h"
 #include "platform/engine/Director.h"
 #include "state/History.h"
 #include "ui/account/notices/LoginNoticeView.h"
@@ -13,6 +14,8 @@ namespace support {
 namespace {
 
 constexpr int kLongestLaunch = 20 * 60;
+/// A loopback port where nothing listens.
+constexpr const char* kClosedHost = "http://127.0.0.1:1";
 constexpr int kButtonDelay = 8;
 
 }  // namespace
@@ -31,6 +34,8 @@ void RunningGame::start() {
     options.height = setup.height;
     options.headless = true;
     options.noService = setup.noService;
+    // Without the local service nothing may answer, not even a service that somebody runs by hand on the usual port.
+    if (setup.noService) settings::setDefaultHost(kClosedHost);
     desktop_ = std::make_unique<desktop::Desktop>(options);
     player_ = std::make_unique<play::Player>(runtime());
     if (!desktop_->start()) throw std::runtime_error("the game did not start");
