@@ -11,6 +11,7 @@
 #include "screens/classic/generals/ArmyNameLayer.h"
 #include "screens/classic/generals/AttributeAddScreen.h"
 #include "screens/classic/generals/RenameLayer.h"
+#include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/RunningGame.h"
@@ -320,12 +321,9 @@ TEST_F(Equipment, TheOlderDialogWearsUsesAndAllots) {
     play("expect not screen ArmorScreen");
 }
 
-class EquipmentOffline : public Equipment {
-protected:
-    EquipmentOffline() { setup.noService = true; }
-};
-
-TEST_F(EquipmentOffline, StaysClosed) {
+TEST_F(Equipment, StaysClosedWithoutTheService) {
+    // Stopped rather than never started: the usual port may belong to another game on this machine.
+    service().stop();
     ArmorController_yv::getInstance()->show(true);
     ArmorController_yv::getInstance()->addParent(mainScene());
     play("wait-for text \"No network\"\nexpect not Button_wq");
