@@ -151,8 +151,7 @@ bool DBufferGraphics::isBGTrans(int maskRow, int maskColumn, int flags) const {
 }
 
 static bool masksRow(const QVImage& mask, int row) {
-    if (row < 0 || row >= mask.height) return false;
-    return !std::all_of(mask.row(row), mask.row(row) + mask.width, [](Pixel pixel) { return pixel.isTransparent(); });
+    return !mask.runs(row).empty();
 }
 
 void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, int w, int h, int flags, int dx,
@@ -162,43 +161,56 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
     const int imageLeft = mirror ? dx + sx + w - image->width : dx - sx;
     const Surface target = surface();
     const Edges area = visiblePart(target, Edges::of(dx, dy, w, h), *image, imageLeft, dy - sy);
+    if (area.isEmpty()) return;
     const int maskLeft = dx + (w - kMaskSide) / 2;
     const int maskTop = dy + (h - kMaskSide) / 2;
 
     // Every unit of a battle comes through here, most of them with neither a mask nor an effect, or only darkened.
     const bool masked = (flags & kDrawMasked) && maskImage;
     const int effects = flags & ~(kDrawNormal | kDrawMirror | kDrawMasked);
+    const int count = area.right - area.left;
     const int firstColumn = mirror ? image->width - 1 - (area.left - imageLeft) : area.left - imageLeft;
     const int columnStep = mirror ? -1 : 1;
+    // The columns of the image that land inside the area.
+    const int lowestColumn = mirror ? firstColumn - count + 1 : firstColumn;
+    const auto xOf = [&](int column) { return area.left + (column - firstColumn) * columnStep; };
 
-    const auto draw = [&](auto change) {
+    const auto draw = [&](auto change, bool unchanged) {
         for (int y = area.top; y < area.bottom; ++y) {
-            const Pixel* from = image->row(sy + y - dy);
+            const int sourceRow = sy + y - dy;
+            const Pixel* from = image->row(sourceRow);
             Pixel* to = target.row(y);
-            // Most of a sprite is its empty margin, on either side.
-            int left = area.left, right = area.right;
-            const auto columnAt = [&](int x) { return firstColumn + (x - area.left) * columnStep; };
-            while (left < right && from[columnAt(left)].isTransparent()) ++left;
-            while (right > left && from[columnAt(right - 1)].isTransparent()) --right;
-            if (left == right) continue;
             const bool rowMasked = masked && masksRow(*maskImage, y - maskTop);
-            for (int x = left, column = columnAt(left); x < right; ++x, column += columnStep) {
-                Pixel pixel = from[column];
-                if (pixel.isTransparent() || (rowMasked && !isBGTrans(y - maskTop, x - maskLeft, flags))) continue;
-                change(pixel, to[x]);
-                if (pixel.a == Pixel::kOpaque)
-                    to[x] = pixel;
-                else
-                    drawPixel(to[x], pixel);
+            // Only the runs of visible pixels are looked at; most of a sprite is its empty margin.
+            for (const QVImage::Run& run : image->runs(sourceRow)) {
+                const int begin = std::max(run.begin, lowestColumn), end = std::min(run.end, lowestColumn + count);
+                if (begin >= end) continue;
+                if (unchanged && run.opaque && !rowMasked) {
+                    if (mirror)
+                        std::reverse_copy(from + begin, from + end, to + xOf(end - 1));
+                    else
+                        std::memcpy(to + xOf(begin), from + begin, (end - begin) * sizeof(Pixel));
+                    continue;
+                }
+                for (int column = begin; column < end; ++column) {
+                    const int x = xOf(column);
+                    if (rowMasked && !isBGTrans(y - maskTop, x - maskLeft, flags)) continue;
+                    Pixel pixel = from[column];
+                    change(pixel, to[x]);
+                    if (pixel.a == Pixel::kOpaque)
+                        to[x] = pixel;
+                    else
+                        drawPixel(to[x], pixel);
+                }
             }
         }
     };
     if (effects == 0)
-        draw([](Pixel&, const Pixel&) {});
+        draw([](Pixel&, const Pixel&) {}, true);
     else if (effects == kDrawDark)
-        draw([](Pixel& pixel, const Pixel&) { pixel.mapColor([](int value) { return value / 3; }); });
+        draw([](Pixel& pixel, const Pixel&) { pixel.mapColor([](int value) { return value / 3; }); }, false);
     else
-        draw([flags](Pixel& pixel, const Pixel& under) { TransPoint(pixel, &under, flags); });
+        draw([flags](Pixel& pixel, const Pixel& under) { TransPoint(pixel, &under, flags); }, false);
 }
 
 void DBufferGraphics::drawRegion_Large(const QVImage* image, int sx, int sy, int w, int h, int flags, int dx, int dy) {

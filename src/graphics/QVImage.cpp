@@ -55,6 +55,31 @@ QVImage::QVImage(int imageWidth, int imageHeight)
       height(std::clamp(imageHeight, 0, kMaxSide)),
       pixels(static_cast<std::size_t>(width) * height) {}
 
+std::span<const QVImage::Run> QVImage::runs(int y) const {
+    if (runStarts.empty()) {
+        allRuns.clear();
+        runStarts.reserve(height + 1);
+        for (int r = 0; r < height; ++r) {
+            runStarts.push_back(static_cast<int32_t>(allRuns.size()));
+            const Pixel* line = row(r);
+            for (int x = 0; x < width;) {
+                if (line[x].isTransparent()) {
+                    ++x;
+                    continue;
+                }
+                Run run{x, x, true};
+                for (; run.end < width && !line[run.end].isTransparent(); ++run.end)
+                    run.opaque = run.opaque && line[run.end].a == Pixel::kOpaque;
+                allRuns.push_back(run);
+                x = run.end;
+            }
+        }
+        runStarts.push_back(static_cast<int32_t>(allRuns.size()));
+    }
+    if (y < 0 || y >= height) return {};
+    return {allRuns.data() + runStarts[y], allRuns.data() + runStarts[y + 1]};
+}
+
 void QVImage::computeBMPAlpha() {
     alpha = std::ranges::any_of(pixels, isBMPTransparent);
 }

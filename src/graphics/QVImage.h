@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,21 @@ public:
 
     int getWidth() const { return width; }
     int getHeight() const { return height; }
-    Pixel* row(int y) { return pixels.data() + static_cast<std::ptrdiff_t>(y) * width; }
+    /// Writing through a row forgets the runs.
+    Pixel* row(int y) {
+        runStarts.clear();
+        return pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
+    }
     const Pixel* row(int y) const { return pixels.data() + static_cast<std::ptrdiff_t>(y) * width; }
+
+    /// Columns [begin, end) of a row whose pixels are all visible; `opaque` when none of them lets the ground through.
+    struct Run {
+        int32_t begin;
+        int32_t end;
+        bool opaque;
+    };
+    /// The runs of one row, left to right. Found when first asked for after the pixels were last written.
+    std::span<const Run> runs(int y) const;
 
     bool hasAlpha() const { return alpha; }
     /// Bitmaps are transparent by colour key, other pictures by their alpha channel.
@@ -61,6 +75,9 @@ private:
     static ImagePtr loadShrunk(std::string_view name, bool engineFormat, Shrink shrink);
 
     std::vector<Pixel> pixels;
+    /// The runs of all rows, and where each row's begin: `height` + 1 entries, or none until they are found.
+    mutable std::vector<Run> allRuns;
+    mutable std::vector<int32_t> runStarts;
     bool alpha = true;
     bool bitmap = true;
 };

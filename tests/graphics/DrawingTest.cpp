@@ -106,6 +106,22 @@ TEST_F(FrameBufferTest, TheMaskIsCentredOnTheUnclippedRegion) {
     EXPECT_EQ(take(4, 2), (Rows{"rrr.", "g.g."}));
 }
 
+TEST_F(FrameBufferTest, ASpriteIsDrawnAsItsPixelsAreNowAndBlendsWhatIsTranslucent) {
+    const ImagePtr sprite = picture({"r.gm", "...."});
+    const auto draw = [&](int mode) {
+        graphics.setColor_RGB(0xFFFFFF).fillRect(0, 0, 6, 2);
+        graphics.drawImage(sprite.get(), 1, 0, kDrawMasked | mode);
+    };
+    draw(kDrawNormal);
+    EXPECT_EQ(take(6, 2), (Rows{"wrwgww", "wwwwww"}));
+
+    sprite->row(0)[1] = ink('b');
+    sprite->row(1)[3] = Pixel{0, 0, 0, 128};
+    draw(kDrawMirror);
+    EXPECT_EQ(graphics.getPixel(1, 1), Pixel::opaque(127, 127, 127));
+    EXPECT_EQ(take(6, 2), (Rows{"wwgbrw", "w?wwww"}));
+}
+
 TEST_F(FrameBufferTest, DoubledDrawingSmoothsBetweenNeighbours) {
     const ImagePtr image = picture({"rb", "gm"});
     graphics.drawRegion_Large(image.get(), 0, 0, 9, 9, kDrawNormal, 0, 0);
