@@ -12,6 +12,7 @@
 #include "graphics/DPixelFont.h"
 #include "graphics/QVImage.h"
 #include "platform/engine/render/Image.h"
+#include "platform/engine/system/MainThread.h"
 #include "script/ScriptHandler.h"
 #include "state/History.h"
 #include "state/save/CheckedSave.h"
@@ -212,6 +213,9 @@ TEST_F(MutatedTables, TablesAreUsedOrRefused) {
         ASSERT_FALSE(json.is_discarded()) << table;
         setTable(table, mutate.json(json).dump());
         if (history->InitHistory()) history->updateGoodEffect();
+        // The pictures that a new game preloads come back through the main loop, which this test must turn.
+        engine::MainThread::waitForBackgroundWork();
+        engine::MainThread::drain();
         putFile("json/" + table + ".json", *text);
     }
 }
