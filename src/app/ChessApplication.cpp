@@ -226,6 +226,10 @@ bool ChessApplication::isChessLayerTouchAble() const {
     return chessLayer && getChessLayer()->isTouchEnabled();
 }
 
+void ChessApplication::setSceneBySelf(engine::Scene* scene) {
+    mainScene = scene;
+}
+
 GameHallLayer* ChessApplication::getGameHallLayer() const {
     return static_cast<GameHallLayer*>(gameHallLayer.get());
 }

@@ -30,6 +30,8 @@ public:
 
     /// The main scene, parent of the game's layers.
     engine::Scene* getSceneBySelf() const { return mainScene; }
+    /// A module of the game hall brings a main scene of its own.
+    void setSceneBySelf(engine::Scene* scene);
     void addLayer(engine::Node* layer);
     void setVisibleLayer(int tag, bool visible);
     void showLoginLayer(bool show);

@@ -4,7 +4,11 @@
 
 #include "app/SearchPaths.h"
 #include "data/FunctionConst.h"
+#include "data/GameHallConst.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/system/UserDefault.h"
+#include "update/GameHallLayer.h"
+#include "update/hall/HallRequests.h"
 
 bool AutoUpdateScene::init() {
     if (!Scene::init()) return false;
@@ -15,7 +19,20 @@ bool AutoUpdateScene::init() {
 
 void AutoUpdateScene::onEnter() {
     Scene::onEnter();
+    if (gameHallConst && gameHallConst->EnableGameHallMode) {
+        // A module's patches lie in front of it already, as the hall put its search paths there.
+        if (downloadType == kModulePatches) gameHallConst->moduleUpdated = true;
+        else getGameHallSetting();
+    }
     scheduleOnce([this](float) { leave(); }, 0, "leave");
+}
+
+void AutoUpdateScene::getGameHallSetting() {
+    hall::postForm(hall::apiUrl("/getgamemallinfo"), "hallsetting", hall::hallForm(),
+                   [](const engine::HttpResponse& answer) {
+                       if (answer.succeeded())
+                           engine::UserDefault::setString(GameHallLayer::kSettingsKey, answer.body);
+                   });
 }
 
 void AutoUpdateScene::onPermissionGranted() {

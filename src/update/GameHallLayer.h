@@ -1,19 +1,174 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/base/Ref.h"
 #include "platform/engine/scene/Layer.h"
+#include "update/AutoUpdateWorkerDelegate.h"
 
-/// Lists, downloads and starts the scenario modules.
-class GameHallLayer : public engine::Layer {
+namespace engine {
+class EventListener;
+class TouchListener;
+}  // namespace engine
+namespace widgets {
+class EditBox;
+class ListView;
+class PageView;
+class Text;
+class Widget;
+}  // namespace widgets
+class AutoUpdateWorker;
+
+/// A listed module's record: its name.
+struct GameInfos {
+    std::string name;
+};
+
+/// A module's description from the hall's "/dic_gameinfo.json".
+struct GameInfo {
+    static constexpr size_t kPackageBytes = 50, kDescriptionBytes = 2000;
+    std::string package;
+    std::string description;
+};
+
+/// The launcher of a game-hall build: lists the modules that the service offers, downloads and updates them, logs the
+/// player into one and starts it.
+class GameHallLayer : public engine::Layer, public AutoUpdateWorkerDelegate {
 public:
-    /// "isDownload" of the module last processed; -1 before. Static, as it is asked after the hall has closed.
-    static int getAppType();
+    static constexpr int kUnavailable = 0, kDownloaded = 1, kPackaged = 2;
+    static constexpr size_t kNoticeBytes = 32000;
+    static constexpr const char* kAgreedKey = "isAgreeProtocol";
+    static constexpr const char* kGameListKey = "gamelist";
+    static constexpr const char* kSettingsKey = "hallsettings";
+    static constexpr const char* kLatelyPlayedKey = "latelyplayed";
 
+    /// The root of the main layout; null before the hall is built and once a module has started.
+    static widgets::Widget* _masterNode;
+
+    static GameHallLayer* create();
+    ~GameHallLayer() override;
+    bool init() override;
+    void update(float dt) override;
+
+    /// "isDownload" of the module last processed; -1 before. Asked also after the hall has closed.
+    static int getAppType();
     /// Null unless the hall is on the screen.
     static GameHallLayer* showing();
-    /// Opens the real-name verification.
-    void showIdentity();
-    static GameHallLayer* create();
+
+    void setGLView();
+    void load();
+    void regEvent();
+    void removeEvent();
+
+    // The real-name panel and the agreement.
+    void loadIdentityVerify();
+    void httpSendIdentityVerify(const std::string& name, const std::string& cardNo);
+    void loadProtocolWindow();
+
+    // Banners, records, the list.
+    void loadBanners();
+    void loadGameInfos();
+    static bool inGameType(const std::string& types, int type);
+    void getAllGameList();
+    void loadIcons(int mode);
+    std::string getGameInfo(const std::string& gamePackage) const;
+    void deleteModule(const std::string& package, widgets::Widget* item);
+
+    // Panels.
+    void showDetail(std::string gamePackage, std::string iconFile);
+    void hideDetail();
+    void showTipLayer(int bytes);
+    void hideTipLayer();
+    void showNoticeLayer();
+    void hideNoticeLayer();
+
+    // The account.
     void afterLogin();
+    void sendHttpGetUserDetail();
     static void getUserExtraInfo();
+    void getGameHallSetting();
+    void getUsersVipInfo();
     static void idVerifyBtnShow();
+
+    // Download and start.
+    void processGame(const std::string& name);
+    void checkUpdateCB(int code) override;
+    void updateProgressingCB(float partDone, float bytesOfStep) override;
+    void updateResultCB(bool succeeded) override;
+    int getDownloadType() override { return _downloadType; }
+    void setDownloadType(int type) override { _downloadType = type; }
+    std::string getDownloadPackageName() override { return _packageName; }
+    void downloadCompleteCB() override;
+    void showRequestFail();
+    void showErrorMSG(const std::string& text);
+    void removeErrorMSG();
+    void startGameWithVerify(const std::string& name);
+    /// Opens the real-name verification, with no way to close it.
+    void showIdentity();
+    void startGame(const std::string& name);
+    void getDicGameInfo();
+    void getDicGameNotice();
+
+    /// The design resolution for a frame of this shape.
+    static std::pair<int, int> designSizeFor(float frameWidth, float frameHeight);
+
+    const std::string& telNo() const { return _telNo; }
+    const std::string& noticeText() const { return _noticeText; }
+    const std::map<std::string, GameInfos>& gameInfos() const { return _gameInfos; }
+
+private:
+    void buildPanels();
+    void onIconTouched(const std::string& package, const std::string& iconFile);
+    void onBannerTouched(const std::string& package, const std::string& iconFile);
+    /// Sets where the module would start from, as a touch on its icon or banner finds it.
+    void locateModule(const std::string& package);
+    void dim(bool on);
+    void onModuleStarted();
+    widgets::Widget* detailPart(const char* name) const;
+
+    engine::Ref<engine::Layer> _mainLayer;
+    engine::Ref<engine::Layer> _downloadLayer;
+    engine::Ref<engine::LayerColor> _maskLayer;
+    engine::Ref<engine::TouchListener> _touchListener;
+    widgets::Widget* _protocolNode = nullptr;
+    widgets::Widget* _realNameNode = nullptr;
+    engine::Ref<widgets::Widget> _gameItemTemplate;
+    widgets::Widget* _detailNode = nullptr;
+    widgets::Widget* _noticeNode = nullptr;
+    widgets::Widget* _confirmNode = nullptr;
+    widgets::Text* _nicknameText = nullptr;
+    widgets::Text* _qvidText = nullptr;
+    widgets::Text* _phoneText = nullptr;
+    widgets::PageView* _bannerPageView = nullptr;
+    widgets::Text* _vipText = nullptr;
+    std::string _accountName;
+    std::string _phone;
+    std::string _playerName;
+    engine::Ref<AutoUpdateWorker> _worker;
+    int _downloadType = 0;
+    std::string _packageName;
+    std::string _gameMessage;
+    widgets::Widget* _messagePanel = nullptr;
+    widgets::Widget* _requestFailPanel = nullptr;
+    float _bannerTimer = 0;
+    bool _isVerifying = false;
+    int _designWidth = 0, _designHeight = 0;
+    widgets::ListView* _gameListView = nullptr;
+    std::vector<widgets::Widget*> _gameItems;
+    std::map<std::string, GameInfos> _gameInfos;
+    std::vector<GameInfo> _gameInfoTable;
+    std::string _noticeText;
+    bool _isDownloading = false;
+    widgets::EditBox* _nameField = nullptr;
+    widgets::EditBox* _idCardField = nullptr;
+    std::function<void(const std::string&, const std::string&)> _identityCallback;
+    std::vector<engine::Ref<engine::EventListener>> _listeners;
+    std::string _telNo;
+    bool _maskCatches = false;
+
+    /// "isDownload" of the module being processed. Kept past the hall, as the module's feature table asks for it.
+    static int _appType;
 };

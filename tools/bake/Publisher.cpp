@@ -51,8 +51,10 @@ void Publisher::publish(const Job& job, const std::vector<const Variant*>& varia
             const std::string root = variant->name + "/GameResources/";
             const std::string copyStamp = secret ? stamp + "e" : stamp;
             copies.push_back({root + output, i, secret, copyStamp});
+            // The hall's module is not packaged: the local service offers it for download.
             if (!variant->moduleFolder.empty() && output != "configure.txt")
-                copies.push_back({root + variant->moduleFolder + "/" + output, i, secret, copyStamp});
+                copies.push_back({variant->name + "/modules/" + variant->moduleFolder + "/" + output, i, secret,
+                                  copyStamp});
         }
     }
 
@@ -79,8 +81,15 @@ void Publisher::publish(const Job& job, const std::vector<const Variant*>& varia
 }
 
 void Publisher::finish() {
-    for (const auto& [path, stamp] : before_)
-        if (!now_.contains(path)) fs::remove(out_ / path);
+    for (const auto& [path, stamp] : before_) {
+        if (now_.contains(path)) continue;
+        fs::remove(out_ / path);
+        // A folder that no longer holds anything would still say that something lies there.
+        std::error_code ignored;
+        for (fs::path folder = (out_ / path).parent_path(); folder != out_ && fs::is_empty(folder, ignored);
+             folder = folder.parent_path())
+            fs::remove(folder, ignored);
+    }
     std::string ledger;
     for (const auto& [path, stamp] : now_) ledger.append(stamp).append("\t").append(path).append("\n");
     writeFile(out_ / kLedger, ledger);

@@ -12,7 +12,7 @@ struct Variant {
     /// The settings files as this variant has them, by output path.
     std::map<std::string, Bytes> settings;
     bool encrypted = false;
-    /// In game-hall mode, the folder under which the sample is packaged as a module.
+    /// In game-hall mode, the folder under "modules/" in which the sample lies as a module to download.
     std::string moduleFolder;
 
     /// Whether the game reads this file through the encrypted container.

@@ -13,6 +13,7 @@ void addBattleResults(Routes& routes);
 void addBoxes(Routes& routes);
 void addCloudSaves(Routes& routes);
 void addCommunity(Routes& routes);
+void addGameHall(Routes& routes);
 void addGifts(Routes& routes);
 void addLogin(Routes& routes);
 void addMainInterface(Routes& routes);
@@ -31,6 +32,7 @@ void addFeatures(Routes& routes) {
     addBoxes(routes);
     addCloudSaves(routes);
     addCommunity(routes);
+    addGameHall(routes);
     addGifts(routes);
     addLogin(routes);
     addMainInterface(routes);

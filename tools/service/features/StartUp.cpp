@@ -23,8 +23,6 @@ Routes::Handler rowsOf(const char* name) {
 
 void addStartUp(Routes& routes) {
     routes.add("/getaccountid", accountId);
-    // The equipment screen only waits for an answer.
-    routes.add("/getgamemallinfo", [](Call&) { return Json{{"code", 1}}; });
     // The title "nothing" means that there is no notice.
     routes.add("/1.1/classes/Notice", [](Call&) { return Json{{"title", "nothing"}}; });
     routes.add("/1.1/classes/Eggs", rowsOf("special_offers"));

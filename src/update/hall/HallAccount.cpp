@@ -1,0 +1,111 @@
+#include <json/reader.h>
+#include <json/value.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Sounds.h"
+#include "core/JsonAccess.h"
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "data/GameHallConst.h"
+#include "net/HttpManager.h"
+#include "pay/QDSupport.h"
+#include "platform/engine/system/UserDefault.h"
+#include "platform/widgets/Widgets.h"
+#include "ui/account/login/IdentityVerifyController.h"
+#include "ui/account/title/LogoaController.h"
+#include "update/GameHallLayer.h"
+#include "update/hall/HallRequests.h"
+
+using engine::UserDefault;
+
+namespace {
+
+
+/// The name that the rankings show for this player.
+std::string leaderboardName;
+
+/// The user-information answer may carry comments.
+bool parseCommented(const std::string& text, Json::Value& out) {
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    std::string errors;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+}
+
+void setLBName() {
+    const bool test = qvData->isTestServer();
+    const std::string host = settings::get(test ? settings::kRankingTestHost : settings::kApiHost);
+    HttpManager::getInstance()->postJson(
+        test ? "/getUserInfo" : "/ranksys/getUserInfo", nlohmann::json::object(),
+        [](int code, nlohmann::json& reply) {
+            if (code == HttpManager::kOk) leaderboardName = js::getString(reply, "message");
+        },
+        host);
+}
+
+}  // namespace
+
+void GameHallLayer::afterLogin() {
+    sendHttpGetUserDetail();
+    getUserExtraInfo();
+    getGameHallSetting();
+    getAllGameList();
+    setVisible(true);
+}
+
+void GameHallLayer::sendHttpGetUserDetail() {
+    HttpManager::getInstance()->postJson_getprofile(
+        "/getprofile", nlohmann::json::object(),
+        [this](int code, nlohmann::json& reply) {
+            if (code != HttpManager::kOk || !_masterNode) return;
+            const auto& data = js::member(reply, "data");
+            _playerName = js::getString(data, "gamePlayerName");
+            _phone = js::getString(data, "phone");
+            _nicknameText->setString(_playerName);
+            _phoneText->setString(_phone);
+        },
+        HttpManager::kNoCache);
+    if (UserDefault::getBool(kAgreedKey)) ChessPlayMp3(kTitleMusic);
+}
+
+void GameHallLayer::getUserExtraInfo() {
+    hall::postForm(settings::url(settings::kApiHost, "/2019/getUserInfo"), "getUserInfo",
+                   "gameToken=" + qvData->playerToken, [](const engine::HttpResponse& answer) {
+                       Json::Value info;
+                       if (!answer.succeeded() || !parseCommented(answer.body, info) || !info.isObject()) return;
+                       if (info.empty() || js::getInt(info, "code") != 1) return;
+                       qvData->addictionAccount = js::getString(info, "telNoHash");
+                       const Json::Value& verified = js::member(info, "idVerified");
+                       if (!verified.isBool()) return;
+                       if (!verified.asBool()) QDSupport::getInstance()->verifyRealName(Json::Value());
+                       UserDefault::setBool(IdentityVerifyController::kVerifiedKey, verified.asBool());
+                       LogoaController::idVerifyBtnShow();
+                       qvData->getReportOnline();
+                   });
+    setLBName();
+}
+
+void GameHallLayer::getGameHallSetting() {
+    hall::postForm(settings::url(settings::kApiHost, "/getgamemallinfo"), "hallsetting", hall::hallForm(),
+                   [](const engine::HttpResponse&) {});
+}
+
+void GameHallLayer::getUsersVipInfo() {
+    const std::string body =
+        "&gameToken=" + qvData->playerToken + "&platForm=" + std::to_string(qvData->getPlatform());
+    hall::postForm(settings::url(settings::kApiHost, "/getusersvipinfo"), "svip", body,
+                   [this](const engine::HttpResponse& answer) {
+                       Json::Value reply;
+                       if (!answer.succeeded() || !parseCommented(answer.body, reply) || !reply.isObject()) return;
+                       if (reply.empty() || js::getInt(reply, "code") != 1 || !_vipText) return;
+                       _vipText->setString(std::to_string(js::getInt(reply, "svipLevel")));
+                   });
+}
+
+void GameHallLayer::idVerifyBtnShow() {
+    const bool verified = UserDefault::getBool(IdentityVerifyController::kVerifiedKey);
+    if (!_masterNode) return;
+    if (auto* button = widgets::find<widgets::Widget>(_masterNode, "Button_smrz")) button->setVisible(!verified);
+}

@@ -1,0 +1,356 @@
+#include <json/value.h>
+
+#include <span>
+
+#include "app/Chess.h"
+#include "app/ChessApplication.h"
+#include "app/JavaBridge.h"
+#include "app/Localization.h"
+#include "app/Sounds.h"
+#include "core/ChessFile.h"
+#include "core/ChessMD5.h"
+#include "core/JsonAccess.h"
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/GameHallConst.h"
+#include "data/ModConst.h"
+#include "graphics/ChessViewTool.h"
+#include "net/AnalyticsEvent.h"
+#include "net/KQDa.h"
+#include "net/QvAccountState.h"
+#include "net/StatConfig.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/render/TextureCache.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
+#include "platform/host/AnalyticsSink.h"
+#include "platform/widgets/Widgets.h"
+#include "ui/account/login/IdentityVerifyController.h"
+#include "ui/common/ScreenTools.h"
+#include "update/AutoUpdateScene.h"
+#include "update/AutoUpdateWorker.h"
+#include "update/GameHallLayer.h"
+#include "update/hall/HallRequests.h"
+
+using engine::FileUtils;
+using engine::UserDefault;
+
+namespace {
+
+constexpr const char* kInstallingCaption = "安装中";
+constexpr const char* kStartCaption = "开始游戏";
+constexpr const char* kDownloadCaption = "下载";
+constexpr const char* kFailureReason = "下载模块失败后上报";
+constexpr const char* kAfterUpdateReason = "模块更新完成后上报";
+constexpr float kMessageSeconds = 1.5f;
+constexpr const char* kMessageTimer = "deleteMsg";
+
+void reportFailure(const char* why) {
+    analytics::post("start_failed_hotfix", {{"start_reason", kFailureReason}, {"failed_reason", why}});
+}
+
+/// A search path, in front of the others or behind them.
+struct PathRow {
+    enum Root { Writable, Packaged } root;
+    const char* head;
+    const char* tail;  ///< follows the package name, "{G}" standing for the game folder; null: the head alone
+    bool front;
+};
+
+std::string expand(const PathRow& row, const std::string& package, const std::string& game) {
+    std::string path = (row.root == PathRow::Writable ? FileUtils::getWritablePath() : std::string()) + row.head;
+    if (!row.tail) return path;
+    std::string tail = row.tail;
+    if (const auto at = tail.find("{G}"); at != std::string::npos) tail.replace(at, 3, game);
+    return path + package + tail;
+}
+
+void addRows(std::span<const PathRow> rows, const std::string& package, const std::string& game) {
+    for (const PathRow& row : rows) FileUtils::addSearchPath(expand(row, package, game), row.front);
+}
+
+// The hall's older download folder.
+constexpr PathRow kHallFolder[] = {
+    {PathRow::Writable, "gamehall/gamehall/", "/GameResources/{G}/", true},
+    {PathRow::Writable, "gamehall/gamehall/", "/GameResources/{G}/img/", true},
+    {PathRow::Writable, "gamehall/gamehall/", "/GameResources/{G}/img/newgift/", true},
+    {PathRow::Writable, "gamehall/gamehall/", "/GameResources/{G}/globalres/", true},
+    {PathRow::Writable, "gamehall/gamehall/", "/GameResources/{G}/globalres/general_ui/", true},
+};
+// A module that came with the application and starts from there.
+constexpr PathRow kLocalModule[] = {
+    {PathRow::Packaged, "GameResources/", "/GameResources/{G}/", false},
+    {PathRow::Packaged, "GameResources/", "/GameResources/{G}/img/", false},
+    {PathRow::Packaged, "GameResources/", "/GameResources/{G}/img/newgift/", false},
+    {PathRow::Packaged, "GameResources/", "/GameResources/{G}/globalres/", true},
+    {PathRow::Packaged, "GameResources/", "/GameResources/{G}/globalres/general_ui/", true},
+};
+constexpr PathRow kGamesFolder[] = {
+    {PathRow::Writable, "", nullptr, false},
+    {PathRow::Writable, "games/", nullptr, true},
+    {PathRow::Writable, "games/", "/GameResources/", true},
+    {PathRow::Writable, "games/", "/GameResources/{G}", true},
+    {PathRow::Writable, "games/", "/GameResources/{G}/img/", true},
+    {PathRow::Writable, "games/", "/GameResources/{G}/img/newgift/", true},
+};
+constexpr PathRow kPackagedGames[] = {
+    {PathRow::Packaged, "GameResources/games/", nullptr, false},
+    {PathRow::Packaged, "GameResources/games/", "/GameResources/", false},
+    {PathRow::Packaged, "GameResources/games/", "/GameResources/{G}", false},
+    {PathRow::Packaged, "GameResources/games/", "/GameResources/{G}/img/", false},
+    {PathRow::Packaged, "GameResources/games/", "/GameResources/{G}/img/newgift/", false},
+    {PathRow::Packaged, "GameResources/games/", "/GameResources/{G}/globalres/", false},
+    {PathRow::Packaged, "GameResources/games/", "/GameResources/{G}/globalres/general_ui", false},
+};
+constexpr PathRow kPatches[] = {
+    {PathRow::Writable, "games/", "/GameResources/{G}/globalres/", true},
+    {PathRow::Writable, "games/", "/GameResources/{G}/globalres/general_ui/", true},
+    {PathRow::Writable, "patch_dir/", nullptr, true},
+    {PathRow::Writable, "patch_dir/", "/GameResources/", true},
+    {PathRow::Writable, "patch_dir/", "/GameResources/{G}", true},
+    {PathRow::Writable, "patch_dir/", "/GameResources/{G}/img", true},
+    {PathRow::Writable, "patch_dir/", "/GameResources/{G}/img/newgift", true},
+    {PathRow::Writable, "patch_dir/", "/GameResources/globalres/general_ui", true},
+    {PathRow::Writable, "patch_dir/", "/GameResources/globalres", true},
+    {PathRow::Writable, "patch_dir/", "/GameResources/{G}/globalres/general_ui", true},
+    {PathRow::Writable, "patch_dir/", "/GameResources/{G}/globalres", true},
+};
+
+void startAnalytics(const std::string& telNo) {
+    if (!funConst->ThinkingDataAppId) {
+        engine::log::debug("缺少数数配置");
+    } else {
+        const std::string server = settings::get(settings::kAnalyticsHost);
+        initThinkingData(*funConst->ThinkingDataAppId, server);
+        host::AnalyticsSink& sink = host::AnalyticsSink::current();
+        sink.start(*funConst->ThinkingDataAppId, server);
+        analytics::analyticsStarted = true;
+        sink.setSuperProperties({{"gamePackage", funConst->PackageName}});
+        sink.enableAutoTrack();
+        analytics::post("login", {{"token", qvData->playerToken}, {"visitorphone", telNo}});
+    }
+    if (funConst->EnableTalkingData) {
+        Chess::getInstance()->getStatConfig()->setLocalAccountId();
+        KQDa::onEvent("Game-begin");
+    }
+}
+
+void pushModuleUpdate(const std::string& package) {
+    AutoUpdateScene* scene = AutoUpdateScene::create();
+    scene->setDownloadType(2);
+    scene->setPackageName(package);
+    engine::Director::getInstance()->pushScene(scene);
+}
+
+}  // namespace
+
+void GameHallLayer::processGame(const std::string& name) {
+    if (_worker->isInProgress() || gameHallConst->moduleStarted || _isVerifying) return;
+    const std::string stored = UserDefault::getString(kGameListKey);
+    if (stored.empty()) return;
+    Json::Value list;
+    if (!js::parse(stored, list) || !list.isObject()) return;
+    for (const Json::Value& entry : js::getArray(list, "gameList")) {
+        if (js::getString(entry, "gamePackage") != name) continue;
+        _gameMessage = js::getString(entry, "message");
+        _appType = js::getInt(entry, "isDownload");
+        break;
+    }
+    switch (_appType) {
+        case kUnavailable: return showErrorMSG(_gameMessage);
+        case kDownloaded:
+            _downloadType = AutoUpdateWorker::kModuleDownload;
+            _packageName = gameHallConst->moduleName = name;
+            return _worker->checkUpdate();
+        case kPackaged:
+            _packageName = gameHallConst->moduleName = name;
+            return qvData->getVerifyTokenFromService([this, name] { startGameWithVerify(name); });
+        default: return showErrorMSG(LL("canshupeizhiyouwenti"));
+    }
+}
+
+void GameHallLayer::checkUpdateCB(int code) {
+    if (code > 0) return showTipLayer(code);
+    if (const int version = UserDefault::getInt(_packageName); version > 0) {
+        engine::log::debug("{} starts with version {}", _packageName, version);
+        return startGameWithVerify(_packageName);
+    }
+    showErrorMSG(LL("xiazaishibai"));
+    reportFailure("包名为空");
+}
+
+void GameHallLayer::updateProgressingCB(float partDone, float) {
+    _isDownloading = true;
+    if (!_detailNode) return;
+    auto* button = widgets::require<widgets::Button>(_detailNode, "Button_1");
+    button->setEnabled(false);
+    widgets::require<widgets::Text>(button, "Text_3")->setString(std::to_string(static_cast<int>(partDone * 100)) + "%");
+    auto* bar = widgets::require<widgets::LoadingBar>(_detailNode, "LoadingBar_2");
+    bar->setVisible(true);
+    bar->setPercent(partDone * 100);
+}
+
+void GameHallLayer::downloadCompleteCB() {
+    if (_detailNode)
+        widgets::require<widgets::Text>(detailPart("Button_1"), "Text_3")->setString(kInstallingCaption);
+    analytics::post("start_after_hotfix", {{"start_reason", kAfterUpdateReason}});
+}
+
+void GameHallLayer::updateResultCB(bool succeeded) {
+    if (_detailNode) {
+        auto* button = widgets::require<widgets::Button>(_detailNode, "Button_1");
+        auto* caption = widgets::require<widgets::Text>(button, "Text_3");
+        // Either way the button works again, so that the module can be fetched anew or started.
+        button->setEnabled(true);
+        if (succeeded) {
+            detailPart("LoadingBar_2")->setVisible(false);
+            caption->setString(kStartCaption);
+            loadIcons(0);
+        } else {
+            caption->setString(UserDefault::getInt(_packageName) > 0 ? kStartCaption : kDownloadCaption);
+        }
+    }
+    if (!succeeded) {
+        showErrorMSG(LL("xiazaishibai"));
+        reportFailure("下载失败");
+    }
+    _isDownloading = false;
+}
+
+void GameHallLayer::showRequestFail() {
+    if (!_requestFailPanel) return;
+    _requestFailPanel->setVisible(true);
+    for (const char* name : {"Button_2_0", "Button_2"}) {
+        auto* button = widgets::require<widgets::Button>(_requestFailPanel, name);
+        button->setPressedActionEnabled(true);
+        button->setZoomScale(-0.1f);
+    }
+    bindClick(widgets::require<widgets::Widget>(_requestFailPanel, "Button_2_0"),
+              [this] { _requestFailPanel->setVisible(false); });
+    bindClick(widgets::require<widgets::Widget>(_requestFailPanel, "Button_2"), [this] {
+        _requestFailPanel->setVisible(false);
+        _worker->checkUpdate();
+    });
+}
+
+void GameHallLayer::showErrorMSG(const std::string& text) {
+    if (!_messagePanel) return;
+    _messagePanel->setVisible(true);
+    widgets::require<widgets::Text>(_messagePanel, "message")->setString(text);
+    unschedule(kMessageTimer);
+    scheduleOnce([this](float) { removeErrorMSG(); }, kMessageSeconds, kMessageTimer);
+}
+
+void GameHallLayer::removeErrorMSG() {
+    if (_messagePanel) _messagePanel->setVisible(false);
+}
+
+void GameHallLayer::startGameWithVerify(const std::string& name) {
+    _isVerifying = true;
+    const std::string source = funConst ? funConst->UserSource : "androidstore";
+    std::string body = std::string("qvid=") + Chess::getInstance()->getStatConfig()->getAccountName() +
+                       "&gamePackage=" + name + "&imei=" + "&appToken=" + qvData->playerToken +
+                       "&platForm=" + std::to_string(qvData->getPlatform()) + "&uuid=" + getUUID() +
+                       "&source=" + source;
+    body += "&validateCode=" + ChessMD5::ToMD5(body);
+    engine::Ref<GameHallLayer> self(this);
+    hall::postForm(hall::apiUrl("/gamelogin"), "", body, [self, name](const engine::HttpResponse& answer) {
+        Json::Value reply;
+        if (!js::parse(answer.body, reply)) return;
+        self->_isVerifying = false;
+        if (!reply.isObject() || reply.empty() || !js::member(reply, "code").isInt()) return;
+        if (js::getInt(reply, "code") != 1) return self->showErrorMSG(LL("dengluyouxishibai"));
+        if (const Json::Value& phone = js::member(reply, "telNo"); phone.isString()) self->_telNo = phone.asString();
+        self->startGame(name);
+        self->onModuleStarted();
+        ChessStopMp3();
+    });
+}
+
+void GameHallLayer::onModuleStarted() {
+    removeAllChildren();
+    // The nodes went with the children; whoever still asks for them finds nothing.
+    _masterNode = nullptr;
+    _mainLayer.reset();
+    _downloadLayer.reset();
+    _maskLayer.reset();
+    _gameItemTemplate.reset();
+    _protocolNode = _realNameNode = _detailNode = _noticeNode = _confirmNode = nullptr;
+    _nicknameText = _qvidText = _phoneText = _vipText = nullptr;
+    _bannerPageView = nullptr;
+    _messagePanel = _requestFailPanel = nullptr;
+    _gameListView = nullptr;
+    _gameItems.clear();
+    _nameField = _idCardField = nullptr;
+}
+
+void GameHallLayer::showIdentity() {
+    if (_realNameNode) {
+        _realNameNode->setVisible(true);
+        widgets::require<widgets::Widget>(widgets::require<widgets::Widget>(_realNameNode, "Panel_2"), "Button_close")
+            ->setVisible(false);
+        return;
+    }
+    IdentityVerifyController* dialog = IdentityVerifyController::getInstance();
+    dialog->addParent(ChessApplication::getInstance()->getSceneBySelf());
+    dialog->setInShoppingmall(false);
+    dialog->show(true);
+    dialog->hideCloseBtn();
+}
+
+void GameHallLayer::startGame(const std::string& name) {
+    if (_appType == kPackaged) FileUtils::addSearchPath(name + "/GameResources/");
+    UserDefault::setString(kLatelyPlayedKey, name);
+    gameHallConst->moduleName = name;
+    FunctionConst::initInstance();
+    const std::string game = funConst ? funConst->GamePath : std::string();
+
+    addRows(kHallFolder, name, game);
+    if (gameHallConst->moduleInGames) addRows(kLocalModule, name, game);
+    startAnalytics(_telNo);
+    addRows(kGamesFolder, name, game);
+    if (_appType == kPackaged) addRows(kPackagedGames, name, game);
+    addRows(kPatches, name, game);
+    gameHallConst->moduleStarted = true;
+
+    engine::Director* director = engine::Director::getInstance();
+    ChessViewTool* view = ChessViewTool::getInstance();
+    view->computeFullSize(director->getFrameSize().width, director->getFrameSize().height);
+    director->setDesignResolutionSize(view->getFullSize().width, view->getFullSize().height,
+                                      engine::ResolutionPolicy::ShowAll);
+
+    ChessApplication* application = ChessApplication::getInstance();
+    engine::Scene* scene = engine::Scene::create();
+    application->setSceneBySelf(scene);
+    view->setFullScreenScale(1, 1);
+    scene->setOnEnterCallback([] { qvData->getVerifyTokenFromService([] { Chess::getInstance()->initForGameStart(); }); });
+    director->replaceScene(scene);
+
+    _packageName = name;
+    _downloadType = AutoUpdateWorker::kModuleDownload;
+    engine::TextureCache::getInstance()->removeAllTextures();
+    if (modConst->QVACCOUNT_STATE_CHECK == 1)
+        QvAccountState::getInstance()->checkUserGameBan([name] { pushModuleUpdate(name); });
+    else
+        pushModuleUpdate(name);
+}
+
+void GameHallLayer::getDicGameInfo() {
+    const auto text = ChessReadFile("/dic_gameinfo.json");
+    Json::Value table;
+    if (!text || !js::parse(*text, table) || !table.isArray()) return;
+    _gameInfoTable.clear();
+    for (const Json::Value& entry : table) {
+        _gameInfoTable.push_back({js::getString(entry, "gamePackage").substr(0, GameInfo::kPackageBytes - 1),
+                                  js::getString(entry, "info").substr(0, GameInfo::kDescriptionBytes - 1)});
+    }
+}
+
+void GameHallLayer::getDicGameNotice() {
+    const auto text = ChessReadFile("/dic_notice.json");
+    Json::Value table;
+    if (!text || !js::parse(*text, table) || !table.isArray()) return;
+    for (const Json::Value& entry : table) _noticeText = js::getString(entry, "info").substr(0, kNoticeBytes - 1);
+}

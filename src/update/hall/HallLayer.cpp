@@ -1,0 +1,261 @@
+#include <fmt/format.h>
+
+#include "app/Chess.h"
+#include "app/ChessApplication.h"
+#include "app/JavaBridge.h"
+#include "data/ChessData.h"
+#include "net/AnalyticsEvent.h"
+#include "net/KQDa.h"
+#include "net/StatConfig.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/actions/Actions.h"
+#include "platform/engine/input/EventDispatcher.h"
+#include "platform/engine/input/EventListener.h"
+#include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
+#include "platform/widgets/Widgets.h"
+#include "ui/common/ScreenTools.h"
+#include "ui/events/WorldBossController.h"
+#include "ui/account/login/IdentityVerifyController.h"
+#include "update/AutoUpdateWorker.h"
+#include "update/GameHallLayer.h"
+
+using engine::Director;
+
+namespace {
+
+constexpr int kMessageZOrder = 1000000;
+constexpr float kBannerSeconds = 5;
+constexpr uint8_t kMaskGrey = 20;
+constexpr int kMaskOpacity = 170;
+constexpr float kMaskSeconds = 0.2f;
+
+struct DesignSize {
+    float narrowerThan;
+    int width, height;
+};
+
+constexpr DesignSize kDesignSizes[] = {{1.34f, 2400, 1700}, {1.5f, 2431, 1700}, {1.8f, 2588, 1454}};
+constexpr DesignSize kWidest = {0, 2688, 1244};
+
+widgets::Widget* loadPart(const std::string& file) {
+    widgets::Widget* root = widgets::loadLayout(file);
+    if (!root) throw std::runtime_error("The layout " + file + " cannot be loaded");
+    return root;
+}
+
+}  // namespace
+
+widgets::Widget* GameHallLayer::_masterNode = nullptr;
+int GameHallLayer::_appType = -1;
+
+GameHallLayer* GameHallLayer::create() {
+    return engine::create<GameHallLayer>();
+}
+
+GameHallLayer::~GameHallLayer() {
+    removeEvent();
+    if (_worker) _worker->setDelegator(nullptr);
+}
+
+int GameHallLayer::getAppType() {
+    return _appType;
+}
+
+GameHallLayer* GameHallLayer::showing() {
+    ChessApplication* application = ChessApplication::getInstance();
+    GameHallLayer* hall = application ? application->getGameHallLayer() : nullptr;
+    return hall && _masterNode && hall->isVisible() ? hall : nullptr;
+}
+
+std::pair<int, int> GameHallLayer::designSizeFor(float frameWidth, float frameHeight) {
+    const float ratio = frameWidth / frameHeight;
+    for (const DesignSize& size : kDesignSizes)
+        if (ratio < size.narrowerThan) return {size.width, size.height};
+    return {kWidest.width, kWidest.height};
+}
+
+void GameHallLayer::setGLView() {
+    Director* director = Director::getInstance();
+    const engine::Size frame = director->getFrameSize();
+    engine::log::debug("FrameSize() = {:f}, {:f}", frame.width, frame.height);
+    std::tie(_designWidth, _designHeight) = designSizeFor(frame.width, frame.height);
+    director->setDesignResolutionSize(static_cast<float>(_designWidth), static_cast<float>(_designHeight),
+                                      engine::ResolutionPolicy::ShowAll);
+}
+
+bool GameHallLayer::init() {
+    if (!Layer::init()) return false;
+    setName("GameHallLayer");
+    setGLView();
+    const engine::Vec2 centre(static_cast<float>(_designWidth) / 2, static_cast<float>(_designHeight) / 2);
+
+    _masterNode = loadPart("GameHall/di.csb");
+    _masterNode->setAnchorPoint(engine::anchor::kCenter);
+    _masterNode->setPosition(centre);
+    _mainLayer = engine::Layer::create();
+    _mainLayer->addChild(_masterNode);
+    addChild(_mainLayer);
+
+    _maskLayer = engine::LayerColor::create({kMaskGrey, kMaskGrey, kMaskGrey, 255}, static_cast<float>(_designWidth),
+                                            static_cast<float>(_designHeight));
+    _maskLayer->setOpacity(0);
+    _touchListener = engine::TouchListener::create();
+    _touchListener->setSwallowTouches(true);
+    _touchListener->onTouchBegan = [this](engine::Touch&) { return _maskCatches; };
+    _touchListener->onTouchEnded = [this](engine::Touch&) {
+        if (_isDownloading) return;
+        if (_noticeNode->isVisible()) return hideNoticeLayer();
+        if (_confirmNode->isVisible()) return hideTipLayer();
+        hideDetail();
+    };
+    _maskLayer->addEventListener(_touchListener);
+    _mainLayer->addChild(_maskLayer);
+
+    _messagePanel = widgets::require<widgets::Widget>(_masterNode, "errorMessage")->clone<widgets::Widget>();
+    _messagePanel->setAnchorPoint(engine::anchor::kCenter);
+    _messagePanel->setPosition(centre);
+    auto* messageBg = widgets::require<widgets::Widget>(_messagePanel, "messageBg");
+    messageBg->setTouchEnabled(true);
+    bindSilentClick(messageBg, [this] { _messagePanel->setVisible(false); });
+    _messagePanel->setVisible(false);
+    _messagePanel->setLocalZOrder(kMessageZOrder);
+
+    _requestFailPanel = widgets::require<widgets::Widget>(_masterNode, "Panel_2")->clone<widgets::Widget>();
+    _requestFailPanel->setPosition(centre);
+    _requestFailPanel->setVisible(false);
+
+    _gameListView = widgets::require<widgets::ListView>(_masterNode, "ListView_2");
+    _gameListView->setScrollBarEnabled(false);
+    _gameListView->setBounceEnabled(false);
+    _gameListView->setDirection(widgets::Direction::Horizontal);
+
+    _gameItemTemplate = loadPart("GameHall/youxi.csb");
+    _gameItemTemplate->setVisible(false);
+
+    _nicknameText = widgets::require<widgets::Text>(_masterNode, "nickname");
+    _qvidText = widgets::require<widgets::Text>(_masterNode, "qvid");
+    _phoneText = widgets::require<widgets::Text>(_masterNode, "phone");
+    _bannerPageView = widgets::require<widgets::PageView>(_masterNode, "bannerPageView");
+    widgets::require<widgets::Text>(_masterNode, "Text_1")->setString("v" + statGetDeviceParams(StatDeviceParamType::VersionName));
+
+    buildPanels();
+
+    _worker = AutoUpdateWorker::create();
+    _worker->setDelegator(this);
+    _bannerTimer = 0;
+    _appType = -1;
+    _isDownloading = false;
+    _identityCallback = [this](const std::string& name, const std::string& card) {
+        httpSendIdentityVerify(name, card);
+    };
+
+    load();
+    _bannerPageView->setCurrentPageIndex(1);
+    setVisible(false);
+    scheduleUpdate();
+    regEvent();
+    return true;
+}
+
+void GameHallLayer::buildPanels() {
+    const engine::Vec2 centre = _masterNode->getPosition();
+    _detailNode = loadPart("GameHall/xiazai.csb");
+    _detailNode->setAnchorPoint(engine::anchor::kCenter);
+    _downloadLayer = engine::Layer::create();
+    _downloadLayer->addChild(_detailNode);
+    addChild(_downloadLayer);
+    _downloadLayer->setVisible(false);
+    addChild(_messagePanel);
+    addChild(_requestFailPanel);
+
+    bindClick(detailPart("Button_2"), [this] {
+        if (!_isDownloading) hideDetail();
+    });
+    auto* description = widgets::require<widgets::ListView>(_detailNode, "ListView_2");
+    description->setScrollBarEnabled(false);
+    description->setBounceEnabled(true);
+    description->setDirection(widgets::Direction::Vertical);
+
+    _protocolNode = widgets::require<widgets::Widget>(_masterNode, "FileNode_xieyi");
+    _realNameNode = widgets::require<widgets::Widget>(_masterNode, "FileNode_shiming");
+    _protocolNode->setVisible(false);
+    _realNameNode->setVisible(false);
+
+    auto* realName = widgets::require<widgets::Button>(_masterNode, "Button_smrz");
+    realName->setVisible(false);
+    realName->setZoomScale(-0.1f);
+    bindClick(realName, [this] {
+        _nameField->setString("");
+        _idCardField->setString("");
+        _realNameNode->setVisible(true);
+        KQDa::onEvent("Realname-authentication");
+    });
+    bindClick(widgets::require<widgets::Widget>(_masterNode, "Button_1"), [this] {
+        showNoticeLayer();
+        KQDa::onEvent("Main-notice");
+        KQDa::onEvent("Notice-in", {{"p0", "Active"}});
+    });
+
+    _noticeNode = loadPart("GameHall/gonggao.csb");
+    _noticeNode->setAnchorPoint(engine::anchor::kCenter);
+    _noticeNode->setVisible(false);
+    _noticeNode->setPosition(centre);
+    _mainLayer->addChild(_noticeNode);
+    bindClick(widgets::require<widgets::Widget>(_noticeNode, "Button_2"), [this] { hideNoticeLayer(); });
+
+    _confirmNode = loadPart("GameHall/ErJiQueRen.csb");
+    _confirmNode->setAnchorPoint(engine::anchor::kCenter);
+    _confirmNode->setVisible(false);
+    _confirmNode->setPosition(centre);
+    _downloadLayer->addChild(_confirmNode);
+
+    bindClick(widgets::require<widgets::Widget>(_masterNode, "Button_huang"), [this] { loadIcons(0); });
+    bindClick(widgets::require<widgets::Widget>(_masterNode, "Button_lan"), [this] { loadIcons(1); });
+}
+
+widgets::Widget* GameHallLayer::detailPart(const char* name) const {
+    return widgets::require<widgets::Widget>(_detailNode, name);
+}
+
+void GameHallLayer::load() {
+    _noticeText.clear();
+    _accountName = Chess::getInstance()->getStatConfig()->getAccountName();
+    if (_accountName.starts_with("QV")) _qvidText->setString(_accountName);
+    getDicGameInfo();
+    getDicGameNotice();
+    loadBanners();
+    if (!engine::UserDefault::getBool(kAgreedKey)) loadProtocolWindow();
+    loadIdentityVerify();
+    widgets::require<widgets::Widget>(_masterNode, "Button_smrz")
+        ->setVisible(!engine::UserDefault::getBool(IdentityVerifyController::kVerifiedKey));
+}
+
+void GameHallLayer::update(float dt) {
+    Layer::update(dt);
+    if (!_bannerPageView) return;
+    _bannerTimer += dt;
+    if (_bannerTimer <= kBannerSeconds) return;
+    const int page = _bannerPageView->getCurrentPageIndex();
+    const int pages = _bannerPageView->numChildren();
+    _bannerPageView->scrollToPage(page == pages - 1 ? 1 : page + 1);
+    _bannerTimer = 0;
+}
+
+void GameHallLayer::regEvent() {
+    auto* dispatcher = engine::EventDispatcher::getInstance();
+    _listeners.emplace_back(dispatcher->addCustomEventListener(analytics::kEventName, KQDa::procCustomEvent));
+    _listeners.emplace_back(dispatcher->addCustomEventListener(
+        "EVENT_GET_VAR_6000", [](engine::EventCustom*) { WorldBossController::getInstance()->procVar6000(); }));
+}
+
+void GameHallLayer::removeEvent() {
+    for (auto& listener : _listeners) engine::EventDispatcher::getInstance()->removeEventListener(listener);
+    _listeners.clear();
+}
+
+void GameHallLayer::dim(bool on) {
+    _maskCatches = on;
+    _touchListener->setSwallowTouches(on);
+    _maskLayer->runAction(engine::act::fadeTo(kMaskSeconds, on ? kMaskOpacity : 0));
+}

@@ -1,0 +1,150 @@
+#include <zip.h>
+
+#include <mutex>
+
+#include "service/Digests.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kAvailableForDownload = 1;
+constexpr int kStatusNewPackage = 100, kStatusUpToDate = 101;
+constexpr int kPackageVersion = 1;
+constexpr std::string_view kPackagePath = "/modules/";
+
+/// The modules that the hall offers: the folders of the baked variant's "modules/".
+std::vector<std::string> modules(const Call& call) {
+    std::vector<std::string> found;
+    std::error_code missing;
+    for (const auto& folder : fs::directory_iterator(call.config.resources / "modules", missing))
+        if (folder.is_directory()) found.push_back(folder.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+Json moduleEntry(const Call& call, const std::string& package) {
+    Json features = Json::parse(readFile(call.config.resources / "modules" / package / "GameResources/function.txt")
+                                    .value_or("{}"),
+                                nullptr, false);
+    const std::string name = features.is_object() ? features.value("GameName", package) : package;
+    return {{"gamePackage", package},
+            {"gameName", name},
+            {"gameType", "1"},
+            {"iconFile", "hall/icon_" + features.value("GamePath", std::string("module")) + ".png"},
+            {"isDownload", kAvailableForDownload},
+            {"message", ""}};
+}
+
+Json moduleList(const Call& call) {
+    Json list = Json::array();
+    for (const std::string& package : modules(call)) list.push_back(moduleEntry(call, package));
+    return list;
+}
+
+std::string phoneOf(const Call& call) {
+    const auto& accounts = call.store.accounts();
+    const auto found = accounts.find(call.field("appToken"));
+    return found != accounts.end() ? found->value("phone", std::string()) : std::string();
+}
+
+Reply gameList(Call& call) {
+    return Json{{"code", 1}, {"telNo", phoneOf(call)}, {"gameList", moduleList(call)}};
+}
+
+Reply hallSettings(Call& call) {
+    Json banners = Json::array();
+    for (const Json& entry : moduleList(call)) {
+        const std::string icon = entry["iconFile"];
+        banners.push_back({{"gamePackage", entry["gamePackage"]},
+                           {"bannerFile", "hall/banner_" + icon.substr(icon.find('_') + 1)}});
+    }
+    return Json{{"code", 1}, {"gameList", moduleList(call)}, {"bannerList", banners}};
+}
+
+Reply gameLogin(Call& call) {
+    call.checkFormCode("qvid", Call::Salt::Plain);
+    const auto& listed = modules(call);
+    if (!call.store.accounts().contains(call.field("appToken")) ||
+        std::find(listed.begin(), listed.end(), call.field("gamePackage")) == listed.end())
+        return Json{{"code", 0}};
+    return Json{{"code", 1}, {"telNo", phoneOf(call)}};
+}
+
+/// The module's folder as a zip archive, made once.
+const std::string& package(const Call& call, const std::string& name) {
+    static std::mutex mutex;
+    static std::map<fs::path, std::string> made;
+    const fs::path folder = call.config.resources / "modules" / name;
+    const std::lock_guard lock(mutex);
+    if (const auto known = made.find(folder); known != made.end()) return known->second;
+
+    const fs::path file = call.config.dataFolder / (name + ".zip");
+    int error = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive) throw Refusal(kServerError, "cannot make the package");
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string inside = fs::relative(entry.path(), folder).generic_string();
+        zip_source_t* source = zip_source_file(archive, entry.path().c_str(), 0, -1);
+        const zip_int64_t index = source ? zip_file_add(archive, inside.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            throw Refusal(kServerError, "cannot pack " + inside);
+        }
+        // Pictures and sounds are packed already; storing keeps a test's download quick.
+        zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
+    }
+    if (zip_close(archive) != 0) throw Refusal(kServerError, "cannot write the package");
+    std::string bytes = readFile(file).value_or("");
+    fs::remove(file);
+    return made[folder] = std::move(bytes);
+}
+
+Reply checkUpdate(Call& call) {
+    const std::string name = call.field("package_name");
+    const auto& listed = modules(call);
+    if (std::find(listed.begin(), listed.end(), name) == listed.end()) return Json{{"status", kStatusUpToDate}};
+    const std::string& bytes = package(call, name);
+    return Json{{"status", kStatusNewPackage},
+                {"patch_version", kPackageVersion},
+                {"file_2", std::string(kPackagePath) + name + ".zip"},
+                {"size_2", bytes.size()},
+                {"sha256_2", sha256(bytes)}};
+}
+
+Reply download(Call& call) {
+    std::string name = call.path.substr(kPackagePath.size());
+    if (!name.ends_with(".zip")) throw Refusal(kNotFound, "no such package");
+    name.resize(name.size() - 4);
+    const auto& listed = modules(call);
+    if (std::find(listed.begin(), listed.end(), name) == listed.end()) throw Refusal(kNotFound, "no such package");
+    return Reply::bytes(package(call, name));
+}
+
+Reply userInfo(Call& call) {
+    const Json& account = call.account();
+    return Json{{"code", 1}, {"telNoHash", md5(call.token())}, {"idVerified", account.value("idVerified", false)}};
+}
+
+/// The name that the rankings show.
+Reply rankingName(Call& call) {
+    return Json{{"status", 0}, {"message", call.account().value("name", "Visitor")}};
+}
+
+}  // namespace
+
+void addGameHall(Routes& routes) {
+    routes.add("/getgamelist", gameList);
+    routes.add("/getgamemallinfo", hallSettings);
+    routes.add("/gamelogin", gameLogin);
+    routes.add("/checkupdate", checkUpdate);
+    routes.add(std::string(kPackagePath), download);
+    routes.add("/2019/getUserInfo", userInfo);
+    routes.addSigned("/ranksys/getUserInfo", rankingName);
+}
+
+}  // namespace service
