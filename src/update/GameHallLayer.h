@@ -116,6 +116,7 @@ public:
     static std::pair<int, int> designSizeFor(float frameWidth, float frameHeight);
 
     const std::string& telNo() const { return _telNo; }
+    widgets::Widget* detailNode() const { return _detailNode; }
     const std::string& noticeText() const { return _noticeText; }
     const std::map<std::string, GameInfos>& gameInfos() const { return _gameInfos; }
 

@@ -137,6 +137,17 @@ void startAnalytics(const std::string& telNo) {
     }
 }
 
+/// The module's icon, from the hall's settings or else from the list.
+std::string iconOf(const std::string& package) {
+    for (const char* key : {GameHallLayer::kSettingsKey, GameHallLayer::kGameListKey}) {
+        Json::Value stored;
+        if (!js::parse(UserDefault::getString(key), stored)) continue;
+        for (const Json::Value& entry : js::getArray(stored, "gameList"))
+            if (js::getString(entry, "gamePackage") == package) return js::getString(entry, "iconFile");
+    }
+    return {};
+}
+
 void pushModuleUpdate(const std::string& package) {
     AutoUpdateScene* scene = AutoUpdateScene::create();
     scene->setDownloadType(2);
@@ -172,7 +183,11 @@ void GameHallLayer::processGame(const std::string& name) {
 }
 
 void GameHallLayer::checkUpdateCB(int code) {
-    if (code > 0) return showTipLayer(code);
+    if (code > 0) {
+        // A banner goes to an installed module without its panel, and the tip is shown in that panel's layer.
+        if (_downloadLayer && !_downloadLayer->isVisible()) showDetail(_packageName, iconOf(_packageName));
+        return showTipLayer(code);
+    }
     if (const int version = UserDefault::getInt(_packageName); version > 0) {
         engine::log::debug("{} starts with version {}", _packageName, version);
         return startGameWithVerify(_packageName);

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+
+#include "app/Chess.h"
+#include "app/ChessApplication.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/GameHallConst.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/UserDefault.h"
+#include "platform/widgets/Widgets.h"
+#include "service/Digests.h"
+#include "service/Service.h"
+#include "support/RecordingSink.h"
+#include "support/RunningGame.h"
+#include "update/AutoUpdateWorker.h"
+#include "update/GameHallLayer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::UserDefault;
+using service::Json;
+
+constexpr const char* kModule = "com.example.lanternmarch";
+constexpr const char* kStart = "开始游戏";
+constexpr const char* kDownload = "下载";
+
+/// A zip archive of the given entries, as the update service would send it.
+std::string archiveOf(const std::vector<std::pair<std::string, std::string>>& entries) {
+    zip_error_t error;
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(buffer);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    for (const auto& [name, content] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_GUESS);
+    }
+    zip_close(archive);
+    zip_source_open(buffer);
+    zip_source_seek(buffer, 0, SEEK_END);
+    std::string bytes(static_cast<size_t>(zip_source_tell(buffer)), '\0');
+    zip_source_seek(buffer, 0, SEEK_SET);
+    zip_source_read(buffer, bytes.data(), bytes.size());
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    return bytes;
+}
+
+class GameHall : public support::RunningGame {
+protected:
+    GameHall() : RunningGame("hall") {}
+
+    GameHallLayer& hall() { return *ChessApplication::getInstance()->getGameHallLayer(); }
+    widgets::Widget* startButton() { return widgets::require<widgets::Widget>(hall().detailNode(), "Button_1"); }
+    std::string caption() { return widgets::require<widgets::Text>(startButton(), "Text_3")->getString(); }
+    fs::path installed(const std::string& file = "GameResources/function.txt") {
+        return fs::path(AutoUpdateWorker::moduleFolder(kModule)) / file;
+    }
+
+    void acceptAndOpenTheModule() {
+        play("wait 10\ntap Button_dl\nwait 5\ntap com.example.lanternmarch/Image\nwait 10");
+    }
+    void download() {
+        play("tap Button_1\nwait 5\nwait-for text Download\ntap text Download\nwait-for text " + std::string(kStart));
+    }
+    /// The service announces a newer package whose bytes and digest are these.
+    void announce(const std::string& bytes, const std::string& digest) {
+        service().setHandler("/checkupdate", [=](service::Call&) {
+            return service::Reply(Json{{"status", 100},
+                                       {"patch_version", 2},
+                                       {"file_2", "/modules/next.zip"},
+                                       {"size_2", bytes.size()},
+                                       {"sha256_2", digest}});
+        });
+        service().setHandler("/modules/next.zip", [=](service::Call&) { return service::Reply::bytes(bytes); });
+    }
+
+    support::RecordingSink analytics;
+};
+
+TEST_F(GameHall, TheAgreementADownloadWithProgressAndTheModulesTitle) {
+    play("wait 10\nexpect FileNode_xieyi\ntap Button_2\nexpect not Image_3");
+    shot("hall-agreement");
+    play("tap Button_dl\nexpect Button_dl\ntap Button_2\ntap Button_dl\nexpect not FileNode_xieyi");
+    EXPECT_TRUE(UserDefault::getBool(GameHallLayer::kAgreedKey));
+    shot("hall");
+
+    play("tap com.example.lanternmarch/Image\nwait 10\nexpect text \"The Lantern March\"");
+    EXPECT_EQ(caption(), kDownload);
+    EXPECT_FALSE(gameHallConst->moduleInGames);
+    play("tap Button_1\nwait-for text Download\nexpect text \"85MB\"");
+    shot("hall-update-tip");
+    play("tap text Download\nwait-for text " + std::string(kStart));
+    // The worker reports the end twice: when the progress reaches the whole, and when the file is complete.
+    EXPECT_EQ(analytics.named("start_after_hotfix").size(), 2u);
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
+    EXPECT_TRUE(fs::exists(installed()));
+
+    hall().updateProgressingCB(0.3795f, 0);
+    EXPECT_EQ(caption(), "37%");
+    EXPECT_FALSE(startButton()->isEnabled());
+    shot("hall-progress");
+    hall().updateResultCB(true);
+
+    play("tap Button_1\nwait-for Button_ksyx");
+    shot("hall-module-title");
+    EXPECT_EQ(UserDefault::getString(GameHallLayer::kLatelyPlayedKey), kModule);
+    EXPECT_EQ(funConst->PackageName, kModule);
+    EXPECT_TRUE(gameHallConst->moduleStarted);
+    const auto logins = service().received("/gamelogin");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].field("gamePackage"), kModule);
+
+    // The hall's nodes went with it; what still reaches it does nothing.
+    EXPECT_EQ(GameHallLayer::_masterNode, nullptr);
+    EXPECT_EQ(GameHallLayer::showing(), nullptr);
+    GameHallLayer::idVerifyBtnShow();
+    hall().showErrorMSG("late");
+    hall().updateProgressingCB(0.5f, 0);
+    hall().loadIcons(0);
+    hall().processGame(kModule);
+    step(5);
+    EXPECT_EQ(service().received("/checkupdate").size(), 2u);
+}
+
+TEST_F(GameHall, AFailedUpdateLeavesTheHallUsableAndTheInstalledModuleWhole) {
+    acceptAndOpenTheModule();
+    download();
+    const auto before = fs::file_size(installed());
+
+    const std::string hostile = archiveOf({{"GameResources/function.txt", "{}"}, {"../escaped.txt", "out"}});
+    const std::string good = archiveOf({{"GameResources/function.txt", "{}"}});
+    const struct {
+        const char* what;
+        std::string bytes, digest;
+    } failures[] = {
+        {"a wrong digest", good, service::sha256("something else")},
+        {"a cut download", good.substr(0, good.size() / 2), service::sha256(good)},
+        {"a hostile archive", hostile, service::sha256(hostile)},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        announce(failure.bytes, failure.digest);
+        play("tap Button_1\nwait-for text Download\ntap text Download\nwait 5\nwait-for text \"The download failed.\"");
+        EXPECT_EQ(UserDefault::getInt(kModule), 1);
+        EXPECT_EQ(fs::file_size(installed()), before);
+        EXPECT_FALSE(fs::exists(installed("../escaped.txt")));
+        EXPECT_TRUE(startButton()->isEnabled());
+        EXPECT_EQ(caption(), kStart);
+    }
+    shot("hall-failed-update");
+}
+
+TEST_F(GameHall, ListsDropUnsafeNamesAndPutTheModulePlayedLastFirst) {
+    const Json list = {{"code", 1},
+                       {"gameList",
+                        {{{"gamePackage", "../../outside"}, {"gameName", "Outside"}, {"isDownload", 1}},
+                         {{"gamePackage", "first"}, {"gameName", "First"}, {"isDownload", 1}},
+                         {{"gamePackage", "second"}, {"gameName", "Second"}, {"isDownload", 1}}}}};
+    UserDefault::setString(GameHallLayer::kGameListKey, list.dump());
+    UserDefault::setInt("first", 1);
+    UserDefault::setInt("second", 2);
+    UserDefault::setString(GameHallLayer::kLatelyPlayedKey, "second");
+    hall().loadGameInfos();
+    hall().loadIcons(0);
+    const auto* view = widgets::require<widgets::ListView>(GameHallLayer::_masterNode, "ListView_2");
+    ASSERT_EQ(view->getItems().size(), 2u);
+    EXPECT_EQ(view->getItem(0)->getChildAt<widgets::Widget>(0)->getName(), "second");
+    EXPECT_EQ(view->getItem(1)->getChildAt<widgets::Widget>(0)->getName(), "first");
+    EXPECT_FALSE(hall().gameInfos().contains("../../outside"));
+    EXPECT_EQ(hall().gameInfos().at("second").name, "Second");
+}
+
+TEST_F(GameHall, EachTouchFindsAnewWhereTheModuleLies) {
+    play("wait 10\ntap Button_dl");
+    // One module lies in the hall's older download folder, the other is to be downloaded.
+    fs::create_directories(engine::FileUtils::getWritablePath() + "gamehall/gamehall/older.module");
+    const Json settings = {{"gameList",
+                            {{{"gamePackage", "older.module"}, {"iconFile", "hall/icon_lantern.png"}},
+                             {{"gamePackage", kModule}, {"iconFile", "hall/icon_lantern.png"}}}}};
+    UserDefault::setString(GameHallLayer::kSettingsKey, settings.dump());
+    hall().loadIcons(1);
+    play("wait 2\ntap older.module/Image\nwait 5");
+    EXPECT_TRUE(gameHallConst->moduleInGames);
+    play("tap Button_2\nwait 5\ntap com.example.lanternmarch/Image\nwait 5");
+    EXPECT_FALSE(gameHallConst->moduleInGames);
+    EXPECT_FALSE(qvData->hallModuleFromPackage);
+    EXPECT_FALSE(qvData->hallModuleFromWritable);
+}
+
+TEST_F(GameHall, ABannerOfAnInstalledModuleWithAnUpdateShowsTheTipOverItsDetail) {
+    acceptAndOpenTheModule();
+    download();
+    play("tap Button_2\nwait 10");
+    announce(archiveOf({{"GameResources/function.txt", "{}"}}), "");
+    play("tap banner_com.example.lanternmarch\nwait 5\nwait-for text Download\nexpect text \"The Lantern March\"");
+}
+
+TEST_F(GameHall, AVerifiedIdentityLetsHaltedPlayGoOn) {
+    play("wait 10\ntap Button_dl\ntap Button_smrz\nwait 3\ntap Button_qd\nwait 3\nexpect text \"Please fill in both fields.\"");
+    service().setHandler("/2019/bscheck", [](service::Call&) { return service::Reply(Json{{"code", 1}, {"msg", "ok"}}); });
+    Chess::getInstance()->isPlayAllowed = false;
+    hall().httpSendIdentityVerify("Li Si", "110101199003070000");
+    step(4);
+    EXPECT_TRUE(Chess::getInstance()->isPlayAllowed);
+    EXPECT_TRUE(UserDefault::getBool("identityVerified"));
+    play("expect not Button_smrz");
+    EXPECT_EQ(service().received("/2019/bscheck")[0].field("name"), "TGkgU2k=");
+}
+
+TEST(GameHallRules, DesignSizesAndTypeLists) {
+    EXPECT_EQ(GameHallLayer::designSizeFor(1024, 768), std::pair(2400, 1700));
+    EXPECT_EQ(GameHallLayer::designSizeFor(134, 100), std::pair(2431, 1700));
+    EXPECT_EQ(GameHallLayer::designSizeFor(150, 100), std::pair(2588, 1454));
+    EXPECT_EQ(GameHallLayer::designSizeFor(180, 100), std::pair(2688, 1244));
+    EXPECT_TRUE(GameHallLayer::inGameType("1,3,5", 3));
+    EXPECT_FALSE(GameHallLayer::inGameType("1,3,5", 2));
+    EXPECT_FALSE(GameHallLayer::inGameType("", 0));
+    EXPECT_FALSE(GameHallLayer::inGameType("10,2", 2));
+    EXPECT_TRUE(GameHallLayer::inGameType("12", 12));
+}
+
+}  // namespace
