@@ -65,6 +65,12 @@ TEST_F(BakerTest, MakesOnlyWhatChangedAndRemovesWhatIsGone) {
     bake::fs::remove(assets.path() / "sample/json/second.json");
     EXPECT_THAT(bake().made, IsEmpty());
     EXPECT_FALSE(exists(path("demo/json/second.json")));
+    assets.write("sample/lone/only.json", "[]");
+    bake();
+    bake::fs::remove_all(assets.path() / "sample/lone");
+    bake();
+    // A folder that a file leaves empty goes too, as its existence may mean something.
+    EXPECT_FALSE(exists(path("demo/lone")));
 
     bake::fs::remove_all(out.path() / "classic");
     bake();
@@ -87,8 +93,11 @@ TEST_F(BakerTest, VariantsOverrideSwitchesEncryptAndPackageAModule) {
     EXPECT_EQ(SecretFile().decryptData(read("demo/json/table.json", "modern")), "[1]");
     EXPECT_EQ(json::parse(read("function.txt", "modern"))["EncryptResource"], true);
     EXPECT_EQ(read("globalres/Buy.csb", "modern"), "<layout/>");
-    EXPECT_EQ(read("demo.package/GameResources/demo/json/table.json", "hall"), "[1]");
-    EXPECT_TRUE(exists(path("demo.package/GameResources/function.txt", "hall")));
+    // The hall's module lies beside the application's resources, for the service to offer as a download.
+    const auto module = out.path() / "hall/modules/demo.package/GameResources";
+    EXPECT_EQ(bake::readFile(module / "demo/json/table.json"), "[1]");
+    EXPECT_TRUE(exists(module / "function.txt"));
+    EXPECT_FALSE(exists(path("demo.package", "hall")));
 }
 
 TEST_F(BakerTest, MergesStringsAndKeepsTheFirstOfTwo) {

@@ -144,7 +144,7 @@ TEST_F(LoginTest, TheHallsFormSendsACodeAndCountsDown) {
     EXPECT_EQ(requests[0].body, R"({"mobilePhoneNumber": "13800000000"})");
     EXPECT_EQ(requests[1].json().size(), 1u);
 
-    play("tap Button_4\ntap Image_1\nwait 4\nexpect not Button_dl");
+    play("tap Button_4\ntap Image_1\nwait 4\nexpect not TextField_sjh");
     EXPECT_NE(qvData->playerToken, "");
 }
 

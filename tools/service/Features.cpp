@@ -8,6 +8,7 @@ void addReplays(Routes& routes);
 void addStageStarts(Routes& routes);
 void addScriptVariables(Routes& routes);
 void addAccount(Routes& routes);
+void addAchievements(Routes& routes);
 void addAppearance(Routes& routes);
 void addBattleResults(Routes& routes);
 void addBoxes(Routes& routes);
@@ -27,6 +28,7 @@ void addFeatures(Routes& routes) {
     addStageStarts(routes);
     addScriptVariables(routes);
     addAccount(routes);
+    addAchievements(routes);
     addAppearance(routes);
     addBattleResults(routes);
     addBoxes(routes);

@@ -4,10 +4,13 @@ namespace engine {
 class Node;
 }
 
-/// The older achievements screen.
+/// The achievements board of the layout screens.
 class AchievementController {
 public:
     static AchievementController* getInstance();
-    void addParent(engine::Node* parent);
-    void show(bool visible);
+    virtual void addParent(engine::Node* parent) = 0;
+    virtual void show(bool visible) = 0;
+
+protected:
+    ~AchievementController() = default;
 };

@@ -4,10 +4,13 @@ namespace engine {
 class Node;
 }
 
-/// The achievements screen, with the codex.
+/// The codex of items (tu jian): every item that can be collected, and the ones the player has held.
 class AchievementShowController {
 public:
     static AchievementShowController* getInstance();
-    void addParent(engine::Node* parent);
-    void show(bool visible);
+    virtual void addParent(engine::Node* parent) = 0;
+    virtual void show(bool visible) = 0;
+
+protected:
+    ~AchievementShowController() = default;
 };

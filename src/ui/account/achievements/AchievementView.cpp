@@ -1,0 +1,291 @@
+#include "ui/account/achievements/AchievementView.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <ctime>
+#include <sstream>
+
+#include "app/ChessApplication.h"
+#include "app/Localization.h"
+#include "app/Sounds.h"
+#include "data/ModConst.h"
+#include "net/NetSprite.h"
+#include "platform/engine/actions/Actions.h"
+#include "platform/engine/scene/Sprite.h"
+#include "platform/engine/system/Log.h"
+#include "platform/widgets/Widgets.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
+#include "ui/account/achievements/AchievementDetailView.h"
+#include "ui/common/NotificationController.h"
+
+namespace {
+
+constexpr const char* kTabs[] = {"btn_ge_ren_cheng_jiu", "btn_quan_qiu_cheng_jiu", "btn_quan_qiu_pai_hang"};
+constexpr const char* kPanels[] = {"FileNode_ge_ren_cheng_jiu", "FileNode_quan_qiu_cheng_jiu",
+                                   "FileNode_quan_qiu_pai_hang"};
+constexpr const char* kLists[] = {"listview_cheng_jiu", "listview_quan_qiu_cheng_jiu", "listview_pai_hang"};
+constexpr const char* kCellFiles[] = {"kr_icon_gerenChengJiu.csb", "kr_icon_quanqiuChengJiu.csb",
+                                      "kr_ChengJiuXinXi.csb"};
+constexpr int kCellsPerRow = 5, kRanksPerRow = 3;
+constexpr float kCellScale = 0.35f, kGlobalRowScale = 0.4f;
+constexpr int kZOrder = 60;
+constexpr float kDropSeconds = 0.6f, kDropPeriod = 0.5f;
+constexpr const char* kWhite = "whiteBG.png";
+
+void clickSound(const char* name) {
+    if (modConst->NEW_PLAY_SOUNDS == 1)
+        playSoundNew(name);
+    else
+        playSound(0);
+}
+
+struct Date {
+    int year, month, day;
+};
+
+Date localDate(int64_t milliseconds) {
+    const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
+    std::tm parts{};
+    localtime_r(&seconds, &parts);
+    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
+}
+
+widgets::Text* text(widgets::Widget* root, const char* name) {
+    return widgets::require<widgets::Text>(root, name);
+}
+
+void setAvatar(widgets::Widget* frame, const std::string& url) {
+    if (auto* shown = dynamic_cast<NetSprite*>(frame->getChildByName("iconSprite"))) {
+        shown->setDefaultImage(kWhite);
+        shown->setImageUrl(url);
+        return;
+    }
+    if (NetSprite* sprite = NetSprite::create(kWhite, frame->getContentSize(), url)) {
+        sprite->setAnchorPoint({0, 0});
+        sprite->setName("iconSprite");
+        frame->addChild(sprite);
+    }
+}
+
+}  // namespace
+
+AchievementView* AchievementView::create(AchievementViewDataSourceCallback* source,
+                                         AchievementViewDelegateCallback* delegate) {
+    return engine::create<AchievementView>(source, delegate);
+}
+
+std::string AchievementView::shareText(int count, int players) {
+    float share = count == 0 || players == 0 ? 0.0f : static_cast<float>(count) * 100 / static_cast<float>(players);
+    share = share > 1 ? std::trunc(share) : std::trunc(share * 100) * 0.01f;
+    std::ostringstream out;
+    out << share;
+    return out.str();
+}
+
+void AchievementView::show(bool visible, engine::Node* parent) {
+    if (!visible) return close();
+    initcsbFile();
+    (void)parent;
+    const engine::Size size = visibleSize();
+    widgets::Widget* root = view();
+    root->setPosition({size.width * 0.5f, size.height + root->getContentSize().height});
+    root->runAction(engine::act::sequence(
+        {engine::act::ease(engine::Ease::ElasticOut,
+                           engine::act::moveBy(kDropSeconds, {0, -(size.height * 0.5f + root->getContentSize().height)}),
+                           kDropPeriod),
+         engine::act::call([this] {
+             delegate_->personClickCallback();
+             delegate_->globalClickCallback();
+             delegate_->rankClickCallback();
+         })}));
+    playPanelSound(true);
+}
+
+void AchievementView::close() {
+    if (!isOpen()) return;
+    playPanelSound(false);
+    Popup::close();
+    if (showCallback) showCallback(false);
+}
+
+void AchievementView::initcsbFile() {
+    openLayout("kr_ChengJiu.csb",
+               {.zOrder = kZOrder, .mask = true, .parent = ChessApplication::getInstance()->getSceneBySelf()});
+    const int paper = part("Image_ZhiZhang1")->getLocalZOrder();
+    part("Image_DangAnDai")->setLocalZOrder(paper - 8);
+    part("Image_ZhiZhang2")->setLocalZOrder(paper - 7);
+    for (int list = 0; list < 3; ++list) {
+        auto* view = part<widgets::ListView>(std::string(kPanels[list]) + "/" + kLists[list]);
+        view->setItemsMargin(0);
+        view->setBounceEnabled(true);
+        view->setScrollBarEnabled(false);
+        view->setDirection(widgets::Direction::Vertical);
+        view->setGravity(widgets::ListView::Gravity::Center);
+        if (!templates_[list]) {
+            widgets::Widget* file = widgets::loadLayout(kCellFiles[list]);
+            if (!file) throw std::runtime_error(std::string("The layout ") + kCellFiles[list] + " cannot be loaded");
+            templates_[list] = widgets::require<widgets::Widget>(file, "Panel_3");
+        }
+        bindSilentClick(part(kTabs[list]), [this, list] {
+            selectTab(list);
+            clickSound("CLICK_LABEL");
+        });
+    }
+    part(std::string(kPanels[kRanking]) + "/" + kLists[kRanking])->setVisible(false);
+    selectTab(tab_);
+    bindSilentClick(part("btn_close"), [this] {
+        clickSound("CLICK_BUTTON");
+        close();
+        restoreMenuBar();
+    });
+}
+
+void AchievementView::selectTab(int tab) {
+    tab_ = tab;
+    if (tab == kPersonal) NotificationController::getInstance()->removeNotificationView(NotificationView::eAchievement);
+    const int paper = part("Image_ZhiZhang1")->getLocalZOrder();
+    for (int other = 0; other < 3; ++other) {
+        part(kPanels[other])->setVisible(other == tab);
+        part(kTabs[other])->setLocalZOrder(other == tab ? paper + 1 : paper - 1);
+    }
+}
+
+void AchievementView::showListView(int list) {
+    if (list < 0 || list > 2 || !view()) return;
+    engine::log::debug("lisviewNUm = {}", list);
+    if (list == kPersonal)
+        NotificationController::getInstance()->removeNotificationView(NotificationView::eAchievement);
+    for (int other = 0; other < 3; ++other) part(kPanels[other])->setVisible(other == list);
+}
+
+widgets::Widget* AchievementView::addCell(widgets::ListView* list, widgets::Widget* cell, engine::Size rowSize,
+                                          int perRow) {
+    if (!currentRow_ || currentRow_->numChildren() >= perRow) {
+        currentRow_ = widgets::Widget::create();
+        currentRow_->setContentSize(rowSize);
+        list->pushBackCustomItem(currentRow_);
+    }
+    const float width = rowSize.width / static_cast<float>(perRow);
+    cell->setAnchorPoint({0, 0});
+    cell->setPosition({width * static_cast<float>(currentRow_->numChildren()), 0});
+    currentRow_->addChild(cell);
+    return cell;
+}
+
+void AchievementView::putIcon(widgets::Widget* cell, const char* frameName, engine::Sprite* icon) {
+    auto* frame = widgets::require<widgets::ImageView>(cell, frameName);
+    if (icon) {
+        icon->setAnchorPoint(engine::anchor::kCenter);
+        icon->setPosition(frame->getPosition());
+        const engine::Size size = frame->getContentSize();
+        const engine::Size own = icon->getContentSize();
+        if (own.width > 0 && own.height > 0)
+            icon->setScale(size.width * 0.8f / own.width, size.height * 0.8f / own.height);
+        icon->setLocalZOrder(frame->getLocalZOrder() + 1);
+        frame->getParent()->addChild(icon);
+    }
+    frame->setPicture(kWhite);
+}
+
+void AchievementView::reload(int list) {
+    if (list < 0 || list > 2 || !view()) return;
+    auto* listView = part<widgets::ListView>(std::string(kPanels[list]) + "/" + kLists[list]);
+    listView->removeAllItems();
+    currentRow_ = nullptr;
+    const engine::Size cell = templates_[list]->getContentSize();
+    const auto rowOf = [&](int perRow, float heightScale) {
+        return engine::Size(std::trunc(std::trunc(cell.width * static_cast<float>(perRow)) * kCellScale),
+                            std::trunc(std::trunc(cell.height) * heightScale));
+    };
+
+    if (list == kPersonal) {
+        const int total = source_->getPersonalAchievementNum(), achieved = source_->getPersonalAchievementUnlockCount();
+        auto* panel = part(kPanels[kPersonal]);
+        text(panel, "text_jin_du")->setString(fmt::format("{}/{}", achieved, total));
+        widgets::require<widgets::LoadingBar>(panel, "sld_jin_du")
+            ->setPercent(total == 0 ? 0.0f : static_cast<float>(achieved * 100 / total));
+        const engine::Size row = rowOf(kCellsPerRow, kCellScale);
+        for (const bool wanted : {true, false}) {
+            for (int index = 0; index < total; ++index) {
+                AchievementViewDataSourceCallback::Personal entry;
+                source_->getPersonalAchievement(index, entry);
+                if (entry.unlocked != wanted) continue;
+                auto* made = templates_[kPersonal]->clone<widgets::Widget>();
+                made->setTag(index);
+                made->setName("achievement_" + std::to_string(entry.id));
+                putIcon(made, "Image_icon", entry.icon);
+                text(made, "Text_MingZi")->setString(entry.name);
+                bindClick(made, [this, index] { openDetail(index, false); });
+                addCell(listView, made, row, kCellsPerRow);
+            }
+        }
+    } else if (list == kGlobal) {
+        const engine::Size row = rowOf(kCellsPerRow, kGlobalRowScale);
+        for (int index = 0; index < source_->getGlobalAchievementNum(); ++index) {
+            AchievementViewDataSourceCallback::Global entry;
+            source_->getGlobalAchievement(index, entry);
+            auto* made = templates_[kGlobal]->clone<widgets::Widget>();
+            made->setTag(index);
+            const int players = source_->getGlobalAchievementPlayerCount();
+            if (entry.showModel == 0)
+                text(made, "ren_shu")->setString(LL("dachengrenshu") + shareText(entry.unlocks, players) + "%");
+            else if (entry.showModel == 1 && entry.unlocks >= 0)
+                text(made, "ren_shu")->setString(LL("dachengrenshu") + std::to_string(entry.unlocks));
+            putIcon(made, "img_chengjiu_icon", entry.icon);
+            text(made, "text_cheng_jiu")->setString(entry.name);
+            bindClick(made, [this, index] { openDetail(index, true); });
+            addCell(listView, made, row, kCellsPerRow);
+        }
+    } else {
+        listView->setVisible(true);
+        const engine::Size row = rowOf(kRanksPerRow, kCellScale);
+        auto* panel = part(kPanels[kRanking]);
+        auto* own = widgets::require<widgets::Widget>(panel, "Panel_14");
+        bindClick(own, [this] {
+            if (rankClickCallback) rankClickCallback(0);
+        });
+        const int count = source_->getGlobalAchieveRankNum();
+        for (int index = 0; index < count; ++index) {
+            AchievementViewDataSourceCallback::Rank entry;
+            source_->getGlobalAchieveRank(index, entry);
+            auto* made = templates_[kRanking]->clone<widgets::Widget>();
+            made->setTag(index);
+            const Date date = localDate(entry.date);
+            text(made, "Text_PaiHang")->setString(std::to_string(index + 1));
+            text(made, "Text_DengJi")->setString(std::to_string(entry.grade));
+            text(made, "Text_WanJia_name")->setString(entry.playerName);
+            text(made, "Text_ChengJiuFenShu")->setString(std::to_string(entry.totalScore));
+            text(made, "Text_DaChengShiJian")->setString(fmt::format("{}/{}/{}", date.year, date.month, date.day));
+            setAvatar(widgets::require<widgets::Widget>(made, "Image_TouXiang"), entry.headUrl);
+            bindClick(made, [this, index] {
+                AchievementViewDataSourceCallback::Rank again;
+                source_->getGlobalAchieveRank(index, again);
+                if (rankClickCallback) rankClickCallback(again.playerId);
+            });
+            addCell(listView, made, row, kRanksPerRow);
+            if (!entry.isMine) continue;
+            text(own, "Text_PaiHang")->setString(index == count - 1 ? "---" : std::to_string(entry.ownRank));
+            text(own, "Text_DengJi")->setString(std::to_string(entry.grade));
+            text(own, "Text_WanJia_name")->setString(entry.playerName);
+            text(own, "Text_ChengJiuFenShu")->setString(std::to_string(entry.totalScore));
+            text(own, "Text_DaChengShiJian")
+                ->setString(fmt::format("{}{}{}{}{}{}", date.year, LL("year"), date.month, LL("month"), date.day,
+                                        LL("day")));
+            setAvatar(widgets::require<widgets::Widget>(own, "Image_TouXiang"), entry.headUrl);
+        }
+    }
+}
+
+void AchievementView::openDetail(int index, bool global) {
+    AchievementViewDataSourceCallback::Personal entry;
+    if (global) {
+        AchievementViewDataSourceCallback::Global shared;
+        source_->getGlobalAchievement(index, shared);
+    }
+    source_->getPersonalAchievement(index, entry);
+    AchievementDetailView* detail = AchievementDetailView::getInstance();
+    detail->addParent(ChessApplication::getInstance()->getSceneBySelf());
+    detail->setAchievementDetail(entry.experience, entry.date, entry.detail, entry.icon, entry.name);
+    detail->show(true);
+}
