@@ -21,8 +21,10 @@ void AutoUpdateScene::onEnter() {
     Scene::onEnter();
     if (gameHallConst && gameHallConst->EnableGameHallMode) {
         // A module's patches lie in front of it already, as the hall put its search paths there.
-        if (downloadType == kModulePatches) gameHallConst->moduleUpdated = true;
-        else getGameHallSetting();
+        if (downloadType == kModulePatches)
+            gameHallConst->moduleUpdated = true;
+        else
+            getGameHallSetting();
     }
     scheduleOnce([this](float) { leave(); }, 0, "leave");
 }
@@ -30,8 +32,7 @@ void AutoUpdateScene::onEnter() {
 void AutoUpdateScene::getGameHallSetting() {
     hall::postForm(hall::apiUrl("/getgamemallinfo"), "hallsetting", hall::hallForm(),
                    [](const engine::HttpResponse& answer) {
-                       if (answer.succeeded())
-                           engine::UserDefault::setString(GameHallLayer::kSettingsKey, answer.body);
+                       if (answer.succeeded()) engine::UserDefault::setString(GameHallLayer::kSettingsKey, answer.body);
                    });
 }
 

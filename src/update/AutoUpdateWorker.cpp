@@ -85,8 +85,7 @@ std::string AutoUpdateWorker::moduleFolder(const std::string& package) {
 
 void AutoUpdateWorker::checkUpdate() {
     if (!delegate_ || inProgress_) return;
-    if (!gameHallConst || !gameHallConst->EnableGameHallMode || delegate_->getDownloadType() != kModuleDownload)
-        return;
+    if (!gameHallConst || !gameHallConst->EnableGameHallMode || delegate_->getDownloadType() != kModuleDownload) return;
     const std::string package = delegate_->getDownloadPackageName();
     inProgress_ = true;
 
@@ -171,8 +170,7 @@ void AutoUpdateWorker::install(const std::string& archive) {
     engine::TaskPool::enqueue(
         [installed, package, archive] {
             if (fileDigest(archive) != package.sha256) {
-                engine::log::warn("the package of {} does not have the digest it was announced with",
-                                     package.package);
+                engine::log::warn("the package of {} does not have the digest it was announced with", package.package);
             } else {
                 *installed = unpackInto(archive, moduleFolder(package.package));
             }

@@ -51,7 +51,9 @@ TEST_F(Achievements, TheBoardShowsItsThreeTabsAndADetail) {
     play("tap btn_quan_qiu_pai_hang\nwait 5\nexpect text Ada\nexpect text Bo\nexpect text 20");
     shot("achievements-ranking");
 
-    play("tap btn_ge_ren_cheng_jiu\nwait 5\ntap achievement_5\nwait 5\nexpect text Dawnbrand\nexpect da_cheng_shi_jian_txt");
+    play(
+        "tap btn_ge_ren_cheng_jiu\nwait 5\ntap achievement_5\nwait 5\nexpect text Dawnbrand\nexpect "
+        "da_cheng_shi_jian_txt");
     shot("achievement-detail");
     play("tap que_ding\nwait 5\ntap achievement_7\nwait 5\nexpect wei_da_cheng_txt\nexpect not da_cheng_shi_jian_txt");
     play("tap que_ding\nwait 5\ntap btn_close\nwait 10\nexpect not btn_close");
@@ -86,7 +88,9 @@ TEST_F(Achievements, TheCodexRemembersAnItemAfterItWasSold) {
     history->goods.clear();
     AchievementShowController::getInstance()->addParent(ChessApplication::getInstance()->getSceneBySelf());
     AchievementShowController::getInstance()->show(true);
-    play("wait 60\nexpect text 1\ntap tujian_11/Image_1\nwait 5\nexpect not Image_hq\nkey back\nwait 5\nexpect not Button_close");
+    play(
+        "wait 60\nexpect text 1\ntap tujian_11/Image_1\nwait 5\nexpect not Image_hq\nkey back\nwait 5\nexpect not "
+        "Button_close");
 }
 
 }  // namespace

@@ -200,8 +200,12 @@ TEST_F(GameHall, ABannerOfAnInstalledModuleWithAnUpdateShowsTheTipOverItsDetail)
 }
 
 TEST_F(GameHall, AVerifiedIdentityLetsHaltedPlayGoOn) {
-    play("wait 10\ntap Button_dl\ntap Button_smrz\nwait 3\ntap Button_qd\nwait 3\nexpect text \"Please fill in both fields.\"");
-    service().setHandler("/2019/bscheck", [](service::Call&) { return service::Reply(Json{{"code", 1}, {"msg", "ok"}}); });
+    play(
+        "wait 10\ntap Button_dl\ntap Button_smrz\nwait 3\ntap Button_qd\nwait 3\nexpect text \"Please fill in both "
+        "fields.\"");
+    service().setHandler("/2019/bscheck", [](service::Call&) {
+        return service::Reply(Json{{"code", 1}, {"msg", "ok"}});
+    });
     Chess::getInstance()->isPlayAllowed = false;
     hall().httpSendIdentityVerify("Li Si", "110101199003070000");
     step(4);

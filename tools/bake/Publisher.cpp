@@ -53,8 +53,8 @@ void Publisher::publish(const Job& job, const std::vector<const Variant*>& varia
             copies.push_back({root + output, i, secret, copyStamp});
             // The hall's module is not packaged: the local service offers it for download.
             if (!variant->moduleFolder.empty() && output != "configure.txt")
-                copies.push_back({variant->name + "/modules/" + variant->moduleFolder + "/" + output, i, secret,
-                                  copyStamp});
+                copies.push_back(
+                    {variant->name + "/modules/" + variant->moduleFolder + "/" + output, i, secret, copyStamp});
         }
     }
 

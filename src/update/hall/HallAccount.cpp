@@ -21,7 +21,6 @@ using engine::UserDefault;
 
 namespace {
 
-
 /// The name that the rankings show for this player.
 std::string leaderboardName;
 
@@ -93,8 +92,7 @@ void GameHallLayer::getGameHallSetting() {
 }
 
 void GameHallLayer::getUsersVipInfo() {
-    const std::string body =
-        "&gameToken=" + qvData->playerToken + "&platForm=" + std::to_string(qvData->getPlatform());
+    const std::string body = "&gameToken=" + qvData->playerToken + "&platForm=" + std::to_string(qvData->getPlatform());
     hall::postForm(settings::url(settings::kApiHost, "/getusersvipinfo"), "svip", body,
                    [this](const engine::HttpResponse& answer) {
                        Json::Value reply;

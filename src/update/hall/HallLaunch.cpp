@@ -201,15 +201,15 @@ void GameHallLayer::updateProgressingCB(float partDone, float) {
     if (!_detailNode) return;
     auto* button = widgets::require<widgets::Button>(_detailNode, "Button_1");
     button->setEnabled(false);
-    widgets::require<widgets::Text>(button, "Text_3")->setString(std::to_string(static_cast<int>(partDone * 100)) + "%");
+    widgets::require<widgets::Text>(button, "Text_3")
+        ->setString(std::to_string(static_cast<int>(partDone * 100)) + "%");
     auto* bar = widgets::require<widgets::LoadingBar>(_detailNode, "LoadingBar_2");
     bar->setVisible(true);
     bar->setPercent(partDone * 100);
 }
 
 void GameHallLayer::downloadCompleteCB() {
-    if (_detailNode)
-        widgets::require<widgets::Text>(detailPart("Button_1"), "Text_3")->setString(kInstallingCaption);
+    if (_detailNode) widgets::require<widgets::Text>(detailPart("Button_1"), "Text_3")->setString(kInstallingCaption);
     analytics::post("start_after_hotfix", {{"start_reason", kAfterUpdateReason}});
 }
 
@@ -340,7 +340,8 @@ void GameHallLayer::startGame(const std::string& name) {
     engine::Scene* scene = engine::Scene::create();
     application->setSceneBySelf(scene);
     view->setFullScreenScale(1, 1);
-    scene->setOnEnterCallback([] { qvData->getVerifyTokenFromService([] { Chess::getInstance()->initForGameStart(); }); });
+    scene->setOnEnterCallback(
+        [] { qvData->getVerifyTokenFromService([] { Chess::getInstance()->initForGameStart(); }); });
     director->replaceScene(scene);
 
     _packageName = name;

@@ -14,9 +14,9 @@
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/widgets/Widgets.h"
+#include "ui/account/login/IdentityVerifyController.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/events/WorldBossController.h"
-#include "ui/account/login/IdentityVerifyController.h"
 #include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
 
@@ -137,7 +137,8 @@ bool GameHallLayer::init() {
     _qvidText = widgets::require<widgets::Text>(_masterNode, "qvid");
     _phoneText = widgets::require<widgets::Text>(_masterNode, "phone");
     _bannerPageView = widgets::require<widgets::PageView>(_masterNode, "bannerPageView");
-    widgets::require<widgets::Text>(_masterNode, "Text_1")->setString("v" + statGetDeviceParams(StatDeviceParamType::VersionName));
+    widgets::require<widgets::Text>(_masterNode, "Text_1")
+        ->setString("v" + statGetDeviceParams(StatDeviceParamType::VersionName));
 
     buildPanels();
 

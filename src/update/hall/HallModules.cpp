@@ -107,30 +107,33 @@ bool GameHallLayer::inGameType(const std::string& types, int type) {
         int sign = 1;
         if (from < types.size() && (types[from] == '-' || types[from] == '+')) sign = types[from++] == '-' ? -1 : 1;
         int value = 0;
-        while (from < types.size() && types[from] >= '0' && types[from] <= '9') value = value * 10 + (types[from++] - '0');
+        while (from < types.size() && types[from] >= '0' && types[from] <= '9')
+            value = value * 10 + (types[from++] - '0');
         if (sign * value == type) return true;
     }
     return false;
 }
 
 void GameHallLayer::getAllGameList() {
-    hall::postForm(hall::apiUrl("/getgamelist"), kGameListKey, hall::hallForm(), [this](const engine::HttpResponse& answer) {
-        if (!answer.succeeded() || !_masterNode) return;
-        UserDefault::setString(kGameListKey, answer.body);
-        loadGameInfos();
-        Json::Value list;
-        if (!js::parse(answer.body, list) || !list.isObject()) return loadIcons(1);
-        if (const Json::Value& phone = js::member(list, "telNo"); phone.isString()) {
-            _phone = phone.asString();
-            if (!_phone.empty()) _phoneText->setString(_phone);
-        }
-        const auto& modules = js::getArray(list, "gameList");
-        const bool anyInstalled = std::any_of(modules.begin(), modules.end(), [](const Json::Value& entry) {
-            const std::string package = packageOf(entry);
-            return !package.empty() && (isInstalled(package) || FileUtils::isDirectoryExist("GameResources/" + package));
+    hall::postForm(
+        hall::apiUrl("/getgamelist"), kGameListKey, hall::hallForm(), [this](const engine::HttpResponse& answer) {
+            if (!answer.succeeded() || !_masterNode) return;
+            UserDefault::setString(kGameListKey, answer.body);
+            loadGameInfos();
+            Json::Value list;
+            if (!js::parse(answer.body, list) || !list.isObject()) return loadIcons(1);
+            if (const Json::Value& phone = js::member(list, "telNo"); phone.isString()) {
+                _phone = phone.asString();
+                if (!_phone.empty()) _phoneText->setString(_phone);
+            }
+            const auto& modules = js::getArray(list, "gameList");
+            const bool anyInstalled = std::any_of(modules.begin(), modules.end(), [](const Json::Value& entry) {
+                const std::string package = packageOf(entry);
+                return !package.empty() &&
+                       (isInstalled(package) || FileUtils::isDirectoryExist("GameResources/" + package));
+            });
+            loadIcons(anyInstalled ? 0 : 1);
         });
-        loadIcons(anyInstalled ? 0 : 1);
-    });
 }
 
 void GameHallLayer::loadIcons(int mode) {

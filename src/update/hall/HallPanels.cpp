@@ -8,12 +8,12 @@
 #include "data/ChessData.h"
 #include "data/GameHallConst.h"
 #include "net/AnalyticsEvent.h"
-#include "platform/engine/system/Base64.h"
-#include "platform/engine/system/FileUtils.h"
-#include "platform/engine/system/UserDefault.h"
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/input/EventListener.h"
+#include "platform/engine/system/Base64.h"
+#include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/common/ScreenTools.h"
@@ -56,8 +56,7 @@ widgets::EditBox* replaceField(widgets::Widget* panel, const char* name, const c
 }
 
 bool startsWithoutDownload(const std::string& package) {
-    return engine::UserDefault::getInt(package) > 0 ||
-           engine::FileUtils::isDirectoryExist("GameResources/" + package);
+    return engine::UserDefault::getInt(package) > 0 || engine::FileUtils::isDirectoryExist("GameResources/" + package);
 }
 
 }  // namespace

@@ -26,9 +26,9 @@ std::vector<std::string> modules(const Call& call) {
 }
 
 Json moduleEntry(const Call& call, const std::string& package) {
-    Json features = Json::parse(readFile(call.config.resources / "modules" / package / "GameResources/function.txt")
-                                    .value_or("{}"),
-                                nullptr, false);
+    Json features =
+        Json::parse(readFile(call.config.resources / "modules" / package / "GameResources/function.txt").value_or("{}"),
+                    nullptr, false);
     const std::string name = features.is_object() ? features.value("GameName", package) : package;
     return {{"gamePackage", package},
             {"gameName", name},
@@ -58,8 +58,8 @@ Reply hallSettings(Call& call) {
     Json banners = Json::array();
     for (const Json& entry : moduleList(call)) {
         const std::string icon = entry["iconFile"];
-        banners.push_back({{"gamePackage", entry["gamePackage"]},
-                           {"bannerFile", "hall/banner_" + icon.substr(icon.find('_') + 1)}});
+        banners.push_back(
+            {{"gamePackage", entry["gamePackage"]}, {"bannerFile", "hall/banner_" + icon.substr(icon.find('_') + 1)}});
     }
     return Json{{"code", 1}, {"gameList", moduleList(call)}, {"bannerList", banners}};
 }

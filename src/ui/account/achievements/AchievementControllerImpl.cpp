@@ -34,7 +34,8 @@ engine::Sprite* iconOf(const AchievementConfigData& definition, bool unlocked) {
     return icon;
 }
 
-class AchievementControllerImpl final : public AchievementController, public Source,
+class AchievementControllerImpl final : public AchievementController,
+                                        public Source,
                                         public AchievementViewDelegateCallback {
 public:
     AchievementControllerImpl() {

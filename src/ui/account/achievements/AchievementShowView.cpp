@@ -149,8 +149,8 @@ private:
             }
             if (!row || row->numChildren() > kCellsPerRow - 1) {
                 row = widgets::Widget::create();
-                row->setContentSize(
-                    {static_cast<float>(width * kCellsPerRow), static_cast<float>(static_cast<int>(height / kRowShare))});
+                row->setContentSize({static_cast<float>(width * kCellsPerRow),
+                                     static_cast<float>(static_cast<int>(height / kRowShare))});
                 list->pushBackCustomItem(row);
             }
             cell->setAnchorPoint({0, 1});

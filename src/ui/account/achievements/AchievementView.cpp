@@ -91,9 +91,10 @@ void AchievementView::show(bool visible, engine::Node* parent) {
     widgets::Widget* root = view();
     root->setPosition({size.width * 0.5f, size.height + root->getContentSize().height});
     root->runAction(engine::act::sequence(
-        {engine::act::ease(engine::Ease::ElasticOut,
-                           engine::act::moveBy(kDropSeconds, {0, -(size.height * 0.5f + root->getContentSize().height)}),
-                           kDropPeriod),
+        {engine::act::ease(
+             engine::Ease::ElasticOut,
+             engine::act::moveBy(kDropSeconds, {0, -(size.height * 0.5f + root->getContentSize().height)}),
+             kDropPeriod),
          engine::act::call([this] {
              delegate_->personClickCallback();
              delegate_->globalClickCallback();
@@ -270,8 +271,8 @@ void AchievementView::reload(int list) {
             text(own, "Text_WanJia_name")->setString(entry.playerName);
             text(own, "Text_ChengJiuFenShu")->setString(std::to_string(entry.totalScore));
             text(own, "Text_DaChengShiJian")
-                ->setString(fmt::format("{}{}{}{}{}{}", date.year, LL("year"), date.month, LL("month"), date.day,
-                                        LL("day")));
+                ->setString(
+                    fmt::format("{}{}{}{}{}{}", date.year, LL("year"), date.month, LL("month"), date.day, LL("day")));
             setAvatar(widgets::require<widgets::Widget>(own, "Image_TouXiang"), entry.headUrl);
         }
     }

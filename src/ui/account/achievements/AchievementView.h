@@ -77,7 +77,8 @@ public:
 
     AchievementView(AchievementViewDataSourceCallback* source, AchievementViewDelegateCallback* delegate)
         : source_(source), delegate_(delegate) {}
-    static AchievementView* create(AchievementViewDataSourceCallback* source, AchievementViewDelegateCallback* delegate);
+    static AchievementView* create(AchievementViewDataSourceCallback* source,
+                                   AchievementViewDelegateCallback* delegate);
 
     /// Opens on `parent`, or closes.
     void show(bool visible, engine::Node* parent = nullptr);
