@@ -5,6 +5,7 @@
 #include "app/SearchPaths.h"
 #include "data/FunctionConst.h"
 #include "data/GameHallConst.h"
+#include "net/FormPost.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/system/UserDefault.h"
 #include "update/GameHallLayer.h"
@@ -30,7 +31,7 @@ void AutoUpdateScene::onEnter() {
 }
 
 void AutoUpdateScene::getGameHallSetting() {
-    hall::postForm(hall::apiUrl("/getgamemallinfo"), "hallsetting", hall::hallForm(),
+    hall::postForm(online::apiAddress("/getgamemallinfo"), "hallsetting", hall::hallForm(),
                    [](const engine::HttpResponse& answer) {
                        if (answer.succeeded()) engine::UserDefault::setString(GameHallLayer::kSettingsKey, answer.body);
                    });

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "core/ChessFile.h"
+#include "core/DMemoryReader.h"
 #include "core/DMemoryWriter.h"
 #include "data/BareGame.h"
 #include "platform/engine/system/Base64.h"
@@ -66,7 +67,8 @@ TEST_F(SaveFile, DamagedFilesAreRefused) {
     EXPECT_EQ(loadMoney(2), -1);
 
     const std::string inner = *ChessEncryptReadFile("Game_Sav1.LM", true);
-    for (const int length : {-1, 100, INT_MAX}) {
+    const int written = bytesToInt(inner, 4);
+    for (const int length : {-1, 100, written + 1, INT_MAX}) {
         DMemoryWriter altered;
         altered.writeInt(1142);
         altered.writeInt(length);

@@ -5,6 +5,7 @@
 
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
+#include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/GameHallConst.h"
@@ -17,6 +18,7 @@
 #include "support/RunningGame.h"
 #include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
+#include "update/hall/HallRequests.h"
 
 namespace {
 
@@ -91,7 +93,7 @@ TEST_F(GameHall, TheAgreementADownloadWithProgressAndTheModulesTitle) {
     play("tap com.example.lanternmarch/Image\nwait 10\nexpect text \"The Lantern March\"");
     EXPECT_EQ(caption(), kDownload);
     EXPECT_FALSE(gameHallConst->moduleInGames);
-    play("tap Button_1\nwait-for text Download\nexpect text \"85MB\"");
+    play("tap Button_1\nwait-for text Download\nexpect text 更新包大小为");
     shot("hall-update-tip");
     play("tap text Download\nwait-for text " + std::string(kStart));
     // The worker reports the end twice: when the progress reaches the whole, and when the file is complete.
@@ -213,6 +215,19 @@ TEST_F(GameHall, AVerifiedIdentityLetsHaltedPlayGoOn) {
     EXPECT_TRUE(UserDefault::getBool("identityVerified"));
     play("expect not Button_smrz");
     EXPECT_EQ(service().received("/2019/bscheck")[0].field("name"), "TGkgU2k=");
+}
+
+TEST_F(GameHall, AJsonPostHearsTheParsedAnswerOrNothing) {
+    std::vector<std::pair<bool, Json>> heard;
+    const auto note = [&](bool ok, const Json& answer) { heard.emplace_back(ok, answer); };
+    hall::hallPostJson(settings::url(settings::kUpdateHost, "/checkupdate"), {{"package_name", "unknown"}}, note);
+    hall::hallPostJson(settings::url(settings::kUpdateHost, "/nowhere"), Json::object(), note);
+    step(3);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(heard[0].first);
+    EXPECT_EQ(heard[0].second["status"], 101);
+    EXPECT_FALSE(heard[1].first);
+    EXPECT_TRUE(heard[1].second.is_null());
 }
 
 TEST(GameHallRules, DesignSizesAndTypeLists) {

@@ -77,7 +77,9 @@ bool DHistoryParser::parseEitherLayout(std::string_view data) {
     const int length = bytesToInt(data, kVersionBytes);
     if (length < 0 || length > kLongestBody) return false;
     const auto body = z7DecompressData(data.substr(kCompressedHeaderBytes), length);
-    return body && LoadHistory(std::string(data.substr(0, kVersionBytes)) + *body);
+    // A body of another length than announced is not the one that was written.
+    if (!body || std::ssize(*body) != length) return false;
+    return LoadHistory(std::string(data.substr(0, kVersionBytes)) + *body);
 }
 
 bool DHistoryParser::loadFile(const std::string& name) {

@@ -17,6 +17,7 @@
 #include "data/ModConst.h"
 #include "graphics/ChessViewTool.h"
 #include "net/AnalyticsEvent.h"
+#include "net/FormPost.h"
 #include "net/KQDa.h"
 #include "net/QvAccountState.h"
 #include "net/StatConfig.h"
@@ -271,7 +272,7 @@ void GameHallLayer::startGameWithVerify(const std::string& name) {
                        "&source=" + source;
     body += "&validateCode=" + ChessMD5::ToMD5(body);
     engine::Ref<GameHallLayer> self(this);
-    hall::postForm(hall::apiUrl("/gamelogin"), "", body, [self, name](const engine::HttpResponse& answer) {
+    hall::postForm(online::apiAddress("/gamelogin"), "", body, [self, name](const engine::HttpResponse& answer) {
         Json::Value reply;
         if (!js::parse(answer.body, reply)) return;
         self->_isVerifying = false;

@@ -6,6 +6,7 @@
 #include "core/SafeName.h"
 #include "data/ChessData.h"
 #include "data/GameHallConst.h"
+#include "net/FormPost.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
@@ -116,7 +117,7 @@ bool GameHallLayer::inGameType(const std::string& types, int type) {
 
 void GameHallLayer::getAllGameList() {
     hall::postForm(
-        hall::apiUrl("/getgamelist"), kGameListKey, hall::hallForm(), [this](const engine::HttpResponse& answer) {
+        online::apiAddress("/getgamelist"), kGameListKey, hall::hallForm(), [this](const engine::HttpResponse& answer) {
             if (!answer.succeeded() || !_masterNode) return;
             UserDefault::setString(kGameListKey, answer.body);
             loadGameInfos();

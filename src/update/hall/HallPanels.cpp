@@ -8,6 +8,7 @@
 #include "data/ChessData.h"
 #include "data/GameHallConst.h"
 #include "net/AnalyticsEvent.h"
+#include "net/FormPost.h"
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/input/EventListener.h"
 #include "platform/engine/system/Base64.h"
@@ -75,7 +76,7 @@ void GameHallLayer::loadIdentityVerify() {
 
 void GameHallLayer::httpSendIdentityVerify(const std::string& name, const std::string& cardNo) {
     const std::string address =
-        gameHallConst->identityVerifyUrl.empty() ? hall::apiUrl(kIdentityPath) : gameHallConst->identityVerifyUrl;
+        gameHallConst->identityVerifyUrl.empty() ? online::apiAddress(kIdentityPath) : gameHallConst->identityVerifyUrl;
     const std::string body = "&package=" + gameHallConst->PackageName + "&gameToken=" + qvData->playerToken +
                              "&name=" + engine::base64Encode(name) + "&cardno=" + engine::base64Encode(cardNo);
     hall::postForm(address, "Post_Exchange_Gift", body, [this](const engine::HttpResponse& answer) {

@@ -1,16 +1,14 @@
 #include "update/hall/HallRequests.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/JavaBridge.h"
-#include "core/Settings.h"
+#include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/GameHallConst.h"
+#include "platform/engine/system/Log.h"
 
 namespace hall {
-
-std::string apiUrl(std::string_view path) {
-    const bool test = qvData && qvData->isTestServer();
-    return settings::url(test ? settings::kApiTestHost : settings::kApiHost, path);
-}
 
 void postForm(const std::string& url, const std::string& tag, const std::string& body,
               std::function<void(const engine::HttpResponse&)> answer) {
@@ -25,6 +23,22 @@ void postForm(const std::string& url, const std::string& tag, const std::string&
 std::string hallForm() {
     return "gamePackage=" + gameHallConst->PackageName + "&platForm=1&appToken=" + qvData->playerToken +
            "&version=" + statGetDeviceParams(StatDeviceParamType::VersionName);
+}
+
+void hallPostJson(const std::string& url, const nlohmann::json& body,
+                  std::function<void(bool ok, const nlohmann::json& answer)> callback) {
+    engine::HttpRequest request;
+    request.method = engine::HttpRequest::Method::Post;
+    request.url = url;
+    request.headers = {"Content-Type:application/json"};
+    request.body = js::dump(body);
+    engine::log::debug("{}", request.body);
+    engine::HttpClient::send(std::move(request), [callback = std::move(callback)](const engine::HttpResponse& answer) {
+        engine::log::debug("Callback {} {}", answer.code, answer.body);
+        nlohmann::json parsed;
+        if (answer.succeeded() && js::parse(answer.body, parsed)) return callback(true, parsed);
+        callback(false, nullptr);
+    });
 }
 
 }  // namespace hall

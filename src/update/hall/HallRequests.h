@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/engine/net/HttpClient.h"
 
-/// The hall's form posts: to the test API host on the test server, else to the main one.
+/// The hall's form posts.
 namespace hall {
-
-std::string apiUrl(std::string_view path);
 
 /// Values go in as they stand; the body ends at its first NUL, as the service reads it.
 void postForm(const std::string& url, const std::string& tag, const std::string& body,
@@ -17,5 +17,9 @@ void postForm(const std::string& url, const std::string& tag, const std::string&
 
 /// The hall's own package and the account's token, as most of its forms begin.
 std::string hallForm();
+
+/// Posts the object as JSON; the answer is parsed when the transfer succeeded, and null otherwise.
+void hallPostJson(const std::string& url, const nlohmann::json& body,
+                  std::function<void(bool ok, const nlohmann::json& answer)> callback);
 
 }  // namespace hall
