@@ -4,6 +4,7 @@
 
 #include "platform/engine/Runtime.h"
 #include "platform/engine/system/Log.h"
+#include "platform/host/Host.h"
 #include "platform/widgets/Layout.h"
 
 namespace widgets {
@@ -30,17 +31,13 @@ void WebView::rebuild() {
     page_->addChild(layout);
     require(layout, "web_address")->setText(url_);
     Widget* open = require(layout, "web_open");
-    open->setVisible(isWebAddress(url_));
+    open->setVisible(host::isWebAddress(url_));
     open->addClickEventListener([url = url_](Widget*) { openInBrowser(url); });
-}
-
-bool WebView::isWebAddress(const std::string& url) {
-    return url.starts_with("http://") || url.starts_with("https://");
 }
 
 void WebView::openInBrowser(const std::string& url) {
     const engine::Runtime* runtime = engine::Runtime::current();
-    if (!isWebAddress(url) || !runtime || runtime->isHeadless()) return;
+    if (!host::isWebAddress(url) || !runtime || runtime->isHeadless()) return;
     if (SDL_OpenURL(url.c_str()) != 0) engine::log::warn("No browser could open {}", url);
 }
 

@@ -10,7 +10,7 @@ public:
     WebView();
     static WebView* create() { return engine::create<WebView>(); }
 
-    /// Only an http or https address gets the button.
+    /// Only an http or https address without blanks or control characters gets the button.
     void loadURL(const std::string& url);
     const std::string& getURL() const { return url_; }
 
@@ -22,7 +22,6 @@ protected:
     void onContentSizeChanged() override { rebuild(); }
 
 private:
-    static bool isWebAddress(const std::string& url);
     void rebuild();
 
     std::string url_;

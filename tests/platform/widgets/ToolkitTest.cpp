@@ -4,7 +4,9 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/text/Label.h"
 #include "platform/ui/Ui.h"
+#include "platform/widgets/WebView.h"
 #include "platform/widgets/Widgets.h"
 #include "platform/widgets/scroll/TableView.h"
 #include "support/EngineTest.h"
@@ -172,6 +174,40 @@ TEST_F(ToolkitTest, PagesTurnAndInputsTakeText) {
     tap({50, 10});
     for (const char* typed : {"1", "x", "2345"}) runtime.text(typed);
     EXPECT_EQ(require(layout, "code")->getText(), "123");
+}
+
+TEST_F(ToolkitTest, AnEditBoxReportsAndAWebViewOpensOnlyWebAddresses) {
+    struct Heard : widgets::EditBoxDelegate {
+        void editBoxEditingDidBegin(widgets::EditBox*) override { log += "begin "; }
+        void editBoxTextChanged(widgets::EditBox*, const std::string& text) override { log += text + " "; }
+        void editBoxEditingDidEnd(widgets::EditBox*) override { log += "end "; }
+        void editBoxReturn(widgets::EditBox*) override { log += "return"; }
+        std::string log;
+    } heard;
+    auto* layout = show(
+        "<editbox name='name' y='0' w='100' h='30'/><web name='page' bottom='0' size='100 60'/>"
+        "<rich name='note' text='a [color=#ff0000]b[/color] [b]c[/b]'/>");
+    require<widgets::EditBox>(layout, "name")->setDelegate(&heard);
+    tap({50, 85});
+    runtime.text("Ann");
+    runtime.key(engine::KeyCode::Back, true);
+    EXPECT_EQ(heard.log, "begin Ann end return");
+    const engine::Node* note = require(layout, "note");
+    const auto shown = std::ranges::find_if(note->getChildren(), [](const engine::Node* child) {
+        return dynamic_cast<const engine::Label*>(child) != nullptr;
+    });
+    ASSERT_NE(shown, note->getChildren().end());
+    EXPECT_EQ(static_cast<const engine::Label*>(*shown)->getString(), "a b c");
+
+    auto* page = require<widgets::WebView>(layout, "page");
+    for (const auto& [address, offered] : {std::pair{"https://example.org/help", true},
+                                           {"file:///etc/passwd", false},
+                                           {"http://example.org/a b", false},
+                                           {"javascript:alert(1)", false}}) {
+        page->loadURL(address);
+        EXPECT_EQ(require(page, "web_address")->getText(), address);
+        EXPECT_EQ(require(page, "web_open")->isVisible(), offered) << address;
+    }
 }
 
 TEST_F(ToolkitTest, ATableReusesItsCells) {
