@@ -49,4 +49,9 @@ status=0
 wait "$game" || status=$?
 game=
 cat log.txt
+# With a real window come a real audio device and the title's music: none of them may complain.
+if ((status == 0)) && grep -E '^\[(warning|error)\]' log.txt; then
+    echo "the log is not clean" >&2
+    exit 1
+fi
 exit "$status"
