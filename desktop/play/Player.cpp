@@ -7,6 +7,7 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
 
 namespace play {
 namespace {
@@ -32,6 +33,8 @@ int Player::runFile(const std::filesystem::path& file) {
         fmt::print(stderr, "{}\n", failure.what());
         return EXIT_FAILURE;
     }
+    // What speed figures are measured against: the game's own time, at 60 ticks a second.
+    engine::log::info("played {} ticks", ticks_);
     return engine::Director::getInstance()->getExitStatus();
 }
 
