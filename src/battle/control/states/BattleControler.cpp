@@ -10,6 +10,7 @@
 #include "battle/control/states/Presentation.h"
 #include "battle/control/states/States.h"
 #include "data/ChessData.h"
+#include "platform/engine/render/TextureCache.h"
 #include "platform/engine/system/Clock.h"
 #include "screens/classic/missions/SearchDragonsCtrl.h"
 #include "state/History.h"
@@ -87,6 +88,8 @@ void BattleControler::refreshOwnDicSkinGoods() {
 }
 
 void BattleControler::EnterBattle() {
+    // What the story and the menus left in the cache goes; the pictures still shown keep their own hold.
+    engine::TextureCache::getInstance()->removeAllTextures();
     refreshOwnDicSkinGoods();
     qvData->battleEnterTime = engine::Clock::nowSeconds();
     qvData->lastSaveTime = qvData->battleEndTime = 0;
