@@ -66,15 +66,24 @@ std::optional<Image> Image::decode(const void* bytes, size_t size) {
     freeSdlDataAtThreadEnd();
     const Surface source(IMG_Load_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1));
     if (!source) return std::nullopt;
-    const Surface rgba(SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) return std::nullopt;
 
-    Image image(rgba->w, rgba->h);
+    Image image(source->w, source->h);
     const SDL_Palette* palette = source->format->palette;
-    image.hasAlpha = source->format->Amask != 0 || SDL_HasColorKey(source.get()) ||
+    const bool keyed = SDL_HasColorKey(source.get());
+    image.hasAlpha = source->format->Amask != 0 || keyed ||
                      (palette && std::any_of(palette->colors, palette->colors + palette->ncolors,
                                              [](SDL_Color entry) { return entry.a != SDL_ALPHA_OPAQUE; }));
-    const size_t row = image.width * sizeof(Color4B);
+    const int row = image.width * static_cast<int>(sizeof(Color4B));
+    // Straight into our pixels, which saves a third copy of a large picture; a palette or a colour key needs the
+    // conversion of a whole surface.
+    if (!palette && !keyed) {
+        if (SDL_ConvertPixels(image.width, image.height, source->format->format, source->pixels, source->pitch,
+                              SDL_PIXELFORMAT_RGBA32, image.pixels.data(), row) != 0)
+            return std::nullopt;
+        return image;
+    }
+    const Surface rgba(SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return std::nullopt;
     for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
         std::memcpy(&image.pixels[y * row], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
     }
