@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdlib>
+#include <new>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "graphics/DPixelFont.h"
@@ -13,6 +17,32 @@
 namespace engine {
 class Texture;
 }
+
+/// Memory that the system hands out zeroed, and pixels left as zero bytes: the part of the buffer that is never drawn
+/// on costs no memory.
+template <class T>
+struct ZeroedPages {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    using value_type = T;
+
+    ZeroedPages() = default;
+    template <class U>
+    ZeroedPages(const ZeroedPages<U>&) {}
+
+    T* allocate(std::size_t count) {
+        if (void* memory = std::calloc(count, sizeof(T))) return static_cast<T*>(memory);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* memory, std::size_t) { std::free(memory); }
+    /// Zero bytes are what a new pixel holds.
+    template <class U>
+    void construct(U*) {}
+    template <class U, class... Arguments>
+    void construct(U* at, Arguments&&... arguments) {
+        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+    }
+    friend bool operator==(const ZeroedPages&, const ZeroedPages&) = default;
+};
 
 /// The software frame buffer that the hand-drawn screens paint, shown as one texture.
 ///
@@ -152,7 +182,7 @@ private:
     void fillCheckerboard(int x, int y, int w, int h, int rgb);
     void drawGlyph(const Surface& target, const DPixelFont::GlyphItem& glyph, int x, int y);
 
-    std::vector<Pixel> pixels;
+    std::vector<Pixel, ZeroedPages<Pixel>> pixels;
     engine::Ref<engine::Texture> texture;
     Edges clip;
     Pixel color;
