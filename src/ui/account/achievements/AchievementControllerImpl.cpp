@@ -44,12 +44,15 @@ public:
         view->showCallback = [this](bool visible) {
             if (!visible && shown) show(false);
         };
-        view->rankClickCallback = [](int64_t player) {
-            UserDetailController* profile = UserDetailController::getInstance();
-            profile->addParent(ChessApplication::getInstance()->getSceneBySelf());
-            profile->setPlayID(static_cast<int>(player));
-            profile->show(true);
-        };
+        view->rankClickCallback = [this](int64_t player) { rankListClick(player); };
+    }
+
+    /// The profile of a player of the ranking; 0 is the player himself.
+    void rankListClick(int64_t player) {
+        UserDetailController* profile = UserDetailController::getInstance();
+        profile->addParent(ChessApplication::getInstance()->getSceneBySelf());
+        profile->setPlayID(static_cast<int>(player));
+        profile->show(true);
     }
 
     void addParent(engine::Node* node) override {

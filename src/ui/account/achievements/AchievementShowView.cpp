@@ -3,9 +3,12 @@
 #include "app/SpriteGray.h"
 #include "data/ChessData.h"
 #include "platform/engine/actions/Actions.h"
+#include "platform/engine/input/EventDispatcher.h"
+#include "platform/engine/input/EventListener.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
+#include "screens/classic/menu/PlayerPlate.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
@@ -23,6 +26,9 @@ constexpr float kEffectScale = 1.4f;
 constexpr int kHubScreen = 2;
 
 /// The achievements area of the same layout, which this screen keeps hidden.
+constexpr std::pair<const char*, const char*> kSubTabs[] = {{"Button_qqph", "btn_ty_PList/tab_qqph.png"},
+                                                            {"Button_qqcj", "btn_ty_PList/tab_qqcj.png"},
+                                                            {"Button_grcj", "btn_ty_PList/tab_grcj.png"}};
 constexpr const char* kAchievementAreas[] = {"FileNode_chengjiu", "FileNode_geren", "FileNode_quanqiu",
                                              "FileNode_paihang"};
 
@@ -61,6 +67,15 @@ void playItemEffect(engine::Node* sprite, int effect) {
 
 class AchievementShowView final : public Popup {
 public:
+    AchievementShowView() {
+        headListener = engine::EventDispatcher::getInstance()->addCustomEventListener(
+            "GAMEHEAD", [this](engine::EventCustom* event) {
+                const auto* named = event ? static_cast<const engine::EventCustom*>(event->getUserData()) : nullptr;
+                if (named && named->getEventName() == "gamehead_refresh") refreshGameHead();
+            });
+    }
+    ~AchievementShowView() override { engine::EventDispatcher::getInstance()->removeEventListener(headListener); }
+
     void open(engine::Node* parent) {
         if (qvData->dicTujian.size() == 0) qvData->getDicTuJian();
         initcsbFiles(parent);
@@ -105,6 +120,7 @@ private:
         part("FileNode_tujian")->setVisible(true);
         part("Button_chengjiu")->setPicture("btn_ty_PList/tab_cj.png");
         part("Button_tujian")->setPicture("btn_ty_PList/tab_tj_gl.png");
+        for (const auto& [button, picture] : kSubTabs) part<widgets::Button>(button)->setPicture(picture);
         addTuJian();
         updateTuJian();
         if (qvData->dicTujian.size() > 0) showTuJianDetail(0);
@@ -182,7 +198,16 @@ private:
         part("FileNode_tujian/Image_hq")->setVisible(!isCollected(entry.good_id - 1));
     }
 
+    /// The player's avatar and its frame in the hidden ranking area.
+    void refreshGameHead() {
+        if (!view()) return;
+        const menu::HeadPictures head = menu::headPictures();
+        part("FileNode_paihang/Image_TouXiang")->setPicture(head.avatar);
+        part("FileNode_paihang/Image_229")->setPicture(head.frame);
+    }
+
     engine::Ref<widgets::Widget> cellTemplate;
+    engine::Ref<engine::CustomListener> headListener;
 };
 
 class AchievementShowControllerImpl final : public AchievementShowController {
