@@ -154,6 +154,17 @@ TEST_F(GameHall, AFailedUpdateLeavesTheHallUsableAndTheInstalledModuleWhole) {
         EXPECT_EQ(caption(), kStart);
     }
     shot("hall-failed-update");
+
+    // When the check had no answer at all, the panel asks again or closes.
+    const size_t checks = service().received("/checkupdate").size();
+    hall().showRequestFail();
+    hall().showRequestFail();
+    play("wait 100\nexpect Button_2_0\nexpect not errorMessage");
+    shot("hall-request-failed");
+    play("tap Button_2_0\nwait 2\nexpect not Button_2_0");
+    hall().showRequestFail();
+    play("wait 2\ntap text Retry\nwait 5\nexpect not Button_2_0");
+    EXPECT_EQ(service().received("/checkupdate").size(), checks + 1);
 }
 
 TEST_F(GameHall, ListsDropUnsafeNamesAndPutTheModulePlayedLastFirst) {
