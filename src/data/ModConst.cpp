@@ -5,6 +5,7 @@
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "data/ConfigKeys.h"
+#include "platform/engine/system/Log.h"
 
 namespace {
 
@@ -88,6 +89,24 @@ constexpr config::Key<ModConst, std::string> kTexts[] = {
 #undef KEY
 // clang-format on
 
+/// Counts that size the game's lists. One beyond the id space can only come from a damaged file, and would ask for
+/// gigabytes; it is cut to the id space.
+constexpr int ModConst::*kCounts[] = {
+    &ModConst::MAX_SHOP_GOOD_NUM,  &ModConst::MAX_OWN_ARMY_NUM,   &ModConst::MAX_FRIEND_ARMY_NUM,
+    &ModConst::MAX_ENEMY_ARMY_NUM, &ModConst::MAX_ACTOR_ATTR_NUM, &ModConst::MAX_SKILL_NUM,
+    &ModConst::WEAPON_NUM,         &ModConst::COAT_NUM,           &ModConst::OLD_GOOD_NUM,
+    &ModConst::MAX_ABILITY_NUM,
+};
+constexpr int kMostCount = 65535;
+
+void limitCounts(ModConst& constants) {
+    for (const auto count : kCounts) {
+        if (constants.*count <= kMostCount) continue;
+        engine::log::warn("const.json: a count of {} is cut to {}", constants.*count, kMostCount);
+        constants.*count = kMostCount;
+    }
+}
+
 int levelExp(const NumberList& table, int level, int maxLevel, int fallback) {
     const int* entry = level <= maxLevel ? table.find(level - 1) : nullptr;
     return entry ? *entry : fallback;
@@ -113,6 +132,7 @@ void ModConst::loadConfig() {
 
     const Json::Value& poisonCap = js::member(keys, "MAX_POISON_HURT");
     if (poisonCap.isNumeric()) MAX_POISON_HURT = js::asInt64(poisonCap);
+    limitCounts(*this);
 }
 
 void ModConst::InitConfig() {

@@ -48,6 +48,13 @@ TEST_F(Configuration, ConstantsTakeOnlyValuesOfTheirOwnType) {
     }
 }
 
+TEST_F(Configuration, ACountThatWouldAskForGigabytesIsCutToTheIdSpace) {
+    loadConstants(R"([{"MAX_SHOP_GOOD_NUM": 2147483647, "MAX_OWN_ARMY_NUM": 70000, "WEAPON_NUM": 65535}])");
+    EXPECT_EQ(constants.MAX_SHOP_GOOD_NUM, 65535);
+    EXPECT_EQ(constants.MAX_OWN_ARMY_NUM, 65535);
+    EXPECT_EQ(constants.WEAPON_NUM, 65535);
+}
+
 TEST_F(Configuration, SkillTablesRaiseTheirCounts) {
     constants.MAX_SKILL_NUM = 2;
     data.dicSkill.resize(3);
