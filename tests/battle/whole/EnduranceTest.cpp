@@ -19,6 +19,7 @@
 #include "graphics/controls/DImageButton.h"
 #include "platform/engine/system/Random.h"
 #include "play/Nodes.h"
+#include "screens/classic/generals/ActorInfoController_yv.h"
 
 namespace {
 
@@ -142,7 +143,11 @@ protected:
         }
     }
 
+    /// A general's details cover the map and whatever question was asked beneath them, so a player closes them first.
+    static bool detailsShown() { return ActorInfoController_yv::getInstance()->isViewVisible(); }
+
     void tapAimlessly() {
+        if (detailsShown()) return play("key back");
         if (play::findNode("btn_queDing")) return play("tap btn_queDing");
         if (history->getCurActionSide() != Side::Own || BattleControler::auto_run) return;
         if (SecondSelectController::current() || chess().getCurScreen() != controller().screen) return tapInMenus();
