@@ -88,15 +88,24 @@ protected:
 
         std::string opening = fmt::format("background map={}\nbattle rounds=99 climate={}\n", roll(1, 4), roll(0, 4));
         auto row = rows.begin() + kOwn;
+        // Under some editions the battle leaves a general where the scene puts it, even on another's cell.
+        std::set<std::pair<int, int>> taken;
         const auto units = [&](std::string_view side, int count, int column) {
             opening += fmt::format("{} {{\n", side);
             for (; count > 0; --count) {
-                const int x = column + roll(0, 2), y = roll(2, 7);
+                int x = 0, y = 0;
+                do {
+                    x = column + roll(0, 2);
+                    y = roll(2, 7);
+                } while (!taken.emplace(x, y).second);
                 opening += fmt::format("unit {} {} {} ai=@{}\n", *row++ + 1, x, y, roll(0, 2) ? 1 : roll(0, 7));
             }
             opening += "}\n";
         };
-        for (int place = 0; place < kOwn; ++place) opening += fmt::format("place {} 4 {}\n", place, 3 + place);
+        for (int place = 0; place < kOwn; ++place) {
+            opening += fmt::format("place {} 4 {}\n", place, 3 + place);
+            taken.emplace(4, 3 + place);
+        }
         units("friends", kFriends, 3);
         units("enemies", kEnemies, 6);
         if (roll(0, 4) == 0) opening += fmt::format("var {} 1\n", static_cast<int>(Var::FogOfWar));
