@@ -33,7 +33,7 @@ struct BattleStates {
 /// Marks of the action in progress. Every rebuild of the effects clears them.
 struct ActionMarks {
     int8_t killedInAction = 0;             ///< the action has defeated a target (killed mark)
-    int32_t seid484SkillMatch = 0;         ///< the skill being computed is the one that type 484 reflects
+    int32_t seid484SkillMatch = 0;         ///< the skill being computed is the one that type 484 names
     int32_t pendingActionFlag = 0;         ///< while set, no further attack round is added (attack-around done)
     int32_t repeatAttackFlag = 0;          ///< decides the kind of an attack and further rounds
     int32_t attackGainValue = 0;           ///< the AI's value per attack (multi-hit parameter, current extra hit)

@@ -89,11 +89,21 @@ TEST_F(RealOutcome, DrainAndReflectionReachTheAttackerButAMissDoesNot) {
     EXPECT_EQ(ai.reflectPending, 0);
 
     start();
-    grant(foe, Effect::ReflectSkill, {999, 100});
+    grant(foe, Effect::ReflectSkill, {1, 100});
     const Hit& hit = cast(spell(0), foe);
     ai.GenerateRealGain();
     EXPECT_EQ(ai.curGain->hpDrained, hit.hpChange);
     EXPECT_EQ(ai.curGain->mpDrained, -10);
+
+    // Any other mode only remembers whether the skill was the one it names.
+    for (const int mode : {999, int{spell(0)->skill_type}}) {
+        start();
+        grant(foe, Effect::ReflectSkill, {mode, 100});
+        cast(spell(0), foe);
+        ai.GenerateRealGain();
+        EXPECT_EQ(ai.curGain->hpDrained, 0) << mode;
+        EXPECT_EQ(foe->action.seid484SkillMatch, 1) << mode;
+    }
 }
 
 TEST_F(RealOutcome, NeighboursGuardShareAndProtect) {

@@ -104,7 +104,7 @@ void BattleAI::handleSingleContinuousAttackTime(ActionSingleGain* hit) {
 namespace outcome {
 
 void Resolution::reflectDamage(Hit& hit) {
-    constexpr int kAttacksOnly = 1, kSkillsOnly = 2, kEverySkill = 1;
+    constexpr int kAttacksOnly = 1, kSkillsOnly = 2, kReflectsSkills = 1;
     HistoryActor& target = *hit.general;
     const ActorEffects& effects = target.effects;
 
@@ -121,8 +121,8 @@ void Resolution::reflectDamage(Hit& hit) {
     if (effects.seid484Id != 0 && skill && hit.sourceKind == SourceKind::Skill) {
         const int named = effects.seid484Value0;
         target.action.seid484SkillMatch = named == skill->skill_type || named == kAnySkillType;
-        if (target.action.seid484SkillMatch || named == kEverySkill)
-            reflected_ -= static_cast<int32_t>(hit.hpChange * effects.seid484Value1 / 100);
+        // The memo only remembers the skill; what is thrown back depends on the mode alone.
+        if (named == kReflectsSkills) reflected_ -= static_cast<int32_t>(hit.hpChange * effects.seid484Value1 / 100);
     }
     reflected_ = std::max(reflected_, 0);
     if (effects.seid183Id != 0 || effects.seid484Id != 0 || mode > 0) ai.reflectPending = 1;
