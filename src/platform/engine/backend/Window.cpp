@@ -1,6 +1,10 @@
 #include "platform/engine/backend/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
 
 #include "platform/engine/Director.h"
 #include "platform/engine/system/Log.h"
@@ -21,6 +25,20 @@ struct DriverCall {
         if (__lsan_enable) __lsan_enable();
     }
 };
+
+/// Keeps the graphics driver's libraries loaded until the process ends. Unloaded at shutdown, they leave stale entries
+/// in the threads' tables of thread-local storage, which the leak checker's walk over those tables then stumbles on.
+void pinGraphicsDrivers() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, size_t, void*) {
+            const std::string_view path = library->dlpi_name ? library->dlpi_name : "";
+            if (path.find("_dri.so") != std::string_view::npos || path.find("libgallium") != std::string_view::npos ||
+                path.find("mesa") != std::string_view::npos)
+                dlopen(library->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 constexpr std::pair<SDL_Keycode, KeyCode> kKeys[] = {
     {SDLK_ESCAPE, KeyCode::Back},       {SDLK_AC_BACK, KeyCode::Back},
@@ -77,6 +95,7 @@ std::unique_ptr<Window> Window::open(const RuntimeOptions& options) {
     if (!result->window_) return fail("open a window");
     result->context_ = SDL_GL_CreateContext(result->window_);
     if (!result->context_) return fail("make an OpenGL ES 2 context");
+    pinGraphicsDrivers();
     // The loop keeps its own time, whatever the display's rate.
     SDL_GL_SetSwapInterval(0);
     result->device_ = std::make_unique<GlDevice>();
