@@ -32,6 +32,10 @@ namespace {
 
 constexpr int kCompressedHeaderBytes = 8;  // version, unpacked length
 constexpr int kReplayHeaderBytes = 32;
+/// How long a damaged list or record may run before the test moves on: a hang shows as CTest's time-out.
+constexpr int kMostTicksOfAList = 600, kMostReplaySteps = 1000;
+/// The entries read from each damaged story map archive.
+constexpr int kMapEntries = 4;
 
 std::string packSave(int version, std::string_view body) {
     DMemoryWriter file;
@@ -107,11 +111,12 @@ TEST_F(MutatedFiles, ScenesAreDecodedOrRefused) {
     int ran = 0;
     for (int i = 0; i < count; ++i) {
         ScriptHandler handler;
-        if (!handler.DecodeScenes(mutate.bytes(i % 2 ? story : battle), true) || i % 2) continue;
+        const bool isStory = i % 2 == 1;
+        if (!handler.DecodeScenes(mutate.bytes(isStory ? story : battle), true) || isStory) continue;
         // A battle's lists run here without their screen, as a replay's commands do.
         for (int list = 0; list < std::ssize(handler.lists); ++list) {
             handler.SetScriptList(list);
-            for (int tick = 0; tick < 600 && handler.RunScript(); ++tick) {
+            for (int tick = 0; tick < kMostTicksOfAList && handler.RunScript(); ++tick) {
             }
         }
         ++ran;
@@ -130,21 +135,21 @@ TEST_F(MutatedFiles, ReplaysArePlayedOrRefused) {
     Mutator mutate(3);
     const int count = mutationCount(300);
     for (int i = 0; i < count; ++i) {
-        std::string data = good;
-        if (i % 3 == 0)
-            data = mutate.bytes(good);
-        else if (i % 3 == 1)
-            data.replace(
-                0, kReplayHeaderBytes + snapshotBytes,
-                good.substr(0, kReplayHeaderBytes) + mutate.bytes(good.substr(kReplayHeaderBytes, snapshotBytes)));
-        else
-            data = good.substr(0, kReplayHeaderBytes + snapshotBytes) +
-                   mutate.bytes(good.substr(kReplayHeaderBytes + snapshotBytes));
+        const std::string header = good.substr(0, kReplayHeaderBytes);
+        const std::string snapshot = good.substr(kReplayHeaderBytes, snapshotBytes);
+        const std::string commands = good.substr(kReplayHeaderBytes + snapshotBytes);
+        // In turn: the whole record, the save that it starts from, the commands after that.
+        std::string data;
+        switch (i % 3) {
+            case 0: data = mutate.bytes(good); break;
+            case 1: data = header + mutate.bytes(snapshot) + commands; break;
+            default: data = header + snapshot + mutate.bytes(commands); break;
+        }
 
         replay.resetReplay();
         if (!replay.loadReplay(data)) continue;
         ScriptHandler().initReplayScript();
-        for (int steps = 0; replay.getScript(false) && steps < 1000; ++steps) replay.getScript(true);
+        for (int steps = 0; replay.getScript(false) && steps < kMostReplaySteps; ++steps) replay.getScript(true);
         const int length = bytesToInt(data, 8);
         if (length <= 0 || length > std::ssize(data) - kReplayHeaderBytes) continue;
         if (auto save = CheckedSave::fromSnapshot(data.substr(kReplayHeaderBytes, length), false)) save->restore();
@@ -159,7 +164,7 @@ TEST_F(MutatedFiles, StoryMapsAreUnpackedOrRefused) {
     const int count = mutationCount(300);
     for (int i = 0; i < count; ++i) {
         const std::string damaged = mutate.bytes(archive);
-        for (int entry = 0; entry < 4; ++entry) (void)History::decodeLS(damaged, entry);
+        for (int entry = 0; entry < kMapEntries; ++entry) (void)History::decodeLS(damaged, entry);
     }
     putFile("Pmap.e5", mutate.bytes(archive));
     history->rmap_id = -1;

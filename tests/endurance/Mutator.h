@@ -37,6 +37,14 @@ public:
     int below(int n) { return n <= 0 ? 0 : static_cast<int>(random_() % static_cast<uint32_t>(n)); }
 
 private:
+    enum class ByteDamage { FlipBit, LimitByte, LimitWord, DropRun, DoubleRun, InsertRun, CutTail, Count };
+    enum class ValueDamage { Limit, OtherType, Null, Wrapped, EmptyObject, Shortened, LongerOrPath, Count };
+
+    template <class Kind>
+    Kind pickKind() {
+        return static_cast<Kind>(below(static_cast<int>(Kind::Count)));
+    }
+
     static constexpr int64_t kLimits[] = {0,     -1,     1,     127,   128,        255,
                                           32767, -32768, 65535, 65000, 2147483647, -2147483647 - 1};
 

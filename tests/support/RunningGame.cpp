@@ -5,8 +5,12 @@
 #include "app/ChessApplication.h"
 #include "app/ChessLayer.h"
 #include "core/Settings.h"
+#include "data/ChessData.h"
+#include "net/HttpManager.h"
 #include "platform/engine/Director.h"
+#include "service/Service.h"
 #include "state/History.h"
+#include "state/HistoryActor.h"
 #include "ui/account/notices/LoginNoticeView.h"
 #include "ui/account/title/TitleActions.h"
 
@@ -69,6 +73,20 @@ void RunningGame::startNewGame() {
     step();
     history->InitHistory();
     step();
+}
+
+void RunningGame::startCloudStory(const std::string& token, const StorySave& save) {
+    startNewGame();
+    service().withStore([&](service::Store& store) { store.accounts()[token]["cloudSlots"] = true; });
+    qvData->playerToken = token;
+    HttpManager::getInstance()->setToken(token);
+    history->has_written_token_to_saves = true;
+    history->game_state = GameState::Story;
+    history->scene_name = save.scene;
+    history->event_name = "Dawn";
+    history->army.add(0);
+    history->actor(0)->SetActorLv(save.level);
+    history->SetMoney(save.money);
 }
 
 engine::Vec2 RunningGame::pixelAt(int x, int y) const {

@@ -46,6 +46,16 @@ protected:
     /// A new playthrough with no screen open, and the title and the login out of the way.
     void startNewGame();
 
+    /// What a saved game is made of in the save tests.
+    struct StorySave {
+        std::string scene;
+        int level = 1;
+        int money = 0;
+    };
+    /// A new playthrough in the story, of a player logged in with `token` whose account keeps its saves in the cloud.
+    /// Not with `noService`.
+    void startCloudStory(const std::string& token, const StorySave& save);
+
     /// The frame's pixel over a point of the hand-drawn screens.
     engine::Vec2 pixelAt(int x, int y) const;
     /// Taps there, and waits until a picture button has reported it.

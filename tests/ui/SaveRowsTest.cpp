@@ -25,17 +25,7 @@ protected:
 
     void SetUp() override {
         RunningGame::SetUp();
-        startNewGame();
-        service().withStore([](service::Store& store) { store.accounts()[kToken]["cloudSlots"] = true; });
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-        history->has_written_token_to_saves = true;
-        history->game_state = GameState::Story;
-        history->scene_name = "Tarn Ford";
-        history->event_name = "Dawn";
-        history->army.add(0);
-        history->actor(0)->SetActorLv(4);
-        history->SetMoney(kSavedMoney);
+        startCloudStory(kToken, {.scene = "Tarn Ford", .level = 4, .money = kSavedMoney});
         StoreManager::getInstance()->getPermission({});
         step(5);
         player().setPatience(300);

@@ -38,17 +38,7 @@ protected:
 
     void SetUp() override {
         BattleStage::SetUp();
-        startNewGame();
-        setAccount("cloudSlots", true);
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-        history->has_written_token_to_saves = true;
-        history->game_state = GameState::Story;
-        history->scene_name = "Ford & 100%25";
-        history->event_name = "Dawn";
-        history->army.add(0);
-        history->actor(0)->SetActorLv(3);
-        history->SetMoney(kSavedMoney);
+        startCloudStory(kToken, {.scene = "Ford & 100%25", .level = 3, .money = kSavedMoney});
         player().setPatience(300);
     }
 
