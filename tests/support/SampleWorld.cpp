@@ -10,6 +10,7 @@
 #include "data/FunctionConst.h"
 #include "data/GameHallConst.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/MainThread.h"
 #include "platform/engine/system/Random.h"
 #include "platform/engine/system/UserDefault.h"
 #include "state/History.h"
@@ -75,9 +76,13 @@ SampleWorld::SampleWorld(std::string_view variant) {
     reload();
 }
 
-SampleWorld::~SampleWorld() = default;
+// Pictures that a new game preloads are read on pool threads, through the records: those end first.
+SampleWorld::~SampleWorld() {
+    engine::MainThread::waitForBackgroundWork();
+}
 
 void SampleWorld::reload() {
+    engine::MainThread::waitForBackgroundWork();
     records_.reset();
     records_ = std::make_unique<Records>();
     qvData->ChessInitData();
