@@ -14,6 +14,15 @@
 #include "ui/account/notices/LoginNoticeView.h"
 #include "ui/account/title/TitleActions.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the sanitizers no library is unloaded. The leak checker walks every thread's table of thread-local storage at
+// exit, and a library that the graphics or sound driver unloaded during shutdown leaves stale entries there on which
+// the checker's own tracer crashes, after the test has passed.
+extern "C" int dlclose(void*) {
+    return 0;
+}
+#endif
+
 namespace support {
 namespace {
 
