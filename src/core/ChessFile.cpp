@@ -15,6 +15,9 @@ using engine::FileUtils;
 
 namespace {
 
+/// A phone's external storage, where resources may lie outside the package.
+constexpr std::string_view kCardFolders[] = {"/mnt/sdcard/vesko/Resources/", "/sdcard/vesko/Resources/"};
+
 struct Fallback {
     std::string_view folder;
     std::string_view picture;
@@ -84,9 +87,12 @@ std::string ChessFile::getResourcePath(std::string_view name, bool writable, int
     if (writable) return FileUtils::getWritablePath().append(name.substr(name.starts_with('/') ? 1 : 0));
 
     const std::string path = resourcePath(std::string(name), kind);
-    if (isFileExist(path)) return path;
-    const std::string onCard = "/mnt/sdcard/vesko/Resources/" + path;
-    return isFileExist(onCard) ? onCard : "/sdcard/vesko/Resources/" + path;
+    // No feature table, or a module that lies nowhere yet: the name leads to no file at all.
+    if (path.empty() || isFileExist(path)) return path;
+    for (const std::string_view card : kCardFolders)
+        if (std::string onCard = std::string(card) + path; isFileExist(onCard)) return onCard;
+    // A machine without the phone's storage folder keeps the missing file's own name.
+    return isDirectoryExist(std::string(kCardFolders[1])) ? std::string(kCardFolders[1]) + path : path;
 }
 
 bool ChessFile::resourcesAreEncrypted() {

@@ -55,6 +55,15 @@ TEST_F(ChessFileTest, ResolvesEachKindOfResource) {
     }
 }
 
+TEST_F(ChessFileTest, AMissingFileKeepsItsNameAndNoFolderGivesNoName) {
+    EXPECT_EQ(ChessFile::getResourcePath("json/none", false, kGameResource), "Game1/json/none");
+    hall.EnableGameHallMode = hall.moduleInGames = true;
+    EXPECT_EQ(ChessFile::getResourcePath("json/none", false, kGameResource), "");
+    hall.EnableGameHallMode = hall.moduleInGames = false;
+    funConst = nullptr;
+    EXPECT_EQ(ChessFile::getResourcePath("Sounds/Se00.mp3", false, kGameResource), "");
+}
+
 TEST_F(ChessFileTest, MissingPicturesFallBack) {
     write("globalres/MissingDefaults/Face/face.png", "face");
     write("Game1/empty.txt", "");

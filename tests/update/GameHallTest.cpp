@@ -9,6 +9,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/GameHallConst.h"
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/widgets/Widgets.h"
@@ -88,6 +89,7 @@ TEST_F(GameHall, TheAgreementADownloadWithProgressAndTheModulesTitle) {
     shot("hall-agreement");
     play("tap Button_dl\nexpect Button_dl\ntap Button_2\ntap Button_dl\nexpect not FileNode_xieyi");
     EXPECT_TRUE(UserDefault::getBool(GameHallLayer::kAgreedKey));
+    EXPECT_EQ(engine::Audio::currentMusic(), "title.mp3");
     shot("hall");
 
     play("tap com.example.lanternmarch/Image\nwait 10\nexpect text \"The Lantern March\"");

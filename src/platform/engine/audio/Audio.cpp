@@ -35,7 +35,9 @@ struct Player {
     std::set<std::string> reportedMissing;
 } player;
 
+/// An empty name names no sound: it is neither looked up nor reported.
 std::string locate(const std::string& file) {
+    if (file.empty()) return {};
     std::string path = FileUtils::fullPathForFilename(file);
     if (path.empty() && player.reportedMissing.insert(file).second) log::warn("missing sound: {}", file);
     return path;
