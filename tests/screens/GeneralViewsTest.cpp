@@ -96,6 +96,26 @@ TEST_F(GeneralViews, ThePanelIsRebuiltForTheNextGeneralOnTheSamePage) {
     play("key back\nexpect not wu_jiang_name\nhold-cell 3 3\nexpect txt_lie_zhuan");
 }
 
+TEST_F(GeneralViews, ThePanelWithNobodyChosenIgnoresEveryCallUntilAGeneralIs) {
+    current_actor = nullptr;
+    ActorInfoController* empty = ActorInfoController::getInstance();
+    empty->addParent(mainScene());
+    empty->show(true);
+    EXPECT_FALSE(empty->isViewVisible());
+    EXPECT_FALSE(empty->popView());
+    step(2);
+    play("expect not wu_jiang_name");
+
+    current_actor = mage;
+    CHANGEACTOR = 0;
+    ActorInfoController::getInstance()->addParent(mainScene());
+    ActorInfoController::getInstance()->show(true);
+    step(2);
+    play("expect wu_jiang_name");
+    EXPECT_EQ(textOf("wu_jiang_name"), generalFacts::name(*mage));
+    play("key back\nexpect not wu_jiang_name");
+}
+
 TEST_F(GeneralViews, TheHandDrawnDialogPaintsEveryTabAndOpensAStrategy) {
     modConst->IS_SUPPORT_STUNT_INFO = 1;
     play("patience 60");

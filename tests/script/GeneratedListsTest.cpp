@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "battle/ViewState.h"
+#include "battle/ai/Field.h"
+#include "data/codes/SkillKind.h"
 #include "data/codes/StateCode.h"
 #include "script/ScriptHandler.h"
 #include "script/commands/battle/ScriptBattleActorAction.h"
 #include "script/commands/battle/ScriptBattleActorTurn.h"
+#include "script/commands/story/ScriptActorMove.h"
 #include "script/commands/story/ScriptCommonInfo.h"
 #include "support/BattleWorld.h"
 
@@ -13,6 +16,7 @@ namespace {
 using namespace support::sample;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 class GeneratedListsTest : public support::BattleWorld {
 protected:
@@ -160,6 +164,30 @@ TEST_F(GeneratedListsTest, AWonOverEnemyGoesBackWhenItsRoundsAreUp) {
     EXPECT_EQ(raider->side, Side::Own);
     startRound(Side::Enemy);
     EXPECT_THAT(history->battle_enemy.items(), ElementsAre(raider));
+}
+
+TEST_F(GeneratedListsTest, OnlyAMoveActionTakesItsCasterToAnotherCell) {
+    const HistoryActor& ally = place(kBrisa, Side::Own, 1, 2);
+    SkillAttr& mend = *skill(kMend);
+    const auto cast = [&](int kind, int object, DPoint at) {
+        mend.seid = kind;
+        mend.object = object;
+        ai.curGain = ai.GetSkillGain(&mend, 1, 1, at.x, at.y);
+        runner.GenerateScriptListFromAI(ai);
+        std::vector<DPoint> walks;
+        for (const ScriptActorMove* walk : commands<ScriptActorMove>()) walks.emplace_back(walk->x, walk->y);
+        run();
+        ai.curGain->reset();
+        return walks;
+    };
+    // The same kinds aimed at a general have no cell to take it to.
+    EXPECT_THAT(cast(SkillKind::MoveGeneral, SkillTarget::Friend, {1, 2}), IsEmpty());
+    cast(SkillKind::PlaceElementAtCell, SkillTarget::Friend, {1, 2});
+    EXPECT_EQ(field::cellOf(&ally), DPoint(1, 2));
+
+    cast(SkillKind::PlaceElementAtCell, SkillTarget::CasterMove, {2, 2});
+    EXPECT_EQ(field::cellOf(aren), DPoint(2, 2));
+    EXPECT_THAT(cast(SkillKind::MoveGeneral, SkillTarget::CasterMove, {3, 2}), ElementsAre(DPoint(3, 2)));
 }
 
 TEST_F(GeneratedListsTest, TheHurtDrinkFromTheStockUntilItIsEmpty) {

@@ -4,6 +4,7 @@
 #include "app/Localization.h"
 #include "battle/BattleActor.h"
 #include "battle/ai/ActionGain.h"
+#include "battle/ai/Field.h"
 #include "battle/replay/Displacement.h"
 #include "core/CheckedFormat.h"
 #include "data/ChessData.h"
@@ -290,8 +291,10 @@ private:
                                                    scaled ? -1 : hit.summonExtra);
     }
 
+    /// Only a move action names the cell; the same kinds cast at generals leave them where they stand.
     void moveTarget() {
         const DPoint to = hit.destCell;
+        if (!field::onMap(to)) return;
         if (hit.movesGeneral) {
             BattleActor::clearMoveList();
             target.GenerateDefaultMove(target.x, target.y, to.x, to.y, true);

@@ -16,7 +16,8 @@ std::unique_ptr<ActorInfoController>& actorInfoControllerImpl() {
 }  // namespace
 
 ActorInfoController::ActorInfoController(ActorInfoImpl* panel)
-    : ViewHost(panel, panel->layout(), kGeneralPanelOrder, false), panel_(panel) {
+    : ViewHost(panel, panel ? panel->layout() : nullptr, kGeneralPanelOrder, false), panel_(panel) {
+    if (!panel) return;
     panel->onClose = [] {
         if (const auto closing = std::move(actorInfoControllerImpl())) closing->show(false);
     };
@@ -24,12 +25,15 @@ ActorInfoController::ActorInfoController(ActorInfoImpl* panel)
 
 ActorInfoController* ActorInfoController::getInstance() {
     auto& instance = actorInfoControllerImpl();
-    if (!instance) instance = std::make_unique<ActorInfoController>(engine::create<ActorInfoImpl>(*current_actor));
+    // With nobody to show there is no panel, and the next opening for a general builds one.
+    if (!instance || (!instance->panel_ && current_actor))
+        instance = std::make_unique<ActorInfoController>(current_actor ? engine::create<ActorInfoImpl>(*current_actor)
+                                                                       : nullptr);
     return instance.get();
 }
 
 bool ActorInfoController::popView() {
-    if (!isViewVisible()) return false;
+    if (!panel_ || !isViewVisible()) return false;
     panel_->CloseScreen();
     return true;
 }

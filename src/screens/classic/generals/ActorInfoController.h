@@ -11,6 +11,7 @@ inline HistoryActor* current_actor = nullptr;
 inline int CHANGEACTOR = 0;
 
 /// Opens the older panel of a general. The panel is built for one general, so closing it ends the controller too.
+/// While `current_actor` is unset the controller has no panel and ignores every call.
 class ActorInfoController final : public ViewHost {
 public:
     explicit ActorInfoController(ActorInfoImpl* panel);

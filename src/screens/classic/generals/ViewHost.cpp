@@ -10,6 +10,7 @@ ViewHost::ViewHost(engine::Node* view, widgets::Widget* layout, int zOrder, bool
       mask_(MaskGrayLayer::create(darkMask ? MaskGrayLayer::kDark : MaskGrayLayer::kLight)),
       layout_(layout),
       zOrder_(zOrder) {
+    if (!view) return;
     view->addChild(mask_, -1);
     view->setVisible(false);
     layout->setAnchorPoint(engine::anchor::kCenter);
@@ -18,10 +19,11 @@ ViewHost::ViewHost(engine::Node* view, widgets::Widget* layout, int zOrder, bool
 ViewHost::~ViewHost() = default;
 
 void ViewHost::addParent(engine::Node* parent) {
-    if (parent && !view_->getParent()) parent->addChild(view_, zOrder_);
+    if (view_ && parent && !view_->getParent()) parent->addChild(view_, zOrder_);
 }
 
 void ViewHost::show(bool visible) {
+    if (!view_) return;
     view_->setVisible(visible);
     playPanelSound(visible);
     if (visible) {
@@ -36,7 +38,7 @@ void ViewHost::show(bool visible) {
 }
 
 bool ViewHost::isViewVisible() const {
-    return view_->isVisible();
+    return view_ && view_->isVisible();
 }
 
 bool ViewHost::popView() {

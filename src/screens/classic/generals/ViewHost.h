@@ -21,6 +21,7 @@ public:
     bool popView() override;
 
 protected:
+    /// Without a view the host ignores every call.
     ViewHost(engine::Node* view, widgets::Widget* layout, int zOrder, bool darkMask);
     virtual ~ViewHost();
 
