@@ -9,6 +9,8 @@
 #include "play/BattleSteps.h"
 #include "play/Player.h"
 #include "state/History.h"
+#include "ui/account/cloud/ReplayController.h"
+#include "ui/common/ScreenTools.h"
 
 namespace play {
 namespace {
@@ -31,6 +33,15 @@ std::string currentScreen() {
     return name ? name.get() : "unknown";
 }
 
+/// The replay list, as the widget bar's Replays button opens it for a player with a phone account. That bar is
+/// never on the screen.
+void openReplays(Player&, const Arguments&) {
+    game();
+    ReplayController* replays = ReplayController::getInstance();
+    replays->addParent(mainScene());
+    replays->show(true, ReplayController::kAny, ReplayController::kAny);
+}
+
 constexpr Condition kConditions[] = {
     {"screen", [](const Arguments& args) { return currentScreen() == args.word(0) ? "" : "it is " + currentScreen(); }},
     {"money", [](const Arguments& args) { return unlessEqual(game().GetMoney(), args.number(0)); }},
@@ -49,10 +60,17 @@ constexpr Condition kConditions[] = {
 };
 
 constexpr Step kSteps[] = {
-    {"tap-point", battle::tapPoint},     {"tap-control", battle::tapControl}, {"choose", battle::choose},
-    {"tap-cell", battle::tapCell},       {"hold-cell", battle::holdCell},     {"tap-ground", battle::tapGround},
-    {"tap-general", battle::tapGeneral}, {"tap-action", battle::tapAction},   {"auto-play", battle::autoPlay},
+    {"tap-point", battle::tapPoint},
+    {"tap-control", battle::tapControl},
+    {"choose", battle::choose},
+    {"tap-cell", battle::tapCell},
+    {"hold-cell", battle::holdCell},
+    {"tap-ground", battle::tapGround},
+    {"tap-general", battle::tapGeneral},
+    {"tap-action", battle::tapAction},
+    {"auto-play", battle::autoPlay},
     {"field", battle::printField},
+    {"replays", openReplays},
 };
 
 }  // namespace

@@ -55,4 +55,15 @@ TEST_F(Replays, EveryVictoryOffersSavingAgain) {
     EXPECT_TRUE(popup.isShown());
 }
 
+TEST_F(Replays, TheVictoryPopupUploadsTheReplayOfItsOwnBattleOnly) {
+    popup.setUploadInfo("a record", 0, 0, 3);
+    popup.show(true, {});
+    play("wait 2\n tap Button_sc\n wait 120\n key back\n wait 2");
+    EXPECT_EQ(service().received("/uploadreplay").size(), 1u);
+
+    // A battle that was not recorded hands over nothing.
+    popup.show(true, {});
+    play("wait 2\n expect not Button_sc\n expect Button_jx");
+}
+
 }  // namespace

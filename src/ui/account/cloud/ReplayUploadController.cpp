@@ -14,6 +14,8 @@ public:
         openLayout("ty_BaoCun_ShiFou.csb", {.zOrder = 0, .mask = true});
         onClick("Button_bc", [] { ReplayUploadController::getInstance()->buttonClick(ReplayUploadController::kSave); });
         onClick("Button_jx", [this] { popView(); });
+        onClick("Button_sc",
+                [] { ReplayUploadController::getInstance()->buttonClick(ReplayUploadController::kUpload); });
     }
 
     bool popView() override {
@@ -24,6 +26,8 @@ public:
     static void offerSaving(bool offered) {
         if (current()) current()->part("Button_bc")->setVisible(offered);
     }
+
+    void offerUpload(bool offered) { part("Button_sc")->setVisible(offered); }
 };
 
 void reportUpload(bool succeeded) {
@@ -39,9 +43,15 @@ ReplayUploadController* ReplayUploadController::getInstance() {
 
 void ReplayUploadController::show(bool visible, Callback answer) {
     if (visible == isShown()) return;
-    if (!visible) return VictorySavePopup::current()->close();
+    if (!visible) {
+        // The next victory hands over its own replay, or none when it was not recorded.
+        upload = {};
+        return VictorySavePopup::current()->close();
+    }
     callback = std::move(answer);
-    VictorySavePopup::getInstance()->open();
+    VictorySavePopup* popup = VictorySavePopup::getInstance();
+    popup->open();
+    popup->offerUpload(!upload.replayData.empty());
 }
 
 bool ReplayUploadController::isShown() const {
