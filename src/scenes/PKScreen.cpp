@@ -17,6 +17,8 @@
 #include "graphics/controls/RichLabel.h"
 #include "scenes/RichLabelController.h"
 #include "scenes/duel/DuelSheets.h"
+#include "screens/classic/menu/MenuBarController_xv_yv.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -83,6 +85,11 @@ PKScreen::PKScreen(int firstId, int secondId)
         savedBattleState = std::exchange(battle->controler.state, BattleState::Duel);
         autoAdvance = BattleControler::isTrustee;
     }
+    // The bar, with the button that stops the computer's play, would cover the speech and the own face.
+    if (MenuBarController_xv_yv* bar = MenuBarController_xv_yv::getInstance(); bar->viewIsVisible()) {
+        battleBarHidden = true;
+        bar->setViewVisible(false);
+    }
     ChessPlayMp3(kDuelMusic);
 }
 
@@ -147,6 +154,7 @@ void PKScreen::PKEnd() {
     phase = Phase::Idle;
     removeScreen(this, true);
     ChessPlayMp3(history->music_id);
+    if (std::exchange(battleBarHidden, false)) restoreMenuBar();
 }
 
 void PKScreen::say(const PKActor& fighter, const std::string& text) {

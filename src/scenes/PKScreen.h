@@ -65,4 +65,5 @@ private:
     BattleState savedBattleState{};
     ImagePtr tileImage, backdropImage;
     bool autoAdvance = false;
+    bool battleBarHidden = false;  ///< the battle's menu bar showed when the duel began
 };

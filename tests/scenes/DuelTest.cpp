@@ -4,6 +4,9 @@
 #include "graphics/controls/Button.h"
 #include "scenes/PKScreen.h"
 #include "scenes/duel/PKManualScreen.h"
+#include "screens/classic/menu/MenuActions.h"
+#include "screens/classic/menu/MenuBarController_xv_yv.h"
+#include "ui/common/ScreenTools.h"
 
 namespace {
 
@@ -80,6 +83,33 @@ TEST_F(Duel, ScriptedDuelPlaysAndReturnsToTheBattle) {
     EXPECT_TRUE(duel.enemyFighter.fallen);
     ASSERT_TRUE(stepUntil([&] { return history->GetMoney() == money + 9; }));
     EXPECT_EQ(chess().getCurScreen(), battle);
+}
+
+TEST_F(Duel, TheBattleBarMakesRoomForTheDuelAndComesBackAfterIt) {
+    putScene('S', R"(list "Opening"
+        background map=1
+        battle rounds=15 enemyLeader=grask ownLeader=aren-holt
+        place 0 6 5
+        enemies {
+            unit grask 17 5 ai=hold
+        }
+        open-battle
+    list "Events"
+    list "After")");
+    history->AddBattleOwn(kAren);
+    chess().open<BattleScreen>();
+    play("wait-for awaits orders");
+    menu::setAutoPlay(true);
+    MenuBarController_xv_yv* bar = MenuBarController_xv_yv::getInstance();
+    bar->addParent(mainScene());
+    bar->setViewVisible(true);
+    play("wait 2\n expect Button_qxtg");
+
+    PKScreen& duel = *chess().open<PKScreen>(kAren, kGrask);
+    play("wait 2\n expect not Button_qxtg");
+    duel.PKEnd();
+    play("wait 2\n expect Button_qxtg");
+    menu::setAutoPlay(false);
 }
 
 TEST_F(Duel, WinKeepsExperienceButNotWoundsOrBuffs) {
