@@ -54,6 +54,7 @@ enum Value : int {
     ExtendRounds = 68,
     Weaken80 = 69,
     Weaken40 = 70,
+    BonusAttacks = 71,  ///< The caster may choose targets for further attacks.
     RestoreAndActAgain = 72,
     BurnMp = 73,
     WinOverEnemy = 74,

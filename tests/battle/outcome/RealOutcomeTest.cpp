@@ -182,12 +182,20 @@ TEST_F(RealOutcome, AKillSplashesStacksBlastsAndIsAvenged) {
     EXPECT_EQ(ai.killRepeatPending, 1);
 }
 
-TEST_F(RealOutcome, AnEndlessSplashStops) {
-    soldier(kReeve, Side::Enemy, 3, 1).SetCurHp(1);
+// Of more than 100 percent, it would bounce between the first two for ever.
+TEST_F(RealOutcome, ASplashGoesOnFromTheFallenButNeverOntoThem) {
+    HistoryActor& comrade = soldier(kReeve, Side::Enemy, 3, 1);
+    HistoryActor& bystander = soldier(kGrask, Side::Enemy, 4, 1);
     grant(hero, Effect::OverkillSplash, {1, 110, 1});
     foe->SetCurHp(1);
+    comrade.SetCurHp(1);
     strike();
-    EXPECT_LE(ai.curGain->gains.size(), 1001);
+
+    const OutcomeList& gains = ai.curGain->gains;
+    ASSERT_EQ(gains.size(), 3);
+    EXPECT_EQ(gains[1].general, &comrade);
+    EXPECT_EQ(gains[2].general, &bystander);
+    EXPECT_NEAR(gains[2].hpChange, -40, kJitter);
 }
 
 TEST_F(RealOutcome, GatheredDamageBurstsUnlessTheThresholdIsZero) {

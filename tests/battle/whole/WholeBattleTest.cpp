@@ -1,5 +1,6 @@
 // Battles from their opening to their end, on the real screen.
 #include "app/Localization.h"
+#include "battle/BattleActor.h"
 #include "battle/BattleReplay.h"
 #include "battle/view/MapView.h"
 #include "battle/whole/ScriptedBattle.h"
@@ -180,6 +181,29 @@ TEST_F(WholeBattle, AnAttackStrikesTwicePushesIsCounteredAndJoined) {
         if (aren.GetCurHp() < arenHp) seen.push_back("counter");
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"strike", "strike", "push", "counter", "joint strike"}));
+}
+
+// The computer takes its target as the player would, and may neither choose without end nor wait for a cell.
+TEST_F(WholeBattle, TheComputersTurnEndsAfterASkillThatOffersMoreChoices) {
+    for (const int kind : {SkillKind::BonusAttacks, SkillKind::SecondMove}) {
+        SCOPED_TRACE(kind);
+        begin({kAren}, kWalkover);
+        HistoryActor &aren = general(kAren), &raider = general(kRaider);
+        raider.SetBaseHp(10000);
+        raider.SetCurHp(raider.getTotalHP());
+        SkillAttr& skill = *qvData->dicSkill.find(kGale);
+        skill.seid = kind;
+
+        BattleControler& control = controller();
+        BattleControler::auto_run = 1;
+        history->cur_actor = control.ai.actor = &aren;
+        control.ai.GenerateMoveList(&aren);
+        control.selectedSkill = &skill;
+        control.ai.GenerateSkillGainList(&skill, BattleActor::move_index);
+        ASSERT_NE(control.getSingleGain(raider.x, raider.y, 1), nullptr);
+        control.enter(BattleState::ClickTarget, 0);
+        play("patience 3000\n wait-for awaits orders\n expect acted aren-holt\n expect hurt raider1");
+    }
 }
 
 TEST_F(WholeBattle, TheStageCommandsPlayOutOnTheScreen) {

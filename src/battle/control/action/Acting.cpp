@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kAlways = 100;
 /// A skill of this kind is followed by further attacks; the count runs down to 1.
-constexpr int kBonusAttackSkill = 71, kBonusAttacks = 3;
+constexpr int kBonusAttacks = 3;
 constexpr int kMostJointStrikers = 9, kMostJointCasters = 8;
 constexpr int kJointStrikeLimitValue = 1;
 
@@ -187,7 +187,8 @@ void BattleControler::ActorDoAction() {
         ai.autoSkill = target->TrySkillAuto();
         autoSkillActor = target;
     }
-    if (isOfKind(skill, kBonusAttackSkill)) ai.bonusAttacks = kBonusAttacks;
+    // The computer repeats its action on each of these choices, which must not grant them again.
+    if (isOfKind(skill, SkillKind::BonusAttacks) && ai.bonusAttacks == 0) ai.bonusAttacks = kBonusAttacks;
 
     const DPoint chargeCell = target && ai.curGain->isNormalAttack() ? testCharge(*this, parties) : DPoint();
     const bool pushTested = target && !dash && !ai.curGain->item && testOtherPushes(*this, parties);

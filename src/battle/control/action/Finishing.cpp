@@ -103,7 +103,9 @@ void refundTurn(HistoryActor& general, const GoodAttr* item, const SkillAttr* sk
     const bool stayed = BattleActor::moveList.empty() || BattleActor::moveList[0].cell == field::cellOf(&general);
     const bool byItem = item && (item->ueid == ItemKind::LearnSkill || item->ueid == ItemKind::LearnSpecial) && stayed;
     const bool byPlacing = isOfKind(skill, SkillKind::PlaceElementAtCell) || turn.moveGrantsAction == 1;
-    const bool byMoving = isOfKind(skill, SkillKind::SecondMove) || isOfKind(skill, SkillKind::StraightPush);
+    // The computer makes no second move, so that skill costs it the turn like any other.
+    const bool secondMove = isOfKind(skill, SkillKind::SecondMove) && !BattleControler::auto_run;
+    const bool byMoving = secondMove || isOfKind(skill, SkillKind::StraightPush);
 
     if (byPlacing) turn.moveGrantsAction = 0;
     if (byPlacing || byMoving) turn.moveStage = kNoFurtherMove;

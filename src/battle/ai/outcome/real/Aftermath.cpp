@@ -45,6 +45,14 @@ bool fellsLivingGeneral(const ActionSingleGain& hit) {
     return isLethal(hit) && hit.general->GetCurHp() >= 1;
 }
 
+/// What the outcomes listed so far leave of the general's HP.
+int64_t hpLeft(const OutcomeList& gains, const HistoryActor& general) {
+    int64_t hp = general.GetCurHp();
+    for (const ActionSingleGain& outcome : gains)
+        if (outcome.general == &general) hp += outcome.hpChange;
+    return hp;
+}
+
 bool isCaughtByBlast(const HistoryActor& general, int sides) {
     constexpr int kPlayersCamp = 3, kComputersSides = 4, kEverybody = 5;
     switch (sides) {
@@ -136,16 +144,17 @@ void Resolution::transferAbilities(Hit& hit) {
 
 void Resolution::splashOverkill(Hit& hit) {
     constexpr int kInFull = 1;
-    // A splash that kills splashes again, and one of 100 percent or more would never die down.
     constexpr int kMostOutcomes = 1000;
     const int64_t excess = -hit.hpChange - hit.general->GetCurHp();
     if (excess <= 0 || gain.gains.size() >= kMostOutcomes) return;
 
     for (const OverkillRecord& splash : actor.effects.seid537Records) {
         std::vector<HistoryActor*> victims;
+        // A splash that kills splashes again, but not onto those that this action has felled already: one of 100
+        // percent or more would bounce between two of them for ever.
         forEachCell(qvData->hitType(splash.range - 1), cellOf(*hit.general), [&](int x, int y) {
             HistoryActor* victim = history->FindOppoActorPosition(&actor, x, y);
-            if (victim && victim->GetCurHp() > 0) victims.push_back(victim);
+            if (victim && hpLeft(gain.gains, *victim) > 0) victims.push_back(victim);
         });
         const int64_t total = splash.value * excess / 100;
         const int64_t each = splash.type == kInFull ? total : divideOrZero(total, std::ssize(victims));

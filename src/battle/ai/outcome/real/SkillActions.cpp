@@ -115,8 +115,9 @@ void Resolution::placeElement() {
     elements.push_back(std::move(placed));
 }
 
+// The player picks the cell. The computer never would, and its move region would wait for ever.
 void Resolution::allowSecondMove() {
-    if (!gain.firstTarget()) return;
+    if (!gain.firstTarget() || BattleControler::auto_run) return;
     ai.GenerateMoveList(gain.firstTarget());
     Screen* screen = history->chess ? history->chess->getScreenByID(ScreenId::Battle) : nullptr;
     if (screen) static_cast<BattleScreen*>(screen)->controler.state = BattleState::MoveRegionShown;
