@@ -86,7 +86,7 @@ public:
     int32_t stepDelay = 0;     ///< ticks between two steps of playback
     int32_t commandIndex = 0;  ///< commands written, or the one being played
     int32_t replaySlot = 0;    ///< the save slot whose replay file belongs to the running game
-    int32_t stageKind = 0;     ///< of the last loaded record; not 0 makes its snapshot a challenge save
+    int32_t stageKind = 0;     ///< of the last loaded record
 
 private:
     bool abandonPlayback(bool wasPlaying);

@@ -152,7 +152,7 @@ TEST_F(MutatedFiles, ReplaysArePlayedOrRefused) {
         for (int steps = 0; replay.getScript(false) && steps < kMostReplaySteps; ++steps) replay.getScript(true);
         const int length = bytesToInt(data, 8);
         if (length <= 0 || length > std::ssize(data) - kReplayHeaderBytes) continue;
-        if (auto save = CheckedSave::fromSnapshot(data.substr(kReplayHeaderBytes, length), false)) save->restore();
+        if (auto save = CheckedSave::fromSnapshot(data.substr(kReplayHeaderBytes, length))) save->restore();
     }
     replay.resetReplay();
     replay.mode = BattleReplay::Mode::Off;

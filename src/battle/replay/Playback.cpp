@@ -18,7 +18,9 @@ bool BattleReplay::startReplay(std::string_view data) {
     paused = true;
     resetReplay();
     if (!loadReplay(data)) return abandonPlayback(wasPlaying);
-    auto save = CheckedSave::fromSnapshot(snapshot, stageKind != 0);
+    // The snapshot is the whole game as the battle began. A partial restore, as after a challenge, would leave every
+    // general as the game has it now, with the levels and experience gained since.
+    auto save = CheckedSave::fromSnapshot(snapshot);
     if (!save) return abandonPlayback(wasPlaying);
 
     save->restore();

@@ -35,11 +35,9 @@ std::optional<CheckedSave> CheckedSave::fromData(std::string_view data, bool cha
     return save;
 }
 
-std::optional<CheckedSave> CheckedSave::fromSnapshot(std::string_view data, bool challenge) {
+std::optional<CheckedSave> CheckedSave::fromSnapshot(std::string_view data) {
     auto save = read([data](DHistoryParser& parser) { return parser.parseEitherLayout(data); });
-    if (!save) return fromData(data, challenge);
-    save->challenge_ = challenge;
-    return save;
+    return save ? save : fromData(data);
 }
 
 const DSaveHistory& CheckedSave::record() const {

@@ -23,8 +23,8 @@ public:
     static std::optional<CheckedSave> fromFile(std::string_view bytes);
     /// A save in the uncompressed layout, without its container. `challenge` asks for the partial restore.
     static std::optional<CheckedSave> fromData(std::string_view data, bool challenge = false);
-    /// The save in a replay: a file out of its container, or else as `fromData`.
-    static std::optional<CheckedSave> fromSnapshot(std::string_view data, bool challenge);
+    /// The save in a replay: a file out of its container, or else as `fromData`. Always restored whole.
+    static std::optional<CheckedSave> fromSnapshot(std::string_view data);
 
     const DSaveHistory& record() const;
 

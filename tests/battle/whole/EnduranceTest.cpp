@@ -1,6 +1,6 @@
 // Battles with rules, armies, skills and special effects that nobody designed. The own side is played by the computer
-// in those of odd seeds, and else by aimless taps. QVGAME_BATTLES sets how many, and QVGAME_FIRST_BATTLE the first
-// seed.
+// in those of odd seeds, and else by aimless taps; the replay of each has to leave the field as the battle did.
+// QVGAME_BATTLES sets how many, and QVGAME_FIRST_BATTLE the first seed.
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
@@ -8,6 +8,7 @@
 #include <set>
 
 #include "battle/BattleActor.h"
+#include "battle/BattleReplay.h"
 #include "battle/control/action/ActionChoice.h"
 #include "battle/view/menus/NewSecondSelectScreen.h"
 #include "battle/view/menus/SecondSelectController.h"
@@ -110,17 +111,19 @@ protected:
         units("enemies", kEnemies, 6);
         if (roll(0, 4) == 0) opening += fmt::format("var {} 1\n", static_cast<int>(Var::FogOfWar));
         story += opening;
-        begin({rows.begin(), rows.begin() + kOwn}, opening);
-
-        for (HistoryActor* unit : history->battleActors()) {
+        // Outfitted before the battle, so that its replay starts from the same armies.
+        enlist({rows.begin(), rows.begin() + kOwn}, opening);
+        for (int i = 0; i < kOwn + kFriends + kEnemies; ++i) {
+            HistoryActor& unit = general(rows[i]);
             for (int count = roll(0, 5); count > 0; --count)
-                unit->learnedSkills[roll(0, qvData->dicSkill.size() - 1)] = 1;
-            unit->SetBaseMp(60);
-            unit->SetCurMp(60);
+                unit.learnedSkills[roll(0, qvData->dicSkill.size() - 1)] = 1;
+            unit.SetBaseMp(60);
+            unit.SetCurMp(60);
         }
         for (int item = support::sample::kHerb; item < qvData->dicItem.size(); ++item)
             history->setConsumeGoodNum(item, 2, 0);
         history->setSetting(Setting::ShowSpeed, roll(Speed::Fast, Speed::Slow));
+        march();
     }
 
     void tapCell(DPoint cell) {
@@ -182,8 +185,9 @@ protected:
         }
     }
 
+    static bool over() { return history->game_scene != 0 || controller().state == BattleState::Defeat; }
+
     void fight(bool byHand) {
-        const auto over = [] { return history->game_scene != 0 || controller().state == BattleState::Defeat; };
         if (!byHand) play("auto-play");
         for (int round = 1; round <= kRounds && !over(); ++round) {
             for (int tick = 0; history->GetCurRound() == round && !over(); ++tick) {
@@ -196,6 +200,36 @@ protected:
             }
             if (!over()) expectSoundField();
         }
+    }
+
+    /// Once the own side has the turn again, plays the record of the battle back from its start: it has to leave every
+    /// general on the cell and with the HP where the battle left it. A battle that has ended has nothing to compare.
+    void expectTheReplayAgrees() {
+        BattleControler::isTrustee = qvData->trusteeMode = 0;
+        const auto awaits = [](std::string_view what) {
+            return play::Player::mismatch(play::Arguments::split(fmt::format("awaits {}", what))).empty();
+        };
+        for (int tick = 0; !awaits("orders"); ++tick) {
+            if (over() || tick == kStepsPerRound) return;
+            if (awaits("talk")) tapAt(400, 200);
+            step();
+        }
+        // The last command of a record only ends its playback.
+        replay.saveScript(support::command("give elixir show=no"));
+        const std::string fought = field(), record = replay.stopSaveReplay();
+        ASSERT_TRUE(replay.startReplay(record));
+        std::string watched;
+        for (int tick = 0; tick < kStepsPerRound && replay.mode == BattleReplay::Mode::Playing; ++tick) {
+            watched = field();
+            step();
+        }
+        EXPECT_EQ(replay.mode, BattleReplay::Mode::Off) << "the replay never ends";
+        EXPECT_EQ(watched, fought);
+    }
+
+    /// A lost battle asks whether to try again, and its question would stay over the next battle.
+    void answerADefeat() {
+        if (controller().state == BattleState::Defeat) play("tap Button_qd\nwait 2");
     }
 
     std::mt19937 dice;
@@ -214,6 +248,8 @@ TEST_F(Endurance, RandomBattlesNeitherStallNorBreakTheField) {
         beginAny(seed);
         SCOPED_TRACE(story);
         fight(seed % 2 == 0);
+        if (!HasFailure()) expectTheReplayAgrees();
+        if (!HasFailure()) answerADefeat();
     }
 }
 

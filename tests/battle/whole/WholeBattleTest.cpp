@@ -159,6 +159,37 @@ TEST_F(WholeBattle, ARecordPlaysBackToTheSameFieldAndGivesTheGameBack) {
     EXPECT_EQ(field(), left);
 }
 
+TEST_F(WholeBattle, APlaybackStartsFromTheArmyAsTheBattleBeganAndGrowsAsItGrew) {
+    const std::vector<int> army = {kAren, kBrisa, kCorwen, kIlvane};
+    const auto levels = [&] {
+        std::string text;
+        for (const int row : army) text += fmt::format("{} has level {}\n", row, general(row).GetActorLv());
+        return text;
+    };
+    enlist(army, kSkirmish);
+    // Whoever gains experience rises a level.
+    for (const int row : army) {
+        HistoryActor& own = general(row);
+        own.exp = static_cast<uint16_t>(modConst->getLevelExp(ModConst::kGeneralLevel, own.GetActorLv()) - 1);
+    }
+    const std::string before = levels();
+    march();
+    play("patience 20000\n auto-play\n wait-for round 2");
+    BattleControler::isTrustee = qvData->trusteeMode = 0;
+    play("wait-for awaits orders");
+    const std::string fought = field() + levels();
+    ASSERT_NE(levels(), before) << "nobody rose a level";
+
+    replay.saveScript(support::command("give elixir show=no"));  // the last command only ends the playback
+    ASSERT_TRUE(replay.startReplay(replay.stopSaveReplay()));
+    std::string watched;
+    for (int tick = 0; tick < 20000 && replay.mode == BattleReplay::Mode::Playing; ++tick) {
+        watched = field() + levels();
+        step();
+    }
+    EXPECT_EQ(watched, fought);
+}
+
 TEST_F(WholeBattle, AnAttackStrikesTwicePushesIsCounteredAndJoined) {
     constexpr int kWithinTwo = 5;
     giveEffect(kAren, static_cast<int>(Effect::AlwaysDoubleStrike), {100});

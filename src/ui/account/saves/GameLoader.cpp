@@ -76,7 +76,7 @@ bool replaceGame(std::optional<CheckedSave> save, const LoadPlan& plan) {
 
 std::optional<CheckedSave> readContainer(std::string_view bytes) {
     const auto body = SecretFile().decryptData(bytes);
-    return body ? CheckedSave::fromSnapshot(*body, false) : std::nullopt;
+    return body ? CheckedSave::fromSnapshot(*body) : std::nullopt;
 }
 
 std::optional<CheckedSave> readCloudText(std::string_view text) {
