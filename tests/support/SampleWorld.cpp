@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/Chess.h"
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
 #include "core/SecretFile.h"
@@ -76,9 +77,11 @@ SampleWorld::SampleWorld(std::string_view variant) {
     reload();
 }
 
-// Pictures that a new game preloads are read on pool threads, through the records: those end first.
+// Pictures that a new game preloads are read on pool threads, through the records: those end first. A screen stack
+// made on the way was built around these records, and must not outlive them into the next world of the process.
 SampleWorld::~SampleWorld() {
     engine::MainThread::waitForBackgroundWork();
+    Chess::destroyInstance();
 }
 
 void SampleWorld::reload() {
