@@ -49,8 +49,16 @@ void runIf(Player& player, const Arguments& args) {
 }
 
 void saveShot(Player& player, const Arguments& args) {
+    if (!player.isShooting()) return;
     if (!player.runtime().saveScreenshot(std::filesystem::absolute(args.word(0))))
         throw StepFailure("the screenshot was not written");
+}
+
+/// shots on|off
+void switchShots(Player& player, const Arguments& args) {
+    const std::string& state = args.word(0);
+    if (state != "on" && state != "off") throw StepFailure("shots are \"on\" or \"off\"");
+    player.setShooting(state == "on");
 }
 
 /// Prints where a target is, for a driver outside the game that clicks the real window.
@@ -80,6 +88,7 @@ constexpr Step kSteps[] = {
     {"background", [](Player& player, const Arguments&) { player.runtime().enterBackground(); }},
     {"foreground", [](Player& player, const Arguments&) { player.runtime().enterForeground(); }},
     {"shot", saveShot},
+    {"shots", switchShots},
     {"look", [](Player&, const Arguments&) { fmt::print("{}\n", describeScene()); }},
     {"where", printWhere},
     {"monkey", monkey},

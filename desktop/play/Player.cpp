@@ -1,6 +1,7 @@
 #include "play/Player.h"
 
 #include <fmt/format.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <sstream>
@@ -35,6 +36,9 @@ int Player::runFile(const std::filesystem::path& file) {
     }
     // What speed figures are measured against: the game's own time, at 60 ticks a second.
     engine::log::info("played {} ticks", ticks_);
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+        engine::log::info("the largest resident memory was {} KiB", usage.ru_maxrss);
     return engine::Director::getInstance()->getExitStatus();
 }
 

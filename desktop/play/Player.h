@@ -39,6 +39,9 @@ public:
     void until(const Arguments& condition, const std::function<void()>& meanwhile);
 
     void setPatience(int ticks) { patience_ = ticks; }
+    /// Off, `shot` takes no screenshot: a run can then be measured as a player's would be.
+    void setShooting(bool on) { shooting_ = on; }
+    bool isShooting() const { return shooting_; }
     engine::Runtime& runtime() { return runtime_; }
 
 private:
@@ -46,6 +49,7 @@ private:
     std::filesystem::path folder_;
     int patience_ = kDefaultPatience;
     int depth_ = 0;
+    bool shooting_ = true;
     int64_t ticks_ = 0;
 };
 

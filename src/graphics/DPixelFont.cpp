@@ -29,7 +29,8 @@ bool DPixelFont::loadGlobalFile(std::string_view path) {
 }
 
 bool DPixelFont::parse(std::string_view file) {
-    DMemoryReader reader(file);
+    file_ = std::make_shared<const std::string>(file);
+    DMemoryReader reader(*file_);
     std::string_view bytes;
     if (!reader.trySkip(kTagBytes) || !reader.tryReadBytes(bytes, kNameBytes)) return false;
     name = bytes.substr(0, bytes.find('\0'));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,8 @@ public:
     struct GlyphItem {
         char16_t code = 0;
         std::uint16_t width = 0;
-        /// Rows from the top, each of whole bytes; bit 7 is the leftmost pixel.
-        std::string bitmap;
+        /// Rows from the top, each of whole bytes; bit 7 is the leftmost pixel. It lies in the font's file.
+        std::string_view bitmap;
 
         int bytesPerRow() const { return (width + 7) / 8; }
     };
@@ -30,6 +31,10 @@ public:
     int reserved = 0;
     /// In ascending code order.
     std::vector<GlyphItem> glyphs;
+
+private:
+    /// Kept whole: tens of thousands of glyphs, each a string of its own, would cost half as much again.
+    std::shared_ptr<const std::string> file_;
 };
 
 /// The slots, named after their files.

@@ -22,6 +22,14 @@ if grep -qx '#! clean' "$play" && grep -E '^\[(warning|error)\]' log.txt; then
     echo "$play: the log is not clean" >&2
     exit 1
 fi
+limit=$(sed -n 's/^#! memory \([0-9]*\)$/\1/p' "$play")
+if [[ -n $limit ]]; then
+    largest=$(sed -n 's/^\[info\] the largest resident memory was \([0-9]*\) KiB$/\1/p' log.txt)
+    if [[ -z $largest || $largest -gt $((limit * 1024)) ]]; then
+        echo "$play: the run held ${largest:-an unknown amount of} KiB, more than $limit MiB" >&2
+        exit 1
+    fi
+fi
 
 # The tokens and phone numbers that the local service handed out, and any sign, stay out of the log.
 state=data/service/state.json

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/effects/ParticleSystem.h"
 #include "platform/engine/render/Animation.h"
@@ -164,6 +166,33 @@ TEST_F(Render, SpritesAreUprightFlipAndAnimateFromSheets) {
     shoot();
     EXPECT_TRUE(shows({50, 58}, kGreen));
     EXPECT_TRUE(shows({50, 42}, kRed));
+}
+
+TEST_F(Render, AJpegIsMeasuredFromItsHeaderAndDecodedOnlyToBeShown) {
+    using namespace std::string_literals;
+    // An application segment, fill bytes and the frame header: 40 wide, 30 high; the picture itself is cut off.
+    const std::string cut =
+        "\xFF\xD8\xFF\xE0\x00\x04"
+        "ab\xFF\xFF\xC0\x00\x0B\x08\x00\x1E\x00\x28\x01\x01\x11\x00"s;
+    const Texture* measured = Texture::createWithEncoded(cut);
+    ASSERT_NE(measured, nullptr);
+    EXPECT_EQ(measured->getContentSize(), Size(40, 30));
+    for (const std::string& noSize :
+         {"\xFF\xD8\xFF\xDA\x00\x02"s, "\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x00\x00\x28\x01\x01\x11\x00"s,
+          "\xFF\xD8\xFF\xE0\xFF\xF0"s, "\xFF\xD8"s}) {
+        EXPECT_EQ(Texture::createWithEncoded(noSize), nullptr) << noSize.size();
+    }
+
+    const auto logo = support::contentDir() / "GameResources" / "lantern" / "logo.jpg";
+    std::ifstream file(logo, std::ios::binary);
+    Texture* title = Texture::createWithEncoded({std::istreambuf_iterator<char>(file), {}});
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getContentSize(), Size(2700, 1200));
+    Sprite* sprite = add(Sprite::createWithTexture(title), {50, 50});
+    sprite->setScale(0.05f);
+    shoot();
+    const Vec2 middle = director.worldToFrame({50, 50});
+    EXPECT_NE(shot.at(static_cast<int>(middle.x), static_cast<int>(middle.y)), Color4B(kBlack));
 }
 
 TEST_F(Render, NineSliceKeepsItsCorners) {

@@ -8,20 +8,63 @@
 namespace engine {
 namespace {
 
-/// A PNG tells its size in its first bytes, which spares a headless run the decoding.
+constexpr uint32_t kLargestSide = 1 << 15;
+
+uint32_t bigEndian(std::string_view bytes, size_t at, size_t length) {
+    uint32_t value = 0;
+    for (char byte : bytes.substr(at, length)) value = value << 8 | static_cast<uint8_t>(byte);
+    return value;
+}
+
+std::optional<Size> plausible(uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) return std::nullopt;
+    return Size(width, height);
+}
+
 std::optional<Size> pngSize(std::string_view bytes) {
     constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
     constexpr size_t kWidthAt = 16, kHeightAt = 20, kHeaderEnd = 24;
-    constexpr uint32_t kLargestSide = 1 << 15;
     if (bytes.size() < kHeaderEnd || !bytes.starts_with(kSignature)) return std::nullopt;
-    const auto bigEndian = [&](size_t at) {
-        uint32_t value = 0;
-        for (char byte : bytes.substr(at, 4)) value = value << 8 | static_cast<uint8_t>(byte);
-        return value;
+    return plausible(bigEndian(bytes, kWidthAt, 4), bigEndian(bytes, kHeightAt, 4));
+}
+
+/// A JPEG's size is in its frame header, the first SOF segment.
+std::optional<Size> jpegSize(std::string_view bytes) {
+    constexpr uint8_t kMarker = 0xFF, kStartOfScan = 0xDA;
+    if (!bytes.starts_with("\xFF\xD8")) return std::nullopt;
+    const auto isFrame = [](uint8_t code) {
+        return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
     };
-    const uint32_t width = bigEndian(kWidthAt), height = bigEndian(kHeightAt);
-    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) return std::nullopt;
-    return Size(width, height);
+    // Markers without a length: the restart markers, the start of the image and "TEM".
+    const auto standsAlone = [](uint8_t code) { return (code >= 0xD0 && code <= 0xD8) || code == 0x01; };
+    size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (static_cast<uint8_t>(bytes[at]) != kMarker) return std::nullopt;
+        const auto code = static_cast<uint8_t>(bytes[at + 1]);
+        if (code == kMarker) {
+            ++at;
+            continue;
+        }
+        if (standsAlone(code)) {
+            at += 2;
+            continue;
+        }
+        if (code == kStartOfScan) return std::nullopt;
+        const uint32_t length = bigEndian(bytes, at + 2, 2);
+        if (isFrame(code)) {
+            if (length < 8 || at + 2 + length > bytes.size()) return std::nullopt;
+            return plausible(bigEndian(bytes, at + 7, 2), bigEndian(bytes, at + 5, 2));
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+/// PNG and JPEG pictures tell their size in their headers, which spares a headless run the decoding, and a
+/// window the copy of the pixels that it keeps once they are uploaded.
+std::optional<Size> encodedSize(std::string_view bytes) {
+    if (auto size = pngSize(bytes)) return size;
+    return jpegSize(bytes);
 }
 
 }  // namespace
@@ -38,10 +81,10 @@ Texture* Texture::createWithImage(Image image) {
 }
 
 Texture* Texture::createWithEncoded(std::string bytes) {
-    if (const auto size = pngSize(bytes)) {
+    if (const auto size = encodedSize(bytes)) {
         return createDeferred(*size, [bytes = std::move(bytes)] {
             auto image = Image::decode(bytes.data(), bytes.size());
-            if (!image) log::warn("A damaged PNG picture is left out");
+            if (!image) log::warn("A damaged picture is left out");
             return std::move(image).value_or(Image());
         });
     }
