@@ -4,6 +4,9 @@
 
 namespace params {
 
+/// What `TestActorState` tests and `SetActorAbility` changes; the five abilities are counted from the first of a run.
+enum GeneralValue : int16_t { kFirstCurrent = 0, kMaxHp = 5, kMaxMp, kHp, kMp, kLevel, kFirstBase, kFace = 15 };
+
 struct TestActorState {
     int16_t general = 0, kind = 0;
     int32_t value = 0;

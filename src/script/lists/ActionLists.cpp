@@ -1,5 +1,6 @@
 // The list of one action: its opening, the outcome, then the items that the hurt use by themselves.
 #include "battle/ai/BattleAI.h"
+#include "battle/replay/ChangedPoints.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
@@ -47,6 +48,7 @@ void ScriptHandler::GenerateScriptListFromAI(BattleAI& ai) {
     ActionGain* gain = ai.curGain.get();
     if (!gain || !ai.actor) return;
 
+    const ChangedPoints atOnce;
     if (gain->item)
         GenerateScriptGood(gain, ai.actor);
     else if (gain->skill)
@@ -54,6 +56,7 @@ void ScriptHandler::GenerateScriptListFromAI(BattleAI& ai) {
     else
         GenerateScriptAttack(gain, ai.actor);
     for (ActionSingleGain& hit : gain->gains) ai.handleSingleContinuousAttackTime(&hit);
+    atOnce.record();
     rewind();
 }
 

@@ -8,7 +8,6 @@
 #include <set>
 
 #include "battle/BattleActor.h"
-#include "battle/BattleReplay.h"
 #include "battle/control/action/ActionChoice.h"
 #include "battle/view/menus/NewSecondSelectScreen.h"
 #include "battle/view/menus/SecondSelectController.h"
@@ -214,17 +213,8 @@ protected:
             if (awaits("talk")) tapAt(400, 200);
             step();
         }
-        // The last command of a record only ends its playback.
-        replay.saveScript(support::command("give elixir show=no"));
-        const std::string fought = field(), record = replay.stopSaveReplay();
-        ASSERT_TRUE(replay.startReplay(record));
-        std::string watched;
-        for (int tick = 0; tick < kStepsPerRound && replay.mode == BattleReplay::Mode::Playing; ++tick) {
-            watched = field();
-            step();
-        }
-        EXPECT_EQ(replay.mode, BattleReplay::Mode::Off) << "the replay never ends";
-        EXPECT_EQ(watched, fought);
+        const std::string fought = field();
+        EXPECT_EQ(playedBack(), fought);
     }
 
     /// A lost battle asks whether to try again, and its question would stay over the next battle.

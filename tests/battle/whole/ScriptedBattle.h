@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
+#include "battle/BattleReplay.h"
 #include "battle/BattleScreen.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -87,10 +89,32 @@ protected:
         return text;
     }
 
+    /// Plays the record of the battle back from its start, and gives what `seen` tells of the field as the playback
+    /// leaves it.
+    std::string playedBack(const std::function<std::string()>& seen = field) {
+        // The last command of a record only ends its playback, in the tick of the one before it: a pause in between
+        // shows the field as the record leaves it.
+        replay.saveScript(support::command("wait 10"));
+        replay.saveScript(support::command("give elixir show=no"));
+        if (!replay.startReplay(replay.stopSaveReplay())) {
+            ADD_FAILURE() << "the replay does not start";
+            return {};
+        }
+        std::string watched;
+        for (int tick = 0; tick < kPlaybackTicks && replay.mode == BattleReplay::Mode::Playing; ++tick) {
+            watched = seen();
+            step();
+        }
+        EXPECT_EQ(replay.mode, BattleReplay::Mode::Off) << "the replay never ends";
+        return watched;
+    }
+
     static HistoryActor& general(int row) { return *history->actor(row); }
     static BattleControler& controller() { return *BattleControler::getInstance(); }
 
 private:
+    static constexpr int kPlaybackTicks = 20000;
+
     support::TempDir scenes;
     int lastEffect = 100;
 };

@@ -172,22 +172,26 @@ TEST_F(WholeBattle, APlaybackStartsFromTheArmyAsTheBattleBeganAndGrowsAsItGrew) 
         HistoryActor& own = general(row);
         own.exp = static_cast<uint16_t>(modConst->getLevelExp(ModConst::kGeneralLevel, own.GetActorLv()) - 1);
     }
+    history->setConsumeGoodNum(kSunPear, 1, 0);
     const std::string before = levels();
     march();
-    play("patience 20000\n auto-play\n wait-for round 2");
+    // The pear raises the level and refills the HP at once, while its commands are written.
+    play(R"(tap-general aren-holt
+            tap-general aren-holt
+            tap-action item
+            wait 20
+            tap-point 450 205
+            tap-general aren-holt
+            wait-for awaits orders
+            patience 20000
+            auto-play
+            wait-for round 2)");
     BattleControler::isTrustee = qvData->trusteeMode = 0;
     play("wait-for awaits orders");
     const std::string fought = field() + levels();
     ASSERT_NE(levels(), before) << "nobody rose a level";
 
-    replay.saveScript(support::command("give elixir show=no"));  // the last command only ends the playback
-    ASSERT_TRUE(replay.startReplay(replay.stopSaveReplay()));
-    std::string watched;
-    for (int tick = 0; tick < 20000 && replay.mode == BattleReplay::Mode::Playing; ++tick) {
-        watched = field() + levels();
-        step();
-    }
-    EXPECT_EQ(watched, fought);
+    EXPECT_EQ(playedBack([&] { return field() + levels(); }), fought);
 }
 
 TEST_F(WholeBattle, AnAttackStrikesTwicePushesIsCounteredAndJoined) {
@@ -288,6 +292,17 @@ TEST_F(WholeBattle, AnAmbushInTheFogStopsAWalk) {
     shot("battle-fog");
     play("tap-cell 6 5\n wait-for awaits orders\n expect cell brisa-vane 4 5\n expect acted brisa-vane");
     EXPECT_FALSE(mapview::concealed(general(kRaider)));
+}
+
+TEST_F(WholeBattle, AReplayWalksWhereTheBattleWalkedInTheFog) {
+    begin({kBrisa, kAren},
+          fmt::format("background map=1\n var {} 1\n place 0 0 5\n place 1 0 0\n enemies {{\n unit raider1 1 5\n }}",
+                      static_cast<int>(Var::FogOfWar)));
+    play("tap-general brisa-vane\n tap-cell 1 4\n tap-action wait\n wait-for awaits orders");
+    ASSERT_EQ(general(kBrisa).x, 1) << "the way round the hidden raider";
+    const std::string fought = field();
+    // The shortest way of the replay's walk leads over the raider's cell.
+    EXPECT_EQ(playedBack(), fought);
 }
 
 }  // namespace

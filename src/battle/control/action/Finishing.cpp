@@ -1,6 +1,7 @@
 #include "battle/BattleActor.h"
 #include "battle/control/action/ActionRules.h"
 #include "battle/control/states/Presentation.h"
+#include "battle/replay/ChangedPoints.h"
 #include "data/codes/ItemKind.h"
 #include "data/codes/SkillKind.h"
 #include "screens/classic/missions/MissionSystem.h"
@@ -151,7 +152,9 @@ void BattleControler::handleDeadActor(HistoryActor* actor) {
         const std::string& line = qvData->dicHero[actor->actorId].retreat;
         if (actor->side == Side::Own && !line.empty() && line != "null")
             presentation::showLastWords(screen, *actor, line);
+        const ChangedPoints revived(*actor);
         actor->recoverState(history->var(Var::ReviveKeepsMp) != 0);
+        revived.record();
         actor->counters.lastStandUsed = 1;
     }
     actor->survivedAtOneHp = 0;

@@ -24,9 +24,10 @@ int facingTowards(const HistoryActor& general, DPoint cell) {
     return general.direction;
 }
 
-/// Looks past comrades, on whose cells the walker could not stop.
+/// Looks past comrades, on whose cells the walker could not stop. A replay walks to where the battle's walk ended,
+/// which an ambush has already cut short, and its way there need not be the one that the battle took.
 bool runsIntoAmbush(const HistoryActor& walker, const MovePath& path, int step) {
-    if (!mapview::fogOn() || walker.side == Side::Enemy) return false;
+    if (!mapview::fogOn() || walker.side == Side::Enemy || replay.mode == BattleReplay::Mode::Playing) return false;
     for (; step < std::ssize(path.steps); ++step) {
         const HistoryActor* waiting = history->FindActorPosition(path.steps[step].x, path.steps[step].y);
         if (!waiting || waiting == &walker) return false;

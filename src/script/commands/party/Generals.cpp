@@ -16,7 +16,7 @@ namespace {
 
 using namespace script;
 
-enum Kind { kFirstCurrent = 0, kMaxHp = 5, kMaxMp, kHp, kMp, kLevel, kFirstBase, kFace = 15 };
+using enum params::GeneralValue;
 
 /// The ability that a code names, in a run of five that starts at `first`.
 const Ability* abilityAt(int code, int first) {
