@@ -9,6 +9,7 @@
 #include "app/Sounds.h"
 #include "battle/BattleReplay.h"
 #include "battle/BattleScreen.h"
+#include "battle/view/panels/SceneName.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "graphics/ChessViewTool.h"
@@ -84,6 +85,11 @@ PKScreen::PKScreen(int firstId, int secondId)
     if (BattleScreen* battle = battleScreen()) {
         savedBattleState = std::exchange(battle->controler.state, BattleState::Duel);
         autoAdvance = BattleControler::isTrustee;
+        // The battle's title texts float above every hand-drawn screen, and would stand over the arena's edge.
+        if (battle->sceneName && battle->sceneName->visible) {
+            battleTitleHidden = true;
+            battle->sceneName->setShown(false);
+        }
     }
     // The bar, with the button that stops the computer's play, would cover the speech and the own face.
     if (MenuBarController_xv_yv* bar = MenuBarController_xv_yv::getInstance(); bar->viewIsVisible()) {
@@ -150,7 +156,10 @@ void PKScreen::PKShowKO() {
 }
 
 void PKScreen::PKEnd() {
-    if (BattleScreen* battle = battleScreen()) battle->controler.state = savedBattleState;
+    if (BattleScreen* battle = battleScreen()) {
+        battle->controler.state = savedBattleState;
+        if (std::exchange(battleTitleHidden, false) && battle->sceneName) battle->sceneName->setShown(true);
+    }
     phase = Phase::Idle;
     removeScreen(this, true);
     ChessPlayMp3(history->music_id);

@@ -65,5 +65,6 @@ private:
     BattleState savedBattleState{};
     ImagePtr tileImage, backdropImage;
     bool autoAdvance = false;
-    bool battleBarHidden = false;  ///< the battle's menu bar showed when the duel began
+    bool battleBarHidden = false;    ///< the battle's menu bar showed when the duel began
+    bool battleTitleHidden = false;  ///< and so did its title box
 };

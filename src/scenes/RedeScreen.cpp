@@ -89,7 +89,7 @@ RedeScreen* RedeScreen::find() {
 
 void RedeScreen::initControl() {
     if (!modConst->REMOVE_RED_BILE_BIRD) addControl<RedBlueBird>();
-    addControl<SceneName>();
+    sceneName = addControl<SceneName>();
 }
 
 void RedeScreen::resumeLoadedScene() {
@@ -141,6 +141,7 @@ void RedeScreen::onRemove() {
         history->screen_state = 0;
     }
     MenuBarController_yv::getInstance()->setViewVisible(false);
+    if (sceneName) sceneName->setShown(false);
     for (engine::Label* label : {titleLabel.get(), tellLabel.get()})
         if (label) label->removeFromParent();
 }

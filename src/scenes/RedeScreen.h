@@ -19,6 +19,7 @@ class ChoiceBox;
 class HistoryActor;
 class RichLabel;
 class RichLabelController;
+class SceneName;
 
 /// The story scenes and the hub between battles. Its operations live in hub/.
 class RedeScreen : public Screen {
@@ -148,6 +149,7 @@ private:
 
     ImagePtr markImage, tellBackImage;
     engine::Ref<engine::Label> titleLabel, tellLabel;
+    SceneName* sceneName = nullptr;
     engine::Ref<engine::EventListener> restartListener;
     int lastStepX = -1, lastStepY = -1;
     int clickedActorDirection = 0;

@@ -85,7 +85,7 @@ TEST_F(Duel, ScriptedDuelPlaysAndReturnsToTheBattle) {
     EXPECT_EQ(chess().getCurScreen(), battle);
 }
 
-TEST_F(Duel, TheBattleBarMakesRoomForTheDuelAndComesBackAfterIt) {
+TEST_F(Duel, TheBattleBarAndTitleMakeRoomForTheDuelAndComeBackAfterIt) {
     putScene('S', R"(list "Opening"
         background map=1
         battle rounds=15 enemyLeader=grask ownLeader=aren-holt
@@ -103,12 +103,14 @@ TEST_F(Duel, TheBattleBarMakesRoomForTheDuelAndComesBackAfterIt) {
     MenuBarController_xv_yv* bar = MenuBarController_xv_yv::getInstance();
     bar->addParent(mainScene());
     bar->setViewVisible(true);
-    play("wait 2\n expect Button_qxtg");
+    play("wait 2\n expect Button_qxtg\n expect text 1/15");
 
     PKScreen& duel = *chess().open<PKScreen>(kAren, kGrask);
-    play("wait 2\n expect not Button_qxtg");
+    play("wait 2\n expect not Button_qxtg\n expect not text 1/15\n expect not text Turn");
+    play("wait 30\n expect not text Turn");
+    shot("duel-over-the-battle");
     duel.PKEnd();
-    play("wait 2\n expect Button_qxtg");
+    play("wait 2\n expect Button_qxtg\n expect text 1/15");
     menu::setAutoPlay(false);
 }
 

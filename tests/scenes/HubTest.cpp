@@ -1,4 +1,5 @@
 #include "StoryGame.h"
+#include "battle/BattleScreen.h"
 #include "graphics/controls/ChoiceBox.h"
 #include "scenes/EndingScreen.h"
 #include "scenes/SceneSkipperController.h"
@@ -140,6 +141,26 @@ TEST_F(StoryGame, EndingShowsEveryGeneralThenLeaves) {
     EXPECT_NE(chess().getScreenByID(ScreenId::Ending), nullptr);
     step(51);
     EXPECT_EQ(chess().getScreenByID(ScreenId::Ending), nullptr);
+}
+
+TEST_F(StoryGame, AClosingBattleTakesItsTitleAlongBeforeTheCampPaints) {
+    history->ArmyCome(kAren, 0, false);
+    putScene('S', R"(list "Opening"
+        background map=1
+        battle rounds=15 enemyLeader=grask ownLeader=aren-holt
+        place 0 6 5
+        enemies {
+            unit grask 17 5 ai=hold
+        }
+        open-battle
+    list "Events"
+    list "After")");
+    history->AddBattleOwn(kAren);
+    BattleScreen* battle = chess().open<BattleScreen>();
+    play("wait-for awaits orders\n expect text 1/15");
+    // The screen is deleted only in the next tick, after whatever follows it has painted once.
+    chess().removeScreen(battle, true);
+    play("expect not text 1/15\n expect not text Turn");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ engine::Label* addLabel(float size) {
 
 void showAtTop(engine::Label* label, const std::string& text, int x) {
     label->setString(text);
+    label->setVisible(true);
     label->setPosition({static_cast<float>(x), engine::Director::getInstance()->getVisibleSize().height - 1});
 }
 
@@ -45,6 +46,12 @@ SceneName::SceneName()
 
 SceneName::~SceneName() {
     for (engine::Label* label : {titleLabel.get(), roundLabel.get(), roundNumberLabel.get()}) label->removeFromParent();
+}
+
+void SceneName::setShown(bool shown) {
+    visible = shown;
+    if (shown) return;
+    for (engine::Label* label : {titleLabel.get(), roundLabel.get(), roundNumberLabel.get()}) label->setVisible(false);
 }
 
 void SceneName::onPaint(DBufferGraphics* graphics) {

@@ -20,6 +20,9 @@ public:
     ~SceneName() override;
 
     void onPaint(DBufferGraphics* graphics) override;
+    /// Shows or hides the box with its texts. The texts float above the frame buffer, so a paint that is skipped or
+    /// covered by another screen would leave them standing.
+    void setShown(bool shown);
 
     int offsetX = 0;     ///< how far the box has slid out to the left
     int roundTextX = 0;  ///< how far it can slide; 0 before the first round

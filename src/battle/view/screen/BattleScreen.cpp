@@ -160,6 +160,8 @@ void BattleScreen::onAppend() {
 
 void BattleScreen::onRemove() {
     resetWindow();
+    // The screen that follows paints before this one is deleted, and its own title would show through ours.
+    if (sceneName) sceneName->setShown(false);
     if (!chess->getScreenByID(ScreenId::Logo)) ChessStopMp3();
     if (!std::exchange(history->screen_removed_flag, false)) history->InitSceneData();
     BattleControler::auto_run = 0;

@@ -63,7 +63,10 @@ void BattleScreen::onPaint(DBufferGraphics* graphics) {
 }
 
 void BattleScreen::PainBustsetbuttonvisible(int visible) {
-    if (miniMap) miniMap->visible = minimapButton->visible = sceneName->visible = visible != 0;
+    if (miniMap) {
+        miniMap->visible = minimapButton->visible = visible != 0;
+        sceneName->setShown(visible != 0);
+    }
     bustHidden = !bustHidden;
 }
 
