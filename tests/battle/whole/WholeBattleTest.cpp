@@ -194,6 +194,21 @@ TEST_F(WholeBattle, APlaybackStartsFromTheArmyAsTheBattleBeganAndGrowsAsItGrew) 
     EXPECT_EQ(playedBack([&] { return field() + levels(); }), fought);
 }
 
+TEST_F(WholeBattle, APlaybackGivesTheShareOfABlowThatAnotherTookAtOnce) {
+    // Half of each blow goes to the nearest of the player's generals: here the attacker himself.
+    giveEffect(kRaider, static_cast<int>(Effect::DamageShare), {50, 2, 2});
+    begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 7 5\n unit raider2 12 9\n }");
+    const int64_t hp = general(kAren).GetCurHp();
+    play(R"(tap-general aren-holt
+            tap-general aren-holt
+            tap-action attack
+            tap-general raider1
+            wait-for awaits orders)");
+    ASSERT_LT(general(kAren).GetCurHp(), hp);
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
 TEST_F(WholeBattle, AnAttackStrikesTwicePushesIsCounteredAndJoined) {
     constexpr int kWithinTwo = 5;
     giveEffect(kAren, static_cast<int>(Effect::AlwaysDoubleStrike), {100});
