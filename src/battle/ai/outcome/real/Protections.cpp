@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "battle/ai/outcome/real/Resolution.h"
+#include "battle/replay/ChangedPoints.h"
 #include "core/Arithmetic.h"
 #include "core/JsonAccess.h"
 #include "data/ModConst.h"
@@ -116,7 +117,10 @@ void Resolution::shareDamage(Hit& hit) {
     HistoryActor* sharer = nearestSharer(target);
     if (!sharer) return;
     const int64_t part = hit.hpChange * target.lasting.seid444Value0 / 100;
+    // Taken at once, where no command of the replay takes it.
+    const ChangedPoints shared(*sharer);
     sharer->SetCurHp(std::max<int64_t>(sharer->GetCurHp() + part, 0));
+    shared.record();
     hit.hpChange -= part;
     target.action.gainTextX = static_cast<int16_t>(sharer->xx());
     target.action.gainTextY = static_cast<int16_t>(sharer->yy());

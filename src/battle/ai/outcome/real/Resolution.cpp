@@ -1,14 +1,9 @@
 #include "battle/ai/outcome/real/Resolution.h"
 
 #include "battle/BattleReplay.h"
-#include "battle/replay/ChangedPoints.h"
 
 void BattleAI::GenerateRealGain() {
-    if (!curGain || !actor) return;
-    // A share of the damage, for one, is taken at once.
-    const ChangedPoints atOnce;
-    outcome::Resolution(*this).run();
-    atOnce.record();
+    if (curGain && actor) outcome::Resolution(*this).run();
 }
 
 namespace outcome {
