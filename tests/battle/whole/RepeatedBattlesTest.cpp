@@ -1,7 +1,5 @@
 // Many battles in one process: what one battle takes, the next gives back.
-#include <unistd.h>
-
-#include <fstream>
+#include <malloc.h>
 
 #include "battle/whole/ScriptedBattle.h"
 
@@ -25,12 +23,11 @@ constexpr std::string_view kDuel = R"(
         unit raider2 9 4
     })";
 
-/// The pages of memory that the process holds, in MiB.
-double residentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+/// The memory that the game holds from the heap, in MiB. The pages that the process holds would also count the
+/// allocator's own spare room, which grows with the threads that happen to allocate at once on a busy machine.
+double heldMiB() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20);
 }
 
 using RepeatedBattles = ScriptedBattle;
@@ -38,16 +35,16 @@ using RepeatedBattles = ScriptedBattle;
 TEST_F(RepeatedBattles, FiftyBattlesHoldNoMoreMemoryThanTen) {
     if (kFreedMemoryIsHeldBack) GTEST_SKIP() << "the sanitizer keeps freed memory";
     constexpr int kBattles = 50, kWarmUp = 10;
-    constexpr double kMostGrowthMiB = 8;
+    constexpr double kMostGrowthMiB = 4;
     double settled = 0;
     for (int battle = 1; battle <= kBattles && !HasFailure(); ++battle) {
         begin({kAren, kBrisa}, kDuel);
         play(
             "patience 20000\n auto-play\n wait-for battle-state AfterVictory\n wait-for Button_16\n tap Button_16\n"
             "wait-for Button_jx\n tap Button_jx\n wait-for screen RedeScreen");
-        if (battle == kWarmUp) settled = residentMiB();
+        if (battle == kWarmUp) settled = heldMiB();
     }
-    EXPECT_LT(residentMiB() - settled, kMostGrowthMiB) << "from " << settled << " MiB after " << kWarmUp << " battles";
+    EXPECT_LT(heldMiB() - settled, kMostGrowthMiB) << "from " << settled << " MiB after " << kWarmUp << " battles";
 }
 
 }  // namespace
