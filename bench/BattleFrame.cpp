@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -51,16 +52,46 @@ public:
         paint();
     }
 
+    /// Every visible cell.
+    static std::vector<DPoint> view() {
+        const DPoint first = mapview::clampToMap(mapview::cellAt(0, 0));
+        const DPoint last = mapview::clampToMap(mapview::cellAt(mapview::screen().width, mapview::screen().height));
+        std::vector<DPoint> cells;
+        for (int y = first.y; y <= last.y; ++y)
+            for (int x = first.x; x <= last.x; ++x) cells.push_back({x, y});
+        return cells;
+    }
+
 private:
     void TestBody() override {}
 };
 
+/// The game starts once in a process, so the benchmarks share one battle.
+Crowd& crowd() {
+    static Crowd battle;
+    return battle;
+}
+
 /// One tick and one paint, without GL.
 void BattleFrame(benchmark::State& state) {
-    Crowd crowd;
-    for (auto _ : state) crowd.frame();
+    for (auto _ : state) crowd().frame();
 }
-// The game starts once in a process, so the count is fixed rather than found by repeated runs.
+// For the same reason the count is fixed rather than found by repeated runs.
 BENCHMARK(BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+/// The same with the whole view in fog, as a scene can lay it: the enemies are hidden, the own generals are drawn under
+/// it and every cell is blended with the fog.
+void BattleFrameInFog(benchmark::State& state) {
+    Crowd& battle = crowd();
+    history->var(Var::FogOfWar) = 1;
+    for (const DPoint cell : Crowd::view())
+        history->fog_elems.push_back({static_cast<int16_t>(cell.x), static_cast<int16_t>(cell.y), 1});
+    battle.frame();
+    state.counters["fogged_cells"] = static_cast<double>(std::ranges::count_if(Crowd::view(), mapview::fogged));
+    for (auto _ : state) battle.frame();
+    history->fog_elems.clear();
+    history->var(Var::FogOfWar) = 0;
+}
+BENCHMARK(BattleFrameInFog)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace

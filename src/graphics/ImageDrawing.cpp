@@ -27,17 +27,58 @@ int brightness(Pixel pixel) {
     return pixel.r + pixel.g + pixel.b;
 }
 
+/// value / 255 without a division, for every product of two channels.
+constexpr unsigned divideBy255(unsigned value) {
+    return (value + 1 + (value >> 8)) >> 8;
+}
+
+constexpr bool dividesEveryProduct() {
+    for (unsigned value = 0; value <= 255 * 255; ++value)
+        if (divideBy255(value) != value / 255) return false;
+    return true;
+}
+static_assert(dividesEveryProduct());
+
+/// Source over destination, each of the two terms truncated. An opaque source gives itself and a transparent one
+/// leaves the destination as it was.
+inline void blend(Pixel& destination, Pixel source) {
+    const unsigned alpha = source.a, rest = Pixel::kOpaque - alpha;
+    const auto mix = [=](unsigned under, unsigned over) {
+        return static_cast<std::uint8_t>(divideBy255(over * alpha) + divideBy255(under * rest));
+    };
+    destination.r = mix(destination.r, source.r);
+    destination.g = mix(destination.g, source.g);
+    destination.b = mix(destination.b, source.b);
+    destination.a = alpha == 0 ? destination.a : Pixel::kOpaque;
+}
+
+// Two pixels at a time, a channel to a 16-bit lane: the products of two channels fit, and the compiler turns each
+// operation into one instruction of the processor's vector unit.
+using TwoPixels = std::uint8_t __attribute__((vector_size(8)));
+using TwoPixelsWide = std::uint16_t __attribute__((vector_size(16)));
+
+/// The same blend as above for two pixels.
+inline void blendTwo(Pixel* destination, const Pixel* source) {
+    TwoPixels under, over;
+    std::memcpy(&under, destination, sizeof under);
+    std::memcpy(&over, source, sizeof over);
+    const auto below = __builtin_convertvector(under, TwoPixelsWide);
+    const auto above = __builtin_convertvector(over, TwoPixelsWide);
+    const TwoPixelsWide alpha = __builtin_shufflevector(above, above, 3, 3, 3, 3, 7, 7, 7, 7);
+    const auto divide = [](TwoPixelsWide value) { return (value + 1 + (value >> 8)) >> 8; };
+    TwoPixelsWide mixed = divide(above * alpha) + divide(below * (Pixel::kOpaque - alpha));
+    // The alpha lanes: opaque wherever the source is not transparent.
+    const TwoPixelsWide alphaLane = {0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+    const TwoPixelsWide covered = alpha != 0;
+    mixed = (mixed & ~alphaLane) | (alphaLane & ((below & ~covered) | (covered & Pixel::kOpaque)));
+    const auto result = __builtin_convertvector(mixed, TwoPixels);
+    std::memcpy(static_cast<void*>(destination), &result, sizeof result);
+}
+
 }  // namespace
 
 void DBufferGraphics::drawPixel(Pixel& destination, Pixel source) {
-    const int alpha = source.a;
-    if (alpha == Pixel::kOpaque) {
-        destination = source;
-    } else if (alpha != 0) {
-        destination.mixColor(source,
-                             [alpha](int under, int over) { return over * alpha / 255 + under * (255 - alpha) / 255; });
-        destination.a = Pixel::kOpaque;
-    }
+    blend(destination, source);
 }
 
 void DBufferGraphics::copyLinePixel(Pixel* destination, const Pixel* source, int count) {
@@ -47,7 +88,9 @@ void DBufferGraphics::copyLinePixel(Pixel* destination, const Pixel* source, int
 }
 
 void DBufferGraphics::drawLinePixel(Pixel* destination, const Pixel* source, int count) {
-    for (int i = 0; i < count; ++i) drawPixel(destination[i], source[i]);
+    int i = 0;
+    for (; i + 2 <= count; i += 2) blendTwo(destination + i, source + i);
+    for (; i < count; ++i) blend(destination[i], source[i]);
 }
 
 void DBufferGraphics::TransPoint(Pixel& pixel, const Pixel* destination, int flags) {
@@ -200,7 +243,7 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
                     if (pixel.a == Pixel::kOpaque)
                         to[x] = pixel;
                     else
-                        drawPixel(to[x], pixel);
+                        blend(to[x], pixel);
                 }
             }
         }
@@ -227,7 +270,7 @@ void DBufferGraphics::drawRegion_Large(const QVImage* image, int sx, int sy, int
     };
     const auto put = [&](int x, int y, Pixel pixel) {
         TransPoint(pixel, nullptr, flags);
-        drawPixel(target.row(y)[x], pixel);
+        blend(target.row(y)[x], pixel);
     };
 
     for (int row = region.top; row < region.bottom; ++row) {

@@ -76,6 +76,37 @@ TEST_F(FrameBufferTest, AlphaIsTruncatedTermByTerm) {
     EXPECT_EQ(graphics.getPixel(0, 0), Pixel::opaque(177, 127, 255));
 }
 
+TEST_F(FrameBufferTest, EveryLevelOfAlphaIsTruncatedTermByTerm) {
+    // Columns sweep the source's colour and rows its alpha, over a background that varies too. The odd width leaves a
+    // pixel at the end of every row.
+    constexpr int kWidth = 257, kHeight = 256;
+    const auto under = [](int x, int y) { return Pixel::opaque(x ^ y, (x * 7 + y) & 255, 255 - y); };
+    const auto over = [](int x, int y) {
+        return Pixel{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(255 - x),
+                     static_cast<std::uint8_t>((x * 5 + y * 3) & 255), static_cast<std::uint8_t>(y)};
+    };
+    engine::Image below(kWidth, kHeight), above(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            for (const auto& [image, pixel] : {std::pair{&below, under(x, y)}, std::pair{&above, over(x, y)}})
+                std::memcpy(&image->pixels[4 * (y * kWidth + x)], &pixel, 4);
+        }
+    }
+    graphics.drawImage(QVImage::DecodeEngineImage(below).get(), 0, 0, kDrawOpaque);
+    graphics.drawImage(QVImage::DecodeEngineImage(above).get(), 0, 0);
+
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            Pixel expected = under(x, y);
+            const int alpha = over(x, y).a;
+            expected.mixColor(over(x, y), [=](int u, int o) { return o * alpha / 255 + u * (255 - alpha) / 255; });
+            if (graphics.getPixel(x, y) != expected && wrong++ == 0) ADD_FAILURE() << "first at " << x << ' ' << y;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(FrameBufferTest, ColourEffects) {
     const std::pair<int, Pixel> effects[] = {
         {kDrawDark, Pixel::opaque(85, 40, 10)},

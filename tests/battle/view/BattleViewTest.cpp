@@ -10,6 +10,7 @@
 #include "battle/view/panels/MiniMap.h"
 #include "data/ModConst.h"
 #include "graphics/DBufferGraphics.h"
+#include "graphics/QVImage.h"
 #include "graphics/controls/RichLabel.h"
 #include "support/BattleStage.h"
 #include "support/SampleWorld.h"
@@ -121,6 +122,23 @@ TEST_F(BattleView, FogHidesEnemiesAndAnAmbushStopsAWalk) {
     layPath({{8, 4}});
     paint(lurker.setState(ViewState::Pushed));
     EXPECT_EQ(lurker.actor->x, 8);
+}
+
+TEST_F(BattleView, TheFogIsLaidOverEveryCellOutOfSightAndNoOther) {
+    place(kAren, Side::Own, 4, 4);
+    history->view_x = history->view_y = 0;
+    const DPoint seen{5, 4}, hidden{15, 1};
+    const std::vector<Pixel> clear = cellPixels(seen.x, seen.y);
+    std::vector<Pixel> fogged = cellPixels(hidden.x, hidden.y);
+    const ImagePtr fog = CreateGlobalImageFile("fog.png");
+    for (int i = 0; i < kCellSize * kCellSize; ++i)
+        DBufferGraphics::drawPixel(fogged[i], fog->row(i / kCellSize)[i % kCellSize]);
+
+    history->var(Var::FogOfWar) = 1;
+    EXPECT_TRUE(cellPixels(seen.x, seen.y) == clear);
+    EXPECT_TRUE(cellPixels(hidden.x, hidden.y) == fogged);
+    EXPECT_FALSE(mapview::fogged(seen));
+    EXPECT_TRUE(mapview::fogged(hidden));
 }
 
 TEST_F(BattleView, EffectsPlayOutAndAreRemoved) {
