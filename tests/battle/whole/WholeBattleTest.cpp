@@ -320,4 +320,18 @@ TEST_F(WholeBattle, AReplayWalksWhereTheBattleWalkedInTheFog) {
     EXPECT_EQ(playedBack(), fought);
 }
 
+TEST_F(WholeBattle, AReplayTakesOffWhoFellUnseenInTheFog) {
+    begin({kBrisa},
+          fmt::format(
+              "background map=1\n var {} 1\n place 0 0 5\n enemies {{\n unit raider1 12 5\n unit raider2 12 9\n }}",
+              static_cast<int>(Var::FogOfWar)));
+    ASSERT_TRUE(mapview::concealed(general(kRaider)));
+    // As a blow out of sight would leave him.
+    general(kRaider).SetCurHp(0);
+    play("tap-general brisa-vane\n tap-general brisa-vane\n tap-action wait\n wait-for awaits orders");
+    ASSERT_EQ(general(kRaider).battleState, 1) << "he fell unseen";
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
 }  // namespace

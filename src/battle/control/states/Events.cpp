@@ -94,6 +94,7 @@ void states::removeDead(BattleControler& control) {
         // A fall advances while it is painted, which this one never is.
         if (view) view->setState(ViewState::Retreating);
         takeOffTheField(*fallen);
+        recordFall(*fallen);
         control.eventsPending = 1;
     }
 
