@@ -86,19 +86,7 @@ TEST_F(Duel, ScriptedDuelPlaysAndReturnsToTheBattle) {
 }
 
 TEST_F(Duel, TheBattleBarAndTitleMakeRoomForTheDuelAndComeBackAfterIt) {
-    putScene('S', R"(list "Opening"
-        background map=1
-        battle rounds=15 enemyLeader=grask ownLeader=aren-holt
-        place 0 6 5
-        enemies {
-            unit grask 17 5 ai=hold
-        }
-        open-battle
-    list "Events"
-    list "After")");
-    history->AddBattleOwn(kAren);
-    chess().open<BattleScreen>();
-    play("wait-for awaits orders");
+    openQuietBattle();
     menu::setAutoPlay(true);
     MenuBarController_xv_yv* bar = MenuBarController_xv_yv::getInstance();
     bar->addParent(mainScene());

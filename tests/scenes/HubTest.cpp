@@ -145,21 +145,10 @@ TEST_F(StoryGame, EndingShowsEveryGeneralThenLeaves) {
 
 TEST_F(StoryGame, AClosingBattleTakesItsTitleAlongBeforeTheCampPaints) {
     history->ArmyCome(kAren, 0, false);
-    putScene('S', R"(list "Opening"
-        background map=1
-        battle rounds=15 enemyLeader=grask ownLeader=aren-holt
-        place 0 6 5
-        enemies {
-            unit grask 17 5 ai=hold
-        }
-        open-battle
-    list "Events"
-    list "After")");
-    history->AddBattleOwn(kAren);
-    BattleScreen* battle = chess().open<BattleScreen>();
-    play("wait-for awaits orders\n expect text 1/15");
+    BattleScreen& battle = openQuietBattle();
+    play("expect text 1/15");
     // The screen is deleted only in the next tick, after whatever follows it has painted once.
-    chess().removeScreen(battle, true);
+    chess().removeScreen(&battle, true);
     play("expect not text 1/15\n expect not text Turn");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleScreen.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
@@ -34,6 +35,25 @@ protected:
     RedeScreen& openStory(std::string_view text) {
         putScene('R', text);
         return *chess().open<RedeScreen>();
+    }
+
+    /// A battle in which nothing happens until the player acts: Aren, who must have joined the army, against Grask, who
+    /// holds his ground across the map. Opened, and waiting for orders.
+    BattleScreen& openQuietBattle() {
+        putScene('S', R"(list "Opening"
+            background map=1
+            battle rounds=15 enemyLeader=grask ownLeader=aren-holt
+            place 0 6 5
+            enemies {
+                unit grask 17 5 ai=hold
+            }
+            open-battle
+        list "Events"
+        list "After")");
+        history->AddBattleOwn(support::sample::kAren);
+        BattleScreen& battle = *chess().open<BattleScreen>();
+        play("wait-for awaits orders");
+        return battle;
     }
 
     [[nodiscard]] bool stepUntil(auto done, int most = 600) {
