@@ -12,6 +12,11 @@ add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread 
 # A third of the compile time is otherwise the compiler collecting its own garbage.
 add_compile_options(--param=ggc-min-heapsize=700000)
 add_link_options(-fuse-ld=mold)
+# Archives name their objects instead of holding copies of them: the sanitizer build's would fill 150 MB more.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_C_ARCHIVE_CREATE ${CMAKE_CXX_ARCHIVE_CREATE})
+set(CMAKE_C_ARCHIVE_APPEND ${CMAKE_CXX_ARCHIVE_APPEND})
 
 # Paths are hashed relative to the checkout, so that every clone shares one cache.
 find_program(CCACHE ccache)
