@@ -2,6 +2,7 @@
 
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
+#include "app/PlayerRequests.h"
 #include "battle/BattleReplay.h"
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
@@ -16,7 +17,6 @@
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/system/FileUtils.h"
-#include "screens/classic/menu/MenuBarView_yv.h"
 #include "state/History.h"
 #include "ui/account/achievements/AchievementsManager.h"
 #include "ui/account/cloud/StoreManager.h"
@@ -25,9 +25,7 @@
 #include "ui/account/title/LogoNew.h"
 #include "ui/account/title/LogoScreen.h"
 #include "ui/account/title/LogoaController.h"
-#include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/NotificationController.h"
-#include "update/GameHallLayer.h"
 
 namespace {
 
@@ -39,26 +37,6 @@ void startSpinner() {
     spinner->setPosition(engine::Director::getInstance()->getWinSize().center());
     mainScene()->addChild(spinner, 0, Chess::kNoticeSpinnerTag);
     spinner->runAction(engine::act::repeatForever(engine::act::rotateBy(kSecondsPerSpinnerTurn, 360)));
-}
-
-void fetchRechargeRewards() {
-    ActivityViewImplement::getUserPayActivityList();
-    ActivityViewImplement::getUserDayPayActivityList();
-    MenuBarView_yv::getUsersVipInfo();
-}
-
-void fetchProfile() {
-    qvData->listWorldBoss();
-    qvData->getGameHead();
-    qvData->getGameHeadFrame();
-    qvData->getGameHeadNow();
-    qvData->getGameBackgroundNow();
-    GameHallLayer::getUserExtraInfo();
-}
-
-void fetchSignIns() {
-    qvData->getActivitySignInStatus();
-    qvData->getNewerSignInStatus();
 }
 
 }  // namespace
@@ -132,9 +110,9 @@ void Chess::onTokenAccepted() {
     const bool checkFailuresNow = qvData->isUpFail;
     if (!checkFailuresNow) qvData->checkFailOnPayDownload = true;
 
-    fetchRechargeRewards();
-    fetchProfile();
-    fetchSignIns();
+    player_requests::rechargeRewards();
+    player_requests::profile();
+    player_requests::signIns();
     qvData->getPlayerCreditsItemList();
     qvData->getCreditsExchangeListAndExchangeConditionList();
     QvAccountState::getInstance()->checkUserGameBan([] {});
@@ -156,9 +134,9 @@ void Chess::initForGameStart() {
     sendStartRequests();
     showTitleAndLoginNotice();
 
-    fetchProfile();
-    fetchRechargeRewards();
-    fetchSignIns();
+    player_requests::profile();
+    player_requests::rechargeRewards();
+    player_requests::signIns();
     qvData->getCreditsExchangeListAndExchangeConditionList();
     qvData->getPlayerCreditsItemList();
     statConfig->downloadPayRecoder(qvData->playerToken);

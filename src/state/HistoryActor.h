@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -420,6 +422,10 @@ public:
     void checkSuperConditionSeid2(HistoryActor* target, bool apply);
     void UpdateInterimSeid(HistoryActor* actor);
     void incStolenRoundNum(int seid);
+    /// Ages the loot of each effect not yet in `aged` (and adds it there), then takes off the loot whose effect has
+    /// held it for its rounds, showing each piece to `expire` first.
+    void dropExpiredLoot(std::set<int>& aged,
+                         const std::function<void(const ActorIDValueMap&, const StolenSeidParam&)>& expire);
 
     // ---- Position, movement and areas
     uint16_t xx() const { return static_cast<uint16_t>(x * kCellSize); }

@@ -278,7 +278,6 @@ void History::setCurActionSide(Side side) {
 }
 
 void History::ageStolenAbilities(HistoryActor& thief) {
-    constexpr int kHeldForGood = 999;
     const auto findVictim = [this](int id) -> HistoryActor* {
         if (getActorOwnIndex(id) >= 0) return actor(id);
         engine::log::debug("3被偷对象不在了？{}", id);
@@ -288,17 +287,9 @@ void History::ageStolenAbilities(HistoryActor& thief) {
     };
 
     std::set<int> aged;
-    for (int i = std::ssize(thief.stolenValues) - 1; i >= 0; --i) {
-        const ActorIDValueMap& loot = thief.stolenValues[i];
-        if (aged.insert(loot.seidId).second) thief.incStolenRoundNum(loot.seidId);
-
-        const auto effect = std::ranges::find(thief.effects.stolenSeids, loot.seidId, &StolenSeidParam::seid);
-        if (effect == thief.effects.stolenSeids.end()) continue;
-        if (effect->rounds <= 0 || effect->rounds == kHeldForGood || effect->rounds != loot.param) continue;
-
-        const int ability = effect->property - AbilityCode::Power;
-        if (effect->giveBack == 1 && ability >= 0 && ability < AbilityValues::kCount)
+    thief.dropExpiredLoot(aged, [&](const ActorIDValueMap& loot, const StolenSeidParam& effect) {
+        const int ability = effect.property - AbilityCode::Power;
+        if (effect.giveBack == 1 && ability >= 0 && ability < AbilityValues::kCount)
             if (HistoryActor* victim = findVictim(loot.actorId)) victim->adjustments.battleAdd[ability] -= loot.value;
-        thief.stolenValues.erase(thief.stolenValues.begin() + i);
-    }
+    });
 }

@@ -24,27 +24,17 @@ void giveBack(const ActorIDValueMap& loot, int abilityCode, bool thiefIsEnemy) {
         history->actor(id)->adjustments.battleAdd[ability] -= loot.value;
 }
 
-/// An effect ages only with the first general who holds loot of it.
-void ageLoot(HistoryActor& thief, bool isEnemy, std::set<int>& aged) {
-    constexpr int kHeldForGood = 999;
-    for (auto i = std::ssize(thief.stolenValues) - 1; i >= 0; --i) {
-        const ActorIDValueMap& loot = thief.stolenValues[i];
-        if (aged.insert(loot.seidId).second) thief.incStolenRoundNum(loot.seidId);
-
-        const auto effect = std::ranges::find(thief.effects.stolenSeids, loot.seidId, &StolenSeidParam::seid);
-        if (effect == thief.effects.stolenSeids.end()) continue;
-        if (effect->rounds <= 0 || effect->rounds == kHeldForGood || effect->rounds != loot.param) continue;
-        if (effect->giveBack == 1) giveBack(loot, effect->property, isEnemy);
-        thief.stolenValues.erase(thief.stolenValues.begin() + i);
-    }
-}
-
 void ageSteals() {
     const Side previous = history->getPrevActionSide();
     std::set<int> aged;
     for (Side side : {Side::Own, Side::Friend, Side::Enemy}) {
         if (previous == Side::None || (side == Side::Enemy) != (previous == Side::Enemy)) continue;
-        for (HistoryActor* thief : history->sideList(side)) ageLoot(*thief, side == Side::Enemy, aged);
+        for (HistoryActor* thief : history->sideList(side)) {
+            // An effect ages only with the first general who holds loot of it.
+            thief->dropExpiredLoot(aged, [&](const ActorIDValueMap& loot, const StolenSeidParam& effect) {
+                if (effect.giveBack == 1) giveBack(loot, effect.property, side == Side::Enemy);
+            });
+        }
     }
 }
 

@@ -88,3 +88,18 @@ void HistoryActor::incStolenRoundNum(int seid) {
         if (loot.seidId == seid) ++loot.param;
     }
 }
+
+void HistoryActor::dropExpiredLoot(std::set<int>& aged,
+                                   const std::function<void(const ActorIDValueMap&, const StolenSeidParam&)>& expire) {
+    constexpr int kHeldForGood = 999;
+    for (auto i = std::ssize(stolenValues) - 1; i >= 0; --i) {
+        const ActorIDValueMap& loot = stolenValues[i];
+        if (aged.insert(loot.seidId).second) incStolenRoundNum(loot.seidId);
+
+        const auto effect = std::ranges::find(effects.stolenSeids, loot.seidId, &StolenSeidParam::seid);
+        if (effect == effects.stolenSeids.end()) continue;
+        if (effect->rounds <= 0 || effect->rounds == kHeldForGood || effect->rounds != loot.param) continue;
+        expire(loot, *effect);
+        stolenValues.erase(stolenValues.begin() + i);
+    }
+}

@@ -7,6 +7,7 @@
 #include "app/ChessApplication.h"
 #include "app/JavaBridge.h"
 #include "app/Localization.h"
+#include "app/PlayerRequests.h"
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -23,13 +24,11 @@
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/menu/MenuBarController.h"
-#include "screens/classic/menu/MenuBarView_yv.h"
 #include "ui/account/achievements/AchievementsManager.h"
 #include "ui/account/cloud/StoreManager.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/account/login/LoginViewController.h"
 #include "ui/account/title/TitleActions.h"
-#include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/NotificationController.h"
 #include "update/GameHallLayer.h"
 
@@ -68,19 +67,11 @@ void noteIdentity(const Json::Value& verified) {
 }
 
 void fetchPlayerData() {
-    ActivityViewImplement::getUserPayActivityList();
-    ActivityViewImplement::getUserDayPayActivityList();
-    MenuBarView_yv::getUsersVipInfo();
-    qvData->getActivitySignInStatus();
-    qvData->getNewerSignInStatus();
+    player_requests::rechargeRewards();
+    player_requests::signIns();
     qvData->getCreditsExchangeListAndExchangeConditionList();
     qvData->getPlayerCreditsItemList();
-    qvData->listWorldBoss();
-    qvData->getGameHead();
-    qvData->getGameHeadFrame();
-    qvData->getGameHeadNow();
-    qvData->getGameBackgroundNow();
-    GameHallLayer::getUserExtraInfo();
+    player_requests::profile();
 }
 
 }  // namespace
