@@ -209,6 +209,36 @@ TEST_F(WholeBattle, APlaybackGivesTheShareOfABlowThatAnotherTookAtOnce) {
     EXPECT_EQ(playedBack(), fought);
 }
 
+TEST_F(WholeBattle, APlaybackPullsTheTargetWhereTheSkillPulledIt) {
+    qvData->dicSkill.find(kGale)->seid = SkillKind::Pull;
+    begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 8 6\n unit raider2 12 9\n }");
+    general(kAren).learnedSkills = {{kGale, 1}};
+    play(R"(tap-general aren-holt
+            tap-general aren-holt
+            tap-action strategy
+            wait 50
+            tap text Gale
+            tap-general raider1
+            wait-for awaits orders)");
+    ASSERT_NE(general(kRaider).y, 6) << "the raider was not pulled";
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
+TEST_F(WholeBattle, APlaybackWalksWhereAFormationBreakerWalkedOnToItsNextTarget) {
+    // One further attack, whether or not the first one kills.
+    giveEffect(kAren, static_cast<int>(Effect::PairedAttack), {0, 1});
+    begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 7 5\n unit raider2 9 7\n }");
+    play(R"(tap-general aren-holt
+            tap-general aren-holt
+            tap-action attack
+            tap-general raider1
+            wait-for awaits orders)");
+    ASSERT_TRUE(general(kAren).x != 6 || general(kAren).y != 5) << "Aren never walked on";
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
 TEST_F(WholeBattle, AnAttackStrikesTwicePushesIsCounteredAndJoined) {
     constexpr int kWithinTwo = 5;
     giveEffect(kAren, static_cast<int>(Effect::AlwaysDoubleStrike), {100});

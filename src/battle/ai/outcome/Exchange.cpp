@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "battle/ai/BattleAI.h"
+#include "battle/replay/Displacement.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -8,8 +9,7 @@ bool BattleAI::checkpoint(unsigned short x, unsigned short y) {
     if (x >= history->map_width || y >= history->map_height || history->FindActorPositionWithHide(x, y)) return false;
     HistoryActor* moved = curGain ? curGain->firstTarget() : nullptr;
     if (!moved) return false;
-    moved->x = x;
-    moved->y = y;
+    displace(*moved, {x, y});
     return true;
 }
 

@@ -289,6 +289,8 @@ void states::aiMoveWait(BattleControler& control) {
 void states::aiActionWait(BattleControler& control) {
     ++BattleActor::normal_frame;
     if (!countDown(control)) return;
+    // The walk up to the next target goes into the record before the attack.
+    replay.saveScript();
     control.state = BattleState::RunAction;
     control.scriptHandler.GenerateScriptListFromAI(control.ai);
 }
