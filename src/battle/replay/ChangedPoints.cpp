@@ -9,23 +9,18 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
-namespace {
-
-/// An `ability` command that sets the value.
-void recordValue(const HistoryActor& general, params::GeneralValue kind, int64_t value) {
+std::unique_ptr<Script> valueSetting(const HistoryActor& general, params::GeneralValue kind, int64_t value) {
     // The command holds 32 bits; a larger value is left out of the record.
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return nullptr;
     auto command = ScriptHandler::getScriptByCmd(static_cast<int16_t>(ScriptCode::SetActorAbility));
     auto* setting = dynamic_cast<params::SetActorAbility*>(command.get());
-    if (!setting) return;
+    if (!setting) return nullptr;
     setting->general = static_cast<int16_t>(general.actorId);
     setting->kind = kind;
     setting->operation = script::kSet;
     setting->value = static_cast<int32_t>(value);
-    replay.saveScript(std::move(command));
+    return command;
 }
-
-}  // namespace
 
 ChangedPoints::ChangedPoints() {
     if (!replay.isRecording()) return;
@@ -46,10 +41,13 @@ void ChangedPoints::record() const {
     if (!replay.isRecording()) return;
     for (const Points& then : before) {
         const Points now = of(*then.general);
-        if (now.level != then.level) recordValue(*now.general, kLevel, now.level);
-        if (now.maxHp != then.maxHp) recordValue(*now.general, kMaxHp, now.maxHp);
-        if (now.maxMp != then.maxMp) recordValue(*now.general, kMaxMp, now.maxMp);
-        if (now.hp != then.hp) recordValue(*now.general, kHp, now.hp);
-        if (now.mp != then.mp) recordValue(*now.general, kMp, now.mp);
+        const auto record = [&](params::GeneralValue kind, int64_t value) {
+            replay.saveScript(valueSetting(*now.general, kind, value));
+        };
+        if (now.level != then.level) record(kLevel, now.level);
+        if (now.maxHp != then.maxHp) record(kMaxHp, now.maxHp);
+        if (now.maxMp != then.maxMp) record(kMaxMp, now.maxMp);
+        if (now.hp != then.hp) record(kHp, now.hp);
+        if (now.mp != then.mp) record(kMp, now.mp);
     }
 }

@@ -239,6 +239,17 @@ TEST_F(WholeBattle, APlaybackWalksWhereAFormationBreakerWalkedOnToItsNextTarget)
     EXPECT_EQ(playedBack(), fought);
 }
 
+TEST_F(WholeBattle, APlaybackKeepsStandingWhomTheUndyingEffectKeptAtOneHp) {
+    // Each round start takes all of his HP, and the undying effect, armed at that start, leaves him one.
+    giveEffect(kAren, static_cast<int>(Effect::PercentHpLoss), {100});
+    giveEffect(kAren, static_cast<int>(Effect::Undying), {1});
+    begin({kAren}, kWalkover);
+    ASSERT_EQ(general(kAren).GetCurHp(), 1);
+    ASSERT_EQ(general(kAren).survivedAtOneHp, 1);
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
 TEST_F(WholeBattle, AnAttackStrikesTwicePushesIsCounteredAndJoined) {
     constexpr int kWithinTwo = 5;
     giveEffect(kAren, static_cast<int>(Effect::AlwaysDoubleStrike), {100});

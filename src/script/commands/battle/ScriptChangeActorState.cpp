@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "battle/BattleReplay.h"
 #include "battle/BattleScreen.h"
+#include "battle/replay/ChangedPoints.h"
 #include "battle/view/effects/StateChangeAnimate.h"
 #include "battle/view/panels/AttackEffectInfo.h"
 #include "data/ChessData.h"
@@ -141,6 +143,13 @@ int ScriptChangeActorState::HandleScript() {
     return keepWaiting();
 }
 
+void ScriptChangeActorState::saveScript(DMemoryWriter* writer) {
+    Command::saveScript(writer);
+    for (const HistoryActor* general : keptStanding)
+        if (auto setting = valueSetting(*general, params::kHp, general->GetCurHp())) setting->saveScript(writer);
+    keptStanding.clear();
+}
+
 void ScriptChangeActorState::markStateLevel() {
     HistoryActor* general = script::general(actorId);
     if (!general || isAway(*general) || stateFlags == kNoFlags) return;
@@ -151,6 +160,7 @@ void ScriptChangeActorState::markStateLevel() {
 void ScriptChangeActorState::selectGenerals() {
     actorPos = 0;
     actorList.clear();
+    keptStanding.clear();
     if (selectMode == script::kByArea) getActorList();
     if (selectMode == script::kByGeneral || selectMode == script::kByPlace)
         if (HistoryActor* general = script::selected(selectMode, actorId, listIndex)) actorList = {general};
@@ -236,12 +246,14 @@ bool ScriptChangeActorState::changeValues(HistoryActor& general) {
 void ScriptChangeActorState::changeHp(HistoryActor& general) {
     const int64_t hp = general.GetCurHp();
     workHpLoss = boundedGain(workHpLoss, hp, general.getTotalHP());
-    if (workHpLoss < hp)
+    if (workHpLoss < hp) {
         general.SetCurHp(-1, -workHpLoss);
-    else if (battleHit == 1)
+    } else if (battleHit == 1) {
         general.SetCurHp(0);
-    else if (hp > 0)
+        if (general.GetCurHp() > 0 && replay.isRecording()) keptStanding.push_back(&general);
+    } else if (hp > 0) {
         general.SetCurHp(1);  // a scripted loss never kills
+    }
     if (general.side == Side::Own && workHpLoss > 0)
         SearchDragonsCtrl::getInstance()->addOwnHurt(general.actorId + 1, static_cast<int>(workHpLoss));
 }

@@ -55,6 +55,8 @@ public:
                            int16_t weaponExp, int16_t flags);
 
     int HandleScript() override;
+    /// Follows its record with what the life-saving rules made of its lethal blows.
+    void saveScript(DMemoryWriter* writer) override;
 
     bool kill = false;
 
@@ -74,6 +76,8 @@ private:
     void applyStates(HistoryActor& general) const;
 
     std::vector<HistoryActor*> actorList;
+    /// Whom a lethal blow of this run left at 1 HP. The rules count rounds and uses that a replay does not follow.
+    std::vector<const HistoryActor*> keptStanding;
     std::size_t actorPos = 0;
     int64_t workHpLoss = 0;
     int workMpLoss = 0;
