@@ -1,5 +1,6 @@
 #include "ui/battle/MainMenuBar.h"
 
+#include "battle/view/panels/SceneName.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
@@ -70,6 +71,21 @@ TEST_F(MainMenuBarTest, ButtonsOpenTheirScreensAndTheBarComesBack) {
     EXPECT_EQ(bar().getPage(), MainMenuBar::kPreparationPage);
     EXPECT_EQ(mainScene()->getChildrenCount(), layers);
     play("tap btn_zhunBei\nexpect btn_sheZhi");
+}
+
+TEST_F(MainMenuBarTest, TheStoryTitleHidesOnlyWhileTheMenuPageShows) {
+    reachTheMenu();
+    play("expect not text \"The reeve's hall\"");
+    EXPECT_EQ(isMenuShow, 1);
+
+    MenuBarController_yv::getInstance()->setViewVisible(false);
+    step(3);
+    EXPECT_EQ(isMenuShow, 0);
+    play("expect text \"The reeve's hall\"");
+
+    restoreMenuBar();
+    step(3);
+    play("expect not text \"The reeve's hall\"");
 }
 
 TEST_F(MainMenuBarTest, TheStageChoosesThePage) {

@@ -95,8 +95,9 @@ void MainMenuBar::show(bool visible) {
         isShowKanban = popGiftRefreshed = false;
     }
 
-    isMenuShow = isOnMenuPage();
-    if (!visible || !isMenuShow) return;
+    // The story's title stays hidden only while the menu page is on the screen; a hidden bar gives it back.
+    isMenuShow = visible && isOnMenuPage();
+    if (!isMenuShow) return;
     popGiftRefreshed = true;
     PopGift::getInstance()->refreshPopGift();
     refreshRedDots();
