@@ -81,7 +81,7 @@ constexpr const char* kHall = R"(list "Story"
 constexpr const char* kOlderTalk = R"(
     talk "&Reeve Ondry" "The beacon went dark three nights ago." "Now [C29Grask's raiders] are at the ford." "We are few."
          "&Aren Holt" "Then we hold the ford, and light it again."
-    info "The company marches [C45at dawn]." "Choose your gear."
+    info "The company marches [C45at dawn]." "Choose your gear, and then rest before the long road."
     purse value=7
     info "Done."
 )";
@@ -116,6 +116,17 @@ TEST_F(StoryGame, LayoutBoxFollowsItsSpeakers) {
     EXPECT_EQ(view().getRootNode()->getName(), "ty_TiShi");
     EXPECT_FALSE(general(kAren).actionPose & RedeScreen::kSpeakingMark);
     shot("talk-hint");
+    // The box is measured in the older pixel font; the label's own font must fit it with a margin on both sides.
+    const float boxWidth = widgets::require(view().getRootNode(), "textBG")->getContentSize().width;
+    for (engine::Node* node : view().getRootNode()->getChildren()) {
+        auto* line = dynamic_cast<widgets::Text*>(node);
+        if (!line || line->getName() != "content") continue;
+        float right = line->getTextSize().width;
+        for (engine::Node* piece : line->getChildren())
+            if (auto* run = dynamic_cast<widgets::Text*>(piece); run && run->isVisible())
+                right = std::max(right, run->getPositionX() + run->getTextSize().width);
+        EXPECT_LE(line->getPositionX() + right, boxWidth / 2 - 15) << "a line of width " << right;
+    }
 
     hub.dialogueBox->press();
     EXPECT_FALSE(hub.dialogueBox->isShow());
