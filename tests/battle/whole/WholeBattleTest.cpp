@@ -250,6 +250,42 @@ TEST_F(WholeBattle, APlaybackKeepsStandingWhomTheUndyingEffectKeptAtOneHp) {
     EXPECT_EQ(playedBack(), fought);
 }
 
+TEST_F(WholeBattle, APlaybackRefillsWhatChoosingAChangeOfJobRefilled) {
+    qvData->dicSkill.find(kGale)->seid = SkillKind::ChangeJob;
+    begin({kAren}, kWalkover, "section\n flags off=1\n set-flag 1\n state aren-holt hpLoss=30");
+    HistoryActor& aren = general(kAren);
+    aren.learnedSkills = {{kGale, 1}};
+    const int64_t hurt = aren.GetCurHp();
+    ASSERT_LT(hurt, aren.getTotalHP());
+    // Choosing the skill already works out the general anew, which fills the HP up.
+    play(R"(tap-general aren-holt
+            tap-general aren-holt
+            tap-action strategy
+            wait 50
+            tap text Gale
+            tap-general raider1
+            wait-for awaits orders)");
+    ASSERT_GT(aren.GetCurHp(), hurt) << "the choice refilled nothing";
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
+TEST_F(WholeBattle, APlaybackTakesAGeneralBackToACellThatNoWalkReaches) {
+    giveEffect(kAren, static_cast<int>(Effect::HitAndRun), {100});
+    // The wall goes up under Aren, who runs back to it after the blow.
+    begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 8 5\n unit raider2 12 9\n }",
+          "section\n flags off=1\n set-flag 1\n barrier 6 5 look=1 terrain=15");
+    play(R"(tap-general aren-holt
+            tap-cell 7 5
+            tap-action attack
+            tap-general raider1
+            wait-for awaits orders
+            expect cell aren-holt 6 5)");
+    ASSERT_EQ(history->getLandId(6, 5), kWall);
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
 TEST_F(WholeBattle, AnAttackStrikesTwicePushesIsCounteredAndJoined) {
     constexpr int kWithinTwo = 5;
     giveEffect(kAren, static_cast<int>(Effect::AlwaysDoubleStrike), {100});

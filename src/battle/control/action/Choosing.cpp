@@ -6,6 +6,7 @@
 #include "battle/BattleScreen.h"
 #include "battle/control/action/ActionChoice.h"
 #include "battle/control/action/ActionRules.h"
+#include "battle/replay/ChangedPoints.h"
 #include "battle/view/menus/NewSecondSelectScreen.h"
 #include "battle/view/menus/SecondSelectController.h"
 #include "battle/view/menus/SelectActionScreen.h"
@@ -146,7 +147,12 @@ void BattleControler::SelectSkill(SkillAttr* skill) {
         ai.gainList.erase(ai.gainList.begin());
         ActorDoAction();
     }
-    if (skill->seid == SkillKind::ChangeJob) ai.actor->InitAbility(false);
+    if (skill->seid == SkillKind::ChangeJob) {
+        // Recomputing fills the HP and MP up again, and the replay has to be told.
+        const ChangedPoints recomputed(*ai.actor);
+        ai.actor->InitAbility(false);
+        recomputed.record();
+    }
 }
 
 void BattleControler::cancelSelectGood() {

@@ -222,6 +222,10 @@ int ScriptActorMove::startBattleWalk() {
     y = row;
     BattleActor::move_end_direction = finalFacing;
     if (BattleActor::moveList.empty()) unit->GenerateDefaultMove(x, y);
+    // The battle may have put the general where no walk leads, as back onto a cell it cannot enter, and a replay has
+    // to bring it there all the same.
+    if (BattleActor::moveList.empty() && script::replayIsPlaying())
+        unit->actor->GenerateDefaultMove(unit->actor->x, unit->actor->y, x, y, true);
     const int ticks = unit->setState(ViewState::Walking);
     replay.movedActorBy32();
     return ticks;
