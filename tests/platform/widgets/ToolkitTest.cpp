@@ -124,6 +124,26 @@ TEST_F(ToolkitTest, SizesFollowContentUnlessGiven) {
     EXPECT_FLOAT_EQ(text->getBoundingBox().maxX(), 100);
 }
 
+TEST_F(ToolkitTest, AnEmblemsPictureStaysAboveItsCaption) {
+    // The battle bar's round buttons, and a title that would need more room than a fair share of the face.
+    auto* bar = widgets::loadLayout("ty_ZhuJieMian_ZhanDou.csb");
+    ASSERT_NE(bar, nullptr);
+    add(bar);
+    auto* layout = show("<button name='tall' style='emblem' size='40 30' font='20' icon='gear' text='Go'/>");
+    for (const auto& [parent, name] : {std::pair<Widget*, const char*>{bar, "Button_bc"},
+                                       {bar, "Button_qb"},
+                                       {bar, "Button_sz"},
+                                       {layout, "tall"}}) {
+        const auto* button = require<widgets::Button>(parent, name);
+        const auto areas = button->areas();
+        EXPECT_LE(areas.words.maxY(), areas.ground.minY()) << name;
+        EXPECT_GE(areas.ground.size.height, button->getContentSize().height * 0.6f) << name;
+    }
+    // The letters of the bar keep their size.
+    const engine::Label* caption = require<widgets::Button>(bar, "Button_bc")->getTitleLabel();
+    EXPECT_EQ(caption->getTextSize(), engine::TextLayout::of(caption->getString(), caption->getStyle()).size);
+}
+
 TEST_F(ToolkitTest, ClonedRowsClickButNotWhenDraggedOrClipped) {
     auto* layout = show(R"(<list name='list' size='100 50'/>
         <panel name='row' size='100 25' visible='false'><button name='go' tag='7' color='red' fill='true'/></panel>)");

@@ -13,6 +13,8 @@ constexpr Color4B kPressedShade{205, 205, 205, 255};
 constexpr float kTitleMargin = 6;
 constexpr float kIconShare = 0.66f;
 constexpr float kCaptionShare = 0.28f;
+/// Of a face with its icon over the caption, beyond which the letters shrink rather than the picture.
+constexpr float kMostCaptionShare = 0.4f;
 
 Rect scaled(const Rect& rect, float factor) {
     return {rect.center() - (rect.size * factor).center(), rect.size * factor};
@@ -39,6 +41,29 @@ void ButtonFace::copyFaceTo(ButtonFace& copy) const {
     copy.title_->setString(title_->getString());
 }
 
+ButtonFace::Areas ButtonFace::areas() const {
+    const Size size = owner_.getContentSize();
+    const bool titled = !title_->getString().empty();
+    const float side = std::min(size.width, size.height);
+    Areas areas{.ground = Rect({}, size), .words = Rect(kTitleMargin, 0, size.width - 2 * kTitleMargin, size.height)};
+    areas.icon = areas.ground;
+    areas.beside = titled && !face_.iconAbove && owner_.keepsAspect() && size.width > 2 * size.height;
+    if (face_.iconAbove) {
+        // The caption keeps the bottom of the face to itself: a round picture over it would cut through its letters.
+        const float line = titled ? TextLayout::of(title_->getString(), title_->getStyle()).lineHeight : 0;
+        const float caption = std::min(std::max(size.height * kCaptionShare, line), size.height * kMostCaptionShare);
+        areas.ground = areas.icon = Rect(0, caption, size.width, size.height - caption);
+        areas.words = Rect(-kTitleMargin, 0, size.width + 2 * kTitleMargin, caption);
+    } else if (areas.beside) {
+        areas.ground = areas.icon = Rect(0, 0, side, side);
+        areas.words = Rect(side + kTitleMargin, 0, size.width - side - kTitleMargin, size.height);
+    } else if (titled && face_.icon) {
+        areas.icon = Rect(kTitleMargin / 2, 0, side, side);
+        areas.words = Rect(side, 0, size.width - side - kTitleMargin, size.height);
+    }
+    return areas;
+}
+
 void ButtonFace::drawFace(Renderer& renderer, const Transform& toWorld) {
     const bool down = owner_.isHighlighted(), dull = !owner_.isBright();
     const Picture* picture = face_.isSelected && face_.selected ? &face_.selected : &owner_.getPicture();
@@ -50,21 +75,7 @@ void ButtonFace::drawFace(Renderer& renderer, const Transform& toWorld) {
 
     const Size size = owner_.getContentSize();
     const float zoom = down && face_.zooms ? 1 + face_.zoom : 1;
-    const bool titled = !title_->getString().empty();
-    const float side = std::min(size.width, size.height);
-    Rect ground({}, size), icon = ground, words(kTitleMargin, 0, size.width - 2 * kTitleMargin, size.height);
-    const bool beside = titled && !face_.iconAbove && owner_.keepsAspect() && size.width > 2 * size.height;
-    if (face_.iconAbove) {
-        const float caption = size.height * kCaptionShare;
-        ground = icon = Rect(0, caption * kIconShare, size.width, size.height - caption * kIconShare);
-        words = Rect(-kTitleMargin, 0, size.width + 2 * kTitleMargin, caption + 1);
-    } else if (beside) {
-        ground = icon = Rect(0, 0, side, side);
-        words = Rect(side + kTitleMargin, 0, size.width - side - kTitleMargin, size.height);
-    } else if (titled && face_.icon) {
-        icon = Rect(kTitleMargin / 2, 0, side, side);
-        words = Rect(side, 0, size.width - side - kTitleMargin, size.height);
-    }
+    const auto [ground, icon, words, beside] = areas();
 
     const Transform zoomed = toWorld * Transform{{zoom, 0}, {0, zoom}, size.center() * (1 - zoom)};
     if (owner_.getFill().a > 0) {

@@ -29,6 +29,14 @@ public:
     /// Puts the icon over the title, not beside it.
     void setIconAbove(bool above) { face_.iconAbove = above; }
 
+    /// Where the face puts its picture, its icon and its title, in its own space with y upwards. `beside`: the title
+    /// stands to the right of a picture that keeps its shape.
+    struct Areas {
+        engine::Rect ground, icon, words;
+        bool beside = false;
+    };
+    Areas areas() const;
+
     virtual void setSelected(bool selected) { face_.isSelected = selected; }
     bool isSelected() const { return face_.isSelected; }
 
