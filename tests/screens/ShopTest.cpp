@@ -1,12 +1,15 @@
+#include "app/Localization.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
+#include "graphics/DBufferGraphics.h"
 #include "graphics/controls/Message.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "screens/classic/menu/MenuActions.h"
 #include "screens/classic/shop/BuyController_yv.h"
 #include "screens/classic/shop/BuyScreen.h"
+#include "screens/classic/shop/Drawing.h"
 #include "screens/classic/shop/EggsScreen.h"
 #include "screens/classic/shop/GoodInfoScreen.h"
 #include "screens/classic/shop/MeritoriousControl.h"
@@ -129,6 +132,39 @@ TEST_F(ShopTest, TheOlderDialogsWearWhatIsBoughtAndSellWhatItReplaced) {
     confirm();
     EXPECT_TRUE(history->goods.empty());
     EXPECT_EQ(history->GetMoney(), expected);
+}
+
+TEST_F(ShopTest, TheOlderDialogsShowLongNamesWhole) {
+    DBufferGraphics* g = chess().getGraphics();
+    g->resetFont();
+    const auto widest = [g](const auto& table) {
+        std::string found;
+        for (const auto& row : table)
+            if (g->getStringWidth(row.name) > g->getStringWidth(found)) found = row.name;
+        return found;
+    };
+    const std::string job = widest(qvData->dicJob), piece = widest(qvData->dicItem);
+    HistoryActor& general = *history->armyActors().front();
+    general.jobId = qvData->dicJob.findIf([&](const auto& row) { return row.name == job; })->jobid;
+    general.coat.init(qvData->dicItem.findIf([&](const GoodAttr& row) { return row.name == piece; })->good_id, 1);
+    chess().open<BuyScreen>();
+    step(2);
+    shot("shop-old-long-names");
+
+    // The general's name, job and level share a line between the list's title and the frames of what he wears.
+    const std::vector<std::pair<std::string, int>> header = {
+        {widest(qvData->dicHero), 330}, {job, 382}, {"Lv 99", 442}};
+    const std::vector<int> places = shop::placeInLine(g, header, 100, 478);
+    for (size_t index = 0; index + 1 < header.size(); ++index)
+        EXPECT_LT(places[index] + g->getStringWidth(header[index].first), places[index + 1]) << index;
+    EXPECT_LE(places.back() + g->getStringWidth(header.back().first), 478);
+    EXPECT_GE(places.front(), 100);
+    EXPECT_EQ(shop::placeInLine(g, {{"Li", 330}, {"Bu", 382}, {"Lv 1", 442}}, 100, 478), (std::vector{330, 382, 442}));
+
+    // A piece's name that has no room beside its label takes the label's place, whole.
+    EXPECT_EQ(shop::drawLabelled(g, LL("huju1"), 493, piece, 533, 147, 598), 493);
+    EXPECT_LE(493 + g->getStringWidth(piece), 598);
+    EXPECT_GE(shop::drawLabelled(g, LL("huju1"), 493, "Cap", 533, 147, 598), 533);
 }
 
 TEST_F(ShopTest, MeritBuysWhatItCoversAndNothingHidden) {

@@ -15,10 +15,31 @@ void drawWhiteBox(DBufferGraphics* g, const std::string& text, int x, int y, int
     g->setColor_RGB(kWhite);
 }
 
-void drawLabelled(DBufferGraphics* g, const std::string& label, int x, const std::string& value, int valueX, int y) {
+int drawLabelled(DBufferGraphics* g, const std::string& label, int x, const std::string& value, int valueX, int y,
+                 int right) {
     constexpr int kGap = 3;
-    g->drawString(label, x, y);
-    g->drawString(value, std::max(valueX, x + g->getStringWidth(label) + kGap), y);
+    const int beside = std::max(valueX, x + g->getStringWidth(label) + kGap);
+    if (beside + g->getStringWidth(value) <= right) {
+        g->drawString(label, x, y);
+        g->drawString(value, beside, y);
+        return beside;
+    }
+    g->drawString(fitted(g, value, right - x), x, y);
+    return x;
+}
+
+std::vector<int> placeInLine(const DBufferGraphics* g, const std::vector<std::pair<std::string, int>>& texts, int left,
+                             int right) {
+    constexpr int kGap = 5;
+    std::vector<int> places;
+    int end = std::numeric_limits<int>::min();
+    for (const auto& [text, x] : texts) {
+        places.push_back(std::max(x, end + kGap));
+        end = places.back() + g->getStringWidth(text);
+    }
+    const int shift = places.empty() ? 0 : std::min(std::max(end - right, 0), places.front() - left);
+    for (int& place : places) place -= std::max(shift, 0);
+    return places;
 }
 
 std::string fitted(const DBufferGraphics* g, std::string text, int width) {

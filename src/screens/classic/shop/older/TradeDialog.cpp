@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int kSlotPitch = 100, kIdsPerControl = 10;
+/// The title over the lists, the frames of the worn pieces, and the room that keeps texts off them.
+constexpr int kListTitleX = 35, kFramesLeft = 483, kFramesRight = 603, kHeaderGap = 5;
 constexpr int kSpecialEffectColor = 0xFFB70B;
 
 }  // namespace
@@ -157,7 +159,7 @@ void TradeDialog::onPaint(DBufferGraphics* g) {
     const DRect& tab = (armorList->visible ? armorTab : supplyTab)->rect;
     g->setColor_RGB(kSpecialEffectColor).fillRect(tab.x, tab.y + tab.height, tab.width, 2);
 
-    g->setColor_RGB(shop::kWhite).drawString(LL("shangdianliebiao"), x + 35, y + 48);
+    g->setColor_RGB(shop::kWhite).drawString(LL("shangdianliebiao"), x + kListTitleX, y + 48);
     g->drawString(LL("jinqian"), x + 228 - g->getStringWidth(LL("jinqian")), y + 338);
     shop::drawWhiteBox(g, std::to_string(history->GetMoney()), x + 230, y + 338, 50, 12, true);
     if (general) PaintInfoItem(g);
@@ -165,10 +167,14 @@ void TradeDialog::onPaint(DBufferGraphics* g) {
 
 void TradeDialog::PaintInfoItem(DBufferGraphics* g) const {
     const int x = rect.x, y = rect.y;
-    const std::string name = qvData->dicHero[general->actorId].getActorName();
-    g->drawString(name, std::min(x + 330, x + 378 - g->getStringWidth(name)), y + 40);
-    g->drawString(shop::fitted(g, qvData->dicJob[general->jobId].name, 58), x + 382, y + 40);
-    g->drawString(fmt::format("{} {}", shop::spelt("lv", "Lv"), general->GetActorLv()), x + 442, y + 40);
+    // Long names push the job and the level along, and the line gives way to the left before the frames.
+    const std::vector<std::pair<std::string, int>> header = {
+        {qvData->dicHero[general->actorId].getActorName(), x + 330},
+        {qvData->dicJob[general->jobId].name, x + 382},
+        {fmt::format("{} {}", shop::spelt("lv", "Lv"), general->GetActorLv()), x + 442}};
+    const int left = x + kListTitleX + g->getStringWidth(LL("shangdianliebiao")) + kHeaderGap;
+    const std::vector<int> places = shop::placeInLine(g, header, left, x + kFramesLeft - kHeaderGap);
+    for (size_t index = 0; index < header.size(); ++index) g->drawString(header[index].first, places[index], y + 40);
 
     const QVImage* face = history->GetFaceImage(general->actorId, false);
     if (modConst->IS_BIG_HEAD_IMAGE) {
@@ -217,9 +223,10 @@ void TradeDialog::paintWorn(DBufferGraphics* g, int slot) const {
     const bool assist = &worn == &general->assist;
     const int x = rect.x, top = rect.y + 47 + slot * kSlotPitch;
 
-    g->setColor_RGB(shop::kBrown).drawRect(x + 483, top - 5, x + 603, top + (assist ? 80 : 90));
+    g->setColor_RGB(shop::kBrown).drawRect(x + kFramesLeft, top - 5, x + kFramesRight, top + (assist ? 80 : 90));
     g->setColor_RGB(shop::kWhite);
-    shop::drawLabelled(g, LL(kTitles[slot]), x + 493, item ? shop::fitted(g, item->name, 68) : LL("wu"), x + 533, top);
+    shop::drawLabelled(g, LL(kTitles[slot]), x + 493, item ? item->name : LL("wu"), x + 533, top,
+                       x + kFramesRight - kHeaderGap);
     if (!item) return;
     if (assist) return g->drawString(shop::fitted(g, worn.GetSpecialEffectInfo(), kTextWidth), x + 493, top + 58);
 
