@@ -204,9 +204,11 @@ TEST_F(MenuBarTest, AllowingSavesAgainRestoresBothPicturesOfTheSaveButton) {
         save->setHighlighted(true);
         const std::optional<engine::Image> frame = engine::Image::load(shot(name));
         save->setHighlighted(false);
-        const engine::Size size = save->getContentSize();
+        // Between the icon and the rim of the round picture, left of its middle.
+        const engine::Rect ground = save->areas().ground;
+        const float radius = std::min(ground.size.width, ground.size.height) / 2;
         const engine::Vec2 pixel = engine::Director::getInstance()->worldToFrame(
-            save->convertToWorldSpace({size.width * 0.2f, size.height * 0.6f}));
+            save->convertToWorldSpace(ground.center() - engine::Vec2(radius * 0.7f, 0)));
         const engine::Color4B colour = frame.value().at(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
         return colour.r - colour.b;
     };
