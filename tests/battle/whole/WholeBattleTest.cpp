@@ -286,6 +286,43 @@ TEST_F(WholeBattle, APlaybackTakesAGeneralBackToACellThatNoWalkReaches) {
     EXPECT_EQ(playedBack(), fought);
 }
 
+TEST_F(WholeBattle, APlaybackLeavesWhomAnInstantKillStruckDownWithNoHp) {
+    giveEffect(kAren, static_cast<int>(Effect::AlwaysInstantKill), {100});
+    begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 7 5\n unit raider2 12 9\n }");
+    play(R"(tap-general aren-holt
+            tap-general aren-holt
+            tap-action attack
+            tap-general raider1
+            wait-for awaits orders)");
+    // The fallen too: the commands of the blow take nothing more from him.
+    const auto points = [] {
+        std::string text;
+        for (const HistoryActor* unit : history->battleActors())
+            text += fmt::format("{} with {}\n", unit->actorId, unit->GetCurHp());
+        return text;
+    };
+    ASSERT_EQ(general(kRaider).GetCurHp(), 0);
+    const std::string fought = points();
+    EXPECT_EQ(playedBack(points), fought);
+}
+
+TEST_F(WholeBattle, APlaybackTakesWhatADesperateStrikeCostsItsCaster) {
+    qvData->dicSkill.find(kGale)->seid = SkillKind::DesperateStrike;
+    begin({kAren}, kWalkover);
+    general(kAren).learnedSkills = {{kGale, 1}};
+    const int64_t hp = general(kAren).GetCurHp();
+    play(R"(tap-general aren-holt
+            tap-general aren-holt
+            tap-action strategy
+            wait 50
+            tap text Gale
+            tap-general raider1
+            wait-for awaits orders)");
+    ASSERT_LT(general(kAren).GetCurHp(), hp);
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
 TEST_F(WholeBattle, AnAttackStrikesTwicePushesIsCounteredAndJoined) {
     constexpr int kWithinTwo = 5;
     giveEffect(kAren, static_cast<int>(Effect::AlwaysDoubleStrike), {100});

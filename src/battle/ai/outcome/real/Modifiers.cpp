@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "battle/ai/outcome/real/Resolution.h"
+#include "battle/replay/ChangedPoints.h"
 #include "core/Arithmetic.h"
 #include "data/ModConst.h"
 #include "state/general/RangeKind.h"
@@ -171,7 +172,11 @@ void Resolution::addPushBonuses(Hit& hit) {
 void Resolution::rollInstantKill(Hit& hit) {
     if (hit.general->effects.seid469Id != 0) return;
     const bool kills = rollPercent() < actor.effects.seid373Value || actor.effects.seid368Value != 0;
-    if (kills && hit.hpChange < 0 && hit.general != &actor) hit.general->SetCurHp(0);
+    if (!kills || hit.hpChange >= 0 || hit.general == &actor) return;
+    // At once, before any command of the blow: the replay has to be told.
+    const ChangedPoints struck(*hit.general);
+    hit.general->SetCurHp(0);
+    struck.record();
 }
 
 void Resolution::rollCriticalMultiplier(Hit& hit) {

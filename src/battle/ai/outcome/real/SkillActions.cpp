@@ -4,6 +4,7 @@
 #include "battle/BattleScreen.h"
 #include "battle/MapElem.h"
 #include "battle/ai/outcome/real/Resolution.h"
+#include "battle/replay/ChangedPoints.h"
 #include "data/codes/SkillKind.h"
 
 void BattleAI::AddInterimSeid(HistoryActor* general, SkillAttr* skill) {
@@ -64,7 +65,13 @@ bool Resolution::carryOutSkillKind() {
             gain.mainDamage = 0;
             forEachHit(&Resolution::giveSkillEffectsIfWeaker);
             break;
-        case SkillKind::DesperateStrike: actor.SetCurHp(-1, -(actor.GetCurHp() * skill->mp_consume / 100)); break;
+        case SkillKind::DesperateStrike: {
+            // Paid at once, where no command of the replay takes it.
+            const ChangedPoints paid(actor);
+            actor.SetCurHp(-1, -(actor.GetCurHp() * skill->mp_consume / 100));
+            paid.record();
+            break;
+        }
         case SkillKind::Link: linkTargets(); break;
         default: break;
     }
