@@ -323,6 +323,29 @@ TEST_F(WholeBattle, APlaybackTakesWhatADesperateStrikeCostsItsCaster) {
     EXPECT_EQ(playedBack(), fought);
 }
 
+TEST_F(WholeBattle, ACallBackBringsTheFallenBackToWhereTheyStarted) {
+    constexpr int kEveryRound = 1, kEnemyPhase = 1;
+    giveEffect(kAren, static_cast<int>(Effect::AlwaysInstantKill), {100});
+    giveEffect(kAren, static_cast<int>(Effect::HitRate), {100});
+    // Out of the raider's reach again after the blow.
+    giveEffect(kAren, static_cast<int>(Effect::HitAndRun), {100});
+    giveEffect(kRaider + 1, static_cast<int>(Effect::CallBack), {kEveryRound, kEnemyPhase, kRaider + 1});
+    begin({kAren},
+          "background map=1\n place 0 6 5\n enemies {\n unit raider1 8 5 ai=hold\n unit raider2 12 9 ai=hold\n }");
+    play(R"(tap-general aren-holt
+            tap-cell 7 5
+            tap-action attack
+            tap-general raider1
+            wait-for awaits orders
+            expect not on-field raider1
+            auto-play
+            wait-for round 2)");
+    BattleControler::isTrustee = qvData->trusteeMode = 0;
+    play("wait-for awaits orders\n expect on-field raider1\n expect cell raider1 8 5");
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
 TEST_F(WholeBattle, AnAttackStrikesTwicePushesIsCounteredAndJoined) {
     constexpr int kWithinTwo = 5;
     giveEffect(kAren, static_cast<int>(Effect::AlwaysDoubleStrike), {100});

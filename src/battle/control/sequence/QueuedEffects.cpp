@@ -163,7 +163,8 @@ void ActionSequence::callBack(HistoryActor& general, const std::vector<int32_t>&
         auto x = static_cast<uint16_t>(absent->startX), y = static_cast<uint16_t>(absent->startY);
         HistoryActor* occupant = history->FindActorPosition(x, y);
         if (occupant && occupant != &general) history->FindNearestBlackPos(occupant, x, y);
-        cells[absent->actorId] = {x, y};
+        // By number, the id + 1, as the commands of the call read it.
+        cells[absent->actorId + 1] = {x, y};
     }
     if (cells.empty()) return;
     ai.curGain->noticeText = recordBehind(general, Flag::CallBack).sename;
