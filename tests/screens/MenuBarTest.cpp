@@ -8,6 +8,7 @@
 #include "data/ModConst.h"
 #include "data/OnlineReplies.h"
 #include "graphics/controls/Message.h"
+#include "graphics/controls/talk/TalkPlace.h"
 #include "net/FormPost.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/render/Image.h"
@@ -187,6 +188,12 @@ TEST_F(MenuBarTest, TheBattleBarLocksSavingAsksBeforeEndingAndPlaysAutomatically
     play("wait 30\ntap Button_tg\ntap 675 300\nexpect not node Button_js\nexpect Button_qxtg");
     EXPECT_EQ(BattleControler::isTrustee, 1);
     shot("menu_auto");
+    // The talks that automatic play turns over stand centred at the bottom; the stop button stays clear of them.
+    const auto* stop = widgets::require(MenuBarController_xv_yv::getInstance()->getView(), "Button_qxtg");
+    const float stopLeft = stop->convertToWorldSpace({0, 0}).x;
+    const float screenWidth = engine::Director::getInstance()->getVisibleSize().width;
+    EXPECT_GE(stopLeft, (screenWidth + TalkPlacement::kWidth) / 2);
+    EXPECT_LE(stopLeft + stop->getWidth(), screenWidth);
     play("tap Button_qxtg");
     EXPECT_EQ(BattleControler::isTrustee + qvData->trusteeMode, 0);
     EXPECT_FALSE(battleBar.viewIsVisible());

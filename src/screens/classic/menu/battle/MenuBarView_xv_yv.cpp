@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr float kLayoutMiddle = 320;
+constexpr float kLayoutMiddle = 320, kStopButtonMargin = 8;
 constexpr const char* kManualButtons[] = {"Button_bc", "Button_dq", "Button_bb", "Button_js",
                                           "Button_tg", "Button_dw", "Button_tj", "Button_qb"};
 
@@ -118,9 +118,13 @@ void MenuBarView_xv_yv::show(bool visible) {
 void MenuBarView_xv_yv::reload() {
     const bool manual = !isAutoPlaying();
     for (const char* name : kManualButtons) part(name)->setVisible(manual);
-    part("Button_qxtg")->setVisible(!manual);
-
     const engine::Size screen = visibleSize();
+    // The stop button keeps to the screen's right edge, clear of the talk box that stands in the middle.
+    widgets::Widget* stop = part("Button_qxtg");
+    stop->setVisible(!manual);
+    stop->setPositionX(kLayoutMiddle + screen.width / 2 - kStopButtonMargin -
+                       (1 - stop->getAnchorPoint().x) * stop->getWidth());
+
     widgets::Widget* plate = part("Panel_2");
     plate->setVisible(manual);
     plate->setPositionY(screen.height);
