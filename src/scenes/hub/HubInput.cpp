@@ -4,6 +4,7 @@
 #include "data/ModConst.h"
 #include "net/StatConfig.h"
 #include "scenes/RedeScreen.h"
+#include "scenes/RichLabelController.h"
 #include "screens/classic/generals/ActorInfoController.h"
 #include "screens/classic/generals/ActorInfoWithStuntScreen.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
@@ -61,7 +62,7 @@ bool RedeScreen::pointerClicked(int x, int y) {
             clickedActor = hoverActor;
             clickedActorDirection = hoverActor->direction;
             countdown = 0;
-        } else if (chess->menuBarReshow && menuReady) {
+        } else if (chess->menuBarReshow && menuReady && !dialogueBox->isShow()) {
             showMenuBar();
         }
         isTouchedMenuButton = false;

@@ -11,8 +11,10 @@
 #include "scenes/RedeScreen.h"
 #include "scenes/RichLabelController.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
+#include "script/commands/story/ScriptActorTalk2.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
+#include "support/SampleWorld.h"
 #include "ui/battle/GuideRController.h"
 #include "ui/common/RedDots.h"
 #include "ui/common/ScreenTools.h"
@@ -86,6 +88,26 @@ TEST_F(MainMenuBarTest, TheStoryTitleHidesOnlyWhileTheMenuPageShows) {
     restoreMenuBar();
     step(3);
     play("expect not text \"The reeve's hall\"");
+}
+
+TEST_F(MainMenuBarTest, ALineSpokenWhileTheMenuIsOfferedStandsClearOfTheBar) {
+    reachTheMenu();
+    MenuBarController_yv& menuBar = *MenuBarController_yv::getInstance();
+    ASSERT_TRUE(menuBar.viewIsVisible());
+
+    ScriptActorTalk2 line(support::sample::kMaeli, "One.\nTwo.\nThree.\nFour.");
+    line.HandleRScript(RedeScreen::find());
+    step(2);
+    ASSERT_TRUE(RichLabelController::getInstance()->isShow());
+    EXPECT_FALSE(menuBar.viewIsVisible());
+
+    // Taps on open ground turn the pages; only the tap that closes the box brings the bar back.
+    for (int taps = 0; RichLabelController::getInstance()->isShow(); ++taps) {
+        ASSERT_LT(taps, 10);
+        EXPECT_FALSE(menuBar.viewIsVisible());
+        play("tap 675 300\nwait 5");
+    }
+    EXPECT_TRUE(menuBar.viewIsVisible());
 }
 
 TEST_F(MainMenuBarTest, TheStageChoosesThePage) {

@@ -14,6 +14,7 @@
 #include "scenes/PKScreen.h"
 #include "scenes/RedeScreen.h"
 #include "scenes/RichLabelController.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/shop/WinConditionPromptController.h"
 #include "script/CommandRegistry.h"
 #include "script/Operands.h"
@@ -67,6 +68,12 @@ void showLine(auto& screen, bool selfAdvancing, const std::string& text, int spe
         showBox(screen, selfAdvancing, text, speaker, style);
 }
 
+/// A friend spoken to on a free walk answers in a box that the menu bar would cover, so the bar makes way; the tap that
+/// closes the box brings it back.
+void clearTheBarForAWalkTalk(const RedeScreen& screen) {
+    if (screen.state == RedeScreen::State::Free) MenuBarController_yv::getInstance()->setViewVisible(false);
+}
+
 void showWinCondition(BattleScreen& screen, const std::string& text) {
     winConditionInfo = text;
     screen.fill<BattleWinCondition>(screen.bannerPanel, text, BattleScreen::kBanner);
@@ -99,6 +106,7 @@ int ScriptActorTalk::HandleRScript(RedeScreen* screen) {
     if (tick++ != 0 || text.empty()) return kDone;
     if (!screen) return kBusy;
     if (screen->state == RedeScreen::State::Free && screen->clickedActor) faceForTalk(*screen->clickedActor);
+    clearTheBarForAWalkTalk(*screen);
     showConversation(*screen, text, kStoryTalk);
     return kBusy;
 }
@@ -133,7 +141,9 @@ int ScriptActorTalk2::HandleScript() {
 
 int ScriptActorTalk2::HandleRScript(RedeScreen* screen) {
     if (!begin()) return kDone;
-    if (screen) showLine(*screen, false, text, resolvedSpeaker, kStoryTalk);
+    if (!screen) return kBusy;
+    clearTheBarForAWalkTalk(*screen);
+    showLine(*screen, false, text, resolvedSpeaker, kStoryTalk);
     return kBusy;
 }
 
