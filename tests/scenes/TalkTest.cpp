@@ -3,6 +3,8 @@
 
 #include "StoryGame.h"
 #include "app/ChessApplication.h"
+#include "app/ChessLayer.h"
+#include "graphics/ChessViewTool.h"
 #include "graphics/controls/RichLabel.h"
 #include "platform/widgets/Widgets.h"
 #include "scenes/RichLabelController.h"
@@ -216,6 +218,23 @@ TEST_F(OldestStory, HandDrawnBoxHoldsTheScriptUntilItsLastPage) {
     const int money = history->GetMoney();
     hub.talkLabel->nextPage();
     EXPECT_TRUE(stepUntil([&] { return history->GetMoney() == money + 7; }));
+}
+
+struct TallOldestStory : StoryGame {
+    TallOldestStory() : StoryGame(Setup{.variant = "oldest", .width = 1600, .height = 900}) {}
+};
+
+TEST_F(TallOldestStory, TheHandDrawnBoxStandsOnThePictureThatShows) {
+    RedeScreen& hub = openStory(std::string(kHall) + kOlderTalk);
+    ASSERT_TRUE(stepUntil([&] { return hub.talkLabel != nullptr; }));
+    step(200);
+    shot("talk-drawn-tall");
+    // The screen is taller than the picture, and only the picture's rows of the frame buffer show.
+    const int shown = static_cast<int>(ChessApplication::getInstance()->getChessLayer()->getContentSize().height);
+    EXPECT_GT(ChessViewTool::getInstance()->getScreenHeight(), shown);
+    const DRect& box = hub.talkLabel->rect;
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.y + box.height, shown);
 }
 
 }  // namespace

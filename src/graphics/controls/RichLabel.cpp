@@ -1,7 +1,12 @@
 #include "graphics/controls/RichLabel.h"
 
+#include <algorithm>
+
+#include "app/ChessApplication.h"
+#include "app/ChessLayer.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "graphics/ChessViewTool.h"
 #include "scenes/BustState.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -13,6 +18,15 @@ constexpr const char* kBustFrame = "Mark/72.png";
 constexpr const char* kClassicFrame = "Mark/74.png";
 constexpr const char* kStageFrame = "Mark/75.png";
 constexpr int kLastBustFace = 1249;
+
+/// The rows of the frame buffer that show. Outside a battle a screen taller than the picture shows only the picture's
+/// height of it.
+int shownHeight() {
+    const int height = ChessViewTool::getInstance()->getScreenHeight();
+    const ChessApplication* application = ChessApplication::getInstance();
+    const ChessLayer* layer = application ? application->getChessLayer() : nullptr;
+    return layer ? std::min(height, static_cast<int>(layer->getContentSize().height)) : height;
+}
 
 bool isPresent(const HistoryActor& general) {
     const HistoryActor* found = history->FindActor(general.actorId);
@@ -123,7 +137,7 @@ const TalkItem* RichLabel::stepToNextItem() {
 void RichLabel::showNarration(const TalkItem& item) {
     faceImage = nullptr;
     placement.forNarration(item.lines);
-    rect = placement.rect;
+    takePlacement();
 }
 
 void RichLabel::nextItem() {
@@ -159,7 +173,15 @@ void RichLabel::placeBy(HistoryActor& speaker, const TalkItem& item) {
         if (busts) history->bust_state[BustState::Shown] = 1;
     }
     placement.takeSpeechSize();
+    takePlacement();
+}
+
+void RichLabel::takePlacement() {
     rect = placement.rect;
+    const int screen = ChessViewTool::getInstance()->getScreenHeight(), shown = shownHeight();
+    if (rect.y + rect.height <= shown) return;
+    // Placed by the bottom of a screen that shows less: as far from the bottom of what shows.
+    rect.y = std::max(0, std::min(rect.y - (screen - shown), shown - rect.height));
 }
 
 void RichLabel::newNextItem() {
@@ -173,7 +195,7 @@ void RichLabel::newNextItem() {
     finished = !placement.onStage(mode, *speaker, *item);
     if (finished) return;
 
-    rect = placement.rect;
+    takePlacement();
     modConst->IS_USING_NEW_TALK == 1 ? loadSlotFace(*item) : loadFace(*item);
     talk.setTitle(qvData->dicHero[item->speakerId].getActorName());
 }

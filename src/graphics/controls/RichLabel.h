@@ -53,6 +53,8 @@ private:
     const TalkItem* stepToNextItem();
     void showNarration(const TalkItem& item);
     void placeBy(HistoryActor& speaker, const TalkItem& item);
+    /// Takes the placement's box onto the rows of the frame buffer that show.
+    void takePlacement();
     void loadFace(const TalkItem& item);
     void loadSlotFace(const TalkItem& item);
 
