@@ -4,6 +4,7 @@
 
 #include "app/ChessApplication.h"
 #include "app/ChessLayer.h"
+#include "app/DialogScreen.h"
 #include "app/PlatformShims.h"
 #include "app/Screen.h"
 #include "battle/BattleControler.h"
@@ -120,6 +121,23 @@ void Chess::removeAllScreen(ScreenId keepId) {
 Screen* Chess::getScreenByID(ScreenId id) const {
     const auto found = std::ranges::find(screenList, id, &Screen::screenId);
     return found == screenList.end() ? nullptr : *found;
+}
+
+bool Chess::isCoveredAbove(const Screen* screen, const DRect& area) const {
+    const auto overlaps = [&area](const Screen* above) {
+        const auto* dialog = dynamic_cast<const DialogScreen*>(above);
+        if (!dialog) return false;
+        const DRect& box = dialog->rect;
+        return box.x < area.x + area.width && area.x < box.x + box.width && box.y < area.y + area.height &&
+               area.y < box.y + box.height;
+    };
+    bool above = false;
+    for (int i = 0; i < screenList.size(); ++i) {
+        const Screen* stacked = screenList.elementAt(i);
+        if (above && overlaps(stacked)) return true;
+        above = above || stacked == screen;
+    }
+    return topScreen && topScreen != screen && overlaps(topScreen);
 }
 
 bool Chess::isHalted() const {

@@ -8,6 +8,7 @@
 
 #include "app/ScreenId.h"
 #include "core/DList.h"
+#include "graphics/DRect.h"
 
 class DBufferGraphics;
 class DThreadRun;
@@ -50,6 +51,8 @@ public:
     /// Served before the current screen. Not owned; null clears it.
     void setTopScreen(Screen* screen) { topScreen = screen; }
     Screen* getTopScreen() const { return topScreen; }
+    /// Whether a dialog stacked above the screen, or the top screen, lies over that area of the frame buffer.
+    bool isCoveredAbove(const Screen* screen, const DRect& area) const;
 
     StatConfig* getStatConfig() { return statConfig.get(); }
     DThreadRun* getThreadRun() { return threadRun.get(); }

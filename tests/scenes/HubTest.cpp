@@ -4,6 +4,7 @@
 #include "scenes/EndingScreen.h"
 #include "scenes/SceneSkipperController.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
+#include "screens/classic/shop/BuyScreen.h"
 
 namespace {
 
@@ -150,6 +151,18 @@ TEST_F(StoryGame, AClosingBattleTakesItsTitleAlongBeforeTheCampPaints) {
     // The screen is deleted only in the next tick, after whatever follows it has painted once.
     chess().removeScreen(&battle, true);
     play("expect not text 1/15\n expect not text Turn");
+}
+
+TEST_F(StoryGame, ADialogOverTheBattleTitleHidesItsTextsUntilItCloses) {
+    history->ArmyCome(kAren, 0, false);
+    openQuietBattle();
+    play("expect text 1/15");
+    // The texts float above the frame buffer, so without this they would stand on the shop's frame.
+    BuyScreen* shop = chess().open<BuyScreen>();
+    play("wait 2\n expect not text 1/15\n expect not text Turn");
+    shot("battle-title-under-shop");
+    chess().removeScreen(shop, true);
+    play("wait 2\n expect text 1/15");
 }
 
 }  // namespace

@@ -162,9 +162,9 @@ TEST_F(ShopTest, TheOlderDialogsShowLongNamesWhole) {
     EXPECT_EQ(shop::placeInLine(g, {{"Li", 330}, {"Bu", 382}, {"Lv 1", 442}}, 100, 478), (std::vector{330, 382, 442}));
 
     // A piece's name that has no room beside its label takes the label's place, whole.
-    EXPECT_EQ(shop::drawLabelled(g, LL("huju1"), 493, piece, 533, 147, 598), 493);
-    EXPECT_LE(493 + g->getStringWidth(piece), 598);
-    EXPECT_GE(shop::drawLabelled(g, LL("huju1"), 493, "Cap", 533, 147, 598), 533);
+    EXPECT_EQ(shop::drawLabelled(g, LL("huju1"), 493, piece, 533, 147, 601), 493);
+    EXPECT_LE(493 + g->getStringWidth(piece), 601);
+    EXPECT_GE(shop::drawLabelled(g, LL("wuqi1"), 493, "Dawnbrand", 533, 47, 601), 533);
 }
 
 TEST_F(ShopTest, MeritBuysWhatItCoversAndNothingHidden) {

@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "app/Chess.h"
 #include "app/ChessApplication.h"
 #include "app/ChessLayer.h"
 #include "app/Localization.h"
 #include "data/ModConst.h"
 #include "graphics/DBufferGraphics.h"
+#include "graphics/controls/Pictures.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/text/Label.h"
 #include "state/History.h"
@@ -50,7 +52,10 @@ SceneName::~SceneName() {
 
 void SceneName::setShown(bool shown) {
     visible = shown;
-    if (shown) return;
+    if (!shown) hideTexts();
+}
+
+void SceneName::hideTexts() {
     for (engine::Label* label : {titleLabel.get(), roundLabel.get(), roundNumberLabel.get()}) label->setVisible(false);
 }
 
@@ -83,6 +88,10 @@ void SceneName::paintBattleTitle(DBufferGraphics* graphics) {
     else if (!title.empty())
         boxWidth += graphics->getStringWidth(title) + kMargin;
     graphics->drawImage(boxImage.get(), boxWidth - offsetX, 0, 0, 0, kDrawNormal);
+    // A dialog drawn over the box hides it, but not the texts, which float above the frame buffer.
+    const Chess* chess = Chess::getInstance();
+    if (chess->isCoveredAbove(chess->paintingScreen, {0, 0, boxWidth - offsetX, heightOf(boxImage.get())}))
+        return hideTexts();
     if (!title.empty()) showAtTop(titleLabel, title, 5 - offsetX);
 
     roundTextX = counting ? kRoundX + 42 : 0;

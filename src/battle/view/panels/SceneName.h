@@ -29,6 +29,7 @@ public:
     int boxWidth = 0;
 
 private:
+    void hideTexts();
     void paintStoryTitle(DBufferGraphics* graphics);
     void paintBattleTitle(DBufferGraphics* graphics);
 

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kSlotPitch = 100, kIdsPerControl = 10;
 /// The title over the lists, the frames of the worn pieces, and the room that keeps texts off them.
-constexpr int kListTitleX = 35, kFramesLeft = 483, kFramesRight = 603, kHeaderGap = 5;
+constexpr int kListTitleX = 35, kFramesLeft = 483, kFramesRight = 603, kHeaderGap = 5, kFrameInset = 2;
 constexpr int kSpecialEffectColor = 0xFFB70B;
 
 }  // namespace
@@ -226,7 +226,7 @@ void TradeDialog::paintWorn(DBufferGraphics* g, int slot) const {
     g->setColor_RGB(shop::kBrown).drawRect(x + kFramesLeft, top - 5, x + kFramesRight, top + (assist ? 80 : 90));
     g->setColor_RGB(shop::kWhite);
     shop::drawLabelled(g, LL(kTitles[slot]), x + 493, item ? item->name : LL("wu"), x + 533, top,
-                       x + kFramesRight - kHeaderGap);
+                       x + kFramesRight - kFrameInset);
     if (!item) return;
     if (assist) return g->drawString(shop::fitted(g, worn.GetSpecialEffectInfo(), kTextWidth), x + 493, top + 58);
 
