@@ -235,6 +235,14 @@ TEST_F(TallOldestStory, TheHandDrawnBoxStandsOnThePictureThatShows) {
     const DRect& box = hub.talkLabel->rect;
     EXPECT_GE(box.y, 0);
     EXPECT_LE(box.y + box.height, shown);
+
+    // A narration stands in the middle of the picture.
+    TalkHost* host = chess().open<TalkHost>();
+    const RichLabel* narration =
+        host->appendActiveControl(std::make_unique<RichLabel>("The company marches at dawn.", 77, kTalkInStory));
+    step(30);
+    shot("narration-drawn-tall");
+    EXPECT_NEAR(narration->rect.y + narration->rect.height / 2, shown / 2, 1);
 }
 
 }  // namespace

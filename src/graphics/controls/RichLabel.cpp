@@ -138,6 +138,8 @@ void RichLabel::showNarration(const TalkItem& item) {
     faceImage = nullptr;
     placement.forNarration(item.lines);
     takePlacement();
+    // In the middle of what shows, which is the screen's middle unless the screen is taller than the picture.
+    rect.y = std::max(0, (shownHeight() - rect.height) / 2);
 }
 
 void RichLabel::nextItem() {
