@@ -13,11 +13,17 @@ namespace {
 
 constexpr int kHoldTicks = 30;
 
-/// "X Y", "text WORDS" or a node's name.
+/// "X Y", "text WORDS", a node's name, or "NAME text WORDS" for a text below that node.
 engine::Vec2 targetOf(const Arguments& args) {
     if (args.isNumber(0) && args.isNumber(1)) return args.point(0);
-    const bool byText = args.word(0) == "text" && args.size() > 1;
-    const engine::Node* node = byText ? findText(args.from(1).joined()) : findNode(args.word(0));
+    const engine::Node* node = nullptr;
+    if (args.word(0) == "text" && args.size() > 1) {
+        node = findText(args.from(1).joined());
+    } else if (args.size() > 2 && args.word(1) == "text") {
+        if (const engine::Node* within = findNode(args.word(0))) node = findText(args.from(2).joined(), within);
+    } else {
+        node = findNode(args.word(0));
+    }
     if (!node) throw StepFailure("it is not visible; the screen shows " + describeScene());
     return pixelOf(*node);
 }

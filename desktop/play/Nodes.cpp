@@ -76,10 +76,12 @@ Node* findNode(std::string_view path) {
     return matches.empty() ? nullptr : matches.back();
 }
 
-Node* findText(std::string_view text) {
+Node* findText(std::string_view text, const Node* within) {
     Node* exact = nullptr;
     Node* holding = nullptr;
-    for (Node* node : visibleNodes()) {
+    std::vector<Node*> below;
+    if (within) collectBelow(*within, below);
+    for (Node* node : within ? below : visibleNodes()) {
         if (textOf(*node) == text) exact = node;
         if (textOf(*node).find(text) != text.npos) holding = node;
     }

@@ -15,8 +15,9 @@ std::vector<engine::Node*> visibleNodes();
 /// third match in drawing order.
 engine::Node* findNode(std::string_view path);
 
-/// The topmost visible label that holds this text, or null. One that is exactly the text comes first.
-engine::Node* findText(std::string_view text);
+/// The topmost visible label that holds this text, or null. One that is exactly the text comes first. With a node,
+/// only the labels below it count.
+engine::Node* findText(std::string_view text, const engine::Node* within = nullptr);
 
 /// Where a finger would press the node, in frame pixels.
 engine::Vec2 pixelOf(const engine::Node& node);
