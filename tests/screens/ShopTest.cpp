@@ -258,6 +258,16 @@ TEST_F(ShopTest, TheChooserOrdersOnlyWhatTheCatalogueKnows) {
     EXPECT_FALSE(isOpen(ScreenId::SelectPay));
 }
 
+TEST_F(ShopTest, WhatAThrownSupplyDoesIsNamedInWords) {
+    // These names are looked up by a key made from the kind; a missing string would show the key itself.
+    GoodAttr supply;
+    supply.useItem = 1;
+    for (int kind = ItemKind::EnemyDamage; kind <= ItemKind::EnemyEffect75; ++kind) {
+        supply.ueid = kind;
+        EXPECT_EQ(supply.GetAttributeInfo().find("goodforenemy"), std::string::npos) << kind;
+    }
+}
+
 TEST_F(ShopTest, ConditionsListTheDuels) {
     history->scene_text = "Victory\nDefeat every raider.\nDefeat\nThe captain falls.";
     history->duels = {{0, 1}};
