@@ -20,7 +20,7 @@ engine::Vec2 targetOf(const Arguments& args) {
     if (args.word(0) == "text" && args.size() > 1) {
         node = findText(args.from(1).joined());
     } else if (args.size() > 2 && args.word(1) == "text") {
-        if (const engine::Node* within = findNode(args.word(0))) node = findText(args.from(2).joined(), within);
+        if (engine::Node* within = findNode(args.word(0))) node = findText(args.from(2).joined(), within);
     } else {
         node = findNode(args.word(0));
     }

@@ -46,7 +46,12 @@ std::string unlessFound(const Node* node) {
 }
 
 constexpr Condition kConditions[] = {
-    {"node", [](const Arguments& args) { return unlessFound(findNode(args.word(0))); }},
+    {"node",
+     [](const Arguments& args) {
+         Node* node = findNode(args.word(0));
+         if (node && args.size() > 2 && args.word(1) == "text") node = findText(args.from(2).joined(), node);
+         return unlessFound(node);
+     }},
     {"text", [](const Arguments& args) { return unlessFound(findText(args.joined())); }},
     {"checked",
      [](const Arguments& args) -> std::string {
@@ -76,10 +81,10 @@ Node* findNode(std::string_view path) {
     return matches.empty() ? nullptr : matches.back();
 }
 
-Node* findText(std::string_view text, const Node* within) {
+Node* findText(std::string_view text, Node* within) {
     Node* exact = nullptr;
     Node* holding = nullptr;
-    std::vector<Node*> below;
+    std::vector<Node*> below{within};
     if (within) collectBelow(*within, below);
     for (Node* node : within ? below : visibleNodes()) {
         if (textOf(*node) == text) exact = node;

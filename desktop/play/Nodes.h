@@ -16,8 +16,8 @@ std::vector<engine::Node*> visibleNodes();
 engine::Node* findNode(std::string_view path);
 
 /// The topmost visible label that holds this text, or null. One that is exactly the text comes first. With a node,
-/// only the labels below it count.
-engine::Node* findText(std::string_view text, const engine::Node* within = nullptr);
+/// only that node and the labels below it count.
+engine::Node* findText(std::string_view text, engine::Node* within = nullptr);
 
 /// Where a finger would press the node, in frame pixels.
 engine::Vec2 pixelOf(const engine::Node& node);
