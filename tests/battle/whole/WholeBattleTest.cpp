@@ -209,6 +209,36 @@ TEST_F(WholeBattle, APlaybackGivesTheShareOfABlowThatAnotherTookAtOnce) {
     EXPECT_EQ(playedBack(), fought);
 }
 
+TEST_F(WholeBattle, APlaybackGivesTheLinkedGeneralsTheirPartOfABlow) {
+    // Over a cross of five cells: for three rounds the others take half of each blow that the first target takes.
+    SkillAttr& link = *qvData->dicSkill.find(kGale);
+    link.seid = SkillKind::Link;
+    link.mpid = 2;
+    link.seid_mark_num = 50;
+    link.mark_num = 3;
+    begin({kAren, kBrisa},
+          "background map=1\n place 0 6 5\n place 1 6 7\n enemies {\n unit raider1 8 5\n unit raider2 8 6\n }");
+    general(kAren).learnedSkills = {{kGale, 1}};
+    play(R"(tap-general aren-holt
+            tap-general aren-holt
+            tap-action strategy
+            wait 50
+            tap text Gale
+            tap-general raider1
+            wait-for awaits orders)");
+    HistoryActor &first = general(kRaider), &partner = general(kRaider + 1);
+    ASSERT_TRUE(first.skillLinksGiven.contains(partner.actorId)) << "the skill linked nobody";
+    const int64_t hp = partner.GetCurHp();
+    play(R"(tap-general brisa-vane
+            tap-cell 7 5
+            tap-action attack
+            tap-general raider1
+            wait-for awaits orders)");
+    ASSERT_LT(partner.GetCurHp(), hp) << "the blow passed nothing on";
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
 TEST_F(WholeBattle, APlaybackPullsTheTargetWhereTheSkillPulledIt) {
     qvData->dicSkill.find(kGale)->seid = SkillKind::Pull;
     begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 8 6\n unit raider2 12 9\n }");

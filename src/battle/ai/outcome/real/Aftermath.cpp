@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "battle/ai/outcome/real/Resolution.h"
+#include "battle/replay/ChangedPoints.h"
 #include "battle/replay/Displacement.h"
 #include "core/Arithmetic.h"
 #include "data/ModConst.h"
@@ -222,7 +223,10 @@ void Resolution::passToLinked(Hit& hit) {
         HistoryActor* partner = history->actor(partnerId);
         if (!partner || link.empty() || !partner->skillLinksReceived.contains(hit.general->actorId)) continue;
         const int percent = link.begin()->first;
+        // At once, where no command of the replay takes it.
+        const ChangedPoints linked(*partner);
         partner->SetCurHp(-1, hit.hpChange * percent / 100);
+        linked.record();
     }
 }
 
