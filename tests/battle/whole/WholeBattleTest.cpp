@@ -239,6 +239,22 @@ TEST_F(WholeBattle, APlaybackGivesTheLinkedGeneralsTheirPartOfABlow) {
     EXPECT_EQ(playedBack(), fought);
 }
 
+TEST_F(WholeBattle, APlaybackThrowsBackWhatTheStruckReflectedOfACounter) {
+    // Aren throws half of the counter's damage back at the raider.
+    giveEffect(kAren, static_cast<int>(Effect::ReflectDamage), {50, 2});
+    giveEffect(kRaider, static_cast<int>(Effect::HitRate), {100});
+    begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 7 5\n unit raider2 12 9\n }");
+    const int64_t hp = general(kAren).GetCurHp();
+    play(R"(tap-general aren-holt
+            tap-general aren-holt
+            tap-action attack
+            tap-general raider1
+            wait-for awaits orders)");
+    ASSERT_LT(general(kAren).GetCurHp(), hp) << "the raider never countered";
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
 TEST_F(WholeBattle, APlaybackPullsTheTargetWhereTheSkillPulledIt) {
     qvData->dicSkill.find(kGale)->seid = SkillKind::Pull;
     begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 8 6\n unit raider2 12 9\n }");

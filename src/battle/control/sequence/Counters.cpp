@@ -2,6 +2,7 @@
 
 #include "battle/control/sequence/ActionSequence.h"
 #include "battle/control/sequence/Rules.h"
+#include "battle/replay/ChangedPoints.h"
 #include "data/ModConst.h"
 #include "platform/engine/system/Random.h"
 
@@ -115,10 +116,13 @@ void ActionSequence::reflectCounter(HistoryActor& counterer, const HistoryActor&
     damage = static_cast<int32_t>(-(ai.curGain->gains[0].hpChange * victim.effects.seid183Value / 100));
     if (values.inRange(2)) damage = std::min(damage, values[2]);
     if (!isAlive(&counterer)) return;
+    // At once, where no command of the replay takes it.
+    const ChangedPoints struck(counterer);
     if (damage >= counterer.GetCurHp())
         counterer.SetCurHp(0);
     else
         counterer.SetCurHp(-1, -static_cast<int64_t>(damage));
+    struck.record();
 }
 
 void ActionSequence::armCounterHelpers(HistoryActor& counterer, const HistoryActor& victim) {
