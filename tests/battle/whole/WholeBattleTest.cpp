@@ -296,6 +296,21 @@ TEST_F(WholeBattle, APlaybackKeepsStandingWhomTheUndyingEffectKeptAtOneHp) {
     EXPECT_EQ(playedBack(), fought);
 }
 
+TEST_F(WholeBattle, APlaybackTakesOffTheFieldWhomTheRescueCouldNotSaveAgain) {
+    // Each round start takes all of Brisa's HP. The rescue keeps her at 1 HP in the first round, and its cooldown lets
+    // her fall in the second. Playback stays in the first round, where the rescue would save her again: the recorded
+    // fall has to take her off all the same.
+    giveEffect(kBrisa, static_cast<int>(Effect::PercentHpLoss), {100});
+    giveEffect(kBrisa, static_cast<int>(Effect::Rescue), {3});
+    begin({kAren, kBrisa}, "background map=1\n place 0 6 5\n place 1 6 7\n enemies {\n unit raider1 12 9\n }");
+    ASSERT_EQ(general(kBrisa).GetCurHp(), 1);
+    endPhase();
+    play("wait-for round 2\n wait-for awaits orders");
+    ASSERT_NE(general(kBrisa).battleState, 0) << "Brisa is still standing";
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
 TEST_F(WholeBattle, APlaybackRefillsWhatChoosingAChangeOfJobRefilled) {
     qvData->dicSkill.find(kGale)->seid = SkillKind::ChangeJob;
     begin({kAren}, kWalkover, "section\n flags off=1\n set-flag 1\n state aren-holt hpLoss=30");
