@@ -311,6 +311,22 @@ TEST_F(WholeBattle, APlaybackTakesOffTheFieldWhomTheRescueCouldNotSaveAgain) {
     EXPECT_EQ(playedBack(), fought);
 }
 
+TEST_F(WholeBattle, APlaybackLeavesWhomTheRoundForcedOffTheFieldWithNoHp) {
+    constexpr int kAtRandom = 1, kWithinTwo = 5, kOne = 1, kOwnPhase = 1;
+    giveEffect(kAren, static_cast<int>(Effect::RoundRandomTargets), {kAtRandom, kWithinTwo, kOne, kOwnPhase});
+    begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 7 5\n unit raider2 12 9\n }");
+    ASSERT_NE(general(kRaider).battleState, 0) << "nobody was forced off";
+    const auto everyone = [] {
+        std::string text;
+        for (const HistoryActor* unit : history->battleActors())
+            text +=
+                fmt::format("{} {} with {}\n", unit->actorId, unit->battleState == 0 ? "on" : "off", unit->GetCurHp());
+        return text;
+    };
+    const std::string fought = everyone();
+    EXPECT_EQ(playedBack(everyone), fought);
+}
+
 TEST_F(WholeBattle, APlaybackRefillsWhatChoosingAChangeOfJobRefilled) {
     qvData->dicSkill.find(kGale)->seid = SkillKind::ChangeJob;
     begin({kAren}, kWalkover, "section\n flags off=1\n set-flag 1\n state aren-holt hpLoss=30");

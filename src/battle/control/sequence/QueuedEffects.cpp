@@ -4,6 +4,7 @@
 #include "battle/ViewState.h"
 #include "battle/control/sequence/ActionSequence.h"
 #include "battle/control/sequence/Rules.h"
+#include "battle/replay/ChangedPoints.h"
 #include "battle/replay/Displacement.h"
 #include "platform/engine/base/Geometry.h"
 #include "platform/engine/system/Random.h"
@@ -107,7 +108,10 @@ void ActionSequence::banish(HistoryActor& general, const std::vector<int32_t>& l
                                  [&](HistoryActor* victim) { return victim->getTotalAbiByType(values[kMode]); });
     victims.resize(std::clamp(values[kCount], 0, static_cast<int>(victims.size())));
 
+    // Their HP go at once, where no command of the replay takes them.
+    const ChangedPoints banished;
     for (HistoryActor* victim : victims) victim->forceLeave();
+    banished.record();
     control.scriptHandler.GenerateScriptListAction(general.actorId, effectRecord(values[kEffectId]).sename,
                                                    ViewState::Swing, {{kTouched, victims}}, kNoState);
 }
