@@ -44,7 +44,10 @@ Desktop::~Desktop() {
 }
 
 void Desktop::startService() {
-    if (options_.noService || std::getenv("QVGAME_API_HOST")) return;
+    // Without the local service nothing may answer, not even another game's service on the usual port. A host set by
+    // its variable still wins, so a service run alone is reached through QVGAME_API_HOST and its neighbours.
+    if (options_.noService) return settings::setDefaultHost(kClosedHost);
+    if (std::getenv("QVGAME_API_HOST")) return;
     service_ = std::make_unique<service::Service>(service::Config{.dataFolder = options_.data + "/service",
                                                                   .resources = options_.resources,
                                                                   .secrets = service::gameSecrets(),

@@ -12,6 +12,9 @@ class Service;
 
 namespace desktop {
 
+/// A loopback port where nothing listens: every host's default under `--no-service`.
+inline constexpr const char* kClosedHost = "http://127.0.0.1:1";
+
 /// Stands in for the phone: gives the game its folders, its clock, a frame and the services. One per process.
 class Desktop {
 public:

@@ -2,6 +2,7 @@
 #include "app/Localization.h"
 #include "app/SkeletalAnimationLayer.h"
 #include "core/ChessFile.h"
+#include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "platform/engine/Director.h"
@@ -19,6 +20,8 @@ protected:
 TEST_F(Launch, RunsNoticeUpdateAndMainSceneEvenWithoutAService) {
     setup.noService = true;
     start();
+    // Not the usual port, where another game's service may answer.
+    EXPECT_EQ(settings::get(settings::kCloudDataHost), desktop::kClosedHost);
     play("tap 600 300\nwait 165");
     EXPECT_EQ(scene()->getName(), "AntiAddictionScene");
     for (int tick = 0; tick < 20 && scene()->getName() == "AntiAddictionScene"; ++tick) step();

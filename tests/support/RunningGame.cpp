@@ -4,7 +4,6 @@
 
 #include "app/ChessApplication.h"
 #include "app/ChessLayer.h"
-#include "core/Settings.h"
 #include "data/ChessData.h"
 #include "net/HttpManager.h"
 #include "platform/engine/Director.h"
@@ -27,8 +26,6 @@ namespace support {
 namespace {
 
 constexpr int kLongestLaunch = 20 * 60;
-/// A loopback port where nothing listens.
-constexpr const char* kClosedHost = "http://127.0.0.1:1";
 constexpr int kButtonDelay = 8;
 
 }  // namespace
@@ -47,8 +44,6 @@ void RunningGame::start() {
     options.height = setup.height;
     options.headless = true;
     options.noService = setup.noService;
-    // Without the local service nothing may answer, not even a service that somebody runs by hand on the usual port.
-    if (setup.noService) settings::setDefaultHost(kClosedHost);
     desktop_ = std::make_unique<desktop::Desktop>(options);
     player_ = std::make_unique<play::Player>(runtime());
     if (!desktop_->start()) throw std::runtime_error("the game did not start");
