@@ -5,6 +5,10 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
 pkg_check_modules(media REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer glesv2)
+# The C++ compiler defines _GNU_SOURCE, which overrides these; kept, they would split the precompiled headers.
+get_target_property(media_options PkgConfig::media INTERFACE_COMPILE_OPTIONS)
+list(REMOVE_ITEM media_options -pthread -D_REENTRANT -D_DEFAULT_SOURCE -D_XOPEN_SOURCE=600)
+set_target_properties(PkgConfig::media PROPERTIES INTERFACE_COMPILE_OPTIONS "${media_options}")
 pkg_check_modules(freetype REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(curl REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib openssl)

@@ -12,6 +12,8 @@ add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread 
 # A third of the compile time is otherwise the compiler collecting its own garbage.
 add_compile_options(--param=ggc-min-heapsize=700000)
 add_link_options(-fuse-ld=mold)
+# Compressed, the line tables that stack traces read take a third of the room, and the symbolizers still read them.
+add_link_options(-Wl,--compress-debug-sections=zlib)
 # Archives name their objects instead of holding copies of them: the sanitizer build's would fill 150 MB more.
 set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
 set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")

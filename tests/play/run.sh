@@ -40,3 +40,8 @@ if { [[ -n $secrets ]] && grep -F "$secrets" log.txt; } ||
     echo "$play: the log shows a secret" >&2
     exit 1
 fi
+
+# The game packages that a passed run installed are of no use unless a later run starts from its folder.
+if ! grep -qx "#! after $(basename "$folder")" "$(dirname "$play")"/*.play; then
+    rm -rf data/games
+fi
