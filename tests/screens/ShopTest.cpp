@@ -268,6 +268,30 @@ TEST_F(ShopTest, WhatAThrownSupplyDoesIsNamedInWords) {
     }
 }
 
+struct SquareScreenShop : support::RunningGame {
+    SquareScreenShop() : RunningGame(Setup{.width = 1024, .height = 768}) {}
+};
+
+TEST_F(SquareScreenShop, TheStoryTitleGivesWayToAShopThatCoversPartOfIt) {
+    // On a 4:3 screen the shop's frame lies over the lower half of the title's text.
+    play(R"(wait-for bglayer
+        wait 20
+        if "login_notice" tap n18
+        tap Button_ksyx
+        wait-for screen RedeScreen
+        until "awaits choice" if "awaits talk" tap 512 384
+        choose 1
+        until "awaits menu" if "awaits talk" tap 512 384
+        wait 30
+        expect text "The reeve's hall"
+        tap Button_mj
+        wait-for Button_DaoJu
+        wait 10
+        expect not text "The reeve's hall")");
+    shot("shop-square-screen");
+    play("key back\nwait 30\nexpect text \"The reeve's hall\"");
+}
+
 TEST_F(ShopTest, ConditionsListTheDuels) {
     history->scene_text = "Victory\nDefeat every raider.\nDefeat\nThe captain falls.";
     history->duels = {{0, 1}};

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
 #include "app/ChessLayer.h"
@@ -10,8 +12,11 @@
 #include "graphics/DBufferGraphics.h"
 #include "graphics/controls/Pictures.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/scene/Sprite.h"
 #include "platform/engine/text/Label.h"
+#include "platform/widgets/Widget.h"
 #include "state/History.h"
+#include "ui/common/Popup.h"
 
 namespace {
 
@@ -29,6 +34,30 @@ void showAtTop(engine::Label* label, const std::string& text, int x) {
     label->setString(text);
     label->setVisible(true);
     label->setPosition({static_cast<float>(x), engine::Director::getInstance()->getVisibleSize().height - 1});
+}
+
+bool holdsPictureOver(const engine::Node& node, const engine::Rect& area) {
+    const auto* widget = dynamic_cast<const widgets::Widget*>(&node);
+    const bool picture = dynamic_cast<const engine::Sprite*>(&node) || (widget && widget->getPicture());
+    if (picture && node.getNodeToWorldTransform().apply(engine::Rect({}, node.getContentSize())).intersectsRect(area))
+        return true;
+    return std::ranges::any_of(node.getChildren(), [&area](const engine::Node* child) {
+        return child->isVisible() && holdsPictureOver(*child, area);
+    });
+}
+
+/// Whether a picture of a layout screen lies over the label. At the default size such a screen covers the whole title;
+/// on a screen of another shape it may cover only a part, and the text would look cut off.
+bool isUnderLayoutScreen(const engine::Node& label) {
+    const engine::Node* branch = &label;
+    while (branch->getParent() && branch->getParent()->getParent()) branch = branch->getParent();
+    const engine::Node* scene = branch->getParent();
+    if (!scene || !label.getParent()) return false;
+    const engine::Rect area = label.getParent()->getNodeToWorldTransform().apply(label.getBoundingBox());
+    return std::ranges::any_of(scene->getChildren(), [&](const engine::Node* screen) {
+        return dynamic_cast<const Popup*>(screen) && screen->isVisible() &&
+               screen->getLocalZOrder() >= branch->getLocalZOrder() && holdsPictureOver(*screen, area);
+    });
 }
 
 ImagePtr loadBox() {
@@ -75,6 +104,7 @@ void SceneName::paintStoryTitle(DBufferGraphics* graphics) {
     graphics->drawImage(boxImage.get(), 0, 0);
     titleLabel->setString(event + (event.empty() || place.empty() ? "" : " ") + place);
     titleLabel->setPosition(kStoryTitlePosition);
+    if (isUnderLayoutScreen(*titleLabel)) titleLabel->setVisible(false);
 }
 
 void SceneName::paintBattleTitle(DBufferGraphics* graphics) {
