@@ -17,6 +17,28 @@ namespace {
 
 using WholeBattle = ScriptedBattle;
 
+/// A general strikes the target from where he stands, and the own side may act again.
+std::string attackingFromWhereHeStands(std::string_view attacker, std::string_view target) {
+    return fmt::format(R"(tap-general {0}
+                          tap-general {0}
+                          tap-action attack
+                          tap-general {1}
+                          wait-for awaits orders)",
+                       attacker, target);
+}
+
+/// A general casts Gale from where he stands, aimed by the tap `aim`, and the own side may act again.
+std::string castingGale(std::string_view caster, std::string_view aim) {
+    return fmt::format(R"(tap-general {0}
+                          tap-general {0}
+                          tap-action strategy
+                          wait 50
+                          tap text Gale
+                          {1}
+                          wait-for awaits orders)",
+                       caster, aim);
+}
+
 constexpr std::string_view kSkirmish = R"(
     background map=1
     battle rounds=15 enemyLeader=grask ownLeader=aren-holt
@@ -199,11 +221,7 @@ TEST_F(WholeBattle, APlaybackGivesTheShareOfABlowThatAnotherTookAtOnce) {
     giveEffect(kRaider, static_cast<int>(Effect::DamageShare), {50, 2, 2});
     begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 7 5\n unit raider2 12 9\n }");
     const int64_t hp = general(kAren).GetCurHp();
-    play(R"(tap-general aren-holt
-            tap-general aren-holt
-            tap-action attack
-            tap-general raider1
-            wait-for awaits orders)");
+    play(attackingFromWhereHeStands("aren-holt", "raider1"));
     ASSERT_LT(general(kAren).GetCurHp(), hp);
     const std::string fought = field();
     EXPECT_EQ(playedBack(), fought);
@@ -219,13 +237,7 @@ TEST_F(WholeBattle, APlaybackGivesTheLinkedGeneralsTheirPartOfABlow) {
     begin({kAren, kBrisa},
           "background map=1\n place 0 6 5\n place 1 6 7\n enemies {\n unit raider1 8 5\n unit raider2 8 6\n }");
     general(kAren).learnedSkills = {{kGale, 1}};
-    play(R"(tap-general aren-holt
-            tap-general aren-holt
-            tap-action strategy
-            wait 50
-            tap text Gale
-            tap-general raider1
-            wait-for awaits orders)");
+    play(castingGale("aren-holt", "tap-general raider1"));
     HistoryActor &first = general(kRaider), &partner = general(kRaider + 1);
     ASSERT_TRUE(first.skillLinksGiven.contains(partner.actorId)) << "the skill linked nobody";
     const int64_t hp = partner.GetCurHp();
@@ -245,11 +257,7 @@ TEST_F(WholeBattle, APlaybackThrowsBackWhatTheStruckReflectedOfACounter) {
     giveEffect(kRaider, static_cast<int>(Effect::HitRate), {100});
     begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 7 5\n unit raider2 12 9\n }");
     const int64_t hp = general(kAren).GetCurHp();
-    play(R"(tap-general aren-holt
-            tap-general aren-holt
-            tap-action attack
-            tap-general raider1
-            wait-for awaits orders)");
+    play(attackingFromWhereHeStands("aren-holt", "raider1"));
     ASSERT_LT(general(kAren).GetCurHp(), hp) << "the raider never countered";
     const std::string fought = field();
     EXPECT_EQ(playedBack(), fought);
@@ -259,13 +267,7 @@ TEST_F(WholeBattle, APlaybackPullsTheTargetWhereTheSkillPulledIt) {
     qvData->dicSkill.find(kGale)->seid = SkillKind::Pull;
     begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 8 6\n unit raider2 12 9\n }");
     general(kAren).learnedSkills = {{kGale, 1}};
-    play(R"(tap-general aren-holt
-            tap-general aren-holt
-            tap-action strategy
-            wait 50
-            tap text Gale
-            tap-general raider1
-            wait-for awaits orders)");
+    play(castingGale("aren-holt", "tap-general raider1"));
     ASSERT_NE(general(kRaider).y, 6) << "the raider was not pulled";
     const std::string fought = field();
     EXPECT_EQ(playedBack(), fought);
@@ -275,11 +277,7 @@ TEST_F(WholeBattle, APlaybackWalksWhereAFormationBreakerWalkedOnToItsNextTarget)
     // One further attack, whether or not the first one kills.
     giveEffect(kAren, static_cast<int>(Effect::PairedAttack), {0, 1});
     begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 7 5\n unit raider2 9 7\n }");
-    play(R"(tap-general aren-holt
-            tap-general aren-holt
-            tap-action attack
-            tap-general raider1
-            wait-for awaits orders)");
+    play(attackingFromWhereHeStands("aren-holt", "raider1"));
     ASSERT_TRUE(general(kAren).x != 6 || general(kAren).y != 5) << "Aren never walked on";
     const std::string fought = field();
     EXPECT_EQ(playedBack(), fought);
@@ -335,13 +333,7 @@ TEST_F(WholeBattle, APlaybackRefillsWhatChoosingAChangeOfJobRefilled) {
     const int64_t hurt = aren.GetCurHp();
     ASSERT_LT(hurt, aren.getTotalHP());
     // Choosing the skill already works out the general anew, which fills the HP up.
-    play(R"(tap-general aren-holt
-            tap-general aren-holt
-            tap-action strategy
-            wait 50
-            tap text Gale
-            tap-general raider1
-            wait-for awaits orders)");
+    play(castingGale("aren-holt", "tap-general raider1"));
     ASSERT_GT(aren.GetCurHp(), hurt) << "the choice refilled nothing";
     const std::string fought = field();
     EXPECT_EQ(playedBack(), fought);
@@ -366,11 +358,7 @@ TEST_F(WholeBattle, APlaybackTakesAGeneralBackToACellThatNoWalkReaches) {
 TEST_F(WholeBattle, APlaybackLeavesWhomAnInstantKillStruckDownWithNoHp) {
     giveEffect(kAren, static_cast<int>(Effect::AlwaysInstantKill), {100});
     begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 7 5\n unit raider2 12 9\n }");
-    play(R"(tap-general aren-holt
-            tap-general aren-holt
-            tap-action attack
-            tap-general raider1
-            wait-for awaits orders)");
+    play(attackingFromWhereHeStands("aren-holt", "raider1"));
     // The fallen too: the commands of the blow take nothing more from him.
     const auto points = [] {
         std::string text;
@@ -388,13 +376,7 @@ TEST_F(WholeBattle, APlaybackTakesWhatADesperateStrikeCostsItsCaster) {
     begin({kAren}, kWalkover);
     general(kAren).learnedSkills = {{kGale, 1}};
     const int64_t hp = general(kAren).GetCurHp();
-    play(R"(tap-general aren-holt
-            tap-general aren-holt
-            tap-action strategy
-            wait 50
-            tap text Gale
-            tap-general raider1
-            wait-for awaits orders)");
+    play(castingGale("aren-holt", "tap-general raider1"));
     ASSERT_LT(general(kAren).GetCurHp(), hp);
     const std::string fought = field();
     EXPECT_EQ(playedBack(), fought);
