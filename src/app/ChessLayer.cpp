@@ -23,7 +23,7 @@
 #include "ui/battle/GuideSController.h"
 #include "ui/common/KeyBackController.h"
 #include "ui/common/WaitingView.h"
-#include "ui/events/WorldBossController.h"
+#include "ui/events/world_boss/WorldBossController.h"
 
 using engine::EventDispatcher;
 using engine::KeyCode;

@@ -8,7 +8,7 @@
 #include "pay/QvAccountBuy.h"
 #include "script/ScriptConfigOwnForce.h"
 #include "state/HistoryActor.h"
-#include "ui/events/WorldBossBattle.h"
+#include "ui/events/world_boss/WorldBossBattle.h"
 
 namespace {
 

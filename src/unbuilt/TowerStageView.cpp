@@ -1,4 +1,4 @@
-#include "ui/events/TowerStageView.h"
+#include "ui/events/tower/TowerStageView.h"
 
 #include "unbuilt/Unbuilt.h"
 

@@ -1,4 +1,4 @@
-#include "ui/events/TowerView.h"
+#include "ui/events/tower/TowerView.h"
 
 #include "unbuilt/Unbuilt.h"
 

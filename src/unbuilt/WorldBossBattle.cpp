@@ -1,4 +1,4 @@
-#include "ui/events/WorldBossBattle.h"
+#include "ui/events/world_boss/WorldBossBattle.h"
 
 #include "unbuilt/Unbuilt.h"
 

@@ -1,4 +1,4 @@
-#include "ui/events/WorldBossController.h"
+#include "ui/events/world_boss/WorldBossController.h"
 
 #include "unbuilt/Unbuilt.h"
 

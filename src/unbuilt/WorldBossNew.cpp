@@ -1,4 +1,4 @@
-#include "ui/events/WorldBossNew.h"
+#include "ui/events/world_boss/WorldBossNew.h"
 
 #include "unbuilt/Unbuilt.h"
 

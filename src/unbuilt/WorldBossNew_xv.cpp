@@ -1,4 +1,4 @@
-#include "ui/events/WorldBossNew_xv.h"
+#include "ui/events/world_boss/WorldBossNew_xv.h"
 
 #include "unbuilt/Unbuilt.h"
 

@@ -17,7 +17,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/general/RangeKind.h"
-#include "ui/events/WorldBossBattle.h"
+#include "ui/events/world_boss/WorldBossBattle.h"
 
 namespace lists {
 namespace {

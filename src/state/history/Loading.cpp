@@ -11,7 +11,7 @@
 #include "state/save/CheckedSave.h"
 #include "state/save/DHistoryParser.h"
 #include "state/save/StateLinks.h"
-#include "ui/events/WorldBossBattle.h"
+#include "ui/events/world_boss/WorldBossBattle.h"
 
 namespace {
 

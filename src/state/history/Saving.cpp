@@ -16,7 +16,7 @@
 #include "state/save/DHistoryParser.h"
 #include "state/save/StateLinks.h"
 #include "ui/account/cloud/StoreManager.h"
-#include "ui/events/WorldBossBattle.h"
+#include "ui/events/world_boss/WorldBossBattle.h"
 
 namespace {
 

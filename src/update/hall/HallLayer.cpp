@@ -16,7 +16,7 @@
 #include "platform/widgets/Widgets.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/common/ScreenTools.h"
-#include "ui/events/WorldBossController.h"
+#include "ui/events/world_boss/WorldBossController.h"
 #include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
 

@@ -20,7 +20,7 @@
 #include "ui/battle/NewBattleEndView.h"
 #include "ui/battle/NewBattleVictoryView.h"
 #include "ui/common/GlobalPrompt.h"
-#include "ui/events/WorldBossBattle.h"
+#include "ui/events/world_boss/WorldBossBattle.h"
 
 using nlohmann::json;
 

@@ -24,7 +24,7 @@
 #include "ui/battle/TubianView.h"
 #include "ui/common/Marquee.h"
 #include "ui/common/ScreenTools.h"
-#include "ui/events/WorldBossNew_xv.h"
+#include "ui/events/world_boss/WorldBossNew_xv.h"
 
 namespace {
 

@@ -39,7 +39,7 @@
 #include "ui/battle/TubianView.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/Marquee.h"
-#include "ui/events/WorldBossNew_xv.h"
+#include "ui/events/world_boss/WorldBossNew_xv.h"
 
 using engine::Director;
 using mapview::heightOf;

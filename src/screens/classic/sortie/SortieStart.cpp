@@ -8,8 +8,8 @@
 #include "screens/classic/sortie/SortieRoster.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
-#include "ui/events/TowerStageView.h"
-#include "ui/events/TowerView.h"
+#include "ui/events/tower/TowerStageView.h"
+#include "ui/events/tower/TowerView.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "net/AnalyticsEvent.h"
 #include "screens/classic/missions/SearchDragonsCtrl.h"
 #include "script/commands/battle/Units.h"
-#include "ui/events/WorldBossNew_xv.h"
+#include "ui/events/world_boss/WorldBossNew_xv.h"
 
 using script::isHidden;
 

@@ -25,7 +25,7 @@
 #include "ui/common/RedDots.h"
 #include "ui/events/RankData.h"
 #include "ui/events/RankNewView.h"
-#include "ui/events/WorldBossController.h"
+#include "ui/events/world_boss/WorldBossController.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "ui/activities/SignIn.h"
 #include "ui/battle/MainMenuBar.h"
 #include "ui/events/DajuezhanView.h"
-#include "ui/events/WorldBossNew.h"
+#include "ui/events/world_boss/WorldBossNew.h"
 #include "ui/generals/CharactorDetailsView.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
 #include "ui/generals/CharactorTrainView.h"

@@ -11,8 +11,8 @@
 #include "state/History.h"
 #include "ui/account/profile/UserInfoView.h"
 #include "ui/battle/MainMenuBar.h"
-#include "ui/events/TowerView.h"
-#include "ui/events/WorldBossNew.h"
+#include "ui/events/tower/TowerView.h"
+#include "ui/events/world_boss/WorldBossNew.h"
 
 void MainMenuBar::reload() {
     ui::require(mainView, "btn_zhuXianJuQing/text_guanQiaXinXi")->setText(getCurrentSenceTitle());

@@ -13,7 +13,7 @@
 #include "state/History.h"
 #include "ui/battle/MainMenuBar.h"
 #include "ui/events/BattleChallengeView.h"
-#include "ui/events/TowerView.h"
+#include "ui/events/tower/TowerView.h"
 #include "ui/shop/PopGift.h"
 
 namespace {

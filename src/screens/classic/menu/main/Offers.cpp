@@ -18,7 +18,7 @@
 #include "screens/classic/menu/main/ButtonStatus.h"
 #include "screens/classic/menu/main/MenuBarViewImpl_yv.h"
 #include "ui/events/RankData.h"
-#include "ui/events/WorldBossController.h"
+#include "ui/events/world_boss/WorldBossController.h"
 
 namespace {
 
