@@ -1,4 +1,4 @@
-#include "ui/generals/codex/HistoricalInfoController.h"
+#include "ui/codex/HistoricalInfoController.h"
 
 #include "unbuilt/Unbuilt.h"
 

@@ -1,4 +1,4 @@
-#include "ui/generals/codex/HistoricalInfoScreen.h"
+#include "ui/codex/HistoricalInfoScreen.h"
 
 #include "unbuilt/Unbuilt.h"
 

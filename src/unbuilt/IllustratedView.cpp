@@ -1,4 +1,4 @@
-#include "ui/generals/IllustratedView.h"
+#include "ui/codex/IllustratedView.h"
 
 #include "unbuilt/Unbuilt.h"
 

@@ -1,4 +1,4 @@
-#include "ui/generals/codex/LandInfoScreen.h"
+#include "ui/codex/LandInfoScreen.h"
 
 #include "unbuilt/Unbuilt.h"
 

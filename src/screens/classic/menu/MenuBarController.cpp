@@ -28,9 +28,9 @@
 #include "ui/account/profile/UserDetailController.h"
 #include "ui/account/settings/SettingController_yv.h"
 #include "ui/activities/ActivityController.h"
+#include "ui/codex/HistoricalInfoScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/Marquee.h"
-#include "ui/generals/codex/HistoricalInfoScreen.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "screens/classic/store/dialogs/TreasureInfoScreen.h"
 #include "state/History.h"
 #include "ui/account/settings/SettingScreen.h"
-#include "ui/generals/codex/HistoricalInfoScreen.h"
-#include "ui/generals/codex/LandInfoScreen.h"
+#include "ui/codex/HistoricalInfoScreen.h"
+#include "ui/codex/LandInfoScreen.h"
 
 namespace {
 

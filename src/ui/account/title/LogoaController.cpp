@@ -12,8 +12,8 @@
 #include "platform/engine/system/FileUtils.h"
 #include "ui/account/title/AgeNotice.h"
 #include "ui/account/title/TitleActions.h"
+#include "ui/codex/IllustratedView.h"
 #include "ui/common/MaskGrayLayer.h"
-#include "ui/generals/IllustratedView.h"
 
 namespace {
 

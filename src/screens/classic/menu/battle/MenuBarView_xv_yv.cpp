@@ -19,8 +19,8 @@
 #include "state/History.h"
 #include "ui/account/achievements/AchievementShowController.h"
 #include "ui/account/settings/SettingController_yv.h"
+#include "ui/codex/HistoricalInfoController.h"
 #include "ui/common/GlobalPrompt.h"
-#include "ui/generals/codex/HistoricalInfoController.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "ui/account/saves/SaveServer.h"
 #include "ui/account/saves/SlotActions.h"
 #include "ui/activities/ActivityTaskData.h"
-#include "ui/generals/IllustratedView.h"
+#include "ui/codex/IllustratedView.h"
 
 namespace {
 
