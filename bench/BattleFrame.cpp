@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "Game.h"
 #include "battle/view/MapView.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
-#include "support/BattleStage.h"
 
 namespace {
 
@@ -26,30 +26,29 @@ void FrameCopy(benchmark::State& state) {
 BENCHMARK(FrameCopy)->Unit(benchmark::kMicrosecond);
 
 /// A view full of units with their HP bars, facing all ways. A quarter of them have acted.
-class Crowd : public support::BattleStage {
+class Crowd {
 public:
     Crowd() {
-        SetUp();
         const Table<ActorAttr> sampleGenerals = qvData->dicHero;
         for (int row = sampleGenerals.size(); row < kUnits; ++row)
             qvData->dicHero.push_back(sampleGenerals[row % sampleGenerals.size()]);
         modConst->MAX_OWN_ARMY_NUM = modConst->MAX_ENEMY_ARMY_NUM = kUnits;
         history->init();
-        openBattle();
+        game.openBattle();
         history->setSetting(Setting::HpBars, 1);
 
         const int columns = std::min(mapview::screen().width / kCellSize, history->map_width);
         for (int i = 0; i < kUnits; ++i) {
-            HistoryActor& general = *place(i, i % 2 ? Side::Enemy : Side::Own, i % columns, i / columns).actor;
+            HistoryActor& general = *game.place(i, i % 2 ? Side::Enemy : Side::Own, i % columns, i / columns).actor;
             general.direction = static_cast<int16_t>(i % 4);
             general.turn.actionFinished = i % 4 == 2;
         }
-        step(2);
+        game.step(2);
     }
 
     void frame() {
-        chess().OnTimer();
-        paint();
+        game.chess().OnTimer();
+        game.paint();
     }
 
     /// Every visible cell.
@@ -63,7 +62,7 @@ public:
     }
 
 private:
-    void TestBody() override {}
+    bench::Game& game = bench::Game::get();
 };
 
 /// The game starts once in a process, so the benchmarks share one battle.

@@ -1,0 +1,162 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "data/records/GoodAttr.h"
+#include "data/records/ShopRecords.h"
+#include "graphics/controls/Message.h"
+#include "platform/ui/Ui.h"
+#include "play/Player.h"
+#include "play/Step.h"
+#include "scenes/RedeScreen.h"
+#include "scenes/RichLabelController.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "state/HistoryGood.h"
+#include "ui/battle/MainMenuBar.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// A screen of the story's menu: how the player opens it, a condition that holds once it is open, as a play file writes
+/// it, and the step that closes it.
+struct ScreenRow {
+    const char* name;
+    std::function<void()> open;
+    const char* shown;
+    const char* close = "key back";
+};
+
+/// Clicks a button of the menu bar.
+std::function<void()> button(const char* name) {
+    return [name] {
+        auto& bar = dynamic_cast<MainMenuBar&>(*MenuBarController_yv::getInstance()->getView());
+        ui::require(bar.getMainView(), name)->click();
+    };
+}
+
+// One row a screen; the benchmark is OpenScreen/<name>.
+const ScreenRow kScreens[] = {
+    {"Settings", button("btn_sheZhi"), "CheckBox_music_bg"},
+    {"ItemCodex", button("btn_tuJian"), "Text_huo_qu_tu_jing"},
+    {"Save", button("btn_baoCun"), "node view_cunDangUI text \"Save Game\"", "tap btn_close"},
+    {"Load", button("btn_duQu"), "node view_cunDangUI text \"Load Game\"", "tap btn_close"},
+    {"Sortie", button("btn_zhuXianJuQing"), "Button_chuzhan", "tap close"},
+};
+
+constexpr int kGenerals = 100, kCopiesOfEachItem = 10, kSupplies = 99, kGoodsOfEachKind = 9;
+constexpr int kLongestStory = 20000, kLongestOpening = 600, kLongestClosing = 120;
+
+/// Plays the new game's first scene up to its menu.
+void reachTheStoryMenu(bench::Game& game) {
+    game.startNewGame();
+    game.chess().open<RedeScreen>();
+    for (int ticks = 0; RedeScreen::find()->state != RedeScreen::State::Free; ++ticks, game.step()) {
+        if (ticks == kLongestStory) throw std::runtime_error("the first scene never offered its menu");
+        if (RedeScreen::find()->choiceBox) game.chess().OnMsg(CreateMessage(RedeScreen::kChoiceMade, nullptr));
+        if (RichLabelController::getInstance()->isShow()) RichLabelController::getInstance()->press();
+    }
+    game.step(5);
+}
+
+/// The rows of the item table of one kind.
+std::vector<int> itemsOfKind(int kind) {
+    std::vector<int> rows;
+    for (int row = 0; row < qvData->dicItem.size(); ++row)
+        if (qvData->dicItem[row].goodsType == kind) rows.push_back(row);
+    return rows;
+}
+
+/// The fullest camp of the sample: every general, repeated to `kGenerals`, in the army and equipped; the bag holds each
+/// item several times and a stack of every supply, and the account every good of the mall.
+void fillTheCamp() {
+    const auto weapons = itemsOfKind(GoodAttr::kWeapon), coats = itemsOfKind(GoodAttr::kArmor),
+               assists = itemsOfKind(GoodAttr::kAssist);
+    for (HistoryActor& general : history->actors) {
+        history->army.add(static_cast<int16_t>(general.actorId));
+        const auto wear = [&](HistoryGood& slot, const std::vector<int>& items) {
+            if (!items.empty()) slot.init(items[general.actorId % items.size()], general.actorId % 5 + 1);
+        };
+        wear(general.weapon, weapons);
+        wear(general.coat, coats);
+        wear(general.assist, assists);
+    }
+    for (int row = 0; row < qvData->dicItem.size(); ++row) {
+        if (qvData->dicItem[row].useItem) {
+            history->setConsumeGoodNum(row, 0, kSupplies);
+            continue;
+        }
+        for (int copy = 0; copy < kCopiesOfEachItem; ++copy) history->addGood(HistoryGood(row));
+    }
+    for (const GoldMall& goods : qvData->dicGoldMall) history->m_ownXianRenGoods[goods.gold_id] = kGoodsOfEachKind;
+}
+
+/// The story's menu over the fullest camp, made once.
+void standInTheCamp() {
+    static bool made = false;
+    if (made && RedeScreen::find()) return;
+    bench::Game& game = bench::Game::get();
+    const Table<ActorAttr> sampleGenerals = qvData->dicHero;
+    for (int row = sampleGenerals.size(); row < kGenerals; ++row)
+        qvData->dicHero.push_back(sampleGenerals[row % sampleGenerals.size()]);
+    modConst->MAX_OWN_ARMY_NUM = std::max(modConst->MAX_OWN_ARMY_NUM, kGenerals);
+    history->init();
+    reachTheStoryMenu(game);
+    fillTheCamp();
+    game.step(5);
+    made = true;
+}
+
+bool ticksUntil(bool shown, const char* part, int longest) {
+    for (int ticks = 0; ticks < longest; ++ticks) {
+        bench::Game::get().step();
+        if (play::Player::mismatch(play::Arguments::split(part)).empty() == shown) return true;
+    }
+    return false;
+}
+
+/// Opens the screen from the story's menu and closes it again; the time runs from the tap until the tick that first
+/// shows it has painted.
+void openScreen(benchmark::State& state, const ScreenRow& row) {
+    standInTheCamp();
+    state.counters["generals"] = static_cast<double>(history->army.size());
+    state.counters["bag"] = static_cast<double>(history->goods.size());
+    bench::Game& game = bench::Game::get();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        row.open();
+        if (!ticksUntil(true, row.shown, kLongestOpening))
+            return state.SkipWithError((std::string(row.shown) + " never showed").c_str());
+        const std::chrono::duration<double> took = Clock::now() - start;
+        state.SetIterationTime(took.count());
+        times.push_back(took.count() * 1000);
+
+        game.play(row.close);
+        if (!ticksUntil(false, row.shown, kLongestClosing))
+            return state.SkipWithError((std::string(row.shown) + " stayed after " + row.close).c_str());
+        game.step(2);
+    }
+    std::ranges::nth_element(times, times.begin() + times.size() / 2);
+    state.counters["median_ms"] = times[times.size() / 2];
+}
+
+[[maybe_unused]] const bool registered = [] {
+    for (const ScreenRow& row : kScreens)
+        benchmark::RegisterBenchmark(("OpenScreen/" + std::string(row.name)).c_str(), openScreen, row)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    return true;
+}();
+
+}  // namespace
