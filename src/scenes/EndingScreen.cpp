@@ -41,7 +41,7 @@ void EndingScreen::handleTimer() {
     }
 
     const HistoryActor* general = history->actor(history->army[generalIndex]);
-    faceImage = general ? history->face_images[talkFaceNumber(general->faceId)] : nullptr;
+    faceImage = general ? history->face_images[classicFaceNumber(general->faceId)] : nullptr;
 }
 
 void EndingScreen::onPaint(DBufferGraphics* graphics) {

@@ -8,6 +8,7 @@
 #include "data/ModConst.h"
 #include "graphics/ChessViewTool.h"
 #include "scenes/BustState.h"
+#include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -210,7 +211,7 @@ void RichLabel::loadFace(const TalkItem& item) {
         return;
     }
 
-    const int number = talkFaceNumber(faceId);
+    const int number = classicFaceNumber(faceId);
     if (number < 0 || number > kLastTalkFace) return;
     const bool fromFile = modConst->USE_HD_FACE == 1;
     ownedFace = fromFile ? CreateShrinkImageFile(talkFacePath(number), kHdFaceScale, true) : nullptr;
@@ -226,7 +227,7 @@ void RichLabel::loadSlotFace(const TalkItem& item) {
         return;
     }
 
-    const int number = talkFaceNumber(faceId);
+    const int number = classicFaceNumber(faceId);
     if (number < 0 || number > kLastTalkFace) return;
     if (modConst->USE_HD_FACE == 1)
         loadTalkSlotFace(item.position, number);

@@ -5,6 +5,7 @@
 #include "graphics/ChessViewTool.h"
 #include "platform/engine/Director.h"
 #include "scenes/RichLabelController.h"
+#include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -135,7 +136,7 @@ void RichLabelViewImp::nextItem() {
     }
     placement.takeSpeechSize();
     talk.setTitle(qvData->dicHero[speaker->actorId].getActorName());
-    const int face = modConst->EDITION_BUST_PORTRAITS ? speaker->faceId : talkFaceNumber(speaker->faceId);
+    const int face = modConst->EDITION_BUST_PORTRAITS ? speaker->faceId : classicFaceNumber(speaker->faceId);
     if (TalkActor* slot = qvData->talkActors.find(0)) slot->slotText = talkFacePath(face);
 }
 
@@ -146,6 +147,7 @@ void RichLabelViewImp::newNextItem() {
     const TalkItem& item = *currentItem();
     closeRequested = !placement.onStage(kind, *speaker, item);
     if (closeRequested) return;
-    if (const int face = talkFaceNumber(speaker->faceId); face <= kLastTalkFace) loadTalkSlotFace(item.position, face);
+    if (const int face = classicFaceNumber(speaker->faceId); face <= kLastTalkFace)
+        loadTalkSlotFace(item.position, face);
     talk.setTitle(qvData->dicHero[speaker->actorId].getActorName());
 }

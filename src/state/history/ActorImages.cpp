@@ -3,6 +3,7 @@
 #include "data/ModConst.h"
 #include "graphics/QVImage.h"
 #include "platform/engine/system/Log.h"
+#include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -43,10 +44,6 @@ std::vector<Sheet> candidateSheets(const HistoryActor& general) {
 }
 
 /// The classic face files start with the lead general's eight moods.
-int classicFaceNumber(int faceId) {
-    return faceId < 0 ? faceId + 5 : faceId == 0 ? 1 : faceId + 8;
-}
-
 std::string faceFile(int number) {
     return fmt::format("img/Face/{}.png", number);
 }
@@ -87,9 +84,7 @@ int History::getBattleActorImageId(int actorId) const {
 
 int History::getFaceNumber(int actorId) const {
     const HistoryActor* general = actor(actorId);
-    if (!general) return -1;
-    if (!modConst->EDITION_BUST_PORTRAITS) return classicFaceNumber(general->faceId);
-    return general->faceId >= 0 ? general->faceId + 1 : -1;
+    return general ? faceNumber(general->faceId) : -1;
 }
 
 void History::LoadBattleActorImage(int actorId) {

@@ -147,11 +147,6 @@ void resetTalkPair() {
     busts[BustState::Speaking] = busts[BustState::Shown] = 0;
 }
 
-int talkFaceNumber(int faceId) {
-    // The hero's moods take the first eight pictures.
-    return faceId < 0 ? faceId + 5 : faceId == 0 ? 1 : faceId + 8;
-}
-
 std::string talkFacePath(int number) {
     return fmt::format("img/Face/{}.png", number);
 }

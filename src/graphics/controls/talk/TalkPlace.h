@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/DRect.h"
+#include "state/FaceNumber.h"
 
 class HistoryActor;
 struct TalkItem;
@@ -46,8 +47,6 @@ void unmarkSpeaker();
 /// Takes the busts of a conversation down.
 void resetTalkPair();
 inline constexpr int kLastTalkFace = 9999;
-/// The number of the picture under "img/Face/".
-int talkFaceNumber(int faceId);
 std::string talkFacePath(int number);
 /// Reads the face into a talk-actor slot. The slots own no pictures, so it is kept here until the slot gets the next.
 void loadTalkSlotFace(int slot, int number);

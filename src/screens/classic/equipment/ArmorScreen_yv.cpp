@@ -13,6 +13,7 @@
 #include "screens/classic/equipment/EquipmentRequests.h"
 #include "screens/classic/generals/RenameLayer.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
+#include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/common/MaskGrayLayer.h"
@@ -27,14 +28,6 @@ widgets::Widget* loadArmorLayout(const std::string& file) {
     widgets::Widget* layout = widgets::loadLayout(file);
     if (!layout) throw std::runtime_error("The layout " + file + " cannot be loaded");
     return layout;
-}
-
-std::string facePicture(int face) {
-    constexpr int kAfterLeadFaces = 8, kLeadFaceOffset = 5;
-    const int number = modConst->EDITION_BUST_PORTRAITS || face == 0 ? face + 1
-                       : face > 0                                    ? face + kAfterLeadFaces
-                                                                     : face + kLeadFaceOffset;
-    return fmt::format("Face/{}.png", number);
 }
 
 void lightTab(widgets::Button* button, std::string_view code, bool lit) {

@@ -7,6 +7,7 @@
 #include "data/ModConst.h"
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/sortie/SortieRoster.h"
+#include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -70,7 +71,7 @@ void showTowerUses(Widget* layout, const HistoryActor& general) {
 
 void setShowActorData(Widget* layout, HistoryActor& general) {
     require<Widget>(layout, "Image_TouXiang")
-        ->setPicture(modConst->EDITION_BUST_PORTRAITS ? fmt::format("Face/{}.png", general.faceId + 1)
+        ->setPicture(modConst->EDITION_BUST_PORTRAITS ? facePicture(general.faceId)
                                                       : history->getFaceImgPath(general.actorId));
     require<Widget>(layout, "Text_XingMing")->setText(qvData->dicHero[general.actorId].getActorName());
     require<Widget>(layout, "Text_bingzhong")->setText(qvData->dicJob[general.jobId].name);

@@ -12,6 +12,7 @@
 #include "data/ModConst.h"
 #include "data/codes/AbilityCode.h"
 #include "graphics/QVImage.h"
+#include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -31,8 +32,7 @@ std::string sideLabel(const HistoryActor& general) {
 }
 
 std::string facePicture(const HistoryActor& general) {
-    const int number = modConst->EDITION_BUST_PORTRAITS ? general.faceId + 1 : history->getFaceNumber(general.actorId);
-    return fmt::format("Face/{}.png", number);
+    return ::facePicture(general.faceId);
 }
 
 int experienceNeeded(const HistoryActor& general) {

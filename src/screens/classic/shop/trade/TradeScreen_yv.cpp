@@ -11,6 +11,7 @@
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/shop/ShopRules.h"
+#include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/common/goods/GoodsTexts.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr const char* kSlotNames[] = {"weapon", "coat", "assist"};
 constexpr const char* kAbilityTexts[] = {"Text_GongJi", "Text_JingShen", "Text_FangYu", "Text_MinJie", "Text_BaoJi"};
-
-int faceNumber(int face) {
-    if (modConst->EDITION_BUST_PORTRAITS || face == 0) return face + 1;
-    return face + (face < 0 ? 5 : 8);
-}
 
 std::string effectNames(const GoodAttr& item) {
     std::string names;
@@ -126,7 +122,7 @@ void TradeScreen_yv::ChangeActor() {
 
     HistoryActor& general = *army[armyPosition];
     const OccupationAttr& job = qvData->dicJob[general.jobId];
-    part("Image_touxiang")->setPicture(fmt::format("Face/{}.png", faceNumber(general.faceId)));
+    part("Image_touxiang")->setPicture(facePicture(general.faceId));
     setText("Text_RenWuMingZi", qvData->dicHero[general.actorId].getActorName());
     setText("Text_BingZhong", job.name);
     setText("Text_dengji", fmt::format("Lv:{}", general.GetActorLv()));
