@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
 #include "core/DString.h"
 #include "platform/engine/net/HttpClient.h"
@@ -103,9 +104,10 @@ const char* IntToCN(int value) {
 }
 
 int getStringLength(std::string_view text) {
+    const std::u32string characters = engine::utf8::decode(text);
+    if (engine::utf8::encode(characters) != text) return 0;
     int width = 0;
-    for (const char32_t character : engine::utf8::decode(text))
-        width += isIdeograph(character) ? 2 : unitsOf(character);
+    for (const char32_t character : characters) width += isIdeograph(character) ? 2 : unitsOf(character);
     return width;
 }
 
@@ -121,6 +123,12 @@ std::string cutStringBylength(std::string_view text, int length, int start) {
         unit += unitsOf(character);
     }
     return engine::utf8::encode(piece);
+}
+
+std::string shortCountText(int count, int firstShortened) {
+    constexpr int kWan = 10000;
+    if (count < firstShortened) return IntToString(count);
+    return checkedFormat(LL(count % kWan == 0 ? "wan" : "wanmore"), count / kWan);
 }
 
 bool readResponseString(const engine::HttpResponse* response, std::string& out) {

@@ -28,11 +28,17 @@ char* GetConstStr(const char* text);
 /// Chinese numerals for 0 to 99999, digits above, null below. Valid until the next call.
 const char* IntToCN(int value);
 
-/// The width in columns: an ideograph takes two.
+/// The width in columns, as the shops measure a tag: an ideograph (U+4E00 to U+9FBB) or a character beyond the
+/// basic plane takes two, anything else one. Text that is not UTF-8 measures 0.
 int getStringLength(std::string_view text);
 
-/// `length` UTF-16 units from `start`, unless the whole text is no wider than `length` columns.
-std::string cutStringBylength(std::string_view text, int length, int start);
+/// `length` UTF-16 units from `start`, unless the whole text is no wider than `length` columns; "---" for a
+/// length of 0 or less. The cut counts units, not columns: a length of 2 keeps two characters of any kind.
+std::string cutStringBylength(std::string_view text, int length, int start = 0);
+
+/// A count in the shops: its digits, or from `firstShortened` on the localised "n wan" (tens of thousands), with
+/// "wanmore" when something is cut off.
+std::string shortCountText(int count, int firstShortened);
 
 /// The body of a successful reply of under 100000 bytes, up to its first NUL. `out` changes only on success.
 bool readResponseString(const engine::HttpResponse* response, std::string& out);

@@ -1,5 +1,6 @@
 #include "core/TimeUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -85,6 +86,13 @@ std::string timetToTimeString2(std::int64_t timestamp, int mode) {
         case kTimeOfDay: return formatTime(fields, "%H:%M : %S");
         default: return {};
     }
+}
+
+std::string countDownText(std::int32_t seconds) {
+    constexpr std::int32_t kSecondsPerHour = 60 * 60, kSecondsPerMinute = 60;
+    const std::int32_t left = std::max(seconds, 0);
+    const std::int32_t rest = left % kSecondsPerHour;
+    return checkedFormat("%02d:%02d:%02d", left / kSecondsPerHour, rest / kSecondsPerMinute, rest % kSecondsPerMinute);
 }
 
 std::int64_t getCurrentTimeByMs() {

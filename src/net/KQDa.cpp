@@ -151,8 +151,7 @@ void KQDa::setThinkData(const std::string& id) {
 
 std::string KQDa::timestampToTimeString2(int64_t t, int layout) {
     if (layout != kDuration) return timetToTimeString2(t, layout);
-    const int64_t seconds = std::max<int64_t>(t, 0);
-    return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return countDownText(static_cast<int32_t>(std::clamp<int64_t>(t, 0, INT32_MAX)));
 }
 
 std::string KQDa::dateFormat(int32_t t) {

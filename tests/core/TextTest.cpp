@@ -65,10 +65,27 @@ TEST(TextUtils, Numbers) {
 }
 
 TEST(TextUtils, MeasuresColumnsButCutsCharacters) {
-    EXPECT_EQ(getStringLength("ab中文㐀"), 7);
+    const std::pair<std::string, int> widths[] = {
+        {"", 0},
+        {"ab", 2},
+        {"中", 2},
+        {"中a", 3},
+        {"ab中文㐀", 7},
+        {"\u9FBB\u9FBC", 3},
+        {"\U0001F600", 2},
+        {"，", 1},
+        {"a\xFF"
+         "b",
+         0},
+    };
+    for (const auto& [text, width] : widths) EXPECT_EQ(getStringLength(text), width) << text;
+
     EXPECT_EQ(cutStringBylength("中文", 3, 0), "中文");
+    EXPECT_EQ(cutStringBylength("ab", 2), "ab");
+    EXPECT_EQ(cutStringBylength("中文字", 2), "中文");
     EXPECT_EQ(cutStringBylength("a中文b", 2, 1), "中文");
     EXPECT_EQ(cutStringBylength("abc", 0, 0), "---");
+    EXPECT_EQ(cutStringBylength("中文字", -1), "---");
     EXPECT_EQ(cutStringBylength("abc", 1, 9), "");
     EXPECT_EQ(cutStringBylength("", 0, 0), "");
 }
@@ -102,6 +119,7 @@ TEST(TimeUtils, KeepsItsZonesApart) {
     EXPECT_EQ(GetNewTimeString(), "19700101030000");
     EXPECT_EQ(timetToTimeString2(0, kDateAndTime), "1970-01-01 08:00:00");
     EXPECT_EQ(timetToTimeString2(0, kTimeOfDay), "08:00 : 00");
+    for (const int mode : {3, -1}) EXPECT_EQ(timetToTimeString2(0, mode), "");
     EXPECT_EQ(StringToDatetime("1970-01-02T03:00:09.000Z"), 86409);
     EXPECT_EQ(StringToDatetime("soon"), 0);
 
@@ -109,4 +127,12 @@ TEST(TimeUtils, KeepsItsZonesApart) {
     EXPECT_EQ(TimeT2UTCChar(nextCycleTimet(kEndOfJanuary2024, kMonthlyCycle)), "2024-03-01T04:00:00.000Z");
     EXPECT_EQ(nextCycleTimet(5, kWeeklyCycle), 604805);
     EXPECT_EQ(nextCycleTimet(5, 4), 5);
+}
+
+TEST(TimeUtils, CountsDownInHoursThatMayPassTwoDigits) {
+    const std::pair<std::int32_t, std::string> texts[] = {
+        {0, "00:00:00"},       {1, "00:00:01"},  {3725, "01:02:05"},          {359999, "99:59:59"},
+        {360000, "100:00:00"}, {-5, "00:00:00"}, {INT32_MAX, "596523:14:07"},
+    };
+    for (const auto& [seconds, text] : texts) EXPECT_EQ(countDownText(seconds), text) << seconds;
 }

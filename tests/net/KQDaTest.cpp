@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "app/Localization.h"
 #include "core/Digest.h"
+#include "core/TextUtils.h"
+#include "core/TimeUtils.h"
 #include "data/codes/ItemKind.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "state/History.h"
@@ -80,3 +83,24 @@ TEST_F(Hub, MallGoodsAreGrantedCountedAndReported) {
 }
 
 }  // namespace
+
+TEST_F(Hub, ShopAndActivityTextsUseTheLocalisedWords) {
+    EXPECT_EQ(KQDa::timestampToTimeString2(0, KQDa::kMonthDayAndTime), "01" + LL("yue") + "01" + LL("ri") + "08:00");
+    constexpr int64_t kFirstOfMarch2024At0030 = 1709253000, kSixteenHundredUtc = 1709308800;
+    EXPECT_EQ(timetToTimeString2(kFirstOfMarch2024At0030, kMonthDayAndTime),
+              "03" + LL("yue") + "01" + LL("ri") + "08:30");
+    EXPECT_EQ(timetToTimeString2(kSixteenHundredUtc - 1, kMonthDayAndTime),
+              "03" + LL("yue") + "01" + LL("ri") + "23:59");
+    EXPECT_EQ(timetToTimeString2(kSixteenHundredUtc, kMonthDayAndTime), "03" + LL("yue") + "02" + LL("ri") + "00:00");
+
+    struct Count {
+        int count, firstShortened;
+        std::string text;
+    };
+    const Count counts[] = {
+        {9999, 10000, "9999"},     {10000, 10000, "1万"},    {15000, 10000, "1万+"},
+        {250000, 10000, "25万"},   {99999, 100000, "99999"}, {100000, 100000, "10万"},
+        {100001, 100000, "10万+"}, {0, 100000, "0"},         {-20000, 10000, "-20000"},
+    };
+    for (const Count& c : counts) EXPECT_EQ(shortCountText(c.count, c.firstShortened), c.text) << c.count;
+}
