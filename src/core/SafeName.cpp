@@ -10,6 +10,10 @@ bool isPlainName(std::string_view name) {
     return std::ranges::none_of(name, [](unsigned char c) { return c < ' ' || c == '\x7F' || c == '/' || c == '\\'; });
 }
 
+std::string plainNameOr(std::string_view name, std::string_view fallback) {
+    return std::string(isPlainName(name) ? name : fallback);
+}
+
 bool isSafeRelativePath(std::string_view path) {
     if (path.ends_with('/')) path.remove_suffix(1);
     for (auto slash = path.find('/'); slash != path.npos; slash = path.find('/')) {

@@ -57,6 +57,11 @@ int FormReply::status() const {
     return js::getInt(json, "status");
 }
 
+std::string FormReply::message() const {
+    const std::string message = js::getLooseString(json, "message");
+    return message.empty() ? js::getLooseString(json, "msg") : message;
+}
+
 FormPost::FormPost(std::string url, std::string tag) : url_(std::move(url)), tag_(std::move(tag)) {}
 
 FormPost::FormPost(Endpoint endpoint, std::string tag) : FormPost(online::addressOf(endpoint), std::move(tag)) {}
@@ -89,6 +94,16 @@ FormPost& FormPost::withSpinner() {
     return *this;
 }
 
+FormPost& FormPost::withoutPlayerToken() {
+    playerToken_ = false;
+    return *this;
+}
+
+std::string FormPost::body() const {
+    if (!playerToken_) return fields_;
+    return fmt::format("playerToken={}{}{}", escaped(qvData->getVerifyToken()), fields_.empty() ? "" : "&", fields_);
+}
+
 void FormPost::send(Callback callback) {
     sendWhateverStatus([callback = std::move(callback)](const FormReply& reply) {
         if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
@@ -101,7 +116,7 @@ void FormPost::sendWhateverStatus(Callback callback) {
     request.method = engine::HttpRequest::Method::Post;
     request.url = url_;
     request.tag = tag_;
-    request.body = fmt::format("playerToken={}&{}", escaped(qvData->getVerifyToken()), fields_);
+    request.body = body();
     request.connectTimeoutSeconds = kConnectSeconds;
     request.readTimeoutSeconds = kReadSeconds;
 

@@ -23,6 +23,8 @@ struct FormReply {
     /// 0 when absent.
     int code() const;
     int status() const;
+    /// The text that comes with a refusal: "message", else "msg"; empty when there is neither.
+    std::string message() const;
 };
 
 /// A form for the game's services. The verify token goes in front of its fields.
@@ -43,6 +45,11 @@ public:
     FormPost& sign();
     FormPost& signKq();
     FormPost& withSpinner();
+    /// For the services that know no player, such as the anti-addiction one: the form is only its fields.
+    FormPost& withoutPlayerToken();
+
+    /// The form as it will be sent.
+    std::string body() const;
 
     /// The callback also hears of a failure, but not of a reply whose "status" says to drop it or that the account
     /// is logged in elsewhere; the latter shows its popup.
@@ -52,7 +59,7 @@ public:
 
 private:
     std::string url_, tag_, fields_;
-    bool spinner_ = false;
+    bool spinner_ = false, playerToken_ = true;
 };
 
 /// Shared by the clients of the services.

@@ -66,6 +66,9 @@ TEST(SafeName, KeepsPathsInsideTheirFolder) {
         EXPECT_FALSE(isSafeRelativePath(path)) << path;
     }
     EXPECT_FALSE(isPlainName("a/b"));
+    EXPECT_EQ(plainNameOr("../secret", "boss"), "boss");
+    EXPECT_EQ(plainNameOr("", "boss"), "boss");
+    EXPECT_EQ(plainNameOr("gift_3", "boss"), "gift_3");
     EXPECT_EQ(percentEncode("a-1 &/é"), "a-1%20%26%2F%C3%A9");
 }
 

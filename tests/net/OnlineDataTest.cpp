@@ -67,6 +67,13 @@ TEST_F(OnlineDataTest, AFormChangedAfterItWasSignedIsRefused) {
     EXPECT_FALSE(transferred);
 }
 
+TEST_F(OnlineDataTest, AFormKeepsItsOrderAndEscapesWhatWouldChangeItsFields) {
+    FormPost form(Endpoint::CreditsGoods, "test");
+    form.add("name", "a&gkid=9+1%").add("count", 7);
+    EXPECT_EQ(form.body(), "playerToken=" + qvData->getVerifyToken() + "&name=a%26gkid%3D9%2B1%25&count=7");
+    EXPECT_EQ(form.withoutPlayerToken().body(), "name=a%26gkid%3D9%2B1%25&count=7");
+}
+
 TEST_F(OnlineDataTest, TheChecksCallBackOnlyWhenPlayIsAllowed) {
     qvData->accountLoggedIn = true;
     modConst->QVACCOUNT_LOGIN_STATE_CHECK = 1;
