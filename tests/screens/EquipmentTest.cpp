@@ -14,6 +14,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "support/RecordingSink.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "ui/common/ScreenTools.h"
@@ -137,6 +138,38 @@ TEST_F(Equipment, LentLevelsStayWithTheGeneral) {
     EXPECT_EQ(aren().weapon.GetGoodLevel(), level);
 }
 
+// The general details lend the levels of the first fitting effect only, take back the MP that an item's effects added
+// as it leaves, and report the real levels; the other screens keep their own rules.
+TEST_F(Equipment, TheGeneralDetailsLendByTheFirstEffect) {
+    aren().seidList = {static_cast<int16_t>(lendingEffect(1, 2)), static_cast<int16_t>(lendingEffect(3, 3))};
+    aren().UpdataGoodEffect(1);
+    const int mpEffect = lendingEffect(0, 0);
+    qvData->dicSeid[mpEffect].type = static_cast<int16_t>(Effect::Mp);
+    qvData->dicSeid[mpEffect].special_effe = {4};
+    qvData->dicItem.find(kLantern)->seid = {mpEffect};
+
+    struct Case {
+        OutfitRules rules;
+        int lent, mpTaken, reportedLevel;
+    };
+    for (const auto& [rules, lent, mpTaken, reported] :
+         {Case{{}, 5, 0, 6}, Case{OutfitRules::generalDetails(), 2, 4, 3}}) {
+        support::RecordingSink sink;
+        Outfitter outfitter(aren(), ScreenGeneration::Newer, rules);
+        EXPECT_EQ(outfitter.lentLevels(Outfitter::kWeapon), lent);
+        outfitter.wear(history->addGood(HistoryGood(kLantern, 1)));
+        aren().SetCurMp(aren().getTotalMP());
+        const int mp = aren().GetCurMp();
+        outfitter.takeOff(Outfitter::kAssist);
+        EXPECT_EQ(mp - aren().GetCurMp(), mpTaken);
+
+        outfitter.wear(history->addGood(HistoryGood(kSteelSword, 1)));
+        EXPECT_EQ(sink.named("hero_equipment_change").at(0).at("new_equipment_level").asNumber(), reported);
+        outfitter.takeOff(Outfitter::kWeapon);
+        history->goods.clear();
+    }
+}
+
 TEST_F(Equipment, EatsFruitInBatches) {
     give(kIronroot, 7);
     give(kSunPear, 9);
@@ -178,6 +211,7 @@ TEST_F(Equipment, PromotesChangesClassAndLearnsForOnePieceEach) {
     play("tap text Writ");
     answer(true);
     EXPECT_EQ(aren().jobId, kRider);
+    EXPECT_EQ(aren().jobChosen, 1);
     ASSERT_EQ(history->goods.size(), 1u);
     EXPECT_EQ(history->goods[0]->GetGoodID(), kIronSword);
     for (const int id : {kSealOfRank, kEmberPrimer, kRidersWrit}) EXPECT_EQ(held(id), 1);

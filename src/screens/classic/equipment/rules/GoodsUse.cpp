@@ -232,6 +232,8 @@ GoodsUse::Refusal GoodsUse::changeJob(int job) {
     }
     outfitter_.changeEffects([&] {
         general_.forceSave = general_.jobChanged = 1;
+        // A job given by a card is the player's choice, which promotions leave alone.
+        general_.jobChosen = 1;
         general_.jobId = static_cast<int16_t>(job);
         general_.initialJobId = static_cast<int16_t>(general_.GetActorInitialJob());
         general_.UpdateSkills();

@@ -22,8 +22,8 @@ public:
         bool usable;
     };
 
-    GoodsUse(HistoryActor& general, ScreenGeneration generation)
-        : general_(general), newer_(generation == ScreenGeneration::Newer), outfitter_(general, generation) {}
+    GoodsUse(HistoryActor& general, ScreenGeneration generation, OutfitRules rules = {})
+        : general_(general), newer_(generation == ScreenGeneration::Newer), outfitter_(general, generation, rules) {}
 
     /// The held goods that the screen lists, by ascending id.
     std::vector<Offer> offers() const;

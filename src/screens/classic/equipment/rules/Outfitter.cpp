@@ -61,13 +61,22 @@ int Outfitter::lentLevels(Slot slot) const {
     constexpr int kForWeapon = 1, kForCoat = 2, kForBoth = 3;
     if (slot == kAssist) return 0;
     const auto& held = general_.effects.seidElements;
+    const auto fits = [&](const Seid& effect) {
+        const int slots = effect.special_effe[0];
+        return isOfType(effect, Effect::ItemLevel) &&
+               (slots == kForBoth || slots == (slot == kWeapon ? kForWeapon : kForCoat));
+    };
+    if (rules_.firstLendingEffect) {
+        for (const int id : held) {
+            const Seid& effect = qvData->dicSeid.rowOrEmpty(id);
+            if (effect.special_effe.size() >= 2 && fits(effect)) return effect.special_effe[1];
+        }
+        return 0;
+    }
     int levels = 0;
     for (const int id : std::set<int>(held.begin(), held.end())) {
         const Seid& effect = qvData->dicSeid.rowOrEmpty(id);
-        const int slots = effect.special_effe[0];
-        if (isOfType(effect, Effect::ItemLevel) &&
-            (slots == kForBoth || slots == (slot == kWeapon ? kForWeapon : kForCoat)))
-            levels += effect.special_effe[1];
+        if (fits(effect)) levels += effect.special_effe[1];
     }
     return levels;
 }
@@ -145,23 +154,27 @@ void Outfitter::clearSeidAddHP(const HistoryGood& item) {
     if (!row) return;
     for (const int id : row->seidOfGrade(item.GetGoodsGrade())) {
         const Seid& effect = qvData->dicSeid.rowOrEmpty(id);
-        if (isOfType(effect, Effect::HpPercent))
-            general_.SetCurHp(-1, -(general_.GetBaseHp() * effect.special_effe[0]) / 100);
+        const int value = effect.special_effe[0];
+        if (isOfType(effect, Effect::HpPercent)) general_.SetCurHp(-1, -(general_.GetBaseHp() * value) / 100);
+        if (!rules_.takeBackMp) continue;
+        if (isOfType(effect, Effect::MpPercent)) general_.SetCurMp(-1, -(general_.GetBaseMp() * value) / 100);
+        if (isOfType(effect, Effect::Mp)) general_.SetCurMp(-1, -value);
     }
 }
 
 void Outfitter::reportWeaponChange(const HistoryGood& before) const {
     const HistoryGood& after = general_.weapon;
     const int hero = general_.actorId + 1, oldNumber = before.GetGoodID() + 1, newNumber = after.GetGoodID() + 1;
-    analytics::post("hero_equipment_change", {{"hero_id", std::to_string(hero)},
-                                              {"hero_name", qvData->getNameFromHeroID(hero)},
-                                              {"equipment_type", "装备"},
-                                              {"old_equipment", std::to_string(oldNumber)},
-                                              {"old_equipment_name", qvData->getNameFromGoodID(oldNumber)},
-                                              {"old_equipment_level", before.GetRealLevel()},
-                                              {"old_equipment_enchantment", enchantments(before)},
-                                              {"new_equipment", std::to_string(newNumber)},
-                                              {"new_equipment_name", qvData->getNameFromGoodID(newNumber)},
-                                              {"new_equipment_level", after.GetGoodLevel()},
-                                              {"new_equipment_enchantment", enchantments(after)}});
+    analytics::post("hero_equipment_change",
+                    {{"hero_id", std::to_string(hero)},
+                     {"hero_name", qvData->getNameFromHeroID(hero)},
+                     {"equipment_type", "装备"},
+                     {"old_equipment", std::to_string(oldNumber)},
+                     {"old_equipment_name", qvData->getNameFromGoodID(oldNumber)},
+                     {"old_equipment_level", before.GetRealLevel()},
+                     {"old_equipment_enchantment", enchantments(before)},
+                     {"new_equipment", std::to_string(newNumber)},
+                     {"new_equipment_name", qvData->getNameFromGoodID(newNumber)},
+                     {"new_equipment_level", rules_.reportRealLevels ? after.GetRealLevel() : after.GetGoodLevel()},
+                     {"new_equipment_enchantment", enchantments(after)}});
 }

@@ -8,6 +8,19 @@
 class HistoryActor;
 class HistoryGood;
 
+/// Where the newest general screens move equipment by rules of their own.
+struct OutfitRules {
+    /// Only the general's first effect that fits the slot lends levels, not every distinct one together.
+    bool firstLendingEffect = false;
+    /// Taking an item off takes back the MP that its effects added too, not only its share of the HP.
+    bool takeBackMp = false;
+    /// The weapon report gives the new weapon's level with the levels lent to it.
+    bool reportRealLevels = false;
+
+    /// The general details and the screens that grew out of it.
+    static constexpr OutfitRules generalDetails() { return {true, true, true}; }
+};
+
 /// Moves equipment between the store room and one general. Levels that the general's effects lend to a weapon or a coat
 /// stay with the general: an item goes back to the store room at the level it came with.
 class Outfitter {
@@ -17,7 +30,8 @@ public:
     /// The `goodsType` that a slot takes.
     static int goodsTypeOf(Slot slot);
 
-    Outfitter(HistoryActor& general, ScreenGeneration generation) : general_(general), generation_(generation) {}
+    Outfitter(HistoryActor& general, ScreenGeneration generation, OutfitRules rules = {})
+        : general_(general), generation_(generation), rules_(rules) {}
 
     HistoryGood& worn(Slot slot) const;
     bool isCanUse(const HistoryGood& item) const;
@@ -27,6 +41,8 @@ public:
     /// False for an empty slot. On the newer screens an assist item takes the granted kinds of equipment off with it.
     bool takeOff(Slot slot);
     void takeOffUnusable();
+    /// Takes back the HP and MP that the effects of the item's grade added, as the item leaves its slot.
+    void clearSeidAddHP(const HistoryGood& item);
     static void takeOffWholeArmy();
 
     /// Runs something that changes the general's effects, rebuilds them, and makes the lent levels follow.
@@ -39,9 +55,9 @@ private:
     HistoryGood exchange(Slot slot, const HistoryGood& incoming);
     void store(Slot slot);
     bool isGrantedKind(const HistoryGood& item) const;
-    void clearSeidAddHP(const HistoryGood& item);
     void reportWeaponChange(const HistoryGood& before) const;
 
     HistoryActor& general_;
     ScreenGeneration generation_;
+    OutfitRules rules_;
 };
