@@ -72,6 +72,7 @@ void publishAll(const Plan& plan, Publisher& publisher, const std::vector<Varian
     std::erase(failures, "");
     failures.erase(std::unique(failures.begin(), failures.end()), failures.end());
     result.errors = failures;
+    if (!failures.empty()) return publisher.discard();
     publisher.finish();
     result.made = publisher.made();
 }
@@ -91,9 +92,10 @@ BakeResult bakeAll(const fs::path& assets, const fs::path& out) {
         const auto variants = loadVariants(plan);
         result.warnings = plan.warnings;
 
+        result.errors = brokenReferences(plan);
+        if (!result.errors.empty()) return result;
         Publisher publisher(out, Fingerprint().add(readFile(kOwnProgram)).add(keyProbe));
         publishAll(plan, publisher, variants, result);
-        for (auto& broken : brokenReferences(plan)) result.errors.push_back(std::move(broken));
         if (result.errors.empty()) writeFile(out / kStampFile, stamp + treesStamp(out));
     } catch (const std::exception& error) {
         result.errors.emplace_back(error.what());

@@ -12,7 +12,7 @@ struct BakeResult {
     std::vector<std::string> errors;
 };
 
-/// Brings out/<variant>/GameResources up to date with `assets`. What can be made is made even when there are errors.
+/// Brings out/<variant>/GameResources up to date with `assets`. A bake with errors changes nothing there.
 BakeResult bakeAll(const fs::path& assets, const fs::path& out);
 
 }  // namespace bake

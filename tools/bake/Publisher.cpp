@@ -8,6 +8,7 @@ namespace bake {
 namespace {
 
 constexpr const char* kLedger = "ledger.txt";
+constexpr const char* kStaging = "unpublished";
 
 struct Copy {
     std::string path;
@@ -30,14 +31,13 @@ Bytes encrypted(const Bytes& plain) {
     return SecretFile().encryptData(plain);
 }
 
-Publisher::Publisher(fs::path out, Fingerprint tool) : out_(std::move(out)), tool_(tool) {
+Publisher::Publisher(fs::path out, Fingerprint tool) : out_(std::move(out)), staging_(out_ / kStaging), tool_(tool) {
+    fs::remove_all(staging_);
     if (!fs::exists(out_ / kLedger)) return;
     for (const auto& line : split(readFile(out_ / kLedger), '\n')) {
         const auto tab = line.find('\t');
         if (tab != std::string::npos) before_.emplace(line.substr(tab + 1), line.substr(0, tab));
     }
-    // A bake that is interrupted leaves files that the old ledger no longer describes.
-    fs::remove(out_ / kLedger);
 }
 
 void Publisher::publish(const Job& job, const std::vector<const Variant*>& variants) {
@@ -66,7 +66,7 @@ void Publisher::publish(const Job& job, const std::vector<const Variant*>& varia
         const std::vector<Bytes> files = job.make();
         std::map<std::pair<std::size_t, bool>, fs::path> written;
         for (const Copy& copy : copies) {
-            const fs::path path = out_ / copy.path;
+            const fs::path path = staging_ / copy.path;
             const auto [first, isFirst] = written.emplace(std::pair(copy.output, copy.encrypted), path);
             if (!isFirst && linkFile(first->second, path)) continue;
             writeFile(path, copy.encrypted ? encrypted(files.at(copy.output)) : files.at(copy.output));
@@ -76,11 +76,20 @@ void Publisher::publish(const Job& job, const std::vector<const Variant*>& varia
     const std::lock_guard lock(mutex_);
     for (const Copy& copy : copies) {
         now_[copy.path] = copy.stamp;
-        if (!upToDate) made_.insert(job.outputs[copy.output]);
+        if (upToDate) continue;
+        made_.insert(job.outputs[copy.output]);
+        staged_.push_back(copy.path);
     }
 }
 
 void Publisher::finish() {
+    // A bake that is interrupted from here on leaves files that the old ledger no longer describes.
+    fs::remove(out_ / kLedger);
+    for (const std::string& path : staged_) {
+        fs::create_directories((out_ / path).parent_path());
+        fs::rename(staging_ / path, out_ / path);
+    }
+    fs::remove_all(staging_);
     for (const auto& [path, stamp] : before_) {
         if (now_.contains(path)) continue;
         fs::remove(out_ / path);
@@ -93,6 +102,10 @@ void Publisher::finish() {
     std::string ledger;
     for (const auto& [path, stamp] : now_) ledger.append(stamp).append("\t").append(path).append("\n");
     writeFile(out_ / kLedger, ledger);
+}
+
+void Publisher::discard() {
+    fs::remove_all(staging_);
 }
 
 }  // namespace bake
