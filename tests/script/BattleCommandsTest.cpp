@@ -3,6 +3,7 @@
 #include "core/DMemoryWriter.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "platform/engine/system/Log.h"
 #include "script/commands/battle/ScriptBattleActorAction.h"
 #include "script/commands/battle/ScriptBattleActorRelive.h"
 #include "script/commands/battle/ScriptChangeActorState.h"
@@ -75,6 +76,39 @@ TEST_F(BattleCommandsTest, AnOpeningSetsUpThreeSidesAndAReinforcementComesInRoun
     EXPECT_EQ(runScript(events), 4);
     EXPECT_TRUE(passes("units enemy count=2 is=equal"));
     EXPECT_NE(cell(kRaider), cell(kAren));
+}
+
+TEST_F(BattleCommandsTest, AGeneralPlacedOutsideTheMapIsToldOfAndStaysOffTheField) {
+    for (const int id : {kAren, kBrisa}) history->ArmyCome(id, 0, false);
+    std::string log;
+    engine::log::setListener([&log](auto, const std::string& line) { log += line + '\n'; });
+    // A scene from elsewhere: the bake would refuse these cells of a map that the scene names.
+    runScript(R"(
+        battle enemyLeader=grask
+        own-force most=2 forced=aren-holt,brisa-vane
+        place 0 1 1
+        place 1 12 3
+        friends {
+            unit reeve-ondry 4 -1
+        }
+        enemies {
+            unit grask 3 12
+            unit 16 8 8
+        })");
+    engine::log::setListener({});
+
+    EXPECT_EQ(cell(kAren), std::pair(1, 1));
+    EXPECT_EQ(actor(kAren).battleState, 0);
+    EXPECT_EQ(actor(kBrisa).battleState, 1);
+    EXPECT_THAT(ids(Side::Friend), testing::IsEmpty());
+    EXPECT_THAT(ids(Side::Enemy), ElementsAre(kRaider));
+    EXPECT_THAT(log, testing::HasSubstr("Brisa Vane (general 2) is placed on 12 3, outside the 12 by 12 map"));
+    EXPECT_THAT(log, testing::HasSubstr("on 4 -1"));
+    EXPECT_THAT(log, testing::HasSubstr("on 3 12"));
+    // With its leader off the field, the enemy is beaten by beating the rest.
+    EXPECT_FALSE(passes("victory"));
+    actor(kRaider).battleState = 1;
+    EXPECT_TRUE(passes("victory"));
 }
 
 TEST_F(BattleCommandsTest, AReplayDeploysWhatTheBattleDid) {

@@ -8,6 +8,7 @@
 #include "core/Arithmetic.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "platform/engine/system/Log.h"
 #include "script/CommandRegistry.h"
 #include "script/ScriptConfigOwnForce.h"
 #include "script/commands/battle/BattleCommands.h"
@@ -44,11 +45,23 @@ using namespace script;
 
 constexpr int kAllDefaults = kDefaultWeapon | kDefaultCoat | kDefaultAssist;
 
+/// A general put outside the map would be out of sight and out of reach, and could never be beaten. The bake refuses
+/// such a scene; one that comes from elsewhere is told of in the log, and the general stays off the field.
+bool fitsTheMap(const HistoryActor& actor, int x, int y) {
+    const bool fits = history->map.empty() || (x >= 0 && y >= 0 && x < history->map_width && y < history->map_height);
+    if (!fits)
+        engine::log::warn(
+            "scene {}: {} (general {}) is placed on {} {}, outside the {} by {} map, and stays off the field",
+            history->game_scene, qvData->getNameFromHeroID(actor.actorId + 1), actor.actorId + 1, x, y,
+            history->map_width, history->map_height);
+    return fits;
+}
+
 /// Lists and places the general of each entry, and lets `prepare` make it fit to fight.
 void deploy(const auto& entries, Side side, auto prepare) {
     for (const auto& entry : entries) {
         HistoryActor* actor = general(entry.actorId);
-        if (!actor) continue;
+        if (!actor || !fitsTheMap(*actor, entry.column, entry.row)) continue;
         if (history->sideList(side).full()) return;
         actor->aiMode = entry.aiMode < 0 ? int16_t{AiMode::Aggressive} : entry.aiMode;
         actor->aiTargetId = entry.aiTargetId;
@@ -133,6 +146,10 @@ public:
             place += kPlacesPerShift * std::max(history->var(Var::OwnPlacementShift), 0);
         HistoryActor* actor = history->battle_own.get(place);
         if (!actor) return kDone;
+        if (!fitsTheMap(*actor, column, row)) {
+            actor->battleState = kOffTheField;
+            return kDone;
+        }
         actor->x = static_cast<uint16_t>(column);
         actor->y = static_cast<uint16_t>(row);
         actor->direction = facing;
@@ -168,6 +185,7 @@ public:
 
 private:
     static constexpr int kPlacesPerShift = 16;
+    static constexpr int16_t kOffTheField = 1;
 
     void onDecoded() override {
         if (facing == -1) facing = kFaceDown;
