@@ -151,11 +151,16 @@ TEST_F(BakerTest, AMistakeFailsEveryBakeWithItsPlace) {
                  "hero.jobs -> job.id unless v==0\nhero.face -> file img/Face/{v+7}.png");
     assets.write("sample/json/job.json", R"([{"id": 1}])");
     assets.write("sample/maps/legend.txt", "");
+    assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "gkname": "Ford"}])");
+    assets.write("sample/scenes/S_00.scene", "battle rounds=9");
     const struct {
         const char *file, *text, *place, *reason;
     } mistakes[] = {
-        {"sample/json/hero.json", R"([{"jobs": "1,0"}, {"jobs": "1,4"}])", "row 2, \"jobs\"", "job.id has no 4"},
-        {"sample/json/hero.json", R"([{"face": 2}])", "row 1", "img/Face/9.png"},
+        {"sample/json/hero.json", "[\n{\"jobs\": \"1,0\"},\n {\"id\": 2,\n  \"jobs\": \"1,4\"}]",
+         "hero.json:4: row 2, \"jobs\"", "job.id has no 4"},
+        {"sample/json/hero.json", R"([{"face": 2}])", "hero.json:1: row 1", "img/Face/9.png"},
+        {"sample/scenes/S_01.scene", "battle rounds=9", "S_01.scene:1",
+         "no stage row: json/dic_gk.json needs a row with \"gkid\": 2"},
         {"sample/json/other.json", "[\n{,}]", "other.json:2", "syntax error"},
         {"shared/layouts/a/A.xml", "<layout>\n<text text='@gone'/></layout>", "A.xml:2", "no string \"gone\""},
         {"shared/packages/B.xml", "<package>\n\n<image file='ui/x.png'/></package>", "B.xml:3", "ui/x.png"},
@@ -175,6 +180,36 @@ TEST_F(BakerTest, AMistakeFailsEveryBakeWithItsPlace) {
         bake::fs::remove(written);
     }
     EXPECT_THAT(bake().errors, IsEmpty());
+}
+
+TEST_F(BakerTest, AFailedBakeLeavesWhatWasMadeBefore) {
+    assets.write("sample/json/dic_hero.json", R"([{"hid": 1, "name": "Ann"}])");
+    assets.write("sample/json/other.json", "[1]");
+    assets.write("sample/scenes/R_00.scene", "army ann\n");
+    ASSERT_THAT(bake().errors, IsEmpty());
+    const std::string scene = read("demo/Scenes/R_00.eex_new"), ledger = bake::readFile(out.path() / "ledger.txt");
+
+    // A scene that assembles but names a general who does not exist, beside a change that is sound.
+    assets.write("sample/scenes/R_00.scene", "army ann\narmy 2\n");
+    assets.write("sample/json/other.json", "[2]");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const bake::BakeResult failed = bake();
+        EXPECT_THAT(failed.errors, ElementsAre(HasSubstr("R_00.scene:2: dic_hero.hid has no 2")));
+        EXPECT_THAT(failed.made, IsEmpty());
+        EXPECT_EQ(read("demo/Scenes/R_00.eex_new"), scene);
+        EXPECT_EQ(read("demo/json/other.json"), "[1]");
+        EXPECT_EQ(bake::readFile(out.path() / "ledger.txt"), ledger);
+    }
+
+    assets.write("sample/scenes/R_00.scene", "army ann\narmy 1\n");
+    ASSERT_THAT(bake().errors, IsEmpty());
+    EXPECT_NE(read("demo/Scenes/R_00.eex_new"), scene);
+    EXPECT_EQ(read("demo/json/other.json"), "[2]");
+    EXPECT_THAT(bake().made, IsEmpty());
+    EXPECT_THAT(std::vector(bake::fs::directory_iterator(out.path()), {}),
+                testing::Each(testing::Property(
+                    &bake::fs::directory_entry::path,
+                    testing::Property(&bake::fs::path::filename, testing::Not(std::string("unpublished"))))));
 }
 
 TEST(ExpressionTest, ExpandsNamesAndExpressions) {

@@ -69,6 +69,11 @@ void Arguments::write(DMemoryWriter& out, const Resolver& resolve) const {
     for (const FieldLayout& field : layout_.fields) writeField(out, field, resolve);
 }
 
+const std::string* Arguments::given(std::string_view field) const {
+    const auto found = given_.find(std::string(field));
+    return found == given_.end() ? nullptr : &found->second;
+}
+
 void Arguments::writeField(DMemoryWriter& out, const FieldLayout& field, const Resolver& resolve) const {
     constexpr int16_t kTypeWord = 0;
     if (field.form == Form::Text) {

@@ -19,6 +19,8 @@ public:
 
     /// Writes every field as a scene file holds it.
     void write(DMemoryWriter& out, const Resolver& resolve) const;
+    /// The value given for a field, as written; null when it is left to its default.
+    const std::string* given(std::string_view field) const;
 
 private:
     const FieldLayout* find(std::string_view name) const;

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <utility>
 
 #include "../Steps.h"
@@ -13,12 +15,43 @@
 namespace bake {
 namespace {
 
+/// How many letters must be put in, taken out, changed or swapped with the next to make one word of the other.
+std::size_t editDistance(std::string_view from, std::string_view to) {
+    std::vector<std::vector<std::size_t>> cost(from.size() + 1, std::vector<std::size_t>(to.size() + 1));
+    for (std::size_t i = 0; i <= from.size(); ++i) cost[i][0] = i;
+    for (std::size_t j = 0; j <= to.size(); ++j) cost[0][j] = j;
+    for (std::size_t i = 1; i <= from.size(); ++i)
+        for (std::size_t j = 1; j <= to.size(); ++j) {
+            const std::size_t changed = cost[i - 1][j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
+            cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1, changed});
+            if (i > 1 && j > 1 && from[i - 1] == to[j - 2] && from[i - 2] == to[j - 1])
+                cost[i][j] = std::min(cost[i][j], cost[i - 2][j - 2] + 1);
+        }
+    return cost[from.size()][to.size()];
+}
+
+/// The command that a misspelt name most likely meant, if one is near enough.
+std::optional<std::string_view> nearestCommand(std::string_view name) {
+    // Half the word may be wrong, but never all of a short one.
+    const std::size_t furthest = std::max<std::size_t>(1, name.size() / 2);
+    std::optional<std::string_view> nearest;
+    std::size_t best = furthest + 1;
+    for (const CommandLayout& layout : commandLayouts())
+        if (const std::size_t distance = editDistance(name, layout.name); distance < best) {
+            best = distance;
+            nearest = layout.name;
+        }
+    return nearest;
+}
+
 const CommandLayout& layoutOf(const Statement& statement) {
     const auto& layouts = commandLayouts();
-    const auto found = std::ranges::find(layouts, statement.words[0], &CommandLayout::name);
-    if (found == layouts.end())
-        throw BakeError(statement.place, fmt::format("there is no command \"{}\"", statement.words[0]));
-    return *found;
+    const std::string& name = statement.words[0];
+    const auto found = std::ranges::find(layouts, name, &CommandLayout::name);
+    if (found != layouts.end()) return *found;
+    std::string reason = fmt::format("there is no command \"{}\"", name);
+    if (const auto nearest = nearestCommand(name)) reason += fmt::format("; did you mean \"{}\"?", *nearest);
+    throw BakeError(statement.place, reason);
 }
 
 class Assembler {
@@ -126,12 +159,35 @@ private:
 
     void writeFields(const CommandLayout& layout, const Statement& statement) {
         if (layout.code == ScriptCode::ActorTalk) names_.checkSpeakers(statement.text.value_or(""), statement.place);
-        Arguments(layout, statement).write(list_->out, [&](const std::string& word, params::As meaning) {
+        const Arguments arguments(layout, statement);
+        checkPlacement(layout.code, arguments, statement.place);
+        arguments.write(list_->out, [&](const std::string& word, params::As meaning) {
             if (meaning != params::As::Label || word.starts_with('@'))
                 return names_.valueOf(word, meaning, statement.place, references_);
             list_->jumps.push_back({word, statement.place, list_->out.getDataLength() + int{sizeof(int16_t)}});
             return 0;
         });
+    }
+
+    /// A general put on a cell outside the battle's map would stand where nobody sees or reaches him.
+    void checkPlacement(ScriptCode code, const Arguments& arguments, const std::string& place) {
+        if (code == ScriptCode::BGSet) {
+            if (const auto map = plainNumber(arguments.given("map"))) battleMap_ = *map;
+            return;
+        }
+        if (code != ScriptCode::DispatchFriend && code != ScriptCode::DispatchEnemy && code != ScriptCode::DispatchOwn)
+            return;
+        const auto x = plainNumber(arguments.given("x")), y = plainNumber(arguments.given("y"));
+        if (battleMap_ && x && y) names_.checkCell(*battleMap_, *x, *y, place);
+    }
+
+    /// A number written out; a stored "@n" or a variable's "$n" is taken as it stands.
+    static std::optional<int> plainNumber(const std::string* word) {
+        int value = 0;
+        if (!word || word->empty()) return std::nullopt;
+        const auto [end, error] = std::from_chars(word->data(), word->data() + word->size(), value);
+        if (error != std::errc{} || end != word->data() + word->size()) return std::nullopt;
+        return value;
     }
 
     void openBlock(const std::string& place) {
@@ -205,6 +261,7 @@ private:
     std::vector<std::string> openBlocks_;
     const CommandLayout* table_ = nullptr;  ///< the command whose entries are being read
     int entriesLeft_ = 0;
+    std::optional<int> battleMap_;  ///< the number of the map that "background" chose
     int serial_ = -1;
     bool afterBegin_ = false;
 };
@@ -220,6 +277,12 @@ void planScenes(Plan& plan) {
     if (files.empty()) return;
     const SceneNames names(plan.sample.source / "json");
     for (const fs::path& file : files) {
+        // S_07.scene is the battle of scene 7; its row of the stage table gives the name that heads it.
+        const std::string stem = file.stem().string();
+        if (stem.starts_with("S_") && !names.hasStage(sceneNumber(stem.substr(2), file.string())))
+            throw BakeError(file.string() + ":1",
+                            fmt::format("this battle has no stage row: json/dic_gk.json needs a row with \"gkid\": {}",
+                                        sceneNumber(stem.substr(2), file.string()) + 1));
         Scene scene = assembleScene(readFile(file), file.string(), names);
         std::ranges::move(scene.references, std::back_inserter(plan.references));
         plan.addBytes(file.string(), plan.sample.output("Scenes/" + file.stem().string() + ".eex_new"), scene.bytes);

@@ -112,6 +112,9 @@ SceneNames::SceneNames(const fs::path& tables) {
     speakers_ = load(tables, generals_);
     load(tables, items_);
     load(tables, jobs_);
+    loadMaps(tables.parent_path() / "maps");
+    if (fs::exists(tables / "dic_gk.json"))
+        for (const auto& row : parseJson(tables / "dic_gk.json")) stages_.insert(row.value("gkid", 0));
     if (!fs::exists(tables / "const.json")) return;
     const nlohmann::json constants = parseJson(tables / "const.json").at(0);
     weaponCount_ = constants.value("WEAPON_NUM", 0);
@@ -129,6 +132,26 @@ std::set<std::string> SceneNames::load(const fs::path& tables, Table& table) {
         names.insert(name);
     }
     return names;
+}
+
+void SceneNames::loadMaps(const fs::path& folder) {
+    for (const fs::path& file : filesUnder(folder, ".map")) {
+        // "2-greywood.map" is map 2; its rows are its lines.
+        const auto number = toInt(split(file.stem().string(), '-').front());
+        const auto rows = readLines(file);
+        if (number && !rows.empty())
+            mapSizes_[*number] = {static_cast<int>(rows.front().text.size()), static_cast<int>(rows.size())};
+    }
+}
+
+void SceneNames::checkCell(int map, int x, int y, const std::string& place) const {
+    const auto size = mapSizes_.find(map);
+    if (size == mapSizes_.end()) return;
+    const auto [columns, rows] = size->second;
+    if (x < 0 || y < 0 || x >= columns || y >= rows)
+        throw BakeError(
+            place, fmt::format("the cell {} {} lies outside map {}, which has columns 0 to {} and rows 0 to {}", x, y,
+                               map, columns - 1, rows - 1));
 }
 
 void SceneNames::checkSpeakers(const std::string& talk, const std::string& place) const {

@@ -19,6 +19,10 @@ public:
                 std::vector<Reference>& references) const;
     /// Throws BakeError when a line "&Name" of a talk names no general.
     void checkSpeakers(const std::string& talk, const std::string& place) const;
+    /// Throws BakeError when the battle map of that number is known and the cell lies outside it.
+    void checkCell(int map, int x, int y, const std::string& place) const;
+    /// Whether dic_gk.json has the row that heads the battle of that scene; true without the table.
+    bool hasStage(int scene) const { return stages_.empty() || stages_.contains(scene + 1); }
 
 private:
     struct Table {
@@ -27,9 +31,13 @@ private:
     };
 
     std::set<std::string> load(const fs::path& tables, Table& table);
+    void loadMaps(const fs::path& folder);
 
     Table generals_{"dic_hero.hid"}, items_{"dic_item.good_id"}, jobs_{"dic_job.jobid"};
     std::set<std::string> speakers_;
+    /// The columns and rows of the battle maps in maps/ beside the tables, by number.
+    std::map<int, std::pair<int, int>> mapSizes_;
+    std::set<int> stages_;
     int weaponCount_ = 0, coatCount_ = 0;
 };
 

@@ -17,15 +17,58 @@ fs::path tableFile(const Plan& plan, const std::string& column) {
     return plan.sample.source / "json" / (column.substr(0, column.find('.')) + ".json");
 }
 
+/// Where a row of a table begins, and where each of its fields stands.
+struct RowLines {
+    int row = 0;
+    std::map<std::string, int> fields;
+};
+
+/// Reads the lines of a table's rows from its text, which has already parsed as JSON.
+std::vector<RowLines> rowLinesOf(std::string_view text) {
+    std::vector<RowLines> rows;
+    int line = 1, depth = 0;
+    bool awaitsRow = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') ++line;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (depth == 1 && awaitsRow && c != ']') {
+            rows.push_back({line});
+            awaitsRow = false;
+        }
+        if (c == '"') {
+            const std::size_t start = i + 1;
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            const std::size_t colon = text.find_first_not_of(" \t\r\n", i + 1);
+            if (depth == 2 && !rows.empty() && colon != std::string_view::npos && text[colon] == ':')
+                rows.back().fields.try_emplace(std::string(text.substr(start, i - start)), line);
+        } else if (c == '[' || c == '{') {
+            awaitsRow = ++depth == 1;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            awaitsRow = true;
+        }
+    }
+    return rows;
+}
+
 /// Calls `visit(value, place)` for every value of a "table.field" column; a text such as "3,15,40" is a list.
 template <class Visit>
 void forEachValue(const Plan& plan, const std::string& column, const Visit& visit) {
     const fs::path file = tableFile(plan, column);
     if (!fs::exists(file)) return;
     const std::string field = column.substr(column.find('.') + 1);
-    int number = 0;
+    const std::vector<RowLines> lines = rowLinesOf(readFile(file));
+    std::size_t number = 0;
     for (const json& row : parseJson(file)) {
-        const std::string place = fmt::format("{}: row {}, \"{}\"", file.string(), ++number, field);
+        int line = 0;
+        if (number < lines.size()) {
+            const auto found = lines[number].fields.find(field);
+            line = found != lines[number].fields.end() ? found->second : lines[number].row;
+        }
+        const std::string place = fmt::format("{}:{}: row {}, \"{}\"", file.string(), line, ++number, field);
         if (!row.is_object() || !row.contains(field)) continue;
         const json& cell = row[field];
         for (const auto& value : split(cell.is_string() ? cell.get<std::string>() : cell.dump(), ','))
