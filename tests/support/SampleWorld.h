@@ -28,7 +28,10 @@ enum Item {
     kHerb,
     kElixir,
     kStormCharm = 26,
-    kSunPear = 28
+    kSunPear = 28,
+    kEmberJade = 33,
+    kTideJade,
+    kIronOre
 };
 enum Skill { kEmber = 0, kGale = 3, kMend = 5, kMoonveil = 12, kSecondWind, kThunderclap };
 enum Terrain { kPlain = 0, kForest = 2, kHill = 4, kRiver = 13, kWall = 15, kFort = 19 };
