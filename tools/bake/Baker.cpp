@@ -13,8 +13,8 @@ namespace bake {
 namespace {
 
 constexpr void (*kSteps[])(Plan&) = {
-    planFonts, planPlainFiles, planTables,    planLayouts, planStrings,
-    planArt,   planBattleMaps, planStoryMaps, planSounds,  planScenes,
+    planFonts,      planPlainFiles, planTables,  planLayouts, planStrings, planArt,
+    planBattleMaps, planStoryMaps,  planBigMaps, planSounds,  planScenes,
 };
 
 constexpr const char* kOwnProgram = "/proc/self/exe";

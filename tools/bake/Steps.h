@@ -14,6 +14,7 @@ void planFonts(Plan& plan);
 void planArt(Plan& plan);
 void planBattleMaps(Plan& plan);
 void planStoryMaps(Plan& plan);
+void planBigMaps(Plan& plan);
 void planSounds(Plan& plan);
 void planScenes(Plan& plan);
 

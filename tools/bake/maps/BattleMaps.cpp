@@ -6,61 +6,10 @@
 
 #include "../Steps.h"
 #include "../art/Studio.h"
+#include "TerrainGrid.h"
 
 namespace bake {
 namespace {
-
-constexpr int kCell = 48;
-/// A cell may paint this far over its neighbours.
-constexpr int kOverhang = 24;
-/// Soil, banks, water, roads and what stands on them.
-constexpr int kPasses = 5;
-constexpr int kLooksPerTerrain = 4;
-constexpr const char* kBaseTemplate = "map-base";
-constexpr const char* kCellTemplate = "map-cell";
-
-struct Terrain {
-    int id;
-    std::string name;
-};
-using Legend = std::map<char, Terrain>;
-
-struct Grid {
-    std::vector<std::vector<Terrain>> rows;
-
-    int width() const { return int(rows.front().size()); }
-    int height() const { return int(rows.size()); }
-    /// Beyond the edge, the edge goes on.
-    const Terrain& at(int x, int y) const {
-        return rows[std::size_t(std::clamp(y, 0, height() - 1))][std::size_t(std::clamp(x, 0, width() - 1))];
-    }
-};
-
-Legend readLegend(Plan& plan, const fs::path& file) {
-    Legend legend;
-    for (const auto& [text, place] : readLines(file)) {
-        const auto parts = words(text);
-        if (parts.size() != 3 || parts[0].size() != 1 || parts[1].find_first_not_of("0123456789") != std::string::npos)
-            throw BakeError(place, "expected 'LETTER ID NAME'");
-        legend[parts[0][0]] = {std::stoi(parts[1]), parts[2]};
-        plan.requireId("map_terrain.mapid", std::stoi(parts[1]) + 1, place);
-    }
-    return legend;
-}
-
-Grid readGrid(const fs::path& file, const Legend& legend) {
-    Grid grid;
-    for (const auto& [text, place] : readLines(file)) {
-        auto& row = grid.rows.emplace_back();
-        for (const char letter : text) {
-            if (!legend.contains(letter)) throw BakeError(place, fmt::format("'{}' is not in the legend", letter));
-            row.push_back(legend.at(letter));
-        }
-        if (int(row.size()) != grid.width()) throw BakeError(place, "this row is not as long as the first");
-    }
-    if (grid.rows.empty()) throw BakeError(file.string(), "the map has no rows");
-    return grid;
-}
 
 Bytes terrainJson(const Grid& grid) {
     std::vector<std::vector<int>> ids;
