@@ -13,6 +13,7 @@ void addAppearance(Routes& routes);
 void addBattleResults(Routes& routes);
 void addBoxes(Routes& routes);
 void addCloudSaves(Routes& routes);
+void addCodex(Routes& routes);
 void addCommunity(Routes& routes);
 void addGameHall(Routes& routes);
 void addGifts(Routes& routes);
@@ -33,6 +34,7 @@ void addFeatures(Routes& routes) {
     addBattleResults(routes);
     addBoxes(routes);
     addCloudSaves(routes);
+    addCodex(routes);
     addCommunity(routes);
     addGameHall(routes);
     addGifts(routes);
