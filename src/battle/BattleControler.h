@@ -7,6 +7,7 @@
 
 #include "battle/BattleState.h"
 #include "battle/ai/BattleAI.h"
+#include "battle/control/states/StallWatch.h"
 #include "core/Lifetime.h"
 #include "script/ScriptHandler.h"
 #include "state/Side.h"
@@ -180,6 +181,7 @@ public:
 
     /// For replies that may arrive after the battle screen has gone.
     Lifetime lifetime;
+    StallWatch stallWatch;
 
 private:
     static inline BattleControler* current = nullptr;

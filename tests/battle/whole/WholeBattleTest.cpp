@@ -2,10 +2,12 @@
 #include "app/Localization.h"
 #include "battle/BattleActor.h"
 #include "battle/BattleReplay.h"
+#include "battle/control/states/StallWatch.h"
 #include "battle/view/MapView.h"
 #include "battle/whole/ScriptedBattle.h"
 #include "data/codes/Effect.h"
 #include "data/codes/SkillKind.h"
+#include "platform/engine/system/Log.h"
 #include "platform/engine/system/Random.h"
 #include "scenes/PKScreen.h"
 #include "service/Service.h"
@@ -89,6 +91,35 @@ TEST_F(WholeBattle, TheLeadersFallLosesIt) {
     shot("battle-lost");
     EXPECT_EQ(general(kAren).GetCurHp(), 0);
     play("expect scene 0\n tap Button_qd\n wait 10\n expect not screen BattleScreen");
+}
+
+TEST_F(WholeBattle, AComputersTurnThatStandsStillIsToldOfOnceButATalkForThePlayerIsNot) {
+    begin({kAren, kBrisa}, kSkirmish, R"(
+        section
+            phase enemy
+            flags off=1
+            set-flag 1
+            say grask "The ford is ours."
+            wait 30000)");
+    history->setSetting(Setting::ShowSpeed, Speed::Slow);
+    history->setSetting(Setting::ManualPaging, 1);
+    std::vector<std::string> warnings;
+    engine::log::setListener([&](engine::log::Level level, const std::string& line) {
+        if (level == engine::log::Level::Warning) warnings.push_back(line);
+    });
+    endPhase();
+    play("wait-for awaits talk");
+    step(StallWatch::kStallTicks + 100);
+    EXPECT_THAT(warnings, testing::IsEmpty()) << "the talk waits for the player";
+
+    play("tap 400 200");
+    step(StallWatch::kStallTicks + 100);
+    EXPECT_THAT(warnings, testing::ElementsAre(testing::AllOf(
+                              testing::HasSubstr("has not moved for 120 s in the computer's turn: state 0 in round 1"),
+                              testing::HasSubstr("general"), testing::HasSubstr("action"))));
+    step(StallWatch::kStallTicks + 100);
+    engine::log::setListener({});
+    EXPECT_EQ(warnings.size(), 1u);
 }
 
 TEST_F(WholeBattle, TheSameSeedGivesTheSameBattle) {
