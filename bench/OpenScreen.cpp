@@ -52,6 +52,7 @@ const ScreenRow kScreens[] = {
     {"Save", button("btn_baoCun"), "node view_cunDangUI text \"Save Game\"", "tap btn_close"},
     {"Load", button("btn_duQu"), "node view_cunDangUI text \"Load Game\"", "tap btn_close"},
     {"Sortie", button("btn_zhuXianJuQing"), "Button_chuzhan", "tap close"},
+    {"Codex", button("btn_shouJi"), "node view_mainUI text \"Whole Codex\"", "tap text Back"},
 };
 
 constexpr int kGenerals = 100, kCopiesOfEachItem = 10, kSupplies = 99, kGoodsOfEachKind = 9;
