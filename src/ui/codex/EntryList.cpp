@@ -1,6 +1,7 @@
 #include "app/Localization.h"
 #include "data/ChessData.h"
 #include "platform/ui/Ui.h"
+#include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/codex/IllustratedView.h"
@@ -139,7 +140,7 @@ void IllustratedView::fillGeneralCell(const IllustrateItem& entry, ui::Object* c
     setShown(cell, "n12", collected);
     if (collected && general) ui::require(cell, "n13")->setText(qvData->dicJob[general->jobId].name);
     showCollected(cell, collected);
-    setIcon(cell, "Face/" + std::to_string(faceNumber(general ? general->faceId : 0)) + ".png");
+    setIcon(cell, facePicture(general ? general->faceId : 0));
     ui::require(cell, "n14")->setText(entry.name);
     bindSilentClick(ui::require(cell, "n4"), [this, item = &entry, general, collected] {
         if (!collected || !general) return showTip(item->info);

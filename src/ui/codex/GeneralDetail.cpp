@@ -7,6 +7,7 @@
 #include "data/ModConst.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/ui/Ui.h"
+#include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
@@ -101,8 +102,7 @@ void IllustratedView::updateCharactorDetailsPanel() {
 
 void IllustratedView::updateCharactorPanel() {
     ui::Object* panel = ui::require(detailPanel, "chara_charaPanel");
-    ui::require<ui::Loader>(ui::require(panel, "n16"), "n0")
-        ->setURL("Face/" + std::to_string(faceNumber(selectedActor->faceId)) + ".png");
+    ui::require<ui::Loader>(ui::require(panel, "n16"), "n0")->setURL(facePicture(selectedActor->faceId));
     ui::require(panel, "n25")->setText(checkedFormat(LL("dengjis"), std::to_string(selectedActor->GetActorLv())));
     ui::require(panel, "n13")->setText(qvData->dicJob[selectedActor->jobId].name);
     const int unit = static_cast<int16_t>(selectedActor->unitImageId);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/ChessData.h"
-#include "data/ModConst.h"
 #include "platform/ui/Ui.h"
 #include "ui/codex/IllustratedReward.h"
 #include "ui/codex/IllustratedScoreView.h"
@@ -30,11 +29,6 @@ bool IllustratedView::init() {
     if (!fulfilled.empty()) checkTaskCompleteToServer(fulfilled);
     loadResource();
     return true;
-}
-
-int IllustratedView::faceNumber(int faceId) {
-    if (modConst->EDITION_BUST_PORTRAITS) return faceId + 1;
-    return faceId < 0 ? faceId + 5 : faceId == 0 ? 1 : faceId + 8;
 }
 
 void IllustratedView::loadResource() {

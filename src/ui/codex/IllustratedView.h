@@ -78,9 +78,6 @@ public:
     void initHeroDetailUI();
     void updateHeroDetailUI();
 
-    /// The face picture's number for a face id, as the face switch numbers the files.
-    static int faceNumber(int faceId);
-
     /// Asks the server for the player's progress.
     IllustratedView();
 

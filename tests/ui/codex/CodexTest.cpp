@@ -146,3 +146,38 @@ TEST_F(Codex, AFilterThatLeavesNothingKeepsTheLayerOpenAndCancelRestores) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kNewGame = "include " + (support::sourceDir() / "tests/play/steps/new-game.play").string();
+
+class CodexAtStart : public support::RunningGame, public testing::WithParamInterface<bool> {
+protected:
+    // The older title fetches the codex as it starts a game; the package title leaves it to the first opening.
+    CodexAtStart() : RunningGame(Setup{.variant = "classic", .noService = GetParam()}) {}
+};
+
+// The grades that the service keeps reach the generals as soon as a game starts, before the codex is ever opened.
+TEST_P(CodexAtStart, TheGradesOfTheServiceRaiseTheGeneralsOfANewGame) {
+    if (!setup.noService) {
+        qvData->playerToken = kToken;
+        HttpManager::getInstance()->setToken(kToken);
+        service().withStore([](service::Store& store) {
+            store.accounts()[kToken] = {{"name", "Ada"},
+                                        {"codex", {{"tasks", {{"1001", 1}}}, {"grades", {{"101", 1}}}}}};
+        });
+    }
+    play(kNewGame + "\nwait 30");
+    const std::map<int, int> expected = setup.noService ? std::map<int, int>{} : std::map<int, int>{{0, 5}};
+    EXPECT_EQ(qvData->illustrateAbilityAdds, expected);
+    HistoryActor& lead = *history->actor(kLead);
+    const int attack = lead.getRealAbility(0, false, nullptr);
+    qvData->illustrateAbilityAdds.clear();
+    EXPECT_EQ(attack - lead.getRealAbility(0, false, nullptr), setup.noService ? 0 : 5);
+    play("expect not text \"Network error\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, CodexAtStart, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Offline" : "Online"; });
+
+}  // namespace
