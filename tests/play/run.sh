@@ -17,6 +17,16 @@ rm -rf "$folder"
 mkdir -p "$folder"
 cd "$folder"
 [[ -z $earlier ]] || cp -r "../$earlier/data" data
+
+# "#! assets FILE.patch" plays the sample as that patch changes it: its classic variant is baked in the run's folder.
+patched=$(sed -n 's/^#! assets //p' "$play")
+if [[ -n $patched ]]; then
+    cp -rp "$(dirname "$play")/../../assets" assets
+    patch -s -p1 <"$(dirname "$play")/$patched"
+    find assets/sample/variants -name '*.json' ! -name classic.json -delete
+    "$build/qvbake" assets content
+    options+=(--resources "$folder/content/classic")
+fi
 "$build/qvgame" --seed 1 --data data --verbose --play "$play" "${options[@]}" 2>&1 | tee log.txt
 if grep -qx '#! clean' "$play" && grep -E '^\[(warning|error)\]' log.txt; then
     echo "$play: the log is not clean" >&2
@@ -45,3 +55,5 @@ fi
 if ! grep -qx "#! after $(basename "$folder")" "$(dirname "$play")"/*.play; then
     rm -rf data/games
 fi
+# Nor is a patched sample.
+rm -rf assets content
