@@ -260,6 +260,8 @@ public:
     /// Equipped items count.
     int getgoodnum(int itemId);
     HistoryGood* addGood(const HistoryGood& good);
+    /// Where received goods go: the bag lists the newest first.
+    HistoryGood* addGoodInFront(const HistoryGood& good);
     /// Destroys an item of `goods`.
     bool removeGood(const HistoryGood* good);
     std::map<int, int> getConsumeGoodList() const { return consume_goods; }

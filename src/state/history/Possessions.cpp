@@ -37,6 +37,10 @@ HistoryGood* History::addGood(const HistoryGood& good) {
     return goods.emplace_back(std::make_unique<HistoryGood>(good)).get();
 }
 
+HistoryGood* History::addGoodInFront(const HistoryGood& good) {
+    return goods.insert(goods.begin(), std::make_unique<HistoryGood>(good))->get();
+}
+
 bool History::removeGood(const HistoryGood* good) {
     return std::erase_if(goods, [good](const auto& owned) { return owned.get() == good; }) > 0;
 }
