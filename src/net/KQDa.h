@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -9,6 +10,23 @@
 namespace engine {
 class EventCustom;
 }
+struct GoldMall;
+
+/// What a place that grants goods adds to the hub's table of effects.
+struct GoodsGrant {
+    /// Bought rounds (kind 35) mark the rounds that their special effect lists; the hub itself passes them over.
+    bool buysRounds = false;
+};
+
+/// How a place grants goods of the gold mall at once. The defaults are the hub's own way.
+struct BackpackGrant {
+    bool firstRowOnly = false;   ///< Only the first row of the gold id grants; else every row does.
+    bool reportsNumber = false;  ///< "item_changed" names the 1-based item number; else the item row.
+    std::string reason;          ///< "change_reason" of "item_changed".
+    GoodsGrant goods;
+    /// The task progress of a grant, which each place counts its own way; none when empty.
+    std::function<void(const GoldMall& row, int count)> recordTask;
+};
 
 /// The hub for analytics events and for goods that the player receives.
 class KQDa {
@@ -32,15 +50,19 @@ public:
     // ---- Goods. `goodIndex` is a row of the item table; one outside it grants nothing.
 
     /// Applies one receipt of the item: money, gold, a general, a bundle, a group of treasures or the item itself.
-    static void GenerateGoodsEffect(int goodIndex, int num, int level);
+    /// New items go to the front of the bag.
+    static void GenerateGoodsEffect(int goodIndex, int num, int level, GoodsGrant extras = {});
     /// Adds the gold that a bundle holds, which `GenerateGoodsEffect` passes over.
     static void GenerateLocksEffect(int goodIndex);
     /// Grants goods of the gold mall, counts and reports them.
     static void getGoodsToBackpack(int goldId, int count, const std::string& reason);
+    static void getGoodsToBackpack(int goldId, int count, const BackpackGrant& how);
     /// Adds gold, and keeps the ledger and the scripts' copy in step.
     static void addGold(int amount);
-    /// Reports "item_changed" for goods whose receive counter went from `before` to what it is now.
-    static void reportGoodsReceived(int goodIndex, int goldId, int count, int before, const std::string& reason);
+    /// Reports "item_changed" for goods whose receive counter went from `before` to what it is now. Its "good_id" is
+    /// the item row, or with `asNumber` the 1-based item number.
+    static void reportGoodsReceived(int goodIndex, int goldId, int count, int before, const std::string& reason,
+                                    bool asNumber = false);
 
     /// How many units of the goods this playthrough has received.
     static int getGoodReceiveBeforeNum(int goldId);

@@ -21,7 +21,7 @@ constexpr int kLastLedgerGoldId = 100000;
 std::set<int> itemNumErrorReported;
 
 void addInstance(const GoodAttr& item, int level) {
-    history->addGood(HistoryGood(item.good_id, level));
+    history->addGoodInFront(HistoryGood(item.good_id, level));
 }
 
 void addItem(const GoodAttr& item, int count, int level) {
@@ -50,6 +50,11 @@ bool isVariantTreasure(const GoodAttr& item) {
            item.ueid != ItemKind::General2;
 }
 
+void buyRounds(const GoodAttr& item) {
+    if (item.seid[0] == 0) return;
+    for (const int round : qvData->dicSeid.rowOrEmpty(item.seid[0]).special_effe) history->AddBuyRound(round);
+}
+
 /// A bundle's first special effect lists a count and then the item numbers of its content.
 template <class Visit>
 void forEachInBundle(const GoodAttr& bundle, Visit visit) {
@@ -66,7 +71,7 @@ int& counterOf(int goldId) {
 
 }  // namespace
 
-void KQDa::GenerateGoodsEffect(int goodIndex, int num, int level) {
+void KQDa::GenerateGoodsEffect(int goodIndex, int num, int level, GoodsGrant extras) {
     const GoodAttr* item = qvData->dicItem.find(goodIndex);
     if (!item) return engine::log::warn("cannot grant item {}: it is not in the item table", goodIndex + 1);
 
@@ -85,6 +90,9 @@ void KQDa::GenerateGoodsEffect(int goodIndex, int num, int level) {
                 if (content.ueid != ItemKind::Gold)
                     addItem(content, count, item->sell_level != 0 ? item->sell_level : level);
             });
+        case ItemKind::BoughtRounds:
+            if (!extras.buysRounds) return addItem(*item, num, level);
+            return buyRounds(*item);
         case ItemKind::General:
         case ItemKind::General2:
             if (modConst->BUY_ACTOR_CONFIG_BY_JSON) history->actor_join_flag = true;
@@ -107,26 +115,34 @@ void KQDa::addGold(int amount) {
 }
 
 void KQDa::getGoodsToBackpack(int goldId, int count, const std::string& reason) {
+    getGoodsToBackpack(goldId, count, BackpackGrant{.reason = reason});
+}
+
+void KQDa::getGoodsToBackpack(int goldId, int count, const BackpackGrant& how) {
     for (const GoldMall& goods : qvData->dicGoldMall) {
         if (goods.gold_id != goldId) continue;
         const int before = getGoodReceiveBeforeNum(goldId);
         for (int i = 0; i < count; ++i) {
-            GenerateGoodsEffect(goods.good_id, goods.num, goods.level);
+            GenerateGoodsEffect(goods.good_id, goods.num, goods.level, how.goods);
             SaveGoodsReceiveNum(goldId, 1);
         }
-        reportGoodsReceived(goods.good_id, goldId, count, before, reason);
+        if (how.recordTask) how.recordTask(goods, count);
+        reportGoodsReceived(goods.good_id, goldId, count, before, how.reason, how.reportsNumber);
+        if (how.firstRowOnly) return;
     }
 }
 
-void KQDa::reportGoodsReceived(int goodIndex, int goldId, int count, int before, const std::string& reason) {
-    analytics::post("item_changed", {{"good_id", goodIndex},
+void KQDa::reportGoodsReceived(int goodIndex, int goldId, int count, int before, const std::string& reason,
+                               bool asNumber) {
+    analytics::post("item_changed", {{"good_id", asNumber ? goodIndex + 1 : goodIndex},
                                      {"gold_id", goldId},
                                      {"change_type", LL("huoqu")},
                                      {"change_num", count},
                                      {"change_before", before},
                                      {"change_after", getGoodReceiveBeforeNum(goldId)},
                                      {"change_reason", reason},
-                                     {"good_name", qvData->dicItem[goodIndex].name}});
+                                     {"good_name", asNumber ? qvData->getNameFromGoodID(goodIndex + 1)
+                                                            : qvData->dicItem[goodIndex].name}});
 }
 
 int KQDa::getGoodReceiveBeforeNum(int goldId) {

@@ -104,3 +104,58 @@ TEST_F(Hub, ShopAndActivityTextsUseTheLocalisedWords) {
     };
     for (const Count& c : counts) EXPECT_EQ(shortCountText(c.count, c.firstShortened), c.text) << c.count;
 }
+
+TEST_F(Hub, NewItemsGoInFrontAndOnlyThePlacesThatSellRoundsBuyThem) {
+    history->goods.clear();
+    KQDa::GenerateGoodsEffect(kIronSword, 5, 1);
+    KQDa::GenerateGoodsEffect(kAshSpear, 1, 1);
+    KQDa::GenerateGoodsEffect(kHerb, 5, 0);
+    KQDa::GenerateGoodsEffect(kHerb, 5, 0);
+    ASSERT_EQ(history->goods.size(), 2u);
+    EXPECT_EQ(history->goods[0]->GetGoodID(), kAshSpear);
+    EXPECT_EQ(history->goods[1]->GetGoodID(), kIronSword);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 10);
+
+    // A walk over the table puts its last match first.
+    for (const int weapon : {kIronSword, kDawnbrand}) qvData->dicItem.find(weapon)->price = 255;
+    qvData->dicItem.find(kSpurs)->ueid = ItemKind::AllTreasureWeapons;
+    history->goods.clear();
+    KQDa::GenerateGoodsEffect(kSpurs, 1, 0);
+    std::vector<int> order;
+    for (const auto& good : history->goods) order.push_back(good->GetGoodID());
+    const auto place = [&](int item) { return std::ranges::find(order, item) - order.begin(); };
+    EXPECT_LT(place(kDawnbrand), place(kIronSword));
+    EXPECT_LT(place(kIronSword), static_cast<std::ptrdiff_t>(order.size()));
+
+    constexpr int kRoundList = 9001;
+    GoodAttr& rounds = *qvData->dicItem.find(kLantern);
+    rounds.ueid = ItemKind::BoughtRounds;
+    rounds.seid = {kRoundList};
+    qvData->dicSeid[kRoundList].special_effe = {3, 7};
+    history->goods.clear();
+    KQDa::GenerateGoodsEffect(kLantern, 1, 1);
+    EXPECT_TRUE(history->bought_rounds.empty());
+    KQDa::GenerateGoodsEffect(kLantern, 1, 1, {.buysRounds = true});
+    EXPECT_EQ(history->bought_rounds, (std::set<int>{3, 7}));
+}
+
+TEST_F(Hub, APlaceCanGrantOnlyTheFirstRowAndCountItsOwnTask) {
+    qvData->dicGoldMall.push_back({.gold_id = 778, .good_id = kHerb, .num = 2});
+    qvData->dicGoldMall.push_back({.gold_id = 778, .good_id = kElixir, .num = 1});
+    int tasks = 0;
+    const BackpackGrant activity{.firstRowOnly = true,
+                                 .reportsNumber = true,
+                                 .reason = "draw",
+                                 .recordTask = [&](const GoldMall& row, int count) { tasks += row.num * count; }};
+    KQDa::getGoodsToBackpack(778, 3, activity);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 6);
+    EXPECT_EQ(history->getConsumeGoodNum(kElixir), 0);
+    EXPECT_EQ(tasks, 6);
+    const host::Properties changed = sink.named("item_changed").at(0);
+    EXPECT_EQ(changed.at("good_id"), Property(int{kHerb + 1}));
+    EXPECT_EQ(changed.at("change_after"), Property(3));
+
+    KQDa::getGoodsToBackpack(778, 1, "sweep");
+    EXPECT_EQ(history->getConsumeGoodNum(kElixir), 1);
+    EXPECT_EQ(sink.named("item_changed").at(1).at("good_id"), Property(int{kHerb}));
+}

@@ -55,6 +55,17 @@ void addPurchase(Json& account, int goldId, int count) {
     touchLedger(account);
 }
 
+void oweGoods(Json& account, int goldId, int count) {
+    account["owedGoods"][std::to_string(goldId)] = counter(account, "owedGoods", goldId) + count;
+}
+
+bool takeOwedGoods(Json& account, int goldId, int64_t count) {
+    const int64_t owed = counter(account, "owedGoods", goldId);
+    if (count > owed) return false;
+    account["owedGoods"][std::to_string(goldId)] = owed - count;
+    return true;
+}
+
 int64_t specialGoodsOf(const Json& account, int goldId) {
     return counter(account, "specialGoods", goldId);
 }

@@ -25,6 +25,10 @@ int64_t goldOf(const Json& account);
 void addGold(Json& account, int64_t amount);
 int purchasesOf(const Json& account, int goldId);
 void addPurchase(Json& account, int goldId, int count = 1);
+/// Goods that a reward of the service gives and the game then fetches with a goods receipt ("/checkItem").
+void oweGoods(Json& account, int goldId, int count);
+/// Takes all the units or none; false when fewer are owed.
+bool takeOwedGoods(Json& account, int goldId, int64_t count);
 int64_t specialGoodsOf(const Json& account, int goldId);
 void addSpecialGoods(Json& account, int goldId, int64_t count);
 /// Tells the game that its copy of the ledger is out of date.

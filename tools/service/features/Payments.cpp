@@ -35,10 +35,14 @@ Reply buyWithGold(Call& call) {
     return accepted({{"itemID", goldId}});
 }
 
+/// A receipt fetches goods that a reward left owing, or bought goods that the game has not received yet.
 Reply checkItem(Call& call) {
+    Json& account = checkedBuyer(call);
     const int goldId = static_cast<int>(call.number("itemID"));
-    if (call.number("getNum") + call.number("surplusNum") > purchasesOf(checkedBuyer(call), goldId))
-        return declined("Not that many were bought.");
+    const int64_t units = call.number("surplusNum");
+    if (units < 0) return declined("Nothing to receive.");
+    if (takeOwedGoods(account, goldId, units)) return accepted({{"itemID", goldId}});
+    if (call.number("getNum") + units > purchasesOf(account, goldId)) return declined("Not that many were bought.");
     return accepted({{"itemID", goldId}});
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "net/KQDa.h"
+
+class FormPost;
+struct GoldMall;
+
+/// The goods receipt ("/checkItem"): tells the payment-record service that goods of the gold mall are being received,
+/// and grants them once the service accepts. A refusal, a failed transfer or a damaged reply grants nothing and shows
+/// nothing; the goods stay waiting. The grant needs no screen, so a reply after its screen has closed still grants.
+///
+///     GoodsReceipt{.goods = row, .surplusNum = 3, .recordsTask = true}.send();
+struct GoodsReceipt {
+    enum class Report {
+        None,
+        EachUnit,  ///< One "item_changed" for every unit, with the row's "num".
+        Once,      ///< One "item_changed" for them all, with the number of units.
+    };
+
+    const GoldMall* goods = nullptr;  ///< A row of a gold-mall table, which lives for the run.
+    int getNum = 0;                   ///< Units received before, as the sender counts them.
+    int surplusNum = 0;               ///< Units to receive now.
+    int itemId = -1;                  ///< The id reported; the row's gold id when below 0.
+    bool spinner = false;
+    bool recordsTask = false;  ///< The goods task counts the row's "num" for every unit.
+    Report report = Report::None;
+    std::string reason;  ///< "change_reason" of "item_changed".
+    GoodsGrant grant;
+
+    /// `done` hears whether the goods were granted, after they were; guard it if it touches a screen.
+    void send(std::function<void(bool granted)> done = {}) const;
+    /// What an accepted receipt grants.
+    void grantUnits() const;
+
+    /// The receipt's signed form, fields in the service's order.
+    static FormPost form(int itemId, int getNum, int surplusNum);
+};

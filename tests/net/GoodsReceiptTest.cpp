@@ -1,0 +1,87 @@
+#include "net/GoodsReceipt.h"
+
+#include "core/ChessMD5.h"
+#include "net/FormPost.h"
+#include "platform/engine/input/EventDispatcher.h"
+#include "service/Ledger.h"
+#include "state/History.h"
+#include "support/RecordingSink.h"
+#include "support/WebClientWorld.h"
+
+namespace {
+
+using namespace support::sample;
+using Fault = service::Service::Fault;
+
+constexpr int kGoldId = 7001;
+
+class GoodsReceiptTest : public support::WebClientWorld {
+protected:
+    GoodsReceiptTest() {
+        history->InitHistory();
+        qvData->dicGoldMall.push_back({.gold_id = kGoldId, .good_id = kHerb, .num = 5});
+        row = qvData->dicGoldMall.findIf([](const GoldMall& goods) { return goods.gold_id == kGoldId; });
+        engine::EventDispatcher::getInstance()->addCustomEventListener(analytics::kEventName, KQDa::procCustomEvent);
+    }
+    ~GoodsReceiptTest() override { engine::EventDispatcher::getInstance()->removeAllEventListeners(); }
+
+    void owe(int count) {
+        service.withStore([&](service::Store& store) { service::oweGoods(store.accounts()[kToken], kGoldId, count); });
+    }
+
+    /// Sends the receipt and says whether its callback heard of a grant.
+    bool receive(GoodsReceipt receipt) {
+        bool granted = false;
+        receipt.goods = row;
+        receipt.send([&](bool ok) { granted = ok; });
+        finishRequests();
+        return granted;
+    }
+
+    const GoldMall* row = nullptr;
+    support::RecordingSink sink;
+};
+
+TEST_F(GoodsReceiptTest, TheFormHasTheServicesFieldsInOrderAndIsSigned) {
+    const std::string fields = "qvid=" + std::string(client().getAccountName()) +
+                               "&packageName=" + online::packageName() + "&imei=&gameToken=" + qvData->playerToken +
+                               "&platform=" + std::to_string(qvData->getPlatform()) + "&itemID=7&getNum=1&surplusNum=2";
+    EXPECT_EQ(GoodsReceipt::form(7, 1, 2).body(),
+              "playerToken=" + qvData->getVerifyToken() + "&" + fields + "&validateCode=" + ChessMD5::ToMD5(fields));
+}
+
+TEST_F(GoodsReceiptTest, OwedGoodsAreGrantedOnceAndARefusalGrantsNothing) {
+    owe(3);
+    EXPECT_TRUE(receive({.surplusNum = 3, .recordsTask = true, .report = GoodsReceipt::Report::EachUnit}));
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 15);
+    EXPECT_EQ(KQDa::getGoodReceiveBeforeNum(kGoldId), 3);
+    const auto reports = sink.named("item_changed");
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[2].at("change_before"), host::Property(2));
+    EXPECT_EQ(reports[2].at("change_num"), host::Property(5));
+
+    // The same receipt again: nothing is owed or bought any more.
+    EXPECT_FALSE(receive({.surplusNum = 3}));
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 15);
+    EXPECT_EQ(KQDa::getGoodReceiveBeforeNum(kGoldId), 3);
+}
+
+TEST_F(GoodsReceiptTest, BoughtGoodsAreReceivedUpToThePurchasesAndADamagedReplyGrantsNothing) {
+    service.withStore([](service::Store& store) { service::addPurchase(store.accounts()[kToken], kGoldId, 2); });
+    EXPECT_FALSE(receive({.getNum = 1, .surplusNum = 2}));
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 0);
+
+    for (const Fault fault : {Fault::Garbage, Fault::ServerError}) {
+        service.setFault("/checkItem", fault);
+        EXPECT_FALSE(receive({.getNum = 0, .surplusNum = 2}));
+    }
+    service.setFault("/checkItem", Fault::None);
+    EXPECT_TRUE(receive({.getNum = 0, .surplusNum = 2, .report = GoodsReceipt::Report::Once}));
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 10);
+    const auto reports = sink.named("item_changed");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].at("change_num"), host::Property(2));
+    EXPECT_EQ(reports[0].at("good_id"), host::Property(int{kHerb + 1}));
+}
+
+}  // namespace
