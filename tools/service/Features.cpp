@@ -22,6 +22,7 @@ void addMainInterface(Routes& routes);
 void addPayments(Routes& routes);
 void addProgress(Routes& routes);
 void addStartUp(Routes& routes);
+void addForging(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
@@ -43,6 +44,7 @@ void addFeatures(Routes& routes) {
     addPayments(routes);
     addProgress(routes);
     addStartUp(routes);
+    addForging(routes);
 }
 
 }  // namespace service
