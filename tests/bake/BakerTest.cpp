@@ -85,7 +85,10 @@ TEST_F(BakerTest, VariantsOverrideSwitchesEncryptAndPackageAModule) {
     assets.write("sample/variants/modern.json",
                  R"({"const.json": {"OLD_UI": 0}, "function.txt": {"EncryptResource": true}})");
     assets.write("sample/variants/hall.json", R"({"configure.txt": {"EnableGameHallMode": true}})");
+    assets.write("sample/variants/newest.json", R"({"extends": "modern", "const.json": {"MAX_SKILL_NUM": 4}})");
     ASSERT_THAT(bake().errors, IsEmpty());
+    EXPECT_EQ(json::parse(SecretFile().decryptData(read("demo/json/const.json", "newest")).value()),
+              json::parse(R"([{"OLD_UI": 0, "MAX_SKILL_NUM": 4}])"));
 
     EXPECT_EQ(json::parse(read("demo/json/const.json"))[0]["OLD_UI"], 1);
     EXPECT_EQ(json::parse(SecretFile().decryptData(read("demo/json/const.json", "modern")).value()),
@@ -172,6 +175,8 @@ TEST_F(BakerTest, AMistakeFailsEveryBakeWithItsPlace) {
         {"shared/a.sounds", "x.wav : bell notes=H4", "a.sounds:1", "'H4' is not a note"},
         {"sample/maps/1.map", "?", "1.map:1", "'?' is not in the legend"},
         {"sample/variants/odd.json", R"({"consts.json": {}})", "odd.json", "consts.json"},
+        {"sample/variants/odd.json", R"({"extends": "gone"})", "odd.json", "extends gone"},
+        {"sample/variants/odd.json", R"({"extends": "odd"})", "odd.json", "extends itself"},
     };
     for (const auto& [file, text, place, reason] : mistakes) {
         const std::string written = assets.write(file, text);

@@ -37,6 +37,22 @@ Variant makeVariant(const Plan& plan, const fs::path& file, json overrides) {
     return variant;
 }
 
+/// A variant may name another that it extends: the other's overrides first, then its own.
+json overridesOf(const fs::path& file, std::vector<fs::path> seen = {}) {
+    json own = parseJson(file);
+    if (!own.is_object()) throw BakeError(file.string(), "must hold an object");
+    if (!own.contains("extends")) return own;
+    if (!own["extends"].is_string()) throw BakeError(file.string(), "\"extends\" must name a variant");
+    const fs::path base = file.parent_path() / (own["extends"].get<std::string>() + ".json");
+    own.erase("extends");
+    seen.push_back(file);
+    if (std::ranges::find(seen, base) != seen.end()) throw BakeError(file.string(), "extends itself");
+    if (!fs::exists(base)) throw BakeError(file.string(), "extends " + base.stem().string() + ", which does not exist");
+    json merged = overridesOf(base, std::move(seen));
+    for (const auto& [settingsFile, keys] : own.items()) merged[settingsFile].update(keys);
+    return merged;
+}
+
 }  // namespace
 
 json parseJson(const fs::path& path) {
@@ -57,7 +73,7 @@ bool Variant::encrypts(const std::string& output) const {
 std::vector<Variant> loadVariants(const Plan& plan) {
     std::vector<Variant> variants;
     for (const auto& file : filesUnder(plan.sample.source / "variants", ".json"))
-        variants.push_back(makeVariant(plan, file, parseJson(file)));
+        variants.push_back(makeVariant(plan, file, overridesOf(file)));
     if (variants.empty()) variants.push_back(makeVariant(plan, "classic", json::object()));
     return variants;
 }
