@@ -83,6 +83,7 @@ ChessApplication* ChessApplication::getInstance() {
 bool ChessApplication::applicationDidFinishLaunching() {
     mainThread = std::this_thread::get_id();
     host::DesktopHost::onTestPayment = reportTestPayment;
+    host::DesktopHost::packageName = kJavaPackage;
     widgets::setTranslator(LL);
 
     search_paths::addGameHall();

@@ -7,6 +7,7 @@
 // Calls into the application's Java side, or into the desktop host that stands in for it. A missing method answers
 // 0, false or an empty text. Main thread only.
 
+inline constexpr const char* kJavaPackage = "com.vesko.qvgame";
 inline constexpr const char* kJavaGameClass = "com/vesko/qvgame/QVGame";
 inline constexpr const char* kJavaUtilsClass = "com/vesko/qvgame/QVUtils";
 

@@ -1,7 +1,5 @@
 // What the application's Java side calls.
 
-#include <jni.h>
-
 #include <functional>
 
 #include "app/Chess.h"
@@ -14,13 +12,14 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MainThread.h"
-#include "platform/host/JavaHost.h"
+#include "platform/host/JavaNatives.h"
 #include "ui/shop/ShoppingMallController_yv.h"
 #include "update/AutoUpdateScene.h"
 
 using engine::MainThread;
-using host::fromJava;
-using host::toJava;
+using host::java::fromJava;
+using host::java::toJava;
+namespace java = host::java;
 
 namespace {
 
@@ -37,98 +36,107 @@ StatConfig& services() {
     return *Chess::getInstance()->getStatConfig();
 }
 
-void reportPayment(JNIEnv* env, StatConfig::PayType channel, jstring result, jint code, jstring message) {
+void reportPayment(java::Environment* env, StatConfig::PayType channel, java::Text result, java::Int code,
+                   java::Text message) {
     onMainThread([channel, code, result = fromJava(env, result), message = fromJava(env, message)] {
         services().onPayResult(channel, result.c_str(), code, message.c_str());
     });
 }
 
-void tellChannel(JNIEnv* env, void (QDSupport::*handler)(const std::string&), jstring json) {
+void tellChannel(java::Environment* env, void (QDSupport::*handler)(const std::string&), java::Text json) {
     onMainThread([handler, json = fromJava(env, json)] { (QDSupport::getInstance()->*handler)(json); });
 }
 
 }  // namespace
 
-extern "C" {
-
-JNIEXPORT jint JNI_OnLoad(JavaVM* machine, void*) {
-    host::Host::install(
-        std::make_unique<host::JavaHost>(machine, std::initializer_list{kJavaGameClass, kJavaUtilsClass}));
-    return host::JavaHost::kJniVersion;
+QV_JAVA_NATIVE java::Int JNI_OnLoad(java::Machine* machine, void*) {
+    return java::load(machine, {kJavaGameClass, kJavaUtilsClass});
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeAlipayResult(JNIEnv* env, jclass, jstring result, jint code,
-                                                               jstring message) {
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativeAlipayResult(java::Environment* env, java::Class,
+                                                                    java::Text result, java::Int code,
+                                                                    java::Text message) {
     reportPayment(env, StatConfig::PayAlipay, result, code, message);
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativewxpayResult(JNIEnv* env, jclass, jstring result, jint code,
-                                                              jstring message) {
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativewxpayResult(java::Environment* env, java::Class,
+                                                                   java::Text result, java::Int code,
+                                                                   java::Text message) {
     engine::log::debug("onPayResult CallBack 0000000");
     reportPayment(env, StatConfig::PayWeChat, result, code, message);
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeWXHttpRequest(JNIEnv* env, jclass, jstring a, jstring b, jstring c,
-                                                                jstring d) {
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativeWXHttpRequest(java::Environment* env, java::Class, java::Text a,
+                                                                     java::Text b, java::Text c, java::Text d) {
     onMainThread([a = fromJava(env, a), b = fromJava(env, b), c = fromJava(env, c), d = fromJava(env, d)] {
         services().startWXHttpRequest(a, b, c, d, lastWxPayArg3, lastWxPayArg4);
     });
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeGetWXAccessToken(JNIEnv* env, jclass, jstring appId, jstring secret,
-                                                                   jstring code) {
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativeGetWXAccessToken(java::Environment* env, java::Class,
+                                                                        java::Text appId, java::Text secret,
+                                                                        java::Text code) {
     onMainThread([appId = fromJava(env, appId), secret = fromJava(env, secret), code = fromJava(env, code)] {
         services().GetWXAccessToken(appId, secret, code);
     });
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeWXShareCB(JNIEnv*, jclass, jboolean success) {
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativeWXShareCB(java::Environment*, java::Class,
+                                                                 java::Boolean success) {
     onMainThread([success] { services().sendWXShareResult(success); });
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeSetPlatformLoginInfo(JNIEnv* env, jclass, jstring json) {
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativeSetPlatformLoginInfo(java::Environment* env, java::Class,
+                                                                            java::Text json) {
     tellChannel(env, &QDSupport::setLoginInfo, json);
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeSDKPayResult(JNIEnv* env, jclass, jstring json) {
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativeSDKPayResult(java::Environment* env, java::Class,
+                                                                    java::Text json) {
     tellChannel(env, &QDSupport::SDKPayResult, json);
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeJavaCallCppBridge(JNIEnv* env, jclass, jstring json) {
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativeJavaCallCppBridge(java::Environment* env, java::Class,
+                                                                         java::Text json) {
     tellChannel(env, &QDSupport::javaCallCppBridge, json);
 }
 
-JNIEXPORT jint Java_com_vesko_qvgame_QVGame_nativeGetIntValue(JNIEnv* env, jclass, jstring key) {
+QV_JAVA_NATIVE java::Int Java_com_vesko_qvgame_QVGame_nativeGetIntValue(java::Environment* env, java::Class,
+                                                                        java::Text key) {
     return QDSupport::getInstance()->getIntValue(fromJava(env, key));
 }
 
-JNIEXPORT jstring Java_com_vesko_qvgame_QVGame_nativeGetStrValue(JNIEnv* env, jclass, jstring key) {
+QV_JAVA_NATIVE java::Text Java_com_vesko_qvgame_QVGame_nativeGetStrValue(java::Environment* env, java::Class,
+                                                                         java::Text key) {
     return toJava(env, QDSupport::getInstance()->getStrValue(fromJava(env, key)));
 }
 
 /// The crash reporter may ask before the game has launched.
-JNIEXPORT jstring Java_com_vesko_qvgame_QVGame_nativeGetBuglyStrValue(JNIEnv* env, jclass, jstring key) {
+QV_JAVA_NATIVE java::Text Java_com_vesko_qvgame_QVGame_nativeGetBuglyStrValue(java::Environment* env, java::Class,
+                                                                              java::Text key) {
     const std::string name = fromJava(env, key);
     if (name == "PackageName" && funConst) return toJava(env, funConst->PackageName);
     if (name == "Qvid" && StatConfig::getInstance()) return toJava(env, StatConfig::getInstance()->getAccountName());
     return toJava(env, "");
 }
 
-JNIEXPORT jstring Java_com_vesko_qvgame_QVGame_nativeGetClientToken(JNIEnv* env, jclass) {
+QV_JAVA_NATIVE java::Text Java_com_vesko_qvgame_QVGame_nativeGetClientToken(java::Environment* env, java::Class) {
     return toJava(env, GetClientToken());
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeGetHeaderImgCB(JNIEnv* env, jclass, jbyteArray picture) {
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativeGetHeaderImgCB(java::Environment* env, java::Class,
+                                                                      java::ByteArray picture) {
     onMainThread([picture = fromJava(env, picture)] {
         if (const auto callback = headerImageCallback) callback(picture);
     });
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeOnIncentiveADEvent(JNIEnv*, jclass, jint event) {
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativeOnIncentiveADEvent(java::Environment*, java::Class,
+                                                                          java::Int event) {
     MainThread::post([event] { ShoppingMallController_yv::getInstance()->onIncentiveADEvent(event); });
 }
 
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeOnPermissionGranted(JNIEnv*, jclass) {
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativeOnPermissionGranted(java::Environment*, java::Class) {
     MainThread::post([] {
         auto* scene = dynamic_cast<AutoUpdateScene*>(engine::Director::getInstance()->getRunningScene());
         if (scene) scene->onPermissionGranted();
@@ -136,8 +144,6 @@ JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeOnPermissionGranted(JNIEnv*, j
 }
 
 // Accepted and ignored, whatever their arguments.
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeUpdateClientLogin(JNIEnv*, jclass) {}
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeWXOrQQLoginFailed(JNIEnv*, jclass) {}
-JNIEXPORT void Java_com_vesko_qvgame_QVGame_nativeOnHttpReqQQLogin(JNIEnv*, jclass) {}
-
-}  // extern "C"
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativeUpdateClientLogin(java::Environment*, java::Class) {}
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativeWXOrQQLoginFailed(java::Environment*, java::Class) {}
+QV_JAVA_NATIVE void Java_com_vesko_qvgame_QVGame_nativeOnHttpReqQQLogin(java::Environment*, java::Class) {}

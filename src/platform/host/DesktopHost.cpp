@@ -19,7 +19,7 @@ Answer deviceParameter(Arguments arguments) {
     enum { kDeviceInfo = 0, kPackageName = 2, kVersionName = 3, kChannelName = 9, kUserSource = 11 };
     switch (std::get<int>(arguments[0])) {
         case kDeviceInfo: return {0, "model=desktop&deviceId=" + AnalyticsSink::current().deviceId()};
-        case kPackageName: return {0, "com.vesko.qvgame"};
+        case kPackageName: return {0, DesktopHost::packageName};
         case kVersionName: return {0, "1.0.0"};
         case kChannelName:
         case kUserSource: return {0, "desktop"};

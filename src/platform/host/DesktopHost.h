@@ -18,6 +18,9 @@ public:
     /// Hears, in the next frame, that the payment last started has succeeded.
     static inline std::function<void(PayChannel)> onTestPayment;
 
+    /// The application's package, which the game names.
+    static inline std::string packageName;
+
     /// In place of the manifest's. This channel shows no login form, so the game logs in as a visitor by itself.
     static inline std::map<std::string, std::string> metadata{{"CLOSE_LOGIN", "1"}};
 
