@@ -6,6 +6,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "net/PayResults.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/scene/Node.h"
 #include "ui/account/notices/NewNoticeLayer.h"
@@ -123,6 +124,7 @@ void DResponseProcess::processRecordPayInfo(const StatConfig::Order& order) {
         const std::string message = js::getString(reply_.json, "message", LL("wangluocuowu"));
         return client_.finishPayment(order.channel, order.payId, false, message);
     }
+    deliverRecordedOrder(order.payId);
     // Platform coins are taken by the server as it records the order.
     if (order.channel == StatConfig::PayPlatformCoin) {
         qvData->getPlayerCreditsItemList();

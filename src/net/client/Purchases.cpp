@@ -10,6 +10,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "net/HttpManager.h"
+#include "net/PayResults.h"
 #include "net/StatConfig.h"
 #include "net/client/DResponseProcess.h"
 #include "pay/QDSupport.h"
@@ -198,6 +199,7 @@ void StatConfig::finishPayment(PayType type, const std::string& orderNo, bool su
     response.isSuccess = succeeded;
     response.content = message;
     deliver(response);
+    deliverPayResult(response);
 }
 
 // The server's record is what counts: it brings the purchase into the ledger even when no screen is left to take it.

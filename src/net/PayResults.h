@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class ScreenResponse;
+
+// The newer screens that wait for the result of a payment they started. Such a screen raises its flag as it hands the
+// purchase to the payment controller; `StatConfig` hands the result to the screen stack, then to the hook of every
+// raised flag, once, and lowers the flag. The hooks are filled by their screens and run outside any screen's guard:
+// a hook applies what was bought whether or not its screen still shows.
+
+inline bool rechargeNeedCallBack = false;          ///< The recharge shop.
+inline bool monthCardNeedCallback = false;         ///< The month cards.
+inline bool popGiftNeedCallBack = false;           ///< The pop-up gifts.
+inline bool shoppingMallNeedCallback_yv = false;   ///< The mall view.
+inline bool actXunLongTanBaoNeedCallback = false;  ///< The treasure hunt.
+inline bool activityTaskNeedCallback = false;      ///< The daily tasks.
+inline bool activityTotalNeedCallback = false;     ///< The welfare fund of the activity centre.
+
+using PayResultHook = std::function<void(const ScreenResponse& result)>;
+
+/// Where each flag's result goes. Empty until its screen is built and fills it.
+struct PayResultHooks {
+    PayResultHook recharge, monthCard, popGift, mallView, treasureHunt, activityTask, activityWelfare;
+    /// Hears the id of every payment order that the service has recorded: the pop-up gifts log theirs.
+    std::function<void(const std::string& payId)> updatePayId;
+};
+
+PayResultHooks& payResultHooks();
+
+/// Hands a pay result to the hooks of the raised flags. A flag raised with no hook is lowered, with a warning.
+void deliverPayResult(const ScreenResponse& result);
+void deliverRecordedOrder(const std::string& payId);
