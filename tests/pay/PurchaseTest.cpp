@@ -1,7 +1,10 @@
 #include <thread>
 
+#include "net/AntiAddiction.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
+#include "net/PayResults.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/SelectPayController.h"
 #include "platform/host/DesktopHost.h"
@@ -48,6 +51,52 @@ TEST_F(PurchaseTest, APaymentCountsOnceWithNoScreenAndSurvivesARestart) {
     client().downloadPayRecoder(kToken);
     finishRequests();
     EXPECT_EQ(ledger().GetPayTimes(kElixirs), 1);
+}
+
+TEST_F(PurchaseTest, EveryWaitingScreenHearsItsResultOnceEvenWithoutAScreen) {
+    std::vector<std::string> heard, recorded;
+    payResultHooks().recharge = [&](const ScreenResponse& result) {
+        heard.push_back("recharge " + result.tag + (result.isSuccess ? " paid" : " failed"));
+    };
+    payResultHooks().monthCard = [&](const ScreenResponse&) { heard.push_back("month card"); };
+    payResultHooks().updatePayId = [&](const std::string& payId) { recorded.push_back(payId); };
+    rechargeNeedCallBack = monthCardNeedCallback = popGiftNeedCallBack = true;
+
+    order();
+    finishRequests();
+    const std::string payId = SelectPayController::getInstance()->tradeNo();
+    for (int i = 0; i < 2; ++i) client().onPayResult(StatConfig::PayChannel, payId.c_str(), 1, "");
+    finishRequests();
+    // The pop-up gifts have no hook yet: their flag is lowered all the same.
+    EXPECT_EQ(heard, (std::vector<std::string>{"recharge " + payId + " paid", "month card"}));
+    EXPECT_EQ(recorded, std::vector<std::string>{payId});
+    EXPECT_FALSE(rechargeNeedCallBack || monthCardNeedCallback || popGiftNeedCallBack);
+
+    payResultHooks() = {};
+}
+
+TEST_F(PurchaseTest, TheAntiAddictionServiceLetsAnAdultPayAndSaysWhyAMinorMayNot) {
+    qvData->addictionAccount = "young";
+    std::vector<std::string> answers;
+    const auto ask = [&](int fen) {
+        anti_addiction::canPay(
+            fen, [&] { answers.push_back("yes"); }, [&](const std::string& reason) { answers.push_back(reason); });
+        finishRequests();
+    };
+    ask(600);
+    service.withStore([](service::Store& store) {
+        store.document()["payLimits"]["young"] = {{"single", 50}, {"monthly", 60}};
+    });
+    ask(6000);
+    ask(3000);
+    ask(3000);
+    EXPECT_EQ(answers, (std::vector<std::string>{"yes", "A minor may pay at most 50 yuan at once.", "yes",
+                                                 "A minor may pay at most 60 yuan a month."}));
+    EXPECT_TRUE(anti_addiction::canPayForm(600).body().starts_with("money=6.000000&account=young&package="));
+
+    service.setFault("/addiction_prevention/canPay", Fault::Garbage);
+    ask(100);
+    EXPECT_EQ(answers.size(), 4u);
 }
 
 TEST_F(PurchaseTest, AnOrderThatTheServerDidNotRecordIsNotPaid) {

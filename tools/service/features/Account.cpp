@@ -1,3 +1,8 @@
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <ctime>
+
 #include "service/Digests.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -8,6 +13,14 @@ namespace {
 constexpr int kDevicesPerDay = 3;
 constexpr int kSecondsInDay = 86400;
 constexpr int kMinutesPerReport = 5;
+
+/// Months counted from January 1970.
+int64_t monthOf(int64_t seconds) {
+    const std::time_t time = seconds;
+    std::tm fields{};
+    gmtime_r(&time, &fields);
+    return (fields.tm_year - 70) * 12 + fields.tm_mon;
+}
 
 Reply playerInfo(Call& call) {
     call.checkSignedCode();
@@ -43,6 +56,30 @@ Reply onlineTime(Call& call, int minutes) {
     return accepted({{"canPlay", !time.contains("limit") || time["minutes"] < time["limit"]}});
 }
 
+/// The limits of a minor's payments, in yuan, come from the service's own "payLimits": {"single", "monthly"} by
+/// account. An account without limits pays freely. The months are those of the services' zone, UTC+8.
+Reply canPay(Call& call) {
+    call.checkFormCode("money", Call::Salt::Kq);
+    const std::string account = call.field("account");
+    const double money = std::strtod(call.field("money").c_str(), nullptr);
+    const Json limits = call.store.document().value("payLimits", Json::object()).value(account, Json::object());
+    if (!(money > 0)) return Json{{"code", 0}, {"msg", "There is nothing to pay."}};
+    if (limits.contains("single") && money > limits["single"].get<double>())
+        return Json{{"code", 0},
+                    {"msg", fmt::format("A minor may pay at most {} yuan at once.", limits["single"].dump())}};
+
+    constexpr int64_t kServiceZone = 8 * 3600;
+    const int64_t month = monthOf(call.now() + kServiceZone);
+    Json& spent = call.store.document()["paySpent"][account];
+    const bool sameMonth = spent.is_object() && spent.value("month", int64_t{-1}) == month;
+    const double thisMonth = sameMonth ? spent.value("yuan", 0.0) : 0.0;
+    if (limits.contains("monthly") && thisMonth + money > limits["monthly"].get<double>())
+        return Json{{"code", 0},
+                    {"msg", fmt::format("A minor may pay at most {} yuan a month.", limits["monthly"].dump())}};
+    spent = {{"month", month}, {"yuan", thisMonth + money}};
+    return Json{{"code", 1}, {"msg", ""}};
+}
+
 Reply keepSave(Call& call) {
     call.checkSignedCode();
     call.account();
@@ -62,6 +99,7 @@ void addAccount(Routes& routes) {
     routes.addSigned("/checkversioninfo", checkVersion);
     routes.add("/addiction_prevention/report_online", [](Call& call) { return onlineTime(call, kMinutesPerReport); });
     routes.add("/addiction_prevention/channel_online", [](Call& call) { return onlineTime(call, 0); });
+    routes.add("/addiction_prevention/canPay", canPay);
     routes.addSigned("/userGameDownload", keepSave);
     routes.add("/updateuserdatastate", [](Call& call) {
         call.account()["dataState"][std::to_string(call.number("type"))] = call.number("value");
