@@ -42,6 +42,7 @@ inline constexpr Setting kKqMd5Salt{"KQ_MD5_SALT", "kqsalt"};                 //
 inline constexpr Setting kRequestSignSalt{"REQUEST_SIGN_SALT", "devsigning0014"};
 inline constexpr Setting kTaskFileSalt{"TASK_FILE_SALT", "devtasksalt0"};
 inline constexpr Setting kTaskFileSuffix{"TASK_FILE_SUFFIX", "devtasksuffix"};
+inline constexpr Setting kDifficultyFileSalt{"DIFFICULTY_FILE_SALT", "devdif246810"};  ///< 6 letters, 6 digits
 // A local store's key is the device id, perhaps behind the prefix, or else the fallback; the suffix follows each.
 inline constexpr Setting kStoreKeyPrefix{"STORE_KEY_PREFIX", "d"};
 inline constexpr Setting kStoreFallbackKey{"STORE_FALLBACK_KEY", "devkey01"};
