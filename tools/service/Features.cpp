@@ -6,6 +6,7 @@ namespace service {
 void addTreasureHunt(Routes& routes);
 void addReplays(Routes& routes);
 void addStageStarts(Routes& routes);
+void addChallenges(Routes& routes);
 void addScriptVariables(Routes& routes);
 void addAccount(Routes& routes);
 void addAchievements(Routes& routes);
@@ -28,6 +29,7 @@ void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
     addReplays(routes);
     addStageStarts(routes);
+    addChallenges(routes);
     addScriptVariables(routes);
     addAccount(routes);
     addAchievements(routes);
