@@ -34,6 +34,9 @@ public:
     ~MainMenuBar() override;
     /// A bar of its own: the one that the game shows belongs to `MenuBarController_yv`.
     static MainMenuBar* getInstance();
+    /// Leaves the story for another scene's hub and keeps it for the way back; false, and nothing changed, when the
+    /// story could not be kept.
+    static bool jumpToScene(int scene, ScriptHandler& script, std::optional<int> analyticsTag, bool reported);
 
     bool init() override;
     void onEnter() override;
@@ -116,7 +119,6 @@ private:
     void bindStoryButtons();
     void bindChallengeButtons();
     void clickJuQing();
-    static bool jumpToScene(int scene, ScriptHandler& script, std::optional<int> analyticsTag, bool reported);
     void jumpToHall(std::optional<int> analyticsTag, bool reported);
     void returnToStory();
     void showPreparation();

@@ -75,8 +75,7 @@ void openSortieScreen() {
     sortie->show(true);
 }
 
-bool leaveStoryFor(int scene, ScriptHandler& script, std::optional<int> analyticsTag) {
-    if (scene < 0) return false;
+bool keepStoryForReturn(std::optional<int> analyticsTag) {
     const int wasInChallenge = std::exchange(history->var(Var::InChallenge), 1);
     const int oldReturn = std::exchange(history->var(Var::ChallengeReturnScene), history->game_scene);
     if (analyticsTag) CommonFunc::challengeEvent("challenge_before_battle", *analyticsTag);
@@ -86,6 +85,11 @@ bool leaveStoryFor(int scene, ScriptHandler& script, std::optional<int> analytic
         GlobalPrompt::showGlobalPrompt(LL("menu_story_not_saved"));
         return false;
     }
+    return true;
+}
+
+bool leaveStoryFor(int scene, ScriptHandler& script, std::optional<int> analyticsTag) {
+    if (scene < 0 || !keepStoryForReturn(analyticsTag)) return false;
     clearStage();
     history->game_scene = scene;
     script.LoadRFile(scene);

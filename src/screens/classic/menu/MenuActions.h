@@ -35,6 +35,9 @@ void sendWholeArmy();
 /// The sortie screen, told about the world boss if one is waiting.
 void openSortieScreen();
 
+/// Marks the challenge and saves the story for the way back. Without that save it tells the player, puts the variables
+/// back and returns false.
+bool keepStoryForReturn(std::optional<int> analyticsTag);
 /// Saves the story for the way back and loads another scene's script; the caller opens its screen. Without that save it
 /// tells the player and changes nothing.
 bool leaveStoryFor(int scene, ScriptHandler& script, std::optional<int> analyticsTag);

@@ -34,12 +34,16 @@ engine::Sprite* createMark(int number) {
 }  // namespace
 
 std::optional<DeploymentPreview> DeploymentPreview::ofComingBattle() {
+    return ofBattle(history->game_scene, history->force_limit_value);
+}
+
+std::optional<DeploymentPreview> DeploymentPreview::ofBattle(int scene, int seats) {
     RedeScreen* hub = RedeScreen::find();
-    if (!hub || !hub->script.GetDispatchInfo(history->game_scene)) return std::nullopt;
+    if (!hub || !hub->script.GetDispatchInfo(scene)) return std::nullopt;
     DeploymentPreview preview{
         fmt::format("HM/{}{}", hub->script.preScanBackground, modConst->IS_SUPPORT_JPG ? ".jpg" : ".bmp")};
     for (const params::DispatchOwn& place : hub->script.dispatchList)
-        if (std::ssize(preview.cells) < history->force_limit_value) preview.cells.emplace_back(place.column, place.row);
+        if (std::ssize(preview.cells) < seats) preview.cells.emplace_back(place.column, place.row);
     return preview;
 }
 

@@ -14,6 +14,8 @@ class Widget;
 struct DeploymentPreview {
     /// Nothing when no story scene is showing or the battle places nobody.
     static std::optional<DeploymentPreview> ofComingBattle();
+    /// The same for the battle of another scene, with marks for so many seats.
+    static std::optional<DeploymentPreview> ofBattle(int scene, int seats);
     /// Tells the player that there is no preview.
     static void apologise();
 

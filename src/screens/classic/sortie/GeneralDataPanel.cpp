@@ -55,8 +55,7 @@ void showAbility(Widget* layout, HistoryActor& general, int index) {
 void showMovement(Widget* layout, const HistoryActor& general) {
     const int move = qvData->dicJob[general.jobId].spe + general.GetGoodsAddSpeed();
     const int bonus = general.states.speedState * kMovePerBuff;
-    setRow(layout, "YiDong", bonus == 0 ? std::to_string(move) : fmt::format("{}{:+}", move, bonus), move + bonus,
-           kLongestMove);
+    setRow(layout, "YiDong", movementText(general), move + bonus, kLongestMove);
 }
 
 void showTowerUses(Widget* layout, const HistoryActor& general) {
@@ -68,6 +67,22 @@ void showTowerUses(Widget* layout, const HistoryActor& general) {
 }
 
 }  // namespace
+
+std::string abilityText(HistoryActor& general, int index) {
+    const AbilityRow& row = kAbilityRows[index];
+    const int buff = general.states.abilityState[index];
+    const bool plagued = general.states.abilityStateTier >= row.plagueThreshold;
+    const int base = general.getRealAbility(index, false, nullptr);
+    const int64_t scaled = int64_t{base} * (history->getFiveAbilityBuffEffect(buff) + 100);
+    if ((buff > 0 && !plagued) || buff < 0 || (buff == 0 && plagued)) return fmt::format("{}/{}", scaled / 100, base);
+    return std::to_string(base);
+}
+
+std::string movementText(const HistoryActor& general) {
+    const int move = qvData->dicJob[general.jobId].spe + general.GetGoodsAddSpeed();
+    const int bonus = general.states.speedState * kMovePerBuff;
+    return bonus == 0 ? std::to_string(move) : fmt::format("{}{:+}", move, bonus);
+}
 
 void setShowActorData(Widget* layout, HistoryActor& general) {
     require<Widget>(layout, "Image_TouXiang")

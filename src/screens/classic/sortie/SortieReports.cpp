@@ -117,7 +117,7 @@ void expedition(const SortieRoster& roster) {
         {{"p0", std::to_string(history->game_scene)}, {"p1", listOf(roster, heroId)}, {"p2", listOf(roster, weapon)}});
 }
 
-void stageStart(const SortieRoster& roster) {
+void stageStart(const SortieRoster& roster, bool withLead) {
     analytics::Properties stage = stageProperties("difficulty_choose");
     stage["hero_num_max"] = roster.maxCount;
     stage["hero_num_min"] = roster.minCount;
@@ -127,7 +127,7 @@ void stageStart(const SortieRoster& roster) {
     stage["is_first_clear"] = std::ranges::count(history->gksR, history->game_scene) > 0;
     analytics::post("dungeon_start", stage);
     for (HistoryActor* general : roster.party())
-        if (general->actorId != 0) heroDetails(*general);
+        if (withLead || general->actorId != 0) heroDetails(*general);
 }
 
 void checkSeidFromAllActor() {

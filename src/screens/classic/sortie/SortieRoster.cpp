@@ -63,6 +63,13 @@ SortieRoster SortieRoster::fromGame(bool heedTower) {
     return roster;
 }
 
+SortieRoster::SortieRoster(Generals offered, const Generals& forced, int maxCount, int minCount)
+    : minCount(minCount), maxCount(maxCount), armyOrder_(offered), offered_(std::move(offered)) {
+    for (HistoryActor* general : forced)
+        if (holds(offered_, general) && !isForced(general)) forced_.push_back(general);
+    if (modConst->EDITION_BUST_PORTRAITS) applyDispatchLimits();
+}
+
 void SortieRoster::force(int actorId) {
     HistoryActor* general = history->actor(actorId);
     if (holds(offered_, general) && !isForced(general)) forced_.push_back(general);
@@ -77,6 +84,12 @@ void SortieRoster::applyDispatchLimits() {
 SortieRoster::Generals SortieRoster::party() const {
     Generals party = forced_;
     party.insert(party.end(), chosen_.begin(), chosen_.end());
+    return party;
+}
+
+SortieRoster::Generals SortieRoster::seated() const {
+    Generals party = this->party();
+    party.resize(std::min<size_t>(party.size(), std::max(maxCount, 0)));
     return party;
 }
 
@@ -104,6 +117,12 @@ bool SortieRoster::toggle(HistoryActor* general) {
     return true;
 }
 
+void SortieRoster::keepChosen(const Generals& earlier) {
+    for (HistoryActor* general : earlier)
+        if (holds(offered_, general) && !isLocked(general) && !isChosen(general) && partySize() < maxCount)
+            chosen_.push_back(general);
+}
+
 void SortieRoster::sortActorList(Order order) {
     std::ranges::stable_sort(offered_, std::greater(),
                              [order](HistoryActor* general) { return keyOf(*general, order); });
@@ -121,7 +140,11 @@ int SortieRoster::requiredBattleValue() {
 }
 
 SortieRoster::Strength SortieRoster::getBattleValueState() const {
-    const int shortfall = modConst->OPEN_KMZ ? requiredBattleValue() - getPjBattleValueState() : 0;
+    return modConst->OPEN_KMZ ? strengthAgainst(requiredBattleValue()) : Strength::Enough;
+}
+
+SortieRoster::Strength SortieRoster::strengthAgainst(int required) const {
+    const int shortfall = required - getPjBattleValueState();
     if (shortfall <= 0) return Strength::Enough;
     return modConst->Max_Difference != 0 && shortfall >= modConst->Max_Difference ? Strength::FarTooWeak
                                                                                   : Strength::TooWeak;

@@ -17,6 +17,8 @@ public:
     SortieRoster() = default;
     /// From the army and the scene's limits. Only the newer screen knows the tower's.
     static SortieRoster fromGame(bool heedTower);
+    /// For a stage that names who may go, who must and how many; the dispatch limits apply as in a sortie.
+    SortieRoster(Generals offered, const Generals& forced, int maxCount, int minCount);
 
     /// In the order shown.
     const Generals& offered() const { return offered_; }
@@ -32,8 +34,13 @@ public:
     bool isLocked(const HistoryActor* general) const { return isForced(general) || isBarred(general); }
     bool canStart() const { return partySize() >= minCount; }
 
+    /// The party as far as the seats go.
+    Generals seated() const;
+
     /// Chooses the general or lets him off, with its sound. False when he is locked or the seats are full.
     bool toggle(HistoryActor* general);
+    /// Chooses again, silently, those of an earlier choice who may still go, as far as the seats go.
+    void keepChosen(const Generals& earlier);
     /// The highest first; equals keep their order.
     void sortActorList(Order order);
     void restoreArmyOrder() { offered_ = armyOrder_; }
@@ -42,6 +49,8 @@ public:
     int getPjBattleValueState() const;
     static int requiredBattleValue();
     Strength getBattleValueState() const;
+    /// Against a stage's own demand, whether or not the battle-value lines show.
+    Strength strengthAgainst(int required) const;
 
     /// The floor being prepared; null outside a tower.
     static const TowerStageData* towerFloor();

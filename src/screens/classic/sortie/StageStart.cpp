@@ -63,8 +63,7 @@ StageStartInfo parse(int code, const json& message) {
     return info;
 }
 
-void send(const Exchange& exchange, int bossId, const Callback& done) {
-    const int stage = history->game_scene + 1;
+void send(const Exchange& exchange, int stage, int bossId, const Callback& done) {
     const int cycle = history->var(modConst->VAR_CYCLE);
     const int difficulty = history->var(modConst->VAR_DIFFICULTY);
     json body{{"gkid", stage}, {"cycle", cycle}, {"difficulty", difficulty}, {"sign", history->reward_name}};
@@ -85,27 +84,48 @@ void send(const Exchange& exchange, int bossId, const Callback& done) {
     HttpManager* http = HttpManager::getInstance();
     if (!http->hasToken())
         done({HttpManager::kTransportFailed});
-    else if (checkSceneIsWard())
+    else if (checkSceneIsWard(stage))
         http->postJsonNew(funConst->url(exchange.newer), body, onReply, checkText);
     else
         http->postJson(exchange.olderPath, body, onReply, settings::get(settings::kApiHost));
 }
 
+int currentStage() {
+    return history->game_scene + 1;
+}
+
+void registerStart(int stage, int bossId, const Callback& done) {
+    if (!checkSceneIsWard(stage))
+        host::AnalyticsSink::current().setUserProperties({{"current_lab", history->var(modConst->VAR_CYCLE)}});
+    send(kRegister, stage, bossId, done);
+}
+
 }  // namespace
 
 bool checkSceneIsWard() {
-    return modConst->NEW_BATTLE_REWARD == 1 && qvData->netWard.contains(history->game_scene + 1);
+    return checkSceneIsWard(currentStage());
+}
+
+bool checkSceneIsWard(int stage) {
+    return modConst->NEW_BATTLE_REWARD == 1 && qvData->netWard.contains(stage);
 }
 
 void getUserStartGKInfo(int bossId, Callback done) {
     history->reward_name.clear();
-    send(kRead, bossId, done);
+    send(kRead, currentStage(), bossId, done);
 }
 
 void getRewardInfoBeforeStart(int bossId, Callback done) {
-    if (!checkSceneIsWard())
-        host::AnalyticsSink::current().setUserProperties({{"current_lab", history->var(modConst->VAR_CYCLE)}});
-    send(kRegister, bossId, done);
+    registerStart(currentStage(), bossId, done);
+}
+
+void getUserStartGKInfoOf(int stage, Callback done) {
+    history->reward_name.clear();
+    send(kRead, stage, 0, done);
+}
+
+void getRewardInfoBeforeStartOf(int stage, Callback done) {
+    registerStart(stage, 0, done);
 }
 
 }  // namespace stage_start

@@ -39,11 +39,17 @@ namespace stage_start {
 
 using Callback = std::function<void(const StageStartInfo&)>;
 
+/// For the stage of the current scene.
 void getUserStartGKInfo(int bossId, Callback done);
 /// Registers the start.
 void getRewardInfoBeforeStart(int bossId, Callback done);
 
+/// The same for another stage, by its id (its scene + 1), such as one that the challenge screen shows.
+void getUserStartGKInfoOf(int stage, Callback done);
+void getRewardInfoBeforeStartOf(int stage, Callback done);
+
 /// Whether the stage takes the newer forms.
 bool checkSceneIsWard();
+bool checkSceneIsWard(int stage);
 
 }  // namespace stage_start

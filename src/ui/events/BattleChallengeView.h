@@ -1,9 +1,0 @@
-#pragma once
-
-/// The groups of challenge stages.
-class BattleChallengeView {
-public:
-    static BattleChallengeView* getInstance();
-
-    bool init();
-};
