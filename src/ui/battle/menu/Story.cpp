@@ -12,7 +12,7 @@
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "ui/battle/MainMenuBar.h"
-#include "ui/events/BattleChallengeView.h"
+#include "ui/challenge/BattleChallengeView.h"
 #include "ui/events/tower/TowerView.h"
 #include "ui/shop/PopGift.h"
 

@@ -1,0 +1,64 @@
+#include "ui/challenge/DifficultyFile.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <sstream>
+
+#include "core/ChessMD5.h"
+#include "core/QvUtils.h"
+#include "core/Settings.h"
+#include "net/FormPost.h"
+#include "platform/engine/system/Base64.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
+
+namespace challenge::difficulty_file {
+namespace {
+
+constexpr char kDigestSeparator = ';';
+constexpr const char* kListName = "DdiffList";
+
+/// jsoncpp's compact form: no spaces, members in key order, one line feed at the end.
+std::string compact(const Json::Value& records) {
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["emitUTF8"] = true;
+    return Json::writeString(writer, records) + "\n";
+}
+
+}  // namespace
+
+std::string path() {
+    return engine::FileUtils::getWritablePath() + "_diff";
+}
+
+std::string digestOf(const std::string& json) {
+    return ChessMD5::ToKqMD5(settings::get(settings::kDifficultyFileSalt) + json + kListName + online::packageName());
+}
+
+Json::Value floadDifficult(const Json::Value& kept) {
+    const std::optional<std::string> file = engine::FileUtils::readText(path());
+    if (!file || file->empty()) return kept;
+    const std::optional<engine::Bytes> decoded = engine::base64Decode(*file);
+    if (!decoded) return Json::nullValue;
+    const std::vector<std::string> parts = qv_utils::split(
+        std::string_view(reinterpret_cast<const char*>(decoded->data()), decoded->size()), kDigestSeparator);
+    if (parts.size() < 2 || parts[1] != digestOf(parts[0])) {
+        engine::log::warn("the difficulty file does not match its digest");
+        return Json::nullValue;
+    }
+    Json::Value records;
+    Json::CharReaderBuilder reader;
+    std::string error;
+    std::istringstream text(parts[0]);
+    if (!Json::parseFromStream(reader, text, &records, &error)) return Json::nullValue;
+    return records;
+}
+
+bool fwriteDifficult(const Json::Value& records) {
+    const std::string json = compact(records);
+    return engine::FileUtils::writeFile(path(), engine::base64Encode(json + kDigestSeparator + digestOf(json)));
+}
+
+}  // namespace challenge::difficulty_file

@@ -1,0 +1,35 @@
+#include "ui/challenge/Pictures.h"
+
+#include <fmt/format.h>
+
+#include "core/JsonAccess.h"
+#include "core/SafeName.h"
+#include "data/ModConst.h"
+#include "platform/engine/system/FileUtils.h"
+#include "state/HistoryActor.h"
+
+namespace challenge {
+namespace {
+
+std::optional<std::string> existing(const std::string& folder, const std::string& name) {
+    if (!isPlainName(name) || !engine::FileUtils::isFileExist(folder + name)) return std::nullopt;
+    return folder + name;
+}
+
+}  // namespace
+
+std::string groupPicture(const std::string& folder, const Json::Value& group) {
+    return existing(folder, js::getString(group, "stagebg")).value_or(folder + "moren.png");
+}
+
+std::string labelPicture(const std::string& stagebg) {
+    return existing("img/stageGroupImg/", stagebg).value_or(kBackground);
+}
+
+std::string facePicture(const HistoryActor& general) {
+    const int face = general.faceId;
+    if (modConst->EDITION_BUST_PORTRAITS) return fmt::format("Face/{}.png", face + 1);
+    return fmt::format("Face/{}.png", face < 0 ? face + 5 : face == 0 ? 1 : face + 8);
+}
+
+}  // namespace challenge
