@@ -119,7 +119,7 @@ public:
     challenge::Deployment deployment;
     bool hasDeployment = false;
     bool hasDeployPositions = false;
-    challenge::HeroFilter heroFilter, pendingFilter;
+    HeroFilter heroFilter, pendingFilter;
     std::map<const HistoryActor*, ui::Object*> outButtonMap, allItemMap;
     Json::Value difficultRecords;
 

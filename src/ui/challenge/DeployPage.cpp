@@ -10,11 +10,11 @@
 #include "scenes/RedeScreen.h"
 #include "screens/classic/sortie/DeploymentPreview.h"
 #include "screens/classic/sortie/GeneralDataPanel.h"
+#include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/challenge/BattleChallengeViewImpl.h"
 #include "ui/challenge/DifficultyFile.h"
-#include "ui/challenge/Pictures.h"
 #include "ui/challenge/UnitSprites.h"
 #include "ui/common/CommonPopScreen.h"
 
@@ -175,7 +175,7 @@ void BattleChallengeViewImpl::clickSlot(HistoryActor* general) {
 
 void BattleChallengeViewImpl::setShowActorData(HistoryActor& general) {
     ui::Component* panel = deploymentPanel();
-    panel->getChild<ui::Loader>("n9")->setURL(challenge::facePicture(general));
+    panel->getChild<ui::Loader>("n9")->setURL(facePicture(general.faceId));
     panel->getChild("n13")->setText(qvData->dicHero[general.actorId].getActorName());
     panel->getChild("n12")->setText(qvData->dicJob[general.jobId].name);
     panel->getChild("n16")->setText(fmt::format("Lv.{}", general.GetActorLv()));
@@ -291,7 +291,7 @@ void BattleChallengeViewImpl::updateScreenButton() {
 }
 
 void BattleChallengeViewImpl::initScreenLayer() {
-    const challenge::HeroFilter applied = heroFilter;
+    const HeroFilter applied = heroFilter;
     pendingFilter = applied;
     ui::Object* layer = part("n30");
     auto* nations = layer->getChild<ui::List>("n2");
@@ -304,30 +304,30 @@ void BattleChallengeViewImpl::initScreenLayer() {
         const std::string icon = fmt::format("img/Nation/{}.png", qvData->dicNation[i].img_id);
         for (const char* name : {"n0", "n1"}) item->getChild<ui::Loader>(name)->setURL(icon);
         item->setData(i);
-        selectButton(item, pendingFilter.nationFilter == i);
+        selectButton(item, pendingFilter.nation == i);
         bindClick(item, [this, i, nations, reselect] {
-            pendingFilter.nationFilter = i;
+            pendingFilter.nation = i;
             reselect(nations, i);
         });
     }
     auto* orders = layer->getChild<ui::List>("n5");
-    for (const auto& [name, order] : {std::pair{"highToLow", challenge::HeroFilter::kHighToLow},
-                                      std::pair{"lowToHigh", challenge::HeroFilter::kLowToHigh}}) {
+    for (const auto& [name, order] :
+         {std::pair{"highToLow", HeroFilter::kHighToLow}, std::pair{"lowToHigh", HeroFilter::kLowToHigh}}) {
         ui::Object* button = orders->getChild(name);
         button->setData(order);
-        selectButton(button, pendingFilter.sortOrder == order);
+        selectButton(button, pendingFilter.direction == order);
         bindClick(button, [this, orders, reselect, order] {
-            pendingFilter.sortOrder = order;
+            pendingFilter.direction = order;
             reselect(orders, order);
         });
     }
     auto* keys = layer->getChild<ui::List>("n6");
-    for (int j = 0; j < challenge::HeroFilter::kSortKeys && j < keys->numChildren(); ++j) {
+    for (int j = 0; j < HeroFilter::kKeys && j < keys->numChildren(); ++j) {
         ui::Object* key = keys->getChildAt(j);
         key->setData(j);
-        selectButton(key, pendingFilter.sortKey == j);
+        selectButton(key, pendingFilter.key == j);
         bindClick(key, [this, keys, reselect, j] {
-            pendingFilter.sortKey = j;
+            pendingFilter.key = j;
             reselect(keys, j);
         });
     }

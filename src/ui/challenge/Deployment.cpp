@@ -1,8 +1,6 @@
 #include "ui/challenge/Deployment.h"
 
 #include <algorithm>
-#include <array>
-#include <functional>
 
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -73,28 +71,6 @@ int seatsOf(const Json::Value& seat) {
     }
 }
 
-int sortValue(HistoryActor& general, int key) {
-    switch (key) {
-        case HeroFilter::kAttack: return general.getAttackValue();
-        case HeroFilter::kIntelligence: return general.getIntellegenceValue();
-        case HeroFilter::kDefence: return general.getDefenceValue();
-        case HeroFilter::kAgility: return general.getAgileValue();
-        case HeroFilter::kLuck: return general.getLuckyValue();
-        default: return general.GetActorLv();
-    }
-}
-
-int fiveValues(HistoryActor& general) {
-    return general.getAttackValue() + general.getIntellegenceValue() + general.getDefenceValue() +
-           general.getAgileValue() + general.getLuckyValue();
-}
-
-bool passesNation(const HistoryActor& general, int nation) {
-    for (const HeroInfo& info : qvData->dicHeroInfo)
-        if (info.hid == general.actorId) return nation == 0 || info.nation == nation;
-    return false;
-}
-
 }  // namespace
 
 Deployment::Deployment(const Json::Value& stage, int stageIndex, const HeroFilter& filter, const Generals& earlier)
@@ -107,10 +83,8 @@ Deployment::Deployment(const Json::Value& stage, int stageIndex, const HeroFilte
         general->UpdateSkills();
         available_.push_back(general);
     }
-    for (HistoryActor* general : available_)
-        if (passesNation(*general, filter.nationFilter)) listed_.push_back(general);
-    std::ranges::stable_sort(
-        listed_, [&filter](HistoryActor* left, HistoryActor* right) { return goesFirst(*left, *right, filter); });
+    for (HistoryActor* general : sortCharactor(filter))
+        if (std::ranges::find(available_, general) != available_.end()) listed_.push_back(general);
 
     Generals fixed;
     const Json::Value& fixedHids = js::getArray(stage, "fix_hid");
@@ -128,22 +102,6 @@ int Deployment::updateSeatList(const Json::Value& seatList) {
     int seats = 0;
     for (int i = 0; i < js::size(seatList); ++i) seats += seatsOf(js::at(seatList, i));
     return seats;
-}
-
-bool Deployment::goesFirst(HistoryActor& left, HistoryActor& right, const HeroFilter& filter) {
-    const bool lowFirst = filter.sortOrder == HeroFilter::kLowToHigh;
-    const auto before = [](int a, int b, bool smallerFirst) { return smallerFirst ? a < b : a > b; };
-    const std::array<std::pair<int, int>, 3> rules{{
-        {sortValue(left, filter.sortKey), sortValue(right, filter.sortKey)},
-        {left.GetActorLv(), right.GetActorLv()},
-        {fiveValues(left), fiveValues(right)},
-    }};
-    // The level and the five values break ties the other way round.
-    for (size_t rule = 0; rule < rules.size(); ++rule) {
-        const auto [a, b] = rules[rule];
-        if (a != b) return before(a, b, rule == 0 ? lowFirst : !lowFirst);
-    }
-    return left.actorId < right.actorId;
 }
 
 Deployment::Generals Deployment::selectedHeroes() const {

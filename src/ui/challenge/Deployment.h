@@ -5,20 +5,11 @@
 #include <vector>
 
 #include "screens/classic/sortie/SortieRoster.h"
+#include "ui/generals/details/HeroFilter.h"
 
 class HistoryActor;
 
 namespace challenge {
-
-/// How the hero list of the deployment is narrowed and sorted.
-struct HeroFilter {
-    enum SortKey { kLevel, kAttack, kIntelligence, kDefence, kAgility, kLuck, kSortKeys };
-    enum SortOrder { kHighToLow, kLowToHigh };
-
-    int nationFilter = 0;  ///< A row of the nation table; 0 lists everybody.
-    int sortKey = kLevel;
-    int sortOrder = kHighToLow;
-};
 
 /// Who goes into a challenge stage: the rules of the stage record ("fight_limit", "fix_hid", "avoid_hid", "seatList")
 /// over the army. The fixed generals lead the party, then the chosen ones in the order of choosing. Every general,
@@ -34,8 +25,6 @@ public:
 
     /// The seats that the stage's seat conditions add.
     static int updateSeatList(const Json::Value& seatList);
-    /// Whether `left` comes before `right` in the hero list.
-    static bool goesFirst(HistoryActor& left, HistoryActor& right, const HeroFilter& filter);
 
     const Generals& availableHeroes() const { return available_; }
     const Generals& listedHeroes() const { return listed_; }

@@ -12,6 +12,7 @@
 #include "platform/widgets/scroll/Scroller.h"
 #include "screens/classic/menu/MenuActions.h"
 #include "script/ScriptHandler.h"
+#include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/battle/MainMenuBar.h"
@@ -261,7 +262,7 @@ void BattleChallengeViewImpl::updateNewStageGroupInfo() {
         if (hid == 0) continue;
         const HistoryActor* general = history->actor(hid - 1);
         if (!general) continue;
-        faces->addItemFromPool()->getChild("n1")->getChild<ui::Loader>("n0")->setURL(challenge::facePicture(*general));
+        faces->addItemFromPool()->getChild("n1")->getChild<ui::Loader>("n0")->setURL(facePicture(general->faceId));
     }
 
     auto* items = part<ui::List>("n48/n19");

@@ -1,12 +1,8 @@
 #include "ui/challenge/Pictures.h"
 
-#include <fmt/format.h>
-
 #include "core/JsonAccess.h"
 #include "core/SafeName.h"
-#include "data/ModConst.h"
 #include "platform/engine/system/FileUtils.h"
-#include "state/HistoryActor.h"
 
 namespace challenge {
 namespace {
@@ -24,12 +20,6 @@ std::string groupPicture(const std::string& folder, const Json::Value& group) {
 
 std::string labelPicture(const std::string& stagebg) {
     return existing("img/stageGroupImg/", stagebg).value_or(kBackground);
-}
-
-std::string facePicture(const HistoryActor& general) {
-    const int face = general.faceId;
-    if (modConst->EDITION_BUST_PORTRAITS) return fmt::format("Face/{}.png", face + 1);
-    return fmt::format("Face/{}.png", face < 0 ? face + 5 : face == 0 ? 1 : face + 8);
 }
 
 }  // namespace challenge

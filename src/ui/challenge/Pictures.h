@@ -4,8 +4,6 @@
 
 #include <string>
 
-class HistoryActor;
-
 /// The pictures of the challenge screens. Names that come from the service pass the path check first.
 namespace challenge {
 
@@ -15,7 +13,5 @@ inline constexpr const char* kBackground = "MissingDefaults/BattleChallenge/bg_1
 std::string groupPicture(const std::string& folder, const Json::Value& group);
 /// A label's background, else the screen's own.
 std::string labelPicture(const std::string& stagebg);
-/// The face of the general as the reward and general panels show it.
-std::string facePicture(const HistoryActor& general);
 
 }  // namespace challenge
