@@ -470,6 +470,7 @@ public:
 
     int tower_id = 0;
     int tower_war_id = 0;              ///< the floor
+    int tower_war_heroes_id = 0;       ///< the enemy roster of the floor being challenged; not saved
     int tower_value = 0;               ///< 1 when the tower battle was won
     int dispatch_value = 0;            ///< preset army file; while not 0, variables do not adjust abilities
     int war_battle_value = 0;          ///< the sortie's average battle value per seat; caps that of each general

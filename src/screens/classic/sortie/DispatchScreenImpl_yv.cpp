@@ -162,7 +162,7 @@ void DispatchScreenImpl_yv::CloseScreen() {
 
 void DispatchScreenImpl_yv::clearBattleState() {
     if (history->battle_mode != BattleKind::WorldBoss) history->battle_mode = BattleKind::Ordinary;
-    history->tower_war_id = 0;
+    history->tower_war_id = history->tower_war_heroes_id = 0;
 }
 
 void DispatchScreenImpl_yv::requestStartInfo() {
