@@ -24,6 +24,7 @@ void addPayments(Routes& routes);
 void addProgress(Routes& routes);
 void addStartUp(Routes& routes);
 void addForging(Routes& routes);
+void addTower(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
@@ -47,6 +48,7 @@ void addFeatures(Routes& routes) {
     addProgress(routes);
     addStartUp(routes);
     addForging(routes);
+    addTower(routes);
 }
 
 }  // namespace service

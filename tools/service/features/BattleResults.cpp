@@ -6,6 +6,10 @@
 #include "service/Routes.h"
 
 namespace service {
+
+/// In features/Tower.cpp: the floor's clear, with the generals who fought it, and its first clear.
+void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::string& heroes);
+
 namespace {
 
 constexpr int kGoldCurrency = kFirstSpecialGoods - 1;
@@ -58,6 +62,7 @@ Reply towerEnd(Call& call) {
                                      call.number("warID"), call.number("win"), call.field("hids")));
     if (call.number("win") != 1) throw Refusal(kBadRequest, "only a won floor is reported");
     keepBest(call.account()["towerFloors"][call.field("towerID")], call.number("warID"));
+    recordTowerClear(call, call.number("towerID"), call.number("warID"), call.field("hids"));
     return warEnd(call, "tower", call.number("towerID"));
 }
 

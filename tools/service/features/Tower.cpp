@@ -1,0 +1,265 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+constexpr int kGoldCurrency = kFirstSpecialGoods - 1;
+constexpr int kNotEnoughCurrency = -2;
+constexpr int64_t kChinaOffset = 8 * 3600;
+constexpr int kRankRows = 50;
+/// Kinds of ranking: the highest floor reached, and the floors cleared first.
+constexpr int kHighestFloor = 1, kFirstClears = 3;
+/// What every account has in use until it picks another: see features/Appearance.cpp.
+constexpr int kFirstAvatar = 200001, kFirstFrame = 220001;
+
+/// "2025-01-01 00:00:00" in China time, as seconds; 0 when it does not read.
+int64_t secondsOf(const std::string& text) {
+    std::tm parts{};
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday, &parts.tm_hour,
+                    &parts.tm_min, &parts.tm_sec) < 3)
+        return 0;
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    return static_cast<int64_t>(timegm(&parts)) - kChinaOffset;
+}
+
+/// The numbers of a list field such as "100000,50".
+std::vector<int64_t> numbersOf(const Json& row, const char* key) {
+    std::vector<int64_t> numbers;
+    const std::string text = row.value(key, std::string());
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find_first_not_of("-0123456789", start);
+        if (end == start)
+            ++end;
+        else
+            numbers.push_back(std::stoll(text.substr(start, end - start)));
+        start = end == std::string::npos ? text.size() : end;
+    }
+    return numbers;
+}
+
+Json towerRow(const Call& call, int64_t towerId) {
+    const Json row = findRow(table(call, "dic_tower"), "tower_id", towerId);
+    if (row.is_null()) throw Refusal(kBadRequest, "no such tower");
+    return row;
+}
+
+bool isOpen(const Call& call, const Json& tower) {
+    const int64_t start = secondsOf(tower.value("start_time", std::string()));
+    const int64_t end = secondsOf(tower.value("end_time", std::string()));
+    return start <= call.now() && (end == 0 || call.now() <= end);
+}
+
+/// The tower's floors in ascending war id.
+std::vector<Json> floorsOf(const Call& call, int64_t towerId) {
+    std::vector<Json> floors;
+    for (const Json& row : table(call, "dic_tower_war"))
+        if (row.value("tower_id", 0) == towerId) floors.push_back(row);
+    std::ranges::sort(floors, {}, [](const Json& floor) { return floor.value("war_id", 0); });
+    return floors;
+}
+
+Json findFloor(const Call& call, int64_t towerId, int64_t warId) {
+    for (Json& floor : floorsOf(call, towerId))
+        if (floor.value("war_id", 0) == warId) return floor;
+    throw Refusal(kBadRequest, "no such floor");
+}
+
+/// Cleared floors by war id, each with the generals who cleared it.
+Json& clearsOf(Json& account, int64_t towerId) {
+    Json& clears = account["towerClears"][std::to_string(towerId)];
+    if (!clears.is_object()) clears = Json::object();
+    return clears;
+}
+
+bool prerequisitesMet(const Json& floor, const Json& clears) {
+    for (const int64_t needed : numbersOf(floor, "open"))
+        if (needed > 0 && !clears.contains(std::to_string(needed))) return false;
+    return true;
+}
+
+/// Takes the price of a "goods,amount" field; false when the player has too little. An empty field costs nothing.
+bool charge(Json& account, const Json& row, const char* key) {
+    const std::vector<int64_t> price = numbersOf(row, key);
+    if (price.size() < 2 || price[1] <= 0) return true;
+    const int goods = static_cast<int>(price[0]);
+    const int64_t held = goods == kGoldCurrency ? goldOf(account) : specialGoodsOf(account, goods);
+    if (held < price[1]) return false;
+    if (goods == kGoldCurrency)
+        addGold(account, -price[1]);
+    else
+        addSpecialGoods(account, goods, -price[1]);
+    return true;
+}
+
+Json tower(Json members) {
+    return Json{{"status", 1}, {"message", {{"tower", std::move(members)}}}};
+}
+
+Reply openTowers(Call& call) {
+    call.checkSignedCode();
+    call.account();
+    Json ids = Json::array();
+    for (const Json& row : table(call, "dic_tower"))
+        if (isOpen(call, row)) ids.push_back(row.value("tower_id", 0));
+    return tower({{"towerIDs", ids}});
+}
+
+/// The effects of a looping tower's period: those of the effect table that name one of its floors.
+Json effectsOf(const Call& call, const Json& towerData, const std::vector<Json>& floors) {
+    Json ids = Json::array();
+    if (towerData.value("layer_loop", 0) <= 0) return ids;
+    for (const Json& effect : table(call, "tower_random_seid"))
+        for (const Json& floor : floors)
+            if (effect.value("war_id", -1) == floor.value("war_id", 0)) ids.push_back(effect.value("id", 0));
+    return ids;
+}
+
+Reply towerInfo(Call& call) {
+    const int64_t towerId = call.number("towerID");
+    call.checkSignedCode(fmt::format("&towerID={}", towerId));
+    const Json towerData = towerRow(call, towerId);
+    Json& account = call.account();
+
+    Json warInfo = Json::object();
+    for (const auto& [war, heroes] : clearsOf(account, towerId).items())
+        warInfo[war] = {{"warID", std::stoll(war)}, {"heros", heroes}};
+    Json firsts = Json::object();
+    for (const auto& [war, holder] : call.store.document()["towerFirstClears"][std::to_string(towerId)].items()) {
+        Json entry = holder;
+        entry.erase("token");
+        entry["warID"] = std::stoll(war);
+        firsts[war] = entry;
+    }
+    const int64_t start = secondsOf(towerData.value("start_time", std::string()));
+    const int64_t end = secondsOf(towerData.value("end_time", std::string()));
+    return tower({{"warInfo", warInfo},
+                  {"seidIDs", effectsOf(call, towerData, floorsOf(call, towerId))},
+                  {"warFirstList", firsts},
+                  {"startDate", start * 1000},
+                  {"endDate", end * 1000},
+                  {"countdown", std::max<int64_t>(end - call.now(), 0) * 1000}});
+}
+
+/// A floor cleared without a fight: the price of the tower's "sweep_money", and the floor's pass rewards.
+Reply sweep(Call& call) {
+    const int64_t towerId = call.number("towerID"), warId = call.number("warID");
+    call.checkSignedCode(fmt::format("&towerID={}&warID={}", towerId, warId));
+    const Json towerData = towerRow(call, towerId);
+    const Json floor = findFloor(call, towerId, warId);
+    Json& account = call.account();
+    Json& clears = clearsOf(account, towerId);
+    if (towerData.value("sweep", 0) == 0 || !isOpen(call, towerData))
+        throw Refusal(kForbidden, "this tower cannot be swept");
+    if (clears.contains(std::to_string(warId)) || !prerequisitesMet(floor, clears))
+        throw Refusal(kForbidden, "this floor cannot be swept now");
+    if (!charge(account, towerData, "sweep_money")) return Json{{"status", kNotEnoughCurrency}};
+
+    clears[std::to_string(warId)] = Json::array();
+    Json goods = Json::array();
+    const std::vector<int64_t> ids = numbersOf(floor, "pass_rewards");
+    const std::vector<int64_t> counts = numbersOf(floor, "pass_rewards_num");
+    for (size_t i = 0; i < ids.size() && i < counts.size(); ++i) {
+        if (ids[i] == kGoldCurrency) addGold(account, counts[i]);
+        if (ids[i] >= kFirstSpecialGoods) addSpecialGoods(account, static_cast<int>(ids[i]), counts[i]);
+        goods.push_back({{"gid", ids[i]}, {"num", counts[i]}});
+    }
+    return tower({{"goods", goods}});
+}
+
+/// Clears the tower's progress for the price of its "reset_money".
+Reply reset(Call& call) {
+    const int64_t towerId = call.number("towerID");
+    call.checkSignedCode(fmt::format("&towerID={}", towerId));
+    const Json towerData = towerRow(call, towerId);
+    Json& account = call.account();
+    if (!charge(account, towerData, "reset_money")) return Json{{"status", kNotEnoughCurrency}};
+    clearsOf(account, towerId) = Json::object();
+    return tower(Json::object());
+}
+
+struct Standing {
+    std::string token;
+    int64_t value;
+};
+
+std::vector<Standing> standings(Call& call, int64_t towerId, int64_t kind) {
+    std::vector<Standing> rows;
+    const std::string key = std::to_string(towerId);
+    if (kind == kHighestFloor) {
+        const std::vector<Json> floors = floorsOf(call, towerId);
+        for (const auto& [token, account] : call.store.accounts().items()) {
+            const Json& clears = account.value("towerClears", Json::object()).value(key, Json::object());
+            int64_t highest = 0;
+            for (size_t i = 0; i < floors.size(); ++i)
+                if (clears.contains(std::to_string(floors[i].value("war_id", 0))))
+                    highest = static_cast<int64_t>(i) + 1;
+            if (highest > 0) rows.push_back({token, highest});
+        }
+    } else if (kind == kFirstClears) {
+        std::map<std::string, int64_t> counts;
+        for (const auto& [war, holder] : call.store.document()["towerFirstClears"][key].items())
+            ++counts[holder.value("token", std::string())];
+        for (const auto& [token, count] : counts) rows.push_back({token, count});
+    }
+    std::ranges::stable_sort(rows, std::greater{}, &Standing::value);
+    if (rows.size() > kRankRows) rows.resize(kRankRows);
+    return rows;
+}
+
+/// Only the caller's own row carries a token, so that no client learns another player's.
+Reply towerRank(Call& call) {
+    call.checkSignedCode();
+    const std::string caller = call.token();
+    const Json& account = call.account();
+    Json list = Json::object();
+    int index = 0;
+    for (const Standing& row : standings(call, call.number("towerID"), call.number("rankID"))) {
+        const Json& holder = call.store.accounts().value(row.token, Json::object());
+        ++index;
+        list[std::to_string(index)] = {{"index", index},
+                                       {"nickName", holder.value("name", "Visitor")},
+                                       {"num", row.value},
+                                       {"avatar_id", holder.value("avatar_id", kFirstAvatar)},
+                                       {"avatar_frame_id", holder.value("avatar_frame_id", kFirstFrame)},
+                                       {"userSVipLevel", holder.value("svipLevel", 0)},
+                                       {"token", row.token == caller ? caller : ""}};
+    }
+    Json mine = {{"nickName", account.value("name", "Visitor")},
+                 {"avatar_id", account.value("avatar_id", kFirstAvatar)},
+                 {"avatar_frame_id", account.value("avatar_frame_id", kFirstFrame)}};
+    return tower({{"myInfo", mine}, {"rankList", list}});
+}
+
+}  // namespace
+
+void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::string& heroes) {
+    Json& account = call.account();
+    Json ids = Json::array();
+    for (const int64_t id : numbersOf(Json{{"hids", heroes}}, "hids")) ids.push_back(id);
+    clearsOf(account, towerId)[std::to_string(warId)] = ids;
+    Json& first = call.store.document()["towerFirstClears"][std::to_string(towerId)][std::to_string(warId)];
+    if (!first.is_null()) return;
+    first = {{"token", call.token()},
+             {"nickName", account.value("name", "Visitor")},
+             {"avatar_id", account.value("avatar_id", kFirstAvatar)},
+             {"avatar_frame_id", account.value("avatar_frame_id", kFirstFrame)},
+             {"userSVipLevel", account.value("svipLevel", 0)}};
+}
+
+void addTower(Routes& routes) {
+    routes.addSigned("/getTower", openTowers);
+    routes.addSigned("/getTowerInfo", towerInfo);
+    routes.addSigned("/setTowerWarSweep", sweep);
+    routes.addSigned("/resetTower", reset);
+    routes.addSigned("/getTowerRank", towerRank);
+}
+
+}  // namespace service
