@@ -1,0 +1,59 @@
+#include "ui/events/tower/TowerScreens.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/Localization.h"
+#include "data/ChessData.h"
+#include "net/FormPost.h"
+#include "platform/ui/Ui.h"
+#include "ui/common/GlobalPrompt.h"
+
+namespace tower {
+namespace {
+
+constexpr int kNotEnoughCurrency = -2;
+/// Where the shared toast puts itself.
+constexpr int kToastOrder = 99999999;
+constexpr const char* kNoCurrency = "货币不足！";
+
+}  // namespace
+
+void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, HttpManager::JsonCallback onReply) {
+    HttpManager::getInstance()->postJsonNew(online::addressOf(endpoint), std::move(body), std::move(onReply),
+                                            checkText);
+}
+
+bool answered(int code, bool costs) {
+    if (code == 1) return true;
+    if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed) {
+        addToRunningScene(GlobalPrompt::create(LL("wangluocuowuqingchongshi"), false, {}, 2), kToastOrder);
+    } else if (costs && code == kNotEnoughCurrency) {
+        GlobalPrompt::showGlobalPrompt(kNoCurrency);
+    }
+    return false;
+}
+
+std::string avatarPicture(int avatarId) {
+    const AvatarData* row = qvData->dicAvatar.row(avatarId);
+    return row ? "img/avatar/" + std::to_string(row->imgid) + ".png" : "";
+}
+
+std::string framePicture(int frameId) {
+    const AvatarFrameData* row = qvData->dicAvatarFrame.row(frameId);
+    return row ? "img/avatar_frame/" + std::to_string(row->imgid) + ".png" : "";
+}
+
+std::string badgePicture(int svipLevel) {
+    return "img/SVIP/SVIP" + std::to_string(svipLevel) + ".png";
+}
+
+void showPlayer(widgets::Widget* button, const std::string& avatar, const std::string& frame,
+                const std::string& badge) {
+    if (!button) return;
+    const std::pair<const char*, const std::string*> loaders[] = {
+        {"load_touXiang", &avatar}, {"load_touXianKuang", &frame}, {"load_vip", &badge}};
+    for (const auto& [name, picture] : loaders)
+        if (ui::Object* loader = button->getChild(name)) loader->setIcon(*picture);
+}
+
+}  // namespace tower

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+#include "data/Endpoint.h"
+#include "net/HttpManager.h"
+#include "ui/common/ScreenTools.h"
+
+namespace widgets {
+class Widget;
+}
+
+/// What the tower's screens share: one instance of each, their requests, and the pictures of a player.
+namespace tower {
+
+/// The package of every tower screen.
+inline constexpr const char* kPackage = "TowerUI";
+
+/// The screen of its kind, made on first use without being built.
+template <class Screen, class Made>
+Screen* instance() {
+    auto& slot = singleNodeSlot<Screen>();
+    if (!slot) {
+        Made* made = std::make_unique<Made>().release();
+        made->keepUntilFrameEnd();
+        slot = made;
+    }
+    return slot;
+}
+
+/// Forgets the screen of its kind. One that no longer shows leaves the scene, so that no hidden screen piles up
+/// under the battles; one that shows stays there until it is closed.
+template <class Screen>
+void forget() {
+    auto& slot = singleNodeSlot<Screen>();
+    if (slot && !slot->isVisible()) slot->close();
+    slot.reset();
+}
+
+/// A signed request of the tower's services. Network failures are told with the usual toast.
+void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, HttpManager::JsonCallback onReply);
+/// The toast for -1 and -3, and for -2 when the request costs something; true when the code is success.
+bool answered(int code, bool costs);
+
+/// "img/avatar/<imgid>.png" of a row of the avatar table; empty for an id it lacks. Also the frames and the badge.
+std::string avatarPicture(int avatarId);
+std::string framePicture(int frameId);
+std::string badgePicture(int svipLevel);
+/// Puts a player's avatar, frame and SVIP badge on the loaders of a button; empty paths clear them.
+void showPlayer(widgets::Widget* button, const std::string& avatar, const std::string& frame, const std::string& badge);
+
+}  // namespace tower
