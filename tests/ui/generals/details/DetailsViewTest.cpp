@@ -1,0 +1,268 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "app/Localization.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "platform/ui/Ui.h"
+#include "screens/classic/generals/ActorInfoController_yv.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "support/RecordingSink.h"
+#include "support/RunningGame.h"
+#include "support/SampleWorld.h"
+#include "ui/generals/CharactorDetailsView.h"
+
+namespace {
+
+using namespace support::sample;
+
+constexpr int kSteelSword = 1, kSealOfRank = 24, kIronroot = 27, kRidersWrit = 31;
+constexpr int kSunPear = 28, kEmberJade = 33, kTideJade = 34;
+constexpr int kGuardsman = kFootman + 1;
+
+class DetailsView : public support::RunningGame {
+protected:
+    DetailsView() : RunningGame("modern") {}
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+        for (int general = kAren; general <= kSefa; ++general) history->DealActorJoin(general, 5, false);
+        history->goods.clear();
+        player().setPatience(300);
+    }
+
+    static HistoryActor& general(int id) { return *history->actor(id); }
+    static void give(int id, int count) { history->setConsumeGoodNum(id, count, 0); }
+    static int held(int id) { return history->getConsumeGoodNum(id); }
+    static CharactorDetailsView& view() { return *CharactorDetailsView::current(); }
+
+    void open() {
+        CharactorDetailsView::getInstance();
+        play("wait-for n15\nwait 20");
+    }
+    /// The names on the select page, in their order.
+    static std::vector<std::string> listedNames() {
+        auto* list = ui::require<ui::List>(view().selectPage(), "n15");
+        std::vector<std::string> names;
+        for (int i = 0; i < list->getNumItems(); ++i)
+            if (ui::Object* entry = list->getItem(i)) names.push_back(ui::require(entry, "n14")->getText());
+        return names;
+    }
+    /// Touches the face of a general on the select page, and waits for the main view.
+    void choose(const std::string& name) {
+        const auto names = listedNames();
+        const auto found = std::ranges::find(names, name);
+        ASSERT_NE(found, names.end()) << name;
+        play("tap n15/n4[" + std::to_string(found - names.begin()) + "]\nwait 20\nwait-for chara_typeBtnList");
+    }
+    void tab(const std::string& caption) { play("tap chara_typeBtnList text \"" + caption + "\"\nwait 5"); }
+    void answer(bool yes) { play(yes ? "wait 20\ntap text OK\nwait 20" : "wait 20\ntap text Cancel\nwait 20"); }
+};
+
+// The select page lists the army by level; a filter that lists nobody is refused and changes nothing; the main view
+// shows the chosen general, and the strip's buttons go round.
+TEST_F(DetailsView, PicksAGeneralAndStepsRoundTheStrip) {
+    for (int id = kAren; id <= kSefa; ++id) general(id).SetActorLv(10 + id);
+    general(kBrisa).SetActorLv(30);
+    open();
+    const std::vector<std::string> byLevel = listedNames();
+    ASSERT_EQ(byLevel.size(), 8u);
+    EXPECT_EQ(byLevel.front(), "Brisa Vane");
+    EXPECT_EQ(byLevel.back(), "Aren Holt");
+    shot("details-select");
+
+    play("tap n10\nwait 5\ntap n18/n2/item_nation[2]\ntap n18/n9\nwait 5");
+    play("expect text \"" + std::string("没有获得当前势力的武将，请重新筛选！") + "\"\nexpect n18/n9");
+    play("tap n18/n6 text Attack\ntap n18/lowToHigh\ntap n18/n8\nwait 5\nexpect not n18/n9");
+    EXPECT_EQ(listedNames(), byLevel);
+
+    choose("Brisa Vane");
+    ASSERT_TRUE(view().mainPage()->isVisible());
+    EXPECT_EQ(current_actor_yv, &general(kBrisa));
+    const HistoryActor& brisa = general(kBrisa);
+    play("expect node n41/n3\nexpect node n41/n4\nexpect not n41/n5");
+    play("expect text \"" + std::to_string(brisa.GetCurHp()) + "/" + std::to_string(brisa.getTotalHP()) + "\"");
+    play("expect text " + std::to_string(brisa.GetBasePower(true) * (modConst->IS_HALF_BASEABILITY ? 2 : 1)));
+    play("expect node chara_detailsPanel/n27 text " +
+         std::to_string(qvData->dicJob[brisa.jobId].spe + brisa.GetGoodsAddSpeed()));
+    shot("details-main");
+
+    play("tap n11\nwait 5");
+    EXPECT_EQ(current_actor_yv, &general(kAren));
+    play("tap n12\nwait 5");
+    EXPECT_EQ(current_actor_yv, &general(kBrisa));
+}
+
+// The general's own pieces come first; a worn piece goes to the bag in the place of the new one, and one taken off
+// goes last.
+TEST_F(DetailsView, WearsFromTheBagAndTakesOff) {
+    support::RecordingSink sink;
+    for (const int id : {int{kSteelSword}, int{kAshSpear}, int{kDawnbrand}}) history->addGood(HistoryGood(id, 1));
+    open();
+    choose("Aren Holt");
+    tab("Equipment");
+    play("expect node n25/n2/item_row[0] text Dawnbrand\nexpect node n25/n2/item_row[1] text \"Steel Sword\"");
+    play("expect not node n25 text \"Ash Spear\"");
+    shot("details-equipment");
+
+    play("tap n25 text Dawnbrand\nwait 5\nexpect node n29 text Dawnbrand\ntap n28\nwait 10");
+    EXPECT_EQ(general(kAren).weapon.GetGoodID(), kDawnbrand);
+    ASSERT_EQ(history->goods.size(), 3u);
+    EXPECT_EQ(history->goods[2]->GetGoodID(), kIronSword);
+    ASSERT_EQ(sink.named("hero_equipment_change").size(), 1u);
+    EXPECT_EQ(sink.named("hero_equipment_change")[0].at("new_equipment").asText(), std::to_string(kDawnbrand + 1));
+
+    // Without a detail the button does nothing, though the last selection pointed into the bag.
+    view().mainPage()->getChild("n20")->getChild("n28")->click();
+    step(5);
+    EXPECT_EQ(general(kAren).weapon.GetGoodID(), kDawnbrand);
+
+    play("tap text \"Leather Mail\"\nwait 5\ntap n28\nwait 10");
+    EXPECT_FALSE(general(kAren).coat.isNormalGood());
+    EXPECT_EQ(history->goods.back()->GetGoodID(), kLeatherMail);
+    EXPECT_EQ(sink.named("hero_equipment_change").size(), 1u);
+}
+
+// Fruit through the count popup, a level by a pear, and a promotion that takes one seal only when the player agrees.
+TEST_F(DetailsView, UsesGrowthItems) {
+    give(kIronroot, 5);
+    give(kSunPear, 2);
+    give(kSealOfRank, 2);
+    HistoryActor& aren = general(kAren);
+    aren.SetActorLv(15);
+    const int power = aren.GetBasePower(false), level = aren.GetActorLv();
+    open();
+    choose("Aren Holt");
+    tab("Equipment");
+    play("tap btn_chengZhang\nwait 5");
+    shot("details-growth");
+
+    play(
+        "tap n26 text Ironroot\nwait 5\ntap n35\nwait 20\ntap btn_shuLiangJia\ntap btn_shuLiangJia\ntap text OK\nwait "
+        "20");
+    EXPECT_EQ(held(kIronroot), 2);
+    EXPECT_EQ(aren.GetBasePower(false), power + 3 * (4 >> 1));
+
+    play("tap n26 text \"Sun Pear\"\nwait 5\ntap n35\nwait 20\ntap text OK\nwait 20");
+    EXPECT_EQ(aren.GetActorLv(), level + 1);
+    EXPECT_EQ(held(kSunPear), 1);
+
+    play("tap n26 text \"Seal of Rank\"\nwait 5\ntap n35");
+    answer(false);
+    EXPECT_EQ(held(kSealOfRank), 2);
+    play("tap n26 text \"Seal of Rank\"\nwait 5\ntap n35");
+    answer(true);
+    EXPECT_EQ(aren.jobId, kGuardsman);
+    EXPECT_EQ(held(kSealOfRank), 1);
+}
+
+// A job card takes off what the new job may not wear, at the level it came with.
+TEST_F(DetailsView, AJobCardMakesARider) {
+    give(kRidersWrit, 1);
+    open();
+    choose("Aren Holt");
+    const int swordLevel = general(kAren).weapon.GetGoodLevel();
+    tab("Equipment");
+    play("tap btn_chengZhang\nwait 5\ntap n26 text Writ\nwait 5\ntap n35");
+    play("wait 20\nexpect text \"" + LL("quedingyaozhuanzhima") + "\"");
+    answer(true);
+    HistoryActor& aren = general(kAren);
+    EXPECT_EQ(aren.jobId, kRider);
+    EXPECT_EQ(aren.jobChosen, 1);
+    EXPECT_FALSE(aren.weapon.isNormalGood());
+    EXPECT_EQ(aren.coat.GetGoodID(), kLeatherMail);
+    ASSERT_EQ(history->goods.size(), 1u);
+    EXPECT_EQ(history->goods[0]->GetGoodID(), kIronSword);
+    EXPECT_EQ(history->goods[0]->GetGoodLevel(), swordLevel);
+    EXPECT_EQ(held(kRidersWrit), 0);
+}
+
+// An accessory goes from the held ones into a position, and back; the button of a closed popup does nothing.
+TEST_F(DetailsView, InlaysAndTakesOut) {
+    support::RecordingSink sink;
+    give(kEmberJade, 2);
+    give(kTideJade, 1);
+    open();
+    choose("Aren Holt");
+    tab("Inlay");
+    play("expect node n22/n32 text \"Tide Jade\"\ntap n27/item_position[1]\nwait 5");
+    play("expect node n22/n32 text \"Ember Jade\"\nexpect not node n22/n32 text \"Tide Jade\"");
+    play("tap n22/n32 text \"Ember Jade\"\nwait 5\ntap n22/n28\nwait 10");
+    EXPECT_EQ(general(kAren).weapon.accessory(1), kEmberJade + 1);
+    EXPECT_EQ(held(kEmberJade), 1);
+    ASSERT_EQ(sink.named("equipment_enchantment").size(), 1u);
+    EXPECT_EQ(sink.named("equipment_enchantment")[0].at("new_second_position").asText(),
+              std::to_string(kEmberJade + 1));
+    shot("details-inlay");
+
+    // The tab went back to the first position: the second is chosen, then its accessory shown, then taken out.
+    play("tap n27/item_position[1]\nwait 5\ntap n27/item_position[1]\nwait 5\ntap n22/n28\nwait 10");
+    EXPECT_EQ(general(kAren).weapon.accessory(1), 0);
+    EXPECT_EQ(held(kEmberJade), 2);
+    const auto before = history->getConsumeGoodList();
+    view().mainPage()->getChild("n22")->getChild("n28")->click();
+    step(5);
+    EXPECT_EQ(history->getConsumeGoodList(), before);
+    EXPECT_EQ(general(kAren).weapon.getGoodsAccessory(), (std::array<int16_t, 4>{}));
+}
+
+/// Everything that a use, a wear or an inlay could create or destroy.
+std::string holdings() {
+    std::string text;
+    for (const auto& [id, count] : history->getConsumeGoodList()) text += fmt::format("held {} x{};", id, count);
+    for (const auto& item : history->goods)
+        text += fmt::format("bag {} lv{};", item->GetGoodID(), item->GetGoodLevel());
+    for (HistoryActor* general : history->armyActors()) {
+        text += fmt::format("general {} lv{} job{} points{} seids{};", general->actorId, general->GetActorLv(),
+                            general->jobId, general->assignedPoints, general->seidList.size());
+        for (const HistoryGood* worn : {&general->weapon, &general->coat, &general->assist}) {
+            text += fmt::format("worn {} lv{}", worn->GetGoodID(), worn->GetGoodLevel());
+            for (const int16_t inlay : worn->getGoodsAccessory()) text += fmt::format(" {}", inlay);
+            text += ";";
+        }
+    }
+    return text;
+}
+
+// Opening, cancelling, closing and going back on every tab, and the action buttons of closed details, change nothing.
+TEST_F(DetailsView, NoWayOutOfADialogCreatesOrDestroysGoods) {
+    for (const int id : {kIronroot, kSunPear, kSealOfRank, kRidersWrit, kEmberJade}) give(id, 2);
+    general(kAren).SetActorLv(15);
+    history->addGood(HistoryGood(kSteelSword, 2));
+    open();
+    choose("Aren Holt");
+    const std::string before = holdings();
+
+    play("tap chara_detailsTypeBtnList text Skills\nwait 5\ntap chara_detailsTypeBtnList text Numbers\nwait 5");
+    play("tap text \"Iron Sword\"\nwait 5\nkey back\nwait 10");
+    tab("Equipment");
+    play("tap n25 text \"Steel Sword\"\nwait 5\ntap n20/n31\nwait 5");
+    play("tap text \"Iron Sword\"\nwait 5\ntap n20/n31\nwait 5");
+    ui::Object* equipAction = view().mainPage()->getChild("n20")->getChild("n28");
+    equipAction->click();
+    play("tap btn_chengZhang\nwait 5");
+    for (const std::string item : {"Seal of Rank", "Rider's Writ"}) {
+        play("tap n26 text \"" + item + "\"\nwait 5\ntap n35");
+        answer(false);
+    }
+    play("tap n26 text Ironroot\nwait 5\ntap n35\nwait 20\ntap text Cancel\nwait 20");
+    play(
+        "tap n26 text \"Sun Pear\"\nwait 5\ntap n35\nwait 20\nkey back\nwait 20\nif \"btn_quXiao\" tap "
+        "btn_quXiao\nwait 20");
+    view().mainPage()->getChild("n20")->getChild("n35")->click();
+    step(30);
+    equipAction->click();
+    tab("Inlay");
+    play("tap n22/n32 text \"Ember Jade\"\nwait 5\ntap n22/n31\nwait 5");
+    view().mainPage()->getChild("n22")->getChild("n28")->click();
+    play("tap n27/item_position[3]\nwait 5\nkey back\nwait 10\ntap btn_close\nwait 10");
+    EXPECT_EQ(holdings(), before);
+
+    play("tap btn_close\nwait 10");
+    EXPECT_EQ(CharactorDetailsView::current(), nullptr);
+    EXPECT_EQ(holdings(), before);
+}
+
+}  // namespace
