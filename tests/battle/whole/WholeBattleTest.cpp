@@ -340,6 +340,21 @@ TEST_F(WholeBattle, APlaybackTakesOffTheFieldWhomTheRescueCouldNotSaveAgain) {
     EXPECT_EQ(playedBack(), fought);
 }
 
+TEST_F(WholeBattle, APlaybackLetsFallWhomTheRescueCouldNotSaveAgainThoughAHealLiftsHimAtOnce) {
+    // As above, but a heal in the same round start lifts Brisa from no HP before she can be taken off, so she stays
+    // on the field: playback has to let her fall first, or she ends one HP above where the battle left her.
+    giveEffect(kBrisa, static_cast<int>(Effect::PercentHpLoss), {100});
+    giveEffect(kBrisa, static_cast<int>(Effect::Rescue), {3});
+    giveEffect(kBrisa, static_cast<int>(Effect::HpRegen), {10});
+    begin({kAren, kBrisa}, "background map=1\n place 0 6 5\n place 1 6 7\n enemies {\n unit raider1 12 9\n }");
+    endPhase();
+    play("wait-for round 2\n wait-for awaits orders");
+    ASSERT_EQ(general(kBrisa).battleState, 0);
+    ASSERT_EQ(general(kBrisa).GetCurHp(), general(kBrisa).getTotalHP() / 10);
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
 TEST_F(WholeBattle, APlaybackLeavesWhomTheRoundForcedOffTheFieldWithNoHp) {
     constexpr int kAtRandom = 1, kWithinTwo = 5, kOne = 1, kOwnPhase = 1;
     giveEffect(kAren, static_cast<int>(Effect::RoundRandomTargets), {kAtRandom, kWithinTwo, kOne, kOwnPhase});

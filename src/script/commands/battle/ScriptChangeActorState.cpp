@@ -249,6 +249,9 @@ void ScriptChangeActorState::changeHp(HistoryActor& general) {
     if (workHpLoss < hp) {
         general.SetCurHp(-1, -workHpLoss);
     } else if (battleHit == 1) {
+        // What spares a general counts rounds, which a playback does not: there the blow kills, and whom the battle
+        // kept standing, the record sets standing again right after it.
+        if (replay.mode == BattleReplay::Mode::Playing) general.action.forceKill = 1;
         general.SetCurHp(0);
         if (general.GetCurHp() > 0 && replay.isRecording()) keptStanding.push_back(&general);
     } else if (hp > 0) {
