@@ -126,6 +126,7 @@ TEST_F(MainMenuBarTest, TheStageChoosesThePage) {
 }
 
 TEST_F(MainMenuBarTest, ADetourSavesTheStoryAndReturnsOnlyWhenItCan) {
+    modConst->CHALLENGE_MODEL = 0;  // the button leads to the hall
     reachTheMenu();
     const int background = history->bg_id, hall = std::exchange(modConst->CHALLENGE_GQ_START, -1);
     play("tap btn_tiaoZhanGuanQia");
