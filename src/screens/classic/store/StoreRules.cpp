@@ -221,14 +221,7 @@ void BuyActorCustomDefaultGood(int general, int lastStep) {
 
 void reportReceipt(int item, int goldId, int num, int counterBefore, const std::string& reason) {
     qvData->saveTaskProgressByType(kTaskGainGoods, item, num, 0, true);
-    analytics::post("item_changed", {{"good_id", item + 1},
-                                     {"gold_id", goldId},
-                                     {"change_type", LL("huoqu")},
-                                     {"change_num", num},
-                                     {"change_before", counterBefore},
-                                     {"change_after", KQDa::getGoodReceiveBeforeNum(goldId)},
-                                     {"change_reason", reason},
-                                     {"good_name", qvData->getNameFromGoodID(item + 1)}});
+    KQDa::reportGoodsReceived(item, goldId, num, counterBefore, reason, true);
 }
 
 void recordReceipt(int item, int goldId, int num, const std::string& reason) {
