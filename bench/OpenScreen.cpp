@@ -53,6 +53,8 @@ const ScreenRow kScreens[] = {
     {"Load", button("btn_duQu"), "node view_cunDangUI text \"Load Game\"", "tap btn_close"},
     {"Sortie", button("btn_zhuXianJuQing"), "Button_chuzhan", "tap close"},
     {"Codex", button("btn_shouJi"), "node view_mainUI text \"Whole Codex\"", "tap text Back"},
+    {"Challenges", button("btn_tiaoZhanGuanQia"), "node n48 text \"Ember Trials\""},
+    {"DecisiveBattle", button("btn_daJueZhan"), "node view_mainUI text \"The Ash Throne\""},
 };
 
 constexpr int kGenerals = 100, kCopiesOfEachItem = 10, kSupplies = 99, kGoodsOfEachKind = 9;
