@@ -1,0 +1,154 @@
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "../../endurance/Mutator.h"
+#include "battle/BattleReplay.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "net/HttpManager.h"
+#include "play/Step.h"
+#include "service/Service.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "support/RunningGame.h"
+#include "ui/challenge/BattleChallengeViewImpl.h"
+#include "ui/challenge/DajuezhanView.h"
+
+namespace {
+
+constexpr const char* kToken = "challenger";
+constexpr int kEmberGroup = 1, kEmberGauntlet = 7, kAshThrone = 1;
+
+class ChallengeScreen : public support::RunningGame {
+protected:
+    ChallengeScreen() : RunningGame("modern") {}
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+        qvData->playerToken = kToken;
+        HttpManager::getInstance()->setToken(kToken);
+        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
+        for (const int general : {0, 1, 2, 3}) history->DealActorJoin(general, 5, false);
+    }
+
+    static BattleChallengeViewImpl& open() {
+        auto& screen = dynamic_cast<BattleChallengeViewImpl&>(*BattleChallengeView::getInstance());
+        screen.init();
+        return screen;
+    }
+};
+
+TEST_F(ChallengeScreen, ItShowsNothingUntilTheGroupsComeAndAnAnswerAfterClosingChangesNothing) {
+    BattleChallengeViewImpl& screen = open();
+    EXPECT_FALSE(screen.isVisible());
+    step(30);
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(js::size(screen.stageGroupData), 4);
+
+    const engine::Ref<BattleChallengeViewImpl> closed(&screen);
+    screen.getStageInfoFromResponse(kEmberGroup, kEmberGauntlet - 1);
+    screen.closeView();
+    EXPECT_EQ(BattleChallengeView::current(), nullptr);
+    step(30);
+    EXPECT_EQ(js::size(closed->stageInfoData), 0) << "the stage list came after the close";
+    EXPECT_EQ(js::size(open().stageGroupData), 0) << "the next opening starts afresh";
+}
+
+TEST_F(ChallengeScreen, AStageThatTheServiceRefusesStaysShut) {
+    BattleChallengeViewImpl& screen = open();
+    step(30);
+    screen.openPassLogEntry(kEmberGroup, 40, challenge::GroupState::Open);
+    step(30);
+    EXPECT_FALSE(screen.stageCheckDone);
+    play("expect text \"未到开启时间！\"");
+    EXPECT_EQ(js::size(screen.stageInfoData), 0);
+
+    screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
+    step(30);
+    EXPECT_TRUE(screen.stageCheckDone);
+    EXPECT_EQ(js::getInt(screen.selectedStageInfo, "gkid"), kEmberGauntlet) << "the logged stage is preselected";
+    EXPECT_EQ(screen.selectedStageIndex, kEmberGauntlet - 1);
+    EXPECT_EQ(screen.deployment.fixedHeroes().front()->actorId, 0) << "Aren, general 0, is fixed";
+}
+
+TEST_F(ChallengeScreen, AStageOutsideTheGamesTableNeverOpens) {
+    BattleChallengeViewImpl& screen = open();
+    step(30);
+    screen.selectedStageGroup = js::at(screen.stageGroupData, 0);
+    screen.stageInfoData = Json::Value(Json::arrayValue);
+    Json::Value stranger;
+    js::parse(R"({"gkid": 400, "gpid": 1, "battle_mode": 1, "time_model": 5, "start_time": 0})", stranger);
+    screen.stageInfoData.append(stranger);
+    screen.selectStage(0);
+    EXPECT_EQ(screen.component()->getController("c3")->getSelectedIndex(), 0);
+    EXPECT_FALSE(screen.hasDeployment);
+}
+
+TEST_F(ChallengeScreen, ALaunchWhoseStoryCannotBeKeptDoesNotStart) {
+    BattleChallengeViewImpl& screen = open();
+    step(30);
+    screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
+    step(30);
+    ASSERT_TRUE(screen.hasDeployment);
+    const int scene = history->game_scene;
+    // No save is written while a replay plays.
+    replay.mode = BattleReplay::Mode::Playing;
+    screen.startGameExec();
+    replay.mode = BattleReplay::Mode::Off;
+    EXPECT_EQ(history->game_scene, scene);
+    EXPECT_EQ(history->var(Var::InChallenge), 0);
+    EXPECT_EQ(BattleChallengeView::current(), &screen) << "the screen stays to try again";
+}
+
+TEST_F(ChallengeScreen, TheDecisiveBattleShowsItsMedalAndEachRecordItsOwnFigure) {
+    service().withStore([](service::Store& store) { store.accounts()[kToken]["decisiveScores"] = {{"1", 250000}}; });
+    DajuezhanView& decisive = *DajuezhanView::getInstance();
+    decisive.init();
+    step(30);
+    EXPECT_EQ(decisive.battleId, kAshThrone);
+    EXPECT_EQ(decisive.bestScore, 250000);
+    EXPECT_EQ(decisive.currentStage, 3);
+    EXPECT_THAT(DajuezhanView::digitPictures(105), testing::ElementsAre(1, 10, 5));
+    EXPECT_THAT(DajuezhanView::digitPictures(100), testing::ElementsAre(1, 10, 10));
+    EXPECT_THAT(DajuezhanView::digitPictures(0), testing::ElementsAre(10));
+    EXPECT_THAT(DajuezhanView::digitPictures(-1), testing::IsEmpty());
+    EXPECT_EQ(DajuezhanView::mainFigure(23500, kAshThrone), 21) << "the medals add up to 2600 points";
+    EXPECT_EQ(DajuezhanView::recordFigure(250000), 3);
+    play("expect text \"The Ash Throne\"");
+    decisive.close();
+}
+
+/// Damaged answers of the services, and random taps, on both screens.
+class DamagedChallengeReplies : public ChallengeScreen, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(DamagedChallengeReplies, TheScreensNeitherCrashNorHang) {
+    auto mutate = std::make_shared<endurance::Mutator>(GetParam());
+    service().setReplyFilter([mutate](const std::string&, std::string& body) {
+        if (mutate->below(2) != 0) return;
+        const auto json = nlohmann::json::parse(body, nullptr, false);
+        body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
+    });
+    for (int round = 0; round < 3; ++round) {
+        open();
+        step(20);
+        try {
+            play(fmt::format("monkey 300 {}", GetParam() * 10 + round));
+        } catch (const play::StepFailure&) {
+        }
+        if (BattleChallengeView* left = BattleChallengeView::current())
+            dynamic_cast<BattleChallengeViewImpl&>(*left).closeView();
+        DajuezhanView::getInstance()->init();
+        step(20);
+        try {
+            play(fmt::format("monkey 200 {}", GetParam() * 10 + round));
+        } catch (const play::StepFailure&) {
+        }
+        DajuezhanView::getInstance()->close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DamagedChallengeReplies, testing::Range(1u, 3u));
+
+}  // namespace
