@@ -50,7 +50,8 @@ protected:
 TEST_F(MainMenuBarTest, ButtonsOpenTheirScreensAndTheBarComesBack) {
     reachTheMenu();
     shot("main-menu");
-    play("expect text \"Tarn Ford\"\nexpect not btn_vip\nexpect not btn_youJian\nexpect not btn_fanHui");
+    // The modern edition offers VIP, mail and gift codes; the return button belongs to a challenge.
+    play("expect text \"Tarn Ford\"\nexpect btn_vip\nexpect btn_youJian\nexpect btn_duiHuan\nexpect not btn_fanHui");
     play(R"(tap btn_sheZhi
             wait 60
             key back
