@@ -75,6 +75,16 @@ void addSpecialGoods(Json& account, int goldId, int64_t count) {
     account["specialGoods"][std::to_string(goldId)] = held;
 }
 
+int64_t playerIdOf(Store& store, Json& account) {
+    if (!account.contains("playerID")) {
+        Json& next = store.document()["nextPlayerID"];
+        if (!next.is_number_integer()) next = 1;
+        account["playerID"] = next;
+        next = next.get<int64_t>() + 1;
+    }
+    return account["playerID"].get<int64_t>();
+}
+
 void touchLedger(Json& account) {
     account["ledgerVersion"] = account.value("ledgerVersion", 0) + 1;
 }

@@ -37,6 +37,9 @@ void touchLedger(Json& account);
 /// The purchase ledger as the game reads it: a reply's "saveinfo".
 Json ledgerOf(const Call& call);
 
+/// The id by which other players know the account; given on first use, and never changed.
+int64_t playerIdOf(Store& store, Json& account);
+
 /// {"code": 1} with these members.
 Json accepted(Json members = Json::object());
 Json declined(const std::string& message);

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "service/Ledger.h"
 #include "service/Routes.h"
 
 namespace service {
@@ -40,9 +41,7 @@ Reply global(Call& call) {
 Reply ranking(Call& call) {
     const std::string own = call.token();
     Json list = Json::array();
-    int id = 0;
-    for (const auto& [token, account] : call.store.accounts().items()) {
-        ++id;
+    for (auto& [token, account] : call.store.accounts().items()) {
         const Json earned = earnedBy(account);
         if (earned.empty()) continue;
         int64_t latest = 0;
@@ -50,7 +49,7 @@ Reply ranking(Call& call) {
         Json entry = {{"gamePlayerName", account.value("name", "Visitor")},
                       {"totalScore", static_cast<int>(earned.size()) * kScorePerAchievement},
                       {"grade", static_cast<int>(earned.size())},
-                      {"gamePlayerID", id},
+                      {"gamePlayerID", playerIdOf(call.store, account)},
                       {"createDate", latest},
                       {"headURL", ""}};
         if (token == own) entry["my"] = true;
