@@ -21,6 +21,7 @@ void addGifts(Routes& routes);
 void addLogin(Routes& routes);
 void addMainInterface(Routes& routes);
 void addPayments(Routes& routes);
+void addProfile(Routes& routes);
 void addProgress(Routes& routes);
 void addStartUp(Routes& routes);
 void addForging(Routes& routes);
@@ -45,6 +46,7 @@ void addFeatures(Routes& routes) {
     addLogin(routes);
     addMainInterface(routes);
     addPayments(routes);
+    addProfile(routes);
     addProgress(routes);
     addStartUp(routes);
     addForging(routes);

@@ -128,10 +128,6 @@ Reply downloadNamedFile(Call& call) {
     return Reply::bytes(fromBase64(*text));
 }
 
-Reply profile(Call& call) {
-    return Json{{"status", 0}, {"data", {{"gamePlayerName", call.account().value("name", "Visitor")}}}};
-}
-
 }  // namespace
 
 void addCloudSaves(Routes& routes) {
@@ -145,7 +141,6 @@ void addCloudSaves(Routes& routes) {
     routes.addSigned("/uploadsavefile", uploadNamedFile);
     routes.addSigned("/getsavefilelist", listNamedFiles);
     routes.addSigned("/downloadsavefile/", downloadNamedFile);
-    routes.addSigned("/getprofile", profile);
 }
 
 }  // namespace service

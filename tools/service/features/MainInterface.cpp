@@ -19,10 +19,6 @@ Reply recommendedGift(Call& call) {
     return Json{{"status", 0}, {"message", call.account().value("newGift", none)}};
 }
 
-Reply mailList(Call& call) {
-    return Json{{"status", 0}, {"message", call.account().value("mails", Json::array())}};
-}
-
 Reply monthCards(Call& call) {
     return Json({{"status", 1}, {"message", {{"isGetAll", call.account().value("monthCardReward", false)}}}});
 }
@@ -43,7 +39,6 @@ Reply countMinute(Call& call) {
 void addMainInterface(Routes& routes) {
     routes.add("/getusersvipinfo", vipInfo);
     routes.addSigned("/getnewgiftinfo", recommendedGift);
-    routes.addSigned("/getemaillist", mailList);
     routes.addSigned("/getusermonthcardlist", monthCards);
     routes.addSigned("/getUserRedDots", redDots);
     routes.addSigned("/GameTimer", countMinute);

@@ -1,0 +1,150 @@
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+constexpr int kSignedOk = 0, kSignedRefused = 1;
+constexpr int kUnread = 0, kRead = 1;
+constexpr size_t kLongestCode = 32;
+
+Json refusedSigned(const std::string& message) {
+    return Json{{"status", kSignedRefused}, {"message", message}};
+}
+
+// ---- Profile
+
+Json profileOf(Store& store, Json& account) {
+    return {{"gamePlayerName", account.value("name", "Visitor")},
+            {"gamePlayerID", playerIdOf(store, account)},
+            {"vipLevel", account.value("vipLevel", 0)}};
+}
+
+/// The caller's own profile, or that of the player with the id that the rankings give.
+Reply profile(Call& call) {
+    const Json body = call.json();
+    const int64_t wanted = body.is_object() ? body.value("gamePlayerID", int64_t{0}) : 0;
+    Json& own = call.account();
+    if (wanted == 0) return Json{{"status", kSignedOk}, {"data", profileOf(call.store, own)}};
+    for (auto& [token, account] : call.store.accounts().items())
+        if (account.value("playerID", int64_t{0}) == wanted)
+            return Json{{"status", kSignedOk}, {"data", profileOf(call.store, account)}};
+    return refusedSigned("There is no such player.");
+}
+
+// ---- Mail
+
+/// Every account finds the letters of the service's table waiting, unread, the first time it looks.
+Json& mailsOf(Call& call) {
+    Json& account = call.account();
+    if (!account["mails"].is_array()) {
+        Json mails = Json::array();
+        for (Json letter : table(call, "mails")) {
+            letter["status"] = kUnread;
+            letter["received"] = false;
+            if (!letter["goods"].is_array()) letter["goods"] = Json::array();
+            mails.push_back(letter);
+        }
+        account["mails"] = mails;
+    }
+    return account["mails"];
+}
+
+Json* findMail(Call& call) {
+    const Json body = call.json();
+    if (!body.is_object() || !body["emailID"].is_number_integer()) return nullptr;
+    for (Json& mail : mailsOf(call))
+        if (mail.value("emailID", -1) == body["emailID"]) return &mail;
+    return nullptr;
+}
+
+Reply mailList(Call& call) {
+    return Json{{"status", kSignedOk}, {"message", mailsOf(call)}};
+}
+
+Reply readMail(Call& call) {
+    Json* mail = findMail(call);
+    if (!mail) return refusedSigned("There is no such letter.");
+    (*mail)["status"] = kRead;
+    return Json{{"status", kSignedOk}};
+}
+
+/// A letter's goods are handed out once.
+Reply collectMail(Call& call) {
+    Json* mail = findMail(call);
+    if (!mail) return refusedSigned("There is no such letter.");
+    if (mail->value("received", false) || (*mail)["goods"].empty())
+        return refusedSigned("There is nothing left to collect in this letter.");
+    (*mail)["received"] = true;
+    (*mail)["status"] = kRead;
+    return Json{{"status", kSignedOk}, {"goods", (*mail)["goods"]}};
+}
+
+// ---- Gift codes
+
+/// A code of the service's table, once for each account, until it expires.
+Reply redeemCode(Call& call) {
+    Json& account = checkedPlayer(call);
+    const std::string code = call.field("code");
+    if (code.empty() || code.size() > kLongestCode) return declined("That is not a gift code.");
+    const Json gift = findRow(table(call, "gift_codes"), "code", code);
+    if (gift.is_null()) return declined("This code is not known.");
+    const int64_t expires = gift.value("expires", int64_t{0});
+    if (expires != 0 && call.now() * 1000 > expires) return declined("This code has expired.");
+    Json& used = account["giftCodes"];
+    if (used.is_object() && used.contains(code)) return declined("You have already used this code.");
+    used[code] = call.now();
+    return accepted({{"goods", gift.value("goods", Json::array())}});
+}
+
+// ---- VIP
+
+Json vipState(const Json& account, const char* key) {
+    const Json state = account.value(key, Json::object());
+    return state.is_object() ? state : Json::object();
+}
+
+Reply vipLevels(Call& call) {
+    const Json& account = checkedPlayer(call);
+    const Json taken = vipState(account, "vipRewards"), bought = vipState(account, "vipGifts");
+    Json levels = Json::array();
+    for (Json level : table(call, "vip_levels")) {
+        const std::string id = std::to_string(level.value("level", 0));
+        level["rewardTaken"] = taken.contains(id);
+        level["giftBought"] = bought.contains(id);
+        levels.push_back(level);
+    }
+    return accepted(
+        {{"vipLevel", account.value("vipLevel", 0)}, {"payMoney", account.value("payMoney", 0)}, {"levels", levels}});
+}
+
+/// A level's reward is free once it is reached; its gift costs the gold of the table, once.
+Reply claimVip(Call& call, bool gift) {
+    Json& account = checkedPlayer(call);
+    const Json level = findRow(table(call, "vip_levels"), "level", call.number("vipLevel"));
+    if (level.is_null()) return declined("There is no such VIP level.");
+    if (account.value("vipLevel", 0) < level.value("level", 0)) return declined("Reach this VIP level first.");
+    const std::string id = std::to_string(level.value("level", 0));
+    Json& claimed = account[gift ? "vipGifts" : "vipRewards"];
+    if (claimed.is_object() && claimed.contains(id)) return declined("This is already yours.");
+    const int64_t price = gift ? level.value("giftPrice", int64_t{0}) : 0;
+    if (goldOf(account) < price) return declined("There is not enough gold.");
+    if (price > 0) addGold(account, -price);
+    claimed[id] = call.now();
+    return accepted({{"goods", level.value(gift ? "gift" : "reward", Json::array())}, {"price", price}});
+}
+
+}  // namespace
+
+void addProfile(Routes& routes) {
+    routes.addSigned("/getprofile", profile);
+    routes.addSigned("/getemaillist", mailList);
+    routes.addSigned("/reademail", readMail);
+    routes.addSigned("/getemailgoods", collectMail);
+    routes.add("/giftcode/redeem", redeemCode);
+    routes.add("/getuservipinfo", vipLevels);
+    routes.add("/getvipreward", [](Call& call) { return claimVip(call, false); });
+    routes.add("/exchangevipgift", [](Call& call) { return claimVip(call, true); });
+}
+
+}  // namespace service
