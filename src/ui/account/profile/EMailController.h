@@ -1,13 +1,22 @@
 #pragma once
 
-namespace engine {
-class Node;
-}
+#include <nlohmann/json.hpp>
 
-/// The mailbox.
-class EMailController {
-public:
-    static EMailController* getInstance();
-    void addParent(engine::Node* parent);
-    void show(bool visible);
+#include "ui/account/profile/AccountPopup.h"
+
+/// The mailbox: the service's letters to the player, some with goods to collect.
+class EMailController : public AccountPopup<EMailController> {
+protected:
+    void build() override;
+    /// Fetches the letters again.
+    void refresh() override;
+
+private:
+    void showList();
+    void select(int index);
+    void markRead(int index);
+    void collect(int index);
+
+    nlohmann::json mails = nlohmann::json::array();
+    int selected = -1;
 };

@@ -1,15 +1,23 @@
 #pragma once
 
-namespace engine {
-class Node;
-}
+#include <nlohmann/json_fwd.hpp>
 
-/// A player's profile.
-class UserDetailController {
+#include "ui/account/profile/AccountPopup.h"
+
+/// A player's profile: his name, id, avatar and VIP level, as the service keeps them.
+class UserDetailController : public AccountPopup<UserDetailController> {
 public:
-    static UserDetailController* getInstance();
-    void addParent(engine::Node* parent);
-    /// 0 is the player himself.
-    void setPlayID(int playerId);
-    void show(bool visible);
+    /// 0 is the player himself; any other id one of the ranking's players. The ranking's ids fit 32 bits.
+    void setPlayID(int playerId) { playerId_ = playerId; }
+
+protected:
+    void build() override;
+    /// Asks the service, which the cache answers within two minutes.
+    void refresh() override;
+
+private:
+    void showProfile(const nlohmann::json& data);
+    void showUnavailable();
+
+    int playerId_ = 0;
 };

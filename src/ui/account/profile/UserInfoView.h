@@ -1,6 +1,6 @@
 #pragma once
 
-/// The player's profile.
+/// The player's own profile, as the menu bar's avatar opens it.
 class UserInfoView {
 public:
     static UserInfoView* getInstance();

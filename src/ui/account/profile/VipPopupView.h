@@ -1,8 +1,11 @@
 #pragma once
 
-/// The popup for a new VIP level.
-class VipPopupView {
+#include "ui/common/Popup.h"
+
+/// Tells the player that his VIP level has risen.
+class VipPopupView : public Popup {
 public:
     static VipPopupView* getInstance();
-    void init();
+    /// Shows it with the level that the service gave.
+    bool init() override;
 };

@@ -1,10 +1,26 @@
 #pragma once
 
-/// The VIP levels and their privileges.
-class VipView {
+#include <json/value.h>
+
+#include "ui/common/Popup.h"
+
+/// The VIP levels: what each one's privileges are, its reward to collect and its gift to buy.
+class VipView : public Popup {
 public:
+    /// Made on first use, and built only by `init`.
     static VipView* getInstance();
 
-    bool init();
+    /// Builds the screen and asks the service for the levels.
+    bool init() override;
+    /// Builds it when it is not open.
     void show(bool visible);
+    bool popView() override;
+
+private:
+    void request();
+    void showLevels();
+    void claim(int level, bool gift);
+    void openRecharge();
+
+    Json::Value levels{Json::arrayValue};
 };

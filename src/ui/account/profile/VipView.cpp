@@ -1,0 +1,123 @@
+#include "ui/account/profile/VipView.h"
+
+#include <fmt/format.h>
+
+#include "app/Localization.h"
+#include "data/ChessData.h"
+#include "data/Endpoint.h"
+#include "net/FormPost.h"
+#include "net/KQDa.h"
+#include "platform/widgets/Widgets.h"
+#include "screens/classic/menu/FeatureMainUI.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
+#include "screens/classic/menu/MenuBarView_yv.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/shop/RechargeView.h"
+
+namespace {
+
+constexpr int kAnswered = 1;
+
+void grant(const Json::Value& goods, const std::string& reason) {
+    for (const Json::Value& entry : goods)
+        if (entry.isObject())
+            KQDa::getGoodsToBackpack(entry["gold_id"].asInt(), std::max(entry.get("num", 1).asInt(), 0), reason);
+}
+
+}  // namespace
+
+VipView* VipView::getInstance() {
+    engine::Ref<VipView>& held = singleNodeSlot<VipView>();
+    if (!held) held = std::make_unique<VipView>().release();
+    return held;
+}
+
+bool VipView::init() {
+    openLayout("Vip.csb", {.zOrder = ORDER_SCREEN, .mask = true});
+    onClick("Button_close", [this] { close(); });
+    onClick("Button_recharge", [this] { openRecharge(); });
+    levels = Json::Value(Json::arrayValue);
+    showLevels();
+    request();
+    return true;
+}
+
+void VipView::show(bool visible) {
+    if (visible && !isOpen()) {
+        init();
+        return;
+    }
+    if (isOpen()) setVisible(visible);
+}
+
+bool VipView::popView() {
+    if (!isOpen() || !isVisible()) return false;
+    close();
+    return true;
+}
+
+void VipView::request() {
+    setText("Text_hint", LL("vip_loading"));
+    FormPost(Endpoint::GetUserVipInfo, "Get_Vip_Levels")
+        .addPlayer()
+        .signKq()
+        .send(lifetime.guard([this](const FormReply& reply) {
+            if (!reply.parsed || reply.code() != kAnswered) return setText("Text_hint", LL("vip_unavailable"));
+            setText("Text_hint", "");
+            levels = reply.json["levels"].isArray() ? reply.json["levels"] : Json::Value(Json::arrayValue);
+            qvData->payMoney = reply.json["payMoney"].asInt();
+            MenuBarView_yv::viplevel = reply.json["vipLevel"].asInt();
+            showLevels();
+        }));
+}
+
+void VipView::showLevels() {
+    const int own = MenuBarView_yv::viplevel;
+    setText("Text_level", fmt::format("VIP {}", own));
+    setText("Text_paid", fmt::format("{} {}", LL("vip_paid"), qvData->payMoney));
+    auto* list = part<widgets::ListView>("ListView_levels");
+    list->removeAllItems();
+    for (const Json::Value& entry : levels) {
+        const int level = entry["level"].asInt();
+        widgets::Widget* row = widgets::require(widgets::loadLayout("VipRow.csb"), "Panel_row");
+        row->removeFromParent();
+        widgets::require(row, "Text_name")->setText(fmt::format("VIP {}", level));
+        widgets::require(row, "Text_need")->setText(fmt::format("{} {}", LL("vip_needs"), entry["payMoney"].asInt()));
+        widgets::require(row, "Text_privilege")->setText(entry["privilege"].asString());
+        auto* reward = widgets::require(row, "Button_reward");
+        const bool reached = level <= own;
+        const bool taken = entry["rewardTaken"].asBool(), bought = entry["giftBought"].asBool();
+        reward->setEnabled(reached && !taken);
+        reward->setText(LL(taken ? "vip_taken" : "vip_reward"));
+        bindClick(reward, [this, level] { claim(level, false); });
+        auto* gift = widgets::require(row, "Button_gift");
+        gift->setEnabled(reached && !bought);
+        gift->setText(bought ? LL("vip_bought") : fmt::format("{} {}", LL("vip_gift"), entry["giftPrice"].asInt()));
+        bindClick(gift, [this, level] { claim(level, true); });
+        list->pushBackCustomItem(row);
+    }
+}
+
+void VipView::claim(int level, bool gift) {
+    auto refresh = lifetime.guard([this] { request(); });
+    // What the service grants is the player's whether or not the screen is still open.
+    FormPost(gift ? Endpoint::ExchangeVipGift : Endpoint::GetVipReward, gift ? "Exchange_Vip_Gift" : "Get_Vip_Reward")
+        .addPlayer()
+        .add("vipLevel", level)
+        .signKq()
+        .send([refresh, gift](const FormReply& reply) mutable {
+            if (!reply.parsed) return GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+            if (reply.code() != kAnswered) return GlobalPrompt::showGlobalPrompt(reply.message());
+            if (gift) KQDa::addGold(-reply.json["price"].asInt());
+            grant(reply.json["goods"], LL(gift ? "vip_gift" : "vip_reward"));
+            GlobalPrompt::showGlobalPrompt(LL("vip_granted"));
+            refresh();
+        });
+}
+
+void VipView::openRecharge() {
+    // The recharge shop brings this screen back when it closes.
+    MenuBarController_yv::getInstance()->pushBackUIStack(FeatureMainUI::Vip);
+    close();
+    RechargeView::getInstance()->show(true);
+}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "net/HttpManager.h"
+#include "platform/widgets/Widgets.h"
+#include "screens/classic/menu/MenuBarView_yv.h"
+#include "service/Service.h"
+#include "state/History.h"
+#include "support/RunningGame.h"
+#include "ui/account/profile/EMailController.h"
+#include "ui/account/profile/GiftCodeController.h"
+#include "ui/account/profile/UserDetailController.h"
+#include "ui/account/profile/VipView.h"
+#include "ui/common/ScreenTools.h"
+
+namespace {
+
+constexpr const char* kToken = "ada";
+constexpr int kHealingHerb = 20, kElixir = 21, kSealOfRank = 24;
+
+class Account : public support::RunningGame {
+protected:
+    explicit Account(bool noService = false) : RunningGame(Setup{.variant = "modern", .noService = noService}) {}
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+        if (setup.noService) return;
+        qvData->playerToken = kToken;
+        HttpManager::getInstance()->setToken(kToken);
+        service().withStore([](service::Store& store) {
+            store.accounts()[kToken] = {{"name", "Ada"}, {"vipLevel", 1}, {"gold", 500}};
+            store.accounts()["bo"] = {{"name", "Bo"}};
+        });
+    }
+
+    template <class Screen>
+    static void open() {
+        Screen::getInstance()->addParent(mainScene());
+        Screen::getInstance()->show(true);
+    }
+    static void openProfile(int player) {
+        UserDetailController::getInstance()->addParent(mainScene());
+        UserDetailController::getInstance()->setPlayID(player);
+        UserDetailController::getInstance()->show(true);
+    }
+    int herbs() { return history->getConsumeGoodNum(kHealingHerb); }
+};
+
+TEST_F(Account, TheProfileShowsTheOwnNameAndAnotherPlayersWithoutReadingTheCacheTooLong) {
+    openProfile(0);
+    play("wait 10\nexpect text Ada\nexpect text \"ID 1\"\nexpect text \"Your profile\"\nexpect text \"VIP 1\"");
+    shot("profile-own");
+    play("tap Button_close\nwait 10\nexpect not Text_name");
+
+    service().withStore([](service::Store& store) {
+        store.accounts()[kToken]["name"] = "Ada Holt";
+        store.accounts()["bo"]["playerID"] = 7;
+    });
+    openProfile(7);
+    play("wait 10\nexpect text Bo\nexpect text \"ID 7\"\nexpect text \"Another commander\"\nkey back\nwait 10");
+    play("expect not Text_name");
+
+    // Within two minutes the cache answers; after them the service, with the new name.
+    openProfile(0);
+    play("wait 10\nexpect text \"Ada\"\nexpect not text \"Ada Holt\"\ntap Button_close\nwait 7300");
+    openProfile(0);
+    play("wait 10\nexpect text \"Ada Holt\"");
+
+    openProfile(99);
+    play("wait 10\nexpect text \"cannot be reached\"");
+}
+
+TEST_F(Account, AMailIsReadOnceAndItsGoodsAreCollectedOnce) {
+    const int before = herbs();
+    open<EMailController>();
+    play(
+        "wait 10\nexpect text \"Welcome to the March\"\nexpect text \"News from Tarn Ford\"\nexpect text \"Healing "
+        "Herb x5\"");
+    shot("mail");
+    service().withStore([](service::Store& store) {
+        EXPECT_EQ(store.accounts()[kToken]["mails"][0]["status"], 1) << "selecting it read it";
+        EXPECT_EQ(store.accounts()[kToken]["mails"][1]["status"], 0);
+    });
+    play("tap Button_collect\nwait 10\nexpect text Collected.");
+    EXPECT_EQ(herbs(), before + 5);
+    play("tap Button_close\nwait 10");
+
+    open<EMailController>();
+    play("wait 10\nexpect text Collected.");
+    // The service itself refuses a second collection, whatever the game sends.
+    int refused = 0;
+    HttpManager::getInstance()->postJson(
+        "/getemailgoods", {{"emailID", 1}}, [&](int code, nlohmann::json&) { refused = code; },
+        settings::get(settings::kApiHost));
+    play("wait 10");
+    EXPECT_NE(refused, HttpManager::kOk);
+    EXPECT_EQ(herbs(), before + 5);
+}
+
+TEST_F(Account, AGiftCodeIsRedeemedOnceAndAnythingElseIsRefusedWithoutGoods) {
+    const int elixirs = history->getConsumeGoodNum(kElixir);
+    open<GiftCodeController>();
+    play(
+        "wait 10\ntap TextField_code\ntype LANTERN\nkey enter\ntap Button_redeem\nwait 10\nexpect text \"in your "
+        "bag\"");
+    EXPECT_EQ(history->getConsumeGoodNum(kElixir), elixirs + 1);
+    shot("gift-code");
+    play("wait 200\ntap Button_redeem\nwait 10\nexpect text \"already used this code\"\nwait 200");
+
+    std::string longText;
+    for (int i = 0; i < 20; ++i) longText += "<b>&amp;=%</b>";
+    for (const std::string& typed : {std::string("FIRSTFROST"), std::string("nothing"), longText}) {
+        auto* field = widgets::find<widgets::Widget>(GiftCodeController::current()->view(), "TextField_code");
+        ASSERT_NE(field, nullptr);
+        field->setText(typed);
+        play("tap Button_redeem\nwait 10\nexpect text \"code\"\nwait 200");
+    }
+    EXPECT_EQ(history->getConsumeGoodNum(kElixir), elixirs + 1);
+    const auto sent = service().received("/giftcode/redeem");
+    for (const auto& request : sent) EXPECT_LE(request.field("code").size(), GiftCodeController::kLongestCode);
+}
+
+TEST_F(Account, AVipLevelsRewardAndGiftAreTakenOnceFromTheServicesTable) {
+    const int before = herbs();
+    const int seals = history->getConsumeGoodNum(kSealOfRank);
+    VipView::getInstance()->init();
+    play("wait 10\nexpect text \"VIP 1\"\nexpect text \"A second save in the cloud.\"\nexpect text \"VIP 3\"");
+    shot("vip");
+    play("tap Button_reward[0]\nwait 10\nexpect text Taken");
+    EXPECT_EQ(herbs(), before + 5);
+    play("wait 200\ntap Button_gift[0]\nwait 10\nexpect text Bought");
+    EXPECT_EQ(history->getConsumeGoodNum(kSealOfRank), seals + 1);
+    service().withStore([](service::Store& store) { EXPECT_EQ(store.accounts()[kToken]["gold"], 450); });
+    play("tap Button_close\nwait 10\nexpect not Text_level");
+}
+
+class Offline : public Account {
+protected:
+    Offline() : Account(true) {}
+};
+
+TEST_F(Offline, EveryScreenSaysWhatItCannotReach) {
+    openProfile(0);
+    play("wait 10\nexpect text \"cannot be reached\"\ntap Button_close\nwait 10");
+    open<EMailController>();
+    play("wait 10\nexpect text \"mail cannot be reached\"\ntap Button_close\nwait 10");
+    VipView::getInstance()->init();
+    play("wait 10\nexpect text \"cannot be reached\"\ntap Button_close\nwait 10");
+    open<GiftCodeController>();
+    play(
+        "wait 10\ntap TextField_code\ntype LANTERN\nkey enter\ntap Button_redeem\nwait 10\nexpect text \"Network "
+        "error\"");
+}
+
+}  // namespace
