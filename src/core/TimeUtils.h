@@ -26,6 +26,10 @@ std::int64_t nextCycleTimet(std::int64_t timestamp, int type);
 /// The time in UTC+8 whatever the device's zone, by `TimeTextMode`; empty for an unknown mode. The services' time
 /// texts (the mall's, the activities' begin and end) all come from here.
 std::string timetToTimeString2(std::int64_t timestamp, int mode);
+/// The same, by the name that the activities' pages use.
+inline std::string TimestampToTimeString3(std::int64_t timestamp, int mode) {
+    return timetToTimeString2(timestamp, mode);
+}
 
 /// "hh:mm:ss" of a count-down; the hours grow past two digits. A count-down that has passed reads 00:00:00.
 std::string countDownText(std::int32_t seconds);

@@ -69,6 +69,9 @@ public:
     static void SaveGoodsReceiveNum(int goldId, int n);
     /// How many bought units are still to be received.
     static int getGoodsReceiveNum(int goldId);
+    /// Posts "item_num_error" for goods received more often than bought, once a run for each goods id, whichever
+    /// place finds it.
+    static void reportReceiveMismatch(int goldId, int received, int bought);
     /// Turns a counter of pieces into one of packs. Gives the new counter, or 0 when nothing changed.
     static int CheckGoodsReceiveNum(int goldId, int packSize);
 

@@ -157,9 +157,13 @@ int KQDa::getGoodsReceiveNum(int goldId) {
     if (goldId > kLastLedgerGoldId) return 0;
     const int received = history->m_ownXianRenGoods.contains(goldId) ? counterOf(goldId) : 0;
     const int bought = qvData->accountBuy ? qvData->accountBuy->GetPayTimes(goldId) : 0;
-    if (bought < received && itemNumErrorReported.insert(goldId).second)
-        analytics::post("item_num_error", {{"gold_id", goldId}, {"cur_times", received}, {"his_times", bought}});
+    if (bought < received) reportReceiveMismatch(goldId, received, bought);
     return std::max(bought - received, 0);
+}
+
+void KQDa::reportReceiveMismatch(int goldId, int received, int bought) {
+    if (itemNumErrorReported.insert(goldId).second)
+        analytics::post("item_num_error", {{"gold_id", goldId}, {"cur_times", received}, {"his_times", bought}});
 }
 
 int KQDa::CheckGoodsReceiveNum(int goldId, int packSize) {
