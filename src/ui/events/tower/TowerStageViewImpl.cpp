@@ -396,7 +396,7 @@ void TowerStageViewImpl::sweep(int id, int warId, std::vector<int> skills) {
                         goods[js::getInt(entry, "gid")] += js::getInt(entry, "num");
                     CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(goods);
                     qvData->checkinGoodsToBag(goods, 1);
-                    Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->getVerifyToken());
+                    Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
                     refresh();
                 });
 }

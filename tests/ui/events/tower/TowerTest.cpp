@@ -130,9 +130,8 @@ TEST_F(Tower, ASweepChargesTheServiceAndGrantsTheFloorsRewards) {
     cleared({{"101", {1}}});
     openSpire();
     ASSERT_EQ(floors().currentFloor(), kFlight);
-    const bool strongEnough = floors().battleValue() / 5 >= 1;
-    EXPECT_EQ(part(floors(), "n25").isTouchable(), strongEnough);
-    EXPECT_EQ(part(floors(), "n25").isGrayed(), !strongEnough);
+    EXPECT_TRUE(part(floors(), "n25").isTouchable()) << "the second floor asks for no battle value";
+    EXPECT_FALSE(part(floors(), "n25").isGrayed());
 
     const int herbs = history->getConsumeGoodNum(kHerb);
     floors().sweep(kSpire, kFlight, floors().skillsOfSweep());
@@ -141,6 +140,7 @@ TEST_F(Tower, ASweepChargesTheServiceAndGrantsTheFloorsRewards) {
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), herbs + 2);
     EXPECT_EQ(floors().currentFloor(), kLampRoom);
     EXPECT_TRUE(part(floors(), "n25").isGrayed()) << "floor 3 asks far more than any army has";
+    EXPECT_FALSE(part(floors(), "n25").isTouchable());
 
     floors().sweep(kSpire, kFlight, {});
     settle();
