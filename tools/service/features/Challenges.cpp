@@ -86,11 +86,11 @@ Reply passLog(Call& call) {
     if (group.is_null() || stage.is_null()) return Json{{"status", kDeclined}};
     Json& log = call.account()["challengeLog"];
     if (!log.is_array()) log = Json::array();
-    log.insert(log.begin(), {{"gpid", group.at("gpid")},
-                             {"gpname", group.value("gpname", "")},
-                             {"gkid", stage.at("gkid")},
-                             {"gkname", stage.value("gkname", "")},
-                             {"passTime", call.now() * kMillis}});
+    log.insert(log.begin(), Json{{"gpid", group.at("gpid")},
+                                 {"gpname", group.value("gpname", "")},
+                                 {"gkid", stage.at("gkid")},
+                                 {"gkname", stage.value("gkname", "")},
+                                 {"passTime", call.now() * kMillis}});
     if (log.size() > kLoggedPasses) log.erase(log.begin() + kLoggedPasses, log.end());
     return Json{{"status", kAccepted}};
 }
