@@ -51,8 +51,12 @@ bool BattleChallengeViewImpl::init() {
     return true;
 }
 
+/// A screen that waits for its groups stays off the scene, so that it takes no touches while the bar is in use.
 void BattleChallengeViewImpl::show(bool visible) {
-    if (instance() == this && view()) setVisible(visible);
+    if (instance() != this || !view()) return;
+    if (visible && !getParent()) mainScene()->addChild(this, kScreenZOrder);
+    if (!visible && getParent()) removeFromParent();
+    setVisible(visible);
 }
 
 void BattleChallengeViewImpl::loadResource() {

@@ -39,7 +39,7 @@ void BattleChallengeViewImpl::closeStageInfo() {
 }
 
 void BattleChallengeViewImpl::updateStageFromGroup() {
-    if (!isOpen()) return;
+    if (current() != this) return;
     mainView()->setPage("c2", 1);
     mainView()->setPage("c3", kNotEnterable);
     const std::string name = js::getString(selectedStageGroup, "gpname");
