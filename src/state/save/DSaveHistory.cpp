@@ -15,6 +15,23 @@ constexpr int kOldForbiddenSlots = 30;
 constexpr int kPavrudSpareInts = 250;
 constexpr int kPavrudDroppedWords = 200;
 constexpr int kSpareTextBytes = 512;
+// Versions of the save format from which a record holds these fields.
+constexpr int kWithSpareInts = 1035;
+constexpr int kWithNewStoreTime = 1053;
+constexpr int kWithGoodSeids = 1060;
+constexpr int kWithHistoricalInfos = 1062;
+constexpr int kWithFog = 1067;
+constexpr int kWithChapterName = 1071;
+constexpr int kWithSkins = 1079;
+constexpr int kWithPavrudDroppedWords = 1081;
+constexpr int kWithStageStates = 1082;
+constexpr int kWithSkillUseLists = 1095;
+constexpr int kWithCodexGains = 1096;
+constexpr int kWithGksR = 1105;
+constexpr int kWithArray50 = 1106;
+constexpr int kWithRewardTexts = 1107;
+constexpr int kWithSpareText = 1110;
+constexpr int kWithWorldBoss = 1112;
 
 /// Older versions kept what is now a map as one block, whose entries that are not 0 count from `firstKey`.
 template <class Stored, class Value>
@@ -52,7 +69,7 @@ void DSaveHistory::fields(Archive& ar) {
     if constexpr (Archive::kReading) ar.setConvertsIds(!funConst->OldGamePath.empty() && assetMapped == 0);
     ar(game_state);
     for (std::string* title : {&event_name, &scene_name, &battle_name}) ar.text(*title, kTitleBytes);
-    if (ar.version() >= 1071) ar.text(chapter_name, kTitleBytes);
+    if (ar.version() >= kWithChapterName) ar.text(chapter_name, kTitleBytes);
     ar.text(store_time, kTimeBytes);
     ar(main_level, cur_round);
     partyFields(ar);
@@ -91,7 +108,7 @@ void DSaveHistory::sceneFields(Archive& ar) {
     ar(battle_value_a, battle_value_b, air, air_type, battle_value_c, battle_value_d, base_level);
     ar(max_round, cur_action_side, view_x, view_y);
     ar.list(map_elems);
-    if (ar.version() >= 1067) ar.list(fog_elems);
+    if (ar.version() >= kWithFog) ar.list(fog_elems);
     ar(bg_id);
     if (variableMaps)
         ar(bool_variables);
@@ -126,39 +143,39 @@ void DSaveHistory::progressFields(Archive& ar) {
 
     ar.since(1031, r_script_index);
     spareInts.resize(pavrud ? kPavrudSpareInts : ownCapacity());
-    if (fileVersion >= 1035) ar.block(spareInts);
+    if (fileVersion >= kWithSpareInts) ar.block(spareInts);
     ar.since(1037, guide_flag);
     ar.since(1039, save_switch);
     ar.since(1044, msg_value_a, msg_value_b, msg_value_c);
     ar.since(1047, gold);
-    if (fileVersion >= 1053) {
+    if (fileVersion >= kWithNewStoreTime) {
         ar.text(store_time_new, kTimeBytes);
         ar(newTimeFlag);
     }
-    if (fileVersion >= 1060) ar.counted(Good_seid);
-    if (fileVersion >= 1062) ar.list(historical_infos);
+    if (fileVersion >= kWithGoodSeids) ar.counted(Good_seid);
+    if (fileVersion >= kWithHistoricalInfos) ar.list(historical_infos);
     ar.since(1064, facelift_values[0], facelift_values[1], battle_counter);
     ar.since(1065, merit_total, merit_points);
     ar.since(1066, extra_max_round);
     ar.since(1069, facelift_values[2], facelift_values[3]);
-    if (fileVersion >= 1079) {
+    if (fileVersion >= kWithSkins) {
         ar.list(skingood_list);
         ar.list(actorskin_list);
     }
     if (pavrud) {
         std::vector<int16_t> dropped;
-        if (fileVersion >= 1081) ar.list(dropped);
+        if (fileVersion >= kWithPavrudDroppedWords) ar.list(dropped);
         if constexpr (Archive::kReading) ar.require(dropped.size() <= kPavrudDroppedWords);
         return;
     }
-    if (fileVersion >= 1082) {
+    if (fileVersion >= kWithStageStates) {
         ar.list(ptrGkState);
         ar(big_map_pos[0]);
     }
     ar.since(1084, big_map_pos[1]);
     ar.since(1085, big_map_pos[2], big_map_pos[3]);
-    if (fileVersion >= 1095) ar.list(skillUsedLists);
-    if (fileVersion >= 1096) {
+    if (fileVersion >= kWithSkillUseLists) ar.list(skillUsedLists);
+    if (fileVersion >= kWithCodexGains) {
         ar.list(tujian_gain);
         ar(historicalInfoPosPercent);
         ar.block(historicalInfoHeight);
@@ -168,14 +185,14 @@ void DSaveHistory::progressFields(Archive& ar) {
 template <class Archive>
 void DSaveHistory::laterFields(Archive& ar) {
     const int fileVersion = ar.version();
-    if (fileVersion >= 1105) ar.counted(gksR);
-    if (fileVersion >= 1106) ar.counted(array_50);
-    if (fileVersion >= 1107) {
+    if (fileVersion >= kWithGksR) ar.counted(gksR);
+    if (fileVersion >= kWithArray50) ar.counted(array_50);
+    if (fileVersion >= kWithRewardTexts) {
         ar.text(reward_name, kTitleBytes);
         ar.text(reward_text_2, kTitleBytes);
     }
-    if (fileVersion >= 1110) ar.text(spareText, kSpareTextBytes);
-    if (fileVersion >= 1112) {
+    if (fileVersion >= kWithSpareText) ar.text(spareText, kSpareTextBytes);
+    if (fileVersion >= kWithWorldBoss) {
         ar(stage_id, world_boss_id);
         ar.text(world_boss_id_list, History::kBossListBytes);
         ar(world_boss_total_hurt);

@@ -7,6 +7,22 @@
 
 namespace {
 
+// Versions of the save format from which a record holds these fields.
+constexpr int kWithHeroSeids = 1036;
+constexpr int kWithSetHeroSeids = 1038;
+constexpr int kWithConsumedSeids = 1059;
+constexpr int kWithCountersInPavrud = 1077;
+constexpr int kWithSeidListsInPavrud = 1082;
+constexpr int kWithSeidLists = 1078;
+constexpr int kWithCounters = 1079;
+constexpr int kWithConsumedSpids = 1087;
+constexpr int kWithSpids = 1088;
+constexpr int kWithCtorWordA = 1102;
+constexpr int kWithCtorWordsBC = 1103;
+constexpr int kWithSpidIntList = 1109;
+constexpr int kWithStolenValues = 1113;
+constexpr int kWithTexts = 1122;
+
 /// An array of fixed length that was stored whole from `since` until it became sparse.
 template <class Archive>
 void skillBytes(Archive& ar, int since, DSaveHistoryActor::SkillBytes& bytes) {
@@ -69,8 +85,8 @@ void DSaveHistoryActor::fields(Archive& ar) {
 
     if constexpr (Archive::kReading) {
         save_version = static_cast<uint16_t>(std::clamp<int>(version, 0, UINT16_MAX));
-        if (version >= 1036) padTo(hero_seids, kLeastHeroSeids);
-        if (version >= 1059) padTo(ConsumeSeid, modConst->MAX_COMSUME_SEID_NUM);
+        if (version >= kWithHeroSeids) padTo(hero_seids, kLeastHeroSeids);
+        if (version >= kWithConsumedSeids) padTo(ConsumeSeid, modConst->MAX_COMSUME_SEID_NUM);
         if (version < SaveVersion::FullBaseAbilities && modConst->IS_HALF_BASEABILITY == 0) doubleBaseAbilities();
         if (ar.convertsIds()) {
             takeLooksFromTables();
@@ -114,8 +130,8 @@ void DSaveHistoryActor::stateAndLookFields(Archive& ar) {
 
 template <class Archive>
 void DSaveHistoryActor::growthFields(Archive& ar) {
-    if (ar.version() >= 1036) ar.counted(hero_seids);
-    if (ar.version() >= 1038) ar.counted(set_hero_seid);
+    if (ar.version() >= kWithHeroSeids) ar.counted(hero_seids);
+    if (ar.version() >= kWithSetHeroSeids) ar.counted(set_hero_seid);
     skillBytes(ar, 1041, skill_used_marks);
     ar.since(1042, good_effect_word);
     ar.since(1043, battle_word_a);
@@ -149,9 +165,9 @@ void DSaveHistoryActor::counterFields(Archive& ar) {
 template <class Archive>
 void DSaveHistoryActor::pavrudFields(Archive& ar) {
     engine::log::debug("DHistoryParser in pavrud");
-    if (ar.version() >= 1077) counterFields(ar);
+    if (ar.version() >= kWithCountersInPavrud) counterFields(ar);
     ar.since(1078, mission_end_ids);
-    if (ar.version() >= 1082) {
+    if (ar.version() >= kWithSeidListsInPavrud) {
         ar.counted(seid_list_a);
         ar.counted(seid_list_b);
     }
@@ -161,18 +177,18 @@ void DSaveHistoryActor::pavrudFields(Archive& ar) {
 template <class Archive>
 void DSaveHistoryActor::missionAndNameFields(Archive& ar) {
     const int version = ar.version();
-    if (version >= 1079) counterFields(ar);
+    if (version >= kWithCounters) counterFields(ar);
     if (version >= SaveVersion::Sparse)
         ar.sparse(mission_end_ids);
     else
         ar.since(1080, mission_end_ids);
-    if (version >= 1078) {
+    if (version >= kWithSeidLists) {
         ar.counted(seid_list_a);
         ar.counted(seid_list_b);
     }
-    if (version >= 1087) ar.counted(ConsumeSpid);
+    if (version >= kWithConsumedSpids) ar.counted(ConsumeSpid);
     slots(ar, 1089, ScriptSpid, kLearntSlots);
-    if (version >= 1088) ar.counted(spids);
+    if (version >= kWithSpids) ar.counted(spids);
     ar.since(1092, battle_word_h);
     ar.since(1093, battle_word_i);
     ar.since(1094, battle_word_j);
@@ -192,13 +208,13 @@ void DSaveHistoryActor::effectFields(Archive& ar) {
     const int version = ar.version();
     ar.since(1100, spid_enabled);
     ar.since(1101, hp_word_b);
-    if (version >= 1102) ar.template as<uint16_t>(ctor_word_a);
-    if (version >= 1103) ar.template as<uint16_t>(ctor_word_b, ctor_word_c);
+    if (version >= kWithCtorWordA) ar.template as<uint16_t>(ctor_word_a);
+    if (version >= kWithCtorWordsBC) ar.template as<uint16_t>(ctor_word_b, ctor_word_c);
     ar.since(1104, battle_mods_c);
     ar.since(1108, spid_word);
-    if (version >= 1109) ar.counted(spid_int_list);
+    if (version >= kWithSpidIntList) ar.counted(spid_int_list);
     ar.since(1111, mission_word_b, mission_word_c, mission_word_d);
-    if (version >= 1113) {
+    if (version >= kWithStolenValues) {
         ar.list(stolen_values);
         ar(ability_steal);
     }
@@ -209,7 +225,7 @@ void DSaveHistoryActor::effectFields(Archive& ar) {
     ar.since(1142, state_959);
     ar.since(1141, buff_seids, init_long, init_word_a, init_word_b);
     ar.since(1120, super_cond_seids, super_cond_seid_rounds);
-    if (version >= 1122)
+    if (version >= kWithTexts)
         for (std::string* text : {&text_a, &text_b, &text_c, &text_d}) ar.chars(*text, kTextBytes);
     ar.since(1124, super_cond_params, super_cond_params_rounds);
     ar.since(1125, init_word_c);

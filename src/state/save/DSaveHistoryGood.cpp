@@ -7,6 +7,9 @@
 namespace {
 
 constexpr int16_t kNoItemByte = 255;
+// Versions of the save format from which a record holds these fields.
+constexpr int kWithCustomLooks = 1081;
+constexpr int kWithInlays = 1090;
 
 /// The members that the item and its record both hold in the clear.
 template <class From, class To>
@@ -43,7 +46,7 @@ template <class Archive>
 void DSaveHistoryGood::fields(Archive& ar) {
     const bool byteId = ar.version() < SaveVersion::WideItemIds;
     const bool basicOnly = SaveVersion::isPavrudLayout(ar.version());
-    const bool hasInlays = ar.version() >= 1090;
+    const bool hasInlays = ar.version() >= kWithInlays;
 
     if (byteId)
         ar.template as<uint8_t>(good_id);
@@ -52,7 +55,7 @@ void DSaveHistoryGood::fields(Archive& ar) {
     ar(level, exp, power, special_power);
     if (!basicOnly) {
         ar.since(1080, RLSeids, RLTimes);
-        if (ar.version() >= 1081) {
+        if (ar.version() >= kWithCustomLooks) {
             ar(hasCustomName, hasCustomImage, hasCustomColor, extraFlag);
             bareText(ar, customName);
             ar(imageGoodIndex, R, G, B, extraValue);
