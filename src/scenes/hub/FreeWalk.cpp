@@ -14,8 +14,11 @@ constexpr int kGridSide = 100;
 /// Figures of this job are scenery that can be walked through.
 constexpr int kPassableJob = 99;
 
+/// The cells of the grid where figures may walk; the border around them is the stage's frame.
+constexpr int kFirstWalkColumn = 7, kLastWalkColumn = 97, kFirstWalkRow = 6, kLastWalkRow = 96;
+
 bool isInWalkArea(DPoint cell) {
-    return cell.x >= 7 && cell.x <= 97 && cell.y >= 6 && cell.y <= 96;
+    return cell.x >= kFirstWalkColumn && cell.x <= kLastWalkColumn && cell.y >= kFirstWalkRow && cell.y <= kLastWalkRow;
 }
 
 /// Breadth first, over the floor cells that are not yet `visited`.

@@ -1,7 +1,18 @@
 #include "battle/ai/outcome/Calculators.h"
 #include "battle/ai/outcome/Rules.h"
 
+#include <algorithm>
+
 namespace {
+
+/// A run of codes, both ends included.
+struct CodeRange {
+    int first, last;
+    bool holds(int code) const { return code >= first && code <= last; }
+};
+
+/// The job types that the newer classes brought.
+constexpr CodeRange kNewJobTypes[] = {{925, 928}, {941, 949}};
 
 const NumberList& jobTypesOf(int classId) {
     static const NumberList kNone;
@@ -54,5 +65,5 @@ int GetJobPKHartnum(int attacker, int defenderClassId, bool rawKey) {
 }
 
 bool isInNewJobType(int jobType) {
-    return (jobType >= 925 && jobType <= 928) || (jobType >= 941 && jobType <= 949);
+    return std::ranges::any_of(kNewJobTypes, [=](CodeRange range) { return range.holds(jobType); });
 }

@@ -18,9 +18,15 @@ bool isMark(int kind) {
     return kind >= 0 && kind < std::ssize(kMarks);
 }
 
+/// Two runs of gate kinds that share one picture each.
+struct SharedGate {
+    int firstKind, lastKind, picture;
+};
+constexpr SharedGate kSharedGates[] = {{27, 28, 49}, {37, 38, 67}};
+
 int gatePicture(int kind) {
-    if (kind == 27 || kind == 28) return 49;
-    if (kind == 37 || kind == 38) return 67;
+    for (const SharedGate& gate : kSharedGates)
+        if (kind >= gate.firstKind && kind <= gate.lastKind) return gate.picture;
     return 2 * kind - 7;
 }
 

@@ -32,6 +32,19 @@ constexpr int kSkip = 0, kTalk = 10, kTalkPlace = 4;
 constexpr int kLastBattleStep = 15, kLastOneTurnStep = 4, kSaveSlotStep = 2;
 constexpr int kFramesPerSide = 120, kFramesPerProgressImage = 5, kBlinkFrames = 20, kBlinkShift = 10;
 
+/// A part of a dialog that stands in the middle of the screen, which the guide lets through its veil.
+struct DialogPart {
+    int dialogWidth, dialogHeight;
+    DRect part;  ///< from the dialog's top left
+
+    DRect onScreen(const DRect& screen) const {
+        return {(screen.width - dialogWidth) / 2 + part.x, (screen.height - dialogHeight) / 2 + part.y, part.width,
+                part.height};
+    }
+};
+constexpr DialogPart kConfirmButton{271, 155, {22, 144, 96, 32}};
+constexpr DialogPart kFirstSaveSlot{607, 347, {30, 87, 541, 34}};
+
 HistoryActor* firstGeneral() {
     return history->battle_own.empty() ? nullptr : *history->battle_own.begin();
 }
@@ -140,7 +153,7 @@ void GuideScreen::handleTimer() {
         step = 1;
         dimmed = true;
         arrowShown = false;
-        hole = {(screen.width - 271) / 2 + 22, (screen.height - 155) / 2 + 144, 96, 32};
+        hole = kConfirmButton.onScreen(screen);
     }
 }
 
@@ -233,7 +246,7 @@ void GuideScreen::advanceOneTurn() {
 
 void GuideScreen::advanceSaving() {
     const DRect screen = mapview::screen();
-    if (step == kSaveSlotStep) hole = {(screen.width - 607) / 2 + 30, (screen.height - 347) / 2 + 87, 541, 34};
+    if (step == kSaveSlotStep) hole = kFirstSaveSlot.onScreen(screen);
     if (step != 0) return;
     step = 1;
     dimmed = arrowShown = true;

@@ -16,9 +16,11 @@ constexpr int kWidth = 144, kHeight = 96, kShowPaints = 501, kBelowTitle = 34;
 /// The icon of each school of strategy, among `History::skill_min_images`.
 constexpr int kSchoolIcons[] = {0, 1, 3, 2};
 
-/// Forts, villages and their like.
+/// Lands that heal who stands on them: from the keep to the village, and the camp; not the house between.
+constexpr int kFirstHealingLand = 18, kLastHealingLand = 22, kCamp = 24;
+
 bool heals(int land) {
-    return (land >= 18 && land <= 22) || land == 24;
+    return (land >= kFirstHealingLand && land <= kLastHealingLand) || land == kCamp;
 }
 
 }  // namespace
