@@ -105,7 +105,7 @@ std::string stateOf(const BattleScreen& battle) {
 }
 
 bool standsOnField(const HistoryActor& general) {
-    return history->FindBattleActor(general.actorId) && general.battleState == 0;
+    return history->FindBattleActor(general.actorId) && general.battleState == Presence::OnField;
 }
 
 /// The input that the story or the battle is waiting for.

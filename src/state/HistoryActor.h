@@ -15,6 +15,7 @@
 #include "state/GameModes.h"
 #include "state/HistoryGood.h"
 #include "state/HistoryRecords.h"
+#include "state/Presence.h"
 #include "state/Side.h"
 #include "state/general/ActorCodes.h"
 #include "state/general/ActorEffects.h"
@@ -75,17 +76,17 @@ public:
     int8_t actionPose = 0;      ///< scripted pose (scenePose, action state, style); 14 to 16 are the ways of leaving
 
     // ---- Place, side and orders
-    uint16_t x = 0, y = 0;                  ///< cell, or position in a story scene
-    int16_t startX = 0, startY = 0;         ///< the cell where it entered the battle
-    int16_t direction = 0;                  ///< facing: 0 up, 1 right, 2 down, 3 left
-    int16_t battleState = 0;                ///< 0 on the field, 1 out of it (hide, hidden, hiddenState)
-    int8_t leaving = 0;                     ///< has been made to leave the battle
-    Side side = Side::Own;                  ///< `None` after `init`, until it joins an army
-    Side colorSide = Side::Own;             ///< the side it was deployed on (deploySide, dispatch side, spid_flag)
-    int16_t enemyClass = 0;                 ///< 1 for an assist unit (is_assist, assistMark)
-    int16_t aiMode = 0;                     ///< 0 to 7; in story scenes the facing after a walk (finalFacing)
-    int16_t aiTargetId = 0;                 ///< the general that modes 3 and 5 go after
-    uint16_t aiTargetX = 0, aiTargetY = 0;  ///< the cell of modes 4 and 6 (aiPoint); in story scenes the walk target
+    uint16_t x = 0, y = 0;                     ///< cell, or position in a story scene
+    int16_t startX = 0, startY = 0;            ///< the cell where it entered the battle
+    int16_t direction = 0;                     ///< facing: 0 up, 1 right, 2 down, 3 left
+    Presence battleState = Presence::OnField;  ///< (hide, hidden, hiddenState)
+    int8_t leaving = 0;                        ///< has been made to leave the battle
+    Side side = Side::Own;                     ///< `None` after `init`, until it joins an army
+    Side colorSide = Side::Own;                ///< the side it was deployed on (deploySide, dispatch side, spid_flag)
+    int16_t enemyClass = 0;                    ///< 1 for an assist unit (is_assist, assistMark)
+    int16_t aiMode = 0;                        ///< 0 to 7; in story scenes the facing after a walk (finalFacing)
+    int16_t aiTargetId = 0;                    ///< the general that modes 3 and 5 go after
+    uint16_t aiTargetX = 0, aiTargetY = 0;     ///< the cell of modes 4 and 6 (aiPoint); in story scenes the walk target
     MoveLimit moveLimit;
     int32_t enemyControlRounds = 0, enemyControlElapsed = 0;    ///< an enemy held on the own side; 0 rounds: not held
     int32_t friendControlRounds = 0, friendControlElapsed = 0;  ///< the same for a friendly general

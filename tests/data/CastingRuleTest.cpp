@@ -123,7 +123,7 @@ TEST_F(CastingRule, CallingAndRevivingNeedTheirGeneral) {
     EXPECT_TRUE(castable());
     constants.EDITION_VARIANT_RULES = 1;
     EXPECT_FALSE(castable());
-    ally.battleState = 1;
+    ally.battleState = Presence::OffField;
     EXPECT_TRUE(castable());
 }
 

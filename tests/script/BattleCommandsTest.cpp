@@ -98,8 +98,8 @@ TEST_F(BattleCommandsTest, AGeneralPlacedOutsideTheMapIsToldOfAndStaysOffTheFiel
     engine::log::setListener({});
 
     EXPECT_EQ(cell(kAren), std::pair(1, 1));
-    EXPECT_EQ(actor(kAren).battleState, 0);
-    EXPECT_EQ(actor(kBrisa).battleState, 1);
+    EXPECT_EQ(actor(kAren).battleState, Presence::OnField);
+    EXPECT_EQ(actor(kBrisa).battleState, Presence::OffField);
     EXPECT_THAT(ids(Side::Friend), testing::IsEmpty());
     EXPECT_THAT(ids(Side::Enemy), ElementsAre(kRaider));
     EXPECT_THAT(log, testing::HasSubstr("Brisa Vane (general 2) is placed on 12 3, outside the 12 by 12 map"));
@@ -107,7 +107,7 @@ TEST_F(BattleCommandsTest, AGeneralPlacedOutsideTheMapIsToldOfAndStaysOffTheFiel
     EXPECT_THAT(log, testing::HasSubstr("on 3 12"));
     // With its leader off the field, the enemy is beaten by beating the rest.
     EXPECT_FALSE(passes("victory"));
-    actor(kRaider).battleState = 1;
+    actor(kRaider).battleState = Presence::OffField;
     EXPECT_TRUE(passes("victory"));
 }
 
@@ -165,13 +165,13 @@ TEST_F(BattleCommandsTest, ATowerFloorFightsItsPresetArmy) {
     EXPECT_TRUE(chief.coat.isEmpty());
     EXPECT_EQ(std::ranges::count(chief.learnedSeids, 1), 1);
     EXPECT_EQ(actor(kReeve).aiTargetY, 7);
-    EXPECT_EQ(actor(kReeve).battleState, 1);
+    EXPECT_EQ(actor(kReeve).battleState, Presence::OffField);
 }
 
 TEST_F(BattleCommandsTest, APlaceOutsideTheListOrASlotOutsideTheBlockSelectsNobody) {
     HistoryActor& aren = place(kAren, Side::Own, 0, 0);
     HistoryActor& raider = place(kRaider, Side::Own, 1, 0);
-    raider.battleState = 1;
+    raider.battleState = Presence::OffField;
     const int hp = aren.GetCurHp();
     runScript(R"(
         reveal select=place place=-1
@@ -179,7 +179,7 @@ TEST_F(BattleCommandsTest, APlaceOutsideTheListOrASlotOutsideTheBlockSelectsNobo
         reveal-area select=place place=-1
         state select=place place=2 hpLoss=5
         state select=place place=-1 hpLoss=5)");
-    EXPECT_EQ(raider.battleState, 1);
+    EXPECT_EQ(raider.battleState, Presence::OffField);
     EXPECT_EQ(aren.GetCurHp(), hp);
 
     for (const char* slot : {"@-5", "@4096", "@30000"})
@@ -256,14 +256,15 @@ TEST_F(BattleCommandsTest, StatesStepsAndExperience) {
 }
 
 TEST_F(BattleCommandsTest, ARangeOfTheFallenFillsItsRectangle) {
-    for (int id = 15; id <= 20; ++id) place(id, Side::Enemy, id - 15, 0).battleState = id == 16 ? 0 : 1;
+    for (int id = 15; id <= 20; ++id)
+        place(id, Side::Enemy, id - 15, 0).battleState = id == 16 ? Presence::OnField : Presence::OffField;
     actor(15).turn.actionFinished = 1;
     runScript("revive-area 16 select=area last=21 x1=4 y1=4 x2=5 y2=5");
     EXPECT_THAT((std::vector{cell(15), cell(16), cell(17), cell(18), cell(19)}),
                 ElementsAre(std::pair(4, 4), std::pair(1, 0), std::pair(5, 4), std::pair(4, 5), std::pair(5, 5)));
-    EXPECT_EQ(actor(15).battleState, 0);
+    EXPECT_EQ(actor(15).battleState, Presence::OnField);
     EXPECT_EQ(actor(15).turn.actionFinished, 1);
-    EXPECT_EQ(actor(20).battleState, 1);
+    EXPECT_EQ(actor(20).battleState, Presence::OffField);
 
     runScript("move-beside 21 beside=16 dx=42 dy=3 revive=yes");
     EXPECT_EQ(cell(20), std::pair(2, 7));
@@ -288,9 +289,9 @@ TEST_F(BattleCommandsTest, ASummonChangesSidesWhenThereIsRoom) {
     EXPECT_EQ(raider.reviveCountdown, 3);
     EXPECT_EQ(raider.GetMirrowPower(), aren.getRealAbility(0, true, nullptr) * 40 / 100);
 
-    raider.battleState = 1;
+    raider.battleState = Presence::OffField;
     play(*replayed(summon));
-    EXPECT_EQ(raider.battleState, 0);
+    EXPECT_EQ(raider.battleState, Presence::OnField);
 }
 
 TEST_F(BattleCommandsTest, Timing) {

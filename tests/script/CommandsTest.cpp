@@ -28,7 +28,7 @@ protected:
         actor(id).side = side;
         actor(id).x = x;
         actor(id).y = y;
-        actor(id).battleState = 0;
+        actor(id).battleState = Presence::OnField;
         actor(id).SetCurHp(50);
     }
 };

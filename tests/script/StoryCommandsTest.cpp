@@ -53,7 +53,7 @@ TEST_F(StoryCommandsTest, AClickedGeneralAndTheChiefFaceEachOther) {
 TEST_F(StoryCommandsTest, PositionTestsKnowGroupsAndOverlookTheHidden) {
     place(kAren, Side::Own, 4, 4);
     place(kBrisa, Side::Friend, 0, 0);
-    place(kCorwen, Side::Own, 1, 1).battleState = 1;
+    place(kCorwen, Side::Own, 1, 1).battleState = Presence::OffField;
     place(kRaider, Side::Enemy, 5, 5);
     const std::pair<const char*, bool> cases[] = {
         {"at ours 0 0", true},

@@ -81,7 +81,7 @@ TEST_F(GameStateTest, WalksWrapAndSkipAbsentGenerals) {
     HistoryActor* first = place(kRaider, Side::Enemy, 0, 0);
     HistoryActor* gone = place(kRaider + 1, Side::Enemy, 1, 0);
     HistoryActor* last = place(kRaider + 2, Side::Enemy, 2, 0);
-    gone->battleState = 1;
+    gone->battleState = Presence::OffField;
     EXPECT_EQ(history->getNextEnemy(nullptr), first);
     EXPECT_EQ(history->getNextEnemy(first), last);
     EXPECT_EQ(history->getNextEnemy(last), first);
@@ -91,7 +91,7 @@ TEST_F(GameStateTest, WalksWrapAndSkipAbsentGenerals) {
 
     first->turn.actionFinished = 1;
     EXPECT_EQ(history->getNextActiveEnemy(), last);
-    last->battleState = 1;
+    last->battleState = Presence::OffField;
     EXPECT_EQ(history->getNextActiveEnemy(), nullptr);
     EXPECT_EQ(history->getNextEnemy(first), first);
     EXPECT_EQ(history->getPreEnemy(first), nullptr);

@@ -16,7 +16,7 @@ protected:
     static HistoryActor* place(int id, Side side, int x, int y, int level = 1) {
         HistoryActor* general = history->actor(id);
         general->side = side;
-        general->battleState = 0;
+        general->battleState = Presence::OnField;
         general->x = x;
         general->y = y;
         general->SetActorLv(level);

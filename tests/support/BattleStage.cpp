@@ -27,7 +27,7 @@ BattleActor& BattleStage::place(int row, Side side, int x, int y) {
     general.side = general.colorSide = side;
     general.x = x;
     general.y = y;
-    general.battleState = 0;
+    general.battleState = Presence::OnField;
     EXPECT_TRUE(history->sideList(side).add(&general)) << "the side is full";
     general.SetActorLv(10);
     general.InitAbility(true);

@@ -45,7 +45,7 @@ HistoryActor& BattleWorld::place(int row, Side side, int x, int y, int level) {
     general.side = general.colorSide = side;
     general.startX = general.x = x;
     general.startY = general.y = y;
-    general.battleState = 0;
+    general.battleState = Presence::OnField;
     general.aiMode = side == Side::Own ? AiMode::Passive : AiMode::Aggressive;
     EXPECT_TRUE(history->sideList(side).add(&general)) << "the side is full";
     if (side == Side::Own) history->army.add(row);

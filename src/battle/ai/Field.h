@@ -58,7 +58,7 @@ inline bool isEnemy(const HistoryActor* general) {
     return general->side == Side::Enemy;
 }
 inline bool isHidden(const HistoryActor* general) {
-    return general->battleState == 1;
+    return general->battleState == Presence::OffField;
 }
 inline bool isUntargetable(const HistoryActor* general) {
     return general->effects.seid378Value != 0;

@@ -103,7 +103,7 @@ bool namedGeneralAllows(const SkillAttr& skill) {
     if (skill.seid != SkillKind::CallGeneral && skill.seid != SkillKind::ReviveGeneral) return true;
     const HistoryActor* named = history->FindActor(static_cast<int16_t>(skill.hurt_num - 1));
     if (skill.seid == SkillKind::ReviveGeneral) return named && named->GetCurHp() == 0;
-    if (modConst->EDITION_VARIANT_RULES) return !named || named->battleState != 0;
+    if (modConst->EDITION_VARIANT_RULES) return !named || named->battleState != Presence::OnField;
     return named != nullptr;
 }
 

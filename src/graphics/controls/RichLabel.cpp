@@ -31,7 +31,7 @@ int shownHeight() {
 
 bool isPresent(const HistoryActor& general) {
     const HistoryActor* found = history->FindActor(general.actorId);
-    return found && found->battleState == 0 && found->leaving == 0;
+    return found && found->battleState == Presence::OnField && found->leaving == 0;
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ int roll() {
 }
 
 bool onField(const HistoryActor& general) {
-    return general.battleState != 1;
+    return general.battleState != Presence::OffField;
 }
 
 int expForLevel(const HistoryGood& item, int level) {

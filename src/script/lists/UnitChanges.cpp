@@ -270,7 +270,7 @@ private:
         General* general = history->actor(actorId);
         if (!general) return;
         general->counters.deathShown = 1;
-        general->battleState = 1;
+        general->battleState = Presence::OffField;
         out.runner.append<ScriptBattleActorRelive>(actorId, place...);
     }
 

@@ -103,7 +103,8 @@ void HistoryActor::resetPlayState() {
     aiMode = kDefaultAiMode;
     side = Side::None;
     sImageVariant = -1;
-    battleState = enemyClass = startX = startY = 0;
+    battleState = Presence::OnField;
+    enemyClass = startX = startY = 0;
     leaving = jobChanged = missCount = seid506Active = 0;
     jobChosen = fixedImageId = assignedPoints = missionRecord11 = 0;
     enemyControlRounds = enemyControlElapsed = friendControlRounds = friendControlElapsed = 0;

@@ -42,7 +42,7 @@ void takeLevelBonus(HistoryActor& general, HistoryGood& item, SlotSelector slot)
 void rebuildEffects(std::initializer_list<const ActorList*> lists, int mode) {
     for (const ActorList* list : lists)
         for (int i = 0; i < list->size(); ++i)
-            if ((*list)[i]->battleState != 1) (*list)[i]->UpdataGoodEffect(mode);
+            if ((*list)[i]->battleState != Presence::OffField) (*list)[i]->UpdataGoodEffect(mode);
 }
 
 }  // namespace

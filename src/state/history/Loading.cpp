@@ -175,7 +175,7 @@ void History::ParseChallenge(DHistoryParser* parser) {
         HistoryActor* general = actor(saved.actor_id);
         if (!general) continue;
         general->direction = saved.direction;
-        general->battleState = saved.hide;
+        general->battleState = static_cast<Presence>(saved.hide);
         general->x = saved.x;
         general->y = saved.y;
         general->actionPose = static_cast<int8_t>(saved.style);

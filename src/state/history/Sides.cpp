@@ -14,10 +14,10 @@ namespace {
 using Lists = std::initializer_list<const ActorList*>;
 
 bool isPresent(const HistoryActor* general) {
-    return general->battleState != 1;
+    return general->battleState != Presence::OffField;
 }
 bool isOnField(const HistoryActor* general) {
-    return general->battleState == 0;
+    return general->battleState == Presence::OnField;
 }
 bool isAssist(const HistoryActor* general) {
     return general->enemyClass != 0;

@@ -202,7 +202,7 @@ TEST_F(StateMachine, TheFallenLeaveAndTheEventsRunAgain) {
     raider->SetCurHp(0);
     control->enter(BattleState::RemoveDead, 0);
     control->Ontimer();
-    EXPECT_EQ(raider->battleState, 1);
+    EXPECT_EQ(raider->battleState, Presence::OffField);
     control->Ontimer();
     EXPECT_EQ(control->state, BattleState::RunEvents);
     control->Ontimer();

@@ -220,7 +220,7 @@ TEST_F(BattleMenus, BannersFillThemselvesAndLeave) {
 
 TEST_F(BattleMenus, TheRosterListsThoseOnTheField) {
     place(0, Side::Own, 3, 3);
-    place(1, Side::Own, 4, 3).actor->battleState = 1;
+    place(1, Side::Own, 4, 3).actor->battleState = Presence::OffField;
     general->states.abilityState[0] = 1;
     ArmyInfoController::getInstance()->show(true);
     shot("roster");

@@ -61,9 +61,9 @@ TEST_F(BattleView, TimedStatesEndByThemselvesAndLeavingIsFinal) {
     EXPECT_EQ(view.setState(Dying), 60);
     EXPECT_EQ(view.setState(Standing), 0);
     paint(59);
-    EXPECT_EQ(view.actor->battleState, 0);
+    EXPECT_EQ(view.actor->battleState, Presence::OnField);
     paint();
-    EXPECT_EQ(view.actor->battleState, 1);
+    EXPECT_EQ(view.actor->battleState, Presence::OffField);
 }
 
 TEST_F(BattleView, SinkingRefreshesEffectsAtEveryShowSpeed) {

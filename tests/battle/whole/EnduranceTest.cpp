@@ -182,7 +182,7 @@ protected:
     static void expectSoundField() {
         std::set<std::pair<int, int>> taken;
         for (const HistoryActor* unit : history->battleActors()) {
-            if (unit->battleState != 0) continue;
+            if (unit->battleState != Presence::OnField) continue;
             EXPECT_TRUE(unit->x < history->map_width && unit->y < history->map_height) << "off the map\n" << field();
             EXPECT_TRUE(taken.emplace(unit->x, unit->y).second) << "two on a cell\n" << field();
             EXPECT_GT(unit->GetCurHp(), 0) << field();

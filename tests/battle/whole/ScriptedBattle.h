@@ -84,7 +84,7 @@ protected:
     static std::string field() {
         std::string text;
         for (const HistoryActor* unit : history->battleActors())
-            if (unit->battleState == 0)
+            if (unit->battleState == Presence::OnField)
                 text += fmt::format("{} at {} {} with {}\n", unit->actorId, unit->x, unit->y, unit->GetCurHp());
         return text;
     }

@@ -335,7 +335,7 @@ TEST_F(WholeBattle, APlaybackTakesOffTheFieldWhomTheRescueCouldNotSaveAgain) {
     ASSERT_EQ(general(kBrisa).GetCurHp(), 1);
     endPhase();
     play("wait-for round 2\n wait-for awaits orders");
-    ASSERT_NE(general(kBrisa).battleState, 0) << "Brisa is still standing";
+    ASSERT_NE(general(kBrisa).battleState, Presence::OnField) << "Brisa is still standing";
     const std::string fought = field();
     EXPECT_EQ(playedBack(), fought);
 }
@@ -349,7 +349,7 @@ TEST_F(WholeBattle, APlaybackLetsFallWhomTheRescueCouldNotSaveAgainThoughAHealLi
     begin({kAren, kBrisa}, "background map=1\n place 0 6 5\n place 1 6 7\n enemies {\n unit raider1 12 9\n }");
     endPhase();
     play("wait-for round 2\n wait-for awaits orders");
-    ASSERT_EQ(general(kBrisa).battleState, 0);
+    ASSERT_EQ(general(kBrisa).battleState, Presence::OnField);
     ASSERT_EQ(general(kBrisa).GetCurHp(), general(kBrisa).getTotalHP() / 10);
     const std::string fought = field();
     EXPECT_EQ(playedBack(), fought);
@@ -359,12 +359,12 @@ TEST_F(WholeBattle, APlaybackLeavesWhomTheRoundForcedOffTheFieldWithNoHp) {
     constexpr int kAtRandom = 1, kWithinTwo = 5, kOne = 1, kOwnPhase = 1;
     giveEffect(kAren, static_cast<int>(Effect::RoundRandomTargets), {kAtRandom, kWithinTwo, kOne, kOwnPhase});
     begin({kAren}, "background map=1\n place 0 6 5\n enemies {\n unit raider1 7 5\n unit raider2 12 9\n }");
-    ASSERT_NE(general(kRaider).battleState, 0) << "nobody was forced off";
+    ASSERT_NE(general(kRaider).battleState, Presence::OnField) << "nobody was forced off";
     const auto everyone = [] {
         std::string text;
         for (const HistoryActor* unit : history->battleActors())
-            text +=
-                fmt::format("{} {} with {}\n", unit->actorId, unit->battleState == 0 ? "on" : "off", unit->GetCurHp());
+            text += fmt::format("{} {} with {}\n", unit->actorId, unit->battleState == Presence::OnField ? "on" : "off",
+                                unit->GetCurHp());
         return text;
     };
     const std::string fought = everyone();
@@ -571,7 +571,7 @@ TEST_F(WholeBattle, AReplayTakesOffWhoFellUnseenInTheFog) {
     // As a blow out of sight would leave him.
     general(kRaider).SetCurHp(0);
     play("tap-general brisa-vane\n tap-general brisa-vane\n tap-action wait\n wait-for awaits orders");
-    ASSERT_EQ(general(kRaider).battleState, 1) << "he fell unseen";
+    ASSERT_EQ(general(kRaider).battleState, Presence::OffField) << "he fell unseen";
     const std::string fought = field();
     EXPECT_EQ(playedBack(), fought);
 }

@@ -35,7 +35,7 @@ TEST_F(RealAbility, AnAuraStartsAndEndsWithAStep) {
     aren.x = 2;
     EXPECT_EQ(power(reeve), 100);
     aren.x = 3;
-    aren.battleState = 1;
+    aren.battleState = Presence::OffField;
     EXPECT_EQ(power(reeve), 100) << "the caster has left the field";
 }
 

@@ -129,7 +129,7 @@ bool joinsStrike(HistoryActor* helper, DPoint aim) {
 }
 
 bool joinsCast(HistoryActor* helper, DPoint aim) {
-    if (helper->battleState != 0 || helper->effects.seid307Id == 0) return false;
+    if (helper->battleState != Presence::OnField || helper->effects.seid307Id == 0) return false;
     const SkillAttr* skill = skillOfEffect(helper->effects.seid307Id, 0);
     if (!skill) return false;
     const HitType& range = qvData->atkSe[skill->atkid];

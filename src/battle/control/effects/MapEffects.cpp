@@ -47,7 +47,7 @@ struct Ranking {
     explicit Ranking(ACTOR_BUFF buff) {
         std::map<int, HistoryActor*, std::greater<>> byStack;
         for (HistoryActor* general : history->battle_own) {
-            if (general->battleState != 0) continue;
+            if (general->battleState != Presence::OnField) continue;
             const int stack = general->getCurBuffStack(buff);
             byStack[stack] = general;
             open = stack >= 1;
@@ -104,8 +104,8 @@ void charm(HistoryActor* victim, int stacks, Losses& losses) {
 
 /// Place, stacks for each enemy.
 void charmHolder(const NumberList& values, Losses& losses) {
-    const auto enemies =
-        std::ranges::count_if(history->battle_enemy, [](const HistoryActor* enemy) { return enemy->battleState == 0; });
+    const auto enemies = std::ranges::count_if(
+        history->battle_enemy, [](const HistoryActor* enemy) { return enemy->battleState == Presence::OnField; });
     if (HistoryActor* victim = Ranking(ACTOR_BUFF::Control).at(values[0]))
         charm(victim, static_cast<int>(enemies) * values[1], losses);
 }

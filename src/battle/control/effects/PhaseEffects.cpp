@@ -24,7 +24,7 @@ constexpr int kRoundPushSideKey = 0, kRandomTargetsSideKey = 3;
 enum PeriodicValue { kInterval, kPhaseCode, kFirstParameter };
 
 bool isOnField(const HistoryActor* general) {
-    return general && general->battleState == 0;
+    return general && general->battleState == Presence::OnField;
 }
 
 /// A copy, as an effect may move a general to another army.

@@ -73,7 +73,7 @@ void ActionSequence::jointStrike(JointAction& joint) {
     if (!isAlive(target)) return joint.helperIds.clear();
     HistoryActor* striker = history->actor(joint.helperIds.back());
     joint.helperIds.pop_back();
-    if (!isAlive(striker) || hasNoNormalAttack(*striker) || striker->battleState != 0) return;
+    if (!isAlive(striker) || hasNoNormalAttack(*striker) || striker->battleState != Presence::OnField) return;
 
     aimAttack(*striker, *target);
     strike(*striker, *target, AttackType::Joint);

@@ -144,7 +144,7 @@ void ActionSequence::curseOpponents(HistoryActor& general, const std::vector<int
     gain.noticeText = record.sename;
 
     for (HistoryActor* opponent : history->battleActors()) {
-        if (opponent->battleState != 0 || !general.filterFun(opponent, kOtherCamp)) continue;
+        if (opponent->battleState != Presence::OnField || !general.filterFun(opponent, kOtherCamp)) continue;
         opponent->addBuffSeidStack(buff, stacks);
         ActionSingleGain& outcome = gain.gains.add(ActionSingleGain(opponent));
         outcome.hpChange = -static_cast<int64_t>(damage);
@@ -163,7 +163,7 @@ void ActionSequence::callBack(HistoryActor& general, const std::vector<int32_t>&
     std::map<int32_t, DPoint> cells;
     for (int number : numbers) {
         const HistoryActor* absent = history->FindActor(number - 1);
-        if (!absent || absent->battleState == 0) continue;
+        if (!absent || absent->battleState == Presence::OnField) continue;
         auto x = static_cast<uint16_t>(absent->startX), y = static_cast<uint16_t>(absent->startY);
         HistoryActor* occupant = history->FindActorPosition(x, y);
         if (occupant && occupant != &general) history->FindNearestBlackPos(occupant, x, y);

@@ -13,7 +13,7 @@
 namespace {
 
 void takeOffTheField(HistoryActor& general) {
-    general.battleState = 1;
+    general.battleState = Presence::OffField;
     general.counters.deathShown = 1;
 }
 

@@ -10,7 +10,7 @@ namespace roster {
 std::vector<HistoryActor*> present(Side side) {
     std::vector<HistoryActor*> generals;
     for (HistoryActor* general : history->sideList(side)) {
-        if (general->battleState != 1) generals.push_back(general);
+        if (general->battleState != Presence::OffField) generals.push_back(general);
     }
     return generals;
 }

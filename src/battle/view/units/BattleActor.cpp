@@ -57,7 +57,7 @@ int BattleActor::setState(int state) {
     frameCount = 0;
     actor->actionPose = static_cast<int8_t>(state);
     if (actor->actionPose == -1) actor->actionPose = ViewState::Standing;
-    actor->battleState = 0;
+    actor->battleState = Presence::OnField;
     hurtValue = mpHurtValue = moneyValue = 0;
     history->CheckPosActor(actor);
     return ViewState::isMoving(state) ? prepareMove() : durationOf(state);

@@ -232,7 +232,7 @@ void BattleActor::paintDying(const Sprite& sprite) {
 }
 
 void BattleActor::withdraw() {
-    actor->battleState = 1;
+    actor->battleState = Presence::OffField;
     actor->counters.deathShown = 1;
 }
 

@@ -67,7 +67,7 @@ void deploy(const auto& entries, Side side, auto prepare) {
         actor->aiTargetId = entry.aiTargetId;
         actor->aiTargetX = static_cast<uint16_t>(entry.aiTargetColumn);
         actor->aiTargetY = static_cast<uint16_t>(entry.aiTargetRow);
-        actor->battleState = std::max<int16_t>(entry.hidden, 0);
+        actor->battleState = static_cast<Presence>(std::max<int16_t>(entry.hidden, 0));
         actor->counters.deathShown = 0;
         prepare(*actor, entry);
         refill(*actor);
@@ -147,13 +147,13 @@ public:
         HistoryActor* actor = history->battle_own.get(place);
         if (!actor) return kDone;
         if (!fitsTheMap(*actor, column, row)) {
-            actor->battleState = kOffTheField;
+            actor->battleState = Presence::OffField;
             return kDone;
         }
         actor->x = static_cast<uint16_t>(column);
         actor->y = static_cast<uint16_t>(row);
         actor->direction = facing;
-        actor->battleState = hidden;
+        actor->battleState = static_cast<Presence>(hidden);
         actor->counters.deathShown = 0;
         actor->actionPose = ViewState::Standing;
         refill(*actor);
@@ -185,7 +185,6 @@ public:
 
 private:
     static constexpr int kPlacesPerShift = 16;
-    static constexpr int16_t kOffTheField = 1;
 
     void onDecoded() override {
         if (facing == -1) facing = kFaceDown;

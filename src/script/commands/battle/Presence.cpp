@@ -18,7 +18,7 @@ int reveal(const std::vector<HistoryActor*>& generals) {
     for (HistoryActor* actor : generals) {
         if (!actor) continue;
         settle(*actor, actor->x, actor->y);
-        actor->battleState = 0;
+        actor->battleState = Presence::OnField;
         actor->counters.deathShown = 0;
         history->CenterActor(actor);
         actor->InitAbilityForRevive();

@@ -120,7 +120,7 @@ void DispatchEnemyAddFriend(int file, const params::DispatchEnemy& table) {
         if (listed) prepare(*actor, unit, index < std::ssize(table.entries) ? table.entries[index].jobGrade : -1);
         actor->UpdateSkills();
         history->LoadBattleActorImage(actor->actorId);
-        actor->battleState = static_cast<int16_t>(std::max(js::getInt(unit, "hide"), 0));
+        actor->battleState = static_cast<Presence>(std::max(js::getInt(unit, "hide"), 0));
     }
 }
 

@@ -140,7 +140,7 @@ private:
         const HistoryActor* reference = pinDown(refActorId);
         if (!reference) return;
         settle(*actor, reference->x + offsetColumn, reference->y + offsetRow);
-        actor->battleState = 0;
+        actor->battleState = Presence::OnField;
         actor->counters.deathShown = 0;
         actor->direction = direction;
         if (!modConst->EDITION_VARIANT_RULES && !modConst->EDITION_KEEP_ABILITIES) actor->InitAbility(keepsMp());
@@ -166,7 +166,8 @@ int ScriptBattleActorRelive::HandleScript() {
     if (selectMode == kByAction && replayIsPlaying()) {
         recallSummoner();
         // The action took a called general off the field first, which left no record.
-        if (HistoryActor* called = history->actor(actorId); called && !summoner) called->battleState = 1;
+        if (HistoryActor* called = history->actor(actorId); called && !summoner)
+            called->battleState = Presence::OffField;
     }
     if (summoner)
         AddTowerActor();

@@ -21,7 +21,7 @@ struct CellArea {
 };
 
 inline bool isHidden(const HistoryActor& actor) {
-    return actor.battleState == 1;
+    return actor.battleState == Presence::OffField;
 }
 inline bool hasLeft(const HistoryActor& actor) {
     return ViewState::isLeaving(actor.actionPose);

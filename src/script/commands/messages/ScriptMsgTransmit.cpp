@@ -44,7 +44,7 @@ constexpr int kMagicOnGenerals = 1, kMagicOnCells = 2;
 
 HistoryActor* firstPresent(auto matches) {
     for (HistoryActor* actor : messages::battleGenerals())
-        if (actor->battleState == 0 && matches(*actor)) return actor;
+        if (actor->battleState == Presence::OnField && matches(*actor)) return actor;
     return nullptr;
 }
 

@@ -128,7 +128,7 @@ int ScriptActorTalk2::HandleScript() {
     if (!screen) return kBusy;
 
     const HistoryActor* general = history->FindBattleActor(resolvedSpeaker);
-    if (general && general->battleState == 0 && !general->leaving) {
+    if (general && general->battleState == Presence::OnField && !general->leaving) {
         showLine(*screen, replayIsPlaying(), text, resolvedSpeaker, kBattleTalk);
     } else if (modConst->IS_USING_RICHLABEL_CCS && !modConst->IS_USING_NEW_TALK) {
         const bool atViewCentre = true;

@@ -83,7 +83,9 @@ private:
 
     /// Mode 0 also wants one of them able to strike the other.
     bool testBorder(HistoryActor& a, HistoryActor& b) const {
-        const auto stands = [](const HistoryActor& actor) { return actor.battleState != 1 && actor.GetCurHp() > 0; };
+        const auto stands = [](const HistoryActor& actor) {
+            return actor.battleState != Presence::OffField && actor.GetCurHp() > 0;
+        };
         if (&a == &b || !stands(a) || !stands(b) || std::abs(a.x - b.x) > 1 || std::abs(a.y - b.y) > 1) return false;
         return borderMode != 0 || a.inAttackArea_PK(b.x, b.y) || b.inAttackArea_PK(a.x, a.y);
     }

@@ -27,7 +27,7 @@ int8_t scenePose(int pose) {
 /// Null for a general without a unit or off the field.
 BattleActor* presentUnit(int actorId) {
     BattleActor* unit = BattleControler::getBattleActor(actorId);
-    return unit && unit->actor->battleState != 1 ? unit : nullptr;
+    return unit && unit->actor->battleState != Presence::OffField ? unit : nullptr;
 }
 
 class ScriptClearActor : public Command<ScriptCode::ClearActor> {

@@ -165,7 +165,7 @@ void HistoryActor::recoverState(bool full) {
     removeBuffById(ACTOR_BUFF::Brand);
     removeBuffById(ACTOR_BUFF::HealingBan);
     missCount = 0;
-    battleState = 0;
+    battleState = Presence::OnField;
 
     if (full) {
         SetCurHp(getTotalHP() < 0 ? 1 : getTotalHP());

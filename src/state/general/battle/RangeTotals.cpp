@@ -117,19 +117,26 @@ Json::Value HistoryActor::getTotalRangeEffectByListC(const std::vector<RangeEffe
 }
 
 int HistoryActor::getTotalRangeEffect(int kind, bool flag, int cellX, int cellY) {
-    return battleState != 0 ? 0 : getTotalRangeEffectByList(getRangeEffectListByType(kind, flag), cellX, cellY);
+    return battleState != Presence::OnField
+               ? 0
+               : getTotalRangeEffectByList(getRangeEffectListByType(kind, flag), cellX, cellY);
 }
 
 int HistoryActor::getTotalRangeEffectA(int kind, bool flag, int cellX, int cellY) {
-    return battleState != 0 ? 0 : getTotalRangeEffectByListA(getRangeEffectListByType(kind, flag), cellX, cellY);
+    return battleState != Presence::OnField
+               ? 0
+               : getTotalRangeEffectByListA(getRangeEffectListByType(kind, flag), cellX, cellY);
 }
 
 int HistoryActor::getTotalRangeEffectB(int kind, bool flag, int cellX, int cellY) {
-    return battleState != 0 ? 0 : getTotalRangeEffectByListB(getRangeEffectListByType(kind, flag), cellX, cellY);
+    return battleState != Presence::OnField
+               ? 0
+               : getTotalRangeEffectByListB(getRangeEffectListByType(kind, flag), cellX, cellY);
 }
 
 Json::Value HistoryActor::getTotalRangeEffectC(int kind, bool flag, int cellX, int cellY) {
-    return getTotalRangeEffectByListC(battleState != 0 ? nullptr : getRangeEffectListByType2(kind, flag), cellX, cellY);
+    return getTotalRangeEffectByListC(
+        battleState != Presence::OnField ? nullptr : getRangeEffectListByType2(kind, flag), cellX, cellY);
 }
 
 void HistoryActor::accumulateTotalStateRangeEffects(StateRangeEffects* totals, bool flag, int cellX, int cellY) {

@@ -147,8 +147,8 @@ void EffectRebuild::noteSurroundings(bool withTerrain) {
     const auto note = [&](const NumberList& seids) { pieces.insert(pieces.end(), seids.begin(), seids.end()); };
     note(qvData->dicWeather[history->air].seid);
     note(qvData->dicTime[history->msg_value_a].seid);
-    if (mode != kWithoutTerrain && withTerrain && actor_.battleState != 1 && actor_.side == Side::Own &&
-        history->map.contains(actor_.x, actor_.y)) {
+    if (mode != kWithoutTerrain && withTerrain && actor_.battleState != Presence::OffField &&
+        actor_.side == Side::Own && history->map.contains(actor_.x, actor_.y)) {
         note(qvData->mapTerrain[history->getLandId(actor_.x, actor_.y)].seid);
     }
 }

@@ -132,7 +132,8 @@ int HistoryActor::checkActorNumberAround(int kind, int areaId) {
     enum { kOwn, kFriends, kEnemies, kOwnAndFriends, kEnemiesAndFriends, kEverybody };
     const auto near = [&](const ActorList& list) {
         return static_cast<int>(std::ranges::count_if(list, [&](const HistoryActor* other) {
-            return other->battleState != 1 && qvData->canRangeEffect(areaId - 1, x, y, other->x, other->y);
+            return other->battleState != Presence::OffField &&
+                   qvData->canRangeEffect(areaId - 1, x, y, other->x, other->y);
         }));
     };
     switch (kind) {

@@ -32,7 +32,8 @@ HistoryActor* nearestSharer(const HistoryActor& target) {
         if (mode == (side == Side::Enemy ? kPlayersCampOnly : kEnemiesOnly)) continue;
         for (HistoryActor* general : history->sideList(side)) {
             const int cells = distance(*general, target);
-            if (cells < 1 || cells > reach || general->GetCurHp() < 1 || general->battleState == 1) continue;
+            if (cells < 1 || cells > reach || general->GetCurHp() < 1 || general->battleState == Presence::OffField)
+                continue;
             nearest = general;
             reach = cells - 1;
         }
