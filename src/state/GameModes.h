@@ -32,10 +32,10 @@ enum class Setting : int {
     HoldToFastForward = 7,
     CloseAdverts = 8,
     FullScreen = 9,
-    Spare10 = 10,
-    Spare11 = 11,
-    SavesMigrated = 12,  ///< the predecessor game's saves have been taken over
-    ShowSpeed = 13,      ///< a Speed
+    BlindBoxDay = 10,            ///< the day in UTC+8, from 1970, on which the next setting was last reset
+    OpenBlindBoxesUnasked = 11,  ///< 1: blind boxes open without a question until that day ends
+    SavesMigrated = 12,          ///< the predecessor game's saves have been taken over
+    ShowSpeed = 13,              ///< a Speed
 };
 
 namespace Speed {
