@@ -29,7 +29,10 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
     Json& token = call.store.document()[book][number];
     if (token.is_null()) {
         token = uniqueDigest(call, "token").substr(0, 32);
-        call.store.accounts()[token.get<std::string>()] = {{"createTime", call.now()}};
+        Json& account = call.store.accounts()[token.get<std::string>()] = {{"createTime", call.now()}};
+        // A new player starts with the sample's gift boxes.
+        for (const Json& box : table(call, "boxes"))
+            if (box.value("held", 0) > 0) addSpecialGoods(account, box.value("boxID", 0), box.value("held", 0));
     }
     const Json& account = call.store.accounts()[token.get<std::string>()];
     // There is always a ledger to fetch, as an account starts with some gold.
