@@ -1,0 +1,32 @@
+#include "ui/items/backpack/BoxServices.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "platform/engine/input/EventDispatcher.h"
+
+namespace boxes {
+
+void announce(const char* what, nlohmann::json* answer) {
+    engine::EventCustom inner(what, answer);
+    engine::EventDispatcher::getInstance()->dispatchCustomEvent(kEventName, &inner);
+}
+
+std::map<int, int> goodsOf(const nlohmann::json& answer) {
+    std::map<int, int> goods;
+    for (const nlohmann::json& entry : js::getArray(answer, "goods"))
+        goods[js::getInt(entry, "gid")] += js::getInt(entry, "num");
+    return goods;
+}
+
+void takeOpenedGoods(nlohmann::json& answer) {
+    if (js::has(answer, "goods")) qvData->checkinGoodsToBag(goodsOf(answer), 1);
+    announce(kBoxOpened, &answer);
+}
+
+std::string innerError(const nlohmann::json& answer) {
+    return js::getLooseString(js::member(answer, "message"), "err_message");
+}
+
+}  // namespace boxes
