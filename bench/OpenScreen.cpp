@@ -55,6 +55,9 @@ const ScreenRow kScreens[] = {
     {"Codex", button("btn_shouJi"), "node view_mainUI text \"Whole Codex\"", "tap text Back"},
     {"Challenges", button("btn_tiaoZhanGuanQia"), "node n48 text \"Ember Trials\""},
     {"DecisiveBattle", button("btn_daJueZhan"), "node view_mainUI text \"The Ash Throne\""},
+    // Its page is laid out in the tick after the one that shows it.
+    {"GeneralDetails", button("btn_wuJiang"), "node view_xuanJiangTuJianNewUI text \"Choose a General\"",
+     "wait 2\ntap btn_close"},
 };
 
 constexpr int kGenerals = 100, kCopiesOfEachItem = 10, kSupplies = 99, kGoodsOfEachKind = 9;

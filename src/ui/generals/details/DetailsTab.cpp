@@ -93,9 +93,10 @@ void CharactorDetailsView::updateCharactorDetailsPanel() {
         if (i < shownDigits.size()) loaders[i]->setIcon(digit(shownDigits[i]));
     }
 
-    child(details, "chara_stand")->setIcon(portrait);
-    ui::Object* portraitButtons[] = {child(details, "n4"), child(details, "n26")};
+    // A general without a tall portrait shows none, rather than asking the loader for a file that is not there.
     const bool hasPortrait = engine::FileUtils::isFileExist(portrait);
+    child(details, "chara_stand")->setIcon(hasPortrait ? portrait : "");
+    ui::Object* portraitButtons[] = {child(details, "n4"), child(details, "n26")};
     for (ui::Object* button : portraitButtons) {
         button->setGrayed(!hasPortrait);
         button->setTouchable(hasPortrait);
