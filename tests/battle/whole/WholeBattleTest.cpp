@@ -371,6 +371,19 @@ TEST_F(WholeBattle, APlaybackLeavesWhomTheRoundForcedOffTheFieldWithNoHp) {
     EXPECT_EQ(playedBack(everyone), fought);
 }
 
+TEST_F(WholeBattle, APlaybackLowersThePointsThatALowerMaximumCut) {
+    // The effects are made anew at each phase start and while a side chooses, and a maximum that they now make lower
+    // cuts the points to it at once, outside any command of the record. A lower base stands here for such an effect.
+    begin({kAren, kBrisa}, "background map=1\n place 0 6 5\n place 1 6 7\n enemies {\n unit raider1 12 9\n }");
+    HistoryActor& brisa = general(kBrisa);
+    brisa.SetBaseHp(brisa.GetBaseHp() - 20);
+    endPhase();
+    play("wait-for round 2\n wait-for awaits orders");
+    ASSERT_EQ(brisa.GetCurHp(), brisa.getTotalHP());
+    const std::string fought = field();
+    EXPECT_EQ(playedBack(), fought);
+}
+
 TEST_F(WholeBattle, APlaybackRefillsWhatChoosingAChangeOfJobRefilled) {
     qvData->dicSkill.find(kGale)->seid = SkillKind::ChangeJob;
     begin({kAren}, kWalkover, "section\n flags off=1\n set-flag 1\n state aren-holt hpLoss=30");

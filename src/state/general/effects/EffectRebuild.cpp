@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/BattleControler.h"
+#include "battle/replay/ChangedPoints.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/AnalyticsEvent.h"
@@ -303,6 +304,10 @@ void EffectRebuild::report() const {
 }
 
 void EffectRebuild::fitPointsToMaxima() {
+    // A maximum that the effects lower at a phase start, or whenever they are made anew, lowers the points outside
+    // any command of a battle's record, and a playback would keep them: the record is told.
+    const ChangedPoints fitted(actor_);
     if (actor_.GetCurHp() > actor_.getTotalHP() || history->inStory()) actor_.SetCurHp(actor_.getTotalHP());
     if (actor_.GetCurMp() > actor_.getTotalMP()) actor_.SetCurMp(actor_.getTotalMP());
+    fitted.record();
 }
