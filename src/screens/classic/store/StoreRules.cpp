@@ -183,11 +183,11 @@ bool hasOwnXianRenGoods(int goldId) {
     return receiveCounter(goldId) > 0;
 }
 
-void grant(int item, int num, int level) {
+void grant(int item, int num, int level, GoodsGrant extras) {
     const GoodAttr attr = qvData->dicItem[item];
     const int general = attr.power - 1;
     const bool wasInArmy = history->army.contains(general);
-    KQDa::GenerateGoodsEffect(item, num, level);
+    KQDa::GenerateGoodsEffect(item, num, level, extras);
 
     if (attr.ueid == ItemKind::General && modConst->EDITION_BUST_PORTRAITS && !wasInArmy &&
         history->army.contains(general))

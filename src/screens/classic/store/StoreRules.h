@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "net/KQDa.h"
 #include "pay/QvGoodCharge.h"
 
 class HistoryGood;
@@ -69,7 +70,7 @@ bool hasOwnXianRenGoods(int goldId);
 // ---- Granting
 
 /// As `KQDa` does; a general who joins is also equipped or named.
-void grant(int item, int num, int level);
+void grant(int item, int num, int level, GoodsGrant extras = {});
 /// The outfit that the table gives a general who has just joined. His equipment level grows in steps of his level;
 /// from `lastStep` on it is the highest.
 void BuyActorCustomDefaultGood(int general, int lastStep);
