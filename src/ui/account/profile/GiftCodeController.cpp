@@ -5,6 +5,7 @@
 #include <json/value.h>
 
 #include "app/Localization.h"
+#include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
@@ -47,9 +48,9 @@ void GiftCodeController::redeem(const std::string& typed) {
                 const std::string refusal = reply.message();
                 return GlobalPrompt::showGlobalPrompt(refusal.empty() ? LL("giftcode_refused") : refusal);
             }
-            for (const Json::Value& goods : reply.json["goods"])
+            for (const Json::Value& goods : js::getArray(reply.json, "goods"))
                 if (goods.isObject())
-                    KQDa::getGoodsToBackpack(goods["gold_id"].asInt(), std::max(goods.get("num", 1).asInt(), 0),
+                    KQDa::getGoodsToBackpack(js::getInt(goods, "gold_id"), std::max(js::getInt(goods, "num", 1), 0),
                                              LL("giftcode_reason"));
             GlobalPrompt::showGlobalPrompt(LL("giftcode_redeemed"));
         });

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/Localization.h"
+#include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/Endpoint.h"
 #include "net/FormPost.h"
@@ -21,7 +22,7 @@ constexpr int kAnswered = 1;
 void grant(const Json::Value& goods, const std::string& reason) {
     for (const Json::Value& entry : goods)
         if (entry.isObject())
-            KQDa::getGoodsToBackpack(entry["gold_id"].asInt(), std::max(entry.get("num", 1).asInt(), 0), reason);
+            KQDa::getGoodsToBackpack(js::getInt(entry, "gold_id"), std::max(js::getInt(entry, "num", 1), 0), reason);
 }
 
 }  // namespace
@@ -64,9 +65,9 @@ void VipView::request() {
         .send(lifetime.guard([this](const FormReply& reply) {
             if (!reply.parsed || reply.code() != kAnswered) return setText("Text_hint", LL("vip_unavailable"));
             setText("Text_hint", "");
-            levels = reply.json["levels"].isArray() ? reply.json["levels"] : Json::Value(Json::arrayValue);
-            qvData->payMoney = reply.json["payMoney"].asInt();
-            MenuBarView_yv::viplevel = reply.json["vipLevel"].asInt();
+            levels = js::getArray(reply.json, "levels");
+            qvData->payMoney = js::getInt(reply.json, "payMoney");
+            MenuBarView_yv::viplevel = js::getInt(reply.json, "vipLevel");
             showLevels();
         }));
 }
@@ -78,21 +79,22 @@ void VipView::showLevels() {
     auto* list = part<widgets::ListView>("ListView_levels");
     list->removeAllItems();
     for (const Json::Value& entry : levels) {
-        const int level = entry["level"].asInt();
+        const int level = js::getInt(entry, "level");
         widgets::Widget* row = widgets::require(widgets::loadLayout("VipRow.csb"), "Panel_row");
         row->removeFromParent();
         widgets::require(row, "Text_name")->setText(fmt::format("VIP {}", level));
-        widgets::require(row, "Text_need")->setText(fmt::format("{} {}", LL("vip_needs"), entry["payMoney"].asInt()));
-        widgets::require(row, "Text_privilege")->setText(entry["privilege"].asString());
+        widgets::require(row, "Text_need")
+            ->setText(fmt::format("{} {}", LL("vip_needs"), js::getInt(entry, "payMoney")));
+        widgets::require(row, "Text_privilege")->setText(js::getString(entry, "privilege"));
         auto* reward = widgets::require(row, "Button_reward");
         const bool reached = level <= own;
-        const bool taken = entry["rewardTaken"].asBool(), bought = entry["giftBought"].asBool();
+        const bool taken = js::getBool(entry, "rewardTaken"), bought = js::getBool(entry, "giftBought");
         reward->setEnabled(reached && !taken);
         reward->setText(LL(taken ? "vip_taken" : "vip_reward"));
         bindClick(reward, [this, level] { claim(level, false); });
         auto* gift = widgets::require(row, "Button_gift");
         gift->setEnabled(reached && !bought);
-        gift->setText(bought ? LL("vip_bought") : fmt::format("{} {}", LL("vip_gift"), entry["giftPrice"].asInt()));
+        gift->setText(bought ? LL("vip_bought") : fmt::format("{} {}", LL("vip_gift"), js::getInt(entry, "giftPrice")));
         bindClick(gift, [this, level] { claim(level, true); });
         list->pushBackCustomItem(row);
     }
@@ -108,8 +110,8 @@ void VipView::claim(int level, bool gift) {
         .send([refresh, gift](const FormReply& reply) mutable {
             if (!reply.parsed) return GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
             if (reply.code() != kAnswered) return GlobalPrompt::showGlobalPrompt(reply.message());
-            if (gift) KQDa::addGold(-reply.json["price"].asInt());
-            grant(reply.json["goods"], LL(gift ? "vip_gift" : "vip_reward"));
+            if (gift) KQDa::addGold(-js::getInt(reply.json, "price"));
+            grant(js::getArray(reply.json, "goods"), LL(gift ? "vip_gift" : "vip_reward"));
             GlobalPrompt::showGlobalPrompt(LL("vip_granted"));
             refresh();
         });
