@@ -7,10 +7,10 @@
 /// How the screens of the player's account open and close: `addParent` chooses where the next opening goes, once until
 /// the screen is hidden; showing puts its layout there at one z-order and answers the back key; hiding forgets both,
 /// and in the story lets the menu bar take touches again.
-template <class T>
+template <class T, int ZOrder = 60>
 class AccountPopup : public SinglePopup<T> {
 public:
-    static constexpr int kZOrder = 60;
+    static constexpr int kZOrder = ZOrder;
 
     void addParent(engine::Node* parent) {
         if (!this->isOpen() && !parent_) parent_ = parent;
@@ -48,8 +48,8 @@ private:
 /// In the story the menu bar gave up its touches to the screen.
 void giveTheMenuBarItsTouches();
 
-template <class T>
-void AccountPopup<T>::hide() {
+template <class T, int ZOrder>
+void AccountPopup<T, ZOrder>::hide() {
     parent_ = nullptr;
     if (this->isOpen()) this->close();
     giveTheMenuBarItsTouches();
