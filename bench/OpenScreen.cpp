@@ -52,7 +52,12 @@ const ScreenRow kScreens[] = {
     {"Save", button("btn_baoCun"), "node view_cunDangUI text \"Save Game\"", "tap btn_close"},
     {"Load", button("btn_duQu"), "node view_cunDangUI text \"Load Game\"", "tap btn_close"},
     {"Sortie", button("btn_zhuXianJuQing"), "Button_chuzhan", "tap close"},
-    {"Codex", button("btn_shouJi"), "node view_mainUI text \"Whole Codex\"", "tap text Back"},
+    {"Codex", button("btn_shouJi"), "node view_mainUI text \"Whole Codex\"", "wait 20\ntap text Back"},
+    {"Profile", button("load_touXiangKuang"), "Text_whose"},
+    {"Mail", button("btn_youJian"), "ListView_mails", "wait 20\nkey back"},
+    {"GiftCode", button("btn_duiHuan"), "TextField_code"},
+    {"Vip", button("btn_vip"), "ListView_levels", "tap Button_close"},
+    {"Notes", button("btn_qingBao"), "Button_tab1"},
     {"Challenges", button("btn_tiaoZhanGuanQia"), "node n48 text \"Ember Trials\""},
     {"DecisiveBattle", button("btn_daJueZhan"), "node view_mainUI text \"The Ash Throne\""},
     // Its page is laid out in the tick after the one that shows it.
