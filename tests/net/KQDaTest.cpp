@@ -93,6 +93,18 @@ TEST_F(Hub, ShopAndActivityTextsUseTheLocalisedWords) {
               "03" + LL("yue") + "01" + LL("ri") + "23:59");
     EXPECT_EQ(timetToTimeString2(kSixteenHundredUtc, kMonthDayAndTime), "03" + LL("yue") + "02" + LL("ri") + "00:00");
 
+    // The draw log shows the device's own time; every other text the services' UTC+8.
+    const std::string zone = getenv("TZ") ? getenv("TZ") : "";
+    for (const auto& [deviceZone, text] :
+         {std::pair{"UTC0", "1970-01-01 00:00:00"}, {"TEST-3", "1970-01-01 03:00:00"}}) {
+        setenv("TZ", deviceZone, 1);
+        tzset();
+        EXPECT_EQ(KQDa::dateFormat(0), text);
+        EXPECT_EQ(timetToTimeString2(0, kDateAndTime), "1970-01-01 08:00:00");
+    }
+    zone.empty() ? unsetenv("TZ") : setenv("TZ", zone.c_str(), 1);
+    tzset();
+
     struct Count {
         int count, firstShortened;
         std::string text;
