@@ -208,6 +208,69 @@ TEST_F(DetailsView, InlaysAndTakesOut) {
     EXPECT_EQ(general(kAren).weapon.getGoodsAccessory(), (std::array<int16_t, 4>{}));
 }
 
+// The four switches make a click act at once, with no detail in between; "ZB_WORE" counts only as 1.
+TEST_F(DetailsView, TheSwitchesActOnTheClick) {
+    history->addGood(HistoryGood(kSteelSword, 1));
+    give(kEmberJade, 1);
+    modConst->XQ_WORE = modConst->XQ_RM = 1;
+    modConst->ZB_WORE = 2;
+    modConst->ZB_RM = 5;
+    open();
+    choose("Aren Holt");
+    tab("Inlay");
+    ui::Controller* popup = widgets::require<ui::Component>(view().mainPage(), "n22")->getController("c2");
+    play("tap n22/n32 text \"Ember Jade\"\nwait 10");
+    EXPECT_EQ(popup->getSelectedIndex(), 0);
+    EXPECT_EQ(general(kAren).weapon.accessory(0), kEmberJade + 1);
+    play("tap n27/item_position[0]\nwait 10");
+    EXPECT_EQ(popup->getSelectedIndex(), 0);
+    EXPECT_EQ(general(kAren).weapon.accessory(0), 0);
+    EXPECT_EQ(held(kEmberJade), 1);
+
+    tab("Equipment");
+    play("tap n25 text \"Steel Sword\"\nwait 5\nexpect n29");
+    EXPECT_EQ(general(kAren).weapon.GetGoodID(), kIronSword);
+    modConst->ZB_WORE = 1;
+    play("tap n20/n31\nwait 5\ntap n25 text \"Steel Sword\"\nwait 10\nexpect not n29");
+    EXPECT_EQ(general(kAren).weapon.GetGoodID(), kSteelSword);
+    play("tap text \"Leather Mail\"\nwait 10\nexpect not n29");
+    EXPECT_FALSE(general(kAren).coat.isNormalGood());
+    modConst->ZB_WORE = modConst->ZB_RM = modConst->XQ_WORE = modConst->XQ_RM = 0;
+}
+
+// Six entries of a kind fill the tab and show its "more" button; its popup counts from 0, and the tab's choice
+// comes back to it.
+TEST_F(DetailsView, TheSkillPopupListsAKindWhole) {
+    HistoryActor& maeli = general(kMaeli);
+    maeli.SetActorLv(99);
+    maeli.UpdateSkills();
+    open();
+    choose("Maeli");
+    play("tap chara_detailsTypeBtnList text Skills\nwait 5");
+    auto* magic = widgets::require<ui::List>(view().mainPage(), "n21/n20/n26");
+    const int strategies = std::min(magic->numChildren(), 6);
+    ASSERT_GT(strategies, 0);
+    const bool more = widgets::require(view().mainPage(), "n21/n20/n27")->isVisible();
+    EXPECT_EQ(more, strategies == 6);
+    play("tap n20/n26/item_skill[0]\nwait 5\nexpect n23/n0/n8");
+    if (more) {
+        ui::Controller* popup = widgets::require<ui::Component>(view().mainPage(), "n21")->getController("c3");
+        play("tap text More\nwait 5");
+        EXPECT_EQ(popup->getSelectedIndex(), 1);
+        // The chosen first strategy is the popup's first entry: a click on it closes the tip, a second opens it.
+        ui::Object* entry =
+            view().mainPage()->getChild("n21")->getChild("n21")->getChild<ui::List>("n4")->getChildAt<ui::Object>(0);
+        entry->click();
+        play("wait 5\nexpect not n23/n0/n8");
+        entry->click();
+        play("wait 5\nexpect n23/n0/n8");
+        play("tap n21/n21/n5\nwait 5");
+        EXPECT_EQ(popup->getSelectedIndex(), 0);
+    } else {
+        play("tap n20/n26/item_skill[0]\nwait 5\nexpect not n23/n0/n8");
+    }
+}
+
 /// Everything that a use, a wear or an inlay could create or destroy.
 std::string holdings() {
     std::string text;
