@@ -2,6 +2,7 @@
 
 #include "app/Chess.h"
 #include "app/ScreenId.h"
+#include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
@@ -63,6 +64,20 @@ TEST_F(Notes, TheHandDrawnDialogsShowTheNotesAndWhatEachTerrainMeansToTheLead) {
     step(5);
     shot("terrain-drawn");
     tapClose(ScreenId::LandInfo);
+}
+
+}  // namespace
+
+#include "ui/codex/HallOfFameViewImpl.h"
+
+namespace {
+
+TEST_F(Notes, TheHallOfFameShowsItsTenGeneralsWithTheirStories) {
+    HallOfFameViewImpl::getInstance();
+    play("wait 10\nexpect text \"Aren Holt\"\nexpect text \"never let it go out\"");
+    EXPECT_EQ(qvData->dicFamehero.size(), 10);
+    shot("hall-of-fame");
+    play("tap Button_close\nwait 10\nexpect not ListView_heroes");
 }
 
 }  // namespace
