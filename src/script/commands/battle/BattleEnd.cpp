@@ -125,7 +125,14 @@ private:
 
     static int lose(BattleControler& controller) {
         controller.state = BattleState::Defeat;
-        const auto leave = [](ComformScreenController::EventType) {
+        // A challenge has kept the story that it left, so a lost one goes back there as a won one does, rather than
+        // to the title.
+        const auto leave = [battle = controller.lifetime.watch(), &controller](ComformScreenController::EventType) {
+            if (battle && history->var(Var::InChallenge) == 1) {
+                controller.resultPending = 0;
+                controller.state = BattleState::AfterVictory;
+                return;
+            }
             Chess::getInstance()->ExitToLogo();
             Marquee::getInstance()->show(false);
         };
