@@ -26,6 +26,7 @@ void addProgress(Routes& routes);
 void addStartUp(Routes& routes);
 void addForging(Routes& routes);
 void addTower(Routes& routes);
+void addWorldBoss(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
@@ -51,6 +52,7 @@ void addFeatures(Routes& routes) {
     addStartUp(routes);
     addForging(routes);
     addTower(routes);
+    addWorldBoss(routes);
 }
 
 }  // namespace service

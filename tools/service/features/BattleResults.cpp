@@ -9,6 +9,8 @@ namespace service {
 
 /// In features/Tower.cpp: the floor's clear, with the generals who fought it, and its first clear.
 void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::string& heroes);
+/// In features/WorldBoss.cpp: the fight's damage off the boss's HP, which all players share, and on the player's board.
+void recordBossHurt(Call& call, int64_t bossId, int64_t hurt);
 
 namespace {
 
@@ -80,6 +82,7 @@ Reply worldBossEnd(Call& call) {
     Json& account = call.account();
     const int64_t boss = account.value("bossFight", Json::object()).value("bossID", 0);
     keepBest(account["bossHurt"][std::to_string(boss)], call.number("hurt"));
+    recordBossHurt(call, boss, call.number("hurt"));
     return warEnd(call, "worldboss", boss);
 }
 

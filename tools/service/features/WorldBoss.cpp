@@ -1,0 +1,163 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+constexpr int kNoBoss = -2;
+constexpr int64_t kChinaOffset = 8 * 3600;
+constexpr int kRankRows = 50;
+constexpr int kFirstAvatar = 200001, kFirstFrame = 220001;
+
+int64_t secondsOf(const std::string& text) {
+    std::tm parts{};
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday, &parts.tm_hour,
+                    &parts.tm_min, &parts.tm_sec) < 3)
+        return 0;
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    return static_cast<int64_t>(timegm(&parts)) - kChinaOffset;
+}
+
+int64_t numberOf(const Json& row, const char* key) {
+    const Json& value = row.value(key, Json());
+    if (value.is_number()) return value.get<int64_t>();
+    if (value.is_string()) return std::strtoll(value.get<std::string>().c_str(), nullptr, 10);
+    return 0;
+}
+
+/// The China-time day of a moment, which the daily challenges count by.
+std::string dayOf(int64_t seconds) {
+    return std::to_string((seconds + kChinaOffset) / 86400);
+}
+
+/// The boss whose season runs now: the first such row of the boss table; null when there is none.
+Json runningBoss(const Call& call) {
+    for (const Json& row : table(call, "dic_worldboss_info")) {
+        const int64_t start = secondsOf(row.value("start_time", std::string()));
+        const int64_t end = secondsOf(row.value("end_time", std::string()));
+        if (start <= call.now() && call.now() <= end) return row;
+    }
+    return {};
+}
+
+/// What every player has taken off the boss so far: its HP is one for all.
+int64_t remainingHp(Call& call, const Json& boss) {
+    const Json& pool = call.store.document()["worldBoss"][std::to_string(boss.value("boss_id", 0))];
+    const int64_t taken = pool.is_object() ? pool.value("hurt", int64_t{0}) : 0;
+    return std::max<int64_t>(numberOf(boss, "boss_hp") - taken, 0);
+}
+
+int fightsToday(const Json& account, int64_t bossId, const std::string& day) {
+    return account.value("worldBossFights", Json::object()).value(std::to_string(bossId), Json::object()).value(day, 0);
+}
+
+int64_t damageOf(const Json& account, int64_t bossId) {
+    return account.value("worldBossDamage", Json::object()).value(std::to_string(bossId), int64_t{0});
+}
+
+Reply bossInfo(Call& call) {
+    call.checkSignedCode();
+    const Json& account = call.account();
+    const Json boss = runningBoss(call);
+    if (boss.is_null()) return Json{{"status", kNoBoss}};
+    const int64_t id = boss.value("boss_id", 0);
+    const int64_t start = secondsOf(boss.value("start_time", std::string()));
+    const int64_t end = secondsOf(boss.value("end_time", std::string()));
+    const int64_t left = remainingHp(call, boss);
+    Json killReward = Json::array();
+    const std::string goods = boss.value("kill_reward", std::string());
+    for (size_t at = 0; at < goods.size();) {
+        size_t comma = goods.find(',', at), next = goods.find(';', at);
+        if (comma == std::string::npos) break;
+        if (next == std::string::npos) next = goods.size();
+        killReward.push_back({{"gid", std::stoll(goods.substr(at, comma - at))},
+                              {"num", std::stoll(goods.substr(comma + 1, next - comma - 1))}});
+        at = next + 1;
+    }
+    const int fights = fightsToday(account, id, dayOf(call.now()));
+    Json worldboss = {{"bossID", id},
+                      {"bossType", boss.value("boss_type", 1)},
+                      {"startTime", start * 1000},
+                      {"endTime", end * 1000},
+                      {"countdown", std::max<int64_t>(end - call.now(), 0) * 1000},
+                      {"iskill", left == 0},
+                      {"lbID", boss.value("lb_id", 0)},
+                      {"bossHP", std::to_string(numberOf(boss, "boss_hp"))},
+                      {"bossRemainHP", std::to_string(left)},
+                      {"difficulty", account.value("worldBossDifficulty", boss.value("difficulty", 1))},
+                      {"userWarCount", std::max(boss.value("war_count", 0) - fights, 0)},
+                      {"enterHid", boss.value("enter_hid", std::string())},
+                      {"weekReward", damageOf(account, id)},
+                      {"bossKillReward", killReward}};
+    return Json{{"status", 1}, {"message", {{"worldboss", worldboss}}}};
+}
+
+Json rankRow(const Json& holder, int64_t place, int64_t damage) {
+    return {{"rankNum", place},
+            {"sumNum", std::to_string(damage)},
+            {"isRanking", true},
+            {"nickName", holder.value("name", "Visitor")},
+            {"avatarImgID", holder.value("avatar_id", kFirstAvatar)},
+            {"avatarFrameImgID", holder.value("avatar_frame_id", kFirstFrame)},
+            {"userSVipLevel", holder.value("svipLevel", 0)},
+            {"difficulty", holder.value("worldBossDifficulty", 1)},
+            {"assthroughTime", 0}};
+}
+
+/// The damage board of a boss. Success is status 0 on this service.
+Reply bossRanking(Call& call) {
+    call.checkSignedCode();
+    const std::string caller = call.token();
+    const Json& account = call.account();
+    const int64_t bossId = call.number("bossID");
+    if (findRow(table(call, "dic_worldboss_info"), "boss_id", bossId).is_null()) return Json{{"status", kNoBoss}};
+
+    std::vector<std::pair<std::string, int64_t>> board;
+    for (const auto& [token, holder] : call.store.accounts().items())
+        if (const int64_t damage = damageOf(holder, bossId); damage > 0) board.emplace_back(token, damage);
+    std::ranges::stable_sort(board, std::greater{}, &std::pair<std::string, int64_t>::second);
+
+    Json list = Json::array(), mine = rankRow(account, 0, damageOf(account, bossId)), other = Json::object();
+    mine["isRanking"] = false;
+    for (size_t at = 0; at < board.size(); ++at) {
+        const Json& holder = call.store.accounts()[board[at].first];
+        const int64_t place = static_cast<int64_t>(at) + 1;
+        if (at < kRankRows) list.push_back(rankRow(holder, place, board[at].second));
+        if (board[at].first != caller) continue;
+        mine = rankRow(holder, place, board[at].second);
+        // The one just ahead, whom the player chases.
+        if (at > 0) other = {{"rankNum", place - 1}, {"sumNum", std::to_string(board[at - 1].second)}};
+    }
+    Json rewards = Json::array();
+    for (const Json& row : table(call, "dic_worldboss_rank_reward"))
+        if (row.value("boss_id", 0) == bossId) rewards.push_back(row);
+    return Json{{"status", 0},
+                {"message", {{"userRank", mine}, {"userOther", other}, {"userlbList", list}, {"lbRewardList", rewards}}}};
+}
+
+}  // namespace
+
+void recordBossHurt(Call& call, int64_t bossId, int64_t hurt) {
+    Json& account = call.account();
+    const std::string boss = std::to_string(bossId);
+    account["worldBossDamage"][boss] = damageOf(account, bossId) + std::max<int64_t>(hurt, 0);
+    account["worldBossFights"][boss][dayOf(call.now())] = fightsToday(account, bossId, dayOf(call.now())) + 1;
+    Json& pool = call.store.document()["worldBoss"][boss];
+    const int64_t taken = pool.is_object() ? pool.value("hurt", int64_t{0}) : 0;
+    pool["hurt"] = taken + std::max<int64_t>(hurt, 0);
+}
+
+void addWorldBoss(Routes& routes) {
+    routes.addSigned("/getMwWorldBoss", bossInfo);
+    routes.addSigned("/ranksys/getMwWorldBossLb", bossRanking);
+    routes.addSigned("/getMwWorldBossLb", bossRanking);
+}
+
+}  // namespace service
