@@ -138,8 +138,9 @@ Reply bossRanking(Call& call) {
     Json rewards = Json::array();
     for (const Json& row : table(call, "dic_worldboss_rank_reward"))
         if (row.value("boss_id", 0) == bossId) rewards.push_back(row);
-    return Json{{"status", 0},
-                {"message", {{"userRank", mine}, {"userOther", other}, {"userlbList", list}, {"lbRewardList", rewards}}}};
+    return Json{
+        {"status", 0},
+        {"message", {{"userRank", mine}, {"userOther", other}, {"userlbList", list}, {"lbRewardList", rewards}}}};
 }
 
 }  // namespace

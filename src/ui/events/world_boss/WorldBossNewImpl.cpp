@@ -1,0 +1,311 @@
+#include "ui/events/world_boss/WorldBossNewImpl.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/Localization.h"
+#include "app/Sounds.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/ui/Ui.h"
+#include "script/ScriptHandler.h"
+#include "state/History.h"
+#include "ui/battle/MainMenuBar.h"
+#include "ui/common/GlobalPrompt.h"
+
+namespace {
+
+constexpr int kToastOrder = 99999999;
+constexpr int64_t kChinaOffset = 8 * 3600;
+constexpr int kChallengeTag = 20;
+/// The HP goes to the battle in two script variables, split at this number rather than at 2^31.
+constexpr double kHpSplit = 2'100'000'000.0;
+/// A boss of type 2 fights at difficulties; below this one nobody else's damage is shown.
+constexpr int kBossOfDifficulties = 2, kLowestComparedDifficulty = 10;
+constexpr int kNoBossNow = -2;
+/// The bands of the rank pictures, and the last place of each.
+constexpr long long kBandEnds[] = {20, 50, 100, 200, 500};
+constexpr int kUnranked = 6;
+/// What `worldBossUnitIds` holds at most.
+constexpr size_t kMostUnitText = 63;
+
+constexpr const char* kNoBoss = "当前没有世界BOSS";
+
+void networkError() {
+    addToRunningScene(GlobalPrompt::create(LL("wangluocuowuqingchongshi"), false, {}, 2), kToastOrder);
+}
+
+int64_t decimal(const nlohmann::json& value) {
+    return std::strtoll(js::asLooseString(value).c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+WorldBossNew* WorldBossNew::getInstance() {
+    auto& slot = singleNodeSlot<WorldBossNew>();
+    if (!slot) {
+        WorldBossNewImpl* made = std::make_unique<WorldBossNewImpl>().release();
+        made->keepUntilFrameEnd();
+        slot = made;
+    }
+    return slot;
+}
+
+void WorldBossNew::setNull() {
+    auto& slot = singleNodeSlot<WorldBossNew>();
+    if (slot && !slot->isVisible()) slot->close();
+    slot.reset();
+}
+
+bool WorldBossNewImpl::init() {
+    loadResource();
+    return true;
+}
+
+void WorldBossNewImpl::show(bool visible) {
+    if (!mainView) init();
+    setVisible(visible);
+}
+
+void WorldBossNewImpl::close() {
+    WorldBossNew::close();
+    mainView = nullptr;
+    if (singleNodeSlot<WorldBossNew>() == this) singleNodeSlot<WorldBossNew>().reset();
+}
+
+void WorldBossNewImpl::loadResource() {
+    mainView = openComponent("NewWorldBossUI", "view_wb_main", {.backKey = false});
+    part("bg")->setIcon("MissingDefaults/WorldBoss/bg_1.png");
+    bindSilentClick(part("n27"), [this] { close(); });
+    initListFromResponse();
+}
+
+void WorldBossNewImpl::initListFromResponse() {
+    initWorldBossLayer();
+    initRankingLayer();
+    getWorldBossInfo();
+}
+
+void WorldBossNewImpl::initWorldBossLayer() {
+    standLoader = part("chara_stand");
+    nameLoader = part("name");
+    hpBar = part<ui::ProgressBar>("pb_wb_hp");
+    heroSkillBtn = part("wujiangji");
+    difficultyBadge = part("img_difficult");
+    rankPanel = part<ui::Component>("view_paiming");
+    weekRankPanel = part<ui::Component>("view_zhou_paihang");
+    stageInfoList = part<ui::List>("view_guanka/n1");
+    stageSkillBtn = part("view_guanka/guankaji");
+    timeText = part("text_time");
+    challengeBtn = part<ui::Component>("chuzhan");
+}
+
+void WorldBossNewImpl::getWorldBossInfo() {
+    HttpManager::getInstance()->postJsonNew(
+        online::addressOf(Endpoint::GetMwWorldBoss), nlohmann::json(),
+        lifetime.guard([this](int code, nlohmann::json& reply) {
+            if (code == 1 && js::getInt(reply, "status") == 1) {
+                loadJson(js::member(js::member(reply, "message"), "worldboss"));
+                reload();
+            } else if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed) {
+                networkError();
+            } else if (code == kNoBossNow) {
+                GlobalPrompt::showGlobalPrompt(kNoBoss);
+            }
+        }));
+}
+
+void WorldBossNewImpl::getWorldBossRank(int bossID) {
+    HttpManager::getInstance()->postJsonNew(
+        online::addressOf(Endpoint::GetMwWorldBossLb), {{"bossID", bossID}},
+        lifetime.guard([this](int code, nlohmann::json& reply) {
+            if (code == 0 && js::getInt(reply, "status", -1) == 0 && !reply.empty()) {
+                rankReply = reply;
+                updateWorldBossRankPanel();
+            } else if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed) {
+                networkError();
+            } else if (code == kNoBossNow) {
+                GlobalPrompt::showGlobalPrompt(kNoBoss);
+            }
+        }));
+}
+
+void WorldBossNewImpl::loadJson(const nlohmann::json& worldboss) {
+    auto data = std::make_unique<WorldBossServerData>();
+    data->bossID = js::getInt(worldboss, "bossID");
+    data->bossType = js::getInt(worldboss, "bossType");
+    data->startTime = static_cast<int64_t>(js::getDouble(worldboss, "startTime"));
+    data->endTime = static_cast<int64_t>(js::getDouble(worldboss, "endTime"));
+    data->countdown = static_cast<int64_t>(js::getDouble(worldboss, "countdown"));
+    data->isKill = js::getBool(worldboss, "iskill");
+    data->lbID = js::getInt(worldboss, "lbID");
+    data->bossHP = decimal(js::member(worldboss, "bossHP"));
+    data->bossRemainHP = decimal(js::member(worldboss, "bossRemainHP"));
+    data->difficulty = js::getInt(worldboss, "difficulty");
+    data->userWarCount = js::getInt(worldboss, "userWarCount");
+    data->enterHid = js::getString(worldboss, "enterHid");
+    data->weekReward = static_cast<int64_t>(js::getDouble(worldboss, "weekReward"));
+    for (const nlohmann::json& goods : js::getArray(worldboss, "bossKillReward"))
+        data->bossKillReward[js::getInt(goods, "gid")] = js::getInt(goods, "num");
+    serverData = std::move(data);
+}
+
+void WorldBossNewImpl::reload() {
+    curBossId = serverData->bossID;
+    bossRecord = qvData->dicWorldbossInfo.row(curBossId);
+    curBossType = bossRecord ? bossRecord->boss_type : 1;
+    getWorldBossRank(curBossId);
+    if (curBossType == 1 || curBossType == kBossOfDifficulties) mainView->setPage("c1", curBossType - 1);
+    updateWorldBossStandPanel();
+    updateWorldBossInfoPanel();
+    updateWorldBossRewardPanel();
+    updateWorldBossTimePanel();
+}
+
+void WorldBossNewImpl::updateWorldBossStandPanel() {
+    if (bossRecord) {
+        standLoader->setIcon(fmt::format("img/NewFace/{}.png", bossRecord->face_img));
+        nameLoader->setIcon(fmt::format("img/WorldBoss/{}.png", bossRecord->name_img));
+    }
+    hpBar->setMax(static_cast<double>(serverData->bossHP));
+    hpBar->setValue(static_cast<double>(serverData->bossRemainHP));
+    if (curBossType == kBossOfDifficulties)
+        difficultyBadge->setIcon(fmt::format("MissingDefaults/WorldBoss/zpt_{}.png", serverData->difficulty));
+    bindSilentClick(heroSkillBtn, [this] { openHeroSkills(); });
+}
+
+void WorldBossNewImpl::updateWorldBossRankPanel() {
+    ui::Component* panel = curBossType == 1 ? rankPanel : curBossType == kBossOfDifficulties ? weekRankPanel : nullptr;
+    const nlohmann::json& message = js::member(rankReply, "message");
+    if (panel) {
+        const nlohmann::json& own = js::member(message, "userRank");
+        showRankDigits(panel, js::getInt64(own, "rankNum"));
+        widgets::require<ui::Object>(panel, "dmg")->setText(dealNum(decimal(js::member(own, "sumNum"))));
+
+        const nlohmann::json& other = js::member(message, "userOther");
+        const bool hidden =
+            !other.is_object() || other.empty() ||
+            (curBossType == kBossOfDifficulties && serverData && serverData->difficulty < kLowestComparedDifficulty);
+        const bool shown = !hidden && js::getInt64(other, "rankNum") != 0;
+        for (const char* name : {"n12", "n13", "dmg2"}) widgets::require<ui::Object>(panel, name)->setVisible(shown);
+        if (shown) {
+            widgets::require<ui::Object>(panel, "n12")->setText(fmt::format("第{}名", js::getInt64(other, "rankNum")));
+            widgets::require<ui::Object>(panel, "dmg2")->setText(dealNum(decimal(js::member(other, "sumNum"))));
+        }
+    }
+    bindSilentClick(part("view_paiming/n1"), [this] { openExchangeShop(); });
+    bindSilentClick(part("view_zhou_paihang/n1"), [this] { openExchangeShop(); });
+    bindSilentClick(part("view_paiming/n2"), [this] { openRankingLayer(); });
+    bindSilentClick(part("view_zhou_paihang/n2"), [this] { openRankingLayer(); });
+    bindSilentClick(part("view_paiming/n3"), [this] { openKillRewards(); });
+}
+
+// The rank in digit pictures of its band: one digit in the middle, two at the sides, or all three.
+void WorldBossNewImpl::showRankDigits(ui::Component* panel, long long rank) {
+    const int band = rankToRank(rank);
+    widgets::require<ui::Object>(panel, "bg")->setIcon(fmt::format("MissingDefaults/WorldBoss/pm_{}.png", band));
+    ui::Object* hundreds = widgets::require<ui::Object>(panel, "bai");
+    ui::Object* tens = widgets::require<ui::Object>(panel, "shi");
+    ui::Object* units = widgets::require<ui::Object>(panel, "ge");
+    for (ui::Object* digit : {hundreds, tens, units}) digit->setVisible(false);
+    if (band == kUnranked) return;
+    const auto digit = [band](long long value) {
+        return fmt::format("MissingDefaults/WorldBoss/{}0{}.png", band, value);
+    };
+    if (rank < 10) {
+        tens->setVisible(true);
+        tens->setIcon(digit(rank));
+    } else if (rank < 100) {
+        hundreds->setVisible(true);
+        hundreds->setIcon(digit(rank / 10));
+        units->setVisible(true);
+        units->setIcon(digit(rank % 10));
+    } else {
+        for (ui::Object* place : {hundreds, tens, units}) place->setVisible(true);
+        hundreds->setIcon(digit(rank / 100 % 10));
+        tens->setIcon(digit(rank / 10 % 10));
+        units->setIcon(digit(rank % 10));
+    }
+}
+
+void WorldBossNewImpl::updateWorldBossInfoPanel() {
+    stageInfoList->removeChildrenToPool();
+    if (bossRecord)
+        for (const std::string& line : bossRecord->info)
+            widgets::require<ui::Object>(stageInfoList->addItemFromPool(), "n0")->setText(line);
+    bindSilentClick(stageSkillBtn, [this] { openStageSkills(); });
+}
+
+void WorldBossNewImpl::updateWorldBossTimePanel() {
+    timeText->setText(timeLeftText(serverData->endTime, engine::Clock::nowSeconds()));
+    widgets::require<ui::Object>(challengeBtn, "n2")->setText(std::to_string(serverData->userWarCount));
+    const bool left = serverData->userWarCount > 0;
+    challengeBtn->setPage("c1", left ? kCanChallenge : kNoChallengeLeft);
+    challengeBtn->setTouchable(left);
+    if (serverData->isKill) {
+        challengeBtn->setPage("c1", kBossKilled);
+        challengeBtn->setTouchable(false);
+    }
+    bindSilentClick(challengeBtn, [this] { challenge(); });
+}
+
+void WorldBossNewImpl::challenge() {
+    playClickSound();
+    if (!serverData) return;
+    if (serverData->userWarCount <= 0) return GlobalPrompt::showGlobalPrompt(LL("shengyutiaozhancishubuzu"));
+    if (serverData->countdown <= 0) return GlobalPrompt::showGlobalPrompt(LL("huodongjieshu"), {}, 0);
+    // Without the boss's row there is no stage to go to.
+    if (!bossRecord) return GlobalPrompt::showGlobalPrompt(kNoBoss);
+
+    const WorldBossServerData fight = *serverData;
+    const WorldBossNewData boss = *bossRecord;
+    close();
+    history->var(Var::ChallengeEntry) = fight.difficulty;
+    ScriptHandler script;
+    if (!MainMenuBar::jumpToScene(boss.gk_id - 1, script, kChallengeTag, false)) return;
+
+    history->screen_removed_flag = true;
+    history->battle_mode = BattleKind::WorldBoss;
+    history->world_boss_id = boss.boss_id;
+    history->world_boss_extra = fight.difficulty;
+    history->world_boss_id_list = fight.enterHid.substr(0, kMostUnitText);
+    const double hp = static_cast<double>(fight.bossRemainHP);
+    history->var(Var::WorldBossHpLow) = static_cast<int32_t>(std::fmod(hp, kHpSplit));
+    history->var(Var::WorldBossHpHigh) = static_cast<int32_t>(hp / kHpSplit);
+    history->world_boss_value_2 = static_cast<int64_t>(hp);
+}
+
+std::string WorldBossNewImpl::dealNum(long long number) {
+    if (number > 100'000'000) return fmt::format("{}亿", static_cast<long long>(number / 100'000'000.0));
+    if (number > 10'000) return fmt::format("{}万", number / 10'000);
+    return std::to_string(number);
+}
+
+int WorldBossNewImpl::rankToRank(long long rank) {
+    if (rank == 0) return kUnranked;
+    for (int band = 0; band < static_cast<int>(std::size(kBandEnds)); ++band)
+        if (rank <= kBandEnds[band]) return band + 1;
+    return kUnranked;
+}
+
+std::string WorldBossNewImpl::timeStampToString(long seconds) {
+    const std::time_t moment = static_cast<std::time_t>(seconds + kChinaOffset);
+    std::tm parts{};
+    gmtime_r(&moment, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
+    return text;
+}
+
+std::string WorldBossNewImpl::timeLeftText(int64_t endMilliseconds, int64_t nowSeconds) {
+    const int64_t left = endMilliseconds / 1000 - nowSeconds;
+    const int64_t days = left / 86400, hours = (left - days * 86400) / 3600;
+    const int64_t minutes = (left - days * 86400 - hours * 3600) / 60;
+    return fmt::format("{}天{}时{}分", days, hours, minutes);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "ui/events/world_boss/WorldBossNew.h"
+#include "ui/events/world_boss/WorldBossServerData.h"
+
+struct WorldBossNewData;
+namespace ui {
+class List;
+}
+
+class WorldBossNewImpl : public WorldBossNew {
+public:
+    /// The pages of the main view's "c2", which the screen's pop-ups share.
+    enum Page { kMainPage, kItemPage, kShopPage, kSkillPage, kRankingPage, kItemsPage, kKillRewardPage };
+    /// The pages of the challenge button's "c1".
+    enum ChallengePage { kCanChallenge, kNoChallengeLeft, kBossKilled };
+
+    bool init() override;
+    void show(bool visible) override;
+    void close() override;
+
+    void getWorldBossInfo();
+    void getWorldBossRank(int bossID);
+    void loadJson(const nlohmann::json& worldboss);
+    /// Starts a fight against the current boss: checks, saves, and goes to the boss's stage.
+    void challenge();
+
+    /// "1亿", "12万" or the number itself; the thresholds stay in the lower form.
+    static std::string dealNum(long long number);
+    /// 1 to 6: the band of the rank pictures.
+    static int rankToRank(long long rank);
+    /// "2025-06-02 20:00" in China time.
+    static std::string timeStampToString(long seconds);
+    /// "2天5时9分" to the end of the event.
+    static std::string timeLeftText(int64_t endMilliseconds, int64_t nowSeconds);
+
+    const WorldBossServerData* server() const { return serverData.get(); }
+    const nlohmann::json& ranking() const { return rankReply; }
+    int bossType() const { return curBossType; }
+
+private:
+    void loadResource();
+    void initListFromResponse();
+    void initWorldBossLayer();
+    void reload();
+    void updateWorldBossStandPanel();
+    void updateWorldBossRankPanel();
+    void showRankDigits(ui::Component* panel, long long rank);
+    void updateWorldBossInfoPanel();
+    void updateWorldBossTimePanel();
+
+    // The pages that the screen's other parts fill.
+    void initRankingLayer();
+    void updateWorldBossRewardPanel();
+    void openHeroSkills();
+    void openStageSkills();
+    void openExchangeShop();
+    void openRankingLayer();
+    void openKillRewards();
+
+    ui::Component* mainView = nullptr;
+    ui::Object* standLoader = nullptr;
+    ui::Object* nameLoader = nullptr;
+    ui::ProgressBar* hpBar = nullptr;
+    ui::Object* heroSkillBtn = nullptr;
+    ui::Object* difficultyBadge = nullptr;
+    ui::Component* rankPanel = nullptr;
+    ui::Component* weekRankPanel = nullptr;
+    ui::List* stageInfoList = nullptr;
+    ui::Object* stageSkillBtn = nullptr;
+    ui::Object* timeText = nullptr;
+    ui::Component* challengeBtn = nullptr;
+
+    int curBossId = 0;
+    int curBossType = 1;
+    const WorldBossNewData* bossRecord = nullptr;
+    std::unique_ptr<WorldBossServerData> serverData;
+    nlohmann::json rankReply;
+};

@@ -1,0 +1,154 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#include "app/Chess.h"
+#include "battle/BattleControler.h"
+#include "data/ChessData.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/ui/Ui.h"
+#include "state/History.h"
+#include "support/OnlineWorld.h"
+#include "ui/events/world_boss/WorldBossBattle.h"
+#include "ui/events/world_boss/WorldBossNewImpl.h"
+
+namespace {
+
+// The sample's boss: the Ash Champion of the Ember Gauntlet, 200,000 HP, three challenges a day.
+constexpr int kWarband = 1;
+constexpr int64_t kFullHp = 200'000;
+
+class WorldBossScreen : public support::OnlineWorld {
+protected:
+    WorldBossScreen() { history->InitHistory(); }
+    ~WorldBossScreen() override {
+        WorldBossNew::getInstance()->close();
+        Chess::destroyInstance();
+    }
+
+    WorldBossNewImpl& open() {
+        WorldBossNew::getInstance()->init();
+        WorldBossNew::getInstance()->show(true);
+        settle();
+        return static_cast<WorldBossNewImpl&>(*WorldBossNew::getInstance());
+    }
+    static ui::Object& part(WorldBossNewImpl& screen, std::string_view name) {
+        return *ui::require(screen.view(), name);
+    }
+
+    /// What the battle's end sends for a fight that took `damage` off the boss.
+    void fight(int64_t damage) {
+        qvData->setWorldBossStart(kWarband, 0, 1);
+        settle();
+        history->battle_mode = BattleKind::WorldBoss;
+        history->world_boss_server_id = "fight";
+        history->world_boss_id_list = "19";
+        history->world_boss_battle->SetBOSSID(kWarband);
+        history->world_boss_battle->setBossIDs("19");
+        history->world_boss_battle->PreProcHurt(0, 18, damage);
+        BattleControler control;
+        control.getRewardItemAfterWorldBoss();
+        settle();
+    }
+};
+
+}  // namespace
+
+TEST(WorldBossTexts, NumbersRanksAndTimes) {
+    const std::pair<long long, const char*> numbers[] = {{9999, "9999"}, {10000, "10000"},   {10001, "1万"},
+                                                         {15999, "1万"}, {123456789, "1亿"}, {100000000, "10000万"}};
+    for (const auto& [number, text] : numbers) EXPECT_EQ(WorldBossNewImpl::dealNum(number), text) << number;
+    const std::pair<long long, int> bands[] = {{0, 6},   {7, 1},   {20, 1},  {45, 2}, {100, 3},
+                                               {200, 4}, {500, 5}, {501, 6}, {-3, 1}};
+    for (const auto& [rank, band] : bands) EXPECT_EQ(WorldBossNewImpl::rankToRank(rank), band) << rank;
+    EXPECT_EQ(WorldBossNewImpl::timeStampToString(0), "1970-01-01 08:00");
+    EXPECT_EQ(WorldBossNewImpl::timeLeftText((86400 + 5 * 60 + 59) * 1000LL, 0), "1天0时5分");
+    EXPECT_EQ(WorldBossNewImpl::timeLeftText(0, 3700), "0天-1时-1分");
+}
+
+TEST_F(WorldBossScreen, ShowsTheBossItsHpTheTimeAndTheChallengesLeft) {
+    WorldBossNewImpl& screen = open();
+    ASSERT_NE(screen.server(), nullptr);
+    EXPECT_EQ(screen.server()->bossID, kWarband);
+    EXPECT_EQ(screen.server()->enterHid, "19");
+    EXPECT_EQ(screen.server()->bossKillReward, (std::map<int, int>{{27, 2}}));
+    auto& bar = *ui::require<ui::ProgressBar>(screen.view(), "pb_wb_hp");
+    EXPECT_EQ(std::pair(bar.getValue(), bar.getMax()), std::pair(double(kFullHp), double(kFullHp)));
+    EXPECT_EQ(part(screen, "chuzhan/n2").getText(), "3");
+    EXPECT_EQ(screen.component()->getController("c1")->getSelectedIndex(), 0) << "a boss of one fight";
+    EXPECT_EQ(part(screen, "text_time").getText(), "3864天3时59分");
+    EXPECT_EQ(part(screen, "view_guanka/n1").numChildren(), 3);
+    EXPECT_FALSE(part(screen, "view_paiming/shi").isVisible()) << "not ranked yet";
+    EXPECT_FALSE(part(screen, "view_paiming/n12").isVisible());
+}
+
+TEST_F(WorldBossScreen, DamageCountsForEveryoneAndRanksThePlayer) {
+    service.withStore([](service::Store& store) {
+        store.accounts()["rival"]["worldBossDamage"]["1"] = 90'000;
+        store.document()["worldBoss"]["1"]["hurt"] = 90'000;
+    });
+    fight(12'345);
+    WorldBossNewImpl& screen = open();
+    EXPECT_EQ(screen.server()->bossRemainHP, kFullHp - 90'000 - 12'345);
+    EXPECT_EQ(screen.server()->userWarCount, 2);
+    EXPECT_EQ(part(screen, "view_paiming/dmg").getText(), "1万");
+    EXPECT_TRUE(part(screen, "view_paiming/shi").isVisible()) << "place 2 is a single digit";
+    EXPECT_EQ(ui::require<ui::Loader>(screen.view(), "view_paiming/shi")->getURL(),
+              "MissingDefaults/WorldBoss/102.png");
+    EXPECT_EQ(part(screen, "view_paiming/n12").getText(), "第1名");
+    EXPECT_EQ(part(screen, "view_paiming/dmg2").getText(), "9万");
+}
+
+TEST_F(WorldBossScreen, AChallengeMarksABossBattleOnItsStage) {
+    history->game_scene = 2;
+    WorldBossNewImpl& screen = open();
+    screen.challenge();
+    EXPECT_EQ(history->game_scene, 6) << "the Ember Gauntlet is the boss's stage";
+    EXPECT_EQ(history->battle_mode, BattleKind::WorldBoss);
+    EXPECT_EQ(history->world_boss_id, kWarband);
+    EXPECT_EQ(history->world_boss_id_list, "19");
+    EXPECT_EQ(history->var(Var::InChallenge), 1);
+    EXPECT_EQ(history->var(Var::ChallengeReturnScene), 2);
+    EXPECT_EQ(history->var(Var::WorldBossHpLow), kFullHp);
+    EXPECT_EQ(history->var(Var::WorldBossHpHigh), 0);
+    EXPECT_EQ(history->world_boss_value_2, kFullHp);
+    EXPECT_FALSE(WorldBossNew::getInstance()->isOpen()) << "the next opening builds a new screen";
+}
+
+TEST_F(WorldBossScreen, WithNoChallengeLeftTheButtonRefuses) {
+    const std::string today = std::to_string((engine::Clock::nowSeconds() + 8 * 3600) / 86400);
+    service.withStore([&](service::Store& store) { store.accounts()[kToken]["worldBossFights"]["1"][today] = 3; });
+    WorldBossNewImpl& screen = open();
+    EXPECT_EQ(screen.server()->userWarCount, 0);
+    EXPECT_FALSE(part(screen, "chuzhan").isTouchable());
+    EXPECT_EQ(ui::require<ui::Component>(screen.view(), "chuzhan")->getController("c1")->getSelectedIndex(),
+              WorldBossNewImpl::kNoChallengeLeft);
+    history->game_scene = 2;
+    screen.challenge();
+    EXPECT_EQ(history->battle_mode, BattleKind::Ordinary);
+    EXPECT_EQ(history->game_scene, 2);
+    EXPECT_TRUE(screen.isOpen());
+}
+
+// Two games against one service: what one player's fight took off the boss is what the other one sees.
+TEST_F(WorldBossScreen, AnotherGameSeesTheHpThatThisOneTook) {
+    fight(5'000);
+    const std::string play = writable.write("other.play", R"(wait-for bglayer
+wait 20
+if "login_notice" tap n18
+if "Button_ksyx" tap Button_ksyx
+if "btn_startGame" tap btn_startGame
+wait-for screen RedeScreen
+until "awaits choice" if "awaits talk" tap 675 300
+choose 1
+until "btn_zhuXianJuQing" if "awaits talk" tap 675 300
+wait 30
+tap btn_shiJieBoss
+wait-for node pb_wb_hp text "195000/200000"
+)");
+    const std::string command = "QVGAME_API_HOST=" + service.address() + " " +
+                                (support::binaryDir() / "qvgame").string() +
+                                " --headless --seed 1 --variant newest --data " + (writable.path() / "other").string() +
+                                " --play " + play + " > " + (writable.path() / "other.log").string() + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "see " << (writable.path() / "other.log");
+}
