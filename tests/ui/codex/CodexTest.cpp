@@ -181,3 +181,67 @@ INSTANTIATE_TEST_SUITE_P(Online, CodexAtStart, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Offline" : "Online"; });
 
 }  // namespace
+
+#include "data/ModConst.h"
+#include "platform/ui/Ui.h"
+
+namespace {
+
+class CodexDetail : public support::RunningGame {
+protected:
+    CodexDetail() : RunningGame("modern") {}
+};
+
+// The level in digit pictures, and which of the two pictures shows, for levels and "NEW_FACE" values that matter.
+TEST_F(CodexDetail, TheLevelDigitsAndThePictureFollowTheGeneral) {
+    startNewGame();
+    qvData->playerToken = kToken;
+    HttpManager::getInstance()->setToken(kToken);
+    service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
+    history->army.add(kLead);
+    history->army.add(2);
+    IllustratedView::getInstance();
+    play("wait 30");
+    IllustratedView::getInstance()->init();
+    play("wait 30\ntap n5 text Generals\nwait 10\ntap item_entry[0]/n4\nwait 10\nexpect chara_name");
+    ui::Component* page = ui::require<ui::Component>(IllustratedView::getInstance()->view(), "n49");
+    const auto digits = [&] {
+        std::string shown;
+        if (!ui::require(page, "n41")->isVisible()) return std::string("hidden");
+        for (const char* name : {"n3", "n4", "n5"})
+            if (auto* digit = ui::require<ui::Loader>(ui::require(page, "n41"), name); digit->isVisible())
+                shown += digit->getURL().substr(std::string("Number/dengji_").size(), 1);
+        return shown;
+    };
+    struct Case {
+        int level;
+        const char* digits;
+    };
+    for (const Case& each : {Case{7, "7"}, {45, "45"}, {120, "120"}, {1000, "hidden"}, {12, "12"}, {0, "hidden"}}) {
+        history->actor(kLead)->SetActorLv(each.level);
+        IllustratedView::getInstance()->updateHeroDetailUI();
+        EXPECT_EQ(digits(), each.digits) << "level " << each.level;
+    }
+
+    // Aren has a standing picture, Brisa too; the others fall back to the sprites unless the constant decides.
+    struct Picture {
+        int newFace;
+        int page;
+        bool buttons;
+    };
+    for (const Picture& each : {Picture{1, 0, true}, {2, 0, false}, {3, 1, false}}) {
+        modConst->NEW_FACE = each.newFace;
+        IllustratedView::getInstance()->updateHeroDetailUI();
+        EXPECT_EQ(page->getController("c4")->getSelectedIndex(), each.page) << "NEW_FACE " << each.newFace;
+        EXPECT_EQ(ui::require(page, "n4")->isVisible(), each.buttons);
+    }
+    modConst->NEW_FACE = 1;
+
+    // Corwen has no standing picture: the sprites show, and the picture buttons are grey and take no touch.
+    play("tap text Back\nwait 10\ntap item_entry[2]/n4\nwait 10\nexpect text Corwen");
+    EXPECT_EQ(page->getController("c4")->getSelectedIndex(), 1);
+    EXPECT_FALSE(ui::require(page, "n4")->isTouchable());
+    EXPECT_TRUE(ui::require(page, "n26")->isGrayed());
+}
+
+}  // namespace
