@@ -271,6 +271,46 @@ TEST_F(DetailsView, TheSkillPopupListsAKindWhole) {
     }
 }
 
+// The level in up to three digit pictures, and the portrait's page: by the missing picture, and by "NEW_FACE".
+TEST_F(DetailsView, DrawsTheLevelInDigitsAndChoosesThePortraitPage) {
+    open();
+    choose("Aren Holt");
+    ui::Object* details = view().mainPage()->getChild("n21");
+    ui::Object* digits = details->getChild("n41");
+    struct Case {
+        int level;
+        std::vector<std::string> shown;
+    };
+    for (const auto& [level, shown] : {Case{7, {"7"}}, Case{45, {"4", "5"}}, Case{120, {"1", "2", "0"}}, Case{0, {}}}) {
+        general(kAren).SetActorLv(level);
+        view().initListFromResponse();
+        EXPECT_EQ(digits->isVisible(), !shown.empty()) << level;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            auto* loader = digits->getChild<ui::Loader>("n" + std::to_string(i + 3));
+            EXPECT_TRUE(loader->isVisible());
+            EXPECT_EQ(loader->getURL(), "Number/dengji_" + shown[i] + ".png") << level;
+        }
+        if (shown.size() < 3 && !shown.empty()) {
+            EXPECT_FALSE(digits->getChild("n5")->isVisible()) << level;
+        }
+    }
+
+    ui::Controller* page = dynamic_cast<ui::Component*>(details)->getController("c4");
+    current_actor_yv = &general(kCorwen);
+    view().initListFromResponse();
+    EXPECT_EQ(page->getSelectedIndex(), 1);
+    EXPECT_TRUE(details->getChild("n4")->isGrayed());
+    modConst->NEW_FACE = 2;
+    view().initListFromResponse();
+    EXPECT_EQ(page->getSelectedIndex(), 0);
+    EXPECT_FALSE(details->getChild("n4")->isVisible());
+    modConst->NEW_FACE = 3;
+    current_actor_yv = &general(kAren);
+    view().initListFromResponse();
+    EXPECT_EQ(page->getSelectedIndex(), 1);
+    modConst->NEW_FACE = 1;
+}
+
 /// Everything that a use, a wear or an inlay could create or destroy.
 std::string holdings() {
     std::string text;
