@@ -122,6 +122,12 @@ TEST_F(MutatedFiles, ScenesAreDecodedOrRefused) {
         ++ran;
     }
     RecordProperty("ran", ran);
+    // About one damaged battle in six still decodes, and the damage follows the seed: a dose of this size that runs
+    // none means that the decoder refuses too much, and the lists went untried.
+    constexpr int kDoseWithSurvivors = 50;
+    if (count >= kDoseWithSurvivors) {
+        EXPECT_GT(ran, 0) << "no damaged battle scene was decoded, so no list ran";
+    }
 }
 
 TEST_F(MutatedFiles, ReplaysArePlayedOrRefused) {
