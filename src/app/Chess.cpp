@@ -32,6 +32,11 @@ constexpr float kWidestGuideTap = 4;
 
 Chess* instance = nullptr;
 
+/// Holds the game from its first use; it is never destroyed at exit, where the game's records are already gone.
+std::unique_ptr<Chess>& owner() {
+    return engine::immortal<std::unique_ptr<Chess>>();
+}
+
 using PointerHandler = bool (Screen::*)(int, int);
 
 /// False without a screen.
@@ -46,12 +51,13 @@ void pressDialogueBox() {
 }  // namespace
 
 Chess* Chess::getInstance() {
-    if (!instance) std::make_unique<Chess>().release();
+    // The new game sets `instance` itself, as its start-up already asks for it.
+    if (!instance) owner() = std::make_unique<Chess>();
     return instance;
 }
 
 void Chess::destroyInstance() {
-    if (instance) std::default_delete<Chess>()(instance);
+    owner().reset();
 }
 
 Chess::Chess() {
@@ -62,7 +68,7 @@ Chess::Chess() {
 Chess::~Chess() {
     topScreen = nullptr;
     // Nothing is left to go back to, so the screens are not told that they are being removed.
-    while (!screenList.isEmpty()) removedScreens.insertElementAt(screenList.removeElementAt(screenList.size() - 1), 0);
+    while (!screenList.isEmpty()) removedScreens.insertElementAt(screenList.takeElementAt(screenList.size() - 1), 0);
     curScreen = paintingScreen = nullptr;
     removedScreens.removeAllElements();
     statConfig.reset();
@@ -99,8 +105,7 @@ void Chess::removeScreen(Screen* screen, bool selectTop) {
     if (!screenList.contains(screen)) screen = getScreenByID(screen->screenId);
     if (!screen) return;
 
-    screenList.removeElement(screen);
-    removedScreens.addElement(screen);
+    removedScreens.addElement(screenList.takeElement(screen));
     screen->onRemove();
     if (paintingScreen == screen) paintingScreen = nullptr;
     if (!curScreen || curScreen == screen)

@@ -47,7 +47,7 @@ public:
     /// The first from the bottom of the stack, or null.
     Screen* getScreenByID(ScreenId id) const;
     Screen* getCurScreen() const { return curScreen; }
-    const DList<Screen>& getScreenList() const { return screenList; }
+    const DList<Screen, Holding::Owned>& getScreenList() const { return screenList; }
     /// Served before the current screen. Not owned; null clears it.
     void setTopScreen(Screen* screen) { topScreen = screen; }
     Screen* getTopScreen() const { return topScreen; }
@@ -127,8 +127,8 @@ private:
     std::unique_ptr<DThreadRun> threadRun;
     std::unique_ptr<StatConfig> statConfig;
     std::unique_ptr<DBufferGraphics> graphics;
-    DList<Screen> screenList{false};
-    DList<Screen> removedScreens{true};
+    DList<Screen, Holding::Owned> screenList;
+    DList<Screen, Holding::Owned> removedScreens;
     Screen* curScreen = nullptr;
     Screen* topScreen = nullptr;
     std::int64_t pressMillis = 0;

@@ -139,10 +139,7 @@ void Screen::removeControl(QVControl* control) {
     if (index < 0) return;
     if (control == activeControl) setActiveControl(nullptr);
     tweenManager.removeAnimations(control);
-    // Emptying the slot first hands the control over instead of deleting it.
-    controls.setElementAt(nullptr, index);
-    controls.removeElementAt(index);
-    removedControls.addElement(control);
+    removedControls.addElement(controls.takeElementAt(index));
 }
 
 void Screen::removeAllControl() {

@@ -67,7 +67,7 @@ public:
     /// The control stays valid until this screen's next tick. One that is not on the screen is ignored.
     void removeControl(QVControl* control);
     void removeAllControl();
-    const DList<QVControl>& getControls() const { return controls; }
+    const DList<QVControl, Holding::Owned>& getControls() const { return controls; }
 
     DTweenManager* getTweenManager() { return &tweenManager; }
 
@@ -81,7 +81,7 @@ private:
     bool offer(Handler handler);
 
     DTweenManager tweenManager;
-    DList<QVControl> controls{true};
-    DList<QVControl> removedControls{true};
+    DList<QVControl, Holding::Owned> controls;
+    DList<QVControl, Holding::Owned> removedControls;
     std::int64_t enterTime = 0;
 };

@@ -144,7 +144,7 @@ public:
     HistoryActor* hoverActor = nullptr;
 
     // ---- What scripts put on the map
-    DList<SkillEffect> skillEffects{true};
+    DList<SkillEffect, Holding::Owned> skillEffects;
     std::unique_ptr<MagicEffect> magicEffect;
     int darkMarker = -1;  ///< (darkenMarker)
     int darkLevel = -1;   ///< percent of the brightness kept (darkenPercent)

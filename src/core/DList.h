@@ -5,11 +5,17 @@
 #include <utility>
 #include <vector>
 
-/// A list of pointers. An owning list deletes an element when it is removed. Null is a legal element.
-template <class T>
+/// Whether a list deletes the elements that leave it.
+enum class Holding { Borrowed, Owned };
+
+/// A list of pointers. An owned list deletes an element when it is removed, unless it is taken out whole. Null is a
+/// legal element.
+template <class T, Holding kHolding = Holding::Borrowed>
 class DList {
 public:
-    explicit DList(bool ownsElements) : owning(ownsElements) {}
+    static constexpr bool kOwns = kHolding == Holding::Owned;
+
+    DList() = default;
     DList(const DList&) = delete;
     DList& operator=(const DList&) = delete;
 
@@ -23,18 +29,23 @@ public:
     /// Null outside the list.
     T* elementAt(int index) const { return holds(index) ? elements[index] : nullptr; }
 
-    void addElement(T* element) { elements.push_back(element); }
-    void insertElementAt(T* element, int index) { elements.insert(begin() + std::clamp(index, 0, size()), element); }
+    void addElement(T* element) requires(!kOwns) { elements.push_back(element); }
+    void insertElementAt(T* element, int index) requires(!kOwns) {
+        elements.insert(begin() + std::clamp(index, 0, size()), element);
+    }
 
-    /// For an owning list. Returns the element.
+    /// Returns the element.
     template <class Derived>
-    Derived* addElement(std::unique_ptr<Derived> element) {
+    Derived* addElement(std::unique_ptr<Derived> element) requires kOwns {
         elements.push_back(element.get());
         return element.release();
     }
+    void insertElementAt(std::unique_ptr<T> element, int index) requires kOwns {
+        elements.insert(begin() + std::clamp(index, 0, size()), element.release());
+    }
 
-    /// The element that was there is left to the caller, even by an owning list.
-    void setElementAt(T* element, int index) {
+    /// The element that was there is left to the caller.
+    void setElementAt(T* element, int index) requires(!kOwns) {
         if (holds(index)) elements[index] = element;
     }
 
@@ -47,6 +58,16 @@ public:
     }
 
     T* removeElement(const T* element) { return removeElementAt(indexOf(element)); }
+
+    /// Hands an element of an owned list over, or null outside the list.
+    std::unique_ptr<T> takeElementAt(int index) requires kOwns {
+        if (!holds(index)) return nullptr;
+        std::unique_ptr<T> element(elements[index]);
+        elements.erase(begin() + index);
+        return element;
+    }
+
+    std::unique_ptr<T> takeElement(const T* element) requires kOwns { return takeElementAt(indexOf(element)); }
 
     /// Removes from the last to the first, where the destructor goes from the first to the last.
     void removeAllElements() {
@@ -67,11 +88,13 @@ private:
     bool holds(int index) const { return index >= 0 && index < size(); }
 
     T* release(T* element) const {
-        if (!owning) return element;
-        std::default_delete<T>()(element);
-        return nullptr;
+        if constexpr (kOwns) {
+            const std::unique_ptr<T> deleted(element);
+            return nullptr;
+        } else {
+            return element;
+        }
     }
 
     std::vector<T*> elements;
-    bool owning;
 };

@@ -30,8 +30,8 @@ struct Unit : DRunnable {
 TEST(DList, OnlyAnOwningListDeletes) {
     std::string log;
     {
-        DList<Unit> owner(true);
-        DList<Unit> borrower(false);
+        DList<Unit, Holding::Owned> owner;
+        DList<Unit> borrower;
         for (const char letter : {'a', 'b', 'c'}) {
             borrower.insertElementAt(owner.addElement(std::make_unique<Unit>(log, letter)), 0);
         }
