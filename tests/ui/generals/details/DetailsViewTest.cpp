@@ -11,6 +11,7 @@
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
+#include "ui/account/saves/SlotActions.h"
 #include "ui/generals/CharactorDetailsView.h"
 
 namespace {
@@ -113,6 +114,16 @@ TEST_F(DetailsView, WearsFromTheBagAndTakesOff) {
     EXPECT_EQ(history->goods[2]->GetGoodID(), kIronSword);
     ASSERT_EQ(sink.named("hero_equipment_change").size(), 1u);
     EXPECT_EQ(sink.named("hero_equipment_change")[0].at("new_equipment").asText(), std::to_string(kDawnbrand + 1));
+    play("tap btn_close\nwait 5\ntap btn_close\nwait 5");
+    ASSERT_EQ(CharactorDetailsView::current(), nullptr);
+    ASSERT_TRUE(saves::saveToSlot(1));
+    general(kAren).weapon.SetGoodID(kIronSword);
+    ASSERT_TRUE(saves::loadFromSlot(1, [] {}));
+    step(5);
+    EXPECT_EQ(general(kAren).weapon.GetGoodID(), kDawnbrand);
+    open();
+    choose("Aren Holt");
+    tab("Equipment");
 
     // Without a detail the button does nothing, though the last selection pointed into the bag.
     view().mainPage()->getChild("n20")->getChild("n28")->click();
