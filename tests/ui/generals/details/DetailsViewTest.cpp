@@ -2,10 +2,13 @@
 #include <gmock/gmock.h>
 
 #include "app/Localization.h"
+#include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "net/data/TaskFile.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
+#include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/RecordingSink.h"
@@ -156,9 +159,20 @@ TEST_F(DetailsView, UsesGrowthItems) {
     EXPECT_EQ(held(kIronroot), 2);
     EXPECT_EQ(aren.GetBasePower(false), power + 3 * (4 >> 1));
 
+    // The pear's level reaches the service with the task progress.
+    Json::Value progress;
+    ASSERT_TRUE(js::parse(R"([{"actID": 1, "endTime": 2000000000, "taskList": [
+        {"taskID": 1, "taskEvent": 5, "endTime": 2000000000, "tpList": [{"cid": 21, "num": 0}]}]}])",
+                          progress));
+    ASSERT_TRUE(taskfile::write(taskfile::kLegacyProgress, progress));
+    modConst->OPEN_NEWTASKS = 1;
     play("tap n26 text \"Sun Pear\"\nwait 5\ntap n35\nwait 20\ntap text OK\nwait 20");
     EXPECT_EQ(aren.GetActorLv(), level + 1);
     EXPECT_EQ(held(kSunPear), 1);
+    service::Json uploaded;
+    service().withStore([&](service::Store& store) { uploaded = store.accounts()[qvData->playerToken]; });
+    EXPECT_TRUE(uploaded.contains("taskProgress"));
+    modConst->OPEN_NEWTASKS = 0;
 
     play("tap n26 text \"Seal of Rank\"\nwait 5\ntap n35");
     answer(false);
