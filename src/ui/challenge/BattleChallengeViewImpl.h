@@ -35,7 +35,6 @@ public:
     void closeView();
 
     // The stage-group layers.
-    void initStageGroupLayer();
     void updateStageGroupLayer();
     void updateStageGroupList();
     Json::Value sortStageGroupList() const;
@@ -135,5 +134,4 @@ private:
     ui::Component* deploymentPanel() const;
     void afterGroupReply(const FormReply& reply);
     void afterStageListReply(const FormReply& reply, int preselect);
-    bool leaveForStage(bool storyStage);
 };

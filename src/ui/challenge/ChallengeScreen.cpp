@@ -82,7 +82,6 @@ void BattleChallengeViewImpl::loadResource() {
 }
 
 void BattleChallengeViewImpl::initListFromResponse() {
-    initStageGroupLayer();
     initNewStageGroupLayer();
     initStageInfoLayer();
     initSweepLayer();

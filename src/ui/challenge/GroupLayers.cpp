@@ -43,9 +43,7 @@ void showGroupTime(const Json::Value& group) {
 
 }  // namespace
 
-// ---- The older layer: label tabs, the pass log and a plain list of groups.
-
-void BattleChallengeViewImpl::initStageGroupLayer() {}
+// ---- The older layer: label tabs, the pass log and a plain list of groups. A package may leave out any of them.
 
 Json::Value BattleChallengeViewImpl::sortStageGroupList() const {
     Json::Value groups = Json::arrayValue;

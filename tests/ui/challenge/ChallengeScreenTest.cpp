@@ -7,7 +7,9 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "net/HttpManager.h"
+#include "platform/engine/system/Clock.h"
 #include "play/Step.h"
+#include "screens/classic/sortie/StageStart.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -100,6 +102,39 @@ TEST_F(ChallengeScreen, ALaunchWhoseStoryCannotBeKeptDoesNotStart) {
     EXPECT_EQ(history->game_scene, scene);
     EXPECT_EQ(history->var(Var::InChallenge), 0);
     EXPECT_EQ(BattleChallengeView::current(), &screen) << "the screen stays to try again";
+}
+
+TEST_F(ChallengeScreen, TheRewardCountsDecideWhetherTheStartAsksTheServiceFirst) {
+    BattleChallengeViewImpl& screen = open();
+    step(30);
+    screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
+    step(30);
+    ASSERT_TRUE(screen.rewardCountMessage);
+    EXPECT_EQ(screen.rewardCountStatus, StageStartInfo::kLimited);
+    EXPECT_EQ(screen.remainingRewardCount, 2);
+    play("expect text \"Rewards left: 2\"");
+
+    screen.startGame();
+    EXPECT_EQ(history->game_scene, 0) << "the service is asked first";
+    step(30);
+    EXPECT_EQ(history->game_scene, kEmberGauntlet - 1);
+    EXPECT_FALSE(history->reward_name.empty()) << "the start's sign, for the reward after the battle";
+    EXPECT_EQ(history->battle_own.size(), 1) << "Aren alone, as the stage fixes him";
+    EXPECT_EQ(BattleChallengeView::current(), nullptr);
+}
+
+TEST_F(ChallengeScreen, AStageWhoseRewardsAreUsedUpStartsWithoutAsking) {
+    service().withStore([](service::Store& store) {
+        store.accounts()[kToken]["stageStarts"]["7"] = {{"day", engine::Clock::nowSeconds() / 86400}, {"count", 2}};
+    });
+    BattleChallengeViewImpl& screen = open();
+    step(30);
+    screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
+    step(30);
+    EXPECT_EQ(screen.rewardCountStatus, StageStartInfo::kRewardsUsedUp);
+    EXPECT_EQ(screen.remainingRewardCount, 0);
+    screen.startGame();
+    EXPECT_EQ(history->game_scene, kEmberGauntlet - 1) << "no rewarded start to ask for";
 }
 
 TEST_F(ChallengeScreen, TheDecisiveBattleShowsItsMedalAndEachRecordItsOwnFigure) {
