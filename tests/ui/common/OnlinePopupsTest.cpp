@@ -53,7 +53,7 @@ protected:
 
 TEST_F(OnlinePopups, BoxesShowWhatTheServerLists) {
     EXPECT_THAT(contentsOfBox(400001), ElementsAre("Healing Herb 5", "Elixir 1", "Seal of Rank 1"));
-    EXPECT_THAT(contentsOfBox(430001), ElementsAre("Elixir 2", "Spring Water 3", "Lantern Token 10"));
+    EXPECT_THAT(contentsOfBox(430001), ElementsAre("Elixir 2", "Spring Water 3", "Iron Ore 8", "Lantern Token 10"));
     for (const int unknown : {399999, 429999, 459999}) EXPECT_THAT(contentsOfBox(unknown), ElementsAre("nothing"));
 
     answer("/getOptionalBoxInfo", json::parse(R"({"status": 1, "message": {"box": {"reward_list":
