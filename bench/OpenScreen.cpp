@@ -23,6 +23,10 @@
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
 #include "ui/battle/MainMenuBar.h"
+#include "ui/items/backpack/BlindBox.h"
+#include "ui/items/backpack/BlindBoxData.h"
+#include "ui/items/backpack/SelectBox.h"
+#include "ui/items/backpack/SelectBoxData.h"
 
 namespace {
 
@@ -45,6 +49,24 @@ std::function<void()> button(const char* name) {
     };
 }
 
+/// The box screens open on an answer of the service, here the sample's boxes.
+const nlohmann::json& sampleBox(bool blind) {
+    static const nlohmann::json rewards =
+        nlohmann::json::array({{{"_id", "herbs"}, {"gid", 21}, {"num", 5}, {"odd", 60}},
+                               {{"_id", "elixir"}, {"gid", 22}, {"num", 1}, {"odd", 30}, {"price", 20}},
+                               {{"_id", "seal"}, {"gid", 25}, {"num", 1}, {"odd", 10}, {"price", 50}}});
+    static const nlohmann::json blindBox{
+        {"box",
+         {{"boxID", 400001}, {"guaranteedNum", 10}, {"reward_list", rewards}, {"guaranteed_list", {rewards[2]}}}}};
+    static const nlohmann::json selectBox{
+        {"boxID", 430001}, {"boxMoney", 20}, {"freeNum", 1}, {"reward_list", rewards}};
+    return blind ? blindBox : selectBox;
+}
+
+void openDetailView() {
+    history->goods.front()->WeaponDetail(nullptr, nullptr, true, "", "");
+}
+
 // One row a screen; the benchmark is OpenScreen/<name>.
 const ScreenRow kScreens[] = {
     {"Settings", button("btn_sheZhi"), "CheckBox_music_bg"},
@@ -58,6 +80,18 @@ const ScreenRow kScreens[] = {
     {"GiftCode", button("btn_duiHuan"), "TextField_code"},
     {"Vip", button("btn_vip"), "ListView_levels", "tap Button_close"},
     {"Notes", button("btn_qingBao"), "Button_tab1"},
+    {"Forge", button("btn_duanZao"), "list_duanZao", "tap btn_close\nwait 2"},
+    {"Backpack", button("btn_beiBao"), "view_beiBaoUI", "tap btn_fanHui"},
+    {"ItemDetail", openDetailView, "Text_zi_liao"},
+    {"BlindBox", [] { BlindBox::getInstance()->init(std::make_shared<BlindBoxData>(sampleBox(true))); },
+     "view_blindBox", "tap btn_close"},
+    {"SelectBox",
+     [] {
+         auto box = std::make_shared<SelectBoxData>();
+         box->loadJson(sampleBox(false));
+         SelectBox::getInstance()->init(box);
+     },
+     "view_ziXuanLiBao", "tap n9"},
     {"Challenges", button("btn_tiaoZhanGuanQia"), "node n48 text \"Ember Trials\""},
     {"DecisiveBattle", button("btn_daJueZhan"), "node view_mainUI text \"The Ash Throne\""},
     // Its page is laid out in the tick after the one that shows it.
