@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/ChessData.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/ui/Ui.h"
 #include "service/Service.h"
 #include "state/History.h"
@@ -207,6 +208,18 @@ TEST_F(BackpackTest, AnOptionalBoxTakesThePicksAndOneBoughtForGold) {
     EXPECT_EQ(history->getConsumeGoodNum(kSpringWater), 3);
     play("wait 10");
     EXPECT_EQ(history->GetGold(), gold - 20);
+}
+
+TEST_F(BackpackTest, OpeningWithoutAskingLastsUntilTheDayEndsInUtcPlus8) {
+    const int today = static_cast<int>((engine::Clock::nowSeconds() + 8 * 3600) / 86400);
+    history->setSetting(Setting::BlindBoxDay, today - 1);
+    history->setSetting(Setting::OpenBlindBoxesUnasked, 1);
+    // A new day asks again, and forgets the choice.
+    EXPECT_FALSE(BlindBox::checkSkipNoticeFlag());
+    EXPECT_EQ(history->setting(Setting::BlindBoxDay), today);
+    EXPECT_EQ(history->setting(Setting::OpenBlindBoxesUnasked), 0);
+    history->setSetting(Setting::OpenBlindBoxesUnasked, 1);
+    EXPECT_TRUE(BlindBox::checkSkipNoticeFlag());
 }
 
 }  // namespace

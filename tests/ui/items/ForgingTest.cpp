@@ -15,6 +15,7 @@
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "ui/common/WaitingView.h"
+#include "ui/items/ForgingSystem.h"
 #include "ui/items/ForgingView.h"
 #include "ui/items/ForgingViewNew.h"
 #include "ui/items/forging/ForgeOrder.h"
@@ -169,10 +170,10 @@ TEST_F(Forging, ARefusedForgeChangesNothing) {
     service().setHandler("/savecomposeinfo", [](service::Call&) { return service::Json{{"status", 1}}; });
     open();
     choose("All");
-    play("tap list_duanZao text \"Steel Sword\"\nwait 2\ntap btn_heCheng\nwait 30");
+    play("tap list_duanZao text \"Tide Jade\"\nwait 2\ntap btn_heCheng\nwait 30");
     play("expect text \"Network error\"\nexpect not view_forgingMov");
     EXPECT_EQ(held(kIronOre), 5);
-    EXPECT_EQ(held(kSteelSword), 0);
+    EXPECT_EQ(held(kTideJade), 0);
     EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0);
 }
 
@@ -240,6 +241,14 @@ TEST_F(Forging, TheNewerForgeFiltersByKindAndByWhatCanBeForged) {
     EXPECT_EQ(ForgingViewNew::getInstance()->kindFilter, 6);
 }
 
+TEST_F(Forging, TheForgingSystemIsAFrameThatItsButtonCloses) {
+    for (int opening = 0; opening < 2; ++opening) {
+        ASSERT_NE(ForgingSystem::getInstance(), nullptr);
+        play("wait 2\nexpect node view_forgingSystemUI text \"Forging system\"\ntap btn_close\nwait 2");
+        play("expect not view_forgingSystemUI");
+    }
+}
+
 class ForgingOffline : public Forging {
 protected:
     ForgingOffline() : Forging(Setup{.noService = true}) {}
@@ -249,7 +258,7 @@ TEST_F(ForgingOffline, WithoutTheServiceTheWaitEndsAndNothingChanges) {
     give(kIronOre, 5);
     open();
     choose("All");
-    play("tap list_duanZao text \"Steel Sword\"\nwait 2\ntap btn_heCheng\nwait 60");
+    play("tap list_duanZao text \"Tide Jade\"\nwait 2\ntap btn_heCheng\nwait 60");
     EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0);
     EXPECT_EQ(held(kIronOre), 5);
     play("expect text \"Network error\"");
