@@ -264,6 +264,35 @@ TEST_P(SampleMap, LooksAsTheEditorsRendererDrawsIt) {
     EXPECT_EQ(differing, 0) << "of " << width * height << " pixels";
 }
 
+/// The big map takes a city's cell from its point, and the general's from his point less a row, counting rows from the
+/// bottom; the wall layer counts them from the top.
+TEST_P(SampleMap, CitiesAndTheGeneralStandOnOpenGround) {
+    const Runtime runtime;
+    const TiledMap* map = TiledMap::create((support::contentDir() / "GameResources" / "lantern" / GetParam()).string());
+    ASSERT_NE(map, nullptr);
+    const TiledLayer* walls = map->getLayer("wallLayer");
+    ASSERT_NE(walls, nullptr);
+    EXPECT_FALSE(walls->isVisible());
+    const Size tile = map->getTileSize();
+    const int rows = static_cast<int>(map->getMapSize().height);
+    const auto isOpen = [&](int column, int rowFromBottom) {
+        return rowFromBottom >= 0 && rowFromBottom < rows && !walls->hasTileAt(column, rows - 1 - rowFromBottom);
+    };
+    for (const char* group : {"cityLayer", "actorLayer", "cloudLayer", "waterLayer"})
+        ASSERT_NE(map->getObjectGroup(group), nullptr) << group;
+
+    const auto& cities = map->getObjectGroup("cityLayer")->objects;
+    EXPECT_GE(cities.size(), 3u);
+    for (const TiledObject& city : cities) {
+        const int column = static_cast<int>(city.x) / static_cast<int>(tile.width);
+        EXPECT_TRUE(isOpen(column, static_cast<int>(city.y) / static_cast<int>(tile.height))) << city.name;
+    }
+    const auto& actors = map->getObjectGroup("actorLayer")->objects;
+    ASSERT_EQ(actors.size(), 1u);
+    const int column = static_cast<int>(actors[0].x) / static_cast<int>(tile.width);
+    EXPECT_TRUE(isOpen(column, static_cast<int>(actors[0].y) / static_cast<int>(tile.height) - 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(BigMaps, SampleMap, testing::Values("gostir.tmx", "test2.tmx"));
 
 }  // namespace
