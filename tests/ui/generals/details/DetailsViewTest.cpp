@@ -336,6 +336,32 @@ TEST_F(DetailsView, DrawsTheLevelInDigitsAndChoosesThePortraitPage) {
     modConst->NEW_FACE = 1;
 }
 
+// A refused or broken answer to the upload leaves the level where the pear put it, and the screen usable.
+TEST_F(DetailsView, ABrokenUploadKeepsTheLevel) {
+    Json::Value progress;
+    ASSERT_TRUE(js::parse(R"([{"actID": 1, "endTime": 2000000000, "taskList": [
+        {"taskID": 1, "taskEvent": 5, "endTime": 2000000000, "tpList": [{"cid": 21, "num": 0}]}]}])",
+                          progress));
+    modConst->OPEN_NEWTASKS = 1;
+    give(kSunPear, 3);
+    open();
+    choose("Aren Holt");
+    tab("Equipment");
+    play("tap btn_chengZhang\nwait 5");
+    for (const auto fault : {service::Service::Fault::Garbage, service::Service::Fault::ServerError}) {
+        ASSERT_TRUE(taskfile::write(taskfile::kLegacyProgress, progress));
+        service().setFault("*", fault);
+        const int level = general(kAren).GetActorLv();
+        play("tap n26 text \"Sun Pear\"\nwait 5\ntap n35\nwait 20\ntap text OK\nwait 60");
+        EXPECT_EQ(general(kAren).GetActorLv(), level + 1);
+        service().setFault("*", service::Service::Fault::None);
+        play("wait 150\ntap chara_typeBtnList text Details\nwait 5\nexpect node chara_name text \"Aren Holt\"");
+        tab("Equipment");
+    }
+    EXPECT_EQ(held(kSunPear), 1);
+    modConst->OPEN_NEWTASKS = 0;
+}
+
 /// Everything that a use, a wear or an inlay could create or destroy.
 std::string holdings() {
     std::string text;
