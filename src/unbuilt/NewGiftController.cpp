@@ -14,3 +14,7 @@ void NewGiftController::addParent(engine::Node*) {
 void NewGiftController::show(bool visible) {
     if (visible) unbuilt::screen("NewGiftController");
 }
+
+void NewGiftController::updateData() {
+    unbuilt::note("NewGiftController::updateData");
+}

@@ -14,3 +14,7 @@ void PurchaseLimitGiftController::addParent(engine::Node*) {
 void PurchaseLimitGiftController::show(bool visible) {
     if (visible) unbuilt::screen("PurchaseLimitGiftController");
 }
+
+void PurchaseLimitGiftController::updateData() {
+    unbuilt::note("PurchaseLimitGiftController::updateData");
+}

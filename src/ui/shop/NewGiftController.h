@@ -10,4 +10,6 @@ public:
     static NewGiftController* getInstance();
     void addParent(engine::Node* parent);
     void show(bool visible);
+    /// Asks for the offers again, after a payment that may have used one up.
+    void updateData();
 };

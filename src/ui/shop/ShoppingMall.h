@@ -16,3 +16,5 @@ public:
 
 /// The menu bar's recharge (chong zhi) button opened the mall.
 inline bool isFromMenuBarChongZhi = false;
+/// The activity screen opened the mall, and is shown again when it closes.
+inline bool IsFromActivityScreen = false;
