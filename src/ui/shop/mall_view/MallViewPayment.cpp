@@ -1,0 +1,161 @@
+// The mall view's real-money road: the real-name check, the minors' payment check, the payment dialog, and the pay
+// result, which grants what was bought.
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/JavaBridge.h"
+#include "app/Localization.h"
+#include "app/ScreenResponse.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/ModConst.h"
+#include "net/AnalyticsEvent.h"
+#include "net/AntiAddiction.h"
+#include "net/KQDa.h"
+#include "net/PayResults.h"
+#include "net/StatConfig.h"
+#include "pay/QvAccountBuy.h"
+#include "pay/QvGamePay.h"
+#include "pay/QvPayInfo.h"
+#include "pay/SelectPayController.h"
+#include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
+#include "screens/classic/store/StoreRules.h"
+#include "state/History.h"
+#include "ui/account/login/IdentityVerifyController.h"
+#include "ui/activities/ActivityViewImplement.h"
+#include "ui/common/ComformScreenController.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/shop/NewGiftController.h"
+#include "ui/shop/PurchaseLimitGiftController.h"
+#include "ui/shop/ShoppingMallController_yv.h"
+#include "ui/shop/mall_view/ShoppingMallViewImp.h"
+
+namespace {
+
+constexpr int kLastPayableId = 100000;
+constexpr const char* kBoughtReason = "商城购买成功";
+constexpr const char* kRefreshSecretShop = "refreshSecretShopList";
+
+void tellInDialog(const std::string& text, ComformScreenController::ComformType kind) {
+    ComformScreenController* dialog = ComformScreenController::getInstance();
+    dialog->setDeterminMenue(text, {}, kind);
+    dialog->show(true);
+}
+
+/// "Pocket-callback" for the secret shop, else "Time-limit-callback" for the limited gifts, which lowers their flag.
+void reportResult(bool onSecretShop, bool succeeded, const std::string& chargeId) {
+    const std::map<std::string, std::string> params{
+        {"p0", succeeded ? "Success" : "Error"}, {"p1", chargeId}, {"p2", "1"}};
+    if (onSecretShop) return KQDa::onEvent("Pocket-callback", params);
+    if (!std::exchange(timelimitgiftbuycb, false)) return;
+    KQDa::onEvent("Time-limit-callback", params);
+}
+
+void reloadGiftScreens() {
+    NewGiftController::getInstance()->updateData();
+    PurchaseLimitGiftController::getInstance()->updateData();
+}
+
+/// What one paid purchase gives: its goods, the gold of a bundle, the ledger's count and a receipt.
+void grantPurchase(const QvGoodItem& item) {
+    if (!qvData->dicItem.inRange(item.goodIndex)) {
+        engine::log::warn("the mall view was paid for goods {} that the item table lacks", item.goodIndex);
+        return;
+    }
+    const GoodAttr& goods = qvData->dicItem[item.goodIndex];
+    store::grant(item.goodIndex, item.num, 0, GoodsGrant{.buysRounds = true});
+    ShoppingMallViewImp::generateLocksEffect(item.goodIndex);
+    StatConfig::getInstance()->onPurchaseBuy(item.id, item.num);
+
+    const QvPayInfo::QvChargeItem* charge =
+        qvData->gamePay ? qvData->gamePay->getPayInfo()->findChargeItem(item.charge_id) : nullptr;
+    payResultLog(fmt::format("{},{},{},{},1", goods.name, item.goodIndex, item.num, charge ? charge->price : 0));
+
+    if (goods.ueid == store::kRookiePackKind)
+        store::recordRookiePack(item);
+    else if (qvData->accountBuy)
+        qvData->accountBuy->AddPayTimes(item.id, true, 0);
+    ActivityViewImplement::getUserPayActivityList();
+    ActivityViewImplement::getUserDayPayActivityList();
+
+    const int before = KQDa::getGoodReceiveBeforeNum(item.id);
+    store::SaveGoodsReceiveNum(item.id);
+    analytics::post("item_changed", {{"good_id", item.goodIndex + 1},
+                                     {"gold_id", item.id + 1},
+                                     {"change_type", LL("huoqu")},
+                                     {"change_num", item.num},
+                                     {"change_before", before},
+                                     {"change_after", KQDa::getGoodReceiveBeforeNum(item.id)},
+                                     {"change_reason", kBoughtReason},
+                                     {"good_name", qvData->getNameFromGoodID(item.goodIndex + 1)}});
+}
+
+}  // namespace
+
+MallViewOrder& ShoppingMallViewImp::order() {
+    static MallViewOrder pending;
+    return pending;
+}
+
+void ShoppingMallViewImp::startPay(const QvGoodItem& item, int priceFen) {
+    const bool verified = engine::UserDefault::getBool(IdentityVerifyController::kVerifiedKey);
+    if (!verified && modConst->Pay_Without_Verify == 0) {
+        // The player starts the payment again once verified.
+        IdentityVerifyController* verify = IdentityVerifyController::getInstance();
+        verify->addParent(mainScene());
+        verify->setInShoppingmall(true);
+        return verify->show(true);
+    }
+    if (modConst->Open_addiction_prevention != 0) return getAddictionCanPay(item, priceFen);
+    handlePayment(item, priceFen);
+}
+
+void ShoppingMallViewImp::getAddictionCanPay(const QvGoodItem& item, int priceFen) {
+    anti_addiction::canPay(priceFen, lifetime.guard([this, item, priceFen] { handlePayment(item, priceFen); }),
+                           anti_addiction::showRefusal);
+}
+
+void ShoppingMallViewImp::handlePayment(const QvGoodItem& item, int /*priceFen*/) {
+    SelectPayController* dialog = SelectPayController::getInstance();
+    dialog->show(true);
+    if (item.id < 0 || item.id > kLastPayableId)
+        return tellInDialog(LL("dingdanhaocuowu"), ComformScreenController::ONE_BUTTON);
+    MallViewOrder& pending = order();
+    dialog->setGoldNumAndGoldId(std::max(item.num, 0), item.id);
+    dialog->startPay(pending.orderNo, item.id, item.charge_id, false, SelectPayController::kCataloguePrice);
+    shoppingMallNeedCallback_yv = true;
+    pending.payingItem = item;
+}
+
+void ShoppingMallViewImp::onPayResult(const ScreenResponse& result) {
+    MallViewOrder& pending = order();
+    // The service may have given the order a number of its own. An empty number is never ours: a payment that was
+    // begun elsewhere must not grant the last item of this view.
+    const bool ours = !result.tag.empty() && pending.payingItem &&
+                      (result.tag == pending.orderNo || result.tag == SelectPayController::getInstance()->tradeNo());
+    const std::string chargeId = pending.payingItem ? pending.payingItem->charge_id : "";
+    if (!result.isSuccess || !ours) {
+        reportResult(onSecretShop(), false, chargeId);
+        return reloadGiftScreens();
+    }
+
+    if (funConst->OpenTransactionOrder && qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(result.tag);
+    pending.orderNo.clear();
+    const QvGoodItem item = *std::exchange(pending.payingItem, std::nullopt);
+    grantPurchase(item);
+
+    if (isVisible()) {
+        scheduleOnce([this](float) { refreshGoldNum(); }, 0.01f, kRefreshSecretShop);
+        refreshGoldNum();
+        StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+        GlobalPrompt::showGlobalPrompt(LL("goumaichenggong1"));
+    }
+    reportResult(onSecretShop(), true, chargeId);
+    reloadGiftScreens();
+}
+
+void ShoppingMallViewImp::generateLocksEffect(int itemIndex) {
+    KQDa::GenerateLocksEffect(itemIndex);
+}

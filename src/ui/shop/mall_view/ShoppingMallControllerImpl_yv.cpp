@@ -1,0 +1,104 @@
+#include "ui/shop/mall_view/ShoppingMallControllerImpl_yv.h"
+
+#include "app/Localization.h"
+#include "app/ScreenResponse.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
+#include "net/PayResults.h"
+#include "net/StatConfig.h"
+#include "platform/widgets/Widgets.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
+#include "screens/classic/menu/MenuBarView_yv.h"
+#include "state/History.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/KeyBackController.h"
+#include "ui/shop/mall_view/ShoppingMallViewImp.h"
+
+namespace {
+
+ShoppingMallControllerImpl_yv* made = nullptr;
+
+}  // namespace
+
+ShoppingMallController_yv* ShoppingMallController_yv::getInstance() {
+    qvData->getGamePayGiftInfo();
+    if (!made) {
+        made = new ShoppingMallControllerImpl_yv();  // lives as long as the game
+        made->init();
+        // Filled once: the results come back whichever view started the payment.
+        payResultHooks().mallView = [](const ScreenResponse& result) {
+            ShoppingMallController_yv::getInstance()->onPayResult(result);
+        };
+    }
+    if (ShoppingMallControllerImpl_yv::newMallEnabled()) made->init();
+    return made;
+}
+
+bool ShoppingMallControllerImpl_yv::newMallEnabled() {
+    return modConst->USE_NEW_SHOPPINGMALL == 1;
+}
+
+void ShoppingMallControllerImpl_yv::init() {
+    addedToParent = false;
+    view = ShoppingMallView::getInstance();
+    view->closeCallback = [this](bool open) { show(open); };
+}
+
+ShoppingMallViewImp* ShoppingMallControllerImpl_yv::liveView() const {
+    // A view that its close button took away is gone; the next `getInstance` builds another.
+    return newMallEnabled() && ShoppingMallView::current() == view ? view : nullptr;
+}
+
+void ShoppingMallControllerImpl_yv::addParent(engine::Node* /*scene*/) {
+    if (!liveView() || addedToParent) return;
+    addedToParent = true;
+    view->addToParent();
+}
+
+void ShoppingMallControllerImpl_yv::show(bool open) {
+    if (!open) {
+        if (history->game_state == GameState::Story) MenuBarController_yv::getInstance()->setMenuBarTouchEnable(true);
+        if (!newMallEnabled()) return;
+        if (liveView()) view->show(false);
+        for (widgets::Button* button : {MenuBarView_yv::btn_duanzao, MenuBarView_yv::btn_zhuangbei})
+            if (button) button->setTouchEnabled(true);
+        return KeyBackController::getInstance()->popViewController(this);
+    }
+    if (!liveView()) return;
+    FormPost form(Endpoint::Download, "Mall_Pay_Records");
+    form.add("qvid", StatConfig::getInstance()->getAccountName())
+        .add("gamePackage", online::packageName())
+        .add("imei", "")
+        .add("token", qvData->playerToken)
+        .add("platform", qvData->getPlatform())
+        .sign();
+    form.sendWhateverStatus(
+        [this, open](const FormReply& reply) { onRecordsSynced(open, reply.transferred, reply.status()); });
+    KeyBackController::getInstance()->pushViewController(this);
+}
+
+void ShoppingMallControllerImpl_yv::onRecordsSynced(bool open, bool transferred, int status) {
+    if (status == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
+    // A dropped reply closes the mall as a failed one does: a mall that never shows must not keep the back key.
+    if (transferred && status != HttpManager::kSilent) {
+        if (liveView()) view->show(open);
+        return KeyBackController::getInstance()->pushViewController(this);
+    }
+    if (liveView()) view->show(false);
+    GlobalPrompt::showGlobalPrompt(LL("meiyouwangluo"));
+    show(false);
+}
+
+void ShoppingMallControllerImpl_yv::onPayResult(const ScreenResponse& result) {
+    if (liveView()) view->onPayResult(result);
+}
+
+void ShoppingMallControllerImpl_yv::startPay(const QvGoodItem& item, int priceFen) {
+    if (liveView()) view->startPay(item, priceFen);
+}
+
+void ShoppingMallControllerImpl_yv::onIncentiveADEvent(int event) {
+    if (liveView()) view->onIncentiveADEvent(event);
+}
