@@ -23,6 +23,10 @@
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
 #include "ui/battle/MainMenuBar.h"
+#include "ui/events/tower/TowerRankView.h"
+#include "ui/events/tower/TowerStageViewImpl.h"
+#include "ui/events/tower/TowerView.h"
+#include "ui/events/world_boss/WorldBossNew.h"
 #include "ui/items/backpack/BlindBox.h"
 #include "ui/items/backpack/BlindBoxData.h"
 #include "ui/items/backpack/SelectBox.h"
@@ -67,6 +71,15 @@ void openDetailView() {
     history->goods.front()->WeaponDetail(nullptr, nullptr, true, "", "");
 }
 
+/// The first tower's floors, as the tower list opens them.
+void openTowerFloors() {
+    history->tower_id = 1;
+    auto* floors = static_cast<TowerStageViewImpl*>(TowerStageView::getInstance());
+    floors->init();
+    floors->setTowerID(1);
+    floors->initListFromResponse();
+}
+
 // One row a screen; the benchmark is OpenScreen/<name>.
 const ScreenRow kScreens[] = {
     {"Settings", button("btn_sheZhi"), "CheckBox_music_bg"},
@@ -97,6 +110,20 @@ const ScreenRow kScreens[] = {
     // Its page is laid out in the tick after the one that shows it.
     {"GeneralDetails", button("btn_wuJiang"), "node view_xuanJiangTuJianNewUI text \"Choose a General\"",
      "wait 2\ntap btn_close"},
+    {"Towers", [] { TowerView::getInstance()->init(); }, "node view_TowerMainUI text \"The Towers\"",
+     "wait 10\ntap view_TowerMainUI/n4"},
+    {"TowerFloors", openTowerFloors, "node view_TowerErjiUI text \"Floor 1: The Gate\"",
+     "wait 10\ntap view_TowerErjiUI/n23"},
+    {"TowerRankings", [] { TowerRankView::getInstance()->init(); }, "node view_towerPaiHangBangUI text \"最高层数\"",
+     "wait 10\ntap view_towerPaiHangBangUI/n46"},
+    // The modern bar keeps the older world boss behind this button; the newer one is what it opens here.
+    {"WorldBoss",
+     [] {
+         modConst->NEW_WORLDBOSS = 1;
+         button("btn_shiJieBoss")();
+         modConst->NEW_WORLDBOSS = 0;
+     },
+     "node view_wb_main text \"Every blow on him\"", "wait 10\ntap view_wb_main/n27"},
 };
 
 constexpr int kGenerals = 100, kCopiesOfEachItem = 10, kSupplies = 99, kGoodsOfEachKind = 9;
