@@ -127,7 +127,7 @@ const ScreenRow kScreens[] = {
 };
 
 constexpr int kGenerals = 100, kCopiesOfEachItem = 10, kSupplies = 99, kGoodsOfEachKind = 9;
-constexpr int kLongestStory = 20000, kLongestOpening = 600, kLongestClosing = 120;
+constexpr int kLongestStory = 20000, kLongestOpening = 600, kLongestClosing = 120, kMostCloses = 3;
 
 /// Plays the new game's first scene up to its menu.
 void reachTheStoryMenu(bench::Game& game) {
@@ -205,6 +205,7 @@ void openScreen(benchmark::State& state, const ScreenRow& row) {
     state.counters["bag"] = static_cast<double>(history->goods.size());
     bench::Game& game = bench::Game::get();
     std::vector<double> times;
+    int closesAgain = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         row.open();
@@ -214,13 +215,20 @@ void openScreen(benchmark::State& state, const ScreenRow& row) {
         state.SetIterationTime(took.count());
         times.push_back(took.count() * 1000);
 
-        game.play(row.close);
-        if (!ticksUntil(false, row.shown, kLongestClosing))
-            return state.SkipWithError((std::string(row.shown) + " stayed after " + row.close).c_str());
+        // A screen that ignores its first close is counted, and closed again, so that it leaves the later rows a
+        // clear menu; one that stays open is an error.
+        int tries = 0;
+        do {
+            if (++tries > kMostCloses)
+                return state.SkipWithError((std::string(row.shown) + " stayed after " + row.close).c_str());
+            game.play(row.close);
+        } while (!ticksUntil(false, row.shown, kLongestClosing));
+        closesAgain += tries - 1;
         game.step(2);
     }
     std::ranges::nth_element(times, times.begin() + times.size() / 2);
     state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["closed_again"] = closesAgain;
 }
 
 [[maybe_unused]] const bool registered = [] {
