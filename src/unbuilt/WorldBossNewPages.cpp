@@ -2,7 +2,7 @@
 
 #include "unbuilt/Unbuilt.h"
 
-// The pages of the world-boss screen beyond its main page: skills, rewards, the exchange shop and the rankings.
+// The pages of the world-boss screen beyond its main page and its skills: rewards, the exchange shop and the rankings.
 
 void WorldBossNewImpl::initRankingLayer() {
     unbuilt::note("WorldBossNewImpl::initRankingLayer");
@@ -10,14 +10,6 @@ void WorldBossNewImpl::initRankingLayer() {
 
 void WorldBossNewImpl::updateWorldBossRewardPanel() {
     unbuilt::note("WorldBossNewImpl::updateWorldBossRewardPanel");
-}
-
-void WorldBossNewImpl::openHeroSkills() {
-    unbuilt::screen("WorldBossNewImpl::openHeroSkills");
-}
-
-void WorldBossNewImpl::openStageSkills() {
-    unbuilt::screen("WorldBossNewImpl::openStageSkills");
 }
 
 void WorldBossNewImpl::openExchangeShop() {

@@ -177,7 +177,7 @@ void WorldBossNewImpl::updateWorldBossStandPanel() {
     hpBar->setValue(static_cast<double>(serverData->bossRemainHP));
     if (curBossType == kBossOfDifficulties)
         difficultyBadge->setIcon(fmt::format("MissingDefaults/WorldBoss/zpt_{}.png", serverData->difficulty));
-    bindSilentClick(heroSkillBtn, [this] { openHeroSkills(); });
+    bindSilentClick(heroSkillBtn, [this] { updateWujiangSkillPop(); });
 }
 
 void WorldBossNewImpl::updateWorldBossRankPanel() {
@@ -239,7 +239,7 @@ void WorldBossNewImpl::updateWorldBossInfoPanel() {
     if (bossRecord)
         for (const std::string& line : bossRecord->info)
             widgets::require<ui::Object>(stageInfoList->addItemFromPool(), "n0")->setText(line);
-    bindSilentClick(stageSkillBtn, [this] { openStageSkills(); });
+    bindSilentClick(stageSkillBtn, [this] { updateGuankaSkillPop(); });
 }
 
 void WorldBossNewImpl::updateWorldBossTimePanel() {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "data/Table.h"
 #include "ui/events/world_boss/WorldBossNew.h"
 #include "ui/events/world_boss/WorldBossServerData.h"
 
@@ -56,8 +57,10 @@ private:
     // The pages that the screen's other parts fill.
     void initRankingLayer();
     void updateWorldBossRewardPanel();
-    void openHeroSkills();
-    void openStageSkills();
+    void updateWujiangSkillPop();
+    void updateGuankaSkillPop();
+    /// Both pop-ups: the first list's title, the two lists of special-effect ids, and the effect shown first.
+    void fillSkillPop(const char* firstTitle, const NumberList& first, const NumberList& second, int shown);
     void openExchangeShop();
     void openRankingLayer();
     void openKillRewards();

@@ -152,3 +152,25 @@ wait-for node pb_wb_hp text "195000/200000"
                                 " --play " + play + " > " + (writable.path() / "other.log").string() + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "see " << (writable.path() / "other.log");
 }
+
+TEST_F(WorldBossScreen, TheSkillPopUpsShowTheBossAndTheFieldAndCloseBackToTheScreen) {
+    WorldBossNewImpl& screen = open();
+    const auto name = [](int seid) { return qvData->dicSeid.rowOrEmpty(seid).sename; };
+    ui::Controller* pages = screen.component()->getController("c2");
+    part(screen, "wujiangji").click();
+    EXPECT_EQ(pages->getSelectedIndex(), WorldBossNewImpl::kSkillPage);
+    EXPECT_EQ(part(screen, "n44/n11").getText(), "技  能");
+    EXPECT_EQ(ui::require<ui::List>(screen.view(), "n44/n3")->numChildren(), 2);
+    EXPECT_EQ(part(screen, "n44/n10").getText(), name(1)) << "the boss's first skill";
+    ui::require<ui::List>(screen.view(), "n44/n4")->getItem(0)->click();
+    EXPECT_EQ(part(screen, "n44/n10").getText(), name(3));
+    part(screen, "n44/n8").click();
+    EXPECT_EQ(pages->getSelectedIndex(), WorldBossNewImpl::kMainPage);
+
+    part(screen, "view_guanka/guankaji").click();
+    EXPECT_EQ(part(screen, "n44/n11").getText(), "地图技");
+    EXPECT_EQ(part(screen, "n44/n10").getText(), name(5)) << "the field's first skill";
+    EXPECT_EQ(ui::require<ui::List>(screen.view(), "n44/n4")->numChildren(), 2);
+    part(screen, "n44/mask").click();
+    EXPECT_EQ(pages->getSelectedIndex(), WorldBossNewImpl::kMainPage);
+}
