@@ -83,12 +83,16 @@ private:
     void OccuAttrDisplay(int grade, int value, ui::Text* gradeText, ui::Text* changeText, ui::Loader* mark);
     void updateInfoPanel();
     void refreshEquipListOpen(HistoryGood item);
+    std::vector<const Seid*> classfySkillTalent();
+    std::vector<Seid> classfySkillClass();
+    std::vector<const SkillAttr*> classfySkillMagicAndChange(int kind);
     void updateSkillPanel();
     void refreshSkillListOpen(int kind);
     void fillSkillRow(ui::Object* row, int kind, int value, int entry);
     void toggleSeidTip(int value, const Seid& seid);
     void toggleSkillTip(int value, const SkillAttr& skill);
     void closeTip();
+    int entryCount(int kind);
 
     // The equipment tab and its growth items
     void loadCharactorEquipmentPanelResource();
@@ -103,6 +107,7 @@ private:
     void onEmptySlotClick(int slot);
     void onCandidateClick(int key, const std::string& picture);
     void onActionClick();
+    void onBlankCandidateClick() {}
     void unequipSlot(int slot);
     void equipCandidate(HistoryGood* entry);
     void showItemDetail(const HistoryGood& item, const std::string& picture);
@@ -120,6 +125,10 @@ private:
     void onUseCountChosen(int goodId, int count);
     void CLICK_THE_CONFIRM_BUTTON(int goodId);
     void askPromotion(int goodId);
+    void onPromotionConfirmed(int goodId);
+    void onTransferCardConfirmed(int goodId);
+    void onAppearanceCardConfirmed(int goodId);
+    void onUseItemConfirmed(int goodId);
     void itemsRefresh();
     void tell(const std::string& message);
 

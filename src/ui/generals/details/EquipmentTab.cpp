@@ -306,7 +306,7 @@ void CharactorDetailsView::fillCandidate(int index, ui::Object* cell, bool rows)
     if (candidate == candidates.end()) {
         if (blank) blank->setSelectedIndex(1);
         markSelected(cell, false);
-        onClick(cell, [] {});
+        onClick(cell, [this] { onBlankCandidateClick(); });
         return;
     }
     if (blank) blank->setSelectedIndex(0);

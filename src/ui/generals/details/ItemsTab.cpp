@@ -150,8 +150,10 @@ void CharactorDetailsView::onUseItemClick() {
     HistoryActor* shown = current_actor_yv;
 
     using namespace ItemKind;
-    if (kind == ChangeJob || kind == ChangeImage) {
-        prompts.ask(GoodsUse::question(kind), [this, goodId] { CLICK_THE_CONFIRM_BUTTON(goodId); });
+    if (kind == ChangeJob) {
+        prompts.ask(GoodsUse::question(kind), [this, goodId] { onTransferCardConfirmed(goodId); });
+    } else if (kind == ChangeImage) {
+        prompts.ask(GoodsUse::question(kind), [this, goodId] { onAppearanceCardConfirmed(goodId); });
     } else if (kind == Promotion) {
         askPromotion(goodId);
     } else if (isKindBetween(kind, PowerFruit, LevelUp) || isKindBetween(kind, ExtraPower, ExtraFortune)) {
@@ -164,11 +166,21 @@ void CharactorDetailsView::onUseItemClick() {
         if (!row->seid.contains(shown->actorId + 1)) return tell(LL("bukeyong"));
         EquipmentPrompts::rename(*shown, goodId);
     } else {
-        prompts.ask(LL("shifoushiyong"), [this, goodId] {
-            CLICK_THE_CONFIRM_BUTTON(goodId);
-            itemsRefresh();
-        });
+        prompts.ask(LL("shifoushiyong"), [this, goodId] { onUseItemConfirmed(goodId); });
     }
+    itemsRefresh();
+}
+
+void CharactorDetailsView::onTransferCardConfirmed(int goodId) {
+    CLICK_THE_CONFIRM_BUTTON(goodId);
+}
+
+void CharactorDetailsView::onAppearanceCardConfirmed(int goodId) {
+    CLICK_THE_CONFIRM_BUTTON(goodId);
+}
+
+void CharactorDetailsView::onUseItemConfirmed(int goodId) {
+    CLICK_THE_CONFIRM_BUTTON(goodId);
     itemsRefresh();
 }
 
@@ -200,8 +212,10 @@ void CharactorDetailsView::CLICK_THE_CONFIRM_BUTTON(int goodId) {
 // The seal is spent when the player says yes, and only then.
 void CharactorDetailsView::askPromotion(int goodId) {
     if (const GoodsUse::Refusal refusal = useOn(general()).checkPromotion()) return tell(*refusal);
-    prompts.ask(LL("shifoushiyong"), [this, goodId] {
-        CLICK_THE_CONFIRM_BUTTON(goodId);
-        itemsRefresh();
-    });
+    prompts.ask(LL("shifoushiyong"), [this, goodId] { onPromotionConfirmed(goodId); });
+}
+
+void CharactorDetailsView::onPromotionConfirmed(int goodId) {
+    CLICK_THE_CONFIRM_BUTTON(goodId);
+    itemsRefresh();
 }

@@ -21,19 +21,23 @@ constexpr KindParts kKindParts[skillKinds::kKinds] = {
 /// What a skill's target is; a kind outside the table keeps the text it had.
 constexpr const char* kTargetKeys[] = {"dijun", "wojunhuoyoujun", "tianqi", "kongwei"};
 
-int entryCount(HistoryActor& general, int kind) {
-    switch (kind) {
-        case skillKinds::kTalents: return static_cast<int>(skillKinds::talents(general).size());
-        case skillKinds::kTroopSkills: return static_cast<int>(skillKinds::troopSkills(general).size());
-        default: return static_cast<int>(skillKinds::skills(general, kind).size());
-    }
-}
-
 std::string seidPicture(const Seid& seid) {
     return "Seid/" + std::to_string(static_cast<uint16_t>(seid.imgid)) + ".png";
 }
 
 }  // namespace
+
+std::vector<const Seid*> CharactorDetailsView::classfySkillTalent() {
+    return skillKinds::talents(general());
+}
+
+std::vector<Seid> CharactorDetailsView::classfySkillClass() {
+    return skillKinds::troopSkills(general());
+}
+
+std::vector<const SkillAttr*> CharactorDetailsView::classfySkillMagicAndChange(int kind) {
+    return skillKinds::skills(general(), kind);
+}
 
 void CharactorDetailsView::updateSkillPanel() {
     ui::Object* panel = child(h.detailsComponent, "n20");
@@ -45,7 +49,7 @@ void CharactorDetailsView::updateSkillPanel() {
     for (int kind = 0; kind < skillKinds::kKinds; ++kind) {
         auto* list = child<ui::List>(panel, kKindParts[kind].list);
         list->removeChildrenToPool();
-        const int total = entryCount(general(), kind), shown = std::min(total, kRowsShown);
+        const int total = entryCount(kind), shown = std::min(total, kRowsShown);
         for (int row = 0; row < shown; ++row) fillSkillRow(list->addItemFromPool(), kind, kind * kRowsShown + row, row);
         ui::Object* more = child(panel, kKindParts[kind].more);
         onClick(more, [this, kind] {
@@ -64,7 +68,7 @@ void CharactorDetailsView::refreshSkillListOpen(int kind) {
     if (kind >= 0 && kind < skillKinds::kKinds) {
         child(popup, "n2")->setText(LL(kKindParts[kind].title));
         list->removeChildrenToPool();
-        const int total = entryCount(general(), kind);
+        const int total = entryCount(kind);
         for (int entry = 0; entry < total; ++entry) fillSkillRow(list->addItemFromPool(), kind, entry, entry);
     }
     onClick(child(popup, "n5"), [this, kind] {
@@ -78,19 +82,17 @@ void CharactorDetailsView::fillSkillRow(ui::Object* row, int kind, int value, in
     ui::Object* icon = child(row, "n3");
     icon->setIcon("");
     if (kind == skillKinds::kTalents || kind == skillKinds::kTroopSkills) {
-        const Seid seid = kind == skillKinds::kTalents ? *skillKinds::talents(general())[entry]
-                                                       : skillKinds::troopSkills(general())[entry];
+        const Seid seid = kind == skillKinds::kTalents ? *classfySkillTalent()[entry] : classfySkillClass()[entry];
         const bool shows = seid.display != 0 && (kind == skillKinds::kTroopSkills || seid.seid != 0);
         if (!shows) return;
         icon->setIcon(seidPicture(seid));
         onClick(row, [this, value, id = seid.seid, kind, entry] {
-            const Seid now = kind == skillKinds::kTalents ? qvData->dicSeid.rowOrEmpty(id)
-                                                          : skillKinds::troopSkills(general())[entry];
+            const Seid now = kind == skillKinds::kTalents ? qvData->dicSeid.rowOrEmpty(id) : classfySkillClass()[entry];
             toggleSeidTip(value, now);
         });
         return;
     }
-    const SkillAttr& skill = *skillKinds::skills(general(), kind)[entry];
+    const SkillAttr& skill = *classfySkillMagicAndChange(kind)[entry];
     icon->setIcon("Skill/" + std::to_string(skill.imgid + 1) + ".png");
     onClick(row, [this, value, &skill] { toggleSkillTip(value, skill); });
 }
@@ -132,6 +134,14 @@ void CharactorDetailsView::toggleSkillTip(int value, const SkillAttr& skill) {
     child(page, "n15")->setIcon("EffectArea/" + std::to_string(skill.mpid + 1) + ".png");
     child(page, "n1")->setIcon("Skill/" + std::to_string(skill.imgid + 1) + ".png");
     selectedSkillIndex = value;
+}
+
+int CharactorDetailsView::entryCount(int kind) {
+    switch (kind) {
+        case skillKinds::kTalents: return static_cast<int>(classfySkillTalent().size());
+        case skillKinds::kTroopSkills: return static_cast<int>(classfySkillClass().size());
+        default: return static_cast<int>(classfySkillMagicAndChange(kind).size());
+    }
 }
 
 void CharactorDetailsView::closeTip() {
