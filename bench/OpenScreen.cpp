@@ -31,6 +31,7 @@
 #include "ui/items/backpack/BlindBoxData.h"
 #include "ui/items/backpack/SelectBox.h"
 #include "ui/items/backpack/SelectBoxData.h"
+#include "ui/shop/ShoppingMallController_yv.h"
 
 namespace {
 
@@ -124,6 +125,14 @@ const ScreenRow kScreens[] = {
          modConst->NEW_WORLDBOSS = 0;
      },
      "node view_wb_main text \"Every blow on him\"", "wait 10\ntap view_wb_main/n27"},
+    {"MallView",
+     [] {
+         modConst->USE_NEW_SHOPPINGMALL = 1;
+         ShoppingMallController_yv* mall = ShoppingMallController_yv::getInstance();
+         mall->show(true);
+         mall->addParent(nullptr);
+     },
+     "view_shop", "tap btn_close"},
 };
 
 constexpr int kGenerals = 100, kCopiesOfEachItem = 10, kSupplies = 99, kGoodsOfEachKind = 9;

@@ -11,6 +11,7 @@
 #include "state/History.h"
 #include "ui/account/cloud/ReplayController.h"
 #include "ui/common/ScreenTools.h"
+#include "ui/shop/ShoppingMallController_yv.h"
 
 namespace play {
 namespace {
@@ -42,6 +43,14 @@ void openReplays(Player&, const Arguments&) {
     replays->show(true, ReplayController::kAny, ReplayController::kAny);
 }
 
+/// As the daily tasks' go-to button will.
+void openMallView(Player&, const Arguments&) {
+    game();
+    ShoppingMallController_yv* mall = ShoppingMallController_yv::getInstance();
+    mall->show(true);
+    mall->addParent(mainScene());
+}
+
 constexpr Condition kConditions[] = {
     {"screen", [](const Arguments& args) { return currentScreen() == args.word(0) ? "" : "it is " + currentScreen(); }},
     {"money", [](const Arguments& args) { return unlessEqual(game().GetMoney(), args.number(0)); }},
@@ -71,6 +80,7 @@ constexpr Step kSteps[] = {
     {"auto-play", battle::autoPlay},
     {"field", battle::printField},
     {"replays", openReplays},
+    {"mall-view", openMallView},
 };
 
 }  // namespace

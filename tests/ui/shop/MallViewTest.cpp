@@ -4,6 +4,7 @@
 #include "app/ScreenResponse.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/records/ShopRecords.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "net/PayResults.h"
@@ -67,6 +68,79 @@ TEST_F(MallView, APaidPackIsGrantedOnceEvenWhenTheViewClosedBeforeTheResult) {
     mall().onPayResult(stray);
     step(60);
     EXPECT_EQ(elixirs(), before + kPackSize);
+}
+
+/// The buy panel's count: its maximum is the least of what the gold pays for, the purchases left and the most at once.
+TEST_F(MallView, TheBuyPanelKeepsTheCountWithinGoldLimitsAndTheMostAtOnce) {
+    struct Case {
+        const char* name;
+        int rebuy, onceMost, boughtBefore, price, gold;
+        int most, first;
+        std::string left;
+    };
+    const Case cases[] = {
+        {"once, never bought", 0, 0, 0, 100, 1000, 1, 1, "1"},
+        {"once, bought", 0, 0, 1, 100, 1000, 0, 0, "1"},
+        {"five in all, two bought", -5, 0, 2, 100, 1000, 3, 1, "3"},
+        {"any number, at most 99 at once", 1, 0, 0, 4, 1000, 99, 1, "99999"},
+        {"any number, at most 5 at once, gold for 3", 1, 5, 0, 100, 300, 3, 1, "99999"},
+        {"too dear", 1, 0, 0, 100, 50, 0, 0, "99999"},
+        {"a rebuy of 2 blocks", 2, 0, 0, 100, 1000, 0, 0, "0"},
+    };
+    ShoppingMallViewImp* view = ShoppingMallView::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoldMall goods = qvData->dicGoldMall[1];
+        goods.gold_id = 900;
+        goods.rebuy = c.rebuy;
+        goods.oncebuymax = c.onceMost;
+        goods.price = c.price;
+        goods.promotion = 1;
+        qvData->accountBuy->SetPayTimes(goods.gold_id, c.boughtBefore);
+        history->SetGold(c.gold);
+        view->onGoldMallBuyClick(
+            GoldMallGood{&qvData->dicItem[goods.good_id], HistoryGood(goods.good_id, 1), &goods, 0});
+        EXPECT_EQ(view->getEncryptMaxNum(), c.most);
+        EXPECT_EQ(view->getBuyNum(), c.first);
+        EXPECT_EQ(ui::require<ui::Text>(view->component(), "text_leftGoodNum")->getText(), c.left);
+        view->setBuyNum(c.most + 1);
+        EXPECT_EQ(view->getBuyNum(), c.most);
+    }
+}
+
+TEST_F(MallView, TheKeyboardTypesDigitsAndDeletes) {
+    ShoppingMallViewImp* view = ShoppingMallView::getInstance();
+    history->SetGold(1000);
+    const GoldMall& elixir = qvData->dicGoldMall[1];
+    view->onGoldMallBuyClick(
+        GoldMallGood{&qvData->dicItem[elixir.good_id], HistoryGood(elixir.good_id, 1), &elixir, 0});
+    view->setKeyboard();
+    for (const char* key : {"btn_key2", "btn_key0", "btn_keyDel", "btn_key4"}) {
+        ui::require<ui::Object>(view->component(), key)->emit(widgets::EventType::Click);
+    }
+    // 1, then 12 and 120 (more than the gold pays for), 5, 54, clamped to the 50 that 1000 gold buys.
+    EXPECT_EQ(view->getBuyNum(), 50);
+    EXPECT_EQ(ui::require<ui::Text>(view->component(), "text_coastNum")->getText(), "1000");
+}
+
+/// The service sells only what its own row allows, at its own price, and a refusal changes nothing.
+TEST_F(MallView, TheServiceChargesItsOwnPriceAndRefusesPastTheLimits) {
+    ShoppingMallViewImp* view = ShoppingMallView::getInstance();
+    const GoldMall& elixir = qvData->dicGoldMall[1];
+    const int gold = history->GetGold();
+    view->buyShopItem(elixir, elixir.gold_id, 3);
+    step(30);
+    EXPECT_EQ(history->GetGold(), gold - 3 * elixir.price);
+    EXPECT_EQ(qvData->accountBuy->GetPayTimes(elixir.gold_id), 3);
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(elixir.gold_id), 0);
+
+    for (int count : {0, 100, 1000}) {
+        SCOPED_TRACE(count);
+        view->buyShopItem(elixir, elixir.gold_id, count);
+        step(30);
+        EXPECT_EQ(history->GetGold(), gold - 3 * elixir.price);
+        EXPECT_EQ(qvData->accountBuy->GetPayTimes(elixir.gold_id), 3);
+    }
 }
 
 TEST_F(MallView, NothingIsPaidWithoutTheSwitchAnIdOrAVerification) {

@@ -9,6 +9,7 @@ namespace {
 constexpr int kGoldItemKind = 24;
 constexpr int kPlatformCoin = 109995, kPaidInCoins = 4;
 constexpr int kFenInCoin = 100;
+constexpr int64_t kMostInOnePurchase = 99;
 
 Reply download(Call& call) {
     const Json& account = checkedBuyer(call);
@@ -24,15 +25,25 @@ Reply upload(Call& call) {
     return accepted();
 }
 
+/// The older store signs its form and names one piece "itemID"; the mall view's form, which only its token vouches for,
+/// sends "itemid" and "itemNum". The limits are the row's own.
 Reply buyWithGold(Call& call) {
-    Json& account = checkedBuyer(call);
-    const int goldId = static_cast<int>(call.number("itemID"));
+    const bool older = !call.field("itemID").empty();
+    Json& account = older ? checkedBuyer(call) : call.account();
+    const int goldId = static_cast<int>(call.number(older ? "itemID" : "itemid"));
+    const int64_t count = call.field("itemNum").empty() ? 1 : call.number("itemNum");
     const Json goods = findRow(table(call, "dic_goldMall"), "gold_id", goldId);
     if (goods.is_null()) return declined("These goods are not for sale.");
-    if (goldOf(account) < goods.value("price", 0)) return declined("You have too little gold.");
-    addGold(account, -goods.value("price", 0));
-    addPurchase(account, goldId);
-    return accepted({{"itemID", goldId}});
+    const int64_t most = goods.value("oncebuymax", 0) > 0 ? goods.value("oncebuymax", 0) : kMostInOnePurchase;
+    if (count < 1 || count > most) return declined("That many cannot be bought at once.");
+    const int rebuy = goods.value("rebuy", 1), bought = purchasesOf(account, goldId);
+    if ((rebuy == 0 && bought + count > 1) || (rebuy < 0 && bought + count > -rebuy))
+        return declined("No more of these can be bought.");
+    const int64_t cost = goods.value("price", 0) * count;
+    if (goldOf(account) < cost) return declined("You have too little gold.");
+    addGold(account, static_cast<int>(-cost));
+    addPurchase(account, goldId, static_cast<int>(count));
+    return accepted({{older ? "itemID" : "itemid", goldId}});
 }
 
 /// A receipt fetches goods that a reward left owing, or bought goods that the game has not received yet.

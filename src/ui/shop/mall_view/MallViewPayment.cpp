@@ -65,7 +65,7 @@ void grantPurchase(const QvGoodItem& item) {
         return;
     }
     const GoodAttr& goods = qvData->dicItem[item.goodIndex];
-    store::grant(item.goodIndex, item.num, 0, GoodsGrant{.buysRounds = true});
+    ShoppingMallViewImp::generateGoodsEffect(item.goodIndex, item.num, 0);
     ShoppingMallViewImp::generateLocksEffect(item.goodIndex);
     StatConfig::getInstance()->onPurchaseBuy(item.id, item.num);
 
@@ -154,6 +154,12 @@ void ShoppingMallViewImp::onPayResult(const ScreenResponse& result) {
     }
     reportResult(onSecretShop(), true, chargeId);
     reloadGiftScreens();
+}
+
+void ShoppingMallViewImp::generateGoodsEffect(int itemIndex, int count, int level) {
+    if (!qvData->dicItem.inRange(itemIndex))
+        return engine::log::warn("no goods {} to grant in the mall view", itemIndex);
+    store::grant(itemIndex, count, level, GoodsGrant{.buysRounds = true});
 }
 
 void ShoppingMallViewImp::generateLocksEffect(int itemIndex) {

@@ -4,6 +4,7 @@
 
 #include "app/Localization.h"
 #include "app/Sounds.h"
+#include "core/QvUtils.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/OnlineReplies.h"
@@ -55,6 +56,9 @@ bool ShoppingMallViewImp::init() {
     openComponent("ShoppingMall", "view_shop_bg", {.zOrder = kZOrder, .backKey = false});
     setVisible(false);
     playEffect("Shop_Open.mp3");
+    encryptFactor = qv_utils::random(1, 1000);
+    setEncryptMaxNum(0);
+    setBuyNum(0);
     onClick("view_shop/btn_close", [this] {
         auto closing = closeCallback;
         remove();
@@ -62,12 +66,28 @@ bool ShoppingMallViewImp::init() {
     });
     qvData->getCreditsExchangeListAndExchangeConditionList();
     loadResource();
-    const bool toSecretShop = IsFromActivityScreen || isFromMenuBarChongZhi;
-    shop()->setPage("ctrl_shopType", toSecretShop ? kSecretShopPage : kGoldMallPage);
+    if (IsFromActivityScreen || isFromMenuBarChongZhi)
+        shop()->setPage("ctrl_shopType", kSecretShopPage);
+    else
+        refreshGoldMallList(1, true);
     return true;
 }
 
 void ShoppingMallViewImp::loadResource() {
+    shop()->getChild("view_buy")->setVisible(false);
+    auto* goods = ui::require<ui::List>(shop(), "list_goldMallGoods");
+    goods->setItemRenderer(
+        [this](int index, ui::Object* card) { loadGoldMallGoodsList(index, dynamic_cast<ui::Component*>(card)); });
+    goods->setVirtual();
+    constexpr const char* kCategoryButtons[] = {"btn_tuijian", "btn_huodong", "btn_wuqi",
+                                                "btn_fangju",  "btn_fuzhu",   "btn_xiaohaopin"};
+    for (int category = 1; const char* name : kCategoryButtons) {
+        if (widgets::Widget* button = shop()->getChild(name)) {
+            button->removeClickListener(this);
+            button->addClickListener([this, category](ui::Event&) { refreshGoldMallList(category, false); }, this);
+        }
+        ++category;
+    }
     schedule([this](float) { refreshGoldNum(); }, kGoldRefreshSeconds, kGoldTimer);
     refreshGoldNum();
     loadShopTypeList();
@@ -96,6 +116,7 @@ void ShoppingMallViewImp::selectShopType(ui::Component* tab, int page) {
     auto* tabs = ui::require<ui::List>(component(), "view_shop/list_shopType");
     for (int i = 0; i < tabs->numChildren(); ++i) tabs->getChildAt<ui::Component>(i)->setPage("ctrl_selected", 0);
     tab->setPage("ctrl_selected", 1);
+    if (page == kGoldMallPage) refreshGoldMallList(goldMallType, true);
 }
 
 ui::Component* ShoppingMallViewImp::shop() const {

@@ -2,6 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "state/HistoryGood.h"
 
 #include "ui/common/ScreenTools.h"
 #include "ui/shop/mall_view/ShoppingMallView.h"
@@ -9,6 +12,16 @@
 namespace ui {
 class Component;
 }
+struct GoldMall;
+struct GoodAttr;
+
+/// One goods of the yuanbao page.
+struct GoldMallGood {
+    const GoodAttr* attr = nullptr;
+    HistoryGood good;
+    const GoldMall* mall = nullptr;
+    int receiveNum = 0;  ///< Bought and not collected yet.
+};
 
 /// The payment that the mall view handed to the payment dialog. It lives beside the view, not in it: a result that
 /// arrives after the view was closed still grants what was paid for.
@@ -36,10 +49,30 @@ public:
     // The payment road.
     void getAddictionCanPay(const QvGoodItem& item, int priceFen);
     void handlePayment(const QvGoodItem& item, int priceFen);
+    /// Grants one receipt of goods, with the mall view's bought rounds.
+    static void generateGoodsEffect(int itemIndex, int count, int level);
     /// Adds the gold that a bought bundle holds.
     static void generateLocksEffect(int itemIndex);
 
     static MallViewOrder& order();
+
+    // The yuanbao page.
+    void refreshGoldMallList(int category, bool force);
+    void loadComboBox(int category);
+    void loadGoldMallGoodsList(int index, ui::Component* card);
+    const std::vector<GoldMallGood>& shownGoods() const { return shownGoldMallGoods; }
+    int category() const { return goldMallType; }
+
+    // The buy panel.
+    void onGoldMallBuyClick(const GoldMallGood& goods);
+    void setEncryptMaxNum(int most);
+    int getEncryptMaxNum() const;
+    void setBuyNum(int count);
+    int getBuyNum() const;
+    void setKeyboard();
+    void buyShopItem(const GoldMall& goods, int itemId, int itemNum);
+    /// Collects what was bought and not received, through the goods receipt.
+    void checkItem(const GoldMall& goods, int received, int toReceive);
     /// Whether the secret shop's page shows.
     bool onSecretShop() const;
 
@@ -50,5 +83,21 @@ private:
     /// "view_shop", the screen within the backdrop.
     ui::Component* shop() const;
 
+    void narrowGoods();
+    void setUpFilter(int box);
+    void closeFilters();
+    void pickFilter(int box, int value, const std::string& caption);
+    void showHowToObtain(const GoldMall& goods);
+
     FguiClaim fguiClaim_;
+
+    std::vector<GoldMallGood> goldMallGoods, shownGoldMallGoods;
+    int goldMallType = -1;
+    bool resetFilters = true;
+    int filterValue1 = 0, filterValue2 = 0;
+
+    // The count on the buy panel is kept masked, as the game keeps its other sums of money.
+    const GoldMall* curGoldMall = nullptr;
+    int encryptFactor = 1;
+    int encryptBuyNum = 0, encryptMaxNum = 0;
 };
