@@ -2,10 +2,6 @@
 
 #include "unbuilt/Unbuilt.h"
 
-void ActivityTaskData::clearTaskTxt() {
-    unbuilt::note("ActivityTaskData::clearTaskTxt");
-}
-
 void ActivityTaskData::updateLoginToServer() {
     unbuilt::note("ActivityTaskData::updateLoginToServer");
 }
@@ -16,12 +12,4 @@ void ActivityTaskData::getActivityDataFromServer(int, const std::function<void(J
 
 void ActivityTaskData::getActivityDataFromServerByLogin(int, const std::function<void(Json::Value&)>&) {
     unbuilt::note("ActivityTaskData::getActivityDataFromServerByLogin");
-}
-
-void ActivityTaskData::writeTaskDataToSaveFile(int) {
-    unbuilt::note("ActivityTaskData::writeTaskDataToSaveFile");
-}
-
-void ActivityTaskData::readTaskDataFromSaveFile(int) {
-    unbuilt::note("ActivityTaskData::readTaskDataFromSaveFile");
 }

@@ -9,7 +9,14 @@
 namespace taskfile {
 
 /// What a task counts ("taskEvent").
-enum Event { kGeneralLevel = 4, kGoodsReceived = 5, kForged = 6, kSceneReached = 7, kMoneySpent = 8 };
+enum Event {
+    kGeneralLevel = 4,
+    kGoodsReceived = 5,
+    kForged = 6,
+    kSceneReached = 7,
+    kMoneySpent = 8,
+    kClientCounted11 = 11
+};  // 11 has no counter of its own yet
 
 /// Files of the older layout, whose digest names no account.
 inline constexpr const char* kLegacyProgress = "task.txt";
@@ -29,5 +36,14 @@ void remove(const std::string& name);
 
 /// The current progress. That of the older layout is moved over first.
 std::optional<Json::Value> readProgress();
+/// The progress as the activity records see it: that of the older layout while it holds any, read but not moved.
+Json::Value readProgressOrLegacy();
+
+/// Keeps the current progress in the slot archive under a save slot, moving the older layout over.
+void saveSlot(int slot);
+/// Makes the progress that a save slot was saved with the current one; null when the slot has none.
+void loadSlot(int slot);
+/// Removes the files of the older layout that still hold something.
+void removeLegacy();
 
 }  // namespace taskfile
