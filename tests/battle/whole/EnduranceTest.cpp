@@ -129,8 +129,22 @@ protected:
         for (int item = support::sample::kHerb; item < qvData->dicItem.size(); ++item)
             history->setConsumeGoodNum(item, 2, 0);
         history->setSetting(Setting::ShowSpeed, roll(Speed::Fast, Speed::Slow));
-        march();
+        marchIn();
     }
+
+    /// As `march`, but the own side may fall in the first round's upkeep, before it is ever asked for orders: the
+    /// rounds then pass without it until the battle ends.
+    void marchIn() {
+        chess().battleMode = false;
+        chess().open<BattleScreen>();
+        for (int tick = 0; tick < kStepsPerRound && !awaits("orders") && !over(); ++tick) step();
+        if (!over() && std::ranges::any_of(history->battle_own, standing)) play("expect awaits orders");
+    }
+
+    static bool awaits(std::string_view what) {
+        return play::Player::mismatch(play::Arguments::split(fmt::format("awaits {}", what))).empty();
+    }
+    static bool standing(const HistoryActor* general) { return general->battleState == Presence::OnField; }
 
     void tapCell(DPoint cell) {
         if (cell.x >= 0 && cell.y >= 0 && cell.x < history->map_width && cell.y < history->map_height)
@@ -146,6 +160,8 @@ protected:
     void tapInMenus() {
         if (SecondSelectController::current()) {
             step(50);
+            // A list whose skills the general cannot pay for stays open whatever is tapped: a player leaves it.
+            if (roll(0, 3) == 0) return play("key back");
             for (int tries = 0; tries < 20; ++tries)
                 if (auto* label = play::findText(qvData->dicSkill[roll(0, qvData->dicSkill.size() - 1)].name))
                     return player().tap(play::pixelOf(*label));
@@ -212,9 +228,6 @@ protected:
     /// general on the cell and with the HP where the battle left it. A battle that has ended has nothing to compare.
     void expectTheReplayAgrees() {
         BattleControler::isTrustee = qvData->trusteeMode = 0;
-        const auto awaits = [](std::string_view what) {
-            return play::Player::mismatch(play::Arguments::split(fmt::format("awaits {}", what))).empty();
-        };
         for (int tick = 0; !awaits("orders"); ++tick) {
             if (over() || tick == kStepsPerRound) return;
             if (awaits("talk")) tapAt(400, 200);
