@@ -2,11 +2,8 @@
 
 #include "unbuilt/Unbuilt.h"
 
-// The pages of the world-boss screen beyond its main page and its skills: rewards, the exchange shop and the rankings.
-
-void WorldBossNewImpl::initRankingLayer() {
-    unbuilt::note("WorldBossNewImpl::initRankingLayer");
-}
+// The pages of the world-boss screen beyond its main page, its skills and its rankings: the rewards and the exchange
+// shop.
 
 void WorldBossNewImpl::updateWorldBossRewardPanel() {
     unbuilt::note("WorldBossNewImpl::updateWorldBossRewardPanel");
@@ -14,10 +11,6 @@ void WorldBossNewImpl::updateWorldBossRewardPanel() {
 
 void WorldBossNewImpl::openExchangeShop() {
     unbuilt::screen("WorldBossNewImpl::openExchangeShop");
-}
-
-void WorldBossNewImpl::openRankingLayer() {
-    unbuilt::screen("WorldBossNewImpl::openRankingLayer");
 }
 
 void WorldBossNewImpl::openKillRewards() {

@@ -104,8 +104,9 @@ Json rankRow(const Json& holder, int64_t place, int64_t damage) {
             {"sumNum", std::to_string(damage)},
             {"isRanking", true},
             {"nickName", holder.value("name", "Visitor")},
-            {"avatarImgID", holder.value("avatar_id", kFirstAvatar)},
-            {"avatarFrameImgID", holder.value("avatar_frame_id", kFirstFrame)},
+            // The nth avatar and frame have picture n.
+            {"avatarImgID", holder.value("avatar_id", kFirstAvatar) - kFirstAvatar + 1},
+            {"avatarFrameImgID", holder.value("avatar_frame_id", kFirstFrame) - kFirstFrame + 1},
             {"userSVipLevel", holder.value("svipLevel", 0)},
             {"difficulty", holder.value("worldBossDifficulty", 1)},
             {"assthroughTime", 0}};

@@ -88,7 +88,7 @@ void WorldBossNewImpl::loadResource() {
 
 void WorldBossNewImpl::initListFromResponse() {
     initWorldBossLayer();
-    initRankingLayer();
+    initRankNewLayer();
     getWorldBossInfo();
 }
 
@@ -201,8 +201,12 @@ void WorldBossNewImpl::updateWorldBossRankPanel() {
     }
     bindSilentClick(part("view_paiming/n1"), [this] { openExchangeShop(); });
     bindSilentClick(part("view_zhou_paihang/n1"), [this] { openExchangeShop(); });
-    bindSilentClick(part("view_paiming/n2"), [this] { openRankingLayer(); });
-    bindSilentClick(part("view_zhou_paihang/n2"), [this] { openRankingLayer(); });
+    for (const char* button : {"view_paiming/n2", "view_zhou_paihang/n2"}) {
+        bindSilentClick(part(button), [this] {
+            updateRankListFromType();
+            updateRankReward();
+        });
+    }
     bindSilentClick(part("view_paiming/n3"), [this] { openKillRewards(); });
 }
 

@@ -55,14 +55,15 @@ private:
     void updateWorldBossTimePanel();
 
     // The pages that the screen's other parts fill.
-    void initRankingLayer();
+    void initRankNewLayer();
+    void updateRankListFromType();
+    void updateRankReward();
     void updateWorldBossRewardPanel();
     void updateWujiangSkillPop();
     void updateGuankaSkillPop();
     /// Both pop-ups: the first list's title, the two lists of special-effect ids, and the effect shown first.
     void fillSkillPop(const char* firstTitle, const NumberList& first, const NumberList& second, int shown);
     void openExchangeShop();
-    void openRankingLayer();
     void openKillRewards();
 
     ui::Component* mainView = nullptr;
@@ -77,6 +78,7 @@ private:
     ui::Object* stageSkillBtn = nullptr;
     ui::Object* timeText = nullptr;
     ui::Component* challengeBtn = nullptr;
+    ui::Component* rankNewLayer = nullptr;
 
     int curBossId = 0;
     int curBossType = 1;

@@ -174,3 +174,30 @@ TEST_F(WorldBossScreen, TheSkillPopUpsShowTheBossAndTheFieldAndCloseBackToTheScr
     part(screen, "n44/mask").click();
     EXPECT_EQ(pages->getSelectedIndex(), WorldBossNewImpl::kMainPage);
 }
+
+TEST_F(WorldBossScreen, TheRankingLayerListsTheBoardTheOwnPlaceAndTheRewardsByPlace) {
+    service.withStore([](service::Store& store) {
+        store.accounts()["rival"]["name"] = "Rival";
+        store.accounts()["rival"]["worldBossDamage"]["1"] = 90'000;
+    });
+    fight(12'345);
+    WorldBossNewImpl& screen = open();
+    ui::Controller* pages = screen.component()->getController("c2");
+    part(screen, "view_paiming/n2").click();
+    EXPECT_EQ(pages->getSelectedIndex(), WorldBossNewImpl::kRankingPage);
+    auto& board = *ui::require<ui::List>(screen.view(), "n46/n5");
+    ASSERT_EQ(board.numChildren(), 2);
+    EXPECT_EQ(ui::require(board.getItem(0), "n8")->getText(), "Rival");
+    EXPECT_EQ(ui::require(board.getItem(1), "n9")->getText(), "12345");
+    EXPECT_EQ(ui::require(board.getItem(1), "n12")->getText(), "2");
+    EXPECT_EQ(part(screen, "n46/n6/n2").getText(), "2") << "the player's own place";
+    EXPECT_EQ(part(screen, "n46/n6/n6").getText(), "---") << "a boss of one fight has no time to show";
+
+    auto& rewards = *ui::require<ui::List>(screen.view(), "n46/n10");
+    ASSERT_EQ(rewards.numChildren(), 2);
+    EXPECT_EQ(ui::require(rewards.getItem(0), "n3")->getText(), "Place 1 ");
+    EXPECT_EQ(ui::require(rewards.getItem(1), "n3")->getText(), "Place 2-10 ");
+    EXPECT_EQ(ui::require<ui::List>(rewards.getItem(0), "n4")->numChildren(), 2);
+    part(screen, "n46/n7").click();
+    EXPECT_EQ(pages->getSelectedIndex(), WorldBossNewImpl::kMainPage);
+}
