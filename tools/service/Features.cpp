@@ -27,6 +27,7 @@ void addStartUp(Routes& routes);
 void addForging(Routes& routes);
 void addTower(Routes& routes);
 void addWorldBoss(Routes& routes);
+void addMall(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
@@ -53,6 +54,7 @@ void addFeatures(Routes& routes) {
     addForging(routes);
     addTower(routes);
     addWorldBoss(routes);
+    addMall(routes);
 }
 
 }  // namespace service
