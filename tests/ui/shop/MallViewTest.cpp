@@ -143,6 +143,36 @@ TEST_F(MallView, TheServiceChargesItsOwnPriceAndRefusesPastTheLimits) {
     }
 }
 
+TEST_F(MallView, TheSecretShopsGiftIsClaimedOnceAndPaidGoodsAreCollectedOneByOne) {
+    constexpr int kHerb = 20, kSpringWater = 22;  // the Traveller's Pack: five herbs and two waters
+    ASSERT_EQ(qvData->dicItem[kHerb].name, "Healing Herb");
+    mall().show(true);
+    mall().addParent(nullptr);
+    step(30);
+    play("tap text \"Secret Pouch\"\nwait-for text \"Traveller's Pack\"");
+    const int herbs = history->getgoodnum(kHerb), waters = history->getgoodnum(kSpringWater);
+    ShoppingMallViewImp* view = ShoppingMallView::current();
+    ASSERT_EQ(view->secretGoods().front().kind, SecretMallGood::kGift);
+
+    // A download that rebuilds the cards while the dialog is open leaves the claim bound to its gift.
+    play("tap item_secretGood[0]/btn_lingqu\nwait-for Button_qd");
+    view->downloadExchangeGift();
+    play("wait 30\ntap Button_qd\nwait 30");
+    EXPECT_EQ(history->getgoodnum(kHerb), herbs + 5);
+    EXPECT_EQ(history->getgoodnum(kSpringWater), waters + 2);
+    EXPECT_EQ(view->secretGoods().front().kind, SecretMallGood::kCharge);
+
+    // A paid pack that waits comes first, and each collect takes one.
+    qvData->accountBuy->SetPayTimes(kElixirPack, KQDa::getGoodReceiveBeforeNum(kElixirPack) + 2);
+    view->refreshSecretShopList();
+    step(2);
+    const int elixirs = history->getgoodnum(kElixir);
+    ASSERT_EQ(view->secretGoods().front().chargeId, kElixirPack);
+    play("tap item_secretGood[0]/btn_lingqu\nwait 5");
+    EXPECT_EQ(history->getgoodnum(kElixir), elixirs + kPackSize);
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirPack), 1);
+}
+
 TEST_F(MallView, NothingIsPaidWithoutTheSwitchAnIdOrAVerification) {
     struct Case {
         const char* name;

@@ -4,9 +4,9 @@
 namespace service {
 namespace {
 
-/// The exchange gifts open to the account, as a bare list: the newer mall reads the body itself.
+/// The exchange gifts on offer, as a bare list: the newer mall reads the body itself. The same for every account here,
+/// and nothing is granted by asking; the claim checks the account.
 Reply listExchangeGifts(Call& call) {
-    call.account();
     return Reply(table(call, "exchange_gift"));
 }
 

@@ -147,7 +147,8 @@ void ShoppingMallViewImp::onPayResult(const ScreenResponse& result) {
     grantPurchase(item);
 
     if (isVisible()) {
-        scheduleOnce([this](float) { refreshGoldNum(); }, 0.01f, kRefreshSecretShop);
+        scheduleOnce([this](float) { refreshSecretShopList(); }, 0.01f, kRefreshSecretShop);
+        refreshSecretShopList();
         refreshGoldNum();
         StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
         GlobalPrompt::showGlobalPrompt(LL("goumaichenggong1"));

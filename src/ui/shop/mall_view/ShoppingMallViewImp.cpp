@@ -66,10 +66,12 @@ bool ShoppingMallViewImp::init() {
     });
     qvData->getCreditsExchangeListAndExchangeConditionList();
     loadResource();
-    if (IsFromActivityScreen || isFromMenuBarChongZhi)
+    if (IsFromActivityScreen || isFromMenuBarChongZhi) {
         shop()->setPage("ctrl_shopType", kSecretShopPage);
-    else
+        refreshSecretShopList();
+    } else {
         refreshGoldMallList(1, true);
+    }
     return true;
 }
 
@@ -79,6 +81,10 @@ void ShoppingMallViewImp::loadResource() {
     goods->setItemRenderer(
         [this](int index, ui::Object* card) { loadGoldMallGoodsList(index, dynamic_cast<ui::Component*>(card)); });
     goods->setVirtual();
+    auto* secret = ui::require<ui::List>(shop(), "list_secretMallGoods");
+    secret->setItemRenderer(
+        [this](int index, ui::Object* card) { loadSecretMallGoodsList(index, dynamic_cast<ui::Component*>(card)); });
+    secret->setVirtual();
     constexpr const char* kCategoryButtons[] = {"btn_tuijian", "btn_huodong", "btn_wuqi",
                                                 "btn_fangju",  "btn_fuzhu",   "btn_xiaohaopin"};
     for (int category = 1; const char* name : kCategoryButtons) {
@@ -116,7 +122,11 @@ void ShoppingMallViewImp::selectShopType(ui::Component* tab, int page) {
     auto* tabs = ui::require<ui::List>(component(), "view_shop/list_shopType");
     for (int i = 0; i < tabs->numChildren(); ++i) tabs->getChildAt<ui::Component>(i)->setPage("ctrl_selected", 0);
     tab->setPage("ctrl_selected", 1);
-    if (page == kGoldMallPage) refreshGoldMallList(goldMallType, true);
+    if (page == kGoldMallPage) return refreshGoldMallList(goldMallType, true);
+    if (page == kSecretShopPage) {
+        downloadExchangeGift();
+        refreshSecretShopList();
+    }
 }
 
 ui::Component* ShoppingMallViewImp::shop() const {

@@ -15,6 +15,20 @@ class Component;
 struct GoldMall;
 struct GoodAttr;
 
+/// One card of the secret shop: an exchange gift, or goods sold for money. Cards name their gift or goods by id, so a
+/// download that replaces the ledger's gifts or the catalogue while a dialog is open leaves nothing dangling.
+struct SecretMallGood {
+    enum Kind { kCharge = 0, kGift = 1 };
+    int kind = kCharge;
+    int giftId = 0;
+    std::string giftName;
+    int chargeId = 0;  ///< The catalogue's id of the goods.
+    HistoryGood good;
+    int price = -1;  ///< In fen.
+    int receiveNum = -1;
+    int state = 0;  ///< A `store::OfferState`.
+};
+
 /// One goods of the yuanbao page.
 struct GoldMallGood {
     const GoodAttr* attr = nullptr;
@@ -71,6 +85,12 @@ public:
     int getBuyNum() const;
     void setKeyboard();
     void buyShopItem(const GoldMall& goods, int itemId, int itemNum);
+    // The secret shop.
+    void downloadExchangeGift();
+    void refreshSecretShopList();
+    void loadSecretMallGoodsList(int index, ui::Component* card);
+    const std::vector<SecretMallGood>& secretGoods() const { return secretMallGoods; }
+
     /// Collects what was bought and not received, through the goods receipt.
     void checkItem(const GoldMall& goods, int received, int toReceive);
     /// Whether the secret shop's page shows.
@@ -88,10 +108,14 @@ private:
     void closeFilters();
     void pickFilter(int box, int value, const std::string& caption);
     void showHowToObtain(const GoldMall& goods);
+    void onSecretGiftClaimClick(int giftId, ui::Component* claim);
+    void onSecretGoodsCollectClick(int chargeId);
+    void onSecretGoodsBuyClick(int chargeId, int price);
 
     FguiClaim fguiClaim_;
 
     std::vector<GoldMallGood> goldMallGoods, shownGoldMallGoods;
+    std::vector<SecretMallGood> secretMallGoods;
     int goldMallType = -1;
     bool resetFilters = true;
     int filterValue1 = 0, filterValue2 = 0;
