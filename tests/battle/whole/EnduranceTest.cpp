@@ -59,12 +59,12 @@ protected:
         NumberList values;
         for (int count = roll(1, 7); count > 0; --count) values.push_back(anyValue());
         if (type == static_cast<int>(Effect::AttackAround)) values.set(0, roll(1, 4));  // so many strikes
-        // So many strikes, or actions, after a kill. A code taken for a count would give 100 or 127 of them, and on a
-        // general that a rescue keeps standing for the round every one counts as a kill: minutes of blows in one turn.
-        // Worked out from the value, so that every other battle keeps its dice.
-        const bool repeatsOnKill = type == static_cast<int>(Effect::RepeatOnKill) ||
-                                   type == static_cast<int>(Effect::ItemRepeatOnKill) ||
-                                   type == static_cast<int>(Effect::ActAgainOnKill);
+        // So many strikes, actions or chases after a kill. A code taken for a count would give a hundred or more of
+        // them, and on a general whom a rescue or the undying effect keeps standing every blow counts as a kill:
+        // minutes of blows in one turn. Worked out from the value, so that every other battle keeps its dice.
+        const bool repeatsOnKill =
+            type == static_cast<int>(Effect::RepeatOnKill) || type == static_cast<int>(Effect::ItemRepeatOnKill) ||
+            type == static_cast<int>(Effect::ActAgainOnKill) || type == static_cast<int>(Effect::AutoTarget);
         if (repeatsOnKill) values.set(0, 1 + values[0] % 4);
         story += fmt::format("general {} has type {}: {}\n", row, type, fmt::join(values, ","));
         giveEffect(row, type, std::move(values));
