@@ -23,6 +23,7 @@ void addMainInterface(Routes& routes);
 void addPayments(Routes& routes);
 void addProfile(Routes& routes);
 void addProgress(Routes& routes);
+void addRecharge(Routes& routes);
 void addStartUp(Routes& routes);
 void addForging(Routes& routes);
 void addTower(Routes& routes);
@@ -50,6 +51,7 @@ void addFeatures(Routes& routes) {
     addPayments(routes);
     addProfile(routes);
     addProgress(routes);
+    addRecharge(routes);
     addStartUp(routes);
     addForging(routes);
     addTower(routes);
