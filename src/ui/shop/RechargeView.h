@@ -1,9 +1,109 @@
 #pragma once
 
-/// The recharge shop.
-class RechargeView {
-public:
-    static RechargeView* getInstance();
+#include <string>
+#include <vector>
 
-    void show(bool visible);
+#include "ui/common/CollectResult.h"
+#include "ui/common/Popup.h"
+#include "ui/shop/recharge/ShangPinUI.h"
+#include "ui/shop/recharge/ShenMiShangPin.h"
+
+class RedDotNode;
+class ScreenResponse;
+struct GoldMall;
+struct KanBanTalk;
+namespace ui {
+class Controller;
+class List;
+}  // namespace ui
+
+/// The recharge shop (chong zhi): goods for real money in tabs, the one-key collect of goods that were paid for and not
+/// received, and the redeeming of exchange gifts. Only its back button closes it; the back key does not. The next
+/// opening after a close builds it anew, on the mystery bag.
+class RechargeView : public SinglePopup<RechargeView> {
+public:
+    enum ShopType { kShenMi = 0, kXianGou = 1, kYueKa = 2 };
+
+    /// Built hidden, with the tabs' data requested.
+    bool init() override;
+    void show(bool on);
+    /// The back button: the badges again, and whatever the menu bar's return stack holds.
+    void close() override;
+
+    /// The end of a payment that this shop started. Grants what was bought whether or not a shop is open.
+    static void onPayResult(const ScreenResponse& result);
+    /// Fills the pay-result hook; once a run.
+    static void listenForPayResults();
+
+    void setRechargeShopType(int type);
+    void showWaiting(bool on);
+    void setGoldNum();
+    void setBtnClickEvent();
+
+    // The mascot's talk (kan ban).
+    void loudKanBanTalk(int type, int tab);
+    void setTalkUI(int page);
+    void setTalkText(const KanBanTalk& line);
+    /// "1天01时01分" for the days, hours and minutes until `endTime`.
+    static std::string initCountDown(long endTime);
+    /// The picture, or the stand-in when there is no such file.
+    static std::string getItemPath(const std::string& path);
+
+    // The mystery bag (shen mi kou dai).
+    void getShenMiData();
+    void refreshShenMiKouDai();
+    void loadShenMiKouDaiShangPinXiangQing(int index);
+
+    // The one-key collect.
+    bool checkCollect() const;
+    void collectAllGoods();
+    /// Redeems an exchange gift (li bao).
+    void collectLiBao(int giftId);
+
+    /// Starts the payment of catalogue goods; `price` is in fen.
+    void startPay(const QvGoodItem& goods, int price, int activityId, const std::string& objectId);
+
+    int shopType() const { return m_shopType; }
+    const std::vector<ShenMiShangPin>& shenMiGoods() const { return m_shenMiGoods; }
+    const std::vector<CollectResult>& collectResults() const { return m_collectResults; }
+    int dotCountShenMi() const { return m_dotCountShenMi; }
+
+    /// Set up on every switch to the mystery bag: its next rendering drops the selection.
+    static inline bool shenMiNeedReset = false;
+    static inline int kanBanTalkIndex = 0;
+
+private:
+    void loadResource();
+    void bindTabs();
+    void switchTab(int type);
+    void loadShenMiKouDaiResource();
+    void onShenMiDataReply(const std::string& body);
+    void loadShenMiKouDaiList(int row, widgets::Widget* item);
+    void onShenMiCardClicked(int row, int column, ui::Component* card, int index);
+    void fillShenMiGift(const ShenMiShangPin& record);
+    void fillShenMiGoods(const ShenMiShangPin& record);
+    void onShenMiDetailCollectClick(const QvGoodItem& goods);
+    void handlePayment(const QvGoodItem& goods, int activityId, const std::string& objectId);
+    void addBadge(RedDotNode*& node, const char* name, widgets::Widget* button, const int& counter);
+
+    engine::Ref<ui::Component> m_waitView;
+    ui::Component* m_view = nullptr;
+    ui::Component* m_viewShenMiKouDai = nullptr;
+    ui::Controller* m_ctrlShopType = nullptr;
+    ui::Controller* m_ctrlTalk = nullptr;
+    widgets::Widget* m_talkText = nullptr;
+    ui::List* m_listShopType = nullptr;
+    ui::List* m_listShenMi = nullptr;
+    widgets::Widget* m_btnKanBan = nullptr;
+    widgets::Widget* m_btnYiJianLingQu = nullptr;
+    widgets::Widget* m_textYuanBaoShu = nullptr;
+    ShangPinUI m_shenMiPanel;
+    ui::Component* m_selShenMiCell = nullptr;
+    int m_selShenMiRow = -1, m_selShenMiCol = -1;
+    int m_shopType = kShenMi;
+    std::vector<ShenMiShangPin> m_shenMiGoods;
+    std::vector<CollectResult> m_collectResults;
+    RedDotNode* m_dotShenMiKouDai = nullptr;
+    int m_dotCountShenMi = 0;
+    FguiClaim fgui;
 };

@@ -1,0 +1,119 @@
+// The road of a purchase in the recharge shop: the real-name and anti-addiction checks, the hand-over to the payment
+// controller, and the goods granted when the result comes back.
+
+#include "app/Localization.h"
+#include "app/ScreenResponse.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/ModConst.h"
+#include "net/AntiAddiction.h"
+#include "net/KQDa.h"
+#include "net/PayResults.h"
+#include "net/StatConfig.h"
+#include "pay/QvAccountBuy.h"
+#include "pay/QvGamePay.h"
+#include "pay/SelectPayController.h"
+#include "platform/engine/system/UserDefault.h"
+#include "screens/classic/store/StoreRules.h"
+#include "ui/account/login/IdentityVerifyController.h"
+#include "ui/activities/ActivityViewImplement.h"
+#include "ui/common/ComformScreenController.h"
+#include "ui/shop/RechargeView.h"
+
+namespace {
+
+constexpr int kLastPayableGoldId = 100000;
+constexpr float kReloadDelay = .01f;
+
+/// The purchase in flight. It outlives the screen: a result that arrives after the shop has closed still grants.
+struct PendingOrder {
+    std::string orderNo;
+    int goldId = -1;
+};
+
+PendingOrder& pending() {
+    static PendingOrder order;
+    return order;
+}
+
+void tell(const std::string& text, ComformScreenController::ComformType buttons) {
+    auto* dialog = ComformScreenController::getInstance();
+    dialog->setDeterminMenue(text, {}, buttons);
+    dialog->show(true);
+}
+
+}  // namespace
+
+void RechargeView::startPay(const QvGoodItem& goods, int price, int activityId, const std::string& objectId) {
+    if (!engine::UserDefault::getBool(IdentityVerifyController::kVerifiedKey) && modConst->Pay_Without_Verify == 0) {
+        IdentityVerifyController* dialog = IdentityVerifyController::getInstance();
+        dialog->addParent(mainScene());
+        dialog->setInShoppingmall(true);
+        return dialog->show(true);
+    }
+    if (modConst->Open_addiction_prevention == 0) return handlePayment(goods, activityId, objectId);
+    const int goldId = goods.id;
+    anti_addiction::canPay(
+        price,
+        [goldId, activityId, objectId] {
+            // The shop may have closed meanwhile; the goods are looked up again.
+            const QvGoodItem* found = qvData->gamePay->getGoodCharge()->getGoodItemById(goldId);
+            if (found && current()) current()->handlePayment(*found, activityId, objectId);
+        },
+        [](const std::string& reason) { tell(reason, ComformScreenController::TWO_BUTTONS); });
+}
+
+void RechargeView::handlePayment(const QvGoodItem& goods, int activityId, const std::string& objectId) {
+    SelectPayController* payment = SelectPayController::getInstance();
+    payment->show(false);
+    if (goods.id < 0 || goods.id > kLastPayableGoldId)
+        return tell(LL("dingdanhaocuowu"), ComformScreenController::ONE_BUTTON);
+    payment->setGoldNumAndGoldId(std::max(goods.num, 0), goods.id);
+    std::string orderNo;
+    const bool directShop = activityId != 0 && !objectId.empty();
+    const bool started = directShop ? payment->startPay4(orderNo, goods.id, goods.charge_id, false,
+                                                         SelectPayController::kCataloguePrice, activityId, objectId)
+                                    : payment->startPay(orderNo, goods.id, goods.charge_id, false,
+                                                        SelectPayController::kCataloguePrice);
+    if (!started) return;
+    pending() = {orderNo, goods.id};
+    rechargeNeedCallBack = true;
+}
+
+void RechargeView::listenForPayResults() {
+    if (!payResultHooks().recharge) payResultHooks().recharge = &RechargeView::onPayResult;
+}
+
+void RechargeView::onPayResult(const ScreenResponse& result) {
+    PendingOrder& order = pending();
+    // The service may have given the order a number of its own.
+    const bool isOurs = !result.tag.empty() &&
+                        (result.tag == order.orderNo || result.tag == SelectPayController::getInstance()->tradeNo());
+    const QvGoodItem* goods =
+        order.goldId < 0 ? nullptr : qvData->gamePay->getGoodCharge()->getGoodItemById(order.goldId);
+    if (!result.isSuccess || !isOurs || !goods) return;
+    if (funConst->OpenTransactionOrder) qvData->accountBuy->DeleteFailRecord(result.tag);
+    order = {};
+
+    KQDa::GenerateGoodsEffect(goods->goodIndex, goods->num, 0);
+    KQDa::GenerateLocksEffect(goods->goodIndex);
+    StatConfig::getInstance()->onPurchaseBuy(goods->id, goods->num);
+    qvData->getExtraPayGiftItems(goods->id, false);
+    // Counted at once, so that the list shows it bought; the service's record, fetched again below, replaces the
+    // local one whole, so the purchase is not counted twice.
+    if (qvData->dicItem[goods->goodIndex].ueid == store::kRookiePackKind)
+        store::recordRookiePack(*goods);
+    else
+        qvData->accountBuy->AddPayTimes(goods->id, true, 0);
+    ActivityViewImplement::getUserPayActivityList();
+    ActivityViewImplement::getUserDayPayActivityList();
+    const int before = KQDa::getGoodReceiveBeforeNum(goods->id);
+    KQDa::SaveGoodsReceiveNum(goods->id, 1);
+    KQDa::reportGoodsReceived(goods->goodIndex, goods->id, goods->num, before, "商城购买成功", true);
+
+    RechargeView* shop = current();
+    if (!shop || !shop->isVisible()) return;
+    shop->scheduleOnce([shop](float) { shop->getShenMiData(); }, kReloadDelay, "refreshShenMi");
+    shop->setGoldNum();
+    StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+namespace ui {
+class Component;
+class Controller;
+class List;
+class Loader;
+}  // namespace ui
+namespace widgets {
+class Widget;
+}
+
+/// The goods card (shang pin) of a tab: the panel "view_wuPinGouMai" that shows the chosen goods and their buttons.
+/// Every pointer is null until `load`, and any of them may stay null when the package lacks it.
+struct ShangPinUI {
+    ui::Component* root = nullptr;
+    ui::Component* viewShuXing = nullptr;
+    ui::Component* viewZhuangBeiZiLiao = nullptr;
+    ui::Component* viewZhuangBeiBuDui = nullptr;
+    ui::Loader* loadTuPian = nullptr;
+    widgets::Widget* textShangPinMing = nullptr;
+    widgets::Widget* textDengJi = nullptr;
+    widgets::Widget* textN1 = nullptr;
+    widgets::Widget* textN2 = nullptr;
+    widgets::Widget* textN4 = nullptr;
+    widgets::Widget* textMiaoShuShuXing = nullptr;
+    widgets::Widget* textMiaoShuZiLiao = nullptr;
+    widgets::Widget* textMiaoShuBuDui = nullptr;
+    widgets::Widget* textJiaGe = nullptr;
+    widgets::Widget* textRestTime = nullptr;
+    ui::List* listBtns = nullptr;
+    widgets::Widget* btnGouMai = nullptr;
+    widgets::Widget* btnLingQu = nullptr;
+    widgets::Widget* btnYiLingQu = nullptr;
+    widgets::Widget* btnN22 = nullptr;
+    widgets::Widget* btnGiftDetail = nullptr;
+    ui::Controller* ctrlInfoType = nullptr;
+    ui::Controller* ctrlDengJi = nullptr;
+    ui::Controller* ctrlBtnType = nullptr;
+    ui::Controller* ctrlGiftDetail = nullptr;
+
+    /// Binds the card of a tab view, and hides it.
+    void load(ui::Component* tabView);
+    void hide() const;
+    void show() const;
+};

@@ -1,0 +1,375 @@
+// The mystery bag (shen mi kou dai): the catalogue's goods for money and the account's exchange gifts, four to a row,
+// and the goods card that shows the chosen one.
+
+#include <json/value.h>
+
+#include "app/Localization.h"
+#include "app/Sounds.h"
+#include "core/JsonAccess.h"
+#include "core/SafeName.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "data/FunctionConst.h"
+#include "data/codes/ItemKind.h"
+#include "net/FormPost.h"
+#include "net/KQDa.h"
+#include "net/StatConfig.h"
+#include "pay/QvAccountBuy.h"
+#include "pay/QvGamePay.h"
+#include "pay/QvPayInfo.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/ui/Ui.h"
+#include "screens/classic/store/StoreRules.h"
+#include "ui/common/CommonPopScreen.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/RedDots.h"
+#include "ui/common/WaitingView.h"
+#include "ui/items/backpack/BackpackStock.h"
+#include "ui/shop/RechargeView.h"
+
+namespace {
+
+constexpr int kCardsInRow = 4, kLeastRows = 2, kFewRecords = 8;
+/// Longer replies are taken for damaged.
+constexpr size_t kLongestReply = 100000;
+constexpr const char* kGiftPicture = "libao.png";
+/// Pages of "ctrl_infoType" and "ctrl_dengJi".
+constexpr int kItemInfo = 0, kGiftInfo = 1, kNoLevel = 0, kShowsLevel = 1;
+/// The ability bits of an item type name its value.
+constexpr std::pair<int, const char*> kAbilityLabels[] = {
+    {GoodAttr::kRaisesAttack, "gongji"}, {GoodAttr::kRaisesSpirit, "jingshen"}, {GoodAttr::kRaisesDefence, "fangyu"}};
+
+void setPage(widgets::Widget* widget, const char* controller, int page) {
+    auto* component = dynamic_cast<ui::Component*>(widget);
+    if (component && component->getController(controller)) component->setPage(controller, page);
+}
+
+void setPage(ui::Controller* controller, int page) {
+    if (controller) controller->setSelectedIndex(page);
+}
+
+void write(widgets::Widget* widget, const std::string& text) {
+    if (widget) widget->setText(text);
+}
+
+void write(ui::Component* parent, const char* name, const std::string& text) {
+    if (widgets::Widget* part = parent ? parent->getChild(name) : nullptr) part->setText(text);
+}
+
+void showPart(widgets::Widget* widget, bool visible) {
+    if (widget) widget->setVisible(visible);
+}
+
+QvAccountBuy& ledger() {
+    return *qvData->accountBuy;
+}
+
+int priceOf(const QvGoodItem& goods) {
+    const QvPayInfo::QvChargeItem* charge = qvData->gamePay->getPayInfo()->findChargeItem(goods.charge_id);
+    return charge ? charge->price : ShenMiShangPin::kUnknownPrice;
+}
+
+/// Purchases less receipts; gold packs wait in the ledger's own count, and only with transaction orders.
+int waitingOf(const QvGoodItem& goods, const GoodAttr& item) {
+    if (item.ueid != ItemKind::Gold) return KQDa::getGoodsReceiveNum(goods.id);
+    return funConst->OpenTransactionOrder ? ledger().GetYBTimes(goods.id) : 0;
+}
+
+int buttonOf(const QvGoodItem& goods, const GoodAttr& item, int waiting) {
+    if (!ledger().isBuy(goods.id)) return ShenMiShangPin::kBuy;
+    if (item.ueid == store::kRookiePackKind) {
+        // A rookie pack is had once; one paid for again counts once, with its contents entered.
+        if (ledger().GetPayTimes(goods.id) > 1) {
+            ledger().SetPayTimes(goods.id, 1);
+            for (const RookiePack& pack : qvData->dicRookiePack)
+                if (pack.good_id == goods.goodIndex)
+                    for (int bought : pack.items_buy_id.rows()) ledger().AddPayTimes(bought + 20000, true, 0);
+        }
+        return ledger().GetPayTimes(goods.id) >= 1 ? ShenMiShangPin::kBought : ShenMiShangPin::kBuy;
+    }
+    if (waiting > 0) return ShenMiShangPin::kCollect;
+    return goods.rebuy ? ShenMiShangPin::kBuy : ShenMiShangPin::kBought;
+}
+
+std::string abilityLabel(const GoodAttr& item) {
+    const int bits = item.GetGoodsAbilityType();
+    for (const auto& [bit, key] : kAbilityLabels)
+        if (bits & bit) return LL(key) + ": ";
+    return LL("shuxing");
+}
+
+}  // namespace
+
+void RechargeView::loadShenMiKouDaiResource() {
+    shenMiNeedReset = true;
+    m_shenMiPanel.load(m_viewShenMiKouDai);
+    m_listShenMi = m_viewShenMiKouDai ? m_viewShenMiKouDai->getChild<ui::List>("list_shangPin") : nullptr;
+    if (m_listShenMi) {
+        m_listShenMi->setItemRenderer([this](int row, ui::Object* item) { loadShenMiKouDaiList(row, item); });
+        m_listShenMi->setVirtual();
+        m_listShenMi->setNumItems(kLeastRows);
+    }
+    m_shenMiPanel.hide();
+    getShenMiData();
+}
+
+void RechargeView::getShenMiData() {
+    WaitingView::getInstance()->show();
+    setGoldNum();
+    FormPost form(Endpoint::GetGoods, "Post_Exchange_Gift");
+    form.add("qvid", StatConfig::getInstance()->getAccountName())
+        .add("gamePackage", online::packageName())
+        .add("platForm", qvData->getPlatform());
+    form.send(lifetime.guard([this](const FormReply& reply) { onShenMiDataReply(reply.transferred ? reply.text : ""); }));
+}
+
+void RechargeView::onShenMiDataReply(const std::string& body) {
+    WaitingView::getInstance()->close();
+    if (body.empty()) return;
+    if (body.size() >= kLongestReply) return GlobalPrompt::showGlobalPrompt(LL("wangluocuowu"));
+    Json::Value gifts;
+    if (!js::parse(body, gifts)) return;
+    QvAccountBuy offered;
+    if (offered.ParseExGift(gifts)) {
+        ledger().GenerateExchangeGift(&offered);
+        ledger().SavePayRecord(true);
+    }
+    refreshShenMiKouDai();
+    RedDots::getInstance()->refreshSingleDot(m_dotShenMiKouDai);
+}
+
+void RechargeView::refreshShenMiKouDai() {
+    m_dotCountShenMi = 0;
+    m_shenMiGoods.clear();
+    for (const ExGiftAttr& gift : ledger().exchangeGifts()) {
+        const int received = std::max(KQDa::getGoodReceiveBeforeNum(gift.giftID), 0);
+        const int left = ledger().GetExGiftTimes(gift.giftID) - received;
+        if (left <= 0 || (ledger().IsGoldExGift(gift.giftID) && ledger().GetExGiftUsed(gift.giftID))) continue;
+        ShenMiShangPin record{.type = ShenMiShangPin::kExchangeGift, .exGift = &gift, .receiveNum = left,
+                              .btnType = ShenMiShangPin::kGift};
+        m_shenMiGoods.insert(m_shenMiGoods.begin(), std::move(record));
+        m_dotCountShenMi += left;
+    }
+    for (const QvGoodItem& goods : qvData->gamePay->getGoodCharge()->items) {
+        const GoodAttr* item = qvData->dicItem.find(goods.goodIndex);
+        if (goods.isFree() || !item) continue;
+        const int waiting = waitingOf(goods, *item);
+        if (!goods.is_display && !(ledger().isBuy(goods.id) && waiting > 0)) continue;
+        ShenMiShangPin record{.goodItem = &goods, .good = HistoryGood(goods.goodIndex), .price = priceOf(goods),
+                              .receiveNum = waiting, .btnType = buttonOf(goods, *item, waiting),
+                              .isPayGift = qvData->payGifts.contains(goods.id)};
+        if (waiting > 0) {
+            m_dotCountShenMi += waiting;
+            m_shenMiGoods.insert(m_shenMiGoods.begin(), std::move(record));
+        } else {
+            m_shenMiGoods.push_back(std::move(record));
+        }
+    }
+    const int n = static_cast<int>(m_shenMiGoods.size());
+    if (current() != this || !m_listShenMi) return;
+    m_listShenMi->setNumItems(n < kFewRecords ? kLeastRows : (n + kCardsInRow - 1) / kCardsInRow);
+    m_listShenMi->refreshVirtualList();
+}
+
+void RechargeView::loadShenMiKouDaiList(int row, widgets::Widget* item) {
+    auto* cards = dynamic_cast<ui::Component*>(item) ? dynamic_cast<ui::Component*>(item)->getChild<ui::List>("list_shangPin")
+                                                     : nullptr;
+    if (!cards) return;
+    const int size = static_cast<int>(m_shenMiGoods.size());
+    for (int column = 0; column < kCardsInRow && column < cards->numChildren(); ++column) {
+        auto* card = dynamic_cast<ui::Component*>(cards->getChildAt(column));
+        const int index = row * kCardsInRow + column;
+        if (!card) continue;
+        if (index >= size) {
+            card->setVisible(false);
+            continue;
+        }
+        if (shenMiNeedReset) {
+            m_shenMiPanel.hide();
+            m_selShenMiCell = nullptr;
+            m_selShenMiRow = m_selShenMiCol = -1;
+            shenMiNeedReset = false;
+        }
+        if (m_selShenMiRow * kCardsInRow + m_selShenMiCol >= size) {
+            if (index == 0) {
+                m_selShenMiRow = m_selShenMiCol = 0;
+                setPage(m_selShenMiCell, "button", 0);
+                m_selShenMiCell = card;
+                setPage(card, "button", 1);
+                loadShenMiKouDaiShangPinXiangQing(index);
+            }
+        } else if (row == m_selShenMiRow && column == m_selShenMiCol) {
+            m_selShenMiCell = card;
+            setPage(card, "button", 1);
+            loadShenMiKouDaiShangPinXiangQing(index);
+        } else {
+            setPage(card, "button", 0);
+        }
+
+        const ShenMiShangPin& record = m_shenMiGoods[index];
+        const auto onClick = [this, row, column, card, index] { onShenMiCardClicked(row, column, card, index); };
+        if (record.type != ShenMiShangPin::kGoods && record.exGift && record.receiveNum > 0) {
+            bindSilentClick(card, onClick);
+            write(card, "text_shangPinMing", record.exGift->giftName);
+            if (auto* picture = card->getChild<ui::Loader>("load_tuPian")) picture->setURL(kGiftPicture);
+            setPage(card, "ctrl_btnType", ShenMiShangPin::kGift);
+            setPage(card, "ctrl_fenLei", 1);
+            write(card, "text_biaoQian", LL("libao"));
+        } else if (record.type == ShenMiShangPin::kGoods) {
+            bindSilentClick(card, onClick);
+            const GoodAttr& attr = qvData->dicItem[record.goodItem->goodIndex];
+            std::string picture = "Items/" + std::to_string(attr.image_id) + ".png";
+            std::string name = HistoryGood(record.good).GetGoodsName(record.goodItem->num);
+            if (record.isPayGift) {
+                const NewPayGift& offer = qvData->payGifts.at(record.goodItem->id);
+                picture = isPlainName(offer.imgName) && engine::FileUtils::isFileExist(offer.imgName) ? offer.imgName
+                                                                                                    : kGiftPicture;
+                if (!offer.giftName.empty()) name = offer.giftName;
+                setPage(card, "ctrl_fenLei", 1);
+                write(card, "text_biaoQian", LL("libao"));
+            } else {
+                const std::string kind = HistoryGood(record.good).GetAttributeInfo2Char();
+                setPage(card, "ctrl_fenLei", kind == "---" ? 0 : 1);
+                if (kind != "---") write(card, "text_biaoQian", kind);
+            }
+            if (auto* loader = card->getChild<ui::Loader>("load_tuPian")) loader->setURL(getItemPath(picture));
+            write(card, "text_shangPinMing", name);
+            write(card, "text_jiaGe", std::to_string(record.price / 100));
+            setPage(card, "ctrl_btnType", record.btnType);
+        }
+        if (record.receiveNum > 0)
+            RedDots::getInstance()->setRedDot(card, eRedDotNormal, 0);
+        else
+            RedDots::getInstance()->removeRedDot(card);
+        setPage(card, "ctrl_xianGou", 0);
+        setPage(card, "ctrl_reMai", 0);
+        setPage(card, "ctrl_shengYuShuLiang", 0);
+        card->setVisible(true);
+    }
+}
+
+void RechargeView::onShenMiCardClicked(int row, int column, ui::Component* card, int index) {
+    playClickSound();
+    if (row != m_selShenMiRow || column != m_selShenMiCol) {
+        m_selShenMiRow = row;
+        m_selShenMiCol = column;
+        setPage(m_selShenMiCell, "button", 0);
+        m_selShenMiCell = card;
+        setPage(card, "button", 1);
+    }
+    loadShenMiKouDaiShangPinXiangQing(index);
+}
+
+// ---- The goods card
+
+void RechargeView::loadShenMiKouDaiShangPinXiangQing(int index) {
+    if (index < 0 || index >= static_cast<int>(m_shenMiGoods.size())) return;
+    showPart(m_btnKanBan, false);
+    const ShenMiShangPin record = m_shenMiGoods[index];
+    setPage(m_shenMiPanel.ctrlGiftDetail, 0);
+    if (record.type != ShenMiShangPin::kGoods && record.exGift)
+        fillShenMiGift(record);
+    else if (record.type == ShenMiShangPin::kGoods)
+        fillShenMiGoods(record);
+    m_shenMiPanel.show();
+}
+
+void RechargeView::fillShenMiGift(const ShenMiShangPin& record) {
+    if (record.receiveNum <= 0) return;
+    const ShangPinUI& panel = m_shenMiPanel;
+    write(panel.textShangPinMing, record.exGift->giftName);
+    if (panel.loadTuPian) panel.loadTuPian->setURL(kGiftPicture);
+    setPage(panel.ctrlDengJi, kNoLevel);
+    setPage(panel.ctrlInfoType, kGiftInfo);
+    showPart(panel.listBtns, true);
+    showPart(panel.textRestTime, false);
+    write(panel.textMiaoShuShuXing, record.exGift->remark);
+    setPage(panel.ctrlBtnType, ShenMiShangPin::kCollect);
+    if (!panel.btnLingQu) return;
+    panel.btnLingQu->setGrayed(false);
+    panel.btnLingQu->setTouchable(true);
+    bindClick(panel.btnLingQu, [this, giftId = record.exGift->giftID] { collectLiBao(giftId); });
+}
+
+void RechargeView::fillShenMiGoods(const ShenMiShangPin& record) {
+    const ShangPinUI& panel = m_shenMiPanel;
+    const QvGoodItem& goods = *record.goodItem;
+    HistoryGood good = record.good;
+    const GoodAttr& item = qvData->dicItem[goods.goodIndex];
+    std::string name = good.GetGoodsName(goods.num);
+    std::string picture = "Items/" + std::to_string(item.image_id) + ".png";
+    if (record.isPayGift) {
+        const NewPayGift& offer = qvData->payGifts.at(goods.id);
+        if (!offer.giftName.empty()) name = offer.giftName;
+        picture = isPlainName(offer.imgName) && engine::FileUtils::isFileExist(offer.imgName) ? offer.imgName
+                                                                                            : kGiftPicture;
+        setPage(panel.ctrlInfoType, kGiftInfo);
+        showPart(panel.listBtns, false);
+        showPart(panel.textRestTime, false);
+        setPage(panel.ctrlDengJi, kNoLevel);
+        write(panel.textMiaoShuShuXing, offer.giftInfo);
+        if (panel.ctrlGiftDetail) {
+            setPage(panel.ctrlGiftDetail, 1);
+            bindClick(panel.btnGiftDetail, [goldId = goods.id] {
+                std::vector<CollectResult> contents;
+                if (const auto found = qvData->payGifts.find(goldId); found != qvData->payGifts.end())
+                    for (const NewPayGiftGood& line : found->second.rewardList) contents.push_back({line.gid, line.num});
+                CommonPopScreen::getInstance()->updateGiftDetail(contents);
+            });
+        }
+    } else {
+        const bool isGold = item.ueid == ItemKind::Gold;
+        setPage(panel.ctrlInfoType, isGold ? kGiftInfo : modConst->CHONGZHI_SHOW_BTN_TYPE);
+        showPart(panel.listBtns, !isGold);
+        showPart(panel.textRestTime, false);
+        const int type = good.GetGoodsType();
+        const bool levelled = type == GoodAttr::kWeapon || type == GoodAttr::kArmor;
+        setPage(panel.ctrlDengJi, levelled ? kShowsLevel : kNoLevel);
+        if (levelled) write(panel.textDengJi, std::to_string(good.GetRealLevel()));
+        write(panel.textMiaoShuShuXing, item.info);
+        std::string effect;
+        if (item.ueid == ItemKind::ChangeJob)
+            effect = LL("zhuanzhi");
+        else if (item.ueid != ItemKind::ChangeImage && good.GetEffectInfo() != "---")
+            effect = good.GetEffectInfo();
+        write(panel.textN2, effect);
+        write(panel.textN1, effect.empty() ? "" : abilityLabel(item));
+        write(panel.textN4, good.GetAttributeInfo2Char());
+        write(panel.textMiaoShuZiLiao, item.GetSeidInfo(levelled ? good.GetRealLevel() : 0));
+        write(panel.textMiaoShuBuDui, item.cid[0] == GoodAttr::kEveryJob ? LL("suoyoubudui")
+                                                                           : BackpackStock::getBuDuiStr(item.good_id));
+        if (panel.ctrlGiftDetail && item.ueid == ItemKind::Bundle) {
+            setPage(panel.ctrlGiftDetail, 1);
+            bindClick(panel.btnGiftDetail,
+                      [id = goods.goodIndex] { CommonPopScreen::getInstance()->updateGiftDetail(id); });
+        }
+    }
+    write(panel.textShangPinMing, name);
+    if (panel.loadTuPian) panel.loadTuPian->setURL(getItemPath(picture));
+    setPage(panel.ctrlBtnType, record.btnType);
+    if (record.btnType == ShenMiShangPin::kBuy || record.btnType == 0) {
+        write(panel.textJiaGe, std::to_string(record.price / 100));
+        bindClick(panel.btnGouMai, [this, &goods, price = record.price] {
+            startPay(goods, price, 0, "");
+            getShenMiData();
+        });
+    } else if (record.btnType == ShenMiShangPin::kCollect && panel.btnLingQu) {
+        panel.btnLingQu->setGrayed(false);
+        panel.btnLingQu->setTouchable(true);
+        bindSilentClick(panel.btnLingQu, [this, &goods] { onShenMiDetailCollectClick(goods); });
+    }
+}
+
+void RechargeView::onShenMiDetailCollectClick(const QvGoodItem& goods) {
+    // Greyed first, so that a second tap before the list returns grants nothing.
+    m_shenMiPanel.btnLingQu->setGrayed(true);
+    m_shenMiPanel.btnLingQu->setTouchable(false);
+    playClickSound();
+    if (funConst->OpenTransactionOrder) ledger().DeleteYBTimes(goods.id, 1);
+    const int before = KQDa::getGoodReceiveBeforeNum(goods.id);
+    StatConfig::getInstance()->onUseBuy(goods.id, goods.num);
+    if (qvData->dicItem[goods.goodIndex].ueid != ItemKind::Gold) KQDa::GenerateGoodsEffect(goods.goodIndex, goods.num, 0);
+    KQDa::SaveGoodsReceiveNum(goods.id, 1);
+    KQDa::reportGoodsReceived(goods.goodIndex, goods.id, goods.num, before, "神秘口袋领取", true);
+    getShenMiData();
+}

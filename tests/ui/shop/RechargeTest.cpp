@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+
+#include "app/ScreenResponse.h"
+#include "data/ChessData.h"
+#include "net/KQDa.h"
+#include "net/PayResults.h"
+#include "pay/QvAccountBuy.h"
+#include "pay/QvGamePay.h"
+#include "pay/SelectPayController.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/ui/Ui.h"
+#include "state/History.h"
+#include "support/WebClientWorld.h"
+#include "ui/shop/RechargeView.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+using Fault = service::Service::Fault;
+
+// The sample's catalogue: 1001 five elixirs (item row 21, bought again and again), 1002 three ironroots, 1003 the
+// rider's spurs, each for money; the exchange gift 1 holds 5 of row 20 and 2 of row 22.
+constexpr int kElixirs = 1001, kIronroots = 1002, kSpurs = 1003, kTravellersPack = 1;
+constexpr int kElixir = 21, kHerb = 20, kRow22 = 22;
+
+class Recharge : public support::WebClientWorld {
+protected:
+    Recharge() : WebClientWorld("modern") { history->InitHistory(); }
+    ~Recharge() override {
+        if (RechargeView* shop = RechargeView::current()) shop->close();
+        rechargeNeedCallBack = false;
+    }
+
+    RechargeView& open() {
+        RechargeView* shop = RechargeView::getInstance();
+        shop->show(true);
+        finishRequests();
+        return *shop;
+    }
+    static QvAccountBuy& ledger() { return *qvData->accountBuy; }
+    static int held(int row) { return history->getConsumeGoodNum(row); }
+    void bought(int goldId, int times) {
+        service.withStore([&](service::Store& store) {
+            store.accounts()[kToken]["purchases"][std::to_string(goldId)] = times;
+        });
+        client().downloadPayRecoder(kToken);
+        finishRequests();
+    }
+    /// What the list shows, in order: a goods id or the gift's, and the card's button page.
+    static std::vector<std::pair<int, int>> cards(const RechargeView& shop) {
+        std::vector<std::pair<int, int>> shown;
+        for (const ShenMiShangPin& record : shop.shenMiGoods())
+            shown.emplace_back(record.goodItem ? record.goodItem->id : record.exGift->giftID, record.btnType);
+        return shown;
+    }
+    static std::string text(const RechargeView& shop, std::string_view name) {
+        return ui::require(shop.view(), name)->getText();
+    }
+};
+
+TEST_F(Recharge, TheMysteryBagListsTheGiftAndThePaidGoodsWithWhatWaitsFirst) {
+    RechargeView& shop = open();
+    using Card = std::pair<int, int>;
+    EXPECT_THAT(cards(shop), ElementsAre(Card{kTravellersPack, ShenMiShangPin::kGift}, Card{kElixirs, 3},
+                                         Card{kIronroots, 3}, Card{kSpurs, 3}));
+    EXPECT_EQ(ui::require<ui::List>(shop.view(), "view_shenMiKouDai/list_shangPin")->getNumItems(), 2);
+    EXPECT_EQ(shop.dotCountShenMi(), 1);
+
+    // Two spurs paid for and not received come first, to be collected; the elixirs that have been received show
+    // "buy" again, as they may be bought again.
+    bought(kSpurs, 2);
+    bought(kElixirs, 1);
+    KQDa::SaveGoodsReceiveNum(kElixirs, 1);
+    shop.getShenMiData();
+    finishRequests();
+    EXPECT_THAT(cards(shop), ElementsAre(Card{kSpurs, ShenMiShangPin::kCollect}, Card{kTravellersPack, 5},
+                                         Card{kElixirs, ShenMiShangPin::kBuy}, Card{kIronroots, 3}));
+    EXPECT_EQ(shop.dotCountShenMi(), 3);
+    EXPECT_TRUE(shop.checkCollect());
+}
+
+TEST_F(Recharge, AGiftIsRedeemedOnceAndARefusedRedeemGrantsNothing) {
+    RechargeView& shop = open();
+    shop.collectLiBao(kTravellersPack);
+    finishRequests();
+    EXPECT_EQ(held(kHerb), 5);
+    EXPECT_EQ(held(kRow22), 2);
+    EXPECT_EQ(KQDa::getGoodReceiveBeforeNum(kTravellersPack), 1);
+    EXPECT_EQ(shop.shenMiGoods().size(), 3u);
+
+    // The service knows that the account has had it.
+    shop.collectLiBao(kTravellersPack);
+    finishRequests();
+    EXPECT_EQ(held(kHerb), 5);
+    EXPECT_EQ(KQDa::getGoodReceiveBeforeNum(kTravellersPack), 1);
+}
+
+TEST_F(Recharge, APaidOrderGrantsOnceEvenAfterTheShopHasClosed) {
+    RechargeView& shop = open();
+    const QvGoodItem& elixirs = *qvData->gamePay->getGoodCharge()->getGoodItemById(kElixirs);
+    shop.startPay(elixirs, 600, 0, "");
+    finishRequests();
+    ASSERT_TRUE(rechargeNeedCallBack);
+    const std::string payId = SelectPayController::getInstance()->tradeNo();
+    shop.close();
+
+    for (int i = 0; i < 2; ++i) client().onPayResult(StatConfig::PayChannel, payId.c_str(), 1, "");
+    finishRequests();
+    EXPECT_EQ(held(kElixir), 5);
+    EXPECT_EQ(ledger().GetPayTimes(kElixirs), 1);
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirs), 0);
+    EXPECT_FALSE(open().checkCollect());
+}
+
+TEST_F(Recharge, TheOneKeyCollectGrantsWhatWaitsOnceAndARefusalGrantsNothing) {
+    bought(kElixirs, 2);
+    RechargeView& shop = open();
+    ASSERT_TRUE(shop.checkCollect());
+
+    service.setFault("/checkitemlist", Fault::ServerError);
+    shop.collectAllGoods();
+    finishRequests();
+    EXPECT_EQ(held(kElixir), 0);
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirs), 2);
+
+    service.setFault("/checkitemlist", Fault::None);
+    shop.collectAllGoods();
+    finishRequests();
+    EXPECT_EQ(held(kElixir), 10);
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirs), 0);
+    EXPECT_THAT(shop.collectResults(), ElementsAre(CollectResult{kElixir, 2}));
+    EXPECT_FALSE(shop.checkCollect());
+}
+
+TEST_F(Recharge, TheMascotCyclesTheTabsLinesAndTheCountDownKeepsItsSigns) {
+    RechargeView& shop = open();
+    const std::string first = text(shop, "text_zuo");
+    EXPECT_EQ(first, qvData->kanbanTalk[2][1][0].content);
+    for (int click = 0; click < 3; ++click) ui::require(shop.view(), "btn_kanBan")->click();
+    EXPECT_EQ(text(shop, "text_zuo"), first);
+
+    const long now = static_cast<long>(engine::Clock::nowSeconds());
+    EXPECT_EQ(RechargeView::initCountDown(now + 90061), "1天01时01分");
+    EXPECT_EQ(RechargeView::initCountDown(now + 59), "0天00时00分");
+    EXPECT_EQ(RechargeView::initCountDown(now - 90061), "-1天-01时-01分");
+}
+
+}  // namespace
