@@ -133,6 +133,7 @@ const ScreenRow kScreens[] = {
          mall->addParent(nullptr);
      },
      "view_shop", "tap btn_close"},
+    {"Recharge", button("btn_chongZhi"), "node btn_yiJianLingQu text \"Collect All\"", "wait 10\ntap btn_fanHui"},
 };
 
 constexpr int kGenerals = 100, kCopiesOfEachItem = 10, kSupplies = 99, kGoodsOfEachKind = 9;

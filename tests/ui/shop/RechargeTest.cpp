@@ -41,9 +41,8 @@ protected:
     static QvAccountBuy& ledger() { return *qvData->accountBuy; }
     static int held(int row) { return history->getConsumeGoodNum(row); }
     void bought(int goldId, int times) {
-        service.withStore([&](service::Store& store) {
-            store.accounts()[kToken]["purchases"][std::to_string(goldId)] = times;
-        });
+        service.withStore(
+            [&](service::Store& store) { store.accounts()[kToken]["purchases"][std::to_string(goldId)] = times; });
         client().downloadPayRecoder(kToken);
         finishRequests();
     }

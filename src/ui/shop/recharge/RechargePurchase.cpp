@@ -71,10 +71,10 @@ void RechargeView::handlePayment(const QvGoodItem& goods, int activityId, const 
     payment->setGoldNumAndGoldId(std::max(goods.num, 0), goods.id);
     std::string orderNo;
     const bool directShop = activityId != 0 && !objectId.empty();
-    const bool started = directShop ? payment->startPay4(orderNo, goods.id, goods.charge_id, false,
-                                                         SelectPayController::kCataloguePrice, activityId, objectId)
-                                    : payment->startPay(orderNo, goods.id, goods.charge_id, false,
-                                                        SelectPayController::kCataloguePrice);
+    const bool started =
+        directShop ? payment->startPay4(orderNo, goods.id, goods.charge_id, false, SelectPayController::kCataloguePrice,
+                                        activityId, objectId)
+                   : payment->startPay(orderNo, goods.id, goods.charge_id, false, SelectPayController::kCataloguePrice);
     if (!started) return;
     pending() = {orderNo, goods.id};
     rechargeNeedCallBack = true;

@@ -8,8 +8,8 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "net/HttpManager.h"
-#include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Clock.h"
+#include "platform/engine/system/FileUtils.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
@@ -45,7 +45,8 @@ bool RechargeView::init() {
     m_view = openComponent("ChongZhiUI", "view_chongZhiUI", {.zOrder = ORDER_CONFIRM, .backKey = false});
     show(false);
     loadResource();
-    qvData->getGamePayGiftInfo();
+    // Asked in the next tick, so that the frame shows without waiting for the service.
+    scheduleOnce([](float) { qvData->getGamePayGiftInfo(); }, 0, "payGifts");
     return true;
 }
 
@@ -59,9 +60,10 @@ void RechargeView::loadResource() {
     }
     m_viewShenMiKouDai = dynamic_cast<ui::Component*>(m_view->getChild("view_shenMiKouDai"));
     m_ctrlShopType = m_view->getController("ctrl_shopType");
-    constexpr std::pair<const char*, const char*> kGrounds[] = {{"load_bg", "MissingDefaults/Recharge/bg_1.png"},
-                                                                {"load_zhuoMian", "MissingDefaults/Recharge/bg_8.png"},
-                                                                {"load_chuChuang", "MissingDefaults/Recharge/bg_6.png"}};
+    constexpr std::pair<const char*, const char*> kGrounds[] = {
+        {"load_bg", "MissingDefaults/Recharge/bg_1.png"},
+        {"load_zhuoMian", "MissingDefaults/Recharge/bg_8.png"},
+        {"load_chuChuang", "MissingDefaults/Recharge/bg_6.png"}};
     for (const auto& [name, picture] : kGrounds)
         if (auto* loader = m_view->getChild<ui::Loader>(name)) loader->setURL(picture);
     m_ctrlTalk = m_view->getController("ctrl_talk");
@@ -70,7 +72,9 @@ void RechargeView::loadResource() {
     m_btnKanBan = m_view->getChild("btn_kanBan");
     m_btnYiJianLingQu = m_view->getChild("btn_yiJianLingQu");
 
-    const auto tabButton = [this](const char* name) { return m_listShopType ? m_listShopType->getChild(name) : nullptr; };
+    const auto tabButton = [this](const char* name) {
+        return m_listShopType ? m_listShopType->getChild(name) : nullptr;
+    };
     addBadge(m_dotShenMiKouDai, "shenmikoudai", tabButton("btn_shenMiKouDai"), m_dotCountShenMi);
     setRechargeShopType(kShenMi);
     if (auto* gold = dynamic_cast<ui::Component*>(m_view->getChild("view_yuanBaoShu")))

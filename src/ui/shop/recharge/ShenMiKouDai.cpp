@@ -8,8 +8,8 @@
 #include "core/JsonAccess.h"
 #include "core/SafeName.h"
 #include "data/ChessData.h"
-#include "data/ModConst.h"
 #include "data/FunctionConst.h"
+#include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
@@ -110,7 +110,7 @@ void RechargeView::loadShenMiKouDaiResource() {
         m_listShenMi->setNumItems(kLeastRows);
     }
     m_shenMiPanel.hide();
-    getShenMiData();
+    scheduleOnce([this](float) { getShenMiData(); }, 0, "getShenMiData");
 }
 
 void RechargeView::getShenMiData() {
@@ -120,7 +120,8 @@ void RechargeView::getShenMiData() {
     form.add("qvid", StatConfig::getInstance()->getAccountName())
         .add("gamePackage", online::packageName())
         .add("platForm", qvData->getPlatform());
-    form.send(lifetime.guard([this](const FormReply& reply) { onShenMiDataReply(reply.transferred ? reply.text : ""); }));
+    form.send(
+        lifetime.guard([this](const FormReply& reply) { onShenMiDataReply(reply.transferred ? reply.text : ""); }));
 }
 
 void RechargeView::onShenMiDataReply(const std::string& body) {
@@ -145,7 +146,9 @@ void RechargeView::refreshShenMiKouDai() {
         const int received = std::max(KQDa::getGoodReceiveBeforeNum(gift.giftID), 0);
         const int left = ledger().GetExGiftTimes(gift.giftID) - received;
         if (left <= 0 || (ledger().IsGoldExGift(gift.giftID) && ledger().GetExGiftUsed(gift.giftID))) continue;
-        ShenMiShangPin record{.type = ShenMiShangPin::kExchangeGift, .exGift = &gift, .receiveNum = left,
+        ShenMiShangPin record{.type = ShenMiShangPin::kExchangeGift,
+                              .exGift = &gift,
+                              .receiveNum = left,
                               .btnType = ShenMiShangPin::kGift};
         m_shenMiGoods.insert(m_shenMiGoods.begin(), std::move(record));
         m_dotCountShenMi += left;
@@ -155,8 +158,11 @@ void RechargeView::refreshShenMiKouDai() {
         if (goods.isFree() || !item) continue;
         const int waiting = waitingOf(goods, *item);
         if (!goods.is_display && !(ledger().isBuy(goods.id) && waiting > 0)) continue;
-        ShenMiShangPin record{.goodItem = &goods, .good = HistoryGood(goods.goodIndex), .price = priceOf(goods),
-                              .receiveNum = waiting, .btnType = buttonOf(goods, *item, waiting),
+        ShenMiShangPin record{.goodItem = &goods,
+                              .good = HistoryGood(goods.goodIndex),
+                              .price = priceOf(goods),
+                              .receiveNum = waiting,
+                              .btnType = buttonOf(goods, *item, waiting),
                               .isPayGift = qvData->payGifts.contains(goods.id)};
         if (waiting > 0) {
             m_dotCountShenMi += waiting;
@@ -172,8 +178,9 @@ void RechargeView::refreshShenMiKouDai() {
 }
 
 void RechargeView::loadShenMiKouDaiList(int row, widgets::Widget* item) {
-    auto* cards = dynamic_cast<ui::Component*>(item) ? dynamic_cast<ui::Component*>(item)->getChild<ui::List>("list_shangPin")
-                                                     : nullptr;
+    auto* cards = dynamic_cast<ui::Component*>(item)
+                      ? dynamic_cast<ui::Component*>(item)->getChild<ui::List>("list_shangPin")
+                      : nullptr;
     if (!cards) return;
     const int size = static_cast<int>(m_shenMiGoods.size());
     for (int column = 0; column < kCardsInRow && column < cards->numChildren(); ++column) {
@@ -223,7 +230,7 @@ void RechargeView::loadShenMiKouDaiList(int row, widgets::Widget* item) {
             if (record.isPayGift) {
                 const NewPayGift& offer = qvData->payGifts.at(record.goodItem->id);
                 picture = isPlainName(offer.imgName) && engine::FileUtils::isFileExist(offer.imgName) ? offer.imgName
-                                                                                                    : kGiftPicture;
+                                                                                                      : kGiftPicture;
                 if (!offer.giftName.empty()) name = offer.giftName;
                 setPage(card, "ctrl_fenLei", 1);
                 write(card, "text_biaoQian", LL("libao"));
@@ -301,8 +308,8 @@ void RechargeView::fillShenMiGoods(const ShenMiShangPin& record) {
     if (record.isPayGift) {
         const NewPayGift& offer = qvData->payGifts.at(goods.id);
         if (!offer.giftName.empty()) name = offer.giftName;
-        picture = isPlainName(offer.imgName) && engine::FileUtils::isFileExist(offer.imgName) ? offer.imgName
-                                                                                            : kGiftPicture;
+        picture =
+            isPlainName(offer.imgName) && engine::FileUtils::isFileExist(offer.imgName) ? offer.imgName : kGiftPicture;
         setPage(panel.ctrlInfoType, kGiftInfo);
         showPart(panel.listBtns, false);
         showPart(panel.textRestTime, false);
@@ -313,7 +320,8 @@ void RechargeView::fillShenMiGoods(const ShenMiShangPin& record) {
             bindClick(panel.btnGiftDetail, [goldId = goods.id] {
                 std::vector<CollectResult> contents;
                 if (const auto found = qvData->payGifts.find(goldId); found != qvData->payGifts.end())
-                    for (const NewPayGiftGood& line : found->second.rewardList) contents.push_back({line.gid, line.num});
+                    for (const NewPayGiftGood& line : found->second.rewardList)
+                        contents.push_back({line.gid, line.num});
                 CommonPopScreen::getInstance()->updateGiftDetail(contents);
             });
         }
@@ -336,8 +344,8 @@ void RechargeView::fillShenMiGoods(const ShenMiShangPin& record) {
         write(panel.textN1, effect.empty() ? "" : abilityLabel(item));
         write(panel.textN4, good.GetAttributeInfo2Char());
         write(panel.textMiaoShuZiLiao, item.GetSeidInfo(levelled ? good.GetRealLevel() : 0));
-        write(panel.textMiaoShuBuDui, item.cid[0] == GoodAttr::kEveryJob ? LL("suoyoubudui")
-                                                                           : BackpackStock::getBuDuiStr(item.good_id));
+        write(panel.textMiaoShuBuDui,
+              item.cid[0] == GoodAttr::kEveryJob ? LL("suoyoubudui") : BackpackStock::getBuDuiStr(item.good_id));
         if (panel.ctrlGiftDetail && item.ueid == ItemKind::Bundle) {
             setPage(panel.ctrlGiftDetail, 1);
             bindClick(panel.btnGiftDetail,
@@ -368,8 +376,9 @@ void RechargeView::onShenMiDetailCollectClick(const QvGoodItem& goods) {
     if (funConst->OpenTransactionOrder) ledger().DeleteYBTimes(goods.id, 1);
     const int before = KQDa::getGoodReceiveBeforeNum(goods.id);
     StatConfig::getInstance()->onUseBuy(goods.id, goods.num);
-    if (qvData->dicItem[goods.goodIndex].ueid != ItemKind::Gold) KQDa::GenerateGoodsEffect(goods.goodIndex, goods.num, 0);
+    if (qvData->dicItem[goods.goodIndex].ueid != ItemKind::Gold)
+        KQDa::GenerateGoodsEffect(goods.goodIndex, goods.num, 0);
     KQDa::SaveGoodsReceiveNum(goods.id, 1);
-    KQDa::reportGoodsReceived(goods.goodIndex, goods.id, goods.num, before, "神秘口袋领取", true);
+    KQDa::reportGoodsReceived(goods.goodIndex, goods.id, goods.num, before, "商城领取", true);
     getShenMiData();
 }

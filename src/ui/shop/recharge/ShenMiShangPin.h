@@ -14,7 +14,7 @@ struct ShenMiShangPin {
     static constexpr int kUnknownPrice = 99999;
 
     int type = kGoods;
-    const ExGiftAttr* exGift = nullptr;  ///< In the ledger; null for goods.
+    const ExGiftAttr* exGift = nullptr;    ///< In the ledger; null for goods.
     const QvGoodItem* goodItem = nullptr;  ///< In the catalogue; null for a gift.
     HistoryGood good;
     int price = -1;      ///< In fen; -1 for a gift.
