@@ -22,6 +22,10 @@ constexpr int kFirstCategory = 1, kLastCategory = 6;
 constexpr int kFilterShop = 1;
 constexpr int kFilterLayer = 1000;
 
+/// The buttons of categories 1 to 6.
+constexpr const char* kCategoryButtons[] = {"btn_tuijian", "btn_huodong", "btn_wuqi",
+                                            "btn_fangju",  "btn_fuzhu",   "btn_xiaohaopin"};
+
 /// Pages of a card's "ctrl_btnType".
 enum CardAction { kForSale = 0, kCollect = 1, kHowToObtain = 2 };
 
@@ -72,6 +76,10 @@ void ShoppingMallViewImp::refreshGoldMallList(int category, bool force) {
         goldMallType = category;
     }
     turn(shop(), "ctrl_shopType", 0);
+    for (int shown = kFirstCategory; const char* name : kCategoryButtons) {
+        if (auto* button = widgets::find<ui::Button>(shop(), name)) button->setSelected(shown == category);
+        ++shown;
+    }
 
     std::vector<GoldMallGood> listed;
     for (const GoldMall& goods : goodsSource().rows()) {

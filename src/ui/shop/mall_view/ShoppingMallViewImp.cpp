@@ -88,7 +88,7 @@ void ShoppingMallViewImp::loadResource() {
     constexpr const char* kCategoryButtons[] = {"btn_tuijian", "btn_huodong", "btn_wuqi",
                                                 "btn_fangju",  "btn_fuzhu",   "btn_xiaohaopin"};
     for (int category = 1; const char* name : kCategoryButtons) {
-        if (widgets::Widget* button = shop()->getChild(name)) {
+        if (widgets::Widget* button = widgets::find(shop(), name)) {
             button->removeClickListener(this);
             button->addClickListener([this, category](ui::Event&) { refreshGoldMallList(category, false); }, this);
         }
