@@ -28,7 +28,6 @@ void addStartUp(Routes& routes);
 void addForging(Routes& routes);
 void addTower(Routes& routes);
 void addWorldBoss(Routes& routes);
-void addMall(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
@@ -56,7 +55,6 @@ void addFeatures(Routes& routes) {
     addForging(routes);
     addTower(routes);
     addWorldBoss(routes);
-    addMall(routes);
 }
 
 }  // namespace service
