@@ -12,3 +12,8 @@ BigMapScreen::BigMapScreen() : Screen(ScreenId::BigMap) {
     map->addParent(mainScene());
     map->show(true);
 }
+
+void BigMapScreen::onRemove() {
+    Screen::onRemove();
+    BigMapController::getInstance()->show(false);
+}

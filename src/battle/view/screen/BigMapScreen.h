@@ -8,5 +8,7 @@ public:
     BigMapScreen();
 
     void onAppend() override {}
+    /// Hides the map again.
+    void onRemove() override;
     void onPaint(DBufferGraphics* /*graphics*/) override {}
 };
