@@ -7,7 +7,11 @@
 #include "ui/common/Popup.h"
 #include "ui/shop/recharge/ShangPinUI.h"
 #include "ui/shop/recharge/ShenMiShangPin.h"
+#include "ui/shop/recharge/XianGouShangPin.h"
 
+namespace Json {
+class Value;
+}
 class RedDotNode;
 class ScreenResponse;
 struct GoldMall;
@@ -54,6 +58,13 @@ public:
     void refreshShenMiKouDai();
     void loadShenMiKouDaiShangPinXiangQing(int index);
 
+    // The limited gifts (xian gou li bao).
+    void getXianGouData();
+    void refreshXianGouLiBao(const Json::Value& items);
+    void loadXianGouLiBaoShangPinXiangQing(int index);
+    /// Asks the service whether the gift may still be bought, and starts the payment if so.
+    void checkWetherCanPurchase(int goldId, int price, const std::string& objectId);
+
     // The one-key collect.
     bool checkCollect() const;
     void collectAllGoods();
@@ -67,9 +78,12 @@ public:
     const std::vector<ShenMiShangPin>& shenMiGoods() const { return m_shenMiGoods; }
     const std::vector<CollectResult>& collectResults() const { return m_collectResults; }
     int dotCountShenMi() const { return m_dotCountShenMi; }
+    const std::vector<XianGouShangPin>& xianGouGoods() const { return m_xianGouGoods; }
+    int dotCountXianGou() const { return m_dotCountXianGou; }
 
     /// Set up on every switch to the mystery bag: its next rendering drops the selection.
     static inline bool shenMiNeedReset = false;
+    static inline bool xianGouNeedReset = false;
     static inline int kanBanTalkIndex = 0;
 
 private:
@@ -83,23 +97,35 @@ private:
     void fillShenMiGift(const ShenMiShangPin& record);
     void fillShenMiGoods(const ShenMiShangPin& record);
     void onShenMiDetailCollectClick(const QvGoodItem& goods);
+    void loadXianGouLiBaoResource();
+    void loadXianGouLiBaoList(int row, widgets::Widget* item);
+    void onXianGouDetailCollectClick(const XianGouShangPin& record);
+    static std::string xianGouName(const XianGouShangPin& record);
     void handlePayment(const QvGoodItem& goods, int activityId, const std::string& objectId);
     void addBadge(RedDotNode*& node, const char* name, widgets::Widget* button, const int& counter);
 
     engine::Ref<ui::Component> m_waitView;
     ui::Component* m_view = nullptr;
     ui::Component* m_viewShenMiKouDai = nullptr;
+    ui::Component* m_viewXianGouLiBao = nullptr;
     ui::Controller* m_ctrlShopType = nullptr;
     ui::Controller* m_ctrlTalk = nullptr;
     widgets::Widget* m_talkText = nullptr;
     ui::List* m_listShopType = nullptr;
     ui::List* m_listShenMi = nullptr;
+    ui::List* m_listXianGou = nullptr;
     widgets::Widget* m_btnKanBan = nullptr;
     widgets::Widget* m_btnYiJianLingQu = nullptr;
     widgets::Widget* m_textYuanBaoShu = nullptr;
     ShangPinUI m_shenMiPanel;
     ui::Component* m_selShenMiCell = nullptr;
     int m_selShenMiRow = -1, m_selShenMiCol = -1;
+    ShangPinUI m_xianGouPanel;
+    ui::Component* m_selXianGouCell = nullptr;
+    int m_selXianGouRow = -1, m_selXianGouCol = -1;
+    std::vector<XianGouShangPin> m_xianGouGoods;
+    RedDotNode* m_dotXianGouLiBao = nullptr;
+    int m_dotCountXianGou = 0;
     int m_shopType = kShenMi;
     std::vector<ShenMiShangPin> m_shenMiGoods;
     std::vector<CollectResult> m_collectResults;

@@ -23,6 +23,8 @@ using Fault = service::Service::Fault;
 // rider's spurs, each for money; the exchange gift 1 holds 5 of row 20 and 2 of row 22.
 constexpr int kElixirs = 1001, kIronroots = 1002, kSpurs = 1003, kTravellersPack = 1;
 constexpr int kElixir = 21, kHerb = 20, kRow22 = 22;
+// The limited offer: two elixirs for the price of the five, twice a day.
+constexpr int kDailyElixirs = 2001;
 
 class Recharge : public support::WebClientWorld {
 protected:
@@ -130,6 +132,47 @@ TEST_F(Recharge, TheOneKeyCollectGrantsWhatWaitsOnceAndARefusalGrantsNothing) {
     EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirs), 0);
     EXPECT_THAT(shop.collectResults(), ElementsAre(CollectResult{kElixir, 2}));
     EXPECT_FALSE(shop.checkCollect());
+}
+
+TEST_F(Recharge, ALimitedGiftIsSoldOutAfterItsTwoPurchasesOfTheDay) {
+    RechargeView& shop = open();
+    ASSERT_EQ(shop.xianGouGoods().size(), 1u);
+    EXPECT_EQ(shop.xianGouGoods()[0].limitText, "每日仅限2次");
+    EXPECT_EQ(shop.xianGouGoods()[0].btnType, ShenMiShangPin::kBuy);
+    EXPECT_EQ(shop.xianGouGoods()[0].price, 6);
+    for (int purchase = 0; purchase < 2; ++purchase) {
+        shop.checkWetherCanPurchase(kDailyElixirs, 600, "");
+        finishRequests();
+        ASSERT_TRUE(rechargeNeedCallBack);
+        client().onPayResult(StatConfig::PayChannel, SelectPayController::getInstance()->tradeNo().c_str(), 1, "");
+        finishRequests();
+    }
+    EXPECT_EQ(held(kElixir), 4);
+    shop.getXianGouData();
+    finishRequests();
+    EXPECT_EQ(shop.xianGouGoods()[0].btnType, XianGouShangPin::kSoldOut);
+    EXPECT_EQ(shop.xianGouGoods()[0].limitText, "每日仅限0次");
+
+    // The service says no to a third: no payment starts.
+    shop.checkWetherCanPurchase(kDailyElixirs, 600, "");
+    finishRequests();
+    EXPECT_FALSE(rechargeNeedCallBack);
+}
+
+TEST_F(Recharge, ALimitedGiftPaidForAndNotReceivedIsCollectedOnePurchaseATap) {
+    bought(kDailyElixirs, 2);
+    RechargeView& shop = open();
+    ASSERT_EQ(shop.xianGouGoods().size(), 1u);
+    EXPECT_EQ(shop.xianGouGoods()[0].btnType, ShenMiShangPin::kCollect);
+    EXPECT_EQ(shop.dotCountXianGou(), 2);
+    shop.loadXianGouLiBaoShangPinXiangQing(0);
+    ui::require(shop.view(), "view_xianGouLiBao/view_wuPinGouMai/btn_lingQu")->click();
+    // The panel shows it collected until the list returns, so a second tap grants nothing.
+    EXPECT_FALSE(ui::require(shop.view(), "view_xianGouLiBao/view_wuPinGouMai/btn_lingQu")->isVisible());
+    finishRequests();
+    EXPECT_EQ(held(kElixir), 2);
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kDailyElixirs), 1);
+    EXPECT_EQ(shop.dotCountXianGou(), 1);
 }
 
 TEST_F(Recharge, TheMascotCyclesTheTabsLinesAndTheCountDownKeepsItsSigns) {

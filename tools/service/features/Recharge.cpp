@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <ctime>
+
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -37,11 +40,60 @@ Reply checkItemList(Call& call) {
     return Json{{"status", kCollected}};
 }
 
+constexpr int64_t kDay = 86400, kChinaOffset = 8 * 3600;
+enum Period { kLifetime = 0, kDaily = 1, kWeekly = 2, kMonthly = 3 };
+
+/// The period that a limit counts in, as a number that changes when the next begins; China's calendar.
+int64_t periodOf(int64_t limit, int64_t now) {
+    const int64_t day = (now + kChinaOffset) / kDay;
+    if (limit == kDaily) return day;
+    // 1970-01-01 was a Thursday; weeks begin on Monday.
+    if (limit == kWeekly) return (day + 3) / 7;
+    if (limit == kMonthly) {
+        const std::time_t local = static_cast<std::time_t>(now + kChinaOffset);
+        std::tm date{};
+        gmtime_r(&local, &date);
+        return int64_t{date.tm_year} * 12 + date.tm_mon;
+    }
+    return 0;
+}
+
+/// How many of a limited gift may still be bought in its period. The purchases counted at the start of a period are
+/// kept in the account, so that a new period starts from none.
+int64_t leftOf(Call& call, Json& account, const Json& gift) {
+    const int goldId = gift.value("id", 0);
+    const int64_t period = periodOf(gift.value("time_limit", 0), call.now()), total = purchasesOf(account, goldId);
+    Json& mark = account["limitGiftPeriods"][std::to_string(goldId)];
+    if (!mark.is_object() || mark.value("period", int64_t{-1}) != period)
+        mark = {{"period", period}, {"before", total}};
+    return std::max<int64_t>(gift.value("buy_limit", 0) - (total - mark.value("before", int64_t{0})), 0);
+}
+
+Reply listLimitGifts(Call& call) {
+    Json& account = call.account();
+    Json items = Json::array();
+    for (const Json& gift : table(call, "good_charge_limit"))
+        items.push_back({{"gold_id", gift.value("id", 0)},
+                         {"is_display", gift.value("is_display", 1)},
+                         {"sum_limit", leftOf(call, account, gift)},
+                         {"time_limit", gift.value("time_limit", 0)}});
+    return accepted({{"itemList", items}});
+}
+
+Reply checkLimitGift(Call& call) {
+    Json& account = call.account();
+    const Json gift = findRow(table(call, "good_charge_limit"), "id", call.number("goldID"));
+    if (gift.is_null()) return declined("There is no such gift.");
+    return leftOf(call, account, gift) > 0 ? accepted() : declined("The limit has been reached.");
+}
+
 }  // namespace
 
 void addRecharge(Routes& routes) {
     routes.add("/getGoods_new", listExchangeGifts);
     routes.addSigned("/checkitemlist", checkItemList);
+    routes.add("/getuserlimitgift", listLimitGifts);
+    routes.add("/checkuserlimitgift", checkLimitGift);
 }
 
 }  // namespace service

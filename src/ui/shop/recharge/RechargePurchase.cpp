@@ -23,6 +23,12 @@
 namespace {
 
 constexpr int kLastPayableGoldId = 100000;
+
+/// The goods of the catalogue, or else of the limited offers.
+const QvGoodItem* findGoods(int goldId) {
+    if (const QvGoodItem* goods = qvData->gamePay->getGoodCharge()->getGoodItemById(goldId)) return goods;
+    return qvData->gamePay->getGoodChargeLimit()->getGoodItemById(goldId);
+}
 constexpr float kReloadDelay = .01f;
 
 /// The purchase in flight. It outlives the screen: a result that arrives after the shop has closed still grants.
@@ -57,7 +63,7 @@ void RechargeView::startPay(const QvGoodItem& goods, int price, int activityId, 
         price,
         [goldId, activityId, objectId] {
             // The shop may have closed meanwhile; the goods are looked up again.
-            const QvGoodItem* found = qvData->gamePay->getGoodCharge()->getGoodItemById(goldId);
+            const QvGoodItem* found = findGoods(goldId);
             if (found && current()) current()->handlePayment(*found, activityId, objectId);
         },
         [](const std::string& reason) { tell(reason, ComformScreenController::TWO_BUTTONS); });
@@ -89,8 +95,7 @@ void RechargeView::onPayResult(const ScreenResponse& result) {
     // The service may have given the order a number of its own.
     const bool isOurs = !result.tag.empty() &&
                         (result.tag == order.orderNo || result.tag == SelectPayController::getInstance()->tradeNo());
-    const QvGoodItem* goods =
-        order.goldId < 0 ? nullptr : qvData->gamePay->getGoodCharge()->getGoodItemById(order.goldId);
+    const QvGoodItem* goods = order.goldId < 0 ? nullptr : findGoods(order.goldId);
     if (!result.isSuccess || !isOurs || !goods) return;
     if (funConst->OpenTransactionOrder) qvData->accountBuy->DeleteFailRecord(result.tag);
     order = {};
@@ -113,7 +118,10 @@ void RechargeView::onPayResult(const ScreenResponse& result) {
 
     RechargeView* shop = current();
     if (!shop || !shop->isVisible()) return;
-    shop->scheduleOnce([shop](float) { shop->getShenMiData(); }, kReloadDelay, "refreshShenMi");
+    if (shop->shopType() == kXianGou)
+        shop->scheduleOnce([shop](float) { shop->getXianGouData(); }, kReloadDelay, "refreshXianGou");
+    else
+        shop->scheduleOnce([shop](float) { shop->getShenMiData(); }, kReloadDelay, "refreshShenMi");
     shop->setGoldNum();
     StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
 }

@@ -59,6 +59,7 @@ void RechargeView::loadResource() {
         m_waitView->setVisible(false);
     }
     m_viewShenMiKouDai = dynamic_cast<ui::Component*>(m_view->getChild("view_shenMiKouDai"));
+    m_viewXianGouLiBao = dynamic_cast<ui::Component*>(m_view->getChild("view_xianGouLiBao"));
     m_ctrlShopType = m_view->getController("ctrl_shopType");
     constexpr std::pair<const char*, const char*> kGrounds[] = {
         {"load_bg", "MissingDefaults/Recharge/bg_1.png"},
@@ -76,11 +77,13 @@ void RechargeView::loadResource() {
         return m_listShopType ? m_listShopType->getChild(name) : nullptr;
     };
     addBadge(m_dotShenMiKouDai, "shenmikoudai", tabButton("btn_shenMiKouDai"), m_dotCountShenMi);
+    addBadge(m_dotXianGouLiBao, "xiangoulibao", tabButton("btn_xianGouLiBao"), m_dotCountXianGou);
     setRechargeShopType(kShenMi);
     if (auto* gold = dynamic_cast<ui::Component*>(m_view->getChild("view_yuanBaoShu")))
         m_textYuanBaoShu = gold->getChild("text_yuanBaoShu");
     setPage(m_view, "ctrl_yueKaGouMaiErJi", 0);
     loadShenMiKouDaiResource();
+    loadXianGouLiBaoResource();
     setBtnClickEvent();
     loudKanBanTalk(kRechargeTalk, 1);
 }
@@ -105,7 +108,11 @@ void RechargeView::close() {
     RedDots::getInstance()->refreshSingleDotByTag(eDotChongzhi);
     RedDots::getInstance()->refreshSingleDotByTag(eDotShangcheng);
     // The badge lives on in the tree; it must not reach this screen's widgets any more.
-    if (m_dotShenMiKouDai) m_dotShenMiKouDai->setUI(nullptr), m_dotShenMiKouDai->setCalculateFunc({});
+    for (RedDotNode* badge : {m_dotShenMiKouDai, m_dotXianGouLiBao}) {
+        if (!badge) continue;
+        badge->setUI(nullptr);
+        badge->setCalculateFunc({});
+    }
     m_textYuanBaoShu = nullptr;
     fgui.release();
     if (m_waitView && m_waitView->getParent()) m_waitView->getParent()->removeFromParent();
@@ -152,17 +159,26 @@ void RechargeView::bindTabs() {
     if (!m_listShopType) return;
     for (int type = kShenMi; type <= kYueKa; ++type) {
         widgets::Widget* button = m_listShopType->getChild(kTabs[type].button);
-        // The limited gifts and the month cards are not written yet: their tabs stay hidden.
-        if (button && type != kShenMi) button->setVisible(false);
-        if (button && type == kShenMi) bindClick(button, [this, type] { switchTab(type); });
+        // The month cards are not written yet: their tab stays hidden.
+        if (button && type == kYueKa) button->setVisible(false);
+        if (button && type != kYueKa) bindClick(button, [this, type] { switchTab(type); });
     }
 }
 
 void RechargeView::switchTab(int type) {
+    // The other tab's chosen card loses its highlight, and its panel hides.
+    ui::Component* other = type == kShenMi ? m_selXianGouCell : m_selShenMiCell;
+    if (other && other->getController("button")) other->setPage("button", 0);
+    (type == kShenMi ? m_xianGouPanel : m_shenMiPanel).hide();
     if (m_shopType != type && type == kShenMi) {
         shenMiNeedReset = true;
         m_shenMiPanel.hide();
         getShenMiData();
+    }
+    if (m_shopType != type && type == kXianGou) {
+        xianGouNeedReset = true;
+        m_xianGouPanel.hide();
+        getXianGouData();
     }
     setRechargeShopType(type);
     loudKanBanTalk(kRechargeTalk, kTabs[type].talkTab);

@@ -1,6 +1,14 @@
 #include "ui/shop/recharge/ShangPinUI.h"
 
+#include "app/Localization.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "data/codes/ItemKind.h"
 #include "platform/ui/Ui.h"
+#include "state/HistoryGood.h"
+#include "ui/common/CommonPopScreen.h"
+#include "ui/common/ScreenTools.h"
+#include "ui/items/backpack/BackpackStock.h"
 
 namespace {
 
@@ -55,4 +63,83 @@ void ShangPinUI::hide() const {
 
 void ShangPinUI::show() const {
     if (root) root->setVisible(true);
+}
+
+// ---- What the card shows
+
+namespace {
+
+/// Pages of "ctrl_infoType", "ctrl_dengJi" and "ctrl_giftDetail".
+constexpr int kGiftInfo = 1, kNoLevel = 0, kShowsLevel = 1, kHasContents = 1;
+/// The ability bits of an item type name its value.
+constexpr std::pair<int, const char*> kAbilityLabels[] = {
+    {GoodAttr::kRaisesAttack, "gongji"}, {GoodAttr::kRaisesSpirit, "jingshen"}, {GoodAttr::kRaisesDefence, "fangyu"}};
+
+void write(widgets::Widget* widget, const std::string& text) {
+    if (widget) widget->setText(text);
+}
+
+void setPage(ui::Controller* controller, int page) {
+    if (controller) controller->setSelectedIndex(page);
+}
+
+void showPart(widgets::Widget* widget, bool visible) {
+    if (widget) widget->setVisible(visible);
+}
+
+std::string abilityLabel(const GoodAttr& item) {
+    const int bits = item.GetGoodsAbilityType();
+    for (const auto& [bit, key] : kAbilityLabels)
+        if (bits & bit) return LL(key) + ": ";
+    return LL("shuxing");
+}
+
+}  // namespace
+
+void ShangPinUI::fillPayGift(const NewPayGift& offer) const {
+    setPage(ctrlInfoType, kGiftInfo);
+    showPart(listBtns, false);
+    showPart(textRestTime, false);
+    setPage(ctrlDengJi, kNoLevel);
+    write(textMiaoShuShuXing, offer.giftInfo);
+    if (!ctrlGiftDetail) return;
+    setPage(ctrlGiftDetail, kHasContents);
+    bindClick(btnGiftDetail, [goldId = offer.gold_id] {
+        std::vector<CollectResult> contents;
+        if (const auto found = qvData->payGifts.find(goldId); found != qvData->payGifts.end())
+            for (const NewPayGiftGood& line : found->second.rewardList) contents.push_back({line.gid, line.num});
+        CommonPopScreen::getInstance()->updateGiftDetail(contents);
+    });
+}
+
+void ShangPinUI::fillItem(HistoryGood& good, bool labelAlways) const {
+    const GoodAttr& item = *good.getGoodAttr();
+    const bool isGold = item.ueid == ItemKind::Gold;
+    setPage(ctrlInfoType, isGold ? kGiftInfo : modConst->CHONGZHI_SHOW_BTN_TYPE);
+    showPart(listBtns, !isGold);
+    showPart(textRestTime, false);
+    const int type = good.GetGoodsType();
+    const bool levelled = type == GoodAttr::kWeapon || type == GoodAttr::kArmor;
+    setPage(ctrlDengJi, levelled ? kShowsLevel : kNoLevel);
+    if (levelled) write(textDengJi, std::to_string(good.GetRealLevel()));
+    write(textMiaoShuShuXing, item.info);
+    std::string effect;
+    bool noValue = false;
+    if (item.ueid == ItemKind::ChangeJob) {
+        effect = LL("zhuanzhi");
+    } else if (item.ueid != ItemKind::ChangeImage) {
+        effect = good.GetEffectInfo();
+        noValue = effect == "---";
+        if (noValue) effect.clear();
+    }
+    write(textN2, effect);
+    // The limited gifts name the value even when it is empty, unless the item has none at all.
+    write(textN1, (labelAlways ? !noValue : !effect.empty()) ? abilityLabel(item) : "");
+    write(textN4, good.GetAttributeInfo2Char());
+    write(textMiaoShuZiLiao, item.GetSeidInfo(levelled ? good.GetRealLevel() : 0));
+    write(textMiaoShuBuDui,
+          item.cid[0] == GoodAttr::kEveryJob ? LL("suoyoubudui") : BackpackStock::getBuDuiStr(item.good_id));
+    if (!ctrlGiftDetail || item.ueid != ItemKind::Bundle) return;
+    setPage(ctrlGiftDetail, kHasContents);
+    bindClick(btnGiftDetail, [id = good.GetGoodID()] { CommonPopScreen::getInstance()->updateGiftDetail(id); });
 }

@@ -9,6 +9,8 @@ class Loader;
 namespace widgets {
 class Widget;
 }
+class HistoryGood;
+struct NewPayGift;
 
 /// The goods card (shang pin) of a tab: the panel "view_wuPinGouMai" that shows the chosen goods and their buttons.
 /// Every pointer is null until `load`, and any of them may stay null when the package lacks it.
@@ -43,4 +45,10 @@ struct ShangPinUI {
     void load(ui::Component* tabView);
     void hide() const;
     void show() const;
+
+    /// A gift pack that the service offers: its description and, with the package's button, its contents.
+    void fillPayGift(const NewPayGift& offer) const;
+    /// An item: its level, value, description, special effect and troops. `labelAlways` names the value even when it
+    /// is empty.
+    void fillItem(HistoryGood& good, bool labelAlways) const;
 };

@@ -20,11 +20,9 @@
 #include "platform/engine/system/FileUtils.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/store/StoreRules.h"
-#include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/RedDots.h"
 #include "ui/common/WaitingView.h"
-#include "ui/items/backpack/BackpackStock.h"
 #include "ui/shop/RechargeView.h"
 
 namespace {
@@ -34,10 +32,7 @@ constexpr int kCardsInRow = 4, kLeastRows = 2, kFewRecords = 8;
 constexpr size_t kLongestReply = 100000;
 constexpr const char* kGiftPicture = "libao.png";
 /// Pages of "ctrl_infoType" and "ctrl_dengJi".
-constexpr int kItemInfo = 0, kGiftInfo = 1, kNoLevel = 0, kShowsLevel = 1;
-/// The ability bits of an item type name its value.
-constexpr std::pair<int, const char*> kAbilityLabels[] = {
-    {GoodAttr::kRaisesAttack, "gongji"}, {GoodAttr::kRaisesSpirit, "jingshen"}, {GoodAttr::kRaisesDefence, "fangyu"}};
+constexpr int kGiftInfo = 1, kNoLevel = 0;
 
 void setPage(widgets::Widget* widget, const char* controller, int page) {
     auto* component = dynamic_cast<ui::Component*>(widget);
@@ -89,13 +84,6 @@ int buttonOf(const QvGoodItem& goods, const GoodAttr& item, int waiting) {
     }
     if (waiting > 0) return ShenMiShangPin::kCollect;
     return goods.rebuy ? ShenMiShangPin::kBuy : ShenMiShangPin::kBought;
-}
-
-std::string abilityLabel(const GoodAttr& item) {
-    const int bits = item.GetGoodsAbilityType();
-    for (const auto& [bit, key] : kAbilityLabels)
-        if (bits & bit) return LL(key) + ": ";
-    return LL("shuxing");
 }
 
 }  // namespace
@@ -310,47 +298,9 @@ void RechargeView::fillShenMiGoods(const ShenMiShangPin& record) {
         if (!offer.giftName.empty()) name = offer.giftName;
         picture =
             isPlainName(offer.imgName) && engine::FileUtils::isFileExist(offer.imgName) ? offer.imgName : kGiftPicture;
-        setPage(panel.ctrlInfoType, kGiftInfo);
-        showPart(panel.listBtns, false);
-        showPart(panel.textRestTime, false);
-        setPage(panel.ctrlDengJi, kNoLevel);
-        write(panel.textMiaoShuShuXing, offer.giftInfo);
-        if (panel.ctrlGiftDetail) {
-            setPage(panel.ctrlGiftDetail, 1);
-            bindClick(panel.btnGiftDetail, [goldId = goods.id] {
-                std::vector<CollectResult> contents;
-                if (const auto found = qvData->payGifts.find(goldId); found != qvData->payGifts.end())
-                    for (const NewPayGiftGood& line : found->second.rewardList)
-                        contents.push_back({line.gid, line.num});
-                CommonPopScreen::getInstance()->updateGiftDetail(contents);
-            });
-        }
+        panel.fillPayGift(offer);
     } else {
-        const bool isGold = item.ueid == ItemKind::Gold;
-        setPage(panel.ctrlInfoType, isGold ? kGiftInfo : modConst->CHONGZHI_SHOW_BTN_TYPE);
-        showPart(panel.listBtns, !isGold);
-        showPart(panel.textRestTime, false);
-        const int type = good.GetGoodsType();
-        const bool levelled = type == GoodAttr::kWeapon || type == GoodAttr::kArmor;
-        setPage(panel.ctrlDengJi, levelled ? kShowsLevel : kNoLevel);
-        if (levelled) write(panel.textDengJi, std::to_string(good.GetRealLevel()));
-        write(panel.textMiaoShuShuXing, item.info);
-        std::string effect;
-        if (item.ueid == ItemKind::ChangeJob)
-            effect = LL("zhuanzhi");
-        else if (item.ueid != ItemKind::ChangeImage && good.GetEffectInfo() != "---")
-            effect = good.GetEffectInfo();
-        write(panel.textN2, effect);
-        write(panel.textN1, effect.empty() ? "" : abilityLabel(item));
-        write(panel.textN4, good.GetAttributeInfo2Char());
-        write(panel.textMiaoShuZiLiao, item.GetSeidInfo(levelled ? good.GetRealLevel() : 0));
-        write(panel.textMiaoShuBuDui,
-              item.cid[0] == GoodAttr::kEveryJob ? LL("suoyoubudui") : BackpackStock::getBuDuiStr(item.good_id));
-        if (panel.ctrlGiftDetail && item.ueid == ItemKind::Bundle) {
-            setPage(panel.ctrlGiftDetail, 1);
-            bindClick(panel.btnGiftDetail,
-                      [id = goods.goodIndex] { CommonPopScreen::getInstance()->updateGiftDetail(id); });
-        }
+        panel.fillItem(good, false);
     }
     write(panel.textShangPinMing, name);
     if (panel.loadTuPian) panel.loadTuPian->setURL(getItemPath(picture));

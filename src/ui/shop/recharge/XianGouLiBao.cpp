@@ -1,0 +1,271 @@
+// The limited gifts (xian gou li bao): the gifts of the limited-offer table that the service offers now, each with the
+// number that may still be bought in its period.
+
+#include <nlohmann/json.hpp>
+
+#include "app/Localization.h"
+#include "app/Sounds.h"
+#include "core/JsonAccess.h"
+#include "core/SafeName.h"
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/ModConst.h"
+#include "net/FormPost.h"
+#include "net/KQDa.h"
+#include "net/StatConfig.h"
+#include "pay/QvAccountBuy.h"
+#include "pay/QvGamePay.h"
+#include "pay/QvPayInfo.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
+#include "platform/ui/Ui.h"
+#include "state/History.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/RedDots.h"
+#include "ui/common/WaitingView.h"
+#include "ui/shop/RechargeView.h"
+
+namespace {
+
+constexpr int kCardsInRow = 4, kLeastRows = 2, kFewRecords = 8, kGoodsTask = 5;
+constexpr int kCodeAccepted = 1, kPurchaseLimitReached = -1;
+constexpr float kLimitToastSeconds = 1.5f;
+constexpr const char* kGiftPicture = "libao.png";
+/// The label of each limit period, by "time_limit".
+constexpr const char* kLimitPrefixes[] = {"终身仅限", "每日仅限", "每周仅限", "每月仅限"};
+
+void setPage(widgets::Widget* widget, const char* controller, int page) {
+    auto* component = dynamic_cast<ui::Component*>(widget);
+    if (component && component->getController(controller)) component->setPage(controller, page);
+}
+
+void write(ui::Component* parent, const char* name, const std::string& text) {
+    if (widgets::Widget* part = parent ? parent->getChild(name) : nullptr) part->setText(text);
+}
+
+std::string limitLabel(int period, int sum) {
+    if (period < 0 || period >= static_cast<int>(std::size(kLimitPrefixes))) return "";
+    return kLimitPrefixes[period] + std::to_string(sum) + "次";
+}
+
+std::string pictureOf(const PurchaseLimitGift& row, const NewPayGift* offer) {
+    if (offer && !offer->imgName.empty())
+        return isPlainName(offer->imgName) && engine::FileUtils::isFileExist(offer->imgName)
+                   ? offer->imgName
+                   : RechargeView::getItemPath(kGiftPicture);
+    if (!row.image_name.empty() && isPlainName(row.image_name)) return "Custom/" + row.image_name;
+    const GoodAttr* item = qvData->dicItem.find(row.good_id);
+    return "Items/" + std::to_string(item ? item->image_id : 0) + ".png";
+}
+
+}  // namespace
+
+std::string RechargeView::xianGouName(const XianGouShangPin& record) {
+    const PurchaseLimitGift& row = qvData->goodChargeLimit[record.index];
+    if (record.isPayGift)
+        if (const auto offer = qvData->payGifts.find(record.goldId);
+            offer != qvData->payGifts.end() && !offer->second.giftName.empty())
+            return offer->second.giftName;
+    if (!row.name.empty()) return row.name;
+    return HistoryGood(row.good_id, 0).GetGoodsName(1);
+}
+
+void RechargeView::loadXianGouLiBaoResource() {
+    xianGouNeedReset = true;
+    m_xianGouPanel.load(m_viewXianGouLiBao);
+    m_listXianGou = m_viewXianGouLiBao ? m_viewXianGouLiBao->getChild<ui::List>("list_shangPin") : nullptr;
+    if (m_listXianGou) {
+        m_listXianGou->setItemRenderer([this](int row, ui::Object* item) { loadXianGouLiBaoList(row, item); });
+        m_listXianGou->setVirtual();
+        m_listXianGou->setNumItems(kLeastRows);
+    }
+    m_xianGouPanel.hide();
+    scheduleOnce([this](float) { getXianGouData(); }, 0, "getXianGouData");
+}
+
+void RechargeView::getXianGouData() {
+    m_xianGouPanel.hide();
+    WaitingView::getInstance()->show();
+    FormPost form(online::apiAddress("/getuserlimitgift"), "getgiftlist");
+    form.add("gamePackage", online::packageName())
+        .add("platForm", qvData->getPlatform())
+        .add("gameToken", qvData->playerToken)
+        .add("gk_id", history->game_scene);
+    form.send([](const FormReply& reply) {
+        WaitingView::getInstance()->close();
+        if (!reply.transferred || !reply.parsed || reply.code() != kCodeAccepted) return;
+        if (RechargeView* shop = current()) {
+            shop->refreshXianGouLiBao(js::getArray(reply.json, "itemList"));
+            RedDots::getInstance()->refreshSingleDot(shop->m_dotXianGouLiBao);
+        }
+    });
+}
+
+void RechargeView::refreshXianGouLiBao(const Json::Value& items) {
+    m_xianGouGoods.clear();
+    m_dotCountXianGou = 0;
+    const bool locally = modConst->PURCHASELIMIT_LOCAL_DISPLAY_CONTROLL != 0;
+    for (const Json::Value& item : items) {
+        const int goldId = js::getInt(item, "gold_id");
+        for (int index = 0; index < qvData->goodChargeLimit.size(); ++index) {
+            const PurchaseLimitGift& row = qvData->goodChargeLimit[index];
+            if (!locally && js::getInt(item, "is_display", 1) == 0) break;
+            if (goldId != row.id) continue;
+            if (locally && row.is_display == 0) break;
+            const int sum = js::getInt(item, "sum_limit");
+            XianGouShangPin record{.index = index,
+                                   .goldId = goldId,
+                                   .limitText = limitLabel(js::getInt(item, "time_limit"), sum),
+                                   .receiveNum = KQDa::getGoodsReceiveNum(goldId),
+                                   .isPayGift = qvData->payGifts.contains(goldId)};
+            record.btnType = record.receiveNum > 0 ? ShenMiShangPin::kCollect
+                             : sum == 0            ? XianGouShangPin::kSoldOut
+                                                   : ShenMiShangPin::kBuy;
+            const QvPayInfo::QvChargeItem* charge = qvData->gamePay->getPayInfo()->findChargeItem(row.charge_id);
+            // A gift whose charge the catalogue lacks is priced as the mystery bag prices its own; it cannot be bought.
+            record.price = (charge ? charge->price : ShenMiShangPin::kUnknownPrice) / 100;
+            if (record.receiveNum > 0) m_dotCountXianGou += record.receiveNum;
+            m_xianGouGoods.push_back(std::move(record));
+        }
+    }
+    if (current() != this || !m_listXianGou) return;
+    const int n = static_cast<int>(m_xianGouGoods.size());
+    m_listXianGou->setNumItems(n < kFewRecords ? kLeastRows : (n + kCardsInRow - 1) / kCardsInRow);
+    m_listXianGou->refreshVirtualList();
+}
+
+void RechargeView::loadXianGouLiBaoList(int row, widgets::Widget* item) {
+    auto* component = dynamic_cast<ui::Component*>(item);
+    auto* cards = component ? component->getChild<ui::List>("list_shangPin") : nullptr;
+    if (!cards) return;
+    const int size = static_cast<int>(m_xianGouGoods.size());
+    for (int column = 0; column < kCardsInRow && column < cards->numChildren(); ++column) {
+        auto* card = dynamic_cast<ui::Component*>(cards->getChildAt(column));
+        const int index = row * kCardsInRow + column;
+        if (!card) continue;
+        if (index >= size) {
+            card->setVisible(false);
+            continue;
+        }
+        if (xianGouNeedReset) {
+            m_xianGouPanel.hide();
+            m_selXianGouCell = nullptr;
+            m_selXianGouRow = m_selXianGouCol = -1;
+            xianGouNeedReset = false;
+        }
+        if (m_selXianGouRow * kCardsInRow + m_selXianGouCol >= size) {
+            if (index == 0) {
+                m_selXianGouRow = m_selXianGouCol = 0;
+                setPage(m_selXianGouCell, "button", 0);
+                m_selXianGouCell = card;
+                setPage(card, "button", 1);
+                loadXianGouLiBaoShangPinXiangQing(index);
+            }
+        } else if (row == m_selXianGouRow && column == m_selXianGouCol) {
+            m_selXianGouCell = card;
+            setPage(card, "button", 1);
+            loadXianGouLiBaoShangPinXiangQing(index);
+        } else {
+            setPage(card, "button", 0);
+        }
+
+        const XianGouShangPin record = m_xianGouGoods[index];
+        const PurchaseLimitGift& gift = qvData->goodChargeLimit[record.index];
+        const auto offer = qvData->payGifts.find(record.goldId);
+        write(card, "text_shangPinMing", xianGouName(record));
+        if (auto* loader = card->getChild<ui::Loader>("load_tuPian"))
+            loader->setURL(getItemPath(
+                pictureOf(gift, record.isPayGift && offer != qvData->payGifts.end() ? &offer->second : nullptr)));
+        setPage(card, "ctrl_shengYuShuLiang", 0);
+        setPage(card, "ctrl_reMai", 0);
+        setPage(card, "ctrl_xianGou", 1);
+        write(card, "text_xianGou", record.limitText);
+        setPage(card, "ctrl_fenLei", 1);
+        write(card, "text_biaoQian", LL("libao"));
+        setPage(card, "ctrl_btnType", record.btnType);
+        if (record.btnType == ShenMiShangPin::kBuy) write(card, "text_jiaGe", std::to_string(record.price));
+        bindSilentClick(card, [this, row, column, card, index] {
+            playClickSound();
+            if (row != m_selXianGouRow || column != m_selXianGouCol) {
+                m_selXianGouRow = row;
+                m_selXianGouCol = column;
+                setPage(m_selXianGouCell, "button", 0);
+                m_selXianGouCell = card;
+                setPage(card, "button", 1);
+            }
+            loadXianGouLiBaoShangPinXiangQing(index);
+        });
+        card->setVisible(true);
+        if (record.receiveNum >= 1)
+            RedDots::getInstance()->setRedDot(card, eRedDotNormal, 0);
+        else
+            RedDots::getInstance()->removeRedDot(card);
+    }
+}
+
+void RechargeView::loadXianGouLiBaoShangPinXiangQing(int index) {
+    if (index < 0 || index >= static_cast<int>(m_xianGouGoods.size())) return;
+    if (m_btnKanBan) m_btnKanBan->setVisible(false);
+    const XianGouShangPin record = m_xianGouGoods[index];
+    const ShangPinUI& panel = m_xianGouPanel;
+    const PurchaseLimitGift& gift = qvData->goodChargeLimit[record.index];
+    if (panel.ctrlGiftDetail) panel.ctrlGiftDetail->setSelectedIndex(0);
+    if (panel.textShangPinMing) panel.textShangPinMing->setText(xianGouName(record));
+    const auto offer = qvData->payGifts.find(record.goldId);
+    const NewPayGift* payGift = record.isPayGift && offer != qvData->payGifts.end() ? &offer->second : nullptr;
+    if (panel.loadTuPian) panel.loadTuPian->setURL(getItemPath(pictureOf(gift, payGift)));
+    if (payGift) {
+        panel.fillPayGift(*payGift);
+    } else {
+        HistoryGood good(gift.good_id, 0);
+        panel.fillItem(good, true);
+    }
+    if (panel.ctrlBtnType) panel.ctrlBtnType->setSelectedIndex(record.btnType);
+    const QvPayInfo::QvChargeItem* charge = qvData->gamePay->getPayInfo()->findChargeItem(gift.charge_id);
+    if (record.btnType == ShenMiShangPin::kBuy) {
+        const int priceFen = charge ? charge->price : ShenMiShangPin::kUnknownPrice;
+        if (panel.textJiaGe) panel.textJiaGe->setText(std::to_string(priceFen / 100));
+        // Without a charge there is nothing to pay for.
+        if (charge)
+            bindClick(panel.btnGouMai,
+                      [this, goldId = record.goldId, priceFen] { checkWetherCanPurchase(goldId, priceFen, ""); });
+        else if (panel.btnGouMai)
+            panel.btnGouMai->removeClickListener(this);
+    } else if (record.btnType == ShenMiShangPin::kCollect) {
+        bindSilentClick(panel.btnLingQu, [this, record] { onXianGouDetailCollectClick(record); });
+    }
+    panel.show();
+}
+
+void RechargeView::onXianGouDetailCollectClick(const XianGouShangPin& record) {
+    playClickSound();
+    if (m_xianGouPanel.ctrlBtnType) m_xianGouPanel.ctrlBtnType->setSelectedIndex(ShenMiShangPin::kBought);
+    const PurchaseLimitGift& gift = qvData->goodChargeLimit[record.index];
+    if (funConst->OpenTransactionOrder) qvData->accountBuy->DeleteYBTimes(record.goldId, 1);
+    const int before = KQDa::getGoodReceiveBeforeNum(record.goldId);
+    StatConfig::getInstance()->onUseBuy(record.goldId, gift.num);
+    KQDa::GenerateGoodsEffect(gift.good_id, gift.num, 0);
+    KQDa::SaveGoodsReceiveNum(record.goldId, 1);
+    qvData->saveTaskProgressByType(kGoodsTask, gift.good_id, gift.num, 0, true);
+    KQDa::reportGoodsReceived(gift.good_id, record.goldId, gift.num, before, record.limitText, true);
+    GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
+    getXianGouData();
+}
+
+void RechargeView::checkWetherCanPurchase(int goldId, int price, const std::string& objectId) {
+    FormPost form(online::apiAddress("/checkuserlimitgift"), "checkWetherCanPurchase");
+    form.add("gamePackage", online::packageName())
+        .add("platForm", qvData->getPlatform())
+        .add("gameToken", qvData->playerToken)
+        .add("goldID", goldId);
+    form.send([goldId, price, objectId](const FormReply& reply) {
+        engine::log::info("purchase limit of {}: {}", goldId, reply.text);
+        if (!reply.transferred || !reply.parsed) return;
+        if (reply.code() == kPurchaseLimitReached)
+            return GlobalPrompt::showGlobalPrompt("已达到购买上限", {}, kLimitToastSeconds);
+        const QvGoodItem* goods = qvData->gamePay->getGoodChargeLimit()->getGoodItemById(goldId);
+        RechargeView* shop = current();
+        if (reply.code() == kCodeAccepted && goods && shop) shop->startPay(*goods, price, 0, objectId);
+    });
+}
