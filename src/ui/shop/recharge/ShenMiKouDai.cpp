@@ -86,6 +86,13 @@ int buttonOf(const QvGoodItem& goods, const GoodAttr& item, int waiting) {
     return goods.rebuy ? ShenMiShangPin::kBuy : ShenMiShangPin::kBought;
 }
 
+/// The service's offers arrive apart from the list, and may have changed since it was built.
+const NewPayGift* payGiftOf(const ShenMiShangPin& record) {
+    if (!record.isPayGift || !record.goodItem) return nullptr;
+    const auto found = qvData->payGifts.find(record.goodItem->id);
+    return found == qvData->payGifts.end() ? nullptr : &found->second;
+}
+
 }  // namespace
 
 void RechargeView::loadShenMiKouDaiResource() {
@@ -135,7 +142,7 @@ void RechargeView::refreshShenMiKouDai() {
         const int left = ledger().GetExGiftTimes(gift.giftID) - received;
         if (left <= 0 || (ledger().IsGoldExGift(gift.giftID) && ledger().GetExGiftUsed(gift.giftID))) continue;
         ShenMiShangPin record{.type = ShenMiShangPin::kExchangeGift,
-                              .exGift = &gift,
+                              .exGift = gift,
                               .receiveNum = left,
                               .btnType = ShenMiShangPin::kGift};
         m_shenMiGoods.insert(m_shenMiGoods.begin(), std::move(record));
@@ -215,11 +222,10 @@ void RechargeView::loadShenMiKouDaiList(int row, widgets::Widget* item) {
             const GoodAttr& attr = qvData->dicItem[record.goodItem->goodIndex];
             std::string picture = "Items/" + std::to_string(attr.image_id) + ".png";
             std::string name = HistoryGood(record.good).GetGoodsName(record.goodItem->num);
-            if (record.isPayGift) {
-                const NewPayGift& offer = qvData->payGifts.at(record.goodItem->id);
-                picture = isPlainName(offer.imgName) && engine::FileUtils::isFileExist(offer.imgName) ? offer.imgName
-                                                                                                      : kGiftPicture;
-                if (!offer.giftName.empty()) name = offer.giftName;
+            if (const NewPayGift* offer = payGiftOf(record)) {
+                picture = isPlainName(offer->imgName) && engine::FileUtils::isFileExist(offer->imgName) ? offer->imgName
+                                                                                                        : kGiftPicture;
+                if (!offer->giftName.empty()) name = offer->giftName;
                 setPage(card, "ctrl_fenLei", 1);
                 write(card, "text_biaoQian", LL("libao"));
             } else {
@@ -293,12 +299,11 @@ void RechargeView::fillShenMiGoods(const ShenMiShangPin& record) {
     const GoodAttr& item = qvData->dicItem[goods.goodIndex];
     std::string name = good.GetGoodsName(goods.num);
     std::string picture = "Items/" + std::to_string(item.image_id) + ".png";
-    if (record.isPayGift) {
-        const NewPayGift& offer = qvData->payGifts.at(goods.id);
-        if (!offer.giftName.empty()) name = offer.giftName;
-        picture =
-            isPlainName(offer.imgName) && engine::FileUtils::isFileExist(offer.imgName) ? offer.imgName : kGiftPicture;
-        panel.fillPayGift(offer);
+    if (const NewPayGift* offer = payGiftOf(record)) {
+        if (!offer->giftName.empty()) name = offer->giftName;
+        picture = isPlainName(offer->imgName) && engine::FileUtils::isFileExist(offer->imgName) ? offer->imgName
+                                                                                                : kGiftPicture;
+        panel.fillPayGift(*offer);
     } else {
         panel.fillItem(good, false);
     }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <optional>
+
+#include "pay/LedgerRecords.h"
 #include "pay/QvGoodCharge.h"
 #include "state/HistoryGood.h"
-
-struct ExGiftAttr;
 
 /// One goods of the mystery bag (shen mi shang pin): catalogue goods for money, or an exchange gift of the account.
 struct ShenMiShangPin {
@@ -14,7 +15,8 @@ struct ShenMiShangPin {
     static constexpr int kUnknownPrice = 99999;
 
     int type = kGoods;
-    const ExGiftAttr* exGift = nullptr;    ///< In the ledger; null for goods.
+    /// A copy of the ledger's, which another screen may replace while the list shows; none for goods.
+    std::optional<ExGiftAttr> exGift;
     const QvGoodItem* goodItem = nullptr;  ///< In the catalogue; null for a gift.
     HistoryGood good;
     int price = -1;      ///< In fen; -1 for a gift.
