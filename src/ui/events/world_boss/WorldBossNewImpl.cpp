@@ -104,6 +104,9 @@ void WorldBossNewImpl::initWorldBossLayer() {
     stageSkillBtn = part("view_guanka/guankaji");
     timeText = part("text_time");
     challengeBtn = part<ui::Component>("chuzhan");
+    rewardList = part<ui::List>("view_reward/n2/n2");
+    difficultyImage = part("view_reward/n0");
+    part("n3")->setVisible(false);
 }
 
 void WorldBossNewImpl::getWorldBossInfo() {
@@ -207,7 +210,7 @@ void WorldBossNewImpl::updateWorldBossRankPanel() {
             updateRankReward();
         });
     }
-    bindSilentClick(part("view_paiming/n3"), [this] { openKillRewards(); });
+    bindSilentClick(part("view_paiming/n3"), [this] { updateRankKillReward(); });
 }
 
 // The rank in digit pictures of its band: one digit in the middle, two at the sides, or all three.

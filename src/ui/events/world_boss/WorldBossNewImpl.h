@@ -1,8 +1,10 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "data/Table.h"
 #include "ui/events/world_boss/WorldBossNew.h"
@@ -59,12 +61,23 @@ private:
     void updateRankListFromType();
     void updateRankReward();
     void updateWorldBossRewardPanel();
+    void updateWorldBossReward();
+    void updateWorldBossRewardWeek();
+    /// Reads "worldbossJson/<boss>.json" into the table of the boss type; false when it does not parse.
+    bool loadRewardFile();
+    void showRewardRows(const std::vector<const WorldBossRewardData*>& records, bool marksReached);
+    void updateItemPop(int goodsId, int count);
+    void updateItemsPop(std::map<int, int> goods);
+    void updateRankKillReward();
+    void updateKillItemPop(int goodsId, int count);
+    void updateKillItemsPop(std::map<int, int> goods);
+    /// The inner page of the kill-reward page; its list of several lies outside it, on the main view.
+    void setKillPage(int page);
     void updateWujiangSkillPop();
     void updateGuankaSkillPop();
     /// Both pop-ups: the first list's title, the two lists of special-effect ids, and the effect shown first.
     void fillSkillPop(const char* firstTitle, const NumberList& first, const NumberList& second, int shown);
     void openExchangeShop();
-    void openKillRewards();
 
     ui::Component* mainView = nullptr;
     ui::Object* standLoader = nullptr;
@@ -79,10 +92,15 @@ private:
     ui::Object* timeText = nullptr;
     ui::Component* challengeBtn = nullptr;
     ui::Component* rankNewLayer = nullptr;
+    ui::List* rewardList = nullptr;
+    ui::Object* difficultyImage = nullptr;
 
     int curBossId = 0;
     int curBossType = 1;
     const WorldBossNewData* bossRecord = nullptr;
     std::unique_ptr<WorldBossServerData> serverData;
     nlohmann::json rankReply;
+    std::map<int, WorldBossRewardData> rewardTable;
+    /// By difficulty, then by the threshold's low 32 bits.
+    std::map<int, std::map<int32_t, WorldBossRewardData>> weekRewardTable;
 };

@@ -21,3 +21,12 @@ struct WorldBossServerData {
     int64_t weekReward = 0;             ///< the player's progress of the week
     std::map<int, int> bossKillReward;  ///< goods id to count
 };
+
+/// One threshold of the boss's reward file: what a player's damage of the week earns once it reaches `hpUp`.
+struct WorldBossRewardData {
+    int id = 0;
+    int difficulty = 0;
+    int64_t bossHp = 0;
+    int64_t hpUp = 0;
+    std::map<int, int> rewards;  ///< goods id to count; the first reward is the lowest goods id
+};
