@@ -28,6 +28,7 @@ void addStartUp(Routes& routes);
 void addForging(Routes& routes);
 void addTower(Routes& routes);
 void addWorldBoss(Routes& routes);
+void addDailyTasks(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
@@ -55,6 +56,7 @@ void addFeatures(Routes& routes) {
     addForging(routes);
     addTower(routes);
     addWorldBoss(routes);
+    addDailyTasks(routes);
 }
 
 }  // namespace service

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/Lifetime.h"
+
+struct GoldMall;
+
 /// The daily tasks: the last task list of the service, the day arithmetic of an activity, and the task files of the
 /// save slots.
 class ActivityTaskData {
@@ -16,6 +20,18 @@ public:
     // Each save slot keeps the progress that it was saved with.
     void writeTaskDataToSaveFile(int slot);
     void readTaskDataFromSaveFile(int slot);
+
+    /// Claims a score tier of an activity (its score as the tier holds it); `onClaimed` gets the new "userScoreList".
+    void getScoreRewardFromServer(int actID, int score, const std::function<void(Json::Value&)>& onClaimed);
+    /// Claims a task's reward; `onClaimed` gets the "userScoreList" that the reward raised.
+    void getTaskRewardFromServer(int actID, int taskID, const std::function<void(Json::Value&)>& onClaimed);
+    /// Buys a task with gold; `onBought` gets the new "userScoreList".
+    void yuanbaoBuyToServer(int actID, int taskID, const std::function<void(Json::Value&)>& onBought);
+    void updateTaskDataToServer(const Json::Value& taskInfoList);
+    /// The goods receipt of a reward: grants `record` `surplusNum` times once the service accepts.
+    void checkItem(const GoldMall* record, int getNum, int surplusNum, int itemID);
+    /// Calls `onClaimed` with the "userScoreList" of the reply that it is given.
+    static std::function<void(Json::Value&)> forwardUserScoreList(const std::function<void(Json::Value&)>& onClaimed);
 
     /// The service's clock, as the offset from the device's.
     void setNowTime(int serverTime);
@@ -39,6 +55,27 @@ public:
     Json::Value actList;
     Json::Value newuserList;
 
+    /// A claim granted goods that are also a task's reward: every later claim uploads the progress first.
+    bool taskRewardGranted = false;
+    /// Hears of every list, claim or purchase that ended without its callback: refused, failed, or not sent.
+    std::function<void()> onFailure;
+
 private:
+    /// What a reward reply holds: the ledger under `ledgerKey`, and the activity's list under `listKey` when there is
+    /// one.
+    struct Claim {
+        int actID;
+        const char* ledgerKey;
+        const char* listKey;
+    };
+
+    std::function<void()> failureHook() const;
+    void keepActivities(const Json::Value& activities);
+    /// False when the reply's goods ended early, so that nothing followed them.
+    bool onRewardReply(Json::Value& reply, const Lifetime::Watch& alive, const Claim& claim,
+                       const std::function<void(Json::Value&)>& onClaimed);
+    void patchActivity(int actID, const char* listKey, const Json::Value& list, const char* kind, Json::Value& kept);
+
     int32_t serverTimeOffset_ = 0;
+    Lifetime lifetime;
 };

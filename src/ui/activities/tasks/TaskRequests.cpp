@@ -1,0 +1,237 @@
+// ActivityTaskData: the daily tasks' requests to the service and the handling of their replies.
+
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+
+#include "app/Localization.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "net/AnalyticsEvent.h"
+#include "net/FormPost.h"
+#include "net/GoodsReceipt.h"
+#include "net/HttpManager.h"
+#include "pay/QvAccountBuy.h"
+#include "state/History.h"
+#include "ui/activities/ActivityTaskData.h"
+#include "ui/common/GlobalPrompt.h"
+
+namespace {
+
+constexpr int kEndOfRewards = -1;  ///< A goods id that ends a reward list.
+
+using Callback = std::function<void(Json::Value&)>;
+
+bool isSpecialGoods(int gid) {
+    return (gid > 100000 && gid < 110000) || gid > 200000;
+}
+
+bool failedTransfer(int code) {
+    return code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed;
+}
+
+void showRefusal(const Json::Value& reply) {
+    const Json::Value& text = js::member(js::member(reply, "message"), "err_msg");
+    if (text.isString()) GlobalPrompt::showGlobalPrompt(text.asString());
+}
+
+void showNetworkFailure() {
+    GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+}
+
+void reportUnreadable(const char* where) {
+    analytics::post("load_save_error", {{"err_loc", where}});
+}
+
+/// The signed post of every daily-task request; `onSuccess` gets the re-read reply, and `failed` hears of every other
+/// end.
+template <class OnSuccess>
+void post(const char* path, nlohmann::json body, const std::string& checkText, bool reportsFailures,
+          const char* unreadable, std::function<void()> failed, OnSuccess onSuccess) {
+    const auto onReply = [=](int code, nlohmann::json& raw) mutable {
+        Json::Value reply;
+        if (failedTransfer(code)) {
+            if (reportsFailures) showNetworkFailure();
+        } else if (!js::parse(js::dump(raw), reply)) {
+            if (unreadable) reportUnreadable(unreadable);
+        } else if (code <= 0 || js::getInt(reply, "status") <= 0) {
+            showRefusal(reply);
+        } else if (onSuccess(reply)) {
+            return;
+        }
+        if (failed) failed();
+    };
+    if (!HttpManager::getInstance()->postJsonNew(online::apiAddress(path), std::move(body), onReply, checkText) &&
+        failed)
+        failed();
+}
+
+const GoldMall* goldMallRow(int gid) {
+    return qvData->dicGoldMall.findIf([gid](const GoldMall& row) { return row.gold_id == gid; });
+}
+
+bool rewardsOfTasksHold(const Json::Value& activities, int gid) {
+    for (const Json::Value& activity : activities)
+        for (const Json::Value& task : js::getArray(activity, "userTaskList"))
+            for (const Json::Value& reward : js::getArray(task, "rewardList"))
+                if (js::getInt(reward, "gid", kEndOfRewards - 1) == gid) return true;
+    return false;
+}
+
+}  // namespace
+
+std::function<void()> ActivityTaskData::failureHook() const {
+    return [alive = lifetime.watch(), this] {
+        if (alive && onFailure) onFailure();
+    };
+}
+
+void ActivityTaskData::getActivityDataFromServer(int actID, const std::function<void(Json::Value&)>& onLoaded) {
+    if (modConst->OPEN_NEWTASKS == 0) return;
+    post("/getuserdaytaskactivitylist", {{"actID", actID}}, fmt::format("&actID={}", actID), false, nullptr,
+         failureHook(), [alive = lifetime.watch(), this, onLoaded](Json::Value& reply) {
+             if (!alive) return true;
+             Json::Value& message = reply["message"];
+             activityMessage = message;
+             actList = js::member(message, "actList");
+             newuserList = js::member(message, "newuserList");
+             keepActivities(actList);
+             keepActivities(newuserList);
+             if (onLoaded) onLoaded(message);
+             return true;
+         });
+}
+
+void ActivityTaskData::getActivityDataFromServerByLogin(int actID, const std::function<void(Json::Value&)>& onLoaded) {
+    if (modConst->OPEN_NEWTASKS == 0) return;
+    post("/getuserdaytaskactivitylistback", {{"actID", actID}}, fmt::format("&actID={}", actID), true,
+         "getActivityDataFromServerByLogin response err", failureHook(),
+         [alive = lifetime.watch(), this, onLoaded](Json::Value& reply) {
+             if (!alive) return true;
+             Json::Value& message = reply["message"];
+             keepActivities(js::member(message, "actList"));
+             keepActivities(js::member(message, "newuserList"));
+             if (onLoaded) onLoaded(message);
+             return true;
+         });
+}
+
+void ActivityTaskData::getScoreRewardFromServer(int actID, int score,
+                                                const std::function<void(Json::Value&)>& onClaimed) {
+    post("/updateuserdaytaskscorereward", {{"actID", actID}, {"score", score}},
+         fmt::format("&actID={}&score={}", actID, score), true, nullptr, failureHook(),
+         [alive = lifetime.watch(), this, actID, onClaimed](Json::Value& reply) {
+             return onRewardReply(reply, alive, {actID, "saveinfo", "userScoreList"}, onClaimed);
+         });
+}
+
+void ActivityTaskData::getTaskRewardFromServer(int actID, int taskID,
+                                               const std::function<void(Json::Value&)>& onClaimed) {
+    post("/updateuserdaytasklistreward", {{"actID", actID}, {"taskID", taskID}},
+         fmt::format("&actID={}&taskID={}", actID, taskID), true, nullptr, failureHook(),
+         [alive = lifetime.watch(), this, actID, onClaimed](Json::Value& reply) {
+             return onRewardReply(reply, alive, {actID, "saveInfo", "userTaskList"}, onClaimed);
+         });
+}
+
+void ActivityTaskData::yuanbaoBuyToServer(int actID, int taskID, const std::function<void(Json::Value&)>& onBought) {
+    post("/completedaytaskgoldgift", {{"actID", actID}, {"taskID", taskID}},
+         fmt::format("&actID={}&taskID={}", actID, taskID), true, nullptr, failureHook(),
+         [alive = lifetime.watch(), this, actID, onBought](Json::Value& reply) {
+             if (alive) taskRewardGranted = false;
+             // The service took the gold; the bars show what it holds now.
+             history->getGoldNum();
+             return onRewardReply(reply, alive, {actID, "saveinfo", nullptr}, onBought);
+         });
+}
+
+void ActivityTaskData::updateTaskDataToServer(const Json::Value& taskInfoList) {
+    // The body carries the compact text, the signature the styled one, as the service reads them.
+    post("/updatetaskprogress", {{"taskInfoList", js::dump(taskInfoList) + "\n"}},
+         "&taskInfoList=" + taskInfoList.toStyledString(), true, nullptr, {}, [](Json::Value&) { return true; });
+}
+
+void ActivityTaskData::updateLoginToServer() {
+    post("/userlogin", nlohmann::json::object(), "", true, "updateLoginToServer response err", {},
+         [](Json::Value&) { return true; });
+}
+
+void ActivityTaskData::checkItem(const GoldMall* record, int getNum, int surplusNum, int itemID) {
+    GoodsReceipt{.goods = record, .getNum = getNum, .surplusNum = surplusNum, .itemId = itemID, .recordsTask = true}
+        .send();
+}
+
+void ActivityTaskData::keepActivities(const Json::Value& activities) {
+    if (!activities.isArray() || activities.empty()) return;
+    setNowTime(js::getInt(activities[0], "nowTime"));
+    for (const Json::Value& entry : activities)
+        if (!checkActivityIsExistFromTaskTxt(js::getInt(entry, "dayTaskActivityID")))
+            writeActivityIsExistToTaskTxt(entry);
+}
+
+bool ActivityTaskData::onRewardReply(Json::Value& reply, const Lifetime::Watch& alive, const Claim& claim,
+                                     const std::function<void(Json::Value&)>& onClaimed) {
+    // The ledger and the goods need no screen: they are the player's even when the asker has gone.
+    Json::Value& message = reply["message"];
+    if (js::has(message, claim.ledgerKey)) {
+        Json::Value ledger;
+        if (js::parse(js::dump(message[claim.ledgerKey]), ledger) && qvData->accountBuy)
+            qvData->accountBuy->ParseJson(ledger, true);
+    }
+    std::vector<int> granted;
+    bool complete = true;
+    for (const Json::Value& reward : js::getArray(message, "rewardList")) {
+        const int gid = js::getInt(reward, "gid");
+        const int num = js::getInt(reward, "num");
+        if (gid == kEndOfRewards) {
+            complete = false;
+            break;
+        }
+        if (isSpecialGoods(gid)) {
+            qvData->checkGamebackgroundIsFirst(gid);
+            qvData->specialItemCounts[gid] += num;
+        } else if (const GoldMall* row = goldMallRow(gid)) {
+            checkItem(row, 0, num, gid);
+        }
+        granted.push_back(gid);
+    }
+    if (!alive) return true;
+    for (int gid : granted)
+        if (rewardsOfTasksHold(js::member(activityMessage, "actList"), gid) ||
+            rewardsOfTasksHold(js::member(activityMessage, "newuserList"), gid))
+            taskRewardGranted = true;
+    if (!complete) return false;
+
+    if (claim.listKey) {
+        patchActivity(claim.actID, claim.listKey, js::member(message, claim.listKey), "actList", actList);
+        patchActivity(claim.actID, claim.listKey, js::member(message, claim.listKey), "newuserList", newuserList);
+    }
+    if (!taskRewardGranted) {
+        Json::Value scores = js::member(message, "userScoreList");
+        if (onClaimed) onClaimed(scores);
+        return true;
+    }
+    qvData->checkVariable();
+    qvData->updateTaskDataToServer(reply, forwardUserScoreList(onClaimed));
+    return true;
+}
+
+void ActivityTaskData::patchActivity(int actID, const char* listKey, const Json::Value& list, const char* kind,
+                                     Json::Value& kept) {
+    if (!kept.isArray()) return;
+    for (Json::ArrayIndex i = 0; i < kept.size(); ++i) {
+        if (js::getInt(kept[i], "dayTaskActivityID") != actID) continue;
+        kept[i][listKey] = list;
+        if (activityMessage.isObject() && activityMessage[kind].isArray() && i < activityMessage[kind].size())
+            activityMessage[kind][i][listKey] = list;
+    }
+}
+
+std::function<void(Json::Value&)> ActivityTaskData::forwardUserScoreList(
+    const std::function<void(Json::Value&)>& onClaimed) {
+    return [onClaimed](Json::Value& reply) {
+        Json::Value scores = js::member(js::member(reply, "message"), "userScoreList");
+        if (onClaimed) onClaimed(scores);
+    };
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <json/value.h>
+
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "net/HttpManager.h"
+#include "net/data/TaskFile.h"
+#include "service/Service.h"
+#include "state/History.h"
+#include "support/RunningGame.h"
+#include "ui/activities/ActivityTaskData.h"
+
+namespace {
+
+constexpr const char* kToken = "task-runner";
+constexpr int kDaily = 1;
+constexpr int kSceneTask = 101, kForgeTask = 102;
+constexpr int kHealingHerb = 20;  // gold-mall goods 21 gives five
+
+class DailyTasks : public support::RunningGame {
+protected:
+    DailyTasks() : RunningGame("modern") {}
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+        modConst->OPEN_NEWTASKS = 1;
+        qvData->playerToken = kToken;
+        HttpManager::getInstance()->setToken(kToken);
+        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
+    }
+
+    Json::Value list() {
+        Json::Value message;
+        tasks.getActivityDataFromServer(-1, [&](Json::Value& given) { message = given; });
+        play("wait 10");
+        return message;
+    }
+
+    static Json::Value taskOf(const Json::Value& activity, int taskID) {
+        for (const Json::Value& task : activity["userTaskList"])
+            if (task["dayTaskID"].asInt() == taskID) return task;
+        return Json::Value();
+    }
+
+    ActivityTaskData tasks;
+};
+
+TEST_F(DailyTasks, ProgressMadeInTheGameMakesATaskClaimableOnceAndItsGoodsArriveWithTheReceipt) {
+    const Json::Value first = list();
+    ASSERT_EQ(first["actList"].size(), 1u);
+    EXPECT_EQ(taskOf(first["actList"][0], kSceneTask)["userStatus"].asInt(), 0);
+    EXPECT_TRUE(tasks.checkActivityIsExistFromTaskTxt(kDaily)) << "a listed activity is recorded in the task file";
+
+    qvData->saveTaskProgressByType(taskfile::kSceneReached, 3, 1, 0, false);
+    qvData->updateTaskDataToServer();
+    play("wait 10");
+    EXPECT_EQ(taskOf(list()["actList"][0], kSceneTask)["userStatus"].asInt(), 1);
+
+    const int herbs = history->getgoodnum(kHealingHerb);
+    Json::Value scores;
+    tasks.getTaskRewardFromServer(kDaily, kSceneTask, [&](Json::Value& given) { scores = given; });
+    play("wait 20");
+    ASSERT_TRUE(scores.isArray());
+    EXPECT_EQ(scores[0]["userStatus"].asInt(), 1) << "the task's 20 points reach the first tier";
+    EXPECT_EQ(taskOf(tasks.actList[0], kSceneTask)["userStatus"].asInt(), 2);
+    EXPECT_EQ(taskOf(tasks.activityMessage["actList"][0], kSceneTask)["userStatus"].asInt(), 2);
+    EXPECT_EQ(history->getgoodnum(kHealingHerb), herbs + 5);
+
+    // Claimed already, and a task not done: the service refuses and nothing arrives.
+    bool called = false;
+    tasks.getTaskRewardFromServer(kDaily, kSceneTask, [&](Json::Value&) { called = true; });
+    tasks.getTaskRewardFromServer(kDaily, kForgeTask, [&](Json::Value&) { called = true; });
+    play("wait 20");
+    EXPECT_FALSE(called);
+    EXPECT_EQ(history->getgoodnum(kHealingHerb), herbs + 5);
+}
+
+TEST_F(DailyTasks, AScoreTierIsClaimedOnlyWhenReachedAndOnlyOnce) {
+    list();
+    bool called = false;
+    tasks.getScoreRewardFromServer(kDaily, 20, [&](Json::Value&) { called = true; });
+    play("wait 20");
+    EXPECT_FALSE(called) << "no task is done yet";
+
+    qvData->saveTaskProgressByType(taskfile::kSceneReached, 3, 1, 0, false);
+    qvData->updateTaskDataToServer();
+    play("wait 10");
+    tasks.getTaskRewardFromServer(kDaily, kSceneTask, [](Json::Value&) {});
+    play("wait 20");
+    Json::Value scores;
+    tasks.getScoreRewardFromServer(kDaily, 20, [&](Json::Value& given) { scores = given; });
+    play("wait 20");
+    ASSERT_TRUE(scores.isArray());
+    EXPECT_EQ(scores[0]["userStatus"].asInt(), 2);
+    EXPECT_EQ(scores[1]["userStatus"].asInt(), 0);
+
+    called = false;
+    tasks.getScoreRewardFromServer(kDaily, 20, [&](Json::Value&) { called = true; });
+    play("wait 20");
+    EXPECT_FALSE(called);
+}
+
+TEST_F(DailyTasks, TheListsAreNotAskedWithTheSwitchOff) {
+    modConst->OPEN_NEWTASKS = 0;
+    bool called = false;
+    tasks.getActivityDataFromServer(-1, [&](Json::Value&) { called = true; });
+    tasks.getActivityDataFromServerByLogin(-1, [&](Json::Value&) { called = true; });
+    play("wait 10");
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(tasks.activityMessage.isNull());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DailyTasks, AGoldTaskIsBoughtAtTheServicesPriceAndItsGoodsArrive) {
+    constexpr int kCrateTask = 104, kIronroot = 27;  // gold-mall goods 28
+    list();
+    const int gold = history->GetGold();
+    const int roots = history->getgoodnum(kIronroot);
+    Json::Value scores;
+    tasks.yuanbaoBuyToServer(kDaily, kCrateTask, [&](Json::Value& given) { scores = given; });
+    play("wait 20");
+    ASSERT_TRUE(scores.isArray());
+    EXPECT_EQ(history->GetGold(), gold - 30) << "the ledger of the reply carries the new balance";
+    EXPECT_EQ(history->getgoodnum(kIronroot), roots + 1);
+
+    bool failed = false;
+    tasks.onFailure = [&] { failed = true; };
+    tasks.yuanbaoBuyToServer(kDaily, kCrateTask, [](Json::Value&) { ADD_FAILURE() << "bought twice"; });
+    play("wait 20");
+    EXPECT_TRUE(failed) << "a refusal ends the purchase for the asker too";
+    EXPECT_EQ(history->GetGold(), gold - 30);
+}
+
+}  // namespace

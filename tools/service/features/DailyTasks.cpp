@@ -1,0 +1,230 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+/// The daily tasks: activities of "day_tasks", which begin for an account on the day that it first lists them. The game
+/// counts the progress and uploads it ("/updatetaskprogress", features/Progress.cpp); what may be claimed, the score
+/// and the rewards are decided here.
+namespace service {
+namespace {
+
+constexpr int64_t kDay = 86'400, kChinaOffset = 8 * 3600;
+enum TaskState { kOpen = 0, kClaimable = 1, kClaimed = 2 };
+constexpr int kBoughtWithGold = 2;
+
+int64_t dayStart(int64_t now) {
+    return (now + kChinaOffset) / kDay * kDay - kChinaOffset;
+}
+
+/// What the account has done in one activity.
+Json& recordOf(Call& call, int64_t actID) {
+    Json& record = call.account()["dayTasks"][std::to_string(actID)];
+    if (!record.contains("since"))
+        record = {{"since", dayStart(call.now())}, {"tasks", Json::array()}, {"scores", Json::array()}};
+    return record;
+}
+
+bool holds(const Json& list, int64_t value) {
+    return std::find(list.begin(), list.end(), Json(value)) != list.end();
+}
+
+int64_t scoreOf(const Json& activity, const Json& record) {
+    int64_t score = 0;
+    for (const Json& task : activity.value("tasks", Json::array()))
+        if (holds(record.at("tasks"), task.value("dayTaskID", 0))) score += task.value("dayTaskScore", 0);
+    return score;
+}
+
+/// The uploaded counters of a task, one for each condition.
+Json progressOf(Call& call, int64_t actID, const Json& task) {
+    Json counters = Json::array();
+    const Json uploaded = call.account().value("taskProgress", Json::array());
+    for (const Json& condition : task.value("condition", Json::array())) {
+        int64_t num = 0;
+        for (const Json& entry : uploaded) {
+            if (!entry.is_object() || entry.value("actID", 0) != actID ||
+                entry.value("taskID", 0) != task.value("dayTaskID", 0))
+                continue;
+            for (const Json& counter : entry.value("tpList", Json::array()))
+                if (counter.is_object() && counter.value("cid", 0) == condition.value("cid", 0))
+                    num = counter.value("num", int64_t{0});
+        }
+        counters.push_back({{"num", num}});
+    }
+    return counters;
+}
+
+int stateOf(Call& call, int64_t actID, const Json& task, const Json& record) {
+    if (holds(record.at("tasks"), task.value("dayTaskID", 0))) return kClaimed;
+    const Json counters = progressOf(call, actID, task);
+    const Json conditions = task.value("condition", Json::array());
+    for (size_t i = 0; i < conditions.size(); ++i)
+        if (counters[i].value("num", int64_t{0}) < conditions[i].value("num", int64_t{1})) return kOpen;
+    return kClaimable;
+}
+
+Json taskListOf(Call& call, const Json& activity, const Json& record) {
+    const int64_t actID = activity.value("dayTaskActivityID", 0);
+    Json tasks = Json::array();
+    for (Json task : activity.value("tasks", Json::array())) {
+        task["taskProgress"] = progressOf(call, actID, task);
+        task["userStatus"] = stateOf(call, actID, task, record);
+        tasks.push_back(std::move(task));
+    }
+    return tasks;
+}
+
+Json scoreListOf(const Json& activity, const Json& record) {
+    const int64_t score = scoreOf(activity, record);
+    Json tiers = Json::array();
+    for (Json tier : activity.value("scores", Json::array())) {
+        const int64_t needed = tier.value("dayTaskScore", 0);
+        tier["userStatus"] = holds(record.at("scores"), needed) ? kClaimed : score >= needed ? kClaimable : kOpen;
+        tiers.push_back(std::move(tier));
+    }
+    return tiers;
+}
+
+Json listed(Call& call, const Json& activity) {
+    const int64_t actID = activity.value("dayTaskActivityID", 0);
+    const Json& record = recordOf(call, actID);
+    const int64_t begin = record.at("since");
+    Json entry;
+    for (const char* key : {"dayTaskActivityID", "dayTaskType", "actIndex", "actNameShowIcon", "actNameSelIcon",
+                            "dayTaskBGIMG", "dayTaskLHIMG", "dayTaskTitleIMG", "dayTaskDKIMG", "dayNumList", "tipList"})
+        entry[key] = activity.value(key, Json());
+    entry["dayTaskBeginTime"] = begin;
+    entry["dayTaskEndTime"] = begin + activity.value("days", 1) * kDay - 1;
+    entry["nowTime"] = call.now();
+    entry["userScore"] = scoreOf(activity, record);
+    entry["userScoreList"] = scoreListOf(activity, record);
+    entry["userTaskList"] = taskListOf(call, activity, record);
+    return entry;
+}
+
+bool isRunning(Call& call, const Json& activity) {
+    const Json& record = recordOf(call, activity.value("dayTaskActivityID", 0));
+    return call.now() < record.at("since").get<int64_t>() + activity.value("days", 1) * kDay;
+}
+
+Reply activityList(Call& call) {
+    const int64_t wanted = call.number("actID");
+    call.checkSignedCode(fmt::format("&actID={}", wanted));
+    Json normal = Json::array(), newcomers = Json::array();
+    for (const Json& activity : table(call, "day_tasks")) {
+        if (wanted != -1 && activity.value("dayTaskActivityID", 0) != wanted) continue;
+        if (!isRunning(call, activity)) continue;
+        (activity.value("dayTaskType", 1) == 2 ? newcomers : normal).push_back(listed(call, activity));
+    }
+    return Json{{"status", 1}, {"message", {{"actList", normal}, {"newuserList", newcomers}}}};
+}
+
+Json refused(const std::string& text) {
+    return Json{{"status", 0}, {"message", {{"err_msg", text}}}};
+}
+
+/// Owes the goods of a reward, which the game then fetches with goods receipts; special goods are counted here.
+void grant(Json& account, const Json& rewards) {
+    for (const Json& reward : rewards) {
+        const int gid = reward.value("gid", 0), num = reward.value("num", 0);
+        if (gid >= kFirstSpecialGoods)
+            addSpecialGoods(account, gid, num);
+        else
+            oweGoods(account, gid, num);
+    }
+}
+
+const Json* activityOf(const Json& activities, int64_t actID) {
+    for (const Json& activity : activities)
+        if (activity.value("dayTaskActivityID", 0) == actID) return &activity;
+    return nullptr;
+}
+
+Reply claimScore(Call& call) {
+    const int64_t actID = call.number("actID"), score = call.number("score");
+    call.checkSignedCode(fmt::format("&actID={}&score={}", actID, score));
+    const Json activities = table(call, "day_tasks");
+    const Json* activity = activityOf(activities, actID);
+    if (!activity || !isRunning(call, *activity)) return refused("This activity has ended.");
+    const Json tier = findRow(activity->value("scores", Json::array()), "dayTaskScore", score);
+    Json& record = recordOf(call, actID);
+    if (tier.is_null()) return refused("There is no such reward.");
+    if (holds(record.at("scores"), score)) return refused("This reward has been claimed already.");
+    if (scoreOf(*activity, record) < score) return refused("The score is not reached yet.");
+    record["scores"].push_back(score);
+    grant(call.account(), tier.value("rewardList", Json::array()));
+    return Json{{"status", 1},
+                {"message",
+                 {{"saveinfo", ledgerOf(call)},
+                  {"rewardList", tier.value("rewardList", Json::array())},
+                  {"userScoreList", scoreListOf(*activity, record)}}}};
+}
+
+Reply claimTask(Call& call) {
+    const int64_t actID = call.number("actID"), taskID = call.number("taskID");
+    call.checkSignedCode(fmt::format("&actID={}&taskID={}", actID, taskID));
+    const Json activities = table(call, "day_tasks");
+    const Json* activity = activityOf(activities, actID);
+    if (!activity || !isRunning(call, *activity)) return refused("This activity has ended.");
+    const Json task = findRow(activity->value("tasks", Json::array()), "dayTaskID", taskID);
+    if (task.is_null()) return refused("There is no such task.");
+    Json& record = recordOf(call, actID);
+    const int state = stateOf(call, actID, task, record);
+    if (state == kClaimed) return refused("This reward has been claimed already.");
+    if (state != kClaimable) return refused("The task is not done yet.");
+    record["tasks"].push_back(taskID);
+    grant(call.account(), task.value("rewardList", Json::array()));
+    return Json{{"status", 1},
+                {"message",
+                 {{"saveInfo", ledgerOf(call)},
+                  {"rewardList", task.value("rewardList", Json::array())},
+                  {"userTaskList", taskListOf(call, *activity, record)},
+                  {"userScoreList", scoreListOf(*activity, record)}}}};
+}
+
+/// A task of type 2 is bought with gold at the price of its condition; buying counts as doing it.
+Reply buyTask(Call& call) {
+    const int64_t actID = call.number("actID"), taskID = call.number("taskID");
+    call.checkSignedCode(fmt::format("&actID={}&taskID={}", actID, taskID));
+    const Json activities = table(call, "day_tasks");
+    const Json* activity = activityOf(activities, actID);
+    if (!activity || !isRunning(call, *activity)) return refused("This activity has ended.");
+    const Json task = findRow(activity->value("tasks", Json::array()), "dayTaskID", taskID);
+    if (task.is_null() || task.value("dayTaskType", 0) != kBoughtWithGold) return refused("This task is not for sale.");
+    Json& record = recordOf(call, actID);
+    if (holds(record.at("tasks"), taskID)) return refused("This task has been bought already.");
+    const Json conditions = task.value("condition", Json::array());
+    const int64_t price = conditions.empty() ? 0 : conditions[0].value("num", int64_t{0});
+    Json& account = call.account();
+    if (price < 0 || goldOf(account) < price) return refused("Not enough gold.");
+    addGold(account, -price);
+    record["tasks"].push_back(taskID);
+    grant(account, task.value("rewardList", Json::array()));
+    return Json{{"status", 1},
+                {"message",
+                 {{"saveinfo", ledgerOf(call)},
+                  {"rewardList", task.value("rewardList", Json::array())},
+                  {"userScoreList", scoreListOf(*activity, record)}}}};
+}
+
+Reply recordLogin(Call& call) {
+    call.checkSignedCode();
+    call.account()["dayTaskLogin"] = dayStart(call.now());
+    return Json{{"status", 1}, {"message", Json::object()}};
+}
+
+}  // namespace
+
+void addDailyTasks(Routes& routes) {
+    routes.addSigned("/getuserdaytaskactivitylist", activityList);
+    routes.addSigned("/getuserdaytaskactivitylistback", activityList);
+    routes.addSigned("/updateuserdaytaskscorereward", claimScore);
+    routes.addSigned("/updateuserdaytasklistreward", claimTask);
+    routes.addSigned("/completedaytaskgoldgift", buyTask);
+    routes.addSigned("/userlogin", recordLogin);
+}
+
+}  // namespace service
