@@ -70,7 +70,7 @@ private:
     };
 
     std::function<void()> failureHook() const;
-    void keepActivities(const Json::Value& activities);
+    void keepActivities(const Json::Value& activities, const Lifetime::Watch& alive);
     /// False when the reply's goods ended early, so that nothing followed them.
     bool onRewardReply(Json::Value& reply, const Lifetime::Watch& alive, const Claim& claim,
                        const std::function<void(Json::Value&)>& onClaimed);

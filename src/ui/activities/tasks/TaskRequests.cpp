@@ -91,14 +91,15 @@ void ActivityTaskData::getActivityDataFromServer(int actID, const std::function<
     if (modConst->OPEN_NEWTASKS == 0) return;
     post("/getuserdaytaskactivitylist", {{"actID", actID}}, fmt::format("&actID={}", actID), false, nullptr,
          failureHook(), [alive = lifetime.watch(), this, onLoaded](Json::Value& reply) {
-             if (!alive) return true;
              Json::Value& message = reply["message"];
-             activityMessage = message;
-             actList = js::member(message, "actList");
-             newuserList = js::member(message, "newuserList");
-             keepActivities(actList);
-             keepActivities(newuserList);
-             if (onLoaded) onLoaded(message);
+             if (alive) {
+                 activityMessage = message;
+                 actList = js::member(message, "actList");
+                 newuserList = js::member(message, "newuserList");
+             }
+             keepActivities(js::member(message, "actList"), alive);
+             keepActivities(js::member(message, "newuserList"), alive);
+             if (alive && onLoaded) onLoaded(message);
              return true;
          });
 }
@@ -108,11 +109,10 @@ void ActivityTaskData::getActivityDataFromServerByLogin(int actID, const std::fu
     post("/getuserdaytaskactivitylistback", {{"actID", actID}}, fmt::format("&actID={}", actID), true,
          "getActivityDataFromServerByLogin response err", failureHook(),
          [alive = lifetime.watch(), this, onLoaded](Json::Value& reply) {
-             if (!alive) return true;
              Json::Value& message = reply["message"];
-             keepActivities(js::member(message, "actList"));
-             keepActivities(js::member(message, "newuserList"));
-             if (onLoaded) onLoaded(message);
+             keepActivities(js::member(message, "actList"), alive);
+             keepActivities(js::member(message, "newuserList"), alive);
+             if (alive && onLoaded) onLoaded(message);
              return true;
          });
 }
@@ -162,12 +162,14 @@ void ActivityTaskData::checkItem(const GoldMall* record, int getNum, int surplus
         .send();
 }
 
-void ActivityTaskData::keepActivities(const Json::Value& activities) {
+void ActivityTaskData::keepActivities(const Json::Value& activities, const Lifetime::Watch& alive) {
     if (!activities.isArray() || activities.empty()) return;
-    setNowTime(js::getInt(activities[0], "nowTime"));
+    if (alive) setNowTime(js::getInt(activities[0], "nowTime"));
+    // The task file is the game's, so new activities go into it even when the asker has gone.
+    const ActivityTaskData files;
     for (const Json::Value& entry : activities)
-        if (!checkActivityIsExistFromTaskTxt(js::getInt(entry, "dayTaskActivityID")))
-            writeActivityIsExistToTaskTxt(entry);
+        if (!files.checkActivityIsExistFromTaskTxt(js::getInt(entry, "dayTaskActivityID")))
+            files.writeActivityIsExistToTaskTxt(entry);
 }
 
 bool ActivityTaskData::onRewardReply(Json::Value& reply, const Lifetime::Watch& alive, const Claim& claim,

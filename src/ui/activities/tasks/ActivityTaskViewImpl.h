@@ -1,0 +1,70 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <vector>
+
+#include "ui/activities/ActivityTaskData.h"
+#include "ui/activities/ActivityTaskView.h"
+
+namespace ui {
+class List;
+}
+
+class ActivityTaskViewImpl : public ActivityTaskView {
+public:
+    bool init() override;
+    void onPayResult(void* result) override;
+    void close() override;
+
+    void loadResource();
+    void initListFromResponse();
+    void updateActListByList(const Json::Value& activities);
+    void updateRewardListByList(const Json::Value& scores);
+    void refreshRewardListByList(const Json::Value& scores);
+    void updateDayListByList(const Json::Value& days, const Json::Value& tasks);
+    void updateTabListByList(const Json::Value& tabs);
+    void updateTaskListByList(const std::vector<Json::Value>& tasks);
+    void updateInfoPanel(const std::string& text);
+    void checkDialoge(int activity, int taskID, int score);
+    void GotoButton(int taskType);
+    void doChubing();
+
+    static Json::Value sortActListByIndex(const Json::Value& activities);
+    static Json::Value sortRewardListByScore(const Json::Value& scores);
+    static std::vector<Json::Value> sortTabListByIndex(const Json::Value& tabs);
+    static std::vector<Json::Value> classifyListByDayAndTab(const Json::Value& tasks, int day, int tab);
+    static int calcNowDay(int beginTime, int nowTime);
+    static bool calcDayIsInTask(int day, const Json::Value& tasks);
+    bool calcNowActIsOutTime();
+    void checkRedPoint();
+    bool checkRedPointByType(int kind, int id) const;
+
+    int nowDay = 0;
+    int selectedDay = 0;
+    int selectedTab = 0;
+    int requestBusy = 0;
+    Json::Value activityList;
+    Json::Value scoreList;
+    Json::Value dayList;
+    Json::Value tipList;
+    Json::Value userTaskList;
+    Json::Value redPointInfo;
+    ActivityTaskData taskData;
+
+private:
+    /// The shown activity: `actID`'s, or the first when none is chosen.
+    const Json::Value& selectedActivity(const Json::Value& activities);
+    void bindRow(ui::Object* button, std::function<void()> action);
+    void showTaskRow(ui::Object* row, const Json::Value& task);
+    void claimed(const std::string& toast, const Json::Value& message, int score);
+    void leave();
+    void giveUp();
+
+    ui::Component* mainComponent = nullptr;
+    ui::List* actListView = nullptr;
+    ui::List* rewardListView = nullptr;
+    ui::List* tabListView = nullptr;
+    ui::List* dayListView = nullptr;
+    ui::List* taskListView = nullptr;
+};

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <json/value.h>
+
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "net/HttpManager.h"
+#include "net/data/TaskFile.h"
+#include "platform/ui/Ui.h"
+#include "service/Service.h"
+#include "state/History.h"
+#include "support/RunningGame.h"
+#include "ui/activities/tasks/ActivityTaskViewImpl.h"
+#include "ui/common/ScreenTools.h"
+
+namespace {
+
+constexpr const char* kToken = "task-viewer";
+constexpr int kDailyTasks = 1;
+constexpr int kHealingHerb = 20;  // gold-mall goods 21 gives five
+
+class TaskView : public support::RunningGame {
+protected:
+    TaskView() : RunningGame("modern") {}
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+        modConst->OPEN_NEWTASKS = 1;
+        qvData->playerToken = kToken;
+        HttpManager::getInstance()->setToken(kToken);
+        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
+    }
+
+    static ActivityTaskViewImpl& open() {
+        auto* view = static_cast<ActivityTaskViewImpl*>(ActivityTaskView::getInstance(kDailyTasks));
+        view->init();
+        return *view;
+    }
+
+    static std::string text(ActivityTaskViewImpl& view, std::string_view path) {
+        return ui::require<ui::Object>(view.component(), path)->getText();
+    }
+};
+
+TEST_F(TaskView, ATaskDoneInTheGameIsClaimedByTapAndItsPointsAndGoodsShow) {
+    // Listing the activity records it in the task file, where the game then counts a scene reached.
+    ActivityTaskData().getActivityDataFromServer(-1, [](Json::Value&) {});
+    play("wait 10");
+    qvData->saveTaskProgressByType(taskfile::kSceneReached, 3, 1, 0, false);
+
+    ActivityTaskViewImpl& view = open();
+    play("wait 20");
+    ASSERT_TRUE(view.isOpen());
+    EXPECT_TRUE(fguiOn);
+    EXPECT_EQ(text(view, "n11"), "0");
+    EXPECT_EQ(view.nowDay, 1);
+    EXPECT_EQ(view.selectedDay, 1);
+    EXPECT_EQ(view.selectedTab, 1);
+
+    const int herbs = history->getgoodnum(kHealingHerb);
+    play("tap n17/n10\nwait 30");
+    EXPECT_EQ(text(view, "n11"), "20");
+    EXPECT_EQ(view.requestBusy, 0);
+    EXPECT_EQ(history->getgoodnum(kHealingHerb), herbs + 5);
+    play("expect text 领取奖励成功！获得任务奖励积分：20");
+    // The first tier is reached now, and claimed by its own button.
+    play("tap n15/n20\nwait 30\nexpect text 领取奖励成功！");
+
+    play("tap 1316 24\nwait 2");  // the close button; the bars of the rows share its name
+    EXPECT_FALSE(fguiOn);
+    EXPECT_EQ(static_cast<ActivityTaskViewImpl*>(ActivityTaskView::getInstance(kDailyTasks))->nowDay, 0)
+        << "a closed view is never reused";
+}
+
+TEST_F(TaskView, WithoutTheListTheNextOpeningMakesAFreshView) {
+    modConst->OPEN_NEWTASKS = 0;
+    open().nowDay = -5;
+    play("wait 10");
+    EXPECT_FALSE(fguiOn);
+    modConst->OPEN_NEWTASKS = 1;
+    ActivityTaskViewImpl& second = open();
+    EXPECT_EQ(second.nowDay, 0) << "a fresh view";
+    play("wait 20");
+    EXPECT_TRUE(second.isOpen());
+}
+
+TEST(TaskDays, DaysTurnAtMidnightInChinaAndClaimedTasksComeLast) {
+    EXPECT_EQ(ActivityTaskViewImpl::calcNowDay(0, 57'599), 1);
+    EXPECT_EQ(ActivityTaskViewImpl::calcNowDay(0, 57'600), 2);
+
+    Json::Value tasks(Json::arrayValue);
+    const auto add = [&](int id, int day, int tab, int status) {
+        Json::Value& task = tasks.append(Json::Value());
+        task["dayTaskID"] = id, task["dayShowDay"] = day, task["tipID"] = tab, task["userStatus"] = status;
+    };
+    add(1, 1, 1, 2), add(2, 1, 1, 0), add(3, 1, 2, 0), add(4, 1, 1, 1), add(5, 2, 1, 0);
+    std::vector<int> order;
+    for (const Json::Value& task : ActivityTaskViewImpl::classifyListByDayAndTab(tasks, 1, 1))
+        order.push_back(task["dayTaskID"].asInt());
+    EXPECT_EQ(order, (std::vector<int>{2, 4, 1}));
+    EXPECT_TRUE(ActivityTaskViewImpl::calcDayIsInTask(2, tasks));
+    EXPECT_FALSE(ActivityTaskViewImpl::calcDayIsInTask(3, tasks));
+
+    Json::Value tabs(Json::arrayValue);
+    for (int index : {1, 3, 2}) tabs.append(Json::Value())["tipIndex"] = index;
+    EXPECT_EQ(ActivityTaskViewImpl::sortTabListByIndex(tabs).size(), 2u);
+}
+
+}  // namespace
