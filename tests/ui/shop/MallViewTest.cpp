@@ -212,7 +212,10 @@ TEST_F(MallView, OpensOnceItsRecordsAreSyncedAndKeepsTheBackKeyUntilItsCloseButt
     play("key back");
     EXPECT_TRUE(view->isVisible());
     const int keysBefore = KeyBackController::getInstance()->viewControllerSize();
-    play("tap btn_close");
+    // A second sync still on its way when the mall closes leaves the back key to the game.
+    mall().show(true);
+    ui::require<ui::Object>(view->component(), "btn_close")->emit(widgets::EventType::Click);
+    step(30);
     EXPECT_EQ(ShoppingMallView::current(), nullptr);
     EXPECT_EQ(KeyBackController::getInstance()->viewControllerSize(), keysBefore - 1);
     EXPECT_FALSE(fguiOn);

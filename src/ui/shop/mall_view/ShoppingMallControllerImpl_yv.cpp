@@ -81,6 +81,8 @@ void ShoppingMallControllerImpl_yv::show(bool open) {
 
 void ShoppingMallControllerImpl_yv::onRecordsSynced(bool open, bool transferred, int status) {
     if (status == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
+    // The mall was closed while this sync was on its way: the back key must not be taken for a mall that is gone.
+    if (!liveView()) return;
     // A dropped reply closes the mall as a failed one does: a mall that never shows must not keep the back key.
     if (transferred && status != HttpManager::kSilent) {
         if (liveView()) view->show(open);
