@@ -388,6 +388,7 @@ public:
     std::array<float, 5> historicalInfoPosPercent{};  ///< scroll position of each tab of the notes
     std::array<int32_t, 5> historicalInfoHeight{};    ///< inner height of each tab
     std::string store_time;                           ///< time text of the loaded save
+    std::string leaderboardName;                      ///< the rankings' name of the player; not saved
 
     // ---- The scene
 

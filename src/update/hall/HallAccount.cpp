@@ -12,6 +12,7 @@
 #include "pay/QDSupport.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/widgets/Widgets.h"
+#include "state/History.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/account/title/LogoaController.h"
 #include "update/GameHallLayer.h"
@@ -20,9 +21,6 @@
 using engine::UserDefault;
 
 namespace {
-
-/// The name that the rankings show for this player.
-std::string leaderboardName;
 
 /// The user-information answer may carry comments.
 bool parseCommented(const std::string& text, Json::Value& out) {
@@ -35,11 +33,11 @@ bool parseCommented(const std::string& text, Json::Value& out) {
 
 void setLBName() {
     const bool test = qvData->isTestServer();
-    const std::string host = settings::get(test ? settings::kRankingTestHost : settings::kApiHost);
+    const std::string host = settings::get(test ? settings::kRankingTestHost : settings::kRankingHost);
     HttpManager::getInstance()->postJson(
         test ? "/getUserInfo" : "/ranksys/getUserInfo", nlohmann::json::object(),
         [](int code, nlohmann::json& reply) {
-            if (code == HttpManager::kOk) leaderboardName = js::getString(reply, "message");
+            if (code == HttpManager::kOk) history->leaderboardName = js::getString(reply, "message");
         },
         host);
 }
