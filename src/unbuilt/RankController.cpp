@@ -1,15 +1,6 @@
-#include "ui/events/RankController.h"
+#include "ui/events/leaderboards/RankController.h"
 
 #include "unbuilt/Unbuilt.h"
-
-RankController* RankController::getInstance() {
-    static RankController instance;
-    return &instance;
-}
-
-void RankController::uploadScore(int, int) {
-    unbuilt::note("RankController::uploadScore");
-}
 
 void RankController::addParent(engine::Node*) {
     unbuilt::note("RankController::addParent");

@@ -1,4 +1,4 @@
-#include "ui/events/RankNewView.h"
+#include "ui/events/leaderboards/RankNewView.h"
 
 #include "unbuilt/Unbuilt.h"
 

@@ -18,6 +18,7 @@ void addCodex(Routes& routes);
 void addCommunity(Routes& routes);
 void addGameHall(Routes& routes);
 void addGifts(Routes& routes);
+void addLeaderboards(Routes& routes);
 void addLogin(Routes& routes);
 void addMainInterface(Routes& routes);
 void addPayments(Routes& routes);
@@ -46,6 +47,7 @@ void addFeatures(Routes& routes) {
     addCommunity(routes);
     addGameHall(routes);
     addGifts(routes);
+    addLeaderboards(routes);
     addLogin(routes);
     addMainInterface(routes);
     addPayments(routes);

@@ -42,6 +42,8 @@ int64_t goldOf(const Json& account) {
 
 void addGold(Json& account, int64_t amount) {
     account["gold"] = goldOf(account) + amount;
+    // The spending boards rank by it.
+    if (amount < 0) account["goldSpent"] = account.value("goldSpent", int64_t{0}) - amount;
     touchLedger(account);
 }
 

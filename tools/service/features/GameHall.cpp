@@ -130,11 +130,6 @@ Reply userInfo(Call& call) {
     return Json{{"code", 1}, {"telNoHash", md5(call.token())}, {"idVerified", account.value("idVerified", false)}};
 }
 
-/// The name that the rankings show.
-Reply rankingName(Call& call) {
-    return Json{{"status", 0}, {"message", call.account().value("name", "Visitor")}};
-}
-
 }  // namespace
 
 void addGameHall(Routes& routes) {
@@ -144,7 +139,6 @@ void addGameHall(Routes& routes) {
     routes.add("/checkupdate", checkUpdate);
     routes.add(std::string(kPackagePath), download);
     routes.add("/2019/getUserInfo", userInfo);
-    routes.addSigned("/ranksys/getUserInfo", rankingName);
 }
 
 }  // namespace service

@@ -15,7 +15,7 @@
 #include "script/commands/messages/Messages.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
-#include "ui/events/RankController.h"
+#include "ui/events/leaderboards/RankController.h"
 
 namespace messages {
 namespace {

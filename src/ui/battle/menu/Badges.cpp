@@ -23,8 +23,8 @@
 #include "ui/activities/XunLongTanBaoController.h"
 #include "ui/battle/MainMenuBar.h"
 #include "ui/common/RedDots.h"
-#include "ui/events/RankData.h"
-#include "ui/events/RankNewView.h"
+#include "ui/events/leaderboards/RankData.h"
+#include "ui/events/leaderboards/RankNewView.h"
 #include "ui/events/world_boss/WorldBossController.h"
 
 namespace {

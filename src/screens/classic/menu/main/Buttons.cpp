@@ -25,7 +25,7 @@
 #include "ui/activities/ActivityTaskView.h"
 #include "ui/codex/HistoricalInfoController.h"
 #include "ui/events/NewerSignInController.h"
-#include "ui/events/RankController.h"
+#include "ui/events/leaderboards/RankController.h"
 #include "ui/items/Backpack.h"
 #include "ui/shop/MonthCardScreen.h"
 #include "ui/shop/NewGiftController.h"

@@ -17,7 +17,7 @@
 #include "screens/classic/menu/PlayerPlate.h"
 #include "screens/classic/menu/main/ButtonStatus.h"
 #include "screens/classic/menu/main/MenuBarViewImpl_yv.h"
-#include "ui/events/RankData.h"
+#include "ui/events/leaderboards/RankData.h"
 #include "ui/events/world_boss/WorldBossController.h"
 
 namespace {

@@ -1,0 +1,68 @@
+#include "ui/events/leaderboards/RankData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/JsonAccess.h"
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "net/HttpManager.h"
+
+using nlohmann::json;
+
+namespace {
+
+void post(std::string_view name, json body, HttpManager::JsonCallback handler) {
+    RankData::Address to = RankData::addressOf(name);
+    HttpManager::getInstance()->postJson(to.path, std::move(body), std::move(handler), std::move(to.host));
+}
+
+/// The older screens read the reply with the other JSON library.
+Json::Value converted(const json& reply) {
+    Json::Value value;
+    js::parse(js::dump(reply), value);
+    return value;
+}
+
+HttpManager::JsonCallback onSuccess(RankData::Document callback) {
+    return [callback = std::move(callback)](int code, json& reply) {
+        if (code != HttpManager::kOk || !callback) return;
+        Json::Value document = converted(reply);
+        callback(document);
+    };
+}
+
+}  // namespace
+
+RankData::Address RankData::addressOf(std::string_view name) {
+    if (qvData->isTestServer()) return {settings::get(settings::kRankingTestHost), "/" + std::string(name)};
+    return {settings::get(settings::kRankingHost), "/ranksys/" + std::string(name)};
+}
+
+void RankData::getRankList(Document callback) {
+    post("lbList", nullptr, onSuccess(std::move(callback)));
+}
+
+void RankData::getLbData(int lbNum, Document callback) {
+    post("lbInfo", {{"lbNum", lbNum}}, onSuccess(std::move(callback)));
+}
+
+void RankData::getLbDataNew(int lbNum, std::function<void(json& reply)> callback) {
+    post("lbInfoNew", {{"lbNum", lbNum}}, [callback = std::move(callback)](int code, json& reply) {
+        if (code == HttpManager::kOk && callback) callback(reply);
+    });
+}
+
+void RankData::setLbUserName(const std::string& nickName, Answer callback) {
+    post("setUserInfo", {{"nickName", nickName}}, [callback = std::move(callback)](int code, json& reply) {
+        if ((code != HttpManager::kOk && code != kRefused) || !callback) return;
+        Json::Value document = converted(reply);
+        callback(code, document);
+    });
+}
+
+void RankData::uploadScore(int lbNum, int integralNum, std::function<void(bool)> callback) {
+    post("integralSetUser", {{"lbNum", lbNum}, {"integralNum", integralNum}},
+         [callback = std::move(callback)](int code, json&) {
+             if (callback) callback(code == HttpManager::kOk);
+         });
+}
