@@ -111,6 +111,14 @@ const ScreenRow kScreens[] = {
     // Its page is laid out in the tick after the one that shows it.
     {"GeneralDetails", button("btn_wuJiang"), "node view_xuanJiangTuJianNewUI text \"Choose a General\"",
      "wait 2\ntap btn_close"},
+    // The newest bar's button, over the modern camp.
+    {"GeneralHub",
+     [] {
+         modConst->NEW_WUJIANG_PEIYANG = 1;
+         button("btn_wuJiang")();
+         modConst->NEW_WUJIANG_PEIYANG = 0;
+     },
+     "node view_xuanJiangTuJianNewUI text \"Choose a General\"", "wait 2\ntap btn_close"},
     {"Towers", [] { TowerView::getInstance()->init(); }, "node view_TowerMainUI text \"The Towers\"",
      "wait 10\ntap view_TowerMainUI/n4"},
     {"TowerFloors", openTowerFloors, "node view_TowerErjiUI text \"Floor 1: The Gate\"",

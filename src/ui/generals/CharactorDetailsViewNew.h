@@ -1,8 +1,83 @@
 #pragma once
 
-/// The hub of the generals.
-class CharactorDetailsViewNew {
+#include <vector>
+
+#include "platform/engine/scene/Node.h"
+#include "screens/classic/equipment/EquipmentPrompts.h"
+#include "ui/generals/details/HeroFilter.h"
+
+class HistoryActor;
+namespace engine {
+class CustomListener;
+}
+namespace widgets {
+class Widget;
+}
+namespace ui {
+class Component;
+class Controller;
+class List;
+class Root;
+using Object = widgets::Widget;
+}  // namespace ui
+
+/// The hub of the generals (wu jiang): a page that lists the army, and a main view that shows one general and opens
+/// the screens that grow him. The node is never put on a scene: each view stands on a root of its own. The back key
+/// does not close it; only the list's close button does.
+class CharactorDetailsViewNew : public engine::Node {
 public:
-    /// Opens it.
+    /// Opens the hub, or gives the one that is open.
     static CharactorDetailsViewNew* getInstance();
+    /// Null while it is closed.
+    static CharactorDetailsViewNew* current();
+
+    bool init() override;
+    ~CharactorDetailsViewNew() override;
+
+    ui::Component* selectPage() const { return selectView; }
+    ui::Component* mainPage() const { return mainView; }
+
+private:
+    // The list and its filter
+    void loadSelectResource();
+    void initSelectFromResponse();
+    void loadSelectList(int index, ui::Object* item);
+    void initSelectScreenLayer();
+    void choose(int index);
+    void loadResource();
+    void close();
+
+    // The panels of the main view
+    void loadLeftPanel();
+    void updateDetailsPanel();
+    void loadCharaPanel();
+    void updateCardPanel();
+    void updateStandPanel();
+    void updateNationPanel();
+    void stepGeneral(int step);
+    void loadJingyanguoPanel();
+    void updateJingyanguoPanel();
+    void useSelectedFruit();
+    void onRefreshMain();
+    void onCharaEquip();
+
+    void onClick(ui::Object* widget, std::function<void()> action);
+
+    ui::Component* selectView = nullptr;
+    ui::Component* mainView = nullptr;
+    engine::Ref<ui::Root> selectRoot, mainRoot;
+    ui::Controller* mainController = nullptr;
+    engine::CustomListener* refreshListener = nullptr;
+    engine::CustomListener* equipListener = nullptr;
+
+    std::vector<HistoryActor*> generalList;
+    int selectedIndex = 0;
+    HeroFilter filter, pending, remembered;
+
+    ui::Component* fruitPanel = nullptr;
+    ui::List* fruitList = nullptr;
+    ui::Object* fruitUseButton = nullptr;
+    /// The item index of the chosen fruit; 0 for none.
+    int selectedFruit = 0;
+    EquipmentPrompts prompts;
 };

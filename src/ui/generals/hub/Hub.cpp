@@ -1,0 +1,220 @@
+#include <stdexcept>
+
+#include "battle/BattleControler.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "platform/engine/input/EventDispatcher.h"
+#include "platform/ui/Ui.h"
+#include "screens/classic/generals/ActorInfoController_yv.h"
+#include "state/FaceNumber.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/ScreenTools.h"
+#include "ui/generals/CharactorDetailsViewNew.h"
+#include "ui/generals/hub/HubEvents.h"
+#include "ui/generals/hub/HubParts.h"
+
+namespace {
+
+using hub::child;
+
+constexpr int kSelectOrder = 100, kMainOrder = 110;
+constexpr int kFaceSize = 290;
+constexpr float kEmptyFilterSeconds = 2;
+constexpr const char* kEmptyFilter = "没有获得当前势力的武将，请重新筛选！";
+enum SelectPage { kListPage, kFilterPage };
+
+ui::Component* createView(const char* name) {
+    ui::Component* view = ui::createObject("WujiangNewUI", name);
+    if (!view) throw std::runtime_error(std::string("WujiangNewUI has no ") + name);
+    return view;
+}
+
+ui::Root* placeView(ui::Component* view, int zOrder) {
+    ui::Root* root = ui::Root::create(mainScene(), zOrder);
+    root->addClickListener([](ui::Event& event) { event.stopPropagation(); });
+    root->present(view);
+    return root;
+}
+
+}  // namespace
+
+namespace hub_events {
+
+void post(const char* name) {
+    engine::EventDispatcher::getInstance()->dispatchCustomEvent(name);
+}
+
+}  // namespace hub_events
+
+CharactorDetailsViewNew* CharactorDetailsViewNew::getInstance() {
+    return singleNode<CharactorDetailsViewNew>();
+}
+
+CharactorDetailsViewNew* CharactorDetailsViewNew::current() {
+    return singleNodeSlot<CharactorDetailsViewNew>();
+}
+
+CharactorDetailsViewNew::~CharactorDetailsViewNew() {
+    auto* events = engine::EventDispatcher::getInstance();
+    for (engine::CustomListener* listener : {refreshListener, equipListener})
+        if (listener) events->removeEventListener(listener);
+}
+
+void CharactorDetailsViewNew::onClick(ui::Object* widget, std::function<void()> action) {
+    widget->removeClickListener(this);
+    widget->addClickListener([action = std::move(action)](ui::Event&) { action(); }, this);
+}
+
+bool CharactorDetailsViewNew::init() {
+    selectView = mainView = nullptr;
+    loadSelectResource();
+    return true;
+}
+
+void CharactorDetailsViewNew::loadSelectResource() {
+    if (!ui::addPackage("fgui/WujiangNewUI")) throw std::runtime_error("The package fgui/WujiangNewUI is missing");
+    selectView = createView("view_xuanJiangTuJianNewUI");
+    selectRoot = placeView(selectView, kSelectOrder);
+    onClick(child(selectView, "btn_close"), [this] { close(); });
+    child(selectView, "chara_background")->setIcon("MissingDefaults/Charactor/bg_2.png");
+    child(selectView, "n14")->setIcon("fgui/bg_37.png");
+    filter = {};
+    BattleControler::refreshOwnDicSkinGoods();
+    initSelectFromResponse();
+}
+
+void CharactorDetailsViewNew::initSelectFromResponse() {
+    auto* list = child<ui::List>(selectView, "n15");
+    generalList = sortCharactor(filter);
+    list->setItemRenderer([this](int index, ui::Object* item) { loadSelectList(index, item); });
+    list->setVirtual();
+    list->setNumItems(static_cast<int>(generalList.size()));
+    list->refreshVirtualList();
+    onClick(child(selectView, "n10"), [this] {
+        initSelectScreenLayer();
+        selectView->setPage("c1", kFilterPage);
+    });
+}
+
+void CharactorDetailsViewNew::loadSelectList(int index, ui::Object* item) {
+    if (index < 0 || index >= std::ssize(generalList)) return;
+    HistoryActor& shown = *generalList[index];
+    const bool battleValues = modConst->OPEN_KMZ == 1;
+    child(item, "n5")->setText(std::to_string(shown.GetActorLv()));
+    child(item, "n19")->setVisible(battleValues);
+    child(item, "n18")->setVisible(battleValues);
+    ui::Object* face = child(item, "n4");
+    ui::Object* loader = child(face, "n0");
+    loader->setIcon(facePicture(shown.faceId));
+    loader->setSize(kFaceSize, kFaceSize);
+    child(item, "n14")->setText(qvData->dicHero[shown.actorId].getActorName());
+    child(item, "n19")->setText(std::to_string(shown.getBattleValue()));
+    child(item, "n13")->setText(qvData->dicJob[shown.jobId].name);
+    onClick(face, [this, index] { choose(index); });
+}
+
+void CharactorDetailsViewNew::choose(int index) {
+    if (index < 0 || index >= std::ssize(generalList)) return;
+    current_actor_yv = history->actor(generalList[index]->actorId);
+    selectedIndex = index;
+    if (!mainView) return loadResource();
+    mainView->setVisible(true);
+    hub_events::post(hub_events::kRefreshMain);
+}
+
+// The page edits copies of the choices in force, and puts them in force only when they list somebody.
+void CharactorDetailsViewNew::initSelectScreenLayer() {
+    remembered = filter;
+    pending = filter;
+    auto* popup = child<ui::Component>(selectView, "n18");
+
+    auto* nations = child<ui::List>(popup, "n2");
+    nations->removeChildrenToPool();
+    for (int row = 0; row < qvData->dicNation.size(); ++row) {
+        ui::Object* entry = nations->addItemFromPool();
+        const std::string flag = "img/Nation/" + std::to_string(qvData->dicNation[row].img_id) + ".png";
+        child(entry, "n0")->setIcon(flag);
+        child(entry, "n1")->setIcon(flag);
+        onClick(entry, [this, row] { pending.nation = row; });
+    }
+    nations->setSelectedIndex(pending.nation < nations->numChildren() ? pending.nation : -1);
+
+    auto* directions = child<ui::List>(popup, "n5");
+    onClick(child(directions, "highToLow"), [this] { pending.direction = HeroFilter::kHighToLow; });
+    onClick(child(directions, "lowToHigh"), [this] { pending.direction = HeroFilter::kLowToHigh; });
+    directions->setSelectedIndex(pending.direction);
+
+    auto* keys = child<ui::List>(popup, "n6");
+    for (int key = 0; key < HeroFilter::kKeys && key < keys->numChildren(); ++key)
+        onClick(keys->getChildAt<ui::Object>(key), [this, key] { pending.key = key; });
+    keys->setSelectedIndex(pending.key);
+
+    onClick(child(popup, "n9"), [this] {
+        filter = pending;
+        std::vector<HistoryActor*> listed = sortCharactor(filter);
+        if (listed.empty()) {
+            GlobalPrompt::showGlobalPrompt(
+                kEmptyFilter, [] {}, kEmptyFilterSeconds);
+            filter = remembered;
+            return;
+        }
+        generalList = std::move(listed);
+        auto* list = child<ui::List>(selectView, "n15");
+        list->setNumItems(static_cast<int>(generalList.size()));
+        list->refreshVirtualList();
+        selectView->setPage("c1", kListPage);
+    });
+    onClick(child(popup, "n8"), [this] {
+        filter = remembered;
+        selectView->setPage("c1", kListPage);
+    });
+}
+
+void CharactorDetailsViewNew::loadResource() {
+    mainView = createView("view_mainUI");
+    mainRoot = placeView(mainView, kMainOrder);
+    child(mainView, "load_bg")->setIcon("MissingDefaults/Charactor/bg_2.png");
+    onClick(child(mainView, "btn_close"), [this] {
+        child<ui::List>(selectView, "n15")->refreshVirtualList();
+        mainView->setVisible(false);
+    });
+    mainController = mainView->getController("c1");
+    if (!mainController) throw std::runtime_error("view_mainUI lacks the controller c1");
+
+    loadLeftPanel();
+    loadCharaPanel();
+    loadJingyanguoPanel();
+
+    auto* events = engine::EventDispatcher::getInstance();
+    refreshListener =
+        events->addCustomEventListener(hub_events::kRefreshMain, [this](engine::EventCustom*) { onRefreshMain(); });
+    equipListener =
+        events->addCustomEventListener(hub_events::kCharaEquip, [this](engine::EventCustom*) { onCharaEquip(); });
+}
+
+void CharactorDetailsViewNew::onRefreshMain() {
+    if (!mainView) return;
+    loadLeftPanel();
+    loadCharaPanel();
+}
+
+void CharactorDetailsViewNew::onCharaEquip() {
+    if (!mainView) return;
+    loadLeftPanel();
+}
+
+void CharactorDetailsViewNew::close() {
+    prompts.dismiss();
+    auto* events = engine::EventDispatcher::getInstance();
+    for (engine::CustomListener** listener : {&refreshListener, &equipListener})
+        if (*listener) events->removeEventListener(std::exchange(*listener, nullptr));
+    for (engine::Ref<ui::Root>* root : {&mainRoot, &selectRoot}) {
+        if (*root) (*root)->removeFromParentAndCleanup();
+        *root = nullptr;
+    }
+    mainView = selectView = nullptr;
+    keepUntilFrameEnd();
+    if (current() == this) singleNodeSlot<CharactorDetailsViewNew>() = nullptr;
+}

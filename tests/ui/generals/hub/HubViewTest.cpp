@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+
+#include "data/ModConst.h"
+#include "platform/engine/input/EventDispatcher.h"
+#include "platform/ui/Ui.h"
+#include "screens/classic/generals/ActorInfoController_yv.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "support/RunningGame.h"
+#include "support/SampleWorld.h"
+#include "ui/generals/CharactorDetailsViewNew.h"
+#include "ui/generals/hub/HubEvents.h"
+
+namespace {
+
+using namespace support::sample;
+
+class HubView : public support::RunningGame {
+protected:
+    HubView() : RunningGame("newest") {}
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+        for (int general = kAren; general <= kSefa; ++general) history->DealActorJoin(general, 5, false);
+        player().setPatience(300);
+    }
+
+    static HistoryActor& general(int id) { return *history->actor(id); }
+    static CharactorDetailsViewNew* hub() { return CharactorDetailsViewNew::current(); }
+
+    void open() {
+        CharactorDetailsViewNew::getInstance();
+        play("wait-for n15\nwait 20");
+    }
+    static std::vector<std::string> listedNames() {
+        auto* list = ui::require<ui::List>(hub()->selectPage(), "n15");
+        std::vector<std::string> names;
+        for (int i = 0; i < list->getNumItems(); ++i)
+            if (ui::Object* entry = list->getItem(i)) names.push_back(ui::require(entry, "n14")->getText());
+        return names;
+    }
+    void choose(const std::string& name) {
+        const auto names = listedNames();
+        const auto found = std::ranges::find(names, name);
+        ASSERT_NE(found, names.end()) << name;
+        play("tap n15/n4[" + std::to_string(found - names.begin()) + "]\nwait 20\nwait-for lvadd");
+    }
+    static std::string shown(const char* part) { return ui::require(hub()->mainPage(), part)->getText(); }
+};
+
+// The list goes by level; choosing shows the general with doubled base values and the bar of his experience; the
+// arrows go round the list; a second choice reuses the main view and redraws it through the hub's event.
+TEST_F(HubView, ListsChoosesAndStepsRound) {
+    for (int id = kAren; id <= kSefa; ++id) general(id).SetActorLv(10 + id);
+    general(kBrisa).SetActorLv(30);
+    open();
+    const std::vector<std::string> byLevel = listedNames();
+    ASSERT_EQ(byLevel.size(), 8u);
+    EXPECT_EQ(byLevel.front(), "Brisa Vane");
+    EXPECT_EQ(byLevel.back(), "Aren Holt");
+
+    choose("Aren Holt");
+    HistoryActor& aren = general(kAren);
+    EXPECT_EQ(current_actor_yv, &aren);
+    EXPECT_EQ(shown("name"), "Aren Holt");
+    EXPECT_EQ(shown("lvmax"), "");
+    const int units = modConst->IS_HALF_BASEABILITY != 0 ? 2 : 1;
+    EXPECT_EQ(shown("wulinum"), std::to_string(aren.GetBasePower(true) * units));
+    EXPECT_EQ(shown("gongnum"), std::to_string(aren.getAttackValue()));
+    EXPECT_EQ(shown("xuenum"), std::to_string(aren.GetBaseHp() + aren.GetGoodsAddHp()));
+    auto* bar = ui::require<ui::ProgressBar>(hub()->mainPage(), "progress_exp");
+    EXPECT_EQ(ui::require(bar, "title")->getText(),
+              std::to_string(aren.exp) + "/" + std::to_string(modConst->getLevelExp(1, aren.GetActorLv())));
+
+    // Aren is last, so the next one is the first, and back again.
+    play("tap n119\nwait 5");
+    EXPECT_EQ(current_actor_yv, &general(kBrisa));
+    EXPECT_EQ(shown("name"), "Brisa Vane");
+    play("tap n118\nwait 5");
+    EXPECT_EQ(current_actor_yv, &aren);
+
+    // A change made elsewhere shows once a screen of the hub says it closed.
+    aren.SetActorLv(40);
+    EXPECT_NE(shown("lvnow"), "40");
+    hub_events::post(hub_events::kRefreshMain);
+    EXPECT_EQ(shown("lvnow"), "40");
+
+    ui::Component* main = hub()->mainPage();
+    play("tap btn_close\nwait 5");
+    EXPECT_FALSE(main->isVisible());
+    choose("Brisa Vane");
+    EXPECT_EQ(hub()->mainPage(), main);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(shown("name"), "Brisa Vane");
+}
+
+// A filter that lists nobody is refused and leaves the list; closing the hub takes its listeners with it.
+TEST_F(HubView, RefusesAnEmptyFilterAndClosesWhole) {
+    open();
+    const std::vector<std::string> before = listedNames();
+    play("tap n10\nwait 5\ntap n18/n2/item_nation[2]\ntap n18/n9\nwait 5");
+    play("expect text \"" + std::string("没有获得当前势力的武将，请重新筛选！") + "\"\nexpect n18/n9");
+    play("tap n18/lowToHigh\ntap n18/n8\nwait 5\nexpect not n18/n9");
+    EXPECT_EQ(listedNames(), before);
+
+    choose("Aren Holt");
+    play("tap btn_close\nwait 5\ntap btn_close\nwait 5");
+    EXPECT_EQ(hub(), nullptr);
+    // Nobody hears these any more.
+    hub_events::post(hub_events::kRefreshMain);
+    hub_events::post(hub_events::kCharaEquip);
+    open();
+    EXPECT_NE(hub(), nullptr);
+    EXPECT_EQ(hub()->mainPage(), nullptr);
+}
+
+// The fruit page offers only fruits that the item table holds: the sample's table stops short of all three.
+TEST_F(HubView, FruitPageLeavesOutMissingItems) {
+    open();
+    choose("Aren Holt");
+    const int level = general(kAren).GetActorLv();
+    play("tap lvadd\nwait 5\nexpect n115/n2");
+    auto* fruits = ui::require<ui::List>(ui::require(hub()->mainPage(), "n115"), "n3");
+    ASSERT_EQ(fruits->numChildren(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(fruits->getChildAt<ui::Object>(i)->isTouchable()) << i;
+    play("tap n115/n2\nwait 5\ntap mask\nwait 5");
+    EXPECT_EQ(general(kAren).GetActorLv(), level);
+}
+
+}  // namespace
