@@ -14,6 +14,8 @@ constexpr int kNoBoss = -2;
 constexpr int64_t kChinaOffset = 8 * 3600;
 constexpr int kRankRows = 50;
 constexpr int kFirstAvatar = 200001, kFirstFrame = 220001;
+/// What goods without a limit allow, as the game counts them.
+constexpr int64_t kMostExchanged = 9999;
 
 int64_t secondsOf(const std::string& text) {
     std::tm parts{};
@@ -144,6 +146,72 @@ Reply bossRanking(Call& call) {
         {"message", {{"userRank", mine}, {"userOther", other}, {"userlbList", list}, {"lbRewardList", rewards}}}};
 }
 
+/// The exchange shop's mall class.
+constexpr int kExchangeShop = 3;
+constexpr int64_t kSecondsPerDay = 86400;
+
+/// Where a limit counted from `since` starts again, as the game reckons it: a day, a week, or the month of China
+/// time that `since` falls in, and its eight hours.
+int64_t cycleEnd(int64_t since, int refresh) {
+    if (refresh == 1) return since + kSecondsPerDay;
+    if (refresh == 2) return since + 7 * kSecondsPerDay;
+    if (refresh != 3) return since;
+    const std::time_t shifted = static_cast<std::time_t>(since + kChinaOffset);
+    std::tm parts{};
+    gmtime_r(&shifted, &parts);
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int year = parts.tm_year + 1900;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return since + kChinaOffset + (kDays[parts.tm_mon] + (parts.tm_mon == 1 && leap)) * kSecondsPerDay;
+}
+
+/// Exchanges within the goods' present cycle; a lapsed cycle counts as none.
+int exchangesInCycle(const Json& record, int refresh, int64_t now) {
+    if (!record.is_object()) return 0;
+    if (refresh > 0 && now >= cycleEnd(record.value("reftime", int64_t{0}) / 1000, refresh)) return 0;
+    return record.value("extimes", 0);
+}
+
+/// The world boss's exchange shop. The form carries no digest, so only a known token buys, and the price, the
+/// currency and the limits are the shop's own rows.
+Reply exchange(Call& call) {
+    Json& account = call.account();
+    if (call.number("shopid") != kExchangeShop) return declined("There is no such shop.");
+    const Json shop = findRow(table(call, "dic_goldMall_class"), "shop_id", kExchangeShop);
+    if (shop.is_null()) return declined("There is no such shop.");
+    const Json goods =
+        findRow(table(call, shop.value("json_name", std::string())), "object_id", call.number("objectid"));
+    if (goods.is_null() || goods.value("gold_id", 0) != call.number("itemid"))
+        return declined("These goods are not for sale.");
+    const int64_t count = call.number("itemNum");
+    const int goldId = goods.value("gold_id", 0), buyTimes = goods.value("buy_times", 0);
+    const int refresh = goods.value("refresh", 0), rebuy = goods.value("rebuy", 1);
+    const std::string objectId = std::to_string(goods.value("object_id", 0));
+    Json& record = account["shopExchange"][objectId];
+    const int64_t left = buyTimes >= 1 ? buyTimes - exchangesInCycle(record, refresh, call.now())
+                         : rebuy == 1  ? kMostExchanged
+                         : rebuy == 0  ? (purchasesOf(account, goldId) == 0 ? 1 : 0)
+                                       : -static_cast<int64_t>(rebuy) - purchasesOf(account, goldId);
+    if (count < 1 || count > left) return declined("No more of these can be exchanged.");
+    const int currency = shop.value("gold_id", 0);
+    const int64_t cost = goods.value("price", 0) * count;
+    if (specialGoodsOf(account, currency) < cost) return declined("You hold too few seals.");
+
+    addSpecialGoods(account, currency, -cost);
+    addPurchase(account, goldId, static_cast<int>(count));
+    if (buyTimes >= 1) {
+        const int before = exchangesInCycle(record, refresh, call.now());
+        if (before == 0) record["reftime"] = call.now() * 1000;
+        record["objectid"] = goods.value("object_id", 0);
+        record["gold_id"] = goldId;
+        record["extimes"] = before + count;
+    }
+    Json cycles = Json::object();
+    for (const auto& [id, kept] : account["shopExchange"].items())
+        if (kept.contains("extimes")) cycles[id] = kept;
+    return accepted({{"info", ledgerOf(call)}, {"time", call.now() * 1000}, {"shopExchange", cycles}});
+}
+
 }  // namespace
 
 void recordBossHurt(Call& call, int64_t bossId, int64_t hurt) {
@@ -160,6 +228,7 @@ void addWorldBoss(Routes& routes) {
     routes.addSigned("/getMwWorldBoss", bossInfo);
     routes.addSigned("/ranksys/getMwWorldBossLb", bossRanking);
     routes.addSigned("/getMwWorldBossLb", bossRanking);
+    routes.add("/buyCurrencyShop", exchange);
 }
 
 }  // namespace service

@@ -202,8 +202,8 @@ void WorldBossNewImpl::updateWorldBossRankPanel() {
             widgets::require<ui::Object>(panel, "dmg2")->setText(dealNum(decimal(js::member(other, "sumNum"))));
         }
     }
-    bindSilentClick(part("view_paiming/n1"), [this] { openExchangeShop(); });
-    bindSilentClick(part("view_zhou_paihang/n1"), [this] { openExchangeShop(); });
+    bindSilentClick(part("view_paiming/n1"), [this] { loadExchShopUI(); });
+    bindSilentClick(part("view_zhou_paihang/n1"), [this] { loadExchShopUI(); });
     for (const char* button : {"view_paiming/n2", "view_zhou_paihang/n2"}) {
         bindSilentClick(part(button), [this] {
             updateRankListFromType();

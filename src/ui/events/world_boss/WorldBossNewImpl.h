@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <json/value.h>
 #include "data/Table.h"
+#include "data/records/ShopRecords.h"
 #include "ui/events/world_boss/WorldBossNew.h"
 #include "ui/events/world_boss/WorldBossServerData.h"
 
@@ -77,7 +79,18 @@ private:
     void updateGuankaSkillPop();
     /// Both pop-ups: the first list's title, the two lists of special-effect ids, and the effect shown first.
     void fillSkillPop(const char* firstTitle, const NumberList& first, const NumberList& second, int shown);
-    void openExchangeShop();
+    // The exchange shop.
+    void loadExchShopUI();
+    void refreshSelectList();
+    void renderExchShopUI();
+    void loadExchShopGoodsList(int row, ui::Object* rowObject);
+    void buyExchShopItem(const GoldMall* goods);
+    /// What the ledger still allows of the goods: by its cycle, else by its rebuy rule.
+    static int getGoldMallGoodCanBuyTimes(const GoldMall* goods);
+    void buyCommonMallItem(const GoldMall* goods, int itemId, int count);
+    /// Takes the price and checks the goods in; it runs even when the screen has closed since.
+    static void onBuyCommonMallItemReply(const GoldMall& goods, int currency, int count, const Json::Value& reply);
+    void updateInfoConfirmLayer(const std::string& text);
 
     ui::Component* mainView = nullptr;
     ui::Object* standLoader = nullptr;
@@ -93,6 +106,9 @@ private:
     ui::Component* challengeBtn = nullptr;
     ui::Component* rankNewLayer = nullptr;
     ui::List* rewardList = nullptr;
+    ui::Component* shopPage = nullptr;
+    ui::Component* buyPanel = nullptr;
+    ui::List* goodsList = nullptr;
     ui::Object* difficultyImage = nullptr;
 
     int curBossId = 0;
@@ -100,6 +116,9 @@ private:
     const WorldBossNewData* bossRecord = nullptr;
     std::unique_ptr<WorldBossServerData> serverData;
     nlohmann::json rankReply;
+    const MallClass* exchShopMall = nullptr;
+    std::map<int, const GoldMall*> selectList;
+    int selectedFilterId = 0;
     std::map<int, WorldBossRewardData> rewardTable;
     /// By difficulty, then by the threshold's low 32 bits.
     std::map<int, std::map<int32_t, WorldBossRewardData>> weekRewardTable;

@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+
+#include "app/Chess.h"
+#include "data/ChessData.h"
+#include "platform/ui/Ui.h"
+#include "state/History.h"
+#include "support/OnlineWorld.h"
+#include "ui/events/world_boss/WorldBossNewImpl.h"
+
+namespace {
+
+// The sample's exchange shop sells for Ember Seals; it opens on the jades, whose first is the Ember Jade: 40 seals,
+// two a month.
+constexpr int kSeal = 100002, kEmberJade = 34;
+
+class WorldBossShop : public support::OnlineWorld {
+protected:
+    WorldBossShop() { history->InitHistory(); }
+    ~WorldBossShop() override {
+        WorldBossNew::getInstance()->close();
+        Chess::destroyInstance();
+    }
+
+    void hold(int onService, int inGame) {
+        service.withStore([onService](service::Store& store) {
+            store.accounts()[kToken]["specialGoods"][std::to_string(kSeal)] = onService;
+        });
+        qvData->specialItemCounts[kSeal] = inGame;
+    }
+    int64_t sealsOnService() {
+        int64_t held = 0;
+        service.withStore([&](service::Store& store) {
+            held = store.accounts()[kToken]["specialGoods"].value(std::to_string(kSeal), int64_t{0});
+        });
+        return held;
+    }
+
+    WorldBossNewImpl& openShop() {
+        WorldBossNew::getInstance()->init();
+        WorldBossNew::getInstance()->show(true);
+        settle();
+        auto& screen = static_cast<WorldBossNewImpl&>(*WorldBossNew::getInstance());
+        ui::require(screen.view(), "view_paiming/n1")->click();
+        settle();
+        return screen;
+    }
+    static ui::Object& cell(WorldBossNewImpl& screen, int at) {
+        ui::Object* row = ui::require<ui::List>(screen.view(), "n45/n1/n0")->getItem(0);
+        return *ui::require<ui::List>(row, "n3")->getChildAt(at);
+    }
+    /// Opens the goods' panel, raises the count to `count` and buys.
+    void buy(WorldBossNewImpl& screen, int at, int count) {
+        cell(screen, at).click();
+        for (int i = 1; i < count; ++i)
+            ui::require(screen.view(), "n45/n3/view_shuLiangTiaoZheng/btn_shuLiangJia")->click();
+        ui::require(screen.view(), "n45/n3/n20")->click();
+        settle();
+    }
+};
+
+}  // namespace
+
+TEST_F(WorldBossShop, OpensOnTheLastCategoryAndCountsWhatIsLeftByCycleOrByRebuy) {
+    hold(100, 100);
+    WorldBossNewImpl& screen = openShop();
+    EXPECT_EQ(screen.component()->getController("c2")->getSelectedIndex(), WorldBossNewImpl::kShopPage);
+    auto& tabs = *ui::require<ui::List>(screen.view(), "n45/list_fenLei");
+    ASSERT_EQ(tabs.numChildren(), 2);
+    EXPECT_EQ(ui::require(tabs.getChildAt(0), "n2")->getText(), "Supplies");
+    EXPECT_EQ(tabs.getSelectedIndex(), 1) << "the jades, the last category";
+    EXPECT_EQ(ui::require(&cell(screen, 0), "n8")->getText(), "Left 2/2");
+    EXPECT_EQ(ui::require(&cell(screen, 1), "n8")->getText(), "Left 1/0") << "once only";
+    EXPECT_EQ(ui::require(&cell(screen, 2), "n8")->getText(), "Left 3/0") << "three in all";
+    EXPECT_FALSE(cell(screen, 3).isVisible());
+    EXPECT_EQ(ui::require(screen.view(), "n45/n9/text_yuanBaoShu")->getText(), "100");
+}
+
+TEST_F(WorldBossShop, APurchaseTakesTheServicesPriceAndChecksTheGoodsIn) {
+    hold(100, 100);
+    WorldBossNewImpl& screen = openShop();
+    buy(screen, 0, 2);
+    EXPECT_EQ(sealsOnService(), 20);
+    EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kSeal), 20);
+    EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kEmberJade), 2);
+    EXPECT_EQ(ui::require(&cell(screen, 0), "n8")->getText(), "Left 0/2");
+
+    // None is left this month: the panel offers no purchase.
+    cell(screen, 0).click();
+    EXPECT_FALSE(ui::require(screen.view(), "n45/n3/n20")->isVisible());
+    EXPECT_TRUE(ui::require(screen.view(), "n45/n3/n22")->isVisible());
+}
+
+TEST_F(WorldBossShop, TheServiceRefusesWhatItsOwnLedgerDoesNotAllowAndNothingIsGranted) {
+    // The game believes it holds enough; the service knows better.
+    hold(30, 100);
+    WorldBossNewImpl& screen = openShop();
+    buy(screen, 0, 1);
+    EXPECT_EQ(sealsOnService(), 30);
+    EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kSeal), 100);
+    EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kEmberJade), 0);
+
+    // Too few seals in the game: a notice, and nothing is sent.
+    hold(100, 10);
+    buy(screen, 0, 1);
+    EXPECT_EQ(sealsOnService(), 100);
+    EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kEmberJade), 0);
+}
