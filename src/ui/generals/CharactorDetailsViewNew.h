@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "platform/engine/scene/Node.h"
@@ -7,6 +8,7 @@
 #include "ui/generals/details/HeroFilter.h"
 
 class HistoryActor;
+struct Seid;
 namespace engine {
 class CustomListener;
 }
@@ -58,6 +60,20 @@ private:
     void loadJingyanguoPanel();
     void updateJingyanguoPanel();
     void useSelectedFruit();
+    void loadRightPanel();
+    void loadSuitList();
+    void updateSuitPanel();
+    void updateEquipPanel();
+    void updateSeidPanel();
+    /// The talents that the right panel shows, in the order of their source.
+    std::vector<const Seid*> classfySkillTalent() const;
+    void loadSkillInfoPanel();
+    void loadSeidInfoPanel();
+    void showSeidInfo(const Seid& seid);
+    void loadSuitListPanel();
+    void updateSuitListPanel();
+    void loadShuxingPanel();
+    void updateShuxingPanel();
     void onRefreshMain();
     void onCharaEquip();
 
@@ -71,6 +87,8 @@ private:
     engine::CustomListener* equipListener = nullptr;
 
     std::vector<HistoryActor*> generalList;
+    /// Suit effect id to the pieces of it that the general wears.
+    std::map<int, int> suitCounts;
     int selectedIndex = 0;
     HeroFilter filter, pending, remembered;
 

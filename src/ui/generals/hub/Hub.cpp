@@ -185,7 +185,12 @@ void CharactorDetailsViewNew::loadResource() {
 
     loadLeftPanel();
     loadCharaPanel();
+    loadRightPanel();
+    loadSkillInfoPanel();
+    loadSeidInfoPanel();
+    loadSuitListPanel();
     loadJingyanguoPanel();
+    loadShuxingPanel();
 
     auto* events = engine::EventDispatcher::getInstance();
     refreshListener =
@@ -198,11 +203,18 @@ void CharactorDetailsViewNew::onRefreshMain() {
     if (!mainView) return;
     loadLeftPanel();
     loadCharaPanel();
+    loadRightPanel();
+    updateShuxingPanel();
+    // The mark of the slot that the equipment screen was opened for.
+    for (const char* slot : {"btn_wuqi", "btn_fangju", "btn_fuzhu"})
+        child(child(mainView, slot), "n4")->setVisible(false);
 }
 
 void CharactorDetailsViewNew::onCharaEquip() {
     if (!mainView) return;
     loadLeftPanel();
+    loadRightPanel();
+    updateShuxingPanel();
 }
 
 void CharactorDetailsViewNew::close() {

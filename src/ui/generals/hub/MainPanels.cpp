@@ -146,7 +146,6 @@ void CharactorDetailsViewNew::updateStandPanel() {
         for (ui::Object* button : switches) button->setVisible(false);
         mainController->setSelectedIndex(modConst->NEW_FACE == kStandOnly ? kStandPage : kCardPage);
     }
-    updateNationPanel();
 }
 
 void CharactorDetailsViewNew::updateNationPanel() {
@@ -170,7 +169,12 @@ void CharactorDetailsViewNew::stepGeneral(int step) {
     }
     loadLeftPanel();
     loadCharaPanel();
+    loadRightPanel();
+    loadSkillInfoPanel();
+    loadSeidInfoPanel();
+    loadSuitListPanel();
     loadJingyanguoPanel();
+    loadShuxingPanel();
 }
 
 void CharactorDetailsViewNew::loadJingyanguoPanel() {

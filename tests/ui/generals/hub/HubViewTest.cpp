@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "state/HistoryGood.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
@@ -126,6 +128,57 @@ TEST_F(HubView, FruitPageLeavesOutMissingItems) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(fruits->getChildAt<ui::Object>(i)->isTouchable()) << i;
     play("tap n115/n2\nwait 5\ntap mask\nwait 5");
     EXPECT_EQ(general(kAren).GetActorLv(), level);
+}
+
+// Two worn pieces of the Warden's Arms show as one suit of two, whose bonus the popup lists as awake; the slots show
+// what is worn, and the talents come from the general's row.
+TEST_F(HubView, RightPanelShowsSuitsSlotsAndTalents) {
+    constexpr int kWardensPlate = 16, kWardensShield = 17, kWardensMark = 25;
+    HistoryActor& aren = general(kAren);
+    aren.coat = HistoryGood(kWardensPlate, 1);
+    aren.assist = HistoryGood(kWardensShield, 1);
+    aren.UpdataGoodEffect(0);
+    open();
+    choose("Aren Holt");
+    ui::Component* main = hub()->mainPage();
+
+    auto* suits = ui::require<ui::List>(main, "list_taozhuang");
+    ASSERT_EQ(suits->numChildren(), 1);
+    EXPECT_EQ(ui::require(suits->getChildAt<ui::Object>(0), "num")->getText(), "2");
+    EXPECT_EQ(ui::require(ui::require(main, "btn_fangju"), "n3")->getText(), std::to_string(aren.coat.GetRealLevel()));
+    EXPECT_EQ(ui::require(ui::require(main, "btn_wuqi"), "n3")->getText(),
+              aren.weapon.isNormalGood() ? std::to_string(aren.weapon.GetRealLevel()) : "---");
+    EXPECT_EQ(ui::require<ui::List>(main, "list_texing")->numChildren(), 1);
+
+    play("tap list_taozhuang/item_suit[0]\nwait 5\nexpect n114/n23");
+    auto* entries = ui::require<ui::List>(ui::require(main, "n114"), "n23");
+    ASSERT_EQ(entries->numChildren(), 1);
+    ui::Object* entry = entries->getChildAt<ui::Object>(0);
+    EXPECT_EQ(ui::require(entry, "n2")->getText(), qvData->dicSeid.row(kWardensMark)->sename);
+    auto* lines = ui::require<ui::List>(entry, "n3");
+    ASSERT_EQ(lines->numChildren(), 1);
+    EXPECT_THAT(ui::require(lines->getChildAt<ui::Object>(0), "n1")->getText(), testing::StartsWith("（2件套）"));
+
+    // Off with the shield: the suit has one piece, and its bonus sleeps.
+    aren.assist = HistoryGood(HistoryGood::kNoItem);
+    aren.UpdataGoodEffect(0);
+    hub_events::post(hub_events::kCharaEquip);
+    EXPECT_EQ(ui::require(suits->getChildAt<ui::Object>(0), "num")->getText(), "1");
+    EXPECT_EQ(ui::require(ui::require(main, "btn_fuzhu"), "n3")->getText(), "---");
+}
+
+// The popup of abilities: the table's value, the doubled base, and no share from a slot without a quality row.
+TEST_F(HubView, AbilityPopupBreaksEachAbilityDown) {
+    open();
+    choose("Aren Holt");
+    const HistoryActor& aren = general(kAren);
+    ui::Object* popup = ui::require(hub()->mainPage(), "n116");
+    const auto text = [popup](const char* name) { return ui::require(popup, name)->getText(); };
+    EXPECT_EQ(text("wulinum"), std::to_string(qvData->dicHero[kAren].atk));
+    EXPECT_EQ(text("wulinow"), std::to_string(aren.GetBasePower(false) * (modConst->IS_HALF_BASEABILITY ? 2 : 1)));
+    EXPECT_EQ(text("baojimax"), std::to_string(aren.GetMaxExtraAbility(5, true)));
+    EXPECT_EQ(text("zhilifuzhu"), "0");
+    play("tap n120\nwait 5\nexpect n116/mask\ntap 20 580\nwait 5\nexpect not n116/mask");
 }
 
 }  // namespace
