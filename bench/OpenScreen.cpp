@@ -22,6 +22,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
+#include "ui/activities/ActivityTaskView.h"
 #include "ui/battle/MainMenuBar.h"
 #include "ui/events/tower/TowerRankView.h"
 #include "ui/events/tower/TowerStageViewImpl.h"
@@ -133,6 +134,14 @@ const ScreenRow kScreens[] = {
          modConst->NEW_WORLDBOSS = 0;
      },
      "node view_wb_main text \"Every blow on him\"", "wait 10\ntap view_wb_main/n27"},
+    // The list of activities is asked once, as the menu bar's button asks it.
+    {"DailyTasks",
+     [] {
+         modConst->OPEN_NEWTASKS = 1;
+         ActivityTaskView::getInstance(1)->init();
+         modConst->OPEN_NEWTASKS = 0;
+     },
+     "node NewTasksUI text \"Task points\"", "wait 10\ntap n19[0]"},
     {"MallView",
      [] {
          modConst->USE_NEW_SHOPPINGMALL = 1;
