@@ -1,7 +1,12 @@
 #include "service/Ledger.h"
 
+#include <cstdio>
+#include <ctime>
+
 namespace service {
 namespace {
+
+constexpr int64_t kChinaOffset = 8 * 3600;
 
 int64_t counter(const Json& account, const char* group, int id) {
     return account.value(group, Json::object()).value(std::to_string(id), int64_t{0});
@@ -18,6 +23,16 @@ Json table(const Call& call, const std::string& name) {
         if (Json rows = Json::parse(*text, nullptr, false); rows.is_array()) return rows;
     }
     return Json::array();
+}
+
+int64_t chinaTimeSeconds(const std::string& text) {
+    std::tm parts{};
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday, &parts.tm_hour,
+                    &parts.tm_min, &parts.tm_sec) < 3)
+        return 0;
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    return static_cast<int64_t>(timegm(&parts)) - kChinaOffset;
 }
 
 Json findRow(const Json& rows, const std::string& key, const Json& value) {

@@ -15,6 +15,8 @@ inline constexpr int kFirstSpecialGoods = 100001;
 Json table(const Call& call, const std::string& name);
 /// Null when there is no such row.
 Json findRow(const Json& rows, const std::string& key, const Json& value);
+/// A table's "2025-01-01 00:00:00", which is China time, as seconds since the epoch; 0 when it does not read.
+int64_t chinaTimeSeconds(const std::string& text);
 
 /// The account of a form made with the player's three fields, once its "validateCode" is checked.
 Json& checkedPlayer(const Call& call);

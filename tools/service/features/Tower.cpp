@@ -12,23 +12,11 @@ namespace {
 
 constexpr int kGoldCurrency = kFirstSpecialGoods - 1;
 constexpr int kNotEnoughCurrency = -2;
-constexpr int64_t kChinaOffset = 8 * 3600;
 constexpr int kRankRows = 50;
 /// Kinds of ranking: the highest floor reached, and the floors cleared first.
 constexpr int kHighestFloor = 1, kFirstClears = 3;
 /// What every account has in use until it picks another: see features/Appearance.cpp.
 constexpr int kFirstAvatar = 200001, kFirstFrame = 220001;
-
-/// "2025-01-01 00:00:00" in China time, as seconds; 0 when it does not read.
-int64_t secondsOf(const std::string& text) {
-    std::tm parts{};
-    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday, &parts.tm_hour,
-                    &parts.tm_min, &parts.tm_sec) < 3)
-        return 0;
-    parts.tm_year -= 1900;
-    parts.tm_mon -= 1;
-    return static_cast<int64_t>(timegm(&parts)) - kChinaOffset;
-}
 
 /// The numbers of a list field such as "100000,50".
 std::vector<int64_t> numbersOf(const Json& row, const char* key) {
@@ -52,8 +40,8 @@ Json towerRow(const Call& call, int64_t towerId) {
 }
 
 bool isOpen(const Call& call, const Json& tower) {
-    const int64_t start = secondsOf(tower.value("start_time", std::string()));
-    const int64_t end = secondsOf(tower.value("end_time", std::string()));
+    const int64_t start = chinaTimeSeconds(tower.value("start_time", std::string()));
+    const int64_t end = chinaTimeSeconds(tower.value("end_time", std::string()));
     return start <= call.now() && (end == 0 || call.now() <= end);
 }
 
@@ -138,8 +126,8 @@ Reply towerInfo(Call& call) {
         entry["warID"] = std::stoll(war);
         firsts[war] = entry;
     }
-    const int64_t start = secondsOf(towerData.value("start_time", std::string()));
-    const int64_t end = secondsOf(towerData.value("end_time", std::string()));
+    const int64_t start = chinaTimeSeconds(towerData.value("start_time", std::string()));
+    const int64_t end = chinaTimeSeconds(towerData.value("end_time", std::string()));
     return tower({{"warInfo", warInfo},
                   {"seidIDs", effectsOf(call, towerData, floorsOf(call, towerId))},
                   {"warFirstList", firsts},

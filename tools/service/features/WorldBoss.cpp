@@ -17,16 +17,6 @@ constexpr int kFirstAvatar = 200001, kFirstFrame = 220001;
 /// What goods without a limit allow, as the game counts them.
 constexpr int64_t kMostExchanged = 9999;
 
-int64_t secondsOf(const std::string& text) {
-    std::tm parts{};
-    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday, &parts.tm_hour,
-                    &parts.tm_min, &parts.tm_sec) < 3)
-        return 0;
-    parts.tm_year -= 1900;
-    parts.tm_mon -= 1;
-    return static_cast<int64_t>(timegm(&parts)) - kChinaOffset;
-}
-
 int64_t numberOf(const Json& row, const char* key) {
     const Json& value = row.value(key, Json());
     if (value.is_number()) return value.get<int64_t>();
@@ -42,8 +32,8 @@ std::string dayOf(int64_t seconds) {
 /// The boss whose season runs now: the first such row of the boss table; null when there is none.
 Json runningBoss(const Call& call) {
     for (const Json& row : table(call, "dic_worldboss_info")) {
-        const int64_t start = secondsOf(row.value("start_time", std::string()));
-        const int64_t end = secondsOf(row.value("end_time", std::string()));
+        const int64_t start = chinaTimeSeconds(row.value("start_time", std::string()));
+        const int64_t end = chinaTimeSeconds(row.value("end_time", std::string()));
         if (start <= call.now() && call.now() <= end) return row;
     }
     return {};
@@ -70,8 +60,8 @@ Reply bossInfo(Call& call) {
     const Json boss = runningBoss(call);
     if (boss.is_null()) return Json{{"status", kNoBoss}};
     const int64_t id = boss.value("boss_id", 0);
-    const int64_t start = secondsOf(boss.value("start_time", std::string()));
-    const int64_t end = secondsOf(boss.value("end_time", std::string()));
+    const int64_t start = chinaTimeSeconds(boss.value("start_time", std::string()));
+    const int64_t end = chinaTimeSeconds(boss.value("end_time", std::string()));
     const int64_t left = remainingHp(call, boss);
     Json killReward = Json::array();
     const std::string goods = boss.value("kill_reward", std::string());
