@@ -24,6 +24,7 @@
 #include "state/HistoryGood.h"
 #include "ui/activities/ActivityTaskView.h"
 #include "ui/battle/MainMenuBar.h"
+#include "ui/events/leaderboards/RankNewView.h"
 #include "ui/events/tower/TowerRankView.h"
 #include "ui/events/tower/TowerStageViewImpl.h"
 #include "ui/events/tower/TowerView.h"
@@ -151,6 +152,13 @@ const ScreenRow kScreens[] = {
      },
      "view_shop", "tap btn_close"},
     {"Recharge", button("btn_chongZhi"), "node btn_yiJianLingQu text \"Collect All\"", "wait 10\ntap btn_fanHui"},
+    // A named player, whom the screen does not ask for a name.
+    {"Leaderboards",
+     [] {
+         history->leaderboardName = "Warden";
+         RankNewView::getInstance()->init();
+     },
+     "node view_paiHangBangUI text \"Ashen Hawk\"", "wait 10\ntap view_paiHangBangUI/n46"},
 };
 
 constexpr int kGenerals = 100, kCopiesOfEachItem = 10, kSupplies = 99, kGoodsOfEachKind = 9;

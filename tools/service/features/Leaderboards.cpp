@@ -81,15 +81,21 @@ struct Place {
     const Json* account;  ///< null for the board's own sample players
 };
 
-Json placeRow(const Place& place, bool withLooks) {
+/// The picture number of an avatar or frame, which the game puts in its file name.
+int pictureOf(const Call& call, const char* tableName, int id) {
+    const Json row = findRow(table(call, tableName), "id", id);
+    return row.is_object() ? row.value("imgid", 1) : 1;
+}
+
+Json placeRow(const Call& call, const Place& place, bool withLooks) {
     Json row = {{"nickName", place.row.value("nickName", "")},
                 {"sumNum", place.value},
                 {"assthroughTime", place.row.value("assthroughTime", int64_t{0})}};
     if (!withLooks) return row;
     const Json none = Json::object();
     const Json& holder = place.account ? *place.account : none;
-    row["avatarImgID"] = holder.value("avatar_id", kFirstAvatar);
-    row["avatarFrameImgID"] = holder.value("avatar_frame_id", kFirstFrame);
+    row["avatarImgID"] = pictureOf(call, "dic_avatar", holder.value("avatar_id", kFirstAvatar));
+    row["avatarFrameImgID"] = pictureOf(call, "dic_avatar_frame", holder.value("avatar_frame_id", kFirstFrame));
     row["userSVipLevel"] = holder.value("svipLevel", 0);
     return row;
 }
@@ -149,17 +155,16 @@ Reply boardDetail(Call& call, bool withLooks) {
     if (board.is_null()) return refused("There is no such board.");
 
     Json list = Json::array();
-    Json own = {{"isRanking", false},
-                {"rankNum", 0},
-                {"groupNum", 0},
-                {"nickName", nameOf(account)},
-                {"sumNum", standingOf(account, board).value},
-                {"assthroughTime", standingOf(account, board).reachedAt}};
+    const Standing standing = standingOf(account, board);
+    Json own = placeRow(
+        call, {{{"nickName", nameOf(account)}, {"assthroughTime", standing.reachedAt}}, standing.value, &account},
+        withLooks);
+    own.update({{"isRanking", false}, {"rankNum", 0}, {"groupNum", 0}});
     const std::vector<Place> places = placesOf(call, board);
     for (size_t at = 0; at < places.size(); ++at) {
-        if (at < kPlacesShown) list.push_back(placeRow(places[at], withLooks));
+        if (at < kPlacesShown) list.push_back(placeRow(call, places[at], withLooks));
         if (places[at].account != &account) continue;
-        own.update(placeRow(places[at], withLooks));
+        own.update(placeRow(call, places[at], withLooks));
         own["isRanking"] = true;
         own["rankNum"] = static_cast<int64_t>(at) + 1;
     }

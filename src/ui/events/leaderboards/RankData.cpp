@@ -46,12 +46,6 @@ void RankData::getLbData(int lbNum, Document callback) {
     post("lbInfo", {{"lbNum", lbNum}}, onSuccess(std::move(callback)));
 }
 
-void RankData::getLbDataNew(int lbNum, std::function<void(json& reply)> callback) {
-    post("lbInfoNew", {{"lbNum", lbNum}}, [callback = std::move(callback)](int code, json& reply) {
-        if (code == HttpManager::kOk && callback) callback(reply);
-    });
-}
-
 void RankData::setLbUserName(const std::string& nickName, Answer callback) {
     post("setUserInfo", {{"nickName", nickName}}, [callback = std::move(callback)](int code, json& reply) {
         if ((code != HttpManager::kOk && code != kRefused) || !callback) return;

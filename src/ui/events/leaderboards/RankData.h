@@ -3,7 +3,6 @@
 #include <json/value.h>
 
 #include <functional>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -20,8 +19,6 @@ public:
     static void getRankList(Document callback);
     /// One board: its period, places, own place and rewards.
     static void getLbData(int lbNum, Document callback);
-    /// The same with the places' avatars, as the newer screen asks for it.
-    static void getLbDataNew(int lbNum, std::function<void(nlohmann::json& reply)> callback);
     /// Runs for success and for a refusal (`kRefused`), whose "message" says why.
     static void setLbUserName(const std::string& nickName, Answer callback);
     /// True when the service took the score; false for a refusal or a failed transfer.
