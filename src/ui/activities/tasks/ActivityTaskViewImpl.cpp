@@ -572,8 +572,6 @@ void ActivityTaskViewImpl::doChubing() {
     close();
 }
 
-void ActivityTaskViewImpl::onPayResult(void*) {}
-
 Json::Value ActivityTaskViewImpl::sortActListByIndex(const Json::Value& activities) {
     return sortedBy(activities, "actIndex");
 }
