@@ -143,3 +143,27 @@ void ShangPinUI::fillItem(HistoryGood& good, bool labelAlways) const {
     setPage(ctrlGiftDetail, kHasContents);
     bindClick(btnGiftDetail, [id = good.GetGoodID()] { CommonPopScreen::getInstance()->updateGiftDetail(id); });
 }
+
+bool CardChoice::mark(ui::Component* card, int cardRow, int cardColumn, int size) const {
+    const auto look = [](ui::Component* component, int page) {
+        if (component && component->getController("button")) component->setPage("button", page);
+    };
+    if (needReset) {
+        panel.hide();
+        cell = nullptr;
+        row = column = -1;
+        needReset = false;
+    }
+    constexpr int kCardsInRow = 4;
+    if (row * kCardsInRow + column >= size) {
+        if (cardRow * kCardsInRow + cardColumn != 0) return false;
+        row = column = 0;
+        look(cell, 0);
+    } else if (cardRow != row || cardColumn != column) {
+        look(card, 0);
+        return false;
+    }
+    cell = card;
+    look(card, 1);
+    return true;
+}

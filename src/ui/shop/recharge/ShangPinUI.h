@@ -52,3 +52,18 @@ struct ShangPinUI {
     /// is empty.
     void fillItem(HistoryGood& good, bool labelAlways) const;
 };
+
+/// The card that a tab's grid of goods has chosen, and the goods card that shows it. The mystery bag and the limited
+/// gifts keep one each.
+struct CardChoice {
+    ui::Component*& cell;
+    int& row;
+    int& column;
+    /// Set when the tab's goods were fetched again: the choice is forgotten at the next card drawn.
+    bool& needReset;
+    ShangPinUI& panel;
+
+    /// Marks the card at `row` and `column` of `size` goods as it is drawn: the chosen one, or the first when the
+    /// choice lies past the goods. True when it is the chosen one, whose details the tab then shows.
+    bool mark(ui::Component* card, int cardRow, int cardColumn, int size) const;
+};

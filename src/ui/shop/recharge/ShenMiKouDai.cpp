@@ -186,27 +186,8 @@ void RechargeView::loadShenMiKouDaiList(int row, widgets::Widget* item) {
             card->setVisible(false);
             continue;
         }
-        if (shenMiNeedReset) {
-            m_shenMiPanel.hide();
-            m_selShenMiCell = nullptr;
-            m_selShenMiRow = m_selShenMiCol = -1;
-            shenMiNeedReset = false;
-        }
-        if (m_selShenMiRow * kCardsInRow + m_selShenMiCol >= size) {
-            if (index == 0) {
-                m_selShenMiRow = m_selShenMiCol = 0;
-                setPage(m_selShenMiCell, "button", 0);
-                m_selShenMiCell = card;
-                setPage(card, "button", 1);
-                loadShenMiKouDaiShangPinXiangQing(index);
-            }
-        } else if (row == m_selShenMiRow && column == m_selShenMiCol) {
-            m_selShenMiCell = card;
-            setPage(card, "button", 1);
-            loadShenMiKouDaiShangPinXiangQing(index);
-        } else {
-            setPage(card, "button", 0);
-        }
+        const CardChoice choice{m_selShenMiCell, m_selShenMiRow, m_selShenMiCol, shenMiNeedReset, m_shenMiPanel};
+        if (choice.mark(card, row, column, size)) loadShenMiKouDaiShangPinXiangQing(index);
 
         const ShenMiShangPin& record = m_shenMiGoods[index];
         const auto onClick = [this, row, column, card, index] { onShenMiCardClicked(row, column, card, index); };

@@ -148,27 +148,8 @@ void RechargeView::loadXianGouLiBaoList(int row, widgets::Widget* item) {
             card->setVisible(false);
             continue;
         }
-        if (xianGouNeedReset) {
-            m_xianGouPanel.hide();
-            m_selXianGouCell = nullptr;
-            m_selXianGouRow = m_selXianGouCol = -1;
-            xianGouNeedReset = false;
-        }
-        if (m_selXianGouRow * kCardsInRow + m_selXianGouCol >= size) {
-            if (index == 0) {
-                m_selXianGouRow = m_selXianGouCol = 0;
-                setPage(m_selXianGouCell, "button", 0);
-                m_selXianGouCell = card;
-                setPage(card, "button", 1);
-                loadXianGouLiBaoShangPinXiangQing(index);
-            }
-        } else if (row == m_selXianGouRow && column == m_selXianGouCol) {
-            m_selXianGouCell = card;
-            setPage(card, "button", 1);
-            loadXianGouLiBaoShangPinXiangQing(index);
-        } else {
-            setPage(card, "button", 0);
-        }
+        const CardChoice choice{m_selXianGouCell, m_selXianGouRow, m_selXianGouCol, xianGouNeedReset, m_xianGouPanel};
+        if (choice.mark(card, row, column, size)) loadXianGouLiBaoShangPinXiangQing(index);
 
         const XianGouShangPin record = m_xianGouGoods[index];
         const PurchaseLimitGift& gift = qvData->goodChargeLimit[record.index];
