@@ -1,4 +1,4 @@
-#include "ui/activities/NewbieSignIn.h"
+#include "ui/events/sign_in/NewbieSignIn.h"
 
 #include "unbuilt/Unbuilt.h"
 

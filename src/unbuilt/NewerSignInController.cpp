@@ -1,4 +1,4 @@
-#include "ui/events/NewerSignInController.h"
+#include "ui/events/sign_in/NewerSignInController.h"
 
 #include "unbuilt/Unbuilt.h"
 

@@ -1,4 +1,4 @@
-#include "ui/activities/SignIn.h"
+#include "ui/events/sign_in/SignIn.h"
 
 #include "unbuilt/Unbuilt.h"
 

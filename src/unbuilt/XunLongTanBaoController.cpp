@@ -1,4 +1,4 @@
-#include "ui/activities/XunLongTanBaoController.h"
+#include "ui/events/treasure_hunt/XunLongTanBaoController.h"
 
 #include "unbuilt/Unbuilt.h"
 

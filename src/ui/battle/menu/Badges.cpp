@@ -20,11 +20,11 @@
 #include "screens/classic/missions/SearchDragonsCtrl.h"
 #include "state/History.h"
 #include "ui/activities/ActivityTaskView.h"
-#include "ui/activities/XunLongTanBaoController.h"
 #include "ui/battle/MainMenuBar.h"
 #include "ui/common/RedDots.h"
 #include "ui/events/leaderboards/RankData.h"
 #include "ui/events/leaderboards/RankNewView.h"
+#include "ui/events/treasure_hunt/XunLongTanBaoController.h"
 #include "ui/events/world_boss/WorldBossController.h"
 
 namespace {
