@@ -48,6 +48,15 @@ TEST_P(EveryRuleSet, AvoidsACostlyCounter) {
     EXPECT_EQ(decide(grask).firstTarget(), history->actor(kCorwen));
 }
 
+TEST_P(EveryRuleSet, OnlyMovesWhenItsMoveAfterTheActionIsLeft) {
+    HistoryActor& grask = place(kGrask, Side::Enemy, 3, 3);
+    place(kAren, Side::Own, 3, 2).SetCurHp(1);
+    grask.turn.moveStage = 2;
+    EXPECT_EQ(decide(grask).firstTarget(), nullptr);
+    grask.turn.moveStage = 0;
+    EXPECT_EQ(decide(grask).firstTarget(), history->actor(kAren));
+}
+
 class Choice : public support::BattleWorld {};
 
 TEST_F(Choice, EachModeFollowsItsOrders) {

@@ -5,6 +5,7 @@
 #include "battle/control/states/StallWatch.h"
 #include "battle/view/MapView.h"
 #include "battle/whole/ScriptedBattle.h"
+#include "data/ModConst.h"
 #include "data/codes/Effect.h"
 #include "data/codes/SkillKind.h"
 #include "platform/engine/system/Log.h"
@@ -509,6 +510,32 @@ TEST_F(WholeBattle, TheComputersTurnEndsAfterASkillThatOffersMoreChoices) {
         control.enter(BattleState::ClickTarget, 0);
         play("patience 3000\n wait-for awaits orders\n expect acted aren-holt\n expect hurt raider1");
     }
+}
+
+TEST_F(WholeBattle, AComputersGeneralWithAMoveAfterItsActionActsOnceUnderEveryRuleSet) {
+    // The militiaman strikes from where he stands, which earns him a move after the action; under the comparison by
+    // value he struck again instead and earned the move again, so that against a general whom a rescue kept standing
+    // the friends' phase never ended.
+    constexpr int kMilitia = 9;
+    giveEffect(kMilitia, static_cast<int>(Effect::MoveAfterAction), {901, 1, 2, 13});
+    begin({kAren}, R"(
+        background map=1
+        place 0 4 5
+        friends {
+            unit militia1 7 4
+        }
+        enemies {
+            unit raider1 7 5 ai=hold
+        })");
+    HistoryActor& raider = general(kRaider);
+    raider.SetBaseHp(10000);
+    raider.SetCurHp(raider.getTotalHP());
+    modConst->EDITION_VARIANT_RULES = 1;
+    endPhase();
+    play("patience 3000\n wait-for battle-state EnemyRoundStart");
+    EXPECT_EQ(raider.turn.hitsThisRound, 1) << "the militiaman strikes once";
+    play("patience 3000\n wait-for awaits orders");
+    EXPECT_EQ(history->GetCurRound(), 2);
 }
 
 TEST_F(WholeBattle, TheStageCommandsPlayOutOnTheScreen) {

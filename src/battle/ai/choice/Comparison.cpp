@@ -191,7 +191,10 @@ bool BattleAI::classicFiguresPrefer(const ActionGain& best, ActionGain& candidat
 
 void BattleAI::UpdateMostGain_new(ActionGain* best, ActionGain* candidate, int moveIndex) {
     const double value = CaculateActionGainValue(candidate);
-    settle(*best, *candidate, moveIndex, value > CaculateActionGainValue(best));
+    const bool better = value > CaculateActionGainValue(best);
+    // As under the other two rule sets, a general whose move after the action is all it has left takes no action:
+    // acting again would earn that move again, and its side's phase would never end.
+    settle(*best, *candidate, moveIndex, better && actor->turn.moveStage != kOnlyMoveLeft);
 }
 
 void BattleAI::NewUpdateMostGain(ActionGain* best, ActionGain* candidate, int moveIndex) {
