@@ -125,6 +125,8 @@ const ScreenRow kScreens[] = {
      "wait 10\ntap view_TowerMainUI/n4"},
     {"TowerFloors", openTowerFloors, "node view_TowerErjiUI text \"Floor 1: The Gate\"",
      "wait 10\ntap view_TowerErjiUI/n23"},
+    {"NewbieSignIn", button("btn_xinShouQianDao"), "node view_signIn text \"Welcome Gifts\"",
+     "tap view_signIn/btn_close"},
     {"TowerRankings", [] { TowerRankView::getInstance()->init(); }, "node view_towerPaiHangBangUI text \"最高层数\"",
      "wait 10\ntap view_towerPaiHangBangUI/n46"},
     // The modern bar keeps the older world boss behind this button; the newer one is what it opens here.

@@ -30,6 +30,7 @@ void addForging(Routes& routes);
 void addTower(Routes& routes);
 void addWorldBoss(Routes& routes);
 void addDailyTasks(Routes& routes);
+void addSignIns(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
@@ -59,6 +60,7 @@ void addFeatures(Routes& routes) {
     addTower(routes);
     addWorldBoss(routes);
     addDailyTasks(routes);
+    addSignIns(routes);
 }
 
 }  // namespace service

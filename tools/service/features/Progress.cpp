@@ -58,8 +58,6 @@ void addProgress(Routes& routes) {
     routes.add("/uploadachievement", storeAchievements);
     routes.addSigned("/setMwWorldBossWarStart", startBossFight);
     routes.add("/worldboss/list", nothingRunning({{"status", 1}, {"list", Json::array()}}));
-    routes.add("/sign/getNewBieStatus", nothingRunning({{"todaySign", true}, {"remainDays", 0}}));
-    routes.add("/sign/getActivitySignStatus", nothingRunning({{"actAry", Json::array()}}));
 }
 
 }  // namespace service

@@ -1,0 +1,132 @@
+#include "ui/events/sign_in/SignInClaim.h"
+
+#include <vector>
+
+#include "core/ImagePaths.h"
+#include "core/JsonAccess.h"
+#include "core/SafeName.h"
+#include "data/ChessData.h"
+#include "data/Endpoint.h"
+#include "data/records/ShopRecords.h"
+#include "net/FormPost.h"
+#include "net/GoodsReceipt.h"
+#include "pay/QvAccountBuy.h"
+#include "platform/engine/system/Log.h"
+#include "platform/ui/Component.h"
+#include "ui/common/CommonPopScreen.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/ScreenTools.h"
+
+namespace sign_in {
+namespace {
+
+constexpr int kGrantedGoods = 1;
+constexpr int kRefused = -1;
+/// A receipt whose reply was lost is sent once more: the service recorded the claim, and no reply means no grant.
+constexpr int kReceiptTries = 2;
+
+const GoldMall* goldMallRow(int goldId) {
+    return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
+}
+
+void sendReceipt(const GoodsReceipt& receipt, int triesLeft) {
+    GoodsReceipt::form(receipt.goods->gold_id, receipt.getNum, receipt.surplusNum)
+        .send([receipt, triesLeft](const FormReply& reply) {
+            if (!reply.transferred) {
+                if (triesLeft > 1) sendReceipt(receipt, triesLeft - 1);
+                return;
+            }
+            if (reply.parsed && reply.code() == 1) receipt.grantUnits();
+        });
+}
+
+void toast(const std::string& text) {
+    GlobalPrompt::showGlobalPrompt(text, {});
+}
+
+}  // namespace
+
+DayPage pageOf(int status) {
+    if (status == kClaimed) return kClaimedPage;
+    if (status == kClaimable) return kClaimablePage;
+    return kLaterPage;
+}
+
+bool isSpecialGoods(int goldId) {
+    return (goldId > 100000 && goldId < 110000) || goldId > 200000;
+}
+
+void deliver(const Json::Value& saveinfo, const Json::Value& goods, const std::string& reason) {
+    if (qvData->accountBuy && saveinfo.isObject()) qvData->accountBuy->ParseJson(saveinfo, true);
+    for (const Json::Value& entry : goods) {
+        const int goldId = js::getInt(entry, "gid");
+        const int count = js::getInt(entry, "num");
+        if (isSpecialGoods(goldId)) {
+            qvData->checkGamebackgroundIsFirst(goldId);
+            qvData->setSpecialItemCount(goldId, -1, count);
+        } else if (const GoldMall* row = goldMallRow(goldId)) {
+            sendReceipt(GoodsReceipt{.goods = row,
+                                     .surplusNum = count,
+                                     .recordsTask = true,
+                                     .report = GoodsReceipt::Report::EachUnit,
+                                     .reason = reason},
+                        kReceiptTries);
+        }
+    }
+}
+
+void send(Claim claim, std::function<void(const Claimed&)> onClaimed) {
+    const bool newcomer = claim.kind == Kind::Newcomer;
+    FormPost form(newcomer ? Endpoint::NewbieSignAward : Endpoint::ActivitySignAward,
+                  newcomer ? "Post_Newer_SignIn_Status" : "Post_Activity_SignIn_Status");
+    form.addPlayer();
+    if (!newcomer) form.add("activityID", claim.activityId);
+    form.signKq().send([claim = std::move(claim), onClaimed = std::move(onClaimed)](const FormReply& reply) {
+        if (!reply.transferred || !reply.parsed) return;
+        const Json::Value& answer = reply.json;
+        const int code = js::getInt(answer, "code");
+        if (code != 1) {
+            if (code == kRefused) toast(reply.message());
+            return;
+        }
+        Claimed claimed{js::getInt(answer, "awardIndex", -1), js::member(answer, "status")};
+        const Json::Value& granted = js::member(answer, "getGoods");
+        if (js::asInt(js::at(claimed.status, claimed.awardIndex)) != kClaimed ||
+            js::getInt(granted, "code") != kGrantedGoods)
+            return toast(reply.message());
+
+        const Json::Value& award = js::at(claim.awards, claimed.awardIndex);
+        deliver(js::member(granted, "saveinfo"), js::getArray(award, "goods"), claim.reason);
+        toast(js::getString(award, "awardTips"));
+        if (onClaimed) onClaimed(claimed);
+        if (claim.kind == Kind::Newcomer)
+            qvData->getNewerSignInStatus();
+        else
+            qvData->getActivitySignInStatus();
+    });
+}
+
+std::string picture(const std::string& folder, const Json::Value& name) {
+    const std::string text = js::asLooseString(name);
+    if (!isPlainName(text)) return loadMissedItemImgPath("");
+    return loadMissedItemImgPath(folder + text + ".png");
+}
+
+void showDay(widgets::Widget* day, int status, const Json::Value& award, const std::string& folder,
+             bool listsByGoldId) {
+    auto* item = dynamic_cast<ui::Component*>(day);
+    if (!item) return;
+    item->setPage("ctrl_state", pageOf(status));
+    widgets::require(item, "load_img")->setIcon(picture(folder, js::member(award, "img")));
+    std::vector<CollectResult> preview;
+    for (const Json::Value& goods : js::getArray(award, "goods"))
+        if (js::getInt(goods, "num") > 0) preview.push_back({js::getInt(goods, "gid"), js::getInt(goods, "num")});
+    bindClick(item, [preview, listsByGoldId] {
+        if (listsByGoldId)
+            CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(preview, {});
+        else
+            CommonPopScreen::getInstance()->updateGiftDetail(preview);
+    });
+}
+
+}  // namespace sign_in

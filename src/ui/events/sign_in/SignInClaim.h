@@ -1,0 +1,63 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Node;
+}
+namespace widgets {
+class Widget;
+}
+
+/// The rules that every sign-in screen shares: the claim of today's reward, the delivery of the claimed goods, and
+/// the look of a day.
+namespace sign_in {
+
+/// A day's state in the service's "status" arrays.
+inline constexpr int kClaimable = 1;
+inline constexpr int kClaimed = 4;
+
+/// The pages of a day's "ctrl_state".
+enum DayPage { kLaterPage = 0, kClaimedPage = 1, kClaimablePage = 2 };
+DayPage pageOf(int status);
+
+enum class Kind {
+    Newcomer,  ///< "/sign/newBieGetAward"
+    Activity,  ///< "/sign/getActivitySignAward", for one activity
+};
+
+/// One claim, with what the screen showed when it was sent: the reply delivers from this copy, so a status request
+/// that empties the stored document in between loses nothing.
+struct Claim {
+    Kind kind = Kind::Newcomer;
+    std::string activityId;  ///< The activity's "activityID"; unused for the newcomer.
+    Json::Value awards;      ///< The days' "cfgAwards"."award" as shown.
+    std::string reason;      ///< The "change_reason" of the goods received.
+};
+
+/// What an accepted claim came back with.
+struct Claimed {
+    int awardIndex = -1;
+    Json::Value status;  ///< The days' states after the claim.
+};
+
+/// Sends the claim. On success the goods are delivered, the day's "awardTips" is toasted, `onClaimed` runs and the
+/// sign-in's status is asked for again; a refusal toasts the service's message and grants nothing. Only `onClaimed`
+/// may touch a screen: guard it.
+void send(Claim claim, std::function<void(const Claimed&)> onClaimed = {});
+
+/// Takes the ledger of the reply, counts special goods at once and fetches the mall's goods with a receipt each.
+void deliver(const Json::Value& saveinfo, const Json::Value& goods, const std::string& reason);
+/// Special goods are counted by the game itself; the others come through "/checkItem".
+bool isSpecialGoods(int goldId);
+
+/// "folder/name.png" for a picture that the service names, or the default item picture for a name that is not plain
+/// or a file that is missing.
+std::string picture(const std::string& folder, const Json::Value& name);
+/// Puts a day's state and picture on a day button, and its goods on its click.
+void showDay(widgets::Widget* day, int status, const Json::Value& award, const std::string& folder, bool listsByGoldId);
+
+}  // namespace sign_in
