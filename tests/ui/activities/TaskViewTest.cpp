@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kToken = "task-viewer";
 constexpr int kDailyTasks = 1;
 constexpr int kHealingHerb = 20;  // gold-mall goods 21 gives five
+constexpr int kPatience = 3000;
 
 class TaskView : public support::RunningGame {
 protected:
@@ -45,12 +46,22 @@ protected:
 
 TEST_F(TaskView, ATaskDoneInTheGameIsClaimedByTapAndItsPointsAndGoodsShow) {
     // Listing the activity records it in the task file, where the game then counts a scene reached.
-    ActivityTaskData().getActivityDataFromServer(-1, [](Json::Value&) {});
-    play("wait 10");
+    bool listed = false;
+    ActivityTaskData tasks;
+    tasks.getActivityDataFromServer(-1, [&listed](Json::Value&) { listed = true; });
+    // The replies come from the local service at their own pace, so the test waits for them, not for a count of ticks.
+    for (int tick = 0; tick < kPatience && !listed; ++tick) step();
+    ASSERT_TRUE(listed);
     qvData->saveTaskProgressByType(taskfile::kSceneReached, 3, 1, 0, false);
+    // The view uploads the progress and asks for the list side by side, and either may be answered first: the test
+    // uploads it before, so that the list counts it whatever the order.
+    bool uploaded = false;
+    qvData->updateTaskDataToServer(Json::Value(), [&uploaded](Json::Value&) { uploaded = true; });
+    for (int tick = 0; tick < kPatience && !uploaded; ++tick) step();
+    ASSERT_TRUE(uploaded);
 
     ActivityTaskViewImpl& view = open();
-    play("wait 20");
+    play("wait-for n17/n10");
     ASSERT_TRUE(view.isOpen());
     EXPECT_TRUE(fguiOn);
     EXPECT_EQ(text(view, "n11"), "0");
@@ -59,13 +70,12 @@ TEST_F(TaskView, ATaskDoneInTheGameIsClaimedByTapAndItsPointsAndGoodsShow) {
     EXPECT_EQ(view.selectedTab, 1);
 
     const int herbs = history->getgoodnum(kHealingHerb);
-    play("tap n17/n10\nwait 30");
+    play("tap n17/n10\nwait-for text 领取奖励成功！获得任务奖励积分：20");
     EXPECT_EQ(text(view, "n11"), "20");
     EXPECT_EQ(view.requestBusy, 0);
     EXPECT_EQ(history->getgoodnum(kHealingHerb), herbs + 5);
-    play("expect text 领取奖励成功！获得任务奖励积分：20");
-    // The first tier is reached now, and claimed by its own button.
-    play("tap n15/n20\nwait 30\nexpect text 领取奖励成功！");
+    // The first tier is reached now, and claimed by its own button, once the toast of the task has gone.
+    play("wait-for not text 获得任务奖励积分\ntap n15/n20\nwait-for text 领取奖励成功！");
 
     play("tap 1316 24\nwait 2");  // the close button; the bars of the rows share its name
     EXPECT_FALSE(fguiOn);
