@@ -31,6 +31,7 @@ void addTower(Routes& routes);
 void addWorldBoss(Routes& routes);
 void addDailyTasks(Routes& routes);
 void addSignIns(Routes& routes);
+void addWashFruit(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
@@ -61,6 +62,7 @@ void addFeatures(Routes& routes) {
     addWorldBoss(routes);
     addDailyTasks(routes);
     addSignIns(routes);
+    addWashFruit(routes);
 }
 
 }  // namespace service

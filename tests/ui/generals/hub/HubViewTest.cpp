@@ -117,17 +117,25 @@ TEST_F(HubView, RefusesAnEmptyFilterAndClosesWhole) {
     EXPECT_EQ(hub()->mainPage(), nullptr);
 }
 
-// The fruit page offers only fruits that the item table holds: the sample's table stops short of all three.
-TEST_F(HubView, FruitPageLeavesOutMissingItems) {
+// The fruit page offers the fruits that the item table holds, and leaves the cell of a missing one empty; a fruit
+// used twice raises two levels, and the hub's level follows.
+TEST_F(HubView, FruitPageFeedsAndLeavesOutMissingItems) {
+    constexpr int kSunApple = 103;
+    history->setConsumeGoodNum(kSunApple, 0, 2);
     open();
     choose("Aren Holt");
     const int level = general(kAren).GetActorLv();
     play("tap lvadd\nwait 5\nexpect n115/n2");
     auto* fruits = ui::require<ui::List>(ui::require(hub()->mainPage(), "n115"), "n3");
     ASSERT_EQ(fruits->numChildren(), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(fruits->getChildAt<ui::Object>(i)->isTouchable()) << i;
-    play("tap n115/n2\nwait 5\ntap mask\nwait 5");
-    EXPECT_EQ(general(kAren).GetActorLv(), level);
+    EXPECT_TRUE(fruits->getChildAt<ui::Object>(0)->isTouchable());
+    EXPECT_TRUE(fruits->getChildAt<ui::Object>(1)->isTouchable());
+    EXPECT_FALSE(fruits->getChildAt<ui::Object>(2)->isTouchable());
+    play("tap n115 text Sun Apple\ntap n115/n2\nwait 5\ntap n115 text Sun Apple\ntap n115/n2\nwait 5");
+    EXPECT_EQ(general(kAren).GetActorLv(), level + 2);
+    EXPECT_EQ(history->getConsumeGoodNum(kSunApple), 0);
+    EXPECT_EQ(shown("lvnow"), std::to_string(level + 2));
+    play("tap mask\nwait 5");
 }
 
 // Two worn pieces of the Warden's Arms show as one suit of two, whose bonus the popup lists as awake; the slots show

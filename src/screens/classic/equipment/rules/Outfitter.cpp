@@ -144,6 +144,10 @@ void Outfitter::takeOffUnusable() {
         if (!isCanUse(worn(slot))) store(slot);
 }
 
+void Outfitter::takeOffAll() {
+    for (const Slot slot : kSlots) store(slot);
+}
+
 void Outfitter::takeOffWholeArmy() {
     for (HistoryActor* general : history->armyActors())
         for (const Slot slot : kSlots) Outfitter(*general, ScreenGeneration::Older).store(slot);

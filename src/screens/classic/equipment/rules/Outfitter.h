@@ -41,6 +41,8 @@ public:
     /// False for an empty slot. On the newer screens an assist item takes the granted kinds of equipment off with it.
     bool takeOff(Slot slot);
     void takeOffUnusable();
+    /// Weapon, coat and assist item, in this order, go to the store room; nothing else of `takeOff` happens.
+    void takeOffAll();
     /// Takes back the HP and MP that the effects of the item's grade added, as the item leaves its slot.
     void clearSeidAddHP(const HistoryGood& item);
     static void takeOffWholeArmy();

@@ -1,0 +1,248 @@
+#include "ui/generals/hub/rules/WashFruit.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Localization.h"
+#include "core/Arithmetic.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/Endpoint.h"
+#include "data/ModConst.h"
+#include "data/codes/ItemKind.h"
+#include "net/AnalyticsEvent.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
+#include "screens/classic/equipment/rules/AbilityPoints.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::vector<int> numbersOf(const json& entry, std::string_view key) {
+    std::vector<int> numbers;
+    const json& list = js::getArray(entry, key);
+    for (int i = 0; i < js::size(list); ++i) numbers.push_back(js::asInt(js::at(list, i)));
+    return numbers;
+}
+
+WashFruitConfig configOf(const json& entry) {
+    WashFruitConfig config;
+    config.isdisplay = js::getInt(entry, "isdisplay");
+    config.hid = js::getInt(entry, "hid") - 1;
+    config.level_limit = js::getInt(entry, "level_limit");
+    config.reversible = js::getInt(entry, "reversible");
+    config.currency_type = js::getInt(entry, "currency_type");
+    config.currency_id = js::getInt(entry, "currency_id");
+    config.price_gold = js::getInt(entry, "price_gold");
+    config.price_specialItem = js::getInt(entry, "price_specialItem");
+    config.power_order = numbersOf(entry, "power_order");
+    config.intellegence_order = numbersOf(entry, "intellegence_order");
+    config.defence_order = numbersOf(entry, "defence_order");
+    config.explosion_order = numbersOf(entry, "explosion_order");
+    config.fortune_order = numbersOf(entry, "fortune_order");
+    config.count = js::getInt(entry, "count");
+    if (const json& warning = js::member(entry, "warnInfo"); warning.is_string())
+        config.warnInfo = js::asString(warning);
+    return config;
+}
+
+/// The stored value of a shown one.
+int stored(int shown) {
+    return shown / baseAbilityStep();
+}
+
+using Setter = void (HistoryActor::*)(int, int);
+struct AbilitySetters {
+    Setter base, current, extra;
+};
+constexpr AbilitySetters kSetters[] = {
+    {&HistoryActor::SetBasepower, &HistoryActor::SetCurpower, &HistoryActor::SetExtraPower},
+    {&HistoryActor::SetBaseIntellegence, &HistoryActor::SetCurIntellegence, &HistoryActor::SetExtraIntellegence},
+    {&HistoryActor::SetBaseDefence, &HistoryActor::SetCurDefence, &HistoryActor::SetExtraDefence},
+    {&HistoryActor::SetBaseExplosion, &HistoryActor::SetCurExplosion, &HistoryActor::SetExtraExplosion},
+    {&HistoryActor::SetBaseFortune, &HistoryActor::SetCurFortune, &HistoryActor::SetExtraFortune},
+};
+constexpr const char* kAbilityNames[] = {"power", "intellegence", "defence", "explosion", "fortune"};
+constexpr const char* kAttributeKeys[] = {"Power", "Intellegence", "Defence", "Explosion", "Fortune"};
+
+void reportFruit(int item, int count) {
+    const int held = history->getConsumeGoodNum(item);
+    analytics::post("item_changed", {{"good_id", item + 1},
+                                     {"gold_id", qvData->getGoldIDFromGoodID(item) + 1},
+                                     {"change_type", LL("huoqu")},
+                                     {"change_num", count},
+                                     {"change_before", held - count},
+                                     {"change_after", held},
+                                     {"change_reason", "洗果果子发放"},
+                                     {"good_name", qvData->getNameFromGoodID(item + 1)}});
+}
+
+}  // namespace
+
+const std::vector<int>& WashFruitConfig::order(int ability) const {
+    const std::vector<int>* orders[] = {&power_order, &intellegence_order, &defence_order, &explosion_order,
+                                        &fortune_order};
+    return *orders[std::clamp(ability, 0, 4)];
+}
+
+namespace wash {
+
+std::optional<Configs> readConfigs(const json& reply) {
+    if (js::getInt(reply, "status", -1) != 1) return std::nullopt;
+    const json& data = js::member(reply, "data");
+    const json& entries = js::getArray(data, "configList");
+    if (js::size(entries) == 0) return std::nullopt;
+    Configs configs;
+    for (int i = 0; i < js::size(entries); ++i) {
+        const json& entry = js::at(entries, i);
+        if (js::getInt(entry, "isdisplay") != 1) continue;
+        WashFruitConfig config = configOf(entry);
+        configs.insert_or_assign(config.hid, std::move(config));
+    }
+    return configs;
+}
+
+void requestConfigs(std::function<void(Configs)> done) {
+    HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetXiguoConfig), json(),
+                                            [done = std::move(done)](int, json& reply) {
+                                                std::optional<Configs> configs = readConfigs(reply);
+                                                if (!configs) return;
+                                                const json& data = js::member(reply, "data");
+                                                // A negative figure means the services keep no gold of the account.
+                                                history->SetGold(js::getInt(data, "goldNum", -1), 0);
+                                                const json& items = js::getArray(data, "spItemList");
+                                                for (int i = 0; i < js::size(items); ++i)
+                                                    qvData->specialItemCounts[js::getInt(js::at(items, i), "goodID")] =
+                                                        js::getInt(js::at(items, i), "count");
+                                                if (done) done(std::move(*configs));
+                                            });
+}
+
+// Shown points become stored ones; each listed fruit of the ability, or of all five, takes what it can, and what is
+// left below every step is not given back.
+std::map<int, int> fruitsFor(const WashFruitConfig& config, FiveValues excess, FiveValues extra) {
+    std::map<int, int> fruits;
+    for (int& points : excess) points = stored(points);
+    for (int ability = 0; ability < 5; ++ability) {
+        for (const int id : config.order(ability)) {
+            const GoodAttr* fruit = qvData->dicItem.find(id - 1);
+            if (!fruit) continue;
+            const int step = std::max<int>(fruit->special_power, 1) * stored(fruit->power);
+            if (fruit->ueid == ItemKind::PowerFruit + ability) {
+                const int fromBase = divideOrZero(excess[ability], step),
+                          fromExtra = divideOrZero(extra[ability], step);
+                excess[ability] -= fromBase * step;
+                extra[ability] -= fromExtra * step;
+                if (fromBase + fromExtra > 0) fruits[id - 1] += fromBase + fromExtra;
+            } else if (fruit->ueid == ItemKind::AllFruit) {
+                // An ability below its start value gives nothing back, and takes nothing from the others.
+                const int each = divideOrZero(*std::ranges::min_element(excess), step);
+                if (each <= 0) continue;
+                for (int& points : excess) points -= each * step;
+                fruits[id - 1] += each;
+            }
+        }
+    }
+    return fruits;
+}
+
+int priceUnits(const WashFruitConfig& config, int washes, const FiveValues& excess) {
+    if (!config.isFlatFee()) return std::accumulate(excess.begin(), excess.end(), 0);
+    return config.count <= washes ? 1 : 0;
+}
+
+Wash::Wash(HistoryActor& general, WashFruitConfig config, FiveValues before, FiveValues after,
+           std::map<int, int> fruits, FiveValues excess)
+    : generalId_(general.actorId),
+      config_(std::move(config)),
+      before_(before),
+      after_(after),
+      excess_(excess),
+      fruits_(std::move(fruits)) {}
+
+Wash::Check Wash::check() {
+    HistoryActor* general = history->actor(generalId_);
+    if (!general || fruits_.empty()) return Check::NothingToGive;
+    units_ = priceUnits(config_, general->washFruitCount, excess_);
+    if (!config_.isFlatFee() && units_ < 1) return Check::NoPoints;
+    if (config_.isFlatFee()) {
+        ++general->washFruitCount;
+        counted_ = true;
+    }
+    const int64_t price = static_cast<int64_t>(config_.unitPrice()) * units_;
+    const int64_t held =
+        config_.isGold() ? history->GetGold() : qvData->specialItemCounts.rowOrEmpty(config_.currency_id);
+    if (held >= price) return Check::Ready;
+    if (std::exchange(counted_, false)) --general->washFruitCount;
+    return config_.isGold() ? Check::GoldShort : Check::ItemShort;
+}
+
+json Wash::body() const {
+    json attribute = json::object();
+    for (int ability = 0; ability < 5; ++ability) {
+        attribute["pre" + std::string(kAttributeKeys[ability]) + "Attribute"] = before_[ability];
+        attribute["after" + std::string(kAttributeKeys[ability]) + "Attribute"] = after_[ability];
+    }
+    json body = {{"hid", generalId_ + 1}, {"num", units_}, {"attribute", attribute}};
+    for (const auto& [item, count] : fruits_) {
+        const int held = history->getConsumeGoodNum(item);
+        body["guoziInfo"].push_back({{"guoziGoodId", item}, {"preNum", held}, {"afterNum", held + count}});
+    }
+    return body;
+}
+
+void Wash::send(std::function<void(const Result&)> done) {
+    auto finish = [wash = *this, done = std::move(done)](json& reply) {
+        Result result{Outcome::Failed, LL("wangluocuowu"), {}};
+        const json& status = js::member(reply, "status");
+        if (status.is_number() && js::asInt(status) == 1) {
+            wash.apply();
+            result = {Outcome::Washed, "", {wash.fruits_.begin(), wash.fruits_.end()}};
+        } else {
+            // A wash that the services did not take spends no free wash.
+            if (HistoryActor* general = history->actor(wash.generalId_); general && wash.counted_)
+                --general->washFruitCount;
+            const json& message = js::member(reply, "message");
+            if (status.is_number())
+                result = {Outcome::Refused, message.is_null() ? LL("wangluocuowu") : js::dump(message)};
+        }
+        if (done) done(result);
+    };
+    const bool sent = HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::ReduceUserXiguoGold), body(),
+                                                              [finish](int, json& reply) mutable { finish(reply); });
+    if (!sent) {
+        json nothing;
+        finish(nothing);
+    }
+}
+
+void Wash::apply() const {
+    HistoryActor* general = history->actor(generalId_);
+    for (const auto& [item, count] : fruits_) {
+        history->setConsumeGoodNum(item, count, 0);
+        reportFruit(item, count);
+    }
+    if (!general) return;
+    for (int ability = 0; ability < 5; ++ability) {
+        const AbilitySetters& set = kSetters[ability];
+        const int start = stored(after_[ability]);
+        (general->*set.base)(start, 0);
+        (general->*set.current)(start, 0);
+        (general->*set.extra)(0, 0);
+    }
+    general->forceSave = 1;
+    const int hero = generalId_ + 1;
+    analytics::Properties properties{{"hero_id", std::to_string(hero)}, {"hero_name", qvData->getNameFromHeroID(hero)}};
+    for (int ability = 0; ability < 5; ++ability) {
+        properties.emplace(std::string("pre_") + kAbilityNames[ability], before_[ability]);
+        properties.emplace(std::string("after_") + kAbilityNames[ability], after_[ability]);
+    }
+    analytics::post("hero_wash_fruit", std::move(properties));
+}
+
+}  // namespace wash

@@ -1,0 +1,106 @@
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+constexpr int kGoldCurrency = 1;
+constexpr int kAbilities = 5;
+/// The general table's start values and the request's names for them, in the game's order of the five abilities.
+constexpr const char* kStartKeys[kAbilities] = {"atk", "ints", "def", "burst", "fortune"};
+constexpr const char* kAttributeKeys[kAbilities] = {"Power", "Intellegence", "Defence", "Explosion", "Fortune"};
+
+Json washRefusal(const std::string& message) {
+    return Json{{"status", 0}, {"message", message}};
+}
+
+/// The terms of the generals that may be washed, from the service's own table.
+Json shownTerms(const Call& call) {
+    Json shown = Json::array();
+    for (const Json& terms : table(call, "xiguo_config"))
+        if (terms.value("isdisplay", 0) == 1) shown.push_back(terms);
+    return shown;
+}
+
+int64_t washesOf(const Json& account, int64_t hid) {
+    return account.value("washes", Json::object()).value(std::to_string(hid), int64_t{0});
+}
+
+Reply describeWashes(Call& call) {
+    call.checkSignedCode();
+    const Json& account = call.account();
+    const Json terms = shownTerms(call);
+    Json items = Json::array();
+    for (const Json& general : terms) {
+        const int id = general.value("currency_id", 0);
+        if (general.value("currency_type", kGoldCurrency) != kGoldCurrency && id >= kFirstSpecialGoods)
+            items.push_back({{"goodID", id}, {"count", specialGoodsOf(account, id)}});
+    }
+    return Json{{"status", 1}, {"data", {{"configList", terms}, {"goldNum", goldOf(account)}, {"spItemList", items}}}};
+}
+
+/// The points raised above the start values, which a per-point wash charges; the start values are the table's.
+std::optional<int64_t> raisedPoints(const Call& call, int64_t hid, const Json& attribute) {
+    const Json heroes = table(call, "dic_hero");
+    const Json general = findRow(heroes, "hid", hid);
+    if (general.is_null() || !attribute.is_object()) return std::nullopt;
+    int64_t raised = 0;
+    for (int ability = 0; ability < kAbilities; ++ability) {
+        const std::string name = kAttributeKeys[ability];
+        const Json& before = attribute.value("pre" + name + "Attribute", Json());
+        const Json& after = attribute.value("after" + name + "Attribute", Json());
+        if (!before.is_number_integer() || !after.is_number_integer()) return std::nullopt;
+        if (after.get<int64_t>() != general.value(kStartKeys[ability], int64_t{0})) return std::nullopt;
+        raised += before.get<int64_t>() - after.get<int64_t>();
+    }
+    return raised;
+}
+
+// The price is the service's: per point from the start values in its own table, or one fee once the account's free
+// washes of that general are spent. The fruit counts in the request are the game's business and change nothing here.
+Reply chargeWash(Call& call) {
+    call.checkSignedCode();
+    const Json request = call.json();
+    if (!request.is_object()) return washRefusal("The wash request is unreadable.");
+    const int64_t hid = request.value("hid", int64_t{0});
+    const Json terms = findRow(shownTerms(call), "hid", hid);
+    if (terms.is_null()) return washRefusal("This general cannot be washed.");
+
+    Json& account = call.account();
+    const bool flatFee = terms.value("reversible", 0) != 0;
+    int64_t units = 0;
+    if (flatFee) {
+        units = washesOf(account, hid) >= terms.value("count", int64_t{0}) ? 1 : 0;
+    } else {
+        const std::optional<int64_t> raised = raisedPoints(call, hid, request.value("attribute", Json()));
+        if (!raised) return washRefusal("The values before and after the wash do not fit this general.");
+        units = *raised;
+    }
+    if (units < 0 || request.value("num", int64_t{-1}) != units)
+        return washRefusal("The price of this wash has changed.");
+
+    const bool gold = terms.value("currency_type", kGoldCurrency) == kGoldCurrency;
+    const int goods = terms.value("currency_id", 0);
+    const int64_t price =
+        units * (gold ? terms.value("price_gold", int64_t{0}) : terms.value("price_specialItem", int64_t{0}));
+    const int64_t held = gold ? goldOf(account) : specialGoodsOf(account, goods);
+    if (price < 0 || held < price)
+        return washRefusal(gold ? "You have too little gold." : "You hold too few of the price.");
+    if (gold) {
+        addGold(account, -price);
+        touchLedger(account);
+    } else {
+        addSpecialGoods(account, goods, -price);
+    }
+    if (flatFee) account["washes"][std::to_string(hid)] = washesOf(account, hid) + 1;
+    return Json{{"status", 1}};
+}
+
+}  // namespace
+
+void addWashFruit(Routes& routes) {
+    routes.addSigned("/getXiguoConfig", describeWashes);
+    routes.addSigned("/reduceUserXiguoGold", chargeWash);
+}
+
+}  // namespace service
