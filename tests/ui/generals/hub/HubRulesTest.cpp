@@ -28,7 +28,7 @@ using testing::Pair;
 enum Change { kToLancer, kToMarksman, kToTactician, kToGuardsman, kToWarlord, kToPaladin };
 enum Skin { kCrimsonGuard, kAshWanderer, kFrostRider };
 constexpr int kIronroot = 27, kMindmoss = 36, kStarfruit = 40, kBannerOfArms = 41, kCrimsonMantle = 42, kAshCloak = 43,
-              kLesserIronroot = 45;
+              kWildIronroot = 45;
 constexpr int kLancer = 4, kLancerImage = 2;
 constexpr const char* kToken = "hub-rules-token";
 
@@ -213,19 +213,19 @@ TEST_F(HubRules, SkinChangeKeepsOneRecordPerGeneral) {
 TEST_F(HubRules, WashGivesFruitBackStepByStep) {
     ASSERT_NE(modConst->IS_HALF_BASEABILITY, 0);
     WashFruitConfig config;
-    config.power_order = {kStarfruit + 1, kIronroot + 1, kLesserIronroot + 1, 0, 999};
+    config.power_order = {kStarfruit + 1, kIronroot + 1, kWildIronroot + 1, 0, 999};
     config.intellegence_order = {kMindmoss + 1};
     struct Case {
         FiveValues excess, extra;
         std::map<int, int> fruits;
     };
     const Case cases[] = {
-        // Ironroot steps 2 stored points: 30 shown are 15 stored, 7 fruit, and the last point goes to Lesser Ironroot.
-        {{30, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {{kIronroot, 7}, {kLesserIronroot, 1}}},
+        // Ironroot steps 2 stored points: 30 shown are 15 stored, 7 fruit, and the last point goes to Wild Ironroot.
+        {{30, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {{kIronroot, 7}, {kWildIronroot, 1}}},
         // Extra points pay back too, and a shortfall of the base counts against them.
         {{-10, 0, 0, 0, 0}, {12, 0, 0, 0, 0}, {{kIronroot, 4}}},
         // Starfruit (1 stored point for all five) takes the smallest share of the five, before the others.
-        {{8, 10, 6, 12, 20}, {0, 0, 0, 0, 0}, {{kStarfruit, 3}, {kMindmoss, 1}, {kLesserIronroot, 1}}},
+        {{8, 10, 6, 12, 20}, {0, 0, 0, 0, 0}, {{kStarfruit, 3}, {kMindmoss, 1}, {kWildIronroot, 1}}},
         // One ability below its start value: no Starfruit, and nothing taken from the others.
         {{8, 10, -6, 12, 20}, {0, 0, 0, 0, 0}, {{kIronroot, 2}, {kMindmoss, 2}}},
     };
