@@ -71,6 +71,7 @@ Json* findOrder(Json& account, const std::string& payId) {
 void fulfil(const Call& call, Json& order) {
     if (order.value("paid", false)) return;
     order["paid"] = true;
+    order["paidAt"] = call.now();
     Json& account = call.account();
     const int goldId = order.value("goldID", 0);
     addPurchase(account, goldId);
