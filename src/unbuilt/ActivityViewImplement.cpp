@@ -2,10 +2,45 @@
 
 #include "unbuilt/Unbuilt.h"
 
-void ActivityViewImplement::getUserPayActivityList() {
-    unbuilt::note("ActivityViewImplement::getUserPayActivityList");
+// The lucky table, the VIP rebate, the group buy, the credits and the discount shop of the activity screen.
+
+void ActivityViewImplement::getUserDrawLog() {
+    unbuilt::note("ActivityViewImplement::getUserDrawLog");
 }
 
-void ActivityViewImplement::getUserDayPayActivityList() {
-    unbuilt::note("ActivityViewImplement::getUserDayPayActivityList");
+void ActivityViewImplement::userdraw() {
+    unbuilt::note("ActivityViewImplement::userdraw");
+}
+
+void ActivityViewImplement::userDraw10Times() {
+    unbuilt::note("ActivityViewImplement::userDraw10Times");
+}
+
+void ActivityViewImplement::getuserdrawinfo() {
+    unbuilt::screen("ActivityViewImplement::getuserdrawinfo");
+}
+
+void ActivityViewImplement::getUserVipInfo(bool) {
+    unbuilt::screen("ActivityViewImplement::getUserVipInfo");
+}
+
+void ActivityViewImplement::getTeamBuyinfo() {
+    unbuilt::note("ActivityViewImplement::getTeamBuyinfo");
+}
+
+void ActivityViewImplement::getLocalTeamBuyTime() {
+    unbuilt::note("ActivityViewImplement::getLocalTeamBuyTime");
+}
+
+void ActivityViewImplement::updateCreditsNode(int) {
+    unbuilt::screen("ActivityViewImplement::updateCreditsNode");
+}
+
+void ActivityViewImplement::updateDiscountShopNode() {
+    unbuilt::screen("ActivityViewImplement::updateDiscountShopNode");
+}
+
+std::string ActivityViewImplement::getDrawRequirementString(bool) {
+    unbuilt::note("ActivityViewImplement::getDrawRequirementString");
+    return {};
 }

@@ -32,6 +32,7 @@ void addWorldBoss(Routes& routes);
 void addDailyTasks(Routes& routes);
 void addSignIns(Routes& routes);
 void addWashFruit(Routes& routes);
+void addRechargeActivities(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
@@ -63,6 +64,7 @@ void addFeatures(Routes& routes) {
     addDailyTasks(routes);
     addSignIns(routes);
     addWashFruit(routes);
+    addRechargeActivities(routes);
 }
 
 }  // namespace service

@@ -4,10 +4,13 @@ namespace engine {
 class Node;
 }
 
-/// The way into the activity view.
+/// The way into the activity screen: `getInstance`, `addParent` with the main scene, then `show(true)`.
 class ActivityController {
 public:
     static ActivityController* getInstance();
-    void addParent(engine::Node* parent);
-    void show(bool visible);
+    virtual void addParent(engine::Node* parent) = 0;
+    virtual void show(bool visible) = 0;
+
+protected:
+    ~ActivityController() = default;
 };

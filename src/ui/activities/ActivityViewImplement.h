@@ -1,13 +1,193 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include <json/value.h>
 
-/// The activity view.
-class ActivityViewImplement {
-public:
-    static void getUserPayActivityList();
-    static void getUserDayPayActivityList();
+#include "core/Lifetime.h"
+#include "platform/engine/base/Ref.h"
+#include "ui/activities/screen/ActivityView.h"
 
+class MaskGrayLayer;
+struct FormReply;
+struct GoldMall;
+struct TbPackageId;
+namespace engine {
+class Node;
+}
+namespace widgets {
+class Button;
+class ListView;
+class Text;
+class Widget;
+}  // namespace widgets
+
+/// The activity screen (huodong): a bar of tabs beside one page at a time, the notice, one tab for each recharge
+/// activity whose period holds, and the feature tabs. Its controller makes it once and only ever hides it.
+///
+/// A new tab is a kind in `TabKind`, a row of the bar's table in TabBar.cpp (its pictures and its switch), a case in
+/// `showTabPage` for its page, and its members below.
+class ActivityViewImplement : public ActivityView {
+public:
+    /// The kind of a tab is its button's tag.
+    enum class TabKind {
+        PayActivity = 0,
+        Credits = 1,
+        SpendRebate = 2,
+        TeamBuy = 3,
+        LuckyTable = 4,
+        DiscountShop = 5,
+        Notice = 6,
+        DayPayActivity = 8,
+    };
+
+    ActivityViewImplement() = default;
+    ~ActivityViewImplement() override;
+
+    bool init() override;
+
+    // The interface of the view.
+    void reload(int) override {}
+    void show(bool visible) override;
+    void setSignNextIndex(int index) override { signNextIndex = index; }
+    void setWebViewURL(std::string) override {}
+    void setReportDiscriptionText(std::string text) override;
+    void setShareRecieveCount(int count) override;
+    void setShareRewardCount(int received, int total) override;
+    void setShareNextTime(long long time) override;
+    void mouseMove(engine::Vec2) override {}
+    void mouseScroll(float, engine::Vec2) override {}
+    void update(float) override;
+
+    /// Resets the pages for a new opening.
+    void reload();
+    /// Throws the bar away and builds it again from the lists as they stand, judged at `openTime`.
+    void updateTabBarNode();
+    /// Shows the tab at a 1-based position and starts its page; the notice tab when there is no sender.
+    void handleTabBarClickEvent(int position, widgets::Widget* sender);
+    void updatePublicNoticeNode();
+    void refreshGoldPanel();
+
+    // Accumulated recharges.
+    static void getUserPayActivityList();
+    void gerUserActSumMoney();
+    void updateTopUpNode(int index);
+    void updateUserPayActivityGifts(int itemPosition, int tierIndex);
+
+    // Daily recharges.
+    static void getUserDayPayActivityList();
+    void gerUserDayPayActSumMoneyAndSumDay();
+    void updateDayPayTopUpNode(int index);
+    void updateUserDayPayActivityGifts(int itemIndex, int giftIndex);
+    void updateUserDayPayDayNumActivityGifts(int itemIndex, int giftIndex);
+
+    /// Posts the goods receipt of a reward of the gold mall and grants it once the service accepts.
+    void checkItem(const GoldMall* record, int gotCount, int grantCount, int shopId, const std::string& reason);
+
+    // The pages of the lucky table, the VIP rebate, the group buy, the credits and the discount shop.
+    void getUserDrawLog();
+    void userdraw();
+    void userDraw10Times();
+    void getuserdrawinfo();
+    void getUserVipInfo(bool ownLevel);
+    void getTeamBuyinfo();
+    void getLocalTeamBuyTime();
+    void updateCreditsNode(int index);
+    void updateDiscountShopNode();
+    std::string getDrawRequirementString(bool tenDraws);
+
+    /// A text colour by kind: black, red, blue or purple.
+    static engine::Color4B getFontColor(int kind);
+    void loadNotice() {}
+    /// A row of cells side by side, for the lists that hold several in a row.
+    static widgets::Widget* generateLayout(int width, int height);
+
+    // The replies of the last successful list requests, kept for the run.
+    static inline Json::Value payActivityList, payActivityItemList;
     /// The player's activity rewards; a "status" of 0 is still to be claimed.
     static inline Json::Value userRewardList;
+    static inline Json::Value dayPayActivityList, dayPayItemList, dayNumItemList;
+    static inline Json::Value userDayPayRewardList, userDayNumRewardList;
+
+    engine::Size visibleSize;
+    /// When the screen was last opened; the activities' periods are judged by it.
+    int64_t openTime = 0;
+    MaskGrayLayer* maskLayer = nullptr;
+    engine::Node* rootNode = nullptr;
+
+    // Pages.
+    engine::Ref<engine::Node> noticeNode, topUpNode, dayPayTopUpNode, creditsNode, teamBuyNode, userVipNode,
+        noExistNode, luckyTableNode, discountNode, achievementNode, personalAchievementNode, globalAchievementNode,
+        globalRankNode;
+    widgets::Widget* noticePanel = nullptr;
+    widgets::Widget* countDownPanel = nullptr;
+    widgets::Widget* drawEndedPanel = nullptr;
+    widgets::Text* countDownText = nullptr;
+
+    // Popups and row templates, kept while they are off the screen.
+    engine::Ref<widgets::Widget> itemTipNode, creditsDetailNode, creditsExchangeNode, teamBuyItemNode, exchangeNode,
+        exchangeConfirmNode, personalAchievementItemNode, globalAchievementItemNode, globalRankItemNode,
+        discountBuyNode;
+    engine::Ref<widgets::Widget> tabItemTemplate, discountItemTemplate, exchangeItemTemplate, topUpItemTemplate,
+        creditsItemTemplate, dayPayItemTemplate, dayNumItemTemplate, goodsItemTemplate, goodsItemTemplate2;
+
+    // Lists and texts of the pages.
+    widgets::ListView* tabListView = nullptr;
+    engine::Ref<widgets::ListView> creditsListView, discountListView, personalAchievementListView,
+        globalAchievementListView, globalRankListView, exchangeListView, topUpListView, dayPayListView, dayNumListView;
+    widgets::ListView* teamBuyListView = nullptr;
+    widgets::Text *luckyGoldText = nullptr, *luckyCurrencyText = nullptr, *drawTicketText = nullptr,
+                  *exchangeCurrencyText = nullptr;
+    widgets::Widget* getTicketButton = nullptr;
+    widgets::Widget *globalRankTabButton = nullptr, *globalAchievementTabButton = nullptr,
+                    *personalAchievementTabButton = nullptr;
+    widgets::Widget* goRechargeButton = nullptr;
+    widgets::Text *sumMoneyText = nullptr, *topUpTimeText = nullptr, *topUpIntroText = nullptr;
+    widgets::Text *dayPaySumText = nullptr, *dayPayDaysText = nullptr, *dayPayTimeText = nullptr,
+                  *dayPayIntroText = nullptr;
+    widgets::Text *reportDescriptionText = nullptr, *shareReceiveText = nullptr, *shareRewardText = nullptr;
+
+    /// One entry for each activity tab, in bar order: the index of its activity in `payActivityList` for the
+    /// accumulated ones, which come first, then in `dayPayActivityList`.
+    std::vector<int16_t> tabActivityIndexes;
+    TabKind currentTabKind = TabKind::PayActivity;
+
+    // What a claim sends.
+    int payActivityId = 0, claimSumMoney = 0;
+    int dayPayActivityId = 0, dayPayClaimSumMoney = 0, dayPayClaimCurDay = 0, dayNumClaimSumDay = 0;
+
+    // What the other pages own.
+    int luckyTableIndex = 0, countDownSeconds = 0;
+    bool teamBuyOpen = false, luckyTableSelected = false, reportLuckyTableEntry = false;
+    const TbPackageId* tbPackageId = nullptr;
+    int creditsActivityIndex = -1;
+    float discountScrollPercent = 0;
+    int signNextIndex = 0;
+    long long shareNextTime = 0;
+
+private:
+    void initcsbFiles();
+    void wirePageButtons();
+    void fillNoticeList();
+    void showAchievementSubTab(int chosen);
+    void showTabPage(TabKind kind, int position);
+    void hideTabPages();
+    /// A draw button's cost line, when the button and the line are there.
+    void setDrawCost(engine::Node* parent, const char* button, const char* line, bool tenDraws);
+    void addTab(TabKind kind, const std::string& caption, bool badge, int position);
+    void onTabClick(TabKind kind, int position, widgets::Widget* sender);
+    void goRecharge();
+
+    void onUserActSumMoneyReply(const FormReply& reply);
+    void drawTier(const Json::Value& activity, const Json::Value& tier, int row, int tierIndex);
+    void drawDayGift(const Json::Value& activity, const Json::Value& gift, bool dayCount, int row, int giftIndex);
+    void markClaimed(widgets::ListView* list, int itemPosition);
+    void onRewardIconTouch(int rewardId, int goldMallPosition);
+    void showRewardTip(const std::string& picture, const std::string& name, const std::string& info);
+
+    /// Replies that draw on the screen; a hidden screen drops them.
+    Lifetime lifetime;
+    bool scheduledShareTime = false;
 };

@@ -35,23 +35,29 @@ void GiftCodeController::redeem(const std::string& typed) {
     if (code.empty()) return GlobalPrompt::showGlobalPrompt(LL("giftcode_empty"));
     if (code.size() > kLongestCode) return GlobalPrompt::showGlobalPrompt(LL("giftcode_not_a_code"));
     part("Button_redeem")->setEnabled(false);
-    auto enableAgain = lifetime.guard([this] { part("Button_redeem")->setEnabled(true); });
-    // The code is a field of the form, never part of the address; the goods are granted outside the guard.
+    redeemGiftCode(code, lifetime.guard([this](const GiftCodeResult& result) {
+        part("Button_redeem")->setEnabled(true);
+        if (!result.transferred) return GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+        if (!result.redeemed)
+            return GlobalPrompt::showGlobalPrompt(result.refusal.empty() ? LL("giftcode_refused") : result.refusal);
+        GlobalPrompt::showGlobalPrompt(LL("giftcode_redeemed"));
+    }));
+}
+
+void redeemGiftCode(const std::string& code, std::function<void(const GiftCodeResult&)> done) {
+    // The code is a field of the form, never part of the address; the goods are granted whoever asked.
     FormPost(settings::get(settings::kGiftCodeHost) + "/giftcode/redeem", "Gift_Code")
         .addPlayer()
-        .add("code", code)
+        .add("code", trimmed(code))
         .signKq()
-        .send([enableAgain](const FormReply& reply) mutable {
-            enableAgain();
-            if (!reply.parsed) return GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
-            if (reply.code() != kRedeemed) {
-                const std::string refusal = reply.message();
-                return GlobalPrompt::showGlobalPrompt(refusal.empty() ? LL("giftcode_refused") : refusal);
-            }
-            for (const Json::Value& goods : js::getArray(reply.json, "goods"))
-                if (goods.isObject())
-                    KQDa::getGoodsToBackpack(js::getInt(goods, "gold_id"), std::max(js::getInt(goods, "num", 1), 0),
-                                             LL("giftcode_reason"));
-            GlobalPrompt::showGlobalPrompt(LL("giftcode_redeemed"));
+        .send([done = std::move(done)](const FormReply& reply) {
+            GiftCodeResult result{.transferred = reply.parsed, .redeemed = reply.code() == kRedeemed};
+            if (result.redeemed)
+                for (const Json::Value& goods : js::getArray(reply.json, "goods"))
+                    if (goods.isObject())
+                        KQDa::getGoodsToBackpack(js::getInt(goods, "gold_id"), std::max(js::getInt(goods, "num", 1), 0),
+                                                 LL("giftcode_reason"));
+            if (result.transferred && !result.redeemed) result.refusal = reply.message();
+            if (done) done(result);
         });
 }

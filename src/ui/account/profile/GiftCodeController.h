@@ -1,8 +1,19 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ui/account/profile/AccountPopup.h"
+
+/// What came of redeeming a code. The goods that it gave are already granted.
+struct GiftCodeResult {
+    bool transferred = false;
+    bool redeemed = false;
+    std::string refusal;  ///< The service's words, when it said any.
+};
+
+/// Sends a code, trimmed, to the gift-code service; every screen that takes codes redeems them so.
+void redeemGiftCode(const std::string& code, std::function<void(const GiftCodeResult&)> done);
 
 /// The dialog that redeems a gift code: the service knows the codes, and each account redeems one once.
 class GiftCodeController : public AccountPopup<GiftCodeController> {

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/engine/base/Geometry.h"
+#include "ui/activities/ActivityController.h"
+#include "ui/activities/screen/ActivityView.h"
+#include "ui/common/KeyBackDelegate.h"
+
+class ActivityModel;
+
+/// Makes the activity screen once, keeps it for the run, shows and hides it, and holds the back key while it shows.
+class ActivityControllerImplement : public ActivityController,
+                                    public ActivityViewDataSource,
+                                    public ActivityViewDelegate,
+                                    public KeyBackDelegate,
+                                    public MouseDelegate {
+public:
+    bool init();
+    void addParent(engine::Node* parent) override;
+    void show(bool visible) override;
+
+    void cellForRowAtIndexPath_sign(int row, engine::Sprite*& icon, int& count, bool& special, bool& canClaim,
+                                    int& goodsId) override;
+    int numberOfRowsInSection_sign() override;
+    void cellForRowAtIndexPath_share(int row, engine::Sprite*& icon, bool& claimed, int& needThumbs, bool& canClaim,
+                                     int& count, int& goodsId) override;
+    int numberOfRowsInSection_share() override;
+
+    bool popView() override;
+    void mouseMove(engine::Vec2 point) override;
+    void mouseScroll(float amount, engine::Vec2 point) override;
+    void mouseRightDown(engine::Vec2) override {}
+    void mouseRightUp(engine::Vec2) override {}
+
+    void sendHttpSignIn(int64_t) {}
+    void sendHttpShare(int64_t) {}
+    void shareButtonClick(int index);
+    void sendHttpSignInData() {}
+    /// The address of the notice page, for the view.
+    void sendHttpPublicNotice();
+    /// Redeems a code at the exchange service and tells the player what came of it.
+    void sendHttpGiftCode(std::string code);
+    /// Tells the player of goods received, and grants those named by goods id; gold comes with the ledger.
+    void gotGoods(nlohmann::json goods);
+
+    ActivityView* getView() const { return view; }
+    ActivityModel* getModel() const { return model; }
+
+private:
+    engine::Size visibleSize;
+    int signRowCount = 0, shareRowCount = 0;
+    ActivityView* view = nullptr;
+    ActivityModel* model = nullptr;
+    bool addedToParent = false;
+};

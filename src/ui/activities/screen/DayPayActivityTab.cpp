@@ -1,0 +1,206 @@
+// ActivityViewImplement: the daily recharges, their lists, the tab of one with its two kinds of gift, and the claims.
+
+#include <fmt/format.h>
+
+#include "app/Localization.h"
+#include "core/JsonAccess.h"
+#include "core/TimeUtils.h"
+#include "data/ChessData.h"
+#include "net/FormPost.h"
+#include "net/GoodsReceipt.h"
+#include "platform/widgets/Widgets.h"
+#include "ui/activities/ActivityViewImplement.h"
+#include "ui/activities/screen/RechargeActivityRequests.h"
+#include "ui/activities/screen/RewardIcon.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/ScreenTools.h"
+
+namespace {
+
+constexpr int kSucceeded = 1, kRefused = -1;
+constexpr int kUnclaimed = 0, kClaimed = 1;
+constexpr int kFenInYuan = 100;
+constexpr const char* kClaimedLook = "btn_ty_PList/btn_ylq.png";
+constexpr const char* kNotYetLook = "btn_lxcz_qwc.png";
+
+/// What tells one kind of gift from the other.
+struct GiftKind {
+    const char* valueKey;  ///< What the gift asks for.
+    const char* columnsKey;
+    Json::Value* gifts;
+    Json::Value* records;
+    int divisor;  ///< Shown so.
+};
+
+const GiftKind kPerDay{"summoney", "rewardDayPayColNum", &ActivityViewImplement::dayPayItemList,
+                       &ActivityViewImplement::userDayPayRewardList, kFenInYuan};
+const GiftKind kDayCount{"sumDay", "rewardDayNumColNum", &ActivityViewImplement::dayNumItemList,
+                         &ActivityViewImplement::userDayNumRewardList, 1};
+
+const Json::Value* recordOf(const GiftKind& kind, int activityId, int value) {
+    for (const Json::Value& record : *kind.records)
+        if (js::getInt(record, "dayPayActivityID") == activityId && js::getInt(record, kind.valueKey) == value)
+            return &record;
+    return nullptr;
+}
+
+void grantGift(const GiftKind& kind, int giftIndex, int columns) {
+    recharge_activity::grantRewards(js::at(*kind.gifts, giftIndex), columns, [](const GoldMall& row, int count) {
+        GoodsReceipt{.goods = &row,
+                     .surplusNum = count,
+                     .report = GoodsReceipt::Report::EachUnit,
+                     .reason = LL("leichonghuodong")}
+            .send();
+    });
+}
+
+}  // namespace
+
+void ActivityViewImplement::getUserDayPayActivityList() {
+    recharge_activity::getDayPayActivityList([](const FormReply& reply) {
+        if (!reply.parsed || !reply.transferred || reply.code() != kSucceeded) return;
+        dayPayActivityList = js::member(reply.json, "dayPayActivityList");
+        dayPayItemList = js::member(reply.json, "dayPayItemList");
+        dayNumItemList = js::member(reply.json, "dayNumItemList");
+        userDayPayRewardList = js::member(reply.json, "userDayPayList");
+        userDayNumRewardList = js::member(reply.json, "userDayNumList");
+    });
+}
+
+void ActivityViewImplement::gerUserDayPayActSumMoneyAndSumDay() {
+    recharge_activity::getDayPaySumMoneyAndDays(dayPayActivityId, lifetime.guard([this](const FormReply& reply) {
+        if (!reply.parsed) return;
+        if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+        const bool known = reply.code() == kSucceeded;
+        dayPaySumText->setText(known ? std::to_string(js::getInt(reply.json, "sumMoney") / kFenInYuan) : "0");
+        dayPayDaysText->setText(known ? std::to_string(js::getInt(reply.json, "sumDay")) : "0");
+    }));
+}
+
+void ActivityViewImplement::updateDayPayTopUpNode(int index) {
+    dayPayListView->removeAllItems();
+    dayNumListView->removeAllItems();
+    dayPayTopUpNode->setVisible(true);
+    const Json::Value& activity = js::at(dayPayActivityList, index);
+    const int activityId = js::getInt(activity, "dayPayActivityID");
+    dayPayTimeText->setText(timetToTimeString2(js::getInt(activity, "dayPayBeginTime"), kMonthDayAndTime) + " - " +
+                            timetToTimeString2(js::getInt(activity, "dayPayEndTime"), kMonthDayAndTime));
+    dayPayIntroText->setText(js::getString(activity, "dayPayActivityDesc"));
+    for (const bool dayCount : {false, true}) {
+        const GiftKind& kind = dayCount ? kDayCount : kPerDay;
+        int row = 0;
+        for (int i = 0; i < js::size(*kind.gifts); ++i) {
+            const Json::Value& gift = js::at(*kind.gifts, i);
+            if (js::getInt(gift, "dayPayActivityID") == activityId) drawDayGift(activity, gift, dayCount, row++, i);
+        }
+    }
+}
+
+void ActivityViewImplement::drawDayGift(const Json::Value& activity, const Json::Value& gift, bool dayCount, int row,
+                                        int giftIndex) {
+    const GiftKind& kind = dayCount ? kDayCount : kPerDay;
+    auto* item = (dayCount ? dayNumItemTemplate : dayPayItemTemplate)->clone<widgets::Widget>();
+    const int activityId = js::getInt(activity, "dayPayActivityID");
+    const int value = js::getInt(gift, kind.valueKey);
+    const int curDay = js::getInt(gift, "curDay");
+
+    auto* claim = item->getChild<widgets::Button>("Button_13");
+    claim->setPressedActionEnabled(true);
+    claim->setZoomScale(-0.1f);
+    bindClick(claim, [this, dayCount, value, curDay, activityId, row, giftIndex] {
+        dayPayActivityId = activityId;
+        if (dayCount) {
+            dayNumClaimSumDay = value;
+            return updateUserDayPayDayNumActivityGifts(row, giftIndex);
+        }
+        dayPayClaimSumMoney = value;
+        dayPayClaimCurDay = curDay;
+        updateUserDayPayActivityGifts(row, giftIndex);
+    });
+    auto* recharge = item->getChild<widgets::Button>("Button_14");
+    recharge->setPressedActionEnabled(true);
+    recharge->setZoomScale(-0.1f);
+    bindClick(recharge, [this] { goRecharge(); });
+    recharge->setEnabled(false);
+    recharge->setVisible(false);
+    item->getChild<widgets::Text>("Text_52_0")->setText(std::to_string(value / kind.divisor));
+
+    auto* cells = widgets::require<widgets::ListView>(item, "ListView_1");
+    cells->removeAllItems();
+    cells->setScrollBarEnabled(false);
+    const int columns = js::getInt(activity, kind.columnsKey);
+    for (int column = 1; column <= columns; ++column) {
+        const int rewardId = js::getInt(gift, recharge_activity::rewardIdKey(column));
+        if (rewardId == recharge_activity::kNoReward) continue;
+        auto* cell = (dayCount ? goodsItemTemplate2 : goodsItemTemplate)->clone<widgets::Widget>();
+        auto* icon = widgets::require<widgets::Widget>(cell, "Image_icon");
+        const RewardIcon look = rewardIcon(rewardId);
+        if (!look.picture.empty()) icon->setPicture(look.picture);
+        icon->setTouchEnabled(true);
+        icon->addClickEventListener([this, rewardId, position = look.goldMallPosition](widgets::Widget*) {
+            onRewardIconTouch(rewardId, position);
+        });
+        widgets::require<widgets::Text>(cell, "Text_num")
+            ->setText(fmt::format("X{}", js::getInt(gift, recharge_activity::rewardNumKey(column))));
+        cells->pushBackCustomItem(cell);
+    }
+
+    const bool claimable =
+        js::getInt(activity, "rewardBeginTime") <= openTime && openTime <= js::getInt(activity, "rewardEndTime");
+    const Json::Value* record = recordOf(kind, activityId, value);
+    const int status = record ? js::getInt(*record, "status") : -1;
+    if (claimable) claim->setVisible(true);
+    if (!record) {
+        claim->setEnabled(false);
+        if (claimable) {
+            claim->setVisible(false);
+            recharge->setVisible(true);
+            recharge->setEnabled(true);
+        }
+    } else if (claimable && status == kUnclaimed) {
+        claim->setEnabled(true);
+    } else if (claimable && status == kClaimed) {
+        claim->loadTextures(kClaimedLook, kClaimedLook);
+        claim->setTouchEnabled(false);
+    } else if (!claimable && status == kUnclaimed) {
+        claim->loadTextures(kNotYetLook, kNotYetLook);
+        claim->setTouchEnabled(false);
+    } else if (!claimable) {
+        claim->setEnabled(false);
+    }
+    (dayCount ? dayNumListView : dayPayListView)->pushBackCustomItem(item);
+}
+
+void ActivityViewImplement::updateUserDayPayActivityGifts(int itemIndex, int giftIndex) {
+    recharge_activity::claimDayPayGift(dayPayActivityId, dayPayClaimSumMoney, dayPayClaimCurDay,
+                                       [watch = lifetime.watch(), this, itemIndex, giftIndex](const FormReply& reply) {
+                                           if (!reply.parsed) return;
+                                           if (!reply.transferred)
+                                               return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+                                           if (reply.code() == kRefused)
+                                               return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
+                                           if (reply.code() != kSucceeded) return;
+                                           if (watch) markClaimed(dayPayListView, itemIndex);
+                                           recharge_activity::takeLedger(reply.json);
+                                           GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
+                                           getUserDayPayActivityList();
+                                           grantGift(kPerDay, giftIndex, js::getInt(reply.json, "rewardColNum"));
+                                       });
+}
+
+void ActivityViewImplement::updateUserDayPayDayNumActivityGifts(int itemIndex, int giftIndex) {
+    recharge_activity::claimDayNumGift(dayPayActivityId, dayNumClaimSumDay,
+                                       [watch = lifetime.watch(), this, itemIndex, giftIndex](const FormReply& reply) {
+                                           if (!reply.parsed) return;
+                                           if (!reply.transferred)
+                                               return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+                                           if (reply.code() == kRefused)
+                                               return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
+                                           if (reply.code() != kSucceeded) return;
+                                           if (watch) markClaimed(dayNumListView, itemIndex);
+                                           recharge_activity::takeLedger(reply.json);
+                                           GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
+                                           getUserDayPayActivityList();
+                                           grantGift(kDayCount, giftIndex, js::getInt(reply.json, "rewardColNum"));
+                                       });
+}

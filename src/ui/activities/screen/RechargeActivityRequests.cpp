@@ -1,0 +1,100 @@
+#include "ui/activities/screen/RechargeActivityRequests.h"
+
+#include <fmt/format.h>
+
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/codes/GoldId.h"
+#include "net/FormPost.h"
+#include "pay/QvAccountBuy.h"
+
+namespace recharge_activity {
+namespace {
+
+constexpr const char* kPayTag = "Post_Exchange_Gift";
+
+/// Every form of the recharge activities begins so; the platform comes after a claim's own first field.
+FormPost form(Endpoint endpoint, const char* tag) {
+    FormPost post(endpoint, tag);
+    post.add("gamePackage", online::packageName()).add("gameToken", qvData->playerToken);
+    return post;
+}
+
+FormPost& addPlatform(FormPost& post) {
+    return post.add("platForm", qvData->getPlatform());
+}
+
+bool isSpecial(int id) {
+    return (id > GoldId::kSpecialItems.first && id <= GoldId::kSpecialItems.last) || id >= GoldId::kAppearance.first;
+}
+
+}  // namespace
+
+void getPayActivityList(Callback done) {
+    FormPost post = form(Endpoint::GetUserPayActivityList, kPayTag);
+    addPlatform(post).sendWhateverStatus(std::move(done));
+}
+
+void getPaySumMoney(int activityId, Callback done) {
+    FormPost post = form(Endpoint::GetUserActSumMoney, kPayTag);
+    addPlatform(post).add("actID", activityId).sendWhateverStatus(std::move(done));
+}
+
+void claimPayGift(int activityId, int sumMoney, Callback done) {
+    FormPost post = form(Endpoint::UpdateUserPayActivityGifts, kPayTag);
+    addPlatform(post.add("summoney", sumMoney)).add("actID", activityId).sendWhateverStatus(std::move(done));
+}
+
+void getDayPayActivityList(Callback done) {
+    FormPost post = form(Endpoint::GetUserDayPayActivityList, "Post_Get_User_Day_Pay_Activity_List");
+    addPlatform(post).sendWhateverStatus(std::move(done));
+}
+
+void getDayPaySumMoneyAndDays(int activityId, Callback done) {
+    FormPost post = form(Endpoint::GetUserActDayNumAndSumMoney, "Post_Ger_User_Day_Pay_Act_Sum_Money_And_Sum_Day");
+    addPlatform(post).add("actID", activityId).sendWhateverStatus(std::move(done));
+}
+
+void claimDayPayGift(int activityId, int sumMoney, int curDay, Callback done) {
+    FormPost post = form(Endpoint::UpdateUserDayPayGifts, "Post_Update_User_Day_Pay_Activity_Gifts");
+    addPlatform(post.add("summoney", sumMoney))
+        .add("actID", activityId)
+        .add("curDay", curDay)
+        .sendWhateverStatus(std::move(done));
+}
+
+void claimDayNumGift(int activityId, int sumDay, Callback done) {
+    FormPost post = form(Endpoint::UpdateUserDayNumGifts, "Post_Update_User_Day_Pay_Day_Num_Activity_Gifts");
+    addPlatform(post.add("sumDay", sumDay)).add("actID", activityId).sendWhateverStatus(std::move(done));
+}
+
+std::string rewardIdKey(int column) {
+    return fmt::format("rewardID_{}ST", column);
+}
+
+std::string rewardNumKey(int column) {
+    return fmt::format("rewardNum_{}ST", column);
+}
+
+void takeLedger(const Json::Value& reply, const char* key) {
+    // Without a ledger the reply would read as no gold at all.
+    const Json::Value& ledger = js::member(reply, key);
+    if (ledger.isObject() && qvData->accountBuy) qvData->accountBuy->ParseJson(ledger, true);
+}
+
+void grantRewards(const Json::Value& gift, int columns, const std::function<void(const GoldMall&, int)>& receipt) {
+    for (int column = 1; column <= columns; ++column) {
+        const int id = js::getInt(gift, rewardIdKey(column));
+        const int count = js::getInt(gift, rewardNumKey(column));
+        if (id == kNoReward) return;
+        if (isSpecial(id)) {
+            qvData->checkGamebackgroundIsFirst(id);
+            qvData->specialItemCounts[id] += count;
+        } else if (const GoldMall* row =
+                       qvData->dicGoldMall.findIf([id](const GoldMall& mall) { return mall.gold_id == id; })) {
+            receipt(*row, count);
+        }
+    }
+}
+
+}  // namespace recharge_activity

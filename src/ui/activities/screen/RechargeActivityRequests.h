@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <json/value.h>
+
+struct FormReply;
+struct GoldMall;
+
+/// The recharge activities of the game's services: accumulated recharges (leichong), whose tiers ask for a sum, and
+/// daily recharges, whose gifts ask for a sum on one day or for a number of days with a recharge. The activity screen
+/// and the recharge panels of the activity centre send the same forms; each reads the replies by its own rules.
+///
+///     recharge_activity::claimPayGift(actId, tier.summoney, [](const FormReply& reply) { ... });
+namespace recharge_activity {
+
+using Callback = std::function<void(const FormReply&)>;
+
+/// A reward id that ends a tier's or a gift's rewards.
+inline constexpr int kNoReward = -1;
+/// A tier of an accumulated recharge has up to seven rewards.
+inline constexpr int kPayTierRewards = 7;
+
+// Accumulated recharges. The callbacks hear of every reply, failures included.
+
+/// "payActivityList", "payActivityItemList" (the tiers) and "userRewardList" (the tiers reached, "status" 0 while
+/// unclaimed).
+void getPayActivityList(Callback done);
+/// "summoney": what the player has recharged within the activity, in fen.
+void getPaySumMoney(int activityId, Callback done);
+/// Claims the tier of that threshold; "code" -1 refuses, and "saveinfo" is the ledger after the claim.
+void claimPayGift(int activityId, int sumMoney, Callback done);
+
+// Daily recharges.
+
+/// "dayPayActivityList", "dayPayItemList" (gifts for a sum on one day), "dayNumItemList" (gifts for a number of days),
+/// "userDayPayList" and "userDayNumList" (the gifts reached).
+void getDayPayActivityList(Callback done);
+/// "sumMoney" in fen and "sumDay".
+void getDayPaySumMoneyAndDays(int activityId, Callback done);
+void claimDayPayGift(int activityId, int sumMoney, int curDay, Callback done);
+void claimDayNumGift(int activityId, int sumDay, Callback done);
+
+/// The key of a reward column, from 1: "rewardID_3ST", "rewardNum_3ST".
+std::string rewardIdKey(int column);
+std::string rewardNumKey(int column);
+
+/// Hands the reply's "saveinfo" to the purchase ledger; a reply without one leaves the ledger as it is.
+void takeLedger(const Json::Value& reply, const char* key = "saveinfo");
+
+/// Grants columns 1 to `columns` of a tier or gift, up to the first empty one: special goods are counted at once (a
+/// showcase board announced first), goods of the gold mall come with a goods receipt. `receipt` sends that receipt
+/// for a row of the gold mall and a count; an id that no row carries is skipped.
+void grantRewards(const Json::Value& gift, int columns,
+                  const std::function<void(const GoldMall& row, int count)>& receipt);
+
+}  // namespace recharge_activity

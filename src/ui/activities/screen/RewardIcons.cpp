@@ -1,0 +1,84 @@
+// ActivityViewImplement: the reward icons of the recharge tabs, and what a touch on one shows.
+
+#include <fmt/format.h>
+
+#include "data/ChessData.h"
+#include "data/codes/GoldId.h"
+#include "platform/engine/input/EventListener.h"
+#include "platform/widgets/Widgets.h"
+#include "state/HistoryGood.h"
+#include "ui/activities/ActivityViewImplement.h"
+#include "ui/activities/screen/RewardIcon.h"
+
+namespace {
+
+constexpr int kGoldRewardRow = 105;
+constexpr int kLastMallReward = 200000;
+
+std::string itemPicture(int row) {
+    const GoodAttr* item = qvData->dicItem.find(row);
+    return item ? fmt::format("Items/{}.png", item->image_id) : std::string();
+}
+
+int goldMallPosition(int rewardId) {
+    const Table<GoldMall>& mall = qvData->dicGoldMall;
+    for (int i = 0; i < mall.size(); ++i)
+        if (mall[i].gold_id == rewardId) return i;
+    return mall.size();
+}
+
+}  // namespace
+
+bool isMallReward(int rewardId) {
+    return !GoldId::isSpecial(rewardId) || rewardId == kGoldRewardId;
+}
+
+RewardIcon rewardIcon(int rewardId) {
+    if (rewardId == kGoldRewardId) return {itemPicture(kGoldRewardRow)};
+    if (rewardId <= kLastMallReward && !GoldId::kSpecialItems.contains(rewardId)) {
+        const int position = goldMallPosition(rewardId);
+        const GoldMall* row = qvData->dicGoldMall.find(position);
+        return {row ? itemPicture(row->good_id) : std::string(), position};
+    }
+    if (rewardId > GoldId::kCharacters.last) return {};
+    return {qvData->getGoodImgPathByGoldID(rewardId)};
+}
+
+void ActivityViewImplement::onRewardIconTouch(int rewardId, int goldMallPosition) {
+    if (isMallReward(rewardId)) {
+        int row = kGoldRewardRow;
+        if (rewardId != kGoldRewardId) {
+            // No row of the mall carries the id: there is nothing to describe.
+            const GoldMall* mall = qvData->dicGoldMall.find(goldMallPosition);
+            if (!mall) return;
+            row = mall->good_id;
+        }
+        HistoryGood item(row, 0);
+        item.WeaponDetail(this, nullptr, false, "", "");
+        return;
+    }
+    if (rewardId > GoldId::kCharacters.last) return showRewardTip("", "", "");
+    showRewardTip(qvData->getGoodImgPathByGoldID(rewardId), qvData->getGoodNameByGoldID(rewardId),
+                  qvData->getGoodInfoByGoldID(rewardId));
+}
+
+void ActivityViewImplement::showRewardTip(const std::string& picture, const std::string& name,
+                                          const std::string& info) {
+    if (!itemTipNode->getParent()) addChild(itemTipNode);
+    itemTipNode->setVisible(true);
+    auto* panel = widgets::require<widgets::Widget>(itemTipNode, "Panel_4");
+    // The next touch anywhere closes the tip, and only that.
+    for (const engine::Ref<engine::EventListener>& old : std::vector(panel->getEventListeners()))
+        panel->removeEventListener(old);
+    auto* listener = engine::TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [tip = itemTipNode.get()](engine::Touch&) {
+        tip->removeFromParent();
+        return true;
+    };
+    panel->addEventListener(listener);
+    if (!picture.empty()) widgets::require<widgets::Widget>(itemTipNode, "Image_icon")->setPicture(picture);
+    widgets::require<widgets::Text>(itemTipNode, "Text_icon_name")->setText(name);
+    widgets::require<widgets::Text>(widgets::require<widgets::Widget>(itemTipNode, "ListView_1"), "Text_icon_name_0")
+        ->setText(info);
+}
