@@ -56,6 +56,7 @@ void BattleChallengeViewImpl::getUserStartGKInfo() {
 }
 
 void BattleChallengeViewImpl::onRewardCounts(const StageStartInfo& info) {
+    stage_start::keepSign(info);
     ui::Component* panel = deploymentPanel();
     ui::Object* countButton = panel->getChild("n6");
     ui::Object* detailButton = panel->getChild("n7");
@@ -110,6 +111,7 @@ void BattleChallengeViewImpl::startGame() {
     if (rewardCountStatus < 1) return startGameExec();
     stage_start::getRewardInfoBeforeStartOf(
         selectedStageIndex + 1, lifetime.guard([this](const StageStartInfo& answer) {
+            stage_start::keepSign(answer);
             if (answer.status == 1) return startGameExec();
             GlobalPrompt::showGlobalPrompt(answer.status >= kFirstExplained && answer.status <= kLastExplained
                                                ? answer.err_msg

@@ -123,6 +123,21 @@ TEST_F(ChallengeScreen, TheRewardCountsDecideWhetherTheStartAsksTheServiceFirst)
     EXPECT_EQ(BattleChallengeView::current(), nullptr);
 }
 
+TEST_F(ChallengeScreen, AStartAnsweredAfterTheScreenClosedNeitherStartsNorKeepsItsSign) {
+    BattleChallengeViewImpl& screen = open();
+    step(30);
+    screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
+    step(30);
+    ASSERT_EQ(screen.rewardCountStatus, StageStartInfo::kLimited);
+    const std::string countsSign = history->reward_name;
+
+    screen.startGame();
+    screen.closeView();
+    step(30);
+    EXPECT_EQ(history->game_scene, 0);
+    EXPECT_EQ(history->reward_name, countsSign) << "the sign of a start that never came";
+}
+
 TEST_F(ChallengeScreen, AStageWhoseRewardsAreUsedUpStartsWithoutAsking) {
     service().withStore([](service::Store& store) {
         store.accounts()[kToken]["stageStarts"]["7"] = {{"day", engine::Clock::nowSeconds() / 86400}, {"count", 2}};

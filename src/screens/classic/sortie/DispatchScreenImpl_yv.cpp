@@ -172,6 +172,7 @@ void DispatchScreenImpl_yv::requestStartInfo() {
 }
 
 void DispatchScreenImpl_yv::onUserStartGKInfoReply(const StageStartInfo& info) {
+    stage_start::keepSign(info);
     if (info.isUnreachable()) return ask("wangluocuowuqingchongshi", ComformScreenController::ONE_BUTTON, CloseScreen);
     startInfo = info;
     const bool hasRewardTimes = info.status > 0 || info.status == StageStartInfo::kRewardsUsedUp;
@@ -217,6 +218,7 @@ void DispatchScreenImpl_yv::checkRewardTimesBeforeStart() {
 void DispatchScreenImpl_yv::startGame() {
     if (startInfo.status < 1) return startGameExec();
     stage_start::getRewardInfoBeforeStart(bossId(), lifetime.guard([this](const StageStartInfo& answer) {
+        stage_start::keepSign(answer);
         if (answer.status == 1) return startGameExec();
         GlobalPrompt::showGlobalPrompt(answer.isRefusal() ? answer.err_msg : LL("wangluocuowuqingchongshi"));
     }));

@@ -77,9 +77,9 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
     const auto onReply = [&exchange, done](int code, json& reply) {
         const json& message = js::member(reply, "message");
         engine::log::debug("{} = {}", exchange.name, js::dump(message));
-        if (exchange.issuesSign(code, message))
-            history->reward_name = js::getString(message, "sign").substr(0, kLongestSign);
-        done(parse(code, message));
+        StageStartInfo info = parse(code, message);
+        if (exchange.issuesSign(code, message)) info.sign = js::getString(message, "sign").substr(0, kLongestSign);
+        done(info);
     };
     HttpManager* http = HttpManager::getInstance();
     if (!http->hasToken())
@@ -101,6 +101,10 @@ void registerStart(int stage, int bossId, const Callback& done) {
 }
 
 }  // namespace
+
+void keepSign(const StageStartInfo& answer) {
+    if (answer.sign) history->reward_name = *answer.sign;
+}
 
 bool checkSceneIsWard() {
     return checkSceneIsWard(currentStage());

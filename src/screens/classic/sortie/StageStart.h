@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 /// What the service says of a stage's rewarded starts: how many there are in a period, and what a further one costs.
@@ -24,6 +25,8 @@ struct StageStartInfo {
 
     int status = kUnknown;
     std::string err_msg;
+    /// The sign that the answer issues for the battle's reward request, cut to what a save holds.
+    std::optional<std::string> sign;
     int time_limit = -1;  ///< The period: for ever, a day, a week or a month.
     int maxNum = 0;       ///< Negative for no limit.
     int sumNum = 0, freeNum = 0, cfgFreeNum = 0, userPayPlayNum = 0;
@@ -33,8 +36,9 @@ struct StageStartInfo {
     int payGoldNum = 0, curTicketGoldNum = 0;               ///< and its ingots, which are `costID`.
 };
 
-/// The two exchanges before a stage, each in the older or the newer form as the stage asks. Both keep the sign that the
-/// service issues for the battle's reward request, and both answer also when nothing could be sent.
+/// The two exchanges before a stage, each in the older or the newer form as the stage asks. Both answer also when
+/// nothing could be sent. The sign that an answer issues is the caller's to keep (`keepSign`), so that an answer that
+/// arrives after its screen has closed changes nothing.
 namespace stage_start {
 
 using Callback = std::function<void(const StageStartInfo&)>;
@@ -47,6 +51,9 @@ void getRewardInfoBeforeStart(int bossId, Callback done);
 /// The same for another stage, by its id (its scene + 1), such as one that the challenge screen shows.
 void getUserStartGKInfoOf(int stage, Callback done);
 void getRewardInfoBeforeStartOf(int stage, Callback done);
+
+/// Keeps the answer's sign, if it issued one, for the battle's reward request.
+void keepSign(const StageStartInfo& answer);
 
 /// Whether the stage takes the newer forms.
 bool checkSceneIsWard();
