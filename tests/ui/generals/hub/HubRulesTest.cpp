@@ -28,7 +28,7 @@ using testing::Pair;
 enum Change { kToLancer, kToMarksman, kToTactician, kToGuardsman, kToWarlord, kToPaladin };
 enum Skin { kCrimsonGuard, kAshWanderer, kFrostRider };
 constexpr int kIronroot = 27, kMindmoss = 36, kStarfruit = 40, kBannerOfArms = 41, kCrimsonMantle = 42, kAshCloak = 43,
-              kWildIronroot = 45;
+              kFrostHarness = 44, kWildIronroot = 45;
 constexpr int kLancer = 4, kLancerImage = 2;
 constexpr const char* kToken = "hub-rules-token";
 
@@ -154,15 +154,13 @@ TEST_F(HubRules, ClassChangeSpendsItsItemOnce) {
 // An exclusive skin is in use while a general it names wears it, a generic one while anybody of the army does; a skin
 // without an item to hold counts as owned.
 TEST_F(HubRules, SkinMarksFollowRecordsAndItems) {
-    EXPECT_FALSE(skins::isOwned(skin(kCrimsonGuard)));
-    history->setConsumeGoodNum(kCrimsonMantle, 1, 0);
-    EXPECT_TRUE(skins::refreshMarks(skin(kCrimsonGuard)));
-    history->addGood(HistoryGood(kAshCloak, 1));
-    EXPECT_TRUE(skins::isOwned(skin(kAshWanderer)));
-    HeroSkin free = skin(kAshWanderer);
-    free.good_id = -1;
-    history->goods.clear();
-    EXPECT_TRUE(skins::isOwned(free));
+    EXPECT_TRUE(skins::isOwned(skin(kCrimsonGuard)));
+    EXPECT_FALSE(skins::isOwned(skin(kAshWanderer)));
+    history->setConsumeGoodNum(kAshCloak, 0, 1);
+    EXPECT_TRUE(skins::refreshMarks(skin(kAshWanderer)));
+    EXPECT_FALSE(skins::isOwned(skin(kFrostRider)));
+    history->addGood(HistoryGood(kFrostHarness, 1));
+    EXPECT_TRUE(skins::isOwned(skin(kFrostRider)));
 
     skins::wear(general(kBrisa), skin(kAshWanderer));
     EXPECT_TRUE(skins::isInUse(skin(kAshWanderer)));
@@ -192,7 +190,8 @@ TEST_F(HubRules, SkinChangeKeepsOneRecordPerGeneral) {
     const ActorChangeSkinInfo* record = history->findSkin(aren.actorId);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->skindata_first, 401);
-    EXPECT_EQ(record->itemid, kCrimsonMantle);
+    // The Crimson Guard asks for no item.
+    EXPECT_EQ(record->itemid, -1);
     EXPECT_EQ(aren.unitImageId, 401);
     EXPECT_EQ(skins::wornSkin(aren), &skin(kCrimsonGuard));
     const auto reports = sink.named("hero_skin_change");

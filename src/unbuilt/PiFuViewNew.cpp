@@ -1,9 +1,0 @@
-#include "ui/generals/hub/PiFuViewNew.h"
-
-#include "unbuilt/Unbuilt.h"
-
-PiFuViewNew* PiFuViewNew::getInstance() {
-    unbuilt::screen("PiFuViewNew");
-    static PiFuViewNew instance;
-    return &instance;
-}
