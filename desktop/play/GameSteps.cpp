@@ -6,10 +6,14 @@
 
 #include "app/Chess.h"
 #include "app/Screen.h"
+#include "battle/BattleReplay.h"
 #include "play/BattleSteps.h"
 #include "play/Player.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
+#include "ui/account/cloud/ReplayAssistantController.h"
 #include "ui/account/cloud/ReplayController.h"
+#include "ui/account/cloud/ReplayUploadController.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/shop/ShoppingMallController_yv.h"
 
@@ -41,6 +45,16 @@ void openReplays(Player&, const Arguments&) {
     ReplayController* replays = ReplayController::getInstance();
     replays->addParent(mainScene());
     replays->show(true, ReplayController::kAny, ReplayController::kAny);
+}
+
+/// Plays the record of the last won battle, as the list of replays plays one that it has downloaded. A challenge's
+/// victory offers no upload, so this is how a play file watches one.
+void replayLastVictory(Player&, const Arguments&) {
+    game();
+    const std::string& record = ReplayUploadController::getInstance()->replayData();
+    if (record.empty()) throw StepFailure("no won battle was recorded");
+    ReplayAssistantController::getInstance()->setReplayInfo(gamePlayerName);
+    if (!replay.startReplay(record)) throw StepFailure("the record does not play");
 }
 
 /// As the daily tasks' go-to button will.
@@ -80,6 +94,7 @@ constexpr Step kSteps[] = {
     {"auto-play", battle::autoPlay},
     {"field", battle::printField},
     {"replays", openReplays},
+    {"replay-last-victory", replayLastVictory},
     {"mall-view", openMallView},
 };
 

@@ -23,6 +23,8 @@ public:
         upload = {std::move(data), checkpoint, mode, rounds};
     }
     void buttonClick(const std::string& action);
+    /// The record of the last won battle, which the popup would upload; empty when it was not recorded.
+    const std::string& replayData() const { return upload.replayData; }
 
 private:
     void startUpload();
