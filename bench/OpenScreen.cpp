@@ -29,6 +29,7 @@
 #include "ui/events/tower/TowerStageViewImpl.h"
 #include "ui/events/tower/TowerView.h"
 #include "ui/events/world_boss/WorldBossNew.h"
+#include "ui/items/BackpackNew.h"
 #include "ui/items/backpack/BlindBox.h"
 #include "ui/items/backpack/BlindBoxData.h"
 #include "ui/items/backpack/SelectBox.h"
@@ -98,6 +99,9 @@ const ScreenRow kScreens[] = {
     {"Notes", button("btn_qingBao"), "Button_tab1"},
     {"Forge", button("btn_duanZao"), "list_duanZao", "tap btn_close\nwait 2"},
     {"Backpack", button("btn_beiBao"), "view_beiBaoUI", "tap btn_fanHui"},
+    // The modern bar's button opens the older one.
+    {"BackpackNew", [] { BackpackNew::getInstance()->show(true); }, "node view_beiBaoUI text \"Kinds\"",
+     "tap btn_fanHui"},
     {"ItemDetail", openDetailView, "Text_zi_liao"},
     {"BlindBox", [] { BlindBox::getInstance()->init(std::make_shared<BlindBoxData>(sampleBox(true))); },
      "view_blindBox", "tap btn_close"},
