@@ -19,7 +19,7 @@ using namespace support::sample;
 using testing::ElementsAre;
 using testing::Field;
 
-constexpr int kSteelSword = 1, kLinenRobe = 14, kForgeCoal = 36;
+constexpr int kSteelSword = 1, kLinenRobe = 14, kForgeCoal = 118;
 
 class BackpackNewTest : public support::RunningGame {
 protected:
@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(BackpackNewTest, OrdersByBattleValueAndEqualValuesComeOutReversed) {
-    // Battle values: iron swords 30, the steel sword 55, the robe 25.
+    // Battle values: iron swords 10, the steel sword 16, the robe 7.
     addNamed(kIronSword, "A");
     addNamed(kIronSword, "B");
     addNamed(kSteelSword, "C");
@@ -81,7 +81,7 @@ TEST_F(BackpackNewTest, DescribesAPieceWithItsWearerLevelAndSockets) {
     EXPECT_EQ(sword.amountText, "3");
     EXPECT_EQ(sword.nextExpText, std::to_string(modConst->getLevelExp(ModConst::kPlainItemLevel, 3)));
     EXPECT_EQ(sword.effectLabel, "Kind");
-    EXPECT_EQ(sword.kmzValue, 30);
+    EXPECT_EQ(sword.kmzValue, 10);
     EXPECT_EQ(sword.enchantSlot1, 35);
     EXPECT_EQ(sword.enchantSlot2, 0);
     EXPECT_EQ(sword.goodId, kIronSword);
