@@ -34,6 +34,7 @@
 #include "ui/items/backpack/BlindBoxData.h"
 #include "ui/items/backpack/SelectBox.h"
 #include "ui/items/backpack/SelectBoxData.h"
+#include "ui/shop/MonthCardScreen.h"
 #include "ui/shop/ShoppingMallController_yv.h"
 
 namespace {
@@ -100,6 +101,7 @@ const ScreenRow kScreens[] = {
     {"Forge", button("btn_duanZao"), "list_duanZao", "tap btn_close\nwait 2"},
     {"Backpack", button("btn_beiBao"), "view_beiBaoUI", "tap btn_fanHui"},
     // The modern bar's button opens the older one.
+    {"MonthCard", [] { MonthCardScreen::getInstance()->init(); }, "card_1", "tap n2"},
     {"BackpackNew", [] { BackpackNew::getInstance()->show(true); }, "node view_beiBaoUI text \"Kinds\"",
      "tap btn_fanHui"},
     {"ItemDetail", openDetailView, "Text_zi_liao"},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,23 @@ public:
     /// Redeems an exchange gift (li bao).
     void collectLiBao(int giftId);
 
+    // The month cards (yue ka).
+    void loadYueKaResource();
+    /// Shows the tab once the service answers for the cards.
+    void checkYueKaExist();
+    void getYueKaData();
+    void refreshYueKaList();
+    void loadYueKaList(int row, widgets::Widget* item);
+    void loadYueKaXiangQing(const nlohmann::json& card);
+    void loadYueKaDetail(ui::Component* component, const nlohmann::json& card);
+    /// The popup that buys a bought card once more.
+    void loadYueKaDieJiaGouMai(const nlohmann::json& card);
+    void checkUserCanBuyYueKa(const nlohmann::json& card);
+    void collectOneYueKa(const nlohmann::json& card);
+    void collectAllYueKaGifts();
+    /// The goods receipt of one gold-mall goods: grants it once the service accepts, whether or not a shop is open.
+    static void checkItem(const GoldMall* goods, int getNum, int surplusNum, int itemID);
+
     /// Starts the payment of catalogue goods; `price` is in fen.
     void startPay(const QvGoodItem& goods, int price, int activityId, const std::string& objectId);
 
@@ -80,6 +99,9 @@ public:
     int dotCountShenMi() const { return m_dotCountShenMi; }
     const std::vector<XianGouShangPin>& xianGouGoods() const { return m_xianGouGoods; }
     int dotCountXianGou() const { return m_dotCountXianGou; }
+    /// The cards of the last list, or null before one came.
+    const nlohmann::json* yueKaData() const { return m_yueKaData.get(); }
+    int selectedYueKa() const { return m_selYueKaId; }
 
     /// Set up on every switch to the mystery bag: its next rendering drops the selection.
     static inline bool shenMiNeedReset = false;
@@ -103,6 +125,7 @@ private:
     static std::string xianGouName(const XianGouShangPin& record);
     void handlePayment(const QvGoodItem& goods, int activityId, const std::string& objectId);
     void addBadge(RedDotNode*& node, const char* name, widgets::Widget* button, const int& counter);
+    void bindYueKaCollectAll(bool giftsWait);
 
     engine::Ref<ui::Component> m_waitView;
     ui::Component* m_view = nullptr;
@@ -131,5 +154,15 @@ private:
     std::vector<CollectResult> m_collectResults;
     RedDotNode* m_dotShenMiKouDai = nullptr;
     int m_dotCountShenMi = 0;
+    ui::Component* m_viewYueKa = nullptr;
+    ui::List* m_listYueKa = nullptr;
+    ui::Component* m_yueKaDetail = nullptr;
+    std::shared_ptr<nlohmann::json> m_yueKaData;
+    int m_selYueKaId = -1;
+    ui::Component* m_selYueKaCell = nullptr;
+    widgets::Widget* m_btnYueKaQuanBuLingQu = nullptr;
+    widgets::Widget* m_btnYueKa = nullptr;
+    RedDotNode* m_dotYueKa = nullptr;
+    int m_dotCountYueKa = 0;
     FguiClaim fgui;
 };

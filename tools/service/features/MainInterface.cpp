@@ -19,10 +19,6 @@ Reply recommendedGift(Call& call) {
     return Json{{"status", 0}, {"message", call.account().value("newGift", none)}};
 }
 
-Reply monthCards(Call& call) {
-    return Json({{"status", 1}, {"message", {{"isGetAll", call.account().value("monthCardReward", false)}}}});
-}
-
 Reply redDots(Call& call) {
     const Json none{{"new_act_task", 0}, {"day_task", 0}, {"act", 0}};
     return Json({{"status", 1}, {"dot_status", call.account().value("redDots", none)}});
@@ -39,7 +35,6 @@ Reply countMinute(Call& call) {
 void addMainInterface(Routes& routes) {
     routes.add("/getusersvipinfo", vipInfo);
     routes.addSigned("/getnewgiftinfo", recommendedGift);
-    routes.addSigned("/getusermonthcardlist", monthCards);
     routes.addSigned("/getUserRedDots", redDots);
     routes.addSigned("/GameTimer", countMinute);
 }

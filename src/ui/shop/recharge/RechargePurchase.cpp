@@ -120,6 +120,8 @@ void RechargeView::onPayResult(const ScreenResponse& result) {
     if (!shop || !shop->isVisible()) return;
     if (shop->shopType() == kXianGou)
         shop->scheduleOnce([shop](float) { shop->getXianGouData(); }, kReloadDelay, "refreshXianGou");
+    else if (shop->shopType() == kYueKa)
+        shop->scheduleOnce([shop](float) { shop->getYueKaData(); }, kReloadDelay, "refreshYueKa");
     else
         shop->scheduleOnce([shop](float) { shop->getShenMiData(); }, kReloadDelay, "refreshShenMi");
     shop->setGoldNum();

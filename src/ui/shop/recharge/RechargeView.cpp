@@ -78,12 +78,19 @@ void RechargeView::loadResource() {
     };
     addBadge(m_dotShenMiKouDai, "shenmikoudai", tabButton("btn_shenMiKouDai"), m_dotCountShenMi);
     addBadge(m_dotXianGouLiBao, "xiangoulibao", tabButton("btn_xianGouLiBao"), m_dotCountXianGou);
+    m_btnYueKa = tabButton("btn_yueKa");
+    m_btnYueKaQuanBuLingQu = m_view->getChild("btn_yueKaQuanBuLingQu");
+    // Its counter stays at 0: the cards show their own dots.
+    addBadge(m_dotYueKa, "yueka", m_btnYueKa, m_dotCountYueKa);
     setRechargeShopType(kShenMi);
     if (auto* gold = dynamic_cast<ui::Component*>(m_view->getChild("view_yuanBaoShu")))
         m_textYuanBaoShu = gold->getChild("text_yuanBaoShu");
     setPage(m_view, "ctrl_yueKaGouMaiErJi", 0);
     loadShenMiKouDaiResource();
     loadXianGouLiBaoResource();
+    if (m_btnYueKa) m_btnYueKa->setVisible(false);
+    checkYueKaExist();
+    loadYueKaResource();
     setBtnClickEvent();
     loudKanBanTalk(kRechargeTalk, 1);
 }
@@ -108,7 +115,7 @@ void RechargeView::close() {
     RedDots::getInstance()->refreshSingleDotByTag(eDotChongzhi);
     RedDots::getInstance()->refreshSingleDotByTag(eDotShangcheng);
     // The badge lives on in the tree; it must not reach this screen's widgets any more.
-    for (RedDotNode* badge : {m_dotShenMiKouDai, m_dotXianGouLiBao}) {
+    for (RedDotNode* badge : {m_dotShenMiKouDai, m_dotXianGouLiBao, m_dotYueKa}) {
         if (!badge) continue;
         badge->setUI(nullptr);
         badge->setCalculateFunc({});
@@ -152,6 +159,7 @@ void RechargeView::setBtnClickEvent() {
         else
             bindSilentClick(m_btnYiJianLingQu, [] { GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju")); });
     }
+    if (m_btnYueKaQuanBuLingQu) bindClick(m_btnYueKaQuanBuLingQu, [this] { collectAllYueKaGifts(); });
     bindTabs();
 }
 
@@ -159,9 +167,7 @@ void RechargeView::bindTabs() {
     if (!m_listShopType) return;
     for (int type = kShenMi; type <= kYueKa; ++type) {
         widgets::Widget* button = m_listShopType->getChild(kTabs[type].button);
-        // The month cards are not written yet: their tab stays hidden.
-        if (button && type == kYueKa) button->setVisible(false);
-        if (button && type != kYueKa) bindClick(button, [this, type] { switchTab(type); });
+        if (button) bindClick(button, [this, type] { switchTab(type); });
     }
 }
 
@@ -169,7 +175,13 @@ void RechargeView::switchTab(int type) {
     // The other tab's chosen card loses its highlight, and its panel hides.
     ui::Component* other = type == kShenMi ? m_selXianGouCell : m_selShenMiCell;
     if (other && other->getController("button")) other->setPage("button", 0);
-    (type == kShenMi ? m_xianGouPanel : m_shenMiPanel).hide();
+    if (type != kXianGou) m_xianGouPanel.hide();
+    if (type != kShenMi) m_shenMiPanel.hide();
+    if (type != kYueKa && m_yueKaDetail) m_yueKaDetail->setVisible(false);
+    if (type == kYueKa) {
+        m_selYueKaId = -1;
+        getYueKaData();
+    }
     if (m_shopType != type && type == kShenMi) {
         shenMiNeedReset = true;
         m_shenMiPanel.hide();

@@ -1,0 +1,140 @@
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "data/ChessData.h"
+#include "platform/ui/Ui.h"
+#include "state/History.h"
+#include "support/WebClientWorld.h"
+#include "ui/shop/MonthCardScreen.h"
+#include "ui/shop/RechargeView.h"
+#include "ui/shop/gifts/MonthCards.h"
+
+namespace {
+
+// The sample's cards: 1 (silver, goods 1101, 30 yuan) gives 5 lantern tokens and one herb pack a day; 2 (gold, goods
+// 1102) 10 tokens and one spring water pack.
+constexpr int kSilver = 1101, kGold = 1102, kLanternToken = 100001;
+constexpr int kHerb = 20, kHerbPack = 21, kHerbsInPack = 5;
+
+class MonthCards : public support::WebClientWorld {
+protected:
+    MonthCards() : WebClientWorld("modern") { history->InitHistory(); }
+    ~MonthCards() override {
+        if (RechargeView* shop = RechargeView::current()) shop->close();
+        if (MonthCardScreen* screen = MonthCardScreen::current()) screen->close();
+    }
+    void bought(int goldId, int times) {
+        service.withStore(
+            [&](service::Store& store) { store.accounts()[kToken]["purchases"][std::to_string(goldId)] = times; });
+        client().downloadPayRecoder(kToken);
+        finishRequests();
+    }
+    RechargeView& openTab() {
+        RechargeView* shop = RechargeView::getInstance();
+        shop->show(true);
+        finishRequests();
+        shop->setRechargeShopType(RechargeView::kYueKa);
+        shop->getYueKaData();
+        finishRequests();
+        return *shop;
+    }
+    static int tokens() {
+        const int* count = qvData->specialItemCounts.row(kLanternToken);
+        return count ? *count : 0;
+    }
+    static const nlohmann::json& card(const RechargeView& shop, int index) { return (*shop.yueKaData())[index]; }
+};
+
+TEST_F(MonthCards, TheTabShowsTheBoughtCardAndCollectsItsGiftOnce) {
+    RechargeView& shop = openTab();
+    ASSERT_TRUE(shop.yueKaData());
+    ASSERT_EQ(shop.yueKaData()->size(), 2u);
+    EXPECT_EQ(card(shop, 0).value("userStatus", 9), month_cards::kNotBought);
+    EXPECT_EQ(month_cards::priceOf(card(shop, 0)), 30);
+    EXPECT_EQ(qvData->isGetAll, 0);
+
+    bought(kSilver, 2);
+    shop.getYueKaData();
+    finishRequests();
+    EXPECT_EQ(card(shop, 0).value("userStatus", 9), month_cards::kGiftWaiting);
+    EXPECT_EQ(card(shop, 0).value("userCardDay", 0), 60);
+    EXPECT_EQ(qvData->isGetAll, 1);
+
+    const int tokensBefore = tokens(), herbsBefore = history->getConsumeGoodNum(kHerb);
+    for (int tap = 0; tap < 2; ++tap) {
+        shop.collectOneYueKa(card(shop, 0));
+        finishRequests();
+    }
+    EXPECT_EQ(tokens(), tokensBefore + 5);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), herbsBefore + kHerbsInPack);
+    EXPECT_NE(card(shop, 0).value("userStatus", 9), month_cards::kGiftWaiting);
+    EXPECT_EQ(qvData->isGetAll, 0);
+}
+
+TEST_F(MonthCards, TheServiceRefusesAMallGiftThatNoCardGave) {
+    // Nothing is owed, so the receipt is refused and nothing arrives.
+    const int herbsBefore = history->getConsumeGoodNum(kHerb);
+    month_cards::grantGifts(nlohmann::json::array({{{"gid", kHerbPack}, {"num", 1}}}),
+                            {.receipt = [](const GoldMall& goods, int count) {
+                                RechargeView::checkItem(&goods, 0, count, goods.gold_id);
+                            }});
+    finishRequests();
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), herbsBefore);
+}
+
+TEST_F(MonthCards, GiftsAreSpecialGoodsByTheirRangeAndTheRestComeFromTheMall) {
+    const struct {
+        int id;
+        bool special;
+    } cases[] = {{99999, false}, {100000, true}, {109999, true}, {110000, false}, {200000, false}, {200001, true}};
+    for (const auto& [id, special] : cases) EXPECT_EQ(month_cards::isSpecialGoods(id), special) << id;
+
+    std::vector<int> receipts;
+    const month_cards::Grant grant{
+        .receipt = [&](const GoldMall& goods, int count) { receipts.push_back(goods.gold_id * 100 + count); }};
+    const int before = tokens();
+    // A gift of no goods (-1) and one that no table holds are skipped; the others are granted in order.
+    month_cards::grantGifts(nlohmann::json::parse(R"([{"gid": 21, "num": 2}, {"gid": -1, "num": 4},
+        {"gid": 100001, "num": 3}, {"gid": 99999, "num": 1}, {"gid": 23, "num": 1}])"),
+                            grant);
+    EXPECT_EQ(tokens(), before + 3);
+    EXPECT_THAT(receipts, testing::ElementsAre(2102, 2301));
+    EXPECT_FALSE(month_cards::grantable(nlohmann::json::parse(R"([{"gid": 100001, "num": 1}, {"gid": -1}])")));
+    EXPECT_TRUE(month_cards::grantable(nlohmann::json::parse(R"([{"gid": 100001, "num": 1}, {"gid": 21}])")));
+}
+
+TEST_F(MonthCards, TheScreensCollectAllTakesNothingWhenAGiftCannotBeGranted) {
+    const auto reply = [](const char* gifts) {
+        return nlohmann::json{{"status", 1},
+                              {"message",
+                               {{"saveinfo", {{"gold_num", 0}, {"buy_list", nlohmann::json::array()}}},
+                                {"rewardList", nlohmann::json::parse(gifts)}}}};
+    };
+    const int before = tokens();
+    MonthCardScreen::collectAll(reply(R"([{"cardID": 1, "cardRewardList": [{"gid": 100001, "num": 3}]},
+                                          {"cardID": 2, "cardRewardList": [{"gid": -1, "num": 1}]}])"));
+    EXPECT_EQ(tokens(), before);
+    MonthCardScreen::collectAll(reply(R"([{"cardID": 1, "cardRewardList": [{"gid": 100001, "num": 3}]},
+                                          {"cardID": 2, "cardRewardList": [{"gid": 100001, "num": 4}]}])"));
+    EXPECT_EQ(tokens(), before + 7);
+}
+
+TEST_F(MonthCards, TheScreenListsTheCardsAndPricesACardThatTheCatalogueDoesNotSell) {
+    bought(kGold, 1);
+    MonthCardScreen::getInstance()->init();
+    finishRequests();
+    MonthCardScreen* screen = MonthCardScreen::current();
+    ASSERT_TRUE(screen);
+    ui::Object* gold = ui::require(screen->view(), "card_2");
+    EXPECT_TRUE(ui::require(gold, "n9")->isVisible());
+    EXPECT_FALSE(ui::require(gold, "n10")->isVisible());
+    EXPECT_EQ(ui::require(gold, "n4/n2")->getText(), "30");
+    EXPECT_TRUE(ui::require(ui::require(screen->view(), "card_1"), "n10")->isVisible());
+    EXPECT_EQ(month_cards::priceOf({{"goldID", 4242}}), month_cards::kUnknownPrice);
+    EXPECT_EQ(month_cards::pictureOf("yueka1.png"), "fgui/yueka1.png");
+    EXPECT_EQ(month_cards::pictureOf(7), "fgui/7");
+    EXPECT_EQ(month_cards::pictureOf("../secret.png"), "");
+}
+
+}  // namespace
