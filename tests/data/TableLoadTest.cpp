@@ -35,7 +35,7 @@ TEST_F(TableLoad, TheSampleHangsTogether) {
     EXPECT_EQ(data.defaultGoodsB[0], modConst->WEAPON_NUM);
     EXPECT_EQ(data.treasureGoodNum, 5);
     EXPECT_EQ(modConst->firstMarkedGoodIndex, kHerb);
-    EXPECT_EQ(modConst->markedGoodCount, 99);
+    EXPECT_EQ(modConst->markedGoodCount, 166);
     EXPECT_EQ(data.talkActors[3].actorId, TalkActor::kEmpty);
 }
 

@@ -61,9 +61,25 @@ void addSkins(Talents& found, const HistoryActor& general) {
     }
 }
 
+// The item list names its slots in order; a number that no slot has counts as an empty slot.
+void addBooks(Talents& found, const HistoryActor& general) {
+    if (modConst->SEIDLIST_TO_ITEMLIST == 1) {
+        for (const int item : std::views::values(general.seidItemList))
+            if (const GoodAttr* book = item != 0 ? qvData->dicItem.find(item) : nullptr) found.addWhole(book->power);
+    } else {
+        found.addWholeUpToZero(general.seidList);
+    }
+}
+
 }  // namespace
 
-std::vector<const Seid*> talents(HistoryActor& general) {
+std::vector<const Seid*> books(const HistoryActor& general) {
+    Talents found;
+    if (modConst->OPEN_SEID_BUTTON != 0) addBooks(found, general);
+    return found.list;
+}
+
+std::vector<const Seid*> talents(HistoryActor& general, Books books) {
     Talents found;
     if (modConst->OPEN_SEID_BUTTON == 0) return found.list;
     if (!general.ownSeids.empty()) {
@@ -74,12 +90,7 @@ std::vector<const Seid*> talents(HistoryActor& general) {
     for (size_t i = 0; i < std::min(general.interimSeids.size(), general.interimSeidRounds.size()); ++i)
         if (general.interimSeidRounds[i] != kHandedOver) found.addShown(general.interimSeids[i]);
     found.addWholeUpToZero(general.learnedSeids);
-    if (modConst->SEIDLIST_TO_ITEMLIST == 1) {
-        for (const int item : std::views::values(general.seidItemList))
-            if (const GoodAttr* book = item != 0 ? qvData->dicItem.find(item) : nullptr) found.addWhole(book->power);
-    } else {
-        found.addWholeUpToZero(general.seidList);
-    }
+    if (books == Books::AmongTalents) addBooks(found, general);
     addSkins(found, general);
     for (const int id : std::views::values(qvData->illustrateTalentAdds)) {
         if (id == 0) break;
@@ -95,10 +106,11 @@ std::vector<Seid> troopSkills(const HistoryActor& general) {
     return found;
 }
 
-std::vector<const SkillAttr*> skills(HistoryActor& general, int kind) {
+std::vector<const SkillAttr*> skills(HistoryActor& general, int kind, Replacements replacements) {
     if (kind != kMagic && kind != kChanges) return {};
     const StrategyLists lists(general);
-    return kind == kMagic ? lists.bySource() : lists.treasures();
+    const bool followed = replacements == Replacements::Followed;
+    return kind == kMagic ? lists.bySource(followed) : lists.treasures(followed);
 }
 
 }  // namespace skillKinds

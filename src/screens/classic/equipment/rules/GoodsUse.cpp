@@ -21,6 +21,8 @@ constexpr int kLastingGood = 97;
 constexpr int kMostLevelsAtOnce = 127;
 constexpr int kFullGauge = 100;
 constexpr int kPromotionMission = 3;
+constexpr const char* kFullSlots = "yijingdaodazuidadengji";
+constexpr const char* kFullBooks = "tejishushangxian";
 
 bool isKindBetween(int kind, int first, int last) {
     return kind >= first && kind <= last;
@@ -124,7 +126,8 @@ GoodsUse::Refusal GoodsUse::UpdateActorOccupations(int goodId) {
         case ChangeJob: return changeJob(item.power - 1);
         case SpecialSkillBook: return learnSpecialSkill(item);
         case SkillBook: return learnSkill(item);
-        case SpecialAbilityBook: return fillSlot(general_.itemSpids, modConst->MAX_COMSUME_SPID_NUM, item.power);
+        case SpecialAbilityBook:
+            return fillSlot(general_.itemSpids, modConst->MAX_COMSUME_SPID_NUM, item.power, kFullSlots);
         case ChangeImage: changeImage(item.power); break;
         case ItemKind::AbilityPoints: general_.assignedPoints += item.power; break;
         case RaiseGauge: history->gauge = std::min(history->gauge + item.power, kFullGauge); break;
@@ -253,17 +256,35 @@ GoodsUse::Refusal GoodsUse::learnSpecialSkill(const GoodAttr& book) {
     if (!mayRead(book)) return LL("bukeyong");
     const int capacity = modConst->MAX_COMSUME_SEID_NUM;
     if (!newer_ || modConst->SEIDLIST_TO_ITEMLIST != 1) {
-        const Refusal refusal = fillSlot(general_.seidList, capacity, book.power);
+        const Refusal refusal =
+            fillSlot(general_.seidList, capacity, book.power, books_.fillsGaps ? kFullBooks : kFullSlots);
         if (!refusal) outfitter_.changeEffects([] {});
         return refusal;
     }
+    if (books_.fillsGaps) return fillBookSlot(book);
 
     if (capacity > 0 && std::ssize(general_.seidList) >= capacity && general_.seidList[capacity - 1] >= 1)
-        return LL("tejishushangxian");
+        return LL(kFullBooks);
     HistoryActor::IntMap& books = general_.seidItemList;
     if (std::ranges::any_of(books, [&](const auto& read) { return read.second == book.good_id; }))
         return LL("yishiyongguo");
     outfitter_.changeEffects([&] { books.emplace(static_cast<int>(books.size()), book.good_id); });
+    return std::nullopt;
+}
+
+// Every slot is searched for the book before the first gap takes it: a record may have gaps before books.
+GoodsUse::Refusal GoodsUse::fillBookSlot(const GoodAttr& book) {
+    HistoryActor::IntMap& books = general_.seidItemList;
+    if (std::ranges::any_of(books, [&](const auto& read) { return read.second == book.good_id; }))
+        return LL("yishiyongguo");
+    const auto gap = std::ranges::find_if(books, [](const auto& slot) { return slot.second == 0; });
+    if (gap == books.end() && std::ssize(books) >= modConst->MAX_COMSUME_SEID_NUM) return LL(kFullBooks);
+    outfitter_.changeEffects([&] {
+        if (gap != books.end())
+            gap->second = book.good_id;
+        else
+            books[static_cast<int>(books.size())] = book.good_id;
+    });
     return std::nullopt;
 }
 
@@ -277,19 +298,21 @@ GoodsUse::Refusal GoodsUse::learnSkill(const GoodAttr& book) {
     return std::nullopt;
 }
 
-GoodsUse::Refusal GoodsUse::fillSlot(std::vector<int16_t>& slots, int capacity, int value) {
+// The whole list is searched for the value, not only the part before the first gap, so nothing is learnt twice.
+GoodsUse::Refusal GoodsUse::fillSlot(std::vector<int16_t>& slots, int capacity, int value, const char* fullKey) {
     if (slots.empty()) general_.forceSave = 1;
     if (std::ssize(slots) < capacity) slots.resize(capacity);
     const auto gap = std::ranges::find(slots, 0);
-    if (capacity <= 0 || slots[capacity - 1] > 0 || gap == slots.end()) return LL("yijingdaodazuidadengji");
-    if (std::find(slots.begin(), gap, static_cast<int16_t>(value)) != gap) return LL("yishiyongguo");
+    if (capacity <= 0 || slots[capacity - 1] > 0 || gap == slots.end()) return LL(fullKey);
+    if (value != 0 && std::ranges::count(slots, static_cast<int16_t>(value)) > 0) return LL("yishiyongguo");
     *gap = static_cast<int16_t>(value);
     return std::nullopt;
 }
 
 void GoodsUse::resetSpecialSkills() {
     if (modConst->SEIDLIST_TO_ITEMLIST == 1) {
-        for (const auto& [position, book] : general_.seidItemList) history->setConsumeGoodNum(book, 1, 0);
+        for (const auto& [position, book] : general_.seidItemList)
+            if (book != 0) history->setConsumeGoodNum(book, 1, 0);
     } else {
         returnBooks(general_.seidList, ItemKind::SpecialSkillBook);
     }
@@ -297,6 +320,10 @@ void GoodsUse::resetSpecialSkills() {
         general_.seidItemList.clear();
         clearSlots(general_.seidList, modConst->MAX_COMSUME_SEID_NUM);
     });
+    if (books_.checksAllEquipment) {
+        qvData->checkActorEquipmentIsInvalid();
+        qvData->checkActorEquipmentIsInvalid2();
+    }
 }
 
 void GoodsUse::clearSlots(std::vector<int16_t>& slots, int capacity) {

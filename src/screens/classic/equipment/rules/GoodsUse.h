@@ -9,6 +9,18 @@
 
 struct GoodAttr;
 
+/// How a screen keeps the record of the special-skill books (te ji shu) that a general has read.
+struct BookRules {
+    /// A book goes into the first empty slot of the item list, which is full at the record's size, not at the size
+    /// of the effect list; a full record says "tejishushangxian" in both forms.
+    bool fillsGaps = false;
+    /// After a reset every general's equipment is checked against the wear rules.
+    bool checksAllEquipment = false;
+
+    /// The special-skill screen of the hub.
+    static constexpr BookRules specialSkills() { return {true, true}; }
+};
+
 /// Uses consumable goods on one general. A piece is spent only once it has been accepted.
 class GoodsUse {
 public:
@@ -22,8 +34,11 @@ public:
         bool usable;
     };
 
-    GoodsUse(HistoryActor& general, ScreenGeneration generation, OutfitRules rules = {})
-        : general_(general), newer_(generation == ScreenGeneration::Newer), outfitter_(general, generation, rules) {}
+    GoodsUse(HistoryActor& general, ScreenGeneration generation, OutfitRules rules = {}, BookRules books = {})
+        : general_(general),
+          newer_(generation == ScreenGeneration::Newer),
+          outfitter_(general, generation, rules),
+          books_(books) {}
 
     /// The held goods that the screen lists, by ascending id.
     std::vector<Offer> offers() const;
@@ -54,11 +69,13 @@ private:
     void changeImage(int image);
     Refusal learnSpecialSkill(const GoodAttr& book);
     Refusal learnSkill(const GoodAttr& book);
-    Refusal fillSlot(std::vector<int16_t>& slots, int capacity, int value);
+    Refusal fillSlot(std::vector<int16_t>& slots, int capacity, int value, const char* fullKey);
+    Refusal fillBookSlot(const GoodAttr& book);
     void resetSpecialSkills();
     void clearSlots(std::vector<int16_t>& slots, int capacity);
 
     HistoryActor& general_;
     bool newer_;
     Outfitter outfitter_;
+    BookRules books_;
 };

@@ -67,11 +67,11 @@ StrategyLists::Skills StrategyLists::known() const {
     return skills;
 }
 
-StrategyLists::Skills StrategyLists::bySource() const {
+StrategyLists::Skills StrategyLists::bySource(bool followReplacements) const {
     Skills skills;
     const auto add = [&](int row) {
         const SkillAttr* skill = qvData->dicSkill.find(row);
-        if (skill && !isReplaced(*skill)) skills.push_back(skill);
+        if (skill && !(followReplacements && isReplaced(*skill))) skills.push_back(skill);
     };
     for (const SkillAttr& skill : qvData->dicSkill)
         if (!isTreasureStrategy(skill) && isGranted(skill)) add(skill.skid);
@@ -85,7 +85,8 @@ StrategyLists::Skills StrategyLists::bySource() const {
             if (const int level = learningLevel(number - 1); level >= 1 && general_.GetActorLv() >= level)
                 add(number - 1);
     }
-    if (const auto& swap = general_.lasting.seidReplacement; swap && swap->type == SeidReplacement::kSkills)
+    if (const auto& swap = general_.lasting.seidReplacement;
+        followReplacements && swap && swap->type == SeidReplacement::kSkills)
         for (const int number : swap->seidafter) add(number - 1);
     return skills;
 }
@@ -99,11 +100,11 @@ std::vector<StrategyLists::Future> StrategyLists::toLearn() const {
     return skills;
 }
 
-StrategyLists::Skills StrategyLists::treasures() const {
+StrategyLists::Skills StrategyLists::treasures(bool followReplacements) const {
     const bool onlyCastable = history->peekVar(Var::OnlyCastableSkills) != 0;
     Skills skills;
     for (const SkillAttr& skill : qvData->dicSkill) {
-        if (!isTreasureStrategy(skill) || !isNamed(skill) || isReplaced(skill)) continue;
+        if (!isTreasureStrategy(skill) || !isNamed(skill) || (followReplacements && isReplaced(skill))) continue;
         if ((onlyCastable || skill.seid == SkillKind::ReviveGeneral) && !skill.BeingAbleToCastSpells(&general_))
             continue;
         skills.push_back(&skill);

@@ -19,12 +19,13 @@ public:
 
     /// Learnt or granted, each once and in table order: the list of the two older views.
     Skills known() const;
-    /// Source by source, so that one held in two ways comes twice.
-    Skills bySource() const;
+    /// Source by source, so that one held in two ways comes twice. `followReplacements` lets effects that replace
+    /// strategies take some out and put others in.
+    Skills bySource(bool followReplacements = true) const;
     /// Those of its job that a later level brings.
     std::vector<Future> toLearn() const;
     /// The treasure strategies that special effects grant.
-    Skills treasures() const;
+    Skills treasures(bool followReplacements = true) const;
 
 private:
     void collect(int value);

@@ -1,0 +1,289 @@
+#include <gmock/gmock.h>
+
+#include "app/Localization.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "data/codes/ItemKind.h"
+#include "platform/ui/Ui.h"
+#include "screens/classic/equipment/rules/GoodsUse.h"
+#include "screens/classic/generals/ActorInfoController_yv.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "state/HistoryGood.h"
+#include "support/RecordingSink.h"
+#include "support/RunningGame.h"
+#include "support/SampleWorld.h"
+#include "ui/account/saves/SlotActions.h"
+#include "ui/generals/CharactorDetailsViewNew.h"
+#include "ui/generals/hub/TejiViewNew.h"
+#include "ui/generals/hub/XiangqianViewNew.h"
+
+namespace {
+
+using namespace support::sample;
+
+// Item ids of the sample (its "good_id" less one).
+constexpr int kIronSword = 0, kWardensPlate = 16, kWardensShield = 17, kEmberJade = 33, kTideJade = 34;
+constexpr int kSidestepManual = 119, kPathfinderManual = 120, kHearthCodex = 121, kBrassFitting = 122,
+              kSpiritBead = 123;
+constexpr int kSidestep = 10, kPathfinder = 12;
+/// The item that the reset button names.
+constexpr int kResetItem = 185;
+
+class GrowthScreens : public support::RunningGame {
+protected:
+    GrowthScreens() : RunningGame("newest") {}
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+        for (int general = kAren; general <= kSefa; ++general) history->DealActorJoin(general, 5, false);
+        player().setPatience(300);
+    }
+
+    static HistoryActor& general(int id) { return *history->actor(id); }
+    static void addResetItem() { history->setConsumeGoodNum(kResetItem, 1, 0); }
+
+    /// The hub's list goes by level: the one put highest comes first.
+    void openHubOn(int id) {
+        general(id).SetActorLv(60);
+        CharactorDetailsViewNew::getInstance();
+        play("wait-for n15\nwait 10\ntap n15/n4[0]\nwait 10\nwait-for lvadd");
+        ASSERT_EQ(current_actor_yv, &general(id));
+    }
+    static ui::Component* teji() { return TejiViewNew::current()->view(); }
+    static ui::Component* inlays() { return XiangqianViewNew::current()->getView(); }
+    static int page(ui::Component* view, const char* controller) {
+        return view->getController(controller)->getSelectedIndex();
+    }
+    static std::vector<std::string> bookNames() {
+        auto* list = ui::require<ui::List>(teji(), "list_equip");
+        std::vector<std::string> names;
+        for (int i = 0; i < list->getNumItems(); ++i)
+            if (ui::Object* cell = list->getItem(i)) names.push_back(ui::require(cell, "name")->getText());
+        return names;
+    }
+    static std::vector<int> listed() {
+        std::vector<int> ids;
+        for (const auto& [row, id] : XiangqianViewNew::current()->listed()) ids.push_back(id);
+        return ids;
+    }
+    static int rowLength(const char* list) {
+        return ui::require<ui::List>(ui::require(teji(), "view_info"), list)->numChildren();
+    }
+};
+
+// The left list holds the books that the general may read, once each with its count; a book read goes into his row
+// of learnt books and out of the bag, a second reading of it is refused and costs nothing, and the record outlives
+// a save.
+TEST_F(GrowthScreens, SpecialSkillsTeachEachBookOnce) {
+    for (const int book : {kSidestepManual, kPathfinderManual, kHearthCodex}) history->setConsumeGoodNum(book, 2, 0);
+    modConst->NEW_XITEJI = 1;
+    addResetItem();
+    openHubOn(kBrisa);
+    play("tap btn_texing\nwait 10\nwait-for list_equip");
+    ASSERT_NE(TejiViewNew::current(), nullptr);
+    // The codex is for Aren alone.
+    EXPECT_THAT(bookNames(), testing::ElementsAre("Sidestep Manual", "Pathfinder Manual"));
+    EXPECT_EQ(rowLength("tejishulist"), 1);  // the add button alone
+    shot("special-skills");
+
+    play(
+        "tap list_equip/item_book[0]\nwait 5\nexpect erji_shiyong/btn\nexpect node erji_shiyong text \"Sidestep "
+        "Manual\"");
+    EXPECT_EQ(page(teji(), "c4"), 1);
+    play("tap erji_shiyong/btn\nwait 5");
+    EXPECT_EQ(page(teji(), "c4"), 0);
+    EXPECT_EQ(history->getConsumeGoodNum(kSidestepManual), 1);
+    EXPECT_EQ(rowLength("tejishulist"), 2);
+    const auto learnt = general(kBrisa).seidList;
+    ASSERT_FALSE(learnt.empty());
+    EXPECT_EQ(learnt[0], kSidestep);
+    EXPECT_EQ(std::ssize(learnt), modConst->MAX_COMSUME_SEID_NUM);
+
+    // Again: the dialog says why, and the bag keeps its book.
+    play("tap list_equip/item_book[0]\nwait 5\ntap erji_shiyong/btn\nwait 5");
+    EXPECT_EQ(history->getConsumeGoodNum(kSidestepManual), 1);
+    EXPECT_EQ(rowLength("tejishulist"), 2);
+
+    // The learnt book opens its popup, and a second tap closes it.
+    play("tap Button_qd\nwait 5\ntap tejishulist/item_talent[0]\nwait 5");
+    EXPECT_EQ(page(teji(), "c3"), 1);
+    EXPECT_EQ(ui::require(ui::require(teji(), "n13"), "n2")->getText(), qvData->dicSeid.row(kSidestep)->sename);
+    play("tap tejishulist/item_talent[0]\nwait 5");
+    EXPECT_EQ(page(teji(), "c3"), 0);
+
+    // The reset item gives the book back; read again, it stays for good.
+    play("tap n17\nwait 5\nexpect node erji_shiyong text \"Blank Slate\"\ntap erji_shiyong/btn\nwait 5");
+    EXPECT_EQ(history->getConsumeGoodNum(kSidestepManual), 2);
+    EXPECT_EQ(history->getConsumeGoodNum(kResetItem), 0);
+    EXPECT_EQ(rowLength("tejishulist"), 1);
+    play("tap list_equip/item_book[0]\nwait 5\ntap erji_shiyong/btn\nwait 5");
+    EXPECT_EQ(rowLength("tejishulist"), 2);
+
+    play("tap btn_close\nwait 5");
+    EXPECT_EQ(TejiViewNew::current(), nullptr);
+    ASSERT_TRUE(saves::saveToSlot(1));
+    general(kBrisa).seidList.clear();
+    ASSERT_TRUE(saves::loadFromSlot(1, [] {}));
+    step(5);
+    ASSERT_FALSE(general(kBrisa).seidList.empty());
+    EXPECT_EQ(general(kBrisa).seidList[0], kSidestep);
+}
+
+// The record of books by the rules of the special-skill screen, in both of its forms.
+TEST_F(GrowthScreens, BookRecordFillsGapsRefusesRepeatsAndResets) {
+    HistoryActor& aren = general(kAren);
+    const auto use = [&](int book) {
+        history->setConsumeGoodNum(book, 1, 0);
+        const int before = history->getConsumeGoodNum(book);
+        const GoodsUse::Refusal refusal =
+            GoodsUse(aren, ScreenGeneration::Newer, OutfitRules::generalDetails(), BookRules::specialSkills())
+                .useOne(book);
+        // Only a learnt book leaves the bag.
+        EXPECT_EQ(history->getConsumeGoodNum(book), refusal ? before : before - 1) << book;
+        return refusal.value_or("");
+    };
+
+    modConst->SEIDLIST_TO_ITEMLIST = 1;
+    aren.seidItemList = {{0, kSidestepManual}, {1, 0}, {2, kHearthCodex}};
+    EXPECT_EQ(use(kHearthCodex), LL("yishiyongguo"));  // after the gap, and still found
+    EXPECT_EQ(use(kPathfinderManual), "");
+    EXPECT_EQ(aren.seidItemList,
+              (HistoryActor::IntMap{{0, kSidestepManual}, {1, kPathfinderManual}, {2, kHearthCodex}}));
+    modConst->MAX_COMSUME_SEID_NUM = 3;
+    aren.seidItemList.erase(1);
+    aren.seidItemList[3] = kPathfinderManual;
+    aren.seidItemList[4] = kHearthCodex + 1;
+    EXPECT_EQ(use(kSidestepManual), LL("yishiyongguo"));
+    aren.seidItemList = {{0, kSidestepManual}, {1, kHearthCodex}, {2, kHearthCodex}};
+    EXPECT_EQ(use(kPathfinderManual), LL("tejishushangxian"));
+
+    // The array form, with a gap before a learnt effect.
+    modConst->SEIDLIST_TO_ITEMLIST = 0;
+    modConst->MAX_COMSUME_SEID_NUM = 100;
+    aren.seidList = std::vector<int16_t>(100, 0);
+    aren.seidList[2] = kPathfinder;
+    EXPECT_EQ(use(kPathfinderManual), LL("yishiyongguo"));
+    EXPECT_EQ(use(kSidestepManual), "");
+    EXPECT_EQ(aren.seidList[0], kSidestep);
+    aren.seidList.back() = kSidestep + 1;
+    EXPECT_EQ(use(kPathfinderManual), LL("tejishushangxian"));
+
+    // A reset gives each read book back once and leaves the slots empty.
+    addResetItem();
+    aren.seidList = std::vector<int16_t>(100, 0);
+    aren.seidList[0] = kSidestep;
+    aren.seidList[1] = kPathfinder;
+    const int sidestep = history->getConsumeGoodNum(kSidestepManual);
+    const int pathfinder = history->getConsumeGoodNum(kPathfinderManual);
+    use(kResetItem);
+    EXPECT_EQ(history->getConsumeGoodNum(kSidestepManual), sidestep + 1);
+    EXPECT_EQ(history->getConsumeGoodNum(kPathfinderManual), pathfinder + 1);
+    EXPECT_EQ(aren.seidList, std::vector<int16_t>(100, 0));
+    EXPECT_TRUE(aren.seidItemList.empty());
+}
+
+// Six talents fill a row and show its "more" button, whose long list shows them all; the popup of an entry picked
+// there keeps its number in the short row's count once the list is closed.
+TEST_F(GrowthScreens, RowsCapAndTheLongListShowsAll) {
+    HistoryActor& brisa = general(kBrisa);
+    brisa.ownSeids = {1, 4, 5, 6, 7, 9, 12};
+    openHubOn(kBrisa);
+    play("tap btn_texing\nwait 10\nwait-for list_equip");
+    EXPECT_EQ(rowLength("tianfulist"), 6);
+    ui::Object* info = ui::require(teji(), "view_info");
+    EXPECT_TRUE(ui::require(info, "tianfubtn")->isVisible());
+    play("tap tianfubtn\nwait 5\nexpect jinenglist");
+    EXPECT_EQ(ui::require<ui::List>(info, "jinenglist")->numChildren(), static_cast<int>(brisa.ownSeids.size()));
+    play("tap jinenglist/item_talent[6]\nwait 5");
+    EXPECT_EQ(page(teji(), "c3"), 1);
+    EXPECT_EQ(ui::require(ui::require(teji(), "n13"), "n2")->getText(), qvData->dicSeid.row(12)->sename);
+    play("tap 30 300\nwait 5\ntap jinengbtn\nwait 5");
+    EXPECT_FALSE(ui::require(info, "jinenglist")->isVisible());
+    EXPECT_EQ(page(teji(), "c3"), 0);
+    play("tap tianfulist/item_talent[0]\nwait 5");
+    EXPECT_EQ(page(teji(), "c3"), 1);
+    shot("special-skills-popup");
+}
+
+// A position lists the inlays of the bag that it takes, by the filter; fitting one takes it from the bag and tells
+// the analytics, replacing gives the old one back, and taking it out returns it.
+TEST_F(GrowthScreens, InlaysFitReplaceAndComeOut) {
+    support::RecordingSink sink;
+    HistoryActor& brisa = general(kBrisa);
+    brisa.weapon = HistoryGood(kIronSword, 1);
+    brisa.coat = HistoryGood(kWardensPlate, 1);
+    brisa.assist = HistoryGood(kWardensShield, 1);
+    brisa.UpdataGoodEffect(1);
+    for (const int inlay : {kEmberJade, kTideJade, kBrassFitting, kSpiritBead}) history->setConsumeGoodNum(inlay, 2, 0);
+    openHubOn(kBrisa);
+    play("tap btn_xiangqian\nwait 10\nwait-for btn_shaiXuan3");
+    ASSERT_NE(XiangqianViewNew::current(), nullptr);
+    EXPECT_TRUE(XiangqianViewNew::current()->listed().empty());
+    EXPECT_EQ(page(inlays(), "c1"), 2);
+    shot("inlays");
+
+    // The plate's first position takes the fitting and the Ember Jade; the jades' filter leaves the fitting out.
+    play("tap n30/item_inlay_cell[0]\nwait 5");
+    EXPECT_EQ(page(inlays(), "c1"), 0);
+    EXPECT_THAT(listed(), testing::ElementsAre(kEmberJade, kBrassFitting));
+    play("tap btn_shaiXuan3\nwait 5\ntap list_shaiXuan2 text 玉\nwait 5");
+    EXPECT_THAT(listed(), testing::ElementsAre(kEmberJade));
+    EXPECT_EQ(ui::require(inlays(), "btn_shaiXuan3")->getText(), "玉");
+
+    play("tap list_equip/item_book[0]\nwait 5\nexpect node view_info/n32 text 镶嵌\ntap view_info/n32\nwait 5");
+    EXPECT_EQ(brisa.coat.accessory(0), kEmberJade + 1);
+    EXPECT_EQ(history->getConsumeGoodNum(kEmberJade), 1);
+    ASSERT_EQ(sink.named("equipment_enchantment").size(), 1u);
+    EXPECT_EQ(sink.named("equipment_enchantment")[0].at("old_first_position").asText(), "0");
+    EXPECT_EQ(sink.named("equipment_enchantment")[0].at("new_first_position").asText(), std::to_string(kEmberJade + 1));
+
+    // Chosen again, the position shows its jade with the button that takes it out; under "all" the fitting replaces
+    // it, and the jade comes back.
+    play("tap n30/item_inlay_cell[0]\nwait 5\nexpect node view_info/n32 text 卸下");
+    play("tap btn_shaiXuan3\nwait 5\ntap list_shaiXuan2/item_filter[3]\nwait 5");
+    play("tap list_equip/item_book[1]\nwait 5\nexpect node view_info/n32 text 替换\ntap view_info/n32\nwait 5");
+    EXPECT_EQ(brisa.coat.accessory(0), kBrassFitting + 1);
+    EXPECT_EQ(history->getConsumeGoodNum(kEmberJade), 2);
+    EXPECT_EQ(history->getConsumeGoodNum(kBrassFitting), 1);
+
+    play("tap n30/item_inlay_cell[0]\nwait 5\ntap view_info/n32\nwait 5");
+    EXPECT_EQ(brisa.coat.accessory(0), 0);
+    EXPECT_EQ(history->getConsumeGoodNum(kBrassFitting), 2);
+    EXPECT_EQ(sink.named("equipment_enchantment").size(), 2u);
+
+    // The set of two shows its bonus as awake.
+    auto* suits = ui::require<ui::List>(inlays(), "n20");
+    ASSERT_EQ(suits->numChildren(), 1);
+    auto* lines = ui::require<ui::List>(suits->getChildAt<ui::Object>(0), "n3");
+    ASSERT_GE(lines->numChildren(), 1);
+    EXPECT_THAT(ui::require(lines->getChildAt<ui::Object>(0), "n1")->getText(), testing::StartsWith("（2件套）"));
+
+    play("tap btn_close\nwait 5");
+    EXPECT_EQ(XiangqianViewNew::current(), nullptr);
+}
+
+// A piece that is not an item shows dashes and four closed cells that take no tap; a closed position of a real
+// piece shows its marks and can still be chosen.
+TEST_F(GrowthScreens, ClosedPositions) {
+    HistoryActor& brisa = general(kBrisa);
+    brisa.weapon = HistoryGood(kIronSword, 1);
+    brisa.assist.SetGoodID(-1);
+    openHubOn(kBrisa);
+    play("tap btn_xiangqian\nwait 10\nwait-for btn_shaiXuan3");
+    ui::Object* cell = ui::require<ui::List>(inlays(), "n31")->getChildAt<ui::Object>(0);
+    EXPECT_TRUE(ui::require(cell, "n7")->isVisible());
+    EXPECT_EQ(ui::require(ui::require(inlays(), "btn_fuzhu"), "n3")->getText(), "---");
+    play("tap n31/item_inlay_cell[0]\nwait 5");
+    EXPECT_EQ(page(inlays(), "c1"), 2);
+    ui::Object* closed = ui::require<ui::List>(inlays(), "n28")->getChildAt<ui::Object>(3);
+    EXPECT_TRUE(ui::require(closed, "n7")->isVisible());
+    play("tap n28/item_inlay_cell[3]\nwait 5");
+    EXPECT_EQ(page(inlays(), "c1"), 0);
+    EXPECT_TRUE(XiangqianViewNew::current()->listed().empty());
+    play("tap n28/item_inlay_cell[3]\nwait 5");
+    EXPECT_EQ(page(inlays(), "c1"), 2);
+}
+
+}  // namespace
