@@ -1,8 +1,78 @@
 #pragma once
 
-/// The cultivation of the hub's general: training points, tasks, fruit and the wash (pei yang).
-class PeiYangViewNew {
+#include <array>
+#include <map>
+#include <vector>
+
+#include "core/Lifetime.h"
+#include "ui/generals/hub/HubScreen.h"
+#include "ui/generals/hub/rules/WashFruit.h"
+
+class HistoryActor;
+
+/// The cultivation of the hub's general (pei yang): training points spent on the five base abilities or reset, the
+/// training tasks, fruit and other items used on him, and the wash, which the services price.
+class PeiYangViewNew : public HubScreen {
 public:
+    using WashFruitConfig = ::WashFruitConfig;
+
     /// Opens it over the hub, for the current general, or gives the one that is open.
     static PeiYangViewNew* getInstance();
+    /// Null while it is closed.
+    static PeiYangViewNew* current();
+
+    bool init() override;
+    ui::Component* page() const { return view; }
+
+private:
+    /// The pages of "c2".
+    enum Page { kMainPage, kWashPage, kItemPage };
+
+    void close() override;
+    void loadResource();
+    void updateAllPanel();
+
+    // Training points and the limits of the five abilities
+    void loadRightPanel();
+    void updateCharaPanel();
+    void loadRightPanelNew();
+    void updateCharaPanelNew();
+    void readAbilities();
+    void showGradesAndValues(const char* suffix);
+    void SetBaseStatus(int index, int kind);
+    void spendPoints(int index, bool all);
+    void resetPoints();
+
+    // Training tasks
+    void loadLeftPanel();
+    void updateTaskPanel();
+    void updateNewTaskPanel();
+
+    // The wash
+    void initWashFruitPanel();
+    void loadWashFruitConfig();
+    void updateWashFruitLeftPanel();
+    void updateWashFruitRightPanel();
+    void onWashButtonClick(const WashFruitConfig& config);
+    void washConfirmed(const WashFruitConfig& config);
+    void onWashReply(const wash::Wash::Result& result);
+
+    // Items used on the general
+    void updateItemPanel();
+    void loadItemData();
+    void loadItemsList(int index, ui::Object* item);
+    void loadUseItemPanel();
+    void updateUseItemPanel(int item);
+    void useItems(int item, int count);
+
+    std::array<int, 5> baseValues{}, gradeRoom{}, baseUncapped{}, curValues{};
+    std::array<double, 5> baseTable{};
+    int restPoints = 0;
+
+    wash::Configs washConfigs;
+    std::map<int, int> fruitsToGet;
+    FiveValues excessPoints{}, extraPoints{};
+
+    std::vector<int> itemGoods;
+    Lifetime lifetime;
 };

@@ -1,0 +1,109 @@
+#include <gmock/gmock.h>
+
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "data/tables/TrainingMission.h"
+#include "net/HttpManager.h"
+#include "platform/ui/Ui.h"
+#include "screens/classic/generals/ActorInfoController_yv.h"
+#include "service/Service.h"
+#include "state/History.h"
+#include "state/HistoryActor.h"
+#include "support/RecordingSink.h"
+#include "support/RunningGame.h"
+#include "support/SampleWorld.h"
+#include "ui/generals/CharactorDetailsViewNew.h"
+#include "ui/generals/hub/PeiYangViewNew.h"
+
+namespace {
+
+using namespace support::sample;
+
+constexpr int kIronroot = 27;
+constexpr const char* kToken = "cultivation-token";
+
+class Cultivation : public support::RunningGame {
+protected:
+    Cultivation() : RunningGame("newest") {}
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+        for (int general = kAren; general <= kSefa; ++general) history->DealActorJoin(general, 12, false);
+        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
+        qvData->playerToken = kToken;
+        HttpManager::getInstance()->setToken(kToken);
+        player().setPatience(300);
+    }
+
+    static HistoryActor& aren() { return *history->actor(kAren); }
+    static std::string shown(const char* part) {
+        return ui::require(PeiYangViewNew::current()->page(), part)->getText();
+    }
+    void open() {
+        CharactorDetailsViewNew::getInstance();
+        play("wait-for n15\nwait 10");
+        const std::string names = "Aren Holt";
+        auto* list = ui::require<ui::List>(CharactorDetailsViewNew::current()->selectPage(), "n15");
+        for (int i = 0; i < list->getNumItems(); ++i)
+            if (ui::require(list->getItem(i), "n14")->getText() == names)
+                play("tap n15/n4[" + std::to_string(i) + "]\nwait-for lvadd\nwait 5");
+        play("tap btn_peiyang\nwait-for rest_point\nwait 10");
+        ASSERT_NE(PeiYangViewNew::current(), nullptr);
+    }
+    int64_t serviceGold() {
+        int64_t gold = 0;
+        service().withStore(
+            [&](service::Store& store) { gold = store.accounts()[kToken].value("gold", int64_t{500}); });
+        return gold;
+    }
+};
+
+// A point adds one stored, two shown, and is reported; the reset pays back the points of the completed tasks and puts
+// the five bases back to the table's start values.
+TEST_F(Cultivation, SpendsPointsAndResets) {
+    support::RecordingSink sink;
+    aren().SetCurTrainingPoints(3);
+    const int power = aren().GetBasePower(false);
+    open();
+    EXPECT_EQ(shown("rest_point"), "3");
+    play("tap gongjiadd\nwait 5");
+    EXPECT_EQ(aren().GetBasePower(false), power + 1);
+    EXPECT_EQ(aren().GetCurTrainingPoints(), 2);
+    EXPECT_EQ(shown("rest_point"), "2");
+    const auto reports = sink.named("hero_power_up");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].at("power_change_after").asNumber() - reports[0].at("power_change_before").asNumber(), 2);
+    play("tap jingshenall\nwait 5");
+    EXPECT_EQ(aren().GetCurTrainingPoints(), 0);
+
+    aren().setMissionStatus(0);
+    play("tap btn_chongzhi\nwait 5\ntap Button_qd\nwait 5");
+    const int taskPoints = qvData->dicMission->findHeroItem("Aren Holt")->getMissionItem(0)->power;
+    EXPECT_EQ(aren().GetCurTrainingPoints(), taskPoints);
+    EXPECT_EQ(aren().GetBasePower(false), qvData->dicHero[kAren].atk / 2);
+    EXPECT_EQ(shown("rest_point"), std::to_string(taskPoints));
+}
+
+// Three fruit through the slider go on at once; the wash then gives them back as fruit, for the gold that the
+// service charges, and the five bases go back to their start values.
+TEST_F(Cultivation, FruitGoesOnAndTheWashGivesItBack) {
+    history->setConsumeGoodNum(kIronroot, 0, 5);
+    // Below the level of his task, whose award is an Ironroot too.
+    aren().SetActorLv(5);
+    const int power = aren().GetBasePower(false);
+    open();
+    play("tap list_item text Ironroot\nwait 5\nexpect n181/btn");
+    play("tap btn_shuLiangJia\ntap btn_shuLiangJia\ntap btn_shuLiangJia\ntap btn_shuLiangJian\ntap n181/btn\nwait 5");
+    EXPECT_EQ(aren().GetBasePower(false), power + 3 * 2);
+    EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 2);
+
+    play("tap btn_xiguo\nwait 10\nexpect node text_powerBefore text \"" + std::to_string((power + 6) * 2) + "\"");
+    play("tap n60\nwait 5\ntap btn_queDing\nwait 20");
+    EXPECT_EQ(aren().GetBasePower(false), qvData->dicHero[kAren].atk / 2);
+    EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 2 + 3);
+    // Twelve shown points at two gold a point.
+    EXPECT_EQ(serviceGold(), 500 - 12 * 2);
+}
+
+}  // namespace
