@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/engine/system/Random.h"
@@ -93,6 +94,12 @@ constexpr Step kSteps[] = {
     {"type", [](Player& player, const Arguments& args) { player.runtime().text(args.joined()); }},
     {"background", [](Player& player, const Arguments&) { player.runtime().enterBackground(); }},
     {"foreground", [](Player& player, const Arguments&) { player.runtime().enterForeground(); }},
+    // As the system's kill would: nothing is saved, closed or sent. Only what was printed is kept, for the log.
+    {"kill",
+     [](Player&, const Arguments&) {
+         std::fflush(nullptr);
+         std::_Exit(0);
+     }},
     {"shot", saveShot},
     {"shots", switchShots},
     {"look", [](Player&, const Arguments&) { fmt::print("{}\n", describeScene()); }},

@@ -262,7 +262,8 @@ void RechargeView::collectOneYueKa(const nlohmann::json& card) {
     month_cards::collectOne(cardIdOf(card), [](int code, nlohmann::json& reply) {
         if (code < 1 || js::getInt(reply, "status") != 1) {
             GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
-        } else if (month_cards::takeLedger(reply)) {
+        } else {
+            month_cards::takeLedger(reply);
             month_cards::grantGifts(js::member(js::member(reply, "message"), "rewardList"), kShopGrant);
         }
         if (RechargeView* shop = current()) shop->getYueKaData();
@@ -275,7 +276,8 @@ void RechargeView::collectAllYueKaGifts() {
     month_cards::collectAll([](int code, nlohmann::json& reply) {
         if (code < 1 || js::getInt(reply, "status") != 1) {
             GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
-        } else if (month_cards::takeLedger(reply)) {
+        } else {
+            month_cards::takeLedger(reply);
             GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
             for (const nlohmann::json& card : js::getArray(js::member(reply, "message"), "rewardList"))
                 month_cards::grantGifts(js::member(card, "cardRewardList"), kShopGrant);
