@@ -34,6 +34,8 @@ void addDailyTasks(Routes& routes);
 void addSignIns(Routes& routes);
 void addWashFruit(Routes& routes);
 void addRechargeActivities(Routes& routes);
+void addActivityCentre(Routes& routes);
+void addWelfare(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
@@ -67,6 +69,8 @@ void addFeatures(Routes& routes) {
     addSignIns(routes);
     addWashFruit(routes);
     addRechargeActivities(routes);
+    addActivityCentre(routes);
+    addWelfare(routes);
 }
 
 }  // namespace service

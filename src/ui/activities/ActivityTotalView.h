@@ -1,8 +1,155 @@
 #pragma once
 
-/// The activity centre.
-class ActivityTotalView {
+#include <json/value.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/activities/centre/LuckyTurntable.h"
+#include "ui/common/Popup.h"
+#include "ui/common/badges/RedDotData.h"
+
+namespace engine {
+class EventListener;
+}
+namespace ui {
+class List;
+class Root;
+}  // namespace ui
+class ActivityWelfareModel;
+class RedDotNode;
+struct GoldMall;
+
+/// The activity centre (huo dong): notices, the welfare funds, the lucky turntable, three recharge activities and the
+/// community activity, each on a tab, with the player's gold. There is one while it shows; asking for it opens it.
+class ActivityTotalView : public SinglePopup<ActivityTotalView> {
 public:
-    /// Opens it.
-    static ActivityTotalView* getInstance();
+    /// Opens the centre, or gives the open one unchanged.
+    static ActivityTotalView* getInstance() { return SinglePopup::getInstance(); }
+
+    bool init();
+    void close() override;
+    bool popView() override;
+
+    void loadResource();
+    void initListFromResponse();
+
+    // Notice board
+    void updateNoticePanel();
+    void updateNotice(int index);
+
+    // Gold
+    void updateCurrencyPanel();
+    void refreshGoldPanel();
+
+    // Badges of the tabs
+    RedDotData calcAccumulatedRechargeDot() const;
+    RedDotData calcDayRechargeDot() const;
+    RedDotData calcVipRebateDot() const;
+    RedDotData calcCommunityDot() const;
+
+    // Lucky turntable
+    void updateLuckyTurntablePanel();
+    void initLuckyTurntable();
+    void getuserdrawinfo();
+    void updateLuckyTurntable();
+    void userdraw();
+    void userDraw10Times();
+    void showRewardLayer(const RewardItem& item);
+    void showRewardLayer(const std::vector<RewardItem>& items);
+    void getUserDrawLog();
+    void updateLuckyTurntableRecord();
+    void updateLuckyTurntableExchange();
+    void updateLuckyTurntableExchangeConfirm(const GoldMall* mall, int position);
+    void exchangeItem(int index);
+    std::string getDrawRequirementString(bool tenTimes) const { return turntable.getDrawRequirementString(tenTimes); }
+
+    // Goods that the turntable and the recharge activities give
+    static void getGoodsToBackpack(int goldId, int count, const std::string& reason);
+    /// The goods receipt; grants `surplusNum` units of `entry` once the service accepts.
+    static void checkItem(const GoldMall* entry, int getNum, int surplusNum, int itemID, const std::string& reason);
+    static void checkItem(const GoldMall* entry, int getNum, int surplusNum, int itemID);
+    static std::string dateFormat(int32_t time);
+
+    // Community activity
+    void updateShequPanel();
+    void getActivityDataFromServer();
+    void updateShequList(int position);
+    void updateRewardListByList(const Json::Value& entry, int position);
+    void updateDetails(const Json::Value& entry);
+    Json::Value checkRedPoint();
+    bool checkRedPointByType(int type, int id);
+    void getScoreRewardFromServer(int actID, int pgNum, int position, int tier);
+    void updateInfoPanel(const std::string& text);
+
+    // Welfare funds
+    void initAcFundPanel();
+    void updateAcTotalList();
+    void updateAcFundPanel();
+
+    // Recharge activities
+    void updateAccumulatedRechargePanel();
+    void updateDayRechargePanel();
+    void updateUserVipPanel();
+    /// The reply of an accumulated-recharge claim of the tier at `tier` of `payActivityItemList`.
+    void onUserPayActivityGiftsReply(const Json::Value& reply, bool transferred, int tier);
+    void getUserPayActivityList();
+    /// Takes a tab's button off the bar, leaving the pages as they are.
+    void removeTab(const char* button);
+
+    // Shared state of the panels
+    int64_t openTime = 0;
+    bool isRequesting = false;
+    ActivityWelfareModel* welfareModel = nullptr;
+    int accumulatedRechargeRedCount = 0, dayRechargeRedCount = 0, vipRebateRedCount = 0, communityRedCount = 0;
+    int payActivityId = -1, dayPayActivityId = -1;
+    Json::Value payActivityItemList{0}, payActivityList{0}, userRewardList{0};
+    Json::Value dayPayActivityList{0}, dayPayItemList{0}, dayNumItemList{0}, userDayPayList{0}, userDayNumList{0};
+
+    LuckyTurntable turntable;
+    int exchangeChoice = 0;
+    std::string drawLogText;
+
+    Json::Value communityMessage, communityActivities, communityActList, communityUserRewardList;
+    int communityPgNum = 0;
+
+    int acFundIndex = 0;
+
+    ui::Component* rootComponent = nullptr;
+    ui::List* tabList = nullptr;
+
+private:
+    struct Dots {
+        RedDotNode* accumulatedRecharge = nullptr;
+        RedDotNode* dayRecharge = nullptr;
+        RedDotNode* vipRebate = nullptr;
+        RedDotNode* community = nullptr;
+    };
+
+    void addTabDot(int index, const char* name, RedDotData (ActivityTotalView::*count)() const, RedDotNode*& node);
+    /// Binds under the centre's own tag, so that a rebuild replaces what it bound before.
+    void bind(ui::Object* object, std::function<void()> action, bool sound = true);
+    void bindGuarded(ui::Object* object, std::function<void()> action);
+    void onGoldPanelReply(const struct FormReply& reply);
+    void onUserDrawInfoReply(const struct FormReply& reply);
+    void sendDraw(const std::string& url, const char* tag, bool tenTimes);
+    static std::vector<RewardItem> takePrizes(const Json::Value& reply, bool tenTimes);
+    void onDrawn(const Json::Value& reply, const std::vector<RewardItem>& prizes, bool tenTimes);
+    void refused(int code);
+    void spin(int position, std::function<void()> then);
+    void drawButtonsTouchable(bool touchable);
+    void onExchangeItemReply(const Json::Value& reply, int index, int count);
+    void onUserDrawLogReply(const struct FormReply& reply);
+    void onScoreRewardClaimed(int position, int tier);
+    void takeStatuses(int actID, const Json::Value& statuses);
+    void showGold(int gold);
+    void closeRewardLayer();
+    ui::Component* openRewardLayer(int page);
+
+    Dots dots;
+    engine::EventListener* uiDataListener = nullptr;
+    ui::Component* rewardLayer = nullptr;
+    ui::Root* rewardRoot = nullptr;
+    bool drawnFromLayer = false;
+    std::vector<ui::Object*> fundActivityButtons;
 };

@@ -1,0 +1,98 @@
+#include "net/OwedReceipts.h"
+
+#include <json/value.h>
+
+#include <optional>
+
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "net/FormPost.h"
+#include "platform/engine/system/FileUtils.h"
+
+namespace {
+
+constexpr const char* kFile = "owed_receipts.json";
+constexpr int kAccepted = 1;
+
+std::string path() {
+    return engine::FileUtils::getWritablePath() + kFile;
+}
+
+Json::Value load() {
+    Json::Value kept;
+    const auto text = engine::FileUtils::readText(path());
+    if (!text || !js::parse(*text, kept) || !kept.isArray()) return Json::Value(Json::arrayValue);
+    return kept;
+}
+
+void store(const Json::Value& kept) {
+    if (!engine::FileUtils::writeFile(path(), js::dump(kept))) return;
+}
+
+Json::Value entryOf(const GoodsReceipt& receipt) {
+    Json::Value entry;
+    entry["goldId"] = receipt.goods->gold_id;
+    entry["itemId"] = receipt.itemId;
+    entry["units"] = receipt.surplusNum;
+    entry["task"] = receipt.recordsTask;
+    entry["report"] = static_cast<int>(receipt.report);
+    entry["reason"] = receipt.reason;
+    entry["rounds"] = receipt.grant.buysRounds;
+    return entry;
+}
+
+/// The receipt of a kept entry; none when its goods have left the tables.
+std::optional<GoodsReceipt> receiptOf(const Json::Value& entry) {
+    const int goldId = js::getInt(entry, "goldId");
+    const GoldMall* row = qvData->dicGoldMall.findIf([goldId](const GoldMall& r) { return r.gold_id == goldId; });
+    if (!row) return std::nullopt;
+    return GoodsReceipt{.goods = row,
+                        .surplusNum = js::getInt(entry, "units"),
+                        .itemId = js::getInt(entry, "itemId", -1),
+                        .recordsTask = js::getBool(entry, "task"),
+                        .report = static_cast<GoodsReceipt::Report>(js::getInt(entry, "report")),
+                        .reason = js::getString(entry, "reason"),
+                        .grant = {.buysRounds = js::getBool(entry, "rounds")}};
+}
+
+void keep(const GoodsReceipt& receipt) {
+    Json::Value kept = load();
+    kept.append(entryOf(receipt));
+    store(kept);
+}
+
+void post(const GoodsReceipt& receipt, std::function<void(bool)> done) {
+    FormPost form = GoodsReceipt::form(receipt.itemId < 0 ? receipt.goods->gold_id : receipt.itemId, receipt.getNum,
+                                       receipt.surplusNum);
+    form.send([receipt, done = std::move(done)](const FormReply& reply) {
+        const bool answered = reply.transferred && reply.parsed;
+        const bool accepted = answered && reply.code() == kAccepted;
+        if (accepted) receipt.grantUnits();
+        if (!answered) keep(receipt);
+        if (done) done(accepted);
+    });
+}
+
+}  // namespace
+
+namespace owed_receipts {
+
+void send(const GoodsReceipt& receipt, std::function<void(bool granted)> done) {
+    if (!receipt.goods) return;
+    post(receipt, std::move(done));
+}
+
+void resend() {
+    const Json::Value kept = load();
+    if (kept.empty()) return;
+    // Each goes out once more; those that fail again are kept again.
+    store(Json::Value(Json::arrayValue));
+    for (const Json::Value& entry : kept)
+        if (const auto receipt = receiptOf(entry)) post(*receipt, {});
+}
+
+int waiting() {
+    return static_cast<int>(load().size());
+}
+
+}  // namespace owed_receipts

@@ -1,0 +1,158 @@
+#include "ui/activities/MoneyPurchase.h"
+
+#include <json/value.h>
+
+#include "app/Localization.h"
+#include "app/ScreenResponse.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/ModConst.h"
+#include "net/AntiAddiction.h"
+#include "net/KQDa.h"
+#include "net/PayResults.h"
+#include "pay/QvAccountBuy.h"
+#include "pay/QvGamePay.h"
+#include "pay/QvPayInfo.h"
+#include "pay/SelectPayController.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/UserDefault.h"
+#include "screens/classic/store/StoreRules.h"
+#include "ui/account/login/IdentityVerifyController.h"
+#include "ui/activities/ActivityViewImplement.h"
+#include "ui/common/ComformScreenController.h"
+#include "ui/common/ScreenTools.h"
+
+namespace money_purchase {
+namespace {
+
+constexpr const char* kFile = "activity_orders.json";
+constexpr int kLastPayableGoldId = 100000;
+
+std::string path() {
+    return engine::FileUtils::getWritablePath() + kFile;
+}
+
+/// [{"buyer", "orderNo", "goldId"}], oldest first.
+Json::Value orders() {
+    Json::Value kept;
+    const auto text = engine::FileUtils::readText(path());
+    if (!text || !js::parse(*text, kept) || !kept.isArray()) return Json::Value(Json::arrayValue);
+    return kept;
+}
+
+void store(const Json::Value& kept) {
+    (void)engine::FileUtils::writeFile(path(), js::dump(kept));
+}
+
+const QvGoodItem* findGoods(int goldId) {
+    return qvData->gamePay ? qvData->gamePay->getGoodCharge()->getGoodItemById(goldId) : nullptr;
+}
+
+void tell(const std::string& text, ComformScreenController::ComformType buttons) {
+    auto* dialog = ComformScreenController::getInstance();
+    dialog->setDeterminMenue(text, {}, buttons);
+    dialog->show(true);
+}
+
+bool& flagOf(Buyer buyer) {
+    return buyer == Buyer::DailyTask ? activityTaskNeedCallback : activityTotalNeedCallback;
+}
+
+void handlePayment(const Request& request) {
+    const QvGoodItem* goods = findGoods(request.goldId);
+    if (!goods) return;
+    SelectPayController* payment = SelectPayController::getInstance();
+    payment->show(false);
+    if (goods->id < 0 || goods->id > kLastPayableGoldId)
+        return tell(LL("dingdanhaocuowu"), ComformScreenController::ONE_BUTTON);
+    payment->setGoldNumAndGoldId(std::max(goods->num, 0), goods->id);
+    std::string orderNo;
+    const bool started =
+        request.activity >= 0
+            ? payment->startPay2(orderNo, goods->id, goods->charge_id, false, SelectPayController::kCataloguePrice,
+                                 request.activity, request.fund)
+            : payment->startPay(orderNo, goods->id, goods->charge_id, false, SelectPayController::kCataloguePrice);
+    if (!started) return;
+    Json::Value kept = orders();
+    Json::Value order;
+    order["buyer"] = static_cast<int>(request.buyer);
+    order["orderNo"] = orderNo;
+    order["goldId"] = goods->id;
+    kept.append(order);
+    store(kept);
+    flagOf(request.buyer) = true;
+}
+
+/// The kept order that a result names: by its own number or by the one the service gave it.
+int orderOf(const Json::Value& kept, Buyer buyer, const std::string& tag) {
+    if (tag.empty()) return -1;
+    const std::string& tradeNo = SelectPayController::getInstance()->tradeNo();
+    for (int i = 0; i < js::size(kept); ++i) {
+        if (js::getInt(kept[i], "buyer") != static_cast<int>(buyer)) continue;
+        const std::string number = js::getString(kept[i], "orderNo");
+        if (number == tag || (tag == tradeNo && !number.empty())) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int priceFen(const QvGoodItem& goods) {
+    if (!qvData->gamePay) return -1;
+    const QvPayInfo::QvChargeItem* charge = qvData->gamePay->getPayInfo()->findChargeItem(goods.charge_id);
+    return charge ? charge->price : -1;
+}
+
+void buy(const Request& request) {
+    const QvGoodItem* goods = findGoods(request.goldId);
+    if (!goods || priceFen(*goods) < 0) return;
+    if (!engine::UserDefault::getBool(IdentityVerifyController::kVerifiedKey) && modConst->Pay_Without_Verify == 0) {
+        IdentityVerifyController* dialog = IdentityVerifyController::getInstance();
+        dialog->addParent(mainScene());
+        dialog->setInShoppingmall(true);
+        return dialog->show(true);
+    }
+    if (modConst->Open_addiction_prevention == 0) return handlePayment(request);
+    // The minors' limit is in money really paid: the charge's price, not a hundredth of it.
+    anti_addiction::canPay(
+        priceFen(*goods), [request] { handlePayment(request); },
+        [](const std::string& reason) { tell(reason, ComformScreenController::TWO_BUTTONS); });
+}
+
+bool complete(Buyer buyer, const ScreenResponse& result, const std::string& reason) {
+    if (!result.isSuccess) return false;
+    Json::Value kept = orders();
+    const int index = orderOf(kept, buyer, result.tag);
+    if (index < 0) return false;
+    const int goldId = js::getInt(kept[index], "goldId");
+    Json::Value rest(Json::arrayValue);
+    for (int i = 0; i < js::size(kept); ++i)
+        if (i != index) rest.append(kept[i]);
+    store(rest);
+    if (funConst->OpenTransactionOrder && qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(result.tag);
+
+    const QvGoodItem* goods = findGoods(goldId);
+    if (!goods) return true;
+    KQDa::GenerateGoodsEffect(goods->goodIndex, goods->num, 0);
+    KQDa::GenerateLocksEffect(goods->goodIndex);
+    if (buyer == Buyer::WelfareFund) qvData->getExtraPayGiftItems(goods->id, false);
+    if (qvData->dicItem[goods->goodIndex].ueid == store::kRookiePackKind)
+        store::recordRookiePack(*goods);
+    else if (qvData->accountBuy)
+        qvData->accountBuy->AddPayTimes(goods->id, true, 0);
+    ActivityViewImplement::getUserPayActivityList();
+    ActivityViewImplement::getUserDayPayActivityList();
+    const int before = KQDa::getGoodReceiveBeforeNum(goods->id);
+    KQDa::SaveGoodsReceiveNum(goods->id, 1);
+    KQDa::reportGoodsReceived(goods->goodIndex, goods->id, goods->num, before, reason, true);
+    return true;
+}
+
+int waiting(Buyer buyer) {
+    int count = 0;
+    for (const Json::Value& order : orders()) count += js::getInt(order, "buyer") == static_cast<int>(buyer);
+    return count;
+}
+
+}  // namespace money_purchase

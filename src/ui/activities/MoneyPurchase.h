@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "pay/QvGoodCharge.h"
+
+class ScreenResponse;
+
+/// The road of a real-money purchase of the activity screens (a daily task, a welfare fund): the real-name gate, the
+/// minors' payment check, the payment dialog, and the goods once the result comes. The orders in flight are kept in
+/// the writable folder, so a result that arrives after its screen has closed, or after a restart, still grants once.
+namespace money_purchase {
+
+/// Which flag of `PayResults.h` the purchase raises, and where its order goes.
+enum class Buyer { DailyTask, WelfareFund };
+
+struct Request {
+    Buyer buyer = Buyer::DailyTask;
+    int goldId = 0;     ///< The goods item of the payment catalogue.
+    int activity = -1;  ///< The welfare activity and fund that travel with a fund's order; -1 for none.
+    int fund = -1;
+};
+
+/// The price of a catalogue item in fen; -1 when the item or its charge is missing.
+int priceFen(const QvGoodItem& goods);
+/// Starts the purchase. Nothing happens without the goods or the price.
+void buy(const Request& request);
+/// Completes the order that a successful result names, once: true when it was one of the buyer's. `reason` is the
+/// "change_reason" of "item_changed".
+bool complete(Buyer buyer, const ScreenResponse& result, const std::string& reason);
+/// The orders of a buyer that wait for their result.
+int waiting(Buyer buyer);
+
+}  // namespace money_purchase

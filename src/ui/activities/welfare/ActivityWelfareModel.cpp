@@ -1,0 +1,139 @@
+#include "ui/activities/welfare/ActivityWelfareModel.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "app/ScreenResponse.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
+#include "net/PayResults.h"
+#include "net/StatConfig.h"
+#include "ui/activities/MoneyPurchase.h"
+#include "ui/common/CommonPopScreen.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/ScreenTools.h"
+
+namespace {
+
+constexpr int kSucceeded = 1;
+constexpr int kOneReward = 1;
+constexpr const char* kRefreshed = "AcFund_refresh";
+
+Json::Value readReply(nlohmann::json& raw) {
+    Json::Value reply;
+    if (!js::parse(js::dump(raw), reply)) reply = Json::Value();
+    return reply;
+}
+
+}  // namespace
+
+ActivityWelfareModel* ActivityWelfareModel::getInstance() {
+    static ActivityWelfareModel* instance = [] {
+        auto* made = new ActivityWelfareModel;
+        made->init();
+        // A fund's payment result reaches the model even when the centre has closed.
+        payResultHooks().activityWelfare = [made](const ScreenResponse& result) { made->onPayResult(result); };
+        return made;
+    }();
+    return instance;
+}
+
+bool ActivityWelfareModel::init() {
+    acDataMap.clear();
+    acFundList.clear();
+    acFundData.clear();
+    isClick = false;
+    aid = 0;
+    return true;
+}
+
+void ActivityWelfareModel::getAcDataNetwork() {
+    HttpManager::getInstance()->postJsonNew(
+        funConst->url(Endpoint::GetActivityWelfare), nlohmann::json::object(),
+        [this](int code, nlohmann::json& raw) { onAcDataReply(code, readReply(raw), true); });
+}
+
+void ActivityWelfareModel::getAcDataItemNetwork(int activity) {
+    HttpManager::getInstance()->postJsonNew(
+        funConst->url(Endpoint::GetActivityWelfareItemStatu), {{"aid", activity}},
+        [this](int code, nlohmann::json& raw) { onAcDataReply(code, readReply(raw), false); });
+}
+
+void ActivityWelfareModel::onAcDataReply(int code, const Json::Value& reply, bool announces) {
+    if (code != kSucceeded || reply.empty()) return GlobalPrompt::showGlobalPrompt("");
+    const Json::Value& activities = js::member(js::member(js::member(reply, "message"), "activity"), "activityObj");
+    if (js::size(activities) > 0) setAcData(activities);
+    if (announces) online::postUiEvent(kRefreshed);
+}
+
+void ActivityWelfareModel::getAcDataRewardNetwork(int activity, int fund, int level) {
+    isClick = true;
+    const auto onReply = [this](int code, nlohmann::json& raw) {
+        isClick = false;
+        const Json::Value reply = readReply(raw);
+        if (code != kSucceeded || reply.empty()) {
+            const Json::Value& text = js::member(js::member(reply, "message"), "err_message");
+            constexpr float kSeconds = 2;
+            addToRunningScene(GlobalPrompt::create(text.isString() ? text.asString() : "", false, {}, kSeconds),
+                              ORDER_TOP);
+            return;
+        }
+        std::map<int, int> goods;
+        for (const Json::Value& granted : js::getArray(js::member(js::member(reply, "message"), "activity"), "goods"))
+            goods[js::getInt(granted, "gid")] += js::getInt(granted, "num");
+        CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(goods, {});
+        qvData->checkinGoodsToBag(goods, 1);
+        StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+        getAcDataNetwork();
+    };
+    HttpManager::getInstance()->postJsonNew(
+        funConst->url(Endpoint::GetActivityWelfareReward),
+        {{"aid", activity}, {"gid", fund}, {"rid", level}, {"num", kOneReward}}, onReply,
+        fmt::format("&aid={}&gid={}&rid={}&num={}", activity, fund, level, kOneReward));
+}
+
+void ActivityWelfareModel::startPay(const QvGoodCharge::QvGoodItem* item, int activity, int fundKey) {
+    if (!item) return;
+    money_purchase::buy(
+        {.buyer = money_purchase::Buyer::WelfareFund, .goldId = item->id, .activity = activity, .fund = fundKey});
+}
+
+void ActivityWelfareModel::onPayResult(const ScreenResponse& response) {
+    if (money_purchase::complete(money_purchase::Buyer::WelfareFund, response, "基金购买成功")) getAcDataNetwork();
+}
+
+void ActivityWelfareModel::setAcData(const Json::Value& activities) {
+    acDataMap.clear();
+    acFundList.clear();
+    for (const Json::Value& element : activities) {
+        auto record = std::make_shared<AcData>();
+        record->loadJsonData(element);
+        acDataMap[record->aid] = record;
+        if (record->type != AcData::kFundActivity) continue;
+        setAcFundData(js::member(element, "goods"));
+        acFundList[record->aid] = acFundData;
+    }
+}
+
+void ActivityWelfareModel::setAcFundData(const Json::Value& goods) {
+    acFundData.clear();
+    if (!goods.isObject()) return;
+    std::vector<std::string> names = goods.getMemberNames();
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        // A fund is numbered by its name; one that is no number has none.
+        int number = 0;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+        if (error != std::errc() || end != name.data() + name.size()) continue;
+        auto record = std::make_shared<AcFundData>();
+        record->loadJsonData(goods[name]);
+        acFundData[number] = record;
+    }
+}

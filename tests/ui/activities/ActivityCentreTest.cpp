@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <json/value.h>
+
+#include "app/Localization.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "net/HttpManager.h"
+#include "net/KQDa.h"
+#include "net/OwedReceipts.h"
+#include "service/Service.h"
+#include "state/History.h"
+#include "support/RunningGame.h"
+#include "ui/activities/ActivityKesuData.h"
+#include "ui/activities/ActivityTotalView.h"
+#include "ui/activities/community/CommunityRules.h"
+#include "ui/activities/welfare/ActivityWelfareModel.h"
+
+namespace {
+
+Json::Value json(const std::string& text) {
+    Json::Value value;
+    EXPECT_TRUE(js::parse(text, value)) << text;
+    return value;
+}
+
+TEST(LuckyTurntable, TheCostOfADrawIsTheSpecialItemElseTicketsElseGoldAndTenDrawsMixThem) {
+    struct Case {
+        int otherPid, otherNum, drawNum, tickNum, drawCost;
+        std::string once, ten;
+    };
+    const std::string T = LL("choujiangquanx"), G = LL("yuanbaox"), Z = LL("zhuanpanx");
+    const Case cases[] = {
+        {0, 0, 3, 1, 100, T + "1", T + "3" + G + "700"},
+        {0, 0, 0, 1, 100, G + "100", G + "1000"},
+        {0, 0, 25, 2, 50, T + "2", T + "20"},
+        {0, 0, 7, 2, 50, T + "2", T + "3" + G + "350"},
+        {5, 2, 0, 1, 100, Z + "2", Z + "20"},
+        {0, 0, 0, 0, 0, T + "0", T + "0"},
+    };
+    for (const Case& c : cases) {
+        LuckyTurntable wheel;
+        wheel.otherPid = c.otherPid, wheel.otherNum = c.otherNum, wheel.drawNum = c.drawNum;
+        wheel.tickNum = c.tickNum, wheel.drawCost = c.drawCost;
+        EXPECT_EQ(wheel.getDrawRequirementString(false), c.once) << c.drawNum << " tickets";
+        EXPECT_EQ(wheel.getDrawRequirementString(true), c.ten) << c.drawNum << " tickets";
+    }
+}
+
+TEST(LuckyTurntable, EachSpinEndsOnItsPlaceWhereverTheWheelStood) {
+    LuckyTurntable wheel;
+    EXPECT_EQ(wheel.spinTo(3, 2), 19);
+    EXPECT_EQ(wheel.spinRemainder, 5);
+    EXPECT_EQ(wheel.spinTo(6, 3), 35);
+    EXPECT_EQ(wheel.spinRemainder, 2);
+    EXPECT_EQ((19 + 35) * LuckyTurntable::kDegreesPerPlace % 360, 270);
+    for (int outside : {7, 9, -1}) {
+        LuckyTurntable fresh;
+        EXPECT_EQ(fresh.spinTo(outside, 2), 23);
+        EXPECT_EQ(fresh.spinRemainder, 1);
+    }
+}
+
+TEST(LuckyTurntable, TheDrawInformationKeepsWhatAnAnswerLeavesOutAndCountsTheExchangesLeft) {
+    LuckyTurntable wheel;
+    const Json::Value first = json(R"({"code":1,"saveInfo":{"gold_num":80},"drawNum":4,"otherPid":9,"otherNum":1,
+        "exchangeItemList":[{"itemID":5001,"itemNum":3,"exchangeCost":10}],
+        "userExchangeList":[{"itemID":5001,"itemNum":1},{"itemID":42,"itemNum":2}],
+        "drawItemList":[{"itemID":21,"itemNum":1,"index":3},{"itemID":22,"itemNum":1,"index":1},
+                        {"itemID":23,"itemNum":1,"index":2}]})");
+    wheel.readDrawInfo(first);
+    wheel.readDrawInfo(first);
+    EXPECT_EQ(wheel.exchangeCounts, std::vector<int>{2}) << "a second answer rebuilds the counts";
+    ASSERT_EQ(wheel.drawItems.size(), 3u);
+    EXPECT_EQ(wheel.drawItems[0].itemID, 22);
+    EXPECT_EQ(wheel.drawItems[2].itemID, 21);
+    EXPECT_TRUE(wheel.hasGold);
+    EXPECT_EQ(wheel.goldNum, 80);
+
+    wheel.readDrawInfo(json(R"({"code":1,"drawNum":2,"exchangeItemList":[{"itemID":5001,"itemNum":3}]})"));
+    EXPECT_FALSE(wheel.hasGold) << "an answer without the ledger says nothing of the gold";
+    EXPECT_EQ(wheel.otherPid, 9);
+    EXPECT_EQ(wheel.exchangeCounts, std::vector<int>{3});
+    EXPECT_TRUE(wheel.exchanged(0, 3));
+    EXPECT_EQ(wheel.exchangesLeft(0), 0);
+    EXPECT_FALSE(wheel.exchanged(1, 1));
+    EXPECT_EQ(wheel.exchangesLeft(1), -1);
+}
+
+TEST(CommunityRules, TiersAfterTheFirstOutOfReachAreBeyondWhateverTheirOwnState) {
+    using community::TierState;
+    const Json::Value tiers = json(R"([{"pgNum":10,"userStatus":1},{"pgNum":20},{"pgNum":30},
+        {"pgNum":40,"userStatus":1},{"pgNum":5}])");
+    EXPECT_EQ(community::tierStates(tiers, 25),
+              (std::vector{TierState::Claimed, TierState::Claimable, TierState::NextTarget, TierState::Beyond,
+                           TierState::Beyond}));
+    EXPECT_EQ(community::tierStates(json(R"([{"pgNum":25}])"), 25), std::vector{TierState::Claimable});
+
+    std::vector<float> sizes;
+    for (int threshold : {9, 10, 99, 100, 999, 1000}) sizes.push_back(community::thresholdFontSize(threshold));
+    EXPECT_EQ(sizes, (std::vector<float>{54, 44, 44, 34, 34, 24}));
+
+    const Json::Value activities = json(R"([
+        {"kqShequActivityID":7,"pgNum":30,"userRewardList":[{"pgNum":10},{"pgNum":20}]},
+        {"kqShequActivityID":3,"pgNum":99,"userRewardList":[{"pgNum":5,"userStatus":1}]},
+        {"kqShequActivityID":4,"pgNum":5,"userRewardList":[{"pgNum":5}]}])");
+    EXPECT_EQ(js::dump(community::claimableActivities(activities)), "[7,4]");
+    EXPECT_EQ(js::dump(community::sortedBy(json(R"([{"actIndex":3,"n":1},{"actIndex":1,"n":2},{"actIndex":1,"n":3}])"),
+                                           "actIndex")),
+              R"([{"actIndex":1,"n":2},{"actIndex":1,"n":3},{"actIndex":3,"n":1}])");
+    EXPECT_EQ(community::tierPicture(json(R"({"pgNumImg":"star.png"})")), "img/taskKqItem/star.png");
+    EXPECT_EQ(community::tierPicture(json(R"({"pgNumImg":"../../save.dat"})")), "")
+        << "a name may not leave its folder";
+}
+
+TEST(Welfare, FundsAndLoginDaysAreNumberedInTheOrderOfTheirNames) {
+    AcFundData fund;
+    fund.loadJsonData(json(R"({"key":1010,"str":"Fund","countdown":3600000.7,"goods":{
+        "1":{"str":"a","goods":[{"gid":5,"num":2},{"gid":5,"num":3}]},"10":{"str":"b"},"2":{"str":"c"}}})"));
+    EXPECT_EQ(fund.levelTexts, (std::map<int, std::string>{{1, "a"}, {2, "b"}, {3, "c"}}));
+    EXPECT_EQ(fund.levelRewards[1], (std::map<int, int>{{5, 3}})) << "a repeated goods id keeps its last count";
+    EXPECT_EQ(fund.countdown, 3600000);
+    AcData activity;
+    activity.loadJsonData(
+        json(R"({"aid":3,"type":2,"startTime":true,"endTime":7,"myGoods":{"b":{"status":1},"a":{}}})"));
+    EXPECT_EQ(activity.startTime, "true");
+    EXPECT_EQ(activity.endTime, "");
+    EXPECT_EQ(js::getInt(activity.myGoods[2], "status"), 1);
+}
+
+constexpr const char* kToken = "centre-runner";
+constexpr int kHerbs = 21, kElixir = 22;
+
+class ActivityCentre : public support::RunningGame {
+protected:
+    ActivityCentre() : RunningGame("modern") {}
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+        modConst->OPEN_SHEQU_HUODONG = 1;
+        qvData->playerToken = kToken;
+        HttpManager::getInstance()->setToken(kToken);
+        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
+    }
+
+    static int held(int goldId) {
+        const GoldMall* row = qvData->dicGoldMall.findIf([goldId](const GoldMall& r) { return r.gold_id == goldId; });
+        return row ? history->getConsumeGoodNum(row->good_id) : -1;
+    }
+};
+
+TEST_F(ActivityCentre, AClaimedTierGivesItsGoodsOnceAndTheServiceRefusesItAgain) {
+    ActivityKesuData community;
+    community.getActivityDataFromServer(1, {});
+    play("wait 10");
+    ASSERT_EQ(js::size(js::getArray(community.activityMessage, "actList")), 2);
+    EXPECT_EQ(js::dump(community.checkTaskRedPoint()["redActList"]), "[7,3]");
+
+    const int before = held(kHerbs);
+    int answers = 0;
+    community.getScoreRewardFromServer(7, 10, [&](Json::Value&) { ++answers; });
+    play("wait 20");
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(held(kHerbs), before + 3 * 5) << "three receipts of the five-herb goods";
+    community.getScoreRewardFromServer(7, 10, [&](Json::Value&) { ++answers; });
+    community.getScoreRewardFromServer(7, 40, [&](Json::Value&) { ++answers; });
+    play("wait 20");
+    EXPECT_EQ(answers, 1) << "claimed already, and out of reach";
+    EXPECT_EQ(held(kHerbs), before + 15);
+}
+
+TEST_F(ActivityCentre, AReceiptWithoutAnAnswerWaitsAndIsGrantedOnALaterOne) {
+    service().withStore(
+        [](service::Store& store) { store.accounts()[kToken]["owedGoods"][std::to_string(kElixir)] = 2; });
+    const GoldMall* elixir = qvData->dicGoldMall.findIf([](const GoldMall& r) { return r.gold_id == kElixir; });
+    ASSERT_NE(elixir, nullptr);
+    const int before = held(kElixir);
+    service().setFault("/checkItem", service::Service::Fault::Garbage);
+    owed_receipts::send(GoodsReceipt{.goods = elixir, .surplusNum = 2});
+    play("wait 20");
+    service().setFault("/checkItem", service::Service::Fault::None);
+    EXPECT_EQ(held(kElixir), before);
+    EXPECT_EQ(owed_receipts::waiting(), 1);
+    owed_receipts::resend();
+    play("wait 20");
+    EXPECT_EQ(held(kElixir), before + 2);
+    EXPECT_EQ(owed_receipts::waiting(), 0);
+}
+
+TEST_F(ActivityCentre, ADrawIsGrantedOnlyWhenTheServicePaysIt) {
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play("wait 20");
+    ASSERT_EQ(centre->turntable.drawId, 1);
+    EXPECT_EQ(centre->turntable.drawNum, 3);
+    const int gold = history->GetGold();
+    centre->userDraw10Times();
+    play("wait 300");
+    EXPECT_EQ(history->GetGold(), gold - 7 * 20) << "three tickets, and gold for the other seven";
+    service().withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 0; });
+    const int refusedGold = history->GetGold();
+    centre->userdraw();
+    play("wait 60");
+    EXPECT_EQ(history->GetGold(), refusedGold) << "a draw that cannot be paid changes nothing";
+    EXPECT_FALSE(centre->isRequesting);
+    centre->close();
+    play("wait 2");
+    EXPECT_EQ(ActivityTotalView::current(), nullptr);
+}
+
+}  // namespace

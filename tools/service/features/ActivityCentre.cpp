@@ -1,0 +1,260 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <random>
+
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+/// The lucky turntable and the community activities of the activity centre. The turntable of "lucky_draw" rolls its
+/// prizes here by their odds, charges a draw in its special item, tickets or gold, and gives exchange points that the
+/// shop of "DrawExchangeList" takes; the game grants what a successful answer names. A community activity of
+/// "community_activities" counts an account's points from its won stages, and owes the goods of a claimed tier, which
+/// the game fetches with goods receipts.
+namespace service {
+namespace {
+
+enum Code { kDone = 1, kFailed = -1, kCannotPay = -2 };
+constexpr int kDrawsOfTen = 10;
+
+Json codeOnly(int code) {
+    return Json{{"code", code}};
+}
+
+/// The running draw: the first of the table.
+Json runningDraw(const Call& call) {
+    const Json draws = table(call, "lucky_draw");
+    return draws.empty() ? Json() : draws.front();
+}
+
+Json& drawRecordOf(Json& account, int64_t drawID) {
+    Json& record = account["luckyDraw"][std::to_string(drawID)];
+    if (!record.is_object()) record = Json::object();
+    return record;
+}
+
+Json prizesOf(const Json& draw) {
+    Json prizes = draw.value("prizes", Json::array());
+    std::stable_sort(prizes.begin(), prizes.end(),
+                     [](const Json& a, const Json& b) { return a.value("index", 0) < b.value("index", 0); });
+    return prizes;
+}
+
+Json exchangesOf(const Call& call, int64_t drawID) {
+    Json offers = Json::array();
+    for (const Json& offer : table(call, "DrawExchangeList"))
+        if (offer.value("drawID", 0) == drawID) offers.push_back(offer);
+    return offers;
+}
+
+int64_t ticketsOf(const Json& draw, const Json& record) {
+    return record.value("tickets", draw.value("startTickets", int64_t{0}));
+}
+
+Reply drawInfo(Call& call) {
+    Json& account = call.account();
+    const Json draw = runningDraw(call);
+    if (draw.is_null()) return codeOnly(0);
+    const int64_t drawID = draw.value("drawID", 0);
+    Json& record = drawRecordOf(account, drawID);
+    Json exchanges = Json::array(), taken = Json::array();
+    for (const Json& offer : exchangesOf(call, drawID)) {
+        exchanges.push_back({{"itemID", offer.value("itemID", -1)},
+                             {"itemNum", offer.value("itemNum", 0)},
+                             {"exchangeCost", offer.value("exchangeCost", 0)}});
+        const std::string id = std::to_string(offer.value("itemID", -1));
+        if (record.contains("taken") && record["taken"].contains(id))
+            taken.push_back({{"itemID", offer.value("itemID", -1)}, {"itemNum", record["taken"][id]}});
+    }
+    Json prizes = Json::array();
+    for (const Json& prize : prizesOf(draw))
+        prizes.push_back({{"itemID", prize.value("itemID", 0)},
+                          {"itemNum", prize.value("itemNum", 0)},
+                          {"index", prize.value("index", 0)}});
+    return Json{{"code", kDone},
+                {"saveInfo", ledgerOf(call)},
+                {"drawNum", ticketsOf(draw, record)},
+                {"drawID", drawID},
+                {"exchangeNum", record.value("points", int64_t{0})},
+                {"cost", draw.value("cost", 0)},
+                {"tickNum", draw.value("tickNum", 1)},
+                {"otherPid", draw.value("otherPid", 0)},
+                {"otherNum", draw.value("otherNum", 0)},
+                {"exchangeItemList", exchanges},
+                {"drawItemList", prizes},
+                {"userExchangeList", taken},
+                {"context", draw.value("context", "")},
+                {"drawName", draw.value("drawName", "")},
+                {"isFree", false},
+                {"drawEndTime", chinaTimeSeconds(draw.value("endTime", ""))}};
+}
+
+/// Takes the price of `draws` draws: the special item when the draw names one, else tickets as far as they go and
+/// gold for the rest. False, and nothing taken, when the account cannot pay.
+bool charge(Json& account, const Json& draw, Json& record, int draws) {
+    const int otherPid = draw.value("otherPid", 0);
+    if (otherPid > 0) {
+        const int64_t price = int64_t{draws} * draw.value("otherNum", 1);
+        if (specialGoodsOf(account, otherPid) < price) return false;
+        addSpecialGoods(account, otherPid, -price);
+        return true;
+    }
+    const int64_t perDraw = std::max(draw.value("tickNum", 1), 1);
+    const int64_t tickets = ticketsOf(draw, record);
+    const int64_t covered = std::min<int64_t>(tickets / perDraw, draws);
+    const int64_t gold = (draws - covered) * draw.value("cost", 0);
+    if (goldOf(account) < gold) return false;
+    record["tickets"] = tickets - covered * perDraw;
+    if (gold > 0) addGold(account, -gold);
+    return true;
+}
+
+/// One prize by the odds, repeatable from the account's count of draws; its place is its rank by index.
+std::pair<Json, int> roll(const Json& prizes, Json& record) {
+    int64_t total = 0;
+    for (const Json& prize : prizes) total += std::max(prize.value("odd", 1), 0);
+    const int64_t drawn = record.value("draws", int64_t{0});
+    record["draws"] = drawn + 1;
+    std::mt19937 generator(static_cast<uint32_t>(drawn * 7919 + 31));
+    int64_t ticket = total > 0 ? std::uniform_int_distribution<int64_t>(0, total - 1)(generator) : 0;
+    for (size_t place = 0; place < prizes.size(); ++place) {
+        ticket -= std::max(prizes[place].value("odd", 1), 0);
+        if (ticket < 0) return {prizes[place], static_cast<int>(place)};
+    }
+    return {prizes.empty() ? Json() : prizes.back(), static_cast<int>(prizes.size()) - 1};
+}
+
+Reply drawTimes(Call& call, int draws) {
+    Json& account = call.account();
+    const Json draw = runningDraw(call);
+    if (draw.is_null() || call.number("drawID") != draw.value("drawID", 0)) return codeOnly(kFailed);
+    const Json prizes = prizesOf(draw);
+    if (prizes.empty()) return codeOnly(kFailed);
+    Json& record = drawRecordOf(account, draw.value("drawID", 0));
+    if (!charge(account, draw, record, draws)) return codeOnly(kCannotPay);
+    Json won = Json::array();
+    for (int i = 0; i < draws; ++i) {
+        const auto [prize, place] = roll(prizes, record);
+        won.push_back(
+            {{"rewardID", prize.value("itemID", 0)}, {"rewardNum", prize.value("itemNum", 0)}, {"rewardIndex", place}});
+        record["log"].push_back(
+            {{"itemID", prize.value("itemID", 0)}, {"itemNum", prize.value("itemNum", 0)}, {"drawDate", call.now()}});
+    }
+    record["points"] = record.value("points", int64_t{0}) + int64_t{draws} * draw.value("pointsPerDraw", 0);
+    Json reply{{"code", kDone}, {"saveInfo", ledgerOf(call)}, {"drawNum", ticketsOf(draw, record)}};
+    if (draws == 1) {
+        reply["rewardID"] = won[0]["rewardID"];
+        reply["rewardNum"] = won[0]["rewardNum"];
+        reply["rewardIndex"] = won[0]["rewardIndex"];
+    } else {
+        reply["rewardList"] = won;
+    }
+    return reply;
+}
+
+Reply drawLog(Call& call) {
+    Json& record = drawRecordOf(call.account(), call.number("drawID"));
+    return Json{{"code", kDone}, {"logList", record.value("log", Json::array())}};
+}
+
+Reply exchange(Call& call) {
+    Json& account = call.account();
+    const int64_t drawID = call.number("drawID"), itemID = call.number("itemID"), count = call.number("itemNum");
+    const Json offer = findRow(exchangesOf(call, drawID), "itemID", itemID);
+    if (offer.is_null() || count <= 0) return codeOnly(kFailed);
+    Json& record = drawRecordOf(account, drawID);
+    Json& taken = record["taken"][std::to_string(itemID)];
+    const int64_t already = taken.is_number() ? taken.get<int64_t>() : 0;
+    if (already + count > offer.value("itemNum", 0)) return codeOnly(kFailed);
+    const int64_t price = count * offer.value("exchangeCost", 0);
+    const int64_t points = record.value("points", int64_t{0});
+    if (points < price) return codeOnly(kCannotPay);
+    record["points"] = points - price;
+    taken = already + count;
+    return Json{{"code", kDone}, {"exchangeNum", points - price}, {"saveInfo", ledgerOf(call)}};
+}
+
+// The community activities
+
+Json refused(const std::string& text) {
+    return Json{{"status", 0}, {"message", {{"err_msg", text}}}};
+}
+
+int64_t pointsOf(const Call& call, const Json& activity) {
+    const Json wins = call.account().value("stageWins", Json::object());
+    return activity.value("startPoints", int64_t{0}) + int64_t(wins.size()) * activity.value("pointsPerStage", 0);
+}
+
+Json& claimsOf(Json& account, int64_t actID) {
+    Json& claims = account["communityClaims"][std::to_string(actID)];
+    if (!claims.is_array()) claims = Json::array();
+    return claims;
+}
+
+Json tiersOf(const Json& activity, const Json& claims) {
+    Json tiers = Json::array();
+    for (const Json& tier : activity.value("tiers", Json::array())) {
+        const int64_t needed = tier.value("pgNum", 0);
+        tiers.push_back(
+            {{"pgNum", needed},
+             {"pgNumImg", tier.value("pgNumImg", "")},
+             {"rewardList", tier.value("rewardList", Json::array())},
+             {"userStatus", std::find(claims.begin(), claims.end(), Json(needed)) != claims.end() ? 1 : 0}});
+    }
+    return tiers;
+}
+
+Reply communityList(Call& call) {
+    call.checkSignedCode();
+    Json& account = call.account();
+    Json activities = Json::array();
+    for (const Json& activity : table(call, "community_activities")) {
+        Json entry;
+        for (const char* key : {"kqShequActivityID", "actType", "actIndex", "actName", "actContext", "isScoreShow",
+                                "actBGIMG", "actTitleIMG", "actLHIMG", "actDKIMG", "actNameShowIcon", "actNameSelIcon"})
+            entry[key] = activity.value(key, Json());
+        entry["pgNum"] = pointsOf(call, activity);
+        entry["nowTime"] = call.now();
+        entry["userRewardList"] = tiersOf(activity, claimsOf(account, activity.value("kqShequActivityID", 0)));
+        activities.push_back(std::move(entry));
+    }
+    return Json{{"status", 1}, {"message", {{"actList", activities}}}};
+}
+
+Reply claimTier(Call& call) {
+    const int64_t actID = call.number("actID"), pgNum = call.number("pgNum");
+    call.checkSignedCode(fmt::format("&actID={}&pgNum={}", actID, pgNum));
+    const Json activity = findRow(table(call, "community_activities"), "kqShequActivityID", actID);
+    if (activity.is_null()) return refused("There is no such event.");
+    const Json tier = findRow(activity.value("tiers", Json::array()), "pgNum", pgNum);
+    if (tier.is_null()) return refused("There is no such reward.");
+    Json& account = call.account();
+    Json& claims = claimsOf(account, actID);
+    if (std::find(claims.begin(), claims.end(), Json(pgNum)) != claims.end())
+        return refused("This reward has been claimed already.");
+    if (pointsOf(call, activity) < pgNum) return refused("Not enough points yet.");
+    claims.push_back(pgNum);
+    for (const Json& reward : tier.value("rewardList", Json::array())) {
+        const int gid = reward.value("gid", 0), num = reward.value("num", 0);
+        gid >= kFirstSpecialGoods ? addSpecialGoods(account, gid, num) : oweGoods(account, gid, num);
+    }
+    return Json{{"status", 1},
+                {"message",
+                 {{"saveinfo", ledgerOf(call)},
+                  {"rewardList", tier.value("rewardList", Json::array())},
+                  {"pgNumList", tiersOf(activity, claims)}}}};
+}
+
+}  // namespace
+
+void addActivityCentre(Routes& routes) {
+    routes.add("/getUserDrawInfo_new", drawInfo);
+    routes.add("/userdraw", [](Call& call) { return drawTimes(call, 1); });
+    routes.add("/userDrawTen", [](Call& call) { return drawTimes(call, kDrawsOfTen); });
+    routes.add("/getuserdrawlog", drawLog);
+    routes.add("/exchangeitem", exchange);
+    routes.addSigned("/getuserkqshequactivitylist", communityList);
+    routes.addSigned("/updateUserPGNumReward", claimTier);
+}
+
+}  // namespace service
