@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,15 @@
 #include "platform/engine/base/Ref.h"
 #include "ui/activities/screen/ActivityView.h"
 
+class HistoryGood;
 class MaskGrayLayer;
 struct FormReply;
 struct GoldMall;
 struct TbPackageId;
 namespace engine {
 class Node;
-}
+class TouchListener;
+}  // namespace engine
 namespace widgets {
 class Button;
 class ListView;
@@ -186,7 +189,10 @@ private:
     void markClaimed(widgets::ListView* list, int itemPosition);
     void onRewardIconTouch(int rewardId, int goldMallPosition);
     void showRewardTip(const std::string& picture, const std::string& name, const std::string& info);
+    void closeRewardTip();
 
+    std::unique_ptr<HistoryGood> detailGood;
+    engine::Ref<engine::TouchListener> tipCloser;
     /// Replies that draw on the screen; a hidden screen drops them.
     Lifetime lifetime;
     bool scheduledShareTime = false;

@@ -9,6 +9,7 @@
 #include "net/StatConfig.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/widgets/Widgets.h"
+#include "state/HistoryGood.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/MaskGrayLayer.h"
 #include "ui/common/ScreenTools.h"

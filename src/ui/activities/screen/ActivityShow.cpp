@@ -32,6 +32,7 @@ void emptyList(widgets::ListView* list) {
 void ActivityViewImplement::show(bool visible) {
     if (!visible) {
         maskLayer->setTouchEnabled(false);
+        closeRewardTip();
         for (widgets::ListView* list :
              {discountListView.get(), tabListView, topUpListView.get(), dayPayListView.get(), dayNumListView.get(),
               teamBuyListView, personalAchievementListView.get(), globalAchievementListView.get(),

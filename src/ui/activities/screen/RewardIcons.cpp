@@ -4,7 +4,7 @@
 
 #include "data/ChessData.h"
 #include "data/codes/GoldId.h"
-#include "platform/engine/input/EventListener.h"
+#include "platform/engine/input/EventDispatcher.h"
 #include "platform/widgets/Widgets.h"
 #include "state/HistoryGood.h"
 #include "ui/activities/ActivityViewImplement.h"
@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kGoldRewardRow = 105;
 constexpr int kLastMallReward = 200000;
+constexpr int kBeforeEveryNode = -1;
 
 std::string itemPicture(int row) {
     const GoodAttr* item = qvData->dicItem.find(row);
@@ -53,8 +54,10 @@ void ActivityViewImplement::onRewardIconTouch(int rewardId, int goldMallPosition
             if (!mall) return;
             row = mall->good_id;
         }
-        HistoryGood item(row, 0);
-        item.WeaponDetail(this, nullptr, false, "", "");
+        // The detail writes back into the item it shows, so the item lives on with the screen.
+        if (!detailGood) detailGood = std::make_unique<HistoryGood>(row, 0);
+        *detailGood = HistoryGood(row, 0);
+        detailGood->WeaponDetail(this, nullptr, false, "", "");
         return;
     }
     if (rewardId > GoldId::kCharacters.last) return showRewardTip("", "", "");
@@ -62,21 +65,25 @@ void ActivityViewImplement::onRewardIconTouch(int rewardId, int goldMallPosition
                   qvData->getGoodInfoByGoldID(rewardId));
 }
 
+void ActivityViewImplement::closeRewardTip() {
+    if (tipCloser) engine::EventDispatcher::getInstance()->removeEventListener(std::exchange(tipCloser, nullptr));
+    itemTipNode->removeFromParent();
+}
+
 void ActivityViewImplement::showRewardTip(const std::string& picture, const std::string& name,
                                           const std::string& info) {
     if (!itemTipNode->getParent()) addChild(itemTipNode);
     itemTipNode->setVisible(true);
-    auto* panel = widgets::require<widgets::Widget>(itemTipNode, "Panel_4");
-    // The next touch anywhere closes the tip, and only that.
-    for (const engine::Ref<engine::EventListener>& old : std::vector(panel->getEventListeners()))
-        panel->removeEventListener(old);
-    auto* listener = engine::TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [tip = itemTipNode.get()](engine::Touch&) {
-        tip->removeFromParent();
-        return true;
-    };
-    panel->addEventListener(listener);
+    // The next touch anywhere closes the tip, and only that: the tip hears it before every other node.
+    if (!tipCloser) {
+        tipCloser = engine::TouchListener::create();
+        tipCloser->setSwallowTouches(true);
+        tipCloser->onTouchBegan = [this](engine::Touch&) {
+            closeRewardTip();
+            return true;
+        };
+        engine::EventDispatcher::getInstance()->addEventListener(tipCloser, kBeforeEveryNode);
+    }
     if (!picture.empty()) widgets::require<widgets::Widget>(itemTipNode, "Image_icon")->setPicture(picture);
     widgets::require<widgets::Text>(itemTipNode, "Text_icon_name")->setText(name);
     widgets::require<widgets::Text>(widgets::require<widgets::Widget>(itemTipNode, "ListView_1"), "Text_icon_name_0")
