@@ -22,8 +22,10 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
+#include "ui/activities/ActivityController.h"
 #include "ui/activities/ActivityTaskView.h"
 #include "ui/battle/MainMenuBar.h"
+#include "ui/common/ScreenTools.h"
 #include "ui/events/leaderboards/RankNewView.h"
 #include "ui/events/tower/TowerRankView.h"
 #include "ui/events/tower/TowerStageViewImpl.h"
@@ -88,6 +90,13 @@ void openTowerFloors() {
 // One row a screen; the benchmark is OpenScreen/<name>.
 const ScreenRow kScreens[] = {
     {"Settings", button("btn_sheZhi"), "CheckBox_music_bg"},
+    // The story bar's Events button, which the modern variant's bar does not have.
+    {"Activity",
+     [] {
+         ActivityController::getInstance()->addParent(mainScene());
+         ActivityController::getInstance()->show(true);
+     },
+     "node FileNode_gonggao text \"Beacon Days\""},
     {"ItemCodex", button("btn_tuJian"), "Text_huo_qu_tu_jing"},
     {"Save", button("btn_baoCun"), "node view_cunDangUI text \"Save Game\"", "tap btn_close"},
     {"Load", button("btn_duQu"), "node view_cunDangUI text \"Load Game\"", "tap btn_close"},

@@ -197,3 +197,6 @@ private:
     Lifetime lifetime;
     bool scheduledShareTime = false;
 };
+
+/// The text before the first occurrence of the pattern; the whole text when it has none.
+std::string del_substr(const std::string& text, const std::string& pattern);

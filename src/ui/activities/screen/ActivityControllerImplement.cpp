@@ -15,7 +15,9 @@
 #include "net/StatConfig.h"
 #include "pay/QvGamePay.h"
 #include "pay/QvGoodCharge.h"
+#include "platform/engine/net/HttpClient.h"
 #include "platform/engine/scene/Sprite.h"
+#include "platform/engine/system/Log.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "ui/account/profile/GiftCodeController.h"
@@ -189,4 +191,29 @@ void ActivityControllerImplement::sendHttpGiftCode(std::string code) {
         KQDa::onEvent("Exchange-gift",
                       {{"p0", result.redeemed ? "success" : "error"}, {"p1", result.redeemed ? code : result.refusal}});
     });
+}
+
+bool ActivityControllerImplement::readResponseString(const engine::HttpResponse* response, std::string& out) {
+    engine::log::debug("readResponseString");
+    if (!response) {
+        engine::log::debug("response = null");
+        return false;
+    }
+    engine::log::debug("Http status code222:{}", response->code);
+    if (!response->succeeded()) {
+        engine::log::debug("response failed,error buffer:{}", response->error);
+        return false;
+    }
+    if (response->body.size() > kLongestResponse) {
+        engine::log::debug("response body too long={}", response->body.size());
+        return false;
+    }
+    out = response->body.substr(0, response->body.find('\0'));
+    return true;
+}
+
+bool ActivityControllerImplement::readResponseHeader(const engine::HttpResponse* response, std::string&) {
+    engine::log::debug("readResponseHeader");
+    if (!response) engine::log::debug("response = null");
+    return false;
 }

@@ -11,6 +11,9 @@
 #include "ui/common/KeyBackDelegate.h"
 
 class ActivityModel;
+namespace engine {
+struct HttpResponse;
+}
 
 /// Makes the activity screen once, keeps it for the run, shows and hides it, and holds the back key while it shows.
 class ActivityControllerImplement : public ActivityController,
@@ -46,6 +49,13 @@ public:
     void sendHttpGiftCode(std::string code);
     /// Tells the player of goods received, and grants those named by goods id; gold comes with the ledger.
     void gotGoods(nlohmann::json goods);
+
+    /// The body of a finished response, up to its first zero byte; false, leaving `out` alone, for a failed transfer or
+    /// a body of more than `kLongestResponse` bytes.
+    static bool readResponseString(const engine::HttpResponse* response, std::string& out);
+    /// Our HTTP client keeps no raw header, so there is none to read: false, leaving `out` alone.
+    static bool readResponseHeader(const engine::HttpResponse* response, std::string& out);
+    static constexpr size_t kLongestResponse = 99'999;
 
     ActivityView* getView() const { return view; }
     ActivityModel* getModel() const { return model; }

@@ -8,6 +8,7 @@
 #include "platform/widgets/Widgets.h"
 #include "state/HistoryGood.h"
 #include "ui/activities/ActivityViewImplement.h"
+#include "ui/activities/screen/RewardAni.h"
 #include "ui/activities/screen/RewardIcon.h"
 
 namespace {
@@ -88,4 +89,20 @@ void ActivityViewImplement::showRewardTip(const std::string& picture, const std:
     widgets::require<widgets::Text>(itemTipNode, "Text_icon_name")->setText(name);
     widgets::require<widgets::Text>(widgets::require<widgets::Widget>(itemTipNode, "ListView_1"), "Text_icon_name_0")
         ->setText(info);
+}
+
+RewardAni::RewardAni(int goodsRow, int count, engine::Vec2 position, const widgets::Widget* itemLayout,
+                     engine::Node* parent) {
+    if (!itemLayout || !parent) return;
+    auto* item = itemLayout->clone<widgets::Widget>();
+    const GoodAttr* goods = qvData->dicItem.find(goodsRow);
+    if (auto* icon = item->getChild<widgets::ImageView>("Image_icon"); icon && goods)
+        icon->setPicture(fmt::format("Items/{}.png", goods->image_id));
+    if (auto* number = item->getChild<widgets::Text>("Text_itemNum")) {
+        number->setVisible(count != 1);
+        number->setText(std::to_string(count));
+    }
+    if (auto* name = item->getChild<widgets::Text>("Text_icon_name"); name && goods) name->setText(goods->name);
+    item->setPosition(position);
+    parent->addChild(item);
 }
