@@ -35,6 +35,9 @@ void loadKeptScene(Route route, Var keptScene, std::initializer_list<Var> spent)
     history->screen_removed_flag = true;
     if (route != Route::Decisive) CommonFunc::challengeEvent("challenge_after_battle", static_cast<int>(route));
     history->LoadHistory(SaveSlot::ChallengeReturn + history->var(keptScene));
+    // The story is kept as the boss's battle is entered, so it remembers that battle: the bar would take it for a boss
+    // still to be fought and open the story's own sortie over the boss's screen.
+    if (history->battle_mode == BattleKind::WorldBoss) history->battle_mode = BattleKind::None;
     Chess::getInstance()->battleMode = true;
     for (Var variable : spent) history->var(variable) = 0;
 }
