@@ -18,6 +18,7 @@
 #include "play/Step.h"
 #include "scenes/RedeScreen.h"
 #include "scenes/RichLabelController.h"
+#include "screens/classic/menu/MenuActions.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -37,6 +38,9 @@
 #include "ui/items/backpack/SelectBox.h"
 #include "ui/items/backpack/SelectBoxData.h"
 #include "ui/shop/MonthCardScreen.h"
+#include "ui/shop/NewGiftController.h"
+#include "ui/shop/PopGift.h"
+#include "ui/shop/PurchaseLimitGiftController.h"
 #include "ui/shop/ShoppingMallController_yv.h"
 
 namespace {
@@ -168,6 +172,18 @@ const ScreenRow kScreens[] = {
          mall->addParent(nullptr);
      },
      "view_shop", "tap btn_close"},
+    // The gift box of the pop-up offers that the account has been shown.
+    {"GiftBox",
+     [] {
+         modConst->POP_GIFT = 1;
+         PopGift::getInstance()->initPopGiftBox();
+         modConst->POP_GIFT = 0;
+     },
+     "node view_liBaoTuiJianUI text \"Gift Box\"", "wait 10\ntap btn_close"},
+    {"LimitedGifts", [] { menu::attachAndShow<PurchaseLimitGiftController>(); },
+     "node ListView_29 text \"Daily Elixirs\"", "wait 10\ntap Button_close\nwait 10"},
+    {"RecommendedGifts", [] { menu::attachAndShow<NewGiftController>(); }, "node Text_5_0_0 text 6",
+     "wait 10\nkey back\nwait 10"},
     {"Recharge", button("btn_chongZhi"), "node btn_yiJianLingQu text \"Collect All\"", "wait 10\ntap btn_fanHui"},
     // A named player, whom the screen does not ask for a name.
     {"Leaderboards",

@@ -38,7 +38,8 @@ std::variant<Options, int> parseOptions(int argc, char** argv) {
     CLI::App app("A turn-based tactics role-playing game.", "qvgame");
     CLI::Option* resources = app.add_option("--resources", options.resources, "The folder that holds GameResources")
                                  ->check(CLI::ExistingDirectory);
-    app.add_option("--variant", variant, "A baked variant of the sample: classic, modern, newest, oldest or hall")
+    app.add_option("--variant", variant,
+                   "A baked variant of the sample: classic, modern, newest, oldest, hall or gifts")
         ->excludes(resources);
     app.add_option("--data", options.data, "Where saves and settings go")->default_val(defaultDataFolder().string());
     app.add_flag("--headless", options.headless, "Run without a window or sound, as fast as possible");

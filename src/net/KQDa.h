@@ -16,6 +16,8 @@ struct GoldMall;
 struct GoodsGrant {
     /// Bought rounds (kind 35) mark the rounds that their special effect lists; the hub itself passes them over.
     bool buysRounds = false;
+    /// The limited gifts grant the second kind of general (41) as plain goods; no general joins.
+    bool secondGeneralAsGoods = false;
 };
 
 /// How a place grants goods of the gold mall at once. The defaults are the hub's own way.

@@ -93,8 +93,10 @@ void KQDa::GenerateGoodsEffect(int goodIndex, int num, int level, GoodsGrant ext
         case ItemKind::BoughtRounds:
             if (!extras.buysRounds) return addItem(*item, num, level);
             return buyRounds(*item);
-        case ItemKind::General:
         case ItemKind::General2:
+            if (extras.secondGeneralAsGoods) return addItem(*item, num, level);
+            [[fallthrough]];
+        case ItemKind::General:
             if (modConst->BUY_ACTOR_CONFIG_BY_JSON) history->actor_join_flag = true;
             history->DealActorJoin(item->power - 1, level, false);
             return;

@@ -36,6 +36,7 @@ void addWashFruit(Routes& routes);
 void addRechargeActivities(Routes& routes);
 void addActivityCentre(Routes& routes);
 void addWelfare(Routes& routes);
+void addPopGifts(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
@@ -71,6 +72,7 @@ void addFeatures(Routes& routes) {
     addRechargeActivities(routes);
     addActivityCentre(routes);
     addWelfare(routes);
+    addPopGifts(routes);
 }
 
 }  // namespace service

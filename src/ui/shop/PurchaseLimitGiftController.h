@@ -4,12 +4,15 @@ namespace engine {
 class Node;
 }
 
-/// The gifts that can be bought a limited number of times.
+/// The gifts that can be bought a limited number of times in a period (xian gou li bao), collected after payment.
 class PurchaseLimitGiftController {
 public:
     static PurchaseLimitGiftController* getInstance();
-    void addParent(engine::Node* parent);
-    void show(bool visible);
+    virtual void addParent(engine::Node* parent) = 0;
+    virtual void show(bool visible) = 0;
     /// Asks for the offers again, after a payment that may have used one up.
-    void updateData();
+    virtual void updateData() = 0;
+
+protected:
+    ~PurchaseLimitGiftController() = default;
 };

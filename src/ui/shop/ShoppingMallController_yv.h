@@ -19,8 +19,9 @@ public:
     /// Opening first syncs the pay records; the view shows when they come back.
     virtual void show(bool open) = 0;
     virtual void onPayResult(const ScreenResponse& result) = 0;
-    /// A real-money purchase of `item` at `priceFen` hundredths of a yuan.
-    virtual void startPay(const QvGoodItem& item, int priceFen) = 0;
+    /// A real-money purchase of `item` at `priceFen` hundredths of a yuan. False when there is no mall view to pay
+    /// through ("USE_NEW_SHOPPINGMALL" off): nothing started.
+    virtual bool startPay(const QvGoodItem& item, int priceFen) = 0;
     virtual void onIncentiveADEvent(int event) = 0;
 
 protected:

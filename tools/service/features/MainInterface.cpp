@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -14,9 +16,20 @@ Reply vipInfo(Call& call) {
                      {"exVipGift", Json::array()}});
 }
 
+/// The first recommended gift of the table, and which of its packs the account has bought.
 Reply recommendedGift(Call& call) {
-    const Json none{{"giftID", 0}, {"id1Bought", 0}, {"id2Bought", 0}, {"id3Bought", 0}};
-    return Json{{"status", 0}, {"message", call.account().value("newGift", none)}};
+    Json& account = call.account();
+    const Json gifts = table(call, "dic_newgift");
+    Json message{{"giftID", 0}, {"id1Bought", 0}, {"id2Bought", 0}, {"id3Bought", 0}};
+    if (!gifts.empty() && gifts[0].is_object()) {
+        message["giftID"] = gifts[0].value("giftid", 0);
+        const Json packs = gifts[0].value("gift", Json::array());
+        for (size_t pack = 0; pack < std::min<size_t>(packs.size(), 3); ++pack) {
+            const int goods = packs[pack].is_object() ? packs[pack].value("good_chargeid", 0) : 0;
+            message[fmt::format("id{}Bought", pack + 1)] = goods != 0 && purchasesOf(account, goods) > 0 ? 1 : 0;
+        }
+    }
+    return Json{{"status", 0}, {"message", message}};
 }
 
 Reply redDots(Call& call) {

@@ -97,8 +97,10 @@ void ShoppingMallControllerImpl_yv::onPayResult(const ScreenResponse& result) {
     if (liveView()) view->onPayResult(result);
 }
 
-void ShoppingMallControllerImpl_yv::startPay(const QvGoodItem& item, int priceFen) {
-    if (liveView()) view->startPay(item, priceFen);
+bool ShoppingMallControllerImpl_yv::startPay(const QvGoodItem& item, int priceFen) {
+    if (!liveView()) return false;
+    view->startPay(item, priceFen);
+    return true;
 }
 
 void ShoppingMallControllerImpl_yv::onIncentiveADEvent(int event) {

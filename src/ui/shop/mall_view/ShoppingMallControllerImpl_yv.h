@@ -13,7 +13,7 @@ public:
     void addParent(engine::Node* scene) override;
     void show(bool open) override;
     void onPayResult(const ScreenResponse& result) override;
-    void startPay(const QvGoodItem& item, int priceFen) override;
+    bool startPay(const QvGoodItem& item, int priceFen) override;
     void onIncentiveADEvent(int event) override;
     /// The mall takes the back key and stays: only its close button closes it.
     bool popView() override { return true; }

@@ -1,0 +1,292 @@
+// The pop-up gift service's talk with the game's service: the offers and labels, the limit and discount data it needs
+// to price them, the pop and buy logs, the buy-once check and the yuanbao purchase.
+
+#include <nlohmann/json.hpp>
+
+#include "app/Localization.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/ModConst.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
+#include "net/KQDa.h"
+#include "net/PayResults.h"
+#include "net/StatConfig.h"
+#include "pay/QvAccountBuy.h"
+#include "pay/QvGamePay.h"
+#include "pay/QvPayInfo.h"
+#include "platform/engine/system/Clock.h"
+#include "state/History.h"
+#include "ui/common/ComformScreenController.h"
+#include "ui/common/CommonPopScreen.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/WaitingView.h"
+#include "ui/shop/gifts/LimitGiftForms.h"
+#include "ui/shop/gifts/PopGiftImpl.h"
+
+namespace {
+
+constexpr int kSucceeded = 1, kFormAccepted = 1, kGoodsTask = 5;
+/// The labels of the configuration's "userLabel", in the order they are read.
+constexpr const char* kLabelKinds[] = {"payMoneyLabel", "registerTimeLabel", "payItemLabelList", "holdGoldNumLabel"};
+constexpr int kFromBox = 1;
+
+void toast(const std::string& text) {
+    GlobalPrompt::showGlobalPrompt(text);
+}
+
+/// The reply's own "message", else the text of `key`.
+void toastRefusal(const nlohmann::json& reply, const char* key) {
+    const std::string message = js::getString(reply, "message");
+    toast(message.empty() ? LL(key) : message);
+}
+
+void post(Endpoint endpoint, nlohmann::json body, HttpManager::JsonCallback reply) {
+    HttpManager::getInstance()->postJsonNew(funConst->url(endpoint), std::move(body), std::move(reply));
+}
+
+/// Special goods are counted, not kept as items: the gold and the special-item ranges.
+bool isSpecialGoods(int goldId) {
+    return (goldId >= 100000 && goldId <= 109999) || goldId > 200000;
+}
+
+}  // namespace
+
+PopGift* PopGift::getInstance() {
+    return PopGiftImpl::instance();
+}
+
+PopGiftImpl* PopGiftImpl::instance() {
+    static PopGiftImpl* made = [] {
+        auto* service = new PopGiftImpl();
+        service->retain();  // lives as long as the game, whatever its schedules hold
+        service->init();
+        return service;
+    }();
+    return made;
+}
+
+bool PopGiftImpl::init() {
+    // Never on a scene: entering lets the count-down run on it.
+    onEnter();
+    labelLoaded = true;
+    limitLoaded = discountLoaded = popShowing = boxShowing = false;
+    giftMap.clear();
+    giftGoldIds.clear();
+    userLabels.clear();
+    buyLogId.clear();
+    countdownTexts.clear();
+    curGift.reset();
+    payResultHooks().popGift = [](const ScreenResponse& result) { instance()->onPayResult(result); };
+    payResultHooks().updatePayId = [](const std::string& payId) { instance()->updatePayId(payId); };
+    return true;
+}
+
+void PopGiftImpl::appendUserLabel(const nlohmann::json& labels) {
+    if (labels.is_string()) return appendUserLabel(labels.get<std::string>());
+    if (!labels.is_array()) return;
+    for (const nlohmann::json& label : labels) appendUserLabel(js::asLooseString(label));
+}
+
+void PopGiftImpl::getUserLabelAndGiftConfig(std::function<void()> done) {
+    if (modConst->POP_GIFT == 0) return;
+    post(Endpoint::GetUserLabelAndPopGiftConfig, nlohmann::json::object(),
+         [this, done = std::move(done)](int code, nlohmann::json& reply) {
+             if (code < kSucceeded) {
+                 toast(LL("qingqiushibai"));
+             } else if (code == kSucceeded) {
+                 giftMap.clear();
+                 giftGoldIds.clear();
+                 userLabels.clear();
+                 const nlohmann::json& labels = js::member(reply, "userLabel");
+                 for (const char* kind : kLabelKinds) appendUserLabel(js::member(labels, kind));
+                 for (const nlohmann::json& offer : js::getArray(reply, "pop_gift_list")) {
+                     PopGiftPtr gift = PopGiftData::fromJson(offer);
+                     giftGoldIds.insert(gift->goldId);
+                     giftMap[gift->giftId] = std::move(gift);
+                 }
+             } else {
+                 toastRefusal(reply, "qingqiushibai");
+             }
+             if (done) done();
+         });
+}
+
+void PopGiftImpl::joinIfLoaded(const std::function<void()>& done) {
+    if (labelLoaded && limitLoaded && discountLoaded && done) done();
+}
+
+void PopGiftImpl::getUserLabel(const std::function<void()>& done) {
+    labelLoaded = false;
+    post(Endpoint::GetUserPopGiftLabel, nullptr, [this, done](int code, nlohmann::json& reply) {
+        if (code > 0 && js::getInt(reply, "status") == kSucceeded) {
+            userLabels.clear();
+            const nlohmann::json& labels = js::member(reply, "userLabel");
+            for (const char* kind : kLabelKinds) appendUserLabel(js::member(labels, kind));
+        }
+        labelLoaded = true;
+        joinIfLoaded(done);
+    });
+}
+
+void PopGiftImpl::getLimitData(const std::function<void()>& done) {
+    limitLoaded = false;
+    getDiscountData(done);
+    limitGiftListForm().send([this, done](const FormReply& reply) {
+        limitGiftMap.clear();
+        if (reply.transferred && reply.parsed && reply.code() == kFormAccepted) {
+            for (const Json::Value& item : js::getArray(reply.json, "itemList")) {
+                if (!js::has(item, "gold_id") || js::member(item, "gold_id").isNull()) continue;
+                const int goldId = js::getInt(item, "gold_id");
+                const PurchaseLimitGift* row = findLimitGift(goldId);
+                if (!giftGoldIds.contains(goldId) || !row) continue;
+                // Without a charge there is no price, and the offer is not sold.
+                const QvPayInfo::QvChargeItem* charge = qvData->gamePay->getPayInfo()->findChargeItem(row->charge_id);
+                if (!charge) continue;
+                limitGiftMap[goldId] = {js::getInt(item, "sum_limit"), charge->price / 100};
+            }
+        }
+        limitLoaded = true;
+        joinIfLoaded(done);
+    });
+}
+
+void PopGiftImpl::getDiscountData(const std::function<void()>& done) {
+    discountLoaded = false;
+    FormPost form(Endpoint::GetDiscountBuyInfo, "getdiscountbuyinfo");
+    form.add("gamePackage", online::packageName())
+        .add("gameToken", qvData->playerToken)
+        .add("platform", qvData->getPlatform());
+    form.send([this, done](const FormReply& reply) {
+        discountGoodMap.clear();
+        if (reply.transferred && reply.parsed && reply.json.isObject() && !reply.json.empty() &&
+            reply.code() == kFormAccepted) {
+            for (const Json::Value& item : js::getArray(reply.json, "userDiscountBuyList")) {
+                const int left = js::getInt(item, "fNum");
+                if (left == 0) continue;
+                const auto found = qvData->discountShopMallMap.find(js::getInt(item, "itemID"));
+                if (found == qvData->discountShopMallMap.end() || !giftGoldIds.contains(found->second->gold_id))
+                    continue;
+                discountGoodMap[found->second->gold_id] = found->second->setFnum(left);
+            }
+        }
+        discountLoaded = true;
+        joinIfLoaded(done);
+    });
+}
+
+void PopGiftImpl::uploadPopLog(const std::vector<PopGiftPtr>& gifts) {
+    nlohmann::json shown = nlohmann::json::array();
+    for (const PopGiftPtr& gift : gifts) {
+        gift->popTime = engine::Clock::nowSeconds();
+        gift->popStatus = kPoppedBefore;
+        shown.push_back(gift->popLogEntry());
+    }
+    post(Endpoint::UploadUserPopGiftPopLog, {{"user_pop_gift_list", shown}}, [](int, nlohmann::json&) {});
+}
+
+void PopGiftImpl::uploadClickLog(const PopGiftData& gift) {
+    WaitingView::getInstance()->show();
+    post(Endpoint::CreateUserPopGiftBuyLog,
+         {{"gift_id", gift.giftId},
+          {"gold_id", gift.goldId},
+          {"type", gift.type},
+          {"price_type", gift.priceType},
+          {"price", gift.price}},
+         [this](int code, nlohmann::json& reply) {
+             buyLogId.clear();
+             if (code == kSucceeded) buyLogId = js::getString(reply, "_id");
+             WaitingView::getInstance()->close();
+         });
+}
+
+void PopGiftImpl::updateClickLog(int status, const std::string& payId) {
+    post(Endpoint::UpdateUserPopGiftBuyLog, {{"status", status}, {"_id", buyLogId}, {"payID", payId}},
+         [](int, nlohmann::json&) {});
+}
+
+void PopGiftImpl::updatePayId(const std::string& payId) {
+    if (boxShowing || popShowing) updateClickLog(0, payId);
+}
+
+void PopGiftImpl::checkUserPopGiftCount(int giftId, int origin, std::function<void()> then) {
+    if (modConst->POPGIFT_BUY_ONCE == 0) {
+        if (then) then();
+        return;
+    }
+    post(Endpoint::CheckUserPopGiftCount, {{"gift_id", giftId}},
+         [this, origin, then = std::move(then)](int code, nlohmann::json& reply) {
+             const bool answered = code == kSucceeded;
+             if (answered && js::getInt(reply, "user_buy_count") < 1) {
+                 if (then) then();
+                 return;
+             }
+             toast(answered ? "该礼包已购买过！" : LL("shujuyichang"));
+             if (origin == kFromBox)
+                 refreshPopGiftBox();
+             else
+                 closePopGiftView();
+         });
+}
+
+void PopGiftImpl::buyGoldPopGift(const PopGiftPtr& gift) {
+    if (!checkPopGiftCanBuyTime(*gift)) {
+        toast(LL("libaochaoshi"));
+        refreshPopGiftBox();
+        return;
+    }
+    WaitingView::getInstance()->show();
+    post(Endpoint::UpdateUserPopGiftGoldBuyLog, {{"gift_id", gift->giftId}, {"_id", buyLogId}},
+         [this, gift](int code, nlohmann::json& reply) {
+             WaitingView::getInstance()->close();
+             if (code < kSucceeded) {
+                 toast(LL("goumaishibai"));
+             } else if (code == kSucceeded) {
+                 if (curGift) {
+                     ++curGift->userBuyCount;
+                     --curGift->remainCount;
+                 }
+                 KQDa::addGold(-gift->price);
+                 grantYuanbaoGift(*gift);
+                 StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+                 toast(LL("goumaichenggong1"));
+             } else {
+                 toastRefusal(reply, "shujuyichang");
+             }
+             refreshPopGiftBox();
+         });
+}
+
+void PopGiftImpl::grantYuanbaoGift(const PopGiftData& gift) {
+    QvAccountBuy& ledger = *qvData->accountBuy;
+    const auto grant = [&](int item, int num, int level, int goldId, int received) {
+        KQDa::GenerateGoodsEffect(item, num, level);
+        ledger.AddPayTimes(goldId, true, 0);
+        KQDa::SaveGoodsReceiveNum(goldId, received);
+        qvData->saveTaskProgressByType(kGoodsTask, item, num, gift.price, true);
+    };
+    switch (gift.goods()) {
+        case PopGoods::Pack:
+            for (const auto& [goldId, count] : gift.rewardList) {
+                // Special goods are no mall goods: they go to their counts, as the bag's check-in routes them.
+                if (isSpecialGoods(goldId)) {
+                    qvData->setSpecialItemCount(goldId, -1, count);
+                    continue;
+                }
+                const int item = qvData->getGoodIDFromGoldID(goldId);
+                if (item < 0) continue;
+                grant(item, count, 0, goldId, count);
+            }
+            break;
+        case PopGoods::MallGoods:
+            if (const GoldMall* goods = gift.goldMallGood)
+                grant(goods->good_id, goods->num, goods->level, goods->gold_id, 1);
+            break;
+        case PopGoods::DiscountGoods:
+            if (const DiscountShopMall* goods = gift.discountGood)
+                grant(goods->good_id, goods->num, goods->level, goods->gold_id, 1);
+            break;
+        default: break;
+    }
+}

@@ -1,0 +1,197 @@
+// The pop-up gift offers: the service's own offers ("pop_gift"), aimed at players by the labels it gives them, with
+// what each player has seen and bought of them; and the counts of the discount shop that the offers sell from.
+
+#include <fmt/format.h>
+
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+constexpr int kSucceeded = 1, kRefused = 2;
+constexpr int kPaidInYuanbao = 2, kPack = 1, kMallGoods = 2, kDiscountGoods = 3;
+constexpr int64_t kMillis = 1000;
+constexpr int64_t kRichInGold = 1000;
+constexpr int kGold = 100000;
+
+Json refused(const std::string& message) {
+    return Json{{"status", kRefused}, {"message", message}};
+}
+
+/// What the account has of the offers: whether and when each popped, and its yuanbao purchases.
+Json& seen(Json& account, int giftId) {
+    Json& record = account["popGifts"][std::to_string(giftId)];
+    if (!record.is_object()) record = {{"pop_status", 0}, {"pop_time", 0}, {"gold_buys", 0}};
+    return record;
+}
+
+/// Yuanbao purchases, and the money orders that the buy log ties to the offer once they are paid.
+int boughtOf(Json& account, int giftId) {
+    int bought = seen(account, giftId).value("gold_buys", 0);
+    const Json& orders = account.value("orders", Json::object());
+    for (const Json& log : account.value("popGiftBuyLogs", Json::object())) {
+        if (log.value("gift_id", 0) != giftId || log.value("status", -1) != 0) continue;
+        const std::string payId = log.value("payID", "");
+        if (orders.contains(payId) && orders[payId].value("paid", false)) ++bought;
+    }
+    return bought;
+}
+
+int64_t millisOf(const Json& offer, const char* key) {
+    return chinaTimeSeconds(offer.value(key, "")) * kMillis;
+}
+
+/// The labels that the service gives the player, from what it knows of the account.
+Json labelsOf(Json& account) {
+    Json paidFor = Json::array();
+    bool paid = false;
+    const Json orders = account.value("orders", Json::object());
+    for (const Json& order : orders)
+        if (order.value("paid", false)) {
+            paid = true;
+            paidFor.push_back(fmt::format("PAY_GOODS_{}", order.value("goldID", 0)));
+        }
+    return {{"payMoneyLabel", paid ? "PAYER" : "NON_PAYER"},
+            {"registerTimeLabel", "REGISTERED"},
+            {"payItemLabelList", paidFor},
+            {"holdGoldNumLabel", goldOf(account) >= kRichInGold ? "GOLD_RICH" : "GOLD_POOR"}};
+}
+
+Json offerFor(Json& account, const Json& offer) {
+    const int id = offer.value("gift_id", 0);
+    Json& record = seen(account, id);
+    Json sent = offer;
+    for (const char* key : {"show_start", "show_end", "start_time", "end_time"}) sent[key] = millisOf(offer, key);
+    sent["pop_status"] = record.value("pop_status", 0);
+    sent["pop_time"] = record.value("pop_time", int64_t{0});
+    sent["user_buy_count"] = boughtOf(account, id);
+    return sent;
+}
+
+Reply labels(Call& call) {
+    return Json{{"status", kSucceeded}, {"userLabel", labelsOf(call.account())}};
+}
+
+Reply configuration(Call& call) {
+    Json& account = call.account();
+    Json offers = Json::array();
+    for (const Json& offer : table(call, "pop_gift")) offers.push_back(offerFor(account, offer));
+    return Json{{"status", kSucceeded}, {"userLabel", labelsOf(account)}, {"pop_gift_list", offers}};
+}
+
+/// The offers the game showed: they wait in the gift box from now on.
+Reply popLog(Call& call) {
+    Json& account = call.account();
+    const Json body = call.json();
+    for (const Json& shown : body.is_object() ? body.value("user_pop_gift_list", Json::array()) : Json::array()) {
+        const int id = shown.is_object() ? shown.value("gift_id", 0) : 0;
+        if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) continue;
+        Json& record = seen(account, id);
+        record["pop_status"] = 1;
+        record["pop_time"] = call.now() * kMillis;
+    }
+    return Json{{"status", kSucceeded}};
+}
+
+Reply openBuyLog(Call& call) {
+    Json& account = call.account();
+    const Json body = call.json();
+    const int id = body.is_object() ? body.value("gift_id", 0) : 0;
+    if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) return refused("There is no such offer.");
+    Json& logs = account["popGiftBuyLogs"];
+    const std::string logId = fmt::format("L{}n{}", call.now(), logs.size() + 1);
+    logs[logId] = {{"gift_id", id}, {"status", -1}, {"payID", ""}};
+    return Json{{"status", kSucceeded}, {"_id", logId}};
+}
+
+/// Ties a money order to the offer (status 0), or marks the attempt abandoned (-1).
+Reply closeBuyLog(Call& call) {
+    Json& account = call.account();
+    const Json body = call.json();
+    if (!body.is_object()) return refused("No log.");
+    const std::string logId = body.value("_id", "");
+    Json& logs = account["popGiftBuyLogs"];
+    if (!logs.contains(logId)) return refused("There is no such log.");
+    // A log that holds an order keeps it.
+    if (logs[logId].value("status", -1) == 0) return Json{{"status", kSucceeded}};
+    logs[logId]["status"] = body.value("status", -1) == 0 ? 0 : -1;
+    logs[logId]["payID"] = body.value("payID", "");
+    return Json{{"status", kSucceeded}};
+}
+
+int discountLeft(Json& account, const Json& row) {
+    const Json bought = account.value("discountBought", Json::object());
+    return row.value("maxNum", 0) - bought.value(std::to_string(row.value("itemID", 0)), 0);
+}
+
+Reply buyWithYuanbao(Call& call) {
+    Json& account = call.account();
+    const Json body = call.json();
+    const int id = body.is_object() ? body.value("gift_id", 0) : 0;
+    const Json offer = findRow(table(call, "pop_gift"), "gift_id", id);
+    if (offer.is_null() || offer.value("price_type", 0) != kPaidInYuanbao) return refused("There is no such offer.");
+    if (seen(account, id).value("pop_status", 0) == 0) return refused("This offer has not been shown to you.");
+    const int64_t end = chinaTimeSeconds(offer.value("end_time", ""));
+    if (end > 0 && call.now() >= end) return refused("This offer has ended.");
+    if (boughtOf(account, id) >= offer.value("buy_count", 0)) return refused("You have bought this offer already.");
+    const int price = offer.value("price", 0);
+    if (goldOf(account) < price) return refused("You have too little gold.");
+
+    const int kind = offer.value("type", 0), goldId = offer.value("gold_id", 0);
+    if (kind == kDiscountGoods) {
+        const Json row = findRow(table(call, "DiscountShopMall"), "gold_id", goldId);
+        if (row.is_null() || discountLeft(account, row) < 1) return refused("None of these are left.");
+        Json& bought = account["discountBought"][std::to_string(row.value("itemID", 0))];
+        bought = bought.is_number() ? bought.get<int>() + 1 : 1;
+    }
+    addGold(account, -price);
+    if (kind == kPack) {
+        for (const Json& reward : offer.value("reward_list", Json::array())) {
+            const int gid = reward.value("gid", 0), count = reward.value("num", 0);
+            if (gid == kGold)
+                addGold(account, count);
+            else if (gid >= kFirstSpecialGoods)
+                addSpecialGoods(account, gid, count);
+            else
+                addPurchase(account, gid, count);
+        }
+    } else if (kind == kMallGoods || kind == kDiscountGoods) {
+        addPurchase(account, goldId);
+    }
+    Json& record = seen(account, id);
+    record["gold_buys"] = record.value("gold_buys", 0) + 1;
+    touchLedger(account);
+    return Json{{"status", kSucceeded}};
+}
+
+Reply buyCount(Call& call) {
+    const Json body = call.json();
+    const int id = body.is_object() ? body.value("gift_id", 0) : 0;
+    if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) return refused("There is no such offer.");
+    return Json{{"status", kSucceeded}, {"user_buy_count", boughtOf(call.account(), id)}};
+}
+
+/// How many of each discount goods the player may still buy.
+Reply discountCounts(Call& call) {
+    Json& account = call.account();
+    Json left = Json::array();
+    for (const Json& row : table(call, "DiscountShopMall"))
+        left.push_back({{"itemID", row.value("itemID", 0)}, {"fNum", std::max(discountLeft(account, row), 0)}});
+    return accepted({{"userDiscountBuyList", left}});
+}
+
+}  // namespace
+
+void addPopGifts(Routes& routes) {
+    routes.addSigned("/getUserPopGiftLabel", labels);
+    routes.addSigned("/getUserLabelAndPopGiftConfig", configuration);
+    routes.addSigned("/uploadUserPopGiftPopLog", popLog);
+    routes.addSigned("/createUserPopGiftBuyLog", openBuyLog);
+    routes.addSigned("/updateUserPopGiftBuyLog", closeBuyLog);
+    routes.addSigned("/updateUserPopGiftGoldBuyLog", buyWithYuanbao);
+    routes.addSigned("/checkUserPopGiftCount", buyCount);
+    routes.add("/getdiscountbuyinfo", discountCounts);
+}
+
+}  // namespace service
