@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,7 +187,13 @@ private:
     void onUserActSumMoneyReply(const FormReply& reply);
     void drawTier(const Json::Value& activity, const Json::Value& tier, int row, int tierIndex);
     void drawDayGift(const Json::Value& activity, const Json::Value& gift, bool dayCount, int row, int giftIndex);
+    bool isClaimPeriod(const Json::Value& activity) const;
+    /// A claim button by the claim period and the player's record of the gift, if any.
+    static void setClaimLook(widgets::Button* claim, bool claimable, const Json::Value* record, const char* notYetLook);
     void markClaimed(widgets::ListView* list, int itemPosition);
+    /// The reply to a claim of either recharge tab: `markRow` greys the row claimed, `grant` asks for the lists again
+    /// and gives the rewards.
+    void onClaimReply(const FormReply& reply, const std::function<void()>& markRow, const std::function<void()>& grant);
     void onRewardIconTouch(int rewardId, int goldMallPosition);
     void showRewardTip(const std::string& picture, const std::string& name, const std::string& info);
     void closeRewardTip();

@@ -17,10 +17,8 @@
 
 namespace {
 
-constexpr int kSucceeded = 1, kRefused = -1;
-constexpr int kUnclaimed = 0, kClaimed = 1;
+constexpr int kSucceeded = 1;
 constexpr int kFenInYuan = 100;
-constexpr const char* kClaimedLook = "btn_ty_PList/btn_ylq.png";
 constexpr const char* kNotYetLook = "btn_lxcz_qwc.png";
 
 /// What tells one kind of gift from the other.
@@ -45,13 +43,7 @@ const Json::Value* recordOf(const GiftKind& kind, int activityId, int value) {
 }
 
 void grantGift(const GiftKind& kind, int giftIndex, int columns) {
-    recharge_activity::grantRewards(js::at(*kind.gifts, giftIndex), columns, [](const GoldMall& row, int count) {
-        GoodsReceipt{.goods = &row,
-                     .surplusNum = count,
-                     .report = GoodsReceipt::Report::EachUnit,
-                     .reason = LL("leichonghuodong")}
-            .send();
-    });
+    recharge_activity::grantRewards(js::at(*kind.gifts, giftIndex), columns);
 }
 
 }  // namespace
@@ -145,62 +137,36 @@ void ActivityViewImplement::drawDayGift(const Json::Value& activity, const Json:
         cells->pushBackCustomItem(cell);
     }
 
-    const bool claimable =
-        js::getInt(activity, "rewardBeginTime") <= openTime && openTime <= js::getInt(activity, "rewardEndTime");
+    const bool claimable = isClaimPeriod(activity);
     const Json::Value* record = recordOf(kind, activityId, value);
-    const int status = record ? js::getInt(*record, "status") : -1;
-    if (claimable) claim->setVisible(true);
-    if (!record) {
-        claim->setEnabled(false);
-        if (claimable) {
-            claim->setVisible(false);
-            recharge->setVisible(true);
-            recharge->setEnabled(true);
-        }
-    } else if (claimable && status == kUnclaimed) {
-        claim->setEnabled(true);
-    } else if (claimable && status == kClaimed) {
-        claim->loadTextures(kClaimedLook, kClaimedLook);
-        claim->setTouchEnabled(false);
-    } else if (!claimable && status == kUnclaimed) {
-        claim->loadTextures(kNotYetLook, kNotYetLook);
-        claim->setTouchEnabled(false);
-    } else if (!claimable) {
-        claim->setEnabled(false);
+    setClaimLook(claim, claimable, record, kNotYetLook);
+    // Within the claim period a gift not reached offers a recharge instead.
+    if (claimable && !record) {
+        claim->setVisible(false);
+        recharge->setVisible(true);
+        recharge->setEnabled(true);
     }
     (dayCount ? dayNumListView : dayPayListView)->pushBackCustomItem(item);
 }
 
 void ActivityViewImplement::updateUserDayPayActivityGifts(int itemIndex, int giftIndex) {
-    recharge_activity::claimDayPayGift(dayPayActivityId, dayPayClaimSumMoney, dayPayClaimCurDay,
-                                       [watch = lifetime.watch(), this, itemIndex, giftIndex](const FormReply& reply) {
-                                           if (!reply.parsed) return;
-                                           if (!reply.transferred)
-                                               return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-                                           if (reply.code() == kRefused)
-                                               return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
-                                           if (reply.code() != kSucceeded) return;
-                                           if (watch) markClaimed(dayPayListView, itemIndex);
-                                           recharge_activity::takeLedger(reply.json);
-                                           GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
-                                           getUserDayPayActivityList();
-                                           grantGift(kPerDay, giftIndex, js::getInt(reply.json, "rewardColNum"));
-                                       });
+    recharge_activity::claimDayPayGift(
+        dayPayActivityId, dayPayClaimSumMoney, dayPayClaimCurDay, [this, itemIndex, giftIndex](const FormReply& reply) {
+            onClaimReply(reply, lifetime.guard([this, itemIndex] { markClaimed(dayPayListView, itemIndex); }),
+                         [&reply, giftIndex] {
+                             getUserDayPayActivityList();
+                             grantGift(kPerDay, giftIndex, js::getInt(reply.json, "rewardColNum"));
+                         });
+        });
 }
 
 void ActivityViewImplement::updateUserDayPayDayNumActivityGifts(int itemIndex, int giftIndex) {
-    recharge_activity::claimDayNumGift(dayPayActivityId, dayNumClaimSumDay,
-                                       [watch = lifetime.watch(), this, itemIndex, giftIndex](const FormReply& reply) {
-                                           if (!reply.parsed) return;
-                                           if (!reply.transferred)
-                                               return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-                                           if (reply.code() == kRefused)
-                                               return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
-                                           if (reply.code() != kSucceeded) return;
-                                           if (watch) markClaimed(dayNumListView, itemIndex);
-                                           recharge_activity::takeLedger(reply.json);
-                                           GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
-                                           getUserDayPayActivityList();
-                                           grantGift(kDayCount, giftIndex, js::getInt(reply.json, "rewardColNum"));
-                                       });
+    recharge_activity::claimDayNumGift(
+        dayPayActivityId, dayNumClaimSumDay, [this, itemIndex, giftIndex](const FormReply& reply) {
+            onClaimReply(reply, lifetime.guard([this, itemIndex] { markClaimed(dayNumListView, itemIndex); }),
+                         [&reply, giftIndex] {
+                             getUserDayPayActivityList();
+                             grantGift(kDayCount, giftIndex, js::getInt(reply.json, "rewardColNum"));
+                         });
+        });
 }

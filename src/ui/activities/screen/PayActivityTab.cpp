@@ -113,9 +113,17 @@ void ActivityViewImplement::drawTier(const Json::Value& activity, const Json::Va
         count->setText(fmt::format("X{}", js::getInt(tier, recharge_activity::rewardNumKey(slot))));
     }
 
-    const bool claimable =
-        js::getInt(activity, "rewardBeginTime") <= openTime && openTime <= js::getInt(activity, "rewardEndTime");
     const Json::Value* record = recordOf(userRewardList, "payActivityID", activityId, "summoney", sumMoney);
+    setClaimLook(claim, isClaimPeriod(activity), record, kNotYetLook);
+    topUpListView->pushBackCustomItem(item);
+}
+
+bool ActivityViewImplement::isClaimPeriod(const Json::Value& activity) const {
+    return js::getInt(activity, "rewardBeginTime") <= openTime && openTime <= js::getInt(activity, "rewardEndTime");
+}
+
+void ActivityViewImplement::setClaimLook(widgets::Button* claim, bool claimable, const Json::Value* record,
+                                         const char* notYetLook) {
     const int status = record ? js::getInt(*record, "status") : -1;
     if (claimable) claim->setVisible(true);
     if (!record) {
@@ -126,12 +134,11 @@ void ActivityViewImplement::drawTier(const Json::Value& activity, const Json::Va
         claim->loadTextures(kClaimedLook, kClaimedLook);
         claim->setTouchEnabled(false);
     } else if (!claimable && status == kUnclaimed) {
-        claim->loadTextures(kNotYetLook, kNotYetLook);
+        claim->loadTextures(notYetLook, notYetLook);
         claim->setTouchEnabled(false);
     } else if (!claimable) {
         claim->setEnabled(false);
     }
-    topUpListView->pushBackCustomItem(item);
 }
 
 void ActivityViewImplement::markClaimed(widgets::ListView* list, int itemPosition) {
@@ -153,28 +160,27 @@ void ActivityViewImplement::checkItem(const GoldMall* record, int gotCount, int 
         .send();
 }
 
+void ActivityViewImplement::onClaimReply(const FormReply& reply, const std::function<void()>& markRow,
+                                         const std::function<void()>& grant) {
+    if (!reply.parsed) return;
+    if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+    if (reply.code() == kRefused) return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
+    if (reply.code() != kSucceeded) return;
+    markRow();
+    recharge_activity::takeLedger(reply.json);
+    GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
+    grant();
+}
+
 void ActivityViewImplement::updateUserPayActivityGifts(int itemPosition, int tierIndex) {
-    recharge_activity::claimPayGift(payActivityId, claimSumMoney,
-                                    [watch = lifetime.watch(), this, itemPosition, tierIndex](const FormReply& reply) {
-                                        if (!reply.parsed) return;
-                                        if (!reply.transferred)
-                                            return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-                                        if (reply.code() == kRefused)
-                                            return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
-                                        if (reply.code() != kSucceeded) return;
-                                        if (watch) markClaimed(topUpListView, itemPosition);
-                                        // What the claim gave reaches the player even when the screen has closed since.
-                                        recharge_activity::takeLedger(reply.json);
-                                        GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
-                                        getUserPayActivityList();
-                                        recharge_activity::grantRewards(
-                                            js::at(payActivityItemList, tierIndex), recharge_activity::kPayTierRewards,
-                                            [](const GoldMall& row, int count) {
-                                                GoodsReceipt{.goods = &row,
-                                                             .surplusNum = count,
-                                                             .report = GoodsReceipt::Report::EachUnit,
-                                                             .reason = LL("leichonghuodong")}
-                                                    .send();
-                                            });
-                                    });
+    recharge_activity::claimPayGift(
+        payActivityId, claimSumMoney, [this, itemPosition, tierIndex](const FormReply& reply) {
+            // What the claim gave reaches the player even when the screen has closed since.
+            onClaimReply(reply, lifetime.guard([this, itemPosition] { markClaimed(topUpListView, itemPosition); }),
+                         [tierIndex] {
+                             getUserPayActivityList();
+                             recharge_activity::grantRewards(js::at(payActivityItemList, tierIndex),
+                                                             recharge_activity::kPayTierRewards);
+                         });
+        });
 }

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/codes/GoldId.h"
 #include "net/FormPost.h"
+#include "net/GoodsReceipt.h"
 #include "pay/QvAccountBuy.h"
 
 namespace recharge_activity {
@@ -80,6 +82,12 @@ void takeLedger(const Json::Value& reply, const char* key) {
     // Without a ledger the reply would read as no gold at all.
     const Json::Value& ledger = js::member(reply, key);
     if (ledger.isObject() && qvData->accountBuy) qvData->accountBuy->ParseJson(ledger, true);
+}
+
+void receiveMallReward(const GoldMall& row, int count) {
+    GoodsReceipt{
+        .goods = &row, .surplusNum = count, .report = GoodsReceipt::Report::EachUnit, .reason = LL("leichonghuodong")}
+        .send();
 }
 
 void grantRewards(const Json::Value& gift, int columns, const std::function<void(const GoldMall&, int)>& receipt) {

@@ -49,10 +49,13 @@ std::string rewardNumKey(int column);
 /// Hands the reply's "saveinfo" to the purchase ledger; a reply without one leaves the ledger as it is.
 void takeLedger(const Json::Value& reply, const char* key = "saveinfo");
 
+/// The goods receipt of a reward of the gold mall, reported as a recharge activity's; the goods come once the service
+/// accepts, whether or not a screen is still open.
+void receiveMallReward(const GoldMall& row, int count);
+
 /// Grants columns 1 to `columns` of a tier or gift, up to the first empty one: special goods are counted at once (a
-/// showcase board announced first), goods of the gold mall come with a goods receipt. `receipt` sends that receipt
-/// for a row of the gold mall and a count; an id that no row carries is skipped.
+/// showcase board announced first), goods of the gold mall come with `receipt`; an id that no row carries is skipped.
 void grantRewards(const Json::Value& gift, int columns,
-                  const std::function<void(const GoldMall& row, int count)>& receipt);
+                  const std::function<void(const GoldMall& row, int count)>& receipt = receiveMallReward);
 
 }  // namespace recharge_activity
