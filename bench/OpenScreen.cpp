@@ -18,6 +18,7 @@
 #include "play/Step.h"
 #include "scenes/RedeScreen.h"
 #include "scenes/RichLabelController.h"
+#include "screens/classic/generals/ActorInfoController_yv.h"
 #include "screens/classic/menu/MenuActions.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
@@ -32,6 +33,10 @@
 #include "ui/events/tower/TowerStageViewImpl.h"
 #include "ui/events/tower/TowerView.h"
 #include "ui/events/world_boss/WorldBossNew.h"
+#include "ui/generals/hub/PeiYangViewNew.h"
+#include "ui/generals/hub/PiFuViewNew.h"
+#include "ui/generals/hub/ZhuanZhiViewNew.h"
+#include "ui/generals/hub/ZhuangbeiViewNew.h"
 #include "ui/items/BackpackNew.h"
 #include "ui/items/backpack/BlindBox.h"
 #include "ui/items/backpack/BlindBoxData.h"
@@ -92,6 +97,14 @@ void openTowerFloors() {
 }
 
 // One row a screen; the benchmark is OpenScreen/<name>.
+/// Opens a screen of the hub of the generals for the first general of the army.
+std::function<void()> forFirstGeneral(std::function<void()> open) {
+    return [open = std::move(open)] {
+        current_actor_yv = history->armyActors().front();
+        open();
+    };
+}
+
 const ScreenRow kScreens[] = {
     {"Settings", button("btn_sheZhi"), "CheckBox_music_bg"},
     // The story bar's Events button, which the modern variant's bar does not have.
@@ -140,6 +153,13 @@ const ScreenRow kScreens[] = {
          modConst->NEW_WUJIANG_PEIYANG = 0;
      },
      "node view_xuanJiangTuJianNewUI text \"Choose a General\"", "wait 2\ntap btn_close"},
+    // The hub's screens, for the first general of the army, as the hub's buttons open them.
+    {"ZhuanZhiViewNew", forFirstGeneral([] { ZhuanZhiViewNew::getInstance(); }), "classavatartitle",
+     "wait 2\ntap btn_close"},
+    {"PiFuViewNew", forFirstGeneral([] { PiFuViewNew::getInstance(); }), "n132", "wait 2\ntap btn_close"},
+    {"PeiYangViewNew", forFirstGeneral([] { PeiYangViewNew::getInstance(); }), "rest_point", "wait 2\ntap btn_close"},
+    {"ZhuangbeiViewNew", forFirstGeneral([] { ZhuangbeiViewNew::getInstance()->init(current_actor_yv, 1); }),
+     "list_equip", "wait 2\ntap 20 20"},
     {"Towers", [] { TowerView::getInstance()->init(); }, "node view_TowerMainUI text \"The Towers\"",
      "wait 10\ntap view_TowerMainUI/n4"},
     {"TowerFloors", openTowerFloors, "node view_TowerErjiUI text \"Floor 1: The Gate\"",

@@ -18,13 +18,14 @@ const engine::Color3B kDimmed{144, 144, 144}, kBright{255, 255, 255};
 
 }  // namespace
 
-ui::Component* HubScreen::openView(const char* name, int zOrder) {
+ui::Component* HubScreen::openView(const char* name, int zOrder, bool framed) {
     if (!ui::addPackage("fgui/WujiangNewUI")) throw std::runtime_error("The package fgui/WujiangNewUI is missing");
     view = ui::createObject("WujiangNewUI", name);
     if (!view) throw std::runtime_error(std::string("WujiangNewUI has no ") + name);
     root_ = ui::Root::create(mainScene(), zOrder);
     root_->addClickListener([](ui::Event& event) { event.stopPropagation(); });
     root_->present(view);
+    if (!framed) return view;
     hub::child(view, "load_bg")->setIcon("MissingDefaults/Charactor/bg_2.png");
     onClick(hub::child(view, "btn_close"), [this] { close(); });
     return view;

@@ -9,9 +9,9 @@
 /// and a close that tells the hub first. None is put on a scene, and the back key leaves them alone.
 class HubScreen : public engine::Node {
 protected:
-    /// The view, on a root that keeps touches from the hub, with its background and its close button, which `close`
-    /// answers.
-    ui::Component* openView(const char* name, int zOrder);
+    /// The view, on a root that keeps touches from the hub; a framed one has its background and its close button, which
+    /// `close` answers.
+    ui::Component* openView(const char* name, int zOrder, bool framed = true);
     /// Tells the hub that the screen closed, then takes the view away.
     void closeView();
     /// Binding again under the screen's tag replaces the handler.

@@ -113,7 +113,7 @@ bool Outfitter::wear(HistoryGood* owned) {
     if (newer) clearSeidAddHP(worn(*slot));
     const HistoryGood outgoing = exchange(*slot, *owned);
     owned->setGood(&outgoing);
-    if (newer && *slot == kWeapon) reportWeaponChange(outgoing);
+    if (newer && *slot == kWeapon && rules_.reportsWeapon) reportWeaponChange(outgoing);
     std::erase_if(history->goods, [](const auto& good) { return !good->isNormalGood(); });
     return true;
 }

@@ -17,8 +17,13 @@ struct OutfitRules {
     /// The weapon report gives the new weapon's level with the levels lent to it.
     bool reportRealLevels = false;
 
+    /// A new weapon is reported ("hero_equipment_change").
+    bool reportsWeapon = true;
+
     /// The general details and the screens that grew out of it.
     static constexpr OutfitRules generalDetails() { return {true, true, true}; }
+    /// The hub of the generals, which reports no change of weapon.
+    static constexpr OutfitRules generalHub() { return {true, true, true, false}; }
 };
 
 /// Moves equipment between the store room and one general. Levels that the general's effects lend to a weapon or a coat
