@@ -117,8 +117,12 @@ bool SelectPayController::startPay3(std::string& orderNo, int goldId, const std:
 
 bool SelectPayController::startPay4(std::string& orderNo, int goldId, const std::string& chargeId, bool, int price,
                                     int activityId, const std::string& objectId) {
-    return prepare(orderNo, goldId, chargeId, price,
-                   {{"activityID", std::to_string(activityId)}, {"objectID", objectId}});
+    if (!prepare(orderNo, goldId, chargeId, price,
+                 {{"activityID", std::to_string(activityId)}, {"objectID", objectId}}))
+        return false;
+    // Ordered at once, as the other purchases are: waiting for a way to pay left the purchase with none to offer.
+    requestOrder(order_, "qdpay");
+    return true;
 }
 
 int SelectPayController::discountOf(int channelId, int fallback) const {

@@ -11,6 +11,8 @@ struct Range {
 
 /// The first is gold itself.
 inline constexpr Range kSpecialItems{100000, 109999};
+/// The platform's coins, which pay for goods at a coin a yuan.
+inline constexpr int kPlatformCoins = 109995;
 inline constexpr Range kAvatars{200001, 219999}, kFrames{220000, 229999};
 /// Of the showcase.
 inline constexpr Range kScenes{230000, 239999}, kCharacters{240000, 249999};

@@ -1,11 +1,14 @@
 #include "ui/shop/NewSelectPayView.h"
 
 #include "app/Sounds.h"
+#include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/codes/GoldId.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
+#include "ui/shop/recharge/PaySelectLayer.h"
 
 namespace {
 
@@ -51,7 +54,15 @@ engine::Node* NewSelectPayView::view() {
     return scene ? scene->getChildByName(kRootName) : nullptr;
 }
 
-void NewSelectPayView::updateInfo(const std::string& goods, const std::string& user, const std::string& price, int) {
+void NewSelectPayView::updateInfo(const std::string& goods, const std::string& user, const std::string& price,
+                                  int yuan) {
+    // A player with more platform coins than yuan to pay may pay with them instead.
+    if (const int* coins = qvData->specialItemCounts.row(GoldId::kPlatformCoins); coins && *coins > yuan) {
+        show(false);
+        PaySelectLayer* coinDialog = PaySelectLayer::getInstance();
+        coinDialog->show(true);
+        coinDialog->updateInfo2(std::to_string(yuan));
+    }
     goods_ = goods;
     user_ = user;
     price_ = price;

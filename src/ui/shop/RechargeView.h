@@ -10,6 +10,7 @@
 #include "ui/shop/recharge/ShangPinUI.h"
 #include "ui/shop/recharge/ShenMiShangPin.h"
 #include "ui/shop/recharge/XianGouShangPin.h"
+#include "ui/shop/recharge/ZhiGouShangPin.h"
 
 namespace Json {
 class Value;
@@ -67,6 +68,13 @@ public:
     /// Asks the service whether the gift may still be bought, and starts the payment if so.
     void checkWetherCanPurchase(int goldId, int price, const std::string& objectId);
 
+    // The direct-buy packs (zhi gou li bao), in place of the limited gifts while "NEW_ZHIGOU" is 1.
+    void getZhiGouData();
+    static void onZhiGouDataReply(int code, nlohmann::json& reply);
+    void refreshZhiGouLiBao(const nlohmann::json& directShop);
+    void loadZhiGouLiBaoList(int row, widgets::Widget* item);
+    void loadZhiGouLiBaoShangPinXiangQing(int index);
+
     // The one-key collect.
     bool checkCollect() const;
     void collectAllGoods();
@@ -99,6 +107,7 @@ public:
     int dotCountShenMi() const { return m_dotCountShenMi; }
     const std::vector<XianGouShangPin>& xianGouGoods() const { return m_xianGouGoods; }
     int dotCountXianGou() const { return m_dotCountXianGou; }
+    const std::vector<ZhiGouShangPin>& zhiGouGoods() const { return m_zhiGouGoods; }
     /// The cards of the last list, or null before one came.
     const nlohmann::json* yueKaData() const { return m_yueKaData.get(); }
     int selectedYueKa() const { return m_selYueKaId; }
@@ -107,6 +116,8 @@ public:
     static inline bool shenMiNeedReset = false;
     static inline bool xianGouNeedReset = false;
     static inline int kanBanTalkIndex = 0;
+    /// The direct shop's activity of the last list, which a purchase names; kept when the shop closes.
+    static inline int zhiGouAid = 0;
 
 private:
     void loadResource();
@@ -122,6 +133,7 @@ private:
     void loadXianGouLiBaoResource();
     void loadXianGouLiBaoList(int row, widgets::Widget* item);
     void onXianGouDetailCollectClick(const XianGouShangPin& record);
+    void onZhiGouDetailCollectClick(const ZhiGouShangPin& pack);
     static std::string xianGouName(const XianGouShangPin& record);
     void handlePayment(const QvGoodItem& goods, int activityId, const std::string& objectId);
     void addBadge(RedDotNode*& node, const char* name, widgets::Widget* button, const int& counter);
@@ -147,6 +159,7 @@ private:
     ui::Component* m_selXianGouCell = nullptr;
     int m_selXianGouRow = -1, m_selXianGouCol = -1;
     std::vector<XianGouShangPin> m_xianGouGoods;
+    std::vector<ZhiGouShangPin> m_zhiGouGoods;
     RedDotNode* m_dotXianGouLiBao = nullptr;
     int m_dotCountXianGou = 0;
     int m_shopType = kShenMi;

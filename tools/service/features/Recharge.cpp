@@ -8,6 +8,8 @@ namespace service {
 namespace {
 
 constexpr int kCollected = 0, kNotCollected = 2;
+/// The one direct-shop activity of the sample.
+constexpr int kDirectShopActivity = 1;
 
 /// The exchange gifts on offer. The request names no token; when it comes with one, the gifts that account has had
 /// are left out. Redeeming checks again either way.
@@ -87,6 +89,23 @@ Reply checkLimitGift(Call& call) {
     return leftOf(call, account, gift) > 0 ? accepted() : declined("The limit has been reached.");
 }
 
+/// The direct shop: the packs of "json/direct_shop", each with the purchases of its limited-offer goods in its period.
+Reply listDirectShop(Call& call) {
+    Json& account = call.account();
+    Json packs = Json::array();
+    for (const Json& pack : table(call, "direct_shop")) {
+        const int key = pack.value("key", 0), times = pack.value("times", 0);
+        const Json limit{{"id", key}, {"time_limit", std::max(pack.value("goodType", 1) - 1, 0)}, {"buy_limit", times}};
+        Json shown = pack;
+        shown.erase("endTime");
+        shown["gold_id"] = key;
+        shown["extimes"] = times - leftOf(call, account, limit);
+        shown["endTimeStamp"] = chinaTimeSeconds(pack.value("endTime", "")) * 1000;
+        packs.push_back(std::move(shown));
+    }
+    return Json{{"status", 1}, {"message", {{"directShop", {{"aid", kDirectShopActivity}, {"showShopList", packs}}}}}};
+}
+
 }  // namespace
 
 void addRecharge(Routes& routes) {
@@ -94,6 +113,7 @@ void addRecharge(Routes& routes) {
     routes.addSigned("/checkitemlist", checkItemList);
     routes.add("/getuserlimitgift", listLimitGifts);
     routes.add("/checkuserlimitgift", checkLimitGift);
+    routes.addSigned("/getActDirectShop", listDirectShop);
 }
 
 }  // namespace service

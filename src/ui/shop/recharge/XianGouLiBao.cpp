@@ -76,7 +76,10 @@ void RechargeView::loadXianGouLiBaoResource() {
     m_xianGouPanel.load(m_viewXianGouLiBao);
     m_listXianGou = m_viewXianGouLiBao ? m_viewXianGouLiBao->getChild<ui::List>("list_shangPin") : nullptr;
     if (m_listXianGou) {
-        m_listXianGou->setItemRenderer([this](int row, ui::Object* item) { loadXianGouLiBaoList(row, item); });
+        if (modConst->NEW_ZHIGOU == 1)
+            m_listXianGou->setItemRenderer([this](int row, ui::Object* item) { loadZhiGouLiBaoList(row, item); });
+        else
+            m_listXianGou->setItemRenderer([this](int row, ui::Object* item) { loadXianGouLiBaoList(row, item); });
         m_listXianGou->setVirtual();
         m_listXianGou->setNumItems(kLeastRows);
     }
@@ -85,6 +88,7 @@ void RechargeView::loadXianGouLiBaoResource() {
 }
 
 void RechargeView::getXianGouData() {
+    if (modConst->NEW_ZHIGOU == 1) return getZhiGouData();
     m_xianGouPanel.hide();
     WaitingView::getInstance()->show();
     FormPost form(online::apiAddress("/getuserlimitgift"), "getgiftlist");

@@ -1,0 +1,232 @@
+// The direct-buy packs (zhi gou li bao): the service's direct shop in place of the limited gifts, each pack with its
+// limit in its period, the VIP level it needs and its end.
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Localization.h"
+#include "app/Sounds.h"
+#include "core/CheckedFormat.h"
+#include "core/JsonAccess.h"
+#include "core/SafeName.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "net/HttpManager.h"
+#include "net/KQDa.h"
+#include "pay/QvGamePay.h"
+#include "pay/QvPayInfo.h"
+#include "platform/ui/Ui.h"
+#include "state/History.h"
+#include "ui/common/CommonPopScreen.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/RedDots.h"
+#include "ui/shop/RechargeView.h"
+
+namespace {
+
+constexpr int kCardsInRow = 4, kLeastRows = 2, kFewRecords = 8, kGoodsTask = 5;
+constexpr int kAccepted = 1, kTooLittleMoney = -2;
+constexpr int kFenInYuan = 100;
+
+/// The limit's label and the kind's, by "goodType"; a lifetime or timed limit by "life".
+struct Kind {
+    const char* prefix;
+    const char* label;
+};
+constexpr Kind kLifetime{"终身仅限", "zhongshen"}, kTimed{"限时仅限", "xianshi"};
+constexpr Kind kPeriods[] = {
+    {"每日仅限", "meirixiangou"}, {"每周仅限", "meizhouxiangou"}, {"每月仅限", "meiyuexiangou"}};
+enum GoodType { kLifeOrTimed = 1, kDaily = 2, kMonthly = 4 };
+
+const Kind* kindOf(int goodType, bool life) {
+    if (goodType == kLifeOrTimed) return life ? &kLifetime : &kTimed;
+    if (goodType >= kDaily && goodType <= kMonthly) return &kPeriods[goodType - kDaily];
+    return nullptr;
+}
+
+void setPage(widgets::Widget* widget, const char* controller, int page) {
+    auto* component = dynamic_cast<ui::Component*>(widget);
+    if (component && component->getController(controller)) component->setPage(controller, page);
+}
+
+void write(widgets::Widget* parent, const char* name, const std::string& text) {
+    if (widgets::Widget* part = parent ? parent->getChild(name) : nullptr) part->setText(text);
+}
+
+/// The limited-offer row of a pack: the last of its key.
+const PurchaseLimitGift* rowOf(int key) {
+    const PurchaseLimitGift* found = nullptr;
+    for (const PurchaseLimitGift& row : qvData->goodChargeLimit)
+        if (row.id == key) found = &row;
+    return found;
+}
+
+/// In fen; 0 for a pack that no row or charge prices.
+int priceOf(int key) {
+    const PurchaseLimitGift* row = rowOf(key);
+    const QvPayInfo::QvChargeItem* charge =
+        row ? qvData->gamePay->getPayInfo()->findChargeItem(row->charge_id) : nullptr;
+    return charge ? charge->price : 0;
+}
+
+std::string pictureOf(const ZhiGouShangPin& pack) {
+    return RechargeView::getItemPath(isPlainName(pack.icon) ? "Custom/" + pack.icon + ".png" : "");
+}
+
+std::string vipLock(int vip) {
+    return "VIP" + std::to_string(vip) + "解锁";
+}
+
+}  // namespace
+
+void RechargeView::getZhiGouData() {
+    m_xianGouPanel.hide();
+    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetActDirectShop), nlohmann::json::object(),
+                                            [](int code, nlohmann::json& reply) { onZhiGouDataReply(code, reply); });
+}
+
+void RechargeView::onZhiGouDataReply(int code, nlohmann::json& reply) {
+    if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed)
+        return GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+    if (code == kTooLittleMoney) return GlobalPrompt::showGlobalPrompt("货币不足！");
+    if (code != kAccepted) return;
+    const nlohmann::json& directShop = js::member(js::member(reply, "message"), "directShop");
+    zhiGouAid = js::getInt(directShop, "aid");
+    RechargeView* shop = current();
+    if (!shop) return;
+    shop->refreshZhiGouLiBao(directShop);
+    RedDots::getInstance()->refreshSingleDot(shop->m_dotXianGouLiBao);
+}
+
+void RechargeView::refreshZhiGouLiBao(const nlohmann::json& directShop) {
+    m_zhiGouGoods.clear();
+    m_dotCountXianGou = 0;
+    for (const nlohmann::json& item : js::getArray(directShop, "showShopList")) {
+        const int times = js::getInt(item, "times");
+        const int left = times - js::getInt(item, "extimes");
+        ZhiGouShangPin pack{.sort = js::getInt(item, "sort"),
+                            .name = js::getString(item, "str"),
+                            .icon = js::getString(item, "icon"),
+                            .objectId = js::getString(item, "objectId"),
+                            .price = priceOf(js::getInt(item, "key")) / kFenInYuan,
+                            .vip = js::getInt(item, "vip"),
+                            .key = js::getInt(item, "key"),
+                            .goodType = js::getInt(item, "goodType"),
+                            .life = js::getBool(item, "life"),
+                            .endTime = static_cast<int64_t>(js::getDouble(item, "endTimeStamp") / 1000.0),
+                            .receiveNum = KQDa::getGoodsReceiveNum(js::getInt(item, "gold_id"))};
+        if (const Kind* kind = kindOf(pack.goodType, pack.life))
+            pack.limitText = fmt::format("{}{}/{}次", kind->prefix, left, times);
+        for (const nlohmann::json& goods : js::getArray(item, "goods"))
+            pack.goods.push_back({js::getInt(goods, "gid"), js::getInt(goods, "num")});
+        pack.btnType = pack.vip > qvData->vipLv ? ZhiGouShangPin::kVipLocked
+                       : pack.receiveNum > 0    ? ZhiGouShangPin::kCollect
+                       : left == 0              ? ZhiGouShangPin::kSoldOut
+                                                : ZhiGouShangPin::kBuy;
+        if (pack.receiveNum > 0) m_dotCountXianGou += pack.receiveNum;
+        m_zhiGouGoods.push_back(std::move(pack));
+    }
+    if (current() != this || !m_listXianGou) return;
+    const int n = static_cast<int>(m_zhiGouGoods.size());
+    m_listXianGou->setNumItems(n < kFewRecords ? kLeastRows : (n + kCardsInRow - 1) / kCardsInRow);
+    m_listXianGou->refreshVirtualList();
+}
+
+void RechargeView::loadZhiGouLiBaoList(int row, widgets::Widget* item) {
+    auto* cards = item ? item->getChild<ui::List>("list_shangPin") : nullptr;
+    if (!cards) return;
+    const int size = static_cast<int>(m_zhiGouGoods.size());
+    for (int column = 0; column < kCardsInRow && column < cards->numChildren(); ++column) {
+        auto* card = dynamic_cast<ui::Component*>(cards->getChildAt(column));
+        const int index = row * kCardsInRow + column;
+        if (!card) continue;
+        if (index >= size) {
+            card->setVisible(false);
+            continue;
+        }
+        const CardChoice choice{m_selXianGouCell, m_selXianGouRow, m_selXianGouCol, xianGouNeedReset, m_xianGouPanel};
+        if (choice.mark(card, row, column, size)) loadZhiGouLiBaoShangPinXiangQing(index);
+
+        const ZhiGouShangPin pack = m_zhiGouGoods[index];
+        write(card, "text_shangPinMing", pack.name);
+        if (auto* loader = card->getChild<ui::Loader>("load_tuPian")) loader->setURL(pictureOf(pack));
+        setPage(card, "ctrl_shengYuShuLiang", 0);
+        setPage(card, "ctrl_reMai", 0);
+        setPage(card, "ctrl_xianGou", 1);
+        write(card, "text_xianGou", pack.limitText);
+        setPage(card, "ctrl_fenLei", 1);
+        if (const Kind* kind = kindOf(pack.goodType, pack.life)) write(card, "text_biaoQian", LL(kind->label));
+        setPage(card, "ctrl_btnType", pack.btnType);
+        write(card, "btn_vip", vipLock(pack.vip));
+        if (pack.btnType == ZhiGouShangPin::kBuy) write(card, "text_jiaGe", fmt::format("{}", pack.price));
+        bindSilentClick(card, [this, row, column, card, index] {
+            playClickSound();
+            if (row != m_selXianGouRow || column != m_selXianGouCol) {
+                m_selXianGouRow = row;
+                m_selXianGouCol = column;
+                setPage(m_selXianGouCell, "button", 0);
+                m_selXianGouCell = card;
+                setPage(card, "button", 1);
+            }
+            loadZhiGouLiBaoShangPinXiangQing(index);
+        });
+        card->setVisible(true);
+        if (pack.receiveNum >= 1)
+            RedDots::getInstance()->setRedDot(card, eRedDotNormal, 0);
+        else
+            RedDots::getInstance()->removeRedDot(card);
+    }
+}
+
+void RechargeView::loadZhiGouLiBaoShangPinXiangQing(int index) {
+    if (index < 0 || index >= static_cast<int>(m_zhiGouGoods.size())) return;
+    if (m_btnKanBan) m_btnKanBan->setVisible(false);
+    const ZhiGouShangPin pack = m_zhiGouGoods[index];
+    const ShangPinUI& panel = m_xianGouPanel;
+    if (panel.textShangPinMing) panel.textShangPinMing->setText(pack.name);
+    if (panel.loadTuPian) panel.loadTuPian->setURL(pictureOf(pack));
+    if (panel.ctrlGiftDetail) {
+        panel.ctrlGiftDetail->setSelectedIndex(1);
+        bindClick(panel.btnGiftDetail,
+                  [goods = pack.goods] { CommonPopScreen::getInstance()->updateGiftDetail(goods); });
+    }
+    if (panel.ctrlInfoType) panel.ctrlInfoType->setSelectedIndex(1);
+    if (panel.listBtns) panel.listBtns->setVisible(false);
+    if (panel.ctrlDengJi) panel.ctrlDengJi->setSelectedIndex(0);
+    if (panel.textRestTime) {
+        panel.textRestTime->setVisible(!pack.life);
+        if (!pack.life)
+            panel.textRestTime->setText(checkedFormat(LL("zhigoushengyushijian"), initCountDown(pack.endTime)));
+    }
+    for (widgets::Widget* text : {panel.textN1, panel.textN2})
+        if (text) text->setText("");
+    if (panel.ctrlBtnType) panel.ctrlBtnType->setSelectedIndex(pack.btnType);
+    if (pack.btnType == ZhiGouShangPin::kVipLocked) {
+        write(panel.btnN22, "text_jiaGe", vipLock(pack.vip));
+    } else if (pack.btnType == ZhiGouShangPin::kBuy) {
+        const int priceFen = priceOf(pack.key);
+        if (panel.textJiaGe) panel.textJiaGe->setText(std::to_string(priceFen / kFenInYuan));
+        bindClick(panel.btnGouMai, [this, key = pack.key, priceFen, objectId = pack.objectId] {
+            // A pack whose goods the catalogue lacks cannot be paid for.
+            const QvGoodItem* goods = qvData->gamePay->getGoodChargeLimit()->getGoodItemById(key);
+            if (!goods) return GlobalPrompt::showGlobalPrompt(LL("shujucuowu"));
+            startPay(*goods, priceFen, zhiGouAid, objectId);
+        });
+    } else if (pack.btnType == ZhiGouShangPin::kCollect) {
+        bindClick(panel.btnLingQu, [this, pack] { onZhiGouDetailCollectClick(pack); });
+    }
+    panel.show();
+}
+
+void RechargeView::onZhiGouDetailCollectClick(const ZhiGouShangPin& pack) {
+    // A pack that the limited-offer table does not know has nothing to grant.
+    const PurchaseLimitGift* row = rowOf(pack.key);
+    if (!row) return GlobalPrompt::showGlobalPrompt(LL("shujucuowu"));
+    if (m_xianGouPanel.ctrlBtnType) m_xianGouPanel.ctrlBtnType->setSelectedIndex(ShenMiShangPin::kBought);
+    KQDa::GenerateGoodsEffect(row->good_id, row->num, 0);
+    KQDa::SaveGoodsReceiveNum(pack.key, 1);
+    qvData->saveTaskProgressByType(kGoodsTask, row->good_id, row->num, 0, true);
+    KQDa::reportGoodsReceived(row->good_id, pack.key, row->num, 0, pack.limitText, false);
+    GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
+    getXianGouData();
+}
