@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
+#include <iterator>
 #include <memory>
+#include <tuple>
 
 #include "Mutator.h"
 #include "app/Chess.h"
@@ -11,39 +13,61 @@
 
 namespace {
 
+/// With the condition that holds once the menu shows.
 const std::string kToTheMenu = "include " + (support::sourceDir() / "tests/play/steps/new-game.play").string() + R"(
 until "awaits choice" if "awaits talk" tap 675 300
 choose 1
-until "btn_zhuXianJuQing" if "awaits talk" tap 675 300
+until "{}" if "awaits talk" tap 675 300
 wait 30)";
 
-/// The recharge shop against a service that damages one reply in three: its lists, gifts, limits, payments and
-/// collects may be refused or garbled, and random taps on it must neither crash nor hang the game.
-class DamagedRechargeReplies : public support::RunningGame, public testing::WithParamInterface<uint32_t> {
+/// The recharge shop, the month cards and the newer backpack against a service that damages one reply in three: their
+/// lists, gifts, limits, payments, boxes and collects may be refused or garbled, and random taps on them must neither
+/// crash nor hang the game.
+struct Shop {
+    const char* variant;
+    const char* menu;  ///< The condition that holds once the menu shows.
+    const char* open;  ///< The steps that open the screen.
+};
+const Shop kShops[] = {
+    {"modern", "btn_zhuXianJuQing", "tap btn_chongZhi\nwait 30"},
+    // The direct-buy packs and the newer backpack.
+    {"newest", "btn_zhuXianJuQing", "tap btn_chongZhi\nwait 30\ntap btn_xianGouLiBao\nwait 30"},
+    {"newest", "btn_zhuXianJuQing", "tap btn_beiBao\nwait 30"},
+    // The older menu's month cards.
+    {"classic", "awaits menu", "tap Button_yk\nwait 30"},
+};
+
+class DamagedRechargeReplies : public support::RunningGame,
+                               public testing::WithParamInterface<std::tuple<uint32_t, int>> {
 protected:
-    DamagedRechargeReplies() : RunningGame(Setup{.variant = "modern", .seed = GetParam(), .launch = false}) {}
+    DamagedRechargeReplies()
+        : RunningGame(Setup{.variant = shop().variant, .seed = std::get<0>(GetParam()), .launch = false}) {}
+    static const Shop& shop() { return kShops[std::get<1>(GetParam())]; }
 };
 
 TEST_P(DamagedRechargeReplies, TheShopGoesOnOrSaysWhy) {
+    const uint32_t seed = std::get<0>(GetParam());
     start();
     launch();
     play("patience 900");
-    play(kToTheMenu);
-    auto mutate = std::make_shared<endurance::Mutator>(GetParam());
+    play(fmt::format(fmt::runtime(kToTheMenu), shop().menu));
+    auto mutate = std::make_shared<endurance::Mutator>(seed);
     service().setReplyFilter([mutate](const std::string&, std::string& body) {
         if (mutate->below(3) != 0) return;
         const auto json = nlohmann::json::parse(body, nullptr, false);
         body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
     });
-    play("tap btn_chongZhi\nwait 30");
+    play(shop().open);
     try {
-        play(fmt::format("monkey {} {}", endurance::mutationCount(1500), GetParam()));
+        play(fmt::format("monkey {} {}", endurance::mutationCount(1500), seed));
     } catch (const play::StepFailure& failure) {
         if (chess().isDataValid && chess().isPlayAllowed) throw;
         RecordProperty("halted", failure.what());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, DamagedRechargeReplies, testing::Range(1u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, DamagedRechargeReplies,
+                         testing::Combine(testing::Range(1u, 3u),
+                                          testing::Range(0, static_cast<int>(std::size(kShops)))));
 
 }  // namespace
