@@ -156,6 +156,7 @@ public:
     /// One entry for each activity tab, in bar order: the index of its activity in `payActivityList` for the
     /// accumulated ones, which come first, then in `dayPayActivityList`.
     std::vector<int16_t> tabActivityIndexes;
+    int payTabCount = 0;  ///< The accumulated ones among them.
     TabKind currentTabKind = TabKind::PayActivity;
 
     // What a claim sends.

@@ -164,7 +164,10 @@ TEST_F(ActivityScreen, ASixYuanRechargeReachesTheFirstTierWhichIsClaimedOnce) {
     // Opened again, the tier shows claimed and the tab has no badge.
     controller().show(false);
     settle();
+    view().sumMoneyText->setText("");
     controller().show(true);
+    settle();
+    EXPECT_EQ(view().sumMoneyText->getString(), "6") << "the first activity of the last bar is asked for its sum";
     EXPECT_FALSE(widgets::require<widgets::Widget>(tab(2), "red")->isVisible());
     tapTab(2);
     EXPECT_EQ(claimButton(view().topUpListView, 0)->getPicture().name(), "btn_ty_PList/btn_ylq.png");

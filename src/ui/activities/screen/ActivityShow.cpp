@@ -83,12 +83,9 @@ void ActivityViewImplement::reload() {
         page->setVisible(false);
     getLocalTeamBuyTime();
     // The bar of the last opening: its first activity tab, when that is an accumulated recharge.
-    if (!tabActivityIndexes.empty() && tabListView->numChildren() > 1) {
-        const auto* first = widgets::find<widgets::Widget>(tabListView->getItem(1), "tab_button");
-        if (first && first->getTag() == static_cast<int>(TabKind::PayActivity)) {
-            payActivityId = js::getInt(js::at(payActivityList, tabActivityIndexes.front()), "payActivityID");
-            gerUserActSumMoney();
-        }
+    if (!tabActivityIndexes.empty() && payTabCount > 0) {
+        payActivityId = js::getInt(js::at(payActivityList, tabActivityIndexes.front()), "payActivityID");
+        gerUserActSumMoney();
     }
     getTeamBuyinfo();
 }
@@ -118,12 +115,13 @@ void ActivityViewImplement::refreshGoldPanel() {
         .add("token", qvData->playerToken)
         .add("platform", qvData->getPlatform())
         .sign();
-    form.sendWhateverStatus(lifetime.guard([this](const FormReply& reply) {
+    form.sendWhateverStatus([watch = lifetime.watch(), this](const FormReply& reply) {
         if (!reply.parsed) return;
         qvData->payRecordVer = js::getInt(reply.json, "ver");
         qvData->saveAccountInfo(qvData->payRecordsBeforeLogin ? kAccountNeedingLogin : kLoggedInAccount,
                                 qvData->payRecordVer, qvData->playerToken, qvData->isUpFail);
-        auto* gold = widgets::find<widgets::Text>(discountNode, "Text_6");
+        // The ledger is the account's whether or not the page still shows; the text only while it does.
+        auto* gold = watch ? widgets::find<widgets::Text>(discountNode, "Text_6") : nullptr;
         if (reply.code() == kNoLedger) {
             if (gold) gold->setText("0");
             return;
@@ -140,5 +138,5 @@ void ActivityViewImplement::refreshGoldPanel() {
         qvData->accountBuy->SavePayRecord(false);
         qvData->accountBuy->SavePayRecordLocal(held);
         if (gold) gold->setText(std::to_string(history->GetGold()));
-    }));
+    });
 }

@@ -76,6 +76,7 @@ void setLook(widgets::Button* button, const char* picture) {
 void ActivityViewImplement::updateTabBarNode() {
     tabListView->removeAllItems();
     tabActivityIndexes.clear();
+    payTabCount = 0;
     int position = 0;
     addTab(Kind::Notice, {}, false, ++position);
     for (int i = 0; i < js::size(payActivityList); ++i) {
@@ -85,6 +86,7 @@ void ActivityViewImplement::updateTabBarNode() {
         addTab(Kind::PayActivity, js::getString(activity, "payActivityName"),
                waitsToBeClaimed(userRewardList, "payActivityID", id), ++position);
         tabActivityIndexes.push_back(static_cast<int16_t>(i));
+        ++payTabCount;
     }
     for (int i = 0; i < js::size(dayPayActivityList); ++i) {
         const Json::Value& activity = js::at(dayPayActivityList, i);
