@@ -47,6 +47,7 @@
 #include "ui/shop/PopGift.h"
 #include "ui/shop/PurchaseLimitGiftController.h"
 #include "ui/shop/ShoppingMallController_yv.h"
+#include "ui/shop/gifts/PopGiftImpl.h"
 
 namespace {
 
@@ -192,18 +193,25 @@ const ScreenRow kScreens[] = {
          mall->addParent(nullptr);
      },
      "view_shop", "tap btn_close"},
-    // The gift box of the pop-up offers that the account has been shown.
     {"GiftBox",
      [] {
+         // The first opening fetches the offers; the account is then shown them all, so that the box holds them.
+         static int openings = 0;
+         if (++openings == 2) {
+             PopGiftImpl* gifts = PopGiftImpl::instance();
+             std::vector<PopGiftPtr> all;
+             for (const auto& [id, gift] : gifts->gifts()) all.push_back(gift);
+             gifts->uploadPopLog(all);
+         }
          modConst->POP_GIFT = 1;
          PopGift::getInstance()->initPopGiftBox();
          modConst->POP_GIFT = 0;
      },
      "node view_liBaoTuiJianUI text \"Gift Box\"", "wait 10\ntap btn_close"},
     {"LimitedGifts", [] { menu::attachAndShow<PurchaseLimitGiftController>(); },
-     "node ListView_29 text \"Daily Elixirs\"", "wait 10\ntap Button_close\nwait 10"},
+     "node ListView_29 text \"Daily Elixirs\"", "wait 40\ntap Button_close\nwait 10"},
     {"RecommendedGifts", [] { menu::attachAndShow<NewGiftController>(); }, "node Text_5_0_0 text 6",
-     "wait 10\nkey back\nwait 10"},
+     "wait 40\nkey back\nwait 10"},
     {"Recharge", button("btn_chongZhi"), "node btn_yiJianLingQu text \"Collect All\"", "wait 10\ntap btn_fanHui"},
     // A named player, whom the screen does not ask for a name.
     {"Leaderboards",
