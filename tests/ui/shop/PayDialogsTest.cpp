@@ -79,11 +79,16 @@ TEST_F(PayDialogs, DirectBuyPacksShowTheirLimitAndState) {
         EXPECT_EQ(packs[i].btnType, expected[i].button) << i;
     }
     EXPECT_EQ(packs[0].endTime, 5000);
-    // The sample prices its limited offer 2001 at 6 yuan.
+    // The sample prices its limited offer 2001 at 6 yuan; a pack of no row costs nothing, and one whose charge the
+    // catalogue lacks is priced out of reach.
     EXPECT_EQ(packs[0].price, 6);
-    list.push_back(pack(1, 0, 2, false, 0));
-    list.push_back(pack(1, 0, 2, false, 0));
-    list.push_back(pack(1, 0, 2, false, 0));
+    qvData->goodChargeLimit.find(0)->charge_id = "no-such-charge";
+    nlohmann::json odd = nlohmann::json::array({pack(1, 0, 2, false, 0), pack(1, 0, 2, false, 0)});
+    odd[1]["key"] = 4242;
+    shop->refreshZhiGouLiBao({{"showShopList", odd}});
+    EXPECT_EQ(shop->zhiGouGoods()[0].price, 999);
+    EXPECT_EQ(shop->zhiGouGoods()[1].price, 0);
+    for (int more = 0; more < 3; ++more) list.push_back(pack(1, 0, 2, false, 0));
     shop->refreshZhiGouLiBao({{"showShopList", list}});
     EXPECT_EQ(ui::require<ui::List>(shop->view(), "view_xianGouLiBao/list_shangPin")->getNumItems(), 3);
 }

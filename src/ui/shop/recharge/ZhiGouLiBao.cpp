@@ -61,12 +61,13 @@ const PurchaseLimitGift* rowOf(int key) {
     return found;
 }
 
-/// In fen; 0 for a pack that no row or charge prices.
+/// In fen: 0 for a pack that no row names; one whose row's charge the catalogue lacks is priced as the mystery bag
+/// prices its own, and cannot be bought.
 int priceOf(int key) {
     const PurchaseLimitGift* row = rowOf(key);
-    const QvPayInfo::QvChargeItem* charge =
-        row ? qvData->gamePay->getPayInfo()->findChargeItem(row->charge_id) : nullptr;
-    return charge ? charge->price : 0;
+    if (!row) return 0;
+    const QvPayInfo::QvChargeItem* charge = qvData->gamePay->getPayInfo()->findChargeItem(row->charge_id);
+    return charge ? charge->price : ShenMiShangPin::kUnknownPrice;
 }
 
 std::string pictureOf(const ZhiGouShangPin& pack) {
@@ -206,6 +207,10 @@ void RechargeView::loadZhiGouLiBaoShangPinXiangQing(int index) {
     } else if (pack.btnType == ZhiGouShangPin::kBuy) {
         const int priceFen = priceOf(pack.key);
         if (panel.textJiaGe) panel.textJiaGe->setText(std::to_string(priceFen / kFenInYuan));
+        if (priceFen == ShenMiShangPin::kUnknownPrice) {
+            if (panel.btnGouMai) panel.btnGouMai->removeClickListener(this);
+            return panel.show();
+        }
         bindClick(panel.btnGouMai, [this, key = pack.key, priceFen, objectId = pack.objectId] {
             // A pack whose goods the catalogue lacks cannot be paid for.
             const QvGoodItem* goods = qvData->gamePay->getGoodChargeLimit()->getGoodItemById(key);
