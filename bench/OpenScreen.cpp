@@ -167,6 +167,8 @@ const ScreenRow kScreens[] = {
      "wait 10\ntap view_TowerErjiUI/n23"},
     {"NewbieSignIn", button("btn_xinShouQianDao"), "node view_signIn text \"Welcome Gifts\"",
      "tap view_signIn/btn_close"},
+    {"TreasureHunt", button("btn_xunLongTanBao"), "node view_xunLongTanBaoUI text \"The Lantern Hunt\"",
+     "tap view_xunLongTanBaoUI/n9"},
     {"TowerRankings", [] { TowerRankView::getInstance()->init(); }, "node view_towerPaiHangBangUI text \"最高层数\"",
      "wait 10\ntap view_towerPaiHangBangUI/n46"},
     // The modern bar keeps the older world boss behind this button; the newer one is what it opens here.

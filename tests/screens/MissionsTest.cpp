@@ -61,8 +61,9 @@ TEST_F(Missions, ReportedKillsMakeTheHuntsTaskClaimable) {
         settle();
         hunt.getSearchDragonsActHod();
         settle();
-        EXPECT_EQ(hunt.activity.m_tasks.at(1).size(), 1u);
-        EXPECT_EQ(hunt.bIsRedDot(), reported);
+        // The sample's first bounty asks for three kills, its second for twenty.
+        EXPECT_EQ(hunt.activity.m_tasks.at(1).size(), 2u);
+        EXPECT_EQ(hunt.activity.m_taskRedDots[1][2], reported ? 1 : 0);
     }
 }
 

@@ -92,6 +92,9 @@ Reply recordOrder(Call& call) {
     Json* order = findOrder(account, call.field("payid"));
     if (!order || order->at("paid") || order->at("price") != call.number("price")) return declined("No such order.");
     (*order)["goldID"] = call.number("goldID") != 0 ? call.number("goldID") : call.number("buyid");
+    // An activity's order names its goods, which the activity counts once the order is paid.
+    for (const char* field : {"activityID", "giftID", "giftType"})
+        if (!call.field(field).empty()) (*order)[field] = call.number(field);
     if (call.number("paytype") != kPaidInCoins) return accepted();
 
     const int64_t coins = call.number("price") / kFenInCoin;

@@ -1,11 +1,101 @@
 #include <fmt/format.h>
 
+#include "service/Ledger.h"
 #include "service/Routes.h"
 
 namespace service {
 namespace {
 
-constexpr int kFoesToDefeat = 20;
+constexpr int kGold = 100000;
+constexpr int kInProgress = 0, kClaimable = 1, kClaimed = 2;
+constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86400;
+
+/// The running hunt of `json/treasure_hunt.json`: its days, tasks, two shops and their prices.
+Json hunt(const Call& call) {
+    const Json rows = table(call, "treasure_hunt");
+    return rows.empty() ? Json::object() : rows.front();
+}
+
+Json& progressOf(Json& account) {
+    Json& progress = account["hunt"];
+    if (!progress.is_object()) progress = {{"signs", Json::array()}, {"lastSign", -1}, {"tasks", Json::array()}};
+    return progress;
+}
+
+int64_t today(const Call& call) {
+    return (call.now() + kChinaOffset) / kDay;
+}
+
+Json failure(const std::string& why) {
+    return {{"status", -1}, {"message", {{"err_message", why}}}};
+}
+
+Json success(const char* section, Json members) {
+    Json reply{{"status", 1}};
+    reply["message"][section] = std::move(members);
+    return reply;
+}
+
+int taskState(const Json& account, const Json& progress, const Json& task) {
+    for (const Json& id : progress.at("tasks"))
+        if (id == task.at("id")) return kClaimed;
+    return account.value("huntKills", 0) >= task.value("kills", 0) ? kClaimable : kInProgress;
+}
+
+Json findTask(const Json& event, int64_t id, int& group) {
+    for (const Json& section : event.value("tasks", Json::array()))
+        for (const Json& task : section.value("tasks", Json::array()))
+            if (task.value("id", 0) == id) {
+                group = section.value("group", 1);
+                return task;
+            }
+    return nullptr;
+}
+
+/// The paid orders of the market's goods that are sold for money, by goods id.
+Json paidInMarket(const Json& account, int64_t market) {
+    Json paid = Json::object();
+    const Json orders = account.value("orders", Json::object());
+    for (const auto& [payId, order] : orders.items()) {
+        if (!order.value("paid", false) || order.value("activityID", int64_t{-1}) != market) continue;
+        const std::string id = std::to_string(order.value("giftType", 0));
+        paid[id] = paid.value(id, 0) + 1;
+    }
+    return paid;
+}
+
+/// A shop's goods as the game reads them: by id, with the times the account has bought each.
+Json shopGoods(const Json& goods, const Json& bought, Json& times) {
+    Json listed = Json::object();
+    for (const Json& item : goods) {
+        const std::string id = std::to_string(item.value("id", 0));
+        listed[id] = {{"str", item.value("str", "")},
+                      {"time", item.value("time", 0)},
+                      {"goods", item.value("goods", Json::array())},
+                      {"consumes", item.value("consumes", Json::array())}};
+        if (item.contains("key")) listed[id]["key"] = item.at("key");
+        if (bought.contains(id)) times[id] = bought.at(id);
+    }
+    return listed;
+}
+
+void grant(Json& account, const Json& goods, int64_t units) {
+    for (const Json& entry : goods) {
+        const int id = entry.value("gid", 0);
+        const int64_t count = entry.value("num", 0) * units;
+        if (id == kGold)
+            addGold(account, count);
+        else if (id >= kFirstSpecialGoods)
+            addSpecialGoods(account, id, count);
+    }
+}
+
+Json times(const Json& goods, int64_t units) {
+    Json given = Json::array();
+    for (const Json& entry : goods)
+        given.push_back({{"gid", entry.value("gid", 0)}, {"num", entry.value("num", 0) * units}});
+    return given;
+}
 
 Reply report(Call& call) {
     call.checkSignedCode(fmt::format("&gkid={}&cycleNum={}&difficulty={}", call.number("gkid"), call.number("cycleNum"),
@@ -16,16 +106,145 @@ Reply report(Call& call) {
     return Json{{"status", 1}};
 }
 
-/// One standing task, fed by the reports.
 Reply activity(Call& call) {
     call.checkSignedCode();
-    const bool done = call.account().value("huntKills", 0) >= kFoesToDefeat;
-    const Json task{
-        {"id", 1}, {"points", 10}, {"status", done ? 1 : 0}, {"text", fmt::format("Defeat {} foes", kFoesToDefeat)}};
+    Json& account = call.account();
+    const Json event = hunt(call);
+    if (event.empty()) return failure("No treasure hunt is running.");
+    const Json& progress = progressOf(account);
+    const bool signedToday = progress.value("lastSign", -1) == today(call);
+
+    Json act{{"aid", event.value("aid", 0)},
+             {"gkid", event.value("gkid", 0)},
+             {"currency", event.value("currency", 0)},
+             {"content", event.value("content", "")},
+             {"startTime", chinaTimeSeconds(event.value("startTime", "")) * 1000},
+             {"endTime", chinaTimeSeconds(event.value("endTime", "")) * 1000}};
+    const Json& sign = event.value("sign", Json::object());
+    Json days = Json::object();
+    int day = 0;
+    for (const Json& reward : sign.value("days", Json::array()))
+        days[std::to_string(++day)] = {{"str", reward.value("str", "")},
+                                       {"goods", reward.value("goods", Json::array())}};
+    act["signObj"] = {{"title", sign.value("title", "")},
+                      {"Img", sign.value("Img", "")},
+                      {"content", sign.value("content", "")},
+                      {"reward", days}};
+    act["mySign"] = {{"daySignStatus", signedToday ? 1 : 0}, {"goods", progress.at("signs")}};
+
+    const Json& market = event.value("activityShop", Json::object());
+    Json bought = Json::object();
+    act["activityShopObj"] = {{"aid", market.value("aid", 0)}, {"titleSTR", market.value("titleSTR", "")}};
+    Json marketBought = progress.value("actShop", Json::object());
+    const Json paid = paidInMarket(account, market.value("aid", 0));
+    for (const auto& [id, times] : paid.items()) marketBought[id] = marketBought.value(id, 0) + times.get<int64_t>();
+    act["activityShopObj"]["goods"]["1"]["goods"] =
+        shopGoods(market.value("goods", Json::array()), marketBought, bought);
+    act["myActivityShop"]["1"] = bought;
+    const Json& shop = event.value("shop", Json::object());
+    Json exchanged = Json::object();
+    act["shopObj"] = {
+        {"title", shop.value("title", "")},
+        {"goods", shopGoods(shop.value("goods", Json::array()), progress.value("shop", Json::object()), exchanged)}};
+    act["myShop"] = exchanged;
+
+    for (const Json& section : event.value("tasks", Json::array())) {
+        Json tasks = Json::array();
+        for (const Json& task : section.value("tasks", Json::array()))
+            tasks.push_back({{"id", task.value("id", 0)},
+                             {"text", task.value("text", "")},
+                             {"points", task.value("points", 0)},
+                             {"status", taskState(account, progress, task)}});
+        act[section.value("group", 1) == 2 ? "myTaskObj2" : "myTaskObj"] = {{"title", section.value("title", "")},
+                                                                            {"task", tasks}};
+    }
     Json reply{{"status", 1}};
-    reply["message"]["monthTaskAct"]["taskAct"] = {
-        {"aid", 1}, {"myTaskObj", {{"title", "Bounties"}, {"task", Json::array({task})}}}};
+    reply["message"]["monthTaskAct"]["taskAct"] = act;
     return reply;
+}
+
+/// The next day of the hunt's sign-in, once a China day.
+Reply signIn(Call& call) {
+    call.checkSignedCode();
+    Json& account = call.account();
+    Json& progress = progressOf(account);
+    const Json days = hunt(call).value("sign", Json::object()).value("days", Json::array());
+    if (progress.value("lastSign", -1) == today(call)) return failure("今天已经签到过了");
+    const size_t next = progress.at("signs").size();
+    if (next >= days.size()) return failure("没有可以签到的日子了");
+    progress["signs"].push_back(next + 1);
+    progress["lastSign"] = today(call);
+    const Json goods = days.at(next).value("goods", Json::array());
+    grant(account, goods, 1);
+    return success("monthTaskAct", {{"goods", goods}, {"mySign", {{"goods", progress.at("signs")}}}});
+}
+
+/// A task pays the hunt's currency once, when the battle reports have reached it.
+Reply claimTask(Call& call) {
+    const int64_t id = call.number("id");
+    call.checkSignedCode(fmt::format("&id={}", id));
+    Json& account = call.account();
+    Json& progress = progressOf(account);
+    const Json event = hunt(call);
+    int group = 0;
+    const Json task = findTask(event, id, group);
+    if (task.is_null()) return failure("没有这个任务");
+    if (taskState(account, progress, task) != kClaimable) return failure("任务还没有完成");
+    progress["tasks"].push_back(id);
+    const Json goods = Json::array({{{"gid", event.value("currency", 0)}, {"num", task.value("points", 0)}}});
+    grant(account, goods, 1);
+    return success("monthTaskAct", {{"goods", goods}});
+}
+
+/// Buys `num` of one of a shop's goods at the table's price, within its limit, paid from what the account holds.
+Json buy(Call& call, const Json& goods, const char* ledgerKey, int64_t id, int64_t units) {
+    Json& account = call.account();
+    Json& progress = progressOf(account);
+    Json item = nullptr;
+    for (const Json& entry : goods)
+        if (entry.value("id", 0) == id) item = entry;
+    if (item.is_null() || units < 1) return nullptr;
+    const std::string key = std::to_string(id);
+    const int64_t before = progress.value(ledgerKey, Json::object()).value(key, 0);
+    const int64_t limit = item.value("time", 0);
+    if (limit > 0 && before + units > limit) return failure("已达购买上限");
+    if (item.value("key", 0) > 0) return failure("这件商品要用现金购买");
+    for (const Json& price : item.value("consumes", Json::array())) {
+        const int currency = price.value("gid", 0);
+        const int64_t cost = price.value("num", 0) * units;
+        const int64_t held = currency == kGold ? goldOf(account) : specialGoodsOf(account, currency);
+        if (held < cost) return failure(currency == kGold ? "元宝不足" : "道具不足");
+    }
+    for (const Json& price : item.value("consumes", Json::array())) {
+        const int currency = price.value("gid", 0);
+        const int64_t cost = price.value("num", 0) * units;
+        currency == kGold ? addGold(account, -cost) : addSpecialGoods(account, currency, -cost);
+    }
+    progress[ledgerKey][key] = before + units;
+    grant(account, item.value("goods", Json::array()), units);
+    return times(item.value("goods", Json::array()), units);
+}
+
+Reply buyInMarket(Call& call) {
+    const int64_t aid = call.number("aid"), gid = call.number("gid"), rid = call.number("rid"),
+                  num = call.number("num");
+    call.checkSignedCode(fmt::format("&aid={}&gid={}&rid={}&num={}", aid, gid, rid, num));
+    const Json market = hunt(call).value("activityShop", Json::object());
+    if (market.value("aid", 0) != aid) return failure("活动已经结束");
+    const Json given = buy(call, market.value("goods", Json::array()), "actShop", rid, num);
+    if (given.is_null()) return failure("没有这件商品");
+    if (given.is_object()) return given;
+    return success("activity", {{"goods", given}});
+}
+
+Reply exchange(Call& call) {
+    const int64_t id = call.number("id"), num = call.number("num");
+    call.checkSignedCode(fmt::format("&id={}&num={}", id, num));
+    const Json given =
+        buy(call, hunt(call).value("shop", Json::object()).value("goods", Json::array()), "shop", id, num);
+    if (given.is_null()) return failure("没有这件商品");
+    if (given.is_object()) return given;
+    return success("monthTaskAct", {{"goods", given}});
 }
 
 }  // namespace
@@ -33,6 +252,10 @@ Reply activity(Call& call) {
 void addTreasureHunt(Routes& routes) {
     routes.addSigned("/updateMonthTaskActivityGK", report);
     routes.addSigned("/getMonthTaskActivity", activity);
+    routes.addSigned("/getMonthTaskActivitySignReward", signIn);
+    routes.addSigned("/getMonthTaskActivityReward", claimTask);
+    routes.addSigned("/getActivityWelfareReward", buyInMarket);
+    routes.addSigned("/getMonthTaskActivityShopReward", exchange);
 }
 
 }  // namespace service

@@ -107,6 +107,7 @@ void MainMenuBar::onUiData(std::string_view key) {
     if (key == "gamehead_refresh") refreshGameHeadImg();
     if (key == "gameBackground_refresh") refreshGameBackgroundImg();
     if (key == "dot_qiandao") refreshQianDao();
+    if (key == "dot_xunLongTanBao") RedDots::getInstance()->refreshSingleDotByTag(eDotXunlongtanbao);
     if (key == "dot_renwu" || key == "dot_huodong") getDotState();
 }
 

@@ -1,8 +1,97 @@
 #pragma once
 
-/// The treasure hunt (xun long tan bao).
-class XunLongTanBaoController {
+#include <array>
+#include <map>
+#include <string>
+
+#include "ui/common/Popup.h"
+
+namespace ui {
+class Component;
+class List;
+}  // namespace ui
+struct ActGoodsElem;
+struct ScreenResponse;
+
+/// The treasure hunt (xun long tan bao): a sign-in page, the hunt's challenge and tasks, a market and an exchange,
+/// on one screen with a tab for each. The event itself is `SearchDragonsCtrl`'s.
+class XunLongTanBaoController : public Popup {
 public:
-    /// Opens it.
+    /// Builds and shows the screen when there is none; an open one is returned as it is.
     static XunLongTanBaoController* getInstance();
+    /// Null when the screen is closed.
+    static XunLongTanBaoController* current();
+
+    /// The pages of "c1", in the order of the tabs.
+    enum Page { kSignPage = 0, kHuntPage = 1, kMarketPage = 2, kExchangePage = 3 };
+
+    bool init() override;
+    void close() override;
+    void show(bool visible);
+    /// The gold and the two currencies that every page shows.
+    void renderUI();
+    /// A real-money purchase of the market has ended; see `TreasureHuntPurchase`.
+    void onPayResult(const ScreenResponse& response);
+
+    // The market, for the direct purchase.
+    void renderActShopUI();
+
+private:
+    void loadResource();
+    void loadTabs();
+
+    // The sign-in page.
+    void loadSignUI();
+    void renderSingleActUI();
+    void renderSingleEmptyUI();
+    void renderSingleDaysUI();
+    void showSignDay(ui::Object* cell, int dayId, int position, bool titled);
+    void getActSignInGifts();
+
+    // The hunt's page: its description, challenge and tasks.
+    void loadActTackUI();
+    void startChallenge();
+
+    // The market and its detail panel.
+    void loadActShopUI();
+    void loadActShopGoodsList(int row, ui::Object* item);
+    void selectActGoods(int row, int column, ui::Object* cell, int elementId);
+    void loadActShopLeftInfo(int elementId);
+    void showSlider(bool shown);
+    void buyActShopItem(int elementId, int count);
+    void onActGoldBuyClick(int elementId);
+    void onActCurrencyBuyClick(int elementId);
+    void onActDirectBuyClick(int elementId);
+
+    // The exchange.
+    void loadExchShopUI();
+    void renderExchShopUI();
+    void loadExchShopGoodsList(int row, ui::Object* item);
+    void openExchangePopup(int elementId);
+    void exchange(int elementId, int count);
+
+    ui::Component* signPage = nullptr;
+    ui::Object* signGoldText = nullptr;
+    std::array<ui::Object*, 3> dayButtons{};
+    ui::List* dayList19 = nullptr;
+    ui::List* dayList20 = nullptr;
+    ui::Object* todayDayButton = nullptr;
+    ui::Object* signInButton = nullptr;
+    int signDayCount = 0;
+
+    ui::Component* actTackPage = nullptr;
+    ui::Object* actTackInfoView = nullptr;
+
+    ui::Component* actShopPage = nullptr;
+    ui::Object* actShopGoldText = nullptr;
+    ui::Object* actShopCurrencyText = nullptr;
+    int actShopSelectedRow = 0, actShopSelectedColumn = 0;
+    ui::Object* actShopSelectedItem = nullptr;
+    ui::Component* actBuyPanel = nullptr;
+    ui::List* actGoodsList = nullptr;
+
+    ui::Component* exchShopPage = nullptr;
+    ui::Object* exchShopCurrencyText = nullptr;
+    ui::List* exchGoodsList = nullptr;
+    ui::Component* exchPopup = nullptr;
 };

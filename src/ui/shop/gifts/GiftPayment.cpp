@@ -64,7 +64,12 @@ void GiftPayment::handlePayment(const QvGoodItem& item) {
         return;
     }
     payment->setGoldNumAndGoldId(std::max(item.num, 0), item.id);
-    if (!payment->startPay(payOrderNo_, item.id, item.charge_id, false, SelectPayController::kCataloguePrice)) return;
+    const bool ordered =
+        activityOrder_
+            ? payment->startPay3(payOrderNo_, item.id, item.charge_id, false, SelectPayController::kCataloguePrice,
+                                 activityOrder_->activityId, activityOrder_->giftId, activityOrder_->giftType)
+            : payment->startPay(payOrderNo_, item.id, item.charge_id, false, SelectPayController::kCataloguePrice);
+    if (!ordered) return;
     if (hooks_.waitFlag) *hooks_.waitFlag = true;
     payGoodItem_ = item;
 }

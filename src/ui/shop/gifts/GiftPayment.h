@@ -22,7 +22,15 @@ public:
         std::function<void(const std::string& text)> showOrderError;
     };
 
+    /// What an order of an activity tells the service besides its goods: which activity and which of its goods.
+    struct ActivityOrder {
+        int activityId = 0, giftId = 0, giftType = 0;
+    };
+
     explicit GiftPayment(Hooks hooks);
+
+    /// The next orders are placed as the activity's, through the order dialog.
+    void setActivityOrder(std::optional<ActivityOrder> order) { activityOrder_ = order; }
 
     /// The buy button: the click sound, then `startPay`, then `closeOffer` at once (before any reply), unless the
     /// real-name dialog had to open, which leaves the offer showing.
@@ -50,4 +58,5 @@ private:
     Hooks hooks_;
     std::string payOrderNo_;
     std::optional<QvGoodItem> payGoodItem_;
+    std::optional<ActivityOrder> activityOrder_;
 };

@@ -1,0 +1,436 @@
+// The treasure hunt's market: goods for gold, for the hunt's currency, or for real money when the currency runs short;
+// the detail panel of the chosen goods, with its count for gold.
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+#include "app/JavaBridge.h"
+#include "app/Localization.h"
+#include "app/ScreenResponse.h"
+#include "app/Sounds.h"
+#include "core/CheckedFormat.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "data/codes/ItemKind.h"
+#include "net/AnalyticsEvent.h"
+#include "net/KQDa.h"
+#include "net/PayResults.h"
+#include "net/StatConfig.h"
+#include "pay/QvAccountBuy.h"
+#include "pay/QvGamePay.h"
+#include "pay/QvPayInfo.h"
+#include "platform/ui/Ui.h"
+#include "platform/widgets/LoadingBar.h"
+#include "screens/classic/missions/SearchDragonsCtrl.h"
+#include "screens/classic/store/StoreRules.h"
+#include "state/History.h"
+#include "state/HistoryGood.h"
+#include "ui/common/ComformScreenController.h"
+#include "ui/common/CommonPopScreen.h"
+#include "ui/events/treasure_hunt/TreasureHuntReplies.h"
+#include "ui/events/treasure_hunt/TreasureHuntRules.h"
+#include "ui/events/treasure_hunt/XunLongTanBaoController.h"
+#include "ui/items/backpack/BackpackStock.h"
+#include "ui/shop/gifts/GiftPayment.h"
+
+using treasure_hunt::kGold;
+
+namespace {
+
+constexpr int kCellsInRow = 3;
+constexpr int kWithBattleValue = 350, kWithoutBattleValue = 292;
+constexpr int kSliderViews = 290, kFullViews = 350;
+constexpr int kFirstBox = 400000, kLastBox = 459999;
+constexpr const char* kBoughtReason = "道具直购成功";
+enum MoneyPage { kGoldPrice = 0, kCurrencyPrice = 2, kMoneyPrice = 3, kSoldOut = 4 };
+enum TimesPage { kTimesLeft = 0, kNoGoldTest = 1, kMoneyTimes = 2, kNoTimes = 3 };
+enum ButtonPage { kBuyButton = 0, kLockButton = 5, kDirectButton = 6 };
+
+TreasureHunt& hunt() {
+    return SearchDragonsCtrl::getInstance()->activity;
+}
+
+ActGoodsElem* marketGoods(int elementId) {
+    const auto found = hunt().m_actShopGoods.find(elementId);
+    return found == hunt().m_actShopGoods.end() ? nullptr : &found->second;
+}
+
+ui::Component* componentOf(ui::Object* object) {
+    return static_cast<ui::Component*>(object);
+}
+
+/// The market's real-money road, which outlives the screen: a result after closing still gives the goods.
+struct MarketPurchase {
+    GiftPayment road{
+        GiftPayment::Hooks{.waitFlag = &actXunLongTanBaoNeedCallback,
+                           .showRefusal =
+                               [](const std::string& text) {
+                                   ComformScreenController* dialog = ComformScreenController::getInstance();
+                                   dialog->setDeterminMenue(text, {}, ComformScreenController::TWO_BUTTONS);
+                                   dialog->show(true);
+                               },
+                           .showOrderError =
+                               [](const std::string& text) {
+                                   ComformScreenController* dialog = ComformScreenController::getInstance();
+                                   dialog->setDeterminMenue(text, {}, ComformScreenController::ONE_BUTTON);
+                                   dialog->show(true);
+                               }}};
+    std::optional<int> payingElement;
+};
+
+MarketPurchase& purchase() {
+    static MarketPurchase kept;
+    return kept;
+}
+
+/// The charge goods paid, as every real-money purchase records it.
+void recordCharge(const QvGoodItem& item) {
+    KQDa::GenerateGoodsEffect(item.goodIndex, std::max(item.num, 0), 0);
+    KQDa::GenerateLocksEffect(item.goodIndex);
+    StatConfig::getInstance()->onPurchaseBuy(item.id, item.num);
+    qvData->getExtraPayGiftItems(item.id, false);
+    payResultLog(item.charge_id);
+    const GoodAttr* goods = qvData->dicItem.find(item.goodIndex);
+    if (goods && goods->ueid == store::kRookiePackKind)
+        store::recordRookiePack(item);
+    else if (qvData->accountBuy)
+        qvData->accountBuy->AddPayTimes(item.id, true, 0);
+    const int before = KQDa::getGoodReceiveBeforeNum(item.id);
+    KQDa::SaveGoodsReceiveNum(item.id, 1);
+    analytics::post("item_changed", {{"good_id", item.goodIndex + 1},
+                                     {"gold_id", item.id},
+                                     {"change_type", LL("huoqu")},
+                                     {"change_num", item.num},
+                                     {"change_before", before},
+                                     {"change_after", KQDa::getGoodReceiveBeforeNum(item.id)},
+                                     {"change_reason", kBoughtReason},
+                                     {"good_name", qvData->getNameFromGoodID(item.goodIndex + 1)}});
+}
+
+void settlePayResult(const ScreenResponse& result) {
+    const std::optional<QvGoodItem> item = purchase().road.takeResult(result);
+    if (!item) return;
+    recordCharge(*item);
+    const std::optional<int> elementId = std::exchange(purchase().payingElement, std::nullopt);
+    ActGoodsElem* element = elementId ? marketGoods(*elementId) : nullptr;
+    if (!element) return;
+    nlohmann::json goods = nlohmann::json::array();
+    for (const auto& [goldId, count] : element->m_getGoods) goods.push_back({{"gid", goldId}, {"num", count}});
+    treasure_hunt::takeGoods(goods);
+    history->getGoldNum();
+    ++element->Completion;
+    if (XunLongTanBaoController* screen = XunLongTanBaoController::current()) {
+        screen->renderActShopUI();
+        screen->renderUI();
+    }
+}
+
+}  // namespace
+
+namespace treasure_hunt {
+
+int limitOf(const ActGoodsElem& goods) {
+    return goods.MaxTimes > 0 ? goods.MaxTimes : kUnlimitedTimes;
+}
+
+int timesLeft(const ActGoodsElem& goods) {
+    return limitOf(goods) - goods.Completion;
+}
+
+int unitPrice(const ActGoodsElem& goods) {
+    return goods.m_useGoods.empty() ? 0 : goods.m_useGoods.begin()->second;
+}
+
+bool vipSkipsGoldTest() {
+    return modConst->OPEN_XLTBVIP > 0 && qvData->vipLv >= modConst->OPEN_XLTBVIP;
+}
+
+std::optional<MoneyOffer> moneyOffer(const ActGoodsElem& goods) {
+    if (goods.Key <= 0 || !qvData->gamePay) return std::nullopt;
+    const QvGoodItem* item = qvData->gamePay->getGoodCharge()->getGoodItemById(goods.Key);
+    if (!item) return std::nullopt;
+    const QvPayInfo::QvChargeItem* charge = qvData->gamePay->getPayInfo()->findChargeItem(item->charge_id);
+    if (!charge) return std::nullopt;
+    return MoneyOffer{*item, charge->price};
+}
+
+std::optional<MoneyOffer> offerInsteadOfCurrency(const ActGoodsElem& goods) {
+    if (goods.UseGId == kGold || qvData->getGoodCountFromBagByGoldId(goods.UseGId) >= unitPrice(goods))
+        return std::nullopt;
+    return moneyOffer(goods);
+}
+
+std::string abilityLabel(const GoodAttr& item) {
+    const int bits = item.GetGoodsAbilityType();
+    if (bits & GoodAttr::kRaisesAttack) return LL("gongji") + ": ";
+    if (bits & GoodAttr::kRaisesSpirit) return LL("jingshen") + ": ";
+    if (bits & GoodAttr::kRaisesDefence) return LL("fangyu") + ": ";
+    return "";
+}
+
+std::string showItemNum(int n) {
+    if (n <= 9999) return std::to_string(n);
+    return checkedFormat(LL(n % 10000 == 0 ? "wan" : "wanmore"), n / 10000);
+}
+
+std::string getResNum(int n) {
+    if (n <= 9999) return std::to_string(n);
+    const int tenThousands = n / 10000, rest = n % 10000;
+    if (rest < 1001) return std::to_string(tenThousands) + LL("cnwan");
+    return fmt::format("{}.{}{}", tenThousands, rest / 1000, LL("cnwan"));
+}
+
+}  // namespace treasure_hunt
+
+void XunLongTanBaoController::onPayResult(const ScreenResponse& response) {
+    settlePayResult(response);
+}
+
+void XunLongTanBaoController::loadActShopUI() {
+    payResultHooks().treasureHunt = settlePayResult;
+    actShopSelectedRow = actShopSelectedColumn = 0;
+    part("n7")->setIcon("MissingDefaults/ShoppingMall/bg_2.png");
+    part("n12")->setIcon("MissingDefaults/ShoppingMall/bg_6.png");
+    actShopPage = part<ui::Component>("n6");
+    actShopPage->setPage("c1", 1);
+    actShopGoldText = widgets::require<ui::Object>(actShopPage, "view_goldNum/text_yuanBaoShu");
+    auto* currency = widgets::require<ui::Component>(actShopPage, "view_goldZbao");
+    currency->setPage("ctrl_payType", 1);
+    actShopCurrencyText = widgets::require<ui::Object>(currency, "text_yuanBaoShu");
+    widgets::require(currency, "load_img")->setIcon(treasure_hunt::goodsPicture(hunt().ShopGId));
+    actBuyPanel = widgets::require<ui::Component>(actShopPage, "view_shopCommon/view_gouMai");
+    actGoodsList = widgets::require<ui::List>(actShopPage, "view_shopCommon/list_shangPinList");
+    actGoodsList->setItemRenderer([this](int row, ui::Object* item) { loadActShopGoodsList(row, item); });
+    actGoodsList->setVirtual();
+    renderActShopUI();
+}
+
+void XunLongTanBaoController::renderActShopUI() {
+    ui::Component* attributes = widgets::require<ui::Component>(actBuyPanel, "view_shuXing");
+    const bool battleValue = modConst->OPEN_KMZ == 1;
+    for (const char* name : {"n11", "n12"}) widgets::require(attributes, name)->setVisible(battleValue);
+    if (battleValue) widgets::require(attributes, "n11")->setText(LL("kangmozhimaohao"));
+    widgets::Widget* body = widgets::require(attributes, "n0");
+    body->setContentSize({body->getContentSize().width, battleValue ? kWithBattleValue : kWithoutBattleValue});
+    const int goods = static_cast<int>(hunt().m_actShopGoods.size());
+    actGoodsList->setNumItems((goods + kCellsInRow - 1) / kCellsInRow);
+    if (goods == 0) actBuyPanel->setVisible(false);
+}
+
+void XunLongTanBaoController::loadActShopGoodsList(int row, ui::Object* item) {
+    auto* cells = widgets::require<ui::List>(item, "list_shangPins");
+    const auto& goods = hunt().m_actShopGoods;
+    for (int column = 0; column < kCellsInRow; ++column) {
+        ui::Object* cell = cells->getChildAt(column);
+        if (!cell) continue;
+        const int index = row * kCellsInRow + column;
+        if (index >= static_cast<int>(goods.size())) {
+            cell->setVisible(false);
+            continue;
+        }
+        const ActGoodsElem& element = std::next(goods.begin(), index)->second;
+        const bool selected = row == actShopSelectedRow && column == actShopSelectedColumn;
+        componentOf(cell)->setPage("button", selected ? 1 : 0);
+        widgets::require(cell, "load_tuPian")->setIcon(treasure_hunt::goodsPicture(element.GetGId));
+        widgets::require(cell, "text_shangPinMing")->setText(element.TitleName);
+        componentOf(cell)->setPage("ctrl_btnType", 0);
+
+        const int left = treasure_hunt::timesLeft(element), price = treasure_hunt::unitPrice(element);
+        const auto show = [cell](int money, int times) {
+            componentOf(cell)->setPage("ctrl_moneyType", money);
+            componentOf(cell)->setPage("ctrl_times", times);
+        };
+        if (left < 1) {
+            show(kSoldOut, kNoTimes);
+        } else if (element.UseGId == kGold) {
+            const bool skips = treasure_hunt::vipSkipsGoldTest();
+            show(kGoldPrice, skips ? kNoGoldTest : kTimesLeft);
+            if (!skips) widgets::require(cell, "text_jiaGe")->setText(std::to_string(price));
+        } else {
+            const std::optional<treasure_hunt::MoneyOffer> offer = treasure_hunt::offerInsteadOfCurrency(element);
+            show(offer ? kMoneyPrice : kCurrencyPrice, offer ? kMoneyTimes : kTimesLeft);
+            widgets::require(cell, "load_img")->setIcon(treasure_hunt::goodsPicture(element.UseGId));
+            widgets::require(cell, "text_jiaGe")->setText(std::to_string(price));
+            if (offer) widgets::require(cell, "text_zhigou")->setText(fmt::format("{}元", offer->priceFen / 100));
+        }
+        widgets::require(cell, "text_leftBuyTimes")->setText(std::to_string(std::max(left, 0)));
+        const int elementId = element.ElemId;
+        bindClick(cell, [this, row, column, cell, elementId] { selectActGoods(row, column, cell, elementId); });
+        cell->setVisible(true);
+        if (selected) {
+            actShopSelectedItem = cell;
+            loadActShopLeftInfo(elementId);
+        }
+    }
+}
+
+void XunLongTanBaoController::selectActGoods(int row, int column, ui::Object* cell, int elementId) {
+    actShopSelectedRow = row;
+    actShopSelectedColumn = column;
+    if (actShopSelectedItem) componentOf(actShopSelectedItem)->setPage("button", 0);
+    actShopSelectedItem = cell;
+    componentOf(cell)->setPage("button", 1);
+    loadActShopLeftInfo(elementId);
+}
+
+void XunLongTanBaoController::loadActShopLeftInfo(int elementId) {
+    const ActGoodsElem* element = marketGoods(elementId);
+    if (!element) return;
+    ui::Component* panel = actBuyPanel;
+    const auto text = [panel](const char* path, const std::string& value) {
+        widgets::require(panel, path)->setText(value);
+    };
+    widgets::require(panel, "load_tuPian")->setIcon(treasure_hunt::goodsPicture(element->GetGId));
+    text("text_shangPinMing", element->TitleName);
+    const int itemRow = qvData->getGoodIDFromGoldID(element->GetGId);
+    const GoodAttr* item = itemRow < 0 ? nullptr : qvData->dicItem.find(itemRow);
+
+    if (panel->getController("ctrl_giftDetail")) {
+        const int goodsId = element->GetGId;
+        const bool box = goodsId >= kFirstBox && goodsId <= kLastBox;
+        const bool gift = !box && item && item->ueid == ItemKind::Bundle;
+        panel->setPage("ctrl_giftDetail", box || gift ? 1 : 0);
+        if (box)
+            bindClick(widgets::require(panel, "btn_giftDetail"),
+                      [goodsId] { CommonPopScreen::getInstance()->updateBoxDetail(goodsId); });
+        if (gift)
+            bindClick(widgets::require(panel, "btn_giftDetail"),
+                      [itemRow] { CommonPopScreen::getInstance()->updateGiftDetail(itemRow); });
+    }
+    text("view_shuXing/n12", item && item->itype != 0 ? std::to_string(item->battle_value) : "--");
+
+    auto* tabs = widgets::require<ui::List>(panel, "list_btns");
+    if (element->GetGId < kGold) {
+        tabs->setSelectedIndex(0);
+        tabs->setVisible(true);
+        if (item) {
+            HistoryGood good(itemRow);
+            std::string effect = item->ueid == ItemKind::ChangeJob     ? LL("zhuanzhi")
+                                 : item->ueid == ItemKind::ChangeImage ? ""
+                                                                       : good.GetEffectInfo();
+            if (effect == "---") effect.clear();
+            text("view_shuXing/n2", effect);
+            text("view_shuXing/n1", effect.empty() ? "" : treasure_hunt::abilityLabel(*item));
+            text("view_shuXing/n4", good.GetAttributeInfo2Char());
+            text("view_shuXing/view_text/text_miaoShu", item->GetSeidInfo(good.GetRealLevel()));
+            text("view_zhuangBeiZiLiao/view_text/text_miaoShu", item->info);
+            text("view_zhuangBeiBuDui/view_text/text_miaoShu", !item->cid.empty() && item->cid[0] == GoodAttr::kEveryJob
+                                                                   ? LL("suoyoubudui")
+                                                                   : BackpackStock::getBuDuiStr(itemRow));
+        }
+    } else {
+        tabs->setSelectedIndex(1);
+        tabs->setVisible(false);
+        const auto special = qvData->dicSpecialItem.find(element->GetGId);
+        text("view_zhuangBeiZiLiao/view_text/text_miaoShu",
+             special == qvData->dicSpecialItem.end() ? "" : special->second.info);
+    }
+    widgets::require(panel, "btn_gouMai/load_img")->setIcon(treasure_hunt::goodsPicture(element->UseGId));
+
+    const int left = treasure_hunt::timesLeft(*element), price = treasure_hunt::unitPrice(*element);
+    ui::Object* priceText = widgets::require<ui::Object>(panel, "btn_gouMai/text_jiaGe");
+    if (left < 1) {
+        panel->setPage("ctrl_btnType", kLockButton);
+        widgets::require(panel, "btn_lock")->setText(LL("yidaoshangxian"));
+        return showSlider(false);
+    }
+    if (element->UseGId == kGold) {
+        panel->setPage("ctrl_btnType", kBuyButton);
+        priceText->setText(std::to_string(price));
+        auto* slider = widgets::require<ui::Slider>(panel, "view_shuLiangTiaoZheng/slider_gouMaiShuLiang");
+        const auto total = [slider, price] { return static_cast<int>(slider->getValue() * price); };
+        bindSilentClick(widgets::require(panel, "view_shuLiangTiaoZheng/btn_shuLiangJian"), [slider, priceText, total] {
+            if (slider->getMin() < slider->getValue()) slider->setValue(slider->getValue() - 1);
+            priceText->setText(treasure_hunt::getResNum(total()));
+        });
+        bindSilentClick(widgets::require(panel, "view_shuLiangTiaoZheng/btn_shuLiangJia"), [slider, priceText, total] {
+            if (slider->getMax() > slider->getValue()) slider->setValue(slider->getValue() + 1);
+            priceText->setText(treasure_hunt::getResNum(total()));
+        });
+        slider->setMax(std::min(treasure_hunt::limitOf(*element), left));
+        showSlider(true);
+        slider->setMin(1);
+        slider->setValue(1);
+        slider->removeListener(widgets::EventType::Changed, this);
+        slider->addListener(
+            widgets::EventType::Changed, [priceText, total](auto&&) { priceText->setText(std::to_string(total())); },
+            this);
+        bindClick(widgets::require(panel, "btn_gouMai"), [this, elementId] { onActGoldBuyClick(elementId); });
+        return;
+    }
+    showSlider(false);
+    priceText->setText(std::to_string(price));
+    panel->setPage("ctrl_btnType", kBuyButton);
+    if (const std::optional<treasure_hunt::MoneyOffer> offer = treasure_hunt::offerInsteadOfCurrency(*element)) {
+        panel->setPage("ctrl_btnType", kDirectButton);
+        widgets::require(panel, "btn_zhigou/text_jiaGe")->setText(std::to_string(offer->priceFen / 100));
+        bindClick(widgets::require(panel, "btn_zhigou"), [this, elementId] { onActDirectBuyClick(elementId); });
+    } else {
+        bindClick(widgets::require(panel, "btn_gouMai"), [this, elementId] { onActCurrencyBuyClick(elementId); });
+    }
+}
+
+void XunLongTanBaoController::showSlider(bool shown) {
+    actBuyPanel->setPage("ctrl_showSlider", shown ? 1 : 0);
+    for (const char* name : {"view_shuXing", "view_zhuangBeiZiLiao", "view_zhuangBeiBuDui"}) {
+        auto* view = widgets::require<ui::Component>(actBuyPanel, name);
+        view->setPage("ctrl_length", shown ? 0 : 1);
+        view->setContentSize({view->getContentSize().width, static_cast<float>(shown ? kSliderViews : kFullViews)});
+    }
+}
+
+void XunLongTanBaoController::onActGoldBuyClick(int elementId) {
+    const ActGoodsElem* element = marketGoods(elementId);
+    if (!element) return;
+    auto* slider = widgets::require<ui::Slider>(actBuyPanel, "view_shuLiangTiaoZheng/slider_gouMaiShuLiang");
+    const int count = static_cast<int>(slider->getValue());
+    if (count < 1 || count > slider->getMax()) return;
+    if (!treasure_hunt::vipSkipsGoldTest() &&
+        qvData->getGoodCountFromBagByGoldId(element->UseGId) < treasure_hunt::unitPrice(*element) * count)
+        return CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("daojubuzu"), CommonPopScreen::TYPE_CONFIRM,
+                                                                      {});
+    buyActShopItem(elementId, count);
+}
+
+void XunLongTanBaoController::onActCurrencyBuyClick(int elementId) {
+    const ActGoodsElem* element = marketGoods(elementId);
+    if (!element) return;
+    if (qvData->getGoodCountFromBagByGoldId(element->UseGId) < treasure_hunt::unitPrice(*element))
+        return CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("daojubuzu"), CommonPopScreen::TYPE_CONFIRM,
+                                                                      {});
+    buyActShopItem(elementId, 1);
+}
+
+void XunLongTanBaoController::onActDirectBuyClick(int elementId) {
+    const ActGoodsElem* element = marketGoods(elementId);
+    if (!element) return;
+    const std::optional<treasure_hunt::MoneyOffer> offer = treasure_hunt::moneyOffer(*element);
+    if (!offer) return;
+    purchase().payingElement = elementId;
+    constexpr int kShopGroup = 1;
+    purchase().road.setActivityOrder(GiftPayment::ActivityOrder{hunt().ShopActId, kShopGroup, elementId});
+    purchase().road.startPay(offer->item, offer->priceFen);
+}
+
+void XunLongTanBaoController::buyActShopItem(int elementId, int count) {
+    const int activity = hunt().ShopActId;
+    constexpr int kShopGroup = 1;
+    treasure_hunt::post(
+        Endpoint::GetMonthTaskWelfareReward,
+        {{"aid", activity}, {"gid", kShopGroup}, {"rid", elementId}, {"num", count}},
+        fmt::format("&aid={}&gid={}&rid={}&num={}", activity, kShopGroup, elementId, count),
+        [this, watch = lifetime.watch(), elementId, count](int code, nlohmann::json& reply) {
+            if (!treasure_hunt::answered(code, reply)) return;
+            treasure_hunt::takeGoods(js::member(js::member(js::member(reply, "message"), "activity"), "goods"));
+            if (ActGoodsElem* element = marketGoods(elementId)) {
+                treasure_hunt::pay(element->UseGId, treasure_hunt::unitPrice(*element) * count);
+                element->Completion += count;
+            }
+            if (!watch) return;
+            renderActShopUI();
+            renderUI();
+        });
+}

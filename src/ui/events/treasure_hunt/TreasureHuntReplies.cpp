@@ -1,0 +1,56 @@
+#include "ui/events/treasure_hunt/TreasureHuntReplies.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "app/Localization.h"
+#include "core/ImagePaths.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "net/FormPost.h"
+#include "net/StatConfig.h"
+#include "state/History.h"
+#include "ui/common/CommonPopScreen.h"
+#include "ui/common/GlobalPrompt.h"
+
+namespace treasure_hunt {
+
+void post(Endpoint endpoint, nlohmann::json body, const std::string& checkText, HttpManager::JsonCallback onReply) {
+    HttpManager::getInstance()->postJsonNew(online::addressOf(endpoint), std::move(body), std::move(onReply),
+                                            checkText);
+}
+
+bool answered(int code, const nlohmann::json& reply) {
+    if (code == 1) return js::getInt(reply, "status") == 1;
+    if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed) {
+        const nlohmann::json& why = js::member(js::member(reply, "message"), "err_message");
+        GlobalPrompt::showGlobalPrompt(why.is_null() ? LL("wangluocuowuqingchongshi") : js::asLooseString(why), {});
+    }
+    return false;
+}
+
+std::map<int, int> takeGoods(const nlohmann::json& goods) {
+    std::map<int, int> counts;
+    for (const nlohmann::json& entry : goods) counts[js::getInt(entry, "gid")] += js::getInt(entry, "num");
+    if (const auto gold = counts.find(kGold); gold != counts.end()) history->SetGold(-1, gold->second);
+    CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(counts, {});
+    qvData->checkinGoodsToBag(counts, 1);
+    if (StatConfig* client = StatConfig::getInstance()) client->downloadPayRecoder(qvData->playerToken);
+    qvData->getPlayerCreditsItemList();
+    return counts;
+}
+
+void pay(int goldId, int amount) {
+    // The service refuses what the player cannot pay, so a gold below 0 only means that the client's count was late.
+    if (goldId == kGold)
+        history->SetGold(std::max(history->GetGold() - amount, 0));
+    else
+        qvData->setSpecialItemCount(goldId, -1, -amount);
+}
+
+std::string goodsPicture(int goldId) {
+    return loadMissedItemImgPath(goldId < 1 ? "" : qvData->getGoodImgPathByGoldID(goldId));
+}
+
+}  // namespace treasure_hunt

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "data/Endpoint.h"
+#include "net/HttpManager.h"
+
+/// What the treasure hunt's pages share: the event's requests, the goods that their replies grant, and pictures.
+namespace treasure_hunt {
+
+inline constexpr int kGold = 100000;
+
+/// A signed request of the hunt's services.
+void post(Endpoint endpoint, nlohmann::json body, const std::string& checkText, HttpManager::JsonCallback onReply);
+/// True for a success; -1 and -3 toast the service's "err_message" or the network error; anything else is silent.
+bool answered(int code, const nlohmann::json& reply);
+/// The goods of a reply, summed by goods id: the gold goes straight to the player, the got-goods popup shows them, the
+/// bag takes them all, and the pay records and credits are fetched again. Needs no screen.
+std::map<int, int> takeGoods(const nlohmann::json& goods);
+/// Takes a price from the gold or from the special goods.
+void pay(int goldId, int amount);
+/// The picture of a goods id, or the default one.
+std::string goodsPicture(int goldId);
+
+}  // namespace treasure_hunt
