@@ -28,6 +28,7 @@
 #include "ui/activities/ActivityTaskView.h"
 #include "ui/battle/MainMenuBar.h"
 #include "ui/common/ScreenTools.h"
+#include "ui/events/leaderboards/RankController.h"
 #include "ui/events/leaderboards/RankNewView.h"
 #include "ui/events/tower/TowerRankView.h"
 #include "ui/events/tower/TowerStageViewImpl.h"
@@ -169,6 +170,7 @@ const ScreenRow kScreens[] = {
      "tap view_signIn/btn_close"},
     {"TreasureHunt", button("btn_xunLongTanBao"), "node view_xunLongTanBaoUI text \"The Lantern Hunt\"",
      "tap view_xunLongTanBaoUI/n9"},
+    {"RankOld", [] { menu::attachAndShow<RankController>(); }, "Button_1_0_0", "wait 40\ntap Button_11\nwait 10"},
     {"TowerRankings", [] { TowerRankView::getInstance()->init(); }, "node view_towerPaiHangBangUI text \"最高层数\"",
      "wait 10\ntap view_towerPaiHangBangUI/n46"},
     // The modern bar keeps the older world boss behind this button; the newer one is what it opens here.

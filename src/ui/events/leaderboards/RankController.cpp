@@ -1,23 +1,63 @@
-#include "ui/events/leaderboards/RankController.h"
+#include "ui/events/leaderboards/RankControllerImpl.h"
 
+#include <json/value.h>
+
+#include "app/Localization.h"
+#include "core/JsonAccess.h"
 #include "ui/common/GlobalPrompt.h"
-#include "ui/events/leaderboards/RankData.h"
+#include "ui/common/KeyBackController.h"
 
 namespace {
 
-constexpr float kUploadToastSeconds = 1;
-
-void showUploadScoreSuccess(bool taken) {
-    GlobalPrompt::showGlobalPrompt(taken ? "积分上传成功！" : "积分上传失败！", {}, kUploadToastSeconds);
-}
+constexpr int kViewOrder = 61;
 
 }  // namespace
 
 RankController* RankController::getInstance() {
-    static RankController instance;
-    return &instance;
+    static RankControllerImpl* instance = [] {
+        auto* made = new RankControllerImpl();
+        made->init();
+        return made;
+    }();
+    return instance;
 }
 
-void RankController::uploadScore(int lbNum, int score) {
-    RankData::uploadScore(lbNum, score, showUploadScoreSuccess);
+void RankControllerImpl::init() {
+    added = false;
+    view_ = RankView::create();
+    view_->closeCallback = [this](bool visible) { show(visible); };
+    view_->setRankData(&rankData);
+}
+
+void RankControllerImpl::addParent(engine::Node* parent) {
+    if (!view_ || added || !parent) return;
+    added = true;
+    parent->addChild(view_, kViewOrder);
+}
+
+void RankControllerImpl::show(bool visible) {
+    if (!view_) return;
+    view_->show(visible);
+    RankData::getRankList([view = view_.get()](Json::Value& reply) {
+        view->updateRightPanel(reply);
+        const Json::Value& boards = js::member(reply, "message");
+        if (js::size(js::member(boards, "integralLbList")) == 0 && js::size(js::member(boards, "expenseLbList")) == 0) {
+            GlobalPrompt::showGlobalPrompt(LL("kong"), {});
+            view->show(false);
+        }
+    });
+    if (visible)
+        KeyBackController::getInstance()->pushViewController(this);
+    else
+        KeyBackController::getInstance()->popViewController(this);
+}
+
+bool RankControllerImpl::popView() {
+    if (!view_ || !view_->isVisible()) return false;
+    show(false);
+    return true;
+}
+
+void RankControllerImpl::uploadScore(int lbNum, int score) {
+    RankData::uploadScore(lbNum, score, [view = view_.get()](bool taken) { view->showUploadScoreSuccess(taken); });
 }

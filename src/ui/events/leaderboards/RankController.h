@@ -7,10 +7,16 @@ class Node;
 /// The older leaderboard screen, and the score uploads of scene scripts.
 class RankController {
 public:
+    /// Made with its view on first use, also by a script's upload, and kept for the run.
     static RankController* getInstance();
 
+    /// Adds the view to the first parent given; later calls change nothing.
+    virtual void addParent(engine::Node* parent) = 0;
+    /// Shows or hides the screen; either way the boards are asked for again.
+    virtual void show(bool visible) = 0;
     /// Works whether the screen shows or not; the outcome is a toast on the running scene.
-    void uploadScore(int lbNum, int score);
-    void addParent(engine::Node* parent);
-    void show(bool visible);
+    virtual void uploadScore(int lbNum, int score) = 0;
+
+protected:
+    ~RankController() = default;
 };
