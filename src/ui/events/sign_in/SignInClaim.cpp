@@ -1,5 +1,6 @@
 #include "ui/events/sign_in/SignInClaim.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/ImagePaths.h"
@@ -10,6 +11,8 @@
 #include "data/records/ShopRecords.h"
 #include "net/FormPost.h"
 #include "net/GoodsReceipt.h"
+#include "net/KQDa.h"
+#include "net/data/TaskFile.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/system/Log.h"
 #include "platform/ui/Component.h"
@@ -29,15 +32,37 @@ const GoldMall* goldMallRow(int goldId) {
     return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
 }
 
-void sendReceipt(const GoodsReceipt& receipt, int triesLeft) {
-    GoodsReceipt::form(receipt.goods->gold_id, receipt.getNum, receipt.surplusNum)
-        .send([receipt, triesLeft](const FormReply& reply) {
-            if (!reply.transferred) {
-                if (triesLeft > 1) sendReceipt(receipt, triesLeft - 1);
-                return;
-            }
-            if (reply.parsed && reply.code() == 1) receipt.grantUnits();
-        });
+/// The units of a receipt, counted by the caller's own counter.
+void grantCounted(const GoodsReceipt& receipt, const std::function<void(int)>& countUnit) {
+    const GoldMall& goods = *receipt.goods;
+    const int units = std::max(receipt.surplusNum, 0);
+    if (units > 0) qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods.good_id, goods.num * units, 0, true);
+    for (int unit = 0; unit < units; ++unit) {
+        const int before = KQDa::getGoodReceiveBeforeNum(goods.gold_id);
+        KQDa::GenerateGoodsEffect(goods.good_id, goods.num, goods.level);
+        countUnit(goods.gold_id);
+        KQDa::reportGoodsReceived(goods.good_id, goods.gold_id, goods.num, before, receipt.reason, true);
+    }
+}
+
+/// The older screen counts its units itself and reads its replies without the check for a login elsewhere.
+void sendReceipt(const GoodsReceipt& receipt, std::function<void(int)> countUnit, int triesLeft) {
+    auto onReply = [receipt, countUnit, triesLeft](const FormReply& reply) {
+        if (!reply.transferred) {
+            if (triesLeft > 1) sendReceipt(receipt, countUnit, triesLeft - 1);
+            return;
+        }
+        if (!reply.parsed || reply.code() != 1) return;
+        if (countUnit)
+            grantCounted(receipt, countUnit);
+        else
+            receipt.grantUnits();
+    };
+    FormPost form = GoodsReceipt::form(receipt.goods->gold_id, receipt.getNum, receipt.surplusNum);
+    if (countUnit)
+        form.sendWhateverStatus(std::move(onReply));
+    else
+        form.send(std::move(onReply));
 }
 
 void toast(const std::string& text) {
@@ -56,7 +81,8 @@ bool isSpecialGoods(int goldId) {
     return (goldId > 100000 && goldId < 110000) || goldId > 200000;
 }
 
-void deliver(const Json::Value& saveinfo, const Json::Value& goods, const std::string& reason) {
+void deliver(const Json::Value& saveinfo, const Json::Value& goods, const std::string& reason,
+             const std::function<void(int goldId)>& countUnit) {
     if (qvData->accountBuy && saveinfo.isObject()) qvData->accountBuy->ParseJson(saveinfo, true);
     for (const Json::Value& entry : goods) {
         const int goldId = js::getInt(entry, "gid");
@@ -70,7 +96,7 @@ void deliver(const Json::Value& saveinfo, const Json::Value& goods, const std::s
                                      .recordsTask = true,
                                      .report = GoodsReceipt::Report::EachUnit,
                                      .reason = reason},
-                        kReceiptTries);
+                        countUnit, kReceiptTries);
         }
     }
 }
@@ -81,7 +107,8 @@ void send(Claim claim, std::function<void(const Claimed&)> onClaimed) {
                   newcomer ? "Post_Newer_SignIn_Status" : "Post_Activity_SignIn_Status");
     form.addPlayer();
     if (!newcomer) form.add("activityID", claim.activityId);
-    form.signKq().send([claim = std::move(claim), onClaimed = std::move(onClaimed)](const FormReply& reply) {
+    form.signKq();
+    auto onReply = [claim, onClaimed = std::move(onClaimed)](const FormReply& reply) {
         if (!reply.transferred || !reply.parsed) return;
         const Json::Value& answer = reply.json;
         const int code = js::getInt(answer, "code");
@@ -96,14 +123,18 @@ void send(Claim claim, std::function<void(const Claimed&)> onClaimed) {
             return toast(reply.message());
 
         const Json::Value& award = js::at(claim.awards, claimed.awardIndex);
-        deliver(js::member(granted, "saveinfo"), js::getArray(award, "goods"), claim.reason);
+        deliver(js::member(granted, "saveinfo"), js::getArray(award, "goods"), claim.reason, claim.countUnit);
         toast(js::getString(award, "awardTips"));
         if (onClaimed) onClaimed(claimed);
         if (claim.kind == Kind::Newcomer)
             qvData->getNewerSignInStatus();
         else
             qvData->getActivitySignInStatus();
-    });
+    };
+    if (claim.precheck)
+        form.send(std::move(onReply));
+    else
+        form.sendWhateverStatus(std::move(onReply));
 }
 
 std::string picture(const std::string& folder, const Json::Value& name) {

@@ -36,6 +36,11 @@ struct Claim {
     std::string activityId;  ///< The activity's "activityID"; unused for the newcomer.
     Json::Value awards;      ///< The days' "cfgAwards"."award" as shown.
     std::string reason;      ///< The "change_reason" of the goods received.
+    /// Off for the older screen, which reads even a reply that says the account is logged in elsewhere.
+    bool precheck = true;
+    /// Counts one unit received; by default the receive counter of `KQDa`. A screen that counts its own units also
+    /// reads its receipts' replies without the check for a login elsewhere.
+    std::function<void(int goldId)> countUnit;
 };
 
 /// What an accepted claim came back with.
@@ -50,7 +55,8 @@ struct Claimed {
 void send(Claim claim, std::function<void(const Claimed&)> onClaimed = {});
 
 /// Takes the ledger of the reply, counts special goods at once and fetches the mall's goods with a receipt each.
-void deliver(const Json::Value& saveinfo, const Json::Value& goods, const std::string& reason);
+void deliver(const Json::Value& saveinfo, const Json::Value& goods, const std::string& reason,
+             const std::function<void(int goldId)>& countUnit = {});
 /// Special goods are counted by the game itself; the others come through "/checkItem".
 bool isSpecialGoods(int goldId);
 

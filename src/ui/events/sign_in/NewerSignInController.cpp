@@ -1,0 +1,352 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/Localization.h"
+#include "core/ImagePaths.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/OnlineReplies.h"
+#include "data/records/ShopRecords.h"
+#include "net/FormPost.h"
+#include "platform/engine/system/Log.h"
+#include "platform/widgets/Widgets.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
+#include "state/History.h"
+#include "state/HistoryGood.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/KeyBackController.h"
+#include "ui/common/MaskGrayLayer.h"
+#include "ui/common/ScreenTools.h"
+#include "ui/events/sign_in/NewerSignInController.h"
+#include "ui/events/sign_in/NewerSignInViewImpl.h"
+#include "ui/events/sign_in/SignInClaim.h"
+
+using widgets::Widget;
+
+namespace {
+
+constexpr int kViewOrder = 59;
+constexpr int kDaysOnPage = 7;
+constexpr float kPressZoom = -0.1f;
+constexpr int kFreeSlot = -1;
+constexpr int kStillToday = 2;  ///< Not claimable, yet the current day.
+constexpr const char* kReason = "新手签到";
+constexpr const char* kClaimedStamp = "img2_ty_PList/img_qd_ylq.png";
+constexpr const char* kClaimableStamp = "img2_ty_PList/img_qd_dlq.png";
+constexpr const char* kCurrentGround = "img2_ty_PList/img_xs_d1.png";
+constexpr const char* kOtherGround = "img2_ty_PList/img_xs_d2.png";
+
+class NewerSignInControllerImpl : public NewerSignInController, public KeyBackDelegate, public MouseDelegate {
+public:
+    void init() {
+        added = false;
+        view = NewerSignInView::create();
+        view->showCallback = [this](bool visible) { show(visible); };
+    }
+
+    void addParent(engine::Node* parent) override {
+        if (!view || added || !parent) return;
+        added = true;
+        parent->addChild(view, kViewOrder);
+    }
+
+    void show(bool visible) override {
+        if (!view) return;
+        if (visible) {
+            if (js::size(js::member(qvData->replies->newerSignInStatus, "status")) == 0)
+                GlobalPrompt::showGlobalPrompt(LL("qiandaohuodongjieshu"), {});
+            view->show(true);
+            KeyBackController::getInstance()->pushViewController(this);
+            return;
+        }
+        if (history->inStory()) MenuBarController_yv::getInstance()->setMenuBarTouchEnable(true);
+        online::postUiEvent("dot_qiandao");
+        view->show(false);
+        KeyBackController::getInstance()->popViewController(this);
+        added = false;
+        view->stopAllActions();
+        view->removeFromParent();
+        qvData->getNewerSignInStatus();
+    }
+
+    bool popView() override {
+        if (!view || !view->isVisible()) return false;
+        show(false);
+        return true;
+    }
+
+    void mouseMove(engine::Vec2 point) override {
+        if (view && view->isVisible()) view->mouseMove(point);
+    }
+    void mouseScroll(float amount, engine::Vec2 point) override {
+        if (view && view->isVisible()) view->mouseScroll(amount, point);
+    }
+
+private:
+    engine::Ref<NewerSignInView> view;
+    bool added = false;
+};
+
+bool isCurrent(int status) {
+    return status == sign_in::kClaimable || status == kStillToday;
+}
+
+}  // namespace
+
+NewerSignInController* NewerSignInController::getInstance() {
+    static NewerSignInControllerImpl* instance = [] {
+        auto* made = new NewerSignInControllerImpl();
+        made->init();
+        return made;
+    }();
+    return instance;
+}
+
+NewerSignInView* NewerSignInView::create() {
+    NewerSignInViewImpl* view = std::make_unique<NewerSignInViewImpl>().release();
+    view->keepUntilFrameEnd();
+    view->init();
+    return view;
+}
+
+bool NewerSignInViewImpl::init() {
+    visibleSize_ = visibleSize();
+    mask = MaskGrayLayer::create(MaskGrayLayer::kLight);
+    mask->setContentSize(visibleSize_);
+    addChild(mask);
+    setVisible(false);
+    mask->setTouchEnabled(false);
+    initcsbFiles();
+    return true;
+}
+
+void NewerSignInViewImpl::initcsbFiles() {
+    mainPanel = widgets::loadLayout("ty_xinshouqiandao.csb");
+    cellTemplate = widgets::require(widgets::loadLayout("ty_xinshouqiandao_tubiao.csb"), "Panel");
+    popup = widgets::loadLayout("ty_huodongqiandao_tc.csb");
+    rowTemplate = widgets::require(widgets::loadLayout("ty_huodongqiandao_tc_0.csb"), "Panel_1");
+    tip = widgets::loadLayout("ty_ShangChengSM_ErJi.csb");
+    addChild(mainPanel);
+    addChild(popup);
+    popup->setVisible(false);
+    popup->setPositionY((visibleSize_.height - popup->getContentSize().height) / 2);
+    widgets::require<widgets::ListView>(popup, "ListView")->setScrollBarEnabled(true);
+    for (const char* name : {"btnExit", "Button_left", "Button_right"}) {
+        auto* button = widgets::require<widgets::Button>(mainPanel, name);
+        button->setPressedActionEnabled(true);
+        button->setZoomScale(kPressZoom);
+    }
+    bindSilentClick(widgets::require(mainPanel, "btnExit"), [this] {
+        if (showCallback) showCallback(false);
+    });
+    bindClick(widgets::require(mainPanel, "Button_left"), [this] {
+        const int page = pageView->getCurrentPageIndex();
+        if (page >= 1) pageView->scrollToPage(page - 1);
+    });
+    bindClick(widgets::require(mainPanel, "Button_right"), [this] {
+        const int page = pageView->getCurrentPageIndex(), pages = pageView->numChildren();
+        if (page < pages - 1) pageView->scrollToPage(page + 1);
+    });
+    pageView = widgets::require<widgets::PageView>(mainPanel, "PageView_1");
+    pageView->setTouchEnabled(true);
+}
+
+const Json::Value& NewerSignInViewImpl::status() const {
+    return js::member(qvData->replies->newerSignInStatus, "status");
+}
+
+const Json::Value& NewerSignInViewImpl::award(int day) const {
+    return js::at(js::member(js::member(qvData->replies->newerSignInStatus, "cfgAwards"), "award"), day);
+}
+
+void NewerSignInViewImpl::show(bool visible) {
+    if (visible) {
+        mask->setTouchEnabled(true);
+        loadGifts();
+        schedule([this](float dt) { testCountDown(dt); }, 1, "count_down");
+        visibleSize_ = visibleSize();
+        setVisible(true);
+        dropIn(mainPanel);
+        return;
+    }
+    mask->setTouchEnabled(false);
+    unschedule("count_down");
+    liftOut(mainPanel, [this] {
+        setVisible(false);
+        pageView->removeAllPages();
+    });
+    playPanelSound(false);
+}
+
+void NewerSignInViewImpl::loadGifts() {
+    pageView->removeAllPages();
+    today = -1;
+    const int days = js::size(status());
+    if (days == 0) return;
+    const engine::Size cell = cellTemplate->getContentSize();
+    Widget* page = nullptr;
+    for (int day = 0; day < days; ++day) {
+        if (!page || page->numChildren() >= kDaysOnPage) {
+            page = widgets::Panel::create();
+            page->setContentSize({cell.width * kDaysOnPage, cell.height});
+            page->setTag(pageView->numChildren());
+            pageView->addPage(page);
+        }
+        Widget* dayCell = cellTemplate->clone<Widget>();
+        dayCell->setTag(day);
+        dayCell->setPosition(cell.width * page->numChildren(), 0);
+        Widget* cover = widgets::require(dayCell, "Panel_1");
+        cover->setTag(day);
+        widgets::require(dayCell, "Image_3")->setIcon(sign_in::picture("NewerSignIn/", js::member(award(day), "img")));
+        const int dayStatus = js::asInt(status()[day]);
+        Widget* stamp = widgets::require(dayCell, "Image_1");
+        cover->setVisible(dayStatus == sign_in::kClaimed);
+        stamp->setVisible(dayStatus == sign_in::kClaimed || dayStatus == sign_in::kClaimable);
+        if (stamp->isVisible()) stamp->setIcon(dayStatus == sign_in::kClaimed ? kClaimedStamp : kClaimableStamp);
+        if (today < 0 && isCurrent(dayStatus)) today = day;
+        bindClick(cover, [this, day] { showGiftDetail(day); });
+        bindClick(dayCell, [this, day] { showGiftDetail(day); });
+        page->addChild(dayCell);
+    }
+    markDays(today);
+    pageView->setCurrentPageIndex(std::max(today, 0) / kDaysOnPage);
+    Widget* claim = widgets::require(mainPanel, "Button_1");
+    claim->setEnabled(false);
+    bindSilentClick(claim, [this] { getNewerSignInGifts(); });
+    int banner = days - 1;
+    for (int day = 0; day < days; ++day)
+        if (isCurrent(js::asInt(status()[day]))) {
+            banner = day;
+            break;
+        }
+    showBanner(banner);
+}
+
+Widget* NewerSignInViewImpl::cellOf(int day) const {
+    Widget* page = pageView->getChildByTag<Widget>(day / kDaysOnPage);
+    return page ? page->getChildByTag<Widget>(day) : nullptr;
+}
+
+void NewerSignInViewImpl::markDays(int current) {
+    for (int day = 0; day < js::size(status()); ++day)
+        if (Widget* cell = cellOf(day))
+            widgets::require(cell, "Image_2")->setIcon(day == current ? kCurrentGround : kOtherGround);
+}
+
+void NewerSignInViewImpl::showBanner(int day) {
+    widgets::require(mainPanel, "Image_11")
+        ->setIcon(sign_in::picture("NewerBanner/", js::member(award(day), "bannerID")));
+}
+
+void NewerSignInViewImpl::testCountDown(float) {
+    const bool open = qvData->newerSignInAvailable;
+    widgets::require(mainPanel, "Button_1")->setEnabled(open);
+    widgets::require(popup, "Button")->setEnabled(open);
+}
+
+void NewerSignInViewImpl::showGiftDetail(int day) {
+    popup->setVisible(true);
+    auto* rows = widgets::require<widgets::ListView>(popup, "ListView");
+    auto* close = widgets::require<widgets::Button>(popup, "Button_close");
+    close->setPressedActionEnabled(true);
+    close->setZoomScale(kPressZoom);
+    bindSilentClick(close, [this, rows] {
+        popup->setVisible(false);
+        rows->removeAllItems();
+    });
+    auto* claim = widgets::require<widgets::Button>(popup, "Button");
+    claim->setEnabled(false);
+    claim->setPressedActionEnabled(true);
+    claim->setZoomScale(kPressZoom);
+    bindSilentClick(claim, [this] { getNewerSignInGifts(); });
+    rows->removeAllItems();
+    rows->setScrollBarEnabled(true);
+
+    for (const Json::Value& goods : js::getArray(award(day), "goods")) {
+        const int goldId = js::getInt(goods, "gid");
+        std::string icon, name, info, count = std::to_string(js::getInt(goods, "num"));
+        std::function<void()> open;
+        const int itemRow = qvData->inItemList(goldId);
+        if (qvData->inSpecialItemList(goldId) >= 0) {
+            const SpecialItemList& special = qvData->dicSpecialItem[goldId];
+            icon = fmt::format("SpecialItem/{}.png", special.imgid);
+            name = special.name;
+            info = special.info;
+        } else if (itemRow >= 0 && qvData->dicItem.find(itemRow)) {
+            const GoodAttr& item = qvData->dicItem[itemRow];
+            icon = fmt::format("Items/{}.png", item.image_id);
+            name = item.name;
+            info = item.info;
+            open = [this, itemRow] {
+                HistoryGood good(itemRow, 0);
+                good.WeaponDetail(this, nullptr, false, "", "");
+            };
+        } else if (const int avatar = qvData->inGameHeadData(goldId); avatar >= 0) {
+            const Json::Value& entry = js::at(qvData->replies->gameHeadList, avatar);
+            icon = fmt::format("img/avatar/{}.png", js::getInt(entry, "img_id"));
+            name = js::getLooseString(entry, "name");
+            info = js::getLooseString(entry, "info");
+            count = "1";
+        } else if (const int frame = qvData->inGameHeadFrameData(goldId); frame >= 0) {
+            const Json::Value& entry = js::at(qvData->replies->gameHeadFrameList, frame);
+            icon = fmt::format("img/avatar_frame/{}.png", js::getInt(entry, "img_id"));
+            name = js::getLooseString(entry, "name");
+            info = js::getLooseString(entry, "info");
+            count = "1";
+        } else {
+            continue;
+        }
+        Widget* row = rowTemplate->clone<Widget>();
+        widgets::require(row, "icon")->setIcon(loadMissedItemImgPath(icon));
+        widgets::require(row, "name")->setText(name);
+        widgets::require(row, "info")->setText(info);
+        widgets::require(row, "num")->setText(count);
+        if (!open) open = [this, icon, name, info] { showTip(icon, name, info); };
+        bindClick(row, open);
+        rows->pushBackCustomItem(row);
+    }
+}
+
+void NewerSignInViewImpl::showTip(const std::string& picture, const std::string& name, const std::string& info) {
+    if (!tip->getParent()) addChild(tip);
+    tip->setVisible(true);
+    widgets::require(tip, "Image_icon")->setIcon(loadMissedItemImgPath(picture));
+    widgets::require(tip, "Text_icon_name")->setText(name);
+    widgets::require(tip, "ListView_1/Text_icon_name_0")->setText(info);
+    bindSilentClick(widgets::require(tip, "Panel_4"), [this] { tip->removeFromParent(); });
+}
+
+void NewerSignInViewImpl::getNewerSignInGifts() {
+    sign_in::Claim claim{.kind = sign_in::Kind::Newcomer,
+                         .awards = js::member(js::member(qvData->replies->newerSignInStatus, "cfgAwards"), "award"),
+                         .reason = kReason,
+                         .precheck = false,
+                         .countUnit = SaveGoodsReceiveNum};
+    sign_in::send(std::move(claim), lifetime.guard([this](const sign_in::Claimed& claimed) {
+        widgets::require(mainPanel, "Button_1")->setEnabled(false);
+        const int day = claimed.awardIndex;
+        if (Widget* cell = cellOf(day)) {
+            Widget* stamp = widgets::require(cell, "Image_1");
+            stamp->setIcon(kClaimedStamp);
+            stamp->setVisible(true);
+            widgets::require(cell, "Panel_1")->setVisible(true);
+        }
+        markDays(day + 1);
+        showBanner(day + 1 < js::size(claimed.status) ? day + 1 : day);
+    }));
+}
+
+void NewerSignInViewImpl::SaveGoodsReceiveNum(int goldId) {
+    auto& keys = history->goods_receive_keys;
+    auto& counts = history->goods_receive_counts;
+    auto slot = std::ranges::find(keys, goldId);
+    if (slot == keys.end()) slot = std::ranges::find(keys, kFreeSlot);
+    if (slot == keys.end()) {
+        engine::log::warn("the table of received goods is full; goods {} are not counted", goldId);
+        return;
+    }
+    *slot = goldId;
+    int& count = counts[slot - keys.begin()];
+    count = std::max(count, 0) + 1;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <json/value.h>
+
+#include "core/Lifetime.h"
+#include "platform/engine/base/Ref.h"
+#include "ui/events/sign_in/NewerSignInView.h"
+
+class MaskGrayLayer;
+struct GoldMall;
+namespace widgets {
+class PageView;
+class Widget;
+}  // namespace widgets
+
+class NewerSignInViewImpl : public NewerSignInView {
+public:
+    bool init() override;
+    void show(bool visible) override;
+
+    widgets::PageView* pages() const { return pageView; }
+    widgets::Widget* giftPopup() const { return popup; }
+    /// The first day that is claimable now, or still open today; -1 for none.
+    int currentDay() const { return today; }
+
+    /// Counts one receipt of the goods in the game state's table of received goods; a full table counts nothing.
+    static void SaveGoodsReceiveNum(int goldId);
+
+private:
+    void initcsbFiles();
+    void loadGifts();
+    void testCountDown(float);
+    void showGiftDetail(int day);
+    void showTip(const std::string& picture, const std::string& name, const std::string& info);
+    void getNewerSignInGifts();
+    void checkItem(const GoldMall& goods, int getNum, int surplusNum, int goldId);
+    void markDays(int current);
+    widgets::Widget* cellOf(int day) const;
+    void showBanner(int day);
+    const Json::Value& status() const;
+    const Json::Value& award(int day) const;
+
+    engine::Ref<MaskGrayLayer> mask;
+    engine::Ref<widgets::Widget> mainPanel;
+    engine::Ref<widgets::Widget> tip;
+    widgets::PageView* pageView = nullptr;
+    engine::Ref<widgets::Widget> cellTemplate;
+    engine::Ref<widgets::Widget> popup;
+    engine::Ref<widgets::Widget> rowTemplate;
+    int today = -1;
+    Lifetime lifetime;
+};
