@@ -2,6 +2,7 @@
 
 #include "service/Ledger.h"
 #include "service/Routes.h"
+#include "service/features/TreasureHunt.h"
 
 namespace service {
 namespace {
@@ -225,17 +226,21 @@ Json buy(Call& call, const Json& goods, const char* ledgerKey, int64_t id, int64
     return times(item.value("goods", Json::array()), units);
 }
 
-Reply buyInMarket(Call& call) {
+}  // namespace
+
+std::optional<Reply> buyInTreasureMarket(Call& call) {
     const int64_t aid = call.number("aid"), gid = call.number("gid"), rid = call.number("rid"),
                   num = call.number("num");
-    call.checkSignedCode(fmt::format("&aid={}&gid={}&rid={}&num={}", aid, gid, rid, num));
     const Json market = hunt(call).value("activityShop", Json::object());
-    if (market.value("aid", 0) != aid) return failure("活动已经结束");
+    if (market.empty() || market.value("aid", 0) != aid) return std::nullopt;
+    call.checkSignedCode(fmt::format("&aid={}&gid={}&rid={}&num={}", aid, gid, rid, num));
     const Json given = buy(call, market.value("goods", Json::array()), "actShop", rid, num);
     if (given.is_null()) return failure("没有这件商品");
     if (given.is_object()) return given;
     return success("activity", {{"goods", given}});
 }
+
+namespace {
 
 Reply exchange(Call& call) {
     const int64_t id = call.number("id"), num = call.number("num");
@@ -254,7 +259,6 @@ void addTreasureHunt(Routes& routes) {
     routes.addSigned("/getMonthTaskActivity", activity);
     routes.addSigned("/getMonthTaskActivitySignReward", signIn);
     routes.addSigned("/getMonthTaskActivityReward", claimTask);
-    routes.addSigned("/getActivityWelfareReward", buyInMarket);
     routes.addSigned("/getMonthTaskActivityShopReward", exchange);
 }
 

@@ -4,6 +4,7 @@
 
 #include "service/Ledger.h"
 #include "service/Routes.h"
+#include "service/features/TreasureHunt.h"
 
 /// The welfare funds of "welfare": a fund is goods of the payment catalogue bought once with money; from the day the
 /// service first sees it bought, each day counts as a login day whose reward may be claimed once. The game grants
@@ -72,6 +73,7 @@ Json refused(const std::string& text) {
 }
 
 Reply claimLoginDay(Call& call) {
+    if (std::optional<Reply> bought = buyInTreasureMarket(call)) return *bought;
     const int64_t aid = call.number("aid"), fundNumber = call.number("gid"), level = call.number("rid");
     const int64_t num = call.number("num");
     call.checkSignedCode(fmt::format("&aid={}&gid={}&rid={}&num={}", aid, fundNumber, level, num));
