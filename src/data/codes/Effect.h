@@ -197,6 +197,7 @@ enum class Effect : uint16_t {
     ActAgainOnKill = 382,
     CountedAttacks = 383,
     MaxAbility = 384,
+    SuitPiece = 385,  ///< One worn piece of a suit; its id names the suit.
     MpDrain = 386,
     WearTargetEquipment = 387,
     WearAttackerEquipment = 388,

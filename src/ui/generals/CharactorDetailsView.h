@@ -12,6 +12,7 @@
 #include "screens/classic/equipment/EquipmentPrompts.h"
 #include "state/HistoryGood.h"
 #include "ui/generals/details/HeroFilter.h"
+#include "ui/generals/details/HeroFilterPopup.h"
 
 class HistoryActor;
 struct GoodAttr;
@@ -168,7 +169,8 @@ private:
     ui::Component* selectView = nullptr;
     engine::Ref<ui::Root> selectRoot, mainRoot;
 
-    HeroFilter filter, pending, remembered;
+    HeroFilter filter;
+    HeroFilterPopup filterPopup;
     std::vector<HistoryActor*> listedGenerals;
     int currentListIndex = 0;
     int selectedSkillIndex = -1;

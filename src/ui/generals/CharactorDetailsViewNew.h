@@ -6,6 +6,7 @@
 #include "platform/engine/scene/Node.h"
 #include "screens/classic/equipment/EquipmentPrompts.h"
 #include "ui/generals/details/HeroFilter.h"
+#include "ui/generals/details/HeroFilterPopup.h"
 
 class HistoryActor;
 struct Seid;
@@ -90,7 +91,8 @@ private:
     /// Suit effect id to the pieces of it that the general wears.
     std::map<int, int> suitCounts;
     int selectedIndex = 0;
-    HeroFilter filter, pending, remembered;
+    HeroFilter filter;
+    HeroFilterPopup filterPopup;
 
     ui::Component* fruitPanel = nullptr;
     ui::List* fruitList = nullptr;

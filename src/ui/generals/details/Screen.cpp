@@ -11,7 +11,6 @@
 #include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
-#include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/generals/CharactorDetailsView.h"
 
@@ -22,8 +21,6 @@ constexpr int kSelectOrder = 100, kMainOrder = 110;
 constexpr int kStripShown = 5, kStripEntryWidth = 171, kStripHeight = 164;
 constexpr float kShownScale = 1.0f, kOtherScale = 0.8f;
 constexpr int kFaceSize = 290;
-constexpr float kEmptyFilterSeconds = 2;
-constexpr const char* kEmptyFilter = "没有获得当前势力的武将，请重新筛选！";
 
 enum MainTab { kDetailsTab, kEquipmentTab, kAccessoryTab };
 
@@ -157,47 +154,13 @@ void CharactorDetailsView::initScreenLayer() {
 // Both filter popups edit the same choices; each, when it opens, starts from those in force.
 void CharactorDetailsView::bindFilterPopup(ui::Component* popup, std::function<void()> onApplied,
                                            std::function<void()> onClosed) {
-    remembered = filter;
-    pending = filter;
-
-    auto* nations = child<ui::List>(popup, "n2");
-    nations->removeChildrenToPool();
-    for (int row = 0; row < qvData->dicNation.size(); ++row) {
-        ui::Object* entry = nations->addItemFromPool();
-        const std::string flag = "img/Nation/" + std::to_string(qvData->dicNation[row].img_id) + ".png";
-        child(entry, "n0")->setIcon(flag);
-        child(entry, "n1")->setIcon(flag);
-        onClick(entry, [this, row] { pending.nation = row; });
-    }
-    nations->setSelectedIndex(pending.nation < nations->numChildren() ? pending.nation : -1);
-
-    auto* directions = child<ui::List>(popup, "n5");
-    onClick(child(directions, "highToLow"), [this] { pending.direction = HeroFilter::kHighToLow; });
-    onClick(child(directions, "lowToHigh"), [this] { pending.direction = HeroFilter::kLowToHigh; });
-    directions->setSelectedIndex(pending.direction);
-
-    auto* keys = child<ui::List>(popup, "n6");
-    for (int key = 0; key < HeroFilter::kKeys && key < keys->numChildren(); ++key)
-        onClick(keys->getChildAt<ui::Object>(key), [this, key] { pending.key = key; });
-    keys->setSelectedIndex(pending.key);
-
-    onClick(child(popup, "n9"), [this, onApplied, onClosed] {
-        filter = pending;
-        std::vector<HistoryActor*> listed = sortCharactor(filter);
-        if (listed.empty()) {
-            GlobalPrompt::showGlobalPrompt(
-                kEmptyFilter, [] {}, kEmptyFilterSeconds);
-            filter = remembered;
-            return;
-        }
-        listedGenerals = std::move(listed);
-        onApplied();
-        onClosed();
-    });
-    onClick(child(popup, "n8"), [this, onClosed] {
-        filter = remembered;
-        onClosed();
-    });
+    filterPopup.bind(
+        popup, this, filter,
+        [this, onApplied = std::move(onApplied)](std::vector<HistoryActor*> listed) {
+            listedGenerals = std::move(listed);
+            onApplied();
+        },
+        std::move(onClosed));
 }
 
 void CharactorDetailsView::loadResource() {

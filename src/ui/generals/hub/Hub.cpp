@@ -9,7 +9,6 @@
 #include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
-#include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
 #include "ui/generals/hub/HubEvents.h"
@@ -21,8 +20,6 @@ using hub::child;
 
 constexpr int kSelectOrder = 100, kMainOrder = 110;
 constexpr int kFaceSize = 290;
-constexpr float kEmptyFilterSeconds = 2;
-constexpr const char* kEmptyFilter = "没有获得当前势力的武将，请重新筛选！";
 enum SelectPage { kListPage, kFilterPage };
 
 ui::Component* createView(const char* name) {
@@ -124,52 +121,16 @@ void CharactorDetailsViewNew::choose(int index) {
     hub_events::post(hub_events::kRefreshMain);
 }
 
-// The page edits copies of the choices in force, and puts them in force only when they list somebody.
 void CharactorDetailsViewNew::initSelectScreenLayer() {
-    remembered = filter;
-    pending = filter;
-    auto* popup = child<ui::Component>(selectView, "n18");
-
-    auto* nations = child<ui::List>(popup, "n2");
-    nations->removeChildrenToPool();
-    for (int row = 0; row < qvData->dicNation.size(); ++row) {
-        ui::Object* entry = nations->addItemFromPool();
-        const std::string flag = "img/Nation/" + std::to_string(qvData->dicNation[row].img_id) + ".png";
-        child(entry, "n0")->setIcon(flag);
-        child(entry, "n1")->setIcon(flag);
-        onClick(entry, [this, row] { pending.nation = row; });
-    }
-    nations->setSelectedIndex(pending.nation < nations->numChildren() ? pending.nation : -1);
-
-    auto* directions = child<ui::List>(popup, "n5");
-    onClick(child(directions, "highToLow"), [this] { pending.direction = HeroFilter::kHighToLow; });
-    onClick(child(directions, "lowToHigh"), [this] { pending.direction = HeroFilter::kLowToHigh; });
-    directions->setSelectedIndex(pending.direction);
-
-    auto* keys = child<ui::List>(popup, "n6");
-    for (int key = 0; key < HeroFilter::kKeys && key < keys->numChildren(); ++key)
-        onClick(keys->getChildAt<ui::Object>(key), [this, key] { pending.key = key; });
-    keys->setSelectedIndex(pending.key);
-
-    onClick(child(popup, "n9"), [this] {
-        filter = pending;
-        std::vector<HistoryActor*> listed = sortCharactor(filter);
-        if (listed.empty()) {
-            GlobalPrompt::showGlobalPrompt(
-                kEmptyFilter, [] {}, kEmptyFilterSeconds);
-            filter = remembered;
-            return;
-        }
-        generalList = std::move(listed);
-        auto* list = child<ui::List>(selectView, "n15");
-        list->setNumItems(static_cast<int>(generalList.size()));
-        list->refreshVirtualList();
-        selectView->setPage("c1", kListPage);
-    });
-    onClick(child(popup, "n8"), [this] {
-        filter = remembered;
-        selectView->setPage("c1", kListPage);
-    });
+    filterPopup.bind(
+        child<ui::Component>(selectView, "n18"), this, filter,
+        [this](std::vector<HistoryActor*> listed) {
+            generalList = std::move(listed);
+            auto* list = child<ui::List>(selectView, "n15");
+            list->setNumItems(static_cast<int>(generalList.size()));
+            list->refreshVirtualList();
+        },
+        [this] { selectView->setPage("c1", kListPage); });
 }
 
 void CharactorDetailsViewNew::loadResource() {

@@ -1,5 +1,6 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/codes/Effect.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
 #include "state/History.h"
@@ -16,8 +17,6 @@ namespace {
 
 using hub::child;
 
-/// The type of the special effects that stand for one worn piece of a suit (tao zhuang).
-constexpr int kSuitEffectType = 385;
 constexpr int kTalentsShown = 4;
 enum MainPopup { kNoPopup = 0, kSeidPopup = 1, kSuitPopup = 3 };
 constexpr float kBonusLinePitch = 56, kSuitHeaderHeight = 110;
@@ -44,7 +43,7 @@ void CharactorDetailsViewNew::loadSuitList() {
     if (!current_actor_yv) return;
     for (const int32_t id : current_actor_yv->effects.seidElements) {
         const Seid* seid = qvData->dicSeid.row(id);
-        if (seid && seid->type == kSuitEffectType) ++suitCounts[id];
+        if (seid && static_cast<Effect>(seid->type) == Effect::SuitPiece) ++suitCounts[id];
     }
 }
 
