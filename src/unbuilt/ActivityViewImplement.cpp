@@ -2,7 +2,7 @@
 
 #include "unbuilt/Unbuilt.h"
 
-// The lucky table, the VIP rebate, the group buy, the credits and the discount shop of the activity screen.
+// The lucky table, the group buy, the credits and the discount shop of the activity screen.
 
 void ActivityViewImplement::getUserDrawLog() {
     unbuilt::note("ActivityViewImplement::getUserDrawLog");
@@ -18,10 +18,6 @@ void ActivityViewImplement::userDraw10Times() {
 
 void ActivityViewImplement::getuserdrawinfo() {
     unbuilt::screen("ActivityViewImplement::getuserdrawinfo");
-}
-
-void ActivityViewImplement::getUserVipInfo(bool) {
-    unbuilt::screen("ActivityViewImplement::getUserVipInfo");
 }
 
 void ActivityViewImplement::getTeamBuyinfo() {

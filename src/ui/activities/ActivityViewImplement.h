@@ -80,6 +80,12 @@ public:
     void updateTopUpNode(int index);
     void updateUserPayActivityGifts(int itemPosition, int tierIndex);
 
+    // The spend rebate (VIP): one level at a time, the player's own when `ownLevel`.
+    void getUserVipInfo(bool ownLevel);
+    void getvipreward();
+    /// `claimable` lists the levels whose gift may be claimed; unless `known`, the costs read 0.
+    void updateUserVipNode(int spending, const Json::Value& claimable, bool known);
+
     // Daily recharges.
     static void getUserDayPayActivityList();
     void gerUserDayPayActSumMoneyAndSumDay();
@@ -95,7 +101,6 @@ public:
     void userdraw();
     void userDraw10Times();
     void getuserdrawinfo();
-    void getUserVipInfo(bool ownLevel);
     void getTeamBuyinfo();
     void getLocalTeamBuyTime();
     void updateCreditsNode(int index);
@@ -164,6 +169,7 @@ public:
     int dayPayActivityId = 0, dayPayClaimSumMoney = 0, dayPayClaimCurDay = 0, dayNumClaimSumDay = 0;
 
     // What the other pages own.
+    int shownVipLevel = 1, userVipLevel = 0;
     int luckyTableIndex = 0, countDownSeconds = 0;
     bool teamBuyOpen = false, luckyTableSelected = false, reportLuckyTableEntry = false;
     const TbPackageId* tbPackageId = nullptr;

@@ -322,3 +322,57 @@ TEST_F(ActivityScreen, AGiftCodeFromTheScreenGivesItsGoods) {
 }
 
 }  // namespace
+
+namespace {
+
+class SpendRebate : public ActivityScreen {
+protected:
+    void SetUp() override {
+        service.withStore([](service::Store& store) {
+            store.accounts()[kToken]["vipLevel"] = 2;
+            store.accounts()[kToken]["payMoney"] = 40;
+        });
+        open();
+        tapTab(4);  // after the notice and the two events
+        settle();
+    }
+    static std::string text(const char* name) {
+        return widgets::require<widgets::Text>(view().userVipNode, name)->getString();
+    }
+    static widgets::Button* button(const char* name) {
+        return widgets::require<widgets::Button>(view().userVipNode, name);
+    }
+};
+
+TEST_F(SpendRebate, ShowsThePlayersLevelAndClaimsItsGiftOnce) {
+    ASSERT_TRUE(view().userVipNode->isVisible());
+    EXPECT_EQ(text("Text_2"), "2");
+    EXPECT_EQ(text("curCost"), "40");
+    EXPECT_EQ(text("finalCost"), "98") << "the costs follow the level above the player's";
+    EXPECT_EQ(text("Text_1_0"), "58");
+    EXPECT_TRUE(button("Button_wlq")->isVisible());
+    EXPECT_TRUE(button("Button_wlq")->isEnabled());
+
+    button("Button_wlq")->click();
+    settle();
+    settle();
+    EXPECT_FALSE(button("Button_wlq")->isEnabled()) << "claimed, the level's gift is no longer on the list";
+    int owed = 0;
+    service.withStore([&](service::Store& store) {
+        owed = store.accounts()[kToken].value("owedGoods", service::Json::object()).value("22", 0);
+    });
+    EXPECT_EQ(owed, 1) << "the rebate waits in the mall";
+
+    button("preVip")->click();
+    EXPECT_EQ(text("Text_2"), "1");
+    EXPECT_TRUE(button("Button_wlq")->isEnabled());
+    button("preVip")->click();
+    EXPECT_EQ(text("Text_2"), "1");
+    for (int i = 0; i < 3; ++i) button("nextVip")->click();
+    EXPECT_EQ(text("Text_2"), "3") << "no level beyond the table";
+    EXPECT_FALSE(button("Button_wlq")->isVisible());
+    EXPECT_TRUE(button("Button_wdc")->isVisible());
+    EXPECT_FALSE(button("Button_wdc")->isEnabled());
+}
+
+}  // namespace

@@ -104,24 +104,44 @@ Json vipState(const Json& account, const char* key) {
     return state.is_object() ? state : Json::object();
 }
 
-Reply vipLevels(Call& call) {
-    const Json& account = checkedPlayer(call);
-    const Json taken = vipState(account, "vipRewards"), bought = vipState(account, "vipGifts");
-    Json levels = Json::array();
-    for (Json level : table(call, "vip_levels")) {
-        const std::string id = std::to_string(level.value("level", 0));
-        level["rewardTaken"] = taken.contains(id);
-        level["giftBought"] = bought.contains(id);
-        levels.push_back(level);
-    }
-    return accepted(
-        {{"vipLevel", account.value("vipLevel", 0)}, {"payMoney", account.value("payMoney", 0)}, {"levels", levels}});
+/// The VIP screens sign their forms. The spend-rebate tab of the activity screen sends its own form, unsigned but
+/// with the account's token, and reads the same levels by other names.
+bool fromRebateTab(const Call& call) {
+    return call.field("validateCode").empty();
 }
 
-/// A level's reward is free once it is reached; its gift costs the gold of the table, once.
+Json& vipPlayer(const Call& call) {
+    return fromRebateTab(call) ? call.account() : checkedPlayer(call);
+}
+
+Reply vipLevels(Call& call) {
+    const Json& account = vipPlayer(call);
+    const Json taken = vipState(account, "vipRewards"), bought = vipState(account, "vipGifts");
+    const int reached = account.value("vipLevel", 0);
+    Json levels = Json::array(), claimable = Json::array();
+    for (Json level : table(call, "vip_levels")) {
+        const int number = level.value("level", 0);
+        const std::string id = std::to_string(number);
+        level["rewardTaken"] = taken.contains(id);
+        level["giftBought"] = bought.contains(id);
+        if (number <= reached && !taken.contains(id)) claimable.push_back(number);
+        levels.push_back(level);
+    }
+    return accepted({{"vipLevel", reached},
+                     {"payMoney", account.value("payMoney", 0)},
+                     {"levels", levels},
+                     {"Level", reached},
+                     {"goldNum", account.value("payMoney", 0)},
+                     {"getList", claimable}});
+}
+
+/// A level's reward is free once it is reached; its gift costs the gold of the table, once. The VIP screen grants
+/// what the reply names; for the rebate tab the goods wait in the mall, and the reply carries the ledger.
 Reply claimVip(Call& call, bool gift) {
-    Json& account = checkedPlayer(call);
-    const Json level = findRow(table(call, "vip_levels"), "level", call.number("vipLevel"));
+    Json& account = vipPlayer(call);
+    const bool rebateTab = fromRebateTab(call);
+    const Json level =
+        findRow(table(call, "vip_levels"), "level", rebateTab ? call.number("level") : call.number("vipLevel"));
     if (level.is_null()) return declined("There is no such VIP level.");
     if (account.value("vipLevel", 0) < level.value("level", 0)) return declined("Reach this VIP level first.");
     const std::string id = std::to_string(level.value("level", 0));
@@ -131,7 +151,14 @@ Reply claimVip(Call& call, bool gift) {
     if (goldOf(account) < price) return declined("There is not enough gold.");
     if (price > 0) addGold(account, -price);
     claimed[id] = call.now();
-    return accepted({{"goods", level.value(gift ? "gift" : "reward", Json::array())}, {"price", price}});
+    const Json goods = level.value(gift ? "gift" : "reward", Json::array());
+    if (!rebateTab) return accepted({{"goods", goods}, {"price", price}});
+    for (const Json& each : goods) {
+        const int goldId = each.value("gold_id", 0), count = each.value("num", 0);
+        goldId >= kFirstSpecialGoods ? addSpecialGoods(account, goldId, count) : oweGoods(account, goldId, count);
+    }
+    touchLedger(account);
+    return accepted({{"saveInfo", ledgerOf(call)}});
 }
 
 }  // namespace
