@@ -53,6 +53,20 @@ TEST_F(PurchaseTest, APaymentCountsOnceWithNoScreenAndSurvivesARestart) {
     EXPECT_EQ(ledger().GetPayTimes(kElixirs), 1);
 }
 
+TEST_F(PurchaseTest, APriceThatThePayCatalogueDoesNotListIsRefusedAndCountsNothing) {
+    std::string orderNo;
+    SelectPayController::getInstance()->setGoldNumAndGoldId(5, kElixirs);
+    ASSERT_TRUE(SelectPayController::getInstance()->startPay(orderNo, kElixirs, "charge1", false, 1));
+    finishRequests();
+    const std::string payId = SelectPayController::getInstance()->tradeNo();
+    client().onPayResult(StatConfig::PayChannel, payId.c_str(), 1, "");
+    finishRequests();
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirs), 0);
+    service.withStore([](service::Store& store) {
+        EXPECT_FALSE(store.accounts()[kToken].contains("purchases")) << "the service books nothing at one fen";
+    });
+}
+
 TEST_F(PurchaseTest, EveryWaitingScreenHearsItsResultOnceEvenWithoutAScreen) {
     std::vector<std::string> heard, recorded;
     payResultHooks().recharge = [&](const ScreenResponse& result) {

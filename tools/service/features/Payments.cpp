@@ -10,6 +10,8 @@ constexpr int kGoldItemKind = 24;
 constexpr int kPlatformCoin = 109995, kPaidInCoins = 4;
 constexpr int kFenInCoin = 100;
 constexpr int64_t kMostInOnePurchase = 99;
+/// A discount of 100 is the full price.
+constexpr int64_t kFullPrice = 100;
 
 Reply download(Call& call) {
     const Json& account = checkedBuyer(call);
@@ -87,10 +89,24 @@ void fulfil(const Call& call, Json& order) {
     }
 }
 
+/// The price that the game states is the pay catalogue's for that charge, or that price less one of its channels'
+/// discounts; any other is refused, whatever the order said.
+bool pricedAsCatalogued(const Call& call, const std::string& chargeId, int64_t price) {
+    const Json charge = findRow(table(call, "qvpay"), "charge_id", chargeId);
+    if (charge.is_null()) return false;
+    const int64_t listed = charge.value("price", int64_t{0});
+    if (price == listed) return true;
+    for (const Json& channel : charge.value("channel", Json::array()))
+        if (price == listed * channel.value("discount", kFullPrice) / kFullPrice) return true;
+    return false;
+}
+
 Reply recordOrder(Call& call) {
     Json& account = checkedBuyer(call);
     Json* order = findOrder(account, call.field("payid"));
     if (!order || order->at("paid") || order->at("price") != call.number("price")) return declined("No such order.");
+    if (!pricedAsCatalogued(call, call.field("chargeID"), call.number("price")))
+        return declined("That is not the price of these goods.");
     (*order)["goldID"] = call.number("goldID") != 0 ? call.number("goldID") : call.number("buyid");
     // An activity's order names its goods, which the activity counts once the order is paid.
     for (const char* field : {"activityID", "giftID", "giftType"})
