@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/tables/TrainingMission.h"
 #include "net/HttpManager.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
+#include "service/Call.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -104,6 +107,44 @@ TEST_F(Cultivation, FruitGoesOnAndTheWashGivesItBack) {
     EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 2 + 3);
     // Twelve shown points at two gold a point.
     EXPECT_EQ(serviceGold(), 500 - 12 * 2);
+}
+
+// Damaged terms or a damaged answer to a wash change nothing: no gold, no fruit, the general as he was.
+TEST_F(Cultivation, DamagedWashRepliesChangeNothing) {
+    const char* damaged[] = {
+        R"({"status": "1", "data": {"configList": 5}})",
+        R"({"status": 1, "data": {"configList": [{"isdisplay": 1, "hid": "x", "power_order": {"a": 1}}],
+             "goldNum": "lots", "spItemList": [7, null]}})",
+        R"([1, 2, 3])",
+        "not json at all",
+    };
+    for (const char* reply : damaged) {
+        service().setHandler("/getXiguoConfig", [reply](service::Call&) {
+            service::Reply answer(nlohmann::json(nullptr));
+            answer.body = reply;
+            return answer;
+        });
+        const int gold = history->GetGold();
+        open();
+        play("tap btn_xiguo\nwait 10\ntap 20 580\nwait 5\ntap btn_close\nwait 10\ntap btn_close\nwait 10");
+        EXPECT_EQ(history->GetGold(), gold) << reply;
+    }
+
+    service().setHandler("/getXiguoConfig", {});
+    service().setHandler("/reduceUserXiguoGold", [](service::Call&) {
+        service::Reply answer(nlohmann::json(nullptr));
+        answer.body = R"({"status": [1], "message": {"deep": true}})";
+        return answer;
+    });
+    history->setConsumeGoodNum(kIronroot, 0, 2);
+    aren().SetActorLv(5);
+    open();
+    play("tap list_item text Ironroot\nwait 5\ntap n181/btn\nwait 5");
+    const int power = aren().GetBasePower(false), held = history->getConsumeGoodNum(kIronroot);
+    play("tap btn_xiguo\nwait 10\ntap n60\nwait 5\ntap btn_queDing\nwait 20");
+    EXPECT_EQ(aren().GetBasePower(false), power);
+    EXPECT_EQ(history->getConsumeGoodNum(kIronroot), held);
+    EXPECT_EQ(serviceGold(), 500);
 }
 
 }  // namespace
