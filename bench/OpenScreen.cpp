@@ -33,6 +33,7 @@
 #include "ui/events/tower/TowerRankView.h"
 #include "ui/events/tower/TowerStageViewImpl.h"
 #include "ui/events/tower/TowerView.h"
+#include "ui/events/world_boss/WorldBossController.h"
 #include "ui/events/world_boss/WorldBossNew.h"
 #include "ui/generals/hub/PeiYangViewNew.h"
 #include "ui/generals/hub/PiFuViewNew.h"
@@ -212,6 +213,13 @@ const ScreenRow kScreens[] = {
          modConst->POP_GIFT = 0;
      },
      "node view_liBaoTuiJianUI text \"Gift Box\"", "wait 10\ntap btn_close"},
+    // The older world boss of the service's list, as the older bar's boss button opens it.
+    {"WorldBossOlder",
+     [] {
+         WorldBossController::getInstance()->setBossID(1);
+         menu::showAndAttach<WorldBossController>();
+     },
+     "node Text_HP_1 text 200000", "wait 40\ntap button_close\nwait 10"},
     {"LimitedGifts", [] { menu::attachAndShow<PurchaseLimitGiftController>(); },
      "node ListView_29 text \"Daily Elixirs\"", "wait 40\ntap Button_close\nwait 10"},
     {"RecommendedGifts", [] { menu::attachAndShow<NewGiftController>(); }, "node Text_5_0_0 text 6",

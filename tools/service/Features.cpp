@@ -37,6 +37,7 @@ void addRechargeActivities(Routes& routes);
 void addActivityCentre(Routes& routes);
 void addWelfare(Routes& routes);
 void addPopGifts(Routes& routes);
+void addOlderWorldBoss(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
@@ -73,6 +74,7 @@ void addFeatures(Routes& routes) {
     addActivityCentre(routes);
     addWelfare(routes);
     addPopGifts(routes);
+    addOlderWorldBoss(routes);
 }
 
 }  // namespace service

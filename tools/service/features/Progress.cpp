@@ -42,14 +42,6 @@ Reply startBossFight(Call& call) {
     return Json{{"status", 1}};
 }
 
-/// For what the game asks at every login and the sample doesn't run.
-Routes::Handler nothingRunning(Json reply) {
-    return [reply = accepted(std::move(reply))](Call& call) {
-        checkedPlayer(call);
-        return reply;
-    };
-}
-
 }  // namespace
 
 void addProgress(Routes& routes) {
@@ -57,7 +49,6 @@ void addProgress(Routes& routes) {
     routes.add("/checktaskprogress", checkTasks);
     routes.add("/uploadachievement", storeAchievements);
     routes.addSigned("/setMwWorldBossWarStart", startBossFight);
-    routes.add("/worldboss/list", nothingRunning({{"status", 1}, {"list", Json::array()}}));
 }
 
 }  // namespace service

@@ -1,0 +1,134 @@
+// The older world boss: the running bosses of the boss table in the older list's form, a boss's HP and the
+// challenges left today, and the sweep, which takes a challenge and gives the boss's reward. The HP is the one that
+// every player shares with the newer screen, and the challenges are counted with its own.
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+constexpr int kRunning = 1, kRefused = -1;
+constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86400;
+
+int64_t numberOf(const Json& row, const char* key) {
+    const Json& value = row.value(key, Json());
+    if (value.is_number()) return value.get<int64_t>();
+    if (value.is_string()) return std::strtoll(value.get<std::string>().c_str(), nullptr, 10);
+    return 0;
+}
+
+/// The table parts the lines of a text with "&"; the older screen shows them as lines.
+std::string lines(std::string text) {
+    std::replace(text.begin(), text.end(), '&', '\n');
+    return text;
+}
+
+std::string today(const Call& call) {
+    return std::to_string((call.now() + kChinaOffset) / kDay);
+}
+
+bool running(const Call& call, const Json& boss) {
+    const int64_t start = chinaTimeSeconds(boss.value("start_time", std::string()));
+    const int64_t end = chinaTimeSeconds(boss.value("end_time", std::string()));
+    return start <= call.now() && call.now() <= end;
+}
+
+int64_t remainingHp(const Call& call, const Json& boss) {
+    const Json& pools = call.store.document().value("worldBoss", Json::object());
+    const Json pool = pools.value(std::to_string(boss.value("boss_id", 0)), Json::object());
+    return std::max<int64_t>(numberOf(boss, "boss_hp") - pool.value("hurt", int64_t{0}), 0);
+}
+
+int fightsToday(const Call& call, const Json& account, int bossId) {
+    const Json fights = account.value("worldBossFights", Json::object());
+    return fights.value(std::to_string(bossId), Json::object()).value(today(call), 0);
+}
+
+int leftToday(const Call& call, const Json& account, const Json& boss) {
+    return std::max(boss.value("war_count", 0) - fightsToday(call, account, boss.value("boss_id", 0)), 0);
+}
+
+/// The signed fields of the sweep and the refresh.
+Json& checkedCaller(const Call& call) {
+    call.checkCode(fmt::format("gameToken={}&gamePackage={}&platform={}", call.field("gameToken"),
+                               call.field("gamePackage"), call.field("platform")),
+                   Call::Salt::Kq);
+    return call.account();
+}
+
+Json bossOf(const Call& call) {
+    const Json boss = findRow(table(call, "dic_worldboss_info"), "boss_id", call.number("bossID"));
+    return boss.is_object() && running(call, boss) ? boss : Json();
+}
+
+Reply list(Call& call) {
+    Json& account = checkedPlayer(call);
+    Json bosses = Json::array();
+    for (const Json& boss : table(call, "dic_worldboss_info")) {
+        if (!running(call, boss)) continue;
+        const std::string reward = boss.value("kill_reward", std::string());
+        bosses.push_back({{"id", boss.value("boss_id", 0)},
+                          {"name", fmt::format("Boss {}", boss.value("boss_id", 0))},
+                          {"info", lines(boss.value("info", std::string()))},
+                          {"war_lv", std::to_string(boss.value("difficulty", 1))},
+                          {"userTodayLeftNum", leftToday(call, account, boss)},
+                          {"end_time", chinaTimeSeconds(boss.value("end_time", std::string()))},
+                          {"boss_cur_hp", remainingHp(call, boss)},
+                          {"boss_max_num", numberOf(boss, "boss_hp")},
+                          {"lbNum", boss.value("lb_id", 0)},
+                          {"Mopup", true},
+                          {"face", std::to_string(boss.value("face_img", 0))},
+                          {"war_reward", reward.substr(0, reward.find(','))},
+                          {"gkid", boss.value("gk_id", 0)},
+                          {"enter_hid", boss.value("enter_hid", std::string())},
+                          {"icon", std::to_string(boss.value("name_img", 0))}});
+    }
+    return accepted({{"status", kRunning}, {"list", bosses}});
+}
+
+Reply hitPoints(Call& call) {
+    Json& account = checkedCaller(call);
+    const Json boss = bossOf(call);
+    if (boss.is_null()) return Json{{"status", kRefused}, {"message", "There is no such boss now."}};
+    return Json{
+        {"status", kRunning},
+        {"message", {{"boss_cur_hp", remainingHp(call, boss)}, {"userTodayLeftNum", leftToday(call, account, boss)}}}};
+}
+
+/// A sweep takes one of today's challenges and gives the boss's reward, "goods,count" of its table.
+Reply sweep(Call& call) {
+    Json& account = checkedCaller(call);
+    const Json boss = bossOf(call);
+    if (boss.is_null()) return Json{{"status", kRefused}, {"message", "There is no such boss now."}};
+    if (leftToday(call, account, boss) < 1)
+        return Json{{"status", kRefused}, {"message", "You have no challenges left today."}};
+    const int bossId = boss.value("boss_id", 0);
+    Json& fights = account["worldBossFights"][std::to_string(bossId)][today(call)];
+    fights = (fights.is_number() ? fights.get<int>() : 0) + 1;
+    const std::string reward = boss.value("kill_reward", std::string());
+    const size_t comma = reward.find(',');
+    Json rewards = Json::array();
+    if (comma != std::string::npos)
+        rewards.push_back({{"itemID", std::atoi(reward.substr(0, comma).c_str())},
+                           {"itemNum", std::atoi(reward.substr(comma + 1).c_str())}});
+    return Json{{"status", kRunning}, {"rewardList", rewards}};
+}
+
+}  // namespace
+
+void addOlderWorldBoss(Routes& routes) {
+    routes.add("/worldboss/list", list);
+    routes.addSigned("/worldboss/get", hitPoints);
+    routes.addSigned("/worldboss/saodang", sweep);
+    // No table prices a challenge, so none is sold.
+    routes.addSigned("/worldboss/buyNum", [](Call& call) {
+        return (call.account(), Json{{"status", kRefused}, {"message", "Challenges are not sold."}});
+    });
+}
+
+}  // namespace service
