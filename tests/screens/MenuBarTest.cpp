@@ -147,6 +147,9 @@ TEST_F(MenuBarTest, PicturesNamedByTheServiceStayInTheirFolders) {
     modConst->OPEN_KANBAN = modConst->OPEN_AVATAR_FRAME = modConst->OPEN_WORLDBOSS = 1;
     modConst->Open_Email_Code = modConst->Open_Button_Lpm = modConst->OPEN_YUEKA = 1;
     reachTheMenu();
+    // Without the bosses that the service lists.
+    qvData->replies->worldBossList = Json::Value();
+    online::postUiEvent("worldboss_menu");
     const int64_t now = engine::Clock::nowSeconds();
     js::parse(fmt::format(R"({{"status": 1, "list": [{{"id": 1, "icon": "../x", "end_time": {0}}},
                               {{"id": 2, "end_time": {1}}}, {{"id": 3, "icon": "boss", "end_time": {0}}}]}})",

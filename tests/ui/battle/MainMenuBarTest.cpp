@@ -161,6 +161,7 @@ TEST_F(MainMenuBarTest, SwitchesAndRepliesDressTheBar) {
     modConst->CHALLENGE_MODEL = 4;
     Json::Value& bosses = qvData->replies->worldBossList;
     bosses["status"] = 1;
+    bosses["list"] = Json::arrayValue;  // without the bosses that the service lists
     for (const int secondsLeft : {0, 100000}) {
         Json::Value boss;
         boss["icon"] = "../secret";
