@@ -93,8 +93,15 @@ public:
     void updateUserDayPayActivityGifts(int itemIndex, int giftIndex);
     void updateUserDayPayDayNumActivityGifts(int itemIndex, int giftIndex);
 
+    // Goods that the activities award; they need no open screen.
+    /// Grants `times` units of the first gold-mall row of the gold id at once.
+    static void getGoodsToBackpack(int goldId, int times, const std::string& reason);
+    /// One unit of an item row, by its kind.
+    static void GenerateGoodsEffect(int goodsIndex, int count, int level);
+    /// Counts one more unit received of the gold id.
+    static void SaveGoodsReceiveNum(int goldId);
     /// Posts the goods receipt of a reward of the gold mall and grants it once the service accepts.
-    void checkItem(const GoldMall* record, int gotCount, int grantCount, int shopId, const std::string& reason);
+    static void checkItem(const GoldMall* record, int gotCount, int grantCount, int shopId, const std::string& reason);
 
     // The pages of the lucky table, the VIP rebate, the group buy, the credits and the discount shop.
     void getUserDrawLog();

@@ -7,7 +7,6 @@
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
-#include "net/GoodsReceipt.h"
 #include "platform/engine/system/Log.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/activities/ActivityViewImplement.h"
@@ -147,17 +146,6 @@ void ActivityViewImplement::markClaimed(widgets::ListView* list, int itemPositio
     if (!claim) return;
     claim->loadTextures(kClaimedLook, kClaimedLook);
     claim->setTouchEnabled(false);
-}
-
-void ActivityViewImplement::checkItem(const GoldMall* record, int gotCount, int grantCount, int shopId,
-                                      const std::string& reason) {
-    GoodsReceipt{.goods = record,
-                 .getNum = gotCount,
-                 .surplusNum = grantCount,
-                 .itemId = shopId,
-                 .report = GoodsReceipt::Report::EachUnit,
-                 .reason = reason}
-        .send();
 }
 
 void ActivityViewImplement::onClaimReply(const FormReply& reply, const std::function<void()>& markRow,

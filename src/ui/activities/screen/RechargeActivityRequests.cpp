@@ -7,8 +7,8 @@
 #include "data/ChessData.h"
 #include "data/codes/GoldId.h"
 #include "net/FormPost.h"
-#include "net/GoodsReceipt.h"
 #include "pay/QvAccountBuy.h"
+#include "ui/activities/ActivityViewImplement.h"
 
 namespace recharge_activity {
 namespace {
@@ -85,9 +85,7 @@ void takeLedger(const Json::Value& reply, const char* key) {
 }
 
 void receiveMallReward(const GoldMall& row, int count) {
-    GoodsReceipt{
-        .goods = &row, .surplusNum = count, .report = GoodsReceipt::Report::EachUnit, .reason = LL("leichonghuodong")}
-        .send();
+    ActivityViewImplement::checkItem(&row, 0, count, row.gold_id, LL("leichonghuodong"));
 }
 
 void grantRewards(const Json::Value& gift, int columns, const std::function<void(const GoldMall&, int)>& receipt) {
