@@ -287,6 +287,8 @@ public:
     /// Refills `specialItemCounts`.
     void getPlayerCreditsItemList();
     void getCreditsExchangeListAndExchangeConditionList();
+    /// Replaces the exchanges of one activity.
+    void getCreditsExchangeCondition(int activityId);
     void getGamePayGiftInfo();
     /// Hands out the gifts that come with a purchase; false when it has none.
     bool getExtraPayGiftItems(int goldId, bool flag);

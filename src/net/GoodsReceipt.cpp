@@ -40,7 +40,7 @@ void GoodsReceipt::send(std::function<void(bool granted)> done) const {
 
 void GoodsReceipt::grantUnits() const {
     const int goldId = goods->gold_id;
-    const int units = std::max(surplusNum, 0);
+    const int units = std::max(grantsOwed ? KQDa::getGoodsReceiveNum(goldId) : surplusNum, 0);
     if (recordsTask && units > 0)
         qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods->good_id, goods->num * units, 0, true);
 

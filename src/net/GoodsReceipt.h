@@ -26,6 +26,9 @@ struct GoodsReceipt {
     int itemId = -1;                  ///< The id reported; the row's gold id when below 0.
     bool spinner = false;
     bool recordsTask = false;  ///< The goods task counts the row's "num" for every unit.
+    /// Grants what is owed when the reply comes, whatever was reported: two receipts of the same goods never grant
+    /// one purchase twice.
+    bool grantsOwed = false;
     Report report = Report::None;
     std::string reason;  ///< "change_reason" of "item_changed".
     GoodsGrant grant;

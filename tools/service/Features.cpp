@@ -21,6 +21,7 @@ void addGifts(Routes& routes);
 void addLeaderboards(Routes& routes);
 void addLogin(Routes& routes);
 void addMainInterface(Routes& routes);
+void addMalls(Routes& routes);
 void addMonthCards(Routes& routes);
 void addPayments(Routes& routes);
 void addProfile(Routes& routes);
@@ -58,6 +59,7 @@ void addFeatures(Routes& routes) {
     addLeaderboards(routes);
     addLogin(routes);
     addMainInterface(routes);
+    addMalls(routes);
     addMonthCards(routes);
     addPayments(routes);
     addProfile(routes);

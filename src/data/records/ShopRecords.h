@@ -66,10 +66,10 @@ struct DiscountShopMall {
     uint16_t good_id = 0;  ///< Item row.
     std::string name;
     int maxNum = 0, oldCost = 0, discountCost = 0, num = 0, level = 0;
-    int fNum = 0;  ///< How many the player has bought.
+    int fNum = 0;  ///< How many the player may still buy, as the service says; -1 none.
 
-    DiscountShopMall* setFnum(int bought) {
-        fNum = bought;
+    DiscountShopMall* setFnum(int left) {
+        fNum = left;
         return this;
     }
 };

@@ -69,6 +69,17 @@ void ChessData::getCreditsExchangeListAndExchangeConditionList() {
                                             takeExchangeLists);
 }
 
+void ChessData::getCreditsExchangeCondition(int activityId) {
+    FormPost(Endpoint::CreditsCondition, "Get_Credits_Condition")
+        .addPlayer()
+        .add("acID", activityId)
+        .signKq()
+        .send([activityId](const FormReply& reply) {
+            if (reply.code() != 1 || js::member(reply.json, "list").isNull()) return;
+            qvData->replies->creditsExchangeLists[activityId] = js::member(reply.json, "list");
+        });
+}
+
 void ChessData::getGamePayGiftInfo() {
     HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetGamePayGiftInfo), json(), takePayGifts);
 }

@@ -60,10 +60,6 @@ void addGifts(Routes& routes) {
     routes.add("/lqactivity", claimActivity);
     routes.add("/shareresult", [](Call&) { return accepted(); });
     routes.add("/siexchange/getGoods", listSpecialGoods);
-    routes.addSigned("/siexchange/getActivitiesAndCond", [](Call& call) {
-        call.checkSignedCode();
-        return accepted({{"status", 1}, {"list", table(call, "credits_exchange")}});
-    });
 }
 
 }  // namespace service

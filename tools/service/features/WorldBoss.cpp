@@ -136,8 +136,8 @@ Reply bossRanking(Call& call) {
         {"message", {{"userRank", mine}, {"userOther", other}, {"userlbList", list}, {"lbRewardList", rewards}}}};
 }
 
-/// The exchange shop's mall class.
-constexpr int kExchangeShop = 3;
+/// The currency of the shops that sell for gold.
+constexpr int kGold = 100000;
 constexpr int64_t kSecondsPerDay = 86400;
 
 /// Where a limit counted from `since` starts again, as the game reckons it: a day, a week, or the month of China
@@ -162,12 +162,11 @@ int exchangesInCycle(const Json& record, int refresh, int64_t now) {
     return record.value("extimes", 0);
 }
 
-/// The world boss's exchange shop. The form carries no digest, so only a known token buys, and the price, the
-/// currency and the limits are the shop's own rows.
+/// The mall's shops, the world boss's exchange shop among them. The form carries no digest, so only a known token
+/// buys, and the price, the currency and the limits are the shop's own rows. A shop priced in gold takes gold.
 Reply exchange(Call& call) {
     Json& account = call.account();
-    if (call.number("shopid") != kExchangeShop) return declined("There is no such shop.");
-    const Json shop = findRow(table(call, "dic_goldMall_class"), "shop_id", kExchangeShop);
+    const Json shop = findRow(table(call, "dic_goldMall_class"), "shop_id", call.number("shopid"));
     if (shop.is_null()) return declined("There is no such shop.");
     const Json goods =
         findRow(table(call, shop.value("json_name", std::string())), "object_id", call.number("objectid"));
@@ -185,9 +184,13 @@ Reply exchange(Call& call) {
     if (count < 1 || count > left) return declined("No more of these can be exchanged.");
     const int currency = shop.value("gold_id", 0);
     const int64_t cost = goods.value("price", 0) * count;
-    if (specialGoodsOf(account, currency) < cost) return declined("You hold too few seals.");
-
-    addSpecialGoods(account, currency, -cost);
+    if (currency == kGold) {
+        if (goldOf(account) < cost) return declined("You have too little gold.");
+        addGold(account, -cost);
+    } else {
+        if (specialGoodsOf(account, currency) < cost) return declined("You hold too few seals.");
+        addSpecialGoods(account, currency, -cost);
+    }
     addPurchase(account, goldId, static_cast<int>(count));
     if (buyTimes >= 1) {
         const int before = exchangesInCycle(record, refresh, call.now());

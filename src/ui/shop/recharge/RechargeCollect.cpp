@@ -17,109 +17,38 @@
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/WaitingView.h"
+#include "ui/shop/GoodsCollect.h"
 #include "ui/shop/RechargeView.h"
 
 namespace {
-
-constexpr int kCollectAccepted = 0, kGoodsTask = 5;
 
 QvAccountBuy& ledger() {
     return *qvData->accountBuy;
 }
 
-/// The mall goods that may wait: every shop's when the shops are loaded, else the gold-mall table that the story chose.
-std::vector<const GoldMall*> mallGoods() {
-    std::vector<const GoldMall*> goods;
-    if (!qvData->dicGoldMallClass.empty()) {
-        for (const auto& entry : qvData->goldMallById) goods.push_back(entry.second);
-        return goods;
-    }
-    const int table = history->var(Var::GoldMall);
-    const bool additional = table > 0 && table - 1 < static_cast<int>(qvData->goldMallAdditional.size());
-    for (const GoldMall& row : additional ? qvData->goldMallAdditional[table - 1].rows : qvData->dicGoldMall)
-        goods.push_back(&row);
-    return goods;
-}
-
-struct Waiting {
-    const QvGoodItem* goods;
-    int count;
-};
-
-/// Catalogue goods for money whose purchases were not all received.
-std::vector<Waiting> waitingCatalogueGoods() {
-    std::vector<Waiting> waiting;
-    for (const QvGoodItem& goods : qvData->gamePay->getGoodCharge()->items) {
-        const GoodAttr* item = qvData->dicItem.find(goods.goodIndex);
-        if (goods.isFree() || !item) continue;
-        int count = KQDa::getGoodsReceiveNum(goods.id);
-        if (item->ueid == ItemKind::Gold) count = funConst->OpenTransactionOrder ? ledger().GetYBTimes(goods.id) : 0;
-        if (!goods.is_display && !(ledger().isBuy(goods.id) && count > 0)) continue;
-        if (count > 0) waiting.push_back({&goods, count});
-    }
-    return waiting;
-}
-
-std::string apiHost() {
-    return settings::get(settings::kApiHost);
-}
-
 }  // namespace
 
 bool RechargeView::checkCollect() const {
-    const auto mallWaits = [](const GoldMall* goods) { return KQDa::getGoodsReceiveNum(goods->gold_id) > 0; };
-    return std::ranges::any_of(mallGoods(), mallWaits) || !waitingCatalogueGoods().empty();
+    return goods_collect::anythingWaits();
 }
 
 void RechargeView::collectAllGoods() {
-    nlohmann::json items = nlohmann::json::array();
-    for (const GoldMall* goods : mallGoods())
-        if (const int n = KQDa::getGoodsReceiveNum(goods->gold_id); n > 0)
-            items.push_back(
-                {{"getNum", ledger().GetPayTimes(goods->gold_id) - n}, {"surplusNum", n}, {"gold_id", goods->gold_id}});
-    std::vector<Waiting> catalogue = waitingCatalogueGoods();
-    if (items.empty() && catalogue.empty()) return GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju"));
-
+    const bool sent = goods_collect::collectAll(
+        goods_collect::Tally::Receipts, [](bool accepted, const std::vector<CollectResult>& collected) {
+            RechargeView* shop = current();
+            if (accepted) {
+                if (shop) {
+                    shop->m_collectResults = collected;
+                    shop->getShenMiData();
+                }
+                CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(collected);
+            }
+            if (!shop) return;
+            shop->setBtnClickEvent();
+            shop->showWaiting(false);
+        });
+    if (!sent) return GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju"));
     showWaiting(true);
-    const auto onReply = [catalogue = std::move(catalogue)](int code, nlohmann::json&) {
-        RechargeView* shop = current();
-        if (code == kCollectAccepted) {
-            std::vector<CollectResult> collected;
-            for (const GoldMall* goods : mallGoods()) {
-                const int n = KQDa::getGoodsReceiveNum(goods->gold_id);
-                if (n <= 0) continue;
-                for (int i = 0; i < n; ++i) KQDa::GenerateGoodsEffect(goods->good_id, goods->num, goods->level);
-                qvData->saveTaskProgressByType(kGoodsTask, goods->good_id, goods->num * n, 0, false);
-                KQDa::SaveGoodsReceiveNum(goods->gold_id, n);
-                collected.push_back({goods->good_id, n});
-                qvData->checkSpecialGoods(goods->gold_id, goods->num * n);
-            }
-            for (const auto& [goods, count] : catalogue) {
-                const bool isGold = qvData->dicItem[goods->goodIndex].ueid == ItemKind::Gold;
-                for (int i = 0; i < count; ++i) {
-                    if (funConst->OpenTransactionOrder) ledger().DeleteYBTimes(goods->id, 1);
-                    if (!isGold) KQDa::GenerateGoodsEffect(goods->goodIndex, goods->num, 0);
-                }
-                if (!isGold) {
-                    qvData->saveTaskProgressByType(kGoodsTask, goods->goodIndex, goods->num * count, 0, false);
-                    collected.push_back({goods->goodIndex, count});
-                }
-                KQDa::SaveGoodsReceiveNum(goods->id, count);
-                qvData->checkSpecialGoods(goods->id, goods->num * count);
-            }
-            qvData->updateTaskDataToServer();
-            if (shop) {
-                shop->m_collectResults = collected;
-                shop->getShenMiData();
-            }
-            CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(collected);
-        }
-        if (!shop) return;
-        shop->setBtnClickEvent();
-        shop->showWaiting(false);
-    };
-    nlohmann::json body{{"itemlist", items.empty() ? nlohmann::json() : items}};
-    HttpManager::getInstance()->postJson("/checkitemlist", std::move(body), onReply, apiHost());
 }
 
 void RechargeView::collectLiBao(int giftId) {

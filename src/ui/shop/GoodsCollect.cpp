@@ -1,0 +1,116 @@
+#include "ui/shop/GoodsCollect.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "core/Settings.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "data/codes/ItemKind.h"
+#include "data/records/GoodAttr.h"
+#include "data/records/ShopRecords.h"
+#include "net/HttpManager.h"
+#include "net/KQDa.h"
+#include "net/data/TaskFile.h"
+#include "pay/QvAccountBuy.h"
+#include "pay/QvGamePay.h"
+#include "state/History.h"
+
+namespace goods_collect {
+namespace {
+
+constexpr int kCollectAccepted = 0;
+
+QvAccountBuy& ledger() {
+    return *qvData->accountBuy;
+}
+
+std::vector<CollectResult> grantWaiting(Tally tally, const std::vector<Waiting>& catalogue) {
+    const bool pieces = tally == Tally::Pieces;
+    std::vector<CollectResult> collected;
+    for (const GoldMall* goods : mallGoods()) {
+        const int n = KQDa::getGoodsReceiveNum(goods->gold_id);
+        if (n <= 0) continue;
+        for (int i = 0; i < n; ++i) KQDa::GenerateGoodsEffect(goods->good_id, goods->num, goods->level);
+        qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods->good_id, goods->num * n, 0, false);
+        KQDa::SaveGoodsReceiveNum(goods->gold_id, n);
+        collected.push_back({goods->good_id, pieces ? goods->num * n : n});
+        qvData->checkSpecialGoods(goods->gold_id, pieces ? n : goods->num * n);
+    }
+    // What the request named of the catalogue, no more than still waits now.
+    for (const auto& [goods, named] : catalogue) {
+        const bool isGold = qvData->dicItem[goods->goodIndex].ueid == ItemKind::Gold;
+        int count = KQDa::getGoodsReceiveNum(goods->id);
+        if (isGold) count = funConst->OpenTransactionOrder ? ledger().GetYBTimes(goods->id) : 0;
+        count = std::min(named, count);
+        if (count <= 0) continue;
+        for (int i = 0; i < count; ++i) {
+            if (funConst->OpenTransactionOrder) ledger().DeleteYBTimes(goods->id, 1);
+            if (!isGold) KQDa::GenerateGoodsEffect(goods->goodIndex, goods->num, 0);
+        }
+        if (!isGold) {
+            qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods->goodIndex, goods->num * count, 0, false);
+            collected.push_back({goods->goodIndex, count});
+        }
+        KQDa::SaveGoodsReceiveNum(goods->id, count);
+        qvData->checkSpecialGoods(goods->id, pieces ? count : goods->num * count);
+    }
+    qvData->updateTaskDataToServer();
+    return collected;
+}
+
+}  // namespace
+
+std::vector<const GoldMall*> mallGoods() {
+    std::vector<const GoldMall*> goods;
+    if (!qvData->dicGoldMallClass.empty()) {
+        for (const auto& entry : qvData->goldMallById) goods.push_back(entry.second);
+        return goods;
+    }
+    const int table = history->var(Var::GoldMall);
+    const bool additional = table > 0 && table - 1 < static_cast<int>(qvData->goldMallAdditional.size());
+    for (const GoldMall& row : additional ? qvData->goldMallAdditional[table - 1].rows : qvData->dicGoldMall)
+        goods.push_back(&row);
+    return goods;
+}
+
+std::vector<Waiting> waitingCatalogueGoods() {
+    std::vector<Waiting> waiting;
+    for (const QvGoodItem& goods : qvData->gamePay->getGoodCharge()->items) {
+        const GoodAttr* item = qvData->dicItem.find(goods.goodIndex);
+        if (goods.isFree() || !item) continue;
+        int count = KQDa::getGoodsReceiveNum(goods.id);
+        if (item->ueid == ItemKind::Gold) count = funConst->OpenTransactionOrder ? ledger().GetYBTimes(goods.id) : 0;
+        if (!goods.is_display && !(ledger().isBuy(goods.id) && count > 0)) continue;
+        if (count > 0) waiting.push_back({&goods, count});
+    }
+    return waiting;
+}
+
+bool anythingWaits() {
+    const auto mallWaits = [](const GoldMall* goods) { return KQDa::getGoodsReceiveNum(goods->gold_id) > 0; };
+    return std::ranges::any_of(mallGoods(), mallWaits) || !waitingCatalogueGoods().empty();
+}
+
+bool collectAll(Tally tally, std::function<void(bool accepted, const std::vector<CollectResult>& collected)> done) {
+    nlohmann::json items = nlohmann::json::array();
+    for (const GoldMall* goods : mallGoods())
+        if (const int n = KQDa::getGoodsReceiveNum(goods->gold_id); n > 0)
+            items.push_back(
+                {{"getNum", ledger().GetPayTimes(goods->gold_id) - n}, {"surplusNum", n}, {"gold_id", goods->gold_id}});
+    std::vector<Waiting> catalogue = waitingCatalogueGoods();
+    if (items.empty() && catalogue.empty()) return false;
+
+    const auto onReply = [tally, catalogue = std::move(catalogue), done = std::move(done)](int code, nlohmann::json&) {
+        const bool accepted = code == kCollectAccepted;
+        const std::vector<CollectResult> collected =
+            accepted ? grantWaiting(tally, catalogue) : std::vector<CollectResult>();
+        if (done) done(accepted, collected);
+    };
+    nlohmann::json body{{"itemlist", items.empty() ? nlohmann::json() : items}};
+    HttpManager::getInstance()->postJson("/checkitemlist", std::move(body), onReply, settings::get(settings::kApiHost));
+    return true;
+}
+
+}  // namespace goods_collect

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "pay/QvGoodCharge.h"
+#include "ui/common/CollectResult.h"
+
+struct GoldMall;
+
+/// The one-key collect of the shops: every bought goods that this playthrough has not received, reported to the
+/// service with "/checkitemlist" and granted when it agrees.
+namespace goods_collect {
+
+/// Catalogue goods for money whose purchases were not all received.
+struct Waiting {
+    const QvGoodItem* goods;
+    int count;
+};
+
+/// The mall goods that may wait: every shop's when the shops are loaded, by gold id, else the gold-mall table that the
+/// story chose.
+std::vector<const GoldMall*> mallGoods();
+std::vector<Waiting> waitingCatalogueGoods();
+bool anythingWaits();
+
+/// How the screens count mall goods collected: the recharge shop lists receipts and checks the special-goods limit
+/// with the pieces, the mall the other way round.
+enum class Tally { Receipts, Pieces };
+
+/// Sends the collect; false, and nothing sent, when nothing waits. On the service's yes the goods owed then are
+/// granted, with no screen needed, and `done` hears what was; on a no it hears nothing was accepted.
+bool collectAll(Tally tally, std::function<void(bool accepted, const std::vector<CollectResult>& collected)> done);
+
+}  // namespace goods_collect

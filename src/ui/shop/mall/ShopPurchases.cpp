@@ -1,0 +1,148 @@
+// The mall's purchases: yuanbao goods, goods of the currency shops and discount goods. The service buys; its reply
+// takes the price here and grants the goods, whether or not the mall is still open.
+#include <algorithm>
+
+#include "app/Localization.h"
+#include "data/ChessData.h"
+#include "data/records/ShopRecords.h"
+#include "net/FormPost.h"
+#include "net/KQDa.h"
+#include "net/StatConfig.h"
+#include "net/data/TaskFile.h"
+#include "pay/QvAccountBuy.h"
+#include "platform/engine/system/Log.h"
+#include "state/History.h"
+#include "ui/common/CommonPopScreen.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/shop/ShoppingMall.h"
+#include "ui/shop/mall/ShopCommonUI.h"
+
+namespace {
+
+constexpr int kBought = 1;
+constexpr const char* kBuyReason = "//商城购买道具//";
+
+/// What a failed purchase shows. `quietOnDamage`: the discount purchase says nothing of a damaged or failed reply.
+void reportFailure(const FormReply& reply, bool quietOnDamage, bool popupOnRefusal) {
+    if (!reply.parsed && !reply.transferred && reply.text.empty()) {
+        if (!quietOnDamage) GlobalPrompt::showGlobalPrompt(LL("goumaishibai"));
+        return;
+    }
+    if (!reply.parsed) {
+        if (!quietOnDamage)
+            CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("goumaishibai"), CommonPopScreen::TYPE_CONFIRM);
+        return;
+    }
+    if (!reply.transferred) {
+        const Json::Value& answer = reply.refusal.isObject() ? reply.refusal : reply.json;
+        if (answer.isObject() && answer["code"].isInt() && answer["error"].isString())
+            GlobalPrompt::showGlobalPrompt(answer["error"].asString());
+        else if (!quietOnDamage)
+            GlobalPrompt::showGlobalPrompt(LL("goumaishibai"));
+        return;
+    }
+    if (popupOnRefusal)
+        CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("goumaishibai"), CommonPopScreen::TYPE_CONFIRM);
+    else
+        GlobalPrompt::showGlobalPrompt(LL("goumaishibai"));
+}
+
+bool bought(const FormReply& reply) {
+    return reply.transferred && reply.parsed && reply.json["code"].isInt() && reply.code() == kBought;
+}
+
+/// The ledger and the scripts' copy take the gold held now.
+void recordGold() {
+    const int gold = history->GetGold();
+    qvData->accountBuy->SetGoldNum(gold, true);
+    history->var(Var::GoldMirror) = gold;
+}
+
+FormPost purchaseForm(Endpoint endpoint, const char* tag, int itemId) {
+    FormPost form(endpoint, tag);
+    form.add("gamePackage", online::packageName())
+        .add("gameToken", qvData->playerToken)
+        .add("itemid", itemId)
+        .add("platform", qvData->getPlatform());
+    return form;
+}
+
+}  // namespace
+
+void ShopCommonUI::buyGoldMallItem(const GoldMall* record, int itemId, int count) {
+    if (!record) return;
+    purchaseForm(Endpoint::BuyShopItem, "buyShopItem", itemId)
+        .add("itemNum", count)
+        .send([record, count](const FormReply& reply) {
+            engine::log::debug("mall: gold purchase of {} answered {}", record->gold_id, reply.code());
+            if (!bought(reply)) return reportFailure(reply, false, false);
+            const GoldMall& goods = *record;
+            history->SetGold(-1, -goods.price * count);
+            recordGold();
+            const int before = KQDa::getGoodReceiveBeforeNum(goods.gold_id);
+            for (int unit = 0; unit < count; ++unit) {
+                KQDa::GenerateGoodsEffect(goods.good_id, goods.num, goods.level);
+                qvData->accountBuy->AddPayTimes(goods.gold_id, true, 0);
+            }
+            KQDa::SaveGoodsReceiveNum(goods.gold_id, count);
+            qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods.good_id, goods.num * count,
+                                           goods.price * count, true);
+            KQDa::reportGoodsReceived(goods.good_id, goods.gold_id, goods.num * count, before, kBuyReason, true);
+            if (ShoppingMall* mall = ShoppingMall::current()) mall->loadGoldMallGoodsData(true);
+            GlobalPrompt::showGlobalPrompt(LL("goumaichenggong1"));
+            StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+        });
+}
+
+void ShopCommonUI::buyCommonMallItem(const GoldMall* record, int itemId, int count) {
+    if (!record) return;
+    if (qvData->dicGoldMallClass.empty()) return buyGoldMallItem(record, itemId, count);
+    ShoppingMall* mall = ShoppingMall::current();
+    const int shopId = mall ? mall->getCurSelectedShopId() : 1;
+    const int currency = mall ? mall->getCurShopCostCurrencyId() : ShoppingMall::kGoldCurrency;
+    FormPost form = purchaseForm(Endpoint::BuyCurrencyShop, "buyCommonShopItem", itemId);
+    form.add("itemNum", count).add("shopid", shopId).add("objectid", record->object_id);
+    engine::log::debug("mall: req = itemid {} itemNum {} shopid {}", itemId, count, shopId);
+    form.send([record, count, currency](const FormReply& reply) {
+        if (!bought(reply)) return reportFailure(reply, false, false);
+        const GoldMall& goods = *record;
+        const int cost = goods.price * count;
+        if (currency == ShoppingMall::kGoldCurrency)
+            history->SetGold(-1, -cost);
+        else
+            qvData->setSpecialItemCount(currency, -1, -cost);
+        recordGold();
+        const int before = KQDa::getGoodReceiveBeforeNum(goods.gold_id);
+        qvData->checkinGoodsToBag({{goods.gold_id, goods.num * count}}, goods.num);
+        for (int unit = 0; unit < count; ++unit) qvData->accountBuy->AddPayTimes(goods.gold_id, true, 0);
+        if (reply.json["info"].isObject()) qvData->accountBuy->ParseJson(reply.json["info"], true);
+        if (!reply.json["time"].isNull()) qvData->accountBuy->setTime(reply.json["time"]);
+        if (reply.json["shopExchange"].isObject())
+            qvData->accountBuy->ParseShopExchangeJson(reply.json["shopExchange"]);
+        KQDa::reportGoodsReceived(goods.good_id, goods.gold_id, goods.num * count, before, kBuyReason, true);
+        if (ShoppingMall* open = ShoppingMall::current()) open->loadGoldMallGoodsData(true);
+        GlobalPrompt::showGlobalPrompt(LL("goumaichenggong1"));
+    });
+}
+
+void ShopCommonUI::buyDiscountShopItem(const DiscountShopMall* record, int count) {
+    if (!record) return;
+    purchaseForm(Endpoint::BuyDiscountItem, "buydiscountitem", record->itemID)
+        .add("itemnum", count)
+        .send([record, count](const FormReply& reply) {
+            if (!bought(reply)) return reportFailure(reply, true, true);
+            const DiscountShopMall& goods = *record;
+            if (ShoppingMall* mall = ShoppingMall::current()) mall->getGoldNum();
+            history->SetGold(-1, -goods.discountCost * count);
+            recordGold();
+            for (int unit = 0; unit < count; ++unit) {
+                KQDa::GenerateGoodsEffect(goods.good_id, goods.num, goods.level);
+                qvData->accountBuy->AddPayTimes(goods.gold_id, true, 0);
+            }
+            KQDa::SaveGoodsReceiveNum(goods.gold_id, count);
+            qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods.good_id, goods.num * count,
+                                           goods.discountCost * count, true);
+            if (ShoppingMall* mall = ShoppingMall::current()) mall->loadDiscountMallGoodsData();
+            GlobalPrompt::showGlobalPrompt(LL("goumaichenggong1"));
+        });
+}

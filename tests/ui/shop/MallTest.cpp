@@ -1,0 +1,205 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "data/OnlineReplies.h"
+#include "data/records/ShopRecords.h"
+#include "net/KQDa.h"
+#include "pay/QvAccountBuy.h"
+#include "platform/ui/Ui.h"
+#include "state/History.h"
+#include "support/WebClientWorld.h"
+#include "ui/shop/mall/ShoppingMallImpl.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+// The sample's gold shop: Healing Herbs (gold id 21, five of item row 20, 10 gold), Elixirs (gold id 22, 20 gold).
+constexpr int kHerbs = 21, kElixirs = 22, kHerbRow = 20, kHerbsInOne = 5;
+constexpr int kLanternToken = 100001;
+constexpr int kGold = 500;
+
+class Mall : public support::WebClientWorld {
+protected:
+    Mall() : WebClientWorld("modern") {
+        history->InitHistory();
+        qvData->vipLv = 0;  // as the VIP reply of the login says
+        service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = kGold; });
+        history->SetGold(kGold);
+    }
+    ~Mall() override {
+        if (auto* mall = current()) mall->remove();
+    }
+
+    ShoppingMallImpl& open() {
+        ShoppingMall::getInstance();
+        finishRequests();
+        return *current();
+    }
+    static ShoppingMallImpl* current() { return dynamic_cast<ShoppingMallImpl*>(ShoppingMall::current()); }
+    static QvAccountBuy& ledger() { return *qvData->accountBuy; }
+    static int held(int row) { return history->getConsumeGoodNum(row); }
+    static const GoldMall& goods(int goldId) {
+        for (const GoldMall& row : qvData->dicGoldMall.rows())
+            if (row.gold_id == goldId) return row;
+        throw std::runtime_error("no such goods");
+    }
+    /// Purchases that the service counts, as another device or an earlier playthrough made them.
+    void bought(int goldId, int times) {
+        service.withStore(
+            [&](service::Store& store) { store.accounts()[kToken]["purchases"][std::to_string(goldId)] = times; });
+        client().downloadPayRecoder(kToken);
+        finishRequests();
+    }
+    service::Json account() {
+        service::Json copy;
+        service.withStore([&](service::Store& store) { copy = store.accounts()[kToken]; });
+        return copy;
+    }
+    static std::vector<int> shown(const ShoppingMallImpl& mall) {
+        std::vector<int> ids;
+        for (const MallGood& good : mall.shownGoods()) ids.push_back(good.mall->gold_id);
+        return ids;
+    }
+};
+
+TEST_F(Mall, OpensOnTheGoldShopWithWhatWaitsFirstAndItsDots) {
+    bought(kElixirs, 2);
+    ShoppingMallImpl& mall = open();
+    EXPECT_EQ(mall.getCurSelectedShopId(), 1);
+    EXPECT_EQ(mall.shopKind(), ShoppingMall::kYuanbaoMall);
+    // Goods waiting to be collected come first; the rest keep the table's order.
+    ASSERT_GE(mall.shownGoods().size(), 3u);
+    EXPECT_EQ(shown(mall)[0], kElixirs);
+    EXPECT_EQ(shown(mall)[1], kHerbs);
+    EXPECT_EQ(mall.shownGoods()[0].num, 2);
+    EXPECT_EQ(mall.countToCollect(1, 1), 2);
+    EXPECT_TRUE(mall.checkCollect());
+}
+
+TEST_F(Mall, ABuyTakesTheServicesPriceAndGrantsOnce) {
+    ShoppingMallImpl& mall = open();
+    const int gold = kGold;
+    mall.goldCommonUI.buyCommonMallItem(&goods(kHerbs), kHerbs, 2);
+    finishRequests();
+    EXPECT_EQ(history->GetGold(), gold - 20);
+    EXPECT_EQ(held(kHerbRow), 2 * kHerbsInOne);
+    EXPECT_EQ(ledger().GetPayTimes(kHerbs), 2);
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kHerbs), 0);
+    EXPECT_EQ(account()["gold"], gold - 20);
+
+    // More than the gold pays for: the service refuses and nothing is granted.
+    history->SetGold(100000);
+    mall.goldCommonUI.buyCommonMallItem(&goods(kHerbs), kHerbs, 99);
+    finishRequests();
+    EXPECT_EQ(held(kHerbRow), 2 * kHerbsInOne);
+}
+
+/// Two taps on collect, the collect-all and Back in any order, and the screen closing before the replies: each
+/// purchase is granted once.
+TEST_F(Mall, WaitingGoodsAreGrantedOnceWhateverTheOrderOfTapsRepliesAndClosing) {
+    struct Order {
+        const char* name;
+        bool collectAllFirst, closeBeforeReplies;
+    };
+    for (const Order& order :
+         {Order{"two receipts", false, false}, Order{"collect-all and receipt", true, false},
+          Order{"closed before the replies", false, true}, Order{"collect-all, then closed", true, true}}) {
+        SCOPED_TRACE(order.name);
+        history->InitHistory();
+        bought(kHerbs, 3);
+        ShoppingMallImpl& mall = open();
+        const GoldMall& herbs = goods(kHerbs);
+        if (order.collectAllFirst) mall.collectAllGoods();
+        mall.checkItem(&herbs, 0, 3, kHerbs, {});
+        mall.checkItem(&herbs, 0, 3, kHerbs, {});
+        if (order.closeBeforeReplies) mall.remove();
+        finishRequests();
+        EXPECT_EQ(held(kHerbRow), 3 * kHerbsInOne);
+        EXPECT_EQ(KQDa::getGoodReceiveBeforeNum(kHerbs), 3);
+        EXPECT_EQ(KQDa::getGoodsReceiveNum(kHerbs), 0);
+        if (auto* still = current()) still->remove();
+    }
+}
+
+TEST_F(Mall, ARefusedReceiptGrantsNothingAndShowsNoSuccess) {
+    bought(kHerbs, 1);
+    ShoppingMallImpl& mall = open();
+    bool done = false;
+    // The playthrough claims more than the account bought: the service says no.
+    mall.checkItem(&goods(kHerbs), 5, 4, kHerbs, [&done] { done = true; });
+    finishRequests();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(held(kHerbRow), 0);
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kHerbs), 1);
+}
+
+TEST_F(Mall, TheCreditExchangeTakesTheTokensAndGrantsItsGoodsOnce) {
+    service.withStore([](service::Store& store) { store.accounts()[kToken]["specialGoods"]["100001"] = 10; });
+    ShoppingMallImpl& mall = open();
+    ASSERT_EQ(ShoppingMallImpl::numOfCreditsItem(kLanternToken), 10);
+    const Json::Value entries = qvData->replies->creditsExchangeLists[1];
+    ASSERT_TRUE(entries.isArray());
+    ShoppingMallImpl::selectedActivityId = 1;
+    mall.sendCreditsExchangeRequest(entries[0], 2);
+    mall.remove();
+    finishRequests();
+    EXPECT_EQ(held(kHerbRow), 2 * kHerbsInOne);
+    EXPECT_EQ(account()["specialGoods"]["100001"], 6);
+    EXPECT_EQ(account()["creditExchanges"]["1"]["1"], 2);
+
+    // The condition of the third exchange: a Seal of Rank bought.
+    std::string message;
+    EXPECT_FALSE(ShoppingMallImpl::isCreditsPreConditionOk(entries[2], message));
+    EXPECT_NE(message.find("Seal of Rank"), std::string::npos);
+}
+
+TEST_F(Mall, TheDiscountShopSellsNoMoreThanTheServiceLeaves) {
+    ShoppingMallImpl& mall = open();
+    mall.loadDiscountMall();
+    finishRequests();
+    ASSERT_EQ(mall.getDiscountMallGoodList().size(), 3u);
+    DiscountShopMall* seal = mall.getDiscountMallGoodList()[2];
+    EXPECT_EQ(seal->fNum, 1);
+    const int gold = kGold;
+    mall.discountCommonUI.buyDiscountShopItem(seal, 1);
+    finishRequests();
+    EXPECT_EQ(history->GetGold(), gold - 30);
+    EXPECT_EQ(seal->fNum, -1);
+    mall.discountCommonUI.buyDiscountShopItem(seal, 1);
+    finishRequests();
+    EXPECT_EQ(history->GetGold(), gold - 30);
+    EXPECT_EQ(ledger().GetPayTimes(seal->gold_id), 1);
+}
+
+TEST_F(Mall, ShortCountsRowsAndStages) {
+    EXPECT_EQ(ShopCommonUI::getResNum(9999), "9999");
+    EXPECT_EQ(ShopCommonUI::getResNum(11000), "1万");
+    EXPECT_EQ(ShopCommonUI::getResNum(11001), "1.1万");
+    EXPECT_EQ(ShopCommonUI::getResNum(99999), "9.9万");
+    EXPECT_EQ(ShoppingMallImpl::showItemNum(9999), "9999");
+    EXPECT_EQ(ShoppingMallImpl::showItemNum(250000), "25万");
+    EXPECT_EQ(ShoppingMallImpl::showItemNum(15000), "1万+");
+    GoldMall goods;
+    struct Case {
+        std::vector<int> stages;
+        int scene;
+        bool listed;
+    };
+    for (const Case& c :
+         {Case{{1, 5}, 3, false}, Case{{1, 5}, 4, true}, Case{{2, 3, 7}, 2, true}, Case{{2, 3, 7}, 3, false},
+          Case{{2, 3, 7}, 6, true}, Case{{4, 1}, 0, true}, Case{{9}, 0, true}}) {
+        goods.gk_id = NumberList(c.stages);
+        history->game_scene = c.scene;
+        EXPECT_EQ(ShoppingMallImpl::getGkGoldMallgood(goods), c.listed) << c.stages.size() << " at " << c.scene;
+    }
+    EXPECT_EQ(ShopCommonUI::getVirListSize(0), 2);
+    EXPECT_EQ(ShopCommonUI::getVirListSize(6), 2);
+    EXPECT_EQ(ShopCommonUI::getVirListSize(7), 3);
+    EXPECT_EQ(ShopCommonUI::getVirListSize(10), 4);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include <algorithm>
+
+#include "service/Ledger.h"
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+constexpr int kFirstChargeGoods = 20000, kLastChargeGoods = 29999;
+
+// ---- The discount shop
+
+int64_t discountBought(const Json& account, int itemId) {
+    const Json bought = account.value("discountBought", Json::object());
+    return bought.is_object() ? bought.value(std::to_string(itemId), int64_t{0}) : 0;
+}
+
+/// What each discount item may still be bought; an item sold out is listed as -1.
+Reply discountBuyInfo(Call& call) {
+    const Json& account = call.account();
+    Json list = Json::array();
+    for (const Json& row : table(call, "DiscountShopMall")) {
+        const int itemId = row.value("itemID", 0);
+        const int64_t left = row.value("maxNum", 0) - discountBought(account, itemId);
+        list.push_back({{"itemID", itemId}, {"fNum", left > 0 ? left : -1}});
+    }
+    return accepted({{"userDiscountBuyList", list}});
+}
+
+/// The price and the count left are the table's and the account's, never the form's.
+Reply buyDiscountItem(Call& call) {
+    Json& account = call.account();
+    const Json row = findRow(table(call, "DiscountShopMall"), "itemID", call.number("itemid"));
+    if (row.is_null()) return Json{{"code", -1}, {"error", "There is no such bargain."}};
+    const int itemId = row.value("itemID", 0);
+    const int64_t count = call.number("itemnum");
+    const int64_t left = row.value("maxNum", 0) - discountBought(account, itemId);
+    if (count < 1 || count > left) return Json{{"code", -1}, {"error", "That many are not left."}};
+    const int64_t cost = row.value("discountCost", 0) * count;
+    if (goldOf(account) < cost) return Json{{"code", -1}, {"error", "You have too little gold."}};
+    addGold(account, -cost);
+    addPurchase(account, row.value("gold_id", 0), static_cast<int>(count));
+    account["discountBought"][std::to_string(itemId)] = discountBought(account, itemId) + count;
+    return accepted();
+}
+
+// ---- Credit exchange
+
+/// The activities of the table, each exchange with what this account has exchanged of it.
+Json activitiesOf(Call& call, const Json& account) {
+    Json activities = table(call, "credits_exchange");
+    const Json done = account.value("creditExchanges", Json::object());
+    for (Json& activity : activities) {
+        const std::string acId = std::to_string(activity.value("acID", 0));
+        for (Json& entry : activity["condList"]) {
+            const Json times = done.value(acId, Json::object());
+            entry["userExTimes"] = times.value(std::to_string(entry.value("conditionID", 0)), 0);
+        }
+    }
+    return activities;
+}
+
+bool ownsAll(const Json& account, const Json& ids, int needed) {
+    int owned = 0;
+    for (const Json& id : ids) owned += purchasesOf(account, id.get<int>()) > 0;
+    return owned >= needed;
+}
+
+bool ownsNone(const Json& account, const Json& ids) {
+    return std::none_of(ids.begin(), ids.end(),
+                        [&](const Json& id) { return purchasesOf(account, id.get<int>()) > 0; });
+}
+
+Json* findEntry(Json& activities, int64_t acId, int64_t conditionId) {
+    for (Json& activity : activities)
+        if (activity.value("acID", int64_t{0}) == acId)
+            for (Json& entry : activity["condList"])
+                if (entry.value("conditionID", int64_t{0}) == conditionId) return &entry;
+    return nullptr;
+}
+
+Reply exchangeConditions(Call& call) {
+    Json& account = checkedPlayer(call);
+    Json activities = activitiesOf(call, account);
+    for (const Json& activity : activities)
+        if (activity.value("acID", int64_t{0}) == call.number("acID"))
+            return accepted({{"list", activity.value("condList", Json::array())}});
+    return accepted({{"list", nullptr}});
+}
+
+/// Takes the credits and counts the goods as bought; the game then receives them with its goods receipts.
+Reply exchangeCredits(Call& call) {
+    Json& account = checkedPlayer(call);
+    Json activities = activitiesOf(call, account);
+    const Json* entry = findEntry(activities, call.number("acID"), call.number("conditionID"));
+    if (!entry) return Json{{"code", -1}, {"msg", "There is no such exchange."}};
+    const int64_t times = call.number("times");
+    const int64_t left = entry->value("exchangeTime", 0) - entry->value("userExTimes", 0);
+    if (times < 1 || times > left) return Json{{"code", -1}, {"msg", "That many exchanges are not left."}};
+    const Json wanted = entry->value("condition1", Json::array()), refused = entry->value("condition2", Json::array());
+    if ((!wanted.empty() && !ownsAll(account, wanted, entry->value("conditionNum", 0))) || !ownsNone(account, refused))
+        return Json{{"code", -1}, {"msg", "The conditions of this exchange are not met."}};
+    for (const Json& consumed : entry->value("consume", Json::array()))
+        if (specialGoodsOf(account, consumed.value("id", 0)) < consumed.value("num", int64_t{0}) * times)
+            return Json{{"code", -1}, {"msg", "You hold too few credits."}};
+
+    for (const Json& consumed : entry->value("consume", Json::array()))
+        addSpecialGoods(account, consumed.value("id", 0), -consumed.value("num", int64_t{0}) * times);
+    for (const Json& produced : entry->value("production", Json::array())) {
+        const int id = produced.value("id", 0);
+        const int count = static_cast<int>(produced.value("num", int64_t{0}) * times);
+        // Charge goods are the catalogue's, which the game collects by purchases too.
+        if (id >= kFirstChargeGoods && id <= kLastChargeGoods) continue;
+        addPurchase(account, id, count);
+    }
+    Json& record = account["creditExchanges"][std::to_string(call.number("acID"))];
+    if (!record.is_object()) record = Json::object();
+    const std::string conditionId = std::to_string(call.number("conditionID"));
+    record[conditionId] = record.value(conditionId, int64_t{0}) + times;
+    touchLedger(account);
+    return accepted({{"msg", "Exchanged."}, {"getGoods", {{"saveInfo", ledgerOf(call)}}}});
+}
+
+}  // namespace
+
+void addMalls(Routes& routes) {
+    routes.add("/getdiscountbuyinfo", discountBuyInfo);
+    routes.add("/buydiscountitem", buyDiscountItem);
+    routes.addSigned("/siexchange/getActivitiesAndCond", [](Call& call) {
+        call.checkSignedCode();
+        return accepted({{"status", 1}, {"list", activitiesOf(call, call.account())}});
+    });
+    routes.add("/siexchange/getCondition", exchangeConditions);
+    routes.add("/siexchange/exchange", exchangeCredits);
+}
+
+}  // namespace service
