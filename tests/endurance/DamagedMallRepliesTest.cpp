@@ -15,33 +15,53 @@ namespace {
 
 const std::string kFirstChapter = "include " + (support::sourceDir() / "tests/play/steps/new-game.play").string();
 
-/// The newer mall against a service that damages one reply in two: random taps on its pages, panel and keyboard must
-/// neither crash nor hang, and the gold never goes below nothing.
+/// A mall against a service that damages one reply in two: random taps on its pages, panes and keyboard must neither
+/// crash nor hang, and neither gold nor money ever goes below nothing.
 class DamagedMallReplies : public support::RunningGame, public testing::WithParamInterface<uint32_t> {
 protected:
-    DamagedMallReplies() : RunningGame(Setup{.variant = "newest", .seed = GetParam(), .launch = false}) {}
+    explicit DamagedMallReplies(const char* variant = "newest")
+        : RunningGame(Setup{.variant = variant, .seed = GetParam(), .launch = false}) {}
+
+    void playAgainstDamage(const std::string& opening) {
+        start();
+        auto mutate = std::make_shared<endurance::Mutator>(GetParam());
+        launch();
+        play(kFirstChapter);
+        service().setReplyFilter([mutate](const std::string& path, std::string& body) {
+            if (path.find("Download") != std::string::npos || mutate->below(2) != 0) return;
+            const auto json = nlohmann::json::parse(body, nullptr, false);
+            body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
+        });
+        play("patience 900\n" + opening);
+        try {
+            play(fmt::format("monkey {} {}", endurance::mutationCount(800), GetParam()));
+        } catch (const play::StepFailure& failure) {
+            if (chess().isDataValid && chess().isPlayAllowed) throw;
+            RecordProperty("halted", failure.what());
+        }
+        EXPECT_GE(history->GetGold(), 0);
+        EXPECT_GE(history->GetMoney(), 0);
+    }
+};
+
+/// The mall of the menu bar, with its four shops.
+class DamagedMallScreenReplies : public DamagedMallReplies {
+protected:
+    DamagedMallScreenReplies() : DamagedMallReplies("modern") {}
 };
 
 TEST_P(DamagedMallReplies, TheMallGoesOn) {
-    start();
-    auto mutate = std::make_shared<endurance::Mutator>(GetParam());
-    launch();
-    play(kFirstChapter);
-    service().setReplyFilter([mutate](const std::string& path, std::string& body) {
-        if (path.find("Download") != std::string::npos || mutate->below(2) != 0) return;
-        const auto json = nlohmann::json::parse(body, nullptr, false);
-        body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
-    });
-    play("patience 900\nmall-view\nwait-for view_shop");
-    try {
-        play(fmt::format("monkey {} {}", endurance::mutationCount(800), GetParam()));
-    } catch (const play::StepFailure& failure) {
-        if (chess().isDataValid && chess().isPlayAllowed) throw;
-        RecordProperty("halted", failure.what());
-    }
-    EXPECT_GE(history->GetGold(), 0);
+    playAgainstDamage("mall-view\nwait-for view_shop");
+}
+
+TEST_P(DamagedMallScreenReplies, TheMallGoesOn) {
+    playAgainstDamage(
+        "until \"awaits choice\" if \"awaits talk\" tap 675 300\nchoose 1\n"
+        "until \"btn_zhuXianJuQing\" if \"awaits talk\" tap 675 300\nwait 30\n"
+        "tap btn_shangCheng\nwait-for view_shangChengUI");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedMallReplies, testing::Range(1u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, DamagedMallScreenReplies, testing::Range(1u, 4u));
 
 }  // namespace

@@ -105,8 +105,11 @@ TEST_F(MenuBarTest, StatusSlotsShowHideAndDisableButtonsAndTheMallLiftsItsLocks)
     setStatus(MenuSlot::Sell, ButtonStatus::Hidden);
     setStatus(MenuSlot::Buy, ButtonStatus::Disabled);
     showAgain();
-    play("expect not node Button_mc\nexpect Button_mj\ntap Button_sc");
+    play("expect not node Button_mc\nexpect Button_mj\ntap Button_sc\nwait-for view_shangChengUI");
     EXPECT_FALSE(part("Button_mj").isEnabled());
+    // While the mall is open, the equipment and forging buttons stay locked; closing it lifts the locks.
+    EXPECT_FALSE(part("Button_zb").isTouchEnabled());
+    play("tap btn_fanHui\nwait 5\nexpect not view_shangChengUI");
     EXPECT_TRUE(part("Button_zb").isTouchEnabled());
 
     history->array_50.fill(-1);
