@@ -162,17 +162,18 @@ TEST_F(Mall, TheDiscountShopSellsNoMoreThanTheServiceLeaves) {
     mall.loadDiscountMall();
     finishRequests();
     ASSERT_EQ(mall.getDiscountMallGoodList().size(), 3u);
-    DiscountShopMall* seal = mall.getDiscountMallGoodList()[2];
-    EXPECT_EQ(seal->fNum, 1);
-    const int gold = kGold;
+    DiscountShopMall* seal = mall.getDiscountMallGoodList()[0];
+    EXPECT_EQ(seal->name, "Seal of Rank");
+    EXPECT_EQ(seal->fNum, 2);
+    mall.discountCommonUI.buyDiscountShopItem(seal, 2);
+    finishRequests();
+    EXPECT_EQ(history->GetGold(), kGold - 60);
+    // Sold out, it leaves the list, and the service refuses it: nothing is taken or granted.
+    EXPECT_EQ(mall.getDiscountMallGoodList().size(), 2u);
     mall.discountCommonUI.buyDiscountShopItem(seal, 1);
     finishRequests();
-    EXPECT_EQ(history->GetGold(), gold - 30);
-    EXPECT_EQ(seal->fNum, -1);
-    mall.discountCommonUI.buyDiscountShopItem(seal, 1);
-    finishRequests();
-    EXPECT_EQ(history->GetGold(), gold - 30);
-    EXPECT_EQ(ledger().GetPayTimes(seal->gold_id), 1);
+    EXPECT_EQ(history->GetGold(), kGold - 60);
+    EXPECT_EQ(ledger().GetPayTimes(seal->gold_id), 2);
 }
 
 TEST_F(Mall, ShortCountsRowsAndStages) {

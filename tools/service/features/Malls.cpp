@@ -8,23 +8,11 @@ namespace {
 
 constexpr int kFirstChargeGoods = 20000, kLastChargeGoods = 29999;
 
-// ---- The discount shop
+// ---- The discount shop, whose counts the pop-up offers list
 
 int64_t discountBought(const Json& account, int itemId) {
     const Json bought = account.value("discountBought", Json::object());
     return bought.is_object() ? bought.value(std::to_string(itemId), int64_t{0}) : 0;
-}
-
-/// What each discount item may still be bought; an item sold out is listed as -1.
-Reply discountBuyInfo(Call& call) {
-    const Json& account = call.account();
-    Json list = Json::array();
-    for (const Json& row : table(call, "DiscountShopMall")) {
-        const int itemId = row.value("itemID", 0);
-        const int64_t left = row.value("maxNum", 0) - discountBought(account, itemId);
-        list.push_back({{"itemID", itemId}, {"fNum", left > 0 ? left : -1}});
-    }
-    return accepted({{"userDiscountBuyList", list}});
 }
 
 /// The price and the count left are the table's and the account's, never the form's.
@@ -124,7 +112,6 @@ Reply exchangeCredits(Call& call) {
 }  // namespace
 
 void addMalls(Routes& routes) {
-    routes.add("/getdiscountbuyinfo", discountBuyInfo);
     routes.add("/buydiscountitem", buyDiscountItem);
     routes.addSigned("/siexchange/getActivitiesAndCond", [](Call& call) {
         call.checkSignedCode();
