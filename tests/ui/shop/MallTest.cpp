@@ -176,6 +176,40 @@ TEST_F(Mall, TheDiscountShopSellsNoMoreThanTheServiceLeaves) {
     EXPECT_EQ(ledger().GetPayTimes(seal->gold_id), 2);
 }
 
+TEST_F(Mall, TheCoinShopSellsTheStagesEquipmentAndBuysItBack) {
+    ShoppingMallImpl& mall = open();
+    constexpr int kMoney = 1000;
+    history->SetMoney(kMoney);
+    mall.loadCoppersMall();
+    ASSERT_FALSE(mall.coinCommonUI.goods().empty());
+    const MallGood sword = mall.coinCommonUI.goods()[0];
+    ASSERT_TRUE(sword.attr);
+    EXPECT_EQ(sword.coppersPrice, sword.attr->price * 100);
+    const std::size_t held = history->goods.size();
+    mall.coinCommonUI.loadCoppersMallLeftInfo(sword, 0);
+    ui::require<widgets::Widget>(mall.coinCommonUI.pane(), "btn_gouMai")->click();
+    ASSERT_EQ(history->goods.size(), held + 1);
+    EXPECT_EQ(history->GetMoney(), kMoney - sword.coppersPrice);
+
+    // The sell list offers each piece of the bag by its place in it, at the stage shop's price.
+    ui::require<ui::List>(mall.component(), "view_jinBiShangCheng/list_maiMai")->setSelectedIndex(1);
+    mall.loadCoppersMallGoodsData();
+    const auto& offered = mall.coinCommonUI.goods();
+    const auto piece = std::find_if(offered.begin(), offered.end(), [&](const MallGood& good) {
+        return good.num == static_cast<int>(held) && good.good.GetGoodID() == sword.good.GetGoodID();
+    });
+    ASSERT_NE(piece, offered.end());
+    const MallGood sale = *piece;
+    EXPECT_EQ(sale.coppersPrice, sword.attr->price * 75);
+    mall.coinCommonUI.loadCoppersMallLeftInfo(sale, 1);
+    ui::require<widgets::Widget>(mall.coinCommonUI.pane(), "btn_gouMai")->click();
+    EXPECT_EQ(history->goods.size(), held);
+    EXPECT_EQ(history->GetMoney(), kMoney - sword.coppersPrice + sale.coppersPrice);
+    // A second tap on the same entry sells nothing more: the bag has changed under it.
+    ui::require<widgets::Widget>(mall.coinCommonUI.pane(), "btn_gouMai")->click();
+    EXPECT_EQ(history->GetMoney(), kMoney - sword.coppersPrice + sale.coppersPrice);
+}
+
 TEST_F(Mall, ShortCountsRowsAndStages) {
     EXPECT_EQ(ShopCommonUI::getResNum(9999), "9999");
     EXPECT_EQ(ShopCommonUI::getResNum(11000), "1万");
