@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Localization.h"
+#include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/records/ShopRecords.h"
 #include "net/FormPost.h"
@@ -35,8 +36,8 @@ void reportFailure(const FormReply& reply, bool quietOnDamage, bool popupOnRefus
     }
     if (!reply.transferred) {
         const Json::Value& answer = reply.refusal.isObject() ? reply.refusal : reply.json;
-        if (answer.isObject() && answer["code"].isInt() && answer["error"].isString())
-            GlobalPrompt::showGlobalPrompt(answer["error"].asString());
+        if (answer.isObject() && js::member(answer, "code").isInt() && js::member(answer, "error").isString())
+            GlobalPrompt::showGlobalPrompt(js::getString(answer, "error"));
         else if (!quietOnDamage)
             GlobalPrompt::showGlobalPrompt(LL("goumaishibai"));
         return;
@@ -48,7 +49,7 @@ void reportFailure(const FormReply& reply, bool quietOnDamage, bool popupOnRefus
 }
 
 bool bought(const FormReply& reply) {
-    return reply.transferred && reply.parsed && reply.json["code"].isInt() && reply.code() == kBought;
+    return reply.transferred && reply.parsed && js::member(reply.json, "code").isInt() && reply.code() == kBought;
 }
 
 /// The ledger and the scripts' copy take the gold held now.
@@ -115,10 +116,11 @@ void ShopCommonUI::buyCommonMallItem(const GoldMall* record, int itemId, int cou
         const int before = KQDa::getGoodReceiveBeforeNum(goods.gold_id);
         qvData->checkinGoodsToBag({{goods.gold_id, goods.num * count}}, goods.num);
         for (int unit = 0; unit < count; ++unit) qvData->accountBuy->AddPayTimes(goods.gold_id, true, 0);
-        if (reply.json["info"].isObject()) qvData->accountBuy->ParseJson(reply.json["info"], true);
-        if (!reply.json["time"].isNull()) qvData->accountBuy->setTime(reply.json["time"]);
-        if (reply.json["shopExchange"].isObject())
-            qvData->accountBuy->ParseShopExchangeJson(reply.json["shopExchange"]);
+        const Json::Value& ledger = js::member(reply.json, "info");
+        if (ledger.isObject()) qvData->accountBuy->ParseJson(ledger, true);
+        if (const Json::Value& time = js::member(reply.json, "time"); !time.isNull()) qvData->accountBuy->setTime(time);
+        const Json::Value& cycles = js::member(reply.json, "shopExchange");
+        if (cycles.isObject()) qvData->accountBuy->ParseShopExchangeJson(cycles);
         KQDa::reportGoodsReceived(goods.good_id, goods.gold_id, goods.num * count, before, kBuyReason, true);
         if (ShoppingMall* open = ShoppingMall::current()) open->loadGoldMallGoodsData(true);
         GlobalPrompt::showGlobalPrompt(LL("goumaichenggong1"));
