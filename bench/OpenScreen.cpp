@@ -25,6 +25,7 @@
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
 #include "ui/activities/ActivityController.h"
+#include "ui/activities/ActivitySignInController.h"
 #include "ui/activities/ActivityTaskView.h"
 #include "ui/battle/MainMenuBar.h"
 #include "ui/common/ScreenTools.h"
@@ -170,6 +171,8 @@ const ScreenRow kScreens[] = {
      "wait 10\ntap view_TowerErjiUI/n23"},
     {"NewbieSignIn", button("btn_xinShouQianDao"), "node view_signIn text \"Welcome Gifts\"",
      "tap view_signIn/btn_close"},
+    {"ActivitySignIn", [] { menu::attachAndShow<ActivitySignInController>(); }, "node Text_1 text \"Lantern Festival\"",
+     "wait 10\nkey back\nwait 10"},
     {"TreasureHunt", button("btn_xunLongTanBao"), "node view_xunLongTanBaoUI text \"The Lantern Hunt\"",
      "tap view_xunLongTanBaoUI/n9"},
     {"RankOld", [] { menu::attachAndShow<RankController>(); }, "Button_1_0_0", "wait 40\ntap Button_11\nwait 10"},

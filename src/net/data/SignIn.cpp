@@ -11,7 +11,8 @@
 #include "net/FormPost.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
-#include "ui/activities/ActivitySignInView.h"
+#include "ui/activities/ActivitySignInController.h"
+#include "ui/common/ScreenTools.h"
 
 namespace {
 
@@ -73,5 +74,7 @@ void ChessData::autoShowActivitySignIn() {
 
     activitySignInShownTime = now;
     if (!ChessWriteFile(kLastShownFile, std::to_string(now))) engine::log::warn("cannot write {}", kLastShownFile);
-    ActivitySignInView::open();
+    ActivitySignInController* screen = ActivitySignInController::getInstance();
+    screen->addParent(mainScene());
+    screen->show(true);
 }

@@ -1,7 +1,23 @@
 #pragma once
 
-/// The sign-in activity.
-class ActivitySignInView {
+#include <functional>
+
+#include "platform/engine/base/Geometry.h"
+#include "platform/engine/scene/Layer.h"
+
+/// The view of the sign-in events.
+class ActivitySignInView : public engine::Layer {
 public:
-    static void open();
+    /// Built and initialised; the caller keeps it.
+    static ActivitySignInView* create();
+
+    virtual void show(bool visible) = 0;
+    virtual void mouseMove(engine::Vec2 /*point*/) {}
+    virtual void mouseScroll(float /*amount*/, engine::Vec2 /*point*/) {}
+
+    /// Its close button calls it with false.
+    std::function<void(bool)> showCallback;
+
+protected:
+    engine::Size visibleSize_;
 };

@@ -1,5 +1,3 @@
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "app/Localization.h"
@@ -264,39 +262,15 @@ void NewerSignInViewImpl::showGiftDetail(int day) {
     rows->setScrollBarEnabled(true);
 
     for (const Json::Value& goods : js::getArray(award(day), "goods")) {
-        const int goldId = js::getInt(goods, "gid");
-        std::string icon, name, info, count = std::to_string(js::getInt(goods, "num"));
+        const auto shown = sign_in::describeGoods(js::getInt(goods, "gid"), js::getInt(goods, "num"));
+        if (!shown) continue;
+        const auto& [icon, name, info, count, itemRow] = *shown;
         std::function<void()> open;
-        const int itemRow = qvData->inItemList(goldId);
-        if (qvData->inSpecialItemList(goldId) >= 0) {
-            const SpecialItemList& special = qvData->dicSpecialItem[goldId];
-            icon = fmt::format("SpecialItem/{}.png", special.imgid);
-            name = special.name;
-            info = special.info;
-        } else if (itemRow >= 0 && qvData->dicItem.find(itemRow)) {
-            const GoodAttr& item = qvData->dicItem[itemRow];
-            icon = fmt::format("Items/{}.png", item.image_id);
-            name = item.name;
-            info = item.info;
+        if (itemRow >= 0)
             open = [this, itemRow] {
                 HistoryGood good(itemRow, 0);
                 good.WeaponDetail(this, nullptr, false, "", "");
             };
-        } else if (const int avatar = qvData->inGameHeadData(goldId); avatar >= 0) {
-            const Json::Value& entry = js::at(qvData->replies->gameHeadList, avatar);
-            icon = fmt::format("img/avatar/{}.png", js::getInt(entry, "img_id"));
-            name = js::getLooseString(entry, "name");
-            info = js::getLooseString(entry, "info");
-            count = "1";
-        } else if (const int frame = qvData->inGameHeadFrameData(goldId); frame >= 0) {
-            const Json::Value& entry = js::at(qvData->replies->gameHeadFrameList, frame);
-            icon = fmt::format("img/avatar_frame/{}.png", js::getInt(entry, "img_id"));
-            name = js::getLooseString(entry, "name");
-            info = js::getLooseString(entry, "info");
-            count = "1";
-        } else {
-            continue;
-        }
         Widget* row = rowTemplate->clone<Widget>();
         widgets::require(row, "icon")->setIcon(loadMissedItemImgPath(icon));
         widgets::require(row, "name")->setText(name);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
 #include "core/SafeName.h"
 #include "data/ChessData.h"
 #include "data/Endpoint.h"
+#include "data/OnlineReplies.h"
 #include "data/records/ShopRecords.h"
 #include "net/FormPost.h"
 #include "net/GoodsReceipt.h"
@@ -141,6 +144,38 @@ std::string picture(const std::string& folder, const Json::Value& name) {
     const std::string text = js::asLooseString(name);
     if (!isPlainName(text)) return loadMissedItemImgPath("");
     return loadMissedItemImgPath(folder + text + ".png");
+}
+
+std::optional<GoodsShown> describeGoods(int goldId, int num) {
+    GoodsShown shown{.count = std::to_string(num)};
+    const int itemRow = qvData->inItemList(goldId);
+    if (qvData->inSpecialItemList(goldId) >= 0) {
+        const SpecialItemList& special = qvData->dicSpecialItem[goldId];
+        shown.icon = fmt::format("SpecialItem/{}.png", special.imgid);
+        shown.name = special.name;
+        shown.info = special.info;
+    } else if (itemRow >= 0 && qvData->dicItem.find(itemRow)) {
+        const GoodAttr& item = qvData->dicItem[itemRow];
+        shown.icon = fmt::format("Items/{}.png", item.image_id);
+        shown.name = item.name;
+        shown.info = item.info;
+        shown.itemRow = itemRow;
+    } else if (const int avatar = qvData->inGameHeadData(goldId); avatar >= 0) {
+        const Json::Value& entry = js::at(qvData->replies->gameHeadList, avatar);
+        shown.icon = fmt::format("img/avatar/{}.png", js::getInt(entry, "img_id"));
+        shown.name = js::getLooseString(entry, "name");
+        shown.info = js::getLooseString(entry, "info");
+        shown.count = "1";
+    } else if (const int frame = qvData->inGameHeadFrameData(goldId); frame >= 0) {
+        const Json::Value& entry = js::at(qvData->replies->gameHeadFrameList, frame);
+        shown.icon = fmt::format("img/avatar_frame/{}.png", js::getInt(entry, "img_id"));
+        shown.name = js::getLooseString(entry, "name");
+        shown.info = js::getLooseString(entry, "info");
+        shown.count = "1";
+    } else {
+        return std::nullopt;
+    }
+    return shown;
 }
 
 void showDay(widgets::Widget* day, int status, const Json::Value& award, const std::string& folder,

@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -63,6 +64,15 @@ bool isSpecialGoods(int goldId);
 /// "folder/name.png" for a picture that the service names, or the default item picture for a name that is not plain
 /// or a file that is missing.
 std::string picture(const std::string& folder, const Json::Value& name);
+/// How a goods of a day reads in a list of goods.
+struct GoodsShown {
+    std::string icon, name, info, count;
+    int itemRow = -1;  ///< The item table's row of an item, whose detail it opens; -1 for the other kinds.
+};
+/// Looks the goods up as a special goods, an item, an avatar or an avatar frame, in that order; nothing when no table
+/// knows it.
+std::optional<GoodsShown> describeGoods(int goldId, int num);
+
 /// Puts a day's state and picture on a day button, and its goods on its click.
 void showDay(widgets::Widget* day, int status, const Json::Value& award, const std::string& folder, bool listsByGoldId);
 

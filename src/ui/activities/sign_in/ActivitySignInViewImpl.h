@@ -1,0 +1,57 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <string>
+
+#include "core/Lifetime.h"
+#include "platform/engine/base/Ref.h"
+#include "ui/activities/ActivitySignInView.h"
+
+class MaskGrayLayer;
+namespace widgets {
+class ListView;
+class Widget;
+}  // namespace widgets
+
+class ActivitySignInViewImpl : public ActivitySignInView {
+public:
+    bool init() override;
+    void show(bool visible) override;
+
+    widgets::ListView* tabs() const { return tabList; }
+    widgets::ListView* grid() const { return giftGrid; }
+    widgets::Widget* giftPopup() const { return popup; }
+    int selectedTab() const { return selected; }
+    /// The first day of the shown event that is claimable now or still to come; -1 for none.
+    int currentDay() const { return today; }
+
+private:
+    void initcsbFiles();
+    void loadTabs();
+    void loadGifts(int tab);
+    void testCountDown(float) {}
+    void showGiftDetail(int day, const Json::Value& activity);
+    void showTip(const std::string& picture, const std::string& name, const std::string& info);
+    void getActivitySignInGifts(const Json::Value& activity);
+    void onClaimed(const std::string& activityId, const Json::Value& activity, int day, const Json::Value& status);
+    widgets::Widget* cellOf(int day) const;
+    void markDays(int days, int current);
+    void showBanner(const Json::Value& activity, int day);
+    void setClaimable(bool claimable);
+
+    engine::Ref<MaskGrayLayer> mask;
+    engine::Ref<widgets::Widget> mainPanel;
+    engine::Ref<widgets::Widget> popup;
+    engine::Ref<widgets::Widget> tip;
+    engine::Ref<widgets::Widget> tabTemplate;
+    engine::Ref<widgets::Widget> cellTemplate;
+    engine::Ref<widgets::Widget> rowTemplate;
+    widgets::ListView* tabList = nullptr;
+    widgets::ListView* giftGrid = nullptr;
+    widgets::ListView* goodsList = nullptr;
+    int selected = 0;
+    std::string activityId;
+    int today = -1;
+    Lifetime lifetime;
+};
