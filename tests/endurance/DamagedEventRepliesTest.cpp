@@ -53,4 +53,31 @@ TEST_P(DamagedEventReplies, TheSignInsAndTheHuntGoOn) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedEventReplies, testing::Range(1u, 4u));
 
+/// The sign-in events of the story's bar, opened by hand and by themselves, against the same damaged service.
+class DamagedSignInEventReplies : public DamagedEventReplies {
+protected:
+    DamagedSignInEventReplies() { setup.variant = "classic"; }
+};
+
+TEST_P(DamagedSignInEventReplies, TheEventsGoOn) {
+    start();
+    auto mutate = std::make_shared<endurance::Mutator>(GetParam());
+    launch();
+    play("include " + (support::sourceDir() / "tests/play/steps/new-game.play").string() +
+         "\nuntil \"awaits choice\" if \"awaits talk\" tap 675 300\nchoose 1\n"
+         "until \"awaits menu\" if \"awaits talk\" tap 675 300\nwait 30");
+    service().setReplyFilter([mutate](const std::string& path, std::string& body) {
+        if (path.find("Download") != std::string::npos || mutate->below(2) != 0) return;
+        const auto json = nlohmann::json::parse(body, nullptr, false);
+        body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
+    });
+    for (int round = 0; round < 2; ++round) {
+        play("patience 900\nif \"Button_qd_0\" tap Button_qd_0\nwait 60");
+        randomTaps(200);
+    }
+    EXPECT_GE(history->GetGold(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DamagedSignInEventReplies, testing::Range(1u, 3u));
+
 }  // namespace

@@ -305,7 +305,14 @@ void ActivitySignInViewImpl::showTip(const std::string& picture, const std::stri
 void ActivitySignInViewImpl::getActivitySignInGifts(const Json::Value& activity) {
     const std::string claimedId = activityId;
     sign_in::Claim claim{
-        .kind = sign_in::Kind::Activity, .activityId = claimedId, .awards = awardsOf(activity), .reason = kReason};
+        .kind = sign_in::Kind::Activity,
+        .activityId = claimedId,
+        .awards = awardsOf(activity),
+        .reason = kReason,
+        .notClaimed = lifetime.guard([this, claimedId] {
+            if (claimedId == activityId) setClaimable(false);
+        }),
+    };
     sign_in::send(std::move(claim), lifetime.guard([this, claimedId, activity](const sign_in::Claimed& claimed) {
         onClaimed(claimedId, activity, claimed.awardIndex, claimed.status);
     }));

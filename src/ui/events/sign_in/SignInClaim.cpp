@@ -122,8 +122,11 @@ void send(Claim claim, std::function<void(const Claimed&)> onClaimed) {
         Claimed claimed{js::getInt(answer, "awardIndex", -1), js::member(answer, "status")};
         const Json::Value& granted = js::member(answer, "getGoods");
         if (js::asInt(js::at(claimed.status, claimed.awardIndex)) != kClaimed ||
-            js::getInt(granted, "code") != kGrantedGoods)
-            return toast(reply.message());
+            js::getInt(granted, "code") != kGrantedGoods) {
+            toast(reply.message());
+            if (claim.notClaimed) claim.notClaimed();
+            return;
+        }
 
         const Json::Value& award = js::at(claim.awards, claimed.awardIndex);
         deliver(js::member(granted, "saveinfo"), js::getArray(award, "goods"), claim.reason, claim.countUnit);

@@ -42,6 +42,8 @@ struct Claim {
     /// Counts one unit received; by default the receive counter of `KQDa`. A screen that counts its own units also
     /// reads its receipts' replies without the check for a login elsewhere.
     std::function<void(int goldId)> countUnit;
+    /// Runs when the service handled the claim yet gave nothing: no day claimable, or no goods. Guard it.
+    std::function<void()> notClaimed;
 };
 
 /// What an accepted claim came back with.
