@@ -40,10 +40,18 @@ int startValueOf(const ActorAttr& row, int ability) {
     return values[ability];
 }
 
-using Setter = void (HistoryActor::*)(int, int);
-constexpr Setter kBaseSetters[] = {&HistoryActor::SetBasepower, &HistoryActor::SetBaseIntellegence,
-                                   &HistoryActor::SetBaseDefence, &HistoryActor::SetBaseExplosion,
-                                   &HistoryActor::SetBaseFortune};
+/// Sets or adds to one of the five stored bases, as `HistoryActor`'s setters do. (A table of member pointers read
+/// the same, but the undefined-behaviour checker took the pointers' bytes for an index out of its bounds.)
+void setBase(HistoryActor& general, int ability, int value, int delta) {
+    switch (ability) {
+        case 0: return general.SetBasepower(value, delta);
+        case 1: return general.SetBaseIntellegence(value, delta);
+        case 2: return general.SetBaseDefence(value, delta);
+        case 3: return general.SetBaseExplosion(value, delta);
+        case 4: return general.SetBaseFortune(value, delta);
+        default: return;
+    }
+}
 
 int baseOf(const HistoryActor& general, int ability, bool capped) {
     const int values[] = {general.GetBasePower(capped), general.GetBaseIntellegence(capped),
@@ -257,7 +265,7 @@ void PeiYangViewNew::SetBaseStatus(int index, int kind) {
     if (index < 0 || index >= 5 || !current_actor_yv) return;
     const int step = kind == kAllPoints ? restPoints : 1;
     baseValues[index] += shownUnits() * step;
-    (current_actor_yv->*kBaseSetters[index])(-1, step);
+    setBase(*current_actor_yv, index, -1, step);
 }
 
 void PeiYangViewNew::spendPoints(int index, bool all) {
@@ -301,7 +309,7 @@ void PeiYangViewNew::resetPoints() {
     const ActorAttr& row = qvData->dicHero[general.actorId];
     for (int ability = 0; ability < 5; ++ability) {
         baseValues[ability] = startValueOf(row, ability);
-        (general.*kBaseSetters[ability])(baseValues[ability] / shownUnits(), 0);
+        setBase(general, ability, baseValues[ability] / shownUnits(), 0);
     }
     general.forceSave = 1;
 }
