@@ -14,6 +14,7 @@
 #include "data/records/ShopRecords.h"
 #include "graphics/controls/Message.h"
 #include "platform/ui/Ui.h"
+#include "platform/widgets/Widgets.h"
 #include "play/Player.h"
 #include "play/Step.h"
 #include "scenes/RedeScreen.h"
@@ -27,9 +28,14 @@
 #include "ui/activities/ActivityController.h"
 #include "ui/activities/ActivitySignInController.h"
 #include "ui/activities/ActivityTaskView.h"
+#include "ui/activities/ActivityTotalView.h"
 #include "ui/battle/MainMenuBar.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/events/leaderboards/RankController.h"
+#include "ui/events/BigMapController.h"
+#include "ui/events/big_map/BigMapControllerImplement.h"
+#include "ui/events/big_map/BigMapViewImplement.h"
+#include "ui/events/big_map/MenuBarController_bigMap.h"
 #include "ui/events/leaderboards/RankNewView.h"
 #include "ui/events/tower/TowerRankView.h"
 #include "ui/events/tower/TowerStageViewImpl.h"
@@ -63,6 +69,8 @@ struct ScreenRow {
     std::function<void()> open;
     const char* shown;
     const char* close = "key back";
+    /// Puts away what the close step leaves, after the last time.
+    std::function<void()> after = {};
 };
 
 /// Clicks a button of the menu bar.
@@ -228,6 +236,28 @@ const ScreenRow kScreens[] = {
      "node ListView_29 text \"Daily Elixirs\"", "wait 40\ntap Button_close\nwait 10"},
     {"RecommendedGifts", [] { menu::attachAndShow<NewGiftController>(); }, "node Text_5_0_0 text 6",
      "wait 40\nkey back\nwait 10"},
+    {"ActivityTotal", button("btn_huoDong"), "node view_huoDongUI text \"The beacons are lit again\"",
+     "wait 10\ntap n4"},
+    // The map as a battle that leads to it shows it, its menu button out and the bar folded away; here over the story's
+    // menu, which a battle would have closed.
+    {"BigMap",
+     [] {
+         auto& map = static_cast<BigMapControllerImplement&>(*BigMapController::getInstance());
+         map.addParent(mainScene());
+         // An earlier benchmark may have put it on the scene of another game.
+         const engine::Ref<BigMapViewImplement> view = map.getView();
+         if (view->getParent() != mainScene()) {
+             view->removeFromParent();
+             mainScene()->addChild(view.get(), ORDER_TOP);
+         }
+         view->setLocalZOrder(ORDER_TOP);
+         // Nor a city's scenes, which a walk of that benchmark may have left open.
+         if (widgets::Widget* scenes = view->getScenePanel()) scenes->setVisible(false);
+         MenuBarController_bigMap::getInstance()->show(false);
+         map.show(true);
+         if (auto* menu = widgets::find(view.get(), "btn_bigMapMenu")) menu->setVisible(true);
+     },
+     "btn_bigMapMenu", "tap btn_bigMapMenu", [] { BigMapController::getInstance()->show(false); }},
     {"Recharge", button("btn_chongZhi"), "node btn_yiJianLingQu text \"Collect All\"", "wait 10\ntap btn_fanHui"},
     // A named player, whom the screen does not ask for a name.
     {"Leaderboards",
@@ -338,6 +368,8 @@ void openScreen(benchmark::State& state, const ScreenRow& row) {
         closesAgain += tries - 1;
         game.step(2);
     }
+    if (row.after) row.after();
+    game.step(2);
     std::ranges::nth_element(times, times.begin() + times.size() / 2);
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["closed_again"] = closesAgain;

@@ -2,6 +2,8 @@
 
 #include <json/value.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -9,6 +11,10 @@
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "net/OwedReceipts.h"
+#include "net/PayResults.h"
+#include "net/StatConfig.h"
+#include "pay/QvGamePay.h"
+#include "pay/SelectPayController.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
@@ -131,6 +137,7 @@ TEST(Welfare, FundsAndLoginDaysAreNumberedInTheOrderOfTheirNames) {
 
 constexpr const char* kToken = "centre-runner";
 constexpr int kHerbs = 21, kElixir = 22;
+constexpr int kElixirFund = 1010;
 
 class ActivityCentre : public support::RunningGame {
 protected:
@@ -207,6 +214,55 @@ TEST_F(ActivityCentre, ADrawIsGrantedOnlyWhenTheServicePaysIt) {
     centre->close();
     play("wait 2");
     EXPECT_EQ(ActivityTotalView::current(), nullptr);
+}
+
+TEST_F(ActivityCentre, AFundBoughtOncePaysItsFirstDayAndNotTheNextUntilItComes) {
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play("wait 20");
+    ActivityWelfareModel* model = ActivityWelfareModel::getInstance();
+    ASSERT_EQ(model->getAcFundList().count(3), 1u);
+    const int elixirs = held(kElixir);
+    model->getAcDataRewardNetwork(3, 1, 1);
+    play("wait 20");
+    EXPECT_EQ(held(kElixir), elixirs) << "not bought yet";
+    EXPECT_FALSE(model->getIsClick());
+
+    // The desktop's test channel pays at once; its result, delivered again, grants nothing more.
+    model->setAid(3);
+    model->startPay(qvData->gamePay->getGoodCharge()->getGoodItemById(kElixirFund), 3, 1);
+    play("wait 60");
+    const std::string payId = SelectPayController::getInstance()->tradeNo();
+    ASSERT_FALSE(payId.empty());
+    activityTotalNeedCallback = true;
+    StatConfig::getInstance()->onPayResult(StatConfig::PayChannel, payId.c_str(), 1, "");
+    play("wait 30");
+    EXPECT_EQ(held(kElixir), elixirs + 1) << "the fund's own goods, once";
+    EXPECT_EQ(js::getInt(model->getAcData().at(3)->myGoods[1], "status"), 1);
+
+    model->getAcDataRewardNetwork(3, 1, 1);
+    play("wait 20");
+    EXPECT_EQ(held(kElixir), elixirs + 2);
+    model->getAcDataRewardNetwork(3, 1, 2);
+    model->getAcDataRewardNetwork(3, 1, 1);
+    play("wait 20");
+    EXPECT_EQ(held(kElixir), elixirs + 2) << "the second day has not come, and the first is claimed";
+    centre->close();
+}
+
+/// Replies whose members change their type, every other one.
+TEST_F(ActivityCentre, DamagedRepliesLeaveTheCentreUsable) {
+    int count = 0;
+    service().setReplyFilter([&count](const std::string&, std::string& body) {
+        if (++count % 2) return;
+        auto reply = nlohmann::json::parse(body, nullptr, false);
+        if (!reply.is_object()) return;
+        for (auto& [key, value] : reply.items())
+            value = value.is_number() ? nlohmann::json("x") : value.is_string() ? nlohmann::json(7) : nlohmann::json();
+        body = reply.dump();
+    });
+    ActivityTotalView::getInstance();
+    play("wait 20\nmonkey 200 5");
+    service().setReplyFilter({});
 }
 
 }  // namespace

@@ -217,9 +217,13 @@ void ActivityTotalView::refreshGoldPanel() {
 
 void ActivityTotalView::onGoldPanelReply(const FormReply& reply) {
     if (!reply.parsed) return;
-    qvData->payRecordVer = js::getInt(reply.json, "ver", qvData->payRecordVer);
-    qvData->saveAccountInfo(qvData->accountLoggedIn ? kPhoneAccount : kVisitorAccount, qvData->payRecordVer,
-                            qvData->playerToken, qvData->isUpFail);
+    // The stores are written only when something in them changes: the same bytes again would only cost the disk.
+    const int version = js::getInt(reply.json, "ver", qvData->payRecordVer);
+    if (version != qvData->payRecordVer) {
+        qvData->payRecordVer = version;
+        qvData->saveAccountInfo(qvData->accountLoggedIn ? kPhoneAccount : kVisitorAccount, qvData->payRecordVer,
+                                qvData->playerToken, qvData->isUpFail);
+    }
     if (reply.code() == kNoGoldShown) return;
     Json::Value info;
     QvAccountBuy* ledger = qvData->accountBuy.get();
@@ -227,9 +231,11 @@ void ActivityTotalView::onGoldPanelReply(const FormReply& reply) {
     // Read into a copy first, so that a damaged record takes nothing away.
     QvAccountBuy checked = *ledger;
     if (!checked.ParseJson(info, true)) return;
+    const Json::Value stored = ledger->SavePayRecJson();
     ledger->ParseJson(info, true);
     history->SetGold(ledger->GetGoldNum());
     history->var(Var::GoldMirror) = history->GetGold();
+    if (ledger->SavePayRecJson() == stored) return;
     ledger->SavePayRecord(false);
     ledger->SavePayRecordLocal(ledger->GetGoldNum());
 }

@@ -151,12 +151,14 @@ void ActivityKesuView::updateActListByList(const Json::Value& list) {
         const int id = js::getInt(kept[i], "kqShequActivityID");
         showPicture(child(button, "n2"), community::activityPicture(kept[i], "actNameShowIcon"));
         showPicture(child(button, "n3"), community::activityPicture(kept[i], "actNameSelIcon"));
+        child(button, "n3")->setVisible(id == actKSID);
         button->setSelected(id == actKSID);
         child(button, "n4")->setVisible(checkRedPointByType(kActivities, id));
         bindTap(button, this, [this, id] {
             if (id == actKSID) return;
             actKSID = id;
             initListFromResponse();
+            updateActListByList(shownActivities);
         });
     }
     buttons->addItemFromPool("ui://KesuUI/view_listend");

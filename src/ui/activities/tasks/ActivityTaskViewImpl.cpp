@@ -126,6 +126,10 @@ ActivityTaskView* ActivityTaskView::getInstance(int kind) {
     return slot;
 }
 
+int ActivityTaskViewImpl::listKind() {
+    return taskListKind;
+}
+
 void ActivityTaskView::setNull() {
     singleNodeSlot<ActivityTaskView>().reset();
 }
@@ -471,8 +475,9 @@ void ActivityTaskViewImpl::showTaskRow(ui::Object* row, const Json::Value& task)
             }));
         }));
     });
-    bindRow(buy, [this, type, taskID, score] {
+    bindRow(buy, [this, type, taskID, score, task] {
         if (type == kBoughtWithGold) checkDialoge(actID, taskID, score);
+        if (type == kBoughtWithMoney) buyWithMoney(task);
     });
     ui::Object* more = child(row, "n22");
     more->setVisible(getStringLength(name) > kNameWidth);

@@ -29,6 +29,10 @@ public:
     void checkDialoge(int activity, int taskID, int score);
     void GotoButton(int taskType);
     void doChubing();
+    /// A task of type 3: its goods item of the payment catalogue, bought with money.
+    void buyWithMoney(const Json::Value& task);
+    /// 1 for the ordinary activities, 2 for the newcomer's.
+    static int listKind();
 
     static Json::Value sortActListByIndex(const Json::Value& activities);
     static Json::Value sortRewardListByScore(const Json::Value& scores);

@@ -1,7 +1,0 @@
-#include "ui/activities/tasks/ActivityTaskViewImpl.h"
-
-#include "unbuilt/Unbuilt.h"
-
-void ActivityTaskViewImpl::onPayResult(void*) {
-    unbuilt::note("ActivityTaskViewImpl::onPayResult");
-}
