@@ -91,9 +91,14 @@ public:
     void updateAccumulatedRechargePanel();
     void updateDayRechargePanel();
     void updateUserVipPanel();
-    /// The reply of an accumulated-recharge claim of the tier at `tier` of `payActivityItemList`.
-    void onUserPayActivityGiftsReply(const Json::Value& reply, bool transferred, int tier);
+    /// The answer to a claim of `tier`; true when the tier's goods were granted.
+    static bool onUserPayActivityGiftsReply(const Json::Value& reply, bool transferred, const Json::Value& tier);
     void getUserPayActivityList();
+    void gerUserActSumMoney(int activityId);
+    void updateAccumulatedRechargeList(int position);
+    /// Claims the tier at `tier` of `payActivityItemList`, of the activity at `position`.
+    void updateUserPayActivityGifts(int position, int tier);
+    void showRechargedSum(int yuan);
     /// Takes a tab's button off the bar, leaving the pages as they are.
     void removeTab(const char* button);
 
@@ -103,6 +108,7 @@ public:
     ActivityWelfareModel* welfareModel = nullptr;
     int accumulatedRechargeRedCount = 0, dayRechargeRedCount = 0, vipRebateRedCount = 0, communityRedCount = 0;
     int payActivityId = -1, dayPayActivityId = -1;
+    int claimedTierMoney = 0;
     Json::Value payActivityItemList{0}, payActivityList{0}, userRewardList{0};
     Json::Value dayPayActivityList{0}, dayPayItemList{0}, dayNumItemList{0}, userDayPayList{0}, userDayNumList{0};
 
@@ -131,6 +137,7 @@ private:
     void bind(ui::Object* object, std::function<void()> action, bool sound = true);
     void bindGuarded(ui::Object* object, std::function<void()> action);
     void onGoldPanelReply(const struct FormReply& reply);
+    void onUserPayActivityListReply(const struct FormReply& reply);
     void onUserDrawInfoReply(const struct FormReply& reply);
     void sendDraw(const std::string& url, const char* tag, bool tenTimes);
     static std::vector<RewardItem> takePrizes(const Json::Value& reply, bool tenTimes);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int64_t kDay = 86'400, kChinaOffset = 8 * 3600;
 enum TaskState { kOpen = 0, kClaimable = 1, kClaimed = 2 };
-constexpr int kBoughtWithGold = 2;
+constexpr int kBoughtWithGold = 2, kBoughtWithMoney = 3;
 
 int64_t dayStart(int64_t now) {
     return (now + kChinaOffset) / kDay * kDay - kChinaOffset;
@@ -25,6 +25,17 @@ Json& recordOf(Call& call, int64_t actID) {
     if (!record.contains("since"))
         record = {{"since", dayStart(call.now())}, {"tasks", Json::array()}, {"scores", Json::array()}};
     return record;
+}
+
+/// Counts the purchases of the money tasks' goods as the activity begins, and a task as done once one more is paid.
+void notePaidTasks(Call& call, const Json& activity, Json& record) {
+    for (const Json& task : activity.value("tasks", Json::array())) {
+        if (task.value("dayTaskType", 0) != kBoughtWithMoney) continue;
+        const Json conditions = task.value("condition", Json::array());
+        const int goldId = conditions.empty() ? 0 : conditions[0].value("cid", 0);
+        Json& before = record["paidBefore"][std::to_string(goldId)];
+        if (!before.is_number()) before = purchasesOf(call.account(), goldId);
+    }
 }
 
 bool holds(const Json& list, int64_t value) {
@@ -55,6 +66,15 @@ Json progressOf(Call& call, int64_t actID, const Json& task) {
         counters.push_back({{"num", num}});
     }
     return counters;
+}
+
+/// A task of type 3 is done once its goods of the payment catalogue have been paid for since the activity began.
+bool paidFor(Call& call, const Json& task, const Json& record) {
+    if (task.value("dayTaskType", 0) != kBoughtWithMoney) return false;
+    const Json conditions = task.value("condition", Json::array());
+    const int goldId = conditions.empty() ? 0 : conditions[0].value("cid", 0);
+    return purchasesOf(call.account(), goldId) >
+           record.value("paidBefore", Json::object()).value(std::to_string(goldId), 0);
 }
 
 int stateOf(Call& call, int64_t actID, const Json& task, const Json& record) {
@@ -90,7 +110,12 @@ Json scoreListOf(const Json& activity, const Json& record) {
 
 Json listed(Call& call, const Json& activity) {
     const int64_t actID = activity.value("dayTaskActivityID", 0);
-    const Json& record = recordOf(call, actID);
+    Json& kept = recordOf(call, actID);
+    notePaidTasks(call, activity, kept);
+    for (const Json& task : activity.value("tasks", Json::array()))
+        if (!holds(kept.at("tasks"), task.value("dayTaskID", 0)) && paidFor(call, task, kept))
+            kept["tasks"].push_back(task.value("dayTaskID", 0));
+    const Json& record = kept;
     const int64_t begin = record.at("since");
     Json entry;
     for (const char* key : {"dayTaskActivityID", "dayTaskType", "actIndex", "actNameShowIcon", "actNameSelIcon",

@@ -1,0 +1,236 @@
+// ActivityTotalView: the accumulated-recharge tab (lei chong): the activities, the sum recharged in the shown one, and
+// its tiers with their rewards, claims and the way to the recharge shop.
+
+#include <set>
+
+#include "app/Localization.h"
+#include "app/Sounds.h"
+#include "core/CheckedFormat.h"
+#include "core/ImagePaths.h"
+#include "core/JsonAccess.h"
+#include "core/TextUtils.h"
+#include "core/TimeUtils.h"
+#include "data/ChessData.h"
+#include "net/FormPost.h"
+#include "platform/ui/Ui.h"
+#include "ui/activities/ActivityTotalView.h"
+#include "ui/activities/screen/RechargeActivityRequests.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/GoodDetailView.h"
+#include "ui/common/RedDots.h"
+#include "ui/shop/RechargeView.h"
+
+namespace {
+
+constexpr const char* kAccumulatedTab = "btn_leiJiChongZhi";
+constexpr int kSucceeded = 1;
+enum TierState { kReached = 0, kClaimed = 1, kUnreached = -1 };
+/// A description wider than this has a button that shows it whole.
+constexpr int kShortDescription = 48;
+constexpr int kFenPerYuan = 100;
+/// A gold-mall id that shows the picture of item 109.
+constexpr int kBagOfIngots = 99997, kBagOfIngotsItem = 108;
+
+int tierState(const Json::Value& states, const Json::Value& tier) {
+    for (const Json::Value& state : states)
+        if (js::getInt(state, "payActivityID") == js::getInt(tier, "payActivityID") &&
+            js::getInt(state, "summoney") == js::getInt(tier, "summoney"))
+            return js::getInt(state, "status", kUnreached);
+    return kUnreached;
+}
+
+std::string rewardImage(int gid) {
+    if (gid == kBagOfIngots)
+        return loadMissedItemImgPath(qvData->dicItem.inRange(kBagOfIngotsItem)
+                                         ? "Items/" + std::to_string(qvData->dicItem[kBagOfIngotsItem].image_id) +
+                                               ".png"
+                                         : "");
+    return loadMissedItemImgPath(qvData->getGoodImgPathByGoldID(gid));
+}
+
+}  // namespace
+
+void ActivityTotalView::updateAccumulatedRechargePanel() {
+    getUserPayActivityList();
+}
+
+void ActivityTotalView::getUserPayActivityList() {
+    recharge_activity::getPayActivityList([alive = lifetime.watch(), this](const FormReply& reply) {
+        if (alive) onUserPayActivityListReply(reply);
+    });
+}
+
+void ActivityTotalView::onUserPayActivityListReply(const FormReply& reply) {
+    if (!reply.parsed || !reply.transferred) return;
+    const Json::Value& activities = js::getArray(reply.json, "payActivityList");
+    if (reply.json.empty() || reply.code() != kSucceeded || activities.empty()) {
+        removeTab(kAccumulatedTab);
+        if (dots.accumulatedRecharge) {
+            if (RedDotNode* parent = dots.accumulatedRecharge->getParent())
+                parent->removeChild(dots.accumulatedRecharge);
+            dots.accumulatedRecharge = nullptr;
+        }
+        return;
+    }
+    payActivityItemList = js::getArray(reply.json, "payActivityItemList");
+    userRewardList = js::getArray(reply.json, "userRewardList");
+    payActivityList = activities;
+    for (int i = 0; i < js::size(payActivityList); ++i) {
+        const int id = js::getInt(payActivityList[i], "payActivityID");
+        if (payActivityId != -1 && id != payActivityId) continue;
+        payActivityId = id;
+        return updateAccumulatedRechargeList(i);
+    }
+}
+
+void ActivityTotalView::gerUserActSumMoney(int activityId) {
+    recharge_activity::getPaySumMoney(activityId, [alive = lifetime.watch(), this](const FormReply& reply) {
+        if (!alive || !rootComponent || !reply.parsed) return;
+        if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+        if (reply.json.empty() || reply.code() != kSucceeded) return;
+        showRechargedSum(js::getInt(reply.json, "summoney") / kFenPerYuan);
+    });
+}
+
+void ActivityTotalView::showRechargedSum(int yuan) {
+    if (!rootComponent) return;
+    auto* digits = part<ui::List>("n5/n20");
+    digits->removeChildrenToPool();
+    for (ui::Object* label : std::vector<ui::Object*>(digits->getWidgets()))
+        if (label->getName() == "leijijine") label->removeFromParent();
+    if (ui::Object* label = ui::createObject<ui::Object>("HuoDongUI", "leijijine")) {
+        label->setName("leijijine");
+        digits->addChildAt(label, 0);
+    }
+    for (const char digit : std::to_string(std::max(yuan, 0)))
+        ui::require(digits->addItemFromPool(), "n1")->setIcon(std::string("Number/leichong_num_") + digit + ".png");
+}
+
+void ActivityTotalView::updateAccumulatedRechargeList(int position) {
+    if (!rootComponent) return;
+    ui::Object* panel = part("n5");
+    const Json::Value& shown = js::at(payActivityList, position);
+    const int shownId = js::getInt(shown, "payActivityID");
+    ui::require(panel, "n10")
+        ->setText(TimestampToTimeString3(js::getInt64(shown, "payBeginTime"), 1) + " - " +
+                  TimestampToTimeString3(js::getInt64(shown, "payEndTime"), 1));
+    const std::string description = js::getString(shown, "payActivityDesc");
+    ui::require(panel, "n11")->setText(description);
+    ui::Object* more = ui::require(panel, "n12");
+    more->setVisible(getStringLength(description) > kShortDescription);
+    bind(
+        more, [this, description] { updateInfoPanel(description); }, false);
+    gerUserActSumMoney(shownId);
+
+    // Tiers are reached in the shown activity's reward window.
+    const bool rewarding =
+        js::getInt64(shown, "rewardBeginTime") <= openTime && openTime <= js::getInt64(shown, "rewardEndTime");
+    std::map<int, ui::Object*> tabs;
+    std::set<int> claimable;
+    accumulatedRechargeRedCount = 0;
+
+    auto* tabList = ui::require<ui::List>(panel, "n17");
+    tabList->removeChildrenToPool();
+    for (int i = 0; i < js::size(payActivityList); ++i) {
+        const Json::Value& activity = payActivityList[i];
+        ui::Object* tab = tabList->addItemFromPool();
+        RedDots::getInstance()->removeRedDot(tab);
+        const int id = js::getInt(activity, "payActivityID");
+        tabs[id] = tab;
+        for (const char* label : {"n6", "n7"})
+            ui::require(tab, label)->setText(js::getString(activity, "payActivityName"));
+        bind(
+            tab,
+            [this, position, i, id] {
+                if (i == position || isRequesting) return;
+                playClickSound();
+                payActivityId = id;
+                updateAccumulatedRechargeList(i);
+            },
+            false);
+    }
+    tabList->setSelectedIndex(position);
+
+    auto* rows = ui::require<ui::List>(panel, "n14");
+    rows->removeChildrenToPool();
+    for (int t = 0; t < js::size(payActivityItemList); ++t) {
+        const Json::Value& tier = payActivityItemList[t];
+        const int id = js::getInt(tier, "payActivityID");
+        const int state = tierState(userRewardList, tier);
+        if (rewarding && state == kReached) claimable.insert(id);
+        if (id != shownId) continue;
+
+        ui::Object* row = rows->addItemFromPool();
+        RedDots::getInstance()->removeRedDot(row);
+        ui::Object* claimed = ui::require(row, "n6");
+        ui::Object* claim = ui::require(row, "n7");
+        ui::Object* recharge = ui::require(row, "n8");
+        for (ui::Object* button : {claimed, claim, recharge}) button->setVisible(false);
+        const int money = js::getInt(tier, "summoney");
+        ui::require(row, "n1")->setText(checkedFormat(LL("leijichongzhid"), money / kFenPerYuan));
+
+        auto* rewards = ui::require<ui::List>(row, "n5");
+        rewards->removeChildrenToPool();
+        for (int column = 1; column <= recharge_activity::kPayTierRewards; ++column) {
+            ui::Object* item = rewards->addItemFromPool();
+            const int gid = js::getInt(tier, recharge_activity::rewardIdKey(column));
+            item->setVisible(gid != 0 && gid != recharge_activity::kNoReward);
+            if (!item->isVisible()) continue;
+            ui::require(item, "load_tuPian")->setIcon(rewardImage(gid));
+            ui::require(item, "text_shuLiang")
+                ->setText(std::to_string(js::getInt(tier, recharge_activity::rewardNumKey(column))));
+            bindGuarded(item, [gid] { GoodDetailView::getInstance()->loadGoodDetail(gid); });
+        }
+
+        if (!rewarding) {
+            if (state == kReached) {
+                recharge->setVisible(true);
+                recharge->setGrayed(true);
+                recharge->setTouchable(false);
+            }
+        } else if (state == kReached) {
+            claim->setVisible(true);
+            RedDots::getInstance()->setRedDot(row, eRedDotNormal, 0);
+        } else if (state == kClaimed) {
+            claimed->setVisible(true);
+        } else {
+            recharge->setVisible(true);
+            recharge->setGrayed(false);
+            recharge->setTouchable(true);
+        }
+        claimed->setTouchable(false);
+        claimed->removeClickListener(this);
+        bindGuarded(claim, [this, money, shownId, position, t] {
+            isRequesting = true;
+            playClickSound();
+            claimedTierMoney = money;
+            payActivityId = shownId;
+            updateUserPayActivityGifts(position, t);
+        });
+        bindGuarded(recharge, [] {
+            playClickSound();
+            RechargeView::getInstance()->show(true);
+        });
+    }
+    isRequesting = false;
+
+    for (const auto& [id, tab] : tabs) {
+        if (claimable.contains(id)) {
+            RedDots::getInstance()->setRedDot(tab, eRedDotNormal, 0);
+            ++accumulatedRechargeRedCount;
+        } else {
+            RedDots::getInstance()->removeRedDot(tab);
+        }
+    }
+    if (dots.accumulatedRecharge) RedDots::getInstance()->refreshSingleDot(dots.accumulatedRecharge);
+}
+
+void ActivityTotalView::updateUserPayActivityGifts(int, int tier) {
+    const Json::Value claimed = js::at(payActivityItemList, tier);
+    recharge_activity::claimPayGift(
+        payActivityId, claimedTierMoney, [alive = lifetime.watch(), this, claimed](const FormReply& reply) {
+            // What the service has booked is granted whether or not the centre shows.
+            const bool granted = onUserPayActivityGiftsReply(reply.json, reply.transferred, claimed);
+            if (alive && granted) getUserPayActivityList();
+        });
+}
