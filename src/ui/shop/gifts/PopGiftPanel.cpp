@@ -8,6 +8,7 @@
 #include "core/SafeName.h"
 #include "data/ChessData.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/MainThread.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
@@ -245,8 +246,11 @@ void PopGiftImpl::closePopGiftView() {
     if (panelView_ && panelView_->isVisible()) {
         engine::Ref<ui::Root> root = panelRoot_;
         if (ui::Transition* fade = panelView_->getTransition("close")) {
-            fade->setHook("end", [root] {
-                if (root) root->removeFromParent();
+            // The hook lives in the panel that the root holds, so it must not hold the root itself: that circle was
+            // never freed. The root goes after the fade has returned, on the next turn of the main thread.
+            ui::Root* faded = root.get();
+            fade->setHook("end", [faded] {
+                engine::MainThread::post([root = engine::Ref<ui::Root>(faded)] { root->removeFromParent(); });
             });
             fade->play();
         } else if (root) {
