@@ -16,6 +16,7 @@ class List;
 using Object = widgets::Widget;
 }  // namespace ui
 struct DiscountShopMall;
+struct FormReply;
 struct GoldMall;
 
 /// The goods half of a mall page: its list of goods cards, three to a row, and the detail pane beside it with the
@@ -45,6 +46,11 @@ public:
     void buyGoldMallItem(const GoldMall* record, int itemId, int count);
     void buyCommonMallItem(const GoldMall* record, int itemId, int count);
     void buyDiscountShopItem(const DiscountShopMall* record, int count);
+    /// The discount purchase that the mall and the activity screen share: on the service's yes the price is taken
+    /// and every piece granted and counted, whether or not a screen is open; `done` then hears the reply and whether it
+    /// bought. A refusal takes and grants nothing.
+    static void purchaseDiscount(const DiscountShopMall& record, int itemId, int count,
+                                 std::function<void(const FormReply& reply, bool bought)> done);
 
     // The detail panes.
     void loadGoldMallLeftInfo(const MallGood& good);

@@ -127,24 +127,35 @@ void ShopCommonUI::buyCommonMallItem(const GoldMall* record, int itemId, int cou
     });
 }
 
+void ShopCommonUI::purchaseDiscount(const DiscountShopMall& record, int itemId, int count,
+                                    std::function<void(const FormReply& reply, bool bought)> done) {
+    purchaseForm(Endpoint::BuyDiscountItem, "buydiscountitem", itemId)
+        .add("itemnum", count)
+        .send([&goods = record, count, done = std::move(done)](const FormReply& reply) {
+            const bool sold = bought(reply);
+            if (sold) {
+                history->SetGold(-1, -goods.discountCost * count);
+                recordGold();
+                for (int unit = 0; unit < count; ++unit) {
+                    KQDa::GenerateGoodsEffect(goods.good_id, goods.num, goods.level);
+                    qvData->accountBuy->AddPayTimes(goods.gold_id, true, 0);
+                }
+                KQDa::SaveGoodsReceiveNum(goods.gold_id, count);
+                qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods.good_id, goods.num * count,
+                                               goods.discountCost * count, true);
+            }
+            if (done) done(reply, sold);
+        });
+}
+
 void ShopCommonUI::buyDiscountShopItem(const DiscountShopMall* record, int count) {
     if (!record) return;
-    purchaseForm(Endpoint::BuyDiscountItem, "buydiscountitem", record->itemID)
-        .add("itemnum", count)
-        .send([record, count](const FormReply& reply) {
-            if (!bought(reply)) return reportFailure(reply, true, true);
-            const DiscountShopMall& goods = *record;
-            if (ShoppingMall* mall = ShoppingMall::current()) mall->getGoldNum();
-            history->SetGold(-1, -goods.discountCost * count);
-            recordGold();
-            for (int unit = 0; unit < count; ++unit) {
-                KQDa::GenerateGoodsEffect(goods.good_id, goods.num, goods.level);
-                qvData->accountBuy->AddPayTimes(goods.gold_id, true, 0);
-            }
-            KQDa::SaveGoodsReceiveNum(goods.gold_id, count);
-            qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods.good_id, goods.num * count,
-                                           goods.discountCost * count, true);
-            if (ShoppingMall* mall = ShoppingMall::current()) mall->loadDiscountMallGoodsData();
-            GlobalPrompt::showGlobalPrompt(LL("goumaichenggong1"));
-        });
+    purchaseDiscount(*record, record->itemID, count, [](const FormReply& reply, bool sold) {
+        if (!sold) return reportFailure(reply, true, true);
+        if (ShoppingMall* mall = ShoppingMall::current()) {
+            mall->getGoldNum();
+            mall->loadDiscountMallGoodsData();
+        }
+        GlobalPrompt::showGlobalPrompt(LL("goumaichenggong1"));
+    });
 }
