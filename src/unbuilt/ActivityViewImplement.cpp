@@ -2,7 +2,7 @@
 
 #include "unbuilt/Unbuilt.h"
 
-// The lucky table, the group buy, the credits and the discount shop of the activity screen.
+// The lucky table, the group buy and the credits of the activity screen.
 
 void ActivityViewImplement::getUserDrawLog() {
     unbuilt::note("ActivityViewImplement::getUserDrawLog");
@@ -30,10 +30,6 @@ void ActivityViewImplement::getLocalTeamBuyTime() {
 
 void ActivityViewImplement::updateCreditsNode(int) {
     unbuilt::screen("ActivityViewImplement::updateCreditsNode");
-}
-
-void ActivityViewImplement::updateDiscountShopNode() {
-    unbuilt::screen("ActivityViewImplement::updateDiscountShopNode");
 }
 
 std::string ActivityViewImplement::getDrawRequirementString(bool) {

@@ -15,6 +15,7 @@
 class HistoryGood;
 class MaskGrayLayer;
 struct FormReply;
+struct DiscountShopMall;
 struct GoldMall;
 struct TbPackageId;
 namespace engine {
@@ -111,8 +112,21 @@ public:
     void getTeamBuyinfo();
     void getLocalTeamBuyTime();
     void updateCreditsNode(int index);
-    void updateDiscountShopNode();
     std::string getDrawRequirementString(bool tenDraws);
+
+    // The discount shop.
+    /// Empties the list and asks for the purchases left; the reply fills it.
+    void updateDiscountShopNode();
+    /// Buys `discountBuyCount` pieces of the record.
+    void buyDiscountShopItem(const DiscountShopMall* record, int itemId);
+    void onDiscountBuyInfoReply(const FormReply& reply, int rowWidth, int rowHeight);
+    void onDiscountBuyButtonClick(const DiscountShopMall* record);
+    void onDiscountCellClick(const DiscountShopMall* record);
+    void onDiscountBuyCancelClick();
+    void onDiscountBuyPlusClick();
+    void onDiscountBuyMinusClick();
+    void onDiscountBuyConfirmClick();
+    void onBuyDiscountItemReply(const FormReply& reply, bool bought);
 
     /// A text colour by kind: black, red, blue or purple.
     static engine::Color4B getFontColor(int kind);
@@ -182,6 +196,10 @@ public:
     const TbPackageId* tbPackageId = nullptr;
     int creditsActivityIndex = -1;
     float discountScrollPercent = 0;
+    widgets::Widget* discountRow = nullptr;  ///< The row being filled, held by the list.
+    int discountBuyCount = 1;
+    int discountBuyBound = 0;  ///< The purchases left when the popup opened; none above when not positive.
+    const DiscountShopMall* discountBuyRecord = nullptr;
     int signNextIndex = 0;
     long long shareNextTime = 0;
 
@@ -197,6 +215,8 @@ private:
     void addTab(TabKind kind, const std::string& caption, bool badge, int position);
     void onTabClick(TabKind kind, int position, widgets::Widget* sender);
     void goRecharge();
+    void addDiscountCell(DiscountShopMall& record, int rowWidth, int rowHeight);
+    void showDiscountBuyCount();
 
     void onUserActSumMoneyReply(const FormReply& reply);
     void drawTier(const Json::Value& activity, const Json::Value& tier, int row, int tierIndex);

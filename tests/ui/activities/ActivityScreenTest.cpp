@@ -105,8 +105,8 @@ TEST_F(ActivityScreen, ANoticeTabOpensTheScreenAndBackClosesIt) {
     EXPECT_TRUE(view().maskLayer->isTouchEnabled());
     EXPECT_TRUE(view().noticeNode->isVisible());
     EXPECT_FALSE(view().topUpNode->isVisible());
-    // The notice, the two events, and the spend rebate of the sample's VIP levels.
-    EXPECT_EQ(view().tabListView->numChildren(), 4);
+    // The notice, the two events, the discount shop and the spend rebate of the sample's VIP levels.
+    EXPECT_EQ(view().tabListView->numChildren(), 5);
     engine::Node* scene = view().getParent();
     controller().addParent(engine::Node::create());
     EXPECT_EQ(view().getParent(), scene) << "the screen stays where it was put first";

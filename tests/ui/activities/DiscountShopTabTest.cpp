@@ -1,0 +1,122 @@
+#include <json/value.h>
+
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "platform/engine/Director.h"
+#include "platform/widgets/Widgets.h"
+#include "state/History.h"
+#include "support/OnlineWorld.h"
+#include "ui/activities/ActivityViewImplement.h"
+#include "ui/activities/screen/ActivityControllerImplement.h"
+#include "ui/common/ComformScreenController.h"
+
+namespace {
+
+// The sample's bargains: the Seal of Rank (2 at 30 gold), the Elixir (5 at 12) and three Spring Waters (3 at 10).
+constexpr int kGold = 500;
+constexpr int kElixir = 1, kSpringWater = 2;  // records, in table order
+constexpr int kSpringWaterRow = 22;           // item row
+
+using View = ActivityViewImplement;
+
+class DiscountShopTab : public support::OnlineWorld {
+protected:
+    DiscountShopTab() {
+        history->InitHistory();
+        wasOpen = modConst->Open_DiscountShop;
+        modConst->Open_DiscountShop = 1;
+        history->SetGold(kGold);
+        service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = kGold; });
+    }
+    ~DiscountShopTab() override { modConst->Open_DiscountShop = wasOpen; }
+
+    int wasOpen = 0;
+
+    static ActivityControllerImplement& controller() {
+        return static_cast<ActivityControllerImplement&>(*ActivityController::getInstance());
+    }
+    static View& view() { return static_cast<View&>(*controller().getView()); }
+
+    void open() {
+        controller().addParent(engine::Director::getInstance()->getRunningScene());
+        controller().show(true);
+        settle();
+        for (widgets::Widget* item : view().tabListView->getItems()) {
+            auto* tab = widgets::require<widgets::Button>(item, "tab_button");
+            if (tab->getTag() == static_cast<int>(View::TabKind::DiscountShop)) tab->click();
+        }
+        settle();
+    }
+    void buyDiscounted(int count) {
+        service.withStore([&](service::Store& store) { store.accounts()[kToken]["discountBought"]["1"] = count; });
+    }
+    static std::vector<std::string> names() {
+        std::vector<std::string> shown;
+        for (widgets::Widget* row : view().discountListView->getItems())
+            for (engine::Node* cell : row->getChildren())
+                shown.push_back(widgets::require<widgets::Text>(cell, "Text_name")->getString());
+        return shown;
+    }
+    static widgets::Widget* cell(int index) {
+        return static_cast<widgets::Widget*>(view().discountListView->getItem(index / 4)->getChildren().at(index % 4));
+    }
+    static std::string popupText(const char* name) {
+        return widgets::require<widgets::Text>(view().discountBuyNode.get(), name)->getString();
+    }
+    static void press(const char* name) {
+        widgets::require<widgets::Button>(view().discountBuyNode.get(), name)->click();
+    }
+    static const DiscountShopMall& record(int at) { return qvData->discountShopMall[at]; }
+};
+
+TEST_F(DiscountShopTab, ItListsWhatTheServiceStillSellsWithItsPurchasesLeft) {
+    buyDiscounted(2);
+    open();
+    ASSERT_TRUE(view().discountNode->isVisible());
+    EXPECT_EQ(names(), (std::vector<std::string>{"Elixir", "Spring Water"})) << "the sold-out seal is not shown";
+    ASSERT_EQ(view().discountListView->numChildren(), 1);
+    EXPECT_EQ(widgets::require<widgets::Text>(cell(0), "Text_yuanbao")->getString(), "12");
+    EXPECT_EQ(widgets::require<widgets::Text>(cell(1), "Text_shuliang")->getString(), "3");
+    EXPECT_TRUE(widgets::require<widgets::Widget>(cell(1), "Text_shuliang1")->isVisible());
+}
+
+TEST_F(DiscountShopTab, ThePopupCountsWithinWhatIsLeftAndABuyGrantsAndLowersTheCount) {
+    open();
+    ASSERT_EQ(names().size(), 3u);
+    const int waters = history->getConsumeGoodNum(kSpringWaterRow);
+    widgets::require<widgets::Button>(cell(kSpringWater), "Button_2")->click();
+    ASSERT_TRUE(view().discountBuyNode->getParent());
+    EXPECT_EQ(popupText("Text_money_0"), std::to_string(kGold));
+    press("Button_Jian");
+    EXPECT_EQ(popupText("Text_ShuLiang"), "1") << "never below one";
+    for (int i = 0; i < 5; ++i) press("Button_Jia");
+    EXPECT_EQ(popupText("Text_ShuLiang"), "3") << "no more than the three left";
+    press("Button_Jian");
+    EXPECT_EQ(popupText("Text_money"), "20");
+    press("Button_QueDing");
+    EXPECT_FALSE(view().discountBuyNode->getParent());
+    settle();
+    settle();
+    EXPECT_EQ(history->GetGold(), kGold - 20);
+    EXPECT_EQ(history->getConsumeGoodNum(kSpringWaterRow), waters + 2 * record(kSpringWater).num)
+        << "the bought pieces come with the gold they cost";
+    ASSERT_EQ(names().size(), 3u);
+    EXPECT_EQ(widgets::require<widgets::Text>(cell(kSpringWater), "Text_shuliang")->getString(), "1");
+}
+
+TEST_F(DiscountShopTab, ARefusedPurchaseTakesNothingAndSaysSo) {
+    service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 10; });
+    open();
+    const int gold = history->GetGold();
+    EXPECT_EQ(gold, 10) << "the tab shows the service's gold";
+    const int elixirs = history->getConsumeGoodNum(record(kElixir).good_id);
+    widgets::require<widgets::Button>(cell(kElixir), "Button_2")->click();
+    press("Button_QueDing");
+    settle();
+    settle();
+    EXPECT_EQ(history->GetGold(), gold) << "the service has too little gold and sells nothing";
+    EXPECT_EQ(history->getConsumeGoodNum(record(kElixir).good_id), elixirs);
+    EXPECT_TRUE(ComformScreenController::getInstance()->isVisible());
+}
+
+}  // namespace
