@@ -333,7 +333,7 @@ protected:
             store.accounts()[kToken]["payMoney"] = 40;
         });
         open();
-        tapTab(4);  // after the notice and the two events
+        tapTab(5);  // after the notice, the two events and the discount shop
         settle();
     }
     static std::string text(const char* name) {
