@@ -44,6 +44,8 @@
 #include "ui/events/world_boss/WorldBossNew.h"
 #include "ui/generals/hub/PeiYangViewNew.h"
 #include "ui/generals/hub/PiFuViewNew.h"
+#include "ui/generals/hub/TejiViewNew.h"
+#include "ui/generals/hub/XiangqianViewNew.h"
 #include "ui/generals/hub/ZhuanZhiViewNew.h"
 #include "ui/generals/hub/ZhuangbeiViewNew.h"
 #include "ui/items/BackpackNew.h"
@@ -117,6 +119,14 @@ std::function<void()> forFirstGeneral(std::function<void()> open) {
     };
 }
 
+/// The hub loads the package of the screens that it opens.
+std::function<void()> overHub(std::function<void()> open) {
+    return [open = std::move(open)] {
+        ui::addPackage("fgui/WujiangNewUI");
+        open();
+    };
+}
+
 const ScreenRow kScreens[] = {
     {"Settings", button("btn_sheZhi"), "CheckBox_music_bg"},
     // The story bar's Events button, which the modern variant's bar does not have.
@@ -173,6 +183,12 @@ const ScreenRow kScreens[] = {
     {"PeiYangViewNew", forFirstGeneral([] { PeiYangViewNew::getInstance(); }), "rest_point", "wait 2\ntap btn_close"},
     {"ZhuangbeiViewNew", forFirstGeneral([] { ZhuangbeiViewNew::getInstance()->init(current_actor_yv, 1); }),
      "list_equip", "wait 2\ntap 20 20"},
+    {"TejiViewNew", forFirstGeneral(overHub([] { TejiViewNew::getInstance()->init(current_actor_yv); })), "list_equip",
+     "tap btn_close"},
+    {"XiangqianViewNew", forFirstGeneral(overHub([] { XiangqianViewNew::getInstance()->init(current_actor_yv); })),
+     "btn_shaiXuan3", "tap btn_close"},
+    {"Training", button("btn_peiYang"), "node view_xuanJiangNewUI text \"Choose a General to Train\"",
+     "wait 2\ntap btn_close"},
     {"Towers", [] { TowerView::getInstance()->init(); }, "node view_TowerMainUI text \"The Towers\"",
      "wait 10\ntap view_TowerMainUI/n4"},
     {"TowerFloors", openTowerFloors, "node view_TowerErjiUI text \"Floor 1: The Gate\"",

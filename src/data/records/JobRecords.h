@@ -46,7 +46,7 @@ struct JobChange {
     uint16_t changeid = 0;  ///< Its own row.
     uint16_t jobid = 0;     ///< Row of the job after the change.
     std::string name;
-    NumberList frontid;  ///< Generals it applies to, counted from 1; empty for all.
+    NumberList frontid;  ///< The classes it leads from, counted from 1; a first 0 for any.
     uint16_t level = 0;
     uint16_t grade = 0;
     uint16_t atk = 0, def = 0, ints = 0, burst = 0, fortune = 0;  ///< Required abilities.

@@ -25,17 +25,22 @@ int sumOfFive(HistoryActor& general) {
 /// The values are read afresh at each comparison: they depend on buffs and items, never on the order.
 bool goesFirst(HistoryActor& a, HistoryActor& b, const HeroFilter& filter) {
     const bool highToLow = filter.direction == HeroFilter::kHighToLow;
+    const bool tiesHighToLow = filter.tiesFollowKey ? highToLow : !highToLow;
     if (const int x = keyValue(a, filter.key), y = keyValue(b, filter.key); x != y) return highToLow ? x > y : x < y;
-    if (const int x = a.GetActorLv(), y = b.GetActorLv(); x != y) return highToLow ? x < y : x > y;
-    if (const int x = sumOfFive(a), y = sumOfFive(b); x != y) return highToLow ? x < y : x > y;
+    if (const int x = a.GetActorLv(), y = b.GetActorLv(); x != y) return tiesHighToLow ? x > y : x < y;
+    if (const int x = sumOfFive(a), y = sumOfFive(b); x != y) return tiesHighToLow ? x > y : x < y;
     return a.actorId < b.actorId;
 }
 
 }  // namespace
 
 std::vector<HistoryActor*> sortCharactor(const HeroFilter& filter) {
+    return sortCharactor(filter, history->armyActors());
+}
+
+std::vector<HistoryActor*> sortCharactor(const HeroFilter& filter, const std::vector<HistoryActor*>& source) {
     std::vector<HistoryActor*> listed;
-    for (HistoryActor* general : history->armyActors())
+    for (HistoryActor* general : source)
         for (const HeroInfo& row : qvData->dicHeroInfo)
             if (row.hid == general->actorId && (filter.nation == 0 || filter.nation == row.nation))
                 listed.push_back(general);

@@ -15,14 +15,19 @@ struct HeroFilter {
     int nation = 0;
     int key = kLevel;
     int direction = kHighToLow;
+    /// The older training screen breaks ties by the level and the sum in the key's own direction.
+    bool tiesFollowKey = false;
 };
 
 /// The army in army order, one entry for each of a general's rows in the general-info table that passes the filter,
 /// then sorted. A general without such a row is left out.
 std::vector<HistoryActor*> sortCharactor(const HeroFilter& filter);
+/// The same over other generals than the army, in their order.
+std::vector<HistoryActor*> sortCharactor(const HeroFilter& filter, const std::vector<HistoryActor*>& source);
 
 /// Sorts positions `first` to `last` of `list` in place, top-down: by the key in the filter's direction; on a tie by
-/// the level and then by the sum of the five values, both the other way round; last by the smaller id. `scratch` is as
+/// the level and then by the sum of the five values, both the other way round unless `tiesFollowKey`; last by the
+/// smaller id. `scratch` is as
 /// long as `list`.
 void Merge(std::vector<HistoryActor*>& list, int first, int last, std::vector<HistoryActor*>& scratch,
            const HeroFilter& filter);

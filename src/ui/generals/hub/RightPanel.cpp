@@ -1,6 +1,5 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
-#include "data/codes/Effect.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
 #include "state/History.h"
@@ -9,6 +8,7 @@
 #include "state/Var.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
 #include "ui/generals/hub/HubParts.h"
+#include "ui/generals/hub/SuitBonuses.h"
 #include "ui/generals/hub/TejiViewNew.h"
 #include "ui/generals/hub/XiangqianViewNew.h"
 #include "ui/generals/hub/ZhuangbeiViewNew.h"
@@ -19,8 +19,6 @@ using hub::child;
 
 constexpr int kTalentsShown = 4;
 enum MainPopup { kNoPopup = 0, kSeidPopup = 1, kSuitPopup = 3 };
-constexpr float kBonusLinePitch = 56, kSuitHeaderHeight = 110;
-const engine::Color3B kActiveBonus{255, 116, 40}, kInactiveBonus{131, 101, 86};
 
 /// The slot buttons, in the order of the equipment screen's kinds (1 weapon, 2 armour, 3 assist item).
 constexpr const char* kSlotButtons[] = {"btn_wuqi", "btn_fangju", "btn_fuzhu"};
@@ -39,12 +37,7 @@ void CharactorDetailsViewNew::loadRightPanel() {
 }
 
 void CharactorDetailsViewNew::loadSuitList() {
-    suitCounts.clear();
-    if (!current_actor_yv) return;
-    for (const int32_t id : current_actor_yv->effects.seidElements) {
-        const Seid* seid = qvData->dicSeid.row(id);
-        if (seid && static_cast<Effect>(seid->type) == Effect::SuitPiece) ++suitCounts[id];
-    }
+    suitCounts = current_actor_yv ? suits::worn(*current_actor_yv) : std::map<int, int>{};
 }
 
 void CharactorDetailsViewNew::updateSuitPanel() {
@@ -137,36 +130,11 @@ void CharactorDetailsViewNew::loadSuitListPanel() {
     updateSuitPanel();
 }
 
-// Every suit that the general wears, each with its bonuses by the number of pieces that wake them.
 void CharactorDetailsViewNew::updateSuitListPanel() {
     loadSuitList();
-    auto* suits = child<ui::List>(child(mainView, "n114"), "n23");
-    suits->removeChildrenToPool();
-    if (qvData->dicSuiteffect.size() == 0 || !current_actor_yv || current_actor_yv->effects.seidElements.empty())
-        return;
-    for (const auto& [id, count] : suitCounts) {
-        const Seid& suit = *qvData->dicSeid.row(id);
-        ui::Object* item = suits->addItemFromPool();
-        child(item, "n0")->setIcon(seidPicture(suit));
-        child(item, "n2")->setText(suit.sename);
-        auto* lines = child<ui::List>(item, "n3");
-        lines->removeChildrenToPool();
-        int shown = 0;
-        for (int row = 0; row < qvData->dicSuiteffect.size(); ++row) {
-            const SuitEffect& bonus = qvData->dicSuiteffect[row];
-            if (bonus.seid != id) continue;
-            for (const int effect : bonus.effect_seid) {
-                auto* line = child<ui::Text>(lines->addItemFromPool(), "n1");
-                const Seid* granted = qvData->dicSeid.row(effect);
-                line->setText("（" + std::to_string(bonus.seid_num) + "件套）" + (granted ? granted->Info : ""));
-                line->setTextColor(count >= bonus.seid_num ? kActiveBonus : kInactiveBonus);
-                ++shown;
-            }
-        }
-        // Several lines make the entry as tall as they need; one keeps the size that the package gave.
-        if (shown > 1) {
-            lines->setHeight(static_cast<float>(shown) * kBonusLinePitch);
-            item->setHeight(kSuitHeaderHeight + static_cast<float>(shown) * kBonusLinePitch);
-        }
-    }
+    auto* list = child<ui::List>(child(mainView, "n114"), "n23");
+    if (current_actor_yv)
+        suits::fill(list, *current_actor_yv);
+    else
+        list->removeChildrenToPool();
 }

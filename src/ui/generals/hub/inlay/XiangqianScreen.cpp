@@ -12,6 +12,7 @@
 #include "ui/generals/details/GearRules.h"
 #include "ui/generals/hub/HubEvents.h"
 #include "ui/generals/hub/HubParts.h"
+#include "ui/generals/hub/SuitBonuses.h"
 #include "ui/generals/hub/XiangqianViewNew.h"
 
 namespace {
@@ -21,10 +22,6 @@ using hub::child;
 constexpr int kOrder = 130;
 enum PositionPage { kPositionChosen = 0, kNoPosition = 2 };
 enum Page { kClosed, kOpen };
-/// The type of the special effects that stand for one worn piece of a suit (tao zhuang).
-constexpr int kSuitEffectType = 385;
-constexpr float kBonusLinePitch = 56, kSuitHeaderHeight = 110;
-const engine::Color3B kActiveBonus{255, 116, 40}, kInactiveBonus{131, 101, 86};
 
 constexpr int kFittingKind = 900, kFirstJade = 901, kLastJade = 903, kFirstBead = 905, kLastBead = 907;
 
@@ -35,10 +32,6 @@ bool passes(int filter, int kind) {
         case XiangqianViewNew::kBeads: return kind >= kFirstBead && kind <= kLastBead;
         default: return true;
     }
-}
-
-std::string seidPicture(const Seid& seid) {
-    return "Seid/" + std::to_string(seid.imgid) + ".png";
 }
 
 }  // namespace
@@ -190,42 +183,14 @@ void XiangqianViewNew::loadMiddlePanel() {
 }
 
 void XiangqianViewNew::loadSuitList() {
-    suitCounts.clear();
-    if (!actor) return;
-    for (const int32_t id : actor->effects.seidElements) {
-        const Seid* seid = qvData->dicSeid.row(id);
-        if (seid && seid->type == kSuitEffectType) ++suitCounts[id];
-    }
+    suitCounts = actor ? suits::worn(*actor) : std::map<int, int>{};
 }
 
-// Each suit with its bonuses by the number of pieces that wake them.
 void XiangqianViewNew::updateSuitPanel() {
     loadSuitList();
-    auto* suits = child<ui::List>(view, "n20");
-    suits->removeChildrenToPool();
-    if (qvData->dicSuiteffect.size() == 0 || !actor || actor->effects.seidElements.empty()) return;
-    for (const auto& [id, count] : suitCounts) {
-        const Seid& suit = qvData->dicSeid.rowOrEmpty(id);
-        ui::Object* item = suits->addItemFromPool();
-        child(item, "n0")->setIcon(seidPicture(suit));
-        child(item, "n2")->setText(suit.sename);
-        auto* lines = child<ui::List>(item, "n3");
-        lines->removeChildrenToPool();
-        int shown = 0;
-        for (int row = 0; row < qvData->dicSuiteffect.size(); ++row) {
-            const SuitEffect& bonus = qvData->dicSuiteffect[row];
-            if (bonus.seid != id) continue;
-            for (const int effect : bonus.effect_seid) {
-                auto* line = child<ui::Text>(lines->addItemFromPool(), "n1");
-                line->setText("（" + std::to_string(bonus.seid_num) + "件套）" +
-                              qvData->dicSeid.rowOrEmpty(effect).Info);
-                line->setTextColor(count >= bonus.seid_num ? kActiveBonus : kInactiveBonus);
-                ++shown;
-            }
-        }
-        if (shown > 1) {
-            lines->setHeight(static_cast<float>(shown) * kBonusLinePitch);
-            item->setHeight(kSuitHeaderHeight + static_cast<float>(shown) * kBonusLinePitch);
-        }
-    }
+    auto* list = child<ui::List>(view, "n20");
+    if (actor)
+        suits::fill(list, *actor);
+    else
+        list->removeChildrenToPool();
 }

@@ -107,11 +107,14 @@ std::optional<Configs> readConfigs(const json& reply) {
     return configs;
 }
 
-void requestConfigs(std::function<void(Configs)> done) {
+void requestConfigs(std::function<void(Configs)> done, std::function<void()> none) {
     HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetXiguoConfig), json(),
-                                            [done = std::move(done)](int, json& reply) {
+                                            [done = std::move(done), none = std::move(none)](int, json& reply) {
                                                 std::optional<Configs> configs = readConfigs(reply);
-                                                if (!configs) return;
+                                                if (!configs) {
+                                                    if (none) none();
+                                                    return;
+                                                }
                                                 const json& data = js::member(reply, "data");
                                                 // A negative figure means the services keep no gold of the account.
                                                 history->SetGold(js::getInt(data, "goldNum", -1), 0);

@@ -42,8 +42,8 @@ namespace wash {
 using Configs = std::map<int, WashFruitConfig>;
 
 /// Asks for every general's terms. When the services send some, they also set the gold and the special goods, and
-/// `done` gets the terms that are shown, by general id. Nothing happens on a failure or an empty list.
-void requestConfigs(std::function<void(Configs)> done);
+/// `done` gets the terms that are shown, by general id. On a failure or an empty list only `none` runs.
+void requestConfigs(std::function<void(Configs)> done, std::function<void()> none = {});
 /// The terms of a reply, by general id; null when the reply is refused or lists none.
 std::optional<Configs> readConfigs(const nlohmann::json& reply);
 
