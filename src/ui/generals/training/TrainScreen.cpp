@@ -194,7 +194,9 @@ std::vector<HistoryActor*> CharactorTrainViewImpl::sortCharactor() {
     listedHeroIds.clear();
     for (const HistoryActor* general : listed) listedHeroIds[general->actorId] = general->actorId;
     // A current general who is left out gives way to the first listed one in the source's order, not the sorted one.
-    if (!listed.empty() && !listedHeroIds.contains(current_actor_yv ? current_actor_yv->actorId : -1))
+    // He is looked for by address: after a load the pointer may name a general of the game that was, and must not be
+    // read.
+    if (!listed.empty() && std::ranges::find(listed, current_actor_yv) == listed.end())
         current_actor_yv = *std::ranges::find_if(
             source, [&](const HistoryActor* general) { return listedHeroIds.contains(general->actorId); });
     return listed;
