@@ -121,6 +121,17 @@ TEST_F(ActivityScreen, ANoticeTabOpensTheScreenAndBackClosesIt) {
     EXPECT_EQ(view().tabListView->numChildren(), 0);
 }
 
+TEST_F(ActivityScreen, AGameThatEndsTakesItsScreenAlongAndTheNextOpensANewOne) {
+    open();
+    engine::Director::getInstance()->replaceScene(engine::create<engine::Scene>());
+    runtime.step(2);
+    EXPECT_EQ(view().getParent(), nullptr) << "the game's scene is gone";
+    EXPECT_FALSE(view().isVisible()) << "a new view";
+    open();
+    EXPECT_EQ(view().getParent(), engine::Director::getInstance()->getRunningScene());
+    EXPECT_TRUE(view().noticeNode->isVisible());
+}
+
 TEST_F(ActivityScreen, ASixYuanRechargeReachesTheFirstTierWhichIsClaimedOnce) {
     pay(600);
     open();

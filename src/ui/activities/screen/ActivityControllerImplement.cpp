@@ -52,10 +52,23 @@ ActivityController* ActivityController::getInstance() {
         singleton() = new ActivityControllerImplement();
         singleton()->init();
     }
+    singleton()->renewAfterItsScene();
     return singleton();
 }
 
 bool ActivityControllerImplement::init() {
+    model = new ActivityModel();
+    makeView();
+    return true;
+}
+
+void ActivityControllerImplement::renewAfterItsScene() {
+    // A view that was put in a scene and has lost it belongs to a game that is over: its pages were built from that
+    // game's records. The next opening gets a new one.
+    if (addedToParent && !view->getParent()) makeView();
+}
+
+void ActivityControllerImplement::makeView() {
     addedToParent = false;
     visibleSize = ::visibleSize();
     view = ActivityView::create();
@@ -66,10 +79,8 @@ bool ActivityControllerImplement::init() {
     view->showCallback = [this](bool visible) { show(visible); };
     view->signInDataCallback = [this] { sendHttpSignInData(); };
     view->publicNoticeCallback = [this] { sendHttpPublicNotice(); };
-    model = new ActivityModel();
     view->dataSource = this;
     view->delegate = this;
-    return true;
 }
 
 void ActivityControllerImplement::addParent(engine::Node* parent) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/base/Geometry.h"
+#include "platform/engine/base/Ref.h"
 #include "ui/activities/ActivityController.h"
 #include "ui/activities/screen/ActivityView.h"
 #include "ui/common/KeyBackDelegate.h"
@@ -23,6 +24,8 @@ class ActivityControllerImplement : public ActivityController,
                                     public MouseDelegate {
 public:
     bool init();
+    /// Makes a new view when the scene that held the last one is gone.
+    void renewAfterItsScene();
     void addParent(engine::Node* parent) override;
     void show(bool visible) override;
 
@@ -57,13 +60,15 @@ public:
     static bool readResponseHeader(const engine::HttpResponse* response, std::string& out);
     static constexpr size_t kLongestResponse = 99'999;
 
-    ActivityView* getView() const { return view; }
+    ActivityView* getView() const { return view.get(); }
     ActivityModel* getModel() const { return model; }
 
 private:
+    void makeView();
+
     engine::Size visibleSize;
     int signRowCount = 0, shareRowCount = 0;
-    ActivityView* view = nullptr;
+    engine::Ref<ActivityView> view;
     ActivityModel* model = nullptr;
     bool addedToParent = false;
 };
