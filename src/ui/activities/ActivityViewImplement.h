@@ -10,6 +10,7 @@
 
 #include "core/Lifetime.h"
 #include "platform/engine/base/Ref.h"
+#include "ui/activities/centre/LuckyTurntable.h"
 #include "ui/activities/screen/ActivityView.h"
 
 class HistoryGood;
@@ -104,15 +105,35 @@ public:
     /// Posts the goods receipt of a reward of the gold mall and grants it once the service accepts.
     static void checkItem(const GoldMall* record, int gotCount, int grantCount, int shopId, const std::string& reason);
 
-    // The pages of the lucky table, the VIP rebate, the group buy, the credits and the discount shop.
-    void getUserDrawLog();
-    void userdraw();
-    void userDraw10Times();
-    void getuserdrawinfo();
+    // The pages of the group buy and the credits.
     void getTeamBuyinfo();
     void getLocalTeamBuyTime();
     void updateCreditsNode(int index);
+
+    // The lucky table (xing yun zhuan pan): a wheel of eight prizes that the service rolls, its free ticket, its draw
+    // log and its exchange shop. The rules and the service's state are the activity centre's `LuckyTurntable`.
+    /// Asks for the wheel, the player's tickets and points and the exchange offers; the reply redraws the page.
+    void getuserdrawinfo();
+    void updateLuckyTableNode();
+    /// The page shown when the service runs no wheel.
+    void updateNoExist();
+    /// Shows or hides the page by the end of the wheel and starts the count-down of the seconds left.
+    void CountDownCtrl();
+    void testCountDown(float);
+    void initCountDown(long endTime);
+    void getdrawtick();
+    /// Opens the log panel and asks for the player's past prizes.
+    void getUserDrawLog();
+    void userdraw();
+    void userDraw10Times();
+    /// What the next draw, or ten, costs in tickets, gold or both.
     std::string getDrawRequirementString(bool tenDraws);
+    void showRewardLayer(const RewardItem& prize);
+    void showRewardLayer(const std::vector<RewardItem>& prizes);
+    /// Opens the exchange shop over the page, its list built afresh.
+    void loadExchangeNode();
+    /// Exchanges `exchangeQuantity` pieces of the offer at that position of the exchange table.
+    void exchangeItem(int position);
 
     // The discount shop.
     /// Empties the list and asks for the purchases left; the reply fills it.
@@ -203,6 +224,16 @@ public:
     int signNextIndex = 0;
     long long shareNextTime = 0;
 
+    // The lucky table.
+    LuckyTurntable luckyTable;
+    bool isFree = false;      ///< The free ticket can be claimed now.
+    int32_t drawEndTime = 0;  ///< The end of the wheel, in seconds since 1970.
+    widgets::Button *drawOnceButton = nullptr, *drawTenButton = nullptr, *exchangeShopButton = nullptr;
+    widgets::Widget* wheelImage = nullptr;
+    widgets::Widget* exchangeShopRow = nullptr;  ///< The row being filled, held by the list.
+    widgets::Text* exchangeQuantityCurrencyText = nullptr;
+    int exchangeQuantity = 1;  ///< Pieces chosen in the quantity popup.
+
 private:
     void initcsbFiles();
     void wirePageButtons();
@@ -229,6 +260,23 @@ private:
     /// and gives the rewards.
     void onClaimReply(const FormReply& reply, const std::function<void()>& markRow, const std::function<void()>& grant);
     void onRewardIconTouch(int rewardId, int goldMallPosition);
+
+    void onUserDrawInfoReply(const FormReply& reply);
+    void onLuckyTablePrizeIconClick(int slot);
+    void onDrawTickReply(const FormReply& reply);
+    void onUserDrawLogReply(const FormReply& reply);
+    /// Both draws: the request from the page or from the result panel, and its reply.
+    void sendDraw(bool tenDraws);
+    void onUserDrawReply(const FormReply& reply, bool tenDraws);
+    void drawButtonsEnabled(bool enabled);
+    /// Turns the wheel by whole eighths until prize place `target` stands under the pointer, then runs `then`.
+    void spinWheel(int target, std::function<void()> then);
+    void onUserDrawBuyGoldConfirm(int event);
+    engine::Node* drawResultPanel() const;
+    void onExchangeItemButtonClick(const GoldMall* mall, int position);
+    void onExchangeItemIconClick(const GoldMall* mall);
+    void showExchangeQuantity();
+    void onExchangeItemReply(const Json::Value& reply, int position, int count);
     void showRewardTip(const std::string& picture, const std::string& name, const std::string& info);
     void closeRewardTip();
 
