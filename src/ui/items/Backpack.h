@@ -5,14 +5,12 @@
 
 #include "ui/common/Popup.h"
 #include "ui/items/backpack/BackpackStock.h"
+#include "ui/items/backpack/CuriosPage.h"
 #include "ui/items/backpack/DetailView.h"
 
 namespace engine {
 class CustomListener;
-class EventCustom;
 }  // namespace engine
-class BlindBoxData;
-struct SelectBoxData;
 
 /// The older backpack: equipment, consumables and curios, and the gift boxes among the curios. Only its back button
 /// closes it, and the next opening builds it anew.
@@ -31,44 +29,32 @@ public:
     void setGoldNum();
 
     /// Asks for the chosen curio's box.
-    void getBoxData();
+    void getBoxData() { curiosPage.getBoxData(); }
 
     const BackpackStock& getStock() const { return stock; }
-    const std::shared_ptr<SelectBoxData>& getSelectBoxData() const { return selectBoxData; }
-    const std::shared_ptr<BlindBoxData>& getBlindBoxData() const { return blindBoxData; }
+    const std::shared_ptr<SelectBoxData>& getSelectBoxData() const { return curiosPage.getSelectBoxData(); }
+    const std::shared_ptr<BlindBoxData>& getBlindBoxData() const { return curiosPage.getBlindBoxData(); }
 
 private:
     void loadResources();
     void loadEquipmentView();
     void loadPropView();
-    void loadCuriosView();
     void loadEquipList(int index, ui::Object* row);
     void loadPropList(int index, ui::Object* row);
-    void loadCuriosList(int index, ui::Object* row);
-    void showOpenButton(int goldId);
-    void requestBox(const CuriosData& curio);
-    void onBlindBoxEvent(engine::EventCustom* event);
     void removeListeners();
 
     BackpackStock stock;
     std::vector<GoodData> equipShowList, propShowList;
     ui::Component* equipmentView = nullptr;
     ui::Component* propView = nullptr;
-    ui::Component* curiosView = nullptr;
     ui::Object* goldText = nullptr;
-    ui::Object* openButton = nullptr;
     ui::List* equipItemList = nullptr;
     ui::List* equipCategoryList = nullptr;
     ui::Object* equipInfoView = nullptr;
     ui::List* propItemList = nullptr;
     ui::List* propCategoryList = nullptr;
     ui::Object* propInfoView = nullptr;
-    ui::List* curiosItemList = nullptr;
-    ui::Object* curiosInfoView = nullptr;
-    std::unique_ptr<DetailView> equipDetailView, propDetailView, curiosDetailView;
-    /// The last answers about boxes; a box screen keeps its own while it shows.
-    std::shared_ptr<SelectBoxData> selectBoxData;
-    std::shared_ptr<BlindBoxData> blindBoxData;
-    engine::CustomListener* blindBoxListener = nullptr;
+    std::unique_ptr<DetailView> equipDetailView, propDetailView;
+    CuriosPage curiosPage{stock.curios(), [this] { updateLayer(); }};
     engine::CustomListener* goldNumListener = nullptr;
 };

@@ -6,15 +6,13 @@
 #include "state/HistoryGood.h"
 #include "ui/common/Popup.h"
 #include "ui/items/backpack/BackpackNewStock.h"
+#include "ui/items/backpack/CuriosPage.h"
 #include "ui/items/backpack/DetailView.h"
 
 namespace engine {
 class CustomListener;
-class EventCustom;
 }  // namespace engine
-class BlindBoxData;
 struct EquipSort;
-struct SelectBoxData;
 
 /// The newer backpack (bei bao): every piece of equipment the player owns, in the order of battle value and through a
 /// quality and a category filter, with its details and special effects; the consumables in three kinds; the curios,
@@ -34,20 +32,18 @@ public:
     /// Fills the shown consumables from the page of "ctrl_bagType"; the argument does not change it.
     void setPropShowList(int category);
     /// Asks for the chosen curio's box.
-    void getBoxData();
+    void getBoxData() { curiosPage.getBoxData(); }
 
     const BackpackNewStock& getStock() const { return stock; }
     const BackpackNewStock::EquipFilter& filter() const { return equipFilter; }
     const std::vector<GoodData>& propShown() const { return propShowList; }
-    const std::shared_ptr<BlindBoxData>& getBlindBoxData() const { return blindBoxData; }
-    const std::shared_ptr<SelectBoxData>& getSelectBoxData() const { return selectBoxData; }
+    const std::shared_ptr<BlindBoxData>& getBlindBoxData() const { return curiosPage.getBlindBoxData(); }
+    const std::shared_ptr<SelectBoxData>& getSelectBoxData() const { return curiosPage.getSelectBoxData(); }
 
 private:
     void loadResources();
     void loadGoodListView();
-    void onBoxEvent(engine::EventCustom* event);
     void removeListeners();
-    void requestBox(const CuriosData& curio);
 
     // The equipment page.
     void loadEquipmentView();
@@ -67,12 +63,9 @@ private:
     void reloadEquipment(bool toTop);
     void closeChoices(const char* controller, ui::Object* button);
 
-    // The consumables and the curios.
+    // The consumables.
     void loadPropView();
-    void loadCuriosView();
     void loadPropList(int index, ui::Object* cell);
-    void loadCuriosList(int index, ui::Object* cell);
-    void showOpenButton(int goldId);
 
     BackpackNewStock stock;
     BackpackNewStock::EquipFilter equipFilter;
@@ -83,9 +76,7 @@ private:
     ui::Component* root = nullptr;
     ui::Component* equipView = nullptr;
     ui::Component* propView = nullptr;
-    ui::Component* curiosView = nullptr;
     ui::Object* goldText = nullptr;
-    ui::Object* openButton = nullptr;
 
     ui::List* equipList = nullptr;
     ui::Object* orderButton = nullptr;
@@ -117,13 +108,7 @@ private:
     ui::List* propCategoryList = nullptr;
     ui::Object* propInfo = nullptr;
     std::unique_ptr<DetailView> propDetail;
-    ui::List* curiosList = nullptr;
-    ui::Object* curiosInfo = nullptr;
-    std::unique_ptr<DetailView> curiosDetail;
+    CuriosPage curiosPage{stock.curios(), [this] { updateLayer(); }};
 
-    /// The last answers about boxes; a box screen keeps its own while it shows.
-    std::shared_ptr<SelectBoxData> selectBoxData;
-    std::shared_ptr<BlindBoxData> blindBoxData;
-    engine::CustomListener* boxListener = nullptr;
     engine::CustomListener* goldListener = nullptr;
 };

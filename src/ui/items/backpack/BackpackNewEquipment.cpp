@@ -8,6 +8,7 @@
 #include "data/ModConst.h"
 #include "platform/ui/Ui.h"
 #include "ui/items/BackpackNew.h"
+#include "ui/items/backpack/BagCells.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ constexpr const char* kQualityChoices = "c2";
 constexpr const char* kEffectPanel = "c3";
 constexpr const char* kOpenSocket = "fgui/yeqian27.png";
 constexpr const char* kClosedSocket = "fgui/yeqian22.png";
-
-void setPage(ui::Object* object, const char* controller, int page) {
-    if (auto* component = dynamic_cast<ui::Component*>(object); component && component->getController(controller))
-        component->setPage(controller, page);
-}
 
 int pageOf(ui::Component* component, const char* controller) {
     const ui::Controller* found = component ? component->getController(controller) : nullptr;
@@ -134,18 +130,12 @@ void BackpackNew::loadDetailView() {
 
 void BackpackNew::loadEquipList(int index, ui::Object* cell) {
     const std::vector<GoodData>& shown = stock.equipShown();
-    if (static_cast<size_t>(index) >= shown.size()) {
-        setPage(cell, "ctrl_blank", 1);
-        cell->setTouchable(false);
-        return;
-    }
-    cell->setTouchable(true);
-    setPage(cell, "ctrl_blank", 0);
+    if (!bag_cells::fill(cell, index, shown.size())) return;
     const GoodData item = shown[index];
     if (auto* picture = cell->getChild<ui::Loader>("n1")) picture->setURL(item.iconPath);
     if (!item.holderName.empty()) write(child(child(cell, "view_actorName"), "text_name"), item.holderName);
-    setPage(cell, "ctrl_actName", item.holderName.empty() ? 0 : 1);
-    setPage(cell, "ctrl_lv", item.amountText.empty() ? 1 : 0);
+    bag_cells::setPage(cell, "ctrl_actName", item.holderName.empty() ? 0 : 1);
+    bag_cells::setPage(cell, "ctrl_lv", item.amountText.empty() ? 1 : 0);
     if (!item.amountText.empty()) write(child(cell, "n3"), item.amountText);
     if (index == equipList->getSelectedIndex()) setDetailView(item);
     bindClick(cell, [this, item] { setDetailView(item); });
@@ -216,7 +206,7 @@ void BackpackNew::updateSeidinfoPanel() {
 
 void BackpackNew::onSortClick() {
     equipFilter.ascending = !equipFilter.ascending;
-    setPage(orderButton, "ctrl_selectType", equipFilter.ascending ? kOpen : kClosed);
+    bag_cells::setPage(orderButton, "ctrl_selectType", equipFilter.ascending ? kOpen : kClosed);
     stock.loadEquipmentData(equipFilter);
     equipList->refreshVirtualList();
     equipList->scrollToView(0);
@@ -227,12 +217,12 @@ void BackpackNew::toggleChoices(const char* controller, ui::Object* button) {
     if (page != kClosed && page != kOpen) return;
     const int next = page == kClosed ? kOpen : kClosed;
     equipView->setPage(controller, next);
-    setPage(button, "ctrl_selectType", next);
+    bag_cells::setPage(button, "ctrl_selectType", next);
 }
 
 void BackpackNew::closeChoices(const char* controller, ui::Object* button) {
     if (equipView->getController(controller)) equipView->setPage(controller, kClosed);
-    setPage(button, "ctrl_selectType", kClosed);
+    bag_cells::setPage(button, "ctrl_selectType", kClosed);
 }
 
 void BackpackNew::reloadEquipment(bool toTop) {
