@@ -4,38 +4,29 @@
 #include <map>
 #include <vector>
 
-#include "platform/engine/base/Ref.h"
-#include "platform/engine/scene/Node.h"
 #include "state/HistoryGood.h"
+#include "ui/generals/hub/HubScreen.h"
 
 class HistoryActor;
 struct Seid;
 struct SkillAttr;
-namespace widgets {
-class Widget;
-}
-namespace ui {
-class Component;
-class List;
-class Root;
-using Object = widgets::Widget;
-}  // namespace ui
 
 /// The special skills of the hub's general (te ji): the skill books of the bag that he may read, his talents, troop
 /// skills, strategies and learnt books, and the panel that uses a book or the reset item on him. It stands on a root
 /// of its own above the hub and is never put on the scene itself; the back key does not close it.
-class TejiViewNew : public engine::Node {
+class TejiViewNew : public HubScreen {
 public:
     /// Opens it over the hub, or gives the one that is open.
     static TejiViewNew* getInstance();
     /// Null while it is closed.
     static TejiViewNew* current();
 
+    bool init() override { return true; }
     /// Shows that general.
     bool init(HistoryActor* general);
     ~TejiViewNew() override;
 
-    ui::Component* view() const { return mainView; }
+    ui::Component* page() const { return view; }
 
     /// The four kinds that the right panel shows, as its rows and its long list number them.
     enum SkillClass { kTalent, kTroop, kMagic, kBooks };
@@ -49,7 +40,7 @@ public:
 
 private:
     void loadResource();
-    void close();
+    void close() override;
 
     // The books of the bag
     void loadLeftPanel();
@@ -79,14 +70,10 @@ private:
     void CLICK_THE_CONFIRM_BUTTON(const HistoryGood& good);
     void select(int itemId);
 
-    void onClick(ui::Object* widget, std::function<void()> action);
-
-    ui::Component* mainView = nullptr;
     ui::Component* infoView = nullptr;
     ui::Component* useItemView = nullptr;
     ui::List* bookList = nullptr;
     ui::Object* washButton = nullptr;
-    engine::Ref<ui::Root> root;
 
     HistoryActor* actor = nullptr;
     /// List position to the book shown there.

@@ -4,25 +4,15 @@
 #include <map>
 #include <string>
 
-#include "platform/engine/base/Ref.h"
-#include "platform/engine/scene/Node.h"
 #include "state/HistoryGood.h"
+#include "ui/generals/hub/HubScreen.h"
 
 class HistoryActor;
-namespace widgets {
-class Widget;
-}
-namespace ui {
-class Component;
-class List;
-class Root;
-using Object = widgets::Widget;
-}  // namespace ui
 
 /// The inlays of the hub's general's equipment (xiang qian): the three worn pieces with their four positions, the
 /// inlays of the bag that fit the chosen position, one inlay's detail, and the set bonuses that the general wears.
 /// It stands on a root of its own above the hub; the back key does not close it.
-class XiangqianViewNew : public engine::Node {
+class XiangqianViewNew : public HubScreen {
 public:
     /// The kinds of the inlay list's filter.
     enum Filter { kAllInlays = -1, kFittings, kJades, kBeads };
@@ -32,11 +22,12 @@ public:
     /// Null while it is closed.
     static XiangqianViewNew* current();
 
+    bool init() override { return true; }
     /// Shows that general.
     int init(HistoryActor* general);
     ~XiangqianViewNew() override;
 
-    ui::Component* getView() const { return view; }
+    ui::Component* page() const { return view; }
     /// The item ids that the inlay list shows, by row.
     const std::map<int, int>& listed() const { return inlayIds; }
 
@@ -51,7 +42,7 @@ public:
 
 private:
     void loadResource();
-    void close();
+    void close() override;
     void loadAllPanel();
 
     // The inlays of the bag
@@ -78,13 +69,10 @@ private:
     void loadSeidPanel();
     void updateSeidinfoPanel();
 
-    void onClick(ui::Object* widget, std::function<void()> action);
     HistoryGood& worn(int slot) const;
 
-    ui::Component* view = nullptr;
     ui::Component* infoPanel = nullptr;
     ui::List* inlayList = nullptr;
-    engine::Ref<ui::Root> root;
 
     HistoryActor* actor = nullptr;
     /// Row of the inlay list to the item id shown there.

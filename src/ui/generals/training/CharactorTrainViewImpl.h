@@ -107,6 +107,11 @@ private:
     void askWash(const WashFruitConfig& config);
     void startWash(const WashFruitConfig& config);
 
+    /// The list of the class or the skins tab and the drop-down of its filter: the shown categories of
+    /// `dic_peiyangclass` of that type, then the entries that may be taken now (`readyTitle`) and every one. `load`
+    /// fills the entries as `filter` stands and gives their count.
+    void showFilteredList(ui::Component* panel, int categoryType, const char* readyTitle, int& filter,
+                          std::function<int()> load, std::function<void(int, ui::Object*)> render);
     void onClick(ui::Object* widget, std::function<void()> action);
 
     ui::Component* rootView = nullptr;

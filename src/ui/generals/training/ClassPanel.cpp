@@ -80,42 +80,13 @@ void CharactorTrainViewImpl::loadClassData() {
 }
 
 void CharactorTrainViewImpl::updateTransferRightPanel() {
-    auto* panel = child<ui::Component>(rootView, "n6");
-    loadClassData();
-    auto* list = child<ui::List>(panel, "n132");
-    list->setItemRenderer([this](int index, ui::Object* item) { loadClassList(index, item); });
-    list->setVirtual();
-    list->setNumItems(static_cast<int>(classEntries.size()));
-    list->refreshVirtualList();
-
-    auto* button = child<ui::Component>(panel, "btn_shaiXuan1");
-    onClick(button, [panel, button] { training::toggleDropDown(panel, button); });
-    auto* choices = child<ui::List>(panel, "list_shaiXuan1");
-    choices->removeChildrenToPool();
-    const auto choose = [this, panel, button, list](int value, const std::string& title) {
-        if (classFilter != value) {
-            button->setText(title);
-            classFilter = value;
+    showFilteredList(
+        child<ui::Component>(rootView, "n6"), kClassCategory, kChangeable, classFilter,
+        [this] {
             loadClassData();
-            list->setNumItems(static_cast<int>(classEntries.size()));
-            list->refreshVirtualList();
-        }
-        training::closeDropDown(panel, button);
-    };
-    for (int row = 0; row < qvData->dicPeiyangclass.size(); ++row) {
-        const TrainSort& category = qvData->dicPeiyangclass[row];
-        if (category.type != kClassCategory || category.display != 1) continue;
-        ui::Object* entry = choices->addItemFromPool();
-        entry->setText(category.name);
-        // The category's id, less one, stands for a row of the table.
-        onClick(entry, [choose, category] { choose(category.id - 1, category.name); });
-    }
-    ui::Object* ready = choices->addItemFromPool();
-    ready->setText(kChangeable);
-    onClick(ready, [choose] { choose(kOnlyReady, kChangeable); });
-    ui::Object* all = choices->addItemFromPool();
-    all->setText(LL("quanbu"));
-    onClick(all, [choose] { choose(kEveryOne, LL("quanbu")); });
+            return static_cast<int>(classEntries.size());
+        },
+        [this](int index, ui::Object* item) { loadClassList(index, item); });
 }
 
 void CharactorTrainViewImpl::loadClassList(int index, ui::Object* item) {

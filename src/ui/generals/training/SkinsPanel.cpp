@@ -114,41 +114,13 @@ void CharactorTrainViewImpl::loadSkinsData() {
 }
 
 void CharactorTrainViewImpl::updateSkinsRightPanel() {
-    auto* panel = child<ui::Component>(rootView, "n5");
-    loadSkinsData();
-    auto* list = child<ui::List>(panel, "n132");
-    list->setItemRenderer([this](int index, ui::Object* item) { loadSkinsList(index, item); });
-    list->setVirtual();
-    list->setNumItems(static_cast<int>(skinEntries.size()));
-    list->refreshVirtualList();
-
-    auto* button = child<ui::Component>(panel, "btn_shaiXuan1");
-    onClick(button, [panel, button] { training::toggleDropDown(panel, button); });
-    auto* choices = child<ui::List>(panel, "list_shaiXuan1");
-    choices->removeChildrenToPool();
-    const auto choose = [this, panel, button, list](int value, const std::string& title) {
-        if (skinFilter != value) {
-            button->setText(title);
-            skinFilter = value;
+    showFilteredList(
+        child<ui::Component>(rootView, "n5"), kSkinCategory, kUsable, skinFilter,
+        [this] {
             loadSkinsData();
-            list->setNumItems(static_cast<int>(skinEntries.size()));
-            list->refreshVirtualList();
-        }
-        training::closeDropDown(panel, button);
-    };
-    for (int row = 0; row < qvData->dicPeiyangclass.size(); ++row) {
-        const TrainSort& category = qvData->dicPeiyangclass[row];
-        if (category.type != kSkinCategory || category.display != 1) continue;
-        ui::Object* entry = choices->addItemFromPool();
-        entry->setText(category.name);
-        onClick(entry, [choose, category] { choose(category.id - 1, category.name); });
-    }
-    ui::Object* usable = choices->addItemFromPool();
-    usable->setText(kUsable);
-    onClick(usable, [choose] { choose(kOnlyReady, kUsable); });
-    ui::Object* all = choices->addItemFromPool();
-    all->setText(LL("quanbu"));
-    onClick(all, [choose] { choose(kEveryOne, LL("quanbu")); });
+            return static_cast<int>(skinEntries.size());
+        },
+        [this](int index, ui::Object* item) { loadSkinsList(index, item); });
 }
 
 void CharactorTrainViewImpl::loadSkinsList(int index, ui::Object* item) {

@@ -51,8 +51,8 @@ protected:
         play("wait-for n15\nwait 10\ntap n15/n4[0]\nwait 10\nwait-for lvadd");
         ASSERT_EQ(current_actor_yv, &general(id));
     }
-    static ui::Component* teji() { return TejiViewNew::current()->view(); }
-    static ui::Component* inlays() { return XiangqianViewNew::current()->getView(); }
+    static ui::Component* teji() { return TejiViewNew::current()->page(); }
+    static ui::Component* inlays() { return XiangqianViewNew::current()->page(); }
     static int page(ui::Component* view, const char* controller) {
         return view->getController(controller)->getSelectedIndex();
     }

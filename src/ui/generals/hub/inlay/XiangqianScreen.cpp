@@ -1,5 +1,3 @@
-#include <stdexcept>
-
 #include "app/Localization.h"
 #include "app/Sounds.h"
 #include "core/ImagePaths.h"
@@ -10,7 +8,6 @@
 #include "state/HistoryActor.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/generals/details/GearRules.h"
-#include "ui/generals/hub/HubEvents.h"
 #include "ui/generals/hub/HubParts.h"
 #include "ui/generals/hub/SuitBonuses.h"
 #include "ui/generals/hub/XiangqianViewNew.h"
@@ -37,11 +34,7 @@ bool passes(int filter, int kind) {
 }  // namespace
 
 XiangqianViewNew* XiangqianViewNew::getInstance() {
-    if (XiangqianViewNew* open = current()) return open;
-    XiangqianViewNew* made = std::make_unique<XiangqianViewNew>().release();
-    made->keepUntilFrameEnd();
-    singleNodeSlot<XiangqianViewNew>() = made;
-    return made;
+    return singleNode<XiangqianViewNew>();
 }
 
 XiangqianViewNew* XiangqianViewNew::current() {
@@ -49,11 +42,6 @@ XiangqianViewNew* XiangqianViewNew::current() {
 }
 
 XiangqianViewNew::~XiangqianViewNew() = default;
-
-void XiangqianViewNew::onClick(ui::Object* widget, std::function<void()> action) {
-    widget->removeClickListener(this);
-    widget->addClickListener([action = std::move(action)](ui::Event&) { action(); }, this);
-}
 
 HistoryGood& XiangqianViewNew::worn(int slot) const {
     return slot == 1 ? actor->coat : slot == 2 ? actor->assist : actor->weapon;
@@ -65,17 +53,12 @@ std::string XiangqianViewNew::getItemPath(const std::string& path) {
 
 int XiangqianViewNew::init(HistoryActor* general) {
     actor = general;
-    view = nullptr;
-    loadResource();
+    if (!view) loadResource();
     return 1;
 }
 
 void XiangqianViewNew::loadResource() {
-    view = dynamic_cast<ui::Component*>(ui::createObject("WujiangNewUI", "view_erji_xiangQian"));
-    if (!view) throw std::runtime_error("WujiangNewUI has no view_erji_xiangQian");
-    root = ui::Root::create(mainScene(), kOrder);
-    root->addClickListener([](ui::Event& event) { event.stopPropagation(); });
-    root->present(view);
+    openView("view_erji_xiangQian", kOrder, false);
     onClick(child(view, "mask"), [this] { close(); });
     loadSeidPanel();
     loadLeftPanel();
@@ -85,14 +68,7 @@ void XiangqianViewNew::loadResource() {
 }
 
 void XiangqianViewNew::close() {
-    hub_events::post(hub_events::kRefreshMain);
-    if (view) {
-        view->setVisible(false);
-        if (root) root->removeFromParentAndCleanup();
-        root = nullptr;
-        view = nullptr;
-    }
-    keepUntilFrameEnd();
+    closeView();
     if (current() == this) singleNodeSlot<XiangqianViewNew>() = nullptr;
 }
 

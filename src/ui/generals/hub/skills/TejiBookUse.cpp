@@ -17,12 +17,12 @@ constexpr const char* kUse = "使用";
 }  // namespace
 
 void TejiViewNew::loadUseItemPanel() {
-    useItemView = child<ui::Component>(mainView, "erji_shiyong");
+    useItemView = child<ui::Component>(view, "erji_shiyong");
     for (const char* part : {"name", "btn"}) child(useItemView, part);
     ui::Object* icon = child(useItemView, "load");
     for (const char* part : {"n1", "n2", "n3"}) child(icon, part);
     child(child(useItemView, "view"), "n0");
-    onClick(child(useItemView, "mask"), [this] { mainView->setPage("c4", kUseHidden); });
+    onClick(child(useItemView, "mask"), [this] { view->setPage("c4", kUseHidden); });
 }
 
 void TejiViewNew::updateUseItemPanel() {
@@ -42,7 +42,7 @@ void TejiViewNew::updateUseItemPanel() {
     use->setTouchable(held > 0);
     const HistoryGood good = selectedGood;
     onClick(use, [this, good] {
-        mainView->setPage("c4", kUseHidden);
+        view->setPage("c4", kUseHidden);
         CLICK_THE_CONFIRM_BUTTON(good);
         loadAllPanel();
     });

@@ -1,5 +1,3 @@
-#include <stdexcept>
-
 #include "app/Sounds.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -8,7 +6,6 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/common/ScreenTools.h"
-#include "ui/generals/hub/HubEvents.h"
 #include "ui/generals/hub/HubParts.h"
 #include "ui/generals/hub/TejiViewNew.h"
 
@@ -25,11 +22,7 @@ constexpr int kFirstHiddenBook = 103, kLastHiddenBook = 108;
 }  // namespace
 
 TejiViewNew* TejiViewNew::getInstance() {
-    if (TejiViewNew* open = current()) return open;
-    TejiViewNew* made = std::make_unique<TejiViewNew>().release();
-    made->keepUntilFrameEnd();
-    singleNodeSlot<TejiViewNew>() = made;
-    return made;
+    return singleNode<TejiViewNew>();
 }
 
 TejiViewNew* TejiViewNew::current() {
@@ -38,27 +31,17 @@ TejiViewNew* TejiViewNew::current() {
 
 TejiViewNew::~TejiViewNew() = default;
 
-void TejiViewNew::onClick(ui::Object* widget, std::function<void()> action) {
-    widget->removeClickListener(this);
-    widget->addClickListener([action = std::move(action)](ui::Event&) { action(); }, this);
-}
-
 bool TejiViewNew::init(HistoryActor* general) {
     actor = general;
-    mainView = nullptr;
-    loadResource();
+    if (!view) loadResource();
     return true;
 }
 
 void TejiViewNew::loadResource() {
-    mainView = dynamic_cast<ui::Component*>(ui::createObject("WujiangNewUI", "view_erji_teji"));
-    if (!mainView) throw std::runtime_error("WujiangNewUI has no view_erji_teji");
-    root = ui::Root::create(mainScene(), kOrder);
-    root->addClickListener([](ui::Event& event) { event.stopPropagation(); });
-    root->present(mainView);
-    onClick(child(mainView, "mask"), [this] { close(); });
-    onClick(child(mainView, "btn_close"), [this] { close(); });
-    onClick(child(mainView, "mask2"), [this] { mainView->setPage("c3", kNoPopup); });
+    openView("view_erji_teji", kOrder, false);
+    onClick(child(view, "mask"), [this] { close(); });
+    onClick(child(view, "btn_close"), [this] { close(); });
+    onClick(child(view, "mask2"), [this] { view->setPage("c3", kNoPopup); });
     loadLeftPanel();
     loadRightPanel();
     loadSkillInfoPanel();
@@ -67,25 +50,18 @@ void TejiViewNew::loadResource() {
 }
 
 void TejiViewNew::close() {
-    hub_events::post(hub_events::kRefreshMain);
-    if (mainView) {
-        mainView->setVisible(false);
-        if (root) root->removeFromParentAndCleanup();
-        root = nullptr;
-        mainView = nullptr;
-    }
-    keepUntilFrameEnd();
+    closeView();
     if (current() == this) singleNodeSlot<TejiViewNew>() = nullptr;
 }
 
 void TejiViewNew::loadLeftPanel() {
-    bookList = child<ui::List>(mainView, "list_equip");
+    bookList = child<ui::List>(view, "list_equip");
     bookList->setItemRenderer([this](int index, ui::Object* cell) { loadSeiditemList(index, cell); });
     bookList->setVirtual();
     bookList->setNumItems(0);
     // The filters of the left panel stay as the package has them: the books are never filtered.
     for (const char* name : {"btn_shaiXuan1", "btn_shaiXuan2", "btn_shaiXuan3", "list_shaiXuan1", "list_shaiXuan2"})
-        child(mainView, name);
+        child(view, name);
     updateSeiditemPanel();
 }
 
@@ -126,11 +102,11 @@ void TejiViewNew::select(int itemId) {
     selectedGood = HistoryGood(itemId);
     hasSelection = true;
     updateUseItemPanel();
-    mainView->setPage("c4", kUseShown);
+    view->setPage("c4", kUseShown);
 }
 
 void TejiViewNew::loadAllPanel() {
     updateSeiditemPanel();
     updateSkillPanel();
-    mainView->setPage("c3", kNoPopup);
+    view->setPage("c3", kNoPopup);
 }

@@ -72,17 +72,17 @@ std::vector<const Seid*> TejiViewNew::classfySiedItem() const {
 }
 
 void TejiViewNew::loadRightPanel() {
-    infoView = child<ui::Component>(mainView, "view_info");
+    infoView = child<ui::Component>(view, "view_info");
     for (const ClassParts& parts : kParts) child(infoView, parts.list);
-    washButton = child(mainView, "n17");
+    washButton = child(view, "n17");
     showResetButton();
     onClick(washButton, [this] {
         playClickSound();
         select(resetItem());
     });
     updateSkillPanel();
-    mainView->setPage("c1", 0);
-    mainView->setPage("c3", kNoPopup);
+    view->setPage("c1", 0);
+    view->setPage("c3", kNoPopup);
 }
 
 // The reset item lies outside a small item table: without its record the button stays hidden.
@@ -92,13 +92,13 @@ void TejiViewNew::showResetButton() {
 }
 
 void TejiViewNew::loadSkillInfoPanel() {
-    ui::Object* popup = child(mainView, "n14");
+    ui::Object* popup = child(view, "n14");
     for (const char* part : {"n1", "n2", "n6", "n8", "n10", "n13", "n15"}) child(popup, part);
     child(child(popup, "n20"), "n0");
 }
 
 void TejiViewNew::loadSeidInfoPanel() {
-    ui::Object* popup = child(mainView, "n13");
+    ui::Object* popup = child(view, "n13");
     for (const char* part : {"n1", "n2"}) child(popup, part);
     child(child(popup, "n16"), "n0");
 }
@@ -200,17 +200,17 @@ void TejiViewNew::onSkillListCloseClick(int kind) {
 }
 
 void TejiViewNew::onAddSkillClick() {
-    mainView->setPage("c1", kBooksAsked);
+    view->setPage("c1", kBooksAsked);
 }
 
 void TejiViewNew::toggleSeid(const Seid& seid, int number) {
     if (selectedEntry == number) {
-        mainView->setPage("c3", kNoPopup);
+        view->setPage("c3", kNoPopup);
         selectedEntry = -1;
         return;
     }
-    mainView->setPage("c3", kSeidPopup);
-    ui::Object* popup = child(mainView, "n13");
+    view->setPage("c3", kSeidPopup);
+    ui::Object* popup = child(view, "n13");
     child(popup, "n2")->setText(seid.sename);
     child(child(popup, "n16"), "n0")->setText(seid.Info);
     child(popup, "n1")->setIcon(seidPicture(seid));
@@ -219,12 +219,12 @@ void TejiViewNew::toggleSeid(const Seid& seid, int number) {
 
 void TejiViewNew::toggleSkill(const SkillAttr& skill, int number) {
     if (selectedEntry == number) {
-        mainView->setPage("c3", kNoPopup);
+        view->setPage("c3", kNoPopup);
         selectedEntry = -1;
         return;
     }
-    mainView->setPage("c3", kSkillPopup);
-    ui::Object* popup = child(mainView, "n14");
+    view->setPage("c3", kSkillPopup);
+    ui::Object* popup = child(view, "n14");
     if (skill.object < kTargetKeys.size()) child(popup, "n10")->setText(LL(kTargetKeys[skill.object]));
     child(popup, "n2")->setText(skill.name);
     child(child(popup, "n20"), "n0")->setText(skill.info);
