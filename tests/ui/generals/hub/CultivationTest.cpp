@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "HubGame.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/tables/TrainingMission.h"
@@ -13,7 +14,6 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/RecordingSink.h"
-#include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
 #include "ui/generals/hub/PeiYangViewNew.h"
@@ -25,19 +25,9 @@ using namespace support::sample;
 constexpr int kIronroot = 27;
 constexpr const char* kToken = "cultivation-token";
 
-class Cultivation : public support::RunningGame {
+class Cultivation : public support::HubGame {
 protected:
-    Cultivation() : RunningGame("newest") {}
-
-    void SetUp() override {
-        RunningGame::SetUp();
-        startNewGame();
-        for (int general = kAren; general <= kSefa; ++general) history->DealActorJoin(general, 12, false);
-        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-        player().setPatience(300);
-    }
+    Cultivation() : HubGame(12, kToken) {}
 
     static HistoryActor& aren() { return *history->actor(kAren); }
     static std::string shown(const char* part) {
@@ -53,12 +43,6 @@ protected:
                 play("tap n15/n4[" + std::to_string(i) + "]\nwait-for lvadd\nwait 5");
         play("tap btn_peiyang\nwait-for rest_point\nwait 10");
         ASSERT_NE(PeiYangViewNew::current(), nullptr);
-    }
-    int64_t serviceGold() {
-        int64_t gold = 0;
-        service().withStore(
-            [&](service::Store& store) { gold = store.accounts()[kToken].value("gold", int64_t{500}); });
-        return gold;
     }
 };
 

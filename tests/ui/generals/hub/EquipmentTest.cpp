@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "HubGame.h"
 #include "app/Localization.h"
 #include "data/ChessData.h"
 #include "platform/ui/Ui.h"
@@ -7,7 +8,6 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
-#include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
 #include "ui/generals/hub/ZhuangbeiViewNew.h"
@@ -18,16 +18,9 @@ using namespace support::sample;
 
 constexpr int kSteelSword = 1;
 
-class HubEquipment : public support::RunningGame {
+class HubEquipment : public support::HubGame {
 protected:
-    HubEquipment() : RunningGame("newest") {}
-
-    void SetUp() override {
-        RunningGame::SetUp();
-        startNewGame();
-        for (int general = kAren; general <= kSefa; ++general) history->DealActorJoin(general, 5, false);
-        player().setPatience(300);
-    }
+    HubEquipment() : HubGame(5) {}
 
     static HistoryActor& aren() { return *history->actor(kAren); }
     void openWeapons() {

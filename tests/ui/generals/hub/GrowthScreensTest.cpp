@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "HubGame.h"
 #include "app/Localization.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -11,7 +12,6 @@
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
 #include "support/RecordingSink.h"
-#include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "ui/account/saves/SlotActions.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
@@ -30,18 +30,10 @@ constexpr int kSidestep = 10, kPathfinder = 12;
 /// The item that the reset button names.
 constexpr int kResetItem = 185;
 
-class GrowthScreens : public support::RunningGame {
+class GrowthScreens : public support::HubGame {
 protected:
-    GrowthScreens() : RunningGame("newest") {}
+    GrowthScreens() : HubGame(5) {}
 
-    void SetUp() override {
-        RunningGame::SetUp();
-        startNewGame();
-        for (int general = kAren; general <= kSefa; ++general) history->DealActorJoin(general, 5, false);
-        player().setPatience(300);
-    }
-
-    static HistoryActor& general(int id) { return *history->actor(id); }
     static void addResetItem() { history->setConsumeGoodNum(kResetItem, 1, 0); }
 
     /// The hub's list goes by level: the one put highest comes first.

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "HubGame.h"
 #include "data/ChessData.h"
 #include "data/Endpoint.h"
 #include "data/ModConst.h"
@@ -12,7 +13,6 @@
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
 #include "support/RecordingSink.h"
-#include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "ui/generals/hub/rules/ClassChange.h"
 #include "ui/generals/hub/rules/SkinChange.h"
@@ -32,28 +32,12 @@ constexpr int kIronroot = 27, kMindmoss = 36, kStarfruit = 40, kBannerOfArms = 4
 constexpr int kLancer = 4, kLancerImage = 2;
 constexpr const char* kToken = "hub-rules-token";
 
-class HubRules : public support::RunningGame {
+class HubRules : public support::HubGame {
 protected:
-    HubRules() : RunningGame("newest") {}
+    HubRules() : HubGame(12, kToken) {}
 
-    void SetUp() override {
-        RunningGame::SetUp();
-        startNewGame();
-        for (int general = kAren; general <= kSefa; ++general) history->DealActorJoin(general, 12, false);
-        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-    }
-
-    static HistoryActor& general(int id) { return *history->actor(id); }
     static JobChange& change(int row) { return *qvData->dicJobchange.find(row); }
     static HeroSkin& skin(int row) { return *qvData->heroSkin.find(row); }
-    int64_t serviceGold() {
-        int64_t gold = 0;
-        service().withStore(
-            [&](service::Store& store) { gold = store.accounts()[kToken].value("gold", int64_t{500}); });
-        return gold;
-    }
 };
 
 // Aren's own images open every change but the one he has no picture for; the marks follow his job, level, abilities

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "HubGame.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "platform/engine/input/EventDispatcher.h"
@@ -8,7 +9,6 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
-#include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
 #include "ui/generals/hub/HubEvents.h"
@@ -17,18 +17,10 @@ namespace {
 
 using namespace support::sample;
 
-class HubView : public support::RunningGame {
+class HubView : public support::HubGame {
 protected:
-    HubView() : RunningGame("newest") {}
+    HubView() : HubGame(5) {}
 
-    void SetUp() override {
-        RunningGame::SetUp();
-        startNewGame();
-        for (int general = kAren; general <= kSefa; ++general) history->DealActorJoin(general, 5, false);
-        player().setPatience(300);
-    }
-
-    static HistoryActor& general(int id) { return *history->actor(id); }
     static CharactorDetailsViewNew* hub() { return CharactorDetailsViewNew::current(); }
 
     void open() {
