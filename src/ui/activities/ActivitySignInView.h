@@ -1,23 +1,10 @@
 #pragma once
 
-#include <functional>
-
-#include "platform/engine/base/Geometry.h"
-#include "platform/engine/scene/Layer.h"
+#include "ui/events/sign_in/SignInView.h"
 
 /// The view of the sign-in events.
-class ActivitySignInView : public engine::Layer {
+class ActivitySignInView : public SignInView {
 public:
     /// Built and initialised; the caller keeps it.
     static ActivitySignInView* create();
-
-    virtual void show(bool visible) = 0;
-    virtual void mouseMove(engine::Vec2 /*point*/) {}
-    virtual void mouseScroll(float /*amount*/, engine::Vec2 /*point*/) {}
-
-    /// Its close button calls it with false.
-    std::function<void(bool)> showCallback;
-
-protected:
-    engine::Size visibleSize_;
 };

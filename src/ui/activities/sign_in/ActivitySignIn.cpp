@@ -2,29 +2,25 @@
 #include <cmath>
 
 #include "app/Localization.h"
-#include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
 #include "platform/widgets/Widgets.h"
-#include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
-#include "state/HistoryGood.h"
 #include "ui/activities/ActivitySignInController.h"
 #include "ui/activities/sign_in/ActivitySignInViewImpl.h"
-#include "ui/common/GlobalPrompt.h"
-#include "ui/common/KeyBackController.h"
 #include "ui/common/MaskGrayLayer.h"
 #include "ui/common/ScreenTools.h"
+#include "ui/events/sign_in/DayGoodsList.h"
 #include "ui/events/sign_in/SignInClaim.h"
+#include "ui/events/sign_in/SignInScreen.h"
 
 using widgets::Widget;
 
 namespace {
 
-constexpr int kViewOrder = 59;
 constexpr int kDaysInRow = 7;
 constexpr float kPressZoom = -0.1f;
 constexpr int kToCome = 2;
@@ -50,53 +46,14 @@ bool isCurrent(int status) {
     return status == sign_in::kClaimable || status == kToCome;
 }
 
-class ActivitySignInControllerImpl : public ActivitySignInController, public KeyBackDelegate, public MouseDelegate {
+class ActivitySignInControllerImpl : public ActivitySignInController, public SignInScreen {
 public:
-    void init() {
-        view = ActivitySignInView::create();
-        view->showCallback = [this](bool visible) { show(visible); };
-    }
+    ActivitySignInControllerImpl()
+        : SignInScreen({.hasDays = [] { return js::size(activities()) > 0; },
+                        .refresh = [] { qvData->getActivitySignInStatus(); }}) {}
 
-    void addParent(engine::Node* parent) override {
-        if (!view || added || !parent) return;
-        added = true;
-        parent->addChild(view, kViewOrder);
-    }
-
-    void show(bool visible) override {
-        if (!view) return;
-        if (visible) {
-            if (js::size(activities()) == 0) GlobalPrompt::showGlobalPrompt(LL("qiandaohuodongjieshu"), {});
-            view->show(true);
-            KeyBackController::getInstance()->pushViewController(this);
-            return;
-        }
-        if (history->inStory()) MenuBarController_yv::getInstance()->setMenuBarTouchEnable(true);
-        online::postUiEvent("dot_qiandao");
-        view->show(false);
-        KeyBackController::getInstance()->popViewController(this);
-        added = false;
-        view->stopAllActions();
-        view->removeFromParent();
-        qvData->getActivitySignInStatus();
-    }
-
-    bool popView() override {
-        if (!view || !view->isVisible() || !view->getParent()) return false;
-        show(false);
-        return true;
-    }
-
-    void mouseMove(engine::Vec2 point) override {
-        if (view && view->isVisible()) view->mouseMove(point);
-    }
-    void mouseScroll(float amount, engine::Vec2 point) override {
-        if (view && view->isVisible()) view->mouseScroll(amount, point);
-    }
-
-private:
-    engine::Ref<ActivitySignInView> view;
-    bool added = false;
+    void addParent(engine::Node* parent) override { addTo(parent); }
+    void show(bool visible) override { showView(visible); }
 };
 
 }  // namespace
@@ -104,7 +61,7 @@ private:
 ActivitySignInController* ActivitySignInController::getInstance() {
     static ActivitySignInControllerImpl* instance = [] {
         auto* made = new ActivitySignInControllerImpl();
-        made->init();
+        made->bind(ActivitySignInView::create());
         return made;
     }();
     return instance;
@@ -270,36 +227,7 @@ void ActivitySignInViewImpl::showGiftDetail(int day, const Json::Value& activity
     claim->setZoomScale(kPressZoom);
     claim->setEnabled(qvData->showRedPoint(selected));
     bindSilentClick(claim, [this, activity] { getActivitySignInGifts(activity); });
-    goodsList->removeAllItems();
-    goodsList->setScrollBarEnabled(true);
-
-    for (const Json::Value& goods : js::getArray(js::at(awardsOf(activity), day), "goods")) {
-        const auto shown = sign_in::describeGoods(js::getInt(goods, "gid"), js::getInt(goods, "num"));
-        if (!shown) continue;
-        const auto& [icon, name, info, count, itemRow] = *shown;
-        Widget* row = rowTemplate->clone<Widget>();
-        widgets::require(row, "icon")->setIcon(loadMissedItemImgPath(icon));
-        widgets::require(row, "name")->setText(name);
-        widgets::require(row, "info")->setText(info);
-        widgets::require(row, "num")->setText(count);
-        if (itemRow >= 0)
-            bindClick(row, [this, itemRow] {
-                HistoryGood good(itemRow, 0);
-                good.WeaponDetail(this, nullptr, false, "", "");
-            });
-        else
-            bindClick(row, [this, icon, name, info] { showTip(icon, name, info); });
-        goodsList->pushBackCustomItem(row);
-    }
-}
-
-void ActivitySignInViewImpl::showTip(const std::string& picture, const std::string& name, const std::string& info) {
-    if (!tip->getParent()) addChild(tip);
-    tip->setVisible(true);
-    widgets::require(tip, "Image_icon")->setIcon(loadMissedItemImgPath(picture));
-    widgets::require(tip, "Text_icon_name")->setText(name);
-    widgets::require(tip, "ListView_1/Text_icon_name_0")->setText(info);
-    bindSilentClick(widgets::require(tip, "Panel_4"), [this] { tip->removeFromParent(); });
+    sign_in::listDayGoods(goodsList, rowTemplate, js::at(awardsOf(activity), day), this, tip);
 }
 
 void ActivitySignInViewImpl::getActivitySignInGifts(const Json::Value& activity) {

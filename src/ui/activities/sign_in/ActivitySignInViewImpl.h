@@ -32,7 +32,6 @@ private:
     void loadGifts(int tab);
     void testCountDown(float) {}
     void showGiftDetail(int day, const Json::Value& activity);
-    void showTip(const std::string& picture, const std::string& name, const std::string& info);
     void getActivitySignInGifts(const Json::Value& activity);
     void onClaimed(const std::string& activityId, const Json::Value& activity, int day, const Json::Value& status);
     widgets::Widget* cellOf(int day) const;

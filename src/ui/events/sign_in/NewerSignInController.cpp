@@ -1,7 +1,5 @@
 #include <algorithm>
 
-#include "app/Localization.h"
-#include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
@@ -9,22 +7,19 @@
 #include "net/FormPost.h"
 #include "platform/engine/system/Log.h"
 #include "platform/widgets/Widgets.h"
-#include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
-#include "state/HistoryGood.h"
-#include "ui/common/GlobalPrompt.h"
-#include "ui/common/KeyBackController.h"
 #include "ui/common/MaskGrayLayer.h"
 #include "ui/common/ScreenTools.h"
+#include "ui/events/sign_in/DayGoodsList.h"
 #include "ui/events/sign_in/NewerSignInController.h"
 #include "ui/events/sign_in/NewerSignInViewImpl.h"
 #include "ui/events/sign_in/SignInClaim.h"
+#include "ui/events/sign_in/SignInScreen.h"
 
 using widgets::Widget;
 
 namespace {
 
-constexpr int kViewOrder = 59;
 constexpr int kDaysOnPage = 7;
 constexpr float kPressZoom = -0.1f;
 constexpr int kFreeSlot = -1;
@@ -35,55 +30,15 @@ constexpr const char* kClaimableStamp = "img2_ty_PList/img_qd_dlq.png";
 constexpr const char* kCurrentGround = "img2_ty_PList/img_xs_d1.png";
 constexpr const char* kOtherGround = "img2_ty_PList/img_xs_d2.png";
 
-class NewerSignInControllerImpl : public NewerSignInController, public KeyBackDelegate, public MouseDelegate {
+class NewerSignInControllerImpl : public NewerSignInController, public SignInScreen {
 public:
-    void init() {
-        added = false;
-        view = NewerSignInView::create();
-        view->showCallback = [this](bool visible) { show(visible); };
-    }
+    NewerSignInControllerImpl()
+        : SignInScreen(
+              {.hasDays = [] { return js::size(js::member(qvData->replies->newerSignInStatus, "status")) > 0; },
+               .refresh = [] { qvData->getNewerSignInStatus(); }}) {}
 
-    void addParent(engine::Node* parent) override {
-        if (!view || added || !parent) return;
-        added = true;
-        parent->addChild(view, kViewOrder);
-    }
-
-    void show(bool visible) override {
-        if (!view) return;
-        if (visible) {
-            if (js::size(js::member(qvData->replies->newerSignInStatus, "status")) == 0)
-                GlobalPrompt::showGlobalPrompt(LL("qiandaohuodongjieshu"), {});
-            view->show(true);
-            KeyBackController::getInstance()->pushViewController(this);
-            return;
-        }
-        if (history->inStory()) MenuBarController_yv::getInstance()->setMenuBarTouchEnable(true);
-        online::postUiEvent("dot_qiandao");
-        view->show(false);
-        KeyBackController::getInstance()->popViewController(this);
-        added = false;
-        view->stopAllActions();
-        view->removeFromParent();
-        qvData->getNewerSignInStatus();
-    }
-
-    bool popView() override {
-        if (!view || !view->isVisible()) return false;
-        show(false);
-        return true;
-    }
-
-    void mouseMove(engine::Vec2 point) override {
-        if (view && view->isVisible()) view->mouseMove(point);
-    }
-    void mouseScroll(float amount, engine::Vec2 point) override {
-        if (view && view->isVisible()) view->mouseScroll(amount, point);
-    }
-
-private:
-    engine::Ref<NewerSignInView> view;
-    bool added = false;
+    void addParent(engine::Node* parent) override { addTo(parent); }
+    void show(bool visible) override { showView(visible); }
 };
 
 bool isCurrent(int status) {
@@ -95,7 +50,7 @@ bool isCurrent(int status) {
 NewerSignInController* NewerSignInController::getInstance() {
     static NewerSignInControllerImpl* instance = [] {
         auto* made = new NewerSignInControllerImpl();
-        made->init();
+        made->bind(NewerSignInView::create());
         return made;
     }();
     return instance;
@@ -258,37 +213,7 @@ void NewerSignInViewImpl::showGiftDetail(int day) {
     claim->setPressedActionEnabled(true);
     claim->setZoomScale(kPressZoom);
     bindSilentClick(claim, [this] { getNewerSignInGifts(); });
-    rows->removeAllItems();
-    rows->setScrollBarEnabled(true);
-
-    for (const Json::Value& goods : js::getArray(award(day), "goods")) {
-        const auto shown = sign_in::describeGoods(js::getInt(goods, "gid"), js::getInt(goods, "num"));
-        if (!shown) continue;
-        const auto& [icon, name, info, count, itemRow] = *shown;
-        std::function<void()> open;
-        if (itemRow >= 0)
-            open = [this, itemRow] {
-                HistoryGood good(itemRow, 0);
-                good.WeaponDetail(this, nullptr, false, "", "");
-            };
-        Widget* row = rowTemplate->clone<Widget>();
-        widgets::require(row, "icon")->setIcon(loadMissedItemImgPath(icon));
-        widgets::require(row, "name")->setText(name);
-        widgets::require(row, "info")->setText(info);
-        widgets::require(row, "num")->setText(count);
-        if (!open) open = [this, icon, name, info] { showTip(icon, name, info); };
-        bindClick(row, open);
-        rows->pushBackCustomItem(row);
-    }
-}
-
-void NewerSignInViewImpl::showTip(const std::string& picture, const std::string& name, const std::string& info) {
-    if (!tip->getParent()) addChild(tip);
-    tip->setVisible(true);
-    widgets::require(tip, "Image_icon")->setIcon(loadMissedItemImgPath(picture));
-    widgets::require(tip, "Text_icon_name")->setText(name);
-    widgets::require(tip, "ListView_1/Text_icon_name_0")->setText(info);
-    bindSilentClick(widgets::require(tip, "Panel_4"), [this] { tip->removeFromParent(); });
+    sign_in::listDayGoods(rows, rowTemplate, award(day), this, tip);
 }
 
 void NewerSignInViewImpl::getNewerSignInGifts() {

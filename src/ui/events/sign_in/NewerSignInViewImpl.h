@@ -31,7 +31,6 @@ private:
     void loadGifts();
     void testCountDown(float);
     void showGiftDetail(int day);
-    void showTip(const std::string& picture, const std::string& name, const std::string& info);
     void getNewerSignInGifts();
     void checkItem(const GoldMall& goods, int getNum, int surplusNum, int goldId);
     void markDays(int current);

@@ -1,0 +1,57 @@
+#include "ui/events/sign_in/SignInScreen.h"
+
+#include "app/Localization.h"
+#include "net/FormPost.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
+#include "state/History.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/KeyBackController.h"
+
+namespace {
+
+constexpr int kViewOrder = 59;
+
+}  // namespace
+
+void SignInScreen::bind(engine::Ref<SignInView> made) {
+    view = std::move(made);
+    view->showCallback = [this](bool visible) { showView(visible); };
+}
+
+void SignInScreen::addTo(engine::Node* parent) {
+    if (!view || added || !parent) return;
+    added = true;
+    parent->addChild(view, kViewOrder);
+}
+
+void SignInScreen::showView(bool visible) {
+    if (!view) return;
+    if (visible) {
+        if (!rules.hasDays()) GlobalPrompt::showGlobalPrompt(LL("qiandaohuodongjieshu"), {});
+        view->show(true);
+        KeyBackController::getInstance()->pushViewController(this);
+        return;
+    }
+    if (history->inStory()) MenuBarController_yv::getInstance()->setMenuBarTouchEnable(true);
+    online::postUiEvent("dot_qiandao");
+    view->show(false);
+    KeyBackController::getInstance()->popViewController(this);
+    added = false;
+    view->stopAllActions();
+    view->removeFromParent();
+    rules.refresh();
+}
+
+bool SignInScreen::popView() {
+    if (!view || !view->isVisible() || !view->getParent()) return false;
+    showView(false);
+    return true;
+}
+
+void SignInScreen::mouseMove(engine::Vec2 point) {
+    if (view && view->isVisible()) view->mouseMove(point);
+}
+
+void SignInScreen::mouseScroll(float amount, engine::Vec2 point) {
+    if (view && view->isVisible()) view->mouseScroll(amount, point);
+}

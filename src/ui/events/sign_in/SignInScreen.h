@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/engine/base/Ref.h"
+#include "ui/common/KeyBackDelegate.h"
+#include "ui/events/sign_in/SignInView.h"
+
+namespace engine {
+class Node;
+}
+
+/// What the controllers of the sign-in screens do alike: they put the view on a parent once, show it with the back
+/// key, and on closing give the menu bar its touches back and ask for the sign-in's status again.
+class SignInScreen : public KeyBackDelegate, public MouseDelegate {
+public:
+    struct Rules {
+        /// Whether the stored status lists any day; opening without one toasts that the event is over.
+        bool (*hasDays)();
+        /// Asks for the sign-in's status again.
+        void (*refresh)();
+    };
+
+    explicit SignInScreen(Rules rules) : rules(rules) {}
+
+    /// Makes the view; its close button closes the screen.
+    void bind(engine::Ref<SignInView> made);
+    void addTo(engine::Node* parent);
+    void showView(bool visible);
+
+    bool popView() override;
+    void mouseMove(engine::Vec2 point) override;
+    void mouseScroll(float amount, engine::Vec2 point) override;
+
+protected:
+    ~SignInScreen() = default;
+
+private:
+    Rules rules;
+    engine::Ref<SignInView> view;
+    bool added = false;
+};
