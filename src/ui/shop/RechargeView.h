@@ -126,7 +126,6 @@ private:
     void loadShenMiKouDaiResource();
     void onShenMiDataReply(const std::string& body);
     void loadShenMiKouDaiList(int row, widgets::Widget* item);
-    void onShenMiCardClicked(int row, int column, ui::Component* card, int index);
     void fillShenMiGift(const ShenMiShangPin& record);
     void fillShenMiGoods(const ShenMiShangPin& record);
     void onShenMiDetailCollectClick(const QvGoodItem& goods);

@@ -1,12 +1,14 @@
 #include "ui/shop/recharge/ShangPinUI.h"
 
 #include "app/Localization.h"
+#include "app/Sounds.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
 #include "platform/ui/Ui.h"
 #include "state/HistoryGood.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/RedDots.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/items/backpack/BackpackStock.h"
 
@@ -144,17 +146,23 @@ void ShangPinUI::fillItem(HistoryGood& good, bool labelAlways) const {
     bindClick(btnGiftDetail, [id = good.GetGoodID()] { CommonPopScreen::getInstance()->updateGiftDetail(id); });
 }
 
+namespace {
+
+constexpr int kCardsInRow = 4, kLeastRows = 2, kFewRecords = 8;
+
+void look(ui::Component* card, int page) {
+    if (card && card->getController("button")) card->setPage("button", page);
+}
+
+}  // namespace
+
 bool CardChoice::mark(ui::Component* card, int cardRow, int cardColumn, int size) const {
-    const auto look = [](ui::Component* component, int page) {
-        if (component && component->getController("button")) component->setPage("button", page);
-    };
     if (needReset) {
         panel.hide();
         cell = nullptr;
         row = column = -1;
         needReset = false;
     }
-    constexpr int kCardsInRow = 4;
     if (row * kCardsInRow + column >= size) {
         if (cardRow * kCardsInRow + cardColumn != 0) return false;
         row = column = 0;
@@ -166,4 +174,45 @@ bool CardChoice::mark(ui::Component* card, int cardRow, int cardColumn, int size
     cell = card;
     look(card, 1);
     return true;
+}
+
+void CardChoice::choose(ui::Component* card, int cardRow, int cardColumn) const {
+    if (cardRow == row && cardColumn == column) return;
+    row = cardRow;
+    column = cardColumn;
+    look(cell, 0);
+    cell = card;
+    look(card, 1);
+}
+
+int cardRowsFor(int goods) {
+    return goods < kFewRecords ? kLeastRows : (goods + kCardsInRow - 1) / kCardsInRow;
+}
+
+void drawCardRow(widgets::Widget* item, int row, int size, const CardChoice& choice,
+                 const std::function<void(int index)>& showDetails,
+                 const std::function<bool(ui::Component* card, int index)>& draw) {
+    auto* component = dynamic_cast<ui::Component*>(item);
+    auto* cards = component ? component->getChild<ui::List>("list_shangPin") : nullptr;
+    if (!cards) return;
+    for (int column = 0; column < kCardsInRow && column < cards->numChildren(); ++column) {
+        auto* card = dynamic_cast<ui::Component*>(cards->getChildAt(column));
+        const int index = row * kCardsInRow + column;
+        if (!card) continue;
+        if (index >= size) {
+            card->setVisible(false);
+            continue;
+        }
+        if (choice.mark(card, row, column, size)) showDetails(index);
+        if (draw(card, index))
+            RedDots::getInstance()->setRedDot(card, eRedDotNormal, 0);
+        else
+            RedDots::getInstance()->removeRedDot(card);
+        bindSilentClick(card, [choice, showDetails, row, column, card, index] {
+            playClickSound();
+            choice.choose(card, row, column);
+            showDetails(index);
+        });
+        card->setVisible(true);
+    }
 }

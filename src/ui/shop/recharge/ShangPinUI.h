@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace ui {
 class Component;
 class Controller;
@@ -66,4 +68,16 @@ struct CardChoice {
     /// Marks the card at `row` and `column` of `size` goods as it is drawn: the chosen one, or the first when the
     /// choice lies past the goods. True when it is the chosen one, whose details the tab then shows.
     bool mark(ui::Component* card, int cardRow, int cardColumn, int size) const;
+    /// A tap on the card at `cardRow` and `cardColumn`: it becomes the chosen one.
+    void choose(ui::Component* card, int cardRow, int cardColumn) const;
 };
+
+/// How many rows a tab's grid shows for its goods: at least a screenful, the rest of them blank.
+int cardRowsFor(int goods);
+
+/// Draws one row of a tab's grid of `size` goods: hides the cards past the goods, marks the chosen card and shows its
+/// goods with `showDetails(index)`, lets `draw` fill each card, and makes a tap choose the card and show its goods.
+/// `draw` tells whether the card's goods wait to be collected, which a red dot on it shows.
+void drawCardRow(widgets::Widget* item, int row, int size, const CardChoice& choice,
+                 const std::function<void(int index)>& showDetails,
+                 const std::function<bool(ui::Component* card, int index)>& draw);

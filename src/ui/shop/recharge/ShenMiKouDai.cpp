@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kCardsInRow = 4, kLeastRows = 2, kFewRecords = 8;
 /// Longer replies are taken for damaged.
 constexpr size_t kLongestReply = 100000;
 constexpr const char* kGiftPicture = "libao.png";
@@ -102,7 +101,7 @@ void RechargeView::loadShenMiKouDaiResource() {
     if (m_listShenMi) {
         m_listShenMi->setItemRenderer([this](int row, ui::Object* item) { loadShenMiKouDaiList(row, item); });
         m_listShenMi->setVirtual();
-        m_listShenMi->setNumItems(kLeastRows);
+        m_listShenMi->setNumItems(cardRowsFor(0));
     }
     m_shenMiPanel.hide();
     scheduleOnce([this](float) { getShenMiData(); }, 0, "getShenMiData");
@@ -166,80 +165,50 @@ void RechargeView::refreshShenMiKouDai() {
             m_shenMiGoods.push_back(std::move(record));
         }
     }
-    const int n = static_cast<int>(m_shenMiGoods.size());
     if (current() != this || !m_listShenMi) return;
-    m_listShenMi->setNumItems(n < kFewRecords ? kLeastRows : (n + kCardsInRow - 1) / kCardsInRow);
+    m_listShenMi->setNumItems(cardRowsFor(static_cast<int>(m_shenMiGoods.size())));
     m_listShenMi->refreshVirtualList();
 }
 
 void RechargeView::loadShenMiKouDaiList(int row, widgets::Widget* item) {
-    auto* cards = dynamic_cast<ui::Component*>(item)
-                      ? dynamic_cast<ui::Component*>(item)->getChild<ui::List>("list_shangPin")
-                      : nullptr;
-    if (!cards) return;
-    const int size = static_cast<int>(m_shenMiGoods.size());
-    for (int column = 0; column < kCardsInRow && column < cards->numChildren(); ++column) {
-        auto* card = dynamic_cast<ui::Component*>(cards->getChildAt(column));
-        const int index = row * kCardsInRow + column;
-        if (!card) continue;
-        if (index >= size) {
-            card->setVisible(false);
-            continue;
-        }
-        const CardChoice choice{m_selShenMiCell, m_selShenMiRow, m_selShenMiCol, shenMiNeedReset, m_shenMiPanel};
-        if (choice.mark(card, row, column, size)) loadShenMiKouDaiShangPinXiangQing(index);
-
-        const ShenMiShangPin& record = m_shenMiGoods[index];
-        const auto onClick = [this, row, column, card, index] { onShenMiCardClicked(row, column, card, index); };
-        if (record.type != ShenMiShangPin::kGoods && record.exGift && record.receiveNum > 0) {
-            bindSilentClick(card, onClick);
-            write(card, "text_shangPinMing", record.exGift->giftName);
-            if (auto* picture = card->getChild<ui::Loader>("load_tuPian")) picture->setURL(kGiftPicture);
-            setPage(card, "ctrl_btnType", ShenMiShangPin::kGift);
-            setPage(card, "ctrl_fenLei", 1);
-            write(card, "text_biaoQian", LL("libao"));
-        } else if (record.type == ShenMiShangPin::kGoods) {
-            bindSilentClick(card, onClick);
-            const GoodAttr& attr = qvData->dicItem[record.goodItem->goodIndex];
-            std::string picture = "Items/" + std::to_string(attr.image_id) + ".png";
-            std::string name = HistoryGood(record.good).GetGoodsName(record.goodItem->num);
-            if (const NewPayGift* offer = payGiftOf(record)) {
-                picture = isPlainName(offer->imgName) && engine::FileUtils::isFileExist(offer->imgName) ? offer->imgName
-                                                                                                        : kGiftPicture;
-                if (!offer->giftName.empty()) name = offer->giftName;
+    const CardChoice choice{m_selShenMiCell, m_selShenMiRow, m_selShenMiCol, shenMiNeedReset, m_shenMiPanel};
+    drawCardRow(
+        item, row, static_cast<int>(m_shenMiGoods.size()), choice,
+        [this](int index) { loadShenMiKouDaiShangPinXiangQing(index); },
+        [this](ui::Component* card, int index) {
+            const ShenMiShangPin& record = m_shenMiGoods[index];
+            if (record.type != ShenMiShangPin::kGoods && record.exGift && record.receiveNum > 0) {
+                write(card, "text_shangPinMing", record.exGift->giftName);
+                if (auto* picture = card->getChild<ui::Loader>("load_tuPian")) picture->setURL(kGiftPicture);
+                setPage(card, "ctrl_btnType", ShenMiShangPin::kGift);
                 setPage(card, "ctrl_fenLei", 1);
                 write(card, "text_biaoQian", LL("libao"));
-            } else {
-                const std::string kind = HistoryGood(record.good).GetAttributeInfo2Char();
-                setPage(card, "ctrl_fenLei", kind == "---" ? 0 : 1);
-                if (kind != "---") write(card, "text_biaoQian", kind);
+            } else if (record.type == ShenMiShangPin::kGoods) {
+                const GoodAttr& attr = qvData->dicItem[record.goodItem->goodIndex];
+                std::string picture = "Items/" + std::to_string(attr.image_id) + ".png";
+                std::string name = HistoryGood(record.good).GetGoodsName(record.goodItem->num);
+                if (const NewPayGift* offer = payGiftOf(record)) {
+                    picture = isPlainName(offer->imgName) && engine::FileUtils::isFileExist(offer->imgName)
+                                  ? offer->imgName
+                                  : kGiftPicture;
+                    if (!offer->giftName.empty()) name = offer->giftName;
+                    setPage(card, "ctrl_fenLei", 1);
+                    write(card, "text_biaoQian", LL("libao"));
+                } else {
+                    const std::string kind = HistoryGood(record.good).GetAttributeInfo2Char();
+                    setPage(card, "ctrl_fenLei", kind == "---" ? 0 : 1);
+                    if (kind != "---") write(card, "text_biaoQian", kind);
+                }
+                if (auto* loader = card->getChild<ui::Loader>("load_tuPian")) loader->setURL(getItemPath(picture));
+                write(card, "text_shangPinMing", name);
+                write(card, "text_jiaGe", std::to_string(record.price / 100));
+                setPage(card, "ctrl_btnType", record.btnType);
             }
-            if (auto* loader = card->getChild<ui::Loader>("load_tuPian")) loader->setURL(getItemPath(picture));
-            write(card, "text_shangPinMing", name);
-            write(card, "text_jiaGe", std::to_string(record.price / 100));
-            setPage(card, "ctrl_btnType", record.btnType);
-        }
-        if (record.receiveNum > 0)
-            RedDots::getInstance()->setRedDot(card, eRedDotNormal, 0);
-        else
-            RedDots::getInstance()->removeRedDot(card);
-        setPage(card, "ctrl_xianGou", 0);
-        setPage(card, "ctrl_reMai", 0);
-        setPage(card, "ctrl_shengYuShuLiang", 0);
-        card->setVisible(true);
-    }
-}
-
-void RechargeView::onShenMiCardClicked(int row, int column, ui::Component* card, int index) {
-    playClickSound();
-    if (row != m_selShenMiRow || column != m_selShenMiCol) {
-        m_selShenMiRow = row;
-        m_selShenMiCol = column;
-        setPage(m_selShenMiCell, "button", 0);
-        m_selShenMiCell = card;
-        setPage(card, "button", 1);
-    }
-    loadShenMiKouDaiShangPinXiangQing(index);
+            setPage(card, "ctrl_xianGou", 0);
+            setPage(card, "ctrl_reMai", 0);
+            setPage(card, "ctrl_shengYuShuLiang", 0);
+            return record.receiveNum > 0;
+        });
 }
 
 // ---- The goods card

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kCardsInRow = 4, kLeastRows = 2, kFewRecords = 8, kGoodsTask = 5;
+constexpr int kGoodsTask = 5;
 constexpr int kCodeAccepted = 1, kPurchaseLimitReached = -1;
 constexpr float kLimitToastSeconds = 1.5f;
 constexpr const char* kGiftPicture = "libao.png";
@@ -81,7 +81,7 @@ void RechargeView::loadXianGouLiBaoResource() {
         else
             m_listXianGou->setItemRenderer([this](int row, ui::Object* item) { loadXianGouLiBaoList(row, item); });
         m_listXianGou->setVirtual();
-        m_listXianGou->setNumItems(kLeastRows);
+        m_listXianGou->setNumItems(cardRowsFor(0));
     }
     m_xianGouPanel.hide();
     scheduleOnce([this](float) { getXianGouData(); }, 0, "getXianGouData");
@@ -134,59 +134,33 @@ void RechargeView::refreshXianGouLiBao(const Json::Value& items) {
         }
     }
     if (current() != this || !m_listXianGou) return;
-    const int n = static_cast<int>(m_xianGouGoods.size());
-    m_listXianGou->setNumItems(n < kFewRecords ? kLeastRows : (n + kCardsInRow - 1) / kCardsInRow);
+    m_listXianGou->setNumItems(cardRowsFor(static_cast<int>(m_xianGouGoods.size())));
     m_listXianGou->refreshVirtualList();
 }
 
 void RechargeView::loadXianGouLiBaoList(int row, widgets::Widget* item) {
-    auto* component = dynamic_cast<ui::Component*>(item);
-    auto* cards = component ? component->getChild<ui::List>("list_shangPin") : nullptr;
-    if (!cards) return;
-    const int size = static_cast<int>(m_xianGouGoods.size());
-    for (int column = 0; column < kCardsInRow && column < cards->numChildren(); ++column) {
-        auto* card = dynamic_cast<ui::Component*>(cards->getChildAt(column));
-        const int index = row * kCardsInRow + column;
-        if (!card) continue;
-        if (index >= size) {
-            card->setVisible(false);
-            continue;
-        }
-        const CardChoice choice{m_selXianGouCell, m_selXianGouRow, m_selXianGouCol, xianGouNeedReset, m_xianGouPanel};
-        if (choice.mark(card, row, column, size)) loadXianGouLiBaoShangPinXiangQing(index);
-
-        const XianGouShangPin record = m_xianGouGoods[index];
-        const PurchaseLimitGift& gift = qvData->goodChargeLimit[record.index];
-        const auto offer = qvData->payGifts.find(record.goldId);
-        write(card, "text_shangPinMing", xianGouName(record));
-        if (auto* loader = card->getChild<ui::Loader>("load_tuPian"))
-            loader->setURL(getItemPath(
-                pictureOf(gift, record.isPayGift && offer != qvData->payGifts.end() ? &offer->second : nullptr)));
-        setPage(card, "ctrl_shengYuShuLiang", 0);
-        setPage(card, "ctrl_reMai", 0);
-        setPage(card, "ctrl_xianGou", 1);
-        write(card, "text_xianGou", record.limitText);
-        setPage(card, "ctrl_fenLei", 1);
-        write(card, "text_biaoQian", LL("libao"));
-        setPage(card, "ctrl_btnType", record.btnType);
-        if (record.btnType == ShenMiShangPin::kBuy) write(card, "text_jiaGe", std::to_string(record.price));
-        bindSilentClick(card, [this, row, column, card, index] {
-            playClickSound();
-            if (row != m_selXianGouRow || column != m_selXianGouCol) {
-                m_selXianGouRow = row;
-                m_selXianGouCol = column;
-                setPage(m_selXianGouCell, "button", 0);
-                m_selXianGouCell = card;
-                setPage(card, "button", 1);
-            }
-            loadXianGouLiBaoShangPinXiangQing(index);
+    const CardChoice choice{m_selXianGouCell, m_selXianGouRow, m_selXianGouCol, xianGouNeedReset, m_xianGouPanel};
+    drawCardRow(
+        item, row, static_cast<int>(m_xianGouGoods.size()), choice,
+        [this](int index) { loadXianGouLiBaoShangPinXiangQing(index); },
+        [this](ui::Component* card, int index) {
+            const XianGouShangPin& record = m_xianGouGoods[index];
+            const PurchaseLimitGift& gift = qvData->goodChargeLimit[record.index];
+            const auto offer = qvData->payGifts.find(record.goldId);
+            write(card, "text_shangPinMing", xianGouName(record));
+            if (auto* loader = card->getChild<ui::Loader>("load_tuPian"))
+                loader->setURL(getItemPath(
+                    pictureOf(gift, record.isPayGift && offer != qvData->payGifts.end() ? &offer->second : nullptr)));
+            setPage(card, "ctrl_shengYuShuLiang", 0);
+            setPage(card, "ctrl_reMai", 0);
+            setPage(card, "ctrl_xianGou", 1);
+            write(card, "text_xianGou", record.limitText);
+            setPage(card, "ctrl_fenLei", 1);
+            write(card, "text_biaoQian", LL("libao"));
+            setPage(card, "ctrl_btnType", record.btnType);
+            if (record.btnType == ShenMiShangPin::kBuy) write(card, "text_jiaGe", std::to_string(record.price));
+            return record.receiveNum > 0;
         });
-        card->setVisible(true);
-        if (record.receiveNum >= 1)
-            RedDots::getInstance()->setRedDot(card, eRedDotNormal, 0);
-        else
-            RedDots::getInstance()->removeRedDot(card);
-    }
 }
 
 void RechargeView::loadXianGouLiBaoShangPinXiangQing(int index) {

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kCardsInRow = 4, kLeastRows = 2, kFewRecords = 8, kGoodsTask = 5;
+constexpr int kGoodsTask = 5;
 constexpr int kAccepted = 1, kTooLittleMoney = -2;
 constexpr int kFenInYuan = 100;
 
@@ -128,55 +128,30 @@ void RechargeView::refreshZhiGouLiBao(const nlohmann::json& directShop) {
         m_zhiGouGoods.push_back(std::move(pack));
     }
     if (current() != this || !m_listXianGou) return;
-    const int n = static_cast<int>(m_zhiGouGoods.size());
-    m_listXianGou->setNumItems(n < kFewRecords ? kLeastRows : (n + kCardsInRow - 1) / kCardsInRow);
+    m_listXianGou->setNumItems(cardRowsFor(static_cast<int>(m_zhiGouGoods.size())));
     m_listXianGou->refreshVirtualList();
 }
 
 void RechargeView::loadZhiGouLiBaoList(int row, widgets::Widget* item) {
-    auto* cards = item ? item->getChild<ui::List>("list_shangPin") : nullptr;
-    if (!cards) return;
-    const int size = static_cast<int>(m_zhiGouGoods.size());
-    for (int column = 0; column < kCardsInRow && column < cards->numChildren(); ++column) {
-        auto* card = dynamic_cast<ui::Component*>(cards->getChildAt(column));
-        const int index = row * kCardsInRow + column;
-        if (!card) continue;
-        if (index >= size) {
-            card->setVisible(false);
-            continue;
-        }
-        const CardChoice choice{m_selXianGouCell, m_selXianGouRow, m_selXianGouCol, xianGouNeedReset, m_xianGouPanel};
-        if (choice.mark(card, row, column, size)) loadZhiGouLiBaoShangPinXiangQing(index);
-
-        const ZhiGouShangPin pack = m_zhiGouGoods[index];
-        write(card, "text_shangPinMing", pack.name);
-        if (auto* loader = card->getChild<ui::Loader>("load_tuPian")) loader->setURL(pictureOf(pack));
-        setPage(card, "ctrl_shengYuShuLiang", 0);
-        setPage(card, "ctrl_reMai", 0);
-        setPage(card, "ctrl_xianGou", 1);
-        write(card, "text_xianGou", pack.limitText);
-        setPage(card, "ctrl_fenLei", 1);
-        if (const Kind* kind = kindOf(pack.goodType, pack.life)) write(card, "text_biaoQian", LL(kind->label));
-        setPage(card, "ctrl_btnType", pack.btnType);
-        write(card, "btn_vip", vipLock(pack.vip));
-        if (pack.btnType == ZhiGouShangPin::kBuy) write(card, "text_jiaGe", fmt::format("{}", pack.price));
-        bindSilentClick(card, [this, row, column, card, index] {
-            playClickSound();
-            if (row != m_selXianGouRow || column != m_selXianGouCol) {
-                m_selXianGouRow = row;
-                m_selXianGouCol = column;
-                setPage(m_selXianGouCell, "button", 0);
-                m_selXianGouCell = card;
-                setPage(card, "button", 1);
-            }
-            loadZhiGouLiBaoShangPinXiangQing(index);
+    const CardChoice choice{m_selXianGouCell, m_selXianGouRow, m_selXianGouCol, xianGouNeedReset, m_xianGouPanel};
+    drawCardRow(
+        item, row, static_cast<int>(m_zhiGouGoods.size()), choice,
+        [this](int index) { loadZhiGouLiBaoShangPinXiangQing(index); },
+        [this](ui::Component* card, int index) {
+            const ZhiGouShangPin& pack = m_zhiGouGoods[index];
+            write(card, "text_shangPinMing", pack.name);
+            if (auto* loader = card->getChild<ui::Loader>("load_tuPian")) loader->setURL(pictureOf(pack));
+            setPage(card, "ctrl_shengYuShuLiang", 0);
+            setPage(card, "ctrl_reMai", 0);
+            setPage(card, "ctrl_xianGou", 1);
+            write(card, "text_xianGou", pack.limitText);
+            setPage(card, "ctrl_fenLei", 1);
+            if (const Kind* kind = kindOf(pack.goodType, pack.life)) write(card, "text_biaoQian", LL(kind->label));
+            setPage(card, "ctrl_btnType", pack.btnType);
+            write(card, "btn_vip", vipLock(pack.vip));
+            if (pack.btnType == ZhiGouShangPin::kBuy) write(card, "text_jiaGe", fmt::format("{}", pack.price));
+            return pack.receiveNum > 0;
         });
-        card->setVisible(true);
-        if (pack.receiveNum >= 1)
-            RedDots::getInstance()->setRedDot(card, eRedDotNormal, 0);
-        else
-            RedDots::getInstance()->removeRedDot(card);
-    }
 }
 
 void RechargeView::loadZhiGouLiBaoShangPinXiangQing(int index) {
