@@ -141,6 +141,42 @@ TEST_F(BattleView, TheFogIsLaidOverEveryCellOutOfSightAndNoOther) {
     EXPECT_TRUE(mapview::fogged(hidden));
 }
 
+/// A digest of the whole frame: the battle's drawing may get faster, but not draw one byte differently.
+TEST_F(BattleView, ACrowdedFrameKeepsItsBytesInAndOutOfTheFog) {
+    const auto digest = [this] {
+        paint();
+        const DRect view = mapview::screen();
+        std::uint64_t hash = 14695981039346656037u;
+        for (int y = 0; y < view.height; ++y) {
+            for (int x = 0; x < view.width; ++x) {
+                const Pixel pixel = chess().getGraphics()->getPixel(x, y);
+                for (const std::uint8_t channel : {pixel.r, pixel.g, pixel.b, pixel.a})
+                    hash = (hash ^ channel) * 1099511628211u;
+            }
+        }
+        return hash;
+    };
+    history->setSetting(Setting::HpBars, 1);
+    history->view_x = history->view_y = 0;
+    // Every general of the sample, as many as the two sides hold, facing all ways, a quarter of them done.
+    for (int row = 0; row < std::ssize(history->actors); ++row) {
+        const Side side = row % 2 ? Side::Enemy : Side::Own;
+        if (history->sideList(side).full()) continue;
+        HistoryActor& general = *place(row, side, row % 16, row / 16 * 2 + row % 2).actor;
+        general.direction = static_cast<int16_t>(row % 4);
+        general.turn.actionFinished = row % 4 == 2;
+        general.SetCurHp(general.getTotalHP() * (3 + row % 7) / 10);
+    }
+    step(2);
+    EXPECT_EQ(digest(), 11051236653507786271u) << "out of the fog";
+
+    history->var(Var::FogOfWar) = 1;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 20; ++x)
+            history->fog_elems.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), 1});
+    EXPECT_EQ(digest(), 8834672299107580755u) << "in the fog";
+}
+
 TEST_F(BattleView, EffectsPlayOutAndAreRemoved) {
     HistoryActor* general = place(kAren, Side::Own, 4, 4).actor;
     for (const int row : {0, 1, 9999}) screen->skillEffects.addElement(std::make_unique<SkillEffect>(row, 4, 4, 0));

@@ -221,6 +221,7 @@ protected:
                 step();
             }
             if (!over()) expectSoundField();
+            rounds += field();
         }
     }
 
@@ -245,6 +246,8 @@ protected:
     std::mt19937 dice;
     /// What was rolled, for the report of a failure.
     std::string story;
+    /// The field at the end of every round.
+    std::string rounds;
 };
 
 TEST_F(Endurance, RandomBattlesNeitherStallNorBreakTheField) {
@@ -261,6 +264,26 @@ TEST_F(Endurance, RandomBattlesNeitherStallNorBreakTheField) {
         if (!HasFailure()) expectTheReplayAgrees();
         if (!HasFailure()) answerADefeat();
     }
+}
+
+/// The computer's choices may get faster to make, but not different: the same battles as ever, round by round, and the
+/// dice left where they were. A change of the rules changes the digest; a change of speed must not.
+class SeededBattles : public Endurance {};
+
+TEST_F(SeededBattles, PlayAsTheyAlwaysDid) {
+    const auto heroes = qvData->dicHero;
+    const auto skills = qvData->dicSkill;
+    std::string played;
+    for (int seed = 1; seed <= 3 && !HasFailure(); ++seed) {
+        qvData->dicHero = heroes;
+        std::ranges::copy(skills, qvData->dicSkill.begin());
+        beginAny(seed);
+        rounds.clear();
+        fight(seed % 2 == 0);
+        played += fmt::format("battle {}\n{}dice {}\n", seed, rounds, engine::Random::next());
+        answerADefeat();
+    }
+    EXPECT_EQ(std::hash<std::string>{}(played), 17658265182139371065u) << played;
 }
 
 }  // namespace
