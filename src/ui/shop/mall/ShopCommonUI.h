@@ -60,8 +60,6 @@ public:
     // The list rows.
     void loadGoldMallGoodsList(int row, ui::Object* rowObject);
     void loadCoppersMallGoodsList(int row, ui::Object* rowObject);
-    void loadCoppersMallBuyGoodsList(int row, ui::Object* rowObject);
-    void loadCoppersMallSellGoodsList(int row, ui::Object* rowObject);
     void loadDiscountMallGoodsList(int row, ui::Object* rowObject);
 
     const std::vector<MallGood>& goods() const { return goodsList; }

@@ -123,14 +123,9 @@ void ShopCommonUI::loadGoldMallGoodsList(int row, ui::Object* rowObject) {
 }
 
 void ShopCommonUI::loadCoppersMallGoodsList(int row, ui::Object* rowObject) {
-    if (isSellMode)
-        loadCoppersMallSellGoodsList(row, rowObject);
-    else
-        loadCoppersMallBuyGoodsList(row, rowObject);
-}
-
-void ShopCommonUI::loadCoppersMallBuyGoodsList(int row, ui::Object* rowObject) {
-    const auto fields = [this](int index, ui::Component* cell) {
+    // The sell list counts a tool as the bag holds it, and a piece of equipment one at a time.
+    const bool selling = isSellMode;
+    const auto fields = [this, selling](int index, ui::Component* cell) {
         const MallGood& good = goodsList[index];
         cell->getChild("load_tuPian")->setIcon(itemPicture(good.good.GetGoodID()));
         turn(cell, "ctrl_moneyType", kMoney);
@@ -138,33 +133,14 @@ void ShopCommonUI::loadCoppersMallBuyGoodsList(int row, ui::Object* rowObject) {
         turn(cell, "ctrl_btnType", kPrice);
         setCoppersPrice(cell->getChild("text_jiaGe"), good.coppersPrice);
         turn(cell, "ctrl_leftNum", kHeld);
-        cell->getChild("text_leftNum")->setText(std::to_string(good.num));
+        cell->getChild("text_leftNum")->setText(!selling || isToolList ? std::to_string(good.num) : "1");
     };
     drawRow(
         row, rowObject, static_cast<int>(goodsList.size()), [](int) { return true; }, fields,
-        [this](int index) {
-            if (index < std::ssize(goodsList)) loadCoppersMallLeftInfo(goodsList[index], 0);
+        [this, selling](int index) {
+            if (index < std::ssize(goodsList)) loadCoppersMallLeftInfo(goodsList[index], selling ? 1 : 0);
         },
-        true);
-}
-
-void ShopCommonUI::loadCoppersMallSellGoodsList(int row, ui::Object* rowObject) {
-    const auto fields = [this](int index, ui::Component* cell) {
-        const MallGood& good = goodsList[index];
-        cell->getChild("load_tuPian")->setIcon(itemPicture(good.good.GetGoodID()));
-        turn(cell, "ctrl_moneyType", kMoney);
-        cell->getChild("text_shangPinMing")->setText(good.good.GetGoodsName(1));
-        turn(cell, "ctrl_btnType", kPrice);
-        setCoppersPrice(cell->getChild("text_jiaGe"), good.coppersPrice);
-        turn(cell, "ctrl_leftNum", kHeld);
-        cell->getChild("text_leftNum")->setText(isToolList ? std::to_string(good.num) : "1");
-    };
-    drawRow(
-        row, rowObject, static_cast<int>(goodsList.size()), [](int) { return true; }, fields,
-        [this](int index) {
-            if (index < std::ssize(goodsList)) loadCoppersMallLeftInfo(goodsList[index], 1);
-        },
-        false);
+        !selling);
 }
 
 void ShopCommonUI::loadDiscountMallGoodsList(int row, ui::Object* rowObject) {
