@@ -131,6 +131,14 @@ std::string shortCountText(int count, int firstShortened) {
     return checkedFormat(LL(count % kWan == 0 ? "wan" : "wanmore"), count / kWan);
 }
 
+std::string tenThousandsText(int count) {
+    constexpr int kWan = 10000, kTenth = 1000;
+    if (count < kWan) return std::to_string(count);
+    const int whole = count / kWan, rest = count % kWan;
+    if (rest <= kTenth) return std::to_string(whole) + LL("cnwan");
+    return std::to_string(whole) + "." + std::to_string(rest / kTenth) + LL("cnwan");
+}
+
 bool readResponseString(const engine::HttpResponse* response, std::string& out) {
     constexpr std::size_t kBodyLimit = 100000;
     if (!response || !response->succeeded() || response->body.size() >= kBodyLimit) return false;

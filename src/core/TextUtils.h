@@ -39,6 +39,9 @@ std::string cutStringBylength(std::string_view text, int length, int start = 0);
 /// A count in the shops: its digits, or from `firstShortened` on the localised "n wan" (tens of thousands), with
 /// "wanmore" when something is cut off.
 std::string shortCountText(int count, int firstShortened);
+/// A price in the shops: its digits below 10000, from there the localised "n cnwan" (tens of thousands), with one
+/// decimal once the rest passes 1000.
+std::string tenThousandsText(int count);
 
 /// The body of a successful reply of under 100000 bytes, up to its first NUL. `out` changes only on success.
 bool readResponseString(const engine::HttpResponse* response, std::string& out);

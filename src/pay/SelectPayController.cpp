@@ -7,6 +7,7 @@
 #include "app/ScreenResponse.h"
 #include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
+#include "core/Money.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "pay/QvAccountBuy.h"
@@ -16,8 +17,6 @@
 #include "ui/shop/NewSelectPayView.h"
 
 namespace {
-
-constexpr int kFenInYuan = 100;
 
 StatConfig& client() {
     return *Chess::getInstance()->getStatConfig();
@@ -81,7 +80,7 @@ bool SelectPayController::prepare(std::string& orderNo, int goldId, const std::s
     order_.price = price >= 0 ? price : charge->price;
     order_.extraFields = std::move(extraFields);
 
-    const int yuan = order_.price / kFenInYuan;
+    const int yuan = wholeYuan(order_.price);
     NewSelectPayView::getInstance()->updateInfo(checkedFormat(LL("payGood"), charge->subject),
                                                 checkedFormat(LL("payUser"), client().getAccountName()),
                                                 checkedFormat(LL("payPrice"), yuan), yuan);

@@ -68,28 +68,18 @@ void XunLongTanBaoController::renderExchShopUI() {
 
 void XunLongTanBaoController::loadExchShopGoodsList(int row, ui::Object* item) {
     widgets::require(item, "n0")->setIcon("MissingDefaults/xunlongtanbao/xsqd02.png");
-    auto* cells = widgets::require<ui::List>(item, "n3");
-    const auto& goods = hunt().m_exchShopGoods;
-    for (int column = 0; column < kCellsInRow; ++column) {
-        ui::Object* cell = cells->getChildAt(column);
-        if (!cell) continue;
-        const int index = row * kCellsInRow + column;
-        if (index >= static_cast<int>(goods.size())) {
-            cell->setVisible(false);
-            continue;
-        }
-        const ActGoodsElem& element = std::next(goods.begin(), index)->second;
-        widgets::require(cell, "load_tuPian")->setIcon(treasure_hunt::goodsPicture(element.GetGId));
-        widgets::require(cell, "n9")->setText(qvData->getGoodNameByGoldID(element.GetGId));
-        widgets::require(cell, "n5")->setText(std::to_string(firstCount(element.m_getGoods)));
-        widgets::require(cell, "text_jiaGe")->setText(std::to_string(firstCount(element.m_useGoods)));
-        widgets::require(cell, "n8")
-            ->setText(fmt::format("{}{}/{}", LL("xiangoucishu"), remainingOf(element), element.MaxTimes));
-        widgets::require(cell, "load_img")->setIcon(treasure_hunt::goodsPicture(element.UseGId));
-        const int elementId = element.ElemId;
-        bindClick(cell, [this, elementId] { openExchangePopup(elementId); });
-        cell->setVisible(true);
-    }
+    fillGoodsRow(item, "n3", row, kCellsInRow, hunt().m_exchShopGoods,
+                 [this](ui::Object* cell, const ActGoodsElem& element, int) {
+                     widgets::require(cell, "load_tuPian")->setIcon(treasure_hunt::goodsPicture(element.GetGId));
+                     widgets::require(cell, "n9")->setText(qvData->getGoodNameByGoldID(element.GetGId));
+                     widgets::require(cell, "n5")->setText(std::to_string(firstCount(element.m_getGoods)));
+                     widgets::require(cell, "text_jiaGe")->setText(std::to_string(treasure_hunt::unitPrice(element)));
+                     widgets::require(cell, "n8")
+                         ->setText(fmt::format("{}{}/{}", LL("xiangoucishu"), remainingOf(element), element.MaxTimes));
+                     widgets::require(cell, "load_img")->setIcon(treasure_hunt::goodsPicture(element.UseGId));
+                     const int elementId = element.ElemId;
+                     bindClick(cell, [this, elementId] { openExchangePopup(elementId); });
+                 });
 }
 
 void XunLongTanBaoController::openExchangePopup(int elementId) {
@@ -115,7 +105,7 @@ void XunLongTanBaoController::openExchangePopup(int elementId) {
         owned->setVisible(false);
         widgets::require(popup, "n47/text_miaoShu")->setText(qvData->getGoodInfoByGoldID(element->GetGId));
     }
-    const int remaining = remainingOf(*element), price = firstCount(element->m_useGoods);
+    const int remaining = remainingOf(*element), price = treasure_hunt::unitPrice(*element);
     for (const char* name : {"n50", "n51"}) widgets::require(popup, name)->setVisible(element->MaxTimes >= 1);
     widgets::require(popup, "n50")->setText(std::to_string(remaining));
     widgets::require(popup, "n51")->setText(fmt::format("/{}", element->MaxTimes));
@@ -169,7 +159,7 @@ void XunLongTanBaoController::exchange(int elementId, int count) {
             if (!treasure_hunt::answered(code, reply)) return;
             treasure_hunt::takeGoods(js::member(js::member(js::member(reply, "message"), "monthTaskAct"), "goods"));
             if (ActGoodsElem* element = exchangeGoods(elementId)) {
-                treasure_hunt::pay(element->UseGId, firstCount(element->m_useGoods) * count);
+                treasure_hunt::pay(element->UseGId, treasure_hunt::unitPrice(*element) * count);
                 element->Completion += count;
             }
             if (!watch) return;

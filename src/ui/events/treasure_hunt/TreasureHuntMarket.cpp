@@ -12,6 +12,8 @@
 #include "app/Sounds.h"
 #include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
+#include "core/Money.h"
+#include "core/TextUtils.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
@@ -41,6 +43,8 @@ using treasure_hunt::kGold;
 namespace {
 
 constexpr int kCellsInRow = 3;
+/// Counts are shortened to tens of thousands from here on.
+constexpr int kShortenedFrom = 10000;
 constexpr int kWithBattleValue = 350, kWithoutBattleValue = 292;
 constexpr int kSliderViews = 290, kFullViews = 350;
 constexpr int kFirstBox = 400000, kLastBox = 459999;
@@ -172,15 +176,11 @@ std::string abilityLabel(const GoodAttr& item) {
 }
 
 std::string showItemNum(int n) {
-    if (n <= 9999) return std::to_string(n);
-    return checkedFormat(LL(n % 10000 == 0 ? "wan" : "wanmore"), n / 10000);
+    return shortCountText(n, kShortenedFrom);
 }
 
 std::string getResNum(int n) {
-    if (n <= 9999) return std::to_string(n);
-    const int tenThousands = n / 10000, rest = n % 10000;
-    if (rest < 1001) return std::to_string(tenThousands) + LL("cnwan");
-    return fmt::format("{}.{}{}", tenThousands, rest / 1000, LL("cnwan"));
+    return tenThousandsText(n);
 }
 
 }  // namespace treasure_hunt
@@ -220,51 +220,60 @@ void XunLongTanBaoController::renderActShopUI() {
     if (goods == 0) actBuyPanel->setVisible(false);
 }
 
-void XunLongTanBaoController::loadActShopGoodsList(int row, ui::Object* item) {
-    auto* cells = widgets::require<ui::List>(item, "list_shangPins");
-    const auto& goods = hunt().m_actShopGoods;
-    for (int column = 0; column < kCellsInRow; ++column) {
+void XunLongTanBaoController::fillGoodsRow(
+    ui::Object* item, const char* cellList, int row, int columns, const std::map<int, ActGoodsElem>& goods,
+    const std::function<void(ui::Object* cell, const ActGoodsElem& goods, int column)>& fill) {
+    auto* cells = widgets::require<ui::List>(item, cellList);
+    for (int column = 0; column < columns; ++column) {
         ui::Object* cell = cells->getChildAt(column);
         if (!cell) continue;
-        const int index = row * kCellsInRow + column;
+        const int index = row * columns + column;
         if (index >= static_cast<int>(goods.size())) {
             cell->setVisible(false);
             continue;
         }
-        const ActGoodsElem& element = std::next(goods.begin(), index)->second;
-        const bool selected = row == actShopSelectedRow && column == actShopSelectedColumn;
-        componentOf(cell)->setPage("button", selected ? 1 : 0);
-        widgets::require(cell, "load_tuPian")->setIcon(treasure_hunt::goodsPicture(element.GetGId));
-        widgets::require(cell, "text_shangPinMing")->setText(element.TitleName);
-        componentOf(cell)->setPage("ctrl_btnType", 0);
-
-        const int left = treasure_hunt::timesLeft(element), price = treasure_hunt::unitPrice(element);
-        const auto show = [cell](int money, int times) {
-            componentOf(cell)->setPage("ctrl_moneyType", money);
-            componentOf(cell)->setPage("ctrl_times", times);
-        };
-        if (left < 1) {
-            show(kSoldOut, kNoTimes);
-        } else if (element.UseGId == kGold) {
-            const bool skips = treasure_hunt::vipSkipsGoldTest();
-            show(kGoldPrice, skips ? kNoGoldTest : kTimesLeft);
-            if (!skips) widgets::require(cell, "text_jiaGe")->setText(std::to_string(price));
-        } else {
-            const std::optional<treasure_hunt::MoneyOffer> offer = treasure_hunt::offerInsteadOfCurrency(element);
-            show(offer ? kMoneyPrice : kCurrencyPrice, offer ? kMoneyTimes : kTimesLeft);
-            widgets::require(cell, "load_img")->setIcon(treasure_hunt::goodsPicture(element.UseGId));
-            widgets::require(cell, "text_jiaGe")->setText(std::to_string(price));
-            if (offer) widgets::require(cell, "text_zhigou")->setText(fmt::format("{}元", offer->priceFen / 100));
-        }
-        widgets::require(cell, "text_leftBuyTimes")->setText(std::to_string(std::max(left, 0)));
-        const int elementId = element.ElemId;
-        bindClick(cell, [this, row, column, cell, elementId] { selectActGoods(row, column, cell, elementId); });
+        fill(cell, std::next(goods.begin(), index)->second, column);
         cell->setVisible(true);
-        if (selected) {
-            actShopSelectedItem = cell;
-            loadActShopLeftInfo(elementId);
-        }
     }
+}
+
+void XunLongTanBaoController::loadActShopGoodsList(int row, ui::Object* item) {
+    fillGoodsRow(
+        item, "list_shangPins", row, kCellsInRow, hunt().m_actShopGoods,
+        [this, row](ui::Object* cell, const ActGoodsElem& element, int column) {
+            const bool selected = row == actShopSelectedRow && column == actShopSelectedColumn;
+            componentOf(cell)->setPage("button", selected ? 1 : 0);
+            widgets::require(cell, "load_tuPian")->setIcon(treasure_hunt::goodsPicture(element.GetGId));
+            widgets::require(cell, "text_shangPinMing")->setText(element.TitleName);
+            componentOf(cell)->setPage("ctrl_btnType", 0);
+
+            const int left = treasure_hunt::timesLeft(element), price = treasure_hunt::unitPrice(element);
+            const auto show = [cell](int money, int times) {
+                componentOf(cell)->setPage("ctrl_moneyType", money);
+                componentOf(cell)->setPage("ctrl_times", times);
+            };
+            if (left < 1) {
+                show(kSoldOut, kNoTimes);
+            } else if (element.UseGId == kGold) {
+                const bool skips = treasure_hunt::vipSkipsGoldTest();
+                show(kGoldPrice, skips ? kNoGoldTest : kTimesLeft);
+                if (!skips) widgets::require(cell, "text_jiaGe")->setText(std::to_string(price));
+            } else {
+                const std::optional<treasure_hunt::MoneyOffer> offer = treasure_hunt::offerInsteadOfCurrency(element);
+                show(offer ? kMoneyPrice : kCurrencyPrice, offer ? kMoneyTimes : kTimesLeft);
+                widgets::require(cell, "load_img")->setIcon(treasure_hunt::goodsPicture(element.UseGId));
+                widgets::require(cell, "text_jiaGe")->setText(std::to_string(price));
+                if (offer)
+                    widgets::require(cell, "text_zhigou")->setText(fmt::format("{}元", wholeYuan(offer->priceFen)));
+            }
+            widgets::require(cell, "text_leftBuyTimes")->setText(std::to_string(std::max(left, 0)));
+            const int elementId = element.ElemId;
+            bindClick(cell, [this, row, column, cell, elementId] { selectActGoods(row, column, cell, elementId); });
+            if (selected) {
+                actShopSelectedItem = cell;
+                loadActShopLeftInfo(elementId);
+            }
+        });
 }
 
 void XunLongTanBaoController::selectActGoods(int row, int column, ui::Object* cell, int elementId) {
@@ -366,7 +375,7 @@ void XunLongTanBaoController::loadActShopLeftInfo(int elementId) {
     panel->setPage("ctrl_btnType", kBuyButton);
     if (const std::optional<treasure_hunt::MoneyOffer> offer = treasure_hunt::offerInsteadOfCurrency(*element)) {
         panel->setPage("ctrl_btnType", kDirectButton);
-        widgets::require(panel, "btn_zhigou/text_jiaGe")->setText(std::to_string(offer->priceFen / 100));
+        widgets::require(panel, "btn_zhigou/text_jiaGe")->setText(std::to_string(wholeYuan(offer->priceFen)));
         bindClick(widgets::require(panel, "btn_zhigou"), [this, elementId] { onActDirectBuyClick(elementId); });
     } else {
         bindClick(widgets::require(panel, "btn_gouMai"), [this, elementId] { onActCurrencyBuyClick(elementId); });

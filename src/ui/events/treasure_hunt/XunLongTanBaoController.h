@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -51,6 +52,12 @@ private:
     // The hunt's page: its description, challenge and tasks.
     void loadActTackUI();
     void startChallenge();
+
+    /// Fills one row of a shop's grid of `goods`, `columns` cells to a row: the cells past the goods are hidden, each
+    /// other one is drawn by `fill` and shown.
+    static void fillGoodsRow(ui::Object* item, const char* cellList, int row, int columns,
+                             const std::map<int, ActGoodsElem>& goods,
+                             const std::function<void(ui::Object* cell, const ActGoodsElem& goods, int column)>& fill);
 
     // The market and its detail panel.
     void loadActShopUI();

@@ -145,11 +145,7 @@ void ShopCommonUI::setCoppersPrice(widgets::Widget* text, int amount) {
 }
 
 std::string ShopCommonUI::getResNum(int amount) {
-    constexpr int kWan = 10000, kTenth = 1000;
-    if (amount <= kWan - 1) return std::to_string(amount);
-    const int whole = amount / kWan, rest = amount % kWan;
-    if (rest <= kTenth) return std::to_string(whole) + LL("cnwan");
-    return std::to_string(whole) + "." + std::to_string(rest / kTenth) + LL("cnwan");
+    return tenThousandsText(amount);
 }
 
 std::string ShopCommonUI::getBuDuiStr(int itemIndex) {

@@ -12,6 +12,7 @@
 #include "core/CheckedFormat.h"
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
+#include "core/TextUtils.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
@@ -261,9 +262,8 @@ std::string ShoppingMallImpl::getImgPath(int id) {
 }
 
 std::string ShoppingMallImpl::showItemNum(int n) {
-    constexpr int kWan = 10000;
-    if (n < kWan) return std::to_string(n);
-    return checkedFormat(LL(n % kWan == 0 ? "wan" : "wanmore"), n / kWan);
+    constexpr int kShortenedFrom = 10000;
+    return shortCountText(n, kShortenedFrom);
 }
 
 bool ShoppingMallImpl::getGkGoldMallgood(const GoldMall& goods) {

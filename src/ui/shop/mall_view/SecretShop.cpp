@@ -4,6 +4,7 @@
 
 #include "app/Localization.h"
 #include "app/Sounds.h"
+#include "core/Money.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
@@ -175,7 +176,7 @@ void ShoppingMallViewImp::loadSecretMallGoodsList(int index, ui::Component* card
             buy->setTouchEnabled(true);
             buy->setGrayed(false);
             turn(buy, "ctrl_canBuy", kPriceShown);
-            forSale->getChild("text_price")->setText(fmt::format("{} {}", entry.price / 100, LL("yuan")));
+            forSale->getChild("text_price")->setText(fmt::format("{} {}", wholeYuan(entry.price), LL("yuan")));
             rebind(buy, this, [this, id = entry.chargeId, price = entry.price] { onSecretGoodsBuyClick(id, price); });
             break;
         }

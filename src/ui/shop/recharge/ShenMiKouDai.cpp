@@ -6,6 +6,7 @@
 #include "app/Localization.h"
 #include "app/Sounds.h"
 #include "core/JsonAccess.h"
+#include "core/Money.h"
 #include "core/SafeName.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -201,7 +202,7 @@ void RechargeView::loadShenMiKouDaiList(int row, widgets::Widget* item) {
                 }
                 if (auto* loader = card->getChild<ui::Loader>("load_tuPian")) loader->setURL(getItemPath(picture));
                 write(card, "text_shangPinMing", name);
-                write(card, "text_jiaGe", std::to_string(record.price / 100));
+                write(card, "text_jiaGe", std::to_string(wholeYuan(record.price)));
                 setPage(card, "ctrl_btnType", record.btnType);
             }
             setPage(card, "ctrl_xianGou", 0);
@@ -261,7 +262,7 @@ void RechargeView::fillShenMiGoods(const ShenMiShangPin& record) {
     if (panel.loadTuPian) panel.loadTuPian->setURL(getItemPath(picture));
     setPage(panel.ctrlBtnType, record.btnType);
     if (record.btnType == ShenMiShangPin::kBuy || record.btnType == 0) {
-        write(panel.textJiaGe, std::to_string(record.price / 100));
+        write(panel.textJiaGe, std::to_string(wholeYuan(record.price)));
         bindClick(panel.btnGouMai, [this, &goods, price = record.price] {
             startPay(goods, price, 0, "");
             getShenMiData();

@@ -6,6 +6,7 @@
 #include "app/Localization.h"
 #include "app/Sounds.h"
 #include "core/JsonAccess.h"
+#include "core/Money.h"
 #include "core/SafeName.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
@@ -128,7 +129,7 @@ void RechargeView::refreshXianGouLiBao(const Json::Value& items) {
                                                    : ShenMiShangPin::kBuy;
             const QvPayInfo::QvChargeItem* charge = qvData->gamePay->getPayInfo()->findChargeItem(row.charge_id);
             // A gift whose charge the catalogue lacks is priced as the mystery bag prices its own; it cannot be bought.
-            record.price = (charge ? charge->price : ShenMiShangPin::kUnknownPrice) / 100;
+            record.price = wholeYuan(charge ? charge->price : ShenMiShangPin::kUnknownPrice);
             if (record.receiveNum > 0) m_dotCountXianGou += record.receiveNum;
             m_xianGouGoods.push_back(std::move(record));
         }
@@ -184,7 +185,7 @@ void RechargeView::loadXianGouLiBaoShangPinXiangQing(int index) {
     const QvPayInfo::QvChargeItem* charge = qvData->gamePay->getPayInfo()->findChargeItem(gift.charge_id);
     if (record.btnType == ShenMiShangPin::kBuy) {
         const int priceFen = charge ? charge->price : ShenMiShangPin::kUnknownPrice;
-        if (panel.textJiaGe) panel.textJiaGe->setText(std::to_string(priceFen / 100));
+        if (panel.textJiaGe) panel.textJiaGe->setText(std::to_string(wholeYuan(priceFen)));
         // Without a charge there is nothing to pay for.
         if (charge)
             bindClick(panel.btnGouMai,

@@ -8,6 +8,7 @@
 #include "app/Sounds.h"
 #include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
+#include "core/Money.h"
 #include "core/SafeName.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kGoodsTask = 5;
 constexpr int kAccepted = 1, kTooLittleMoney = -2;
-constexpr int kFenInYuan = 100;
 
 /// The limit's label and the kind's, by "goodType"; a lifetime or timed limit by "life".
 struct Kind {
@@ -109,7 +109,7 @@ void RechargeView::refreshZhiGouLiBao(const nlohmann::json& directShop) {
                             .name = js::getString(item, "str"),
                             .icon = js::getString(item, "icon"),
                             .objectId = js::getString(item, "objectId"),
-                            .price = priceOf(js::getInt(item, "key")) / kFenInYuan,
+                            .price = wholeYuan(priceOf(js::getInt(item, "key"))),
                             .vip = js::getInt(item, "vip"),
                             .key = js::getInt(item, "key"),
                             .goodType = js::getInt(item, "goodType"),
@@ -181,7 +181,7 @@ void RechargeView::loadZhiGouLiBaoShangPinXiangQing(int index) {
         write(panel.btnN22, "text_jiaGe", vipLock(pack.vip));
     } else if (pack.btnType == ZhiGouShangPin::kBuy) {
         const int priceFen = priceOf(pack.key);
-        if (panel.textJiaGe) panel.textJiaGe->setText(std::to_string(priceFen / kFenInYuan));
+        if (panel.textJiaGe) panel.textJiaGe->setText(std::to_string(wholeYuan(priceFen)));
         if (priceFen == ShenMiShangPin::kUnknownPrice) {
             if (panel.btnGouMai) panel.btnGouMai->removeClickListener(this);
             return panel.show();
