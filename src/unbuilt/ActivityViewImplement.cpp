@@ -2,23 +2,7 @@
 
 #include "unbuilt/Unbuilt.h"
 
-// The lucky table, the group buy and the credits of the activity screen.
-
-void ActivityViewImplement::getUserDrawLog() {
-    unbuilt::note("ActivityViewImplement::getUserDrawLog");
-}
-
-void ActivityViewImplement::userdraw() {
-    unbuilt::note("ActivityViewImplement::userdraw");
-}
-
-void ActivityViewImplement::userDraw10Times() {
-    unbuilt::note("ActivityViewImplement::userDraw10Times");
-}
-
-void ActivityViewImplement::getuserdrawinfo() {
-    unbuilt::screen("ActivityViewImplement::getuserdrawinfo");
-}
+// The group buy and the credits of the activity screen.
 
 void ActivityViewImplement::getTeamBuyinfo() {
     unbuilt::note("ActivityViewImplement::getTeamBuyinfo");
@@ -32,7 +16,3 @@ void ActivityViewImplement::updateCreditsNode(int) {
     unbuilt::screen("ActivityViewImplement::updateCreditsNode");
 }
 
-std::string ActivityViewImplement::getDrawRequirementString(bool) {
-    unbuilt::note("ActivityViewImplement::getDrawRequirementString");
-    return {};
-}

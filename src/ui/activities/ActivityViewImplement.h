@@ -212,7 +212,7 @@ public:
 
     // What the other pages own.
     int shownVipLevel = 1, userVipLevel = 0;
-    int luckyTableIndex = 0, countDownSeconds = 0;
+    int countDownSeconds = 0;
     bool teamBuyOpen = false, luckyTableSelected = false, reportLuckyTableEntry = false;
     const TbPackageId* tbPackageId = nullptr;
     int creditsActivityIndex = -1;
@@ -242,7 +242,7 @@ private:
     void showTabPage(TabKind kind, int position);
     void hideTabPages();
     /// A draw button's cost line, when the button and the line are there.
-    void setDrawCost(engine::Node* parent, const char* button, const char* line, bool tenDraws);
+    void setDrawCost(engine::Node* button, const char* line, bool tenDraws);
     void addTab(TabKind kind, const std::string& caption, bool badge, int position);
     void onTabClick(TabKind kind, int position, widgets::Widget* sender);
     void goRecharge();
@@ -267,7 +267,7 @@ private:
     void onUserDrawLogReply(const FormReply& reply);
     /// Both draws: the request from the page or from the result panel, and its reply.
     void sendDraw(bool tenDraws);
-    void onUserDrawReply(const FormReply& reply, bool tenDraws);
+    void onUserDrawReply(const FormReply& reply, bool tenDraws, const std::vector<RewardItem>& prizes);
     void drawButtonsEnabled(bool enabled);
     /// Turns the wheel by whole eighths until prize place `target` stands under the pointer, then runs `then`.
     void spinWheel(int target, std::function<void()> then);

@@ -105,8 +105,8 @@ TEST_F(ActivityScreen, ANoticeTabOpensTheScreenAndBackClosesIt) {
     EXPECT_TRUE(view().maskLayer->isTouchEnabled());
     EXPECT_TRUE(view().noticeNode->isVisible());
     EXPECT_FALSE(view().topUpNode->isVisible());
-    // The notice, the two events, the discount shop and the spend rebate of the sample's VIP levels.
-    EXPECT_EQ(view().tabListView->numChildren(), 5);
+    // The notice, the two events, the lucky wheel, the discount shop and the spend rebate of the sample's VIP levels.
+    EXPECT_EQ(view().tabListView->numChildren(), 6);
     engine::Node* scene = view().getParent();
     controller().addParent(engine::Node::create());
     EXPECT_EQ(view().getParent(), scene) << "the screen stays where it was put first";
@@ -344,7 +344,7 @@ protected:
             store.accounts()[kToken]["payMoney"] = 40;
         });
         open();
-        tapTab(5);  // after the notice, the two events and the discount shop
+        tapTab(6);  // after the notice, the two events, the lucky wheel and the discount shop
         settle();
     }
     static std::string text(const char* name) {

@@ -7,15 +7,16 @@
 #include "service/Routes.h"
 
 /// The lucky turntable and the community activities of the activity centre. The turntable of "lucky_draw" rolls its
-/// prizes here by their odds, charges a draw in its special item, tickets or gold, and gives exchange points that the
-/// shop of "DrawExchangeList" takes; the game grants what a successful answer names. A community activity of
-/// "community_activities" counts an account's points from its won stages, and owes the goods of a claimed tier, which
-/// the game fetches with goods receipts.
+/// prizes here by their odds, charges a draw in its special item, tickets or gold, gives a free ticket a day where it
+/// offers one, and gives exchange points that the shop of "DrawExchangeList" takes; the game grants what a successful
+/// answer names. A community activity of "community_activities" counts an account's points from its won stages, and
+/// owes the goods of a claimed tier, which the game fetches with goods receipts.
 namespace service {
 namespace {
 
 enum Code { kDone = 1, kFailed = -1, kCannotPay = -2 };
 constexpr int kDrawsOfTen = 10;
+constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86400;
 
 Json codeOnly(int code) {
     return Json{{"code", code}};
@@ -49,6 +50,15 @@ Json exchangesOf(const Call& call, int64_t drawID) {
 
 int64_t ticketsOf(const Json& draw, const Json& record) {
     return record.value("tickets", draw.value("startTickets", int64_t{0}));
+}
+
+int64_t chinaDay(const Call& call) {
+    return (call.now() + kChinaOffset) / kDay;
+}
+
+/// A draw with "freeTickets" gives that many tickets once a China day, to be claimed.
+bool freeTicketWaits(const Call& call, const Json& draw, const Json& record) {
+    return draw.value("freeTickets", 0) > 0 && record.value("freeTicketDay", int64_t{-1}) != chinaDay(call);
 }
 
 Reply drawInfo(Call& call) {
@@ -85,7 +95,7 @@ Reply drawInfo(Call& call) {
                 {"userExchangeList", taken},
                 {"context", draw.value("context", "")},
                 {"drawName", draw.value("drawName", "")},
-                {"isFree", false},
+                {"isFree", freeTicketWaits(call, draw, record)},
                 {"drawEndTime", chinaTimeSeconds(draw.value("endTime", ""))}};
 }
 
@@ -150,6 +160,16 @@ Reply drawTimes(Call& call, int draws) {
         reply["rewardList"] = won;
     }
     return reply;
+}
+
+Reply claimFreeTicket(Call& call) {
+    const Json draw = runningDraw(call);
+    if (draw.is_null() || call.number("drawID") != draw.value("drawID", 0)) return codeOnly(kFailed);
+    Json& record = drawRecordOf(call.account(), draw.value("drawID", 0));
+    if (!freeTicketWaits(call, draw, record)) return codeOnly(kFailed);
+    record["freeTicketDay"] = chinaDay(call);
+    record["tickets"] = ticketsOf(draw, record) + draw.value("freeTickets", 0);
+    return Json{{"code", kDone}, {"tickNum", record["tickets"]}};
 }
 
 Reply drawLog(Call& call) {
@@ -251,6 +271,7 @@ void addActivityCentre(Routes& routes) {
     routes.add("/getUserDrawInfo_new", drawInfo);
     routes.add("/userdraw", [](Call& call) { return drawTimes(call, 1); });
     routes.add("/userDrawTen", [](Call& call) { return drawTimes(call, kDrawsOfTen); });
+    routes.add("/getdrawtick", claimFreeTicket);
     routes.add("/getuserdrawlog", drawLog);
     routes.add("/exchangeitem", exchange);
     routes.addSigned("/getuserkqshequactivitylist", communityList);

@@ -12,12 +12,12 @@
 #include "net/KQDa.h"
 #include "net/StatConfig.h"
 #include "net/data/TaskFile.h"
-#include "pay/QvAccountBuy.h"
 #include "platform/engine/system/Random.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "ui/activities/ActivityTotalView.h"
+#include "ui/activities/centre/LuckyDrawRequests.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
@@ -28,7 +28,6 @@ namespace {
 constexpr const char* kPackage = "HuoDongUI";
 constexpr const char* kTurntableTab = "btn_xinYunZhuanPan";
 enum DrawCode { kDrawn = 1, kCannotPay = -2, kDrawFailed = -1 };
-enum ExchangeCode { kExchanged = 1, kTooFewPoints = -2, kExchangeFailed = -1 };
 constexpr int kSinglePrizePage = 0, kPrizeListPage = 1;
 constexpr int kFirstListCell = 8;
 constexpr float kSpinSeconds = 0.6f;
@@ -41,24 +40,8 @@ constexpr int kNamedByRow[] = {105, 106, 107, 139};
 constexpr const char* kPrizeCells[LuckyTurntable::kPrizes] = {"n19", "n22", "n28", "n34", "n40", "n37", "n31", "n25"};
 constexpr const char* kPrizeCounts[LuckyTurntable::kPrizes] = {"n21", "n24", "n30", "n36", "n42", "n39", "n33", "n27"};
 
-FormPost drawForm(const std::string& url, const char* tag, int drawId) {
-    FormPost form(url, tag);
-    form.add("gamePackage", online::packageName()).add("gameToken", qvData->playerToken);
-    if (drawId >= 0) form.add("drawID", drawId);
-    form.add("platForm", qvData->getPlatform());
-    return form;
-}
-
 void toast(const std::string& text) {
     GlobalPrompt::showGlobalPrompt(text);
-}
-
-/// Hands an answer's "saveInfo" to the ledger; an answer without one leaves the ledger alone.
-void takeLedger(const Json::Value& reply, const char* key = "saveInfo") {
-    const Json::Value& save = js::member(reply, key);
-    if (!save.isObject() || !qvData->accountBuy) return;
-    QvAccountBuy checked = *qvData->accountBuy;
-    if (checked.ParseJson(save, true)) qvData->accountBuy->ParseJson(save, true);
 }
 
 std::string exchangeName(const GoldMall& mall) {
@@ -106,7 +89,7 @@ void ActivityTotalView::initLuckyTurntable() {
 }
 
 void ActivityTotalView::getuserdrawinfo() {
-    drawForm(online::apiAddress("/getUserDrawInfo_new"), "Post_Exchange_Gift", -1)
+    lucky_draw::drawForm(online::apiAddress("/getUserDrawInfo_new"), "Post_Exchange_Gift", lucky_draw::kNoDraw)
         .withSpinner()
         .send([alive = lifetime.watch(), this](const FormReply& reply) {
             if (alive) onUserDrawInfoReply(reply);
@@ -117,7 +100,7 @@ void ActivityTotalView::onUserDrawInfoReply(const FormReply& reply) {
     if (!rootComponent) return;
     if (!reply.transferred || !reply.parsed) return toast(LL("qingqiushibai"));
     if (reply.code() != kDrawn) return removeTab(kTurntableTab);
-    takeLedger(reply.json);
+    lucky_draw::takeLedger(reply.json);
     turntable.readDrawInfo(reply.json);
     if (turntable.hasGold) history->SetGold(turntable.goldNum);
     ui::Object* panel = part("n8");
@@ -201,16 +184,17 @@ void ActivityTotalView::userDraw10Times() {
 
 void ActivityTotalView::sendDraw(const std::string& url, const char* tag, bool tenTimes) {
     drawButtonsTouchable(false);
-    drawForm(url, tag, turntable.drawId).send([alive = lifetime.watch(), this, tenTimes](const FormReply& reply) {
-        const bool drawn = reply.transferred && reply.parsed && !reply.json.empty() && reply.code() == kDrawn;
-        const std::vector<RewardItem> prizes = drawn ? takePrizes(reply.json, tenTimes) : std::vector<RewardItem>();
-        if (!alive) return;
-        if (!drawn) {
-            if (!reply.transferred && (reply.parsed || tenTimes)) toast(LL("qingqiushibai"));
-            return refused(reply.transferred && reply.parsed ? reply.code() : kDrawFailed);
-        }
-        onDrawn(reply.json, prizes, tenTimes);
-    });
+    lucky_draw::drawForm(url, tag, turntable.drawId)
+        .send([alive = lifetime.watch(), this, tenTimes](const FormReply& reply) {
+            const bool drawn = reply.transferred && reply.parsed && !reply.json.empty() && reply.code() == kDrawn;
+            const std::vector<RewardItem> prizes = drawn ? takePrizes(reply.json, tenTimes) : std::vector<RewardItem>();
+            if (!alive) return;
+            if (!drawn) {
+                if (!reply.transferred && (reply.parsed || tenTimes)) toast(LL("qingqiushibai"));
+                return refused(reply.transferred && reply.parsed ? reply.code() : kDrawFailed);
+            }
+            onDrawn(reply.json, prizes, tenTimes);
+        });
 }
 
 void ActivityTotalView::onDrawn(const Json::Value& reply, const std::vector<RewardItem>& prizes, bool tenTimes) {
@@ -340,7 +324,7 @@ void ActivityTotalView::showRewardLayer(const std::vector<RewardItem>& items) {
 // The draw log
 
 void ActivityTotalView::getUserDrawLog() {
-    drawForm(online::apiAddress("/getuserdrawlog"), "getUserDrawLog", turntable.drawId)
+    lucky_draw::drawForm(online::apiAddress("/getuserdrawlog"), "getUserDrawLog", turntable.drawId)
         .send([alive = lifetime.watch(), this](const FormReply& reply) {
             if (alive) onUserDrawLogReply(reply);
         });
@@ -457,32 +441,14 @@ void ActivityTotalView::updateLuckyTurntableExchangeConfirm(const GoldMall* mall
 
 void ActivityTotalView::exchangeItem(int index) {
     const DrawExchange& offer = qvData->drawExchangeList[index];
-    FormPost(funConst->url(Endpoint::ExchangeItem), "Post_Exchange_Gift")
-        .add("gameToken", qvData->playerToken)
-        .add("gamePackage", online::packageName())
-        .add("platForm", qvData->getPlatform())
-        .add("drawID", turntable.drawId)
-        .add("itemID", offer.itemID)
-        .add("itemNum", exchangeChoice)
-        .send([alive = lifetime.watch(), this, index, count = exchangeChoice,
-               goldId = offer.itemID](const FormReply& reply) {
-            if (!reply.transferred) {
-                if (reply.parsed) toast(LL("qingqiushibai"));
-                return;
-            }
-            if (!reply.parsed) return;
-            switch (reply.code()) {
-                case kExchanged: break;
-                case kTooFewPoints: return toast(LL("tuihuanquanbuzu"));
-                case kExchangeFailed: return toast(LL("qingqiushibai"));
-                default: return;
-            }
-            // The service has booked the exchange: the goods are the player's, the centre open or not.
-            takeLedger(reply.json);
-            getGoodsToBackpack(goldId, count, LL("duihuan"));
-            if (alive) onExchangeItemReply(reply.json, index, count);
-            toast(LL("duihuanchenggong2"));
-        });
+    lucky_draw::exchangeItem(turntable.drawId, offer, exchangeChoice,
+                             [alive = lifetime.watch(), this, index, count = exchangeChoice,
+                              goldId = offer.itemID](const Json::Value& reply) {
+                                 // The service has booked the exchange: the goods are the player's, the centre open
+                                 // or not.
+                                 getGoodsToBackpack(goldId, count, LL("duihuan"));
+                                 if (alive) onExchangeItemReply(reply, index, count);
+                             });
 }
 
 void ActivityTotalView::onExchangeItemReply(const Json::Value& reply, int index, int count) {

@@ -68,7 +68,8 @@ bool ActivityViewImplement::init() {
     visibleSize = ::visibleSize();
     if (!ActivityView::init()) return false;
     openTime = engine::Clock::nowSeconds();
-    luckyTableIndex = countDownSeconds = 0;
+    countDownSeconds = 0;
+    luckyTable.spinRemainder = 0;
     maskLayer = MaskGrayLayer::create(MaskGrayLayer::kLight);
     maskLayer->setContentSize(visibleSize);
     addChild(maskLayer);

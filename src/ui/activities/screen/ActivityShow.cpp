@@ -90,20 +90,19 @@ void ActivityViewImplement::reload() {
     getTeamBuyinfo();
 }
 
-void ActivityViewImplement::setDrawCost(engine::Node* parent, const char* button, const char* line, bool tenDraws) {
-    if (auto* text = widgets::find<widgets::Text>(widgets::find<widgets::Widget>(parent, button), line))
-        text->setText(getDrawRequirementString(tenDraws));
+void ActivityViewImplement::setDrawCost(engine::Node* button, const char* line, bool tenDraws) {
+    if (auto* text = widgets::find<widgets::Text>(button, line)) text->setText(getDrawRequirementString(tenDraws));
 }
 
 void ActivityViewImplement::update(float) {
     if (luckyTableNode->isVisible()) {
-        setDrawCost(luckyTableNode, "drawOnceButton", "Text_button_turn1", false);
-        setDrawCost(luckyTableNode, "drawTenButton", "Text_button_turn10", true);
+        setDrawCost(drawOnceButton, "Text_button_turn1", false);
+        setDrawCost(drawTenButton, "Text_button_turn10", true);
     }
     auto* result = widgets::find<widgets::Widget>(luckyTableNode, "FileNode_ZhuanPan_getItem/Panel_1");
     if (result && result->getParent()->isVisible()) {
-        setDrawCost(result, "Button_turn1time", "Text_button_turn1", false);
-        setDrawCost(result, "Button_turn10times", "Text_button_turn10", true);
+        setDrawCost(widgets::find(result, "Button_turn1time"), "Text_button_turn1", false);
+        setDrawCost(widgets::find(result, "Button_turn10times"), "Text_button_turn10", true);
     }
 }
 

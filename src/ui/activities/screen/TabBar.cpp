@@ -162,6 +162,11 @@ void ActivityViewImplement::showTabPage(Kind kind, int position) {
     const bool activityTab = entry >= 0 && entry < std::ssize(tabActivityIndexes);
     luckyTableSelected = kind == Kind::LuckyTable;
     hideTabPages();
+    // The lucky table's pages are shown by its reply and its count-down, and go with any other tab.
+    if (!luckyTableSelected)
+        for (engine::Node* page : {luckyTableNode.get(), static_cast<engine::Node*>(countDownPanel),
+                                   static_cast<engine::Node*>(drawEndedPanel)})
+            page->setVisible(false);
     switch (kind) {
         case Kind::PayActivity:
             topUpNode->setVisible(true);

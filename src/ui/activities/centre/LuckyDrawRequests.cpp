@@ -1,0 +1,60 @@
+#include "ui/activities/centre/LuckyDrawRequests.h"
+
+#include "app/Localization.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/FunctionConst.h"
+#include "net/FormPost.h"
+#include "pay/QvAccountBuy.h"
+#include "ui/common/GlobalPrompt.h"
+
+namespace lucky_draw {
+namespace {
+
+enum ExchangeCode { kExchanged = 1, kTooFewPoints = -2, kExchangeFailed = -1 };
+
+}  // namespace
+
+FormPost drawForm(const std::string& url, const char* tag, int drawId) {
+    FormPost form(url, tag);
+    form.add("gamePackage", online::packageName()).add("gameToken", qvData->playerToken);
+    if (drawId != kNoDraw) form.add("drawID", drawId);
+    form.add("platForm", qvData->getPlatform());
+    return form;
+}
+
+void takeLedger(const Json::Value& reply) {
+    const Json::Value& save = js::member(reply, "saveInfo");
+    if (!save.isObject() || !qvData->accountBuy) return;
+    QvAccountBuy checked = *qvData->accountBuy;
+    if (checked.ParseJson(save, true)) qvData->accountBuy->ParseJson(save, true);
+}
+
+void exchangeItem(int drawId, const DrawExchange& offer, int count,
+                  std::function<void(const Json::Value& reply)> exchanged) {
+    FormPost(funConst->url(Endpoint::ExchangeItem), "Post_Exchange_Gift")
+        .add("gameToken", qvData->playerToken)
+        .add("gamePackage", online::packageName())
+        .add("platForm", qvData->getPlatform())
+        .add("drawID", drawId)
+        .add("itemID", offer.itemID)
+        .add("itemNum", count)
+        .send([exchanged = std::move(exchanged)](const FormReply& reply) {
+            if (!reply.transferred) {
+                if (reply.parsed) GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+                return;
+            }
+            if (!reply.parsed) return;
+            switch (reply.code()) {
+                case kExchanged: break;
+                case kTooFewPoints: return GlobalPrompt::showGlobalPrompt(LL("tuihuanquanbuzu"));
+                case kExchangeFailed: return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+                default: return;
+            }
+            takeLedger(reply.json);
+            exchanged(reply.json);
+            GlobalPrompt::showGlobalPrompt(LL("duihuanchenggong2"));
+        });
+}
+
+}  // namespace lucky_draw

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <json/value.h>
+
+class FormPost;
+struct DrawExchange;
+
+/// The forms of the lucky wheel (xing yun zhuan pan), which the activity centre and the activity screen send alike.
+namespace lucky_draw {
+
+/// A form that names no draw: the wheel's information.
+inline constexpr int kNoDraw = -1;
+
+/// The player's package and token, the draw unless it is `kNoDraw`, and the platform.
+FormPost drawForm(const std::string& url, const char* tag, int drawId);
+
+/// Exchanges `count` pieces of an offer of the exchange table. When the service books it, the reply's "saveInfo" goes
+/// to the ledger, `exchanged(reply)` runs, whether or not a screen still shows (grant there), and the toast says so; a
+/// refusal shows why and grants nothing.
+void exchangeItem(int drawId, const DrawExchange& offer, int count,
+                  std::function<void(const Json::Value& reply)> exchanged);
+
+/// Hands a reply's "saveInfo" to the ledger when it is one; anything else leaves the ledger alone.
+void takeLedger(const Json::Value& reply);
+
+}  // namespace lucky_draw
