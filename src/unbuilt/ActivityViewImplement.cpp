@@ -15,4 +15,3 @@ void ActivityViewImplement::getLocalTeamBuyTime() {
 void ActivityViewImplement::updateCreditsNode(int) {
     unbuilt::screen("ActivityViewImplement::updateCreditsNode");
 }
-

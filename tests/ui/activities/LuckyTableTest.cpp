@@ -1,0 +1,276 @@
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Localization.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "net/KQDa.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/text/Label.h"
+#include "platform/widgets/Widgets.h"
+#include "state/History.h"
+#include "support/OnlineWorld.h"
+#include "ui/activities/ActivityViewImplement.h"
+#include "ui/activities/screen/ActivityControllerImplement.h"
+#include "ui/common/ComformScreenController.h"
+#include "ui/shop/ShoppingMall.h"
+
+namespace {
+
+// The sample's wheel: three tickets to start with, a ticket or 20 gold a draw, 10 points a draw, one free ticket a day.
+// Its first roll is two Healing Herbs, the prize of index 1, and its sixth prize is 50 of the ingot bags (99993).
+constexpr int kGold = 500;
+constexpr int kHealingHerb = 21, kHealingHerbRow = 20;  // gold id, item row
+constexpr int kElixirRow = 21;                          // the third offer of the exchange table, 5 at 10 points
+constexpr int kFrame = 60;
+
+using View = ActivityViewImplement;
+using service::Json;
+
+class LuckyTable : public support::OnlineWorld {
+protected:
+    LuckyTable() {
+        history->InitHistory();
+        history->SetGold(kGold);
+        service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = kGold; });
+    }
+    ~LuckyTable() override { modConst->OPEN_ACTIVITY_GONGGAO = 0; }
+
+    static ActivityControllerImplement& controller() {
+        return static_cast<ActivityControllerImplement&>(*ActivityController::getInstance());
+    }
+    static View& view() { return static_cast<View&>(*controller().getView()); }
+
+    /// Changes the service's answers to the wheel's information before the game reads them.
+    void rewriteDrawInfo(std::function<void(Json&)> change) {
+        service.setReplyFilter([change](const std::string& path, std::string& body) {
+            if (path.find("getUserDrawInfo_new") == std::string::npos) return;
+            Json reply = Json::parse(body);
+            change(reply);
+            body = reply.dump();
+        });
+    }
+    Json& drawRecord(service::Store& store) { return store.accounts()[kToken]["luckyDraw"]["1"]; }
+
+    void open() {
+        controller().addParent(engine::Director::getInstance()->getRunningScene());
+        controller().show(true);
+        settle();
+        for (widgets::Widget* item : view().tabListView->getItems()) {
+            auto* tab = widgets::require<widgets::Button>(item, "tab_button");
+            if (tab->getTag() == static_cast<int>(View::TabKind::LuckyTable)) tab->click();
+        }
+        settle();
+    }
+    void runFor(int frames) { runtime.step(frames); }
+
+    /// The pieces that one unit of a gold-mall goods gives.
+    static int piecesOf(int goldId) {
+        return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; })->num;
+    }
+    static engine::Node* page() { return view().luckyTableNode.get(); }
+    static std::string text(const engine::Node* parent, const char* name) {
+        return widgets::require<widgets::Text>(parent, name)->getString();
+    }
+    static widgets::Button* button(const engine::Node* parent, const char* name) {
+        return widgets::require<widgets::Button>(parent, name);
+    }
+    static engine::Node* result() { return widgets::require<engine::Node>(page(), "FileNode_ZhuanPan_getItem"); }
+    /// A toast or any other label of the running scene shows the text.
+    static bool shows(const std::string& words, const engine::Node* node = nullptr) {
+        if (!node) node = engine::Director::getInstance()->getRunningScene();
+        if (const auto* label = dynamic_cast<const engine::Label*>(node); label && label->getString() == words)
+            return true;
+        for (const engine::Node* child : node->getChildren())
+            if (shows(words, child)) return true;
+        return false;
+    }
+    static std::vector<std::string> slotCounts() {
+        std::vector<std::string> counts;
+        for (int slot = 1; slot <= 8; ++slot) {
+            auto* count = widgets::require<widgets::Text>(view().wheelImage, "num_" + std::to_string(slot));
+            counts.push_back(count->isVisible() ? count->getString() : "-");
+        }
+        return counts;
+    }
+};
+
+TEST_F(LuckyTable, ThePageShowsTheWheelInOrderOfIndexAndWhatThePlayerHolds) {
+    rewriteDrawInfo([](Json& reply) {
+        Json& prizes = reply["drawItemList"];
+        std::reverse(prizes.begin(), prizes.end());
+        prizes.erase(prizes.begin());  // the prize of index 8
+    });
+    open();
+    ASSERT_TRUE(page()->isVisible());
+    EXPECT_EQ(slotCounts(), (std::vector<std::string>{"2", "1", "1", "3", "1", "50", "1", "-"}))
+        << "by index, whatever the order of the reply; a missing prize leaves its place empty";
+    EXPECT_EQ(text(page(), "Text_choujiang"), "3");
+    EXPECT_EQ(text(page(), "Text_yuanbao"), std::to_string(kGold));
+    EXPECT_EQ(text(view().drawOnceButton, "Text_button_turn1"), LL("choujiangquanx") + "1");
+    EXPECT_TRUE(view().getTicketButton->isEnabled()) << "the day's free ticket waits";
+}
+
+TEST_F(LuckyTable, AnAnswerWithoutTheGoldLeavesTheGoldAndTheLedgerAlone) {
+    rewriteDrawInfo([](Json& reply) {
+        reply.erase("saveInfo");
+        reply["isFree"] = false;
+    });
+    history->SetGold(123);
+    open();
+    ASSERT_TRUE(page()->isVisible());
+    EXPECT_EQ(history->GetGold(), 123);
+    EXPECT_FALSE(view().getTicketButton->isEnabled());
+}
+
+TEST_F(LuckyTable, WithoutAWheelTheNoticeOfTheDefaultTextsShows) {
+    modConst->OPEN_ACTIVITY_GONGGAO = 1;
+    rewriteDrawInfo([](Json& reply) { reply = Json{{"code", 0}}; });
+    open();
+    EXPECT_FALSE(page()->isVisible());
+    ASSERT_TRUE(view().noExistNode->isVisible());
+    EXPECT_EQ(text(view().noExistNode, "Text_noExist_title"), "No wheel turns today");
+}
+
+TEST_F(LuckyTable, ADrawIsTheServicesAndInTheBagBeforeTheWheelStops) {
+    open();
+    const int herbs = history->getConsumeGoodNum(kHealingHerbRow);
+    button(page(), "Button_turn1time")->click();
+    settle();
+    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerbRow), herbs + 2 * piecesOf(kHealingHerb))
+        << "granted as the answer comes";
+    EXPECT_EQ(text(page(), "Text_choujiang"), "2");
+    EXPECT_FALSE(view().drawOnceButton->isEnabled()) << "no second draw while the wheel turns";
+    EXPECT_FALSE(result()->isVisible());
+    const int steps = view().luckyTable.turnRoundNum;
+    EXPECT_TRUE(steps == 16 || steps == 24) << steps << " eighths: two or three turns onto the first place";
+
+    runFor(steps * 3 + kFrame);
+    ASSERT_TRUE(result()->isVisible());
+    EXPECT_EQ(static_cast<int>(view().wheelImage->getRotation()) % 360, 0) << "the prize stands under the pointer";
+    EXPECT_EQ(text(result(), "FileNode_1/Panel_1/Text_icon_name"), "Healing Herb");
+    EXPECT_TRUE(view().drawOnceButton->isEnabled());
+    EXPECT_EQ(view().luckyTable.spinRemainder, 8);
+}
+
+TEST_F(LuckyTable, ClosingTheScreenWhileTheWheelTurnsKeepsThePrize) {
+    open();
+    const int herbs = history->getConsumeGoodNum(kHealingHerbRow);
+    button(page(), "Button_turn1time")->click();
+    settle();
+    controller().show(false);
+    runFor(3 * kFrame);
+    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerbRow), herbs + 2 * piecesOf(kHealingHerb));
+    EXPECT_FALSE(result()->isVisible()) << "the spin's end no longer reaches the closed screen";
+}
+
+TEST_F(LuckyTable, TenDrawsPopTenCardsAFifthOfASecondApart) {
+    open();
+    button(page(), "Button_turn10times")->click();
+    settle();
+    EXPECT_EQ(history->GetGold(), kGold - 7 * 20) << "three tickets, then gold";
+    runFor(view().luckyTable.turnRoundNum * 3 + 2);
+    ASSERT_TRUE(result()->isVisible());
+    const auto cards = widgets::require<engine::Node>(result(), "node_turn10")->getChildren();
+    ASSERT_EQ(cards.size(), 10u);
+    runFor(kFrame / 2);
+    EXPECT_GT(cards[1]->getScale(), 0) << "the first two start together";
+    EXPECT_EQ(cards[9]->getScale(), 0) << "the last waits 1.6 s";
+    runFor(3 * kFrame);
+    for (const engine::Node* card : cards) EXPECT_NEAR(card->getScale(), 0.6f, 1e-3f);
+    EXPECT_TRUE(button(result(), "Panel_1/Button_turn10times")->isVisible());
+    EXPECT_FALSE(button(result(), "Panel_1/Button_turn1time")->isVisible());
+}
+
+TEST_F(LuckyTable, TooLittleGoldOffersTheMallAndTakesNothing) {
+    service.withStore([this](service::Store& store) {
+        store.accounts()[kToken]["gold"] = 10;
+        drawRecord(store)["tickets"] = 0;
+    });
+    open();
+    const int herbs = history->getConsumeGoodNum(kHealingHerbRow);
+    button(page(), "Button_turn1time")->click();
+    settle();
+    ComformScreenController* dialog = ComformScreenController::getInstance();
+    ASSERT_TRUE(dialog->isShown());
+    EXPECT_EQ(dialog->getMessage(), LL("yuanbaobuzushifougoumai"));
+    EXPECT_TRUE(view().drawOnceButton->isEnabled());
+    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerbRow), herbs);
+    EXPECT_EQ(history->GetGold(), 10);
+}
+
+TEST_F(LuckyTable, TheFreeTicketComesOnceADay) {
+    open();
+    view().getTicketButton->click();
+    settle();
+    EXPECT_EQ(text(page(), "Text_choujiang"), "4");
+    EXPECT_FALSE(view().getTicketButton->isEnabled());
+    view().getuserdrawinfo();
+    settle();
+    EXPECT_FALSE(view().getTicketButton->isEnabled()) << "the service gives no second one today";
+    view().getdrawtick();
+    settle();
+    EXPECT_EQ(text(page(), "Text_choujiang"), "4");
+    EXPECT_TRUE(shows(LL("lingqushibai")));
+    EXPECT_TRUE(view().getTicketButton->isEnabled()) << "a refused claim gives the button back";
+}
+
+TEST_F(LuckyTable, TheLogListsDateNameAndCountOfEachShownPrize) {
+    service.withStore([this](service::Store& store) {
+        drawRecord(store)["log"] = Json::array({
+            {{"itemID", 21}, {"itemNum", 2}, {"drawDate", 0}},
+            {{"itemID", -1}, {"itemNum", 9}, {"drawDate", 0}},
+            {{"itemID", 99994}, {"itemNum", 50}, {"drawDate", 0}},
+            {{"itemID", 424242}, {"itemNum", 1}, {"drawDate", 0}},
+        });
+    });
+    open();
+    button(page(), "Button_log")->click();
+    settle();
+    const std::string date = KQDa::dateFormat(0);
+    EXPECT_EQ(text(page(), "FileNode_ZhuanPan_log/ListView_5/Text_122"),
+              date + " Healing Herbx2\n" + date + " " + qvData->dicItem[106].name + "x50\n" + date + " x1\n")
+        << "the hidden entry is left out, and a prize that no item names has no name";
+}
+
+TEST_F(LuckyTable, TheExchangeShopSellsWithinWhatIsLeftForPoints) {
+    service.withStore([this](service::Store& store) {
+        drawRecord(store)["points"] = 100;
+        drawRecord(store)["taken"]["27"] = 3;
+    });
+    rewriteDrawInfo([](Json& reply) { reply["exchangeItemList"].erase(1); });
+    open();
+    button(page(), "Button_duihuan")->click();
+    ASSERT_TRUE(view().exchangeNode->getParent());
+    const auto rows = view().exchangeListView->getItems();
+    ASSERT_EQ(rows.size(), 2u) << "two offers to a row";
+    ASSERT_EQ(rows[1]->numChildren(), 1);
+    const auto entry = [&](int at) { return rows[at / 2]->getChildren().at(at % 2); };
+    EXPECT_EQ(text(entry(0), "Text_num"), "0");
+    EXPECT_FALSE(button(entry(0), "Button_dh")->isEnabled()) << "all three taken";
+    EXPECT_EQ(text(entry(2), "Text_num"), "0") << "the service's list is one short: nothing to take at the end";
+
+    service.setReplyFilter({});
+    view().getuserdrawinfo();
+    settle();
+    button(page(), "Button_duihuan")->click();
+    engine::Node* elixir = view().exchangeListView->getItems()[1]->getChildren().at(0);
+    EXPECT_EQ(text(elixir, "Text_num"), "5");
+    const int elixirs = history->getConsumeGoodNum(kElixirRow);
+    button(elixir, "Button_dh")->click();
+    engine::Node* popup = view().exchangeConfirmNode;
+    for (int i = 0; i < 7; ++i) button(popup, "btn_jia")->click();
+    EXPECT_EQ(text(popup, "shu_liang_txt"), "5") << "no more than are left";
+    button(popup, "btn_jian")->click();
+    button(popup, "btn_jian")->click();
+    EXPECT_EQ(text(popup, "shu_liang_txt"), "3");
+    button(popup, "Button_qd")->click();
+    EXPECT_FALSE(popup->getParent());
+    settle();
+    EXPECT_EQ(text(page(), "Text_huobi"), "70");
+    EXPECT_EQ(text(elixir, "Text_num"), "2");
+    EXPECT_EQ(history->getConsumeGoodNum(kElixirRow), elixirs + 3);
+}
+
+}  // namespace
