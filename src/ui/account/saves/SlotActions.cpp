@@ -81,8 +81,11 @@ bool loadFromSlot(int slot, std::function<void()> afterRestoring) {
         endAutomaticPlay();
         battle_clock::settleForLoad();
     };
-    if (!replaceGame(CheckedSave::fromSlot(slot),
-                     {.replaySlot = slot, .beforeLeaving = leave, .afterRestoring = std::move(afterRestoring)}))
+    // A game saved on the big map comes back to the map, as it does from the cloud.
+    if (!replaceGame(CheckedSave::fromSlot(slot), {.screens = LoadPlan::Screens::SceneOrBigMap,
+                                                   .replaySlot = slot,
+                                                   .beforeLeaving = leave,
+                                                   .afterRestoring = std::move(afterRestoring)}))
         return false;
 
     if (!fromStory && !history->inStory())
@@ -102,8 +105,10 @@ bool loadAutomaticSave(int slot, std::function<void()> afterRestoring) {
             StatConfig::getInstance()->onFailedMission(fmt::format("S_{:02}.eex_new", history->game_scene),
                                                        slot == SaveSlot::Auto ? "readhistory" : "readstarthistory");
     };
-    return replaceGame(CheckedSave::fromSlot(slot),
-                       {.replaySlot = slot, .beforeLeaving = leave, .afterRestoring = std::move(afterRestoring)});
+    return replaceGame(CheckedSave::fromSlot(slot), {.screens = LoadPlan::Screens::SceneOrBigMap,
+                                                     .replaySlot = slot,
+                                                     .beforeLeaving = leave,
+                                                     .afterRestoring = std::move(afterRestoring)});
 }
 
 void checkSavesStates() {
