@@ -1,6 +1,7 @@
 // The older world boss: the running bosses of the boss table in the older list's form, a boss's HP and the
-// challenges left today, and the sweep, which takes a challenge and gives the boss's reward. The HP is the one that
-// every player shares with the newer screen, and the challenges are counted with its own.
+// challenges left today, the sweep, which takes a challenge and gives the boss's reward, and the purchase of a
+// challenge. The HP is the one that every player shares with the newer screen, and the challenges are counted with its
+// own.
 
 #include <fmt/format.h>
 
@@ -13,6 +14,8 @@ namespace service {
 namespace {
 
 constexpr int kRunning = 1, kRefused = -1;
+// The older screen hears of a bought challenge only with this status.
+constexpr int kBought = 0;
 constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86400;
 
 int64_t numberOf(const Json& row, const char* key) {
@@ -119,16 +122,31 @@ Reply sweep(Call& call) {
     return Json{{"status", kRunning}, {"rewardList", rewards}};
 }
 
+/// A challenge costs the gold of the running boss's row, and comes off today's fights, which the newer screen counts
+/// too. The request names no boss: the first running one that sells challenges is meant.
+Reply buyChallenge(Call& call) {
+    Json& account = call.account();
+    const Json bosses = table(call, "dic_worldboss_info");
+    const auto sold = std::find_if(bosses.begin(), bosses.end(), [&](const Json& boss) {
+        return running(call, boss) && boss.value("buy_price", 0) > 0;
+    });
+    if (sold == bosses.end()) return Json{{"status", kRefused}, {"message", "Challenges are not sold."}};
+    const int64_t price = sold->value("buy_price", int64_t{0});
+    if (goldOf(account) < price) return Json{{"status", kRefused}, {"message", "You have too little gold."}};
+    addGold(account, -price);
+    Json& fights = account["worldBossFights"][std::to_string(sold->value("boss_id", 0))][today(call)];
+    fights = (fights.is_number() ? fights.get<int>() : 0) - 1;
+    touchLedger(account);
+    return Json{{"status", kBought}, {"userTodayLeftNum", leftToday(call, account, *sold)}};
+}
+
 }  // namespace
 
 void addOlderWorldBoss(Routes& routes) {
     routes.add("/worldboss/list", list);
     routes.addSigned("/worldboss/get", hitPoints);
     routes.addSigned("/worldboss/saodang", sweep);
-    // No table prices a challenge, so none is sold.
-    routes.addSigned("/worldboss/buyNum", [](Call& call) {
-        return (call.account(), Json{{"status", kRefused}, {"message", "Challenges are not sold."}});
-    });
+    routes.addSigned("/worldboss/buyNum", buyChallenge);
 }
 
 }  // namespace service

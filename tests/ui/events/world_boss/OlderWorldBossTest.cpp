@@ -47,7 +47,7 @@ TEST_F(OlderWorldBoss, TheTimeLeftIsInDaysHoursAndMinutesAndAnEntryKeepsWhatAnEa
     EXPECT_EQ(data.getShowData()["face"].asString(), "kept");
 }
 
-TEST_F(OlderWorldBoss, TheServiceGivesTheBossHpToTheScriptAndASweepTakesAChallenge) {
+TEST_F(OlderWorldBoss, TheServiceGivesTheBossHpToTheScriptASweepTakesAChallengeAndGoldBuysOne) {
     list(engine::Clock::nowSeconds() + 3600);
     WorldBossController* boss = WorldBossController::getInstance();
     history->var(Var::WorldBossHp) = 0;
@@ -73,6 +73,22 @@ TEST_F(OlderWorldBoss, TheServiceGivesTheBossHpToTheScriptAndASweepTakesAChallen
     data.refreshWorldBoss(kBoss, {});
     finishRequests();
     EXPECT_EQ(data.getLeftFightNums(), 0);
+
+    // A challenge costs the table's 20 gold and is one more for today; with too little gold nothing is bought, and
+    // the screen hears of no refusal.
+    service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 30; });
+    std::vector<int> bought;
+    for (int buy = 0; buy < 2; ++buy) {
+        data.buyNum(1, [&](const nlohmann::json& reply) { bought.push_back(reply.value("userTodayLeftNum", -1)); });
+        finishRequests();
+    }
+    EXPECT_EQ(bought, (std::vector<int>{1}));
+    int64_t gold = 0;
+    service.withStore([&](service::Store& store) { gold = store.accounts()[kToken].value("gold", int64_t{0}); });
+    EXPECT_EQ(gold, 10);
+    data.refreshWorldBoss(kBoss, {});
+    finishRequests();
+    EXPECT_EQ(data.getLeftFightNums(), 1);
 }
 
 }  // namespace
