@@ -1,6 +1,8 @@
 #include "battle/BattleActor.h"
 #include "battle/BattleControler.h"
+#include "platform/engine/system/Random.h"
 #include "state/general/BattleWorld.h"
+#include "state/general/battle/AuraCensus.h"
 
 using namespace support::sample;
 
@@ -37,6 +39,30 @@ TEST_F(RealAbility, AnAuraStartsAndEndsWithAStep) {
     aren.x = 3;
     aren.battleState = Presence::OffField;
     EXPECT_EQ(power(reeve), 100) << "the caster has left the field";
+}
+
+TEST_F(RealAbility, WhileTheFieldStandsStillTheDiceRollAsIfNothingWereRemembered) {
+    HistoryActor& aren = deploy(kAren, Side::Own, 3, 3);
+    HistoryActor& reeve = deploy(kReeve, Side::Friend, 4, 3);
+    give(aren, {effect(Effect::AbilityAura, {AbilityCode::Power, 20, kAllRound})});
+    // No effect makes an aura of ability that may fail, but the rule rolls for it all the same.
+    aren.auras.ability[AbilityIndex::Defence].emplace_back(kAllRound, 30, 50, static_cast<int>(Effect::AbilityAura));
+    const auto asks = [&] {
+        engine::Random::seed(7);
+        std::vector<int> answers;
+        for (int i = 0; i < 12; ++i) answers.insert(answers.end(), {power(reeve), defence(reeve)});
+        answers.push_back(engine::Random::next());
+        return answers;
+    };
+    const std::vector<int> moving = asks();
+    EXPECT_EQ(moving[0], 120);
+    EXPECT_EQ(std::ranges::count(moving, 100) + std::ranges::count(moving, 130), 12) << "some rolls fail";
+    EXPECT_GT(std::ranges::count(moving, 100), 0);
+    EXPECT_GT(std::ranges::count(moving, 130), 0);
+
+    AuraCensus::take();
+    EXPECT_EQ(asks(), moving);
+    AuraCensus::discard();
 }
 
 TEST_F(RealAbility, OnlyTheBestAndTheWorstAurasCountUnlessTheyAddUp) {

@@ -6,6 +6,7 @@
 #include "battle/ai/Field.h"
 #include "battle/ai/candidates/Builders.h"
 #include "battle/ai/choice/MostGainCache.h"
+#include "state/general/battle/AbilityMemo.h"
 
 using namespace field;
 
@@ -97,6 +98,7 @@ double BattleAI::CaculateStateEffectValue(ActionSingleGain* outcome) {
     if (!changesStates(*outcome)) return 0;
     HistoryActor* general = outcome->general;
     const double before = CaculateHistoryActorValue(general);
+    const AbilityMemo::Pause borrowedStates;
     const BattleStates real = general->states;
     applyStates(*outcome, general->states);
     const double after = CaculateHistoryActorValue(general);

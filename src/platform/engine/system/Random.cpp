@@ -10,10 +10,12 @@ namespace {
 
 std::mt19937 generator;
 std::optional<std::mt19937> fixedSeeds;
+uint64_t drawn = 0;
 
 }  // namespace
 
 int32_t Random::next() {
+    ++drawn;
     return static_cast<int32_t>(generator() >> 1);
 }
 
@@ -24,6 +26,15 @@ int32_t Random::below(int32_t bound) {
 
 float Random::unit() {
     return static_cast<float>(next()) / static_cast<float>(kMax);
+}
+
+uint64_t Random::draws() {
+    return drawn;
+}
+
+void Random::discard(uint64_t count) {
+    generator.discard(count);
+    drawn += count;
 }
 
 void Random::seed(uint32_t value) {

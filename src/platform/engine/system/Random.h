@@ -18,6 +18,11 @@ public:
     /// 0 to 1.
     static float unit();
 
+    /// How many numbers have been drawn so far: a result worked out without a draw in between may be reused.
+    static uint64_t draws();
+    /// Draws that many numbers and forgets them.
+    static void discard(uint64_t count);
+
     static void seed(uint32_t value);
 
     /// What the game calls where it reseeds from the time. After fixSeed() the new seeds are repeatable too.

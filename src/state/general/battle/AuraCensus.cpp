@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "state/HistoryActor.h"
+#include "state/general/battle/AbilityMemo.h"
 
 namespace {
 
@@ -31,4 +32,10 @@ void AuraCensus::take() {
         std::ranges::copy_if(history->sideList(side), std::back_inserter(holders), hasAura);
     }
     taken = true;
+    AbilityMemo::open();
+}
+
+void AuraCensus::discard() {
+    taken = false;
+    AbilityMemo::close();
 }

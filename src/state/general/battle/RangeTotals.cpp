@@ -6,6 +6,7 @@
 #include "data/codes/StateCode.h"
 #include "platform/engine/system/Random.h"
 #include "state/general/RangeKind.h"
+#include "state/general/battle/AbilityMemo.h"
 #include "state/general/battle/Casters.h"
 
 namespace {
@@ -17,8 +18,11 @@ bool covers(const HistoryActor& caster, int area, int cellX, int cellY) {
     return qvData->canRangeEffect(area - 1, caster.x, caster.y, cellX, cellY);
 }
 
+/// A certain chance is rolled too, and the memo of abilities needs to know that its number decided nothing.
 bool roll(int chance) {
-    return engine::Random::below(100) < chance;
+    constexpr int kCertain = 100;
+    if (chance >= kCertain || chance <= 0) AbilityMemo::noteIdleDraws();
+    return engine::Random::below(kCertain) < chance;
 }
 
 int largestOfType(const HistoryActor& caster, const std::vector<RangeEffect>* list, Effect type, int cellX, int cellY) {

@@ -7,8 +7,10 @@
 #include "data/ModConst.h"
 #include "data/codes/AbilityCode.h"
 #include "data/codes/StateCode.h"
+#include "platform/engine/system/Random.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "state/general/battle/AbilityMemo.h"
 
 namespace {
 
@@ -24,16 +26,19 @@ public:
     RealAbility(HistoryActor& actor, int index) : actor_(actor), effects_(actor.effects), index_(index) {}
 
     int64_t compute(bool withStates, const HistoryActor* opponent) {
-        value_ = grownValue();
-        addConsumedItems();
-        if (effects_.maxAbilityFlag != 0) value_ = actor_.getBasicsMAXAbility();
-        if (effects_.maxAbilityFlagNew != 0) value_ = actor_.getBasicsMAXAbilityNew();
-        if (withStates) applyState();
-        applyTurnBonuses();
-        if (history->inBattle() || history->game_state == GameState::StageCleared) applySituation();
-        if (history->inBattle()) applySurroundings();
-        value_ += actor_.checkActorIsInType516(code(), static_cast<int>(value_));
-        applyBattleAdjustments(opponent);
+        if (const auto kept = AbilityMemo::find(actor_, index_, withStates)) {
+            value_ = kept->value;
+            engine::Random::discard(kept->draws);
+            AbilityMemo::noteIdleDraws(kept->draws);
+        } else {
+            const uint64_t draws = engine::Random::draws(), idle = AbilityMemo::idle();
+            computeUnopposed(withStates);
+            const uint64_t drawn = engine::Random::draws() - draws;
+            if (drawn == AbilityMemo::idle() - idle)
+                AbilityMemo::keep(actor_, index_, withStates, {value_, static_cast<uint32_t>(drawn)});
+        }
+        if (opponent) multiply(-opponent->adjustments.onceAdd[index_]);
+        value_ -= actor_.adjustments.battleAdd[index_];
         addStolen();
         addSpeedBonus();
 
@@ -45,6 +50,20 @@ public:
     }
 
 private:
+    /// All but the opponent's term and what follows it.
+    void computeUnopposed(bool withStates) {
+        value_ = grownValue();
+        addConsumedItems();
+        if (effects_.maxAbilityFlag != 0) value_ = actor_.getBasicsMAXAbility();
+        if (effects_.maxAbilityFlagNew != 0) value_ = actor_.getBasicsMAXAbilityNew();
+        if (withStates) applyState();
+        applyTurnBonuses();
+        if (history->inBattle() || history->game_state == GameState::StageCleared) applySituation();
+        if (history->inBattle()) applySurroundings();
+        value_ += actor_.checkActorIsInType516(code(), static_cast<int>(value_));
+        applyBattleAdjustments();
+    }
+
     int code() const { return AbilityCode::fromIndex(index_); }
     bool matches(int abilityCode) const { return AbilityCode::matches(abilityCode, index_); }
     void scale(int64_t percent) { value_ = (percent + 100) * value_ / 100; }
@@ -180,7 +199,7 @@ private:
         return 0;
     }
 
-    void applyBattleAdjustments(const HistoryActor* opponent) {
+    void applyBattleAdjustments() {
         const AbilityAdjustments& gathered = actor_.adjustments;
         value_ = std::max<int64_t>(std::max<int64_t>(value_, 1) - gathered.abilityCutFlat[index_], 0);
         value_ += gathered.roundGrowthFlat[index_];
@@ -195,8 +214,6 @@ private:
         multiply(gathered.abilityGainPercent[index_]);
         multiply(gathered.roundGrowthPercent[index_]);
         multiply(gathered.revengePercent[index_]);
-        if (opponent) multiply(-opponent->adjustments.onceAdd[index_]);
-        value_ -= gathered.battleAdd[index_];
     }
 
     bool suffers(int stateCode) const {
