@@ -22,7 +22,7 @@ namespace {
 
 using namespace support::sample;
 
-constexpr int kIronroot = 27;
+constexpr int kIronroot = 27, kHearthTonic = 186;
 constexpr const char* kToken = "cultivation-token";
 
 class Cultivation : public support::HubGame {
@@ -91,6 +91,19 @@ TEST_F(Cultivation, FruitGoesOnAndTheWashGivesItBack) {
     EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 2 + 3);
     // Twelve shown points at two gold a point.
     EXPECT_EQ(serviceGold(), 500 - 12 * 2);
+}
+
+// A tonic of a kind that does nothing here is listed all the same, and the slider uses it up.
+TEST_F(Cultivation, ItemsOfNoEffectAreUsedUp) {
+    history->setConsumeGoodNum(kHearthTonic, 0, 3);
+    const int power = aren().GetBasePower(false), hp = aren().GetCurHp(), points = aren().GetCurTrainingPoints();
+    open();
+    play("tap list_item text \"Hearth Tonic\"\nwait 5\ntap btn_shuLiangJia\ntap n181/btn\nwait 5");
+    EXPECT_EQ(history->getConsumeGoodNum(kHearthTonic), 1);
+    EXPECT_EQ(aren().GetBasePower(false), power);
+    EXPECT_EQ(aren().GetCurHp(), hp);
+    EXPECT_EQ(aren().GetCurTrainingPoints(), points);
+    play("expect node list_item text \"Hearth Tonic\"");
 }
 
 // Damaged terms or a damaged answer to a wash change nothing: no gold, no fruit, the general as he was.

@@ -21,9 +21,14 @@ constexpr float kToastSeconds = 2;
 constexpr int kFirstHidden = 103, kLastHidden = 108;
 enum PanelPage { kFilled = 1 };
 
+/// Listed and used up, with no effect on the general here.
+bool doesNothingHere(int kind) {
+    return kind == ItemKind::MaxHpUp || kind == ItemKind::MaxMpUp;
+}
+
 bool isListedKind(int kind) {
     using namespace ItemKind;
-    return (kind >= PowerFruit && kind <= PowerFruit + 4) || kind == AllFruit || kind == 56 || kind == 57;
+    return (kind >= PowerFruit && kind <= PowerFruit + 4) || kind == AllFruit || doesNothingHere(kind);
 }
 
 std::string itemPicture(int item) {
@@ -124,6 +129,10 @@ void PeiYangViewNew::useItems(int item, int count) {
     playClickSound();
     if (!current_actor_yv) return;
     HistoryActor& general = *current_actor_yv;
+    if (doesNothingHere(qvData->dicItem[item].ueid)) {
+        history->setConsumeGoodNum(item, -count, 0);
+        return updateAllPanel();
+    }
     if (isPastCeiling(general, qvData->dicItem[item].ueid))
         return GlobalPrompt::showGlobalPrompt(
             LL("fruitinfo2"), [] {}, kToastSeconds);
