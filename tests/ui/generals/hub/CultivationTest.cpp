@@ -5,6 +5,7 @@
 #include "HubGame.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/codes/ItemKind.h"
 #include "data/tables/TrainingMission.h"
 #include "net/HttpManager.h"
 #include "platform/ui/Ui.h"
@@ -22,7 +23,7 @@ namespace {
 
 using namespace support::sample;
 
-constexpr int kIronroot = 27, kHearthTonic = 186;
+constexpr int kIronroot = 27, kHealingHerb = 20;
 constexpr const char* kToken = "cultivation-token";
 
 class Cultivation : public support::HubGame {
@@ -93,17 +94,19 @@ TEST_F(Cultivation, FruitGoesOnAndTheWashGivesItBack) {
     EXPECT_EQ(serviceGold(), 500 - 12 * 2);
 }
 
-// A tonic of a kind that does nothing here is listed all the same, and the slider uses it up.
+// Goods of the kinds that do nothing here are listed all the same, and the slider uses them up. The sample has none:
+// the herb stands in for one.
 TEST_F(Cultivation, ItemsOfNoEffectAreUsedUp) {
-    history->setConsumeGoodNum(kHearthTonic, 0, 3);
+    qvData->dicItem.find(kHealingHerb)->ueid = ItemKind::MaxHpUp;
+    history->setConsumeGoodNum(kHealingHerb, 0, 3);
     const int power = aren().GetBasePower(false), hp = aren().GetCurHp(), points = aren().GetCurTrainingPoints();
     open();
-    play("tap list_item text \"Hearth Tonic\"\nwait 5\ntap btn_shuLiangJia\ntap n181/btn\nwait 5");
-    EXPECT_EQ(history->getConsumeGoodNum(kHearthTonic), 1);
+    play("tap list_item text \"Healing Herb\"\nwait 5\ntap btn_shuLiangJia\ntap n181/btn\nwait 5");
+    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerb), 1);
     EXPECT_EQ(aren().GetBasePower(false), power);
     EXPECT_EQ(aren().GetCurHp(), hp);
     EXPECT_EQ(aren().GetCurTrainingPoints(), points);
-    play("expect node list_item text \"Hearth Tonic\"");
+    play("expect node list_item text \"Healing Herb\"");
 }
 
 // Damaged terms or a damaged answer to a wash change nothing: no gold, no fruit, the general as he was.
