@@ -144,6 +144,15 @@ TEST_F(PurchaseTest, ADamagedPayRecordTakesNothingAway) {
     EXPECT_EQ(ledger().GetPayTimes(kHerbs), 1);
 }
 
+TEST_F(PurchaseTest, TheDownloadedGoldOutlastsTheNextSave) {
+    history->SetGold(999999);  // as a damaged reply may leave it
+    client().downloadPayRecoder(kToken);
+    finishRequests();
+    EXPECT_EQ(history->GetGold(), 500);
+    ASSERT_TRUE(history->SaveHistory(1));
+    EXPECT_EQ(ledger().GetGoldNum(), 500);
+}
+
 TEST_F(PurchaseTest, ThePayRecordsOfAChannelAccountBringItsToken) {
     for (const bool channel : {false, true}) {
         host::DesktopHost::metadata["NET_SDK"] = channel ? "1" : "0";

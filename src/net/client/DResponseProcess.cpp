@@ -9,6 +9,7 @@
 #include "net/PayResults.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/scene/Node.h"
+#include "state/History.h"
 #include "ui/account/notices/NewNoticeLayer.h"
 #include "ui/common/ScreenTools.h"
 
@@ -84,6 +85,9 @@ void DResponseProcess::processPayDownLoad() {
     if (succeeded) {
         ledger->ParseJson(info, true);
         ledger->SavePayRecord(true);
+        // The playthrough's gold is written into the ledger at every save: it follows the service's word, or the next
+        // save would put back what the download has just mended.
+        if (history) history->SetGold(ledger->GetGoldNum());
         qvData->payRecordVer = js::getInt(reply_.json, "ver", qvData->payRecordVer);
         if (std::exchange(qvData->checkFailOnPayDownload, false) && funConst && funConst->OpenTransactionOrder &&
             qvData->checkFailRecord())
