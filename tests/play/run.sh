@@ -28,7 +28,9 @@ if [[ -n $patched ]]; then
     options+=(--resources "$folder/content/classic")
 fi
 "$build/qvgame" --seed 1 --data data --verbose --play "$play" "${options[@]}" 2>&1 | tee log.txt
-if grep -qx '#! clean' "$play" && grep -E '^\[(warning|error)\]' log.txt; then
+# "#! allow TEXT" lets a clean run log the warnings that hold TEXT, such as the test channel's payments.
+allowed=$(sed -n 's/^#! allow //p' "$play")
+if grep -qx '#! clean' "$play" && grep -E '^\[(warning|error)\]' log.txt | { [[ -z $allowed ]] && cat || grep -vF "$allowed"; }; then
     echo "$play: the log is not clean" >&2
     exit 1
 fi

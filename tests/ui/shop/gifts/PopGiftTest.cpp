@@ -124,6 +124,9 @@ TEST_F(PopGifts, LabelsComeFromTheServiceTheLedgerAndTheArmyCountedFromOne) {
 TEST_F(PopGifts, AYuanbaoChestGrantsItsGoodsAndSpecialGoodsOnceAndTheServiceRefusesASecond) {
     refresh();
     gifts().closePopGiftView();
+    // The gold is the service's: each purchase downloads the pay record, which the playthrough's gold follows.
+    client().downloadPayRecoder(kToken);
+    finishRequests();
     const int gold = history->GetGold(), herbs = history->getgoodnum(kHerb);
     const int tokens = qvData->getGoodCountFromBagByGoldId(kLanternToken);
     for (int attempt = 0; attempt < 2; ++attempt) {
