@@ -29,6 +29,8 @@
 #include "ui/activities/ActivitySignInController.h"
 #include "ui/activities/ActivityTaskView.h"
 #include "ui/activities/ActivityTotalView.h"
+#include "ui/activities/ActivityViewImplement.h"
+#include "ui/activities/screen/ActivityControllerImplement.h"
 #include "ui/battle/MainMenuBar.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/events/BigMapController.h"
@@ -110,6 +112,20 @@ void openTowerFloors() {
     floors->initListFromResponse();
 }
 
+/// The story bar's Events screen on its lucky wheel, which the modern variant leaves out of the bar.
+void openLuckyTable() {
+    const int wasOn = std::exchange(modConst->Open_LuckyTable, 1);
+    auto* controller = static_cast<ActivityControllerImplement*>(ActivityController::getInstance());
+    controller->addParent(mainScene());
+    controller->show(true);
+    auto& view = static_cast<ActivityViewImplement&>(*controller->getView());
+    for (widgets::Widget* item : view.tabListView->getItems()) {
+        auto* tab = widgets::require<widgets::Button>(item, "tab_button");
+        if (tab->getTag() == static_cast<int>(ActivityViewImplement::TabKind::LuckyTable)) tab->click();
+    }
+    modConst->Open_LuckyTable = wasOn;
+}
+
 // One row a screen; the benchmark is OpenScreen/<name>.
 /// Opens a screen of the hub of the generals for the first general of the army.
 std::function<void()> forFirstGeneral(std::function<void()> open) {
@@ -136,6 +152,7 @@ const ScreenRow kScreens[] = {
          ActivityController::getInstance()->show(true);
      },
      "node FileNode_gonggao text \"Beacon Days\""},
+    {"LuckyTable", openLuckyTable, "node Image_146/num_6 text 50"},
     {"ItemCodex", button("btn_tuJian"), "Text_huo_qu_tu_jing"},
     {"Save", button("btn_baoCun"), "node view_cunDangUI text \"Save Game\"", "tap btn_close"},
     {"Load", button("btn_duQu"), "node view_cunDangUI text \"Load Game\"", "tap btn_close"},

@@ -151,7 +151,8 @@ void ActivityViewImplement::onLuckyTablePrizeIconClick(int slot) {
     const int row = prizeRow(luckyTable.drawItems[slot].itemID);
     if (!qvData->dicItem.inRange(row)) return;
     // The detail writes back into the item it shows, so the item lives on with the screen.
-    detailGood = std::make_unique<HistoryGood>(row, 0);
+    if (!detailGood) detailGood = std::make_unique<HistoryGood>(row, 0);
+    *detailGood = HistoryGood(row, 0);
     detailGood->WeaponDetail(this, nullptr, false, "", "");
 }
 

@@ -173,12 +173,19 @@ void ActivityViewImplement::onUserDrawReply(const FormReply& reply, bool tenDraw
 }
 
 void ActivityViewImplement::spinWheel(int target, std::function<void()> then) {
+    if (!wheelImage) return then();
     engine::Random::reseedFromClock();
     const int steps = luckyTable.spinTo(target, kFewestTurns + engine::Random::next() % kTurnChoices);
     engine::log::debug("turnRoundNum = {}", steps);
     wheelImage->runAction(
         act::sequence({act::repeat(act::rotateBy(kStepSeconds, LuckyTurntable::kDegreesPerPlace), steps),
-                       act::call(lifetime.guard([then = std::move(then)] { then(); }))}));
+                       act::call([watch = lifetime.watch(), this, then = std::move(then)] {
+                           // A screen closed during the spin shows no prize, but takes draws again when it opens.
+                           if (watch)
+                               then();
+                           else
+                               drawButtonsEnabled(true);
+                       })}));
 }
 
 void ActivityViewImplement::onUserDrawBuyGoldConfirm(int event) {
