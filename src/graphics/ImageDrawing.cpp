@@ -88,9 +88,23 @@ void DBufferGraphics::copyLinePixel(Pixel* destination, const Pixel* source, int
 }
 
 void DBufferGraphics::drawLinePixel(Pixel* destination, const Pixel* source, int count) {
-    int i = 0;
-    for (; i + 2 <= count; i += 2) blendTwo(destination + i, source + i);
-    for (; i < count; ++i) blend(destination[i], source[i]);
+    // An opaque pixel blends to itself and a transparent one leaves the destination as it was, so a run of either is
+    // copied or passed over: most of a sprite is its empty margin and its opaque middle.
+    for (int i = 0; i < count;) {
+        const std::uint8_t alpha = source[i].a;
+        const bool plain = alpha == 0 || alpha == Pixel::kOpaque;
+        int end = i + 1;
+        if (plain) {
+            while (end < count && source[end].a == alpha) ++end;
+            if (alpha == Pixel::kOpaque) std::memcpy(destination + i, source + i, (end - i) * sizeof(Pixel));
+        } else {
+            while (end < count && source[end].a != 0 && source[end].a != Pixel::kOpaque) ++end;
+            int j = i;
+            for (; j + 2 <= end; j += 2) blendTwo(destination + j, source + j);
+            for (; j < end; ++j) blend(destination[j], source[j]);
+        }
+        i = end;
+    }
 }
 
 void DBufferGraphics::TransPoint(Pixel& pixel, const Pixel* destination, int flags) {
