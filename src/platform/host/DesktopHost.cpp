@@ -42,7 +42,9 @@ Answer openInBrowser(Arguments arguments) {
 template <DesktopHost::PayChannel channel>
 Answer payForTest(Arguments) {
     engine::MainThread::post([] {
-        engine::showMessageBox(DesktopHost::kTestPaymentNotice, "Test payment channel");
+        // The channel is meant to pay without money: saying so is news for the tester, not a fault of the run.
+        engine::showMessageBox(DesktopHost::kTestPaymentNotice, "Test payment channel",
+                               engine::MessageKind::Information);
         if (DesktopHost::onTestPayment) DesktopHost::onTestPayment(channel);
     });
     return {1, ""};

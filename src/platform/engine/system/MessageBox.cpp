@@ -7,11 +7,16 @@
 
 namespace engine {
 
-void showMessageBox(const std::string& text, const std::string& title) {
-    log::warn("{}", text);
+void showMessageBox(const std::string& text, const std::string& title, MessageKind kind) {
+    const bool warning = kind == MessageKind::Warning;
+    if (warning)
+        log::warn("{}", text);
+    else
+        log::info("{}", text);
     // Nobody is there to dismiss it in a driven run.
     if (Clock::isDriven() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                             nullptr);
 }
 
 }  // namespace engine
