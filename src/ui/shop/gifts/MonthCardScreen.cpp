@@ -53,12 +53,15 @@ GiftPayment& payment() {
     return road;
 }
 
-/// Scales a popup's mask to cover the screen in both directions.
+/// Scales a popup's mask to cover the screen in both directions. It grows from the popup's middle, which is the
+/// screen's: grown from its corner it would leave the top of a taller screen bare.
 void coverScreen(ui::Object* view) {
     ui::Object* mask = child(view, "mask");
     if (!mask || view->getScaleX() <= 0) return;
     const engine::Size visible = visibleSize();
     const float scaleMax = std::max(visible.width / view->getWidth(), visible.height / view->getHeight());
+    mask->setPivot(0.5f, 0.5f, true);
+    mask->setPosition(view->getContentSize().center());
     mask->setScale(scaleMax / view->getScaleX());
 }
 
