@@ -300,6 +300,9 @@ public:
     /// False, and reported, when the task file was tampered with.
     bool checkVariable();
     void updateTaskDataToServer();
+    /// The same upload, then `answered` once the service has answered it, whatever it said, or at once when nothing
+    /// goes out: for a caller whose next request must count the progress.
+    void updateTaskDataToServerThen(std::function<void()> answered);
     /// Calls back with `value` once the server has the progress, at once when there is none.
     void updateTaskDataToServer(const Json::Value& value, JsonDone done);
 

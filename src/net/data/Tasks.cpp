@@ -86,8 +86,39 @@ bool ChessData::checkVariable() {
     return true;
 }
 
+namespace {
+
+/// Posts the running tasks' counters; `onReply` hears the reply. False when nothing went out: no counters, the same
+/// list already on its way, or nobody logged in.
+bool postTaskProgress(std::function<void(int code, nlohmann::json& reply)> onReply) {
+    const std::string list = taskInfoList(taskfile::readProgress().value_or(Json::Value()));
+    if (list.empty()) return false;
+    return HttpManager::getInstance()->postJsonNew(
+        online::apiAddress("/updatetaskprogress"), {{"taskInfoList", list}},
+        [onReply = std::move(onReply)](int code, nlohmann::json& reply) {
+            if (code > 0) {
+                qvData->isActReward = js::getBool(reply, "isActReward");
+                qvData->isNewActReward = js::getBool(reply, "isNewActReward");
+            } else {
+                GlobalPrompt::showGlobalPrompt(js::getString(reply, "err_msg", LL("wangluocuowuqingchongshi")));
+            }
+            onReply(code, reply);
+            online::postUiEvent("dot_renwu");
+        },
+        "&taskInfoList=" + list);
+}
+
+}  // namespace
+
 void ChessData::updateTaskDataToServer() {
     if (modConst->OPEN_NEWTASKS != 0) updateTaskDataToServer(Json::Value(), {});
+}
+
+void ChessData::updateTaskDataToServerThen(std::function<void()> answered) {
+    const auto next = [answered = std::move(answered)] {
+        if (answered) answered();
+    };
+    if (modConst->OPEN_NEWTASKS == 0 || !postTaskProgress([next](int, nlohmann::json&) { next(); })) next();
 }
 
 void ChessData::updateTaskDataToServer(const Json::Value& value, JsonDone done) {
@@ -95,21 +126,8 @@ void ChessData::updateTaskDataToServer(const Json::Value& value, JsonDone done) 
         Json::Value given = value;
         if (done) done(given);
     };
-    const std::string list = taskInfoList(taskfile::readProgress().value_or(Json::Value()));
-    if (list.empty()) return finish();
-
-    const auto onReply = [finish](int code, nlohmann::json& reply) {
-        if (code > 0) {
-            qvData->isActReward = js::getBool(reply, "isActReward");
-            qvData->isNewActReward = js::getBool(reply, "isNewActReward");
-            finish();
-        } else {
-            GlobalPrompt::showGlobalPrompt(js::getString(reply, "err_msg", LL("wangluocuowuqingchongshi")));
-        }
-        online::postUiEvent("dot_renwu");
-    };
-    // Nothing goes out when the same list is already on its way, or nobody is logged in.
-    if (!HttpManager::getInstance()->postJsonNew(online::apiAddress("/updatetaskprogress"), {{"taskInfoList", list}},
-                                                 onReply, "&taskInfoList=" + list))
+    if (!postTaskProgress([finish](int code, nlohmann::json&) {
+            if (code > 0) finish();
+        }))
         finish();
 }

@@ -2,6 +2,9 @@
 
 #include <json/value.h>
 
+#include <chrono>
+#include <thread>
+
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
@@ -19,6 +22,7 @@ constexpr const char* kToken = "task-viewer";
 constexpr int kDailyTasks = 1;
 constexpr int kHealingHerb = 20;  // gold-mall goods 21 gives five
 constexpr int kPatience = 3000;
+constexpr const char* kListPath = "/getuserdaytaskactivitylist";
 
 class TaskView : public support::RunningGame {
 protected:
@@ -53,14 +57,14 @@ TEST_F(TaskView, ATaskDoneInTheGameIsClaimedByTapAndItsPointsAndGoodsShow) {
     for (int tick = 0; tick < kPatience && !listed; ++tick) step();
     ASSERT_TRUE(listed);
     qvData->saveTaskProgressByType(taskfile::kSceneReached, 3, 1, 0, false);
-    // The view uploads the progress and asks for the list side by side, and either may be answered first: the test
-    // uploads it before, so that the list counts it whatever the order.
-    bool uploaded = false;
-    qvData->updateTaskDataToServer(Json::Value(), [&uploaded](Json::Value&) { uploaded = true; });
-    for (int tick = 0; tick < kPatience && !uploaded; ++tick) step();
-    ASSERT_TRUE(uploaded);
 
+    // The view uploads that progress and asks for the list only once the upload is answered, so that the list counts
+    // it: while the game stands still, the upload has gone out and the list has not.
+    const size_t lists = service().received(kListPath).size();
     ActivityTaskViewImpl& view = open();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(service().received("/updatetaskprogress").empty());
+    EXPECT_EQ(service().received(kListPath).size(), lists);
     play("wait-for n17/n10");
     ASSERT_TRUE(view.isOpen());
     EXPECT_TRUE(fguiOn);

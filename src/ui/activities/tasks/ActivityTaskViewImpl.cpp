@@ -151,8 +151,10 @@ bool ActivityTaskViewImpl::init() {
         return true;
     }
     qvData->checkVariable();
-    qvData->updateTaskDataToServer();
-    taskData.getActivityDataFromServer(kAllActivities, lifetime.guard([this](Json::Value&) { loadResource(); }));
+    // The list counts the progress made in the game only once the service has it.
+    qvData->updateTaskDataToServerThen(lifetime.guard([this] {
+        taskData.getActivityDataFromServer(kAllActivities, lifetime.guard([this](Json::Value&) { loadResource(); }));
+    }));
     return true;
 }
 
