@@ -8,6 +8,7 @@
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
 
 namespace {
 
@@ -21,7 +22,11 @@ std::string path() {
 Json::Value load() {
     Json::Value kept;
     const auto text = engine::FileUtils::readText(path());
-    if (!text || !js::parse(*text, kept) || !kept.isArray()) return Json::Value(Json::arrayValue);
+    if (!text) return Json::Value(Json::arrayValue);
+    if (!js::parse(*text, kept) || !kept.isArray()) {
+        engine::log::warn("{} holds no list: the receipts it kept are dropped", kFile);
+        return Json::Value(Json::arrayValue);
+    }
     return kept;
 }
 

@@ -110,7 +110,11 @@ void ChessData::loadSettingFlag() {
     history->setSetting(Setting::ShowSpeed, Speed::Slow);
 
     const Json::Value record = readRecord(kSettingsFile);
-    if (record.isNull()) return;
+    if (record.isNull()) {
+        if (ChessReadFile(kSettingsFile, true))
+            engine::log::warn("{} holds no settings: the defaults stand", kSettingsFile);
+        return;
+    }
     for (int number = 0; number < kSettingCount; ++number) {
         const auto which = static_cast<Setting>(number);
         if (isRestored(which)) history->setSetting(which, js::getInt(record, settingKey(number)));

@@ -16,6 +16,7 @@
 #include "pay/QvPayInfo.h"
 #include "pay/SelectPayController.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/store/StoreRules.h"
 #include "ui/account/login/IdentityVerifyController.h"
@@ -37,7 +38,11 @@ std::string path() {
 Json::Value orders() {
     Json::Value kept;
     const auto text = engine::FileUtils::readText(path());
-    if (!text || !js::parse(*text, kept) || !kept.isArray()) return Json::Value(Json::arrayValue);
+    if (!text) return Json::Value(Json::arrayValue);
+    if (!js::parse(*text, kept) || !kept.isArray()) {
+        engine::log::warn("{} holds no list: the orders it kept are dropped", kFile);
+        return Json::Value(Json::arrayValue);
+    }
     return kept;
 }
 

@@ -41,7 +41,10 @@ Json::Value floadDifficult(const Json::Value& kept) {
     const std::optional<std::string> file = engine::FileUtils::readText(path());
     if (!file || file->empty()) return kept;
     const std::optional<engine::Bytes> decoded = engine::base64Decode(*file);
-    if (!decoded) return Json::nullValue;
+    if (!decoded) {
+        engine::log::warn("the difficulty file is no Base64");
+        return Json::nullValue;
+    }
     const std::vector<std::string> parts = qv_utils::split(
         std::string_view(reinterpret_cast<const char*>(decoded->data()), decoded->size()), kDigestSeparator);
     if (parts.size() < 2 || parts[1] != digestOf(parts[0])) {
@@ -52,7 +55,10 @@ Json::Value floadDifficult(const Json::Value& kept) {
     Json::CharReaderBuilder reader;
     std::string error;
     std::istringstream text(parts[0]);
-    if (!Json::parseFromStream(reader, text, &records, &error)) return Json::nullValue;
+    if (!Json::parseFromStream(reader, text, &records, &error)) {
+        engine::log::warn("the difficulty file holds no JSON: {}", error);
+        return Json::nullValue;
+    }
     return records;
 }
 

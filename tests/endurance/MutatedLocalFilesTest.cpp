@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <functional>
+#include <string>
+
+#include "Mutator.h"
+#include "core/ChessFile.h"
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "net/AnalyticsEvent.h"
+#include "net/KQDa.h"
+#include "net/OwedReceipts.h"
+#include "net/data/TaskFile.h"
+#include "platform/engine/input/EventDispatcher.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
+#include "state/GameModes.h"
+#include "state/History.h"
+#include "support/RecordingSink.h"
+#include "support/SampleWorld.h"
+#include "ui/activities/MoneyPurchase.h"
+#include "ui/challenge/DifficultyFile.h"
+
+// The small files that the newer screens keep beside the saves are damaged over and over: each copy must be used, or
+// refused with a message in the log or to the analytics; a crash or a sanitizer report fails.
+
+namespace {
+
+using endurance::mutationCount;
+using endurance::Mutator;
+using engine::FileUtils;
+
+Json::Value json(std::string_view text) {
+    Json::Value value;
+    EXPECT_TRUE(js::parse(text, value)) << text;
+    return value;
+}
+
+/// Whether the game's reader sees a JSON array in the text, as the files of records hold.
+bool isArray(const std::string& text) {
+    Json::Value value;
+    return js::parse(text, value) && value.isArray();
+}
+
+/// One kind of file: its path, how the game writes a sound one, and how it reads one back, which tells whether the
+/// contents were taken.
+struct LocalFile {
+    const char* kind;
+    std::function<std::string()> path;
+    std::function<void()> write;
+    /// True when the reader took the file; false when it refused it.
+    std::function<bool(const std::string& damaged)> read;
+};
+
+class MutatedLocalFiles : public support::SampleWorld {
+protected:
+    MutatedLocalFiles() {
+        engine::EventDispatcher::getInstance()->addCustomEventListener(analytics::kEventName, KQDa::procCustomEvent);
+        engine::log::setListener([this](engine::log::Level level, const std::string&) {
+            if (level >= engine::log::Level::Warning) ++warnings;
+        });
+    }
+    ~MutatedLocalFiles() override {
+        engine::log::setListener({});
+        engine::EventDispatcher::getInstance()->removeAllEventListeners();
+    }
+
+    /// Damages the sound file again and again; a refusal has to say so.
+    void damage(const LocalFile& file, uint32_t seed, int shortDose) {
+        file.write();
+        const std::optional<std::string> sound = FileUtils::readText(file.path());
+        ASSERT_TRUE(sound && !sound->empty()) << file.kind;
+        Mutator mutate(seed);
+        int used = 0, refused = 0;
+        const int count = mutationCount(shortDose);
+        for (int i = 0; i < count; ++i) {
+            const std::string damaged = mutate.bytes(*sound);
+            ASSERT_TRUE(FileUtils::writeFile(file.path(), damaged));
+            warnings = 0;
+            analytics.events.clear();
+            if (file.read(damaged)) {
+                ++used;
+            } else {
+                ++refused;
+                EXPECT_TRUE(warnings > 0 || !analytics.events.empty())
+                    << file.kind << " was refused without a word: " << damaged;
+            }
+        }
+        RecordProperty(std::string(file.kind) + "_used", used);
+        RecordProperty(std::string(file.kind) + "_refused", refused);
+    }
+
+    int warnings = 0;
+    support::RecordingSink analytics;
+};
+
+TEST_F(MutatedLocalFiles, TaskProgressAndArchivesAreUsedOrRefused) {
+    const Json::Value progress = json(R"([{"actID": 1, "taskList": [{"taskID": 3, "curNum": 2}]}])");
+    damage({"progress", [] { return FileUtils::getWritablePath() + taskfile::progressName(); },
+            [&] { ASSERT_TRUE(taskfile::write(taskfile::progressName(), progress)); },
+            [](const std::string&) { return taskfile::readProgress().has_value(); }},
+           1, 400);
+    damage({"archive", [] { return FileUtils::getWritablePath() + taskfile::archiveName(); },
+            [&] {
+                ASSERT_TRUE(taskfile::write(taskfile::progressName(), progress));
+                taskfile::saveSlot(1);
+                taskfile::saveSlot(2);
+            },
+            [](const std::string&) {
+                const bool read = taskfile::readChecked(taskfile::archiveName()).has_value();
+                taskfile::loadSlot(2);
+                taskfile::saveSlot(3);
+                return read;
+            }},
+           2, 400);
+}
+
+TEST_F(MutatedLocalFiles, TheDifficultyFileIsUsedOrRefused) {
+    damage({"difficulty", [] { return challenge::difficulty_file::path(); },
+            [] {
+                ASSERT_TRUE(challenge::difficulty_file::fwriteDifficult(
+                    json(R"([{"gkid": 1, "diff": 3}, {"gkid": 2, "diff": 1}])")));
+            },
+            // An empty file holds no records, as a missing one.
+            [](const std::string& damaged) {
+                return !challenge::difficulty_file::floadDifficult(Json::nullValue).isNull() || damaged.empty();
+            }},
+           3, 400);
+}
+
+TEST_F(MutatedLocalFiles, TheBoxDayAndTheKeptReceiptsAndOrdersAreUsedOrRefused) {
+    // The blind boxes' day is among the settings.
+    damage({"settings", [] { return FileUtils::getWritablePath() + "setting_flag.dat"; },
+            [] {
+                history->setSetting(Setting::BlindBoxDay, 20000);
+                history->setSetting(Setting::OpenBlindBoxesUnasked, 1);
+                qvData->saveSettingFlag();
+            },
+            // An empty file holds no settings, as a missing one.
+            [](const std::string& damaged) {
+                qvData->loadSettingFlag();
+                if (damaged.empty()) return true;
+                Json::Value records;
+                return js::parse(damaged, records) && records.isArray() &&
+                       js::at(records, js::size(records) - 1).isObject();
+            }},
+           4, 400);
+    damage(
+        {"owed receipts", [] { return FileUtils::getWritablePath() + "owed_receipts.json"; },
+         [] {
+             ASSERT_TRUE(FileUtils::writeFile(
+                 FileUtils::getWritablePath() + "owed_receipts.json",
+                 R"([{"goldId": 1001, "itemId": -1, "units": 2, "task": false, "report": 0, "reason": "x", "rounds": false}])"));
+         },
+         [](const std::string& damaged) {
+             (void)owed_receipts::waiting();
+             return isArray(damaged);
+         }},
+        5, 400);
+    damage({"activity orders", [] { return FileUtils::getWritablePath() + "activity_orders.json"; },
+            [] {
+                ASSERT_TRUE(FileUtils::writeFile(FileUtils::getWritablePath() + "activity_orders.json",
+                                                 R"([{"buyer": 0, "orderNo": "T1n1", "goldId": 1001}])"));
+            },
+            [](const std::string& damaged) {
+                (void)money_purchase::waiting(money_purchase::Buyer::DailyTask);
+                (void)money_purchase::waiting(money_purchase::Buyer::WelfareFund);
+                return isArray(damaged);
+            }},
+           6, 400);
+}
+
+}  // namespace
