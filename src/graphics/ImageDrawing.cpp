@@ -75,6 +75,33 @@ inline void blendTwo(Pixel* destination, const Pixel* source) {
     std::memcpy(static_cast<void*>(destination), &result, sizeof result);
 }
 
+using FourPixels = std::uint8_t __attribute__((vector_size(16)));
+using FourPixelsWide = std::uint16_t __attribute__((vector_size(32)));
+
+/// The same blend for a run of one colour, such as a cell of fog: its own term is the same for every pixel, and four
+/// pixels go at a time. The colour is neither opaque nor transparent.
+void blendRunOfOne(Pixel* destination, Pixel source, int count) {
+    const unsigned alpha = source.a;
+    const auto own = [alpha](unsigned channel) { return static_cast<std::uint16_t>(divideBy255(channel * alpha)); };
+    FourPixelsWide ownTerm{}, kept{};
+    for (int lane = 0; lane < 16; lane += 4) {
+        ownTerm[lane] = own(source.r);
+        ownTerm[lane + 1] = own(source.g);
+        ownTerm[lane + 2] = own(source.b);
+        ownTerm[lane + 3] = Pixel::kOpaque;
+        kept[lane] = kept[lane + 1] = kept[lane + 2] = static_cast<std::uint16_t>(Pixel::kOpaque - alpha);
+    }
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        FourPixels under;
+        std::memcpy(&under, destination + i, sizeof under);
+        const FourPixelsWide product = __builtin_convertvector(under, FourPixelsWide) * kept;
+        const auto result = __builtin_convertvector(((product + 1 + (product >> 8)) >> 8) + ownTerm, FourPixels);
+        std::memcpy(static_cast<void*>(destination + i), &result, sizeof result);
+    }
+    for (; i < count; ++i) blend(destination[i], source);
+}
+
 }  // namespace
 
 void DBufferGraphics::drawPixel(Pixel& destination, Pixel source) {
@@ -98,6 +125,14 @@ void DBufferGraphics::drawLinePixel(Pixel* destination, const Pixel* source, int
             while (end < count && source[end].a == alpha) ++end;
             if (alpha == Pixel::kOpaque) std::memcpy(destination + i, source + i, (end - i) * sizeof(Pixel));
         } else {
+            constexpr int kLongRun = 8;
+            const auto colour = std::bit_cast<std::uint32_t>(source[i]);
+            while (end < count && std::bit_cast<std::uint32_t>(source[end]) == colour) ++end;
+            if (end - i >= kLongRun) {
+                blendRunOfOne(destination + i, source[i], end - i);
+                i = end;
+                continue;
+            }
             while (end < count && source[end].a != 0 && source[end].a != Pixel::kOpaque) ++end;
             int j = i;
             for (; j + 2 <= end; j += 2) blendTwo(destination + j, source + j);
