@@ -7,6 +7,7 @@
 #include "data/ModConst.h"
 #include "net/KQDa.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/effects/ParticleSystem.h"
 #include "platform/engine/text/Label.h"
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
@@ -146,8 +147,11 @@ TEST_F(LuckyTable, ADrawIsTheServicesAndInTheBagBeforeTheWheelStops) {
     const int steps = view().luckyTable.turnRoundNum;
     EXPECT_TRUE(steps == 16 || steps == 24) << steps << " eighths: two or three turns onto the first place";
 
-    runFor(steps * 3 + kFrame);
+    runFor(steps * 3 + 2);
     ASSERT_TRUE(result()->isVisible());
+    EXPECT_TRUE(widgets::require<engine::ParticleSystem>(result(), "Particle_1")->isEmitting())
+        << "the sparkle starts again as the panel opens";
+    runFor(kFrame);
     EXPECT_EQ(static_cast<int>(view().wheelImage->getRotation()) % 360, 0) << "the prize stands under the pointer";
     EXPECT_EQ(text(result(), "FileNode_1/Panel_1/Text_icon_name"), "Healing Herb");
     EXPECT_TRUE(view().drawOnceButton->isEnabled());

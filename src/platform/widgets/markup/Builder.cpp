@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/effects/ParticleSystem.h"
 #include "platform/engine/render/SpriteFrameCache.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/widgets/WebView.h"
@@ -140,6 +141,11 @@ Node* Builder::make(const Element& element) {
         Layout* nested = loadLayout(element.text("file"));
         if (!nested) element.fail(fmt::format("cannot include \"{}\"", element.text("file")));
         return nested;
+    }
+    if (element.tag == "particle") {
+        auto* particles = engine::ParticleSystem::create(element.text("file"));
+        if (!particles) element.fail(fmt::format("cannot read the particles of \"{}\"", element.text("file")));
+        return particles;
     }
     for (const auto& [tag, maker] : kMakers) {
         if (tag == element.tag) return maker();

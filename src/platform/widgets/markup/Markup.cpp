@@ -20,7 +20,7 @@ constexpr std::string_view kTags =
     " layout package row column grid stack space panel node graph image sprite text rich input editbox button check "
     "bar "
     "slider list scroll pages include web component group loader clip controller on transition tween mark picture "
-    "skeleton ";
+    "skeleton particle ";
 constexpr std::string_view kAttributes =
     " name tag visible opacity tint scale rotation z touch enabled grayed clip data bg src slice aspect flip w h x y "
     "right bottom center dx dy pad anchor gap align justify columns rows grow float flush flow icon text font color "
