@@ -51,6 +51,7 @@ private:
     void close();
 
     // The panels of the main view
+    void loadPanels();
     void loadLeftPanel();
     void updateDetailsPanel();
     void loadCharaPanel();

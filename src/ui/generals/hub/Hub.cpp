@@ -144,14 +144,7 @@ void CharactorDetailsViewNew::loadResource() {
     mainController = mainView->getController("c1");
     if (!mainController) throw std::runtime_error("view_mainUI lacks the controller c1");
 
-    loadLeftPanel();
-    loadCharaPanel();
-    loadRightPanel();
-    loadSkillInfoPanel();
-    loadSeidInfoPanel();
-    loadSuitListPanel();
-    loadJingyanguoPanel();
-    loadShuxingPanel();
+    loadPanels();
 
     auto* events = engine::EventDispatcher::getInstance();
     refreshListener =

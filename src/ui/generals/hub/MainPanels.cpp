@@ -167,6 +167,11 @@ void CharactorDetailsViewNew::stepGeneral(int step) {
         selectedIndex = (static_cast<int>(found - generalList.begin()) + step + count) % count;
         current_actor_yv = generalList[selectedIndex];
     }
+    loadPanels();
+}
+
+// Every panel of the main view, for the general now chosen.
+void CharactorDetailsViewNew::loadPanels() {
     loadLeftPanel();
     loadCharaPanel();
     loadRightPanel();
