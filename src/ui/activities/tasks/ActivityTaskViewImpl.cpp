@@ -486,9 +486,7 @@ void ActivityTaskViewImpl::showTaskRow(ui::Object* row, const Json::Value& task)
     bindRow(more, [this, name] { updateInfoPanel(name); });
 }
 
-void ActivityTaskViewImpl::claimed(const std::string& toast, const Json::Value& message, int score) {
-    GlobalPrompt::showGlobalPrompt(toast + std::to_string(score));
-    const Json::Value activity = activityOf(listOfKind(message), actID);
+void ActivityTaskViewImpl::showActivity(const Json::Value& activity) {
     setText("n11", std::to_string(js::getInt(activity, "userScore")));
     userTaskList = js::member(activity, "userTaskList");
     updateTaskListByList(classifyListByDayAndTab(userTaskList, selectedDay, selectedTab));
@@ -497,6 +495,12 @@ void ActivityTaskViewImpl::claimed(const std::string& toast, const Json::Value& 
     updateDayListByList(dayList, userTaskList);
     updateTabListByList(tipList);
     qvData->updateTaskDataToServer();
+}
+
+void ActivityTaskViewImpl::claimed(const std::string& toast, const Json::Value& message, int score) {
+    GlobalPrompt::showGlobalPrompt(toast + std::to_string(score));
+    const Json::Value activity = activityOf(listOfKind(message), actID);
+    showActivity(activity);
     requestBusy = 0;
 }
 

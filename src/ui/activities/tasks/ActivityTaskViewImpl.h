@@ -62,6 +62,9 @@ private:
     void bindRow(ui::Object* button, std::function<void()> action);
     void showTaskRow(ui::Object* row, const Json::Value& task);
     void claimed(const std::string& toast, const Json::Value& message, int score);
+    /// The activity's score and tasks again, after a claim or a purchase, with the lists that depend on them; then
+    /// the progress goes up to the service.
+    void showActivity(const Json::Value& activity);
     void leave();
     void giveUp();
 

@@ -43,13 +43,6 @@ void ActivityTaskViewImpl::onPayResult(void* result) {
         Json::Value activity = js::at(activities, 0);
         for (const Json::Value& each : activities)
             if (js::getInt(each, "dayTaskActivityID") == actID) activity = each;
-        setText("n11", std::to_string(js::getInt(activity, "userScore")));
-        userTaskList = js::member(activity, "userTaskList");
-        updateTaskListByList(classifyListByDayAndTab(userTaskList, selectedDay, selectedTab));
-        checkRedPoint();
-        updateActListByList(activityList);
-        updateDayListByList(dayList, userTaskList);
-        updateTabListByList(tipList);
-        qvData->updateTaskDataToServer();
+        showActivity(activity);
     }));
 }
