@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kListed = 1;
-constexpr std::string_view kRefusedCharacters = "&/\\$#*%";
 
 /// The remaining counts: the same request decides whether the shop shows and what it lists.
 void askBuyInfo(FormPost::Callback replied) {
@@ -119,27 +118,14 @@ void ShoppingMallImpl::showDiscountList() {
 }
 
 void ShoppingMallImpl::onDiscountSearchClick() {
-    playClickSound();
-    discountCommonUI.showGouMaiUI(false);
-    setTalkUI(0);
-    auto* input = ui::require<widgets::Widget>(discountPage, "view_souSuo/input_souSuo");
-    const std::string text = input->getText();
-    const auto restore = [this] {
+    const std::optional<std::string> text = searchWords(discountPage, discountCommonUI);
+    if (!text) {
         discountList = fullDiscountList;
-        showDiscountList();
-    };
-    if (text.empty()) {
-        GlobalPrompt::showGlobalPrompt(LL("shangpinmingkong"));
-        return restore();
-    }
-    if (text.find_first_of(kRefusedCharacters) != std::string::npos) {
-        GlobalPrompt::showGlobalPrompt(LL("feifazifu"));
-        input->setText("");
-        return restore();
+        return showDiscountList();
     }
     std::vector<DiscountShopMall*> hits;
     for (DiscountShopMall* record : discountList)
-        if (record->name.find(text) != std::string::npos) hits.push_back(record);
+        if (record->name.find(*text) != std::string::npos) hits.push_back(record);
     if (hits.empty()) return GlobalPrompt::showGlobalPrompt(LL("weisousuodao"));
     discountList = std::move(hits);
     showDiscountList();

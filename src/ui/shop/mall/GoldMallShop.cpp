@@ -313,28 +313,34 @@ void ShoppingMallImpl::loadGoldMallSearchBtn() {
     search->addClickListener([this](ui::Event&) { onGoldMallSearchClick(); }, this);
 }
 
-void ShoppingMallImpl::onGoldMallSearchClick() {
+std::optional<std::string> ShoppingMallImpl::searchWords(ui::Component* page, ShopCommonUI& commonUI) {
     playClickSound();
-    goldCommonUI.showGouMaiUI(false);
+    commonUI.showGouMaiUI(false);
     setTalkUI(0);
-    auto* input = ui::require<widgets::Widget>(goldPage, "view_souSuo/input_souSuo");
-    const std::string text = input->getText();
-    const auto restore = [this] {
-        loadGoldMallGoodsData(true);
-        goldCommonUI.refreshVirtualList(static_cast<int>(shownList.size()), ShopCommonUI::kGoldMall, true);
-    };
+    auto* input = ui::require<widgets::Widget>(page, "view_souSuo/input_souSuo");
+    std::string text = input->getText();
     if (text.empty()) {
         GlobalPrompt::showGlobalPrompt(LL("shangpinmingkong"));
-        return restore();
+        return std::nullopt;
     }
     if (text.find_first_of(kRefusedCharacters) != std::string::npos) {
         GlobalPrompt::showGlobalPrompt(LL("feifazifu"));
         input->setText("");
-        return restore();
+        return std::nullopt;
     }
+    return text;
+}
+
+void ShoppingMallImpl::onGoldMallSearchClick() {
+    const auto restore = [this] {
+        loadGoldMallGoodsData(true);
+        goldCommonUI.refreshVirtualList(static_cast<int>(shownList.size()), ShopCommonUI::kGoldMall, true);
+    };
+    const std::optional<std::string> text = searchWords(goldPage, goldCommonUI);
+    if (!text) return restore();
     std::vector<MallGood> hits;
     for (const MallGood& goods : shownList)
-        if (goods.good.GetGoodsName(goods.mall->num).find(text) != std::string::npos) hits.push_back(goods);
+        if (goods.good.GetGoodsName(goods.mall->num).find(*text) != std::string::npos) hits.push_back(goods);
     if (hits.empty()) {
         GlobalPrompt::showGlobalPrompt(LL("weisousuodao"));
         return restore();

@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ private:
     bool vipFree() const;
     void loadGoldMallSearchBtn();
     void onGoldMallSearchClick();
+    /// A search's words from the page's box, once the click sounds and the buy pane and the talk close; none, with a
+    /// toast, for an empty box or one with a character that a search refuses, which empties the box.
+    std::optional<std::string> searchWords(ui::Component* page, ShopCommonUI& commonUI);
     RedDotNode* setDotNode(const std::string& name, RedDotNode* parent, widgets::Widget* ui,
                            std::function<RedDotData()> calculate);
     void initDetaultGoldMallDotNodes();
