@@ -76,6 +76,10 @@ std::int64_t nextCycleTimet(std::int64_t timestamp, int type) {
     }
 }
 
+std::string serviceTimeText(std::int64_t timestamp, const char* format) {
+    return formatTime(utcTime(timestamp + kServiceZoneOffset), format);
+}
+
 std::string timetToTimeString2(std::int64_t timestamp, int mode) {
     const std::tm fields = utcTime(timestamp + kServiceZoneOffset);
     switch (mode) {

@@ -1,11 +1,10 @@
 // The main area of the older leaderboard screen: the chosen board's period, places, own place and rewards.
 #include <fmt/format.h>
 
-#include <ctime>
-
 #include "app/Localization.h"
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
+#include "core/TimeUtils.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/GoodDetailView.h"
 #include "ui/common/ScreenTools.h"
@@ -15,7 +14,6 @@ using widgets::Widget;
 
 namespace {
 
-constexpr int64_t kChinaOffset = 8 * 3600;
 constexpr int kScoreType = 1, kRechargeType = 2, kSpendingType = 3;
 constexpr int kGoodsSlots = 5;
 constexpr float kTimelessShift = 32;
@@ -44,12 +42,7 @@ void setText(Widget* parent, std::string_view name, const std::string& text) {
 }  // namespace
 
 std::string RankViewImpl::timeStampToString(int64_t seconds) {
-    const std::time_t shifted = static_cast<std::time_t>(seconds + kChinaOffset);
-    std::tm parts{};
-    gmtime_r(&shifted, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
-    return text;
+    return serviceTimeText(seconds, "%Y-%m-%d %H:%M");
 }
 
 std::string RankViewImpl::getActivityString(int64_t start, int64_t end) {

@@ -2,10 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <ctime>
-
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
+#include "core/TimeUtils.h"
 #include "net/HttpManager.h"
 #include "platform/ui/Ui.h"
 #include "platform/widgets/TextField.h"
@@ -26,7 +25,6 @@ constexpr int kPodiumPlaces = 3;
 constexpr int kNicknameLength = 7;
 constexpr int kNicknameOrder = 9999;
 constexpr float kNicknameToastSeconds = 1;
-constexpr int64_t kChinaOffset = 8 * 3600;
 constexpr int kRechargeType = 2, kSpendingType = 3, kScoreType = 1;
 constexpr const char* kKindTabs[] = {"btn_chongzhi", "btn_xiaohao", "btn_guanka"};
 constexpr const char* kPodium[kPodiumPlaces] = {"n7", "n8", "n9"};
@@ -82,12 +80,7 @@ const std::vector<RankNewViewImpl::Board>& RankNewViewImpl::boardsOf(int kind) c
 }
 
 std::string RankNewViewImpl::timeStampToString(int64_t seconds) {
-    const std::time_t shifted = static_cast<std::time_t>(seconds + kChinaOffset);
-    std::tm parts{};
-    gmtime_r(&shifted, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
-    return text;
+    return serviceTimeText(seconds, "%Y-%m-%d %H:%M");
 }
 
 std::string RankNewViewImpl::bandTitle(int64_t first, int64_t last) {

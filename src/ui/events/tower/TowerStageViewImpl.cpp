@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "app/Chess.h"
 #include "battle/BattleControler.h"
 #include "core/Arithmetic.h"
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
+#include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/StatConfig.h"
@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int64_t kChinaOffset = 8 * 3600;
 constexpr int kStrongestGenerals = 5;
 /// The item category of a special skill's item.
 constexpr int kSkillItemType = 13;
@@ -409,12 +408,7 @@ void TowerStageViewImpl::reset(int id) {
 }
 
 std::string TowerStageViewImpl::timeStampToString(int64_t seconds) {
-    const std::time_t moment = static_cast<std::time_t>(seconds + kChinaOffset);
-    std::tm parts{};
-    gmtime_r(&moment, &parts);
-    char text[64];
-    std::strftime(text, sizeof text, "%Y年%m月%d日", &parts);
-    return text;
+    return serviceTimeText(seconds, "%Y年%m月%d日");
 }
 
 std::string TowerStageViewImpl::initCountDown(int64_t seconds) {

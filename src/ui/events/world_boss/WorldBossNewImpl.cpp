@@ -4,11 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 
 #include "app/Localization.h"
 #include "app/Sounds.h"
 #include "core/JsonAccess.h"
+#include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int kToastOrder = 99999999;
-constexpr int64_t kChinaOffset = 8 * 3600;
 constexpr int kChallengeTag = 20;
 /// The HP goes to the battle in two script variables, split at this number rather than at 2^31.
 constexpr double kHpSplit = 2'100'000'000.0;
@@ -302,12 +301,7 @@ int WorldBossNewImpl::rankToRank(long long rank) {
 }
 
 std::string WorldBossNewImpl::timeStampToString(long seconds) {
-    const std::time_t moment = static_cast<std::time_t>(seconds + kChinaOffset);
-    std::tm parts{};
-    gmtime_r(&moment, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
-    return text;
+    return serviceTimeText(seconds, "%Y-%m-%d %H:%M");
 }
 
 std::string WorldBossNewImpl::timeLeftText(int64_t endMilliseconds, int64_t nowSeconds) {
