@@ -6,6 +6,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/KQDa.h"
+#include "pay/QvAccountBuy.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/effects/ParticleSystem.h"
 #include "platform/engine/text/Label.h"
@@ -275,6 +276,25 @@ TEST_F(LuckyTable, TheExchangeShopSellsWithinWhatIsLeftForPoints) {
     EXPECT_EQ(text(page(), "Text_huobi"), "70");
     EXPECT_EQ(text(elixir, "Text_num"), "2");
     EXPECT_EQ(history->getConsumeGoodNum(kElixirRow), elixirs + 3);
+}
+
+TEST_F(LuckyTable, AnExchangeAnsweredWithoutTheGoldLeavesTheLedgerAlone) {
+    service.withStore([this](service::Store& store) { drawRecord(store)["points"] = 100; });
+    service.setReplyFilter([](const std::string& path, std::string& body) {
+        if (path.find("exchangeitem") == std::string::npos) return;
+        Json reply = Json::parse(body);
+        reply["saveInfo"].erase("gold_num");
+        body = reply.dump();
+    });
+    open();
+    const int ledgerGold = qvData->accountBuy->GetGoldNum();
+    button(page(), "Button_duihuan")->click();
+    button(view().exchangeListView->getItems()[1]->getChildren().at(0), "Button_dh")->click();
+    button(view().exchangeConfirmNode, "Button_qd")->click();
+    settle();
+    EXPECT_EQ(text(page(), "Text_huobi"), "90") << "the exchange went through";
+    EXPECT_EQ(qvData->accountBuy->GetGoldNum(), ledgerGold);
+    EXPECT_EQ(history->GetGold(), kGold);
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ FormPost drawForm(const std::string& url, const char* tag, int drawId) {
 }
 
 void takeLedger(const Json::Value& reply) {
+    // A ledger that does not say the gold would read as none.
     const Json::Value& save = js::member(reply, "saveInfo");
-    if (!save.isObject() || !qvData->accountBuy) return;
+    if (!js::member(save, "gold_num").isNumeric() || !qvData->accountBuy) return;
     QvAccountBuy checked = *qvData->accountBuy;
     if (checked.ParseJson(save, true)) qvData->accountBuy->ParseJson(save, true);
 }
