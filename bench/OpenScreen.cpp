@@ -227,14 +227,14 @@ const ScreenRow kScreens[] = {
          modConst->NEW_WORLDBOSS = 0;
      },
      "node view_wb_main text \"Every blow on him\"", "wait 10\ntap view_wb_main/n27"},
-    // The list of activities is asked once, as the menu bar's button asks it.
+    // The list of activities is asked once, as the menu bar's button asks it. The switch stays on while the screen
+    // opens: the list is asked for once the task progress has gone up.
     {"DailyTasks",
      [] {
          modConst->OPEN_NEWTASKS = 1;
          ActivityTaskView::getInstance(1)->init();
-         modConst->OPEN_NEWTASKS = 0;
      },
-     "node NewTasksUI text \"Task points\"", "wait 10\ntap n19[0]"},
+     "node NewTasksUI text \"Task points\"", "wait 10\ntap n19[0]", [] { modConst->OPEN_NEWTASKS = 0; }},
     {"MallView",
      [] {
          modConst->USE_NEW_SHOPPINGMALL = 1;
