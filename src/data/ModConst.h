@@ -299,6 +299,8 @@ public:
     int ENABLE_GONGXUN_AS_SCORE = 0;   ///< Merit (gong xun) counts as score.
     int Open_LuckyTable = 0;
     int Open_DiscountShop = 0;
+    int Open_CreditsExchange = 0;      ///< A tab of the activity screen for each credits (ji fen) exchange.
+    int Open_ActivityAchievement = 0;  ///< The activity screen's tab of achievements and their ranking.
     int Pay_Without_Verify = 1;
     int Open_addiction_prevention = 1;
     int OPEN_YUEKA = 0;  ///< Month cards.
