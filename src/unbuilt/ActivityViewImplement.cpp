@@ -2,7 +2,7 @@
 
 #include "unbuilt/Unbuilt.h"
 
-// The group buy and the credits of the activity screen.
+// The group buy of the activity screen.
 
 void ActivityViewImplement::getTeamBuyinfo() {
     unbuilt::note("ActivityViewImplement::getTeamBuyinfo");
@@ -10,8 +10,4 @@ void ActivityViewImplement::getTeamBuyinfo() {
 
 void ActivityViewImplement::getLocalTeamBuyTime() {
     unbuilt::note("ActivityViewImplement::getLocalTeamBuyTime");
-}
-
-void ActivityViewImplement::updateCreditsNode(int) {
-    unbuilt::screen("ActivityViewImplement::updateCreditsNode");
 }

@@ -44,8 +44,9 @@ TEST_F(Achievements, TheBoardShowsItsThreeTabsAndADetail) {
     open();
     play("wait 60\nexpect text 2/7\nexpect achievement_1\nexpect achievement_7");
     shot("achievements-mine");
-    play("tap btn_quan_qiu_cheng_jiu\nwait 5\nexpect text \"Reached by 66%\"\nexpect text \"Reached by 33%\"");
-    // Nobody has the third one, which the summary does not name: its row says so rather than another's count.
+    // Two accounts and the three players of the sample: five of six have the first.
+    play("tap btn_quan_qiu_cheng_jiu\nwait 5\nexpect text \"Reached by 83%\"\nexpect text \"Reached by 33%\"");
+    // Nobody has the fourth one, which the summary does not name: its row says so rather than another's count.
     play("expect text \"Reached by 0%\"");
     shot("achievements-everyone");
     play("tap btn_quan_qiu_pai_hang\nwait 5\nexpect text Ada\nexpect text Bo\nexpect text 20");

@@ -42,6 +42,8 @@ void takePayGifts(int code, json& reply) {
 
 void takeExchangeLists(int, json& reply) {
     if (js::getInt(reply, "code") != 1) return;
+    // Every activity's exchanges come with their conditions.
+    qvData->creditsConditionReceived = true;
     OnlineReplies& replies = *qvData->replies;
     js::parse(js::dump(js::getArray(reply, "list")), replies.creditsActivities);
     for (const Json::Value& activity : replies.creditsActivities)
@@ -70,6 +72,7 @@ void ChessData::getCreditsExchangeListAndExchangeConditionList() {
 }
 
 void ChessData::getCreditsExchangeCondition(int activityId) {
+    creditsConditionReceived = false;
     FormPost(Endpoint::CreditsCondition, "Get_Credits_Condition")
         .addPlayer()
         .add("acID", activityId)
@@ -77,6 +80,7 @@ void ChessData::getCreditsExchangeCondition(int activityId) {
         .send([activityId](const FormReply& reply) {
             if (reply.code() != 1 || js::member(reply.json, "list").isNull()) return;
             qvData->replies->creditsExchangeLists[activityId] = js::member(reply.json, "list");
+            qvData->creditsConditionReceived = true;
         });
 }
 

@@ -13,6 +13,7 @@
 #include "ui/activities/centre/LuckyTurntable.h"
 #include "ui/activities/screen/ActivityView.h"
 
+class AchievementLists;
 class HistoryGood;
 class MaskGrayLayer;
 struct FormReply;
@@ -26,6 +27,7 @@ class TouchListener;
 namespace widgets {
 class Button;
 class ListView;
+class PageView;
 class Text;
 class Widget;
 }  // namespace widgets
@@ -46,6 +48,7 @@ public:
         LuckyTable = 4,
         DiscountShop = 5,
         Notice = 6,
+        Achievement = 7,
         DayPayActivity = 8,
     };
 
@@ -108,8 +111,6 @@ public:
     // The pages of the group buy and the credits.
     void getTeamBuyinfo();
     void getLocalTeamBuyTime();
-    void updateCreditsNode(int index);
-
     // The lucky table (xing yun zhuan pan): a wheel of eight prizes that the service rolls, its free ticket, its draw
     // log and its exchange shop. The rules and the service's state are the activity centre's `LuckyTurntable`.
     /// Asks for the wheel, the player's tickets and points and the exchange offers; the reply redraws the page.
@@ -148,6 +149,62 @@ public:
     void onDiscountBuyMinusClick();
     void onDiscountBuyConfirmClick();
     void onBuyDiscountItemReply(const FormReply& reply, bool bought);
+
+    // ---- The credits exchange, the item tip, the achievements and the global rank.
+
+    /// Draws the exchanges of one credits activity, by its index in the credits activities; nothing until both the
+    /// player's credits and the exchange conditions have come.
+    void updateCreditsNode(int index);
+    /// Whether the player's purchases meet the entry's conditions; when not, `reason` tells which.
+    static bool isCreditsPreConditionOk(const Json::Value& entry, std::string& reason);
+    static int numOfCreditsItem(int goodsId);
+    /// A count in the credits popups: its digits, or tens of thousands ("wan") above 99999.
+    static std::string showItemNum(int count);
+    /// What the goods of that id are: the goods detail for an item, else the tip.
+    void showItemTip(int goodsId);
+    void showCreditsExchangeNode(const Json::Value& entry, int acID, int activityIndex);
+    void showCreditsDetailNode(const Json::Value& consume, const Json::Value& production);
+    void sendCreditsExchangeRequest(const Json::Value& entry, int times, int acID, int activityIndex);
+    /// What a successful exchange gives; it needs no screen.
+    static void onCreditsExchangeReply(const FormReply& reply, const Json::Value& entry, int times, int acID);
+    void onScheduledUpdateCreditsNode();
+    void onCreditsExchangeButtonClick(const Json::Value& entry, bool enoughHeld, int exchangeTime, int userExTimes,
+                                      int acID, int activityIndex);
+    void onCreditsExchangeTimesPlusClick();
+    void onCreditsExchangeTimesMinusClick();
+    void onCreditsExchangeConfirmClick();
+    /// Shows the popup with the goods an exchange takes and gives, on their pages.
+    void fillCreditsPopup(widgets::Widget* popup, const Json::Value& consume, const Json::Value& production);
+    /// Empties the popup's pages and hides it.
+    void closeCreditsPopup(widgets::Widget* popup);
+    /// Turns the page view one page on (`step` 1) or back (-1), when there is one.
+    static void turnCreditsPage(widgets::PageView* pages, int step);
+
+    // The achievement page: the player's achievements, everyone's, and the ranking, by its three buttons.
+    void personClickCallback();
+    void globalClickCallback();
+    void rankClickCallback();
+    void updatePersonalAchiNode();
+    void updateGlobalAchiNode();
+    void updateGlobalRankNode();
+    void onAchievementCellClick(widgets::Widget* sender);
+    /// The profile of a player of the ranking; 0 is the player's own.
+    void rankListClick(long playID);
+    /// The screen's lists of achievements, made at the first need.
+    AchievementLists& achievements();
+    /// Adds the cell to the list's last row while that has room, else to a new row.
+    void addAchievementCell(widgets::ListView* list, widgets::Widget* cell, int perRow);
+
+    int creditsExchangeCount = 1;
+    /// What the exchange popup was opened for; its confirm sends these.
+    Json::Value creditsExchangeEntry;
+    int creditsExchangeActId = 0, creditsExchangeActivityIndex = 0;
+    int creditsRedrawRetries = 0;
+    /// Replaced at every opening, so the lists are empty until their replies come.
+    std::unique_ptr<AchievementLists> achievementModel;
+    widgets::Widget* achievementRow = nullptr;  ///< The row being filled, held by its list.
+
+    // ---- End of the credits and achievements.
 
     /// A text colour by kind: black, red, blue or purple.
     static engine::Color4B getFontColor(int kind);
@@ -260,6 +317,8 @@ private:
     /// and gives the rewards.
     void onClaimReply(const FormReply& reply, const std::function<void()>& markRow, const std::function<void()>& grant);
     void onRewardIconTouch(int rewardId, int goldMallPosition);
+    /// The goods detail of an item row; nothing for a row that the table lacks.
+    void showGoodsDetail(int itemRow);
 
     void onUserDrawInfoReply(const FormReply& reply);
     void onLuckyTablePrizeIconClick(int slot);

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include <json/value.h>
 
 #include <nlohmann/json.hpp>
@@ -73,6 +75,11 @@ protected:
         }
         return names;
     }
+    static size_t tabsOf(View::TabKind kind) {
+        return std::ranges::count(view().tabListView->getItems(), static_cast<int>(kind), [](widgets::Widget* item) {
+            return widgets::require<widgets::Widget>(item, "tab_button")->getTag();
+        });
+    }
     static widgets::Button* claimButton(widgets::ListView* list, int row) {
         return list->getItem(row)->getChild<widgets::Button>("Button_13");
     }
@@ -93,7 +100,8 @@ TEST_F(ActivityScreen, TheBarShowsAnActivityOnlyWithinItsWindow) {
         engine::Clock::drive(seen.at);
         open();
         EXPECT_EQ(activityTabs(), seen.tabs) << seen.at;
-        EXPECT_EQ(view().tabActivityIndexes.size(), seen.tabs.size());
+        // The credits exchanges, whose list the first closing asks for, come after them.
+        EXPECT_EQ(view().tabActivityIndexes.size(), seen.tabs.size() + tabsOf(View::TabKind::Credits));
         controller().show(false);
         settle();
     }
@@ -105,8 +113,9 @@ TEST_F(ActivityScreen, ANoticeTabOpensTheScreenAndBackClosesIt) {
     EXPECT_TRUE(view().maskLayer->isTouchEnabled());
     EXPECT_TRUE(view().noticeNode->isVisible());
     EXPECT_FALSE(view().topUpNode->isVisible());
-    // The notice, the two events, the lucky wheel, the discount shop and the spend rebate of the sample's VIP levels.
-    EXPECT_EQ(view().tabListView->numChildren(), 6);
+    // The notice, the two events, the lucky wheel, the discount shop, the spend rebate of the sample's VIP levels and
+    // the achievements.
+    EXPECT_EQ(view().tabListView->numChildren(), 7);
     engine::Node* scene = view().getParent();
     controller().addParent(engine::Node::create());
     EXPECT_EQ(view().getParent(), scene) << "the screen stays where it was put first";

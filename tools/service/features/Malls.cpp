@@ -7,6 +7,7 @@ namespace service {
 namespace {
 
 constexpr int kFirstChargeGoods = 20000, kLastChargeGoods = 29999;
+constexpr int kGoldId = 100000, kLastSpecialGoods = 109999;
 
 // ---- The discount shop, whose counts the pop-up offers list
 
@@ -99,6 +100,12 @@ Reply exchangeCredits(Call& call) {
         const int count = static_cast<int>(produced.value("num", int64_t{0}) * times);
         // Charge goods are the catalogue's, which the game collects by purchases too.
         if (id >= kFirstChargeGoods && id <= kLastChargeGoods) continue;
+        // Special goods are counted here, and the game asks for its counts again; the mall's goods wait for their
+        // receipts.
+        if (id > kGoldId && id <= kLastSpecialGoods) {
+            addSpecialGoods(account, id, count);
+            continue;
+        }
         addPurchase(account, id, count);
     }
     Json& record = account["creditExchanges"][std::to_string(call.number("acID"))];

@@ -3,20 +3,18 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <ctime>
-#include <sstream>
 
 #include "app/ChessApplication.h"
 #include "app/Localization.h"
 #include "app/Sounds.h"
 #include "data/ModConst.h"
-#include "net/NetSprite.h"
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/system/Log.h"
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "ui/account/achievements/AchievementDetailView.h"
+#include "ui/account/achievements/AchievementLists.h"
 #include "ui/common/NotificationController.h"
 
 namespace {
@@ -31,7 +29,6 @@ constexpr int kCellsPerRow = 5, kRanksPerRow = 3;
 constexpr float kCellScale = 0.35f, kGlobalRowScale = 0.4f;
 constexpr int kZOrder = 60;
 constexpr float kDropSeconds = 0.6f, kDropPeriod = 0.5f;
-constexpr const char* kWhite = "whiteBG.png";
 
 void clickSound(const char* name) {
     if (modConst->NEW_PLAY_SOUNDS == 1)
@@ -40,32 +37,8 @@ void clickSound(const char* name) {
         playSound(0);
 }
 
-struct Date {
-    int year, month, day;
-};
-
-Date localDate(int64_t milliseconds) {
-    const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
-    std::tm parts{};
-    localtime_r(&seconds, &parts);
-    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
-}
-
 widgets::Text* text(widgets::Widget* root, const char* name) {
     return widgets::require<widgets::Text>(root, name);
-}
-
-void setAvatar(widgets::Widget* frame, const std::string& url) {
-    if (auto* shown = dynamic_cast<NetSprite*>(frame->getChildByName("iconSprite"))) {
-        shown->setDefaultImage(kWhite);
-        shown->setImageUrl(url);
-        return;
-    }
-    if (NetSprite* sprite = NetSprite::create(kWhite, frame->getContentSize(), url)) {
-        sprite->setAnchorPoint({0, 0});
-        sprite->setName("iconSprite");
-        frame->addChild(sprite);
-    }
 }
 
 }  // namespace
@@ -76,11 +49,7 @@ AchievementView* AchievementView::create(AchievementViewDataSourceCallback* sour
 }
 
 std::string AchievementView::shareText(int count, int players) {
-    float share = count == 0 || players == 0 ? 0.0f : static_cast<float>(count) * 100 / static_cast<float>(players);
-    share = share > 1 ? std::trunc(share) : std::trunc(share * 100) * 0.01f;
-    std::ostringstream out;
-    out << share;
-    return out.str();
+    return achievements::shareText(count, players);
 }
 
 void AchievementView::show(bool visible, engine::Node* parent) {
@@ -175,18 +144,7 @@ widgets::Widget* AchievementView::addCell(widgets::ListView* list, widgets::Widg
 }
 
 void AchievementView::putIcon(widgets::Widget* cell, const char* frameName, engine::Sprite* icon) {
-    auto* frame = widgets::require<widgets::ImageView>(cell, frameName);
-    if (icon) {
-        icon->setAnchorPoint(engine::anchor::kCenter);
-        icon->setPosition(frame->getPosition());
-        const engine::Size size = frame->getContentSize();
-        const engine::Size own = icon->getContentSize();
-        if (own.width > 0 && own.height > 0)
-            icon->setScale(size.width * 0.8f / own.width, size.height * 0.8f / own.height);
-        icon->setLocalZOrder(frame->getLocalZOrder() + 1);
-        frame->getParent()->addChild(icon);
-    }
-    frame->setPicture(kWhite);
+    achievements::putIcon(widgets::require<widgets::ImageView>(cell, frameName), icon);
 }
 
 void AchievementView::reload(int list) {
@@ -252,13 +210,13 @@ void AchievementView::reload(int list) {
             source_->getGlobalAchieveRank(index, entry);
             auto* made = templates_[kRanking]->clone<widgets::Widget>();
             made->setTag(index);
-            const Date date = localDate(entry.date);
+            const achievements::Date date = achievements::localDate(entry.date);
             text(made, "Text_PaiHang")->setString(std::to_string(index + 1));
             text(made, "Text_DengJi")->setString(std::to_string(entry.grade));
             text(made, "Text_WanJia_name")->setString(entry.playerName);
             text(made, "Text_ChengJiuFenShu")->setString(std::to_string(entry.totalScore));
             text(made, "Text_DaChengShiJian")->setString(fmt::format("{}/{}/{}", date.year, date.month, date.day));
-            setAvatar(widgets::require<widgets::Widget>(made, "Image_TouXiang"), entry.headUrl);
+            achievements::setAvatar(widgets::require<widgets::Widget>(made, "Image_TouXiang"), entry.headUrl);
             bindClick(made, [this, index] {
                 AchievementViewDataSourceCallback::Rank again;
                 source_->getGlobalAchieveRank(index, again);
@@ -273,20 +231,15 @@ void AchievementView::reload(int list) {
             text(own, "Text_DaChengShiJian")
                 ->setString(
                     fmt::format("{}{}{}{}{}{}", date.year, LL("year"), date.month, LL("month"), date.day, LL("day")));
-            setAvatar(widgets::require<widgets::Widget>(own, "Image_TouXiang"), entry.headUrl);
+            achievements::setAvatar(widgets::require<widgets::Widget>(own, "Image_TouXiang"), entry.headUrl);
         }
     }
 }
 
 void AchievementView::openDetail(int index, bool global) {
-    AchievementViewDataSourceCallback::Personal entry;
     if (global) {
         AchievementViewDataSourceCallback::Global shared;
         source_->getGlobalAchievement(index, shared);
     }
-    source_->getPersonalAchievement(index, entry);
-    AchievementDetailView* detail = AchievementDetailView::getInstance();
-    detail->addParent(ChessApplication::getInstance()->getSceneBySelf());
-    detail->setAchievementDetail(entry.experience, entry.date, entry.detail, entry.icon, entry.name);
-    detail->show(true);
+    achievements::openDetail(*source_, index);
 }

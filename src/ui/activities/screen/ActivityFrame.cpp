@@ -10,6 +10,7 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/widgets/Widgets.h"
 #include "state/HistoryGood.h"
+#include "ui/account/achievements/AchievementLists.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/MaskGrayLayer.h"
 #include "ui/common/ScreenTools.h"

@@ -11,6 +11,7 @@
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "state/Var.h"
+#include "ui/account/achievements/AchievementLists.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/MaskGrayLayer.h"
 #include "ui/common/ScreenTools.h"
@@ -75,6 +76,7 @@ void ActivityViewImplement::show(bool visible) {
 void ActivityViewImplement::reload() {
     discountScrollPercent = 0;
     creditsActivityIndex = -1;
+    achievementModel = std::make_unique<AchievementLists>();
     for (engine::Node* page :
          {achievementNode.get(), personalAchievementNode.get(), globalAchievementNode.get(), globalRankNode.get(),
           teamBuyNode.get(), topUpNode.get(), dayPayTopUpNode.get(), noticeNode.get(), luckyTableNode.get(),

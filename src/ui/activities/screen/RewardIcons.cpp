@@ -55,15 +55,19 @@ void ActivityViewImplement::onRewardIconTouch(int rewardId, int goldMallPosition
             if (!mall) return;
             row = mall->good_id;
         }
-        // The detail writes back into the item it shows, so the item lives on with the screen.
-        if (!detailGood) detailGood = std::make_unique<HistoryGood>(row, 0);
-        *detailGood = HistoryGood(row, 0);
-        detailGood->WeaponDetail(this, nullptr, false, "", "");
-        return;
+        return showGoodsDetail(row);
     }
     if (rewardId > GoldId::kCharacters.last) return showRewardTip("", "", "");
     showRewardTip(qvData->getGoodImgPathByGoldID(rewardId), qvData->getGoodNameByGoldID(rewardId),
                   qvData->getGoodInfoByGoldID(rewardId));
+}
+
+void ActivityViewImplement::showGoodsDetail(int itemRow) {
+    if (!qvData->dicItem.find(itemRow)) return;
+    // The detail writes back into the item it shows, so the item lives on with the screen.
+    if (!detailGood) detailGood = std::make_unique<HistoryGood>(itemRow, 0);
+    *detailGood = HistoryGood(itemRow, 0);
+    detailGood->WeaponDetail(this, nullptr, false, "", "");
 }
 
 void ActivityViewImplement::closeRewardTip() {

@@ -4,6 +4,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/OnlineReplies.h"
 #include "net/KQDa.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/activities/ActivityViewImplement.h"
@@ -13,6 +14,8 @@ using Kind = ActivityViewImplement::TabKind;
 namespace {
 
 constexpr int kUnclaimed = 0;
+/// The achievement page opens on the player's own.
+constexpr int kPersonalSubTab = 2;
 constexpr float kDayPayCaptionSize = 43;
 
 /// The bar's pictures of each kind: the plain one, and "_gl" for the chosen one.
@@ -30,6 +33,7 @@ constexpr TabLook kLooks[] = {
     {Kind::TeamBuy, "btn_ty_PList/tab_xstg.png", "btn_ty_PList/tab_xstg_gl.png"},
     {Kind::DiscountShop, "btn_ty_PList/tab_yhcz.png", "btn_ty_PList/tab_yhcz_gl.png"},
     {Kind::SpendRebate, "btn_ty_PList/tab_xffl.png", "btn_ty_PList/tab_xffl_gl.png"},
+    {Kind::Achievement, "btn_ty_PList/tab_cjph.png", "btn_ty_PList/tab_cjph_gl.png"},
 };
 
 const TabLook& lookOf(Kind kind) {
@@ -49,6 +53,7 @@ constexpr FeatureTab kFeatureTabs[] = {
     {Kind::TeamBuy, [](const ActivityViewImplement& view) { return view.teamBuyOpen; }},
     {Kind::DiscountShop, [](const ActivityViewImplement&) { return modConst->Open_DiscountShop != 0; }},
     {Kind::SpendRebate, [](const ActivityViewImplement&) { return qvData->vipLevelLoaded; }},
+    {Kind::Achievement, [](const ActivityViewImplement&) { return modConst->Open_ActivityAchievement != 0; }},
 };
 
 /// Both ends count. The services send 32-bit times.
@@ -98,6 +103,12 @@ void ActivityViewImplement::updateTabBarNode() {
                ++position);
         tabActivityIndexes.push_back(static_cast<int16_t>(i));
     }
+    // The credits exchanges come after the recharges, one for each activity that the service lists.
+    const Json::Value& credits = qvData->replies->creditsActivities;
+    for (int i = 0; modConst->Open_CreditsExchange != 0 && i < js::size(credits); ++i) {
+        addTab(Kind::Credits, js::getString(js::at(credits, i), "acName"), false, ++position);
+        tabActivityIndexes.push_back(static_cast<int16_t>(i));
+    }
     for (const FeatureTab& feature : kFeatureTabs)
         if (feature.shown(*this)) addTab(feature.kind, {}, false, ++position);
 }
@@ -110,7 +121,7 @@ void ActivityViewImplement::addTab(Kind kind, const std::string& caption, bool b
     button->loadTextures(kind == Kind::Notice ? look.chosen : look.plain, look.chosen);
     button->setTag(static_cast<int>(kind));
     widgets::require<engine::Node>(tab, "red")->setVisible(badge);
-    if (kind == Kind::PayActivity || kind == Kind::DayPayActivity) {
+    if (kind == Kind::PayActivity || kind == Kind::DayPayActivity || kind == Kind::Credits) {
         auto* name = widgets::require<widgets::Text>(tab, "tab_name");
         name->setText(caption);
         if (kind == Kind::DayPayActivity) name->setFontSize(kDayPayCaptionSize);
@@ -151,9 +162,12 @@ void ActivityViewImplement::handleTabBarClickEvent(int position, widgets::Widget
 }
 
 void ActivityViewImplement::hideTabPages() {
-    for (engine::Node* page : {topUpNode.get(), dayPayTopUpNode.get(), noExistNode.get(), noticeNode.get(),
-                               discountNode.get(), userVipNode.get(), teamBuyNode.get(), creditsNode.get()})
+    for (engine::Node* page :
+         {topUpNode.get(), dayPayTopUpNode.get(), noExistNode.get(), noticeNode.get(), discountNode.get(),
+          userVipNode.get(), teamBuyNode.get(), creditsNode.get(), achievementNode.get()})
         page->setVisible(false);
+    // The achievement page's own pages go with it.
+    showAchievementSubTab(-1);
 }
 
 /// Where a new tab shows its page and starts what fills it.
@@ -200,7 +214,14 @@ void ActivityViewImplement::showTabPage(Kind kind, int position) {
             break;
         case Kind::Credits:
             creditsNode->setVisible(true);
-            updateCreditsNode(creditsActivityIndex);
+            if (activityTab) updateCreditsNode(tabActivityIndexes[entry]);
+            break;
+        case Kind::Achievement:
+            achievementNode->setVisible(true);
+            showAchievementSubTab(kPersonalSubTab);
+            personClickCallback();
+            globalClickCallback();
+            rankClickCallback();
             break;
     }
 }

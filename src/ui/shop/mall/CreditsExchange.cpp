@@ -16,6 +16,7 @@
 #include "pay/QvGamePay.h"
 #include "screens/classic/store/StoreRules.h"
 #include "ui/common/GlobalPrompt.h"
+#include "ui/shop/mall/CreditsRules.h"
 #include "ui/shop/mall/ShoppingMallImpl.h"
 
 namespace {
@@ -54,14 +55,17 @@ std::string conditionName(int id, bool chargeRange, bool& known) {
 }
 
 /// Walks a condition's ids: their names joined by the list comma, and how many of them the player owns.
-std::pair<std::string, int> walkCondition(const Json::Value& ids, bool chargeRange) {
+std::pair<std::string, int> walkCondition(const Json::Value& ids, bool chargeRange, bool countsUnnamed) {
     std::string names;
     int owned = 0;
     for (const Json::Value& value : ids) {
         const int id = value.isInt() ? value.asInt() : 0;
         bool known = false;
         const std::string name = conditionName(id, chargeRange, known);
-        if (!known) continue;
+        if (!known) {
+            if (countsUnnamed && owns(id)) ++owned;
+            continue;
+        }
         if (!names.empty()) names += "、";
         names += name;
         if (owns(id)) ++owned;
@@ -138,17 +142,17 @@ void exchangeReplied(const Json::Value& entry, int times, const FormReply& reply
 
 }  // namespace
 
-int ShoppingMallImpl::numOfCreditsItem(int id) {
-    const int* count = qvData->specialItemCounts.row(id);
+int credits::held(int goodsId) {
+    const int* count = qvData->specialItemCounts.row(goodsId);
     return count ? *count : 0;
 }
 
-bool ShoppingMallImpl::isCreditsPreConditionOk(const Json::Value& entry, std::string& message) {
+bool credits::preconditionsHold(const Json::Value& entry, std::string& message, ConditionRules rules) {
     const Json::Value& wanted = js::getArray(entry, "condition1");
     const Json::Value& refused = js::getArray(entry, "condition2");
     const int needed = js::getInt(entry, "conditionNum");
-    const auto [wantedNames, ownedWanted] = walkCondition(wanted, true);
-    const auto [refusedNames, ownedRefused] = walkCondition(refused, false);
+    const auto [wantedNames, ownedWanted] = walkCondition(wanted, rules.namesChargeGoods, rules.countsUnnamed);
+    const auto [refusedNames, ownedRefused] = walkCondition(refused, false, rules.countsUnnamed);
     const bool wantedOk = ownedWanted >= needed, refusedOk = ownedRefused == 0;
     if (wanted.empty() && refused.empty()) return true;
     if (!wanted.empty() && refused.empty() && wantedOk) return true;
@@ -161,6 +165,14 @@ bool ShoppingMallImpl::isCreditsPreConditionOk(const Json::Value& entry, std::st
     else if (!wantedNames.empty() && !refusedNames.empty())
         message = cut(checkedFormat(LL("keduihuan"), wantedNames, needed, refusedNames));
     return false;
+}
+
+int ShoppingMallImpl::numOfCreditsItem(int id) {
+    return credits::held(id);
+}
+
+bool ShoppingMallImpl::isCreditsPreConditionOk(const Json::Value& entry, std::string& message) {
+    return credits::preconditionsHold(entry, message, {.namesChargeGoods = true});
 }
 
 void ShoppingMallImpl::sendCreditsExchangeRequest(const Json::Value& entry, int times) {

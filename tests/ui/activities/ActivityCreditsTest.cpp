@@ -1,0 +1,189 @@
+#include <gmock/gmock.h>
+
+#include <json/value.h>
+
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/OnlineReplies.h"
+#include "platform/engine/Director.h"
+#include "platform/widgets/Widgets.h"
+#include "state/History.h"
+#include "support/OnlineWorld.h"
+#include "ui/activities/ActivityViewImplement.h"
+#include "ui/activities/screen/ActivityControllerImplement.h"
+#include "ui/common/ComformScreenController.h"
+#include "ui/items/AccessoryController.h"
+
+namespace {
+
+using View = ActivityViewImplement;
+
+constexpr int kLanternToken = 100001, kEmberSeal = 100002;
+constexpr int kHerbRow = 20, kHerbsInOne = 5;
+// The rows of the Lantern Fair, as the sample lists them.
+constexpr int kHerbs = 0, kWaterAndSalve = 1, kSealHolders = 2, kEverything = 3, kFarOff = 5;
+
+/// The activity screen of the classic variant, with the credits that the service keeps for the player.
+class ActivityCredits : public support::OnlineWorld {
+protected:
+    ActivityCredits() {
+        history->InitHistory();
+        service.withStore([](service::Store& store) {
+            store.accounts()[kToken]["specialGoods"] = {{"100001", 10}, {"100002", 1}};
+        });
+        // As the start-up asks for them.
+        qvData->getCreditsExchangeListAndExchangeConditionList();
+        qvData->getPlayerCreditsItemList();
+        settle();
+        controller().addParent(engine::Director::getInstance()->getRunningScene());
+        controller().show(true);
+        settle();
+    }
+
+    static ActivityControllerImplement& controller() {
+        return static_cast<ActivityControllerImplement&>(*ActivityController::getInstance());
+    }
+    static View& view() { return static_cast<View&>(*controller().getView()); }
+    service::Json account() {
+        service::Json copy;
+        service.withStore([&](service::Store& store) { copy = store.accounts()[kToken]; });
+        return copy;
+    }
+
+    /// The first tab of that kind.
+    static void tapTab(View::TabKind kind) {
+        for (widgets::Widget* tab : view().tabListView->getItems()) {
+            auto* button = widgets::require<widgets::Button>(tab, "tab_button");
+            if (button->getTag() == static_cast<int>(kind)) return button->click();
+        }
+        FAIL() << "no tab of kind " << static_cast<int>(kind);
+    }
+    static widgets::Widget* row(int index) { return view().creditsListView->getItem(index); }
+    static widgets::Button* exchangeButton(int index) { return row(index)->getChild<widgets::Button>("Button_13"); }
+    static std::string text(engine::Node* parent, const char* name) {
+        return widgets::require<widgets::Text>(parent, name)->getString();
+    }
+    static void tap(engine::Node* parent, const char* name) {
+        widgets::require<widgets::Widget>(parent, name)->click();
+    }
+    void finish() {
+        for (int i = 0; i < 4; ++i) settle();
+    }
+};
+
+TEST_F(ActivityCredits, TheTabListsTheExchangesWithTheCreditsHeldAndTheirLooks) {
+    tapTab(View::TabKind::Credits);
+    ASSERT_TRUE(view().creditsNode->isVisible());
+    EXPECT_EQ(text(view().creditsNode, "Text_JieShao"),
+              "Trade the Lantern Tokens of the Proving Grounds for supplies while the fair lasts.");
+    ASSERT_EQ(view().creditsListView->numChildren(), 6);
+
+    const auto preview = [](int index) { return widgets::require<widgets::ListView>(row(index), "ListView_1"); };
+    EXPECT_EQ(preview(kHerbs)->numChildren(), 3) << "a cost, the arrow and a goods";
+    EXPECT_EQ(text(preview(kHerbs)->getItem(0), "Text_1"), "10/2");
+    EXPECT_EQ(text(preview(kHerbs)->getItem(2), "Text_1"), "x1");
+    EXPECT_FALSE(row(kHerbs)->getChild<widgets::Widget>("Button_2")->isVisible());
+    EXPECT_EQ(preview(kEverything)->numChildren(), 8) << "two costs, the arrow and five of the six goods";
+    EXPECT_TRUE(row(kEverything)->getChild<widgets::Widget>("Button_2")->isVisible());
+    EXPECT_EQ(text(row(kHerbs), "Text_19"), "Exchanges left: 5");
+
+    EXPECT_EQ(exchangeButton(kHerbs)->getPicture().name(), "btn_ty_PList/btn_duihuan.png");
+    EXPECT_TRUE(exchangeButton(kHerbs)->isTouchEnabled());
+    // No Seal of Rank was bought: the button shows the conditions, and its touch tells them.
+    EXPECT_EQ(exchangeButton(kSealHolders)->getPicture().name(), "btn_ty_PList/tab_cktj.png");
+    exchangeButton(kSealHolders)->click();
+    EXPECT_FALSE(view().creditsExchangeNode->isVisible());
+    EXPECT_TRUE(ComformScreenController::getInstance()->isVisible());
+    // Twelve ten thousands are far more than ten.
+    EXPECT_EQ(exchangeButton(kFarOff)->getPicture().name(), "btn_ty_PList/btn_djbz_h.png");
+    EXPECT_FALSE(exchangeButton(kFarOff)->isTouchEnabled());
+    EXPECT_EQ(text(preview(kFarOff)->getItem(0), "Text_1"), "10/12万");
+}
+
+TEST_F(ActivityCredits, AnExchangeTakesTheCreditsAndGrantsItsGoodsOnceAndARefusalNothing) {
+    tapTab(View::TabKind::Credits);
+    exchangeButton(kHerbs)->click();
+    widgets::Widget* popup = view().creditsExchangeNode;
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(text(popup, "Text_times"), "1");
+    tap(popup, "Button_jian");
+    EXPECT_EQ(text(popup, "Text_times"), "1");
+    tap(popup, "Button_jia");
+    tap(popup, "Button_jia");
+    tap(popup, "Button_jian");
+    EXPECT_EQ(text(popup, "Text_times"), "2");
+
+    const int herbs = history->getConsumeGoodNum(kHerbRow);
+    tap(popup, "Button_qd");
+    finish();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(account()["specialGoods"]["100001"], 6);
+    EXPECT_EQ(View::numOfCreditsItem(kLanternToken), 6);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerbRow), herbs + 2 * kHerbsInOne);
+    EXPECT_EQ(text(row(kHerbs), "Text_19"), "Exchanges left: 3") << "the tab is drawn again";
+
+    // Four more are more than are left: the service refuses, and nothing is taken or given.
+    exchangeButton(kHerbs)->click();
+    for (int i = 0; i < 3; ++i) tap(popup, "Button_jia");
+    tap(popup, "Button_qd");
+    finish();
+    EXPECT_TRUE(popup->isVisible()) << "a refusal leaves the popup open";
+    EXPECT_EQ(account()["specialGoods"]["100001"], 6);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerbRow), herbs + 2 * kHerbsInOne);
+}
+
+TEST_F(ActivityCredits, ThePopupsPageTheirGoodsFiveAtATime) {
+    const Json::Value entry = js::at(qvData->replies->creditsExchangeLists[1], kEverything);
+    view().showCreditsDetailNode(js::getArray(entry, "consume"), js::getArray(entry, "production"));
+    widgets::Widget* detail = view().creditsDetailNode;
+    auto* costs = widgets::require<widgets::PageView>(detail, "PageView_1");
+    auto* gains = widgets::require<widgets::PageView>(detail, "PageView_2");
+    EXPECT_EQ(costs->numChildren(), 1);
+    ASSERT_EQ(gains->numChildren(), 2);
+    EXPECT_EQ(gains->getItem(1)->numChildren(), 1);
+    EXPECT_EQ(text(gains->getItem(0)->getChildAt(0), "Text_1"), "x2");
+    tap(detail, "Button2_pre");
+    EXPECT_EQ(gains->getCurrentPageIndex(), 0);
+    tap(detail, "Button2_next");
+    tap(detail, "Button2_next");
+    EXPECT_EQ(gains->getCurrentPageIndex(), 1);
+    EXPECT_FALSE(view().creditsExchangeNode->isVisible());
+    tap(detail, "Button_1");
+    EXPECT_FALSE(detail->isVisible());
+    EXPECT_EQ(gains->numChildren(), 0);
+
+    struct Count {
+        int count;
+        std::string text;
+    };
+    for (const Count& shown :
+         {Count{99999, "99999"}, Count{100000, "10万"}, Count{123456, "12万+"}, Count{0, "0"}, Count{-3, "-3"}})
+        EXPECT_EQ(View::showItemNum(shown.count), shown.text) << shown.count;
+}
+
+TEST_F(ActivityCredits, AnIconTellsWhatItsGoodsAre) {
+    view().showItemTip(kEmberSeal);
+    ASSERT_EQ(view().itemTipNode->getParent(), &view());
+    EXPECT_EQ(text(view().itemTipNode, "Text_icon_name"), "Ember Seal");
+    view().showItemTip(250000);
+    EXPECT_EQ(text(view().itemTipNode, "Text_icon_name"), "") << "no goods at all";
+    view().itemTipNode->removeFromParent();
+
+    view().showItemTip(99999);
+    EXPECT_FALSE(AccessoryController::getInstance()->isShown()) << "no row of the mall names it";
+    EXPECT_EQ(view().itemTipNode->getParent(), nullptr);
+    view().showItemTip(22);
+    EXPECT_TRUE(AccessoryController::getInstance()->isShown()) << "an Elixir opens its item's detail";
+}
+
+TEST_F(ActivityCredits, TheConditionsNameTheGoodsThePlayerLacks) {
+    const Json::Value& entries = qvData->replies->creditsExchangeLists[1];
+    std::string reason = "kept";
+    EXPECT_TRUE(View::isCreditsPreConditionOk(js::at(entries, kHerbs), reason));
+    EXPECT_EQ(reason, "kept");
+    // A Seal of Rank, or a goods that no row of the mall names: the reason names only the seal.
+    EXPECT_FALSE(View::isCreditsPreConditionOk(js::at(entries, 4), reason));
+    EXPECT_EQ(reason, "You need Seal of Rank (1 of them) and must not own Sidestep Manual.");
+}
+
+}  // namespace
