@@ -126,6 +126,24 @@ void openLuckyTable() {
     modConst->Open_LuckyTable = wasOn;
 }
 
+/// Opens the story bar's Events on the first tab of that kind, then presses the buttons named, as the player does.
+std::function<void()> activityTab(ActivityViewImplement::TabKind kind, std::vector<const char*> buttons = {}) {
+    return [kind, buttons] {
+        ActivityController* controller = ActivityController::getInstance();
+        controller->addParent(mainScene());
+        controller->show(true);
+        auto& view =
+            static_cast<ActivityViewImplement&>(*static_cast<ActivityControllerImplement*>(controller)->getView());
+        for (widgets::Widget* tab : view.tabListView->getItems()) {
+            auto* button = widgets::require<widgets::Button>(tab, "tab_button");
+            if (button->getTag() != static_cast<int>(kind)) continue;
+            button->click();
+            break;
+        }
+        for (const char* name : buttons) widgets::require<widgets::Widget>(view.achievementNode, name)->click();
+    };
+}
+
 // One row a screen; the benchmark is OpenScreen/<name>.
 /// Opens a screen of the hub of the generals for the first general of the army.
 std::function<void()> forFirstGeneral(std::function<void()> open) {
@@ -153,6 +171,12 @@ const ScreenRow kScreens[] = {
      },
      "node FileNode_gonggao text \"Beacon Days\""},
     {"LuckyTable", openLuckyTable, "node Image_146/num_6 text 50"},
+    {"ActivityCredits", activityTab(ActivityViewImplement::TabKind::Credits),
+     "node FileNode_jifen text \"Exchanges left\""},
+    {"ActivityAchievement", activityTab(ActivityViewImplement::TabKind::Achievement),
+     "node listview_cheng_jiu text \"First March\""},
+    {"ActivityRanking", activityTab(ActivityViewImplement::TabKind::Achievement, {"Button_qqph"}),
+     "node listview_pai_hang text \"Ashen Wren\""},
     {"ItemCodex", button("btn_tuJian"), "Text_huo_qu_tu_jing"},
     {"Save", button("btn_baoCun"), "node view_cunDangUI text \"Save Game\"", "tap btn_close"},
     {"Load", button("btn_duQu"), "node view_cunDangUI text \"Load Game\"", "tap btn_close"},
