@@ -34,7 +34,7 @@ TEST_P(DamagedActivityReplies, TheLuckyWheelGoesOn) {
     });
     for (int round = 0; round < 3; ++round) {
         play(
-            "patience 900\nif \"Button_py_0\" tap Button_py_0\nwait 60\nif \"tab_button[4]\" tap tab_button[4]\n"
+            "patience 900\nif \"Button_py_0\" tap Button_py_0\nwait 60\nif \"tab_button[3]\" tap tab_button[3]\n"
             "wait 30\nif \"Button_turn1time\" tap Button_turn1time\nwait 90");
         try {
             play(fmt::format("monkey {} {}", endurance::mutationCount(250), GetParam() * 10 + round));

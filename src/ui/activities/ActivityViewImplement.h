@@ -200,6 +200,9 @@ public:
     Json::Value creditsExchangeEntry;
     int creditsExchangeActId = 0, creditsExchangeActivityIndex = 0;
     int creditsRedrawRetries = 0;
+    /// The credits activity of each credits tab, and the bar position of the first.
+    std::vector<int16_t> creditsTabActivities;
+    int creditsTabStart = 0;
     /// Replaced at every opening, so the lists are empty until their replies come.
     std::unique_ptr<AchievementLists> achievementModel;
     widgets::Widget* achievementRow = nullptr;  ///< The row being filled, held by its list.

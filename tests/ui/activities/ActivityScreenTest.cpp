@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <algorithm>
-
 #include <json/value.h>
 
 #include <nlohmann/json.hpp>
@@ -75,11 +73,6 @@ protected:
         }
         return names;
     }
-    static size_t tabsOf(View::TabKind kind) {
-        return std::ranges::count(view().tabListView->getItems(), static_cast<int>(kind), [](widgets::Widget* item) {
-            return widgets::require<widgets::Widget>(item, "tab_button")->getTag();
-        });
-    }
     static widgets::Button* claimButton(widgets::ListView* list, int row) {
         return list->getItem(row)->getChild<widgets::Button>("Button_13");
     }
@@ -100,8 +93,7 @@ TEST_F(ActivityScreen, TheBarShowsAnActivityOnlyWithinItsWindow) {
         engine::Clock::drive(seen.at);
         open();
         EXPECT_EQ(activityTabs(), seen.tabs) << seen.at;
-        // The credits exchanges, whose list the first closing asks for, come after them.
-        EXPECT_EQ(view().tabActivityIndexes.size(), seen.tabs.size() + tabsOf(View::TabKind::Credits));
+        EXPECT_EQ(view().tabActivityIndexes.size(), seen.tabs.size());
         controller().show(false);
         settle();
     }

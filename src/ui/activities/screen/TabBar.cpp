@@ -103,14 +103,16 @@ void ActivityViewImplement::updateTabBarNode() {
                ++position);
         tabActivityIndexes.push_back(static_cast<int16_t>(i));
     }
-    // The credits exchanges come after the recharges, one for each activity that the service lists.
+    for (const FeatureTab& feature : kFeatureTabs)
+        if (feature.shown(*this)) addTab(feature.kind, {}, false, ++position);
+    // The credits exchanges come last, one for each activity that the service lists.
+    creditsTabActivities.clear();
+    creditsTabStart = position + 1;
     const Json::Value& credits = qvData->replies->creditsActivities;
     for (int i = 0; modConst->Open_CreditsExchange != 0 && i < js::size(credits); ++i) {
         addTab(Kind::Credits, js::getString(js::at(credits, i), "acName"), false, ++position);
-        tabActivityIndexes.push_back(static_cast<int16_t>(i));
+        creditsTabActivities.push_back(static_cast<int16_t>(i));
     }
-    for (const FeatureTab& feature : kFeatureTabs)
-        if (feature.shown(*this)) addTab(feature.kind, {}, false, ++position);
 }
 
 void ActivityViewImplement::addTab(Kind kind, const std::string& caption, bool badge, int position) {
@@ -214,7 +216,8 @@ void ActivityViewImplement::showTabPage(Kind kind, int position) {
             break;
         case Kind::Credits:
             creditsNode->setVisible(true);
-            if (activityTab) updateCreditsNode(tabActivityIndexes[entry]);
+            if (const int at = position - creditsTabStart; at >= 0 && at < std::ssize(creditsTabActivities))
+                updateCreditsNode(creditsTabActivities[at]);
             break;
         case Kind::Achievement:
             achievementNode->setVisible(true);
