@@ -26,6 +26,7 @@
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
 #include "ui/activities/ActivityController.h"
+#include "ui/activities/ActivityKesuView.h"
 #include "ui/activities/ActivitySignInController.h"
 #include "ui/activities/ActivityTaskView.h"
 #include "ui/activities/ActivityTotalView.h"
@@ -316,6 +317,8 @@ const ScreenRow kScreens[] = {
      },
      "btn_bigMapMenu", "tap btn_bigMapMenu", [] { BigMapController::getInstance()->show(false); }},
     {"Recharge", button("btn_chongZhi"), "node btn_yiJianLingQu text \"Collect All\"", "wait 10\ntap btn_fanHui"},
+    // The older menu's community events, here over the package bar.
+    {"Community", [] { ActivityKesuView::getInstance(1); }, "node n23 text \"Ember Trials\"", "wait 10\ntap n19"},
     // A named player, whom the screen does not ask for a name.
     {"Leaderboards",
      [] {

@@ -108,7 +108,9 @@ protected:
     /// what was bought of each goods.
     void expectLedgersAgree() {
         service().setReplyFilter({});
-        if (!chess().isDataValid || !chess().isPlayAllowed || qvData->playerToken.empty()) return;
+        // The inputs may have left the game by its own exit dialog; nobody is left to ask then.
+        if (runtime().hasQuit() || !chess().isDataValid || !chess().isPlayAllowed || qvData->playerToken.empty())
+            return;
         StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
         play("wait 120");
         service().withStore([](service::Store& store) {

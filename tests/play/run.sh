@@ -28,9 +28,7 @@ if [[ -n $patched ]]; then
     options+=(--resources "$folder/content/classic")
 fi
 "$build/qvgame" --seed 1 --data data --verbose --play "$play" "${options[@]}" 2>&1 | tee log.txt
-# "#! allow TEXT" lets a clean run log the warnings that hold TEXT, such as the test channel's payments.
-allowed=$(sed -n 's/^#! allow //p' "$play")
-if grep -qx '#! clean' "$play" && grep -E '^\[(warning|error)\]' log.txt | { [[ -z $allowed ]] && cat || grep -vF "$allowed"; }; then
+if grep -qx '#! clean' "$play" && grep -E '^\[(warning|error)\]' log.txt; then
     echo "$play: the log is not clean" >&2
     exit 1
 fi
