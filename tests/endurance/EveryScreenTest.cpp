@@ -32,7 +32,7 @@ struct Screen {
     const char* name;
     const char* variant;
     const char* menu;  ///< The condition that holds once the menu shows.
-    const char* open;  ///< The steps that open the screen; none for the menu itself.
+    const char* open;  ///< The steps that open the screen, "{steps}" for tests/play/steps; none for the menu itself.
 };
 const Screen kScreens[] = {
     {"ModernMenu", "modern", "btn_zhuXianJuQing", ""},
@@ -60,6 +60,8 @@ const Screen kScreens[] = {
     {"WorldBoss", "newest", "btn_zhuXianJuQing", "tap btn_shiJieBoss"},
     {"DailyTasks", "newest", "btn_zhuXianJuQing", "tap btn_renWuHuoDong"},
     {"ActivityCentre", "newest", "btn_zhuXianJuQing", "tap btn_huoDong"},
+    // Through the first two battles to the big map.
+    {"BigMap", "newest", "btn_zhuXianJuQing", "shots off\ninclude {steps}/to-the-big-map.play"},
     // The older menu of the classic variant: the activity screen, the community events, the packs and the cards.
     {"ActivityScreen", "classic", "awaits menu", "tap Button_py_0"},
     {"Community", "classic", "awaits menu", "tap Button_kqhd"},
@@ -93,8 +95,15 @@ protected:
         });
     }
 
-    void randomInputs(int shortDose) {
-        if (*screen().open) play(fmt::format("{}\nwait 30", screen().open));
+    void randomInputs(int shortDose, bool damaged) {
+        const std::string steps = (support::sourceDir() / "tests/play/steps").string();
+        try {
+            if (*screen().open) play(fmt::format(fmt::runtime(screen().open), fmt::arg("steps", steps)) + "\nwait 30");
+        } catch (const play::StepFailure& failure) {
+            // The way to the screen may stop where a damaged reply was refused; the inputs start where it stopped.
+            if (!damaged) throw;
+            RecordProperty("stopped", failure.what());
+        }
         try {
             play(fmt::format("monkey {} {}", endurance::mutationCount(shortDose), seed()));
         } catch (const play::StepFailure& failure) {
@@ -128,14 +137,14 @@ protected:
 
 TEST_P(EveryScreen, RandomInputsLeadSomewhere) {
     toTheScreen();
-    randomInputs(300);
+    randomInputs(300, false);
     expectLedgersAgree();
 }
 
 TEST_P(EveryScreen, DamagedRepliesAreUsedOrRefused) {
     toTheScreen();
     damageReplies();
-    randomInputs(300);
+    randomInputs(300, true);
     expectLedgersAgree();
 }
 
