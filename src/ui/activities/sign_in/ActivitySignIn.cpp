@@ -68,20 +68,12 @@ ActivitySignInController* ActivitySignInController::getInstance() {
 }
 
 ActivitySignInView* ActivitySignInView::create() {
-    ActivitySignInViewImpl* view = std::make_unique<ActivitySignInViewImpl>().release();
-    view->keepUntilFrameEnd();
-    view->init();
-    return view;
+    return made<ActivitySignInViewImpl>();
 }
 
 bool ActivitySignInViewImpl::init() {
-    visibleSize_ = visibleSize();
     selected = 0;
-    mask = MaskGrayLayer::create(MaskGrayLayer::kLight);
-    mask->setContentSize(visibleSize_);
-    addChild(mask);
-    setVisible(false);
-    mask->setTouchEnabled(false);
+    addMask();
     initcsbFiles();
     return true;
 }

@@ -8,7 +8,6 @@
 #include "platform/engine/base/Ref.h"
 #include "ui/activities/ActivitySignInView.h"
 
-class MaskGrayLayer;
 namespace widgets {
 class ListView;
 class Widget;
@@ -39,7 +38,6 @@ private:
     void showBanner(const Json::Value& activity, int day);
     void setClaimable(bool claimable);
 
-    engine::Ref<MaskGrayLayer> mask;
     engine::Ref<widgets::Widget> mainPanel;
     engine::Ref<widgets::Widget> popup;
     engine::Ref<widgets::Widget> tip;

@@ -57,19 +57,11 @@ NewerSignInController* NewerSignInController::getInstance() {
 }
 
 NewerSignInView* NewerSignInView::create() {
-    NewerSignInViewImpl* view = std::make_unique<NewerSignInViewImpl>().release();
-    view->keepUntilFrameEnd();
-    view->init();
-    return view;
+    return made<NewerSignInViewImpl>();
 }
 
 bool NewerSignInViewImpl::init() {
-    visibleSize_ = visibleSize();
-    mask = MaskGrayLayer::create(MaskGrayLayer::kLight);
-    mask->setContentSize(visibleSize_);
-    addChild(mask);
-    setVisible(false);
-    mask->setTouchEnabled(false);
+    addMask();
     initcsbFiles();
     return true;
 }

@@ -6,7 +6,6 @@
 #include "platform/engine/base/Ref.h"
 #include "ui/events/sign_in/NewerSignInView.h"
 
-class MaskGrayLayer;
 struct GoldMall;
 namespace widgets {
 class PageView;
@@ -39,7 +38,6 @@ private:
     const Json::Value& status() const;
     const Json::Value& award(int day) const;
 
-    engine::Ref<MaskGrayLayer> mask;
     engine::Ref<widgets::Widget> mainPanel;
     engine::Ref<widgets::Widget> tip;
     widgets::PageView* pageView = nullptr;

@@ -6,6 +6,8 @@
 #include "state/History.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/KeyBackController.h"
+#include "ui/common/MaskGrayLayer.h"
+#include "ui/common/ScreenTools.h"
 
 namespace {
 
@@ -54,4 +56,13 @@ void SignInScreen::mouseMove(engine::Vec2 point) {
 
 void SignInScreen::mouseScroll(float amount, engine::Vec2 point) {
     if (view && view->isVisible()) view->mouseScroll(amount, point);
+}
+
+void SignInView::addMask() {
+    visibleSize_ = visibleSize();
+    mask = MaskGrayLayer::create(MaskGrayLayer::kLight);
+    mask->setContentSize(visibleSize_);
+    addChild(mask);
+    setVisible(false);
+    mask->setTouchEnabled(false);
 }

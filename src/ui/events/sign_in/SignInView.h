@@ -1,9 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/engine/base/Geometry.h"
+#include "platform/engine/base/Ref.h"
 #include "platform/engine/scene/Layer.h"
+
+class MaskGrayLayer;
 
 /// The view of a sign-in screen of the layout menu bar, as its controller sees it.
 class SignInView : public engine::Layer {
@@ -16,5 +20,18 @@ public:
     std::function<void(bool)> showCallback;
 
 protected:
+    /// Built, initialised and kept until the end of the frame; the caller keeps it.
+    template <class View>
+    static View* made() {
+        View* view = std::make_unique<View>().release();
+        view->keepUntilFrameEnd();
+        view->init();
+        return view;
+    }
+    /// The light mask over the whole screen, behind the view, which takes touches only while the view shows; the view
+    /// starts hidden.
+    void addMask();
+
     engine::Size visibleSize_;
+    engine::Ref<MaskGrayLayer> mask;
 };
