@@ -5,6 +5,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
+#include "platform/engine/system/Log.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/equipment/rules/GoodsUse.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
@@ -27,12 +28,13 @@ constexpr int kIronSword = 0, kWardensPlate = 16, kWardensShield = 17, kEmberJad
 constexpr int kSidestepManual = 119, kPathfinderManual = 120, kHearthCodex = 121, kBrassFitting = 122,
               kSpiritBead = 123;
 constexpr int kSidestep = 10, kPathfinder = 12;
+constexpr int kNameScroll = 30;
 /// The item that the reset button names.
 constexpr int kResetItem = 185;
 
 class GrowthScreens : public support::HubGame {
 protected:
-    GrowthScreens() : HubGame(5) {}
+    explicit GrowthScreens(const char* variant = "newest") : HubGame(5, nullptr, variant) {}
 
     static void addResetItem() { history->setConsumeGoodNum(kResetItem, 1, 0); }
 
@@ -174,6 +176,84 @@ TEST_F(GrowthScreens, BookRecordFillsGapsRefusesRepeatsAndResets) {
     EXPECT_EQ(history->getConsumeGoodNum(kPathfinderManual), pathfinder + 1);
     EXPECT_EQ(aren.seidList, std::vector<int16_t>(100, 0));
     EXPECT_TRUE(aren.seidItemList.empty());
+}
+
+/// The variant whose generals keep the items of the books they read.
+class BookItems : public GrowthScreens {
+protected:
+    BookItems() : GrowthScreens("books") {}
+};
+
+// The cultivation records each book both as an item and as an effect; its reset gives back the recorded items, and
+// the record outlives a save.
+TEST_F(BookItems, CultivationRecordsBooksAsItemsAndEffects) {
+    ASSERT_EQ(modConst->SEIDLIST_TO_ITEMLIST, 1);
+    HistoryActor& brisa = general(kBrisa);
+    const auto use = [&](int book) {
+        history->setConsumeGoodNum(book, 1, 0);
+        const int before = history->getConsumeGoodNum(book);
+        const GoodsUse::Refusal refusal =
+            GoodsUse(brisa, ScreenGeneration::Newer, OutfitRules::generalDetails(), BookRules::cultivation())
+                .useMany(book, 1);
+        EXPECT_EQ(history->getConsumeGoodNum(book), refusal ? before : before - 1) << book;
+        return refusal.value_or("");
+    };
+    EXPECT_EQ(use(kSidestepManual), "");
+    EXPECT_EQ(use(kPathfinderManual), "");
+    EXPECT_EQ(use(kSidestepManual), LL("yishiyongguo"));
+    EXPECT_EQ(brisa.seidItemList, (HistoryActor::IntMap{{0, kSidestepManual}, {1, kPathfinderManual}}));
+    ASSERT_EQ(std::ssize(brisa.seidList), modConst->MAX_COMSUME_SEID_NUM);
+    EXPECT_EQ(brisa.seidList[0], kSidestep);
+    EXPECT_EQ(brisa.seidList[1], kPathfinder);
+    EXPECT_EQ(brisa.seidList[2], 0);
+
+    // An effect that the slots already hold takes its item out of the book list again.
+    const std::vector<int16_t> slots = brisa.seidList;
+    brisa.seidItemList.erase(1);
+    EXPECT_EQ(use(kPathfinderManual), LL("yishiyongguo"));
+    EXPECT_EQ(brisa.seidItemList, (HistoryActor::IntMap{{0, kSidestepManual}}));
+    EXPECT_EQ(brisa.seidList, slots);
+    brisa.seidItemList[1] = kPathfinderManual;
+
+    // A full book list refuses before anything is recorded.
+    modConst->MAX_COMSUME_SEID_NUM = 2;
+    EXPECT_EQ(use(kSidestepManual), LL("tejishushangxian"));
+    modConst->MAX_COMSUME_SEID_NUM = 100;
+
+    ASSERT_TRUE(saves::saveToSlot(1));
+    brisa.seidItemList.clear();
+    ASSERT_TRUE(saves::loadFromSlot(1, [] {}));
+    step(5);
+    HistoryActor& loaded = general(kBrisa);
+    EXPECT_EQ(loaded.seidItemList, (HistoryActor::IntMap{{0, kSidestepManual}, {1, kPathfinderManual}}));
+
+    // The reset gives back one of each recorded item, whatever the slots say, and empties both lists.
+    loaded.seidList.assign(100, 0);
+    const int sidestep = history->getConsumeGoodNum(kSidestepManual);
+    const int pathfinder = history->getConsumeGoodNum(kPathfinderManual);
+    addResetItem();
+    GoodsUse(loaded, ScreenGeneration::Newer, OutfitRules::generalDetails(), BookRules::cultivation())
+        .useMany(kResetItem, 1);
+    EXPECT_EQ(history->getConsumeGoodNum(kSidestepManual), sidestep + 1);
+    EXPECT_EQ(history->getConsumeGoodNum(kPathfinderManual), pathfinder + 1);
+    EXPECT_TRUE(loaded.seidItemList.empty());
+    EXPECT_EQ(loaded.seidList, std::vector<int16_t>(100, 0));
+}
+
+// A rename card reaching the goods use changes nothing, stays in the bag and says why in the log.
+TEST_F(GrowthScreens, RenameCardIsKeptAndLogged) {
+    std::vector<std::string> lines;
+    engine::log::setListener([&](engine::log::Level, const std::string& line) { lines.push_back(line); });
+    HistoryActor& aren = general(kAren);
+    const int level = aren.GetActorLv();
+    history->setConsumeGoodNum(kNameScroll, 2, 0);
+    GoodsUse use(aren, ScreenGeneration::Newer, OutfitRules::generalDetails(), BookRules::cultivation());
+    EXPECT_EQ(use.useMany(kNameScroll, 2), "");
+    EXPECT_EQ(use.useOne(kNameScroll), "");
+    engine::log::setListener({});
+    EXPECT_EQ(history->getConsumeGoodNum(kNameScroll), 2);
+    EXPECT_EQ(aren.GetActorLv(), level);
+    EXPECT_EQ(std::ranges::count(lines, "error: wrong step for RenameLayer"), 2);
 }
 
 // Six talents fill a row and show its "more" button, whose long list shows them all; the popup of an entry picked

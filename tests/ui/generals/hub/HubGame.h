@@ -12,11 +12,12 @@
 
 namespace support {
 
-/// A new game of the newest variant in which the sample's generals from Aren to Sefa have joined at one level, signed
-/// in to the local service under a token of its own when it is given one.
+/// A new game of the newest variant (or one that extends it) in which the sample's generals from Aren to Sefa have
+/// joined at one level, signed in to the local service under a token of its own when it is given one.
 class HubGame : public RunningGame {
 protected:
-    explicit HubGame(int level, const char* token = nullptr) : RunningGame("newest"), level_(level), token_(token) {}
+    explicit HubGame(int level, const char* token = nullptr, const char* variant = "newest")
+        : RunningGame(variant), level_(level), token_(token) {}
 
     void SetUp() override {
         RunningGame::SetUp();

@@ -10,6 +10,7 @@
 #include "data/codes/ItemKind.h"
 #include "data/tables/TrainingMission.h"
 #include "net/AnalyticsEvent.h"
+#include "platform/engine/system/Log.h"
 #include "screens/classic/equipment/rules/AbilityPoints.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -94,7 +95,7 @@ std::vector<GoodsUse::Offer> GoodsUse::offers() const {
 
 GoodsUse::Refusal GoodsUse::useOne(int goodId) {
     const int kind = qvData->dicItem[goodId].ueid;
-    if (history->getConsumeGoodNum(goodId) <= 0 || kind == ItemKind::RenameCard) return "";
+    if (history->getConsumeGoodNum(goodId) <= 0) return "";
     const Refusal refusal = UpdateActorOccupations(goodId);
     if (!refusal && (goodId != kLastingGood || kind == ItemKind::Promotion)) history->setConsumeGoodNum(goodId, -1, 0);
     recomputeAbilities();
@@ -129,6 +130,10 @@ GoodsUse::Refusal GoodsUse::UpdateActorOccupations(int goodId) {
         case SpecialAbilityBook:
             return fillSlot(general_.itemSpids, modConst->MAX_COMSUME_SPID_NUM, item.power, kFullSlots);
         case ChangeImage: changeImage(item.power); break;
+        case RenameCard:
+            // The card is used from its own dialog; here it changes nothing and is kept.
+            engine::log::error("error: wrong step for RenameLayer");
+            return "";
         case ItemKind::AbilityPoints: general_.assignedPoints += item.power; break;
         case RaiseGauge: history->gauge = std::min(history->gauge + item.power, kFullGauge); break;
         case LowerGauge: history->gauge = std::max(history->gauge - item.power, 0); break;
@@ -262,6 +267,7 @@ GoodsUse::Refusal GoodsUse::learnSpecialSkill(const GoodAttr& book) {
         return refusal;
     }
     if (books_.fillsGaps) return fillBookSlot(book);
+    if (books_.alsoFillsSlots) return recordBookAndSlot(book);
 
     if (capacity > 0 && std::ssize(general_.seidList) >= capacity && general_.seidList[capacity - 1] >= 1)
         return LL(kFullBooks);
@@ -285,6 +291,24 @@ GoodsUse::Refusal GoodsUse::fillBookSlot(const GoodAttr& book) {
         else
             books[static_cast<int>(books.size())] = book.good_id;
     });
+    return std::nullopt;
+}
+
+// The item is recorded in the slot after the last of the book list before the effect takes its slot; an effect that
+// the slots refuse takes its item out of the book list again.
+GoodsUse::Refusal GoodsUse::recordBookAndSlot(const GoodAttr& book) {
+    HistoryActor::IntMap& books = general_.seidItemList;
+    const int slot = books.empty() ? 0 : books.rbegin()->first + 1;
+    if (slot >= modConst->MAX_COMSUME_SEID_NUM) return LL(kFullBooks);
+    if (std::ranges::any_of(books, [&](const auto& read) { return read.second == book.good_id; }))
+        return LL("yishiyongguo");
+    books[slot] = book.good_id;
+    const Refusal refusal = fillSlot(general_.seidList, modConst->MAX_COMSUME_SEID_NUM, book.power, kFullBooks);
+    if (refusal) {
+        books.erase(slot);
+        return refusal;
+    }
+    outfitter_.changeEffects([] {});
     return std::nullopt;
 }
 

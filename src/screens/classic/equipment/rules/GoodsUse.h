@@ -16,9 +16,13 @@ struct BookRules {
     bool fillsGaps = false;
     /// After a reset every general's equipment is checked against the wear rules.
     bool checksAllEquipment = false;
+    /// Where the items are recorded, a book also takes a slot of the effect list, so both lists agree.
+    bool alsoFillsSlots = false;
 
     /// The special-skill screen of the hub.
-    static constexpr BookRules specialSkills() { return {true, true}; }
+    static constexpr BookRules specialSkills() { return {true, true, false}; }
+    /// The cultivation screen of the hub.
+    static constexpr BookRules cultivation() { return {false, true, true}; }
 };
 
 /// Uses consumable goods on one general. A piece is spent only once it has been accepted.
@@ -71,6 +75,7 @@ private:
     Refusal learnSkill(const GoodAttr& book);
     Refusal fillSlot(std::vector<int16_t>& slots, int capacity, int value, const char* fullKey);
     Refusal fillBookSlot(const GoodAttr& book);
+    Refusal recordBookAndSlot(const GoodAttr& book);
     void resetSpecialSkills();
     void clearSlots(std::vector<int16_t>& slots, int capacity);
 

@@ -137,7 +137,8 @@ void PeiYangViewNew::useItems(int item, int count) {
         return GlobalPrompt::showGlobalPrompt(
             LL("fruitinfo2"), [] {}, kToastSeconds);
     const GoodsUse::Refusal refusal =
-        GoodsUse(general, ScreenGeneration::Newer, OutfitRules::generalDetails()).useMany(item, count);
+        GoodsUse(general, ScreenGeneration::Newer, OutfitRules::generalDetails(), BookRules::cultivation())
+            .useMany(item, count);
     if (refusal && !refusal->empty())
         GlobalPrompt::showGlobalPrompt(
             *refusal, [] {}, kToastSeconds);
