@@ -1,5 +1,9 @@
 #include "screens/classic/menu/main/MenuBarViewImpl_yv.h"
 
+#include <algorithm>
+
+#include "app/ChessApplication.h"
+#include "app/ChessLayer.h"
 #include "app/JavaBridge.h"
 #include "app/Sounds.h"
 #include "core/ChessFile.h"
@@ -112,9 +116,25 @@ void MenuBarViewImpl_yv::show(bool visible) {
         return;
     }
     rootNode->setPosition(visibleSize().center());
+    keepColumnBelowSceneTop();
     showcase.open();
     showcase.setShown(part("Button_he")->isVisible() && !menu::isChallengeClosed());
     reload();
+}
+
+/// The place's name stands at the top of the scene, which a screen taller than the scene shows lower down: the left
+/// column's buttons go down as far, while the settings button at the column's foot stays at the bottom of the screen.
+void MenuBarViewImpl_yv::keepColumnBelowSceneTop() {
+    const ChessApplication* application = ChessApplication::getInstance();
+    const ChessLayer* layer = application ? application->getChessLayer() : nullptr;
+    if (!layer) return;
+    const float sceneTop = layer->bufferToWorld({0, 0}).y;
+    const float shift = std::max(0.0f, visibleSize().height - sceneTop);
+    const float change = shift - columnShift;
+    columnShift = shift;
+    leftButtons->setPositionY(leftButtons->getPositionY() - change);
+    engine::Node* settings = part("Button_sz");
+    settings->setPositionY(settings->getPositionY() + change);
 }
 
 void MenuBarViewImpl_yv::update(float) {

@@ -36,6 +36,7 @@ private:
     void onUiEvent(const std::string& name);
     void showModulePictures();
     void arrangePanel();
+    void keepColumnBelowSceneTop();
     void applyStatusSlots();
     void setFolded(bool folded);
 
@@ -61,6 +62,7 @@ private:
     widgets::Widget* rootNode = nullptr;
     widgets::Widget* panel_1 = nullptr;
     widgets::Widget* leftButtons = nullptr;
+    float columnShift = 0;
     /// A layout may lack these three.
     widgets::Button *btn_ph = nullptr, *btn_worldboss = nullptr, *btn_boss = nullptr;
     std::vector<widgets::Button*> bossButtons;
