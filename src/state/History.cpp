@@ -8,6 +8,7 @@
 #include "pay/QvAccountBuy.h"
 #include "script/ScriptConfigOwnForce.h"
 #include "state/HistoryActor.h"
+#include "state/history/KeptPictures.h"
 #include "ui/events/world_boss/WorldBossBattle.h"
 
 namespace {
@@ -142,7 +143,7 @@ void History::FreeHisData() {
     ptrGkState.clear();
     for (ImageSlots* slots : {&pmapobj_images_a, &pmapobj_images_b, &unit_mov_images, &unit_atk_images,
                               &unit_spc_images, &face_images, &small_face_images, &bust_images})
-        slots->clear();
+        kept_pictures::release(*slots);
 }
 
 int History::peekVar(int number) const {

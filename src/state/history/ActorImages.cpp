@@ -1,11 +1,16 @@
+#include <map>
+
+#include "core/ChessFile.h"
 #include "core/ImagePaths.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "graphics/QVImage.h"
+#include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "state/history/KeptPictures.h"
 
 namespace {
 
@@ -14,11 +19,36 @@ constexpr int kSlotsPerOwnForm = 2000;
 /// A picture that follows the job has eight slots, seven possible forms and three that are loaded.
 constexpr int kSlotsPerJobPicture = 8, kJobForms = 7, kLoadedJobForms = 3;
 
+int holders = 0;
+std::multimap<std::string, std::pair<PictureFile, ImagePtr>> kept;
+
+/// A picture that CreateImageByPNG reads, with its file.
+struct Picture {
+    ImagePtr image;
+    std::optional<PictureFile> file;
+};
+
+Picture loadPicture(const std::string& name, bool png) {
+    std::optional<PictureFile> file = PictureFile::of(engine::FileUtils::fullPathForFilename(
+        ChessFile::getResourcePath(name + (png ? ".png" : ".bmp"), false, kGameResource)));
+    if (const auto found = file ? kept.find(file->path) : kept.end(); found != kept.end()) {
+        Picture taken{std::move(found->second.second), std::move(found->second.first)};
+        kept.erase(found);
+        if (taken.file == file) return taken;
+    }
+    return {CreateImageByPNG(name, png), std::move(file)};
+}
+
+void place(ImageSlots& slots, int slot, Picture picture) {
+    slots.set(slot, std::move(picture.image), std::move(picture.file));
+}
+
 struct Sheet {
     int picture, form;
     std::string address() const { return fmt::format("UnitS/{}_{}", picture, form); }
     std::string name(const char* kind) const { return fmt::format("img/{}_{}", address(), kind); }
     ImagePtr load(const char* kind) const { return CreateImageByPNG(name(kind), modConst->UNITS_SUPPORT_PNG != 0); }
+    Picture loadKept(const char* kind) const { return loadPicture(name(kind), modConst->UNITS_SUPPORT_PNG != 0); }
 };
 
 bool hasOwnPicture(const HistoryActor& general) {
@@ -63,16 +93,31 @@ ImagePtr loadFace(int number) {
 void loadStorySprite(ImageSlots& slots, const HistoryActor& general, int offset, const char* fallback) {
     const int index = general.rImageId;
     if (!slots.isFree(index)) return;
-    ImagePtr sprite =
-        CreateImageByPNG(fmt::format("img/Pmapobj/{}", 2 * index + offset), modConst->PMAPOBJ_SUPPORT_PNG != 0);
-    if (!sprite) {
+    Picture sprite = loadPicture(fmt::format("img/Pmapobj/{}", 2 * index + offset), modConst->PMAPOBJ_SUPPORT_PNG != 0);
+    if (!sprite.image) {
         engine::log::warn("warning use {} actor_id {},index {}", fallback, general.actorId, index);
-        sprite = CreateGlobalImageFile(fmt::format("MissingDefaults/Pmapobj/{}", fallback));
+        sprite = {CreateGlobalImageFile(fmt::format("MissingDefaults/Pmapobj/{}", fallback)), std::nullopt};
     }
-    slots.set(index, std::move(sprite));
+    place(slots, index, std::move(sprite));
 }
 
 }  // namespace
+
+kept_pictures::Holding::Holding() {
+    ++holders;
+}
+
+kept_pictures::Holding::~Holding() {
+    if (--holders == 0) kept.clear();
+}
+
+void kept_pictures::release(ImageSlots& slots) {
+    if (holders == 0) return slots.clear();
+    for (auto& [file, image] : slots.takeFiled()) {
+        std::string path = file.path;
+        kept.emplace(std::move(path), std::pair(std::move(file), std::move(image)));
+    }
+}
 
 int History::getBattleActorImageId(int actorId) const {
     const HistoryActor* general = actor(actorId);
@@ -107,13 +152,13 @@ void History::LoadBattleActorImageEx(ImageSlots& slots, int actorId, const char*
 
     if (const ActorChangeSkinInfo* skin = findSkin(actorId)) {
         for (int i = 0; i < (own ? 1 : kLoadedJobForms); ++i)
-            slots.set(first + i, Sheet{skin->skindata_first, skin->skindata_last}.load(kind));
+            place(slots, first + i, Sheet{skin->skindata_first, skin->skindata_last}.loadKept(kind));
     } else if (own) {
         for (const Sheet& sheet : candidateSheets(*general))
-            if (slots.isFree(first)) slots.set(first, sheet.load(kind));
+            if (slots.isFree(first)) place(slots, first, sheet.loadKept(kind));
     } else {
         for (int i = 0; i < kLoadedJobForms; ++i)
-            if (slots.isFree(first + i)) slots.set(first + i, Sheet{general->unitImageId, i + 1}.load(kind));
+            if (slots.isFree(first + i)) place(slots, first + i, Sheet{general->unitImageId, i + 1}.loadKept(kind));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/system/Log.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "state/history/KeptPictures.h"
 #include "state/save/CheckedSave.h"
 #include "state/save/DHistoryParser.h"
 #include "state/save/StateLinks.h"
@@ -137,6 +138,7 @@ bool History::LoadHistory(int slot, DHistoryParser* parser) {
 
 void History::restore(DHistoryParser* parser, bool challenge) {
     if (challenge) return ParseChallenge(parser);
+    const kept_pictures::Holding oldPictures;
     InitHistory();
     ParseHistory(parser);
 }

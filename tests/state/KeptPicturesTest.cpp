@@ -1,0 +1,48 @@
+#include "core/ChessFile.h"
+#include "data/ModConst.h"
+#include "graphics/QVImage.h"
+#include "platform/engine/system/MainThread.h"
+#include "state/History.h"
+#include "state/history/KeptPictures.h"
+#include "support/SampleWorld.h"
+
+using namespace support::sample;
+
+namespace {
+
+constexpr Pixel kMark = Pixel::opaque(1, 2, 3);
+
+class KeptPictures : public support::SampleWorld {
+protected:
+    /// Loads a new game with the general's sheet, as a load does it while it holds the old game's pictures, and marks
+    /// the sheet. Whether the mark of the sheet before was on it: a picture read again from its file has none.
+    bool keptTheMark(bool holding) {
+        std::optional<kept_pictures::Holding> held;
+        if (holding) held.emplace();
+        history->InitHistory();
+        history->LoadBattleActorImage(kAren);
+        engine::MainThread::waitForBackgroundWork();
+        QVImage* sheet = history->unit_mov_images[history->getBattleActorImageId(kAren)];
+        if (!sheet) return false;
+        const bool marked = sheet->row(0)[0] == kMark;
+        sheet->row(0)[0] = kMark;
+        return marked;
+    }
+};
+
+TEST_F(KeptPictures, ALoadTakesUpTheOldGamesPicturesWhileTheirFilesAreAsTheyWere) {
+    EXPECT_FALSE(keptTheMark(false));
+    EXPECT_TRUE(keptTheMark(true));
+    EXPECT_FALSE(keptTheMark(false)) << "a new game reads its pictures";
+
+    // The same bytes from another file, as a patch in front of the game's files gives them.
+    const std::string sheet = "img/" + history->getBattleActorImageAddress(kAren) + "_mov" +
+                              (modConst->UNITS_SUPPORT_PNG != 0 ? ".png" : ".bmp");
+    putFile(sheet, ChessReadFile(sheet).value());
+    EXPECT_FALSE(keptTheMark(true)) << "read from the patch";
+    EXPECT_TRUE(keptTheMark(true));
+    putFile(sheet, ChessReadFile(sheet).value() + "changed");
+    EXPECT_FALSE(keptTheMark(true)) << "the file changed since";
+}
+
+}  // namespace
