@@ -26,13 +26,19 @@ QvAccountBuy& ledger() {
     return *qvData->accountBuy;
 }
 
-std::vector<CollectResult> grantWaiting(Tally tally, const std::vector<Waiting>& catalogue) {
-    const bool pieces = tally == Tally::Pieces;
+std::vector<CollectResult> grantWaiting(const Granting& granting, const std::vector<Waiting>& catalogue) {
+    const bool pieces = granting.tally == Tally::Pieces;
+    const auto grant = [&granting](int item, int count, int level) {
+        if (granting.effect)
+            granting.effect(item, count, level);
+        else
+            KQDa::GenerateGoodsEffect(item, count, level);
+    };
     std::vector<CollectResult> collected;
     for (const GoldMall* goods : mallGoods()) {
         const int n = KQDa::getGoodsReceiveNum(goods->gold_id);
         if (n <= 0) continue;
-        for (int i = 0; i < n; ++i) KQDa::GenerateGoodsEffect(goods->good_id, goods->num, goods->level);
+        for (int i = 0; i < n; ++i) grant(goods->good_id, goods->num, goods->level);
         qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods->good_id, goods->num * n, 0, false);
         KQDa::SaveGoodsReceiveNum(goods->gold_id, n);
         collected.push_back({goods->good_id, pieces ? goods->num * n : n});
@@ -41,15 +47,16 @@ std::vector<CollectResult> grantWaiting(Tally tally, const std::vector<Waiting>&
     // What the request named of the catalogue, no more than still waits now.
     for (const auto& [goods, named] : catalogue) {
         const bool isGold = qvData->dicItem[goods->goodIndex].ueid == ItemKind::Gold;
+        const bool grants = !isGold || granting.goldGoodsGiveGold;
         int count = KQDa::getGoodsReceiveNum(goods->id);
         if (isGold) count = funConst->OpenTransactionOrder ? ledger().GetYBTimes(goods->id) : 0;
         count = std::min(named, count);
         if (count <= 0) continue;
         for (int i = 0; i < count; ++i) {
             if (funConst->OpenTransactionOrder) ledger().DeleteYBTimes(goods->id, 1);
-            if (!isGold) KQDa::GenerateGoodsEffect(goods->goodIndex, goods->num, 0);
+            if (grants) grant(goods->goodIndex, goods->num, 0);
         }
-        if (!isGold) {
+        if (grants) {
             qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods->goodIndex, goods->num * count, 0, false);
             collected.push_back({goods->goodIndex, count});
         }
@@ -94,6 +101,11 @@ bool anythingWaits() {
 }
 
 bool collectAll(Tally tally, std::function<void(bool accepted, const std::vector<CollectResult>& collected)> done) {
+    return collectAll(Granting{.tally = tally}, std::move(done));
+}
+
+bool collectAll(Granting granting,
+                std::function<void(bool accepted, const std::vector<CollectResult>& collected)> done) {
     nlohmann::json items = nlohmann::json::array();
     for (const GoldMall* goods : mallGoods())
         if (const int n = KQDa::getGoodsReceiveNum(goods->gold_id); n > 0)
@@ -102,10 +114,11 @@ bool collectAll(Tally tally, std::function<void(bool accepted, const std::vector
     std::vector<Waiting> catalogue = waitingCatalogueGoods();
     if (items.empty() && catalogue.empty()) return false;
 
-    const auto onReply = [tally, catalogue = std::move(catalogue), done = std::move(done)](int code, nlohmann::json&) {
+    const auto onReply = [granting = std::move(granting), catalogue = std::move(catalogue), done = std::move(done)](
+                             int code, nlohmann::json&) {
         const bool accepted = code == kCollectAccepted;
         const std::vector<CollectResult> collected =
-            accepted ? grantWaiting(tally, catalogue) : std::vector<CollectResult>();
+            accepted ? grantWaiting(granting, catalogue) : std::vector<CollectResult>();
         if (done) done(accepted, collected);
     };
     nlohmann::json body{{"itemlist", items.empty() ? nlohmann::json() : items}};

@@ -28,8 +28,19 @@ bool anythingWaits();
 /// with the pieces, the mall the other way round.
 enum class Tally { Receipts, Pieces };
 
+/// How a screen grants what the collect gives.
+struct Granting {
+    Tally tally = Tally::Pieces;
+    /// Grants one receipt of an item with its count and level; empty for the shared goods routine.
+    std::function<void(int item, int count, int level)> effect;
+    /// Whether catalogue goods of gold give their gold too, as the newer mall view has it.
+    bool goldGoodsGiveGold = false;
+};
+
 /// Sends the collect; false, and nothing sent, when nothing waits. On the service's yes the goods owed then are
 /// granted, with no screen needed, and `done` hears what was; on a no it hears nothing was accepted.
 bool collectAll(Tally tally, std::function<void(bool accepted, const std::vector<CollectResult>& collected)> done);
+bool collectAll(Granting granting,
+                std::function<void(bool accepted, const std::vector<CollectResult>& collected)> done);
 
 }  // namespace goods_collect

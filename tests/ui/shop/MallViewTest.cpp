@@ -221,6 +221,50 @@ TEST_F(MallView, OpensOnceItsRecordsAreSyncedAndKeepsTheBackKeyUntilItsCloseButt
     EXPECT_FALSE(fguiOn);
 }
 
+TEST_F(MallView, CollectAllGrantsWhatIsOwedOnceAndListsItEvenWhenTheViewClosesFirst) {
+    constexpr int kHerbGoods = 21, kHerb = 20, kHerbsInOne = 5;
+    for (const bool closeFirst : {false, true}) {
+        SCOPED_TRACE(closeFirst ? "closed before the reply" : "open at the reply");
+        startNewGame();
+        service().withStore(
+            [](service::Store& store) { store.accounts()[kToken]["purchases"][std::to_string(kHerbGoods)] = 3; });
+        mall().show(true);
+        mall().addParent(nullptr);
+        step(30);
+        ShoppingMallViewImp* view = ShoppingMallView::current();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(ui::require<ui::Object>(view->component(), "btn_collectAll")->isVisible());
+        ASSERT_EQ(KQDa::getGoodsReceiveNum(kHerbGoods), 3);
+        const int herbs = history->getgoodnum(kHerb);
+
+        // Cancelling sends nothing.
+        view->onCollectAllClick();
+        auto* confirm = ui::require<ui::Component>(view->component(), "view_confirm");
+        ASSERT_TRUE(confirm->isVisible());
+        ui::require<ui::Object>(confirm, "btn_cancel")->emit(widgets::EventType::Click);
+        step(30);
+        EXPECT_FALSE(confirm->isVisible());
+        EXPECT_EQ(history->getgoodnum(kHerb), herbs);
+
+        view->onCollectAllClick();
+        ui::require<ui::Object>(confirm, "btn_confirm")->emit(widgets::EventType::Click);
+        view->onCollectAllConfirm();  // a second send before the reply grants nothing more
+        if (closeFirst) view->remove();
+        step(60);
+        EXPECT_EQ(history->getgoodnum(kHerb), herbs + 3 * kHerbsInOne);
+        EXPECT_EQ(KQDa::getGoodsReceiveNum(kHerbGoods), 0);
+        if (closeFirst) continue;
+        EXPECT_TRUE(ui::require<ui::Object>(view->component(), "view_collectResult")->isVisible());
+        EXPECT_EQ(view->collectedGoods(), (std::vector<CollectResult>{{kHerb, 3}}));
+        view->remove();
+    }
+}
+
+TEST_F(MallView, CollectedCountsAreCutShortFromTenThousand) {
+    EXPECT_EQ(ShoppingMallViewImp::collectedCountText(9999), "9999");
+    EXPECT_EQ(ShoppingMallViewImp::collectedCountText(10000), "9999+");
+}
+
 class OfflineMallView : public support::RunningGame {
 protected:
     OfflineMallView() : RunningGame(Setup{.noService = true}) {}

@@ -97,6 +97,7 @@ void ShoppingMallViewImp::loadResource() {
     schedule([this](float) { refreshGoldNum(); }, kGoldRefreshSeconds, kGoldTimer);
     refreshGoldNum();
     loadShopTypeList();
+    setCollectAllBtn();
 }
 
 void ShoppingMallViewImp::loadShopTypeList() {

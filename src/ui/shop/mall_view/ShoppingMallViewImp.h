@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "state/HistoryGood.h"
+#include "ui/common/CollectResult.h"
 
 #include "ui/common/ScreenTools.h"
 #include "ui/shop/mall_view/ShoppingMallView.h"
@@ -93,12 +94,24 @@ public:
 
     /// Collects what was bought and not received, through the goods receipt.
     void checkItem(const GoldMall& goods, int received, int toReceive);
+    // Collect-all.
+    void onCollectAllClick();
+    void onCollectAllConfirm();
+    void onCollectAllReply(bool accepted, const std::vector<CollectResult>& collected);
+    void showGetList(const std::vector<CollectResult>& collected);
+    void loadCollectResultGoodsList(int index, ui::Component* row);
+    const std::vector<CollectResult>& collectedGoods() const { return collectResults; }
+    /// A count of the got-goods list, cut short from ten thousand on.
+    static std::string collectedCountText(int count);
+
     /// Whether the secret shop's page shows.
     bool onSecretShop() const;
 
 private:
     void loadResource();
     void loadShopTypeList();
+    void setCollectAllBtn();
+    void onCollectResultCellClick(int itemId);
     void selectShopType(ui::Component* tab, int page);
     /// "view_shop", the screen within the backdrop.
     ui::Component* shop() const;
@@ -116,6 +129,7 @@ private:
 
     std::vector<GoldMallGood> goldMallGoods, shownGoldMallGoods;
     std::vector<SecretMallGood> secretMallGoods;
+    std::vector<CollectResult> collectResults;
     int goldMallType = -1;
     bool resetFilters = true;
     int filterValue1 = 0, filterValue2 = 0;
