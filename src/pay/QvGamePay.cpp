@@ -70,6 +70,7 @@ void QvGamePay::loadDefault() {
     limitedGoods_.loadJsonValue(ChessData::loadFileJsonValue("json/good_charge_limit.json"));
     unlocks_.loadJsonValue(ChessData::loadFileJsonValue("json/buy_charge.json"));
     payInfo_.loadJsonValue(ChessData::loadFileJsonValue("json/qvpay.json"));
+    teamBuy_.loadJsonValue(ChessData::loadFileJsonValue("json/GroupBuyPayList.json"));
 
     // The shops rely on finding the price of whatever they list.
     std::erase_if(goods_.items, [this](const QvGoodItem& item) {

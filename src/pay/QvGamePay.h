@@ -4,6 +4,7 @@
 
 #include "pay/QvGoodCharge.h"
 #include "pay/QvPayInfo.h"
+#include "pay/TeamBuyPayInfo.h"
 
 /// The payment catalogue.
 class QvGamePay {
@@ -17,6 +18,8 @@ public:
     /// What is bought outright, such as further stages.
     const QvGoodCharge* getBuyCharge() const { return &unlocks_; }
     const QvPayInfo* getPayInfo() const { return &payInfo_; }
+    /// The group-buy package.
+    const TeamBuyPayInfo* getTeamBuyPayInfo() const { return &teamBuy_; }
 
     /// Takes the app store's price list.
     void loadItunesPrice(const std::string& priceList);
@@ -25,5 +28,6 @@ public:
 private:
     QvGoodCharge goods_, limitedGoods_, unlocks_;
     QvPayInfo payInfo_;
+    TeamBuyPayInfo teamBuy_;
     bool storePricesLoaded_ = false;
 };

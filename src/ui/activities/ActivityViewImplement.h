@@ -108,9 +108,6 @@ public:
     /// Posts the goods receipt of a reward of the gold mall and grants it once the service accepts.
     static void checkItem(const GoldMall* record, int gotCount, int grantCount, int shopId, const std::string& reason);
 
-    // The pages of the group buy and the credits.
-    void getTeamBuyinfo();
-    void getLocalTeamBuyTime();
     // The lucky table (xing yun zhuan pan): a wheel of eight prizes that the service rolls, its free ticket, its draw
     // log and its exchange shop. The rules and the service's state are the activity centre's `LuckyTurntable`.
     /// Asks for the wheel, the player's tickets and points and the exchange offers; the reply redraws the page.
@@ -135,6 +132,40 @@ public:
     void loadExchangeNode();
     /// Exchanges `exchangeQuantity` pieces of the offer at that position of the exchange table.
     void exchangeItem(int position);
+
+    // The group buy (tuan gou): items whose price falls in five tiers as buyers join, during the buy period; a free
+    // ticket once a local day then; and in the rebate period the cash back of what was paid above the tier reached.
+    /// Reads the days of the last claims on this device.
+    void getLocalTeamBuyTime();
+    /// Asks for the group buy; its reply offers the tab and fills the page.
+    void getTeamBuyinfo();
+    void updateTeamBuyNode();
+    /// Once a second: the numbers, the period and its count-down, the claim buttons and whether the page shows.
+    void testCountDown2(float);
+    void initTeamBuyCountDown(long endTime);
+    void getTickDay();
+    void getcashback();
+    void buygroupbuyitem(int row);
+    void onTeamBuyInfoReply(const FormReply& reply);
+
+    const TbPackageId* teamBuyPackage = nullptr;  ///< Of the payment catalogue; null when it holds none.
+    widgets::ListView* teamBuyListView = nullptr;
+    int teamBuyTicketNum = 0;
+    int goldNum = 0;  ///< As the last reply of the group buy or the lucky table said.
+    int refundGold = 0, refundTickets = 0;
+    int teamBuyCountDownSeconds = 0;
+    int64_t lastTickClaimTime = 0, lastCashbackTime = 0;
+    bool teamBuyShown = false;
+    /// Both ends count.
+    int32_t buyBeginTime = 0, buyEndTime = 0, rebateBeginTime = 0, rebateEndTime = 0;
+    /// The player's purchases: "itemID", "costNum" (the price paid) and "tickNum" (tickets spent on it).
+    Json::Value userBuyList;
+    widgets::Text *teamBuyTicketText = nullptr, *teamBuyGoldText = nullptr, *teamBuyPeriodText = nullptr,
+                  *teamBuyCountDownText = nullptr, *refundGoldText = nullptr, *refundTicketText = nullptr;
+    widgets::Button *tickClaimButton = nullptr, *cashbackButton = nullptr;
+
+    /// The device's local time, "%Y-%m-%d %H:%M:%S".
+    static std::string dateFormat(int seconds);
 
     // The discount shop.
     /// Empties the list and asks for the purchases left; the reply fills it.
@@ -248,7 +279,6 @@ public:
     widgets::ListView* tabListView = nullptr;
     engine::Ref<widgets::ListView> creditsListView, discountListView, personalAchievementListView,
         globalAchievementListView, globalRankListView, exchangeListView, topUpListView, dayPayListView, dayNumListView;
-    widgets::ListView* teamBuyListView = nullptr;
     widgets::Text *luckyGoldText = nullptr, *luckyCurrencyText = nullptr, *drawTicketText = nullptr,
                   *exchangeCurrencyText = nullptr;
     widgets::Widget* getTicketButton = nullptr;
@@ -273,8 +303,7 @@ public:
     // What the other pages own.
     int shownVipLevel = 1, userVipLevel = 0;
     int countDownSeconds = 0;
-    bool teamBuyOpen = false, luckyTableSelected = false, reportLuckyTableEntry = false;
-    const TbPackageId* tbPackageId = nullptr;
+    bool luckyTableSelected = false, reportLuckyTableEntry = false;
     int creditsActivityIndex = -1;
     float discountScrollPercent = 0;
     widgets::Widget* discountRow = nullptr;  ///< The row being filled, held by the list.
@@ -339,6 +368,20 @@ private:
     void onExchangeItemIconClick(const GoldMall* mall);
     void showExchangeQuantity();
     void onExchangeItemReply(const Json::Value& reply, int position, int count);
+
+    // The group buy's handlers.
+    void onClaimTickDayClick();
+    void onClaimCashbackClick();
+    void onTeamBuyItemIconClick(int goldMallPosition);
+    void onTeamBuyPurchaseClick(int row);
+    void onTeamBuyPurchaseConfirm(int row, int event);
+    void onTickDayReply(const FormReply& reply);
+    void onCashbackReply(const FormReply& reply);
+    void onBuyGroupBuyItemReply(const FormReply& reply, int row);
+    void drawTeamBuyRow(widgets::Widget* row, int entry);
+    void refreshTeamBuyTiers(widgets::Widget* row, int entry);
+    void showTeamBuyUnavailable(const char* prompt);
+    bool scheduledTeamBuy = false;
     void showRewardTip(const std::string& picture, const std::string& name, const std::string& info);
     void closeRewardTip();
 

@@ -7,6 +7,7 @@
 #include "data/ChessData.h"
 #include "net/KQDa.h"
 #include "net/StatConfig.h"
+#include "pay/QvGamePay.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/widgets/Widgets.h"
 #include "state/HistoryGood.h"
@@ -77,7 +78,7 @@ bool ActivityViewImplement::init() {
     setVisible(false);
     teamBuyListView = nullptr;
     maskLayer->setTouchEnabled(false);
-    // The group-buy packages come with the group-buy tab; until then `tbPackageId` stays null.
+    teamBuyPackage = qvData->gamePay ? qvData->gamePay->getTeamBuyPayInfo()->getTbPackageId() : nullptr;
     initcsbFiles();
     return true;
 }

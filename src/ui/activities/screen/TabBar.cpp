@@ -50,7 +50,7 @@ struct FeatureTab {
 
 constexpr FeatureTab kFeatureTabs[] = {
     {Kind::LuckyTable, [](const ActivityViewImplement&) { return modConst->Open_LuckyTable != 0; }},
-    {Kind::TeamBuy, [](const ActivityViewImplement& view) { return view.teamBuyOpen; }},
+    {Kind::TeamBuy, [](const ActivityViewImplement& view) { return view.teamBuyShown; }},
     {Kind::DiscountShop, [](const ActivityViewImplement&) { return modConst->Open_DiscountShop != 0; }},
     {Kind::SpendRebate, [](const ActivityViewImplement&) { return qvData->vipLevelLoaded; }},
     {Kind::Achievement, [](const ActivityViewImplement&) { return modConst->Open_ActivityAchievement != 0; }},
