@@ -81,7 +81,11 @@ std::string serviceTimeText(std::int64_t timestamp, const char* format) {
 }
 
 std::string timetToTimeString2(std::int64_t timestamp, int mode) {
-    const std::tm fields = utcTime(timestamp + kServiceZoneOffset);
+    return timetToTimeString2(timestamp, mode, kServiceZoneOffset);
+}
+
+std::string timetToTimeString2(std::int64_t timestamp, int mode, std::int64_t zoneOffset) {
+    const std::tm fields = utcTime(timestamp + zoneOffset);
     switch (mode) {
         case kDateAndTime: return formatTime(fields, "%Y-%m-%d %H:%M:%S");
         case kMonthDayAndTime:

@@ -26,6 +26,8 @@ std::int64_t nextCycleTimet(std::int64_t timestamp, int type);
 /// The time in UTC+8 whatever the device's zone, by `TimeTextMode`; empty for an unknown mode. The services' time
 /// texts (the mall's, the activities' begin and end) all come from here.
 std::string timetToTimeString2(std::int64_t timestamp, int mode);
+/// The same in a zone `zoneOffset` seconds east of UTC.
+std::string timetToTimeString2(std::int64_t timestamp, int mode, std::int64_t zoneOffset);
 /// strftime in UTC+8 whatever the device's zone.
 std::string serviceTimeText(std::int64_t timestamp, const char* format);
 /// The same, by the name that the activities' pages use.
