@@ -39,6 +39,7 @@ void addActivityCentre(Routes& routes);
 void addWelfare(Routes& routes);
 void addPopGifts(Routes& routes);
 void addOlderWorldBoss(Routes& routes);
+void addGroupBuy(Routes& routes);
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);
@@ -77,6 +78,7 @@ void addFeatures(Routes& routes) {
     addWelfare(routes);
     addPopGifts(routes);
     addOlderWorldBoss(routes);
+    addGroupBuy(routes);
 }
 
 }  // namespace service

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -114,10 +116,29 @@ Json& vipPlayer(const Call& call) {
     return fromRebateTab(call) ? call.account() : checkedPlayer(call);
 }
 
+/// The yuan that count for VIP: what the account's paid orders come to, unless the account says otherwise.
+int64_t vipMoneyOf(const Json& account) {
+    if (account.contains("payMoney")) return account.value("payMoney", int64_t{0});
+    int64_t fen = 0;
+    for (const Json& order : account.value("orders", Json::object()))
+        if (order.value("paid", false)) fen += order.value("price", int64_t{0});
+    return fen / 100;
+}
+
+/// The highest level of the table that the yuan reach, unless the account names its level.
+int vipLevelOf(const Call& call, const Json& account) {
+    if (account.contains("vipLevel")) return account.value("vipLevel", 0);
+    const int64_t money = vipMoneyOf(account);
+    int reached = 0;
+    for (const Json& level : table(call, "vip_levels"))
+        if (money >= level.value("payMoney", int64_t{0})) reached = std::max(reached, level.value("level", 0));
+    return reached;
+}
+
 Reply vipLevels(Call& call) {
     const Json& account = vipPlayer(call);
     const Json taken = vipState(account, "vipRewards"), bought = vipState(account, "vipGifts");
-    const int reached = account.value("vipLevel", 0);
+    const int reached = vipLevelOf(call, account);
     Json levels = Json::array(), claimable = Json::array();
     for (Json level : table(call, "vip_levels")) {
         const int number = level.value("level", 0);
@@ -128,10 +149,10 @@ Reply vipLevels(Call& call) {
         levels.push_back(level);
     }
     return accepted({{"vipLevel", reached},
-                     {"payMoney", account.value("payMoney", 0)},
+                     {"payMoney", vipMoneyOf(account)},
                      {"levels", levels},
                      {"Level", reached},
-                     {"goldNum", account.value("payMoney", 0)},
+                     {"goldNum", vipMoneyOf(account)},
                      {"getList", claimable}});
 }
 
@@ -143,7 +164,7 @@ Reply claimVip(Call& call, bool gift) {
     const Json level =
         findRow(table(call, "vip_levels"), "level", rebateTab ? call.number("level") : call.number("vipLevel"));
     if (level.is_null()) return declined("There is no such VIP level.");
-    if (account.value("vipLevel", 0) < level.value("level", 0)) return declined("Reach this VIP level first.");
+    if (vipLevelOf(call, account) < level.value("level", 0)) return declined("Reach this VIP level first.");
     const std::string id = std::to_string(level.value("level", 0));
     Json& claimed = account[gift ? "vipGifts" : "vipRewards"];
     if (claimed.is_object() && claimed.contains(id)) return declined("This is already yours.");
