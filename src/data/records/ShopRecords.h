@@ -85,7 +85,7 @@ struct MeritoriousService {
 
 /// A group-buy offer: the price falls in steps as buyers join.
 struct TeamBuy {
-    uint16_t itemID = 0;  ///< Item row.
+    uint16_t itemID = 0;  ///< The gold id of the goods.
     uint16_t itemNum = 0, nowBuyNumber = 0;
     uint16_t buyNumber1ST = 0, buyNumber2ST = 0, buyNumber3ST = 0, buyNumber4ST = 0, buyNumber5ST = 0;
     uint16_t buyCost1ST = 0, buyCost2ST = 0, buyCost3ST = 0, buyCost4ST = 0, buyCost5ST = 0;

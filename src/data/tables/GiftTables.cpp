@@ -53,7 +53,7 @@ void ChessData::getDrawExchange() {
 void ChessData::getTeamBuyData() {
     using R = TeamBuy;
     load(groupBuyConfig, "json/GroupBuyConfig.json",
-         {{"itemID", &R::itemID, kMinusOne},
+         {{"itemID", &R::itemID},
           {"itemNum", &R::itemNum},
           {"nowBuyNumber", &R::nowBuyNumber},
           {"buyNumber1ST", &R::buyNumber1ST},

@@ -63,6 +63,13 @@ protected:
 
     static widgets::Widget* tab(int position) { return view().tabListView->getItem(position - 1); }
     static void tapTab(int position) { widgets::require<widgets::Button>(tab(position), "tab_button")->click(); }
+    static void tapKind(View::TabKind kind) {
+        for (widgets::Widget* item : view().tabListView->getItems())
+            if (auto* button = widgets::require<widgets::Button>(item, "tab_button");
+                button->getTag() == static_cast<int>(kind))
+                return button->click();
+        ADD_FAILURE() << "no tab of kind " << static_cast<int>(kind);
+    }
     std::vector<std::string> activityTabs() {
         std::vector<std::string> names;
         for (widgets::Widget* item : view().tabListView->getItems()) {
@@ -105,9 +112,9 @@ TEST_F(ActivityScreen, ANoticeTabOpensTheScreenAndBackClosesIt) {
     EXPECT_TRUE(view().maskLayer->isTouchEnabled());
     EXPECT_TRUE(view().noticeNode->isVisible());
     EXPECT_FALSE(view().topUpNode->isVisible());
-    // The notice, the two events, the lucky wheel, the discount shop, the spend rebate of the sample's VIP levels and
-    // the achievements.
-    EXPECT_EQ(view().tabListView->numChildren(), 7);
+    // The notice, the two events, the lucky wheel, the group buy, the discount shop, the spend rebate of the sample's VIP
+    // levels and the achievements.
+    EXPECT_EQ(view().tabListView->numChildren(), 8);
     engine::Node* scene = view().getParent();
     controller().addParent(engine::Node::create());
     EXPECT_EQ(view().getParent(), scene) << "the screen stays where it was put first";
@@ -345,7 +352,7 @@ protected:
             store.accounts()[kToken]["payMoney"] = 40;
         });
         open();
-        tapTab(6);  // after the notice, the two events, the lucky wheel and the discount shop
+        tapKind(View::TabKind::SpendRebate);
         settle();
     }
     static std::string text(const char* name) {

@@ -36,10 +36,7 @@ const GiftKind kDayCount{"sumDay", "rewardDayNumColNum", &ActivityViewImplement:
                          &ActivityViewImplement::userDayNumRewardList, 1};
 
 const Json::Value* recordOf(const GiftKind& kind, int activityId, int value) {
-    for (const Json::Value& record : *kind.records)
-        if (js::getInt(record, "dayPayActivityID") == activityId && js::getInt(record, kind.valueKey) == value)
-            return &record;
-    return nullptr;
+    return recharge_activity::dayGiftRecord(*kind.records, activityId, kind.valueKey, value);
 }
 
 void grantGift(const GiftKind& kind, int giftIndex, int columns) {

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/codes/GoldId.h"
 #include "net/FormPost.h"
+#include "net/HttpManager.h"
 #include "pay/QvAccountBuy.h"
 #include "ui/activities/ActivityViewImplement.h"
 
@@ -68,6 +71,43 @@ void claimDayPayGift(int activityId, int sumMoney, int curDay, Callback done) {
 void claimDayNumGift(int activityId, int sumDay, Callback done) {
     FormPost post = form(Endpoint::UpdateUserDayNumGifts, "Post_Update_User_Day_Pay_Day_Num_Activity_Gifts");
     addPlatform(post.add("sumDay", sumDay)).add("actID", activityId).sendWhateverStatus(std::move(done));
+}
+
+void getVipInfo(Callback done) {
+    FormPost post = form(Endpoint::GetUserVipInfo, kPayTag);
+    addPlatform(post).sendWhateverStatus(std::move(done));
+}
+
+void claimVipReward(int level, Callback done) {
+    FormPost post = form(Endpoint::GetVipReward, kPayTag);
+    addPlatform(post).add("level", level).sendWhateverStatus(std::move(done));
+}
+
+int vipThreshold(int level) {
+    const int rows = qvData->vipLevel.size();
+    if (rows == 0) return 0;
+    return qvData->vipLevel[std::clamp(level, 0, rows - 1)].goldNum;
+}
+
+bool listsLevel(const Json::Value& levels, int level) {
+    if (!levels.isArray()) return false;
+    for (const Json::Value& each : levels)
+        if (each.isInt() && each.asInt() == level) return true;
+    return false;
+}
+
+Callback withStatusSteps(Callback handle) {
+    return [handle = std::move(handle)](const FormReply& reply) {
+        if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
+        if (reply.status() != HttpManager::kSilent) handle(reply);
+    };
+}
+
+const Json::Value* dayGiftRecord(const Json::Value& records, int activityId, const char* valueKey, int value) {
+    for (const Json::Value& record : records)
+        if (js::getInt(record, "dayPayActivityID") == activityId && js::getInt(record, valueKey) == value)
+            return &record;
+    return nullptr;
 }
 
 std::string rewardIdKey(int column) {

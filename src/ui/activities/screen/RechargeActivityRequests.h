@@ -42,6 +42,24 @@ void getDayPaySumMoneyAndDays(int activityId, Callback done);
 void claimDayPayGift(int activityId, int sumMoney, int curDay, Callback done);
 void claimDayNumGift(int activityId, int sumDay, Callback done);
 
+// The spending rebate (VIP), which the screens' forms carry no validation code.
+
+/// "Level", "goldNum" (the gold counted for VIP) and "getList" (the levels whose gift may be claimed).
+void getVipInfo(Callback done);
+/// "saveInfo" is the ledger after the claim.
+void claimVipReward(int level, Callback done);
+/// The gold of the VIP table's row of that level, kept within the table; 0 without a table.
+int vipThreshold(int level);
+bool listsLevel(const Json::Value& levels, int level);
+
+/// Lets `handle` hear what the activity centre hears: an account logged in elsewhere shows its popup and ends the
+/// game, and a reply that says to drop it is dropped.
+Callback withStatusSteps(Callback handle);
+
+/// The player's record of a daily gift, the first for the activity with that value under `valueKey` ("summoney" of a
+/// day's gift, "sumDay" of a number of days); null when the gift is not reached.
+const Json::Value* dayGiftRecord(const Json::Value& records, int activityId, const char* valueKey, int value);
+
 /// The key of a reward column, from 1: "rewardID_3ST", "rewardNum_3ST".
 std::string rewardIdKey(int column);
 std::string rewardNumKey(int column);

@@ -20,29 +20,15 @@ namespace {
 constexpr int kSucceeded = 1;
 constexpr float kPressedZoom = -0.1f;
 
-FormPost vipForm(Endpoint endpoint) {
-    FormPost post(endpoint, "Post_Exchange_Gift");
-    post.add("gamePackage", online::packageName())
-        .add("gameToken", qvData->playerToken)
-        .add("platForm", qvData->getPlatform());
-    return post;
-}
-
 bool succeeded(const FormReply& reply) {
     return reply.parsed && reply.json.isObject() && !reply.json.empty() && reply.code() == kSucceeded;
-}
-
-bool lists(const Json::Value& levels, int level) {
-    for (const Json::Value& each : levels)
-        if (each.isInt() && each.asInt() == level) return true;
-    return false;
 }
 
 }  // namespace
 
 void ActivityViewImplement::getUserVipInfo(bool ownLevel) {
     userVipLevel = 0;
-    vipForm(Endpoint::GetUserVipInfo).sendWhateverStatus(lifetime.guard([this, ownLevel](const FormReply& reply) {
+    recharge_activity::getVipInfo(lifetime.guard([this, ownLevel](const FormReply& reply) {
         engine::log::debug("getuservipinfo res = {}", reply.text);
         if (!reply.parsed) return;
         if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
@@ -58,17 +44,15 @@ void ActivityViewImplement::getUserVipInfo(bool ownLevel) {
 }
 
 void ActivityViewImplement::getvipreward() {
-    vipForm(Endpoint::GetVipReward)
-        .add("level", shownVipLevel)
-        .sendWhateverStatus([watch = lifetime.watch(), this](const FormReply& reply) {
-            if (!reply.parsed) return;
-            if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-            if (!succeeded(reply)) return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
-            // The rebate is the account's even when the page has gone; the page follows while it shows.
-            recharge_activity::takeLedger(reply.json, "saveInfo");
-            if (watch) getUserVipInfo(false);
-            GlobalPrompt::showGlobalPrompt(LL("lingquchenggong,yuanbaoshangchengliqu"));
-        });
+    recharge_activity::claimVipReward(shownVipLevel, [watch = lifetime.watch(), this](const FormReply& reply) {
+        if (!reply.parsed) return;
+        if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+        if (!succeeded(reply)) return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
+        // The rebate is the account's even when the page has gone; the page follows while it shows.
+        recharge_activity::takeLedger(reply.json, "saveInfo");
+        if (watch) getUserVipInfo(false);
+        GlobalPrompt::showGlobalPrompt(LL("lingquchenggong,yuanbaoshangchengliqu"));
+    });
 }
 
 void ActivityViewImplement::updateUserVipNode(int spending, const Json::Value& claimable, bool known) {
@@ -89,15 +73,13 @@ void ActivityViewImplement::updateUserVipNode(int spending, const Json::Value& c
     child("curCost")->setText(std::to_string(spending));
 
     // The costs follow the player's level, whichever is shown; a table without levels has no threshold.
-    const int levels = qvData->vipLevel.size();
-    const VipLevel* threshold = qvData->vipLevel.find(std::min(userVipLevel, levels - 1));
-    const int needed = threshold ? threshold->goldNum : 0;
+    const int needed = recharge_activity::vipThreshold(userVipLevel);
     auto* bar = widgets::require<widgets::LoadingBar>(userVipNode, "LoadingBar_1");
     const float share = needed > 0 ? static_cast<float>(static_cast<double>(spending) / needed * 100) : 0;
     child("finalCost")->setText(known ? std::to_string(needed) : "0");
     child("Text_1_0")->setText(known ? std::to_string(std::max(needed - spending, 0)) : "0");
     bar->setPercent(known && spending < 0 ? 0 : share);
-    claim->setEnabled(lists(claimable, shownVipLevel));
+    claim->setEnabled(recharge_activity::listsLevel(claimable, shownVipLevel));
 
     const Json::Value held = claimable;
     bindSilentClick(widgets::require<widgets::Button>(userVipNode, "preVip"), [this, spending, held] {
