@@ -99,6 +99,22 @@ public:
     /// Claims the tier at `tier` of `payActivityItemList`, of the activity at `position`.
     void updateUserPayActivityGifts(int position, int tier);
     void showRechargedSum(int yuan);
+
+    // Daily recharges: gifts for a day's recharge and for a number of recharge days.
+    void getUserDayPayActivityList();
+    void gerUserDayPayActSumMoneyAndSumDay();
+    /// Draws the activity at that position of `dayPayActivityList`.
+    void updateDayRechargeList(int position);
+    /// Claims the gift at `row` of `dayPayItemList`, or of `dayNumItemList`.
+    void updateUserDayPayActivityGifts(int position, int row);
+    void updateUserDayPayDayNumActivityGifts(int position, int row);
+
+    // The spending rebate (VIP): one level at a time.
+    /// With `resetShownLevel` the panel shows the player's own level.
+    void getUserVipInfo(bool resetShownLevel);
+    void getvipreward();
+    /// `gold` is what counts for VIP; `claimable` lists the levels whose gift may be claimed now.
+    void updateUserVipList(int gold, const Json::Value& claimable);
     /// Takes a tab's button off the bar, leaving the pages as they are.
     void removeTab(const char* button);
 
@@ -109,6 +125,8 @@ public:
     int accumulatedRechargeRedCount = 0, dayRechargeRedCount = 0, vipRebateRedCount = 0, communityRedCount = 0;
     int payActivityId = -1, dayPayActivityId = -1;
     int claimedTierMoney = 0;
+    int claimedDayMoney = 0, claimedDay = 0, claimedDayCount = 0;
+    int shownVipLevel = 1, userVipLevel = 0;
     Json::Value payActivityItemList{0}, payActivityList{0}, userRewardList{0};
     Json::Value dayPayActivityList{0}, dayPayItemList{0}, dayNumItemList{0}, userDayPayList{0}, userDayNumList{0};
 
@@ -132,6 +150,12 @@ private:
         RedDotNode* community = nullptr;
     };
 
+    /// Takes the tab off the bar and its badge out of the tree.
+    void removeTabAndDot(const char* button, RedDotNode*& dot);
+    void onUserDayPayActivityListReply(const struct FormReply& reply);
+    /// True when the gift was granted.
+    bool onDayGiftClaimed(const struct FormReply& reply, const Json::Value& gift);
+    void drawDayGift(ui::Object* row, bool daysGift, const Json::Value& gift, bool rewarding, int state, int position);
     void addTabDot(int index, const char* name, RedDotData (ActivityTotalView::*count)() const, RedDotNode*& node);
     /// Binds under the centre's own tag, so that a rebuild replaces what it bound before.
     void bind(ui::Object* object, std::function<void()> action, bool sound = true);

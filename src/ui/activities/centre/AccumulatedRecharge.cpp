@@ -14,6 +14,7 @@
 #include "net/FormPost.h"
 #include "platform/ui/Ui.h"
 #include "ui/activities/ActivityTotalView.h"
+#include "ui/activities/centre/RechargeLooks.h"
 #include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
@@ -28,8 +29,6 @@ enum TierState { kReached = 0, kClaimed = 1, kUnreached = -1 };
 /// A description wider than this has a button that shows it whole.
 constexpr int kShortDescription = 48;
 constexpr int kFenPerYuan = 100;
-/// A gold-mall id that shows the picture of item 109.
-constexpr int kBagOfIngots = 99997, kBagOfIngotsItem = 108;
 
 int tierState(const Json::Value& states, const Json::Value& tier) {
     for (const Json::Value& state : states)
@@ -37,15 +36,6 @@ int tierState(const Json::Value& states, const Json::Value& tier) {
             js::getInt(state, "summoney") == js::getInt(tier, "summoney"))
             return js::getInt(state, "status", kUnreached);
     return kUnreached;
-}
-
-std::string rewardImage(int gid) {
-    if (gid == kBagOfIngots)
-        return loadMissedItemImgPath(qvData->dicItem.inRange(kBagOfIngotsItem)
-                                         ? "Items/" + std::to_string(qvData->dicItem[kBagOfIngotsItem].image_id) +
-                                               ".png"
-                                         : "");
-    return loadMissedItemImgPath(qvData->getGoodImgPathByGoldID(gid));
 }
 
 }  // namespace
@@ -64,13 +54,7 @@ void ActivityTotalView::onUserPayActivityListReply(const FormReply& reply) {
     if (!reply.parsed || !reply.transferred) return;
     const Json::Value& activities = js::getArray(reply.json, "payActivityList");
     if (reply.json.empty() || reply.code() != kSucceeded || activities.empty()) {
-        removeTab(kAccumulatedTab);
-        if (dots.accumulatedRecharge) {
-            if (RedDotNode* parent = dots.accumulatedRecharge->getParent())
-                parent->removeChild(dots.accumulatedRecharge);
-            dots.accumulatedRecharge = nullptr;
-        }
-        return;
+        return removeTabAndDot(kAccumulatedTab, dots.accumulatedRecharge);
     }
     payActivityItemList = js::getArray(reply.json, "payActivityItemList");
     userRewardList = js::getArray(reply.json, "userRewardList");
@@ -94,16 +78,7 @@ void ActivityTotalView::gerUserActSumMoney(int activityId) {
 
 void ActivityTotalView::showRechargedSum(int yuan) {
     if (!rootComponent) return;
-    auto* digits = part<ui::List>("n5/n20");
-    digits->removeChildrenToPool();
-    for (ui::Object* label : std::vector<ui::Object*>(digits->getWidgets()))
-        if (label->getName() == "leijijine") label->removeFromParent();
-    if (ui::Object* label = ui::createObject<ui::Object>("HuoDongUI", "leijijine")) {
-        label->setName("leijijine");
-        digits->addChildAt(label, 0);
-    }
-    for (const char digit : std::to_string(std::max(yuan, 0)))
-        ui::require(digits->addItemFromPool(), "n1")->setIcon(std::string("Number/leichong_num_") + digit + ".png");
+    centre::showDigits(part<ui::List>("n5/n20"), "leijijine", yuan, "Number/leichong_num_", true);
 }
 
 void ActivityTotalView::updateAccumulatedRechargeList(int position) {
@@ -112,8 +87,7 @@ void ActivityTotalView::updateAccumulatedRechargeList(int position) {
     const Json::Value& shown = js::at(payActivityList, position);
     const int shownId = js::getInt(shown, "payActivityID");
     ui::require(panel, "n10")
-        ->setText(TimestampToTimeString3(js::getInt64(shown, "payBeginTime"), 1) + " - " +
-                  TimestampToTimeString3(js::getInt64(shown, "payEndTime"), 1));
+        ->setText(centre::periodText(js::getInt64(shown, "payBeginTime"), js::getInt64(shown, "payEndTime")));
     const std::string description = js::getString(shown, "payActivityDesc");
     ui::require(panel, "n11")->setText(description);
     ui::Object* more = ui::require(panel, "n12");
@@ -176,7 +150,7 @@ void ActivityTotalView::updateAccumulatedRechargeList(int position) {
             const int gid = js::getInt(tier, recharge_activity::rewardIdKey(column));
             item->setVisible(gid != 0 && gid != recharge_activity::kNoReward);
             if (!item->isVisible()) continue;
-            ui::require(item, "load_tuPian")->setIcon(rewardImage(gid));
+            ui::require(item, "load_tuPian")->setIcon(centre::rewardImage(gid));
             ui::require(item, "text_shuLiang")
                 ->setText(std::to_string(js::getInt(tier, recharge_activity::rewardNumKey(column))));
             bindGuarded(item, [gid] { GoodDetailView::getInstance()->loadGoodDetail(gid); });

@@ -2,8 +2,6 @@
 
 #include "ui/activities/ActivityTotalView.h"
 
-#include <ctime>
-
 #include "app/Localization.h"
 #include "app/Sounds.h"
 #include "core/JsonAccess.h"
@@ -16,6 +14,7 @@
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/input/Events.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
@@ -56,7 +55,7 @@ void ActivityTotalView::loadResource() {
             updateAcFundPanel();
         }));
     turntable.spinRemainder = 0;
-    openTime = std::time(nullptr);
+    openTime = engine::Clock::nowSeconds();
     payActivityId = dayPayActivityId = -1;
     isRequesting = false;
     // Goods of rewards that an earlier answer never confirmed.
@@ -125,6 +124,13 @@ bool ActivityTotalView::popView() {
 void ActivityTotalView::removeTab(const char* button) {
     if (!tabList) return;
     if (ui::Object* tab = tabList->getChild(button)) tabList->removeChild(tab);
+}
+
+void ActivityTotalView::removeTabAndDot(const char* button, RedDotNode*& dot) {
+    removeTab(button);
+    if (!dot) return;
+    if (RedDotNode* parent = dot->getParent()) parent->removeChild(dot);
+    dot = nullptr;
 }
 
 void ActivityTotalView::bind(ui::Object* object, std::function<void()> action, bool sound) {

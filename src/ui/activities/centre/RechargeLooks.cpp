@@ -1,0 +1,57 @@
+#include "ui/activities/centre/RechargeLooks.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/ImagePaths.h"
+#include "core/TimeUtils.h"
+#include "data/ChessData.h"
+#include "platform/ui/Ui.h"
+
+namespace centre {
+namespace {
+
+constexpr const char* kPackage = "HuoDongUI";
+constexpr int kBagOfIngots = 99997, kBagOfIngotsItem = 108;
+constexpr int kGoldReward = 100000, kGoldRewardItem = 105;
+
+std::string itemPicture(int itemRow) {
+    return loadMissedItemImgPath(
+        qvData->dicItem.inRange(itemRow) ? "Items/" + std::to_string(qvData->dicItem[itemRow].image_id) + ".png" : "");
+}
+
+constexpr int64_t kUtc = 0;
+
+}  // namespace
+
+std::string periodText(int64_t begin, int64_t end) {
+    return timetToTimeString2(begin, kMonthDayAndTime, kUtc) + " - " + timetToTimeString2(end, kMonthDayAndTime, kUtc);
+}
+
+std::string rewardImage(int goldId) {
+    if (goldId == kBagOfIngots) return itemPicture(kBagOfIngotsItem);
+    return loadMissedItemImgPath(qvData->getGoodImgPathByGoldID(goldId));
+}
+
+std::string dayCountRewardImage(int goldId) {
+    if (goldId == kGoldReward) return itemPicture(kGoldRewardItem);
+    if (goldId > kGoldReward && qvData->inSpecialItemList(goldId) == -1) return loadMissedItemImgPath("");
+    return loadMissedItemImgPath(qvData->getGoodImgPathByGoldID(goldId));
+}
+
+void showDigits(ui::List* list, const char* label, int amount, const std::string& prefix, bool zeroHasDigits) {
+    // The label is no item of the pool: the one of the last drawing goes first, or the pool would hand it out as a
+    // digit.
+    for (ui::Object* child : std::vector<ui::Object*>(list->getWidgets()))
+        if (child->getName() == label) child->removeFromParent();
+    list->removeChildrenToPool();
+    if (ui::Object* front = ui::createObject<ui::Object>(kPackage, label)) {
+        front->setName(label);
+        list->addChildAt(front, 0);
+    }
+    if (amount <= 0 && !zeroHasDigits) return;
+    for (const char digit : std::to_string(std::max(amount, 0)))
+        ui::require(list->addItemFromPool(), "n1")->setIcon(prefix + digit + ".png");
+}
+
+}  // namespace centre

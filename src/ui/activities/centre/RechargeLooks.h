@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ui {
+class List;
+}
+
+/// What the recharge tabs of the activity centre show of their periods, rewards and sums.
+namespace centre {
+
+/// Both ends by month, day, hour and minute, in UTC as all the centre's times.
+std::string periodText(int64_t begin, int64_t end);
+
+/// The picture of a reward of an accumulated recharge or of a day's gift: 99997, a bag of ingots, shows item 109.
+std::string rewardImage(int goldId);
+/// The picture of a reward for a number of days: 100000 shows item 106, and a special goods that the game does not know
+/// the default picture.
+std::string dayCountRewardImage(int goldId);
+/// Puts the label object of the package in front and then a digit picture ("<prefix><d>.png") for each decimal digit
+/// of the amount; with `zeroHasDigits` false, an amount of 0 shows the label alone.
+void showDigits(ui::List* list, const char* label, int amount, const std::string& prefix, bool zeroHasDigits);
+
+}  // namespace centre
