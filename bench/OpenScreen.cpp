@@ -78,6 +78,13 @@ struct ScreenRow {
     std::function<void()> after = {};
 };
 
+constexpr int kDailyRechargePage = 4, kSpendingRebatePage = 5;
+
+/// Opens the activity centre on one of its pages.
+void centrePage(int page) {
+    ActivityTotalView::getInstance()->rootComponent->getController("c1")->setSelectedIndex(page);
+}
+
 /// Clicks a button of the menu bar.
 std::function<void()> button(const char* name) {
     return [name] {
@@ -178,6 +185,15 @@ const ScreenRow kScreens[] = {
      "node listview_cheng_jiu text \"First March\""},
     {"ActivityRanking", activityTab(ActivityViewImplement::TabKind::Achievement, {"Button_qqph"}),
      "node listview_pai_hang text \"Ashen Wren\""},
+    // Its group buy, whose page fills once the service has said which items its buyers have reached.
+    {"ActivityGroupBuy",
+     [] {
+         ActivityController::getInstance()->addParent(mainScene());
+         ActivityController::getInstance()->show(true);
+         auto& controller = static_cast<ActivityControllerImplement&>(*ActivityController::getInstance());
+         static_cast<ActivityViewImplement&>(*controller.getView()).teamBuyNode->setVisible(true);
+     },
+     "node ListView_tuangou text \"Full price\""},
     {"ItemCodex", button("btn_tuJian"), "Text_huo_qu_tu_jing"},
     {"Save", button("btn_baoCun"), "node view_cunDangUI text \"Save Game\"", "tap btn_close"},
     {"Load", button("btn_duQu"), "node view_cunDangUI text \"Load Game\"", "tap btn_close"},
@@ -296,6 +312,10 @@ const ScreenRow kScreens[] = {
      "wait 40\nkey back\nwait 10"},
     {"ActivityTotal", button("btn_huoDong"), "node view_huoDongUI text \"The beacons are lit again\"",
      "wait 10\ntap n4"},
+    // Its tabs of the daily recharges and the spending rebate, each asking the service as it opens.
+    {"ActivityTotalDaily", [] { centrePage(kDailyRechargePage); }, "node n6/n14 text \"Recharge 6 yuan\"",
+     "wait 10\ntap n4"},
+    {"ActivityTotalRebate", [] { centrePage(kSpendingRebatePage); }, "node n7/n35/n11 text 1", "wait 10\ntap n4"},
     // The map as a battle that leads to it shows it, its menu button out and the bar folded away; here over the story's
     // menu, which a battle would have closed.
     {"BigMap",
