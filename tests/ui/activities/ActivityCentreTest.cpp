@@ -15,6 +15,8 @@
 #include "net/StatConfig.h"
 #include "pay/QvGamePay.h"
 #include "pay/SelectPayController.h"
+#include "platform/ui/Ui.h"
+#include "platform/widgets/Widgets.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
@@ -263,6 +265,100 @@ TEST_F(ActivityCentre, DamagedRepliesLeaveTheCentreUsable) {
     ActivityTotalView::getInstance();
     play("wait 20\nmonkey 200 5");
     service().setReplyFilter({});
+}
+
+/// Six yuan on 2 June reach the day's six-yuan gift and the gift for one day of Watch Fires.
+class CentreRecharges : public ActivityCentre {
+protected:
+    void SetUp() override {
+        ActivityCentre::SetUp();
+        service().withStore([](service::Store& store) {
+            store.accounts()[kToken]["orders"]["T0"] = {{"price", 600}, {"paid", true}, {"paidAt", kNoon}};
+        });
+    }
+    static constexpr int64_t kNoon = 1'748'865'600;
+    static constexpr int kLanternToken = 100001, kSpringWater = 23;
+
+    static int special(int id) {
+        const int* count = qvData->specialItemCounts.row(id);
+        return count ? *count : 0;
+    }
+    static widgets::Widget* node(const char* path) {
+        return widgets::require<widgets::Widget>(ActivityTotalView::current()->rootComponent, path);
+    }
+    static std::string text(const char* path) { return node(path)->getText(); }
+};
+
+TEST_F(CentreRecharges, TheDaysGiftsAreClaimedOnceEachWithTheSumsOfThePayments) {
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play("wait 20\ntap btn_lianXuChongZhi\nwait 10");
+    EXPECT_EQ(centre->dayPayActivityId, 1);
+    EXPECT_EQ(text("n6/n24"), "6");
+    EXPECT_EQ(text("n6/n27"), "1");
+    EXPECT_EQ(centre->dayRechargeRedCount, 1);
+    const int elixirs = held(kElixir), water = held(kSpringWater), tokens = special(kLanternToken);
+    play("tap n14/item_dayGiftRow[0]/n7\nwait 30\ntap n18/item_daysGiftRow[0]/n7\nwait 30");
+    EXPECT_EQ(held(kElixir), elixirs + 1);
+    EXPECT_EQ(special(kLanternToken), tokens + 3);
+    EXPECT_EQ(held(kSpringWater), water + 2 * 3) << "two of the mall's goods of three waters";
+    EXPECT_EQ(centre->dayRechargeRedCount, 0);
+    EXPECT_FALSE(centre->isRequesting);
+
+    // Sent again, the claims are refused and grant nothing.
+    centre->claimedDayMoney = 600;
+    centre->claimedDay = 0;
+    centre->updateUserDayPayActivityGifts(0, 0);
+    centre->claimedDayCount = 1;
+    centre->updateUserDayPayDayNumActivityGifts(0, 0);
+    play("wait 30");
+    EXPECT_EQ(held(kElixir), elixirs + 1);
+    EXPECT_EQ(special(kLanternToken), tokens + 3);
+    EXPECT_EQ(held(kSpringWater), water + 2 * 3);
+    centre->close();
+}
+
+TEST_F(CentreRecharges, TheSpendingRebateStepsThroughTheLevelsAndClaimsAReachedOneOnce) {
+    service().withStore([](service::Store& store) {
+        store.accounts()[kToken]["vipLevel"] = 2;
+        store.accounts()[kToken]["payMoney"] = 40;
+    });
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play("wait 20\ntap btn_xiaoFeiFanLi\nwait 10");
+    EXPECT_EQ(text("n7/n35/n11"), "2");
+    EXPECT_EQ(text("n7/n39/text_yuanBaoShu"), "40/98") << "against the row after the player's level";
+    EXPECT_EQ(text("n7/n40/text_yuanBaoShu"), "58");
+    EXPECT_EQ(centre->vipRebateRedCount, 2);
+    EXPECT_TRUE(node("n7/n37")->isVisible());
+    play("tap n7/n33\nwait 5");
+    EXPECT_EQ(text("n7/n35/n11"), "3");
+    EXPECT_TRUE(node("n7/n36")->isVisible());
+    EXPECT_FALSE(node("n7/n33")->isVisible()) << "the last level of the table";
+    play("tap n7/n32\nwait 5\ntap n7/n37\nwait 30");
+    EXPECT_EQ(text("n7/n35/n11"), "2") << "a claim keeps the level shown";
+    EXPECT_TRUE(node("n7/n38")->isVisible());
+    EXPECT_EQ(centre->vipRebateRedCount, 1);
+    service().withStore([](service::Store& store) {
+        EXPECT_TRUE(store.accounts()[kToken]["vipRewards"].contains("2"));
+        EXPECT_EQ(store.accounts()[kToken]["owedGoods"].value("22", 0), 1);
+    });
+    centre->getvipreward();
+    play("wait 30");
+    service().withStore(
+        [](service::Store& store) { EXPECT_EQ(store.accounts()[kToken]["owedGoods"].value("22", 0), 1); });
+    centre->close();
+}
+
+TEST_F(CentreRecharges, TabsWithNothingToShowLeaveTheBar) {
+    service().setHandler("/getuserdaypayactivitylist", [](service::Call&) {
+        return service::Reply(service::Json{{"code", 1}, {"dayPayActivityList", service::Json::array()}});
+    });
+    service().setHandler("/getuservipinfo", [](service::Call&) { return service::Reply(service::Json{{"code", -1}}); });
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play("wait 20");
+    EXPECT_EQ(centre->tabList->getChild("btn_lianXuChongZhi"), nullptr);
+    EXPECT_EQ(centre->tabList->getChild("btn_xiaoFeiFanLi"), nullptr);
+    EXPECT_NE(centre->tabList->getChild("btn_leiJiChongZhi"), nullptr);
+    centre->close();
 }
 
 }  // namespace
