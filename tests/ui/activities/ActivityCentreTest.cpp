@@ -361,4 +361,27 @@ TEST_F(CentreRecharges, TabsWithNothingToShowLeaveTheBar) {
     centre->close();
 }
 
+/// Replies whose members change their type, every other one, from the moment a recharge tab shows.
+TEST_F(CentreRecharges, DamagedRepliesAndRandomTapsLeaveTheRechargeTabsUsable) {
+    for (const char* tab : {"btn_lianXuChongZhi", "btn_xiaoFeiFanLi"}) {
+        ActivityTotalView::getInstance();
+        play(std::string("wait 20\ntap ") + tab + "\nwait 10");
+        int count = 0;
+        service().setReplyFilter([&count](const std::string&, std::string& body) {
+            if (++count % 2) return;
+            auto reply = nlohmann::json::parse(body, nullptr, false);
+            if (!reply.is_object()) return;
+            for (auto& [key, value] : reply.items())
+                value = value.is_number()   ? nlohmann::json("x")
+                        : value.is_string() ? nlohmann::json(7)
+                                            : nlohmann::json();
+            body = reply.dump();
+        });
+        play("monkey 150 3\nwait 30");
+        service().setReplyFilter({});
+        if (ActivityTotalView* centre = ActivityTotalView::current()) centre->close();
+        play("wait 5");
+    }
+}
+
 }  // namespace

@@ -120,6 +120,8 @@ TEST_F(LuckyTable, AnAnswerWithoutTheGoldLeavesTheGoldAndTheLedgerAlone) {
         reply["isFree"] = false;
     });
     history->SetGold(123);
+    // The group buy's information, which comes with every opening, names the service's gold.
+    service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 123; });
     open();
     ASSERT_TRUE(page()->isVisible());
     EXPECT_EQ(history->GetGold(), 123);

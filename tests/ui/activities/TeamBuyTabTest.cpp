@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include <nlohmann/json.hpp>
+
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -13,6 +15,7 @@
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "support/RunningGame.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
 #include "ui/activities/screen/TeamBuyRules.h"
@@ -289,6 +292,45 @@ TEST_F(TeamBuyTab, WithoutAPackageThereIsNoTabAndNoRequest) {
     open();
     EXPECT_EQ(tab(), nullptr);
     EXPECT_EQ(service.received("/getgroupbuyinfo").size(), asked);
+}
+
+/// The whole game, for random taps on the page.
+class TeamBuyInGame : public support::RunningGame {
+protected:
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+    }
+};
+
+/// Replies whose members change their type, every other one, from the moment the page shows.
+TEST_F(TeamBuyInGame, DamagedRepliesAndRandomTapsLeaveThePageUsable) {
+    auto& controller = static_cast<ActivityControllerImplement&>(*ActivityController::getInstance());
+    controller.addParent(engine::Director::getInstance()->getRunningScene());
+    controller.show(true);
+    play("wait 60");
+    auto& view = static_cast<View&>(*controller.getView());
+    bool opened = false;
+    for (widgets::Widget* item : view.tabListView->getItems())
+        if (auto* button = widgets::require<widgets::Button>(item, "tab_button");
+            button->getTag() == static_cast<int>(View::TabKind::TeamBuy)) {
+            button->click();
+            opened = true;
+        }
+    ASSERT_TRUE(opened);
+    play("wait 10");
+    ASSERT_TRUE(view.teamBuyNode->isVisible());
+    int count = 0;
+    service().setReplyFilter([&count](const std::string&, std::string& body) {
+        if (++count % 2) return;
+        auto reply = nlohmann::json::parse(body, nullptr, false);
+        if (!reply.is_object()) return;
+        for (auto& [key, value] : reply.items())
+            value = value.is_number() ? nlohmann::json("x") : value.is_string() ? nlohmann::json(7) : nlohmann::json();
+        body = reply.dump();
+    });
+    play("monkey 200 4\nwait 30");
+    service().setReplyFilter({});
 }
 
 }  // namespace
