@@ -7,11 +7,12 @@
 
 #include <fmt/chrono.h>
 
+#include "core/Arithmetic.h"
 #include "core/JsonAccess.h"
 #include "data/records/ShopRecords.h"
 
 int Round(double x) {
-    return static_cast<int>(x > 0 ? x + 0.5 : x - 0.5);
+    return truncateToInt(x > 0 ? x + 0.5 : x - 0.5);
 }
 
 namespace team_buy {

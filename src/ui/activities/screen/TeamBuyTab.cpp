@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "app/Localization.h"
+#include "core/Arithmetic.h"
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -135,9 +136,8 @@ void ActivityViewImplement::getcashback() {
                 lastCashbackTime = now();
                 writeClaimFile(kCashbackClaimFile, lastCashbackTime);
                 teamBuyTicketNum = js::getInt(reply.json, "tickNum");
-                const Json::Value& gold = js::member(reply.json, "goldNum");
-                if (gold.isNumeric()) {
-                    goldNum = gold.asInt();
+                if (js::member(reply.json, "goldNum").isNumeric()) {
+                    goldNum = js::getInt(reply.json, "goldNum");
                     history->SetGold(goldNum, 0);
                     history->var(Var::GoldMirror) = history->GetGold();
                 }
@@ -190,7 +190,7 @@ void ActivityViewImplement::onTeamBuyInfoReply(const FormReply& reply) {
                 const int itemId = js::getInt(item, "itemID");
                 for (TeamBuy& entry : qvData->groupBuyConfig)
                     if (entry.itemID == itemId) {
-                        entry.nowBuyNumber = static_cast<uint16_t>(js::member(item, "nowBuyNumber").asDouble());
+                        entry.nowBuyNumber = static_cast<uint16_t>(truncateToInt(js::getDouble(item, "nowBuyNumber")));
                         break;
                     }
             }
