@@ -28,12 +28,12 @@ std::int64_t nextCycleTimet(std::int64_t timestamp, int type);
 std::string timetToTimeString2(std::int64_t timestamp, int mode);
 /// The same in a zone `zoneOffset` seconds east of UTC.
 std::string timetToTimeString2(std::int64_t timestamp, int mode, std::int64_t zoneOffset);
-/// strftime in UTC+8 whatever the device's zone.
-std::string serviceTimeText(std::int64_t timestamp, const char* format);
-/// The same, by the name that the activities' pages use.
+/// The first, by the name that the activities' pages use.
 inline std::string TimestampToTimeString3(std::int64_t timestamp, int mode) {
     return timetToTimeString2(timestamp, mode);
 }
+/// strftime in UTC+8 whatever the device's zone.
+std::string serviceTimeText(std::int64_t timestamp, const char* format);
 
 /// "hh:mm:ss" of a count-down; the hours grow past two digits. A count-down that has passed reads 00:00:00.
 std::string countDownText(std::int32_t seconds);
