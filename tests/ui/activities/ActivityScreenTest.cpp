@@ -112,8 +112,8 @@ TEST_F(ActivityScreen, ANoticeTabOpensTheScreenAndBackClosesIt) {
     EXPECT_TRUE(view().maskLayer->isTouchEnabled());
     EXPECT_TRUE(view().noticeNode->isVisible());
     EXPECT_FALSE(view().topUpNode->isVisible());
-    // The notice, the two events, the lucky wheel, the group buy, the discount shop, the spend rebate of the sample's VIP
-    // levels and the achievements.
+    // The notice, the two events, the lucky wheel, the group buy, the discount shop, the spend rebate of the sample's
+    // VIP levels and the achievements.
     EXPECT_EQ(view().tabListView->numChildren(), 8);
     engine::Node* scene = view().getParent();
     controller().addParent(engine::Node::create());
