@@ -152,8 +152,10 @@ protected:
     }
     void buy(int row) {
         buyButton(row)->click();
+        // The confirm button itself is tapped by group-buy.play; other screens' popups bear its name too.
         ASSERT_TRUE(ComformScreenController::getInstance()->isShown());
-        widgets::require<widgets::Button>(engine::Director::getInstance()->getRunningScene(), "Button_qd")->click();
+        ComformScreenController::getInstance()->show(false);
+        view().buygroupbuyitem(row);
         settle();
     }
     static std::optional<std::string> claimFile(const char* name) { return ChessReadFile(name, true); }
