@@ -156,23 +156,7 @@ void ActivityTotalView::updateAccumulatedRechargeList(int position) {
             bindGuarded(item, [gid] { GoodDetailView::getInstance()->loadGoodDetail(gid); });
         }
 
-        if (!rewarding) {
-            if (state == kReached) {
-                recharge->setVisible(true);
-                recharge->setGrayed(true);
-                recharge->setTouchable(false);
-            }
-        } else if (state == kReached) {
-            claim->setVisible(true);
-            RedDots::getInstance()->setRedDot(row, eRedDotNormal, 0);
-        } else if (state == kClaimed) {
-            claimed->setVisible(true);
-        } else {
-            recharge->setVisible(true);
-            recharge->setGrayed(false);
-            recharge->setTouchable(true);
-        }
-        claimed->setTouchable(false);
+        centre::showClaimButtons(row, claimed, claim, recharge, rewarding, state == kReached, state == kClaimed);
         claimed->removeClickListener(this);
         bindGuarded(claim, [this, money, shownId, position, t] {
             isRequesting = true;

@@ -245,23 +245,7 @@ void ActivityTotalView::drawDayGift(ui::Object* row, bool daysGift, const Json::
         bindGuarded(item, [goldId] { GoodDetailView::getInstance()->loadGoodDetail(goldId); });
     }
 
-    if (!rewarding) {
-        if (state == kReached) {
-            recharge->setVisible(true);
-            recharge->setGrayed(true);
-            recharge->setTouchable(false);
-        }
-    } else if (state == kReached) {
-        claim->setVisible(true);
-        RedDots::getInstance()->setRedDot(row, eRedDotNormal, 0);
-    } else if (state == kClaimed) {
-        claimed->setVisible(true);
-    } else {
-        recharge->setVisible(true);
-        recharge->setGrayed(false);
-        recharge->setTouchable(true);
-    }
-    claimed->setTouchable(false);
+    centre::showClaimButtons(row, claimed, claim, recharge, rewarding, state == kReached, state == kClaimed);
     claimed->removeClickListener(this);
     const int shownId = js::getInt(gift, "dayPayActivityID");
     const int curDay = js::getInt(gift, "curDay");

@@ -7,6 +7,7 @@
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "platform/ui/Ui.h"
+#include "ui/common/RedDots.h"
 
 namespace centre {
 namespace {
@@ -52,6 +53,27 @@ void showDigits(ui::List* list, const char* label, int amount, const std::string
     if (amount <= 0 && !zeroHasDigits) return;
     for (const char digit : std::to_string(std::max(amount, 0)))
         ui::require(list->addItemFromPool(), "n1")->setIcon(prefix + digit + ".png");
+}
+
+void showClaimButtons(ui::Object* row, ui::Object* claimed, ui::Object* claim, ui::Object* recharge, bool rewarding,
+                      bool reached, bool wasClaimed) {
+    if (!rewarding) {
+        if (reached) {
+            recharge->setVisible(true);
+            recharge->setGrayed(true);
+            recharge->setTouchable(false);
+        }
+    } else if (reached) {
+        claim->setVisible(true);
+        RedDots::getInstance()->setRedDot(row, eRedDotNormal, 0);
+    } else if (wasClaimed) {
+        claimed->setVisible(true);
+    } else {
+        recharge->setVisible(true);
+        recharge->setGrayed(false);
+        recharge->setTouchable(true);
+    }
+    claimed->setTouchable(false);
 }
 
 }  // namespace centre

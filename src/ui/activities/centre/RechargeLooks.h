@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ui/Object.h"
+
 namespace ui {
 class List;
 }
@@ -21,5 +23,11 @@ std::string dayCountRewardImage(int goldId);
 /// Puts the label object of the package in front and then a digit picture ("<prefix><d>.png") for each decimal digit
 /// of the amount; with `zeroHasDigits` false, an amount of 0 shows the label alone.
 void showDigits(ui::List* list, const char* label, int amount, const std::string& prefix, bool zeroHasDigits);
+
+/// The buttons of a tier or gift row, which start hidden. While its rewards may be claimed, a reached row offers the
+/// claim (with a red dot on the row), a claimed one shows its mark and the rest the go-recharge button; before then a
+/// reached row shows the go-recharge button greyed and dead, the others nothing. The mark never takes a touch.
+void showClaimButtons(ui::Object* row, ui::Object* claimed, ui::Object* claim, ui::Object* recharge, bool rewarding,
+                      bool reached, bool wasClaimed);
 
 }  // namespace centre
