@@ -8,6 +8,7 @@
 #include "core/CheckedFormat.h"
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
+#include "core/Money.h"
 #include "core/TextUtils.h"
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
@@ -28,7 +29,6 @@ constexpr int kSucceeded = 1;
 enum TierState { kReached = 0, kClaimed = 1, kUnreached = -1 };
 /// A description wider than this has a button that shows it whole.
 constexpr int kShortDescription = 48;
-constexpr int kFenPerYuan = 100;
 
 int tierState(const Json::Value& states, const Json::Value& tier) {
     for (const Json::Value& state : states)
@@ -72,7 +72,7 @@ void ActivityTotalView::gerUserActSumMoney(int activityId) {
         if (!alive || !rootComponent || !reply.parsed) return;
         if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         if (reply.json.empty() || reply.code() != kSucceeded) return;
-        showRechargedSum(js::getInt(reply.json, "summoney") / kFenPerYuan);
+        showRechargedSum(wholeYuan(js::getInt(reply.json, "summoney")));
     });
 }
 
@@ -141,7 +141,7 @@ void ActivityTotalView::updateAccumulatedRechargeList(int position) {
         ui::Object* recharge = ui::require(row, "n8");
         for (ui::Object* button : {claimed, claim, recharge}) button->setVisible(false);
         const int money = js::getInt(tier, "summoney");
-        ui::require(row, "n1")->setText(checkedFormat(LL("leijichongzhid"), money / kFenPerYuan));
+        ui::require(row, "n1")->setText(checkedFormat(LL("leijichongzhid"), wholeYuan(money)));
 
         auto* rewards = ui::require<ui::List>(row, "n5");
         rewards->removeChildrenToPool();

@@ -9,6 +9,7 @@
 #include "app/Sounds.h"
 #include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
+#include "core/Money.h"
 #include "core/TextUtils.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr const char* kDailyTab = "btn_lianXuChongZhi";
 constexpr int kSucceeded = 1, kRefused = -1;
 enum GiftState { kReached = 0, kClaimed = 1, kUnreached = -1 };
-constexpr int kFenPerYuan = 100;
 /// A description wider than this has a button that shows it whole.
 constexpr int kShortDescription = 48;
 constexpr int kGiftColumns = 7;
@@ -104,7 +104,7 @@ void ActivityTotalView::gerUserDayPayActSumMoneyAndSumDay() {
             if (!alive || !rootComponent || !reply.parsed) return;
             if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
             const bool known = succeeded(reply);
-            part("n6/n24")->setText(known ? std::to_string(js::getInt(reply.json, "sumMoney") / kFenPerYuan) : "0");
+            part("n6/n24")->setText(known ? std::to_string(wholeYuan(js::getInt(reply.json, "sumMoney"))) : "0");
             part("n6/n27")->setText(known ? std::to_string(js::getInt(reply.json, "sumDay")) : "0");
         }));
 }
@@ -158,7 +158,7 @@ void ActivityTotalView::updateDayRechargeList(int position) {
     ui::require(panel, "n10")
         ->setText(centre::periodText(js::getInt64(shown, "dayPayBeginTime"), js::getInt64(shown, "dayPayEndTime")));
     ui::require(panel, "n11")->setText(description);
-    centre::showDigits(ui::require<ui::List>(panel, "n38"), "youxiaojine_1", js::getInt(shown, "minPay") / kFenPerYuan,
+    centre::showDigits(ui::require<ui::List>(panel, "n38"), "youxiaojine_1", wholeYuan(js::getInt(shown, "minPay")),
                        "Number/lianchong_num_", false);
     ui::Object* more = ui::require(panel, "n12");
     more->setVisible(getStringLength(description) > kShortDescription);
@@ -228,7 +228,7 @@ void ActivityTotalView::drawDayGift(ui::Object* row, bool daysGift, const Json::
     if (daysGift)
         ui::require(row, "n3")->setText(std::to_string(value));
     else
-        ui::require(row, "n1")->setText(checkedFormat(LL("leijichongzhid"), value / kFenPerYuan));
+        ui::require(row, "n1")->setText(checkedFormat(LL("leijichongzhid"), wholeYuan(value)));
 
     auto* rewards = ui::require<ui::List>(row, "n5");
     rewards->removeChildrenToPool();

@@ -7,6 +7,7 @@
 #include "core/CheckedFormat.h"
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
+#include "core/Money.h"
 #include "data/ChessData.h"
 #include "net/KQDa.h"
 #include "pay/QvGamePay.h"
@@ -119,7 +120,7 @@ void ActivityTotalView::updateAcFundPanel() {
         // Goods or a charge that the catalogue lacks cannot be bought.
         buy->setVisible(left > 0 && price >= 0);
         if (price < 0) return;
-        ui::require(buy, "n1")->setText(std::to_string(price / 100) + "元");
+        ui::require(buy, "n1")->setText(std::to_string(wholeYuan(price)) + "元");
         buy->setPage("c1", kForSale);
         bind(
             buy,

@@ -4,6 +4,7 @@
 
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
+#include "core/Money.h"
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kSucceeded = 1;
-constexpr int kFenInYuan = 100;
 constexpr const char* kNotYetLook = "btn_lxcz_qwc.png";
 
 /// What tells one kind of gift from the other.
@@ -27,13 +27,13 @@ struct GiftKind {
     const char* columnsKey;
     Json::Value* gifts;
     Json::Value* records;
-    int divisor;  ///< Shown so.
+    bool inFen;  ///< Shown in whole yuan.
 };
 
 const GiftKind kPerDay{"summoney", "rewardDayPayColNum", &ActivityViewImplement::dayPayItemList,
-                       &ActivityViewImplement::userDayPayRewardList, kFenInYuan};
+                       &ActivityViewImplement::userDayPayRewardList, true};
 const GiftKind kDayCount{"sumDay", "rewardDayNumColNum", &ActivityViewImplement::dayNumItemList,
-                         &ActivityViewImplement::userDayNumRewardList, 1};
+                         &ActivityViewImplement::userDayNumRewardList, false};
 
 const Json::Value* recordOf(const GiftKind& kind, int activityId, int value) {
     return recharge_activity::dayGiftRecord(*kind.records, activityId, kind.valueKey, value);
@@ -61,7 +61,7 @@ void ActivityViewImplement::gerUserDayPayActSumMoneyAndSumDay() {
         if (!reply.parsed) return;
         if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         const bool known = reply.code() == kSucceeded;
-        dayPaySumText->setText(known ? std::to_string(js::getInt(reply.json, "sumMoney") / kFenInYuan) : "0");
+        dayPaySumText->setText(known ? std::to_string(wholeYuan(js::getInt(reply.json, "sumMoney"))) : "0");
         dayPayDaysText->setText(known ? std::to_string(js::getInt(reply.json, "sumDay")) : "0");
     }));
 }
@@ -112,7 +112,7 @@ void ActivityViewImplement::drawDayGift(const Json::Value& activity, const Json:
     bindClick(recharge, [this] { goRecharge(); });
     recharge->setEnabled(false);
     recharge->setVisible(false);
-    item->getChild<widgets::Text>("Text_52_0")->setText(std::to_string(value / kind.divisor));
+    item->getChild<widgets::Text>("Text_52_0")->setText(std::to_string(kind.inFen ? wholeYuan(value) : value));
 
     auto* cells = widgets::require<widgets::ListView>(item, "ListView_1");
     cells->removeAllItems();

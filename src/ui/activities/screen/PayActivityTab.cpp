@@ -4,6 +4,7 @@
 
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
+#include "core/Money.h"
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kSucceeded = 1, kRefused = -1;
 constexpr int kUnclaimed = 0, kClaimed = 1;
-constexpr int kFenInYuan = 100;
 constexpr const char* kClaimedLook = "btn_ty_PList/btn_ylq.png";
 constexpr const char* kNotYetLook = "btn_ty_PList/btn_wdc.png";
 
@@ -57,7 +57,7 @@ void ActivityViewImplement::gerUserActSumMoney() {
         if (!reply.parsed) return;
         if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         if (reply.code() != kSucceeded) return;
-        sumMoneyText->setText(std::to_string(js::getInt(reply.json, "summoney") / kFenInYuan));
+        sumMoneyText->setText(std::to_string(wholeYuan(js::getInt(reply.json, "summoney"))));
     }));
 }
 
@@ -88,7 +88,7 @@ void ActivityViewImplement::drawTier(const Json::Value& activity, const Json::Va
         payActivityId = activityId;
         updateUserPayActivityGifts(row, tierIndex);
     });
-    item->getChild<widgets::Text>("Text_yuan")->setText(std::to_string(sumMoney / kFenInYuan) + LL("yuan"));
+    item->getChild<widgets::Text>("Text_yuan")->setText(std::to_string(wholeYuan(sumMoney)) + LL("yuan"));
 
     for (int slot = 1; slot <= recharge_activity::kPayTierRewards; ++slot) {
         const Json::Value& idValue = js::member(tier, recharge_activity::rewardIdKey(slot));
