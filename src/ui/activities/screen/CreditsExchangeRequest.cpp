@@ -5,64 +5,44 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
-#include "pay/QvAccountBuy.h"
-#include "platform/engine/system/Log.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/GlobalPrompt.h"
+#include "ui/shop/mall/CreditsRules.h"
 
 namespace {
 
-constexpr int kExchanged = 1;
 constexpr float kRedrawDelay = 0.01f;
 constexpr const char* kRedrawKey = "updateCreditsNode";
 /// How often and how long the redraw looks again for the fresh counts.
 constexpr float kRetryDelay = 0.1f;
 constexpr int kMostRetries = 50;
 
-/// The ledger of a reply, when it has one: a reply without its gold would read as none.
-void takeLedger(const Json::Value& saveInfo) {
-    if (saveInfo.isObject() && js::member(saveInfo, "gold_num").isNumeric() && qvData->accountBuy)
-        qvData->accountBuy->ParseJson(saveInfo, true);
-}
-
-const GoldMall* mallRowOf(int goldId) {
-    return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
-}
-
 }  // namespace
 
 void ActivityViewImplement::sendCreditsExchangeRequest(const Json::Value& entry, int times, int acID, int) {
-    engine::log::debug("{}", js::dump(entry));
-    FormPost form(Endpoint::CreditsExchange, "Post_Exchange_Gift");
-    form.addPlayer()
-        .add("acID", acID)
-        .add("conditionID", js::getInt(entry, "conditionID"))
-        .add("times", times)
-        .signKq();
-    form.send([this, watch = lifetime.watch(), entry, times, acID](const FormReply& reply) {
-        if (!reply.parsed) return;
-        if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-        const std::string message = js::getString(reply.json, "msg");
-        if (!reply.json.isObject() || reply.json.empty() || reply.code() != kExchanged)
-            return GlobalPrompt::showGlobalPrompt(message);
-        onCreditsExchangeReply(reply, entry, times, acID);
-        GlobalPrompt::showGlobalPrompt(message);
-        // The screen may have closed meanwhile: the goods are the player's all the same.
-        if (!watch) return;
-        closeCreditsPopup(creditsExchangeNode);
-        creditsRedrawRetries = kMostRetries;
-        scheduleOnce([this](float) { onScheduledUpdateCreditsNode(); }, kRedrawDelay, kRedrawKey);
-    });
+    credits::sendExchange(entry, times, acID, true,
+                          [this, watch = lifetime.watch(), entry, times, acID](const FormReply& reply) {
+                              const credits::Outcome outcome = credits::outcomeOf(reply);
+                              if (outcome == credits::Outcome::Unreadable) return;
+                              if (outcome == credits::Outcome::Failed)
+                                  return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+                              const std::string message = js::getString(reply.json, "msg");
+                              if (outcome == credits::Outcome::Refused) return GlobalPrompt::showGlobalPrompt(message);
+                              onCreditsExchangeReply(reply, entry, times, acID);
+                              GlobalPrompt::showGlobalPrompt(message);
+                              // The screen may have closed meanwhile: the goods are the player's all the same.
+                              if (!watch) return;
+                              closeCreditsPopup(creditsExchangeNode);
+                              creditsRedrawRetries = kMostRetries;
+                              scheduleOnce([this](float) { onScheduledUpdateCreditsNode(); }, kRedrawDelay, kRedrawKey);
+                          });
 }
 
 void ActivityViewImplement::onCreditsExchangeReply(const FormReply& reply, const Json::Value& entry, int times,
                                                    int acID) {
-    takeLedger(js::member(js::member(reply.json, "getGoods"), "saveInfo"));
-    for (const Json::Value& gain : js::getArray(entry, "production"))
-        if (const GoldMall* row = mallRowOf(js::getInt(gain, "id")))
-            checkItem(row, 0, js::getInt(gain, "num") * times, row->gold_id, LL("jifenduihuan"));
-    qvData->getPlayerCreditsItemList();
-    qvData->getCreditsExchangeCondition(acID);
+    credits::takeExchange(reply, entry, times, acID, [](const GoldMall& row, int count) {
+        checkItem(&row, 0, count, row.gold_id, LL("jifenduihuan"));
+    });
 }
 
 void ActivityViewImplement::onScheduledUpdateCreditsNode() {

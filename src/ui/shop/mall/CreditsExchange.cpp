@@ -176,11 +176,6 @@ bool ShoppingMallImpl::isCreditsPreConditionOk(const Json::Value& entry, std::st
 }
 
 void ShoppingMallImpl::sendCreditsExchangeRequest(const Json::Value& entry, int times) {
-    FormPost form(Endpoint::CreditsExchange, "Post_Exchange_Gift");
-    form.addPlayer()
-        .add("acID", selectedActivityId)
-        .add("conditionID", js::getInt(entry, "conditionID"))
-        .add("times", times)
-        .signKq();
-    form.send([entry, times](const FormReply& reply) { exchangeReplied(entry, times, reply); });
+    credits::sendExchange(entry, times, selectedActivityId, true,
+                          [entry, times](const FormReply& reply) { exchangeReplied(entry, times, reply); });
 }

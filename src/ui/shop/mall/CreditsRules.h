@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <json/value.h>
+
+struct FormReply;
+struct GoldMall;
 
 /// The rules of a credits (ji fen) exchange that the mall and the activity screen share.
 namespace credits {
@@ -21,5 +25,23 @@ int held(int goodsId);
 /// Whether the player's purchases meet the entry's "condition1" (at least "conditionNum" of them bought) and
 /// "condition2" (none of them bought). When not, `reason` names the goods that the player lacks or holds.
 bool preconditionsHold(const Json::Value& entry, std::string& reason, ConditionRules rules);
+
+/// How the reply of an exchange ended.
+enum class Outcome {
+    Unreadable,  ///< No JSON came.
+    Failed,      ///< JSON came with an HTTP error.
+    Refused,     ///< The service said no, with its "msg".
+    Exchanged,
+};
+
+/// Sends the exchange of an entry of activity `acID`, `times` over. `replied` hears of every reply; with
+/// `checksAccount`, a reply that the account check drops is not heard of.
+void sendExchange(const Json::Value& entry, int times, int acID, bool checksAccount,
+                  std::function<void(const FormReply&)> replied);
+Outcome outcomeOf(const FormReply& reply);
+/// What an accepted exchange gives, with no screen needed: the ledger of the reply, then each produced goods that the
+/// gold mall sells, `times` over, through `receive`; then a fresh copy of the credits and of the activity's exchanges.
+void takeExchange(const FormReply& reply, const Json::Value& entry, int times, int acID,
+                  const std::function<void(const GoldMall& goods, int count)>& receive);
 
 }  // namespace credits

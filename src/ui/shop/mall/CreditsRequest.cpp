@@ -1,0 +1,55 @@
+// The exchange request of the credits exchange, and what its reply gives. The service takes the credits and counts the
+// goods as bought; each screen's goods receipts then grant them, whether or not the screen still shows.
+#include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "net/FormPost.h"
+#include "pay/QvAccountBuy.h"
+#include "platform/engine/system/Log.h"
+#include "ui/shop/mall/CreditsRules.h"
+
+namespace {
+
+constexpr int kExchanged = 1;
+
+/// The ledger of a reply, when it has one: a reply without its gold would read as none.
+void takeLedger(const Json::Value& saveInfo) {
+    if (saveInfo.isObject() && js::member(saveInfo, "gold_num").isNumeric() && qvData->accountBuy)
+        qvData->accountBuy->ParseJson(saveInfo, true);
+}
+
+const GoldMall* mallRowOf(int goldId) {
+    return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
+}
+
+}  // namespace
+
+void credits::sendExchange(const Json::Value& entry, int times, int acID, bool checksAccount,
+                           std::function<void(const FormReply&)> replied) {
+    engine::log::debug("{}", js::dump(entry));
+    FormPost form(Endpoint::CreditsExchange, "Post_Exchange_Gift");
+    form.addPlayer()
+        .add("acID", acID)
+        .add("conditionID", js::getInt(entry, "conditionID"))
+        .add("times", times)
+        .signKq();
+    if (checksAccount)
+        form.send(std::move(replied));
+    else
+        form.sendWhateverStatus(std::move(replied));
+}
+
+credits::Outcome credits::outcomeOf(const FormReply& reply) {
+    if (!reply.parsed) return Outcome::Unreadable;
+    if (!reply.transferred) return Outcome::Failed;
+    if (!reply.json.isObject() || reply.json.empty() || reply.code() != kExchanged) return Outcome::Refused;
+    return Outcome::Exchanged;
+}
+
+void credits::takeExchange(const FormReply& reply, const Json::Value& entry, int times, int acID,
+                           const std::function<void(const GoldMall&, int)>& receive) {
+    takeLedger(js::member(js::member(reply.json, "getGoods"), "saveInfo"));
+    for (const Json::Value& gain : js::getArray(entry, "production"))
+        if (const GoldMall* row = mallRowOf(js::getInt(gain, "id"))) receive(*row, js::getInt(gain, "num") * times);
+    qvData->getPlayerCreditsItemList();
+    qvData->getCreditsExchangeCondition(acID);
+}
