@@ -11,6 +11,12 @@ namespace service {
 void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::string& heroes);
 /// In features/WorldBoss.cpp: the fight's damage off the boss's HP, which all players share, and on the player's board.
 void recordBossHurt(Call& call, int64_t bossId, int64_t hurt);
+/// In features/WorldBoss.cpp: the boss of the fight that the account began, which only its first report counts; 0
+/// when none is open.
+int64_t takeBossFight(Call& call);
+/// In features/OlderWorldBoss.cpp: the damage that the older boss's fight reports with its stage reward. Empty when it
+/// is counted, else why it is refused.
+std::string countOlderBossFight(Call& call);
 
 namespace {
 
@@ -42,15 +48,21 @@ Reply warEnd(Call& call, const std::string& kind, int64_t id) {
     return reply;
 }
 
+Json refusedReward(const std::string& reason) {
+    return Json{{"status", 1}, {"message", {{"status", 0}, {"err_msg", reason}}}};
+}
+
 Reply stageReward(Call& call) {
+    // The older world boss's fight: a refused report pays no reward either.
+    if (call.fields.contains("bossID"))
+        if (const std::string refusal = countOlderBossFight(call); !refusal.empty()) return refusedReward(refusal);
     Json rewards = Json::array();
     for (const Json& goods : payOut(call, "stage", call.number("gkid")))
         rewards.push_back({{"itemID", goods.at("gid")}, {"itemNum", goods.at("num")}});
     Json& wins = call.account()["stageWins"][call.field("gkid")];
     wins = wins.is_null() ? 1 : wins.get<int>() + 1;
 
-    if (rewards.empty())
-        return Json{{"status", 1}, {"message", {{"status", 0}, {"err_msg", "This stage pays no reward."}}}};
+    if (rewards.empty()) return refusedReward("This stage pays no reward.");
     return Json{{"status", 1}, {"message", {{"status", 1}, {"rewardList", rewards}}}};
 }
 
@@ -80,7 +92,7 @@ Reply worldBossEnd(Call& call) {
     call.checkSignedCode(
         fmt::format("&id={}&hid={}&hurt={}", call.field("id"), call.field("hid"), call.number("hurt")));
     Json& account = call.account();
-    const int64_t boss = account.value("bossFight", Json::object()).value("bossID", 0);
+    const int64_t boss = takeBossFight(call);
     keepBest(account["bossHurt"][std::to_string(boss)], call.number("hurt"));
     recordBossHurt(call, boss, call.number("hurt"));
     return warEnd(call, "worldboss", boss);

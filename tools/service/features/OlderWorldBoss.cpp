@@ -142,6 +142,26 @@ Reply buyChallenge(Call& call) {
 
 }  // namespace
 
+void recordBossHurt(Call& call, int64_t bossId, int64_t hurt);
+int64_t takeBossFight(Call& call);
+
+/// The game has only the damage that it counted itself, so the service takes it for a fight that the account began
+/// against a running boss with a challenge left, once, and never for more HP than the boss has left.
+std::string countOlderBossFight(Call& call) {
+    Json& account = call.account();
+    const Json boss = bossOf(call);
+    if (boss.is_null()) return "There is no such boss now.";
+    const int bossId = boss.value("boss_id", 0);
+    if (account.value("bossFight", Json::object()).value("bossID", int64_t{0}) != bossId)
+        return "No fight against this boss was begun.";
+    const int64_t hurt = call.number("bossHPHurt");
+    if (hurt < 0) return "The damage is not a number of hit points.";
+    if (leftToday(call, account, boss) < 1) return "You have no challenges left today.";
+    takeBossFight(call);
+    recordBossHurt(call, bossId, std::min(hurt, remainingHp(call, boss)));
+    return {};
+}
+
 void addOlderWorldBoss(Routes& routes) {
     routes.add("/worldboss/list", list);
     routes.addSigned("/worldboss/get", hitPoints);

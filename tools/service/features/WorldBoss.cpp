@@ -207,6 +207,13 @@ Reply exchange(Call& call) {
 
 }  // namespace
 
+int64_t takeBossFight(Call& call) {
+    Json& account = call.account();
+    const int64_t bossId = account.value("bossFight", Json::object()).value("bossID", int64_t{0});
+    account.erase("bossFight");
+    return bossId;
+}
+
 void recordBossHurt(Call& call, int64_t bossId, int64_t hurt) {
     Json& account = call.account();
     const std::string boss = std::to_string(bossId);

@@ -2,12 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+
+#include "battle/BattleControler.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
 #include "platform/engine/system/Clock.h"
 #include "state/History.h"
 #include "state/Var.h"
+#include "support/Paths.h"
 #include "support/WebClientWorld.h"
+#include "ui/events/world_boss/WorldBossBattle.h"
 #include "ui/events/world_boss/WorldBossController.h"
 #include "ui/events/world_boss/WorldBossData.h"
 
@@ -15,6 +20,8 @@ namespace {
 
 /// The sample's boss table has boss 1, 200000 HP and three challenges a day, which the service lists.
 constexpr int kBoss = 1, kBossHp = 200000;
+/// The boss's stage, and what every stage pays on the service.
+constexpr int kBossScene = 6, kStageGoods = 21;
 
 class OlderWorldBoss : public support::WebClientWorld {
 protected:
@@ -30,6 +37,40 @@ protected:
         if (*extra) boss[extra] = "kept";
         bosses["list"].append(boss);
         qvData->replies->worldBossList = bosses;
+    }
+
+    /// The victory over the boss, for a fight that took `damage` off him, as the battle's end reports it; `begun` as
+    /// the sortie begins it.
+    void winFight(int64_t damage, bool begun = true, int bossId = kBoss) {
+        if (begun) qvData->setWorldBossStart(bossId, kBossScene, 1);
+        finishRequests();
+        history->battle_mode = BattleKind::WorldBoss;
+        history->game_scene = kBossScene;
+        history->world_boss_battle->SetBOSSID(bossId);
+        history->world_boss_battle->setBossIDs("19");
+        history->world_boss_battle->PreProcHurt(0, 18, damage);
+        BattleControler control;
+        control.getRewardItemAfterVictory();
+        finishRequests();
+    }
+
+    /// The boss's HP and the challenges left, as the older screen asks for them.
+    std::pair<double, int> bossNow() {
+        list(engine::Clock::nowSeconds() + 3600);
+        WorldBossData data;
+        data.setBossID(kBoss);
+        double hp = -1;
+        data.refreshWorldBoss(kBoss, [&](double now) { hp = now; });
+        finishRequests();
+        return {hp, data.getLeftFightNums()};
+    }
+
+    int64_t damageOnBoard() {
+        int64_t damage = 0;
+        service.withStore([&](service::Store& store) {
+            damage = store.accounts()[kToken].value("worldBossDamage", service::Json::object()).value("1", int64_t{0});
+        });
+        return damage;
     }
 };
 
@@ -89,6 +130,76 @@ TEST_F(OlderWorldBoss, TheServiceGivesTheBossHpToTheScriptASweepTakesAChallengeA
     data.refreshWorldBoss(kBoss, {});
     finishRequests();
     EXPECT_EQ(data.getLeftFightNums(), 1);
+}
+
+TEST_F(OlderWorldBoss, AWonFightTakesItsDamageOffTheSharedHpOnceAndNeverMoreThanIsLeft) {
+    winFight(12'345);
+    EXPECT_EQ(bossNow(), std::pair(double(kBossHp - 12'345), 2));
+    const int paid = qvData->getGoodCountFromBagByGoldId(kStageGoods);
+    EXPECT_GT(paid, 0);
+
+    // The same fight reported again counts nothing and pays nothing.
+    winFight(12'345, false);
+    EXPECT_EQ(bossNow(), std::pair(double(kBossHp - 12'345), 2));
+    EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kStageGoods), paid);
+
+    winFight(int64_t{5} * kBossHp);
+    EXPECT_EQ(bossNow(), std::pair(0.0, 1));
+    EXPECT_EQ(damageOnBoard(), kBossHp) << "no more than the boss had";
+}
+
+TEST_F(OlderWorldBoss, AFightThatTheServiceCannotCountIsRefusedAndPaysNothing) {
+    const std::string today = std::to_string((engine::Clock::nowSeconds() + 8 * 3600) / 86400);
+    const struct {
+        const char* what;
+        bool begun;
+        int bossId, fightsUsed;
+    } cases[] = {{"never begun", false, kBoss, 0}, {"no such boss", true, 9, 0}, {"no challenge left", true, kBoss, 3}};
+    for (const auto& each : cases) {
+        service.withStore([&](service::Store& store) {
+            store.accounts()[kToken] = {{"worldBossFights", {{"1", {{today, each.fightsUsed}}}}}};
+        });
+        winFight(5'000, each.begun, each.bossId);
+        EXPECT_EQ(bossNow().first, kBossHp) << each.what;
+        EXPECT_EQ(damageOnBoard(), 0) << each.what;
+        EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kStageGoods), 0) << each.what;
+    }
+}
+
+// A game that reports the fight by both routes has it counted by the first only.
+TEST_F(OlderWorldBoss, AFightReportedByTheNewerRouteTooCountsOnce) {
+    qvData->setWorldBossStart(kBoss, kBossScene, 1);
+    finishRequests();
+    history->world_boss_server_id = "fight";
+    history->world_boss_id_list = "19";
+    history->world_boss_battle->SetBOSSID(kBoss);
+    history->world_boss_battle->setBossIDs("19");
+    history->world_boss_battle->PreProcHurt(0, 18, 7'000);
+    BattleControler().getRewardItemAfterWorldBoss();
+    finishRequests();
+    winFight(0, false);
+    EXPECT_EQ(bossNow(), std::pair(double(kBossHp - 7'000), 2));
+}
+
+// Two games against one service: what this player's fight took off the boss is what the other one sees.
+TEST_F(OlderWorldBoss, AnotherGameSeesTheHpThatThisOneTook) {
+    winFight(5'000);
+    const std::string play = writable.write("other.play", R"(wait-for bglayer
+wait 20
+if "screen LogoScreen" tap 345 468
+wait-for screen RedeScreen
+until "awaits choice" if "awaits talk" tap 675 300
+choose 1
+until "Button_boss" if "awaits talk" tap 675 300
+wait 30
+tap Button_boss
+wait-for node Text_HP text 195000
+)");
+    const std::string command = "QVGAME_API_HOST=" + service.address() + " " +
+                                (support::binaryDir() / "qvgame").string() +
+                                " --headless --seed 1 --variant oldest --data " + (writable.path() / "other").string() +
+                                " --play " + play + " > " + (writable.path() / "other.log").string() + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "see " << (writable.path() / "other.log");
 }
 
 }  // namespace
