@@ -168,71 +168,74 @@ const Json* activityOf(const Json& activities, int64_t actID) {
     return nullptr;
 }
 
-Reply claimScore(Call& call) {
-    const int64_t actID = call.number("actID"), score = call.number("score");
-    call.checkSignedCode(fmt::format("&actID={}&score={}", actID, score));
+/// What a claim or a purchase names: a running activity by "actID", and the row of its `list` whose `key` is the
+/// call's `field`; the signed code covers both numbers. Null members where the activity has ended or the row is not.
+struct Named {
+    Json activity;
+    Json row;
+    int64_t actID = 0, value = 0;
+};
+
+Named named(Call& call, const char* field, const char* list, const char* key) {
+    const int64_t actID = call.number("actID"), value = call.number(field);
+    call.checkSignedCode(fmt::format("&actID={}&{}={}", actID, field, value));
     const Json activities = table(call, "day_tasks");
     const Json* activity = activityOf(activities, actID);
-    if (!activity || !isRunning(call, *activity)) return refused("This activity has ended.");
-    const Json tier = findRow(activity->value("scores", Json::array()), "dayTaskScore", score);
-    Json& record = recordOf(call, actID);
-    if (tier.is_null()) return refused("There is no such reward.");
-    if (holds(record.at("scores"), score)) return refused("This reward has been claimed already.");
-    if (scoreOf(*activity, record) < score) return refused("The score is not reached yet.");
-    record["scores"].push_back(score);
-    grant(call.account(), tier.value("rewardList", Json::array()));
+    if (!activity || !isRunning(call, *activity)) return {.actID = actID, .value = value};
+    return {*activity, findRow(activity->value(list, Json::array()), key, value), actID, value};
+}
+
+/// Grants the row's rewards and tells of them with the ledger, which the routes name "saveinfo" or "saveInfo".
+Json rewarded(Call& call, const char* ledgerKey, const Named& named, const Json& record) {
+    const Json rewards = named.row.value("rewardList", Json::array());
+    grant(call.account(), rewards);
     return Json{{"status", 1},
                 {"message",
-                 {{"saveinfo", ledgerOf(call)},
-                  {"rewardList", tier.value("rewardList", Json::array())},
-                  {"userScoreList", scoreListOf(*activity, record)}}}};
+                 {{ledgerKey, ledgerOf(call)},
+                  {"rewardList", rewards},
+                  {"userScoreList", scoreListOf(named.activity, record)}}}};
+}
+
+Reply claimScore(Call& call) {
+    const Named tier = named(call, "score", "scores", "dayTaskScore");
+    if (tier.activity.is_null()) return refused("This activity has ended.");
+    if (tier.row.is_null()) return refused("There is no such reward.");
+    Json& record = recordOf(call, tier.actID);
+    if (holds(record.at("scores"), tier.value)) return refused("This reward has been claimed already.");
+    if (scoreOf(tier.activity, record) < tier.value) return refused("The score is not reached yet.");
+    record["scores"].push_back(tier.value);
+    return rewarded(call, "saveinfo", tier, record);
 }
 
 Reply claimTask(Call& call) {
-    const int64_t actID = call.number("actID"), taskID = call.number("taskID");
-    call.checkSignedCode(fmt::format("&actID={}&taskID={}", actID, taskID));
-    const Json activities = table(call, "day_tasks");
-    const Json* activity = activityOf(activities, actID);
-    if (!activity || !isRunning(call, *activity)) return refused("This activity has ended.");
-    const Json task = findRow(activity->value("tasks", Json::array()), "dayTaskID", taskID);
-    if (task.is_null()) return refused("There is no such task.");
-    Json& record = recordOf(call, actID);
-    const int state = stateOf(call, actID, task, record);
+    const Named task = named(call, "taskID", "tasks", "dayTaskID");
+    if (task.activity.is_null()) return refused("This activity has ended.");
+    if (task.row.is_null()) return refused("There is no such task.");
+    Json& record = recordOf(call, task.actID);
+    const int state = stateOf(call, task.actID, task.row, record);
     if (state == kClaimed) return refused("This reward has been claimed already.");
     if (state != kClaimable) return refused("The task is not done yet.");
-    record["tasks"].push_back(taskID);
-    grant(call.account(), task.value("rewardList", Json::array()));
-    return Json{{"status", 1},
-                {"message",
-                 {{"saveInfo", ledgerOf(call)},
-                  {"rewardList", task.value("rewardList", Json::array())},
-                  {"userTaskList", taskListOf(call, *activity, record)},
-                  {"userScoreList", scoreListOf(*activity, record)}}}};
+    record["tasks"].push_back(task.value);
+    Json reply = rewarded(call, "saveInfo", task, record);
+    reply["message"]["userTaskList"] = taskListOf(call, task.activity, record);
+    return reply;
 }
 
 /// A task of type 2 is bought with gold at the price of its condition; buying counts as doing it.
 Reply buyTask(Call& call) {
-    const int64_t actID = call.number("actID"), taskID = call.number("taskID");
-    call.checkSignedCode(fmt::format("&actID={}&taskID={}", actID, taskID));
-    const Json activities = table(call, "day_tasks");
-    const Json* activity = activityOf(activities, actID);
-    if (!activity || !isRunning(call, *activity)) return refused("This activity has ended.");
-    const Json task = findRow(activity->value("tasks", Json::array()), "dayTaskID", taskID);
-    if (task.is_null() || task.value("dayTaskType", 0) != kBoughtWithGold) return refused("This task is not for sale.");
-    Json& record = recordOf(call, actID);
-    if (holds(record.at("tasks"), taskID)) return refused("This task has been bought already.");
-    const Json conditions = task.value("condition", Json::array());
+    const Named task = named(call, "taskID", "tasks", "dayTaskID");
+    if (task.activity.is_null()) return refused("This activity has ended.");
+    if (task.row.is_null() || task.row.value("dayTaskType", 0) != kBoughtWithGold)
+        return refused("This task is not for sale.");
+    Json& record = recordOf(call, task.actID);
+    if (holds(record.at("tasks"), task.value)) return refused("This task has been bought already.");
+    const Json conditions = task.row.value("condition", Json::array());
     const int64_t price = conditions.empty() ? 0 : conditions[0].value("num", int64_t{0});
     Json& account = call.account();
     if (price < 0 || goldOf(account) < price) return refused("Not enough gold.");
     addGold(account, -price);
-    record["tasks"].push_back(taskID);
-    grant(account, task.value("rewardList", Json::array()));
-    return Json{{"status", 1},
-                {"message",
-                 {{"saveinfo", ledgerOf(call)},
-                  {"rewardList", task.value("rewardList", Json::array())},
-                  {"userScoreList", scoreListOf(*activity, record)}}}};
+    record["tasks"].push_back(task.value);
+    return rewarded(call, "saveinfo", task, record);
 }
 
 Reply recordLogin(Call& call) {
