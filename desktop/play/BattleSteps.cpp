@@ -147,8 +147,18 @@ void choose(Player& player, const Arguments& args) {
     tapMiddle(player, box->getRowRect(args.number(0) - 1));
 }
 
+/// The story's map, where the generals walk between the talks: it does not scroll.
+const RedeScreen& storyMap() {
+    const RedeScreen* story = history ? RedeScreen::find() : nullptr;
+    if (!story) throw StepFailure("neither a battle nor the story shows");
+    return *story;
+}
+
 void tapCell(Player& player, const Arguments& args) {
-    player.tap(bringIntoView(args.number(0), args.number(1)));
+    if (findBattle()) return player.tap(bringIntoView(args.number(0), args.number(1)));
+    storyMap();
+    const DPoint middle = RedeScreen::cellMiddle(args.number(0), args.number(1));
+    tapMiddle(player, DRect(middle.x, middle.y, 0, 0));
 }
 
 void holdCell(Player& player, const Arguments& args) {
@@ -166,6 +176,13 @@ void tapGround(Player& player, const Arguments&) {
 
 void tapGeneral(Player& player, const Arguments& args) {
     const HistoryActor& general = generalOf(args);
+    if (!findBattle()) {
+        const RedeScreen& story = storyMap();
+        const std::optional<DRect> figure = RedeScreen::figureBounds(general);
+        if (!figure || std::ranges::find(story.actorQueue, &general) == story.actorQueue.end())
+            throw StepFailure("that general is not on the stage");
+        return tapMiddle(player, *figure);
+    }
     if (!standsOnField(general)) throw StepFailure("that general is not on the field");
     player.tap(bringIntoView(general.x, general.y));
 }

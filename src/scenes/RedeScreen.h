@@ -90,6 +90,10 @@ public:
     static DPoint spritePoint(int x, int y);
     /// The cell under a point of the screen.
     static DPoint cellAt(int x, int y);
+    /// The point of the screen in the middle of a cell: cellAt finds the cell there.
+    static DPoint cellMiddle(int x, int y);
+    /// The part of the screen where a pointer finds the general's figure; empty for one who faces no known way.
+    static std::optional<DRect> figureBounds(const HistoryActor& general);
 
     int chapterIndex = 0;
     std::optional<std::string> chapterName;  ///< the chapter title shows while it is set

@@ -112,6 +112,16 @@ TEST_F(StoryGame, FreeWalkGoesRoundTheFireAndAClickRunsTheListOnce) {
     EXPECT_EQ(history->GetMoney(), money + 5);
 }
 
+// A tap on the middle of a cell, and a little beside it, walks to that cell.
+TEST(StoryMap, TheMiddleOfACellLiesWellInsideIt) {
+    for (const DPoint cell : {DPoint(44, 70), DPoint(54, 69), DPoint(60, 66), DPoint(76, 50), DPoint(3, 40)}) {
+        const DPoint middle = RedeScreen::cellMiddle(cell.x, cell.y);
+        for (const DPoint off : {DPoint(0, 0), DPoint(7, 0), DPoint(-7, 0), DPoint(0, 3), DPoint(0, -3)})
+            EXPECT_EQ(RedeScreen::cellAt(middle.x + off.x, middle.y + off.y), cell)
+                << cell.x << " " << cell.y << " off by " << off.x << " " << off.y;
+    }
+}
+
 TEST_F(StoryGame, ChartFacesAndNarration) {
     RedeScreen& hub = openStory(R"(list "Chart"
         background mode=chart

@@ -38,13 +38,19 @@ bool RedeScreen::pointerDragged(int x, int y) {
     hoverActor = nullptr;
     if (state != State::Free) return taken;
     for (HistoryActor* general : actorQueue) {
-        const QVImage* sheet = sheetOf(*general);
-        const DPoint at = spritePoint(general->x, general->y);
-        if (!sheet || !isPointerInBound(x, y, at.x - 8, at.y + 4, sheet->width, sheet->height / kSheetRows)) continue;
+        const std::optional<DRect> figure = figureBounds(*general);
+        if (!figure || !isPointerInBound(x, y, figure->x, figure->y, figure->width, figure->height)) continue;
         hoverActor = general;
         break;
     }
     return taken;
+}
+
+std::optional<DRect> RedeScreen::figureBounds(const HistoryActor& general) {
+    const QVImage* sheet = sheetOf(general);
+    if (!sheet) return std::nullopt;
+    const DPoint at = spritePoint(general.x, general.y);
+    return DRect(at.x - 8, at.y + 4, sheet->width, sheet->height / kSheetRows);
 }
 
 bool RedeScreen::RpointerPressed(int x, int y) {

@@ -58,6 +58,10 @@ DPoint RedeScreen::cellAt(int x, int y) {
     return {(2 * y + x + 118) / 16, (742 - x + 2 * y) / 16};
 }
 
+DPoint RedeScreen::cellMiddle(int x, int y) {
+    return {(x - y) * 8 + 312 + scaledX(kGridOriginX) - kGridOriginX, (x + y) * 4 - 211};
+}
+
 const QVImage* RedeScreen::sheetOf(const HistoryActor& general) {
     switch (general.direction) {
         case Direction::Up:
