@@ -6,6 +6,7 @@
 #include "data/FunctionConst.h"
 #include "net/FormPost.h"
 #include "pay/QvAccountBuy.h"
+#include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/common/GlobalPrompt.h"
 
 namespace lucky_draw {
@@ -26,7 +27,7 @@ FormPost drawForm(const std::string& url, const char* tag, int drawId) {
 void takeLedger(const Json::Value& reply) {
     // A ledger that does not say the gold would read as none.
     const Json::Value& save = js::member(reply, "saveInfo");
-    if (!js::member(save, "gold_num").isNumeric() || !qvData->accountBuy) return;
+    if (!recharge_activity::ledgerGold(reply) || !qvData->accountBuy) return;
     QvAccountBuy checked = *qvData->accountBuy;
     if (checked.ParseJson(save, true)) qvData->accountBuy->ParseJson(save, true);
 }

@@ -6,6 +6,7 @@
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "ui/activities/screen/RechargeActivityRequests.h"
 
 namespace {
 
@@ -34,13 +35,9 @@ bool sortUserDrawItem2(const DrawItem& a, const DrawItem& b) {
 }
 
 void LuckyTurntable::readDrawResult(const Json::Value& reply) {
-    const Json::Value& save = js::member(reply, "saveInfo");
-    if (js::member(save, "gold_num").isNumeric()) {
-        goldNum = js::getInt(save, "gold_num");
-        hasGold = true;
-    } else {
-        hasGold = false;
-    }
+    const std::optional<int> gold = recharge_activity::ledgerGold(reply);
+    hasGold = gold.has_value();
+    if (gold) goldNum = *gold;
     take(reply, "drawNum", drawNum);
 }
 

@@ -18,6 +18,7 @@
 #include "state/HistoryGood.h"
 #include "ui/activities/ActivityTotalView.h"
 #include "ui/activities/centre/LuckyDrawRequests.h"
+#include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
@@ -160,8 +161,7 @@ void ActivityTotalView::drawButtonsTouchable(bool touchable) {
 /// once, whether or not the centre still shows.
 std::vector<RewardItem> ActivityTotalView::takePrizes(const Json::Value& reply, bool tenTimes) {
     qvData->getPlayerCreditsItemList();
-    const Json::Value& gold = js::member(js::member(reply, "saveInfo"), "gold_num");
-    if (gold.isNumeric()) history->SetGold(js::asInt(gold));
+    if (const std::optional<int> gold = recharge_activity::ledgerGold(reply)) history->SetGold(*gold);
     std::vector<RewardItem> prizes;
     if (tenTimes) {
         for (const Json::Value& won : js::getArray(reply, "rewardList"))

@@ -19,6 +19,7 @@
 #include "state/History.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/centre/LuckyDrawRequests.h"
+#include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/shop/ShoppingMall.h"
@@ -118,8 +119,8 @@ void ActivityViewImplement::sendDraw(bool tenDraws) {
             const bool drawn = reply.transferred && reply.parsed && reply.json.isObject() && reply.code() == kDrawn;
             std::vector<RewardItem> prizes;
             if (drawn) {
-                const Json::Value& gold = js::member(js::member(reply.json, "saveInfo"), "gold_num");
-                if (gold.isNumeric()) history->SetGold(js::asInt(gold), 0);
+                if (const std::optional<int> gold = recharge_activity::ledgerGold(reply.json))
+                    history->SetGold(*gold, 0);
                 prizes = prizesOf(reply.json, tenDraws);
                 for (const RewardItem& prize : prizes)
                     getGoodsToBackpack(prize.rewardID, prize.rewardNum, LL("xingyunzhuanpan"));

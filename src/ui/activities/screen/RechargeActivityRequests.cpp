@@ -124,6 +124,12 @@ void takeLedger(const Json::Value& reply, const char* key) {
     if (ledger.isObject() && qvData->accountBuy) qvData->accountBuy->ParseJson(ledger, true);
 }
 
+std::optional<int> ledgerGold(const Json::Value& reply, const char* key) {
+    const Json::Value& gold = js::member(js::member(reply, key), "gold_num");
+    if (!gold.isNumeric()) return std::nullopt;
+    return js::asInt(gold);
+}
+
 void receiveMallReward(const GoldMall& row, int count) {
     ActivityViewImplement::checkItem(&row, 0, count, row.gold_id, LL("leichonghuodong"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <json/value.h>
@@ -66,6 +67,9 @@ std::string rewardNumKey(int column);
 
 /// Hands the reply's "saveinfo" to the purchase ledger; a reply without one leaves the ledger as it is.
 void takeLedger(const Json::Value& reply, const char* key = "saveinfo");
+/// The gold that the reply's ledger under `key` names; none where the ledger or its number is missing, which must not
+/// read as no gold at all.
+std::optional<int> ledgerGold(const Json::Value& reply, const char* key = "saveInfo");
 
 /// The goods receipt of a reward of the gold mall, reported as a recharge activity's; the goods come once the service
 /// accepts, whether or not a screen is still open.

@@ -9,7 +9,6 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
-#include "pay/QvAccountBuy.h"
 #include "pay/TeamBuyPayInfo.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
@@ -18,6 +17,7 @@
 #include "state/HistoryGood.h"
 #include "state/Var.h"
 #include "ui/activities/ActivityViewImplement.h"
+#include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/activities/screen/TeamBuyRules.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/GlobalPrompt.h"
@@ -68,10 +68,10 @@ void setNumber(widgets::Text* text, int value) {
 /// The player's gold and the ledger follow a reply only where its "saveInfo" says what the gold is: a reply without one
 /// would leave the player with none.
 bool takeSavedGold(const Json::Value& reply, int& gold) {
-    const Json::Value& saved = js::member(reply, "saveInfo");
-    if (!saved.isObject() || !js::member(saved, "gold_num").isNumeric()) return false;
-    gold = js::getInt(saved, "gold_num");
-    if (qvData->accountBuy) qvData->accountBuy->ParseJson(saved, true);
+    const std::optional<int> saved = recharge_activity::ledgerGold(reply, "saveInfo");
+    if (!saved) return false;
+    gold = *saved;
+    recharge_activity::takeLedger(reply, "saveInfo");
     history->SetGold(gold, 0);
     history->var(Var::GoldMirror) = history->GetGold();
     return true;
