@@ -69,3 +69,18 @@ TEST_F(ActivitySignInTest, AClaimThatTheServiceAnswersWithoutGoodsClosesTheClaim
     EXPECT_FALSE(widgets::require(panel, "Button_1")->isTouchable());
     play("expect not ListView_tab/Panel_1[0]/Image_6\nexpect not text \"Three Lantern Tokens are yours.\"");
 }
+
+// Days still to come frame the first of them: after a claim, the tab drawn again from the fresh status frames tomorrow.
+TEST_F(ActivitySignInTest, AfterAClaimTheFrameIsOnTomorrow) {
+    const engine::Node* panel = widgets::require(mainScene(), "ListView_37")->getParent();
+    auto* grid = widgets::require<widgets::ListView>(panel, "ListView_37");
+    const auto frame = [grid](int day) {
+        return widgets::require(grid->getItem(0)->getChildByTag(day), "Image_2")->getPicture().name();
+    };
+    EXPECT_EQ(frame(0), "img_ty_PList/img_icon_cheng.png");
+    play("tap Button_1\nwait 40\nexpect text \"Three Lantern Tokens are yours.\"");
+    widgets::require<widgets::ListView>(panel, "ListView_tab")->getItem(0)->click();
+    play("wait 20");
+    EXPECT_EQ(frame(0), "img_ty_PList/img_icon_bai.png");
+    EXPECT_EQ(frame(1), "img_ty_PList/img_icon_cheng.png");
+}

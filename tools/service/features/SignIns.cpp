@@ -4,7 +4,8 @@
 namespace service {
 namespace {
 
-constexpr int kLater = 0, kClaimable = 1, kClaimed = 4;
+// The states of a day; the screens frame the first day that is claimable or still to come.
+constexpr int kClaimable = 1, kToCome = 2, kClaimed = 4;
 constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86400;
 constexpr const char* kNewcomer = "newcomer";
 
@@ -41,7 +42,7 @@ Json statusOf(const Call& call, const Json& signIn, const Json& progress) {
     for (size_t day = 0; day < days; ++day)
         status.push_back(day < claimed                                    ? kClaimed
                          : day == claimed && !signedToday(call, progress) ? kClaimable
-                                                                          : kLater);
+                                                                          : kToCome);
     return status;
 }
 
