@@ -15,6 +15,7 @@
 #include "support/RunningGame.h"
 #include "ui/activities/tasks/ActivityTaskViewImpl.h"
 #include "ui/common/ScreenTools.h"
+#include "ui/shop/ShoppingMall.h"
 
 namespace {
 
@@ -97,6 +98,15 @@ TEST_F(TaskView, WithoutTheListTheNextOpeningMakesAFreshView) {
     EXPECT_EQ(second.nowDay, 0) << "a fresh view";
     play("wait 20");
     EXPECT_TRUE(second.isOpen());
+}
+
+// The go-to of a mall task opens the mall over the view, which stays until it is closed; the next opening is another.
+TEST_F(TaskView, AMallTasksGoToOpensTheMallAndTheNextOpeningMakesAFreshView) {
+    ActivityTaskViewImpl& first = open();
+    play("wait-for node n17 text \"Buy goods in the mall\"\nwait 10\ntap n17/item_task[2]/n9\nwait-for btn_fanHui");
+    EXPECT_NE(ShoppingMall::current(), nullptr);
+    EXPECT_TRUE(first.isOpen());
+    EXPECT_NE(&open(), &first);
 }
 
 TEST(TaskDays, DaysTurnAtMidnightInChinaAndClaimedTasksComeLast) {
