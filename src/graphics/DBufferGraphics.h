@@ -103,6 +103,8 @@ public:
     /// The rightmost keepWidth columns, without the bottom cutBottom rows.
     void drawImage(const QVImage* image, int keepWidth, int cutBottom, int x, int y, int mode);
     void drawTileImage(const QVImage* image, int sx, int sy, int tw, int th, int x, int y, int w, int h);
+    /// `times` copies of the whole image, `step` pixels apart from left to right, the first at (x, y).
+    void drawImageRepeated(const QVImage* image, int times, int step, int x, int y, int mode);
 
     /// Takes any `flags` as effect bits.
     void drawRegion_UnNormal(const QVImage* image, int sx, int sy, int w, int h, int flags, int dx, int dy);
@@ -177,6 +179,8 @@ private:
     }
     /// What is left of `area` inside the clip and inside the image, were its top-left corner drawn at (x, y).
     Edges visiblePart(const Surface& target, const Edges& area, const QVImage& image, int x, int y) const;
+    /// One row of a plain mode: copied whole, copied but for the colour key, or blended.
+    static void putRow(Pixel* to, const Pixel* from, int count, bool solid, bool keyed);
     template <class Change>
     void changeRect(int x, int y, int w, int h, Change change);
     void fillCheckerboard(int x, int y, int w, int h, int rgb);

@@ -205,14 +205,17 @@ void DBufferGraphics::drawRegion(const QVImage* image, int sx, int sy, int w, in
             from = mirrored.data();
         }
 
-        Pixel* to = target.row(y) + area.left;
-        if (solid) {
-            std::memcpy(to, from, count * sizeof(Pixel));
-        } else if (keyed) {
-            copyLinePixel(to, from, count);
-        } else {
-            drawLinePixel(to, from, count);
-        }
+        putRow(target.row(y) + area.left, from, count, solid, keyed);
+    }
+}
+
+void DBufferGraphics::putRow(Pixel* to, const Pixel* from, int count, bool solid, bool keyed) {
+    if (solid) {
+        std::memcpy(to, from, count * sizeof(Pixel));
+    } else if (keyed) {
+        copyLinePixel(to, from, count);
+    } else {
+        drawLinePixel(to, from, count);
     }
 }
 
@@ -224,6 +227,29 @@ void DBufferGraphics::drawImage(const QVImage* image, int keepWidth, int cutBott
     if (!image) return;
     const int kept = std::min(keepWidth, image->width);
     drawRegion(image, image->width - kept, 0, kept, image->height - cutBottom, mode, x, y);
+}
+
+void DBufferGraphics::drawImageRepeated(const QVImage* image, int times, int step, int x, int y, int mode) {
+    if (!image || times <= 0) return;
+    // Copies that abut draw each pixel once, and a pixel comes out the same whichever copy draws it: they are
+    // drawn as one strip. Copies that overlap or leave gaps, or are mirrored, go one by one.
+    if (step != image->width || mode < kDrawOpaque || mode > kDrawNormal) {
+        for (int i = 0; i < times; ++i) drawImage(image, x + i * step, y, mode);
+        return;
+    }
+    const Surface target = surface();
+    const Edges area = Edges::of(x, y, times * step, image->height).intersect(clip).intersect(target.bounds);
+    if (area.isEmpty()) return;
+
+    const bool keyed = image->isBMPType();
+    const bool solid = !image->hasAlpha() || (keyed && mode == kDrawOpaque);
+    const int count = area.right - area.left;
+    std::vector<Pixel> strip(count);
+    for (int row = area.top; row < area.bottom; ++row) {
+        const Pixel* from = image->row(row - y);
+        for (int i = 0; i < count; ++i) strip[i] = from[(area.left - x + i) % step];
+        putRow(target.row(row) + area.left, strip.data(), count, solid, keyed);
+    }
 }
 
 void DBufferGraphics::drawTileImage(const QVImage* image, int sx, int sy, int tw, int th, int x, int y, int w, int h) {

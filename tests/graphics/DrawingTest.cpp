@@ -68,6 +68,43 @@ TEST_F(FrameBufferTest, TilesAreCutAtTheFarEdges) {
     EXPECT_EQ(take(4, 4), (Rows{"rgr.", "bwb.", "rgr.", "...."}));
 }
 
+TEST_F(FrameBufferTest, RepeatedImagesComeOutAsDrawnOneByOne) {
+    // Keyed and translucent pictures over a background, whole and cut by the clip on both sides, a long run of one
+    // translucent colour, and mirrored copies.
+    const ImagePtr keyed = picture({"rm", "gb"});
+    ImagePtr translucent = picture({"rb", "gw"});
+    translucent->row(0)[1] = Pixel{0, 0, 200, 100};
+    translucent->computeBMPAlpha();
+    ImagePtr tint = picture({"b"});
+    tint->row(0)[0] = Pixel{200, 0, 0, 90};
+    tint->computeBMPAlpha();
+    const struct {
+        const QVImage* image;
+        int times, step, x, mode;
+    } cases[] = {
+        {keyed.get(), 6, 2, 0, kDrawOpaque},       {keyed.get(), 6, 2, -3, kDrawNormal},
+        {translucent.get(), 7, 2, 1, kDrawOpaque}, {translucent.get(), 7, 2, -1, kDrawNormal},
+        {tint.get(), 14, 1, -1, kDrawNormal},      {keyed.get(), 3, 2, 0, kDrawMirror},
+    };
+    const auto background = [&] { graphics.setColor_R_G_B(30, 60, 90).fillRect(0, 0, 16, 2); };
+    for (const auto& c : cases) {
+        background();
+        graphics.setClip(0, 0, 11, 2);
+        for (int i = 0; i < c.times; ++i) graphics.drawImage(c.image, c.x + i * c.step, 0, c.mode);
+        std::vector<Pixel> oneByOne;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 16; ++x) oneByOne.push_back(graphics.getPixel(x, y));
+        graphics.resetBuffer();
+
+        background();
+        graphics.drawImageRepeated(c.image, c.times, c.step, c.x, 0, c.mode);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 16; ++x) EXPECT_EQ(graphics.getPixel(x, y), oneByOne[y * 16 + x]) << c.x << ' ' << x;
+        graphics.resetBuffer();
+        graphics.resetClip();
+    }
+}
+
 TEST_F(FrameBufferTest, AlphaIsTruncatedTermByTerm) {
     engine::Image source(1, 1);
     source.pixels = {101, 0, 255, 128};

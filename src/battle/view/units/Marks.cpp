@@ -137,9 +137,9 @@ void BattleActor::paintHpBar(DBufferGraphics* graphics, bool previewing, const S
     int x = at.x + kBarInset;
     const auto addPieces = [&](History::HpBar colour, int64_t amount) {
         const int64_t pixels = std::min<int64_t>(divideOrZero(amount * kBarWidth, maxHp), mapview::screen().width);
-        const QVImage* piece = history->hp_bar_images[colour];
-        for (int drawn = 0; drawn < pixels; drawn += kPieceWidth, x += kPieceWidth)
-            graphics->drawImage(piece, x, at.y, kDrawOpaque);
+        const int pieces = pixels > 0 ? static_cast<int>((pixels + kPieceWidth - 1) / kPieceWidth) : 0;
+        graphics->drawImageRepeated(history->hp_bar_images[colour], pieces, kPieceWidth, x, at.y, kDrawOpaque);
+        x += pieces * kPieceWidth;
     };
 
     if (!previewing || previewHp == 0) {
