@@ -256,18 +256,20 @@ void ShoppingMallViewImp::showHowToObtain(const GoldMall& goods) {
     tips->addClickListener([root](ui::Event&) { root->removeFromParent(); });
 }
 
+GoodsReceipt ShoppingMallViewImp::receiptOf(const GoldMall& goods, int received, int toReceive) {
+    return {.goods = &goods,
+            .getNum = received,
+            .surplusNum = toReceive,
+            .report = GoodsReceipt::Report::Once,
+            .reason = "商城检查道具",
+            .grant = GoodsGrant{.buysRounds = true}};
+}
+
 void ShoppingMallViewImp::checkItem(const GoldMall& goods, int received, int toReceive) {
     showWaiting(true);
-    GoodsReceipt{.goods = &goods,
-                 .getNum = received,
-                 .surplusNum = toReceive,
-                 .report = GoodsReceipt::Report::Once,
-                 .reason = "商城检查道具",
-                 .grant = GoodsGrant{.buysRounds = true}}
-        .send(lifetime.guard([this](bool /*granted*/) {
-            showWaiting(false);
-            auto* tabs = ui::require<ui::List>(shop(), "list_shopType");
-            if (pageOf(tabs->getChildAt<ui::Component>(0), "ctrl_selected") == 1)
-                refreshGoldMallList(goldMallType, true);
-        }));
+    receiptOf(goods, received, toReceive).send(lifetime.guard([this](bool /*granted*/) {
+        showWaiting(false);
+        auto* tabs = ui::require<ui::List>(shop(), "list_shopType");
+        if (pageOf(tabs->getChildAt<ui::Component>(0), "ctrl_selected") == 1) refreshGoldMallList(goldMallType, true);
+    }));
 }

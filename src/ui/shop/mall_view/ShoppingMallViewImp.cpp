@@ -4,6 +4,7 @@
 
 #include "app/Localization.h"
 #include "app/Sounds.h"
+#include "core/JsonAccess.h"
 #include "core/QvUtils.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -11,6 +12,7 @@
 #include "net/StatConfig.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/ui/Ui.h"
+#include "platform/widgets/Widgets.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "ui/activities/ActivityController.h"
@@ -19,6 +21,8 @@
 namespace {
 
 constexpr int kZOrder = 1000;
+/// The exchange popup stands over every other part of the view.
+constexpr int kExchangePopupZOrder = 9999;
 constexpr float kGoldRefreshSeconds = 1;
 constexpr const char* kGoldTimer = "refreshGoldNum";
 
@@ -65,6 +69,7 @@ bool ShoppingMallViewImp::init() {
         if (closing) closing(false);
     });
     qvData->getCreditsExchangeListAndExchangeConditionList();
+    qvData->getPlayerCreditsItemList();
     loadResource();
     if (IsFromActivityScreen || isFromMenuBarChongZhi) {
         shop()->setPage("ctrl_shopType", kSecretShopPage);
@@ -94,6 +99,10 @@ void ShoppingMallViewImp::loadResource() {
         }
         ++category;
     }
+    ui::require<ui::List>(shop(), "list_exchangeGoods")->removeChildrenToPool();
+    creditsExchangeNode = widgets::loadLayout("ty_HuoDong_jifen_erji.csb", visibleSize());
+    creditsExchangeNode->setVisible(false);
+    mainScene()->addChild(creditsExchangeNode, kExchangePopupZOrder);
     schedule([this](float) { refreshGoldNum(); }, kGoldRefreshSeconds, kGoldTimer);
     refreshGoldNum();
     loadShopTypeList();
@@ -103,20 +112,23 @@ void ShoppingMallViewImp::loadResource() {
 void ShoppingMallViewImp::loadShopTypeList() {
     auto* tabs = ui::require<ui::List>(component(), "view_shop/list_shopType");
     tabs->removeChildrenToPool();
-    const auto addTab = [&](const std::string& title, int page) {
+    const auto addTab = [&](const std::string& title, int page, int activity) {
         ui::Component* tab = tabs->addItemFromPool();
         tab->setText(title);
         tab->removeClickListener(this);
-        tab->addClickListener([this, tab, page](ui::Event&) { selectShopType(tab, page); }, this);
+        tab->addClickListener([this, tab, page, activity](ui::Event&) { selectShopType(tab, page, activity); }, this);
     };
-    addTab(LL("yuanbaoshangcheng"), kGoldMallPage);
-    addTab(LL("shenmikoudai"), kSecretShopPage);
+    addTab(LL("yuanbaoshangcheng"), kGoldMallPage, 0);
+    addTab(LL("shenmikoudai"), kSecretShopPage, 0);
+    const Json::Value& activities = qvData->replies->creditsActivities;
+    for (int i = 0; i < js::size(activities); ++i)
+        addTab(js::getString(js::at(activities, i), "acName"), kExchangePage, i);
     const int shown = pageOf(shop(), "ctrl_shopType");
     for (int i = 0; i < tabs->numChildren(); ++i)
         tabs->getChildAt<ui::Component>(i)->setPage("ctrl_selected", i == shown ? 1 : 0);
 }
 
-void ShoppingMallViewImp::selectShopType(ui::Component* tab, int page) {
+void ShoppingMallViewImp::selectShopType(ui::Component* tab, int page, int activity) {
     playTabSound();
     if (pageOf(shop(), "ctrl_shopType") != page) shop()->setPage("ctrl_shopType", page);
     if (pageOf(tab, "ctrl_selected") == 1) return;
@@ -128,6 +140,7 @@ void ShoppingMallViewImp::selectShopType(ui::Component* tab, int page) {
         downloadExchangeGift();
         refreshSecretShopList();
     }
+    if (page == kExchangePage) refreshConditionList(activity);
 }
 
 ui::Component* ShoppingMallViewImp::shop() const {
@@ -169,6 +182,7 @@ void ShoppingMallViewImp::remove() {
     history->var(Var::GoldMall) = 0;
     unschedule(kGoldTimer);
     fguiClaim_.release();
+    if (creditsExchangeNode) creditsExchangeNode->removeFromParent();
     close();
     singleNodeSlot<ShoppingMallViewImp>().reset();
 

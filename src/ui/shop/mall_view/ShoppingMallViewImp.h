@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <json/value.h>
+
+#include "platform/engine/base/Ref.h"
 #include "state/HistoryGood.h"
 #include "ui/common/CollectResult.h"
 
@@ -13,7 +16,12 @@
 namespace ui {
 class Component;
 }
+namespace widgets {
+class Widget;
+}
+struct FormReply;
 struct GoldMall;
+struct GoodsReceipt;
 struct GoodAttr;
 
 /// One card of the secret shop: an exchange gift, or goods sold for money. Cards name their gift or goods by id, so a
@@ -107,12 +115,42 @@ public:
     /// Whether the secret shop's page shows.
     bool onSecretShop() const;
 
+    // The credits exchange: a tab for each credits activity.
+    static int numOfCreditsItem(int id);
+    /// True when the entry's purchase conditions hold; otherwise `message` says why.
+    static bool isCreditsPreConditionOk(Json::Value entry, std::string& message);
+    /// Draws the exchange tab of the activity at `index` of the credits activities; nothing for an index the list
+    /// no longer holds.
+    void refreshConditionList(int index);
+    void showCreditsExchangeNode(Json::Value entry, int acID, int index);
+    void sendCreditsExchangeRequest(const Json::Value& entry, int times, int acID, int index);
+    /// What an exchange's reply gives, and what the view shows of it; `view` is null once the view has gone.
+    static void onCreditsExchangeReply(const FormReply& reply, const Json::Value& entry, int times,
+                                       ShoppingMallViewImp* view, int acID, int index);
+    /// The picture of a goods of the exchanges by its id's range; empty where no table names one.
+    static std::string rewardImagePath(int id);
+    void showRewardDetail(int id);
+    /// A count of the exchanges, cut short from a hundred thousand on.
+    static std::string showItemNum(int count);
+    /// A page of the given size whose cells stand side by side.
+    static widgets::Widget* generateLayout(int width, int height);
+    /// The goods receipt that `checkItem` sends, for a reply that comes when the view has gone.
+    static GoodsReceipt receiptOf(const GoldMall& goods, int received, int toReceive);
+
+    /// The exchange popup, on the main scene while the view lives.
+    engine::Ref<widgets::Widget> creditsExchangeNode;
+    /// Exchanges left of the entry in the popup, and the count chosen there.
+    int exchangeTimesLeft = 0, exchangeTimes = 1;
+    /// Set by a touch on a goods detail's panel, which then stays open; one for every detail popup.
+    static inline bool detailTouched = false;
+
 private:
     void loadResource();
     void loadShopTypeList();
     void setCollectAllBtn();
     void onCollectResultCellClick(int itemId);
-    void selectShopType(ui::Component* tab, int page);
+    /// `activity` is the credits activity of an exchange tab, by its index in the list.
+    void selectShopType(ui::Component* tab, int page, int activity);
     /// "view_shop", the screen within the backdrop.
     ui::Component* shop() const;
 
@@ -124,6 +162,9 @@ private:
     void onSecretGiftClaimClick(int giftId, ui::Component* claim);
     void onSecretGoodsCollectClick(int chargeId);
     void onSecretGoodsBuyClick(int chargeId, int price);
+    void onCheckConditionsClick(const Json::Value& entries, int k);
+    void onExchangeClick(const Json::Value& entries, int k, bool enough, int exchangeTime, int userExTimes, int acID,
+                         int index);
 
     FguiClaim fguiClaim_;
 
@@ -138,4 +179,6 @@ private:
     const GoldMall* curGoldMall = nullptr;
     int encryptFactor = 1;
     int encryptBuyNum = 0, encryptMaxNum = 0;
+
+    std::optional<HistoryGood> detailGood;  ///< The goods of the item detail that an exchange's goods opened.
 };
