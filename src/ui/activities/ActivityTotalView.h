@@ -156,6 +156,10 @@ private:
     /// True when the gift was granted.
     bool onDayGiftClaimed(const struct FormReply& reply, const Json::Value& gift);
     void drawDayGift(ui::Object* row, bool daysGift, const Json::Value& gift, bool rewarding, int state, int position);
+    /// Fills a tier's or gift's list "n5" with its reward columns 1 to `columns`, each tapped for its goods' detail. An
+    /// empty column (0 or -1) keeps its place hidden, or with `closesUp` (any id of 0 or below) takes none.
+    void drawRewards(ui::Object* row, const Json::Value& tierOrGift, int columns, bool closesUp,
+                     std::string (*image)(int goldId));
     void addTabDot(int index, const char* name, RedDotData (ActivityTotalView::*count)() const, RedDotNode*& node);
     /// Binds under the centre's own tag, so that a rebuild replaces what it bound before.
     void bind(ui::Object* object, std::function<void()> action, bool sound = true);

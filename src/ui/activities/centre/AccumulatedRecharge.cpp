@@ -18,7 +18,6 @@
 #include "ui/activities/centre/RechargeLooks.h"
 #include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/common/GlobalPrompt.h"
-#include "ui/common/GoodDetailView.h"
 #include "ui/common/RedDots.h"
 #include "ui/shop/RechargeView.h"
 
@@ -143,18 +142,7 @@ void ActivityTotalView::updateAccumulatedRechargeList(int position) {
         const int money = js::getInt(tier, "summoney");
         ui::require(row, "n1")->setText(checkedFormat(LL("leijichongzhid"), wholeYuan(money)));
 
-        auto* rewards = ui::require<ui::List>(row, "n5");
-        rewards->removeChildrenToPool();
-        for (int column = 1; column <= recharge_activity::kPayTierRewards; ++column) {
-            ui::Object* item = rewards->addItemFromPool();
-            const int gid = js::getInt(tier, recharge_activity::rewardIdKey(column));
-            item->setVisible(gid != 0 && gid != recharge_activity::kNoReward);
-            if (!item->isVisible()) continue;
-            ui::require(item, "load_tuPian")->setIcon(centre::rewardImage(gid));
-            ui::require(item, "text_shuLiang")
-                ->setText(std::to_string(js::getInt(tier, recharge_activity::rewardNumKey(column))));
-            bindGuarded(item, [gid] { GoodDetailView::getInstance()->loadGoodDetail(gid); });
-        }
+        drawRewards(row, tier, recharge_activity::kPayTierRewards, false, centre::rewardImage);
 
         centre::showClaimButtons(row, claimed, claim, recharge, rewarding, state == kReached, state == kClaimed);
         claimed->removeClickListener(this);

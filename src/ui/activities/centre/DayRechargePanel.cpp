@@ -216,6 +216,23 @@ void ActivityTotalView::updateDayRechargeList(int position) {
     if (dots.dayRecharge) RedDots::getInstance()->refreshSingleDot(dots.dayRecharge);
 }
 
+void ActivityTotalView::drawRewards(ui::Object* row, const Json::Value& tierOrGift, int columns, bool closesUp,
+                                    std::string (*image)(int goldId)) {
+    auto* rewards = ui::require<ui::List>(row, "n5");
+    rewards->removeChildrenToPool();
+    for (int column = 1; column <= columns; ++column) {
+        const int goldId = js::getInt(tierOrGift, recharge_activity::rewardIdKey(column));
+        if (closesUp && goldId <= 0) continue;
+        ui::Object* item = rewards->addItemFromPool();
+        item->setVisible(goldId != 0 && goldId != recharge_activity::kNoReward);
+        if (!item->isVisible()) continue;
+        ui::require(item, "load_tuPian")->setIcon(image(goldId));
+        ui::require(item, "text_shuLiang")
+            ->setText(std::to_string(js::getInt(tierOrGift, recharge_activity::rewardNumKey(column))));
+        bindGuarded(item, [goldId] { GoodDetailView::getInstance()->loadGoodDetail(goldId); });
+    }
+}
+
 void ActivityTotalView::drawDayGift(ui::Object* row, bool daysGift, const Json::Value& gift, bool rewarding, int state,
                                     int position) {
     const GiftKind& kind = daysGift ? kDaysGift : kDayGift;
@@ -230,20 +247,7 @@ void ActivityTotalView::drawDayGift(ui::Object* row, bool daysGift, const Json::
     else
         ui::require(row, "n1")->setText(checkedFormat(LL("leijichongzhid"), wholeYuan(value)));
 
-    auto* rewards = ui::require<ui::List>(row, "n5");
-    rewards->removeChildrenToPool();
-    for (int column = 1; column <= kGiftColumns; ++column) {
-        int goldId = js::getInt(gift, recharge_activity::rewardIdKey(column));
-        if (kind.closesUp && goldId <= 0) continue;
-        if (goldId == 0) goldId = recharge_activity::kNoReward;
-        ui::Object* item = rewards->addItemFromPool();
-        item->setVisible(goldId != recharge_activity::kNoReward);
-        if (!item->isVisible()) continue;
-        ui::require(item, "load_tuPian")->setIcon(kind.image(goldId));
-        ui::require(item, "text_shuLiang")
-            ->setText(std::to_string(js::getInt(gift, recharge_activity::rewardNumKey(column))));
-        bindGuarded(item, [goldId] { GoodDetailView::getInstance()->loadGoodDetail(goldId); });
-    }
+    drawRewards(row, gift, kGiftColumns, kind.closesUp, kind.image);
 
     centre::showClaimButtons(row, claimed, claim, recharge, rewarding, state == kReached, state == kClaimed);
     claimed->removeClickListener(this);
