@@ -60,6 +60,8 @@ const Screen kScreens[] = {
     {"WorldBoss", "newest", "btn_zhuXianJuQing", "tap btn_shiJieBoss"},
     {"DailyTasks", "newest", "btn_zhuXianJuQing", "tap btn_renWuHuoDong"},
     {"ActivityCentre", "newest", "btn_zhuXianJuQing", "tap btn_huoDong"},
+    // The newer mall on a credits exchange's tab, opened as the daily tasks' go-to opens it.
+    {"MallViewExchange", "newest", "btn_zhuXianJuQing", "mall-view\nwait 30\ntap list_shopType text \"Lantern Fair\""},
     // Through the first two battles to the big map.
     {"BigMap", "newest", "btn_zhuXianJuQing", "shots off\ninclude {steps}/to-the-big-map.play"},
     // The older menu of the classic variant: the activity screen, the community events, the packs and the cards.
