@@ -7,6 +7,7 @@
 #include "state/History.h"
 #include "support/OnlineWorld.h"
 #include "ui/account/achievements/AchievementLists.h"
+#include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
 
@@ -15,6 +16,8 @@ using testing::ElementsAre;
 namespace {
 
 using View = ActivityViewImplement;
+using activity_tabs::controller;
+using activity_tabs::view;
 
 constexpr int64_t kReachedAt = 1748000000000;
 
@@ -27,21 +30,9 @@ protected:
         service.withStore([](service::Store& store) {
             store.accounts()[kToken]["achievements"] = {{"3", kReachedAt}, {"6", kReachedAt}};
         });
-        controller().addParent(engine::Director::getInstance()->getRunningScene());
-        controller().show(true);
-        settle();
-        for (widgets::Widget* tab : view().tabListView->getItems()) {
-            auto* button = widgets::require<widgets::Button>(tab, "tab_button");
-            if (button->getTag() == static_cast<int>(View::TabKind::Achievement)) button->click();
-        }
-        settle();
+        activity_tabs::open(View::TabKind::Achievement, [this] { settle(); });
         settle();
     }
-
-    static ActivityControllerImplement& controller() {
-        return static_cast<ActivityControllerImplement&>(*ActivityController::getInstance());
-    }
-    static View& view() { return static_cast<View&>(*controller().getView()); }
     static std::string text(engine::Node* parent, const char* name) {
         return widgets::require<widgets::Text>(parent, name)->getString();
     }

@@ -21,6 +21,7 @@
 #include "state/History.h"
 #include "support/RunningGame.h"
 #include "ui/activities/ActivityKesuData.h"
+#include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityTotalView.h"
 #include "ui/activities/community/CommunityRules.h"
 #include "ui/activities/welfare/ActivityWelfareModel.h"
@@ -253,15 +254,7 @@ TEST_F(ActivityCentre, AFundBoughtOncePaysItsFirstDayAndNotTheNextUntilItComes) 
 
 /// Replies whose members change their type, every other one.
 TEST_F(ActivityCentre, DamagedRepliesLeaveTheCentreUsable) {
-    int count = 0;
-    service().setReplyFilter([&count](const std::string&, std::string& body) {
-        if (++count % 2) return;
-        auto reply = nlohmann::json::parse(body, nullptr, false);
-        if (!reply.is_object()) return;
-        for (auto& [key, value] : reply.items())
-            value = value.is_number() ? nlohmann::json("x") : value.is_string() ? nlohmann::json(7) : nlohmann::json();
-        body = reply.dump();
-    });
+    service().setReplyFilter(activity_tabs::retypingEverySecondReply());
     ActivityTotalView::getInstance();
     play("wait 20\nmonkey 200 5");
     service().setReplyFilter({});

@@ -13,6 +13,7 @@
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
 #include "ui/activities/screen/ActivityModel.h"
@@ -33,15 +34,12 @@ constexpr int kLanternToken = 100001, kHelmAvatar = 200001;
 constexpr int kHealingHerb = 20, kElixir = 21, kSpringWater = 22, kDawnbrand = 10;  // item rows
 
 using View = ActivityViewImplement;
+using activity_tabs::controller;
+using activity_tabs::view;
 
 class ActivityScreen : public support::OnlineWorld {
 protected:
     ActivityScreen() { history->InitHistory(); }
-
-    static ActivityControllerImplement& controller() {
-        return static_cast<ActivityControllerImplement&>(*ActivityController::getInstance());
-    }
-    static View& view() { return static_cast<View&>(*controller().getView()); }
 
     /// A recharge of the test channel, paid at that moment.
     void pay(int fen, int64_t at = kNoon) {
@@ -64,10 +62,7 @@ protected:
     static widgets::Widget* tab(int position) { return view().tabListView->getItem(position - 1); }
     static void tapTab(int position) { widgets::require<widgets::Button>(tab(position), "tab_button")->click(); }
     static void tapKind(View::TabKind kind) {
-        for (widgets::Widget* item : view().tabListView->getItems())
-            if (auto* button = widgets::require<widgets::Button>(item, "tab_button");
-                button->getTag() == static_cast<int>(kind))
-                return button->click();
+        if (widgets::Button* button = activity_tabs::tabButton(kind)) return button->click();
         ADD_FAILURE() << "no tab of kind " << static_cast<int>(kind);
     }
     std::vector<std::string> activityTabs() {

@@ -6,6 +6,7 @@
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
 #include "ui/common/ComformScreenController.h"
@@ -18,6 +19,8 @@ constexpr int kElixir = 1, kSpringWater = 2;  // records, in table order
 constexpr int kSpringWaterRow = 22;           // item row
 
 using View = ActivityViewImplement;
+using activity_tabs::controller;
+using activity_tabs::view;
 
 class DiscountShopTab : public support::OnlineWorld {
 protected:
@@ -32,20 +35,8 @@ protected:
 
     int wasOpen = 0;
 
-    static ActivityControllerImplement& controller() {
-        return static_cast<ActivityControllerImplement&>(*ActivityController::getInstance());
-    }
-    static View& view() { return static_cast<View&>(*controller().getView()); }
-
     void open() {
-        controller().addParent(engine::Director::getInstance()->getRunningScene());
-        controller().show(true);
-        settle();
-        for (widgets::Widget* item : view().tabListView->getItems()) {
-            auto* tab = widgets::require<widgets::Button>(item, "tab_button");
-            if (tab->getTag() == static_cast<int>(View::TabKind::DiscountShop)) tab->click();
-        }
-        settle();
+        activity_tabs::open(View::TabKind::DiscountShop, [this] { settle(); });
     }
     void buyDiscounted(int count) {
         service.withStore([&](service::Store& store) { store.accounts()[kToken]["discountBought"]["1"] = count; });

@@ -13,6 +13,7 @@
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
 #include "ui/common/ComformScreenController.h"
@@ -28,6 +29,8 @@ constexpr int kElixirRow = 21;                          // the third offer of th
 constexpr int kFrame = 60;
 
 using View = ActivityViewImplement;
+using activity_tabs::controller;
+using activity_tabs::view;
 using service::Json;
 
 class LuckyTable : public support::OnlineWorld {
@@ -38,11 +41,6 @@ protected:
         service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = kGold; });
     }
     ~LuckyTable() override { modConst->OPEN_ACTIVITY_GONGGAO = 0; }
-
-    static ActivityControllerImplement& controller() {
-        return static_cast<ActivityControllerImplement&>(*ActivityController::getInstance());
-    }
-    static View& view() { return static_cast<View&>(*controller().getView()); }
 
     /// Changes the service's answers to the wheel's information before the game reads them.
     void rewriteDrawInfo(std::function<void(Json&)> change) {
@@ -56,14 +54,7 @@ protected:
     Json& drawRecord(service::Store& store) { return store.accounts()[kToken]["luckyDraw"]["1"]; }
 
     void open() {
-        controller().addParent(engine::Director::getInstance()->getRunningScene());
-        controller().show(true);
-        settle();
-        for (widgets::Widget* item : view().tabListView->getItems()) {
-            auto* tab = widgets::require<widgets::Button>(item, "tab_button");
-            if (tab->getTag() == static_cast<int>(View::TabKind::LuckyTable)) tab->click();
-        }
-        settle();
+        activity_tabs::open(View::TabKind::LuckyTable, [this] { settle(); });
     }
     void runFor(int frames) { runtime.step(frames); }
 

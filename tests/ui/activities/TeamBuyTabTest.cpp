@@ -16,6 +16,7 @@
 #include "state/History.h"
 #include "support/OnlineWorld.h"
 #include "support/RunningGame.h"
+#include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
 #include "ui/activities/screen/TeamBuyRules.h"
@@ -113,6 +114,8 @@ constexpr int kIronroot = 0;  // row of the group-buy table
 constexpr int kGold = 500;
 
 using View = ActivityViewImplement;
+using activity_tabs::controller;
+using activity_tabs::view;
 
 class TeamBuyTab : public support::OnlineWorld {
 protected:
@@ -122,24 +125,9 @@ protected:
         engine::Clock::drive(kNoon);
     }
 
-    static ActivityControllerImplement& controller() {
-        return static_cast<ActivityControllerImplement&>(*ActivityController::getInstance());
-    }
-    static View& view() { return static_cast<View&>(*controller().getView()); }
-
-    static widgets::Button* tab() {
-        for (widgets::Widget* item : view().tabListView->getItems())
-            if (auto* button = widgets::require<widgets::Button>(item, "tab_button");
-                button->getTag() == static_cast<int>(View::TabKind::TeamBuy))
-                return button;
-        return nullptr;
-    }
+    static widgets::Button* tab() { return activity_tabs::tabButton(View::TabKind::TeamBuy); }
     void open() {
-        controller().addParent(engine::Director::getInstance()->getRunningScene());
-        controller().show(true);
-        settle();
-        if (widgets::Button* button = tab()) button->click();
-        settle();
+        activity_tabs::open(View::TabKind::TeamBuy, [this] { settle(); });
     }
     void close() {
         controller().show(false);
@@ -307,30 +295,9 @@ protected:
 
 /// Replies whose members change their type, every other one, from the moment the page shows.
 TEST_F(TeamBuyInGame, DamagedRepliesAndRandomTapsLeaveThePageUsable) {
-    auto& controller = static_cast<ActivityControllerImplement&>(*ActivityController::getInstance());
-    controller.addParent(engine::Director::getInstance()->getRunningScene());
-    controller.show(true);
-    play("wait 60");
-    auto& view = static_cast<View&>(*controller.getView());
-    bool opened = false;
-    for (widgets::Widget* item : view.tabListView->getItems())
-        if (auto* button = widgets::require<widgets::Button>(item, "tab_button");
-            button->getTag() == static_cast<int>(View::TabKind::TeamBuy)) {
-            button->click();
-            opened = true;
-        }
-    ASSERT_TRUE(opened);
-    play("wait 10");
-    ASSERT_TRUE(view.teamBuyNode->isVisible());
-    int count = 0;
-    service().setReplyFilter([&count](const std::string&, std::string& body) {
-        if (++count % 2) return;
-        auto reply = nlohmann::json::parse(body, nullptr, false);
-        if (!reply.is_object()) return;
-        for (auto& [key, value] : reply.items())
-            value = value.is_number() ? nlohmann::json("x") : value.is_string() ? nlohmann::json(7) : nlohmann::json();
-        body = reply.dump();
-    });
+    ASSERT_TRUE(activity_tabs::open(View::TabKind::TeamBuy, [this] { play("wait 60"); }));
+    ASSERT_TRUE(view().teamBuyNode->isVisible());
+    service().setReplyFilter(activity_tabs::retypingEverySecondReply());
     play("monkey 200 4\nwait 30");
     service().setReplyFilter({});
 }
