@@ -81,8 +81,6 @@ bool ChessLayer::init() {
         backdrop->setAnchorPoint({0, 0});
         background->addChild(backdrop);
     }
-    history->story_bg_image = QVImage::CreateByFileName("adprBg.png", kGlobalResource);
-    history->battle_bg_image = QVImage::CreateByFileName("rBg.png", kGlobalResource);
 
     bufferSprite = engine::Sprite::createWithTexture(Chess::getInstance()->getGraphics()->getTexture());
     bufferSprite->setPosition(getContentSize().center());

@@ -8,6 +8,7 @@
 #include "core/DMemoryReader.h"
 #include "core/TextUtils.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/MappedFile.h"
 
 namespace {
 
@@ -24,13 +25,22 @@ std::array<DPixelFont, kFontSlotCount>& fonts() {
 }  // namespace
 
 bool DPixelFont::loadGlobalFile(std::string_view path) {
-    const auto file = ChessReadFile(path, false, kGlobalResource);
-    return file && parse(*file);
+    // Mapped, not read: of the megabytes of the larger fonts a game touches only the glyphs that it shows.
+    auto file = engine::MappedFile::open(ChessFile::getResourcePath(path, false, kGlobalResource));
+    if (!file) return false;
+    const std::string_view bytes = file->bytes();
+    return parse(std::move(file), bytes);
 }
 
 bool DPixelFont::parse(std::string_view file) {
-    file_ = std::make_shared<const std::string>(file);
-    DMemoryReader reader(*file_);
+    auto copy = std::make_shared<const std::string>(file);
+    const std::string_view bytes = *copy;
+    return parse(std::move(copy), bytes);
+}
+
+bool DPixelFont::parse(std::shared_ptr<const void> owner, std::string_view file) {
+    file_ = std::move(owner);
+    DMemoryReader reader(file);
     std::string_view bytes;
     if (!reader.trySkip(kTagBytes) || !reader.tryReadBytes(bytes, kNameBytes)) return false;
     name = bytes.substr(0, bytes.find('\0'));

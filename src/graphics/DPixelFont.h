@@ -33,8 +33,10 @@ public:
     std::vector<GlyphItem> glyphs;
 
 private:
+    bool parse(std::shared_ptr<const void> owner, std::string_view file);
+
     /// Kept whole: tens of thousands of glyphs, each a string of its own, would cost half as much again.
-    std::shared_ptr<const std::string> file_;
+    std::shared_ptr<const void> file_;
 };
 
 /// The slots, named after their files.

@@ -534,11 +534,16 @@ public:
     std::unique_ptr<QVImage> map_image;    ///< the scene's picture
     std::unique_ptr<QVImage> map_image_b;  ///< its two variants
     std::unique_ptr<QVImage> map_image_c;
-    std::unique_ptr<QVImage> story_bg_image;   ///< "adprBg.png"
-    std::unique_ptr<QVImage> battle_bg_image;  ///< "rBg.png"
+    /// What lies behind a story picture or a battle's loading picture narrower than the screen: "adprBg.png" and
+    /// "rBg.png", decoded when first drawn. Null when the file is missing.
+    const QVImage* storyBackdrop();
+    const QVImage* battleBackdrop();
 
 private:
     struct Preload;
+
+    std::optional<std::unique_ptr<QVImage>> story_bg_image;
+    std::optional<std::unique_ptr<QVImage>> battle_bg_image;
 
     void resetTableSizedLists();
     void loadResetImages();

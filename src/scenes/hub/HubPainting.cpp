@@ -94,7 +94,7 @@ void RedeScreen::paintBackground(DBufferGraphics* graphics) {
     if (!picture)
         return graphics->setColor_RGB(0).fillRect(0, 0, screen().getScreenWidth(), screen().getScreenHeight());
     graphics->drawImage(picture, (screen().getScreenWidth() - picture->width) / 2, 0, kDrawOpaque);
-    if (picture->width != kFullWidth) graphics->drawImage(history->story_bg_image.get(), 0, 0, kDrawOpaque);
+    if (picture->width != kFullWidth) graphics->drawImage(history->storyBackdrop(), 0, 0, kDrawOpaque);
 }
 
 void RedeScreen::paintChapterTitle() {

@@ -1,3 +1,4 @@
+#include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "graphics/QVImage.h"
@@ -110,6 +111,23 @@ void History::loadResetImages() {
     for (int number = 1; number <= kResetMarks; ++number)
         if (mark_images.isFree(number)) mark_images.set(number, loadMark(number));
     if (skill_min_images.isFree(0)) loadNumbered(skill_min_images, "Skill_min", kSkillKinds, loadPlain);
+}
+
+namespace {
+
+const QVImage* backdrop(std::optional<ImagePtr>& slot, std::string_view name) {
+    if (!slot) slot = QVImage::CreateByFileName(name, kGlobalResource);
+    return slot->get();
+}
+
+}  // namespace
+
+const QVImage* History::storyBackdrop() {
+    return backdrop(story_bg_image, "adprBg.png");
+}
+
+const QVImage* History::battleBackdrop() {
+    return backdrop(battle_bg_image, "rBg.png");
 }
 
 void History::startImagePreload() {

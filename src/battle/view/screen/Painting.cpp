@@ -74,7 +74,7 @@ void BattleScreen::paintLoading(DBufferGraphics* graphics) {
     constexpr int kFullWidth = 900;
     constexpr float kTipDrop = 120;
     if (!loadingImage || !controler.titleShown) return;
-    if (loadingImage->width != kFullWidth) graphics->drawImage(history->battle_bg_image.get(), 0, 0, kDrawOpaque);
+    if (loadingImage->width != kFullWidth) graphics->drawImage(history->battleBackdrop(), 0, 0, kDrawOpaque);
     drawCentred(graphics, loadingImage.get());
 
     if (tipIndex < 0) tipIndex = engine::Random::below(std::max(qvData->tips.size(), 1));
