@@ -25,6 +25,31 @@ public:
     std::vector<HistoryActor*> actors;
 };
 
+/// The general being rebuilt whose opponents cast no aura that blocks effect types; null for none.
+const HistoryActor* unblocked = nullptr;
+
+/// Looks at the opponents once, rather than at each effect that the rebuild applies.
+class BlockerScan {
+public:
+    explicit BlockerScan(const HistoryActor& actor) : outer_(unblocked) {
+        const bool enemy = actor.side == Side::Enemy;
+        const auto blocks = [](const HistoryActor* caster) {
+            return !caster->auras.rangeEffects976.empty() || !caster->auras.rangeEffects981.empty();
+        };
+        bool blocked = false;
+        for (const Side side : {Side::Enemy, Side::Own, Side::Friend})
+            if ((side == Side::Enemy) != enemy)
+                blocked = blocked || std::ranges::any_of(history->sideList(side), blocks);
+        unblocked = blocked ? nullptr : &actor;
+    }
+    ~BlockerScan() { unblocked = outer_; }
+    BlockerScan(const BlockerScan&) = delete;
+    BlockerScan& operator=(const BlockerScan&) = delete;
+
+private:
+    const HistoryActor* outer_;
+};
+
 template <class Ids>
 std::vector<int> upToFirstGap(const Ids& ids) {
     return {ids.begin(), std::ranges::find(ids, 0)};
@@ -79,7 +104,12 @@ void EffectRebuild::request(HistoryActor& actor) {
     if (std::ranges::count(*waiting, &actor) == 0) waiting->push_back(&actor);
 }
 
+bool EffectRebuild::opponentsMayBlock(const HistoryActor& target) {
+    return unblocked != &target;
+}
+
 void EffectRebuild::rebuild(bool withTerrain) {
+    const BlockerScan blockers(actor_);
     // The two generals that the player creates eat fruit, whose cap follows their equipment.
     constexpr int kLeadGeneral = 0, kSecondLeadGeneral = 420;
     if (modConst->FRUIT_SHOW != 0 && (actor_.actorId == kLeadGeneral || actor_.actorId == kSecondLeadGeneral)) {

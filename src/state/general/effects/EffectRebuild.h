@@ -15,6 +15,9 @@ public:
     /// For an effect that changes another general: rebuilds it once the rebuild in progress has ended, or now when
     /// there is none.
     static void request(HistoryActor& actor);
+    /// Whether an opponent of the general may cast an aura that blocks effect types. False only while the general's
+    /// own rebuild runs and none of its opponents casts one: a rebuild changes no general's auras but its own.
+    static bool opponentsMayBlock(const HistoryActor& target);
 
 private:
     explicit EffectRebuild(HistoryActor& actor) : actor_(actor) {}

@@ -6,6 +6,7 @@
 #include "data/codes/AbilityCode.h"
 #include "state/general/RangeKind.h"
 #include "state/general/battle/Casters.h"
+#include "state/general/effects/EffectRebuild.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ bool listHolds(const Json::Value& list, int number) {
 
 bool isTypeBlocked(const HistoryActor& target, int kind, int type) {
     constexpr int kEveryType = -1;
+    // Without such an aura nothing is rolled either.
+    if (!EffectRebuild::opponentsMayBlock(target)) return false;
     bool found = false;
     forEachRecord(target, kind, [&](HistoryActor&, const Json::Value& types) {
         found = found || listHolds(types, type) || listHolds(types, kEveryType);
