@@ -1,4 +1,5 @@
 #include <exception>
+#include <memory>
 
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -28,8 +29,10 @@ HistoryActor& HistoryActor::clearGoodEffect() {
     SetGoodsAddHp(0);
     SetGoodsAddMp(0);
     SetGoodsAddSpeed(0);
-    effects = {};
-    auras = {};
+    // Made afresh where they stand rather than from a copy: the plain values are many.
+    std::destroy_at(&effects);
+    std::construct_at(&effects);
+    auras.clear();
     AuraCensus::discard();
     action = {};
     return resetOnce();

@@ -47,6 +47,9 @@ struct RangeEffectLists {
     using RecordList = std::vector<RangeEffect2>;
     using SixLists = std::array<List, 6>;
 
+    /// Empties every list but keeps its memory, which the rebuild that follows mostly fills again.
+    void clear();
+
     SixLists ability;         ///< kinds 0 to 5 (ability code - 951) on the own camp; types 351, 405
     SixLists enemyAbility;    ///< kinds 0 to 5 on the other camp; type 352
     SixLists inflictState;    ///< kinds 931 to 936, flag true: put on the other camp; type 353

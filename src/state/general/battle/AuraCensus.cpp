@@ -16,6 +16,15 @@ bool holdsAny(const std::vector<Entry>& list) {
     return !list.empty();
 }
 
+void emptyAll(RangeEffectLists::SixLists& lists) {
+    for (auto& list : lists) list.clear();
+}
+
+template <class Entry>
+void emptyAll(std::vector<Entry>& list) {
+    list.clear();
+}
+
 bool hasAura(const HistoryActor* general) {
     // A binding of every member, so that a new kind of aura cannot be forgotten here.
     const auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w] = general->auras;
@@ -24,6 +33,12 @@ bool hasAura(const HistoryActor* general) {
 }
 
 }  // namespace
+
+void RangeEffectLists::clear() {
+    auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w] = *this;
+    const auto empty = [](auto&... lists) { (emptyAll(lists), ...); };
+    empty(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w);
+}
 
 void AuraCensus::take() {
     for (const Side side : {Side::Own, Side::Friend, Side::Enemy}) {
