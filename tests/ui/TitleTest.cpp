@@ -1,12 +1,16 @@
+#include <fmt/format.h>
+
 #include "app/ChessApplication.h"
 #include "app/Sounds.h"
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/ui/Ui.h"
 #include "platform/widgets/Widgets.h"
+#include "play/Nodes.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
 #include "ui/account/login/LoginScreen.h"
@@ -47,6 +51,36 @@ INSTANTIATE_TEST_SUITE_P(Titles, TitleStartTest,
                          testing::Values(Start{"layout", "classic", false}, Start{"package", "modern", false},
                                          Start{"drawn", "oldest", false}, Start{"offline", "classic", true}),
                          [](const auto& info) { return info.param.name; });
+
+/// The package title on a wide screen and a 4:3 one.
+class PackageTitleTest : public support::RunningGame, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    PackageTitleTest()
+        : RunningGame(Setup{.variant = "modern", .width = GetParam().first, .height = GetParam().second}) {}
+};
+
+// Its picture holds the game's name near an edge: it must show whole, filling the screen's width or height.
+TEST_P(PackageTitleTest, ShowsTheWholePicture) {
+    play("wait-for btn_startGame");
+    const engine::Node* picture = play::findNode("load_bg");
+    ASSERT_NE(picture, nullptr);
+    const engine::Director& director = *engine::Director::getInstance();
+    const engine::Vec2 corner = director.worldToFrame(picture->convertToWorldSpace({}));
+    const engine::Vec2 opposite = director.worldToFrame(
+        picture->convertToWorldSpace({picture->getContentSize().width, picture->getContentSize().height}));
+    const auto [width, height] = GetParam();
+    const float left = std::min(corner.x, opposite.x), right = std::max(corner.x, opposite.x);
+    const float top = std::min(corner.y, opposite.y), bottom = std::max(corner.y, opposite.y);
+    EXPECT_GE(left, -1);
+    EXPECT_GE(top, -1);
+    EXPECT_LE(right, width + 1);
+    EXPECT_LE(bottom, height + 1);
+    EXPECT_TRUE(right - left >= width - 2 || bottom - top >= height - 2) << right - left << " x " << bottom - top;
+    shot(fmt::format("title-{}x{}", width, height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PackageTitleTest, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 class TitleTest : public support::RunningGame {};
 

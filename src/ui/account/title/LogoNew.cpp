@@ -1,5 +1,7 @@
 #include "ui/account/title/LogoNew.h"
 
+#include <algorithm>
+
 #include "app/Localization.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -69,11 +71,13 @@ void LogoNew::setInfo() {
 }
 
 void LogoNew::setButton() {
-    // The component is fitted to the screen's width; the picture and the bottom row follow its height.
+    // The component is fitted to the screen's width, and the bottom row follows the screen's height. The picture
+    // holds the game's name near its left edge, so it is shown whole: on a screen wider than it, at the screen's
+    // height; on a taller one, at the screen's width in its middle.
     const float screenHeight = visibleSize().height / view()->getScaleX();
     widgets::Widget* background = part("load_bg");
     background->setIcon(title::backgroundPicture());
-    background->setScale(screenHeight / view()->getHeight());
+    background->setScale(std::min(screenHeight / view()->getHeight(), 1.0f));
     widgets::Widget* bottomRow = part("group_down");
     bottomRow->setPositionY(bottomRow->getPositionY() + (screenHeight - view()->getHeight()) / 2);
 
