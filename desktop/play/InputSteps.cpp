@@ -29,6 +29,15 @@ engine::Vec2 targetOf(const Arguments& args) {
     return pixelOf(*node);
 }
 
+/// From a point to a point, or from the middle of a node by so many pixels, which a list scrolls by on any screen.
+void drag(Player& player, const Arguments& args) {
+    if (args.isNumber(0)) return player.drag(args.point(0), args.point(2));
+    const engine::Node* node = findNode(args.word(0));
+    if (!node) throw StepFailure("it is not visible; the screen shows " + describeScene());
+    const engine::Vec2 from = pixelOf(*node);
+    player.drag(from, from + args.point(1));
+}
+
 void pressKey(Player& player, const Arguments& args) {
     const std::string& name = args.word(0);
     if (name == "back") return player.press(engine::KeyCode::Back);
@@ -89,7 +98,7 @@ constexpr Step kSteps[] = {
     {"include", [](Player& player, const Arguments& args) { player.include(args.word(0)); }},
     {"tap", [](Player& player, const Arguments& args) { player.tap(targetOf(args)); }},
     {"hold", [](Player& player, const Arguments& args) { player.tap(targetOf(args), kHoldTicks); }},
-    {"drag", [](Player& player, const Arguments& args) { player.drag(args.point(0), args.point(2)); }},
+    {"drag", drag},
     {"key", pressKey},
     {"type", [](Player& player, const Arguments& args) { player.runtime().text(args.joined()); }},
     {"background", [](Player& player, const Arguments&) { player.runtime().enterBackground(); }},

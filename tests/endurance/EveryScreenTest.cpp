@@ -62,6 +62,7 @@ const Screen kScreens[] = {
     {"ActivityCentre", "newest", "btn_zhuXianJuQing", "tap btn_huoDong"},
     // The newer mall on a credits exchange's tab, opened as the daily tasks' go-to opens it.
     {"MallViewExchange", "newest", "btn_zhuXianJuQing", "mall-view\nwait 30\ntap list_shopType text \"Lantern Fair\""},
+    {"CentreRecharges", "newest", "btn_zhuXianJuQing", "tap btn_huoDong\nwait 60\ntap btn_leiJiChongZhi"},
     // Through the first two battles to the big map.
     {"BigMap", "newest", "btn_zhuXianJuQing", "shots off\ninclude {steps}/to-the-big-map.play"},
     // The older menu of the classic variant: the activity screen, the community events, the packs and the cards.
@@ -69,6 +70,13 @@ const Screen kScreens[] = {
     {"Community", "classic", "awaits menu", "tap Button_kqhd"},
     {"GiftPacks", "classic", "awaits menu", "tap Button_lb"},
     {"MonthCards", "classic", "awaits menu", "tap Button_yk"},
+    // The activity screen's tabs of the group buy, the achievements and the credits exchange, the last two past the
+    // bar's scroll.
+    {"GroupBuy", "classic", "awaits menu", "tap Button_py_0\nwait 60\ntap tab_button[4]"},
+    {"Achievements", "classic", "awaits menu",
+     "tap Button_py_0\nwait 60\ndrag tab_button[0] 0 -400\nwait 20\ntap tab_button[7]"},
+    {"CreditsExchange", "classic", "awaits menu",
+     "tap Button_py_0\nwait 60\ndrag tab_button[0] 0 -400\nwait 20\ntap tab_button[8]"},
     // The pop-up offers over the menu bar.
     {"PopGifts", "gifts", "view_liBao", ""},
 };

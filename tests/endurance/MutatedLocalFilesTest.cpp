@@ -11,6 +11,7 @@
 #include "net/AnalyticsEvent.h"
 #include "net/KQDa.h"
 #include "net/OwedReceipts.h"
+#include "net/data/SignInRecord.h"
 #include "net/data/TaskFile.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/system/FileUtils.h"
@@ -20,6 +21,7 @@
 #include "support/RecordingSink.h"
 #include "support/SampleWorld.h"
 #include "ui/activities/MoneyPurchase.h"
+#include "ui/activities/screen/TeamBuyRules.h"
 #include "ui/challenge/DifficultyFile.h"
 
 // The small files that the newer screens keep beside the saves are damaged over and over: each copy must be used, or
@@ -169,6 +171,29 @@ TEST_F(MutatedLocalFiles, TheBoxDayAndTheKeptReceiptsAndOrdersAreUsedOrRefused) 
                 return isArray(damaged);
             }},
            6, 400);
+}
+
+// The times of the group buy's claims of the day, and of the activity sign-in's last showing by itself.
+TEST_F(MutatedLocalFiles, TheClaimTimesAndTheSignInsShowingAreUsedOrRefused) {
+    for (const char* name : {"gcpt.dat", "gybt.dat"}) {
+        damage({name, [name] { return FileUtils::getWritablePath() + name; },
+                [name] {
+                    ASSERT_TRUE(FileUtils::writeFile(FileUtils::getWritablePath() + name,
+                                                     team_buy::claimTimeBytes(1748865635)));
+                },
+                // An empty file holds no claim, as a missing one.
+                [name](const std::string& damaged) { return team_buy::readClaimFile(name) != 0 || damaged.empty(); }},
+               7, 400);
+    }
+    damage({"sign-in shown", [] { return FileUtils::getWritablePath() + sign_in::kLastShownFile; },
+            [] {
+                ASSERT_TRUE(FileUtils::writeFile(FileUtils::getWritablePath() + sign_in::kLastShownFile, "1748865635"));
+            },
+            // Nothing but zeros is a time too, the one before any showing; an empty file holds none, as a missing one.
+            [](const std::string& damaged) {
+                return sign_in::readLastShown() != 0 || damaged.find_first_not_of('0') == std::string::npos;
+            }},
+           8, 400);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // ChessData: the state of the two sign-ins.
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
 
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
@@ -9,6 +9,7 @@
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
 #include "net/FormPost.h"
+#include "net/data/SignInRecord.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
 #include "ui/activities/ActivitySignInController.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kLastShownFile = "hdqd.dat";
 constexpr int kClaimable = 1;   ///< A day's status.
 constexpr int kFixedDates = 2;  ///< The "signType" whose days are dates rather than visits.
 
@@ -27,6 +27,18 @@ bool holds(const Json::Value& list, int value, int firstCount) {
 }
 
 }  // namespace
+
+int64_t sign_in::readLastShown() {
+    const std::optional<std::string> text = ChessReadFile(kLastShownFile, true);
+    if (!text) return 0;
+    int64_t seconds = 0;
+    const char* end = text->data() + text->size();
+    if (const auto [stop, error] = std::from_chars(text->data(), end, seconds);
+        error == std::errc() && stop == end && seconds >= 0)
+        return seconds;
+    engine::log::warn("{} holds no time: the activity sign-in shows again", kLastShownFile);
+    return 0;
+}
 
 void ChessData::getNewerSignInStatus(Done done) {
     replies->newerSignInStatus = {};
@@ -69,11 +81,12 @@ bool ChessData::showRedPoint(int tab) const {
 void ChessData::autoShowActivitySignIn() {
     if (!activitySignInRedDot) return;
     const int64_t now = engine::Clock::nowSeconds();
-    activitySignInShownTime = std::atoll(ChessReadFile(kLastShownFile, true).value_or("0").c_str());
+    activitySignInShownTime = sign_in::readLastShown();
     if (now < nextCycleTimet(activitySignInShownTime, kDailyCycle)) return;
 
     activitySignInShownTime = now;
-    if (!ChessWriteFile(kLastShownFile, std::to_string(now))) engine::log::warn("cannot write {}", kLastShownFile);
+    if (!ChessWriteFile(sign_in::kLastShownFile, std::to_string(now)))
+        engine::log::warn("cannot write {}", sign_in::kLastShownFile);
     ActivitySignInController* screen = ActivitySignInController::getInstance();
     screen->addParent(mainScene());
     screen->show(true);

@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include <fmt/chrono.h>
 
 #include "core/Arithmetic.h"
+#include "core/ChessFile.h"
 #include "core/JsonAccess.h"
 #include "data/records/ShopRecords.h"
+#include "platform/engine/system/Log.h"
 
 int Round(double x) {
     return truncateToInt(x > 0 ? x + 0.5 : x - 0.5);
@@ -108,6 +111,14 @@ int64_t readClaimTime(std::string_view bytes) {
     local.tm_isdst = 0;
     const std::time_t seconds = std::mktime(&local);
     return seconds == -1 ? 0 : seconds;
+}
+
+int64_t readClaimFile(const char* name) {
+    const std::optional<std::string> bytes = ChessReadFile(name, true);
+    if (!bytes) return 0;
+    const int64_t moment = readClaimTime(*bytes);
+    if (moment == 0) engine::log::warn("the group buy's claim time in {} does not read: no claim is counted", name);
+    return moment;
 }
 
 int64_t localMidnight(int64_t seconds) {

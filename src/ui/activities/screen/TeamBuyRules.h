@@ -39,6 +39,9 @@ bool addRefunds(const TeamBuy& entry, const Json::Value& purchases, Refunds& tot
 std::string claimTimeBytes(int64_t seconds);
 /// 0 when the bytes do not read.
 int64_t readClaimTime(std::string_view bytes);
+/// The claim's time from its file in the writable folder: 0 when there is none, and with a warning when its bytes do
+/// not read.
+int64_t readClaimFile(const char* name);
 /// The start of the local calendar day of that moment.
 int64_t localMidnight(int64_t seconds);
 

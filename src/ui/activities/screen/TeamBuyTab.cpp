@@ -77,11 +77,6 @@ bool takeSavedGold(const Json::Value& reply, int& gold) {
     return true;
 }
 
-int64_t readClaimFile(const char* name) {
-    const std::optional<std::string> bytes = ChessReadFile(name, true);
-    return bytes ? team_buy::readClaimTime(*bytes) : 0;
-}
-
 void writeClaimFile(const char* name, int64_t moment) {
     if (!ChessWriteFile(name, team_buy::claimTimeBytes(moment)))
         engine::log::warn("the group buy's claim time could not be written to {}", name);
@@ -92,8 +87,8 @@ void writeClaimFile(const char* name, int64_t moment) {
 // Requests
 
 void ActivityViewImplement::getLocalTeamBuyTime() {
-    lastTickClaimTime = readClaimFile(kTicketClaimFile);
-    lastCashbackTime = readClaimFile(kCashbackClaimFile);
+    lastTickClaimTime = team_buy::readClaimFile(kTicketClaimFile);
+    lastCashbackTime = team_buy::readClaimFile(kCashbackClaimFile);
 }
 
 /// A catalogue without a package names no group buy, so there is nothing to ask about.
