@@ -119,6 +119,14 @@ bool QvAccountBuy::ParseJson(const Json::Value& ledger, bool skipSaveSlots) {
     return true;
 }
 
+bool QvAccountBuy::takeLedger(const Json::Value& ledger) {
+    if (!js::member(ledger, "gold_num").isNumeric()) return false;
+    QvAccountBuy taken = *this;
+    if (!taken.ParseJson(ledger, true)) return false;
+    *this = std::move(taken);
+    return true;
+}
+
 Json::Value QvAccountBuy::SavePayRecJson() const {
     Json::Value ledger;
     ledger["gold_num"] = gold_;

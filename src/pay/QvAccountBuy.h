@@ -38,6 +38,10 @@ public:
 
     /// A list that is no array is passed over. A malformed entry empties its list and ends the reading with false.
     bool ParseJson(const Json::Value& ledger, bool skipSaveSlots);
+    /// The ledger of a service's reply, save slots aside: taken only when it names its gold as a number, since without
+    /// one it would read as no gold at all, and only whole, so that a list it cannot read leaves the ledger as it was.
+    /// True when taken.
+    bool takeLedger(const Json::Value& ledger);
     /// As it is uploaded: without the save slots.
     Json::Value SavePayRecJson() const;
     /// Into the encrypted store, for the account that is logged in.

@@ -30,6 +30,21 @@ TEST_F(LedgerTest, PassesOverAListThatIsNoArrayAndStopsAtAMalformedEntry) {
     EXPECT_EQ(ledger.GetExGiftTimes(2), 1);
 }
 
+/// A reply's ledger is taken whole or not at all: one without its gold as a number would read as no gold.
+TEST_F(LedgerTest, AReplysLedgerIsTakenOnlyWithItsGoldAndOnlyWhole) {
+    QvAccountBuy ledger;
+    ledger.ParseJson(parsed(R"({"gold_num": 40, "buy_list": [{"id": 7, "times": 2}]})"), true);
+    for (const char* refused : {R"({"buy_list": []})", R"({"gold_num": "9", "buy_list": []})", R"([9])",
+                                R"({"gold_num": 9, "buy_list": [{"id": 8, "times": 1}, 5]})"}) {
+        EXPECT_FALSE(ledger.takeLedger(parsed(refused))) << refused;
+        EXPECT_EQ(ledger.GetGoldNum(), 40) << refused;
+        EXPECT_EQ(ledger.GetPayTimes(7), 2) << refused;
+    }
+    EXPECT_TRUE(ledger.takeLedger(parsed(R"({"gold_num": 9, "buy_list": [{"id": 8, "times": 1}]})")));
+    EXPECT_EQ(ledger.GetGoldNum(), 9);
+    EXPECT_EQ(ledger.GetPayTimes(8), 1);
+}
+
 TEST_F(LedgerTest, EachAccountKeepsItsOwn) {
     QvAccountBuy ledger;
     ledger.AddPayTimes(7, true, 0);

@@ -5,7 +5,6 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "net/FormPost.h"
-#include "pay/QvAccountBuy.h"
 #include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/common/GlobalPrompt.h"
 
@@ -22,14 +21,6 @@ FormPost drawForm(const std::string& url, const char* tag, int drawId) {
     if (drawId != kNoDraw) form.add("drawID", drawId);
     form.add("platForm", qvData->getPlatform());
     return form;
-}
-
-void takeLedger(const Json::Value& reply) {
-    // A ledger that does not say the gold would read as none.
-    const Json::Value& save = js::member(reply, "saveInfo");
-    if (!recharge_activity::ledgerGold(reply) || !qvData->accountBuy) return;
-    QvAccountBuy checked = *qvData->accountBuy;
-    if (checked.ParseJson(save, true)) qvData->accountBuy->ParseJson(save, true);
 }
 
 void exchangeItem(int drawId, const DrawExchange& offer, int count,
@@ -53,7 +44,7 @@ void exchangeItem(int drawId, const DrawExchange& offer, int count,
                 case kExchangeFailed: return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
                 default: return;
             }
-            takeLedger(reply.json);
+            recharge_activity::takeLedger(reply.json, "saveInfo");
             exchanged(reply.json);
             GlobalPrompt::showGlobalPrompt(LL("duihuanchenggong2"));
         });

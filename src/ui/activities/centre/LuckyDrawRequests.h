@@ -23,7 +23,4 @@ FormPost drawForm(const std::string& url, const char* tag, int drawId);
 void exchangeItem(int drawId, const DrawExchange& offer, int count,
                   std::function<void(const Json::Value& reply)> exchanged);
 
-/// Hands a reply's "saveInfo" to the ledger when it is one that holds the gold; anything else leaves the ledger alone.
-void takeLedger(const Json::Value& reply);
-
 }  // namespace lucky_draw

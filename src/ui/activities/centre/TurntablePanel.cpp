@@ -101,7 +101,7 @@ void ActivityTotalView::onUserDrawInfoReply(const FormReply& reply) {
     if (!rootComponent) return;
     if (!reply.transferred || !reply.parsed) return toast(LL("qingqiushibai"));
     if (reply.code() != kDrawn) return removeTab(kTurntableTab);
-    lucky_draw::takeLedger(reply.json);
+    recharge_activity::takeLedger(reply.json, "saveInfo");
     turntable.readDrawInfo(reply.json);
     if (turntable.hasGold) history->SetGold(turntable.goldNum);
     ui::Object* panel = part("n8");

@@ -19,6 +19,7 @@
 #include "state/HistoryGood.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/centre/LuckyDrawRequests.h"
+#include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 
@@ -73,7 +74,7 @@ void ActivityViewImplement::onUserDrawInfoReply(const FormReply& reply) {
     luckyTable.readDrawInfo(info);
     // A reply without the player's gold says nothing of it: neither the ledger nor the gold change then.
     if (luckyTable.hasGold) {
-        lucky_draw::takeLedger(info);
+        recharge_activity::takeLedger(info, "saveInfo");
         history->SetGold(luckyTable.goldNum, 0);
     }
     if (js::member(info, "isFree").isBool()) isFree = js::member(info, "isFree").asBool();

@@ -119,9 +119,7 @@ std::string rewardNumKey(int column) {
 }
 
 void takeLedger(const Json::Value& reply, const char* key) {
-    // Without a ledger the reply would read as no gold at all.
-    const Json::Value& ledger = js::member(reply, key);
-    if (ledger.isObject() && qvData->accountBuy) qvData->accountBuy->ParseJson(ledger, true);
+    if (qvData->accountBuy) qvData->accountBuy->takeLedger(js::member(reply, key));
 }
 
 std::optional<int> ledgerGold(const Json::Value& reply, const char* key) {

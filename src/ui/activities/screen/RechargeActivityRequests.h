@@ -65,7 +65,8 @@ const Json::Value* dayGiftRecord(const Json::Value& records, int activityId, con
 std::string rewardIdKey(int column);
 std::string rewardNumKey(int column);
 
-/// Hands the reply's "saveinfo" to the purchase ledger; a reply without one leaves the ledger as it is.
+/// Hands the reply's "saveinfo" to the purchase ledger (`QvAccountBuy::takeLedger`); a reply without one leaves the
+/// ledger as it is.
 void takeLedger(const Json::Value& reply, const char* key = "saveinfo");
 /// The gold that the reply's ledger under `key` names; none where the ledger or its number is missing, which must not
 /// read as no gold at all.

@@ -75,8 +75,7 @@ bool takeLedger(const nlohmann::json& reply) {
     if (!saveinfo.is_object()) return false;
     Json::Value ledger;
     if (!Json::Reader().parse(saveinfo.dump(), ledger)) return false;
-    qvData->accountBuy->ParseJson(ledger, true);
-    return true;
+    return qvData->accountBuy->takeLedger(ledger);
 }
 
 const nlohmann::json& listOf(const nlohmann::json& value) {
