@@ -34,6 +34,7 @@
 #include "ui/activities/screen/ActivityControllerImplement.h"
 #include "ui/battle/MainMenuBar.h"
 #include "ui/common/ScreenTools.h"
+#include "ui/common/WaitingView.h"
 #include "ui/events/BigMapController.h"
 #include "ui/events/big_map/BigMapControllerImplement.h"
 #include "ui/events/big_map/BigMapViewImplement.h"
@@ -253,8 +254,8 @@ const ScreenRow kScreens[] = {
      "wait 10\ntap view_TowerErjiUI/n23"},
     {"NewbieSignIn", button("btn_xinShouQianDao"), "node view_signIn text \"Welcome Gifts\"",
      "tap view_signIn/btn_close"},
-    {"ActivitySignIn", [] { menu::attachAndShow<ActivitySignInController>(); }, "node Text_1 text \"Lantern Festival\"",
-     "wait 10\nkey back\nwait 10"},
+    {"ActivitySignIn", [] { menu::attachAndShow<ActivitySignInController>(); },
+     "node Text_1 text \"Lantern Festival\""},
     {"TreasureHunt", button("btn_xunLongTanBao"), "node view_xunLongTanBaoUI text \"The Lantern Hunt\"",
      "tap view_xunLongTanBaoUI/n9"},
     {"RankOld", [] { menu::attachAndShow<RankController>(); }, "Button_1_0_0", "wait 40\ntap Button_11\nwait 10"},
@@ -446,6 +447,9 @@ void openScreen(benchmark::State& state, const ScreenRow& row) {
             game.play(row.close);
         } while (!ticksUntil(false, row.shown, kLongestClosing));
         closesAgain += tries - 1;
+        // A close may ask the service for something; the player's next tap waits for the spinner, and so does the
+        // next opening here, which would otherwise come while that spinner swallows the keys.
+        for (int ticks = 0; ticks < kLongestClosing && WaitingView::getInstance()->isWaiting(); ++ticks) game.step();
         game.step(2);
     }
     if (row.after) row.after();
