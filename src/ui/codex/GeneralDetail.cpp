@@ -71,10 +71,11 @@ void IllustratedView::updateCharactorDetailsPanel() {
     const std::string picture = "img/NewFace/" + std::to_string(faceNumber(selectedActor->faceId)) + ".png";
     ui::require(detailPanel, "chara_name")->setText(qvData->dicHero[selectedActor->actorId].getActorName());
     showLevelDigits(selectedActor->GetActorLv());
-    ui::require<ui::Loader>(detailPanel, "chara_stand")->setURL(picture);
 
     ui::Controller* pages = detailPanel->getController("c4");
     const bool hasPicture = engine::FileUtils::isFileExist(picture);
+    // Most generals have no standing picture: the loader is given none rather than asked for a file that isn't there.
+    ui::require<ui::Loader>(detailPanel, "chara_stand")->setURL(hasPicture ? picture : "");
     for (const char* name : {"n4", "n26"}) {
         ui::Object* button = ui::require(detailPanel, name);
         button->setVisible(true);
