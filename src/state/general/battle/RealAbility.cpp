@@ -69,6 +69,9 @@ private:
     void scale(int64_t percent) { value_ = (percent + 100) * value_ / 100; }
     void addShare(int percent) { value_ += static_cast<int32_t>(percent * value_ / 100); }
     void multiply(double percent) {
+        // Most terms are none; a value that a double holds exactly comes back from times one unchanged.
+        constexpr int64_t kExactInDouble = int64_t{1} << 53;
+        if (percent == 0 && value_ <= kExactInDouble && value_ >= -kExactInDouble) return;
         value_ = saturatingCast<int64_t>(static_cast<double>(value_) * (1 + percent / 100));
     }
 
