@@ -1,6 +1,7 @@
 #include "state/RunningGame.h"
 
 #include "platform/engine/base/Geometry.h"
+#include "state/history/StandingIndex.h"
 
 using namespace support::sample;
 using testing::ElementsAre;
@@ -116,6 +117,44 @@ TEST_F(GameStateTest, OpponentsDependOnSideConfusionAndAssistMark) {
     EXPECT_EQ(history->getBattleEnemyNum(), 1);
     EXPECT_EQ(history->getBattleAssistNum(1, 0, 0, 5, 0), 0);
     EXPECT_THAT(history->getActorsWithAttackID(History::kWholeField, {}), ElementsAre(enemy, assist, own, ally));
+}
+
+TEST_F(GameStateTest, WhileTheFieldStandsStillTheSameGeneralsAreFoundOnEachCell) {
+    makePlain(4, 2);
+    HistoryActor* own = place(kAren, Side::Own, 0, 0);
+    place(kReeve, Side::Own, 0, 0);  // second on the cell: the first is found
+    place(kReeve + 1, Side::Friend, 3, 1)->battleState = Presence::OffField;
+    HistoryActor* ally = place(kReeve + 2, Side::Friend, 3, 1);
+    HistoryActor* enemy = place(kGrask, Side::Enemy, 1, 0);
+    place(kRaider, Side::Enemy, 2, 1)->enemyClass = 1;
+    place(kRaider + 1, Side::Enemy, 7, 0);  // off the map
+    history->var(Var::AssistStrength) = 1;
+
+    const auto lookups = [&] {
+        std::vector<const HistoryActor*> found;
+        for (int y = -1; y <= 2; ++y) {
+            for (int x = -1; x <= 7; ++x) {
+                found.push_back(history->FindActorPosition(x, y));
+                for (HistoryActor* asker : {own, ally, enemy}) {
+                    for (const int confused : {0, 1}) {
+                        asker->action.controlledFlag = confused;
+                        found.push_back(history->FindOppoActorPosition(asker, x, y));
+                        found.push_back(history->FindOwnActorPosition(asker, x, y));
+                    }
+                    asker->action.controlledFlag = 0;
+                }
+            }
+        }
+        return found;
+    };
+    const std::vector<const HistoryActor*> searched = lookups();
+    StandingIndex::open();
+    StandingIndex::open();
+    StandingIndex::close();
+    EXPECT_EQ(lookups(), searched);
+    StandingIndex::close();
+    own->x = 2;
+    EXPECT_EQ(history->FindActorPosition(0, 0), history->actor(kReeve)) << "closed, the armies are searched again";
 }
 
 TEST_F(GameStateTest, StolenAbilityGoesBackWhenItsRoundsAreUp) {

@@ -1,10 +1,13 @@
 #include "battle/ai/Field.h"
 
+#include "state/history/StandingIndex.h"
+
 namespace field {
 
 Standstill::Standstill() {
     if (depth++ > 0) return;
     AuraCensus::take();
+    StandingIndex::open();
     if (taken.width() == history->map_width && taken.height() == history->map_height)
         taken.fill(0);
     else
@@ -14,7 +17,9 @@ Standstill::Standstill() {
 }
 
 Standstill::~Standstill() {
-    if (--depth == 0) AuraCensus::discard();
+    if (--depth > 0) return;
+    StandingIndex::close();
+    AuraCensus::discard();
 }
 
 }  // namespace field

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "data/ChessData.h"
 #include "data/codes/AbilityCode.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/system/Log.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "state/history/StandingIndex.h"
 
 namespace {
 
@@ -41,6 +43,40 @@ HistoryActor* firstOf(Lists lists, Test test) {
     for (const ActorList* list : lists)
         for (HistoryActor* general : *list)
             if (test(general)) return general;
+    return nullptr;
+}
+
+/// The first present general of each army on each cell of the map, while the index is open.
+struct Standing {
+    struct Cell {
+        HistoryActor* own = nullptr;
+        HistoryActor* friendly = nullptr;
+        HistoryActor* enemy = nullptr;
+    };
+
+    int depth = 0;
+    int width = 0, height = 0;
+    std::vector<Cell> cells;
+
+    const Cell* at(int x, int y) const {
+        if (depth == 0 || x < 0 || y < 0 || x >= width || y >= height) return nullptr;
+        return &cells[static_cast<size_t>(y) * width + x];
+    }
+} standing;
+
+/// The first general of the list who stands on the cell, as a search of the list finds it.
+HistoryActor* firstOn(const ActorList& list, int x, int y) {
+    if (const Standing::Cell* cell = standing.at(x, y)) {
+        if (&list == &history->battle_own) return cell->own;
+        if (&list == &history->battle_friend) return cell->friendly;
+        if (&list == &history->battle_enemy) return cell->enemy;
+    }
+    return firstOf({&list}, standsOn(x, y));
+}
+
+HistoryActor* firstOn(Lists lists, int x, int y) {
+    for (const ActorList* list : lists)
+        if (HistoryActor* general = firstOn(*list, x, y)) return general;
     return nullptr;
 }
 
@@ -142,8 +178,29 @@ int History::getActorEnemyIndex(int actorId) const {
     return presentIndex(battle_enemy, actorId);
 }
 
+void StandingIndex::open() {
+    if (standing.depth++ > 0) return;
+    standing.width = std::max(history->map_width, 0);
+    standing.height = std::max(history->map_height, 0);
+    standing.cells.assign(static_cast<size_t>(standing.width) * standing.height, {});
+    const auto note = [](const ActorList& list, HistoryActor* Standing::Cell::*first) {
+        for (HistoryActor* general : list) {
+            if (!isPresent(general) || general->x >= standing.width || general->y >= standing.height) continue;
+            HistoryActor*& slot = standing.cells[static_cast<size_t>(general->y) * standing.width + general->x].*first;
+            if (!slot) slot = general;
+        }
+    };
+    note(history->battle_own, &Standing::Cell::own);
+    note(history->battle_friend, &Standing::Cell::friendly);
+    note(history->battle_enemy, &Standing::Cell::enemy);
+}
+
+void StandingIndex::close() {
+    if (standing.depth > 0) --standing.depth;
+}
+
 HistoryActor* History::FindActorPosition(int x, int y) const {
-    return firstOf({&battle_own, &battle_friend, &battle_enemy}, standsOn(x, y));
+    return firstOn({&battle_own, &battle_friend, &battle_enemy}, x, y);
 }
 
 HistoryActor* History::FindActorPositionWithHide(int x, int y) const {
@@ -152,16 +209,16 @@ HistoryActor* History::FindActorPositionWithHide(int x, int y) const {
 }
 
 HistoryActor* History::FindOwnActorPosition(const HistoryActor* actor, int x, int y) const {
-    if (actor->side == Side::Enemy) return firstOf({&battle_enemy}, standsOn(x, y));
-    return firstOf({&battle_own, &battle_friend}, standsOn(x, y));
+    if (actor->side == Side::Enemy) return firstOn(battle_enemy, x, y);
+    return firstOn({&battle_own, &battle_friend}, x, y);
 }
 
 HistoryActor* History::FindOppoActorPosition(const HistoryActor* actor, int x, int y) {
     const auto onCell = standsOn(x, y);
     const bool confused = actor->action.controlledFlag != 0;
-    if ((actor->side == Side::Enemy) == confused) return firstOf({&battle_enemy}, onCell);
+    if ((actor->side == Side::Enemy) == confused) return firstOn(battle_enemy, x, y);
 
-    if (HistoryActor* opponent = firstOf({&battle_own, &battle_friend}, onCell)) return opponent;
+    if (HistoryActor* opponent = firstOn({&battle_own, &battle_friend}, x, y)) return opponent;
     if (var(Var::AssistStrength) == 0) return nullptr;
     return firstOf({&battle_enemy}, [&](const HistoryActor* general) {
         return onCell(general) && isAssist(general) != isAssist(actor);
