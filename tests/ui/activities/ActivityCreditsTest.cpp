@@ -6,6 +6,7 @@
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
@@ -22,6 +23,8 @@ constexpr int kLanternToken = 100001, kEmberSeal = 100002;
 constexpr int kHerbRow = 20, kHerbsInOne = 5;
 // The rows of the Lantern Fair, as the sample lists them.
 constexpr int kHerbs = 0, kWaterAndSalve = 1, kSealHolders = 2, kEverything = 3, kFarOff = 5;
+/// The Lantern Fair's last second.
+constexpr int64_t kFairEnd = 1'806'501'600;
 
 /// The activity screen of the classic variant, with the credits that the service keeps for the player.
 class ActivityCredits : public support::OnlineWorld {
@@ -130,6 +133,19 @@ TEST_F(ActivityCredits, AnExchangeTakesTheCreditsAndGrantsItsGoodsOnceAndARefusa
     EXPECT_TRUE(popup->isVisible()) << "a refusal leaves the popup open";
     EXPECT_EQ(account()["specialGoods"]["100001"], 6);
     EXPECT_EQ(history->getConsumeGoodNum(kHerbRow), herbs + 2 * kHerbsInOne);
+}
+
+TEST_F(ActivityCredits, AfterTheFairTheServiceRefusesAnExchangeAndTakesNothing) {
+    tapTab(View::TabKind::Credits);
+    exchangeButton(kHerbs)->click();
+    widgets::Widget* popup = view().creditsExchangeNode;
+    const int herbs = history->getConsumeGoodNum(kHerbRow);
+    engine::Clock::drive(kFairEnd + 1);
+    tap(popup, "Button_qd");
+    finish();
+    EXPECT_TRUE(popup->isVisible()) << "a refusal leaves the popup open";
+    EXPECT_EQ(account()["specialGoods"]["100001"], 10);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerbRow), herbs);
 }
 
 TEST_F(ActivityCredits, ThePopupsPageTheirGoodsFiveAtATime) {

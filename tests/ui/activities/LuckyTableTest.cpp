@@ -9,6 +9,7 @@
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/effects/ParticleSystem.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/engine/text/Label.h"
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
@@ -27,6 +28,8 @@ constexpr int kGold = 500;
 constexpr int kHealingHerb = 21, kHealingHerbRow = 20;  // gold id, item row
 constexpr int kElixirRow = 21;                          // the third offer of the exchange table, 5 at 10 points
 constexpr int kFrame = 60;
+/// The first hour of 2038, past the end of the sample's wheel.
+constexpr int64_t kAfterTheWheel = 2'145'916'800;
 
 using View = ActivityViewImplement;
 using activity_tabs::controller;
@@ -196,6 +199,21 @@ TEST_F(LuckyTable, TooLittleGoldOffersTheMallAndTakesNothing) {
     EXPECT_TRUE(view().drawOnceButton->isEnabled());
     EXPECT_EQ(history->getConsumeGoodNum(kHealingHerbRow), herbs);
     EXPECT_EQ(history->GetGold(), 10);
+}
+
+TEST_F(LuckyTable, AfterTheWheelsEndTheServiceRefusesADrawAndTakesNothing) {
+    open();
+    const int herbs = history->getConsumeGoodNum(kHealingHerbRow);
+    engine::Clock::drive(kAfterTheWheel);
+    button(page(), "Button_turn1time")->click();
+    settle();
+    EXPECT_TRUE(view().drawOnceButton->isEnabled()) << "a refusal gives the buttons back";
+    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerbRow), herbs);
+    EXPECT_EQ(history->GetGold(), kGold);
+    service.withStore([this](service::Store& store) {
+        EXPECT_EQ(drawRecord(store).value("tickets", 3), 3);
+        EXPECT_FALSE(drawRecord(store).contains("log"));
+    });
 }
 
 TEST_F(LuckyTable, TheFreeTicketComesOnceADay) {

@@ -48,6 +48,12 @@ Json exchangesOf(const Call& call, int64_t drawID) {
     return offers;
 }
 
+/// A draw that names its end ("endTime", China time) takes no draws after it.
+bool hasEnded(const Call& call, const Json& draw) {
+    const std::string end = draw.value("endTime", "");
+    return !end.empty() && call.now() > chinaTimeSeconds(end);
+}
+
 int64_t ticketsOf(const Json& draw, const Json& record) {
     return record.value("tickets", draw.value("startTickets", int64_t{0}));
 }
@@ -137,7 +143,8 @@ std::pair<Json, int> roll(const Json& prizes, Json& record) {
 Reply drawTimes(Call& call, int draws) {
     Json& account = call.account();
     const Json draw = runningDraw(call);
-    if (draw.is_null() || call.number("drawID") != draw.value("drawID", 0)) return codeOnly(kFailed);
+    if (draw.is_null() || call.number("drawID") != draw.value("drawID", 0) || hasEnded(call, draw))
+        return codeOnly(kFailed);
     const Json prizes = prizesOf(draw);
     if (prizes.empty()) return codeOnly(kFailed);
     Json& record = drawRecordOf(account, draw.value("drawID", 0));

@@ -83,6 +83,9 @@ Reply exchangeCredits(Call& call) {
     Json activities = activitiesOf(call, account);
     const Json* entry = findEntry(activities, call.number("acID"), call.number("conditionID"));
     if (!entry) return Json{{"code", -1}, {"msg", "There is no such exchange."}};
+    const Json activity = findRow(activities, "acID", call.number("acID"));
+    if (activity.contains("endTime") && call.now() > activity.value("endTime", int64_t{0}))
+        return Json{{"code", -1}, {"msg", "This event has ended."}};
     const int64_t times = call.number("times");
     const int64_t left = entry->value("exchangeTime", 0) - entry->value("userExTimes", 0);
     if (times < 1 || times > left) return Json{{"code", -1}, {"msg", "That many exchanges are not left."}};
