@@ -16,6 +16,7 @@ public:
     using BattleStage::place;
     using BattleStage::play;
     using BattleStage::screen;
+    using BattleStage::service;
     using BattleStage::startNewGame;
     using BattleStage::step;
 

@@ -22,6 +22,8 @@
 #include "screens/classic/generals/ActorInfoController_yv.h"
 #include "screens/classic/menu/MenuActions.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
+#include "service/Service.h"
+#include "service/Store.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
@@ -151,6 +153,17 @@ std::function<void()> activityTab(ActivityViewImplement::TabKind kind, std::vect
         }
         for (const char* name : buttons) widgets::require<widgets::Widget>(view.achievementNode, name)->click();
     };
+}
+
+/// The offers that pop over the menu bar as it shows, as that asks for them, for an account that has not yet been
+/// shown them: the service forgets what it showed before each opening.
+void popGifts() {
+    bench::Game::get().service().withStore([](service::Store& store) {
+        for (nlohmann::json& account : store.accounts()) account.erase("popGifts");
+    });
+    modConst->POP_GIFT = 1;
+    PopGift::getInstance()->refreshPopGift();
+    modConst->POP_GIFT = 0;
 }
 
 // One row a screen; the benchmark is OpenScreen/<name>.
@@ -300,6 +313,7 @@ const ScreenRow kScreens[] = {
          modConst->POP_GIFT = 0;
      },
      "node view_liBaoTuiJianUI text \"Gift Box\"", "wait 10\ntap btn_close"},
+    {"PopGifts", popGifts, "view_liBao", "wait 10\ntap view_liBao/btn_close\nwait 10"},
     // The older world boss of the service's list, as the older bar's boss button opens it.
     {"WorldBossOlder",
      [] {

@@ -4,6 +4,7 @@
 #include "platform/engine/system/MainThread.h"
 #include "state/History.h"
 #include "state/history/KeptPictures.h"
+#include "state/history/UnitSheets.h"
 #include "support/SampleWorld.h"
 
 using namespace support::sample;
@@ -43,6 +44,34 @@ TEST_F(KeptPictures, ALoadTakesUpTheOldGamesPicturesWhileTheirFilesAreAsTheyWere
     EXPECT_TRUE(keptTheMark(true));
     putFile(sheet, ChessReadFile(sheet).value() + "changed");
     EXPECT_FALSE(keptTheMark(true)) << "the file changed since";
+}
+
+// The sortie refreshes the walking sheet of each general it offers: a sheet whose file is as it was stays, and one
+// whose file changed, or a general who now wears a skin, is read again.
+TEST_F(KeptPictures, ARefreshReadsASheetAgainOnlyWhenItsFileOrTheGeneralsSheetChanged) {
+    history->InitHistory();
+    const auto refreshedKeptTheMark = [] {
+        unit_sheets::refresh(history->unit_mov_images, kAren, "mov");
+        engine::MainThread::waitForBackgroundWork();
+        QVImage* sheet = history->unit_mov_images[history->getBattleActorImageId(kAren)];
+        if (!sheet) return false;
+        const bool marked = sheet->row(0)[0] == kMark;
+        sheet->row(0)[0] = kMark;
+        return marked;
+    };
+    EXPECT_FALSE(refreshedKeptTheMark());
+    EXPECT_TRUE(refreshedKeptTheMark());
+    EXPECT_TRUE(refreshedKeptTheMark());
+
+    const std::string sheet = "img/" + history->getBattleActorImageAddress(kAren) + "_mov" +
+                              (modConst->UNITS_SUPPORT_PNG != 0 ? ".png" : ".bmp");
+    putFile(sheet, ChessReadFile(sheet).value() + "changed");
+    EXPECT_FALSE(refreshedKeptTheMark()) << "the file changed since";
+    EXPECT_TRUE(refreshedKeptTheMark());
+
+    history->actorskin_list.push_back({static_cast<int16_t>(kAren), 401, 1, 0});
+    EXPECT_FALSE(refreshedKeptTheMark()) << "the skin's sheet";
+    EXPECT_TRUE(refreshedKeptTheMark());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include "core/ChessFile.h"
@@ -11,6 +12,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/history/KeptPictures.h"
+#include "state/history/UnitSheets.h"
 
 namespace {
 
@@ -28,9 +30,14 @@ struct Picture {
     std::optional<PictureFile> file;
 };
 
-Picture loadPicture(const std::string& name, bool png) {
-    std::optional<PictureFile> file = PictureFile::of(engine::FileUtils::fullPathForFilename(
+/// The file that CreateImageByPNG reads for the name, as it is now; nothing when it is not a file on the disk.
+std::optional<PictureFile> fileOf(const std::string& name, bool png) {
+    return PictureFile::of(engine::FileUtils::fullPathForFilename(
         ChessFile::getResourcePath(name + (png ? ".png" : ".bmp"), false, kGameResource)));
+}
+
+Picture loadPicture(const std::string& name, bool png) {
+    std::optional<PictureFile> file = fileOf(name, png);
     if (const auto found = file ? kept.find(file->path) : kept.end(); found != kept.end()) {
         Picture taken{std::move(found->second.second), std::move(found->second.first)};
         kept.erase(found);
@@ -39,8 +46,27 @@ Picture loadPicture(const std::string& name, bool png) {
     return {CreateImageByPNG(name, png), std::move(file)};
 }
 
+/// What `place` put in a slot, while the slot still holds that picture.
+struct Placed {
+    PictureFile file;
+    const QVImage* image;
+};
+std::map<std::pair<const ImageSlots*, int>, Placed> placed;
+
 void place(ImageSlots& slots, int slot, Picture picture) {
+    if (picture.image && picture.file)
+        placed.insert_or_assign({&slots, slot}, Placed{*picture.file, picture.image.get()});
+    else
+        placed.erase({&slots, slot});
     slots.set(slot, std::move(picture.image), std::move(picture.file));
+}
+
+/// Whether the slot holds the picture that `place` read from the file, and the file is as it was then.
+bool holdsFileAsItIs(const ImageSlots& slots, int slot, const std::string& name, bool png) {
+    const auto found = placed.find({&slots, slot});
+    if (found == placed.end() || slots[slot] != found->second.image) return false;
+    const std::optional<PictureFile> file = fileOf(name, png);
+    return file && *file == found->second.file;
 }
 
 struct Sheet {
@@ -49,7 +75,22 @@ struct Sheet {
     std::string name(const char* kind) const { return fmt::format("img/{}_{}", address(), kind); }
     ImagePtr load(const char* kind) const { return CreateImageByPNG(name(kind), modConst->UNITS_SUPPORT_PNG != 0); }
     Picture loadKept(const char* kind) const { return loadPicture(name(kind), modConst->UNITS_SUPPORT_PNG != 0); }
+    std::optional<PictureFile> file(const char* kind) const {
+        return fileOf(name(kind), modConst->UNITS_SUPPORT_PNG != 0);
+    }
 };
+
+/// Whether the sheet's walking picture reads. It is read once for each state of its file.
+bool walkingPictureReads(const Sheet& sheet) {
+    static std::map<std::string, std::pair<PictureFile, bool>> known;
+    const std::optional<PictureFile> file = sheet.file("mov");
+    if (file)
+        if (const auto found = known.find(file->path); found != known.end() && found->second.first == *file)
+            return found->second.second;
+    const bool reads = sheet.load("mov") != nullptr;
+    if (file) known.insert_or_assign(file->path, std::pair(*file, reads));
+    return reads;
+}
 
 bool hasOwnPicture(const HistoryActor& general) {
     return general.unitImageId >= HistoryActor::kFirstOwnImage;
@@ -228,8 +269,37 @@ std::string History::getBattleActorImageAddress(int actorId) {
 
     const std::vector<Sheet> sheets = candidateSheets(*general);
     for (const Sheet& sheet : sheets)
-        if (sheet.load("mov")) return sheet.address();
+        if (walkingPictureReads(sheet)) return sheet.address();
     return sheets.back().address();
+}
+
+void unit_sheets::refresh(ImageSlots& slots, int actorId, const char* kind) {
+    const HistoryActor* general = history->actor(actorId);
+    if (!general) return;
+    // The sheets that LoadBattleActorImageEx would read now, slot by slot; for a picture of the general's own, the
+    // first candidate that is there.
+    const int first = history->getBattleActorImageId(actorId);
+    const bool own = hasOwnPicture(*general);
+    std::vector<std::pair<int, Sheet>> wanted;
+    if (const ActorChangeSkinInfo* skin = history->findSkin(actorId)) {
+        for (int i = 0; i < (own ? 1 : kLoadedJobForms); ++i)
+            wanted.emplace_back(first + i, Sheet{skin->skindata_first, skin->skindata_last});
+    } else if (own) {
+        for (const Sheet& sheet : candidateSheets(*general))
+            if (sheet.file(kind)) {
+                wanted.emplace_back(first, sheet);
+                break;
+            }
+    } else {
+        for (int i = 0; i < kLoadedJobForms; ++i) wanted.emplace_back(first + i, Sheet{general->unitImageId, i + 1});
+    }
+    const bool current = !wanted.empty() && std::ranges::all_of(wanted, [&](const auto& slotAndSheet) {
+        return holdsFileAsItIs(slots, slotAndSheet.first, slotAndSheet.second.name(kind),
+                               modConst->UNITS_SUPPORT_PNG != 0);
+    });
+    if (current) return;
+    history->removeBattleActorImageEx(slots, actorId);
+    history->LoadBattleActorImageEx(slots, actorId, kind);
 }
 
 ImagePtr History::CreateShrinkImageFile(const std::string& name, int x, int y, int w, int h, int dw, int dh) {

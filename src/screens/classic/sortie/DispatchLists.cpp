@@ -11,6 +11,7 @@
 #include "screens/classic/sortie/GeneralDataPanel.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "state/history/UnitSheets.h"
 #include "ui/battle/GuideRController.h"
 
 using widgets::require;
@@ -48,8 +49,7 @@ std::string stripOf(const HistoryActor& general, const char* kind) {
 
 /// The battle's own sheets may date from before a change of job or skin.
 void refreshUnitImages(const HistoryActor& general) {
-    history->removeBattleActorImageEx(history->unit_mov_images, general.actorId);
-    history->LoadBattleActorImageEx(history->unit_mov_images, general.actorId, "mov");
+    unit_sheets::refresh(history->unit_mov_images, general.actorId, "mov");
 }
 
 void showBattleValue(Widget* cell, HistoryActor& general) {
