@@ -60,8 +60,6 @@ const Screen kScreens[] = {
     {"WorldBoss", "newest", "btn_zhuXianJuQing", "tap btn_shiJieBoss"},
     {"DailyTasks", "newest", "btn_zhuXianJuQing", "tap btn_renWuHuoDong"},
     {"ActivityCentre", "newest", "btn_zhuXianJuQing", "tap btn_huoDong"},
-    // The newer mall on a credits exchange's tab, opened as the daily tasks' go-to opens it.
-    {"MallViewExchange", "newest", "btn_zhuXianJuQing", "mall-view\nwait 30\ntap list_shopType text \"Lantern Fair\""},
     {"CentreRecharges", "newest", "btn_zhuXianJuQing", "tap btn_huoDong\nwait 60\ntap btn_leiJiChongZhi"},
     // Through the first two battles to the big map.
     {"BigMap", "newest", "btn_zhuXianJuQing", "shots off\ninclude {steps}/to-the-big-map.play"},
@@ -77,6 +75,9 @@ const Screen kScreens[] = {
      "tap Button_py_0\nwait 60\ndrag tab_button[0] 0 -400\nwait 20\ntap tab_button[7]"},
     {"CreditsExchange", "classic", "awaits menu",
      "tap Button_py_0\nwait 60\ndrag tab_button[0] 0 -400\nwait 20\ntap tab_button[8]"},
+    // The newer mall view on a credits exchange's tab, from the older menu's daily tasks: the mall task's go-to.
+    {"MallViewExchange", "tasks", "awaits menu",
+     "shots off\ninclude {steps}/mall-view-from-task.play\ntap list_shopType text \"Lantern Fair\""},
     // The pop-up offers over the menu bar.
     {"PopGifts", "gifts", "view_liBao", ""},
 };

@@ -109,6 +109,29 @@ TEST_F(TaskView, AMallTasksGoToOpensTheMallAndTheNextOpeningMakesAFreshView) {
     EXPECT_NE(&open(), &first);
 }
 
+// The go-to of a task of type 10 opens the newer mall view under the older menu, and the recharge shop under the
+// package menu bar, with the mall switch on in both.
+TEST_F(TaskView, AType10TasksGoToOpensTheMallViewOnlyUnderTheOlderMenu) {
+    modConst->USE_NEW_SHOPPINGMALL = 1;
+    struct Case {
+        int oldUi;
+        const char* opens;
+        const char* notOpened;
+    };
+    for (const Case& c :
+         {Case{1, "view_shop", "text \"Traveller's Pack\""}, Case{0, "text \"Traveller's Pack\"", "view_shop"}}) {
+        SCOPED_TRACE(c.oldUi);
+        modConst->OLD_UI = c.oldUi;
+        open();
+        play(
+            "wait-for text Growth\nwait 10\ntap text Growth\n"
+            "wait-for node n17/item_task[2] text \"Buy three Elixirs in the mall\"\nwait 10\ntap n17/item_task[2]/n9\n"
+            "wait-for " +
+            std::string(c.opens) + "\nwait 20\nexpect not " + c.notOpened);
+        play(c.oldUi ? "tap btn_close\nwait-for not view_shop" : "key back\nwait 30");
+    }
+}
+
 TEST(TaskDays, DaysTurnAtMidnightInChinaAndClaimedTasksComeLast) {
     EXPECT_EQ(ActivityTaskViewImpl::calcNowDay(0, 57'599), 1);
     EXPECT_EQ(ActivityTaskViewImpl::calcNowDay(0, 57'600), 2);
