@@ -102,6 +102,47 @@ void blendRunOfOne(Pixel* destination, Pixel source, int count) {
     for (; i < count; ++i) blend(destination[i], source);
 }
 
+/// A third of a channel without a division, for every channel.
+constexpr unsigned thirdOf(unsigned value) {
+    return value * 171 >> 9;
+}
+
+constexpr bool thirdsEveryChannel() {
+    for (unsigned value = 0; value <= 255; ++value)
+        if (thirdOf(value) != value / 3) return false;
+    return true;
+}
+static_assert(thirdsEveryChannel());
+
+/// Copies a run of opaque pixels, right to left when mirrored and darkened to a third of each colour when asked,
+/// four pixels at a time: the same bytes as pixel by pixel.
+void copyOpaqueRun(Pixel* to, const Pixel* from, int count, bool mirrored, bool darkened) {
+    if (!mirrored && !darkened) {
+        std::memcpy(to, from, count * sizeof(Pixel));
+        return;
+    }
+    // The alpha lanes are kept as they are.
+    const FourPixelsWide alphaLanes = {0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        FourPixels pixels;
+        std::memcpy(&pixels, mirrored ? from + count - 4 - i : from + i, sizeof pixels);
+        if (mirrored)
+            pixels = __builtin_shufflevector(pixels, pixels, 12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3);
+        if (darkened) {
+            const auto wide = __builtin_convertvector(pixels, FourPixelsWide);
+            const FourPixelsWide thirds = wide * 171 >> 9;
+            pixels = __builtin_convertvector((thirds & ~alphaLanes) | (wide & alphaLanes), FourPixels);
+        }
+        std::memcpy(static_cast<void*>(to + i), &pixels, sizeof pixels);
+    }
+    for (; i < count; ++i) {
+        Pixel pixel = mirrored ? from[count - 1 - i] : from[i];
+        if (darkened) pixel.mapColor(thirdOf);
+        to[i] = pixel;
+    }
+}
+
 }  // namespace
 
 void DBufferGraphics::drawPixel(Pixel& destination, Pixel source) {
@@ -244,10 +285,12 @@ void DBufferGraphics::drawImageRepeated(const QVImage* image, int times, int ste
     const bool keyed = image->isBMPType();
     const bool solid = !image->hasAlpha() || (keyed && mode == kDrawOpaque);
     const int count = area.right - area.left;
+    const int firstColumn = (area.left - x) % step;
     std::vector<Pixel> strip(count);
     for (int row = area.top; row < area.bottom; ++row) {
         const Pixel* from = image->row(row - y);
-        for (int i = 0; i < count; ++i) strip[i] = from[(area.left - x + i) % step];
+        for (int i = 0, column = firstColumn; i < count; ++i, column = column + 1 == step ? 0 : column + 1)
+            strip[i] = from[column];
         putRow(target.row(row) + area.left, strip.data(), count, solid, keyed);
     }
 }
@@ -293,7 +336,9 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
     const int lowestColumn = mirror ? firstColumn - count + 1 : firstColumn;
     const auto xOf = [&](int column) { return area.left + (column - firstColumn) * columnStep; };
 
-    const auto draw = [&](auto change, bool unchanged) {
+    // `copied` runs of opaque pixels come out as they are, or darkened.
+    enum class Copy { No, AsTheyAre, Darkened };
+    const auto draw = [&](auto change, Copy copied) {
         for (int y = area.top; y < area.bottom; ++y) {
             const int sourceRow = sy + y - dy;
             const Pixel* from = image->row(sourceRow);
@@ -303,11 +348,9 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
             for (const QVImage::Run& run : image->runs(sourceRow)) {
                 const int begin = std::max(run.begin, lowestColumn), end = std::min(run.end, lowestColumn + count);
                 if (begin >= end) continue;
-                if (unchanged && run.opaque && !rowMasked) {
-                    if (mirror)
-                        std::reverse_copy(from + begin, from + end, to + xOf(end - 1));
-                    else
-                        std::memcpy(to + xOf(begin), from + begin, (end - begin) * sizeof(Pixel));
+                if (copied != Copy::No && run.opaque && !rowMasked) {
+                    copyOpaqueRun(to + xOf(mirror ? end - 1 : begin), from + begin, end - begin, mirror,
+                                  copied == Copy::Darkened);
                     continue;
                 }
                 for (int column = begin; column < end; ++column) {
@@ -324,11 +367,11 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
         }
     };
     if (effects == 0)
-        draw([](Pixel&, const Pixel&) {}, true);
+        draw([](Pixel&, const Pixel&) {}, Copy::AsTheyAre);
     else if (effects == kDrawDark)
-        draw([](Pixel& pixel, const Pixel&) { pixel.mapColor([](int value) { return value / 3; }); }, false);
+        draw([](Pixel& pixel, const Pixel&) { pixel.mapColor([](int value) { return value / 3; }); }, Copy::Darkened);
     else
-        draw([flags](Pixel& pixel, const Pixel& under) { TransPoint(pixel, &under, flags); }, false);
+        draw([flags](Pixel& pixel, const Pixel& under) { TransPoint(pixel, &under, flags); }, Copy::No);
 }
 
 void DBufferGraphics::drawRegion_Large(const QVImage* image, int sx, int sy, int w, int h, int flags, int dx, int dy) {

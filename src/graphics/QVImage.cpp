@@ -67,9 +67,11 @@ std::span<const QVImage::Run> QVImage::runs(int y) const {
                     ++x;
                     continue;
                 }
-                Run run{x, x, true};
-                for (; run.end < width && !line[run.end].isTransparent(); ++run.end)
-                    run.opaque = run.opaque && line[run.end].a == Pixel::kOpaque;
+                const bool opaque = line[x].a == Pixel::kOpaque;
+                Run run{x, x, opaque};
+                while (run.end < width && !line[run.end].isTransparent() &&
+                       (line[run.end].a == Pixel::kOpaque) == opaque)
+                    ++run.end;
                 allRuns.push_back(run);
                 x = run.end;
             }

@@ -56,7 +56,8 @@ public:
         int32_t end;
         bool opaque;
     };
-    /// The runs of one row, left to right. Found when first asked for after the pixels were last written.
+    /// The runs of visible pixels of one row, left to right, each of them opaque throughout or nowhere. Found when
+    /// first asked for after the pixels were last written.
     std::span<const Run> runs(int y) const;
 
     bool hasAlpha() const { return alpha; }

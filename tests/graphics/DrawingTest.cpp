@@ -190,6 +190,34 @@ TEST_F(FrameBufferTest, ASpriteIsDrawnAsItsPixelsAreNowAndBlendsWhatIsTranslucen
     EXPECT_EQ(take(6, 2), (Rows{"wwgbrw", "w?wwww"}));
 }
 
+TEST_F(FrameBufferTest, SpritesComeOutPixelByPixelPlainDarkenedAndMirrored) {
+    // A row of opaque colours long enough to go four at a time, with translucent pixels at its ends and inside it.
+    constexpr int kWidth = 13;
+    engine::Image row(kWidth, 1);
+    const auto source = [](int x) {
+        const auto alpha = static_cast<std::uint8_t>(x == 0 || x == 7 || x == kWidth - 1 ? 90 + x : 255);
+        return Pixel{static_cast<std::uint8_t>(250 - 19 * x), static_cast<std::uint8_t>(7 * x), 128, alpha};
+    };
+    for (int x = 0; x < kWidth; ++x) {
+        const Pixel pixel = source(x);
+        std::memcpy(&row.pixels[4 * x], &pixel, 4);
+    }
+    const ImagePtr sprite = QVImage::DecodeEngineImage(row);
+    const Pixel under = Pixel::opaque(40, 200, 90);
+    for (const int mode : {+kDrawNormal, +kDrawMirror, kDrawNormal | kDrawDark, kDrawMirror | kDrawDark}) {
+        graphics.setColor_R_G_B(under.r, under.g, under.b).fillRect(0, 0, kWidth + 2, 1);
+        graphics.drawRegion(sprite.get(), 0, 0, kWidth, 1, kDrawMasked | mode, 1, 0);
+        for (int x = 0; x < kWidth; ++x) {
+            Pixel over = source(mode & kDrawMirror ? kWidth - 1 - x : x);
+            if (mode & kDrawDark) over.mapColor([](int value) { return value / 3; });
+            Pixel expected = under;
+            expected.mixColor(over, [&](int u, int o) { return o * over.a / 255 + u * (255 - over.a) / 255; });
+            EXPECT_EQ(graphics.getPixel(x + 1, 0), expected) << mode << ' ' << x;
+        }
+        graphics.resetBuffer();
+    }
+}
+
 TEST_F(FrameBufferTest, DoubledDrawingSmoothsBetweenNeighbours) {
     const ImagePtr image = picture({"rb", "gm"});
     graphics.drawRegion_Large(image.get(), 0, 0, 9, 9, kDrawNormal, 0, 0);
