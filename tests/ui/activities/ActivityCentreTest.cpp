@@ -219,6 +219,22 @@ TEST_F(ActivityCentre, ADrawIsGrantedOnlyWhenTheServicePaysIt) {
     EXPECT_EQ(ActivityTotalView::current(), nullptr);
 }
 
+TEST_F(ActivityCentre, TheExchangeConfirmationShowsThePictureOfTheGoodsThatItNames) {
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play("wait 20");
+    ASSERT_GT(qvData->drawExchangeList.size(), 0);
+    for (int i = 0; i < qvData->drawExchangeList.size(); ++i) {
+        const int goldId = qvData->drawExchangeList[i].itemID;
+        const GoldMall* mall =
+            qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
+        ASSERT_NE(mall, nullptr) << goldId;
+        centre->updateLuckyTurntableExchangeConfirm(mall, i);
+        const auto* picture = ui::require<ui::Loader>(centre->rootComponent, "n15/n15/n3/n1");
+        EXPECT_EQ(picture->getURL(), "Items/" + std::to_string(qvData->dicItem[mall->good_id].image_id) + ".png")
+            << qvData->dicItem[mall->good_id].name;
+    }
+}
+
 TEST_F(ActivityCentre, AFundBoughtOncePaysItsFirstDayAndNotTheNextUntilItComes) {
     ActivityTotalView* centre = ActivityTotalView::getInstance();
     play("wait 20");

@@ -410,8 +410,9 @@ void ActivityTotalView::updateLuckyTurntableExchangeConfirm(const GoldMall* mall
     slider->setMax(std::max(turntable.exchangesLeft(position), 0));
     slider->setValue(0);
     ui::require(confirm, "text_shangPinMing")->setText(exchangeName(*mall));
-    const HistoryGood good(mall->good_id, mall->level);
-    const GoodAttr* attr = qvData->dicItem.find(good.GetGoodID() - 1);
+    // The record at the goods' place in the item table, as the list and the name take it: the records number their
+    // own ids from one, so the record whose id is that place would show the item before it.
+    const GoodAttr* attr = qvData->dicItem.find(HistoryGood(mall->good_id, mall->level).GetGoodID());
     ui::require(cell, "n1")->setIcon(loadMissedItemImgPath(attr ? fmt::format("Items/{}.png", attr->image_id) : ""));
 
     bindGuarded(ui::require(confirm, "n6/btn_shuLiangJian"), [slider] {
