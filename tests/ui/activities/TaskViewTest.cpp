@@ -75,12 +75,12 @@ TEST_F(TaskView, ATaskDoneInTheGameIsClaimedByTapAndItsPointsAndGoodsShow) {
     EXPECT_EQ(view.selectedTab, 1);
 
     const int herbs = history->getgoodnum(kHealingHerb);
-    play("tap n17/n10\nwait-for text 领取奖励成功！获得任务奖励积分：20");
+    play("tap n17/n10\nwait-for text \"Reward claimed! Task points: 20\"");
     EXPECT_EQ(text(view, "n11"), "20");
     EXPECT_EQ(view.requestBusy, 0);
     EXPECT_EQ(history->getgoodnum(kHealingHerb), herbs + 5);
     // The first tier is reached now, and claimed by its own button, once the toast of the task has gone.
-    play("wait-for not text 获得任务奖励积分\ntap n15/n20\nwait-for text 领取奖励成功！");
+    play("wait-for not text \"Reward claimed! Task points\"\ntap n15/n20\nwait-for text \"Reward claimed!\"");
 
     play("tap 1316 24\nwait 2");  // the close button; the bars of the rows share its name
     EXPECT_FALSE(fguiOn);

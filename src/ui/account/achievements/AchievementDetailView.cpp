@@ -51,7 +51,7 @@ void AchievementDetailView::setAchievementDetail(int experience, int64_t date, s
     setText("jing_yan_dian_txt", std::to_string(experience));
     setText("cheng_jiu_name_txt", name);
     setText("tiao_jian_txt", detail);
-    setText("Text_34_0", kConditionLabel);
+    setText("Text_34_0", LL(kConditionLabel));
 
     const bool reached = date != 0;
     for (const char* name : {"Text_dcsj", "Image_22_0_0", "da_cheng_shi_jian_txt"}) part(name)->setVisible(reached);

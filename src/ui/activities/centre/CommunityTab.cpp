@@ -198,7 +198,7 @@ void ActivityTotalView::onScoreRewardClaimed(int position, int tier) {
     for (Json::Value& activity : communityMessage["actList"])
         if (js::getInt(activity, "kqShequActivityID") == shown && js::size(activity["userRewardList"]) > tier)
             activity["userRewardList"][tier]["userStatus"] = 1;
-    GlobalPrompt::showGlobalPrompt("领取奖励成功！");
+    GlobalPrompt::showGlobalPrompt(LL("领取奖励成功！"));
     checkRedPoint();
     updateShequList(position);
     isRequesting = false;

@@ -120,7 +120,7 @@ void ActivityTotalView::updateAcFundPanel() {
         // Goods or a charge that the catalogue lacks cannot be bought.
         buy->setVisible(left > 0 && price >= 0);
         if (price < 0) return;
-        ui::require(buy, "n1")->setText(std::to_string(wholeYuan(price)) + "元");
+        ui::require(buy, "n1")->setText(fmt::format("{} {}", wholeYuan(price), LL("yuan")));
         buy->setPage("c1", kForSale);
         bind(
             buy,

@@ -88,7 +88,7 @@ void ActivityViewImplement::drawTier(const Json::Value& activity, const Json::Va
         payActivityId = activityId;
         updateUserPayActivityGifts(row, tierIndex);
     });
-    item->getChild<widgets::Text>("Text_yuan")->setText(std::to_string(wholeYuan(sumMoney)) + LL("yuan"));
+    item->getChild<widgets::Text>("Text_yuan")->setText(std::to_string(wholeYuan(sumMoney)) + " " + LL("yuan"));
 
     for (int slot = 1; slot <= recharge_activity::kPayTierRewards; ++slot) {
         const Json::Value& idValue = js::member(tier, recharge_activity::rewardIdKey(slot));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/Chess.h"
+#include "app/Localization.h"
 #include "app/Sounds.h"
 #include "battle/BattleControler.h"
 #include "core/JsonAccess.h"
@@ -304,7 +305,7 @@ void ActivityTaskViewImpl::updateRewardListByList(const Json::Value& scores) {
         bindRow(child(row, "n20"), [this, score] {
             requestBusy = 1;
             taskData.getScoreRewardFromServer(actID, score, lifetime.guard([this](Json::Value& scores) {
-                GlobalPrompt::showGlobalPrompt("领取奖励成功！");
+                GlobalPrompt::showGlobalPrompt(LL("领取奖励成功！"));
                 refreshRewardListByList(scores);
                 checkRedPoint();
                 updateActListByList(activityList);
@@ -498,7 +499,7 @@ void ActivityTaskViewImpl::showActivity(const Json::Value& activity) {
 }
 
 void ActivityTaskViewImpl::claimed(const std::string& toast, const Json::Value& message, int score) {
-    GlobalPrompt::showGlobalPrompt(toast + std::to_string(score));
+    GlobalPrompt::showGlobalPrompt(LL(toast) + std::to_string(score));
     const Json::Value activity = activityOf(listOfKind(message), actID);
     showActivity(activity);
     requestBusy = 0;
