@@ -133,11 +133,12 @@ void ShoppingMallImpl::initMallIFilters() {
             setDotNode(std::to_string(*id), found == shopDotNodes.end() ? nullptr : found->second, button,
                        categoryDot(curShopId, *id));
         }
-        // The column of tabs is as tall as its tabs; what stands below it follows.
+        // The column of tabs is as tall as its tabs; the line below it follows. The page's y runs downwards, so
+        // that line goes to the column's top plus its height: less would lift it above the window.
         const float tabHeight = tabs->numChildren() > 0 ? tabs->getChildAt(0)->getHeight() : 0;
         tabs->setHeight(tabHeight * static_cast<float>(tabs->numChildren()));
         if (widgets::Widget* under = goldPage->getChild("n6"))
-            under->setPosition(under->getPositionX(), tabs->getPositionY() - tabs->getHeight());
+            under->setPosition(under->getPositionX(), tabs->getPositionY() + tabs->getHeight());
     } else {
         tabCategories.clear();
         for (int category = kFirstCategory; category <= 6 && category - 1 < tabs->numChildren(); ++category)
