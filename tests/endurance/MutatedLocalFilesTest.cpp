@@ -175,6 +175,7 @@ TEST_F(MutatedLocalFiles, TheBoxDayAndTheKeptReceiptsAndOrdersAreUsedOrRefused) 
 
 // The times of the group buy's claims of the day, and of the activity sign-in's last showing by itself.
 TEST_F(MutatedLocalFiles, TheClaimTimesAndTheSignInsShowingAreUsedOrRefused) {
+    uint32_t seed = 7;
     for (const char* name : {"gcpt.dat", "gybt.dat"}) {
         damage({name, [name] { return FileUtils::getWritablePath() + name; },
                 [name] {
@@ -183,7 +184,7 @@ TEST_F(MutatedLocalFiles, TheClaimTimesAndTheSignInsShowingAreUsedOrRefused) {
                 },
                 // An empty file holds no claim, as a missing one.
                 [name](const std::string& damaged) { return team_buy::readClaimFile(name) != 0 || damaged.empty(); }},
-               7, 400);
+               seed++, 400);
     }
     damage({"sign-in shown", [] { return FileUtils::getWritablePath() + sign_in::kLastShownFile; },
             [] {
@@ -193,7 +194,7 @@ TEST_F(MutatedLocalFiles, TheClaimTimesAndTheSignInsShowingAreUsedOrRefused) {
             [](const std::string& damaged) {
                 return sign_in::readLastShown() != 0 || damaged.find_first_not_of('0') == std::string::npos;
             }},
-           8, 400);
+           seed, 400);
 }
 
 }  // namespace
