@@ -150,7 +150,21 @@ void DBufferGraphics::drawPixel(Pixel& destination, Pixel source) {
 }
 
 void DBufferGraphics::copyLinePixel(Pixel* destination, const Pixel* source, int count) {
-    for (int i = 0; i < count; ++i) {
+    // Four pixels at a time, a pixel to a lane: the transparent ones keep what lies under them.
+    using FourWords = std::uint32_t __attribute__((vector_size(16)));
+    constexpr std::uint32_t kKeyThreshold = 247;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        FourWords over, under;
+        std::memcpy(&over, source + i, sizeof over);
+        std::memcpy(&under, destination + i, sizeof under);
+        const FourWords red = over & 0xFF, green = over >> 8 & 0xFF, blue = over >> 16 & 0xFF, alpha = over >> 24;
+        const auto keyed = (green == 0) & (red >= kKeyThreshold) & (blue >= kKeyThreshold);
+        const FourWords clear = __builtin_convertvector((alpha == 0) | keyed, FourWords);
+        const FourWords result = (over & ~clear) | (under & clear);
+        std::memcpy(static_cast<void*>(destination + i), &result, sizeof result);
+    }
+    for (; i < count; ++i) {
         if (!source[i].isTransparent()) destination[i] = source[i];
     }
 }
@@ -344,6 +358,14 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
             const Pixel* from = image->row(sourceRow);
             Pixel* to = target.row(y);
             const bool rowMasked = masked && masksRow(*maskImage, y - maskTop);
+            // The mask's row, as `isBGTrans` reads it, or null where it hides nothing.
+            const int maskRow = y - maskTop, maskWidth = rowMasked ? std::min(kMaskSide, maskImage->width) : 0;
+            const Pixel* maskLine =
+                rowMasked && maskRow < std::min(kMaskSide, maskImage->height) ? maskImage->row(maskRow) : nullptr;
+            const auto hides = [&](int x) {
+                const int maskColumn = x - maskLeft;
+                return maskLine && maskColumn >= 0 && maskColumn < maskWidth && !maskLine[maskColumn].isTransparent();
+            };
             // Only the runs of visible pixels are looked at; most of a sprite is its empty margin.
             for (const QVImage::Run& run : image->runs(sourceRow)) {
                 const int begin = std::max(run.begin, lowestColumn), end = std::min(run.end, lowestColumn + count);
@@ -355,7 +377,7 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
                 }
                 for (int column = begin; column < end; ++column) {
                     const int x = xOf(column);
-                    if (rowMasked && !isBGTrans(y - maskTop, x - maskLeft, flags)) continue;
+                    if (hides(x)) continue;
                     Pixel pixel = from[column];
                     change(pixel, to[x]);
                     if (pixel.a == Pixel::kOpaque)
