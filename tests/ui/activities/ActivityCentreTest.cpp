@@ -207,7 +207,8 @@ TEST_F(ActivityCentre, ADrawIsGrantedOnlyWhenTheServicePaysIt) {
     const int gold = history->GetGold();
     centre->userDraw10Times();
     play("wait 300");
-    EXPECT_EQ(history->GetGold(), gold - 7 * 20) << "three tickets, and gold for the other seven";
+    EXPECT_EQ(history->GetGold(), gold - 7 * 20 + 3 * 50)
+        << "three tickets, and gold for the other seven; three prizes are 50 gold ingots";
     service().withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 0; });
     const int refusedGold = history->GetGold();
     centre->userdraw();

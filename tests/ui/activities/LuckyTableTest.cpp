@@ -28,6 +28,8 @@ constexpr int kGold = 500;
 constexpr int kHealingHerb = 21, kHealingHerbRow = 20;  // gold id, item row
 constexpr int kElixirRow = 21;                          // the third offer of the exchange table, 5 at 10 points
 constexpr int kFrame = 60;
+/// The service's rolls from the record's count of draws: the third draw wins the 50 gold ingots.
+constexpr int kDrawsBeforeTheIngots = 2, kIngots = 50;
 /// The first hour of 2038, past the end of the sample's wheel.
 constexpr int64_t kAfterTheWheel = 2'145'916'800;
 
@@ -155,6 +157,17 @@ TEST_F(LuckyTable, ADrawIsTheServicesAndInTheBagBeforeTheWheelStops) {
     EXPECT_EQ(view().luckyTable.spinRemainder, 8);
 }
 
+TEST_F(LuckyTable, TheBagOfIngotsPaysItsGold) {
+    service.withStore([this](service::Store& store) { drawRecord(store)["draws"] = kDrawsBeforeTheIngots; });
+    open();
+    button(page(), "Button_turn1time")->click();
+    settle();
+    EXPECT_EQ(history->GetGold(), kGold + kIngots) << "a ticket paid, and the prize is gold";
+    runFor(view().luckyTable.turnRoundNum * 3 + 2 + kFrame);
+    ASSERT_TRUE(result()->isVisible());
+    EXPECT_EQ(text(result(), "FileNode_1/Panel_1/Text_icon_name"), "Gold Ingots");
+}
+
 TEST_F(LuckyTable, ClosingTheScreenWhileTheWheelTurnsKeepsThePrize) {
     open();
     const int herbs = history->getConsumeGoodNum(kHealingHerbRow);
@@ -170,7 +183,7 @@ TEST_F(LuckyTable, TenDrawsPopTenCardsAFifthOfASecondApart) {
     open();
     button(page(), "Button_turn10times")->click();
     settle();
-    EXPECT_EQ(history->GetGold(), kGold - 7 * 20) << "three tickets, then gold";
+    EXPECT_EQ(history->GetGold(), kGold - 7 * 20 + 3 * kIngots) << "three tickets, then gold; three prizes are ingots";
     runFor(view().luckyTable.turnRoundNum * 3 + 2);
     ASSERT_TRUE(result()->isVisible());
     const auto cards = widgets::require<engine::Node>(result(), "node_turn10")->getChildren();

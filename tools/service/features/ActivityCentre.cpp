@@ -16,6 +16,8 @@ namespace {
 
 enum Code { kDone = 1, kFailed = -1, kCannotPay = -2 };
 constexpr int kDrawsOfTen = 10;
+/// Prizes of these ids are bags of ingots: their count is gold, paid at once.
+constexpr int kIngotBagsFrom = 99993, kIngotBagsTo = 99996;
 constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86400;
 
 Json codeOnly(int code) {
@@ -152,6 +154,8 @@ Reply drawTimes(Call& call, int draws) {
     Json won = Json::array();
     for (int i = 0; i < draws; ++i) {
         const auto [prize, place] = roll(prizes, record);
+        if (const int id = prize.value("itemID", 0); id >= kIngotBagsFrom && id <= kIngotBagsTo)
+            addGold(account, prize.value("itemNum", 0));
         won.push_back(
             {{"rewardID", prize.value("itemID", 0)}, {"rewardNum", prize.value("itemNum", 0)}, {"rewardIndex", place}});
         record["log"].push_back(
