@@ -330,8 +330,11 @@ public:
     std::string getBattleActorImageAddress(int actorId);
     static std::unique_ptr<QVImage> CreateShrinkImageFile(const std::string& name, int x, int y, int w, int h, int dw,
                                                           int dh);
-    /// Frees the scene's picture and its two variants.
+    /// Frees the scene's picture and its two variants. Whatever else sets `map_image` calls this first.
     void releaseMapImages();
+    /// Reads the picture of the scene `bg_id` from the folder into `map_image`. A picture that this read before is
+    /// kept while its file is as it was, as a load mostly shows the scene of the game before it.
+    void loadMapImage(const std::string& folder);
 
     // ---- Generals
 
@@ -542,6 +545,7 @@ public:
 private:
     struct Preload;
 
+    std::optional<PictureFile> map_image_file;  ///< where loadMapImage read `map_image` from
     std::optional<std::unique_ptr<QVImage>> story_bg_image;
     std::optional<std::unique_ptr<QVImage>> battle_bg_image;
 

@@ -3,6 +3,7 @@
 #include "graphics/QVImage.h"
 #include "platform/engine/system/MainThread.h"
 #include "state/History.h"
+#include "state/HistoryActor.h"
 #include "state/history/KeptPictures.h"
 #include "state/history/UnitSheets.h"
 #include "support/SampleWorld.h"
@@ -72,6 +73,40 @@ TEST_F(KeptPictures, ARefreshReadsASheetAgainOnlyWhenItsFileOrTheGeneralsSheetCh
     history->actorskin_list.push_back({static_cast<int16_t>(kAren), 401, 1, 0});
     EXPECT_FALSE(refreshedKeptTheMark()) << "the skin's sheet";
     EXPECT_TRUE(refreshedKeptTheMark());
+}
+
+/// The scene's picture and the faces of a battle's generals, as a save of the same battle brings them back.
+TEST_F(KeptPictures, ALoadKeepsTheScenePictureAndTheFacesWhileTheirFilesAreAsTheyWere) {
+    history->InitHistory();
+    history->game_state = GameState::Battle;
+    history->bg_id = 1;
+    history->GenerateMapArray(0);
+    HistoryActor& aren = *history->actor(kAren);
+    aren.side = aren.colorSide = Side::Own;
+    history->battle_own.add(&aren);
+    ASSERT_TRUE(history->SaveHistory(1));
+
+    const int face = history->getFaceNumber(kAren);
+    const auto pictures = [face] { return std::array{history->map_image.get(), history->face_images[face]}; };
+    // Marks both pictures and loads the save again: which of them kept their marks.
+    const auto keptMarks = [&] {
+        for (QVImage* picture : pictures()) picture->row(0)[0] = kMark;
+        EXPECT_TRUE(history->LoadHistory(1));
+        engine::MainThread::waitForBackgroundWork();
+        std::array<bool, 2> kept{};
+        for (int i = 0; i < 2; ++i) kept[i] = pictures()[i] && pictures()[i]->row(0)[0] == kMark;
+        return kept;
+    };
+    ASSERT_TRUE(history->LoadHistory(1));
+    ASSERT_TRUE(pictures()[0] && pictures()[1]);
+    EXPECT_EQ(keptMarks(), (std::array{true, true}));
+
+    const std::string scene = modConst->IS_SUPPORT_JPG != 0 ? "img/HM/1.jpg" : "img/HM/1.bmp";
+    putFile(scene, ChessReadFile(scene).value() + "changed");
+    EXPECT_EQ(keptMarks(), (std::array{false, true})) << "the scene's file changed since";
+    history->releaseMapImages();
+    history->map_image = CreateGlobalImage("Logo/7");
+    EXPECT_EQ(keptMarks(), (std::array{false, true})) << "another picture took the scene's place";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/JsonAccess.h"
 #include "data/FunctionConst.h"
 #include "platform/engine/system/Base64.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/engine/system/MainThread.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -140,6 +141,26 @@ TEST_F(SavedGame, ABattleSurvivesARestartAndSavesTheSameAgain) {
 }
 
 // A field that is left out, or that shares a member with another, comes back different.
+/// The bytes of a save file stay as they are: a load or a save may get faster, but not write one byte differently.
+TEST_F(SavedGame, AGameIsSavedToTheSameBytes) {
+    engine::Clock::drive(1'700'000'000);
+    startBattle();
+    HistoryActor& aren = *history->actor(kAren);
+    aren.levelUp(4);
+    aren.weapon.init(kDawnbrand, 3);
+    aren.SetCurHp(21);
+    history->var(77) = -5;
+    history->getItem(kHerb + 1, 3);
+    history->scene_text = "Hold the ford";
+
+    DHistoryParser parser;
+    history->getHistory(&parser);
+    const std::string file = parser.encryptData().value();
+    std::uint64_t hash = 14695981039346656037u;
+    for (const char byte : file) hash = (hash ^ static_cast<std::uint8_t>(byte)) * 1099511628211u;
+    EXPECT_EQ(std::pair(file.size(), hash), std::pair(size_t{588}, std::uint64_t{5496517849472005039u}));
+}
+
 TEST_F(SavedGame, EveryFieldOfAGeneralPassesThroughTheGame) {
     using S = DSaveHistoryActor;
     HistoryActor& aren = *history->actor(kAren);

@@ -119,16 +119,18 @@ std::string faceFile(int number) {
     return fmt::format("img/Face/{}.png", number);
 }
 
-ImagePtr loadFace(int number) {
+Picture loadFace(int number) {
     if (!modConst->EDITION_BUST_PORTRAITS) {
         const std::string name = fmt::format("img/Face/{}", number);
-        ImagePtr face = CreateImage(name);
-        return face ? std::move(face) : CreateImageByPNG(name, true);
+        Picture face = loadPicture(name, false);
+        return face.image ? std::move(face) : loadPicture(name, true);
     }
     constexpr int kCutSide = 200, kFaceSide = 120;
     const BustHImg* found = qvData->dicHImg.findIf([number](const BustHImg& row) { return row.face_id == number; });
     const BustHImg& place = found ? *found : qvData->dicHImg[0];
-    return History::CreateShrinkImageFile(faceFile(number), place.x, place.y, kCutSide, kCutSide, kFaceSide, kFaceSide);
+    return {
+        History::CreateShrinkImageFile(faceFile(number), place.x, place.y, kCutSide, kCutSide, kFaceSide, kFaceSide),
+        std::nullopt};
 }
 
 void loadStorySprite(ImageSlots& slots, const HistoryActor& general, int offset, const char* fallback) {
@@ -181,7 +183,7 @@ void History::LoadBattleActorImage(int actorId) {
     LoadBattleActorImageEx(unit_spc_images, actorId, "spc");
     loadStorySprite(pmapobj_images_a, *general, 1, "Rz.png");
     loadStorySprite(pmapobj_images_b, *general, 2, "Rf.png");
-    if (const int face = getFaceNumber(actorId); face_images.isFree(face)) face_images.set(face, loadFace(face));
+    if (const int face = getFaceNumber(actorId); face_images.isFree(face)) place(face_images, face, loadFace(face));
     if (modConst->EDITION_BUST_PORTRAITS) LoadBattleActorBustImage(actorId);
 }
 
@@ -310,4 +312,15 @@ void History::releaseMapImages() {
     map_image.reset();
     map_image_b.reset();
     map_image_c.reset();
+    map_image_file.reset();
+}
+
+void History::loadMapImage(const std::string& folder) {
+    const std::string name = folder + std::to_string(bg_id);
+    const bool jpeg = modConst->IS_SUPPORT_JPG != 0;
+    std::optional<PictureFile> file = PictureFile::of(engine::FileUtils::fullPathForFilename(
+        ChessFile::getResourcePath(name + (jpeg ? ".jpg" : ".bmp"), false, kGameResource)));
+    if (map_image && file && file == map_image_file) return;
+    map_image = CreateImage(name, jpeg);
+    map_image_file = map_image ? std::move(file) : std::nullopt;
 }

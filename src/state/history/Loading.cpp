@@ -24,10 +24,6 @@ bool restoreIfRead(std::optional<CheckedSave> save) {
     return save.has_value();
 }
 
-void loadScenePicture(History& state, const char* folder) {
-    state.map_image = CreateImage(folder + std::to_string(state.bg_id), modConst->IS_SUPPORT_JPG != 0);
-}
-
 /// What both kinds of restore bring back in the same way.
 void restoreScene(History& state, const DSaveHistory& save) {
     linkSceneFields(save, state, Loading{});
@@ -108,9 +104,9 @@ void restoreMap(History& state, const DSaveHistory& save) {
     }
     for (const DSaveFogElem& saved : save.fog_elems) state.fog_elems.push_back({saved.x, saved.y, saved.kind});
 
-    if (state.inStory()) loadScenePicture(state, kStoryPictures);
+    if (state.inStory()) state.loadMapImage(kStoryPictures);
     if (state.inBattle()) {
-        loadScenePicture(state, kBattlePictures);
+        state.loadMapImage(kBattlePictures);
         state.GenerateMapArray(state.bg_id - 1);
     }
 }
@@ -185,7 +181,7 @@ void History::ParseChallenge(DHistoryParser* parser) {
     for (int id : army) LoadBattleActorImage(id);
     if (inStory()) restoreList(*this, rede_actors, save.rede_actors);
     for (const DSaveMapElem& saved : save.map_elems) addMapElem(*this, saved);
-    loadScenePicture(*this, kStoryPictures);
+    loadMapImage(kStoryPictures);
 
     // The live items already hold their lent levels, unlike those that come out of a save.
     for (HistoryActor& general : actors) {

@@ -148,7 +148,7 @@ private:
     }
     static void loadPicture(const std::string& folder) {
         history->releaseMapImages();
-        history->map_image = CreateImage(folder + std::to_string(history->bg_id), modConst->IS_SUPPORT_JPG != 0);
+        history->loadMapImage(folder);
     }
 };
 
