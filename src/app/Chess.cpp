@@ -171,6 +171,7 @@ void Chess::updateCursor() {
 
 void Chess::OnPaint() {
     if (!graphics) return;
+    graphics->startFrame();
     for (int i = 0; i < screenList.size(); ++i) {
         paintingScreen = screenList.elementAt(i);
         paintingScreen->onPaint(graphics.get());

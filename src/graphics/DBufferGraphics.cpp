@@ -37,17 +37,28 @@ DBufferGraphics::Edges DBufferGraphics::screenEdges() const {
     return {0, 0, width, std::clamp(view->getScreenHeight(), 0, static_cast<int>(pixels.size() / width))};
 }
 
+DBufferGraphics::~DBufferGraphics() {
+    texture->copyPending();
+}
+
 DBufferGraphics::Surface DBufferGraphics::surface() {
+    if (!paintingFrame) texture->copyPending();
     const Edges screen = screenEdges();
     return {pixels.data(), screen.right, screen};
 }
 
+void DBufferGraphics::startFrame() {
+    paintingFrame = true;
+}
+
 void DBufferGraphics::postScreen() {
+    paintingFrame = false;
     const Edges screen = screenEdges();
-    texture->updatePixels(pixels.data(), screen.right, screen.bottom);
+    texture->updatePixelsLater(pixels.data(), screen.right, screen.bottom);
 }
 
 void DBufferGraphics::resetBuffer() {
+    if (!paintingFrame) texture->copyPending();
     std::memset(static_cast<void*>(pixels.data()), 0, pixels.size() * sizeof(Pixel));
 }
 

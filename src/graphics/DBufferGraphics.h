@@ -51,9 +51,13 @@ struct ZeroedPages {
 class DBufferGraphics {
 public:
     DBufferGraphics(int width, int height);
+    ~DBufferGraphics();
 
     engine::Texture* getTexture() const { return texture; }
-    /// Hands the screen's pixels to the texture.
+    /// Painting a whole frame: what is drawn until postScreen replaces the frame posted before, which is only
+    /// copied to the texture if it is shown. Drawing at any other time copies a frame still waiting first.
+    void startFrame();
+    /// Hands the screen's pixels to the texture, which reads them when it is next shown.
     void postScreen();
     void resetBuffer();
     /// Transparent black outside the screen.
@@ -194,4 +198,5 @@ private:
     Pixel baseColor;
     Pixel backgroundColor;
     const DPixelFont* font = GUI_GetPixelFont(kFont12);
+    bool paintingFrame = false;
 };

@@ -189,6 +189,7 @@ void GlDevice::bind(Texture* texture) {
         texture->stale_ = true;
     }
     glBindTexture(GL_TEXTURE_2D, texture->deviceName_);
+    texture->copyPending();
     if (std::exchange(texture->stale_, false)) upload(texture->paint_ ? texture->paint_() : texture->image_);
     setSampling(texture->smooth_ ? GL_LINEAR : GL_NEAREST);
 }

@@ -1,5 +1,6 @@
 #include "platform/engine/render/Texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/engine/backend/GlDevice.h"
@@ -106,6 +107,7 @@ Texture* Texture::createDeferred(Size size, std::function<Image()> paint) {
 }
 
 void Texture::updatePixels(const void* rgba, int width, int height, int rowPixels) {
+    pending_.reset();
     if (!rgba || image_.width != width || image_.height != height) image_ = Image(width, height);
     size_ = {image_.width, image_.height};
     paint_ = nullptr;
@@ -116,6 +118,18 @@ void Texture::updatePixels(const void* rgba, int width, int height, int rowPixel
     for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
         std::memcpy(&image_.pixels[y * row], static_cast<const uint8_t*>(rgba) + y * sourceRow, row);
     }
+}
+
+void Texture::updatePixelsLater(const void* rgba, int width, int height) {
+    if (!rgba) return updatePixels(rgba, width, height);
+    pending_ = Pending{rgba, width, height};
+    size_ = {std::max(width, 0), std::max(height, 0)};
+    paint_ = nullptr;
+    stale_ = true;
+}
+
+void Texture::copyPending() {
+    if (const auto pending = pending_) updatePixels(pending->rgba, pending->width, pending->height);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/engine/base/Geometry.h"
@@ -24,6 +25,11 @@ public:
 
     /// Replaces size and pixels with a copy. `rowPixels` is the source's row length, 0 for `width`.
     void updatePixels(const void* rgba, int width, int height, int rowPixels = 0);
+    /// The same, but the copy is taken only when the texture is next shown, or when copyPending is called: until
+    /// then the caller leaves the pixels as they are. A frame that nothing shows, as in a headless run, costs no copy.
+    void updatePixelsLater(const void* rgba, int width, int height);
+    /// Takes the copy that updatePixelsLater left for later, if any.
+    void copyPending();
 
     Size getContentSize() const { return size_; }
     int getPixelsWide() const { return static_cast<int>(size_.width); }
@@ -35,9 +41,15 @@ public:
 private:
     friend class GlDevice;
 
+    struct Pending {
+        const void* rgba;
+        int width, height;
+    };
+
     Size size_;
     Image image_;
     std::function<Image()> paint_;
+    std::optional<Pending> pending_;
     bool smooth_ = true;
     bool stale_ = true;
     unsigned deviceName_ = 0;
