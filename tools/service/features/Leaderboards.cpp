@@ -1,7 +1,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
 #include "service/Ledger.h"
@@ -12,25 +11,15 @@ namespace service {
 namespace {
 
 constexpr int kRefused = -1;
-constexpr int64_t kChinaOffset = 8 * 3600;
 constexpr int kScoreBoard = 1, kRechargeBoard = 2, kSpendingBoard = 3;
 constexpr size_t kPlacesShown = 50;
 constexpr size_t kLongestName = 7;
 constexpr int64_t kFenInYuan = 100;
 constexpr int kFirstAvatar = 200001, kFirstFrame = 220001;
 
-int64_t secondsOf(const std::string& text) {
-    std::tm parts{};
-    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday, &parts.tm_hour,
-                    &parts.tm_min, &parts.tm_sec) < 3)
-        return 0;
-    parts.tm_year -= 1900;
-    parts.tm_mon -= 1;
-    return static_cast<int64_t>(timegm(&parts)) - kChinaOffset;
-}
-
 bool isRunning(const Call& call, const Json& board) {
-    return secondsOf(board.value("start", "")) <= call.now() && call.now() <= secondsOf(board.value("end", ""));
+    return chinaTimeSeconds(board.value("start", "")) <= call.now() &&
+           call.now() <= chinaTimeSeconds(board.value("end", ""));
 }
 
 /// Boards whose period has ended take no scores and are not listed; their detail can still be read.
@@ -105,7 +94,7 @@ std::vector<Place> placesOf(Call& call, const Json& board) {
     std::vector<Place> places;
     for (const Json& rival : board.value("rivals", Json::array()))
         places.push_back(
-            {{{"nickName", rival.value("nickName", "")}, {"assthroughTime", secondsOf(rival.value("at", ""))}},
+            {{{"nickName", rival.value("nickName", "")}, {"assthroughTime", chinaTimeSeconds(rival.value("at", ""))}},
              rival.value("sumNum", int64_t{0}),
              nullptr});
     for (const auto& [token, holder] : call.store.accounts().items()) {
@@ -173,8 +162,8 @@ Reply boardDetail(Call& call, bool withLooks) {
                    {"lbTypeName", board.value("lbTypeName", "")},
                    {"lbSort", board.value("lbSort", true)},
                    {"lbDateStatus", board.value("lbDateStatus", true)},
-                   {"lbStatisticalStartTime", secondsOf(board.value("start", ""))},
-                   {"lbStatisticalEndTime", secondsOf(board.value("end", ""))},
+                   {"lbStatisticalStartTime", chinaTimeSeconds(board.value("start", ""))},
+                   {"lbStatisticalEndTime", chinaTimeSeconds(board.value("end", ""))},
                    {"userlbList", list},
                    {"userRank", own}};
     detail.update(rewardsOf(board));
