@@ -143,6 +143,21 @@ void copyOpaqueRun(Pixel* to, const Pixel* from, int count, bool mirrored, bool 
     }
 }
 
+/// Where the run of `colour` that goes on at `from` ends, looked for four pixels at a time.
+int endOfColour(const Pixel* pixels, int from, int count, std::uint32_t colour) {
+    using FourWords = std::uint32_t __attribute__((vector_size(16)));
+    for (; from + 4 <= count; from += 4) {
+        FourWords four;
+        std::memcpy(&four, pixels + from, sizeof four);
+        const auto same = four == colour;
+        std::uint64_t halves[2];
+        std::memcpy(halves, &same, sizeof halves);
+        if ((halves[0] & halves[1]) != ~std::uint64_t{0}) break;
+    }
+    while (from < count && std::bit_cast<std::uint32_t>(pixels[from]) == colour) ++from;
+    return from;
+}
+
 }  // namespace
 
 void DBufferGraphics::drawPixel(Pixel& destination, Pixel source) {
@@ -181,8 +196,7 @@ void DBufferGraphics::drawLinePixel(Pixel* destination, const Pixel* source, int
             if (alpha == Pixel::kOpaque) std::memcpy(destination + i, source + i, (end - i) * sizeof(Pixel));
         } else {
             constexpr int kLongRun = 8;
-            const auto colour = std::bit_cast<std::uint32_t>(source[i]);
-            while (end < count && std::bit_cast<std::uint32_t>(source[end]) == colour) ++end;
+            end = endOfColour(source, end, count, std::bit_cast<std::uint32_t>(source[i]));
             if (end - i >= kLongRun) {
                 blendRunOfOne(destination + i, source[i], end - i);
                 i = end;
