@@ -71,9 +71,10 @@ Crowd& crowd() {
     return battle;
 }
 
-/// One tick and one paint, without GL.
+/// One tick and one paint, without GL. The game starts and the crowd gathers before the clock runs.
 void BattleFrame(benchmark::State& state) {
-    for (auto _ : state) crowd().frame();
+    Crowd& battle = crowd();
+    for (auto _ : state) battle.frame();
 }
 // For the same reason the count is fixed rather than found by repeated runs.
 BENCHMARK(BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
