@@ -160,14 +160,7 @@ void ActivityTotalView::updateAccumulatedRechargeList(int position) {
     }
     isRequesting = false;
 
-    for (const auto& [id, tab] : tabs) {
-        if (claimable.contains(id)) {
-            RedDots::getInstance()->setRedDot(tab, eRedDotNormal, 0);
-            ++accumulatedRechargeRedCount;
-        } else {
-            RedDots::getInstance()->removeRedDot(tab);
-        }
-    }
+    accumulatedRechargeRedCount = centre::markClaimableTabs(tabs, claimable);
     if (dots.accumulatedRecharge) RedDots::getInstance()->refreshSingleDot(dots.accumulatedRecharge);
 }
 

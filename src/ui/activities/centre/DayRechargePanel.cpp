@@ -205,14 +205,7 @@ void ActivityTotalView::updateDayRechargeList(int position) {
     }
     isRequesting = false;
 
-    for (const auto& [id, tab] : tabs) {
-        if (claimable.contains(id)) {
-            RedDots::getInstance()->setRedDot(tab, eRedDotNormal, 0);
-            ++dayRechargeRedCount;
-        } else {
-            RedDots::getInstance()->removeRedDot(tab);
-        }
-    }
+    dayRechargeRedCount = centre::markClaimableTabs(tabs, claimable);
     if (dots.dayRecharge) RedDots::getInstance()->refreshSingleDot(dots.dayRecharge);
 }
 

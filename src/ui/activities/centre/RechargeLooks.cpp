@@ -55,6 +55,19 @@ void showDigits(ui::List* list, const char* label, int amount, const std::string
         ui::require(list->addItemFromPool(), "n1")->setIcon(prefix + digit + ".png");
 }
 
+int markClaimableTabs(const std::map<int, ui::Object*>& tabs, const std::set<int>& claimable) {
+    int dotted = 0;
+    for (const auto& [id, tab] : tabs) {
+        if (claimable.contains(id)) {
+            RedDots::getInstance()->setRedDot(tab, eRedDotNormal, 0);
+            ++dotted;
+        } else {
+            RedDots::getInstance()->removeRedDot(tab);
+        }
+    }
+    return dotted;
+}
+
 void showClaimButtons(ui::Object* row, ui::Object* claimed, ui::Object* claim, ui::Object* recharge, bool rewarding,
                       bool reached, bool wasClaimed) {
     if (!rewarding) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 
 #include "platform/ui/Object.h"
@@ -23,6 +25,9 @@ std::string dayCountRewardImage(int goldId);
 /// Puts the label object of the package in front and then a digit picture ("<prefix><d>.png") for each decimal digit
 /// of the amount; with `zeroHasDigits` false, an amount of 0 shows the label alone.
 void showDigits(ui::List* list, const char* label, int amount, const std::string& prefix, bool zeroHasDigits);
+
+/// Dots the activity tabs (by activity id) whose rewards wait to be claimed and undots the others; how many are dotted.
+int markClaimableTabs(const std::map<int, ui::Object*>& tabs, const std::set<int>& claimable);
 
 /// The buttons of a tier or gift row, which start hidden. While its rewards may be claimed, a reached row offers the
 /// claim (with a red dot on the row), a claimed one shows its mark and the rest the go-recharge button; before then a
