@@ -151,7 +151,7 @@ TEST_F(Saves, TheSingleCloudSaveGoesUpAndComesBack) {
     setAccount("cloudPermission", 2);
     openSlots(StoreLoadController::LOAD);
     play("tap btnCloudFile");
-    awaitText("该功能暂时无法使用");
+    awaitText("This is not available for now.");
     EXPECT_FALSE(CloudFileController::getInstance()->isShown());
 
     setAccount("cloudPermission", 3);

@@ -52,7 +52,7 @@ void IllustratedView::initItemListUI() {
     });
     for (int position = 0; position < kTabCount && position < tabList->numChildren(); ++position) {
         ui::Object* tab = tabList->getChildAt(position);
-        ui::require(tab, "n5")->setText(kTabTexts[position]);
+        ui::require(tab, "n5")->setText(LL(kTabTexts[position]));
         bindSilentClick(tab, [this, type = position + 1] { openEntryList(type); });
     }
     markTabs();

@@ -1,5 +1,6 @@
 #include "ui/common/GlobalPrompt.h"
 
+#include "app/Localization.h"
 #include "graphics/ChessViewTool.h"
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/scene/Sprite.h"
@@ -34,7 +35,9 @@ GlobalPrompt* GlobalPrompt::create(const std::string& text, bool light, std::fun
     background->setCascadeOpacityEnabled(true);
     background->setScaleY(0);
     toast->addChild(background);
-    addCaption(background, text, "Arial")->setTextColor(light ? kLightInk : engine::color::kRed);
+    // The screens' own fixed texts are looked up in the strings, so that they show in the game's language; any other
+    // text shows as it is.
+    addCaption(background, LL(text), "Arial")->setTextColor(light ? kLightInk : engine::color::kRed);
 
     background->runAction(act::sequence({
         act::scaleTo(kUnfoldSeconds, 1),

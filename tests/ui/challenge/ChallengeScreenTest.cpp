@@ -64,7 +64,7 @@ TEST_F(ChallengeScreen, AStageThatTheServiceRefusesStaysShut) {
     screen.openPassLogEntry(kEmberGroup, 40, challenge::GroupState::Open);
     step(30);
     EXPECT_FALSE(screen.stageCheckDone);
-    play("expect text \"未到开启时间！\"");
+    play("expect text \"It is not open yet!\"");
     EXPECT_EQ(js::size(screen.stageInfoData), 0);
 
     screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);

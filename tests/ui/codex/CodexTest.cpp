@@ -138,7 +138,9 @@ TEST_F(Codex, AGradeIsCollectedOnceAndRaisesEveryGeneral) {
 TEST_F(Codex, AFilterThatLeavesNothingKeepsTheLayerOpenAndCancelRestores) {
     codex().init();
     play("wait 30\ntap n5 text Generals\nwait 10\ntap n10\nwait 10");
-    play("tap text \"Their Foes\"\ntap text Bow\ntap n9\nwait 10\nexpect text 没有获得当前筛选项\nexpect n9");
+    play(
+        "tap text \"Their Foes\"\ntap text Bow\ntap n9\nwait 10\nexpect text \"Nothing collected under that "
+        "filter\"\nexpect n9");
     shot("codex-filter");
     play("tap n8[0]\nwait 10\nexpect not n9\nexpect text \"Aren Holt\"");
     play("tap n10\nwait 10\ntap text \"Their Foes\"\ntap n9\nwait 10\nexpect not n9\nexpect text Grask");

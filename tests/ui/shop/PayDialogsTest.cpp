@@ -71,9 +71,10 @@ TEST_F(PayDialogs, DirectBuyPacksShowTheirLimitAndState) {
     const struct {
         std::string label;
         int button;
-    } expected[] = {{"每日仅限2/3次", ZhiGouShangPin::kBuy},  {"每日仅限0/3次", ZhiGouShangPin::kSoldOut},
-                    {"每周仅限-1/3次", ZhiGouShangPin::kBuy}, {"限时仅限1/1次", ZhiGouShangPin::kVipLocked},
-                    {"终身仅限1/1次", ZhiGouShangPin::kBuy},  {"", ZhiGouShangPin::kBuy}};
+    } expected[] = {
+        {"A day: 2/3 times", ZhiGouShangPin::kBuy},   {"A day: 0/3 times", ZhiGouShangPin::kSoldOut},
+        {"A week: -1/3 times", ZhiGouShangPin::kBuy}, {"While it lasts: 1/1 times", ZhiGouShangPin::kVipLocked},
+        {"Ever: 1/1 times", ZhiGouShangPin::kBuy},    {"", ZhiGouShangPin::kBuy}};
     for (size_t i = 0; i < packs.size(); ++i) {
         EXPECT_EQ(packs[i].limitText, expected[i].label) << i;
         EXPECT_EQ(packs[i].btnType, expected[i].button) << i;

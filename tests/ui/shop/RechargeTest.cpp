@@ -137,7 +137,7 @@ TEST_F(Recharge, TheOneKeyCollectGrantsWhatWaitsOnceAndARefusalGrantsNothing) {
 TEST_F(Recharge, ALimitedGiftIsSoldOutAfterItsTwoPurchasesOfTheDay) {
     RechargeView& shop = open();
     ASSERT_EQ(shop.xianGouGoods().size(), 1u);
-    EXPECT_EQ(shop.xianGouGoods()[0].limitText, "每日仅限2次");
+    EXPECT_EQ(shop.xianGouGoods()[0].limitText, "A day: 2 times");
     EXPECT_EQ(shop.xianGouGoods()[0].btnType, ShenMiShangPin::kBuy);
     EXPECT_EQ(shop.xianGouGoods()[0].price, 6);
     for (int purchase = 0; purchase < 2; ++purchase) {
@@ -151,7 +151,7 @@ TEST_F(Recharge, ALimitedGiftIsSoldOutAfterItsTwoPurchasesOfTheDay) {
     shop.getXianGouData();
     finishRequests();
     EXPECT_EQ(shop.xianGouGoods()[0].btnType, XianGouShangPin::kSoldOut);
-    EXPECT_EQ(shop.xianGouGoods()[0].limitText, "每日仅限0次");
+    EXPECT_EQ(shop.xianGouGoods()[0].limitText, "A day: 0 times");
 
     // The service says no to a third: no payment starts.
     shop.checkWetherCanPurchase(kDailyElixirs, 600, "");

@@ -1,5 +1,6 @@
 #include "ui/events/tower/TowerRankViewImpl.h"
 
+#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "platform/ui/Ui.h"
@@ -104,18 +105,18 @@ void TowerRankViewImpl::updateTowerRankList() {
     for (const int kind : qvData->dicTower.rowOrEmpty(curTowerId).ranking)
         if (kind == kHighestFloor || kind == kFirstClears) addKindTab(static_cast<Kind>(kind));
     if (rankTypeList->getNumItems() > 0) rankTypeList->setSelectedIndex(0);
-    setText("n57", heading);
+    setText("n57", LL(heading));
     getRankData(curTowerId, curRankId);
 }
 
 void TowerRankViewImpl::addKindTab(Kind kind) {
     const bool floors = kind == kHighestFloor;
     ui::Object* tab = rankTypeList->addItemFromPool();
-    child(tab, "n6")->setText(floors ? kHighestFloorTab : kFirstClearsTab);
+    child(tab, "n6")->setText(LL(floors ? kHighestFloorTab : kFirstClearsTab));
     const char* kindHeading = floors ? kHighestFloorHeading : kFirstClearsHeading;
     bindSilentClick(tab, [this, kind, kindHeading] {
         curRankId = kind;
-        setText("n57", kindHeading);
+        setText("n57", LL(kindHeading));
         getRankData(curTowerId, kind);
     });
     if (curRankId != kNoKind) return;
@@ -147,8 +148,8 @@ void TowerRankViewImpl::clearBoard() {
     selfRankItem->setVisible(false);
     for (ui::Object* top : topItems) {
         tower::showPlayer(child(top, "n1"), "", "", "");
-        child(top, "n3")->setText(kNobody);
-        child(top, "n4")->setText(kNone);
+        child(top, "n3")->setText(LL(kNobody));
+        child(top, "n4")->setText(LL(kNone));
         child(top, "n5")->setVisible(false);
         child(top, "n5")->setText("");
     }
@@ -169,7 +170,7 @@ void TowerRankViewImpl::fillOwnRow(int place, const nlohmann::json& row) {
 
 void TowerRankViewImpl::updateRank() {
     if (selfInfo.is_object() && !selfInfo.empty()) {
-        child(selfRankItem, "n2")->setText(kNotRanked);
+        child(selfRankItem, "n2")->setText(LL(kNotRanked));
         child(selfRankItem, "n4")->setText(js::getString(selfInfo, "nickName"));
         child(selfRankItem, "n5")->setText(kNoValue);
         tower::showPlayer(child(selfRankItem, "n3"), tower::avatarPicture(js::getInt(selfInfo, "avatar_id")),
@@ -185,8 +186,8 @@ void TowerRankViewImpl::updateRank() {
         const bool filled = position < rows && found != rankRows.end();
         if (position < kPodium) {
             ui::Object* top = topItems[position];
-            child(top, "n3")->setText(kNobody);
-            child(top, "n4")->setText(kNone);
+            child(top, "n3")->setText(LL(kNobody));
+            child(top, "n4")->setText(LL(kNone));
             tower::showPlayer(child(top, "n1"), "", "", "");
             if (filled) {
                 child(top, "n3")->setText(js::getString(found->second, "nickName"));

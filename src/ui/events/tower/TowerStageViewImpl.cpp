@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/Chess.h"
+#include "app/Localization.h"
 #include "battle/BattleControler.h"
 #include "core/Arithmetic.h"
 #include "core/ImagePaths.h"
@@ -184,8 +184,8 @@ void TowerStageViewImpl::takeFloorInfo(const nlohmann::json& tower) {
 void TowerStageViewImpl::updateTowerPanel() {
     const TowerData* row = qvData->dicTower.row(towerId);
     if (!row) return;
-    setText("n20", kPeriod + timeStampToString(startDate / 1000) + " - " + timeStampToString(endDate / 1000));
-    setText("n37", kTimeLeft + initCountDown(countdown / 1000));
+    setText("n20", LL(kPeriod) + timeStampToString(startDate / 1000) + " - " + timeStampToString(endDate / 1000));
+    setText("n37", LL(kTimeLeft) + initCountDown(countdown / 1000));
     part("n21/n0")->setText(row->info);
     part("n0")->setIcon("img/Tower/" + row->stagebg2);
 
@@ -263,7 +263,7 @@ void TowerStageViewImpl::updateTowerStagePanel() {
     const TowerData& row = qvData->dicTower.rowOrEmpty(towerId);
     setText("n12", floor->gkname);
     part("n13/n0")->setText(floor->gkinfo);
-    setText("n16", kPrestige + std::to_string(floor->battle_value));
+    setText("n16", LL(kPrestige) + std::to_string(floor->battle_value));
     part("n16")->setVisible(modConst->OPEN_KMZ == 1);
     updateFirstClear(part("n5"));
     updateRewards(*floor);
@@ -284,15 +284,15 @@ void TowerStageViewImpl::updateTowerStagePanel() {
 }
 
 void TowerStageViewImpl::updateFirstClear(ui::Object* holder) {
-    widgets::require<ui::Object>(holder, "n3")->setText(kNobody);
-    widgets::require<ui::Object>(holder, "n4")->setText(kNone);
+    widgets::require<ui::Object>(holder, "n3")->setText(LL(kNobody));
+    widgets::require<ui::Object>(holder, "n4")->setText(LL(kNone));
     ui::Object* button = widgets::require<ui::Object>(holder, "n1");
     tower::showPlayer(button, "", "", "");
     const auto found = firstClears.find(curWarId);
     if (found == firstClears.end() || !found->second.is_object() || found->second.empty()) return;
     const nlohmann::json& first = found->second;
     widgets::require<ui::Object>(holder, "n3")->setText(js::getString(first, "nickName"));
-    widgets::require<ui::Object>(holder, "n4")->setText(kFirstClear);
+    widgets::require<ui::Object>(holder, "n4")->setText(LL(kFirstClear));
     tower::showPlayer(button, tower::avatarPicture(js::getInt(first, "avatar_id")),
                       tower::framePicture(js::getInt(first, "avatar_frame_id")),
                       tower::badgePicture(js::getInt(first, "userSVipLevel")));
@@ -408,13 +408,14 @@ void TowerStageViewImpl::reset(int id) {
 }
 
 std::string TowerStageViewImpl::timeStampToString(int64_t seconds) {
-    return serviceTimeText(seconds, "%Y年%m月%d日");
+    return serviceTimeText(seconds, LL("%Y年%m月%d日").c_str());
 }
 
 std::string TowerStageViewImpl::initCountDown(int64_t seconds) {
+    // Each part has two digits at least, after the sign of a count-down that has passed.
+    const auto part = [](int64_t value) {
+        return fmt::format("{}{:02}", value < 0 ? "-" : "", value < 0 ? -value : value);
+    };
     const int64_t rest = seconds % 86400;
-    char text[96];
-    std::snprintf(text, sizeof text, "%.2lld天%.2lld时%.2lld分", static_cast<long long>(seconds / 86400),
-                  static_cast<long long>(rest / 3600), static_cast<long long>(rest % 3600 / 60));
-    return text;
+    return part(seconds / 86400) + LL("天") + part(rest / 3600) + LL("时") + part(rest % 3600 / 60) + LL("分");
 }

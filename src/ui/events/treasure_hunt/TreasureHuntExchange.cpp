@@ -96,7 +96,7 @@ void XunLongTanBaoController::openExchangePopup(int elementId) {
         widgets::require(popup, "n29")->setText(good.GetGoodsName(1));
         widgets::require(popup, "n45")->setText(good.GetAttributeInfo());
         owned->setVisible(item->useItem == 1);
-        owned->setText("拥有数量：" + std::to_string(history->getConsumeGoodNum(itemRow)));
+        owned->setText(LL("拥有数量：") + std::to_string(history->getConsumeGoodNum(itemRow)));
         widgets::require(popup, "n47/text_miaoShu")->setText(item->info);
     } else {
         // Special goods have no item: their name and text come from their own table.

@@ -264,7 +264,8 @@ void XunLongTanBaoController::loadActShopGoodsList(int row, ui::Object* item) {
                 widgets::require(cell, "load_img")->setIcon(treasure_hunt::goodsPicture(element.UseGId));
                 widgets::require(cell, "text_jiaGe")->setText(std::to_string(price));
                 if (offer)
-                    widgets::require(cell, "text_zhigou")->setText(fmt::format("{}元", wholeYuan(offer->priceFen)));
+                    widgets::require(cell, "text_zhigou")
+                        ->setText(fmt::format("{} {}", wholeYuan(offer->priceFen), LL("yuan")));
             }
             widgets::require(cell, "text_leftBuyTimes")->setText(std::to_string(std::max(left, 0)));
             const int elementId = element.ElemId;

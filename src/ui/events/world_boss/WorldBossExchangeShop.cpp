@@ -157,7 +157,8 @@ void WorldBossNewImpl::buyExchShopItem(const GoldMall* goods) {
     ui::Object* held = child(buyPanel, "n8");
     held->setVisible(record && record->useItem == 1);
     if (held->isVisible())
-        held->setText(fmt::format("拥有数量：{}", history->getConsumeGoodNum(static_cast<uint16_t>(item.GetGoodID()))));
+        held->setText(LL("拥有数量：") +
+                      std::to_string(history->getConsumeGoodNum(static_cast<uint16_t>(item.GetGoodID()))));
     child(buyPanel, "n13/text_miaoShu")->setText(record ? record->info : std::string());
     const bool limited = goods->buy_times >= 1;
     child(buyPanel, "n18")->setVisible(limited);

@@ -308,5 +308,5 @@ std::string WorldBossNewImpl::timeLeftText(int64_t endMilliseconds, int64_t nowS
     const int64_t left = endMilliseconds / 1000 - nowSeconds;
     const int64_t days = left / 86400, hours = (left - days * 86400) / 3600;
     const int64_t minutes = (left - days * 86400 - hours * 3600) / 60;
-    return fmt::format("{}天{}时{}分", days, hours, minutes);
+    return fmt::format("{}{}{}{}{}{}", days, LL("天"), hours, LL("时"), minutes, LL("分"));
 }

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "app/Localization.h"
 #include "data/ChessData.h"
 #include "platform/ui/Ui.h"
 #include "ui/events/world_boss/WorldBossNewImpl.h"
@@ -33,8 +34,8 @@ void WorldBossNewImpl::fillSkillPop(const char* firstTitle, const NumberList& fi
                                     int shown) {
     mainView->setPage("c2", kSkillPage);
     ui::Component* pop = part<ui::Component>("n44");
-    widgets::require<ui::Object>(pop, "n11")->setText(firstTitle);
-    widgets::require<ui::Object>(pop, "n12")->setText(kSpecialSkills);
+    widgets::require<ui::Object>(pop, "n11")->setText(LL(firstTitle));
+    widgets::require<ui::Object>(pop, "n12")->setText(LL(kSpecialSkills));
     ui::Object* picture = widgets::require<ui::Object>(pop, "n5");
     ui::Object* name = widgets::require<ui::Object>(pop, "n10");
     ui::Object* info = widgets::require<ui::Object>(pop, "n7/n0");

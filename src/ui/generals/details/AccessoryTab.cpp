@@ -187,7 +187,7 @@ void CharactorDetailsView::onPositionClick(int position, const std::array<int16_
     showAccessoryDetail(HistoryGood(accessory->good_id), gear::picture(*accessory));
     detailShowsInlaid = 1;
     accessoryDetailOpen = true;
-    child(h.accessoryTab, "n28")->setText(kTakeOff);
+    child(h.accessoryTab, "n28")->setText(LL(kTakeOff));
 }
 
 void CharactorDetailsView::showAccessoryDetail(const HistoryGood& item, const std::string& picture) {
@@ -256,7 +256,7 @@ void CharactorDetailsView::onAccessoryClick(int goodId) {
     showAccessoryDetail(item, gear::picture(*item.getGoodAttr()));
     detailShowsInlaid = 0;
     accessoryDetailOpen = true;
-    child(h.accessoryTab, "n28")->setText(kWear);
+    child(h.accessoryTab, "n28")->setText(LL(kWear));
     sizeAccessoryList();
 }
 

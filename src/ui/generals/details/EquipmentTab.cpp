@@ -193,7 +193,7 @@ void CharactorDetailsView::onEquippedSlotClick(int slot) {
     showItemDetail(item, loadMissedItemImgPath(gear::picture(item)));
     selectedIsEquipped = 1;
     equipDetailOpen = true;
-    child(h.equipTab, "n28")->setText(kTakeOff);
+    child(h.equipTab, "n28")->setText(LL(kTakeOff));
 }
 
 void CharactorDetailsView::onEmptySlotClick(int slot) {
@@ -226,7 +226,7 @@ void CharactorDetailsView::onCandidateClick(int key, const std::string& picture)
     showItemDetail(*selectedGood, picture);
     selectedIsEquipped = 0;
     equipDetailOpen = true;
-    child(h.equipTab, "n28")->setText(kWear);
+    child(h.equipTab, "n28")->setText(LL(kWear));
     ui::List* shown = c.weaponListsMode->getSelectedIndex() == kRows ? h.weaponRowList : h.weaponGridList;
     shown->refreshVirtualList();
 }

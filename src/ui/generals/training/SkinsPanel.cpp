@@ -68,7 +68,7 @@ void fillBonuses(ui::List* list, const HeroSkin& skin, bool target) {
         const int value = skin.*kBonuses[i].value;
         if (value == 0) continue;
         const bool own = i < kOwnBonuses;
-        add(kBonuses[i].label, std::to_string(value), own ? (target ? kTargetBonus : kOwnBonus) : kTeamBonus,
+        add(LL(kBonuses[i].label), std::to_string(value), own ? (target ? kTargetBonus : kOwnBonus) : kTeamBonus,
             own && greyed);
     }
     for (const int skill : skin.skill)

@@ -68,12 +68,12 @@ void BackpackNew::updateEquipSort() {
     const bool shown = modConst->NEW_JINGYANGUO != 1;
     if (orderButton) {
         orderButton->setVisible(shown);
-        orderButton->setText(kOrderTitle);
+        orderButton->setText(LL(kOrderTitle));
         bindSilentClick(orderButton, [this] { onSortClick(); });
     }
     if (qualityButton) {
         qualityButton->setVisible(shown);
-        qualityButton->setText(kQualityTitle);
+        qualityButton->setText(LL(kQualityTitle));
         bindSilentClick(qualityButton, [this] { toggleChoices(kQualityChoices, qualityButton); });
     }
     if (qualityList) {

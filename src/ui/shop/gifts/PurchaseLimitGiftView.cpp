@@ -176,13 +176,13 @@ widgets::Widget* PurchaseLimitGiftView::loadIcon(const Json::Value& entry) {
     const std::string label = periodLabel(js::getInt(entry, "time_limit"));
 
     write(card, "Text_icon_name", name);
-    write(card, "Text_leixing", "礼包");
+    write(card, "Text_leixing", LL("礼包"));
     write(card, "Text_xiaoguo", pack ? pack->giftInfo : "---");
-    write(card, "Text_68", std::to_string(charge->price / kFenInYuan) + "元");
+    write(card, "Text_68", std::to_string(charge->price / kFenInYuan) + " " + LL("yuan"));
     if (auto* image = widgets::find<widgets::ImageView>(card, "Image_icon"))
         image->loadTexture(loadMissedItemImgPath(picture));
     write(card, "Text_2_0", std::to_string(sumLimit));
-    write(card, "Text_2", label);
+    write(card, "Text_2", LL(label));
 
     widgets::Widget* collect = widgets::find(card, "Button_lq");
     widgets::Widget* buy = widgets::find(card, "Button_23");

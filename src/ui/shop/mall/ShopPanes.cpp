@@ -306,7 +306,7 @@ void ShopCommonUI::onCoinMallTradeClick(const MallGood& good, int sell) {
                 const int amount = shop::supplySellPrice(*good.attr) * count;
                 history->SetMoney(-1, amount);
                 history->setConsumeGoodNum(itemId, -count, 0);
-                GlobalPrompt::showGlobalPrompt(checkedFormat(LL("dedaodmeis"), amount, kCoinWord));
+                GlobalPrompt::showGlobalPrompt(checkedFormat(LL("dedaodmeis"), amount, LL(kCoinWord).c_str()));
             }
         } else {
             sellEquipment(good);
@@ -327,8 +327,9 @@ void ShopCommonUI::sellEquipment(const MallGood& good) {
     if (!sale.sold) return;
     // The stage shop pays its own price; the mall's differs for generals' cards.
     if (byKind) history->SetMoney(-1, amount - shop::sellPrice(good.good));
-    GlobalPrompt::showGlobalPrompt(sale.materialNotice.empty() ? checkedFormat(LL("dedaodmeis"), amount, kCoinWord)
-                                                               : sale.materialNotice);
+    GlobalPrompt::showGlobalPrompt(sale.materialNotice.empty()
+                                       ? checkedFormat(LL("dedaodmeis"), amount, LL(kCoinWord).c_str())
+                                       : sale.materialNotice);
 }
 
 void ShopCommonUI::loadDiscountMallLeftInfo(const DiscountShopMall* record) {

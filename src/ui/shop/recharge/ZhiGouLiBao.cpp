@@ -75,7 +75,7 @@ std::string pictureOf(const ZhiGouShangPin& pack) {
 }
 
 std::string vipLock(int vip) {
-    return "VIP" + std::to_string(vip) + "解锁";
+    return "VIP" + std::to_string(vip) + LL("解锁");
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ void RechargeView::refreshZhiGouLiBao(const nlohmann::json& directShop) {
                             .endTime = static_cast<int64_t>(js::getDouble(item, "endTimeStamp") / 1000.0),
                             .receiveNum = KQDa::getGoodsReceiveNum(js::getInt(item, "gold_id"))};
         if (const Kind* kind = kindOf(pack.goodType, pack.life))
-            pack.limitText = fmt::format("{}{}/{}次", kind->prefix, left, times);
+            pack.limitText = fmt::format("{} {}/{}{}", LL(kind->prefix), left, times, LL("次"));
         for (const nlohmann::json& goods : js::getArray(item, "goods"))
             pack.goods.push_back({js::getInt(goods, "gid"), js::getInt(goods, "num")});
         pack.btnType = pack.vip > qvData->vipLv ? ZhiGouShangPin::kVipLocked

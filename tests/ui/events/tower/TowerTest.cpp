@@ -76,8 +76,8 @@ TEST_F(Tower, ListsTheOpenTowersInTheirOrderAndOpensTheFloors) {
     EXPECT_EQ(history->tower_id, kStair);
     EXPECT_EQ(floors().getTowerID(), kStair);
     EXPECT_EQ(floors().currentFloor(), 201);
-    EXPECT_THAT(text("n20"), HasSubstr("2025年01月01日 - 2035年12月31日"));
-    EXPECT_EQ(text("n37"), "剩余时间：3864天03时59分");
+    EXPECT_THAT(text("n20"), HasSubstr("01/01/2025 - 31/12/2035"));
+    EXPECT_EQ(text("n37"), "Time left: 3864d 03h 59m");
     EXPECT_TRUE(part(floors(), "n24").isVisible() && part(floors(), "n22").isVisible()) << "its rankings are 3 and 2";
     EXPECT_EQ(floors().component()->getController("c1")->getSelectedIndex(), TowerStageViewImpl::kNoSweep);
 }
@@ -89,7 +89,7 @@ TEST_F(Tower, TheFirstUnclearedFloorIsCurrentAndLockedFloorsShowSo) {
     EXPECT_EQ(floors().selectedRow(), 2);
     EXPECT_EQ(history->wujiang_map_b, (std::map<int, int>{{1, 2}, {2, 1}})) << "uses per general over the floors";
     EXPECT_EQ(text("n12"), "Floor 3: The Lamp Room");
-    EXPECT_EQ(text("n5/n3"), "虚位以待");
+    EXPECT_EQ(text("n5/n3"), "Open to all");
 
     auto& rows = *ui::require<ui::List>(floors().view(), "n19");
     const auto page = [&](int row) {
@@ -106,10 +106,10 @@ TEST_F(Tower, TheFirstUnclearedFloorIsCurrentAndLockedFloorsShowSo) {
 }
 
 TEST_F(Tower, DatesAndCountDownsAreInChinaTime) {
-    const std::pair<int64_t, const char*> dates[] = {{0, "1970年01月01日"}, {1'700'000'000, "2023年11月15日"}};
+    const std::pair<int64_t, const char*> dates[] = {{0, "01/01/1970"}, {1'700'000'000, "15/11/2023"}};
     for (const auto& [seconds, text] : dates) EXPECT_EQ(TowerStageViewImpl::timeStampToString(seconds), text);
     const std::pair<int64_t, const char*> left[] = {
-        {90061, "01天01时01分"}, {59, "00天00时00分"}, {8'640'000, "100天00时00分"}, {-100, "00天00时-01分"}};
+        {90061, "01d 01h 01m"}, {59, "00d 00h 00m"}, {8'640'000, "100d 00h 00m"}, {-100, "00d 00h -01m"}};
     for (const auto& [seconds, text] : left) EXPECT_EQ(TowerStageViewImpl::initCountDown(seconds), text);
 }
 
@@ -208,7 +208,7 @@ TEST_F(Tower, TheRankingsShowThePodiumTheListAndTheOwnRowWithoutOthersTokens) {
     auto& ranks = static_cast<TowerRankViewImpl&>(*TowerRankView::getInstance());
     EXPECT_EQ(ranks.shownTower(), 1);
     EXPECT_EQ(ranks.shownKind(), TowerRankViewImpl::kHighestFloor);
-    EXPECT_EQ(part(ranks, "n57").getText(), "最高层数");
+    EXPECT_EQ(part(ranks, "n57").getText(), "Highest floor");
     EXPECT_EQ(part(ranks, "n7/n3").getText(), "Rival 3")
         << "rivals 3 and 4 both reached the top; ties keep their order";
     EXPECT_EQ(part(ranks, "n7/n4").getText(), "4层");
@@ -230,5 +230,5 @@ TEST_F(Tower, TheRankingsShowThePodiumTheListAndTheOwnRowWithoutOthersTokens) {
     ranks.getRankData(1, TowerRankViewImpl::kHighestFloor);
     settle();
     EXPECT_FALSE(part(ranks, "n36").isVisible());
-    EXPECT_EQ(part(ranks, "n7/n3").getText(), "虚位以待");
+    EXPECT_EQ(part(ranks, "n7/n3").getText(), "Open to all");
 }

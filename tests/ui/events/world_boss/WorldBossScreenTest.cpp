@@ -62,8 +62,8 @@ TEST(WorldBossTexts, NumbersRanksAndTimes) {
                                                {200, 4}, {500, 5}, {501, 6}, {-3, 1}};
     for (const auto& [rank, band] : bands) EXPECT_EQ(WorldBossNewImpl::rankToRank(rank), band) << rank;
     EXPECT_EQ(WorldBossNewImpl::timeStampToString(0), "1970-01-01 08:00");
-    EXPECT_EQ(WorldBossNewImpl::timeLeftText((86400 + 5 * 60 + 59) * 1000LL, 0), "1天0时5分");
-    EXPECT_EQ(WorldBossNewImpl::timeLeftText(0, 3700), "0天-1时-1分");
+    EXPECT_EQ(WorldBossNewImpl::timeLeftText((86400 + 5 * 60 + 59) * 1000LL, 0), "1d 0h 5m");
+    EXPECT_EQ(WorldBossNewImpl::timeLeftText(0, 3700), "0d -1h -1m");
 }
 
 TEST_F(WorldBossScreen, ShowsTheBossItsHpTheTimeAndTheChallengesLeft) {
@@ -76,7 +76,7 @@ TEST_F(WorldBossScreen, ShowsTheBossItsHpTheTimeAndTheChallengesLeft) {
     EXPECT_EQ(std::pair(bar.getValue(), bar.getMax()), std::pair(double(kFullHp), double(kFullHp)));
     EXPECT_EQ(part(screen, "chuzhan/n2").getText(), "3");
     EXPECT_EQ(screen.component()->getController("c1")->getSelectedIndex(), 0) << "a boss of one fight";
-    EXPECT_EQ(part(screen, "text_time").getText(), "3864天3时59分");
+    EXPECT_EQ(part(screen, "text_time").getText(), "3864d 3h 59m");
     EXPECT_EQ(part(screen, "view_guanka/n1").numChildren(), 3);
     EXPECT_FALSE(part(screen, "view_paiming/shi").isVisible()) << "not ranked yet";
     EXPECT_FALSE(part(screen, "view_paiming/n12").isVisible());
@@ -159,7 +159,7 @@ TEST_F(WorldBossScreen, TheSkillPopUpsShowTheBossAndTheFieldAndCloseBackToTheScr
     ui::Controller* pages = screen.component()->getController("c2");
     part(screen, "wujiangji").click();
     EXPECT_EQ(pages->getSelectedIndex(), WorldBossNewImpl::kSkillPage);
-    EXPECT_EQ(part(screen, "n44/n11").getText(), "技  能");
+    EXPECT_EQ(part(screen, "n44/n11").getText(), "Skills");
     EXPECT_EQ(ui::require<ui::List>(screen.view(), "n44/n3")->numChildren(), 2);
     EXPECT_EQ(part(screen, "n44/n10").getText(), name(1)) << "the boss's first skill";
     ui::require<ui::List>(screen.view(), "n44/n4")->getItem(0)->click();
@@ -168,7 +168,7 @@ TEST_F(WorldBossScreen, TheSkillPopUpsShowTheBossAndTheFieldAndCloseBackToTheScr
     EXPECT_EQ(pages->getSelectedIndex(), WorldBossNewImpl::kMainPage);
 
     part(screen, "view_guanka/guankaji").click();
-    EXPECT_EQ(part(screen, "n44/n11").getText(), "地图技");
+    EXPECT_EQ(part(screen, "n44/n11").getText(), "Map skills");
     EXPECT_EQ(part(screen, "n44/n10").getText(), name(5)) << "the field's first skill";
     EXPECT_EQ(ui::require<ui::List>(screen.view(), "n44/n4")->numChildren(), 2);
     part(screen, "n44/mask").click();

@@ -47,7 +47,7 @@ TEST_F(HubEquipment, ListsFiltersAndReplaces) {
     history->addGood(HistoryGood(kLeatherMail, 1));
     openWeapons();
     EXPECT_EQ(listed(), 2);
-    play("expect node n32 text \"卸下\"");
+    play("expect node n32 text \"Take off\"");
     const int quality = qvData->dicItem[kDawnbrand].quality;
     play("tap btn_shaiXuan2\nwait 2\ntap list_shaiXuan1 text \"" + LL(("pinzhi" + std::to_string(quality)).c_str()) +
          "\"\nwait 5");
@@ -55,7 +55,7 @@ TEST_F(HubEquipment, ListsFiltersAndReplaces) {
     play("tap btn_shaiXuan2\nwait 2\ntap list_shaiXuan1 text \"" + LL("quanbu") + "\"\nwait 5");
     EXPECT_EQ(listed(), 2);
 
-    play("tap list_equip text \"Steel Sword\"\nwait 5\nexpect node n32 text \"替换\"\ntap n32\nwait 5");
+    play("tap list_equip text \"Steel Sword\"\nwait 5\nexpect node n32 text \"Replace\"\ntap n32\nwait 5");
     EXPECT_EQ(aren().weapon.GetGoodID(), kSteelSword);
     EXPECT_TRUE(std::ranges::any_of(history->goods, [](const auto& good) { return good->GetGoodID() == kIronSword; }));
     EXPECT_EQ(listed(), 2);

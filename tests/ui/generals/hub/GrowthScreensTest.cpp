@@ -304,7 +304,7 @@ TEST_F(GrowthScreens, InlaysFitReplaceAndComeOut) {
     EXPECT_THAT(listed(), testing::ElementsAre(kEmberJade));
     EXPECT_EQ(ui::require(inlays(), "btn_shaiXuan3")->getText(), "玉");
 
-    play("tap list_equip/item_book[0]\nwait 5\nexpect node view_info/n32 text 镶嵌\ntap view_info/n32\nwait 5");
+    play("tap list_equip/item_book[0]\nwait 5\nexpect node view_info/n32 text Fit\ntap view_info/n32\nwait 5");
     EXPECT_EQ(brisa.coat.accessory(0), kEmberJade + 1);
     EXPECT_EQ(history->getConsumeGoodNum(kEmberJade), 1);
     ASSERT_EQ(sink.named("equipment_enchantment").size(), 1u);
@@ -313,9 +313,9 @@ TEST_F(GrowthScreens, InlaysFitReplaceAndComeOut) {
 
     // Chosen again, the position shows its jade with the button that takes it out; under "all" the fitting replaces
     // it, and the jade comes back.
-    play("tap n30/item_inlay_cell[0]\nwait 5\nexpect node view_info/n32 text 卸下");
+    play("tap n30/item_inlay_cell[0]\nwait 5\nexpect node view_info/n32 text \"Take off\"");
     play("tap btn_shaiXuan3\nwait 5\ntap list_shaiXuan2/item_filter[3]\nwait 5");
-    play("tap list_equip/item_book[1]\nwait 5\nexpect node view_info/n32 text 替换\ntap view_info/n32\nwait 5");
+    play("tap list_equip/item_book[1]\nwait 5\nexpect node view_info/n32 text Replace\ntap view_info/n32\nwait 5");
     EXPECT_EQ(brisa.coat.accessory(0), kBrassFitting + 1);
     EXPECT_EQ(history->getConsumeGoodNum(kEmberJade), 2);
     EXPECT_EQ(history->getConsumeGoodNum(kBrassFitting), 1);

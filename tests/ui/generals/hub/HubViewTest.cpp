@@ -94,7 +94,7 @@ TEST_F(HubView, RefusesAnEmptyFilterAndClosesWhole) {
     open();
     const std::vector<std::string> before = listedNames();
     play("tap n10\nwait 5\ntap n18/n2/item_nation[2]\ntap n18/n9\nwait 5");
-    play("expect text \"" + std::string("没有获得当前势力的武将，请重新筛选！") + "\"\nexpect n18/n9");
+    play("expect text \"" + std::string("No general of that nation yet") + "\"\nexpect n18/n9");
     play("tap n18/lowToHigh\ntap n18/n8\nwait 5\nexpect not n18/n9");
     EXPECT_EQ(listedNames(), before);
 

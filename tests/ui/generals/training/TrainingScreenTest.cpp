@@ -85,7 +85,7 @@ TEST_F(TrainingScreen, PickerListsTheArmyThenTheOthers) {
     // A nation that none of the army belongs to is refused, and the layer stays open.
     play("tap n20\nwait 5\ntap n25/n2/item_nation[" + std::to_string(qvData->dicNation.size() - 1) +
          "]\ntap n25/n9\nwait 5");
-    play("expect text \"没有获得当前势力的武将，请重新筛选！\"\nexpect n25/n9\ntap n25/n8\nwait 5");
+    play("expect text \"No general of that nation yet\"\nexpect n25/n9\ntap n25/n8\nwait 5");
     EXPECT_EQ(screen()->owned().size(), 8u);
 
     play("tap btn_close\nwait 5");

@@ -66,8 +66,8 @@ TEST_F(GiftScreens, LimitedPacksThatWaitAreCollectedAllAtOnceAndOnlyOnce) {
     widgets::Widget* card = limited().cards()[0];
     EXPECT_TRUE(part(card, "Button_lq")->isVisible());
     EXPECT_FALSE(part(card, "Button_23")->isVisible());
-    EXPECT_EQ(part(card, "Text_2")->getText(), "每日仅限");
-    EXPECT_EQ(part(card, "Text_68")->getText(), "6元");
+    EXPECT_EQ(part(card, "Text_2")->getText(), "A day:");
+    EXPECT_EQ(part(card, "Text_68")->getText(), "6 yuan");
 
     const int before = elixirs();
     play("tap Button_1\nwait 20\ntap Button_qd\nwait 40");

@@ -104,8 +104,8 @@ void ZhuanZhiViewNew::loadLeftPanel() {
         });
     }
     ui::Object* takeable = filters->addItemFromPool();
-    takeable->setText(kTakeableTitle);
-    onClick(takeable, [this] { chooseFilter(kTakeableNow, kTakeableTitle); });
+    takeable->setText(LL(kTakeableTitle));
+    onClick(takeable, [this] { chooseFilter(kTakeableNow, LL(kTakeableTitle)); });
     ui::Object* all = filters->addItemFromPool();
     all->setText(LL("quanbu"));
     onClick(all, [this] { chooseFilter(kAllClasses, LL("quanbu")); });
@@ -150,7 +150,7 @@ void ZhuanZhiViewNew::updateClassList() {
     groups->removeChildrenToPool();
     for (int grade = kFirstListedGrade; grade <= maxGrade; ++grade) {
         ui::Object* group = groups->addItemFromPool();
-        child(group, "title")->setText(std::to_string(grade) + "阶兵种");
+        child(group, "title")->setText(std::to_string(grade) + LL("阶兵种"));
         auto* classes = child<ui::List>(group, "classlist");
         classes->removeChildrenToPool();
         for (int index = 0; index < std::ssize(candidates); ++index) {

@@ -203,7 +203,7 @@ void PeiYangViewNew::showGradesAndValues(const char* suffix) {
             general.GetRealADJustAbility(HistoryActor::adjustAbility(override != 0 ? override : classGrade, base));
         gradeRoom[ability] =
             pointsToNextGrade(classGrade, shownGrade, base, child(view, std::string(kStems[ability]) + "num" + suffix));
-        child(view, std::string(kStems[ability]) + suffix)->setText(kNames[ability]);
+        child(view, std::string(kStems[ability]) + suffix)->setText(LL(kNames[ability]));
         child(view, std::string(kValueParts[ability]) + suffix)
             ->setText(std::to_string(buffedValueOf(general, ability)));
     }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/Localization.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
@@ -53,7 +54,7 @@ void PeiYangViewNew::updateTaskPanel() {
     const auto addTask = [&](const std::string& info, int power) {
         ui::Object* cell = tasks->addItemFromPool();
         child(cell, "n2")->setText(info);
-        child(cell, "n3")->setText(kPointsLabel + std::to_string(power));
+        child(cell, "n3")->setText(LL(kPointsLabel) + std::to_string(power));
         cell->setGrayed(false);
         return cell;
     };

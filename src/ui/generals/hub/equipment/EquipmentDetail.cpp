@@ -100,7 +100,7 @@ void ZhuangbeiViewNew::setDetailView(HistoryGood* good) {
     ui::Object* action = child(panel, "n32");
     const bool worn =
         equipGeneral && (good == &equipGeneral->weapon || good == &equipGeneral->coat || good == &equipGeneral->assist);
-    action->setText(worn ? "卸下" : detailGood && detailGood->isNormalGood() ? "替换" : "穿戴");
+    action->setText(LL(worn ? "卸下" : detailGood && detailGood->isNormalGood() ? "替换" : "穿戴"));
     onClick(action, [this, good, worn] {
         playClickSound();
         view->setPage("c5", kEffectsHidden);

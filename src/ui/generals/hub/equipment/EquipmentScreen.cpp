@@ -88,14 +88,14 @@ void ZhuangbeiViewNew::updateEquipPanel() {
     list->refreshVirtualList();
 
     ui::Object* order = child(view, "btn_shaiXuan1");
-    order->setText(kOrderTitle);
+    order->setText(LL(kOrderTitle));
     onClick(order, [this, order] {
         reverseOrder = 1 - reverseOrder;
         setSwitch(order, reverseOrder);
         loadEquipmentData();
         child<ui::List>(view, "list_equip")->refreshVirtualList();
     });
-    child(view, "btn_shaiXuan2")->setText(kQualityTitle);
+    child(view, "btn_shaiXuan2")->setText(LL(kQualityTitle));
     onClick(child(view, "btn_shaiXuan2"), [this] { toggleDropDown("btn_shaiXuan2", "c3"); });
     auto* qualities = child<ui::List>(view, "list_shaiXuan1");
     qualities->removeChildrenToPool();

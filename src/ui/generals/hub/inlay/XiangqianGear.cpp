@@ -216,7 +216,7 @@ void XiangqianViewNew::setDetailView(int itemId) {
     }
     if (ui::Object* button = part("n32")) {
         if (fittedItem == itemId) {
-            button->setText(kTakeOut);
+            button->setText(LL(kTakeOut));
             onClick(button, [this, itemId] {
                 playClickSound();
                 detailItem = selectedCell = fittedItem = -1;
@@ -226,7 +226,7 @@ void XiangqianViewNew::setDetailView(int itemId) {
                 loadAllPanel();
             });
         } else {
-            button->setText(detailItem == -1 ? kFit : kReplace);
+            button->setText(LL(detailItem == -1 ? kFit : kReplace));
             onClick(button, [this, itemId] {
                 playClickSound();
                 detailItem = itemId;

@@ -1,3 +1,4 @@
+#include "app/Localization.h"
 #include "data/ChessData.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/equipment/rules/GoodsUse.h"
@@ -37,7 +38,7 @@ void TejiViewNew::updateUseItemPanel() {
     child(child(useItemView, "view"), "n0")->setText(item->info);
 
     ui::Object* use = child(useItemView, "btn");
-    use->setText(kUse);
+    use->setText(LL(kUse));
     use->setGrayed(held <= 0);
     use->setTouchable(held > 0);
     const HistoryGood good = selectedGood;

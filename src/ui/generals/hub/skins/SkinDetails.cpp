@@ -80,8 +80,8 @@ void PiFuViewNew::fillSkinRows(ui::List* rows, const HeroSkin& skin, bool chosen
         const int value = skin.*kBonuses[position].value;
         if (value == 0) continue;
         const bool own = position < kOwnBonuses;
-        addRow(rows, kBonuses[position].label, std::to_string(value), own ? (chosen ? kChosenOwn : kWornOwn) : kArmy,
-               own && dimmed);
+        addRow(rows, LL(kBonuses[position].label), std::to_string(value),
+               own ? (chosen ? kChosenOwn : kWornOwn) : kArmy, own && dimmed);
     }
     for (const int skill : skin.skill)
         if (skill != 0) addRow(rows, LL("fashu"), qvData->dicSkill[skill - 1].name, kMagic, dimmed);

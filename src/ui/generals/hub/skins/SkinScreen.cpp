@@ -82,8 +82,8 @@ void PiFuViewNew::updateSkinsScreenPanel() {
     auto* tabs = child<ui::List>(view, "n4");
     for (int type = kAnyType; type <= kGeneric && type < tabs->numChildren(); ++type) {
         ui::Object* tab = tabs->getChildAt<ui::Object>(type);
-        child(tab, "title")->setText(kTypeTitles[type]);
-        child(tab, "title2")->setText(kTypeTitles[type]);
+        child(tab, "title")->setText(LL(kTypeTitles[type]));
+        child(tab, "title2")->setText(LL(kTypeTitles[type]));
         onClick(tab, [this, type] {
             typeFilter = type;
             refreshList();
@@ -129,8 +129,8 @@ void PiFuViewNew::updateSkinsRightPanel() {
         });
     }
     ui::Object* usable = entries->addItemFromPool();
-    usable->setText(kUsableTitle);
-    onClick(usable, [this] { chooseCategory(kUsableNow, kUsableTitle); });
+    usable->setText(LL(kUsableTitle));
+    onClick(usable, [this] { chooseCategory(kUsableNow, LL(kUsableTitle)); });
     ui::Object* all = entries->addItemFromPool();
     all->setText(LL("quanbu"));
     onClick(all, [this] { chooseCategory(kAllSkins, LL("quanbu")); });
