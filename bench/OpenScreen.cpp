@@ -272,8 +272,8 @@ const ScreenRow kScreens[] = {
     {"TreasureHunt", button("btn_xunLongTanBao"), "node view_xunLongTanBaoUI text \"The Lantern Hunt\"",
      "tap view_xunLongTanBaoUI/n9"},
     {"RankOld", [] { menu::attachAndShow<RankController>(); }, "Button_1_0_0", "wait 40\ntap Button_11\nwait 10"},
-    {"TowerRankings", [] { TowerRankView::getInstance()->init(); }, "node view_towerPaiHangBangUI text \"最高层数\"",
-     "wait 10\ntap view_towerPaiHangBangUI/n46"},
+    {"TowerRankings", [] { TowerRankView::getInstance()->init(); },
+     "node view_towerPaiHangBangUI text \"Highest floor\"", "wait 10\ntap view_towerPaiHangBangUI/n46"},
     // The modern bar keeps the older world boss behind this button; the newer one is what it opens here.
     {"WorldBoss",
      [] {

@@ -17,6 +17,14 @@ constexpr float kUnfoldSeconds = 0.15f, kFadeSeconds = 0.5f;
 constexpr engine::Size kBorder{14, 4};
 constexpr engine::Color3B kLightInk{0, 255, 255};
 
+/// The screens' own fixed texts are looked up in the strings, so that they show in the game's language, also where
+/// they end in blanks, which no key of the strings keeps; any other text shows as it is.
+std::string shownText(const std::string& text) {
+    const std::string core = text.substr(0, text.find_last_not_of(' ') + 1);
+    const std::string found = LL(core);
+    return found == core ? text : found;
+}
+
 }  // namespace
 
 void GlobalPrompt::showGlobalPrompt(const std::string& text, std::function<void()> onClose, float seconds,
@@ -35,9 +43,7 @@ GlobalPrompt* GlobalPrompt::create(const std::string& text, bool light, std::fun
     background->setCascadeOpacityEnabled(true);
     background->setScaleY(0);
     toast->addChild(background);
-    // The screens' own fixed texts are looked up in the strings, so that they show in the game's language; any other
-    // text shows as it is.
-    addCaption(background, LL(text), "Arial")->setTextColor(light ? kLightInk : engine::color::kRed);
+    addCaption(background, shownText(text), "Arial")->setTextColor(light ? kLightInk : engine::color::kRed);
 
     background->runAction(act::sequence({
         act::scaleTo(kUnfoldSeconds, 1),

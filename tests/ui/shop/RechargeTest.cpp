@@ -183,9 +183,9 @@ TEST_F(Recharge, TheMascotCyclesTheTabsLinesAndTheCountDownKeepsItsSigns) {
     EXPECT_EQ(text(shop, "text_zuo"), first);
 
     const long now = static_cast<long>(engine::Clock::nowSeconds());
-    EXPECT_EQ(RechargeView::initCountDown(now + 90061), "1天01时01分");
-    EXPECT_EQ(RechargeView::initCountDown(now + 59), "0天00时00分");
-    EXPECT_EQ(RechargeView::initCountDown(now - 90061), "-1天-01时-01分");
+    EXPECT_EQ(RechargeView::initCountDown(now + 90061), "1d 01h 01m");
+    EXPECT_EQ(RechargeView::initCountDown(now + 59), "0d 00h 00m");
+    EXPECT_EQ(RechargeView::initCountDown(now - 90061), "-1d -01h -01m");
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ void NewbieSignInImpl::loadDayRewardList(int index, ui::Object* item) {
     item->setVisible(index < days);
     if (index >= days) return;
     sign_in::showDay(item, statusOf(index), awardOf(index), kPictures, false);
-    item->setText(fmt::format("第{}天", index + 1));
+    item->setText(checkedFormat(LL("第%d天"), index + 1));
 }
 
 void NewbieSignInImpl::getNewbieSignInGifts() {

@@ -191,7 +191,7 @@ void SignInImpl::loadDayRewardList(int index, ui::Object* item) {
     item->setVisible(index < dayCount);
     if (index >= dayCount) return;
     showDay(item, index);
-    item->setText(fmt::format("第{}天", index + 1));
+    item->setText(checkedFormat(LL("第%d天"), index + 1));
 }
 
 void SignInImpl::showDay(ui::Object* item, int day) {

@@ -368,14 +368,14 @@ void TowerStageViewImpl::challenge(const TowerStageData& floor) {
 void TowerStageViewImpl::confirmSweep() {
     const TowerData& row = qvData->dicTower.rowOrEmpty(towerId);
     CommonPopScreen::getInstance()->updateInfoConfirmLayerWithIcon(
-        kSweepAsk, "*" + std::to_string(row.sweep_money[1]), kSweepQuestion, row.sweep_money[0],
+        LL(kSweepAsk), "*" + std::to_string(row.sweep_money[1]), LL(kSweepQuestion), row.sweep_money[0],
         CommonPopScreen::TYPE_CONFIRM_CANCEL, lifetime.guard([this](CommonPopScreen::EventType answer) {
             if (answer == CommonPopScreen::EVENT_CONFIRM && curWarId != 0) sweep(towerId, curWarId, sweepSkills);
         }));
 }
 
 void TowerStageViewImpl::confirmReset() {
-    CommonPopScreen::getInstance()->updateInfoConfirmLayer(kResetQuestion, CommonPopScreen::TYPE_CONFIRM_CANCEL,
+    CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL(kResetQuestion), CommonPopScreen::TYPE_CONFIRM_CANCEL,
                                                            lifetime.guard([this](CommonPopScreen::EventType answer) {
                                                                if (answer == CommonPopScreen::EVENT_CONFIRM)
                                                                    reset(towerId);

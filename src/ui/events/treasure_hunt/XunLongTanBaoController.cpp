@@ -7,6 +7,7 @@
 #include "app/Chess.h"
 #include "app/Localization.h"
 #include "app/Sounds.h"
+#include "core/CheckedFormat.h"
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
 #include "core/SafeName.h"
@@ -183,7 +184,7 @@ void XunLongTanBaoController::showSignDay(ui::Object* cell, int dayId, int posit
     static_cast<ui::Component*>(cell)->setPage("ctrl_state", dayPage(day.State));
     if (day.State == ActGoodsElem::kSignable) todayDayButton = cell;
     widgets::require(cell, "load_img")->setIcon(treasure_hunt::goodsPicture(day.GetGId));
-    if (titled) cell->setText(fmt::format("第{}天", position + 1));
+    if (titled) cell->setText(checkedFormat(LL("第%d天"), position + 1));
     std::vector<CollectResult> preview;
     for (const auto& [goldId, count] : day.m_getGoods)
         if (count > 0) preview.push_back({goldId, count});

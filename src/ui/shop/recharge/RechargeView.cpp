@@ -1,7 +1,8 @@
 #include "ui/shop/RechargeView.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
 
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
@@ -229,9 +230,11 @@ void RechargeView::setTalkText(const KanBanTalk& line) {
 std::string RechargeView::initCountDown(long endTime) {
     const long left = endTime - static_cast<long>(engine::Clock::nowSeconds());
     const long days = left / 86400, hours = left % 86400 / 3600, minutes = left % 86400 % 3600 / 60;
-    char text[64];
-    std::snprintf(text, sizeof text, "%ld天%.2ld时%.2ld分", days, hours, minutes);
-    return text;
+    // Hours and minutes have two digits at least, after the sign of an end that has passed.
+    const auto twoDigits = [](long value) {
+        return fmt::format("{}{:02}", value < 0 ? "-" : "", value < 0 ? -value : value);
+    };
+    return std::to_string(days) + LL("天") + twoDigits(hours) + LL("时") + twoDigits(minutes) + LL("分");
 }
 
 std::string RechargeView::getItemPath(const std::string& path) {

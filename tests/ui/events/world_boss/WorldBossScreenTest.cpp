@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/Chess.h"
+#include "app/Localization.h"
 #include "battle/BattleControler.h"
 #include "data/ChessData.h"
 #include "platform/engine/system/Clock.h"
@@ -62,8 +63,9 @@ TEST(WorldBossTexts, NumbersRanksAndTimes) {
                                                {200, 4}, {500, 5}, {501, 6}, {-3, 1}};
     for (const auto& [rank, band] : bands) EXPECT_EQ(WorldBossNewImpl::rankToRank(rank), band) << rank;
     EXPECT_EQ(WorldBossNewImpl::timeStampToString(0), "1970-01-01 08:00");
-    EXPECT_EQ(WorldBossNewImpl::timeLeftText((86400 + 5 * 60 + 59) * 1000LL, 0), "1d 0h 5m");
-    EXPECT_EQ(WorldBossNewImpl::timeLeftText(0, 3700), "0d -1h -1m");
+    const std::string day = LL("天"), hour = LL("时"), minute = LL("分");
+    EXPECT_EQ(WorldBossNewImpl::timeLeftText((86400 + 5 * 60 + 59) * 1000LL, 0), "1" + day + "0" + hour + "5" + minute);
+    EXPECT_EQ(WorldBossNewImpl::timeLeftText(0, 3700), "0" + day + "-1" + hour + "-1" + minute);
 }
 
 TEST_F(WorldBossScreen, ShowsTheBossItsHpTheTimeAndTheChallengesLeft) {
