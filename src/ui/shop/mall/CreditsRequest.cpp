@@ -11,12 +11,6 @@ namespace {
 
 constexpr int kExchanged = 1;
 
-/// The ledger of a reply, when it has one: a reply without its gold would read as none.
-void takeLedger(const Json::Value& saveInfo) {
-    if (saveInfo.isObject() && js::member(saveInfo, "gold_num").isNumeric() && qvData->accountBuy)
-        qvData->accountBuy->ParseJson(saveInfo, true);
-}
-
 const GoldMall* mallRowOf(int goldId) {
     return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
 }
@@ -47,7 +41,7 @@ credits::Outcome credits::outcomeOf(const FormReply& reply) {
 
 void credits::takeExchange(const FormReply& reply, const Json::Value& entry, int times, int acID,
                            const std::function<void(const GoldMall&, int)>& receive) {
-    takeLedger(js::member(js::member(reply.json, "getGoods"), "saveInfo"));
+    if (qvData->accountBuy) qvData->accountBuy->takeLedger(js::member(js::member(reply.json, "getGoods"), "saveInfo"));
     for (const Json::Value& gain : js::getArray(entry, "production"))
         if (const GoldMall* row = mallRowOf(js::getInt(gain, "id"))) receive(*row, js::getInt(gain, "num") * times);
     qvData->getPlayerCreditsItemList();
