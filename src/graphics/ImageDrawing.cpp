@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "graphics/DBufferGraphics.h"
 
@@ -78,25 +81,60 @@ inline void blendTwo(Pixel* destination, const Pixel* source) {
 using FourPixels = std::uint8_t __attribute__((vector_size(16)));
 using FourPixelsWide = std::uint16_t __attribute__((vector_size(32)));
 
+/// The high 16 bits of each lane's product: one instruction where the processor has it.
+inline TwoPixelsWide highHalf(TwoPixelsWide a, TwoPixelsWide b) {
+#ifdef __SSE2__
+    return reinterpret_cast<TwoPixelsWide>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
+    using Lanes = std::uint32_t __attribute__((vector_size(32)));
+    return __builtin_convertvector(__builtin_convertvector(a, Lanes) * __builtin_convertvector(b, Lanes) >> 16,
+                                   TwoPixelsWide);
+#endif
+}
+
+/// d * kept / 255, truncated, as (d * keptBy255(kept)) >> 16 for every channel d: the factor is rounded up, and its
+/// error over 256 channels stays below the 1/255 that a truncated quotient can spare.
+constexpr unsigned keptBy255(unsigned kept) {
+    return (kept * 65536 + 254) / 255;
+}
+
+constexpr bool keptByMultiplyingEveryChannel() {
+    for (unsigned kept = 1; kept < Pixel::kOpaque; ++kept)
+        for (unsigned channel = 0; channel <= 255; ++channel)
+            if ((channel * keptBy255(kept)) >> 16 != divideBy255(channel * kept)) return false;
+    return true;
+}
+static_assert(keptByMultiplyingEveryChannel());
+
 /// The same blend for a run of one colour, such as a cell of fog: its own term is the same for every pixel, and four
-/// pixels go at a time. The colour is neither opaque nor transparent.
+/// pixels go at a time, each channel's kept term one multiplication of its high half. The colour is neither opaque
+/// nor transparent.
 void blendRunOfOne(Pixel* destination, Pixel source, int count) {
     const unsigned alpha = source.a;
     const auto own = [alpha](unsigned channel) { return static_cast<std::uint16_t>(divideBy255(channel * alpha)); };
+    const auto factor = static_cast<std::uint16_t>(keptBy255(Pixel::kOpaque - alpha));
+    // The alpha lanes keep nothing of the destination and come out opaque.
     FourPixelsWide ownTerm{}, kept{};
     for (int lane = 0; lane < 16; lane += 4) {
         ownTerm[lane] = own(source.r);
         ownTerm[lane + 1] = own(source.g);
         ownTerm[lane + 2] = own(source.b);
         ownTerm[lane + 3] = Pixel::kOpaque;
-        kept[lane] = kept[lane + 1] = kept[lane + 2] = static_cast<std::uint16_t>(Pixel::kOpaque - alpha);
+        kept[lane] = kept[lane + 1] = kept[lane + 2] = factor;
     }
+    const TwoPixelsWide keptHalf = __builtin_shufflevector(kept, kept, 0, 1, 2, 3, 4, 5, 6, 7);
+    const TwoPixelsWide ownHalf = __builtin_shufflevector(ownTerm, ownTerm, 0, 1, 2, 3, 4, 5, 6, 7);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         FourPixels under;
         std::memcpy(&under, destination + i, sizeof under);
-        const FourPixelsWide product = __builtin_convertvector(under, FourPixelsWide) * kept;
-        const auto result = __builtin_convertvector(((product + 1 + (product >> 8)) >> 8) + ownTerm, FourPixels);
+        const FourPixelsWide wide = __builtin_convertvector(under, FourPixelsWide);
+        const TwoPixelsWide low = __builtin_shufflevector(wide, wide, 0, 1, 2, 3, 4, 5, 6, 7);
+        const TwoPixelsWide high = __builtin_shufflevector(wide, wide, 8, 9, 10, 11, 12, 13, 14, 15);
+        const FourPixelsWide mixed =
+            __builtin_shufflevector(highHalf(low, keptHalf) + ownHalf, highHalf(high, keptHalf) + ownHalf, 0, 1, 2, 3,
+                                    4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const auto result = __builtin_convertvector(mixed, FourPixels);
         std::memcpy(static_cast<void*>(destination + i), &result, sizeof result);
     }
     for (; i < count; ++i) blend(destination[i], source);

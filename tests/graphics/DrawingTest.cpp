@@ -144,6 +144,37 @@ TEST_F(FrameBufferTest, EveryLevelOfAlphaIsTruncatedTermByTerm) {
     EXPECT_EQ(wrong, 0);
 }
 
+TEST_F(FrameBufferTest, ARunOfOneTranslucentColourIsTruncatedTermByTerm) {
+    // Each row is one colour at its own alpha, laid over every value of every channel; the width leaves pixels past
+    // the last whole group of four.
+    constexpr int kWidth = 259, kHeight = 256;
+    const auto under = [](int x, int y) { return Pixel::opaque(x & 255, (255 - x) & 255, (x + y) & 255); };
+    const auto over = [](int y) {
+        return Pixel{static_cast<std::uint8_t>(y * 37), static_cast<std::uint8_t>(255 - y),
+                     static_cast<std::uint8_t>(y * 11 + 3), static_cast<std::uint8_t>(y)};
+    };
+    engine::Image below(kWidth, kHeight), above(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            for (const auto& [image, pixel] : {std::pair{&below, under(x, y)}, std::pair{&above, over(y)}})
+                std::memcpy(&image->pixels[4 * (y * kWidth + x)], &pixel, 4);
+        }
+    }
+    graphics.drawImage(QVImage::DecodeEngineImage(below).get(), 0, 0, kDrawOpaque);
+    graphics.drawImage(QVImage::DecodeEngineImage(above).get(), 0, 0);
+
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            Pixel expected = under(x, y);
+            const int alpha = over(y).a;
+            expected.mixColor(over(y), [=](int u, int o) { return o * alpha / 255 + u * (255 - alpha) / 255; });
+            if (graphics.getPixel(x, y) != expected && wrong++ == 0) ADD_FAILURE() << "first at " << x << ' ' << y;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(FrameBufferTest, ColourEffects) {
     const std::pair<int, Pixel> effects[] = {
         {kDrawDark, Pixel::opaque(85, 40, 10)},
