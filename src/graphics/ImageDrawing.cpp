@@ -355,9 +355,20 @@ void DBufferGraphics::drawImageRepeated(const QVImage* image, int times, int ste
     std::vector<Pixel> strip(count);
     for (int row = area.top; row < area.bottom; ++row) {
         const Pixel* from = image->row(row - y);
-        for (int i = 0, column = firstColumn; i < count; ++i, column = column + 1 == step ? 0 : column + 1)
-            strip[i] = from[column];
-        putRow(target.row(row) + area.left, strip.data(), count, solid, keyed);
+        Pixel* to = target.row(row) + area.left;
+        // A row of one translucent colour, such as a strip of fog, is one run however many copies it holds.
+        const bool oneColour = !solid && !keyed && from[0].a != 0 && from[0].a != Pixel::kOpaque &&
+                               endOfColour(from, 1, step, std::bit_cast<std::uint32_t>(from[0])) == step;
+        if (oneColour) {
+            blendRunOfOne(to, from[0], count);
+            continue;
+        }
+        for (int laid = 0, column = firstColumn; laid < count; column = 0) {
+            const int piece = std::min(step - column, count - laid);
+            std::memcpy(strip.data() + laid, from + column, piece * sizeof(Pixel));
+            laid += piece;
+        }
+        putRow(to, strip.data(), count, solid, keyed);
     }
 }
 

@@ -70,7 +70,7 @@ TEST_F(FrameBufferTest, TilesAreCutAtTheFarEdges) {
 
 TEST_F(FrameBufferTest, RepeatedImagesComeOutAsDrawnOneByOne) {
     // Keyed and translucent pictures over a background, whole and cut by the clip on both sides, a long run of one
-    // translucent colour, and mirrored copies.
+    // translucent colour, copies of a wider picture whose first row is one translucent colour, and mirrored copies.
     const ImagePtr keyed = picture({"rm", "gb"});
     ImagePtr translucent = picture({"rb", "gw"});
     translucent->row(0)[1] = Pixel{0, 0, 200, 100};
@@ -78,6 +78,9 @@ TEST_F(FrameBufferTest, RepeatedImagesComeOutAsDrawnOneByOne) {
     ImagePtr tint = picture({"b"});
     tint->row(0)[0] = Pixel{200, 0, 0, 90};
     tint->computeBMPAlpha();
+    ImagePtr fog = picture({"bbb", "rgb"});
+    for (int x = 0; x < 3; ++x) fog->row(0)[x] = Pixel{10, 20, 30, 140};
+    fog->computeBMPAlpha();
     const struct {
         const QVImage* image;
         int times, step, x, mode;
@@ -85,6 +88,7 @@ TEST_F(FrameBufferTest, RepeatedImagesComeOutAsDrawnOneByOne) {
         {keyed.get(), 6, 2, 0, kDrawOpaque},       {keyed.get(), 6, 2, -3, kDrawNormal},
         {translucent.get(), 7, 2, 1, kDrawOpaque}, {translucent.get(), 7, 2, -1, kDrawNormal},
         {tint.get(), 14, 1, -1, kDrawNormal},      {keyed.get(), 3, 2, 0, kDrawMirror},
+        {fog.get(), 5, 3, -2, kDrawNormal},
     };
     const auto background = [&] { graphics.setColor_R_G_B(30, 60, 90).fillRect(0, 0, 16, 2); };
     for (const auto& c : cases) {
