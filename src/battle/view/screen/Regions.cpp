@@ -124,7 +124,18 @@ void BattleScreen::setFog() {
 void BattleScreen::paintFog(DBufferGraphics* graphics) {
     if (!fogOn()) return;
     const DPoint first = clampToMap(cellAt(0, 0)), last = clampToMap(cellAt(screen().width, screen().height));
-    for (int y = first.y; y <= last.y; ++y)
-        for (int x = first.x; x <= last.x; ++x)
-            if (field::underFog({x, y})) drawOnCell(graphics, fogImage.get(), {x, y});
+    // Neighbouring cells of fog in a row go as one strip.
+    for (int y = first.y; y <= last.y; ++y) {
+        for (int x = first.x; x <= last.x;) {
+            if (!field::underFog({x, y})) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end <= last.x && field::underFog({end, y})) ++end;
+            const DPoint at = toScreen({x, y});
+            graphics->drawImageRepeated(fogImage.get(), end - x, kCellSize, at.x, at.y, kDrawNormal);
+            x = end;
+        }
+    }
 }
