@@ -4,7 +4,9 @@ find_package(pugixml REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
-pkg_check_modules(media REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer glesv2)
+pkg_check_modules(media REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf glesv2)
+# The sound loads the mixer when it opens, so that a headless run never maps it: only its header, beside SDL's, is used.
+pkg_check_modules(mixer REQUIRED SDL2_mixer)
 # The C++ compiler defines _GNU_SOURCE, which overrides these; kept, they would split the precompiled headers.
 get_target_property(media_options PkgConfig::media INTERFACE_COMPILE_OPTIONS)
 list(REMOVE_ITEM media_options -pthread -D_REENTRANT -D_DEFAULT_SOURCE -D_XOPEN_SOURCE=600)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "platform/engine/system/FileUtils.h"
@@ -20,9 +21,55 @@ constexpr int kEffectChannels = 32;
 constexpr int kEveryChannel = -1;
 constexpr int kForever = -1;
 
+/// The mixer library is loaded when the sound is opened: a run without sound, as a headless one is, never maps it,
+/// nor the dozen codec libraries that come with it.
+struct Mixer {
+    decltype(&Mix_OpenAudio) openAudio;
+    decltype(&Mix_CloseAudio) closeAudio;
+    decltype(&Mix_AllocateChannels) allocateChannels;
+    decltype(&Mix_LoadMUS) loadMusic;
+    decltype(&Mix_FreeMusic) freeMusic;
+    decltype(&Mix_PlayMusic) playMusic;
+    decltype(&Mix_PauseMusic) pauseMusic;
+    decltype(&Mix_ResumeMusic) resumeMusic;
+    decltype(&Mix_PlayingMusic) playingMusic;
+    decltype(&Mix_VolumeMusic) volumeMusic;
+    decltype(&Mix_LoadWAV) loadEffect;
+    decltype(&Mix_FreeChunk) freeEffect;
+    decltype(&Mix_PlayChannel) playChannel;
+    decltype(&Mix_HaltChannel) haltChannel;
+    decltype(&Mix_Volume) volume;
+};
+
+template <class Function>
+bool find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
+    return function != nullptr;
+}
+
+/// Null, with SDL's error, when the library or one of its functions is missing. Loaded once, and never unloaded.
+const Mixer* mixer() {
+    static const std::optional<Mixer> loaded = []() -> std::optional<Mixer> {
+        void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        Mixer m{};
+        if (library && find(library, "Mix_OpenAudio", m.openAudio) && find(library, "Mix_CloseAudio", m.closeAudio) &&
+            find(library, "Mix_AllocateChannels", m.allocateChannels) && find(library, "Mix_LoadMUS", m.loadMusic) &&
+            find(library, "Mix_FreeMusic", m.freeMusic) && find(library, "Mix_PlayMusic", m.playMusic) &&
+            find(library, "Mix_PauseMusic", m.pauseMusic) && find(library, "Mix_ResumeMusic", m.resumeMusic) &&
+            find(library, "Mix_PlayingMusic", m.playingMusic) && find(library, "Mix_VolumeMusic", m.volumeMusic) &&
+            find(library, "Mix_LoadWAV", m.loadEffect) && find(library, "Mix_FreeChunk", m.freeEffect) &&
+            find(library, "Mix_PlayChannel", m.playChannel) && find(library, "Mix_HaltChannel", m.haltChannel) &&
+            find(library, "Mix_Volume", m.volume))
+            return m;
+        return std::nullopt;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
+
+/// Music and effects exist only while the mixer is loaded.
 struct Release {
-    void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    void operator()(Mix_Music* music) const { mixer()->freeMusic(music); }
+    void operator()(Mix_Chunk* chunk) const { mixer()->freeEffect(chunk); }
 };
 
 struct Player {
@@ -51,10 +98,10 @@ int mixerVolume(float volume) {
 
 void Audio::open() {
     if (player.isOpen) return;
-    player.isOpen =
-        SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
+    player.isOpen = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && mixer() &&
+                    mixer()->openAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
     if (player.isOpen)
-        Mix_AllocateChannels(kEffectChannels);
+        mixer()->allocateChannels(kEffectChannels);
     else
         log::warn("playing without sound: {}", SDL_GetError());
 }
@@ -64,7 +111,7 @@ void Audio::close() {
     stopMusic();
     player.effects.clear();
     if (!std::exchange(player.isOpen, false)) return;
-    Mix_CloseAudio();
+    mixer()->closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -74,8 +121,8 @@ void Audio::playMusic(const std::string& file, bool loop) {
     if (path.empty()) return;
     player.musicFile = file;
     if (!player.isOpen) return;
-    player.music.reset(Mix_LoadMUS(path.c_str()));
-    if (!player.music || Mix_PlayMusic(player.music.get(), loop ? kForever : 1) != 0)
+    player.music.reset(mixer()->loadMusic(path.c_str()));
+    if (!player.music || mixer()->playMusic(player.music.get(), loop ? kForever : 1) != 0)
         log::warn("cannot play {}: {}", file, Mix_GetError());
 }
 
@@ -87,16 +134,16 @@ void Audio::stopMusic() {
 
 void Audio::pauseMusic() {
     player.isPaused = true;
-    if (player.isOpen) Mix_PauseMusic();
+    if (player.isOpen) mixer()->pauseMusic();
 }
 
 void Audio::resumeMusic() {
     player.isPaused = false;
-    if (player.isOpen) Mix_ResumeMusic();
+    if (player.isOpen) mixer()->resumeMusic();
 }
 
 bool Audio::isMusicPlaying() {
-    return !player.musicFile.empty() && !player.isPaused && (!player.isOpen || Mix_PlayingMusic());
+    return !player.musicFile.empty() && !player.isPaused && (!player.isOpen || mixer()->playingMusic());
 }
 
 const std::string& Audio::currentMusic() {
@@ -109,16 +156,16 @@ void Audio::playEffect(const std::string& file, bool loop) {
     player.effectFile = file;
     if (!player.isOpen) return;
     const auto [entry, isNew] = player.effects.try_emplace(path);
-    if (isNew) entry->second.reset(Mix_LoadWAV(path.c_str()));
+    if (isNew) entry->second.reset(mixer()->loadEffect(path.c_str()));
     if (entry->second)
-        Mix_PlayChannel(kEveryChannel, entry->second.get(), loop ? kForever : 0);
+        mixer()->playChannel(kEveryChannel, entry->second.get(), loop ? kForever : 0);
     else if (isNew)
         log::warn("cannot play {}: {}", file, Mix_GetError());
 }
 
 void Audio::stopAllEffects() {
     player.effectFile.clear();
-    if (player.isOpen) Mix_HaltChannel(kEveryChannel);
+    if (player.isOpen) mixer()->haltChannel(kEveryChannel);
 }
 
 const std::string& Audio::lastEffect() {
@@ -126,11 +173,11 @@ const std::string& Audio::lastEffect() {
 }
 
 void Audio::setMusicVolume(float volume) {
-    if (player.isOpen) Mix_VolumeMusic(mixerVolume(volume));
+    if (player.isOpen) mixer()->volumeMusic(mixerVolume(volume));
 }
 
 void Audio::setEffectsVolume(float volume) {
-    if (player.isOpen) Mix_Volume(kEveryChannel, mixerVolume(volume));
+    if (player.isOpen) mixer()->volume(kEveryChannel, mixerVolume(volume));
 }
 
 }  // namespace engine
