@@ -363,11 +363,8 @@ void DBufferGraphics::drawImageRepeated(const QVImage* image, int times, int ste
             blendRunOfOne(to, from[0], count);
             continue;
         }
-        for (int laid = 0, column = firstColumn; laid < count; column = 0) {
-            const int piece = std::min(step - column, count - laid);
-            std::memcpy(strip.data() + laid, from + column, piece * sizeof(Pixel));
-            laid += piece;
-        }
+        for (int i = 0, column = firstColumn; i < count; ++i, column = column + 1 == step ? 0 : column + 1)
+            strip[i] = from[column];
         putRow(to, strip.data(), count, solid, keyed);
     }
 }
