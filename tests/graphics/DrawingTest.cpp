@@ -117,66 +117,52 @@ TEST_F(FrameBufferTest, AlphaIsTruncatedTermByTerm) {
     EXPECT_EQ(graphics.getPixel(0, 0), Pixel::opaque(177, 127, 255));
 }
 
-TEST_F(FrameBufferTest, EveryLevelOfAlphaIsTruncatedTermByTerm) {
-    // Columns sweep the source's colour and rows its alpha, over a background that varies too. The odd width leaves a
-    // pixel at the end of every row.
-    constexpr int kWidth = 257, kHeight = 256;
-    const auto under = [](int x, int y) { return Pixel::opaque(x ^ y, (x * 7 + y) & 255, 255 - y); };
-    const auto over = [](int x, int y) {
-        return Pixel{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(255 - x),
-                     static_cast<std::uint8_t>((x * 5 + y * 3) & 255), static_cast<std::uint8_t>(y)};
-    };
-    engine::Image below(kWidth, kHeight), above(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+/// Lays a picture of `over`'s pixels over an opaque one of `under`'s and counts the pixels of the frame that differ
+/// from each channel blended term by term, each term truncated; the first is reported.
+template <class Under, class Over>
+int wronglyBlended(DBufferGraphics& graphics, int width, int height, Under under, Over over) {
+    engine::Image below(width, height), above(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             for (const auto& [image, pixel] : {std::pair{&below, under(x, y)}, std::pair{&above, over(x, y)}})
-                std::memcpy(&image->pixels[4 * (y * kWidth + x)], &pixel, 4);
+                std::memcpy(&image->pixels[4 * (y * width + x)], &pixel, 4);
         }
     }
     graphics.drawImage(QVImage::DecodeEngineImage(below).get(), 0, 0, kDrawOpaque);
     graphics.drawImage(QVImage::DecodeEngineImage(above).get(), 0, 0);
 
     int wrong = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             Pixel expected = under(x, y);
             const int alpha = over(x, y).a;
             expected.mixColor(over(x, y), [=](int u, int o) { return o * alpha / 255 + u * (255 - alpha) / 255; });
             if (graphics.getPixel(x, y) != expected && wrong++ == 0) ADD_FAILURE() << "first at " << x << ' ' << y;
         }
     }
-    EXPECT_EQ(wrong, 0);
+    return wrong;
+}
+
+TEST_F(FrameBufferTest, EveryLevelOfAlphaIsTruncatedTermByTerm) {
+    // Columns sweep the source's colour and rows its alpha, over a background that varies too. The odd width leaves a
+    // pixel at the end of every row.
+    const auto under = [](int x, int y) { return Pixel::opaque(x ^ y, (x * 7 + y) & 255, 255 - y); };
+    const auto over = [](int x, int y) {
+        return Pixel{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(255 - x),
+                     static_cast<std::uint8_t>((x * 5 + y * 3) & 255), static_cast<std::uint8_t>(y)};
+    };
+    EXPECT_EQ(wronglyBlended(graphics, 257, 256, under, over), 0);
 }
 
 TEST_F(FrameBufferTest, ARunOfOneTranslucentColourIsTruncatedTermByTerm) {
     // Each row is one colour at its own alpha, laid over every value of every channel; the width leaves pixels past
     // the last whole group of four.
-    constexpr int kWidth = 259, kHeight = 256;
     const auto under = [](int x, int y) { return Pixel::opaque(x & 255, (255 - x) & 255, (x + y) & 255); };
-    const auto over = [](int y) {
+    const auto over = [](int, int y) {
         return Pixel{static_cast<std::uint8_t>(y * 37), static_cast<std::uint8_t>(255 - y),
                      static_cast<std::uint8_t>(y * 11 + 3), static_cast<std::uint8_t>(y)};
     };
-    engine::Image below(kWidth, kHeight), above(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            for (const auto& [image, pixel] : {std::pair{&below, under(x, y)}, std::pair{&above, over(y)}})
-                std::memcpy(&image->pixels[4 * (y * kWidth + x)], &pixel, 4);
-        }
-    }
-    graphics.drawImage(QVImage::DecodeEngineImage(below).get(), 0, 0, kDrawOpaque);
-    graphics.drawImage(QVImage::DecodeEngineImage(above).get(), 0, 0);
-
-    int wrong = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            Pixel expected = under(x, y);
-            const int alpha = over(y).a;
-            expected.mixColor(over(y), [=](int u, int o) { return o * alpha / 255 + u * (255 - alpha) / 255; });
-            if (graphics.getPixel(x, y) != expected && wrong++ == 0) ADD_FAILURE() << "first at " << x << ' ' << y;
-        }
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wronglyBlended(graphics, 259, 256, under, over), 0);
 }
 
 TEST_F(FrameBufferTest, ColourEffects) {

@@ -23,12 +23,23 @@ protected:
         if (holding) held.emplace();
         history->InitHistory();
         history->LoadBattleActorImage(kAren);
+        return sheetKeptTheMark();
+    }
+
+    /// Once the pictures being read have come, whether Aren's walking sheet bears the mark, which it then gets.
+    static bool sheetKeptTheMark() {
         engine::MainThread::waitForBackgroundWork();
         QVImage* sheet = history->unit_mov_images[history->getBattleActorImageId(kAren)];
         if (!sheet) return false;
         const bool marked = sheet->row(0)[0] == kMark;
         sheet->row(0)[0] = kMark;
         return marked;
+    }
+
+    /// The file of Aren's walking sheet.
+    static std::string sheetFile() {
+        return "img/" + history->getBattleActorImageAddress(kAren) + "_mov" +
+               (modConst->UNITS_SUPPORT_PNG != 0 ? ".png" : ".bmp");
     }
 };
 
@@ -38,8 +49,7 @@ TEST_F(KeptPictures, ALoadTakesUpTheOldGamesPicturesWhileTheirFilesAreAsTheyWere
     EXPECT_FALSE(keptTheMark(false)) << "a new game reads its pictures";
 
     // The same bytes from another file, as a patch in front of the game's files gives them.
-    const std::string sheet = "img/" + history->getBattleActorImageAddress(kAren) + "_mov" +
-                              (modConst->UNITS_SUPPORT_PNG != 0 ? ".png" : ".bmp");
+    const std::string sheet = sheetFile();
     putFile(sheet, ChessReadFile(sheet).value());
     EXPECT_FALSE(keptTheMark(true)) << "read from the patch";
     EXPECT_TRUE(keptTheMark(true));
@@ -53,19 +63,13 @@ TEST_F(KeptPictures, ARefreshReadsASheetAgainOnlyWhenItsFileOrTheGeneralsSheetCh
     history->InitHistory();
     const auto refreshedKeptTheMark = [] {
         unit_sheets::refresh(history->unit_mov_images, kAren, "mov");
-        engine::MainThread::waitForBackgroundWork();
-        QVImage* sheet = history->unit_mov_images[history->getBattleActorImageId(kAren)];
-        if (!sheet) return false;
-        const bool marked = sheet->row(0)[0] == kMark;
-        sheet->row(0)[0] = kMark;
-        return marked;
+        return sheetKeptTheMark();
     };
     EXPECT_FALSE(refreshedKeptTheMark());
     EXPECT_TRUE(refreshedKeptTheMark());
     EXPECT_TRUE(refreshedKeptTheMark());
 
-    const std::string sheet = "img/" + history->getBattleActorImageAddress(kAren) + "_mov" +
-                              (modConst->UNITS_SUPPORT_PNG != 0 ? ".png" : ".bmp");
+    const std::string sheet = sheetFile();
     putFile(sheet, ChessReadFile(sheet).value() + "changed");
     EXPECT_FALSE(refreshedKeptTheMark()) << "the file changed since";
     EXPECT_TRUE(refreshedKeptTheMark());

@@ -12,6 +12,7 @@
 #include "state/Var.h"
 #include "support/Paths.h"
 #include "support/WebClientWorld.h"
+#include "ui/events/world_boss/BossFight.h"
 #include "ui/events/world_boss/WorldBossBattle.h"
 #include "ui/events/world_boss/WorldBossController.h"
 #include "ui/events/world_boss/WorldBossData.h"
@@ -44,11 +45,8 @@ protected:
     void winFight(int64_t damage, bool begun = true, int bossId = kBoss) {
         if (begun) qvData->setWorldBossStart(bossId, kBossScene, 1);
         finishRequests();
-        history->battle_mode = BattleKind::WorldBoss;
         history->game_scene = kBossScene;
-        history->world_boss_battle->SetBOSSID(bossId);
-        history->world_boss_battle->setBossIDs("19");
-        history->world_boss_battle->PreProcHurt(0, 18, damage);
+        boss_fight::tookOffTheBoss(bossId, damage);
         BattleControler control;
         control.getRewardItemAfterVictory();
         finishRequests();
@@ -172,9 +170,7 @@ TEST_F(OlderWorldBoss, AFightReportedByTheNewerRouteTooCountsOnce) {
     finishRequests();
     history->world_boss_server_id = "fight";
     history->world_boss_id_list = "19";
-    history->world_boss_battle->SetBOSSID(kBoss);
-    history->world_boss_battle->setBossIDs("19");
-    history->world_boss_battle->PreProcHurt(0, 18, 7'000);
+    boss_fight::tookOffTheBoss(kBoss, 7'000);
     BattleControler().getRewardItemAfterWorldBoss();
     finishRequests();
     winFight(0, false);

@@ -10,6 +10,7 @@
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "ui/events/world_boss/BossFight.h"
 #include "ui/events/world_boss/WorldBossBattle.h"
 #include "ui/events/world_boss/WorldBossNewImpl.h"
 
@@ -41,12 +42,9 @@ protected:
     void fight(int64_t damage) {
         qvData->setWorldBossStart(kWarband, 0, 1);
         settle();
-        history->battle_mode = BattleKind::WorldBoss;
         history->world_boss_server_id = "fight";
         history->world_boss_id_list = "19";
-        history->world_boss_battle->SetBOSSID(kWarband);
-        history->world_boss_battle->setBossIDs("19");
-        history->world_boss_battle->PreProcHurt(0, 18, damage);
+        boss_fight::tookOffTheBoss(kWarband, damage);
         BattleControler control;
         control.getRewardItemAfterWorldBoss();
         settle();
