@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "state/History.h"
+#include "support/Paths.h"
 #include "ui/events/world_boss/WorldBossBattle.h"
 
 namespace boss_fight {
@@ -18,6 +22,16 @@ inline void tookOffTheBoss(int bossId, int64_t damage) {
     history->world_boss_battle->SetBOSSID(bossId);
     history->world_boss_battle->setBossIDs(kBossUnits);
     history->world_boss_battle->PreProcHurt(0, kBossUnitIndex, damage);
+}
+
+/// Plays `play` in a second game on `variant` against the service at `serviceAddress`, its data in `folder`/other and
+/// its log beside; the exit code of that game, 0 when the play held.
+inline int playAnotherGame(const std::string& serviceAddress, const char* variant, const std::filesystem::path& folder,
+                           const std::string& play) {
+    const std::string command = "QVGAME_API_HOST=" + serviceAddress + " " + (support::binaryDir() / "qvgame").string() +
+                                " --headless --seed 1 --variant " + variant + " --data " + (folder / "other").string() +
+                                " --play " + play + " > " + (folder / "other.log").string() + " 2>&1";
+    return std::system(command.c_str());
 }
 
 }  // namespace boss_fight

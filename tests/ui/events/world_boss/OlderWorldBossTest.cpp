@@ -191,11 +191,8 @@ wait 30
 tap Button_boss
 wait-for node Text_HP text 195000
 )");
-    const std::string command = "QVGAME_API_HOST=" + service.address() + " " +
-                                (support::binaryDir() / "qvgame").string() +
-                                " --headless --seed 1 --variant oldest --data " + (writable.path() / "other").string() +
-                                " --play " + play + " > " + (writable.path() / "other.log").string() + " 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "see " << (writable.path() / "other.log");
+    EXPECT_EQ(boss_fight::playAnotherGame(service.address(), "oldest", writable.path(), play), 0)
+        << "see " << (writable.path() / "other.log");
 }
 
 }  // namespace

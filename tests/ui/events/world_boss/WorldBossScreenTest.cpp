@@ -146,11 +146,8 @@ wait 30
 tap btn_shiJieBoss
 wait-for node pb_wb_hp text "195000/200000"
 )");
-    const std::string command = "QVGAME_API_HOST=" + service.address() + " " +
-                                (support::binaryDir() / "qvgame").string() +
-                                " --headless --seed 1 --variant newest --data " + (writable.path() / "other").string() +
-                                " --play " + play + " > " + (writable.path() / "other.log").string() + " 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "see " << (writable.path() / "other.log");
+    EXPECT_EQ(boss_fight::playAnotherGame(service.address(), "newest", writable.path(), play), 0)
+        << "see " << (writable.path() / "other.log");
 }
 
 TEST_F(WorldBossScreen, TheSkillPopUpsShowTheBossAndTheFieldAndCloseBackToTheScreen) {
