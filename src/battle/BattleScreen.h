@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,7 +219,9 @@ private:
     void launchHighSkill();
     void confirmComputerTarget();
 
-    ImagePtr hideImage, cursorImage, effectMarkImage, endImage, minimapButtonImage, loadingImage;
+    ImagePtr hideImage, cursorImage, effectMarkImage, minimapButtonImage, loadingImage;
+    /// The defeat picture, as large as a screen and seldom shown: decoded when first drawn, null when it is missing.
+    std::optional<ImagePtr> endImage;
     ImagePtr redCellImage, blueCellImage, greenCellImage, fogImage;
     Button* hideButton = nullptr;
     Button* minimapButton = nullptr;

@@ -122,7 +122,6 @@ BattleScreen::BattleScreen()
       hideImage(CreateGlobalImageFile("ui/hide.png")),
       cursorImage(CreateGlobalImage("Mark/14")),
       effectMarkImage(CreateGlobalImage("Mark/13")),
-      endImage(CreateGlobalImage("Logo/8")),
       minimapButtonImage(modConst->useYvScreens ? CreateGlobalImageFile("ui/MiniMap_yv.png")
                                                 : CreateGlobalImage("ui/MiniMap")),
       redCellImage(CreateGlobalImageFile("ui/honggezi.png")),

@@ -53,7 +53,10 @@ void BattleScreen::onPaint(DBufferGraphics* graphics) {
         PainBustsetbuttonvisible(bustHidden);
 
     const BattleState state = controler.state;
-    if (state == BattleState::Defeat) return drawCentred(graphics, endImage.get());
+    if (state == BattleState::Defeat) {
+        if (!endImage) endImage = CreateGlobalImage("Logo/8");
+        return drawCentred(graphics, endImage->get());
+    }
     if (history->screen_state == 0 || state == BattleState::Victory || state == BattleState::LeaveBattle ||
         state == BattleState::AfterVictory)
         paintLoading(graphics);
