@@ -41,11 +41,53 @@ void decodeBitmapRow(std::string_view file, std::size_t offset, int depth, Pixel
     }
 }
 
+/// Where a bitmap file keeps its rows.
+struct BitmapLayout {
+    std::size_t start;
+    std::size_t stride;
+    int columns;
+    int rows;
+    bool topDown;
+    int depth;
+
+    std::size_t rowOffset(int y) const { return start + stride * (topDown ? y : rows - 1 - y); }
+};
+
+/// Nothing for a file too short for its header or for the rows that it announces.
+std::optional<BitmapLayout> layoutOf(std::string_view file) {
+    if (file.size() < bmp::kColorTable) return std::nullopt;
+    const std::size_t start = static_cast<std::uint32_t>(bytesToInt(file, bmp::kPixelOffsetField));
+    const std::int64_t signedHeight = bytesToInt(file, bmp::kHeightField);
+    const std::int64_t columns = std::abs(std::int64_t{bytesToInt(file, bmp::kWidthField)});
+    const std::int64_t rows = std::abs(signedHeight);
+    const int depth = static_cast<std::uint16_t>(bytesToShort(file, bmp::kDepthField));
+    if (columns > kMaxSide || rows > kMaxSide) return std::nullopt;
+
+    const std::size_t rowBytes = (columns * depth + 7) / 8;
+    const std::size_t stride = (rowBytes + 3) / 4 * 4;
+    if (rows > 0 && start + stride * (rows - 1) + rowBytes > file.size()) return std::nullopt;
+    return BitmapLayout{start, stride, static_cast<int>(columns), static_cast<int>(rows), signedHeight < 0, depth};
+}
+
 template <class Decode>
 ImagePtr loadPicture(std::string_view name, int kind, bool writable, Decode decode) {
-    const auto file = ChessReadFile(name, writable, kind);
-    const auto picture = file ? engine::Image::decode(file->data(), file->size()) : std::nullopt;
+    std::optional<engine::Image> picture;
+    // The file's bytes go before the picture is copied: a large picture is not held three times over.
+    if (const auto file = ChessReadFile(name, writable, kind))
+        picture = engine::Image::decode(file->data(), file->size());
     return picture ? decode(*picture) : nullptr;
+}
+
+bool fitsSides(const engine::Image& source) {
+    return source.width > 0 && source.height > 0 && source.width <= kMaxSide && source.height <= kMaxSide;
+}
+
+/// Whether an engine picture lets the ground through anywhere.
+bool seesThrough(const engine::Image& source) {
+    if (!source.hasAlpha) return false;
+    for (std::size_t i = 3; i < source.pixels.size(); i += sizeof(Pixel))
+        if (source.pixels[i] != Pixel::kOpaque) return true;
+    return false;
 }
 
 }  // namespace
@@ -119,9 +161,25 @@ ImagePtr QVImage::loadShrunk(std::string_view name, bool engineFormat, Shrink sh
         });
     }
     const auto file = ChessReadFile(name);
-    const ImagePtr whole = file ? DecodeBMP32(*file) : nullptr;
-    if (!whole) return nullptr;
-    return whole->resampled(0, 0, whole->width, whole->height, shrink(whole->width), shrink(whole->height));
+    const std::optional<BitmapLayout> layout = file ? layoutOf(*file) : std::nullopt;
+    if (!layout) return nullptr;
+    // Row by row through one row of the whole picture, which is never decoded whole: the rows that the smaller
+    // one takes, and every row for the colour key.
+    auto out = std::make_unique<QVImage>(shrink(layout->columns), shrink(layout->rows));
+    std::vector<Pixel> line(layout->columns);
+    bool keyed = false;
+    for (int y = 0, taken = 0; y < layout->rows; ++y) {
+        const bool wanted = taken < out->height && layout->rows * taken / out->height == y;
+        if (!wanted && keyed) continue;
+        decodeBitmapRow(*file, layout->rowOffset(y), layout->depth, line.data(), layout->columns);
+        keyed = keyed || std::ranges::any_of(line, isBMPTransparent);
+        for (; taken < out->height && layout->rows * taken / out->height == y; ++taken) {
+            Pixel* to = out->row(taken);
+            for (int x = 0; x < out->width; ++x) to[x] = line[layout->columns * x / out->width];
+        }
+    }
+    out->alpha = keyed;
+    return out;
 }
 
 ImagePtr QVImage::CreateBMPShrinkImageByFileName(std::string_view name, int divisor, bool engineFormat) {
@@ -134,34 +192,21 @@ ImagePtr QVImage::CreateBMPShrinkImageByFileName(std::string_view name, float sc
 }
 
 ImagePtr QVImage::DecodeBMP32(std::string_view file) {
-    if (file.size() < bmp::kColorTable) return nullptr;
-    const std::size_t start = static_cast<std::uint32_t>(bytesToInt(file, bmp::kPixelOffsetField));
-    const std::int64_t signedHeight = bytesToInt(file, bmp::kHeightField);
-    const std::int64_t columns = std::abs(std::int64_t{bytesToInt(file, bmp::kWidthField)});
-    const std::int64_t rows = std::abs(signedHeight);
-    const int depth = static_cast<std::uint16_t>(bytesToShort(file, bmp::kDepthField));
-    if (columns > kMaxSide || rows > kMaxSide) return nullptr;
-
-    const std::size_t rowBytes = (columns * depth + 7) / 8;
-    const std::size_t stride = (rowBytes + 3) / 4 * 4;
-    if (rows > 0 && start + stride * (rows - 1) + rowBytes > file.size()) return nullptr;
-
-    auto image = std::make_unique<QVImage>(static_cast<int>(columns), static_cast<int>(rows));
-    for (int i = 0; i < image->height; ++i) {
-        const int y = signedHeight < 0 ? i : image->height - 1 - i;
-        decodeBitmapRow(file, start + stride * i, depth, image->row(y), image->width);
-    }
+    const std::optional<BitmapLayout> layout = layoutOf(file);
+    if (!layout) return nullptr;
+    auto image = std::make_unique<QVImage>(layout->columns, layout->rows);
+    for (int y = 0; y < image->height; ++y)
+        decodeBitmapRow(file, layout->rowOffset(y), layout->depth, image->row(y), image->width);
     image->computeBMPAlpha();
     return image;
 }
 
 ImagePtr QVImage::DecodeEngineImage(const engine::Image& source) {
-    if (source.width <= 0 || source.height <= 0 || source.width > kMaxSide || source.height > kMaxSide) return nullptr;
+    if (!fitsSides(source)) return nullptr;
     auto image = std::make_unique<QVImage>(source.width, source.height);
     std::memcpy(static_cast<void*>(image->pixels.data()), source.pixels.data(), image->pixels.size() * sizeof(Pixel));
     image->bitmap = false;
-    image->alpha =
-        source.hasAlpha && std::ranges::any_of(image->pixels, [](Pixel pixel) { return pixel.a != Pixel::kOpaque; });
+    image->alpha = seesThrough(source);
     return image;
 }
 
@@ -176,9 +221,19 @@ ImagePtr QVImage::DecodeEngineImageByAlpha(const engine::Image& source) {
 ImagePtr QVImage::DecodeShrinkEngineImage(const engine::Image& source, int x, int y, int w, int h, int outWidth,
                                           int outHeight) {
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || outWidth <= 0 || outHeight <= 0) return nullptr;
-    if (w > source.width - x || h > source.height - y) return nullptr;
-    const ImagePtr whole = DecodeEngineImage(source);
-    return whole ? whole->resampled(x, y, w, h, outWidth, outHeight) : nullptr;
+    if (w > source.width - x || h > source.height - y || !fitsSides(source)) return nullptr;
+    // Straight from the engine's pixels, with no copy of the whole picture on the way.
+    auto out = std::make_unique<QVImage>(outWidth, outHeight);
+    out->bitmap = false;
+    out->alpha = seesThrough(source);
+    const std::uint8_t* pixels = source.pixels.data();
+    for (int i = 0; i < out->height; ++i) {
+        const std::uint8_t* from = pixels + (static_cast<std::size_t>(y + h * i / out->height) * source.width + x) * 4;
+        Pixel* to = out->row(i);
+        for (int j = 0; j < out->width; ++j)
+            std::memcpy(&to[j], from + static_cast<std::size_t>(w * j / out->width) * 4, 4);
+    }
+    return out;
 }
 
 ImagePtr QVImage::resampled(int x, int y, int w, int h, int outWidth, int outHeight) const {

@@ -68,6 +68,56 @@ TEST_F(FrameBufferTest, PicturesLoadPlainAndPacked) {
     EXPECT_FALSE(qv_utils::loadEncryptTexture("source.png"));
 }
 
+// A smaller copy is read straight from the file, never decoding the whole: it must take the pixels that the whole
+// picture would give, nearest first, and see a colour key or a clear pixel in rows that it leaves out.
+TEST_F(FrameBufferTest, ShrunkPicturesTakeThePixelsOfTheWhole) {
+    const Rows whole = {"rgbkw", "wkbgr", "bbbbb", "grgrg", "kwkwk", "rrrrm", "ggggg"};
+    std::string bitmapRows;
+    for (int y = std::ssize(whole) - 1; y >= 0; --y) {
+        for (const char letter : whole[y])
+            bitmapRows += {char(ink(letter).b), char(ink(letter).g), char(ink(letter).r)};
+        bitmapRows += std::string(1, '_');
+    }
+    write("Game1/w.bmp", bitmapFile(5, 7, 24, bitmapRows));
+    engine::Image source(5, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const Pixel pixel = y == 6 && x == 0 ? Pixel{} : ink(whole[y][x]);
+            source.set(x, y, {pixel.r, pixel.g, pixel.b, pixel.a});
+        }
+    ASSERT_TRUE(source.savePng(write("Game1/w.png", "")));
+
+    const auto expected = [&](int outWidth, int outHeight, bool clearCorner) {
+        Rows rows(outHeight);
+        for (int y = 0; y < outHeight; ++y)
+            for (int x = 0; x < outWidth; ++x) {
+                const int fromY = 7 * y / outHeight, fromX = 5 * x / outWidth;
+                rows[y] += clearCorner && fromY == 6 && fromX == 0 ? '.' : whole[fromY][fromX];
+            }
+        return rows;
+    };
+    struct Case {
+        int divisor;
+        float scale;
+    };
+    for (const Case shrink : {Case{1, 1.0f}, Case{2, 0.5f}, Case{3, 0.34f}, Case{4, 0.25f}, Case{1, 0.7f}}) {
+        SCOPED_TRACE(shrink.divisor);
+        const ImagePtr bitmap = CreateShrinkImageFile("w.bmp", shrink.divisor, false);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(rowsOf(bitmap), expected(5 / shrink.divisor, 7 / shrink.divisor, false));
+        EXPECT_TRUE(bitmap->hasAlpha());  // the key is in the sixth row, which only the whole picture keeps
+        EXPECT_TRUE(bitmap->isBMPType());
+
+        const ImagePtr png = CreateShrinkImageFile("w.png", shrink.scale, true);
+        const int side[] = {static_cast<int>(5 * shrink.scale), static_cast<int>(7 * shrink.scale)};
+        ASSERT_TRUE(png);
+        EXPECT_EQ(rowsOf(png), expected(side[0], side[1], true));
+        EXPECT_TRUE(png->hasAlpha());  // from the clear corner, which only the whole picture keeps
+        EXPECT_FALSE(png->isBMPType());
+    }
+    EXPECT_FALSE(CreateShrinkImageFile("missing.bmp", 2, false));
+}
+
 TEST_F(FrameBufferTest, MissingAndCutFontsAreHarmless) {
     EXPECT_EQ(GUI_GetPixelFont(kFontSlotCount), nullptr);
     EXPECT_EQ(DBufferGraphics::getStringFontWidth("abc", kFont13), 0);
