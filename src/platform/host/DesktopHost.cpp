@@ -1,10 +1,9 @@
 #include "platform/host/DesktopHost.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "platform/engine/Runtime.h"
+#include "platform/engine/backend/SdlLibraries.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MainThread.h"
 #include "platform/engine/system/MessageBox.h"
@@ -33,8 +32,8 @@ Answer openInBrowser(Arguments arguments) {
     engine::log::info("opening {}", url);
     const engine::Runtime* runtime = engine::Runtime::current();
     // SDL starts the browser itself, with no shell in between.
-    if (runtime && !runtime->isHeadless() && SDL_OpenURL(url.c_str()) != 0) {
-        engine::log::warn("no browser: {}", SDL_GetError());
+    if (runtime && !runtime->isHeadless() && engine::sdl() && engine::sdl()->openUrl(url.c_str()) != 0) {
+        engine::log::warn("no browser: {}", engine::sdl()->getError());
     }
     return {};
 }

@@ -1,8 +1,7 @@
 #include "platform/widgets/WebView.h"
 
-#include <SDL.h>
-
 #include "platform/engine/Runtime.h"
+#include "platform/engine/backend/SdlLibraries.h"
 #include "platform/engine/system/Log.h"
 #include "platform/host/Host.h"
 #include "platform/widgets/Layout.h"
@@ -38,7 +37,7 @@ void WebView::rebuild() {
 void WebView::openInBrowser(const std::string& url) {
     const engine::Runtime* runtime = engine::Runtime::current();
     if (!host::isWebAddress(url) || !runtime || runtime->isHeadless()) return;
-    if (SDL_OpenURL(url.c_str()) != 0) engine::log::warn("No browser could open {}", url);
+    if (engine::sdl() && engine::sdl()->openUrl(url.c_str()) != 0) engine::log::warn("No browser could open {}", url);
 }
 
 }  // namespace widgets

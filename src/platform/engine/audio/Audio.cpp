@@ -1,16 +1,16 @@
 #include "platform/engine/audio/Audio.h"
 
-#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 
+#include "platform/engine/backend/SdlLibraries.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/SharedLibrary.h"
 
 namespace engine {
 namespace {
@@ -41,29 +41,17 @@ struct Mixer {
     decltype(&Mix_Volume) volume;
 };
 
-template <class Function>
-bool find(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
-    return function != nullptr;
-}
-
-/// Null, with SDL's error, when the library or one of its functions is missing. Loaded once, and never unloaded.
 const Mixer* mixer() {
-    static const std::optional<Mixer> loaded = []() -> std::optional<Mixer> {
-        void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
-        Mixer m{};
-        if (library && find(library, "Mix_OpenAudio", m.openAudio) && find(library, "Mix_CloseAudio", m.closeAudio) &&
-            find(library, "Mix_AllocateChannels", m.allocateChannels) && find(library, "Mix_LoadMUS", m.loadMusic) &&
-            find(library, "Mix_FreeMusic", m.freeMusic) && find(library, "Mix_PlayMusic", m.playMusic) &&
-            find(library, "Mix_PauseMusic", m.pauseMusic) && find(library, "Mix_ResumeMusic", m.resumeMusic) &&
-            find(library, "Mix_PlayingMusic", m.playingMusic) && find(library, "Mix_VolumeMusic", m.volumeMusic) &&
-            find(library, "Mix_LoadWAV", m.loadEffect) && find(library, "Mix_FreeChunk", m.freeEffect) &&
-            find(library, "Mix_PlayChannel", m.playChannel) && find(library, "Mix_HaltChannel", m.haltChannel) &&
-            find(library, "Mix_Volume", m.volume))
-            return m;
-        return std::nullopt;
-    }();
-    return loaded ? &*loaded : nullptr;
+    return SharedLibrary::table<Mixer>("libSDL2_mixer-2.0.so.0", "sound", [](SharedLibrary& library, Mixer& m) {
+        return library.find("Mix_OpenAudio", m.openAudio) && library.find("Mix_CloseAudio", m.closeAudio) &&
+               library.find("Mix_AllocateChannels", m.allocateChannels) && library.find("Mix_LoadMUS", m.loadMusic) &&
+               library.find("Mix_FreeMusic", m.freeMusic) && library.find("Mix_PlayMusic", m.playMusic) &&
+               library.find("Mix_PauseMusic", m.pauseMusic) && library.find("Mix_ResumeMusic", m.resumeMusic) &&
+               library.find("Mix_PlayingMusic", m.playingMusic) && library.find("Mix_VolumeMusic", m.volumeMusic) &&
+               library.find("Mix_LoadWAV", m.loadEffect) && library.find("Mix_FreeChunk", m.freeEffect) &&
+               library.find("Mix_PlayChannel", m.playChannel) && library.find("Mix_HaltChannel", m.haltChannel) &&
+               library.find("Mix_Volume", m.volume);
+    });
 }
 
 /// Music and effects exist only while the mixer is loaded.
@@ -98,12 +86,13 @@ int mixerVolume(float volume) {
 
 void Audio::open() {
     if (player.isOpen) return;
-    player.isOpen = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && mixer() &&
+    const Sdl* sdl = engine::sdl();
+    player.isOpen = sdl && sdl->initSubSystem(SDL_INIT_AUDIO) == 0 && mixer() &&
                     mixer()->openAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0;
     if (player.isOpen)
         mixer()->allocateChannels(kEffectChannels);
-    else
-        log::warn("playing without sound: {}", SDL_GetError());
+    else if (sdl)
+        log::warn("playing without sound: {}", sdl->getError());
 }
 
 void Audio::close() {
@@ -112,7 +101,7 @@ void Audio::close() {
     player.effects.clear();
     if (!std::exchange(player.isOpen, false)) return;
     mixer()->closeAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl()->quitSubSystem(SDL_INIT_AUDIO);
 }
 
 void Audio::playMusic(const std::string& file, bool loop) {
@@ -123,7 +112,7 @@ void Audio::playMusic(const std::string& file, bool loop) {
     if (!player.isOpen) return;
     player.music.reset(mixer()->loadMusic(path.c_str()));
     if (!player.music || mixer()->playMusic(player.music.get(), loop ? kForever : 1) != 0)
-        log::warn("cannot play {}: {}", file, Mix_GetError());
+        log::warn("cannot play {}: {}", file, sdl()->getError());
 }
 
 void Audio::stopMusic() {
@@ -160,7 +149,7 @@ void Audio::playEffect(const std::string& file, bool loop) {
     if (entry->second)
         mixer()->playChannel(kEveryChannel, entry->second.get(), loop ? kForever : 0);
     else if (isNew)
-        log::warn("cannot play {}: {}", file, Mix_GetError());
+        log::warn("cannot play {}: {}", file, sdl()->getError());
 }
 
 void Audio::stopAllEffects() {

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <SDL.h>
+#include "platform/engine/backend/SdlLibraries.h"
 
 namespace engine {
 
-/// SDL keeps an error text for each thread, and frees it only for the threads that it started itself.
+/// SDL keeps an error text for each thread, and frees it only for the threads that it started itself. Called where SDL
+/// is loaded already.
 inline void freeSdlDataAtThreadEnd() {
     thread_local const struct Cleaner {
-        ~Cleaner() { SDL_TLSCleanup(); }
+        ~Cleaner() { sdl()->freeThreadData(); }
     } cleaner;
 }
 

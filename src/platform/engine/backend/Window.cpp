@@ -1,12 +1,12 @@
 #include "platform/engine/backend/Window.h"
 
-#include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
 
 #include <string_view>
 
 #include "platform/engine/Director.h"
+#include "platform/engine/backend/SdlLibraries.h"
 #include "platform/engine/system/Log.h"
 
 // Null unless the program runs under the leak checker.
@@ -69,35 +69,37 @@ MouseButton translateButton(Uint8 button) {
 
 std::unique_ptr<Window> Window::open(const RuntimeOptions& options) {
     const DriverCall driver;
-    const auto fail = [](const char* what) {
-        log::error("Cannot {}: {}", what, SDL_GetError());
+    const Sdl* sdl = engine::sdl();
+    if (!sdl) return nullptr;
+    const auto fail = [sdl](const char* what) {
+        log::error("Cannot {}: {}", what, sdl->getError());
         return nullptr;
     };
     if (options.headless) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        sdl->setHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         // Nobody reads a headless run's events, so an interrupt must not be turned into one.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    sdl->setHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
     auto result = std::make_unique<Window>();
-    result->videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    result->videoStarted_ = sdl->initSubSystem(SDL_INIT_VIDEO) == 0;
     if (!result->videoStarted_) return fail("start the video system");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl->setContextAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl->setContextAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    sdl->setContextAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     for (SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_STENCIL_SIZE}) {
-        SDL_GL_SetAttribute(channel, 8);
+        sdl->setContextAttribute(channel, 8);
     }
     const Uint32 flags = SDL_WINDOW_OPENGL | (options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
-    result->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.frameWidth, options.frameHeight, flags);
+    result->window_ = sdl->createWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.frameWidth, options.frameHeight, flags);
     if (!result->window_) return fail("open a window");
-    result->context_ = SDL_GL_CreateContext(result->window_);
+    result->context_ = sdl->createContext(result->window_);
     if (!result->context_) return fail("make an OpenGL ES 2 context");
     pinGraphicsDrivers();
     // The loop keeps its own time, whatever the display's rate.
-    SDL_GL_SetSwapInterval(0);
+    sdl->setSwapInterval(0);
     result->device_ = std::make_unique<GlDevice>();
     return result;
 }
@@ -105,15 +107,15 @@ std::unique_ptr<Window> Window::open(const RuntimeOptions& options) {
 Window::~Window() {
     const DriverCall driver;
     device_.reset();
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (context_) sdl()->deleteContext(context_);
+    if (window_) sdl()->destroyWindow(window_);
+    if (videoStarted_) sdl()->quitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::present(const Renderer& record, const FrameLayout& layout) {
     const DriverCall driver;
     device_->play(record, layout);
-    SDL_GL_SwapWindow(window_);
+    sdl()->swapWindow(window_);
 }
 
 std::optional<Image> Window::capture(const Renderer& record, const FrameLayout& layout) {
@@ -122,13 +124,13 @@ std::optional<Image> Window::capture(const Renderer& record, const FrameLayout& 
 }
 
 void Window::setTextInput(bool active) {
-    if (active == (SDL_IsTextInputActive() == SDL_TRUE)) return;
-    active ? SDL_StartTextInput() : SDL_StopTextInput();
+    if (active == (sdl()->isTextInputActive() == SDL_TRUE)) return;
+    active ? sdl()->startTextInput() : sdl()->stopTextInput();
 }
 
 void Window::deliverEvents(Runtime& runtime) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) deliver(event, runtime);
+    while (sdl()->pollEvent(&event)) deliver(event, runtime);
 }
 
 void Window::deliver(const SDL_Event& event, Runtime& runtime) {

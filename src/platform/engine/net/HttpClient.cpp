@@ -8,6 +8,7 @@
 
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MainThread.h"
+#include "platform/engine/system/SharedLibrary.h"
 
 namespace engine {
 namespace {
@@ -19,6 +20,30 @@ constexpr const char* kMethodNames[] = {"GET", "POST", "PUT", "DELETE"};
 
 int timeoutLimit = 0;
 
+/// The transfer library is loaded by the first request, on the thread that sends it: the game does not wait for its
+/// twenty-odd libraries of protocols and certificates to map.
+struct Curl {
+    decltype(&curl_global_init) globalInit;
+    decltype(&curl_easy_init) init;
+    decltype(&curl_easy_cleanup) cleanup;
+    decltype(&curl_easy_setopt) setOption;
+    decltype(&curl_easy_perform) perform;
+    decltype(&curl_easy_getinfo) getInfo;
+    decltype(&curl_easy_strerror) describe;
+    decltype(&curl_slist_append) appendItem;
+    decltype(&curl_slist_free_all) freeList;
+};
+
+const Curl* curl() {
+    return SharedLibrary::table<Curl>("libcurl.so.4", "HTTP", [](SharedLibrary& library, Curl& c) {
+        return library.find("curl_global_init", c.globalInit) && library.find("curl_easy_init", c.init) &&
+               library.find("curl_easy_cleanup", c.cleanup) && library.find("curl_easy_setopt", c.setOption) &&
+               library.find("curl_easy_perform", c.perform) && library.find("curl_easy_getinfo", c.getInfo) &&
+               library.find("curl_easy_strerror", c.describe) && library.find("curl_slist_append", c.appendItem) &&
+               library.find("curl_slist_free_all", c.freeList) && c.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    });
+}
+
 /// One request on a pool thread.
 class Transfer {
 public:
@@ -26,44 +51,46 @@ public:
 
     void run() {
         const HttpRequest& request = response_->request;
-        const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
-        std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(curl_slist_append(nullptr, "Expect:"),
-                                                                            curl_slist_free_all);
+        const Curl* library = curl();
+        if (!library) return fail("the HTTP library is missing");
+        const Curl& c = *library;
+        const std::unique_ptr<CURL, decltype(c.cleanup)> handle(c.init(), c.cleanup);
+        std::unique_ptr<curl_slist, decltype(c.freeList)> headers(c.appendItem(nullptr, "Expect:"), c.freeList);
         for (const std::string& header : request.headers) {
             if (header.find_first_of("\r\n") != header.npos) return fail("a header holds a line break");
-            curl_slist_append(headers.get(), header.c_str());
+            c.appendItem(headers.get(), header.c_str());
         }
         if (!handle) return fail("out of memory");
 
-        configure(handle.get(), headers.get());
-        if (const CURLcode result = curl_easy_perform(handle.get()); result != CURLE_OK)
-            return fail(result == CURLE_ABORTED_BY_CALLBACK ? "timed out" : curl_easy_strerror(result));
+        configure(c, handle.get(), headers.get());
+        if (const CURLcode result = c.perform(handle.get()); result != CURLE_OK)
+            return fail(result == CURLE_ABORTED_BY_CALLBACK ? "timed out" : c.describe(result));
         long code = 0;
-        curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &code);
+        c.getInfo(handle.get(), CURLINFO_RESPONSE_CODE, &code);
         response_->code = static_cast<int>(code);
     }
 
 private:
-    void configure(CURL* curl, curl_slist* headers) {
+    void configure(const Curl& c, CURL* curl, curl_slist* headers) {
         const HttpRequest& request = response_->request;
-        curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        c.setOption(curl, CURLOPT_URL, request.url.c_str());
+        c.setOption(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        c.setOption(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+        c.setOption(curl, CURLOPT_NOSIGNAL, 1L);
         // A redirect would hand the caller's headers, the token among them, to another host.
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.headers.empty() && request.body.empty() ? 1L : 0L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectTimeoutSeconds));
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::receive);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Transfer::watch);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        c.setOption(curl, CURLOPT_FOLLOWLOCATION, request.headers.empty() && request.body.empty() ? 1L : 0L);
+        c.setOption(curl, CURLOPT_MAXREDIRS, 5L);
+        c.setOption(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectTimeoutSeconds));
+        c.setOption(curl, CURLOPT_HTTPHEADER, headers);
+        c.setOption(curl, CURLOPT_WRITEFUNCTION, &Transfer::receive);
+        c.setOption(curl, CURLOPT_WRITEDATA, this);
+        c.setOption(curl, CURLOPT_NOPROGRESS, 0L);
+        c.setOption(curl, CURLOPT_XFERINFOFUNCTION, &Transfer::watch);
+        c.setOption(curl, CURLOPT_XFERINFODATA, this);
         if (request.method == HttpRequest::Method::Get) return;
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, kMethodNames[static_cast<int>(request.method)]);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        c.setOption(curl, CURLOPT_CUSTOMREQUEST, kMethodNames[static_cast<int>(request.method)]);
+        c.setOption(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        c.setOption(curl, CURLOPT_POSTFIELDS, request.body.data());
     }
 
     void fail(const char* reason) {
@@ -102,7 +129,6 @@ private:
 }  // namespace
 
 void HttpClient::send(HttpRequest request, Callback callback) {
-    [[maybe_unused]] static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (timeoutLimit > 0) {
         request.connectTimeoutSeconds = std::min(request.connectTimeoutSeconds, timeoutLimit);
         request.readTimeoutSeconds = std::min(request.readTimeoutSeconds, timeoutLimit);

@@ -1,7 +1,5 @@
 #include "platform/engine/render/Image.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -61,15 +59,17 @@ std::optional<Image> Image::decode(const void* bytes, size_t size) {
         log::warn("a picture's header announces more than {} pixels", kMostPixels);
         return std::nullopt;
     }
-    static std::once_flag codecs;
-    std::call_once(codecs, IMG_Init, IMG_INIT_PNG | IMG_INIT_JPG);
+    const SdlImage* codecs = sdlImage();
+    if (!codecs) return std::nullopt;
+    static std::once_flag started;
+    std::call_once(started, codecs->init, IMG_INIT_PNG | IMG_INIT_JPG);
     freeSdlDataAtThreadEnd();
-    const Surface source(IMG_Load_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1));
+    const Surface source(codecs->load(sdl()->readFromMemory(bytes, static_cast<int>(size)), 1));
     if (!source) return std::nullopt;
 
     Image image(source->w, source->h);
     const SDL_Palette* palette = source->format->palette;
-    const bool keyed = SDL_HasColorKey(source.get());
+    const bool keyed = sdl()->hasColorKey(source.get());
     image.hasAlpha = source->format->Amask != 0 || keyed ||
                      (palette && std::any_of(palette->colors, palette->colors + palette->ncolors,
                                              [](SDL_Color entry) { return entry.a != SDL_ALPHA_OPAQUE; }));
@@ -77,12 +77,12 @@ std::optional<Image> Image::decode(const void* bytes, size_t size) {
     // Straight into our pixels, which saves a third copy of a large picture; a palette or a colour key needs the
     // conversion of a whole surface.
     if (!palette && !keyed) {
-        if (SDL_ConvertPixels(image.width, image.height, source->format->format, source->pixels, source->pitch,
-                              SDL_PIXELFORMAT_RGBA32, image.pixels.data(), row) != 0)
+        if (sdl()->convertPixels(image.width, image.height, source->format->format, source->pixels, source->pitch,
+                                 SDL_PIXELFORMAT_RGBA32, image.pixels.data(), row) != 0)
             return std::nullopt;
         return image;
     }
-    const Surface rgba(SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    const Surface rgba(sdl()->convertSurfaceFormat(source.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return std::nullopt;
     for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
         std::memcpy(&image.pixels[y * row], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
@@ -96,9 +96,11 @@ std::optional<Image> Image::load(const std::string& file) {
 }
 
 bool Image::savePng(const std::string& path) const {
-    const Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), width, height, 32,
-                                                             width * 4, SDL_PIXELFORMAT_RGBA32));
-    return surface && IMG_SavePNG(surface.get(), path.c_str()) == 0;
+    const SdlImage* codecs = sdlImage();
+    if (!codecs) return false;
+    const Surface surface(sdl()->createSurfaceFrom(const_cast<uint8_t*>(pixels.data()), width, height, 32, width * 4,
+                                                   SDL_PIXELFORMAT_RGBA32));
+    return surface && codecs->savePng(surface.get(), path.c_str()) == 0;
 }
 
 Color4B Image::at(int x, int y) const {

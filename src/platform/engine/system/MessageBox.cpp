@@ -1,7 +1,6 @@
 #include "platform/engine/system/MessageBox.h"
 
-#include <SDL.h>
-
+#include "platform/engine/backend/SdlLibraries.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
 
@@ -13,10 +12,11 @@ void showMessageBox(const std::string& text, const std::string& title, MessageKi
         log::warn("{}", text);
     else
         log::info("{}", text);
-    // Nobody is there to dismiss it in a driven run.
-    if (Clock::isDriven() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
-    SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
-                             nullptr);
+    // Nobody is there to dismiss it in a driven run, nor without a window.
+    const Sdl* sdl = sdlIfLoaded();
+    if (Clock::isDriven() || !sdl || !sdl->wasInit(SDL_INIT_VIDEO)) return;
+    sdl->showMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                        nullptr);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "platform/engine/text/Font.h"
 
-#include <SDL_ttf.h>
+#include <freetype/freetype.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +23,27 @@ constexpr unsigned kDotsPerInch = 72 / kQuarters;
 constexpr int kMeasuringPixels = 256;
 constexpr int kMeasuringSize = kMeasuringPixels * kQuarters;
 constexpr size_t kMostCachedGlyphs = 8192;
+/// The light hinting that glyphs are drawn with, which moves only heights: a measured advance is a drawn one.
+constexpr FT_Int32 kMeasuringLoad = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT;
 
 std::string systemFontPath() {
     for (const char* path : kSystemFonts) {
         if (FileUtils::isFileExist(path)) return path;
     }
     return kSystemFonts[0];
+}
+
+FT_Library outlines() {
+    static const FT_Library library = [] {
+        FT_Library started = nullptr;
+        return FT_Init_FreeType(&started) == 0 ? started : nullptr;
+    }();
+    return library;
+}
+
+/// Whole pixels, rounded up as drawing rounds them, from FreeType's 64ths.
+float wholePixels(FT_Pos measure) {
+    return static_cast<float>((measure + 63) >> 6);
 }
 
 struct Library {
@@ -39,14 +54,18 @@ struct Library {
 }  // namespace
 
 Font::Font(std::string path) : path_(std::move(path)) {
-    if (!TTF_WasInit()) TTF_Init();
-    TTF_Font* measuring = face(kMeasuringSize);
-    if (!measuring) {
-        log::warn("The font {} cannot be read: {}", path_, TTF_GetError());
+    FT_Face face = nullptr;
+    FT_Error error = outlines() ? FT_New_Face(outlines(), path_.c_str(), 0, &face) : FT_Err_Invalid_Library_Handle;
+    if (!error) error = FT_Set_Char_Size(face, 0, kMeasuringSize * 64, kDotsPerInch, kDotsPerInch);
+    if (error) {
+        if (face) FT_Done_Face(face);
+        log::warn("The font {} cannot be read: FreeType error {}", path_, error);
         return;
     }
-    lineHeight_ = static_cast<float>(TTF_FontHeight(measuring)) / kMeasuringPixels;
-    ascent_ = static_cast<float>(TTF_FontAscent(measuring)) / kMeasuringPixels;
+    measuring_ = face;
+    const FT_Fixed scale = face->size->metrics.y_scale;
+    lineHeight_ = wholePixels(FT_MulFix(face->ascender - face->descender, scale)) / kMeasuringPixels;
+    ascent_ = wholePixels(FT_MulFix(face->ascender, scale)) / kMeasuringPixels;
 }
 
 Font& Font::named(const std::string& name) {
@@ -54,30 +73,34 @@ Font& Font::named(const std::string& name) {
     const std::string path = name.empty() ? name : FileUtils::fullPathForFilename(name);
     if (path.empty()) return library.system;
     Font& font = library.byPath.try_emplace(path, path).first->second;
-    return font.face(kMeasuringSize) ? font : library.system;
+    return font.measuring_ ? font : library.system;
 }
 
 TTF_Font* Font::face(int quarterPixels) {
+    const SdlText* text = sdlText();
+    if (!text || !measuring_) return nullptr;
     const auto [entry, added] = faces_.try_emplace(quarterPixels, nullptr);
-    if (added) entry->second = TTF_OpenFontDPI(path_.c_str(), quarterPixels, kDotsPerInch, kDotsPerInch);
-    if (added && entry->second) TTF_SetFontHinting(entry->second, TTF_HINTING_LIGHT);
+    if (!added) return entry->second;
+    if (!text->wasInit()) text->init();
+    entry->second = text->openFont(path_.c_str(), quarterPixels, kDotsPerInch, kDotsPerInch);
+    if (entry->second) text->setHinting(entry->second, TTF_HINTING_LIGHT);
     return entry->second;
 }
 
 Font& Font::provider(char32_t character) {
-    TTF_Font* measuring = face(kMeasuringSize);
-    return measuring && TTF_GlyphIsProvided32(measuring, character) ? *this : named({});
+    return measuring_ && FT_Get_Char_Index(measuring_, character) ? *this : named({});
 }
 
 float Font::advance(char32_t character) {
     if (character < U' ') return character == U'\t' ? advance(U' ') : 0;
     const auto [entry, added] = advances_.try_emplace(character, 0);
     if (!added) return entry->second;
-    int pixels = kMeasuringPixels / 2;
-    if (TTF_Font* measuring = provider(character).face(kMeasuringSize)) {
-        TTF_GlyphMetrics32(measuring, character, nullptr, nullptr, nullptr, nullptr, &pixels);
-    }
-    return entry->second = static_cast<float>(pixels) / kMeasuringPixels;
+    float pixels = kMeasuringPixels / 2;
+    // A character that no font has is measured as the box that stands for it.
+    FT_Face measuring = provider(character).measuring_;
+    if (measuring && FT_Load_Glyph(measuring, FT_Get_Char_Index(measuring, character), kMeasuringLoad) == 0)
+        pixels = wholePixels(measuring->glyph->metrics.horiAdvance);
+    return entry->second = pixels / kMeasuringPixels;
 }
 
 const Font::Glyph& Font::glyph(char32_t character, float pixelSize) {
@@ -88,11 +111,13 @@ const Font::Glyph& Font::glyph(char32_t character, float pixelSize) {
     if (!added || character <= U' ') return result;
 
     TTF_Font* sized = provider(character).face(size);
-    const Surface surface(sized ? TTF_RenderGlyph32_Blended(sized, character, {255, 255, 255, 255}) : nullptr);
+    if (!sized) return result;
+    const SdlText& text = *sdlText();
+    const Surface surface(text.renderGlyph(sized, character, {255, 255, 255, 255}));
     if (!surface) return result;
     int leftmost = 0, highest = 0;
-    TTF_GlyphMetrics32(sized, character, &leftmost, nullptr, nullptr, &highest, nullptr);
-    result = {surface->w, surface->h, std::min(leftmost, 0), -std::max(TTF_FontAscent(sized), highest), {}};
+    text.glyphMetrics(sized, character, &leftmost, nullptr, nullptr, &highest, nullptr);
+    result = {surface->w, surface->h, std::min(leftmost, 0), -std::max(text.ascent(sized), highest), {}};
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = static_cast<const Uint32*>(surface->pixels) + y * surface->pitch / sizeof(Uint32);
         for (int x = 0; x < surface->w; ++x)

@@ -7,10 +7,12 @@
 #include <vector>
 
 struct _TTF_Font;
+struct FT_FaceRec_;
 
 namespace engine {
 
-/// An outline font. Its measures are fractions of the font size, so text lays out alike at every resolution.
+/// An outline font. Its measures are fractions of the font size, so text lays out alike at every resolution. They come
+/// from the outlines alone, so that laying text out maps no drawing library: only a drawn glyph needs one.
 class Font {
 public:
     /// Coverage, 0 to 255, top row first.
@@ -36,7 +38,8 @@ private:
     Font& provider(char32_t character);
 
     std::string path_;
-    std::map<int, _TTF_Font*> faces_;  // open for the whole run, like the font itself
+    FT_FaceRec_* measuring_ = nullptr;  // null when the file is no font
+    std::map<int, _TTF_Font*> faces_;   // for drawing; open for the whole run, like the font itself
     std::unordered_map<char32_t, float> advances_;
     std::map<std::pair<int, char32_t>, Glyph> glyphs_;
     float lineHeight_ = 1.2f;

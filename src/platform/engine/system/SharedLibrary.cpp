@@ -1,0 +1,38 @@
+#include "platform/engine/system/SharedLibrary.h"
+
+#include <dlfcn.h>
+
+#include "platform/engine/system/Log.h"
+
+namespace engine {
+namespace {
+
+std::string lastError(const char* fallback) {
+    const char* error = dlerror();
+    return error ? error : fallback;
+}
+
+}  // namespace
+
+SharedLibrary::SharedLibrary(const char* soname) : handle_(dlopen(soname, RTLD_NOW | RTLD_LOCAL)) {
+    if (!handle_) error_ = lastError(soname);
+}
+
+void* SharedLibrary::address(const char* name) {
+    if (!handle_) return nullptr;
+    dlerror();
+    void* found = dlsym(handle_, name);
+    if (!found) error_ = lastError(name);
+    return found;
+}
+
+bool SharedLibrary::isLoaded(const char* soname) {
+    // The handle only counts a reference to a library that stays mapped anyway.
+    return dlopen(soname, RTLD_LAZY | RTLD_NOLOAD) != nullptr;
+}
+
+void SharedLibrary::reportMissing(const char* purpose, const std::string& error) {
+    log::error("no {}: {}", purpose, error);
+}
+
+}  // namespace engine
