@@ -57,6 +57,29 @@ TEST_F(System, FrontSearchPathsWinAlsoOverAnEarlierLookUp) {
     EXPECT_FALSE(FileUtils::readText("packaged"));
 }
 
+TEST_F(System, FoldersThatAppearAfterALookUpAreSearched) {
+    dir.write("packaged/json/a.json", "packaged");
+    FileUtils::addSearchPath("packaged");
+    FileUtils::addSearchPath(FileUtils::getWritablePath() + "patch", true);
+    EXPECT_EQ(FileUtils::readText("json/a.json"), "packaged");
+    EXPECT_FALSE(FileUtils::isFileExist("json/b.json"));
+    EXPECT_FALSE(FileUtils::isDirectoryExist("json/more"));
+
+    // Into a folder that was already there, a new file needs nothing more.
+    dir.write("packaged/json/b.json", "packaged");
+    EXPECT_EQ(FileUtils::readText("json/b.json"), "packaged");
+    // The game's own writes make their folders known at once.
+    ASSERT_TRUE(FileUtils::writeFile(FileUtils::getWritablePath() + "patch/json/a.json", std::string_view("patched")));
+    EXPECT_EQ(FileUtils::readText("json/a.json"), "patched");
+    ASSERT_TRUE(FileUtils::createDirectory(dir.path() / "packaged/json/more"));
+    EXPECT_TRUE(FileUtils::isDirectoryExist("json/more"));
+    // A folder made by other means is seen once the look-ups are forgotten.
+    EXPECT_FALSE(FileUtils::readText("img/c.png"));
+    dir.write("packaged/img/c.png", "picture");
+    FileUtils::purgeCachedEntries();
+    EXPECT_EQ(FileUtils::readText("img/c.png"), "picture");
+}
+
 TEST_F(System, AWriteThatRunsOutOfRoomKeepsTheOldFile) {
     const std::string path = dir.write("data/save", "precious");
     rlimit before{};

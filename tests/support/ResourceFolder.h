@@ -26,7 +26,12 @@ struct ResourceFolder {
         gameHallConst = nullptr;
     }
 
-    std::string write(const std::string& name, std::string_view content) const { return dir.write(name, content); }
+    /// Installs a file, which the next look-up finds as it would one that the game wrote.
+    std::string write(const std::string& name, std::string_view content) const {
+        std::string path = dir.write(name, content);
+        engine::FileUtils::purgeCachedEntries();
+        return path;
+    }
 
     TempDir dir;
     FunctionConst game;

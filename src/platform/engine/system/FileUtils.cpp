@@ -19,12 +19,24 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
+/// Whether a search path holds a folder that names lie in.
+enum class Holds : uint8_t { Unknown, No, Yes };
+
 struct Folders {
     std::mutex mutex;
     std::string resourceRoot = "./";
     std::string writable = "./";
     std::vector<std::string> searchPaths;
     std::unordered_map<std::string, std::string> found;
+    /// By the folder part of a name ("json/" of "json/dic_item.json"), for each search path and then the resource root.
+    /// Most search paths lack most folders, so a name is looked for only where its folder was seen; this is forgotten
+    /// with `found`, at every change of the file system made here and at every change of the search paths.
+    std::unordered_map<std::string, std::vector<Holds>> folderPresence;
+
+    void forget() {
+        found.clear();
+        folderPresence.clear();
+    }
 };
 
 Folders& folders() {
@@ -43,16 +55,30 @@ bool isFile(const std::string& path) {
 }
 
 bool isFolder(const std::string& path) {
-    std::error_code ignored;
-    return fs::is_directory(path, ignored);
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::string search(const Folders& in, const std::string& name, bool (*exists)(const std::string&)) {
+std::string search(Folders& in, const std::string& name, bool (*exists)(const std::string&)) {
     if (name.empty()) return {};
     if (name.front() == '/') return exists(name) ? name : std::string();
-    for (const std::string& folder : in.searchPaths)
-        if (exists(folder + name)) return folder + name;
-    return exists(in.resourceRoot + name) ? in.resourceRoot + name : std::string();
+    const size_t roots = in.searchPaths.size() + 1;
+    const auto presence = [&](const std::string& inner) -> std::vector<Holds>& {
+        return in.folderPresence.try_emplace(inner, roots, Holds::Unknown).first->second;
+    };
+    const auto holds = [](std::vector<Holds>& known, size_t i, const std::string& folder) {
+        if (known[i] == Holds::Unknown) known[i] = isFolder(folder) ? Holds::Yes : Holds::No;
+        return known[i] == Holds::Yes;
+    };
+    const std::string inner = name.substr(0, name.find_last_of('/') + 1);
+    std::vector<Holds>& rootsHeld = presence({});
+    std::vector<Holds>& innerHeld = inner.empty() ? rootsHeld : presence(inner);
+    for (size_t i = 0; i < roots; ++i) {
+        const std::string& root = i < in.searchPaths.size() ? in.searchPaths[i] : in.resourceRoot;
+        if (!holds(rootsHeld, i, root) || !holds(innerHeld, i, root + inner)) continue;
+        if (std::string path = root + name; exists(path)) return path;
+    }
+    return {};
 }
 
 template <class Container>
@@ -91,6 +117,7 @@ void FileUtils::setResourceRoot(const std::string& folder) {
     setSearchPaths({});
     const std::scoped_lock lock(folders().mutex);
     folders().resourceRoot = asFolder(folder);
+    folders().forget();
 }
 
 std::string FileUtils::getResourceRoot() {
@@ -119,14 +146,14 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     } else if (std::ranges::find(paths, folder) == paths.end()) {
         paths.push_back(folder);
     }
-    folders().found.clear();
+    folders().forget();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     {
         const std::scoped_lock lock(folders().mutex);
         folders().searchPaths.clear();
-        folders().found.clear();
+        folders().forget();
     }
     for (const std::string& path : paths) addSearchPath(path);
 }
@@ -138,7 +165,7 @@ std::vector<std::string> FileUtils::getSearchPaths() {
 
 void FileUtils::purgeCachedEntries() {
     const std::scoped_lock lock(folders().mutex);
-    folders().found.clear();
+    folders().forget();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) {

@@ -27,7 +27,8 @@ public:
     static void setSearchPaths(const std::vector<std::string>& paths);
     static std::vector<std::string> getSearchPaths();
 
-    /// Forgets where files were found, so that newly installed ones win.
+    /// Forgets where files were found and which folders the search paths lack, so that newly installed files win.
+    /// The changes below do it themselves; whatever writes into the search paths by other means calls it.
     static void purgeCachedEntries();
 
     /// Empty when no search path holds the file.
