@@ -75,11 +75,11 @@ TEST(SceneAssembler, AMistakeNamesItsLine) {
         {"wait 1\njump", "test.scene:2: there is no command \"jump\""},
         {"sya 1 \"Hello\"", "test.scene:1: there is no command \"sya\"; did you mean \"say\"?"},
         {"apear 1 5 5", "did you mean \"appear\"?"},
-        // Map 4 has 19 columns and 9 rows.
-        {"background map=4\nenemies {\n unit 1 18 8\n unit 2 19 3\n}",
+        // Map 4 has 19 columns and 10 rows.
+        {"background map=4\nenemies {\n unit 1 18 9\n unit 2 19 3\n}",
          "test.scene:4: the cell 19 3 lies outside map 4"},
         {"background map=4\nfriends {\n unit 1 3 -1\n}", "test.scene:3: the cell 3 -1 lies outside map 4"},
-        {"background map=4\nplace 0 4 9", "test.scene:2: the cell 4 9 lies outside map 4"},
+        {"background map=4\nplace 0 4 10", "test.scene:2: the cell 4 10 lies outside map 4"},
         {"\n\nwait speed=1", "test.scene:3: wait: there is no field \"speed\""},
         {"appear 1 5", "\"y\" is missing"},
         {"wait 70000", "70000 does not fit"},
