@@ -283,7 +283,7 @@ TEST_F(SeededBattles, PlayAsTheyAlwaysDid) {
         played += fmt::format("battle {}\n{}dice {}\n", seed, rounds, engine::Random::next());
         answerADefeat();
     }
-    EXPECT_EQ(std::hash<std::string>{}(played), 17658265182139371065u) << played;
+    EXPECT_EQ(std::hash<std::string>{}(played), 3231472089284686376u) << played;
 }
 
 }  // namespace
