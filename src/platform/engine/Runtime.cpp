@@ -8,6 +8,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/backend/Window.h"
 #include "platform/engine/input/EventDispatcher.h"
+#include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MainThread.h"
 #include "platform/engine/text/TextField.h"
@@ -51,6 +52,8 @@ bool Runtime::openWindow() {
 }
 
 bool Runtime::start(Application& application) {
+    // The launch sends the game's first requests, and a headless tick waits for their answers.
+    HttpClient::prepare();
     if (!options_.headless && !openWindow()) return false;
     application_ = &application;
     if (application.applicationDidFinishLaunching()) return true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MainThread.h"
@@ -145,6 +146,10 @@ void HttpClient::send(HttpRequest request, Callback callback) {
                                     if (onProgress && response->succeeded()) onProgress(size, size);
                                     if (callback) callback(*response);
                                 });
+}
+
+void HttpClient::prepare() {
+    static const std::jthread loading([] { curl(); });
 }
 
 void HttpClient::limitTimeouts(int seconds) {

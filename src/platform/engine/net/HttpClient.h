@@ -39,6 +39,10 @@ public:
     /// Answers exactly once, on the main thread and never from inside this call, also on failure.
     static void send(HttpRequest request, Callback callback = {});
 
+    /// Starts loading the transfer library beside the caller's own work, so that the first request need not wait for
+    /// it. A request that comes first loads it itself.
+    static void prepare();
+
     /// Shortens every time-out to this, so that a test of a silent peer needn't wait. 0 lifts the limit.
     static void limitTimeouts(int seconds);
 };
