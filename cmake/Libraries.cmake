@@ -14,13 +14,16 @@ set_target_properties(PkgConfig::media PROPERTIES INTERFACE_COMPILE_OPTIONS "${m
 pkg_check_modules(freetype REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(curl REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(gles REQUIRED IMPORTED_TARGET glesv2)
-# The game maps SDL, its picture and text libraries and curl when it first needs them, so it takes only their headers:
-# a headless start that draws nothing maps none of them, nor the sixty libraries that they bring along.
-add_library(on_demand_libraries INTERFACE)
-target_include_directories(on_demand_libraries SYSTEM INTERFACE
-    $<TARGET_PROPERTY:PkgConfig::media,INTERFACE_INCLUDE_DIRECTORIES>
-    $<TARGET_PROPERTY:PkgConfig::curl,INTERFACE_INCLUDE_DIRECTORIES>)
-target_compile_options(on_demand_libraries INTERFACE $<TARGET_PROPERTY:PkgConfig::media,INTERFACE_COMPILE_OPTIONS>)
+# The game maps SDL, its picture and text libraries, curl and SQLCipher when it first needs them, so it takes only their
+# headers: a headless start that draws nothing maps none of them, nor the sixty libraries that they bring along.
+function(qv_headers_only name imported)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} SYSTEM INTERFACE $<TARGET_PROPERTY:${imported},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_options(${name} INTERFACE $<TARGET_PROPERTY:${imported},INTERFACE_COMPILE_OPTIONS>)
+endfunction()
+qv_headers_only(media_headers PkgConfig::media)
+qv_headers_only(curl_headers PkgConfig::curl)
+qv_headers_only(sqlcipher_headers PkgConfig::sqlcipher)
 pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib openssl)
 pkg_check_modules(jsoncpp REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(archives REQUIRED IMPORTED_TARGET libzip zlib)
