@@ -13,9 +13,9 @@ list(REMOVE_ITEM media_options -pthread -D_REENTRANT -D_DEFAULT_SOURCE -D_XOPEN_
 set_target_properties(PkgConfig::media PROPERTIES INTERFACE_COMPILE_OPTIONS "${media_options}")
 pkg_check_modules(freetype REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(curl REQUIRED IMPORTED_TARGET libcurl)
-pkg_check_modules(gles REQUIRED IMPORTED_TARGET glesv2)
-# The game maps SDL, its picture and text libraries, curl and SQLCipher when it first needs them, so it takes only their
-# headers: a headless start that draws nothing maps none of them, nor the sixty libraries that they bring along.
+# The game maps SDL, its picture and text libraries, OpenGL ES, curl and SQLCipher when it first needs them, so it
+# takes only their headers: a headless start that draws nothing maps none of them, nor the sixty libraries that they
+# bring along.
 function(qv_headers_only name imported)
     add_library(${name} INTERFACE)
     target_include_directories(${name} SYSTEM INTERFACE $<TARGET_PROPERTY:${imported},INTERFACE_INCLUDE_DIRECTORIES>)

@@ -9,9 +9,35 @@
 #include <cstddef>
 
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/SharedLibrary.h"
 
 namespace engine {
 namespace {
+
+/// The OpenGL ES functions that the device calls. They are loaded with the first context, so that a run that draws no
+/// frame, as a headless one without screenshots, never maps the library.
+// clang-format off
+#define QV_GL_FUNCTIONS(F) F(AttachShader) F(BindAttribLocation) F(BindBuffer) F(BindFramebuffer)                      \
+    F(BindRenderbuffer) F(BindTexture) F(BlendFuncSeparate) F(BufferData) F(CheckFramebufferStatus) F(Clear)           \
+    F(ClearColor) F(ClearStencil) F(ColorMask) F(CompileShader) F(CreateProgram) F(CreateShader)                       \
+    F(DeleteFramebuffers) F(DeleteProgram) F(DeleteRenderbuffers) F(DeleteShader) F(DeleteTextures) F(Disable)         \
+    F(DrawArrays) F(Enable) F(EnableVertexAttribArray) F(FramebufferRenderbuffer) F(FramebufferTexture2D)              \
+    F(GenBuffers) F(GenFramebuffers) F(GenRenderbuffers) F(GenTextures) F(GetProgramInfoLog) F(GetProgramiv)           \
+    F(GetShaderInfoLog) F(GetShaderiv) F(GetUniformLocation) F(LinkProgram) F(ReadPixels) F(RenderbufferStorage)       \
+    F(Scissor) F(ShaderSource) F(StencilFunc) F(StencilMask) F(StencilOp) F(TexImage2D) F(TexParameteri)               \
+    F(Uniform1f) F(Uniform1fv) F(Uniform1iv) F(Uniform2fv) F(Uniform2iv) F(Uniform3fv) F(Uniform3iv) F(Uniform4fv)     \
+    F(Uniform4iv) F(UniformMatrix2fv) F(UniformMatrix3fv) F(UniformMatrix4fv) F(UseProgram) F(VertexAttribPointer)     \
+    F(Viewport)
+// clang-format on
+
+struct Gl {
+#define QV_GL_MEMBER(name) decltype(&::gl##name) name;
+    QV_GL_FUNCTIONS(QV_GL_MEMBER)
+#undef QV_GL_MEMBER
+};
+
+/// Set before the first device is made, and only once every function is found.
+const Gl* gl = nullptr;
 
 /// Tells the textures of the living device (0: there is none) from those that died with an earlier context.
 unsigned liveGeneration = 0;
@@ -62,18 +88,18 @@ constexpr std::pair<GLenum, GLenum> kBlendFactors[] = {
 void attach(GLuint program, GLenum stage, const std::string& source) {
     const std::string text = source.starts_with("#version") ? source : kPrecision + source;
     const char* characters = text.c_str();
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &characters, nullptr);
-    glCompileShader(shader);
+    const GLuint shader = gl->CreateShader(stage);
+    gl->ShaderSource(shader, 1, &characters, nullptr);
+    gl->CompileShader(shader);
     GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    gl->GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (!compiled) {
         std::array<char, 1024> message{};
-        glGetShaderInfoLog(shader, message.size(), nullptr, message.data());
+        gl->GetShaderInfoLog(shader, message.size(), nullptr, message.data());
         log::error("A shader does not compile: {}", message.data());
     }
-    glAttachShader(program, shader);
-    glDeleteShader(shader);
+    gl->AttachShader(program, shader);
+    gl->DeleteShader(shader);
 }
 
 void setUniforms(GLuint program, const ShaderProgram& source) {
@@ -81,27 +107,29 @@ void setUniforms(GLuint program, const ShaderProgram& source) {
     for (const auto& [name, uniform] : source.getUniforms()) {
         const auto& [kind, width, values] = uniform;
         if (width == 0) continue;
-        const GLint location = glGetUniformLocation(program, name.c_str());
+        const GLint location = gl->GetUniformLocation(program, name.c_str());
         const auto count = static_cast<GLsizei>(values.size() / width);
         if (kind == Kind::Matrix) {
-            const auto set = width == 4 ? glUniformMatrix2fv : width == 9 ? glUniformMatrix3fv : glUniformMatrix4fv;
+            const auto set = width == 4   ? gl->UniformMatrix2fv
+                             : width == 9 ? gl->UniformMatrix3fv
+                                          : gl->UniformMatrix4fv;
             if (width == 4 || width == 9 || width == 16) set(location, count, GL_FALSE, values.data());
         } else if (kind == Kind::Int && width <= 4) {
             const std::vector<GLint> whole(values.begin(), values.end());
-            std::array{glUniform1iv, glUniform2iv, glUniform3iv, glUniform4iv}[width - 1](location, count,
-                                                                                          whole.data());
+            std::array{gl->Uniform1iv, gl->Uniform2iv, gl->Uniform3iv, gl->Uniform4iv}[width - 1](location, count,
+                                                                                                  whole.data());
         } else if (width <= 4) {
-            std::array{glUniform1fv, glUniform2fv, glUniform3fv, glUniform4fv}[width - 1](location, count,
-                                                                                          values.data());
+            std::array{gl->Uniform1fv, gl->Uniform2fv, gl->Uniform3fv, gl->Uniform4fv}[width - 1](location, count,
+                                                                                                  values.data());
         }
     }
 }
 
 void setSampling(GLint filter) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 /// Premultiplied, so that filtering leaves no dark fringe around transparent parts.
@@ -113,14 +141,14 @@ void upload(Image image) {
         for (int channel = 0; channel < 3; ++channel)
             pixel[channel] = static_cast<uint8_t>(pixel[channel] * pixel[3] / 255);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels.data());
+    gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   image.pixels.data());
 }
 
 void describeAttribute(Attribute attribute, int components, GLenum type, size_t offset) {
-    glEnableVertexAttribArray(attribute);
-    glVertexAttribPointer(attribute, components, type, type == GL_UNSIGNED_BYTE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offset));
+    gl->EnableVertexAttribArray(attribute);
+    gl->VertexAttribPointer(attribute, components, type, type == GL_UNSIGNED_BYTE, sizeof(Vertex),
+                            reinterpret_cast<const void*>(offset));
 }
 
 /// A world rectangle in whole pixels from the frame's bottom left: x, y, width, height.
@@ -142,13 +170,22 @@ GLuint stencilBitsUpTo(int depth) {
 
 }  // namespace
 
+bool GlDevice::load() {
+    gl = SharedLibrary::table<Gl>("libGLESv2.so.2", "drawing", [](SharedLibrary& library, Gl& f) {
+#define QV_GL_FIND(name) &&library.find("gl" #name, f.name)
+        return true QV_GL_FUNCTIONS(QV_GL_FIND);
+#undef QV_GL_FIND
+    });
+    return gl != nullptr;
+}
+
 GlDevice::GlDevice() {
     liveGeneration = ++generations;
     plainProgram_ = programFor({}, kPlainFragment);
     maskProgram_ = programFor({}, kMaskFragment);
-    glGenBuffers(1, &vertexBuffer_);
-    glGenTextures(1, &whiteTexture_);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    gl->GenBuffers(1, &vertexBuffer_);
+    gl->GenTextures(1, &whiteTexture_);
+    gl->BindTexture(GL_TEXTURE_2D, whiteTexture_);
     upload(Image(1, 1, color::kWhite));
     setSampling(GL_NEAREST);
 }
@@ -158,37 +195,37 @@ GlDevice::~GlDevice() {
 }
 
 void GlDevice::forget(const Texture& texture) {
-    if (liveGeneration != 0 && texture.deviceGeneration_ == liveGeneration) glDeleteTextures(1, &texture.deviceName_);
+    if (liveGeneration != 0 && texture.deviceGeneration_ == liveGeneration) gl->DeleteTextures(1, &texture.deviceName_);
 }
 
 unsigned GlDevice::programFor(const std::string& vertex, const std::string& fragment) {
     const auto [entry, added] = programs_.try_emplace(vertex + '\0' + fragment, 0);
     if (!added) return entry->second;
-    const GLuint program = glCreateProgram();
+    const GLuint program = gl->CreateProgram();
     attach(program, GL_VERTEX_SHADER, vertex.empty() ? kPlainVertex : vertex);
     attach(program, GL_FRAGMENT_SHADER, fragment);
-    glBindAttribLocation(program, kPosition, "a_position");
-    glBindAttribLocation(program, kColor, "a_color");
-    glBindAttribLocation(program, kTexCoord, "a_texCoord");
-    glLinkProgram(program);
+    gl->BindAttribLocation(program, kPosition, "a_position");
+    gl->BindAttribLocation(program, kColor, "a_color");
+    gl->BindAttribLocation(program, kTexCoord, "a_texCoord");
+    gl->LinkProgram(program);
     GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    gl->GetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked) return entry->second = program;
     std::array<char, 1024> message{};
-    glGetProgramInfoLog(program, message.size(), nullptr, message.data());
+    gl->GetProgramInfoLog(program, message.size(), nullptr, message.data());
     log::error("A shader program does not link: {}", message.data());
-    glDeleteProgram(program);
+    gl->DeleteProgram(program);
     return 0;
 }
 
 void GlDevice::bind(Texture* texture) {
-    if (!texture) return glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    if (!texture) return gl->BindTexture(GL_TEXTURE_2D, whiteTexture_);
     if (texture->deviceGeneration_ != liveGeneration) {
-        glGenTextures(1, &texture->deviceName_);
+        gl->GenTextures(1, &texture->deviceName_);
         texture->deviceGeneration_ = liveGeneration;
         texture->stale_ = true;
     }
-    glBindTexture(GL_TEXTURE_2D, texture->deviceName_);
+    gl->BindTexture(GL_TEXTURE_2D, texture->deviceName_);
     texture->copyPending();
     if (std::exchange(texture->stale_, false)) upload(texture->paint_ ? texture->paint_() : texture->image_);
     setSampling(texture->smooth_ ? GL_LINEAR : GL_NEAREST);
@@ -198,25 +235,25 @@ void GlDevice::drawTriangles(const Renderer::Command& command, const FrameLayout
     const ShaderProgram* custom = maskThreshold_ ? nullptr : command.program.get();
     GLuint program = custom ? programFor(custom->getVertexSource(), custom->getFragmentSource()) : 0;
     if (program == 0) program = maskThreshold_ ? maskProgram_ : plainProgram_;
-    glUseProgram(program);
+    gl->UseProgram(program);
     const float projection[] = {
         2 / layout.world.width, 0, 0, 0, 0, 2 / layout.world.height, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
-    glUniformMatrix4fv(glGetUniformLocation(program, "u_projection"), 1, GL_FALSE, projection);
-    if (maskThreshold_) glUniform1f(glGetUniformLocation(program, "u_threshold"), *maskThreshold_);
+    gl->UniformMatrix4fv(gl->GetUniformLocation(program, "u_projection"), 1, GL_FALSE, projection);
+    if (maskThreshold_) gl->Uniform1f(gl->GetUniformLocation(program, "u_threshold"), *maskThreshold_);
     if (custom) {
-        glUniform1f(glGetUniformLocation(program, "u_time"), layout.seconds);
+        gl->Uniform1f(gl->GetUniformLocation(program, "u_time"), layout.seconds);
         setUniforms(program, *custom);
     }
     bind(command.texture);
     // The frame itself stays opaque.
     const auto [source, destination] = kBlendFactors[static_cast<size_t>(command.blend)];
-    glBlendFuncSeparate(source, destination, GL_ZERO, GL_ONE);
-    glDrawArrays(GL_TRIANGLES, command.firstVertex, command.vertexCount);
+    gl->BlendFuncSeparate(source, destination, GL_ZERO, GL_ONE);
+    gl->DrawArrays(GL_TRIANGLES, command.firstVertex, command.vertexCount);
 }
 
 void GlDevice::applyScissor(const FrameLayout& layout) {
     const auto [x, y, width, height] = toPixels(scissors_.back(), layout);
-    glScissor(x, y, width, height);
+    gl->Scissor(x, y, width, height);
 }
 
 // Each level of nesting owns one bit of the stencil buffer; a pixel shows when the bits of all open levels are set.
@@ -224,38 +261,38 @@ void GlDevice::beginStencil(const Renderer::Command& command) {
     const GLuint bit = stencilBitsUpTo(stencilDepth_ + 1) ^ stencilBitsUpTo(stencilDepth_);
     ++stencilDepth_;
     maskThreshold_ = command.alphaThreshold < 1 ? command.alphaThreshold : -1;
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(bit);
-    glClearStencil(command.inverted ? static_cast<GLint>(bit) : 0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glStencilFunc(GL_ALWAYS, command.inverted ? 0 : static_cast<GLint>(bit), bit);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    gl->Enable(GL_STENCIL_TEST);
+    gl->StencilMask(bit);
+    gl->ClearStencil(command.inverted ? static_cast<GLint>(bit) : 0);
+    gl->Clear(GL_STENCIL_BUFFER_BIT);
+    gl->ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl->StencilFunc(GL_ALWAYS, command.inverted ? 0 : static_cast<GLint>(bit), bit);
+    gl->StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
 }
 
 void GlDevice::applyStencil() {
     maskThreshold_.reset();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (stencilDepth_ == 0) return glDisable(GL_STENCIL_TEST);
+    gl->ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (stencilDepth_ == 0) return gl->Disable(GL_STENCIL_TEST);
     const GLuint bits = stencilBitsUpTo(stencilDepth_);
-    glStencilFunc(GL_EQUAL, static_cast<GLint>(bits), bits);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    gl->StencilFunc(GL_EQUAL, static_cast<GLint>(bits), bits);
+    gl->StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
 void GlDevice::play(const Renderer& record, const FrameLayout& layout) {
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    gl->Disable(GL_SCISSOR_TEST);
+    gl->ClearColor(0, 0, 0, 1);
+    gl->Clear(GL_COLOR_BUFFER_BIT);
     scissors_ = {Rect({}, layout.world)};
     const auto [x, y, width, height] = toPixels(scissors_.back(), layout);
-    glViewport(x, y, width, height);
-    glEnable(GL_SCISSOR_TEST);
+    gl->Viewport(x, y, width, height);
+    gl->Enable(GL_SCISSOR_TEST);
     applyScissor(layout);
-    glEnable(GL_BLEND);
+    gl->Enable(GL_BLEND);
 
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(record.vertices().size() * sizeof(Vertex)),
-                 record.vertices().data(), GL_STREAM_DRAW);
+    gl->BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    gl->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(record.vertices().size() * sizeof(Vertex)),
+                   record.vertices().data(), GL_STREAM_DRAW);
     describeAttribute(kPosition, 2, GL_FLOAT, offsetof(Vertex, position));
     describeAttribute(kColor, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
     describeAttribute(kTexCoord, 2, GL_FLOAT, offsetof(Vertex, uv));
@@ -285,27 +322,27 @@ void GlDevice::play(const Renderer& record, const FrameLayout& layout) {
 std::optional<Image> GlDevice::capture(const Renderer& record, const FrameLayout& layout) {
     Image image(static_cast<int>(layout.frame.width), static_cast<int>(layout.frame.height));
     GLuint target = 0, colors = 0, stencil = 0;
-    glGenTextures(1, &colors);
-    glBindTexture(GL_TEXTURE_2D, colors);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl->GenTextures(1, &colors);
+    gl->BindTexture(GL_TEXTURE_2D, colors);
+    gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     setSampling(GL_NEAREST);
-    glGenRenderbuffers(1, &stencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, stencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, image.width, image.height);
-    glGenFramebuffers(1, &target);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colors, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
+    gl->GenRenderbuffers(1, &stencil);
+    gl->BindRenderbuffer(GL_RENDERBUFFER, stencil);
+    gl->RenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, image.width, image.height);
+    gl->GenFramebuffers(1, &target);
+    gl->BindFramebuffer(GL_FRAMEBUFFER, target);
+    gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colors, 0);
+    gl->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
 
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = gl->CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
         play(record, layout);
-        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        gl->ReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &target);
-    glDeleteRenderbuffers(1, &stencil);
-    glDeleteTextures(1, &colors);
+    gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl->DeleteFramebuffers(1, &target);
+    gl->DeleteRenderbuffers(1, &stencil);
+    gl->DeleteTextures(1, &colors);
     if (!complete) {
         log::error("The graphics driver gives no {} by {} buffer to draw into", image.width, image.height);
         return std::nullopt;

@@ -19,6 +19,10 @@ struct FrameLayout {
 /// Plays recorded frames with OpenGL ES 2. It lives inside a current context, whose objects die with that context.
 class GlDevice {
 public:
+    /// Loads the functions that a device calls, once. False, and logged, when the library or one of them is missing:
+    /// then no device may be made.
+    static bool load();
+
     GlDevice();
     ~GlDevice();
     GlDevice(const GlDevice&) = delete;

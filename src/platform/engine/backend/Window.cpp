@@ -97,6 +97,7 @@ std::unique_ptr<Window> Window::open(const RuntimeOptions& options) {
     if (!result->window_) return fail("open a window");
     result->context_ = sdl->createContext(result->window_);
     if (!result->context_) return fail("make an OpenGL ES 2 context");
+    if (!GlDevice::load()) return nullptr;
     pinGraphicsDrivers();
     // The loop keeps its own time, whatever the display's rate.
     sdl->setSwapInterval(0);
