@@ -1,3 +1,6 @@
+#include <fstream>
+#include <regex>
+
 #include "app/ChessApplication.h"
 #include "app/Localization.h"
 #include "app/SkeletalAnimationLayer.h"
@@ -6,6 +9,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "platform/engine/Director.h"
+#include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "ui/account/achievements/AchievementsManager.h"
 
@@ -88,6 +92,25 @@ TEST_F(Launch, KeepsTheOldAccountFileWhileTheStoreCannotBeOpened) {
     EXPECT_FALSE(chess().checkAccount());
     std::string stored;
     EXPECT_NE(std::filesystem::exists(oldFile), AchievementsManager::getInstance()->getAccountInfo(stored));
+}
+
+/// A headless start draws nothing and opens no store, so of the libraries that the game maps when first needed it maps
+/// only the transfer library, for the requests that it sends as it launches.
+TEST(Start, AHeadlessStartToTheTitleMapsOnlyTheTransferLibrary) {
+    const support::TempDir folder;
+    const std::string log = folder.path() / "log.txt";
+    const std::string command =
+        fmt::format("'{}' --headless --seed 1 --verbose --data '{}' --play '{}' >'{}' 2>&1",
+                    (support::binaryDir() / "qvgame").string(), (folder.path() / "data").string(),
+                    folder.write("title.play", "wait-for Button_ksyx\n"), log);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    const std::regex mapped(R"(\[debug\] mapped (\S+) for .*)");
+    std::vector<std::string> libraries;
+    std::ifstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (std::smatch found; std::regex_match(line, found, mapped)) libraries.push_back(found[1]);
+    EXPECT_THAT(libraries, testing::ElementsAre("libcurl.so.4"));
 }
 
 }  // namespace

@@ -64,9 +64,10 @@ TEST(SharedLibrary, ATableIsLoadedOnceAndAMissingOneIsReportedOnce) {
     EXPECT_EQ(loadMissing(), nullptr);
     EXPECT_EQ(loadMissing(), nullptr);
     log::setListener({});
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_THAT(lines[0], HasSubstr("no a test's table"));
-    EXPECT_THAT(lines[0], HasSubstr("zlibNoSuchFunction"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "mapped libz.so.1 for compression");
+    EXPECT_THAT(lines[1], HasSubstr("no a test's table"));
+    EXPECT_THAT(lines[1], HasSubstr("zlibNoSuchFunction"));
 }
 
 /// Text is laid out from the outlines alone, and drawn by the text library: the two must agree to the pixel, or a

@@ -31,8 +31,13 @@ bool SharedLibrary::isLoaded(const char* soname) {
     return dlopen(soname, RTLD_LAZY | RTLD_NOLOAD) != nullptr;
 }
 
-void SharedLibrary::reportMissing(const char* purpose, const std::string& error) {
-    log::error("no {}: {}", purpose, error);
+void SharedLibrary::reportMapped(const char* soname, const char* purpose) {
+    log::debug("mapped {} for {}", soname, purpose);
+}
+
+void SharedLibrary::reportMissing(const char* soname, const char* purpose, const std::string& error) {
+    // A library can be found whole and still fail to start.
+    log::error("no {}: {}", purpose, error.empty() ? fmt::format("{} does not start", soname) : error);
 }
 
 }  // namespace engine

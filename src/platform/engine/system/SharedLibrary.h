@@ -22,15 +22,18 @@ public:
         return function != nullptr;
     }
 
-    /// The table of functions that `fill` finds in the library, loaded once a table type however many threads ask.
-    /// Null, logged once with what goes missing, when the library or one of its functions cannot be found.
+    /// The table of functions that `fill` finds in the library, loaded once a table type however many threads ask, and
+    /// logged among the details. Null, and logged as an error, when the library or one of its functions is missing.
     template <class Table, class Fill>
     static const Table* table(const char* soname, const char* purpose, Fill fill) {
         static const std::optional<Table> loaded = [&]() -> std::optional<Table> {
             SharedLibrary library(soname);
             Table functions{};
-            if (library && fill(library, functions)) return functions;
-            reportMissing(purpose, library.error());
+            if (library && fill(library, functions)) {
+                reportMapped(soname, purpose);
+                return functions;
+            }
+            reportMissing(soname, purpose, library.error());
             return std::nullopt;
         }();
         return loaded ? &*loaded : nullptr;
@@ -41,7 +44,8 @@ public:
 
 private:
     void* address(const char* name);
-    static void reportMissing(const char* purpose, const std::string& error);
+    static void reportMapped(const char* soname, const char* purpose);
+    static void reportMissing(const char* soname, const char* purpose, const std::string& error);
 
     void* handle_ = nullptr;
     std::string error_;
