@@ -97,31 +97,26 @@ QVImage::QVImage(int imageWidth, int imageHeight)
       height(std::clamp(imageHeight, 0, kMaxSide)),
       pixels(static_cast<std::size_t>(width) * height) {}
 
-std::span<const QVImage::Run> QVImage::runs(int y) const {
-    if (runStarts.empty()) {
-        allRuns.clear();
-        runStarts.reserve(height + 1);
-        for (int r = 0; r < height; ++r) {
-            runStarts.push_back(static_cast<int32_t>(allRuns.size()));
-            const Pixel* line = row(r);
-            for (int x = 0; x < width;) {
-                if (line[x].isTransparent()) {
-                    ++x;
-                    continue;
-                }
-                const bool opaque = line[x].a == Pixel::kOpaque;
-                Run run{x, x, opaque};
-                while (run.end < width && !line[run.end].isTransparent() &&
-                       (line[run.end].a == Pixel::kOpaque) == opaque)
-                    ++run.end;
-                allRuns.push_back(run);
-                x = run.end;
-            }
-        }
+void QVImage::findRuns() const {
+    allRuns.clear();
+    runStarts.reserve(height + 1);
+    for (int r = 0; r < height; ++r) {
         runStarts.push_back(static_cast<int32_t>(allRuns.size()));
+        const Pixel* line = row(r);
+        for (int x = 0; x < width;) {
+            if (line[x].isTransparent()) {
+                ++x;
+                continue;
+            }
+            const bool opaque = line[x].a == Pixel::kOpaque;
+            Run run{x, x, opaque};
+            while (run.end < width && !line[run.end].isTransparent() && (line[run.end].a == Pixel::kOpaque) == opaque)
+                ++run.end;
+            allRuns.push_back(run);
+            x = run.end;
+        }
     }
-    if (y < 0 || y >= height) return {};
-    return {allRuns.data() + runStarts[y], allRuns.data() + runStarts[y + 1]};
+    runStarts.push_back(static_cast<int32_t>(allRuns.size()));
 }
 
 void QVImage::computeBMPAlpha() {

@@ -58,7 +58,12 @@ public:
     };
     /// The runs of visible pixels of one row, left to right, each of them opaque throughout or nowhere. Found when
     /// first asked for after the pixels were last written.
-    std::span<const Run> runs(int y) const;
+    std::span<const Run> runs(int y) const {
+        // Asked for by every row of every unit in every frame, hence in the header.
+        if (runStarts.empty()) findRuns();
+        if (y < 0 || y >= height) return {};
+        return {allRuns.data() + runStarts[y], allRuns.data() + runStarts[y + 1]};
+    }
 
     bool hasAlpha() const { return alpha; }
     /// Bitmaps are transparent by colour key, other pictures by their alpha channel.
@@ -70,6 +75,7 @@ public:
     const int height;
 
 private:
+    void findRuns() const;
     /// Nearest neighbour.
     ImagePtr resampled(int x, int y, int w, int h, int outWidth, int outHeight) const;
     template <class Shrink>
