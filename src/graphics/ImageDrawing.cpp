@@ -181,6 +181,20 @@ void copyOpaqueRun(Pixel* to, const Pixel* from, int count, bool mirrored, bool 
     }
 }
 
+/// Pixels [first, first + count) of a row made of copies of `piece`, each `step` pixels wide.
+void layStrip(Pixel* to, const Pixel* piece, int step, int first, int count) {
+    int i = 0;
+    // Pieces of one, two or four pixels, such as those of the HP bars, repeat every four pixels: four at a time.
+    if (4 % step == 0) {
+        using FourWords = std::uint32_t __attribute__((vector_size(16)));
+        FourWords four;
+        for (int lane = 0; lane < 4; ++lane) four[lane] = std::bit_cast<std::uint32_t>(piece[(first + lane) % step]);
+        for (; i + 4 <= count; i += 4) std::memcpy(static_cast<void*>(to + i), &four, sizeof four);
+    }
+    for (int column = (first + i) % step; i < count; ++i, column = column + 1 == step ? 0 : column + 1)
+        to[i] = piece[column];
+}
+
 /// Where the run of `colour` that goes on at `from` ends, looked for four pixels at a time.
 int endOfColour(const Pixel* pixels, int from, int count, std::uint32_t colour) {
     using FourWords = std::uint32_t __attribute__((vector_size(16)));
@@ -352,7 +366,7 @@ void DBufferGraphics::drawImageRepeated(const QVImage* image, int times, int ste
     const bool solid = !image->hasAlpha() || (keyed && mode == kDrawOpaque);
     const int count = area.right - area.left;
     const int firstColumn = (area.left - x) % step;
-    std::vector<Pixel> strip(count);
+    std::vector<Pixel> strip(solid ? 0 : count);
     for (int row = area.top; row < area.bottom; ++row) {
         const Pixel* from = image->row(row - y);
         Pixel* to = target.row(row) + area.left;
@@ -363,9 +377,10 @@ void DBufferGraphics::drawImageRepeated(const QVImage* image, int times, int ste
             blendRunOfOne(to, from[0], count);
             continue;
         }
-        for (int i = 0, column = firstColumn; i < count; ++i, column = column + 1 == step ? 0 : column + 1)
-            strip[i] = from[column];
-        putRow(to, strip.data(), count, solid, keyed);
+        // A solid strip is laid straight into the frame.
+        Pixel* laid = solid ? to : strip.data();
+        layStrip(laid, from, step, firstColumn, count);
+        if (!solid) putRow(to, laid, count, solid, keyed);
     }
 }
 
