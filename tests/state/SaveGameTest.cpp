@@ -306,6 +306,8 @@ TEST_F(SavedGame, AWriteThatFailsOrIsKilledKeepsThePreviousSave) {
     EXPECT_EXIT(saveOnFullDisk(SIG_DFL), testing::KilledBySignal(SIGXFSZ), "");
     replay.mode = BattleReplay::Mode::Playing;
     EXPECT_FALSE(history->SaveHistory(5));
+    // The replay is the process's, not the world's: left playing, it would refuse the saves of the tests after.
+    replay.mode = BattleReplay::Mode::Off;
 
     ASSERT_TRUE(history->LoadHistory(5));
     EXPECT_EQ(history->GetMoney(), 700);
