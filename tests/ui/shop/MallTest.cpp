@@ -216,8 +216,8 @@ TEST_F(Mall, ShortCountsRowsAndStages) {
     EXPECT_EQ(ShopCommonUI::getResNum(11001), "1.1万");
     EXPECT_EQ(ShopCommonUI::getResNum(99999), "9.9万");
     EXPECT_EQ(ShoppingMallImpl::showItemNum(9999), "9999");
-    EXPECT_EQ(ShoppingMallImpl::showItemNum(250000), "25万");
-    EXPECT_EQ(ShoppingMallImpl::showItemNum(15000), "1万+");
+    EXPECT_EQ(ShoppingMallImpl::showItemNum(250000), "250k");
+    EXPECT_EQ(ShoppingMallImpl::showItemNum(15000), "10k+");
     GoldMall goods;
     struct Case {
         std::vector<int> stages;

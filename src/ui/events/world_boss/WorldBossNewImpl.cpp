@@ -7,6 +7,7 @@
 
 #include "app/Localization.h"
 #include "app/Sounds.h"
+#include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
@@ -197,7 +198,8 @@ void WorldBossNewImpl::updateWorldBossRankPanel() {
         const bool shown = !hidden && js::getInt64(other, "rankNum") != 0;
         for (const char* name : {"n12", "n13", "dmg2"}) widgets::require<ui::Object>(panel, name)->setVisible(shown);
         if (shown) {
-            widgets::require<ui::Object>(panel, "n12")->setText(fmt::format("第{}名", js::getInt64(other, "rankNum")));
+            widgets::require<ui::Object>(panel, "n12")
+                ->setText(LL("di") + std::to_string(js::getInt64(other, "rankNum")) + LL("ming"));
             widgets::require<ui::Object>(panel, "dmg2")->setText(dealNum(decimal(js::member(other, "sumNum"))));
         }
     }
@@ -288,8 +290,8 @@ void WorldBossNewImpl::challenge() {
 }
 
 std::string WorldBossNewImpl::dealNum(long long number) {
-    if (number > 100'000'000) return fmt::format("{}亿", static_cast<long long>(number / 100'000'000.0));
-    if (number > 10'000) return fmt::format("{}万", number / 10'000);
+    if (number > 100'000'000) return checkedFormat(LL("yi"), static_cast<long long>(number / 100'000'000.0));
+    if (number > 10'000) return checkedFormat(LL("wan"), number / 10'000);
     return std::to_string(number);
 }
 

@@ -34,7 +34,8 @@ public:
     /// Starts a fight against the current boss: checks, saves, and goes to the boss's stage.
     void challenge();
 
-    /// "1亿", "12万" or the number itself; the thresholds stay in the lower form.
+    /// The number in hundreds of millions ("yi") or tens of thousands ("wan"), cut down, above those; else the number
+    /// itself. The thresholds stay in the lower form.
     static std::string dealNum(long long number);
     /// 1 to 6: the band of the rank pictures.
     static int rankToRank(long long rank);

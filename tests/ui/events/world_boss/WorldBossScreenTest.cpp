@@ -53,9 +53,10 @@ protected:
 
 }  // namespace
 
-TEST(WorldBossTexts, NumbersRanksAndTimes) {
-    const std::pair<long long, const char*> numbers[] = {{9999, "9999"}, {10000, "10000"},   {10001, "1万"},
-                                                         {15999, "1万"}, {123456789, "1亿"}, {100000000, "10000万"}};
+// The units of the short numbers are the strings table's.
+TEST_F(WorldBossScreen, TheTextsOfNumbersRanksAndTimes) {
+    const std::pair<long long, const char*> numbers[] = {{9999, "9999"}, {10000, "10000"},    {10001, "10k"},
+                                                         {15999, "10k"}, {123456789, "100M"}, {100000000, "100000k"}};
     for (const auto& [number, text] : numbers) EXPECT_EQ(WorldBossNewImpl::dealNum(number), text) << number;
     const std::pair<long long, int> bands[] = {{0, 6},   {7, 1},   {20, 1},  {45, 2}, {100, 3},
                                                {200, 4}, {500, 5}, {501, 6}, {-3, 1}};
@@ -91,12 +92,12 @@ TEST_F(WorldBossScreen, DamageCountsForEveryoneAndRanksThePlayer) {
     WorldBossNewImpl& screen = open();
     EXPECT_EQ(screen.server()->bossRemainHP, kFullHp - 90'000 - 12'345);
     EXPECT_EQ(screen.server()->userWarCount, 2);
-    EXPECT_EQ(part(screen, "view_paiming/dmg").getText(), "1万");
+    EXPECT_EQ(part(screen, "view_paiming/dmg").getText(), "10k");
     EXPECT_TRUE(part(screen, "view_paiming/shi").isVisible()) << "place 2 is a single digit";
     EXPECT_EQ(ui::require<ui::Loader>(screen.view(), "view_paiming/shi")->getURL(),
               "MissingDefaults/WorldBoss/102.png");
-    EXPECT_EQ(part(screen, "view_paiming/n12").getText(), "第1名");
-    EXPECT_EQ(part(screen, "view_paiming/dmg2").getText(), "9万");
+    EXPECT_EQ(part(screen, "view_paiming/n12").getText(), "Place 1 ");
+    EXPECT_EQ(part(screen, "view_paiming/dmg2").getText(), "90k");
 }
 
 TEST_F(WorldBossScreen, AChallengeMarksABossBattleOnItsStage) {
