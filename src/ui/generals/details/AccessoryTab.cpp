@@ -17,7 +17,8 @@ enum ListMode { kRows, kGrid };
 constexpr int kLeastRows = 6, kLeastCells = 20, kPositions = 4;
 constexpr const char* kSlotButtons[] = {"n5", "n6", "n7"};
 constexpr const char* kPositionNames[] = {"first", "second", "third", "fourth"};
-constexpr const char* kWear = "装备";
+/// A verb of its own: the codex names its tab of equipment by the noun "装备".
+constexpr const char* kWear = "wj_equip";
 constexpr const char* kTakeOff = "卸下";
 
 int slotOf(int category) {

@@ -19,7 +19,8 @@ enum ListMode { kRows, kGrid };
 constexpr int kLeastRows = 6, kLeastCells = 20;
 constexpr const char* kSlotButtons[] = {"n5", "n6", "n7"};
 constexpr const char* kSpareSlots[] = {"n25", "n26", "n27"};
-constexpr const char* kWear = "装备";
+/// A verb of its own: the codex names its tab of equipment by the noun "装备".
+constexpr const char* kWear = "wj_equip";
 constexpr const char* kTakeOff = "卸下";
 constexpr int kArmourSound = 9;
 

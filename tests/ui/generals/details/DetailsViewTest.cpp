@@ -111,7 +111,11 @@ TEST_F(DetailsView, WearsFromTheBagAndTakesOff) {
     play("expect not node n25 text \"Ash Spear\"");
     shot("details-equipment");
 
-    play("tap n25 text Dawnbrand\nwait 5\nexpect node n29 text Dawnbrand\ntap n28\nwait 10");
+    // The action is a verb of its own, not the noun that names the codex's tab of equipment.
+    play("tap n25 text Dawnbrand\nwait 5\nexpect node n29 text Dawnbrand\nexpect node n28 text Equip");
+    play("expect not node n28 text Equipment");
+    shot("details-wear");
+    play("tap n28\nwait 10");
     EXPECT_EQ(general(kAren).weapon.GetGoodID(), kDawnbrand);
     ASSERT_EQ(history->goods.size(), 3u);
     EXPECT_EQ(history->goods[2]->GetGoodID(), kIronSword);
