@@ -181,6 +181,19 @@ TEST_F(ActivityCentre, AClaimedTierGivesItsGoodsOnceAndTheServiceRefusesItAgain)
     EXPECT_EQ(held(kHerbs), before + 15);
 }
 
+TEST_F(ActivityCentre, TheServiceListsTheTiersByRisingThreshold) {
+    ActivityKesuData community;
+    community.getActivityDataFromServer(1, {});
+    play("wait 10");
+    const Json::Value& trials = js::at(js::getArray(community.activityMessage, "actList"), 0);
+    ASSERT_EQ(js::getInt(trials, "kqShequActivityID"), 7);
+    std::vector<int> thresholds;
+    for (const Json::Value& tier : js::getArray(trials, "userRewardList"))
+        thresholds.push_back(js::getInt(tier, "pgNum"));
+    // The table lists 5 last: the centre's tab, which keeps the order given, would show it after 100 and locked.
+    EXPECT_EQ(thresholds, (std::vector{5, 10, 20, 40, 100}));
+}
+
 TEST_F(ActivityCentre, AReceiptWithoutAnAnswerWaitsAndIsGrantedOnALaterOne) {
     service().withStore(
         [](service::Store& store) { store.accounts()[kToken]["owedGoods"][std::to_string(kElixir)] = 2; });

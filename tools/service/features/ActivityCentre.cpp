@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <vector>
 
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -222,9 +223,15 @@ Json& claimsOf(Json& account, int64_t actID) {
     return claims;
 }
 
+/// The tiers by rising threshold, as the centre's tab shows them in the order given; equal ones keep the table's order.
 Json tiersOf(const Json& activity, const Json& claims) {
+    const Json listed = activity.value("tiers", Json::array());
+    std::vector<Json> rows(listed.begin(), listed.end());
+    std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
+        return a.value("pgNum", int64_t{0}) < b.value("pgNum", int64_t{0});
+    });
     Json tiers = Json::array();
-    for (const Json& tier : activity.value("tiers", Json::array())) {
+    for (const Json& tier : rows) {
         const int64_t needed = tier.value("pgNum", 0);
         tiers.push_back(
             {{"pgNum", needed},
