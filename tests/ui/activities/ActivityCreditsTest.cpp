@@ -5,6 +5,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
+#include "net/FormPost.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/widgets/Widgets.h"
@@ -23,8 +24,8 @@ constexpr int kLanternToken = 100001, kEmberSeal = 100002;
 constexpr int kHerbRow = 20, kHerbsInOne = 5;
 // The rows of the Lantern Fair, as the sample lists them.
 constexpr int kHerbs = 0, kWaterAndSalve = 1, kSealHolders = 2, kEverything = 3, kFarOff = 5;
-/// The Lantern Fair's last second.
-constexpr int64_t kFairEnd = 1'806'501'600;
+/// The Lantern Fair's first and last seconds.
+constexpr int64_t kFairBegin = 1'735'689'600, kFairEnd = 1'806'501'600;
 
 /// The activity screen of the classic variant, with the credits that the service keeps for the player.
 class ActivityCredits : public support::OnlineWorld {
@@ -100,7 +101,7 @@ TEST_F(ActivityCredits, TheTabListsTheExchangesWithTheCreditsHeldAndTheirLooks) 
     // Twelve ten thousands are far more than ten.
     EXPECT_EQ(exchangeButton(kFarOff)->getPicture().name(), "btn_ty_PList/btn_djbz_h.png");
     EXPECT_FALSE(exchangeButton(kFarOff)->isTouchEnabled());
-    EXPECT_EQ(text(preview(kFarOff)->getItem(0), "Text_1"), "10/12万");
+    EXPECT_EQ(text(preview(kFarOff)->getItem(0), "Text_1"), "10/120k");
 }
 
 TEST_F(ActivityCredits, AnExchangeTakesTheCreditsAndGrantsItsGoodsOnceAndARefusalNothing) {
@@ -148,6 +149,38 @@ TEST_F(ActivityCredits, AfterTheFairTheServiceRefusesAnExchangeAndTakesNothing) 
     EXPECT_EQ(history->getConsumeGoodNum(kHerbRow), herbs);
 }
 
+TEST_F(ActivityCredits, BeforeTheFairNeitherTheGameNorTheServiceExchanges) {
+    tapTab(View::TabKind::Credits);
+    exchangeButton(kHerbs)->click();
+    widgets::Widget* popup = view().creditsExchangeNode;
+    const int herbs = history->getConsumeGoodNum(kHerbRow);
+    engine::Clock::drive(kFairBegin - 1);
+    tap(popup, "Button_qd");
+    finish();
+    EXPECT_TRUE(popup->isVisible()) << "a refusal leaves the popup open";
+    EXPECT_TRUE(service.received("/siexchange/exchange").empty()) << "the screen shows when the fair begins";
+
+    // Asked all the same, the service refuses and takes nothing.
+    int code = 0;
+    FormPost(Endpoint::CreditsExchange, "Post_Exchange_Gift")
+        .addPlayer()
+        .add("acID", 1)
+        .add("conditionID", js::getInt(js::at(qvData->replies->creditsExchangeLists[1], kHerbs), "conditionID"))
+        .add("times", 1)
+        .signKq()
+        .send([&code](const FormReply& reply) { code = reply.code(); });
+    finish();
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(account()["specialGoods"]["100001"], 10);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerbRow), herbs);
+
+    engine::Clock::drive(kFairBegin);
+    tap(popup, "Button_qd");
+    finish();
+    EXPECT_FALSE(popup->isVisible()) << "from its first second on";
+    EXPECT_EQ(account()["specialGoods"]["100001"], 8);
+}
+
 TEST_F(ActivityCredits, ThePopupsPageTheirGoodsFiveAtATime) {
     const Json::Value entry = js::at(qvData->replies->creditsExchangeLists[1], kEverything);
     view().showCreditsDetailNode(js::getArray(entry, "consume"), js::getArray(entry, "production"));
@@ -173,7 +206,7 @@ TEST_F(ActivityCredits, ThePopupsPageTheirGoodsFiveAtATime) {
         std::string text;
     };
     for (const Count& shown :
-         {Count{99999, "99999"}, Count{100000, "10万"}, Count{123456, "12万+"}, Count{0, "0"}, Count{-3, "-3"}})
+         {Count{99999, "99999"}, Count{100000, "100k"}, Count{123456, "120k+"}, Count{0, "0"}, Count{-3, "-3"}})
         EXPECT_EQ(View::showItemNum(shown.count), shown.text) << shown.count;
 }
 

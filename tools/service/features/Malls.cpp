@@ -84,6 +84,8 @@ Reply exchangeCredits(Call& call) {
     const Json* entry = findEntry(activities, call.number("acID"), call.number("conditionID"));
     if (!entry) return Json{{"code", -1}, {"msg", "There is no such exchange."}};
     const Json activity = findRow(activities, "acID", call.number("acID"));
+    if (activity.contains("beginTime") && call.now() < activity.value("beginTime", int64_t{0}))
+        return Json{{"code", -1}, {"msg", "This event has not begun yet."}};
     if (activity.contains("endTime") && call.now() > activity.value("endTime", int64_t{0}))
         return Json{{"code", -1}, {"msg", "This event has ended."}};
     const int64_t times = call.number("times");

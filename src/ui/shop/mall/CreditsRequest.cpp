@@ -1,10 +1,14 @@
 // The exchange request of the credits exchange, and what its reply gives. The service takes the credits and counts the
 // goods as bought; each screen's goods receipts then grant them, whether or not the screen still shows.
+#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/OnlineReplies.h"
 #include "net/FormPost.h"
 #include "pay/QvAccountBuy.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/shop/mall/CreditsRules.h"
 
 namespace {
@@ -17,8 +21,17 @@ const GoldMall* mallRowOf(int goldId) {
 
 }  // namespace
 
+bool credits::hasBegun(int acID) {
+    for (const Json::Value& activity : qvData->replies->creditsActivities)
+        if (js::getInt(activity, "acID") == acID)
+            return engine::Clock::nowSeconds() >= js::getInt64(activity, "beginTime");
+    return true;
+}
+
 void credits::sendExchange(const Json::Value& entry, int times, int acID, bool checksAccount,
                            std::function<void(const FormReply&)> replied) {
+    // Its screen shows when the fair begins: before that, there is nothing to ask the service.
+    if (!hasBegun(acID)) return GlobalPrompt::showGlobalPrompt(LL("credits_not_begun"));
     engine::log::debug("{}", js::dump(entry));
     FormPost form(Endpoint::CreditsExchange, "Post_Exchange_Gift");
     form.addPlayer()

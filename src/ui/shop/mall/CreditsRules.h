@@ -34,8 +34,11 @@ enum class Outcome {
     Exchanged,
 };
 
-/// Sends the exchange of an entry of activity `acID`, `times` over. `replied` hears of every reply; with
-/// `checksAccount`, a reply that the account check drops is not heard of.
+/// Whether the fair of activity `acID` has begun by the device's clock; an activity that the list lacks has.
+bool hasBegun(int acID);
+/// Sends the exchange of an entry of activity `acID`, `times` over; before its fair begins, tells the player so and
+/// sends nothing. `replied` hears of every reply; with `checksAccount`, a reply that the account check drops is not
+/// heard of.
 void sendExchange(const Json::Value& entry, int times, int acID, bool checksAccount,
                   std::function<void(const FormReply&)> replied);
 Outcome outcomeOf(const FormReply& reply);
