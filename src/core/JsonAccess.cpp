@@ -31,15 +31,22 @@ const Json::Value* find(const Json::Value& object, std::string_view key) {
     return object.isObject() ? object.find(key.data(), key.data() + key.size()) : nullptr;
 }
 
+/// One reader for each thread: making one costs as much as reading a short table.
+Json::CharReader& reader() {
+    thread_local const std::unique_ptr<Json::CharReader> reader = [] {
+        Json::CharReaderBuilder builder;
+        builder["collectComments"] = false;
+        builder["stackLimit"] = kMaxDepth;
+        return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+    }();
+    return *reader;
+}
+
 }  // namespace
 
 bool parse(std::string_view text, Json::Value& out) {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["stackLimit"] = kMaxDepth;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     try {
-        if (!text.empty() && reader->parse(text.data(), text.data() + text.size(), &out, nullptr)) return true;
+        if (!text.empty() && reader().parse(text.data(), text.data() + text.size(), &out, nullptr)) return true;
     } catch (const Json::Exception&) {
         // Nested too deeply.
     }
