@@ -40,31 +40,49 @@ bool DPixelFont::parse(std::string_view file) {
 
 bool DPixelFont::parse(std::shared_ptr<const void> owner, std::string_view file) {
     file_ = std::move(owner);
+    glyphs_ = std::make_shared<Glyphs>();
+    table_ = bitmaps_ = {};
+    count_ = 0;
     DMemoryReader reader(file);
     std::string_view bytes;
     if (!reader.trySkip(kTagBytes) || !reader.tryReadBytes(bytes, kNameBytes)) return false;
     name = bytes.substr(0, bytes.find('\0'));
 
-    glyphs.clear();
     int count = 0;
     if (!reader.tryRead(height) || !reader.tryRead(width) || !reader.tryRead(reserved) || !reader.tryRead(count)) {
         return false;
     }
     if (count > reader.remaining() / kTableEntryBytes) return false;
 
-    glyphs.resize(std::max(count, 0));
-    for (GlyphItem& glyph : glyphs) {
-        reader.tryRead(glyph.code);
-        reader.tryRead(glyph.width);
+    count_ = std::max(count, 0);
+    reader.tryReadBytes(table_, count_ * kTableEntryBytes);
+    bitmaps_ = file.substr(reader.getIndex());
+    // Checked now, so that a font cut short is refused as it loads.
+    return readGlyphs(nullptr);
+}
+
+bool DPixelFont::readGlyphs(std::vector<GlyphItem>* into) const {
+    DMemoryReader table(table_), bitmaps(bitmaps_);
+    bool whole = true;
+    for (int i = 0; i < count_; ++i) {
+        GlyphItem glyph;
+        table.tryRead(glyph.code);
+        table.tryRead(glyph.width);
+        // From the first bitmap that the file cuts short on, glyphs keep their widths and draw nothing.
+        whole = whole &&
+                bitmaps.tryReadBytes(glyph.bitmap, saturatingCast<int>(std::int64_t{height} * glyph.bytesPerRow()));
+        if (!whole) glyph.bitmap = {};
+        if (into) into->push_back(glyph);
     }
-    for (GlyphItem& glyph : glyphs) {
-        if (!reader.tryReadBytes(bytes, saturatingCast<int>(std::int64_t{height} * glyph.bytesPerRow()))) return false;
-        glyph.bitmap = bytes;
-    }
-    return true;
+    return whole;
 }
 
 const DPixelFont::GlyphItem* DPixelFont::findGlyphItem(char16_t code) const {
+    std::call_once(glyphs_->laidOut, [this] {
+        glyphs_->items.reserve(count_);
+        readGlyphs(&glyphs_->items);
+    });
+    const std::vector<GlyphItem>& glyphs = glyphs_->items;
     const auto found = std::ranges::lower_bound(glyphs, code, {}, &GlyphItem::code);
     return found != glyphs.end() && found->code == code ? &*found : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,14 +30,24 @@ public:
     /// The advance of a character that has no glyph.
     int width = 0;
     int reserved = 0;
-    /// In ascending code order.
-    std::vector<GlyphItem> glyphs;
 
 private:
+    /// In ascending code order; laid out from the file when first looked up in, since a game shows few of its fonts.
+    struct Glyphs {
+        std::once_flag laidOut;
+        std::vector<GlyphItem> items;
+    };
+
     bool parse(std::shared_ptr<const void> owner, std::string_view file);
+    /// Reads the table of codes and widths and then the bitmaps; false where the file ends too soon.
+    bool readGlyphs(std::vector<GlyphItem>* into) const;
 
     /// Kept whole: tens of thousands of glyphs, each a string of its own, would cost half as much again.
     std::shared_ptr<const void> file_;
+    /// The table, and the bitmaps after it up to the end of the file.
+    std::string_view table_, bitmaps_;
+    int count_ = 0;
+    std::shared_ptr<Glyphs> glyphs_ = std::make_shared<Glyphs>();
 };
 
 /// The slots, named after their files.
