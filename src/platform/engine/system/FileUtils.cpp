@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <unordered_map>
 
@@ -81,13 +80,25 @@ std::string search(Folders& in, const std::string& name, bool (*exists)(const st
     return {};
 }
 
+/// The file as long as it was when opened; nothing if it is shorter by the time it is read.
 template <class Container>
 std::optional<Container> readWhole(const std::string& name) {
-    std::ifstream file(FileUtils::fullPathForFilename(name), std::ios::binary | std::ios::ate);
-    if (!file || file.tellg() < 0) return std::nullopt;
-    Container content(static_cast<size_t>(file.tellg()), 0);
-    file.seekg(0).read(reinterpret_cast<char*>(content.data()), std::ssize(content));
-    if (!file) return std::nullopt;
+    const std::string path = FileUtils::fullPathForFilename(name);
+    if (path.empty()) return std::nullopt;
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return std::nullopt;
+    struct stat status {};
+    std::optional<Container> content;
+    if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) content.emplace(static_cast<size_t>(status.st_size), 0);
+    for (size_t done = 0; content && done < content->size();) {
+        const ssize_t count = ::read(file, reinterpret_cast<char*>(content->data()) + done, content->size() - done);
+        if (count > 0) {
+            done += static_cast<size_t>(count);
+        } else if (count == 0 || errno != EINTR) {
+            content.reset();
+        }
+    }
+    close(file);
     return content;
 }
 
