@@ -1,4 +1,3 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -185,12 +184,9 @@ INSTANTIATE_TEST_SUITE_P(Online, CodexAtStart, testing::Values(false, true),
 
 }  // namespace
 
-#include <algorithm>
-#include <cmath>
-
 #include "data/ModConst.h"
-#include "graphics/QVImage.h"
 #include "platform/ui/Ui.h"
+#include "support/UnitWindows.h"
 
 namespace {
 
@@ -256,45 +252,11 @@ TEST_F(CodexDetail, TheLevelDigitsAndThePictureFollowTheGeneral) {
     EXPECT_TRUE(ui::require(page, "n26")->isGrayed());
 }
 
-// Each window of the sprites shows one frame of its sheet, whole: no row of another frame shows, and no row of its own
-// is cut off. Rows that a window shows less than whole count for neither.
+// Each window of the sprites shows one whole frame of its sheet.
 TEST_F(CodexDetail, EachUnitWindowShowsOneWholeFrame) {
     ui::Component* panel = ui::require<ui::Component>(openFirstGeneral(), "chara_charaPanel");
-    for (const char* name : {"n17", "n18", "n19", "n20", "n21", "n22"}) {
-        ui::Object* window = ui::require(panel, name);
-        auto* loader = ui::require<ui::Loader>(window, "n0");
-        const ImagePtr sheet = CreateImageFile(loader->getURL());
-        ASSERT_NE(sheet, nullptr) << loader->getURL();
-        const int frameSize = sheet->getWidth();
-        const widgets::Picture& picture = loader->getPicture();
-        const engine::Rect fitted = picture.fittedInto({{}, loader->getContentSize()});
-        // A pixel of the sheet, in the window's units.
-        const float pixel = loader->getScaleX() * fitted.size.width / picture.size().width;
-        const auto sheetAt = [&](float windowAt, float loaderAt, float fittedAt) {
-            return (windowAt - loaderAt) / pixel - fittedAt * loader->getScaleX() / pixel;
-        };
-        const float top = sheetAt(0, loader->getPosition().y, fitted.origin.y);
-        const float bottom = sheetAt(window->getHeight(), loader->getPosition().y, fitted.origin.y);
-        const float left = sheetAt(0, loader->getPosition().x, fitted.origin.x);
-        const float right = sheetAt(window->getWidth(), loader->getPosition().x, fitted.origin.x);
-        EXPECT_LE(left, 0.5f) << name;
-        EXPECT_GE(right, frameSize - 0.5f) << name;
-
-        const auto opaque = [&](int row) {
-            const Pixel* line = sheet->row(row);
-            return std::any_of(line, line + sheet->getWidth(), [](const Pixel& p) { return p.a != 0; });
-        };
-        const int shownFrom = std::max(0, static_cast<int>(std::ceil(top)));
-        const int shownTo = std::min(sheet->getHeight(), static_cast<int>(std::floor(bottom)));
-        const int frame = (shownFrom + shownTo) / 2 / frameSize;
-        std::vector<int> cutOff, ofAnotherFrame;
-        for (int row = frame * frameSize; row < (frame + 1) * frameSize; ++row)
-            if (opaque(row) && (row + 1 <= top || row >= bottom)) cutOff.push_back(row);
-        for (int row = shownFrom; row < shownTo; ++row)
-            if (row / frameSize != frame && opaque(row)) ofAnotherFrame.push_back(row);
-        EXPECT_THAT(cutOff, testing::IsEmpty()) << name << ", frame " << frame;
-        EXPECT_THAT(ofAnotherFrame, testing::IsEmpty()) << name << ", frame " << frame;
-    }
+    for (const char* name : {"n17", "n18", "n19", "n20", "n21", "n22"})
+        support::expectOneWholeFrame(ui::require(panel, name));
 }
 
 }  // namespace

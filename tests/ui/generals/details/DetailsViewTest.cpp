@@ -14,6 +14,7 @@
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
+#include "support/UnitWindows.h"
 #include "ui/account/saves/SlotActions.h"
 #include "ui/generals/CharactorDetailsView.h"
 
@@ -421,6 +422,15 @@ TEST_F(DetailsView, NoWayOutOfADialogCreatesOrDestroysGoods) {
     play("tap btn_close\nwait 10");
     EXPECT_EQ(CharactorDetailsView::current(), nullptr);
     EXPECT_EQ(holdings(), before);
+}
+
+// The unit windows beside the portrait each show one whole frame of the general's sheets.
+TEST_F(DetailsView, UnitWindowsShowOneWholeFrame) {
+    open();
+    choose("Aren Holt");
+    ui::Object* panel = ui::require(view().mainPage(), "chara_charaPanel");
+    for (const char* name : {"n17", "n18", "n19", "n20", "n21", "n22"})
+        support::expectOneWholeFrame(ui::require(panel, name));
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
 #include "support/SampleWorld.h"
+#include "support/UnitWindows.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
 #include "ui/generals/hub/HubEvents.h"
+#include "ui/generals/hub/ZhuanZhiViewNew.h"
 
 namespace {
 
@@ -179,6 +181,20 @@ TEST_F(HubView, AbilityPopupBreaksEachAbilityDown) {
     EXPECT_EQ(text("baojimax"), std::to_string(aren.GetMaxExtraAbility(5, true)));
     EXPECT_EQ(text("zhilifuzhu"), "0");
     play("tap n120\nwait 5\nexpect n116/mask\ntap 20 580\nwait 5\nexpect not n116/mask");
+}
+
+// The card's unit windows and the class page's each show one whole frame of the general's sheets: a rider's, whose
+// plume and spear reach furthest.
+TEST_F(HubView, UnitWindowsShowOneWholeFrame) {
+    open();
+    choose("Brisa Vane");
+    ui::Object* card = ui::require(hub()->mainPage(), "chara_card");
+    for (const char* name : {"n17", "n18", "n19", "n20", "n21", "n22"})
+        support::expectOneWholeFrame(ui::require(card, name));
+    play("tap btn_zhuanzhi\nwait-for classavatartitle\nwait 10");
+    ASSERT_NE(ZhuanZhiViewNew::current(), nullptr);
+    for (const char* name : {"a1", "a2", "a3", "a4", "a5", "a6"})
+        support::expectOneWholeFrame(ui::require(ZhuanZhiViewNew::current()->page(), name));
 }
 
 }  // namespace
