@@ -27,8 +27,10 @@ void* SharedLibrary::address(const char* name) {
 }
 
 bool SharedLibrary::isLoaded(const char* soname) {
-    // The handle only counts a reference to a library that stays mapped anyway.
-    return dlopen(soname, RTLD_LAZY | RTLD_NOLOAD) != nullptr;
+    void* handle = dlopen(soname, RTLD_LAZY | RTLD_NOLOAD);
+    // Only the reference just taken is given back: whoever mapped the library keeps it mapped.
+    if (handle) dlclose(handle);
+    return handle != nullptr;
 }
 
 void SharedLibrary::reportMapped(const char* soname, const char* purpose) {
