@@ -231,6 +231,10 @@ ImagePtr QVImage::DecodeShrinkEngineImage(const engine::Image& source, int x, in
     return out;
 }
 
+ImagePtr QVImage::shrunk(int divisor) const {
+    return resampled(0, 0, width, height, divideOrZero(width, divisor), divideOrZero(height, divisor));
+}
+
 ImagePtr QVImage::resampled(int x, int y, int w, int h, int outWidth, int outHeight) const {
     auto out = std::make_unique<QVImage>(outWidth, outHeight);
     out->alpha = alpha;

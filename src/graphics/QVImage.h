@@ -41,6 +41,10 @@ public:
     static ImagePtr DecodeShrinkEngineImage(const engine::Image& source, int x, int y, int w, int h, int outWidth,
                                             int outHeight);
 
+    /// A copy `divisor` times smaller, nearest neighbour: the pixels that a shrinking loader gives from this
+    /// picture's file.
+    ImagePtr shrunk(int divisor) const;
+
     int getWidth() const { return width; }
     int getHeight() const { return height; }
     /// Writing through a row forgets the runs.

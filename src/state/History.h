@@ -335,6 +335,9 @@ public:
     /// Reads the picture of the scene `bg_id` from the folder into `map_image`. A picture that this read before is
     /// kept while its file is as it was, as a load mostly shows the scene of the game before it.
     void loadMapImage(const std::string& folder);
+    /// `map_image` when loadMapImage read it from that folder for the current `bg_id`, from the file as it is now;
+    /// null otherwise.
+    const QVImage* mapImageFrom(const std::string& folder) const;
 
     // ---- Generals
 

@@ -315,12 +315,27 @@ void History::releaseMapImages() {
     map_image_file.reset();
 }
 
+namespace {
+
+/// The file of the scene's picture in the folder, as loadMapImage reads it; nothing when it is not a file on the disk.
+std::optional<PictureFile> mapPictureFile(const std::string& name) {
+    const bool jpeg = modConst->IS_SUPPORT_JPG != 0;
+    return PictureFile::of(engine::FileUtils::fullPathForFilename(
+        ChessFile::getResourcePath(name + (jpeg ? ".jpg" : ".bmp"), false, kGameResource)));
+}
+
+}  // namespace
+
 void History::loadMapImage(const std::string& folder) {
     const std::string name = folder + std::to_string(bg_id);
-    const bool jpeg = modConst->IS_SUPPORT_JPG != 0;
-    std::optional<PictureFile> file = PictureFile::of(engine::FileUtils::fullPathForFilename(
-        ChessFile::getResourcePath(name + (jpeg ? ".jpg" : ".bmp"), false, kGameResource)));
+    std::optional<PictureFile> file = mapPictureFile(name);
     if (map_image && file && file == map_image_file) return;
-    map_image = CreateImage(name, jpeg);
+    map_image = CreateImage(name, modConst->IS_SUPPORT_JPG != 0);
     map_image_file = map_image ? std::move(file) : std::nullopt;
+}
+
+const QVImage* History::mapImageFrom(const std::string& folder) const {
+    if (!map_image || !map_image_file) return nullptr;
+    const std::optional<PictureFile> file = mapPictureFile(folder + std::to_string(bg_id));
+    return file == map_image_file ? map_image.get() : nullptr;
 }

@@ -9,6 +9,7 @@
 
 namespace {
 
+constexpr const char* kMapFolder = "img/HM/";
 constexpr int kShrink = 8, kPixelsPerCell = kCellSize / kShrink, kSlideStep = 6;
 constexpr const char* kWeatherNames[] = {"sun", "cloud", "rain", "big_rain", "snow", "eclipse"};
 
@@ -62,8 +63,14 @@ void MiniMap::handleTimer() {
 void MiniMap::loadBG() {
     if (history->bg_id < 0 || history->bg_id == loadedMap) return;
     loadedMap = history->bg_id;
-    const bool jpeg = modConst->IS_SUPPORT_JPG != 0;
-    mapImage = CreateShrinkImageFile(fmt::format("img/HM/{}{}", loadedMap, jpeg ? ".jpg" : ".bmp"), kShrink, jpeg);
+    // The battle's own picture is mostly decoded already: shrinking it spares reading and decoding its file again.
+    if (const QVImage* whole = history->mapImageFrom(kMapFolder)) {
+        mapImage = whole->shrunk(kShrink);
+    } else {
+        const bool jpeg = modConst->IS_SUPPORT_JPG != 0;
+        mapImage = CreateShrinkImageFile(fmt::format("{}{}{}", kMapFolder, loadedMap, jpeg ? ".jpg" : ".bmp"), kShrink,
+                                         jpeg);
+    }
     rect.width = mapview::widthOf(mapImage.get());
     rect.height = mapview::heightOf(mapImage.get());
 }
