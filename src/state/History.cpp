@@ -34,7 +34,7 @@ void History::init() {
     battle_friend.setCapacity(modConst->MAX_FRIEND_ARMY_NUM);
     battle_enemy.setCapacity(modConst->MAX_ENEMY_ARMY_NUM);
     resetTableSizedLists();
-    preload_.reset();
+    picturesLeftForLater_ = false;
 }
 
 void History::resetTableSizedLists() {
@@ -59,7 +59,7 @@ void History::InitNoHisData() {
     goods_receive_counts.fill(0);
     m_ownXianRenGoods.clear();
     loadResetImages();
-    startImagePreload();
+    leavePicturesForLater();
 }
 
 bool History::InitHistory() {

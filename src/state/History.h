@@ -61,7 +61,7 @@ public:
 
     /// Sizes the lists; once, after the tables and constants are loaded.
     void init();
-    /// Drops the running game and starts the picture preload.
+    /// Drops the running game and leaves the pictures that any game may show to be read when first asked for.
     void InitNoHisData();
     /// A new game; also the first step of a full load.
     bool InitHistory();
@@ -518,8 +518,8 @@ public:
     ImageSlots small_face_images{10000};
     ImageSlots bust_images{25000};  ///< by face_id * kBustPoses + pose
 
-    // ---- Pictures loaded once. They read as null until the preload has delivered them; numbered files start
-    //      at slot 0.
+    // ---- Pictures left to be read when first asked for, once for each run of the tables; numbered files start at
+    //      slot 0.
 
     enum HpBar { HpBlue, HpPurple, HpGreen, HpOrange, HpRedLost, HpYellowTreat };
 
@@ -546,7 +546,7 @@ public:
     const QVImage* battleBackdrop();
 
 private:
-    struct Preload;
+    struct LaterPictures;
 
     std::optional<PictureFile> map_image_file;  ///< where loadMapImage read `map_image` from
     std::optional<std::unique_ptr<QVImage>> story_bg_image;
@@ -554,11 +554,11 @@ private:
 
     void resetTableSizedLists();
     void loadResetImages();
-    void startImagePreload();
+    void leavePicturesForLater();
     void ageStolenAbilities(HistoryActor& thief);
 
     MaskedNumber<int32_t> max_round, cur_round, extra_max_round, money, gold;
-    std::shared_ptr<Preload> preload_;
+    bool picturesLeftForLater_ = false;
 };
 
 inline History* history = nullptr;

@@ -11,8 +11,21 @@ ImageSlots& ImageSlots::operator=(ImageSlots&&) noexcept = default;
 ImageSlots::~ImageSlots() = default;
 
 QVImage* ImageSlots::operator[](int slot) const {
-    const auto found = images_.find(slot);
-    return found == images_.end() ? nullptr : found->second.get();
+    if (const auto found = images_.find(slot); found != images_.end()) return found->second.get();
+    const auto later = readers_.find(slot);
+    if (later == readers_.end()) return nullptr;
+    const std::function<FiledPicture()> read = std::move(later->second);
+    readers_.erase(later);
+    FiledPicture picture = read();
+    if (!picture.image) return nullptr;
+    if (picture.file) files_.insert_or_assign(slot, std::move(*picture.file));
+    return (images_[slot] = std::move(picture.image)).get();
+}
+
+void ImageSlots::forget(int slot) const {
+    images_.erase(slot);
+    files_.erase(slot);
+    readers_.erase(slot);
 }
 
 std::optional<PictureFile> PictureFile::of(std::string path) {
@@ -29,25 +42,30 @@ void ImageSlots::set(int slot, ImagePtr image) {
 }
 
 void ImageSlots::set(int slot, ImagePtr image, std::optional<PictureFile> file) {
-    files_.erase(slot);
-    if (!image || !exists(slot)) {
-        images_.erase(slot);
-        return;
-    }
+    forget(slot);
+    if (!image || !exists(slot)) return;
     images_[slot] = std::move(image);
     if (file) files_.emplace(slot, std::move(*file));
 }
 
+void ImageSlots::setLater(int slot, std::function<FiledPicture()> read) {
+    forget(slot);
+    if (read && exists(slot)) readers_.emplace(slot, std::move(read));
+}
+
+const PictureFile* ImageSlots::fileOf(int slot) const {
+    const auto found = files_.find(slot);
+    return found == files_.end() ? nullptr : &found->second;
+}
+
 void ImageSlots::remove(int first, int count) {
-    for (int i = 0; i < count; ++i) {
-        images_.erase(first + i);
-        files_.erase(first + i);
-    }
+    for (int i = 0; i < count; ++i) forget(first + i);
 }
 
 void ImageSlots::clear() {
     images_.clear();
     files_.clear();
+    readers_.clear();
 }
 
 std::vector<std::pair<PictureFile, ImagePtr>> ImageSlots::takeFiled() {
@@ -58,8 +76,13 @@ std::vector<std::pair<PictureFile, ImagePtr>> ImageSlots::takeFiled() {
 }
 
 void ImageSlots::fillFrom(ImageSlots&& other) {
-    images_.merge(other.images_);
-    // What stays in `other` is what this one had already; its files are no business of this one.
-    for (auto& [slot, file] : other.files_)
-        if (!other.images_.contains(slot)) files_.insert_or_assign(slot, std::move(file));
+    for (auto& [slot, image] : other.images_) {
+        if (!isFree(slot)) continue;
+        if (const auto file = other.files_.find(slot); file != other.files_.end())
+            files_.insert_or_assign(slot, std::move(file->second));
+        images_[slot] = std::move(image);
+    }
+    for (auto& [slot, read] : other.readers_)
+        if (isFree(slot)) readers_[slot] = std::move(read);
+    other.clear();
 }

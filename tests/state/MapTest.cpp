@@ -5,6 +5,7 @@
 #include "graphics/ChessViewTool.h"
 #include "graphics/QVImage.h"
 #include "platform/engine/base/Geometry.h"
+#include "platform/engine/system/Log.h"
 
 using namespace support::sample;
 using namespace std::string_literals;
@@ -156,21 +157,45 @@ TEST_F(Maps, UnitSheetFallsBackOnEarlierFormsAndYieldsToASkin) {
     EXPECT_FALSE(history->GetBustImage(kAren, 3));
 }
 
-TEST_F(Maps, PreloadedPicturesArriveOnTheMainThreadAndStay) {
-    putFile("img/time/1.png", picture(5));
-    reload();  // with the first game's preload still on its way
+// The pictures that any game may show are read when first asked for, from the file as it is then, and stay.
+TEST_F(Maps, PicturesThatAnyGameMayShowAreReadWhenFirstAskedForAndStay) {
+    reload();
     history->InitHistory();
-    engine::MainThread::waitForBackgroundWork();
-    EXPECT_FALSE(history->time_images[0]);
-    engine::MainThread::drain();
+    putFile("img/time/1.png", picture(5));
+    putFile("img/time/2.png", "no picture");
     const QVImage* first = history->time_images[0];
     ASSERT_TRUE(first);
     EXPECT_EQ(first->width, 5);
+    EXPECT_FALSE(history->time_images[1]);
+    EXPECT_TRUE(history->time_images.isFree(1)) << "a picture that did not read is not read again";
 
+    putFile("img/time/1.png", picture(6));
     history->InitHistory();
-    engine::MainThread::waitForBackgroundWork();
-    engine::MainThread::drain();
     EXPECT_EQ(history->time_images[0], first);
+}
+
+// A general's story sprites and face wait for their first showing too; a missing sprite gives the stand-in with
+// a warning then, as it would have when the general came.
+TEST_F(Maps, StorySpritesAndFacesAreReadWhenFirstShown) {
+    modConst->PMAPOBJ_SUPPORT_PNG = 1;
+    std::vector<std::string> warnings;
+    engine::log::setListener([&warnings](engine::log::Level level, const std::string& line) {
+        if (level == engine::log::Level::Warning) warnings.push_back(line);
+    });
+    HistoryActor& aren = *history->actor(kAren);
+    aren.rImageId = 400;
+    history->LoadBattleActorImage(kAren);
+    EXPECT_FALSE(history->pmapobj_images_a.isFree(400));
+    EXPECT_TRUE(warnings.empty());
+    putFile("img/Pmapobj/801.png", picture(4));
+    ASSERT_TRUE(history->pmapobj_images_a[400]);
+    EXPECT_EQ(history->pmapobj_images_a[400]->width, 4);
+    const QVImage* away = history->pmapobj_images_b[400];
+    ASSERT_TRUE(away) << "the stand-in for the missing 802";
+    EXPECT_EQ(away->width, CreateGlobalImageFile("MissingDefaults/Pmapobj/Rf.png")->width);
+    engine::log::setListener({});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], testing::HasSubstr("Rf.png"));
 }
 
 }  // namespace

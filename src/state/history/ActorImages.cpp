@@ -25,10 +25,7 @@ int holders = 0;
 std::multimap<std::string, std::pair<PictureFile, ImagePtr>> kept;
 
 /// A picture that CreateImageByPNG reads, with its file.
-struct Picture {
-    ImagePtr image;
-    std::optional<PictureFile> file;
-};
+using Picture = FiledPicture;
 
 /// The file that CreateImageByPNG reads for the name, as it is now; nothing when it is not a file on the disk.
 std::optional<PictureFile> fileOf(const std::string& name, bool png) {
@@ -36,37 +33,40 @@ std::optional<PictureFile> fileOf(const std::string& name, bool png) {
         ChessFile::getResourcePath(name + (png ? ".png" : ".bmp"), false, kGameResource)));
 }
 
+/// The picture of the file that a load keeps, while the file is as it was when the picture was read.
+std::optional<Picture> takeKept(const std::optional<PictureFile>& file) {
+    const auto found = file ? kept.find(file->path) : kept.end();
+    if (found == kept.end()) return std::nullopt;
+    Picture taken{std::move(found->second.second), std::move(found->second.first)};
+    kept.erase(found);
+    return taken.file == file ? std::optional(std::move(taken)) : std::nullopt;
+}
+
 Picture loadPicture(const std::string& name, bool png) {
     std::optional<PictureFile> file = fileOf(name, png);
-    if (const auto found = file ? kept.find(file->path) : kept.end(); found != kept.end()) {
-        Picture taken{std::move(found->second.second), std::move(found->second.first)};
-        kept.erase(found);
-        if (taken.file == file) return taken;
-    }
+    if (std::optional<Picture> taken = takeKept(file)) return std::move(*taken);
     return {CreateImageByPNG(name, png), std::move(file)};
 }
 
-/// What `place` put in a slot, while the slot still holds that picture.
-struct Placed {
-    PictureFile file;
-    const QVImage* image;
-};
-std::map<std::pair<const ImageSlots*, int>, Placed> placed;
-
 void place(ImageSlots& slots, int slot, Picture picture) {
-    if (picture.image && picture.file)
-        placed.insert_or_assign({&slots, slot}, Placed{*picture.file, picture.image.get()});
-    else
-        placed.erase({&slots, slot});
     slots.set(slot, std::move(picture.image), std::move(picture.file));
 }
 
-/// Whether the slot holds the picture that `place` read from the file, and the file is as it was then.
+/// Puts the picture that a load keeps for one of the names in the slot, if there is one; else leaves the slot to
+/// `read`, when it is first asked for.
+void placeLater(ImageSlots& slots, int slot, std::initializer_list<std::pair<std::string, bool>> names,
+                std::function<Picture()> read) {
+    for (const auto& [name, png] : names)
+        if (std::optional<Picture> taken = takeKept(fileOf(name, png))) return place(slots, slot, std::move(*taken));
+    slots.setLater(slot, std::move(read));
+}
+
+/// Whether the slot holds the picture that was read from the file, and the file is as it was then.
 bool holdsFileAsItIs(const ImageSlots& slots, int slot, const std::string& name, bool png) {
-    const auto found = placed.find({&slots, slot});
-    if (found == placed.end() || slots[slot] != found->second.image) return false;
+    if (!slots[slot]) return false;
+    const PictureFile* held = slots.fileOf(slot);
     const std::optional<PictureFile> file = fileOf(name, png);
-    return file && *file == found->second.file;
+    return held && file && *file == *held;
 }
 
 struct Sheet {
@@ -119,9 +119,14 @@ std::string faceFile(int number) {
     return fmt::format("img/Face/{}.png", number);
 }
 
+/// The classic face's file, a bitmap where there is one.
+std::string faceName(int number) {
+    return fmt::format("img/Face/{}", number);
+}
+
 Picture loadFace(int number) {
     if (!modConst->EDITION_BUST_PORTRAITS) {
-        const std::string name = fmt::format("img/Face/{}", number);
+        const std::string name = faceName(number);
         Picture face = loadPicture(name, false);
         return face.image ? std::move(face) : loadPicture(name, true);
     }
@@ -136,12 +141,14 @@ Picture loadFace(int number) {
 void loadStorySprite(ImageSlots& slots, const HistoryActor& general, int offset, const char* fallback) {
     const int index = general.rImageId;
     if (!slots.isFree(index)) return;
-    Picture sprite = loadPicture(fmt::format("img/Pmapobj/{}", 2 * index + offset), modConst->PMAPOBJ_SUPPORT_PNG != 0);
-    if (!sprite.image) {
-        engine::log::warn("warning use {} actor_id {},index {}", fallback, general.actorId, index);
-        sprite = {CreateGlobalImageFile(fmt::format("MissingDefaults/Pmapobj/{}", fallback)), std::nullopt};
-    }
-    place(slots, index, std::move(sprite));
+    std::string name = fmt::format("img/Pmapobj/{}", 2 * index + offset);
+    const bool png = modConst->PMAPOBJ_SUPPORT_PNG != 0;
+    placeLater(slots, index, {{name, png}}, [name, png, fallback, actorId = general.actorId, index] {
+        Picture sprite = loadPicture(name, png);
+        if (sprite.image) return sprite;
+        engine::log::warn("warning use {} actor_id {},index {}", fallback, actorId, index);
+        return Picture{CreateGlobalImageFile(fmt::format("MissingDefaults/Pmapobj/{}", fallback)), std::nullopt};
+    });
 }
 
 }  // namespace
@@ -183,7 +190,14 @@ void History::LoadBattleActorImage(int actorId) {
     LoadBattleActorImageEx(unit_spc_images, actorId, "spc");
     loadStorySprite(pmapobj_images_a, *general, 1, "Rz.png");
     loadStorySprite(pmapobj_images_b, *general, 2, "Rf.png");
-    if (const int face = getFaceNumber(actorId); face_images.isFree(face)) place(face_images, face, loadFace(face));
+    if (const int face = getFaceNumber(actorId); face_images.isFree(face)) {
+        const std::string name = faceName(face);
+        const auto read = [face] { return loadFace(face); };
+        if (modConst->EDITION_BUST_PORTRAITS)
+            face_images.setLater(face, read);
+        else
+            placeLater(face_images, face, {{name, false}, {name, true}}, read);
+    }
     if (modConst->EDITION_BUST_PORTRAITS) LoadBattleActorBustImage(actorId);
 }
 

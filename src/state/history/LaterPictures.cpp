@@ -1,9 +1,9 @@
+#include <utility>
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "graphics/QVImage.h"
-#include "platform/engine/system/Log.h"
-#include "platform/engine/system/TaskPool.h"
+
 #include "state/History.h"
 
 namespace {
@@ -23,12 +23,6 @@ ImagePtr loadMark(int number) {
     return CreateGlobalImage(fmt::format("Mark/{}", number));
 }
 
-/// Files 1 to `count` of a folder, into the slots from 0. The loader gets the name without its extension.
-template <class Loader>
-void loadNumbered(ImageSlots& slots, const char* folder, int count, Loader load) {
-    for (int i = 0; i < count; ++i) slots.set(i, load(fmt::format("img/{}/{}", folder, i + 1)));
-}
-
 ImagePtr loadPng(const std::string& name) {
     return CreateImageFile(name + ".png");
 }
@@ -39,11 +33,29 @@ ImagePtr loadPlain(const std::string& name) {
     return image ? std::move(image) : loadPng(name);
 }
 
+/// Files 1 to `count` of a folder, into the slots from 0. The loader gets the name without its extension.
+template <class Loader>
+void loadNumbered(ImageSlots& slots, const char* folder, int count, Loader load) {
+    for (int i = 0; i < count; ++i) slots.set(i, load(fmt::format("img/{}/{}", folder, i + 1)));
+}
+
+/// Leaves the slot to the loader, which is called with the name when the slot is first asked for.
+template <class Loader>
+void readLater(ImageSlots& slots, int slot, std::string name, Loader load) {
+    slots.setLater(slot, [name = std::move(name), load] { return FiledPicture{load(name), std::nullopt}; });
+}
+
+/// The same as loadNumbered, each picture read when its slot is first asked for.
+template <class Loader>
+void readNumberedLater(ImageSlots& slots, const char* folder, int count, Loader load) {
+    for (int i = 0; i < count; ++i) readLater(slots, i, fmt::format("img/{}/{}", folder, i + 1), load);
+}
+
 }  // namespace
 
-/// The pictures that are decoded in the background. The task sees only this object, which carries its own copy of
-/// what it needs from the tables; the game state takes the pictures over when the task has ended.
-struct History::Preload {
+/// The pictures that a game may show at any moment, each read when it is first asked for. The readers carry their
+/// own copy of what they need from the tables, as the tables were when the game started.
+struct History::LaterPictures {
     std::vector<int> itemPictures;
     int skillActCount = modConst->skillActImageCount;
     int skillCount = modConst->skillImageCount;
@@ -53,42 +65,45 @@ struct History::Preload {
     ImageSlots hpBars, marks, items, skillActs, formations, times, skills, battleSkills, effectAreas, hitAreas;
     std::array<ImageSlots, 3> hurt;
 
-    Preload() {
+    LaterPictures() {
         for (const GoodAttr& item : qvData->dicItem) itemPictures.push_back(item.image_id);
     }
 
-    void decode() {
+    void prepare() {
         for (int i = 0; i < std::ssize(kHpBars); ++i)
-            hpBars.set(i, CreateGlobalImage(fmt::format("HP/hp_{}", kHpBars[i])));
-        for (const int number : kBattleMarks) marks.set(number, loadMark(number));
+            readLater(hpBars, i, fmt::format("HP/hp_{}", kHpBars[i]), CreateGlobalImage);
+        for (const int number : kBattleMarks)
+            readLater(marks, number, fmt::format("Mark/{}", number), CreateGlobalImage);
         for (int id = 0; id < std::ssize(itemPictures); ++id) {
-            const std::string name = fmt::format("img/Items/{}", itemPictures[id]);
-            items.set(id, bigPictures ? ::CreateShrinkImageFile(name + ".png", kBigItemDivisor, true)
-                                      : CreateImageByPNG(name, true));
+            readLater(items, id, fmt::format("img/Items/{}", itemPictures[id]),
+                      [big = bigPictures](const std::string& name) {
+                          return big ? ::CreateShrinkImageFile(name + ".png", kBigItemDivisor, true)
+                                     : CreateImageByPNG(name, true);
+                      });
         }
-        loadNumbered(skillActs, "Skill_act", skillActCount, loadPng);
-        loadNumbered(formations, "array", formationCount, loadPng);
-        loadNumbered(times, "time", kTimePictures, loadPng);
-        loadNumbered(skills, "Skill", skillCount, [this](const std::string& name) {
-            return bigPictures ? ::CreateShrinkImageFile(name + ".png", kBigSkillIconScale, true) : loadPng(name);
+        readNumberedLater(skillActs, "Skill_act", skillActCount, loadPng);
+        readNumberedLater(formations, "array", formationCount, loadPng);
+        readNumberedLater(times, "time", kTimePictures, loadPng);
+        readNumberedLater(skills, "Skill", skillCount, [big = bigPictures](const std::string& name) {
+            return big ? ::CreateShrinkImageFile(name + ".png", kBigSkillIconScale, true) : loadPng(name);
         });
         for (int i = 0; i < std::ssize(kBattleSkillIcons); ++i)
-            battleSkills.set(i, loadPlain(fmt::format("img/Skill_min/battle{}", kBattleSkillIcons[i])));
-        loadNumbered(effectAreas, "EffectArea", kEffectAreas, loadPlain);
-        loadNumbered(hitAreas, "HitArea", kHitAreas, loadPlain);
-        decodeDamageFigures();
+            readLater(battleSkills, i, fmt::format("img/Skill_min/battle{}", kBattleSkillIcons[i]), loadPlain);
+        readNumberedLater(effectAreas, "EffectArea", kEffectAreas, loadPlain);
+        readNumberedLater(hitAreas, "HitArea", kHitAreas, loadPlain);
+        prepareDamageFigures();
     }
 
-    void decodeDamageFigures() {
-        const auto load = [this](int zeros, int number) {
-            hurt[zeros].set(number,
-                            CreateGlobalImageFile(fmt::format("Hurt/{}{}.png", std::string(zeros, '0'), number), 1));
+    void prepareDamageFigures() {
+        const auto later = [this](int zeros, int number) {
+            readLater(hurt[zeros], number, fmt::format("Hurt/{}{}.png", std::string(zeros, '0'), number),
+                      [](const std::string& name) { return CreateGlobalImageFile(name, 1); });
         };
         for (int zeros = 0; zeros < std::ssize(hurt); ++zeros)
-            for (int digit = 0; digit < kDigits; ++digit) load(zeros, digit);
+            for (int digit = 0; digit < kDigits; ++digit) later(zeros, digit);
         for (const int sign : kHurtSigns) {
-            load(0, sign);
-            load(1, sign);
+            later(0, sign);
+            later(1, sign);
         }
     }
 
@@ -130,14 +145,9 @@ const QVImage* History::battleBackdrop() {
     return backdrop(battle_bg_image, "rBg.png");
 }
 
-void History::startImagePreload() {
-    if (preload_) return;
-    const auto job = std::make_shared<Preload>();
-    // The game state's handle has a count of its own, so that it expires with the game state and not with the task.
-    preload_ = std::shared_ptr<Preload>(job.get(), [job](Preload*) {});
-    engine::TaskPool::enqueue([job] { job->decode(); },
-                              [this, wanted = std::weak_ptr(preload_)] {
-                                  if (const auto finished = wanted.lock()) finished->deliverTo(*this);
-                                  engine::log::debug("time finish load images");
-                              });
+void History::leavePicturesForLater() {
+    if (std::exchange(picturesLeftForLater_, true)) return;
+    LaterPictures pictures;
+    pictures.prepare();
+    pictures.deliverTo(*this);
 }
