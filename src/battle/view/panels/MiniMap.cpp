@@ -68,8 +68,8 @@ void MiniMap::loadBG() {
         mapImage = whole->shrunk(kShrink);
     } else {
         const bool jpeg = modConst->IS_SUPPORT_JPG != 0;
-        mapImage = CreateShrinkImageFile(fmt::format("{}{}{}", kMapFolder, loadedMap, jpeg ? ".jpg" : ".bmp"), kShrink,
-                                         jpeg);
+        mapImage =
+            CreateShrinkImageFile(fmt::format("{}{}{}", kMapFolder, loadedMap, jpeg ? ".jpg" : ".bmp"), kShrink, jpeg);
     }
     rect.width = mapview::widthOf(mapImage.get());
     rect.height = mapview::heightOf(mapImage.get());
