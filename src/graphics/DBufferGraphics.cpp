@@ -21,7 +21,9 @@ void halve(Pixel& pixel) {
 DBufferGraphics::DBufferGraphics(int width, int height)
     : pixels(static_cast<std::size_t>(width) * (height + 1)), clip{0, 0, width, height} {
     const Edges screen = screenEdges();
-    texture = engine::Texture::createWithPixels(pixels.data(), screen.right, screen.bottom);
+    // The buffer starts clear; as with every frame, it is copied once something shows it or draws on it.
+    texture = engine::Texture::createWithPixels(nullptr, 0, 0);
+    texture->updatePixelsLater(pixels.data(), screen.right, screen.bottom);
 }
 
 DBufferGraphics::Edges DBufferGraphics::Edges::intersect(const Edges& other) const {
