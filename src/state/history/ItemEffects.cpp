@@ -4,6 +4,7 @@
 #include "data/ModConst.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "state/general/effects/EffectRebuild.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void takeLevelBonus(HistoryActor& general, HistoryGood& item, SlotSelector slot)
 }
 
 void rebuildEffects(std::initializer_list<const ActorList*> lists, int mode) {
+    const EffectRebuild::Pass pass;
     for (const ActorList* list : lists)
         for (int i = 0; i < list->size(); ++i)
             if ((*list)[i]->battleState != Presence::OffField) (*list)[i]->UpdataGoodEffect(mode);

@@ -1,6 +1,8 @@
 #include "state/general/effects/EffectRebuild.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <utility>
 
 #include "battle/BattleControler.h"
@@ -28,18 +30,35 @@ public:
 /// The general being rebuilt whose opponents cast no aura that blocks effect types; null for none.
 const HistoryActor* unblocked = nullptr;
 
+constexpr Side kSides[] = {Side::Enemy, Side::Own, Side::Friend};
+
+bool castsBlocker(const HistoryActor* caster) {
+    return !caster->auras.rangeEffects976.empty() || !caster->auras.rangeEffects981.empty();
+}
+
+/// While a pass lasts: the sides that may hold a general casting a blocking aura, and how many each held when it
+/// began. A side that has grown or shrunk since is looked at again. A side is never taken off: to think it may hold
+/// one costs a longer look, to miss one would skip its dice.
+struct KnownBlockers {
+    std::array<bool, std::size(kSides)> mayHold{};
+    std::array<int, std::size(kSides)> sizes{};
+};
+std::optional<KnownBlockers> known;
+
+bool sideMayBlock(int index) {
+    const Side side = kSides[index];
+    if (known && known->sizes[index] == history->sideList(side).size()) return known->mayHold[index];
+    return std::ranges::any_of(history->sideList(side), castsBlocker);
+}
+
 /// Looks at the opponents once, rather than at each effect that the rebuild applies.
 class BlockerScan {
 public:
     explicit BlockerScan(const HistoryActor& actor) : outer_(unblocked) {
         const bool enemy = actor.side == Side::Enemy;
-        const auto blocks = [](const HistoryActor* caster) {
-            return !caster->auras.rangeEffects976.empty() || !caster->auras.rangeEffects981.empty();
-        };
         bool blocked = false;
-        for (const Side side : {Side::Enemy, Side::Own, Side::Friend})
-            if ((side == Side::Enemy) != enemy)
-                blocked = blocked || std::ranges::any_of(history->sideList(side), blocks);
+        for (int i = 0; i < std::ssize(kSides); ++i)
+            if ((kSides[i] == Side::Enemy) != enemy) blocked = blocked || sideMayBlock(i);
         unblocked = blocked ? nullptr : &actor;
     }
     ~BlockerScan() { unblocked = outer_; }
@@ -99,6 +118,20 @@ void EffectRebuild::run(HistoryActor& actor, bool withTerrain) {
     for (size_t i = 0; i < list.actors.size(); ++i) EffectRebuild(*list.actors[i]).rebuild(true);
 }
 
+EffectRebuild::Pass::Pass() : outermost_(!known) {
+    if (!outermost_) return;
+    KnownBlockers blockers;
+    for (int i = 0; i < std::ssize(kSides); ++i) {
+        blockers.sizes[i] = history->sideList(kSides[i]).size();
+        blockers.mayHold[i] = sideMayBlock(i);
+    }
+    known = blockers;
+}
+
+EffectRebuild::Pass::~Pass() {
+    if (outermost_) known.reset();
+}
+
 void EffectRebuild::request(HistoryActor& actor) {
     if (!waiting) return run(actor, true);
     if (std::ranges::count(*waiting, &actor) == 0) waiting->push_back(&actor);
@@ -145,6 +178,8 @@ void EffectRebuild::rebuild(bool withTerrain) {
     if (history->msg_value_d == 1) report();
     fitPointsToMaxima();
     actor_.goodEffectDone = true;
+    // Whichever list the general stands in.
+    if (known && castsBlocker(&actor_)) known->mayHold.fill(true);
 }
 
 void EffectRebuild::apply(int seid, SEID_TYPE source, int level) {

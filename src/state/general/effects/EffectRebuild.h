@@ -19,6 +19,19 @@ public:
     /// own rebuild runs and none of its opponents casts one: a rebuild changes no general's auras but its own.
     static bool opponentsMayBlock(const HistoryActor& target);
 
+    /// Rebuilds of many generals in a row. While one lasts, the generals that cast an aura that blocks effect types
+    /// are found once rather than before each rebuild: nothing else changes a general's auras meanwhile.
+    class Pass {
+    public:
+        Pass();
+        ~Pass();
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+    private:
+        bool outermost_;
+    };
+
 private:
     explicit EffectRebuild(HistoryActor& actor) : actor_(actor) {}
 
