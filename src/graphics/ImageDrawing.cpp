@@ -195,6 +195,29 @@ void layStrip(Pixel* to, const Pixel* piece, int step, int first, int count) {
         to[i] = piece[column];
 }
 
+/// Copies a row but for its transparent pixels, which keep what lies under them; right to left when mirrored. Four
+/// pixels at a time, a pixel to a lane.
+void copyVisible(Pixel* destination, const Pixel* source, int count, bool mirrored) {
+    using FourWords = std::uint32_t __attribute__((vector_size(16)));
+    constexpr std::uint32_t kKeyThreshold = 247;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        FourWords over, under;
+        std::memcpy(&over, mirrored ? source + count - 4 - i : source + i, sizeof over);
+        if (mirrored) over = __builtin_shufflevector(over, over, 3, 2, 1, 0);
+        std::memcpy(&under, destination + i, sizeof under);
+        const FourWords red = over & 0xFF, green = over >> 8 & 0xFF, blue = over >> 16 & 0xFF, alpha = over >> 24;
+        const auto keyed = (green == 0) & (red >= kKeyThreshold) & (blue >= kKeyThreshold);
+        const FourWords clear = __builtin_convertvector((alpha == 0) | keyed, FourWords);
+        const FourWords result = (over & ~clear) | (under & clear);
+        std::memcpy(static_cast<void*>(destination + i), &result, sizeof result);
+    }
+    for (; i < count; ++i) {
+        const Pixel pixel = mirrored ? source[count - 1 - i] : source[i];
+        if (!pixel.isTransparent()) destination[i] = pixel;
+    }
+}
+
 /// Where the run of `colour` that goes on at `from` ends, looked for four pixels at a time.
 int endOfColour(const Pixel* pixels, int from, int count, std::uint32_t colour) {
     using FourWords = std::uint32_t __attribute__((vector_size(16)));
@@ -217,23 +240,7 @@ void DBufferGraphics::drawPixel(Pixel& destination, Pixel source) {
 }
 
 void DBufferGraphics::copyLinePixel(Pixel* destination, const Pixel* source, int count) {
-    // Four pixels at a time, a pixel to a lane: the transparent ones keep what lies under them.
-    using FourWords = std::uint32_t __attribute__((vector_size(16)));
-    constexpr std::uint32_t kKeyThreshold = 247;
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        FourWords over, under;
-        std::memcpy(&over, source + i, sizeof over);
-        std::memcpy(&under, destination + i, sizeof under);
-        const FourWords red = over & 0xFF, green = over >> 8 & 0xFF, blue = over >> 16 & 0xFF, alpha = over >> 24;
-        const auto keyed = (green == 0) & (red >= kKeyThreshold) & (blue >= kKeyThreshold);
-        const FourWords clear = __builtin_convertvector((alpha == 0) | keyed, FourWords);
-        const FourWords result = (over & ~clear) | (under & clear);
-        std::memcpy(static_cast<void*>(destination + i), &result, sizeof result);
-    }
-    for (; i < count; ++i) {
-        if (!source[i].isTransparent()) destination[i] = source[i];
-    }
+    copyVisible(destination, source, count, false);
 }
 
 void DBufferGraphics::drawLinePixel(Pixel* destination, const Pixel* source, int count) {
@@ -316,17 +323,24 @@ void DBufferGraphics::drawRegion(const QVImage* image, int sx, int sy, int w, in
     const bool solid = !image->hasAlpha() || (keyed && mode == kDrawOpaque);
     const int count = area.right - area.left;
     const int firstColumn = sx + area.left - dx;
-    std::vector<Pixel> mirrored(mode == kDrawMirror ? count : 0);
+    // A keyed row is copied mirrored as it goes; any other is mirrored first.
+    const bool mirrorFirst = mode == kDrawMirror && !(keyed && !solid);
+    std::vector<Pixel> mirrored(mirrorFirst ? count : 0);
     for (int y = area.top; y < area.bottom; ++y) {
         const Pixel* row = image->row(sy + y - dy);
         const Pixel* from = row + firstColumn;
+        Pixel* to = target.row(y) + area.left;
         if (mode == kDrawMirror) {
             const Pixel* end = row + image->width - firstColumn;
+            if (!mirrorFirst) {
+                copyVisible(to, end - count, count, true);
+                continue;
+            }
             std::reverse_copy(end - count, end, mirrored.data());
             from = mirrored.data();
         }
 
-        putRow(target.row(y) + area.left, from, count, solid, keyed);
+        putRow(to, from, count, solid, keyed);
     }
 }
 
