@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -135,8 +136,23 @@ std::string tenThousandsText(int count) {
     constexpr int kWan = 10000, kTenth = 1000;
     if (count < kWan) return std::to_string(count);
     const int whole = count / kWan, rest = count % kWan;
-    if (rest <= kTenth) return std::to_string(whole) + LL("cnwan");
-    return std::to_string(whole) + "." + std::to_string(rest / kTenth) + LL("cnwan");
+    if (rest <= kTenth) return checkedFormat(LL("wan"), whole);
+    return checkedFormat(LL("wandian"), whole, rest / kTenth);
+}
+
+std::string largeAmountText(long long amount) {
+    struct Unit {
+        double size;
+        const char* key;
+    };
+    constexpr Unit kUnits[] = {{1e12, "zhaodian"}, {1e8, "yidian"}};
+    const auto value = static_cast<double>(amount);
+    for (const auto& [size, key] : kUnits) {
+        if (value <= size) continue;
+        const long long hundredths = std::llround(value / (size / 100));
+        return checkedFormat(LL(key), hundredths / 100, hundredths % 100);
+    }
+    return std::to_string(amount);
 }
 
 bool readResponseString(const engine::HttpResponse* response, std::string& out) {

@@ -39,9 +39,13 @@ std::string cutStringBylength(std::string_view text, int length, int start = 0);
 /// A count in the shops: its digits, or from `firstShortened` on the localised "n wan" (tens of thousands), with
 /// "wanmore" when something is cut off.
 std::string shortCountText(int count, int firstShortened);
-/// A price in the shops: its digits below 10000, from there the localised "n cnwan" (tens of thousands), with one
-/// decimal once the rest passes 1000.
+/// A price in the shops: its digits below 10000, from there the localised "wan" of the tens of thousands, or once the
+/// rest passes 1000 "wandian" of the tens of thousands and the thousands digit (cut, not rounded).
 std::string tenThousandsText(int count);
+/// A hit point amount in the battle: its digits up to a hundred million, above that the localised "yidian" (hundreds
+/// of millions) or, above a million millions, "zhaodian" (million millions), each given the whole units and the
+/// hundredths, rounded. Languages whose unit is a hundredth of that size write the two numbers without a point.
+std::string largeAmountText(long long amount);
 
 /// The body of a successful reply of under 100000 bytes, up to its first NUL. `out` changes only on success.
 bool readResponseString(const engine::HttpResponse* response, std::string& out);

@@ -7,6 +7,7 @@
 #include "core/TimeUtils.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
+#include "support/SampleWorld.h"
 
 using Pieces = std::vector<std::string>;
 
@@ -62,6 +63,24 @@ TEST(TextUtils, Numbers) {
         for (const std::string& word : qv_utils::split(words, ' ')) expected += LL("cn" + word);
         EXPECT_EQ(IntToCN(value), expected);
     }
+}
+
+using ShortTexts = support::SampleWorld;
+
+TEST_F(ShortTexts, PricesAndHitPointsAreShortenedInEnglishUnits) {
+    const std::pair<int, const char*> prices[] = {
+        {9999, "9999"},         {10000, "10k"},     {10999, "10k"},           {11000, "10k"},
+        {11001, "11k"},         {19999, "19k"},     {123456, "123k"},         {99999999, "99999k"},
+        {100000000, "100000k"}, {-20000, "-20000"}, {2147483647, "2147483k"},
+    };
+    for (const auto& [price, text] : prices) EXPECT_EQ(tenThousandsText(price), text) << price;
+
+    const std::pair<long long, const char*> amounts[] = {
+        {100'000'000, "100000000"},   {100'000'001, "100M"},           {250'000'000, "250M"},
+        {123'456'789, "123M"},        {1'000'000'000'000, "1000000M"}, {1'000'000'000'001, "1.00T"},
+        {1'500'000'000'000, "1.50T"}, {12'345'678'901'234, "12.35T"},  {-300'000'000, "-300000000"},
+    };
+    for (const auto& [amount, text] : amounts) EXPECT_EQ(largeAmountText(amount), text) << amount;
 }
 
 TEST(TextUtils, MeasuresColumnsButCutsCharacters) {

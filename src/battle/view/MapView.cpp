@@ -1,11 +1,10 @@
 #include "battle/view/MapView.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "app/Sounds.h"
 #include "battle/ai/Field.h"
+#include "core/TextUtils.h"
 #include "data/ModConst.h"
 #include "graphics/ChessViewTool.h"
 #include "graphics/DBufferGraphics.h"
@@ -73,11 +72,7 @@ void playEither(int code, std::string_view name) {
 }
 
 std::string shortAmount(long long amount) {
-    constexpr double kZhao = 1e12, kYi = 1e8;
-    const auto value = static_cast<double>(amount);
-    if (value > kZhao) return fmt::format("{:.2f}兆", value / kZhao);
-    if (value > kYi) return fmt::format("{:.2f}亿", value / kYi);
-    return std::to_string(amount);
+    return largeAmountText(amount);
 }
 
 }  // namespace mapview

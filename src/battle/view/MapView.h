@@ -41,7 +41,7 @@ int heightOf(const QVImage* image);
 /// From the sound dictionary or the numbered files, as the game's constants choose.
 void playEither(int code, std::string_view name);
 
-/// Above a hundred million, two decimals and a unit.
+/// A loss of hit points as the battle writes it: `largeAmountText`.
 std::string shortAmount(long long amount);
 
 }  // namespace mapview

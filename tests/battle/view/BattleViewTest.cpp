@@ -236,7 +236,7 @@ TEST_F(BattleView, TheOutcomePanelNamesTheMainEffect) {
         return key + (" " + detail);
     };
     EXPECT_EQ(summary([](auto& it) { it.hpChange = 80; }), "huifuHP 5");
-    EXPECT_EQ(summary([](auto& it) { it.hpChange = -250'000'000; }), "sunshangHP 2.50亿");
+    EXPECT_EQ(summary([](auto& it) { it.hpChange = -250'000'000; }), "sunshangHP 250M");
     EXPECT_EQ(summary([](auto& it) { it.mpChange = -9999; }), "sunshangMP " + std::to_string(general->GetCurMp()));
     EXPECT_EQ(summary([](auto& it) { it.poisonChange = it.defenceLevelChange = -1; }), "fangyuxiajiang ");
     EXPECT_EQ(summary([](auto&) {}), "wufashiyong ");

@@ -35,7 +35,7 @@ TEST_F(GeneralInBattle, ARescueLeavesOneHpOncePerCooldown) {
 TEST_F(GeneralInBattle, HpTextsAndTheHealingBan) {
     HistoryActor& aren = deploy(kAren, Side::Own, 0, 0);
     const std::pair<int64_t, std::string> texts[] = {
-        {100'000'000, "100000000"}, {100'000'001, "1.00亿"}, {1'500'000'000'000, "1.50兆"}};
+        {100'000'000, "100000000"}, {100'000'001, "100M"}, {1'500'000'000'000, "1.50T"}};
     for (const auto& [hp, text] : texts) {
         aren.SetCurHp(hp);
         EXPECT_EQ(aren.GetCurHpStr(), text);

@@ -212,9 +212,9 @@ TEST_F(Mall, TheCoinShopSellsTheStagesEquipmentAndBuysItBack) {
 
 TEST_F(Mall, ShortCountsRowsAndStages) {
     EXPECT_EQ(ShopCommonUI::getResNum(9999), "9999");
-    EXPECT_EQ(ShopCommonUI::getResNum(11000), "1万");
-    EXPECT_EQ(ShopCommonUI::getResNum(11001), "1.1万");
-    EXPECT_EQ(ShopCommonUI::getResNum(99999), "9.9万");
+    EXPECT_EQ(ShopCommonUI::getResNum(11000), "10k");
+    EXPECT_EQ(ShopCommonUI::getResNum(11001), "11k");
+    EXPECT_EQ(ShopCommonUI::getResNum(99999), "99k");
     EXPECT_EQ(ShoppingMallImpl::showItemNum(9999), "9999");
     EXPECT_EQ(ShoppingMallImpl::showItemNum(250000), "250k");
     EXPECT_EQ(ShoppingMallImpl::showItemNum(15000), "10k+");

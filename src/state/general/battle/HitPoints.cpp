@@ -52,12 +52,8 @@ bool hidesHp(const HistoryActor& general) {
 }
 
 const char* hpText(const HistoryActor& general, int64_t hp) {
-    constexpr std::pair<int64_t, const char*> kUnits[] = {{1'000'000'000'000, "兆"}, {100'000'000, "亿"}};
     if (hidesHp(general)) return "?";
-    for (const auto& [size, name] : kUnits) {
-        if (hp > size) return ChessSprintf("%.2f%s", static_cast<double>(hp) / static_cast<double>(size), name);
-    }
-    return ChessSprintf("%lld", static_cast<long long>(hp));
+    return ChessSprintf("%s", largeAmountText(hp).c_str());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/Localization.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
@@ -8,6 +7,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
+#include "support/SampleWorld.h"
 #include "ui/events/treasure_hunt/TreasureHuntRules.h"
 #include "ui/events/treasure_hunt/XunLongTanBaoController.h"
 
@@ -59,13 +59,10 @@ TEST_F(TreasureHuntTest, AMarketPurchaseThatTheScreenOutlivesIsStillGrantedAndOn
     EXPECT_EQ(history->GetGold(), 10);
 }
 
-TEST(TreasureHuntRules, TenThousandsAreShortenedWithOneDecimalFromARemainderAbove1000) {
-    const std::string wan = LL("cnwan");
-    for (const auto& [n, text] : std::initializer_list<std::pair<int, std::string>>{{9999, "9999"},
-                                                                                    {10000, "1" + wan},
-                                                                                    {11000, "1" + wan},
-                                                                                    {11001, "1.1" + wan},
-                                                                                    {12345, "1.2" + wan},
-                                                                                    {19999, "1.9" + wan}})
+using TreasureHuntRules = support::SampleWorld;
+
+TEST_F(TreasureHuntRules, TenThousandsAreShortenedWithOneDecimalFromARemainderAbove1000) {
+    for (const auto& [n, text] : std::initializer_list<std::pair<int, std::string>>{
+             {9999, "9999"}, {10000, "10k"}, {11000, "10k"}, {11001, "11k"}, {12345, "12k"}, {19999, "19k"}})
         EXPECT_EQ(treasure_hunt::getResNum(n), text) << n;
 }
