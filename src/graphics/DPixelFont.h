@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,7 +14,7 @@ public:
     struct GlyphItem {
         char16_t code = 0;
         std::uint16_t width = 0;
-        /// Rows from the top, each of whole bytes; bit 7 is the leftmost pixel. It lies in the font's file.
+        /// Rows from the top, each of whole bytes; bit 7 is the leftmost pixel.
         std::string_view bitmap;
 
         int bytesPerRow() const { return (width + 7) / 8; }
@@ -32,20 +33,30 @@ public:
     int reserved = 0;
 
 private:
+    /// A font file on the disk, whose bitmaps are read a glyph at a time when they are first shown.
+    struct DiskFile;
     /// In ascending code order; laid out from the file when first looked up in, since a game shows few of its fonts.
     struct Glyphs {
         std::once_flag laidOut;
         std::vector<GlyphItem> items;
+        /// For a font on the disk: where each glyph's bitmap lies among the bitmaps, -1 where the file cuts it short;
+        /// and the bitmaps read so far, which the items' views show.
+        std::vector<std::int64_t> offsets;
+        std::deque<std::string> read;
+        std::mutex reading;
     };
 
-    bool parse(std::shared_ptr<const void> owner, std::string_view file);
-    /// Reads the table of codes and widths and then the bitmaps; false where the file ends too soon.
-    bool readGlyphs(std::vector<GlyphItem>* into) const;
+    bool parse(std::shared_ptr<const std::string> owner, std::shared_ptr<DiskFile> disk, std::int64_t diskBitmapBytes);
+    /// Reads the table of codes and widths and places the bitmaps; false where the file ends too soon.
+    bool readGlyphs(Glyphs* into) const;
+    const GlyphItem* readBitmap(std::size_t index) const;
 
-    /// Kept whole: tens of thousands of glyphs, each a string of its own, would cost half as much again.
-    std::shared_ptr<const void> file_;
-    /// The table, and the bitmaps after it up to the end of the file.
+    /// The file from its start to the end of its table, or the whole file when it was handed over in memory.
+    std::shared_ptr<const std::string> file_;
+    std::shared_ptr<DiskFile> disk_;
+    /// The table, and the bitmaps after it when they are in memory.
     std::string_view table_, bitmaps_;
+    std::int64_t bitmapBytes_ = 0;
     int count_ = 0;
     std::shared_ptr<Glyphs> glyphs_ = std::make_shared<Glyphs>();
 };

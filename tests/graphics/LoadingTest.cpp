@@ -130,4 +130,26 @@ TEST_F(FrameBufferTest, MissingAndCutFontsAreHarmless) {
         graphics.setColor_RGB(0xFFFFFF).drawString("中", 0, 0);
     }
     EXPECT_EQ(take(2, 1), Rows{".."});
+
+    // From the disk too, where a glyph's bitmap is read when it is first shown: the glyphs before the cut keep
+    // theirs, and a file replaced after the font was read leaves the font as it read it.
+    for (std::size_t length = 0; length < file.size(); ++length) {
+        write("globalres/fonts/kq12.bin", file.substr(0, length));
+        InitFont();
+        graphics.setFont(GUI_GetPixelFont(kFont12));
+        graphics.setColor_RGB(0xFFFFFF).drawString("中", 0, 0);
+    }
+    EXPECT_EQ(take(2, 1), Rows{".."});
+    write("globalres/fonts/kq12.bin", file.substr(0, file.size() - 1));
+    InitFont();
+    graphics.setFont(GUI_GetPixelFont(kFont12));
+    graphics.setColor_RGB(0xFFFFFF).drawString("ai", 0, 0);
+    EXPECT_EQ(take(4, 2), (Rows{"w.w.", ".ww."}));
+
+    const std::string path = write("globalres/fonts/kq12.bin", file);
+    InitFont();
+    std::filesystem::rename(write("globalres/fonts/new.bin", std::string(file.size(), '\0')), path);
+    graphics.setFont(GUI_GetPixelFont(kFont12));
+    graphics.setColor_RGB(0xFFFFFF).drawString("ai", 0, 0);
+    EXPECT_EQ(take(4, 2), (Rows{"w.w.", ".ww."}));
 }
