@@ -34,22 +34,33 @@ Number toNumber(const std::string& text, Number value) {
     return value;
 }
 
-}  // namespace
-
-Plist Plist::load(const std::string& file) {
-    const auto xml = FileUtils::readText(file);
-    return xml ? parse(*xml) : Plist();
-}
-
-Plist Plist::parse(std::string_view xml) {
+/// The property list of the document that `load` reads.
+template <class Load>
+Plist readDocument(Load load) {
     pugi::xml_document document;
-    const auto result =
-        document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result result = load(document, pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!result) {
         log::warn("malformed property list: {}", result.description());
         return {};
     }
     return readValue(document.child("plist").first_child(), 0);
+}
+
+}  // namespace
+
+Plist Plist::load(const std::string& file) {
+    auto xml = FileUtils::readText(file);
+    if (!xml) return {};
+    // Parsed where it lies, since the text is ours: the texts of a whole game are not copied first.
+    return readDocument([&xml](pugi::xml_document& document, unsigned options) {
+        return document.load_buffer_inplace(xml->data(), xml->size(), options);
+    });
+}
+
+Plist Plist::parse(std::string_view xml) {
+    return readDocument([xml](pugi::xml_document& document, unsigned options) {
+        return document.load_buffer(xml.data(), xml.size(), options);
+    });
 }
 
 const Plist& Plist::operator[](std::string_view key) const {
