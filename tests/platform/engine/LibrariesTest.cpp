@@ -2,11 +2,13 @@
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <fstream>
 #include <vector>
 
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/SharedLibrary.h"
 #include "platform/engine/text/Font.h"
+#include "support/Paths.h"
 
 namespace engine {
 namespace {
@@ -104,8 +106,18 @@ TEST(Font, MeasuresEveryCharacterAsTheDrawingLibraryDoes) {
     expectSame(Font::named({}), system);
     Font dejaVu(kLatinFont);
     expectSame(dejaVu, latin);
-    TTF_CloseFont(system);
-    TTF_CloseFont(latin);
+    const std::string ownPath = support::contentDir("classic") / "GameResources/globalres/hyqtsj.TTF";
+    TTF_Font* own = open(ownPath.c_str());
+    ASSERT_TRUE(own);
+    Font gameFont(ownPath);
+    expectSame(gameFont, own);
+    for (TTF_Font* font : {system, latin, own}) TTF_CloseFont(font);
+
+    // Measured fonts are read, not mapped: a mapped font's touched pages would count as the game's memory.
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        for (const std::string& path : {std::string(kSystemFont), std::string(kLatinFont), ownPath})
+            EXPECT_THAT(line, testing::Not(HasSubstr(path)));
 }
 
 TEST(Font, AFileThatIsNoFontFallsBackToTheSystemFont) {

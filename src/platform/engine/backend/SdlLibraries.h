@@ -60,7 +60,7 @@ const Sdl* sdl();
 const SdlImage* sdlImage();
 const SdlText* sdlText();
 
-/// SDL's answers about a state that only SDL itself can have set, without mapping it to ask.
+/// Null while SDL is not loaded: for questions, such as whether video is on, that only a loaded SDL can answer yes.
 const Sdl* sdlIfLoaded();
 
 }  // namespace engine

@@ -1,9 +1,14 @@
 #include "platform/engine/text/Font.h"
 
+#include <fcntl.h>
 #include <freetype/freetype.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/backend/Surface.h"
 #include "platform/engine/base/Immortal.h"
@@ -41,6 +46,77 @@ FT_Library outlines() {
     return library;
 }
 
+/// The font file is read where FreeType asks rather than mapped whole: a mapped page counts as the game's memory once
+/// touched, and the file system may hand out a large font's pages a megabyte at a time. A few pages read last answer
+/// the many small reads that come back to them, such as the glyphs' places in the location table.
+struct FontFile {
+    static constexpr unsigned long kPageBytes = 4096;
+    static constexpr size_t kPages = 8;
+    struct Page {
+        unsigned long start = ~0ul;
+        unsigned long size = 0;
+        std::array<unsigned char, kPageBytes> bytes;
+    };
+
+    FT_StreamRec stream{};
+    int descriptor = -1;
+    std::array<Page, kPages> pages;
+    size_t nextToReplace = 0;
+
+    unsigned long readAt(unsigned char* into, unsigned long offset, unsigned long count) const {
+        const ssize_t read = pread(descriptor, into, count, static_cast<off_t>(offset));
+        return read > 0 ? static_cast<unsigned long>(read) : 0;
+    }
+
+    const Page& page(unsigned long start) {
+        for (const Page& kept : pages)
+            if (kept.start == start) return kept;
+        Page& fresh = pages[nextToReplace++ % kPages];
+        fresh.start = start;
+        fresh.size = readAt(fresh.bytes.data(), start, kPageBytes);
+        return fresh;
+    }
+};
+
+unsigned long readFont(FT_Stream stream, unsigned long offset, unsigned char* into, unsigned long count) {
+    // Asked for nothing, FreeType means a seek, and a non-zero answer is an error.
+    if (count == 0) return offset > stream->size ? 1 : 0;
+    FontFile& file = *static_cast<FontFile*>(stream->descriptor.pointer);
+    const unsigned long start = offset / FontFile::kPageBytes * FontFile::kPageBytes;
+    if (offset + count > start + FontFile::kPageBytes) return file.readAt(into, offset, count);
+    const FontFile::Page& page = file.page(start);
+    const unsigned long skipped = offset - start;
+    const unsigned long available = page.size > skipped ? std::min(count, page.size - skipped) : 0;
+    std::memcpy(into, page.bytes.data() + skipped, available);
+    return available;
+}
+
+/// FreeType closes the stream with its face, or at once when the face does not open.
+void closeFont(FT_Stream stream) {
+    const FontFile* file = static_cast<FontFile*>(stream->descriptor.pointer);
+    ::close(file->descriptor);
+    delete file;
+}
+
+FT_Error openFace(const std::string& path, FT_Face* face) {
+    if (!outlines()) return FT_Err_Invalid_Library_Handle;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || status.st_size <= 0) {
+        if (descriptor >= 0) ::close(descriptor);
+        return FT_Err_Cannot_Open_Resource;
+    }
+    auto* file = new FontFile{.descriptor = descriptor};
+    file->stream.size = static_cast<unsigned long>(status.st_size);
+    file->stream.descriptor.pointer = file;
+    file->stream.read = readFont;
+    file->stream.close = closeFont;
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = &file->stream;
+    return FT_Open_Face(outlines(), &arguments, 0, face);
+}
+
 /// Whole pixels, rounded up as drawing rounds them, from FreeType's 64ths.
 float wholePixels(FT_Pos measure) {
     return static_cast<float>((measure + 63) >> 6);
@@ -55,7 +131,7 @@ struct Library {
 
 Font::Font(std::string path) : path_(std::move(path)) {
     FT_Face face = nullptr;
-    FT_Error error = outlines() ? FT_New_Face(outlines(), path_.c_str(), 0, &face) : FT_Err_Invalid_Library_Handle;
+    FT_Error error = openFace(path_, &face);
     if (!error) error = FT_Set_Char_Size(face, 0, kMeasuringSize * 64, kDotsPerInch, kDotsPerInch);
     if (error) {
         if (face) FT_Done_Face(face);
