@@ -1,4 +1,6 @@
 #include "app/ChessApplication.h"
+#include "app/ChessLayer.h"
+#include "app/Localization.h"
 #include "battle/MapElem.h"
 #include "battle/view/MapView.h"
 #include "battle/view/effects/BannerTimers.h"
@@ -8,10 +10,12 @@
 #include "battle/view/panels/AttackEffectInfo.h"
 #include "battle/view/panels/AttackGainInfo.h"
 #include "battle/view/panels/MiniMap.h"
+#include "battle/view/panels/SceneName.h"
 #include "data/ModConst.h"
 #include "graphics/DBufferGraphics.h"
 #include "graphics/QVImage.h"
 #include "graphics/controls/RichLabel.h"
+#include "platform/engine/text/Label.h"
 #include "support/BattleStage.h"
 #include "support/SampleWorld.h"
 
@@ -319,6 +323,31 @@ TEST_F(BattleView, PanelsRegionsAndRainAreShown) {
     };
     search(ChessApplication::getInstance()->getSceneBySelf());
     EXPECT_TRUE(raining);
+}
+
+TEST_F(BattleView, TheRoundCounterStandsClearOfALongTitle) {
+    const auto labelOf = [](const std::string& text) -> engine::Rect {
+        for (const engine::Node* node : ChessApplication::getInstance()->getChessLayer()->getChildren())
+            if (const auto* label = dynamic_cast<const engine::Label*>(node); label && label->getString() == text)
+                return label->getBoundingBox();
+        ADD_FAILURE() << "no label \"" << text << "\"";
+        return {};
+    };
+    // The longest titles of the sample, and one as long as a save keeps.
+    for (const std::string title :
+         {"Tarn Ford", "Ember Gauntlet", "Floor 3: The Lamp Room", "The Siege of the Ashen Gate"}) {
+        history->battle_name = title;
+        paint();
+        const engine::Rect name = labelOf(title), word = labelOf(LL("huihe")), rounds = labelOf("1/20");
+        // Texts that merely do not overlap still read as one: a gap of a few points stands between them.
+        EXPECT_LT(name.maxX() + 8, word.minX()) << title;
+        EXPECT_LT(word.maxX(), rounds.minX()) << title;
+        EXPECT_EQ(screen->sceneName->roundTextX, static_cast<int>(word.minX()) + 42) << title;
+        // A title that fits leaves the counter where it always stood.
+        if (title == "Tarn Ford") {
+            EXPECT_EQ(word.minX(), 135);
+        }
+    }
 }
 
 }  // namespace

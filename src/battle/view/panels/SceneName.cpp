@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
@@ -20,7 +21,9 @@
 
 namespace {
 
-constexpr int kMargin = 10, kBoxY = 5, kRoundX = kMargin + 125;
+constexpr int kMargin = 10, kBoxY = 5, kTitleX = 5, kRoundX = kMargin + 125;
+/// The least room between the end of a long battle title and the round counter that follows it.
+constexpr int kTitleGap = 12;
 constexpr engine::Vec2 kStoryTitlePosition{20, 400};
 
 engine::Label* addLabel(float size) {
@@ -112,9 +115,14 @@ void SceneName::paintBattleTitle(DBufferGraphics* graphics) {
     const bool counting = history->GetCurRound() >= 1;
     const std::string rounds = fmt::format("{}/{}", history->GetCurRound(), history->GetMaxRound());
 
+    // The counter stands at a fixed place; a title too long for the room before it pushes it, and the box, along.
+    titleLabel->setString(title);
+    const int titleEnd = title.empty() ? 0 : kTitleX + static_cast<int>(std::ceil(titleLabel->getContentSize().width));
+    const int roundX = std::max(kRoundX, titleEnd + kTitleGap);
+
     boxWidth = kMargin + (modConst->BATTLE_INFO_STYLE == 1 ? 90 : 45);
     if (counting)
-        boxWidth += graphics->getStringWidth(rounds) + 180;
+        boxWidth += graphics->getStringWidth(rounds) + 180 + roundX - kRoundX;
     else if (!title.empty())
         boxWidth += graphics->getStringWidth(title) + kMargin;
     graphics->drawImage(boxImage.get(), boxWidth - offsetX, 0, 0, 0, kDrawNormal);
@@ -122,13 +130,13 @@ void SceneName::paintBattleTitle(DBufferGraphics* graphics) {
     const Chess* chess = Chess::getInstance();
     if (chess->isCoveredAbove(chess->paintingScreen, {0, 0, boxWidth - offsetX, heightOf(boxImage.get())}))
         return hideTexts();
-    if (!title.empty()) showAtTop(titleLabel, title, 5 - offsetX);
+    if (!title.empty()) showAtTop(titleLabel, title, kTitleX - offsetX);
 
-    roundTextX = counting ? kRoundX + 42 : 0;
+    roundTextX = counting ? roundX + 42 : 0;
     if (!counting) return;
-    showAtTop(roundLabel, roundWord, kRoundX - offsetX);
-    showAtTop(roundNumberLabel, rounds, kRoundX - offsetX + 50);
+    showAtTop(roundLabel, roundWord, roundX - offsetX);
+    showAtTop(roundNumberLabel, rounds, roundX - offsetX + 50);
     graphics->drawImage(restrictionImage.get(),
-                        kRoundX + graphics->getStringWidth(rounds + roundWord) - offsetX + kMargin,
+                        roundX + graphics->getStringWidth(rounds + roundWord) - offsetX + kMargin,
                         kBoxY - 1 - graphics->getCurrFontHeight() / 2);
 }
