@@ -18,11 +18,17 @@ EffectApplication::EffectApplication(HistoryActor& actor, int seid, SEID_TYPE so
       source_(source),
       level_(level),
       cause_(cause),
-      type_(effectType(seid)),
-      v_(qvData->dicSeid.rowOrEmpty(seid).special_effe) {}
+      row_(qvData->dicSeid.row(seid)),
+      type_(static_cast<Effect>((row_ ? *row_ : qvData->dicSeid.rowOrEmpty(seid)).type)),
+      v_((row_ ? *row_ : qvData->dicSeid.rowOrEmpty(seid)).special_effe) {}
 
 void EffectApplication::run() {
-    if (!CommonFunc::SeidOverRangeError(seid_, actor_.actorId) || isBlocked()) return;
+    // Looked up once: an effect that the table lacks, or a negative id, is reported.
+    if (seid_ < 0 || !row_) {
+        CommonFunc::SeidOverRangeError(seid_, actor_.actorId);
+        return;
+    }
+    if (isBlocked()) return;
 
     using Self = EffectApplication;
     for (auto family : {&Self::addAbilityBonus, &Self::fillSingleSlot, &Self::fillSlotGroup, &Self::castRangeEffect,

@@ -8,6 +8,7 @@
 #include "state/general/ActorCodes.h"
 
 class HistoryActor;
+struct Seid;
 
 /// `Effect::None` for an id that the table does not hold.
 Effect effectType(int seid);
@@ -56,6 +57,7 @@ private:
     const SEID_TYPE source_;
     const int level_;
     const EffectApplication* const cause_;
+    const Seid* const row_;  ///< null for an effect that the table does not hold
     const Effect type_;
     const NumberList& v_;  ///< the effect's numbers; 0 past their end
     bool logged_ = true;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <variant>
 
 #include "core/Arithmetic.h"
@@ -214,6 +216,15 @@ constexpr SlotRule kSlotRules[] = {
     {Effect::ContinuousAttack, Rule::KeepId, &V::seid482Id},
 };
 
+/// The row of each type in the table, or -1: effects are applied by the thousand, and most of them have no row.
+constexpr auto kRuleOfType = [] {
+    std::array<int16_t, 1 + static_cast<int>(std::ranges::max(kSlotRules, {}, &SlotRule::type).type)> rows{};
+    rows.fill(-1);
+    // From the end, so that the first row of a type is the one kept.
+    for (int i = std::ssize(kSlotRules) - 1; i >= 0; --i) rows[static_cast<int>(kSlotRules[i].type)] = int16_t(i);
+    return rows;
+}();
+
 /// Sums stop at the slot's limits, so that two bonuses never make a penalty.
 template <class T>
 void addTo(T& slot, int amount) {
@@ -225,8 +236,9 @@ constexpr int kEveryLand = 979;
 }  // namespace
 
 bool EffectApplication::fillSingleSlot() {
-    const auto row = std::ranges::find(kSlotRules, type_, &SlotRule::type);
-    if (row == std::end(kSlotRules)) return false;
+    const auto type = static_cast<std::size_t>(type_);
+    if (type >= kRuleOfType.size() || kRuleOfType[type] < 0) return false;
+    const SlotRule* row = &kSlotRules[kRuleOfType[type]];
 
     const auto fill = [&]<class T>(T V::*member) {
         T& slot = actor_.effects.*member;
