@@ -153,16 +153,13 @@ constexpr bool thirdsEveryChannel() {
 static_assert(thirdsEveryChannel());
 
 /// Copies a run of opaque pixels, right to left when mirrored and darkened to a third of each colour when asked,
-/// four pixels at a time: the same bytes as pixel by pixel.
-void copyOpaqueRun(Pixel* to, const Pixel* from, int count, bool mirrored, bool darkened) {
-    if (!mirrored && !darkened) {
-        std::memcpy(to, from, count * sizeof(Pixel));
-        return;
-    }
+/// four pixels at a time: the same bytes as pixel by pixel. A unit's runs are short, a dozen pixels or so, and a call
+/// to copy memory would cost more than its copying.
+template <bool mirrored, bool darkened>
+void copyOpaqueRunAs(Pixel* to, const Pixel* from, int count) {
     // The alpha lanes are kept as they are.
     const FourPixelsWide alphaLanes = {0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
+    const auto copyFour = [&](int i) {
         FourPixels pixels;
         std::memcpy(&pixels, mirrored ? from + count - 4 - i : from + i, sizeof pixels);
         if (mirrored)
@@ -173,12 +170,26 @@ void copyOpaqueRun(Pixel* to, const Pixel* from, int count, bool mirrored, bool 
             pixels = __builtin_convertvector((thirds & ~alphaLanes) | (wide & alphaLanes), FourPixels);
         }
         std::memcpy(static_cast<void*>(to + i), &pixels, sizeof pixels);
+    };
+    if (count < 4) {
+        for (int i = 0; i < count; ++i) {
+            Pixel pixel = mirrored ? from[count - 1 - i] : from[i];
+            if (darkened) pixel.mapColor(thirdOf);
+            to[i] = pixel;
+        }
+        return;
     }
-    for (; i < count; ++i) {
-        Pixel pixel = mirrored ? from[count - 1 - i] : from[i];
-        if (darkened) pixel.mapColor(thirdOf);
-        to[i] = pixel;
-    }
+    int i = 0;
+    for (; i + 4 <= count; i += 4) copyFour(i);
+    // The last few with the last four, which write the same bytes again where they overlap.
+    if (i < count) copyFour(count - 4);
+}
+
+void copyOpaqueRun(Pixel* to, const Pixel* from, int count, bool mirrored, bool darkened) {
+    if (mirrored)
+        darkened ? copyOpaqueRunAs<true, true>(to, from, count) : copyOpaqueRunAs<true, false>(to, from, count);
+    else
+        darkened ? copyOpaqueRunAs<false, true>(to, from, count) : copyOpaqueRunAs<false, false>(to, from, count);
 }
 
 /// Pixels [first, first + count) of a row made of copies of `piece`, each `step` pixels wide.
