@@ -194,16 +194,18 @@ void copyOpaqueRun(Pixel* to, const Pixel* from, int count, bool mirrored, bool 
 
 /// Pixels [first, first + count) of a row made of copies of `piece`, each `step` pixels wide.
 void layStrip(Pixel* to, const Pixel* piece, int step, int first, int count) {
+    const auto next = [step](int column) { return column + 1 == step ? 0 : column + 1; };
     int i = 0;
-    // Pieces of one, two or four pixels, such as those of the HP bars, repeat every four pixels: four at a time.
-    if (4 % step == 0) {
+    // Pieces of one, two or four pixels, such as those of the HP bars, repeat every four pixels: four at a time. What
+    // is left then starts at the first column again.
+    if (4 % step == 0 && count >= 4) {
+        const int second = next(first), third = next(second), fourth = next(third);
         using FourWords = std::uint32_t __attribute__((vector_size(16)));
-        FourWords four;
-        for (int lane = 0; lane < 4; ++lane) four[lane] = std::bit_cast<std::uint32_t>(piece[(first + lane) % step]);
+        const auto word = [&](int column) { return std::bit_cast<std::uint32_t>(piece[column]); };
+        const FourWords four = {word(first), word(second), word(third), word(fourth)};
         for (; i + 4 <= count; i += 4) std::memcpy(static_cast<void*>(to + i), &four, sizeof four);
     }
-    for (int column = (first + i) % step; i < count; ++i, column = column + 1 == step ? 0 : column + 1)
-        to[i] = piece[column];
+    for (int column = first; i < count; ++i, column = next(column)) to[i] = piece[column];
 }
 
 /// Copies a row but for its transparent pixels, which keep what lies under them; right to left when mirrored. Four
