@@ -12,22 +12,12 @@
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
 #include "ui/codex/IllustratedView.h"
+#include "ui/codex/UnitWindows.h"
 #include "ui/common/GoodDetailView.h"
 
 namespace {
 
-/// Where each of the six windows shows its part of a unit's tall sprite sheet.
-struct UnitWindow {
-    const char* frame;
-    const char* sheet;
-    float scale;
-    engine::Vec2 offset;
-};
-
-constexpr UnitWindow kUnitWindows[] = {
-    {"n17", "atk", 2.0f, {-64, 0}}, {"n18", "atk", 2.0f, {-64, -516}}, {"n19", "atk", 2.0f, {-64, -1032}},
-    {"n20", "mov", 2.1f, {-67, 2}}, {"n21", "mov", 2.1f, {-67, -402}}, {"n22", "mov", 2.1f, {-67, -806}},
-};
+constexpr const char* kUnitWindows[] = {"n17", "n18", "n19", "n20", "n21", "n22"};
 
 constexpr const char* kLevelDigits[] = {"n3", "n4", "n5"};
 constexpr int kHighestShownLevel = 999;
@@ -106,13 +96,7 @@ void IllustratedView::updateCharactorPanel() {
     ui::require<ui::Loader>(ui::require(panel, "n16"), "n0")->setURL(facePicture(selectedActor->faceId));
     ui::require(panel, "n25")->setText(checkedFormat(LL("dengjis"), std::to_string(selectedActor->GetActorLv())));
     ui::require(panel, "n13")->setText(qvData->dicJob[selectedActor->jobId].name);
-    const int unit = static_cast<int16_t>(selectedActor->unitImageId);
-    for (const UnitWindow& window : kUnitWindows) {
-        auto* sheet = ui::require<ui::Loader>(ui::require(panel, window.frame), "n0");
-        sheet->setURL(checkedFormat("%s%d_%d_%s.%s", "img/UnitS/", unit, 1, window.sheet, "png"));
-        sheet->setScale(window.scale);
-        sheet->setPosition(window.offset);
-    }
+    unit_windows::show(panel, kUnitWindows, selectedActor->unitImageId);
 }
 
 void IllustratedView::updateInfoPanel() {

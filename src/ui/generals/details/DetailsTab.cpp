@@ -11,6 +11,7 @@
 #include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "ui/codex/UnitWindows.h"
 #include "ui/generals/CharactorDetailsView.h"
 #include "ui/generals/details/GearRules.h"
 
@@ -22,16 +23,7 @@ enum NewFace { kFaceOnly = 2, kStandOnly = 3 };
 enum TipPage { kNoTip, kSeidTip, kSkillTip, kEquipmentTip };
 constexpr const char* kSlotButtons[] = {"n6", "n7", "n8"};
 
-/// A window of the unit strip: which sheet, its scale, and where the sheet stands so that one frame shows.
-struct UnitWindow {
-    const char* name;
-    const char* sheet;
-    float scale, x, y;
-};
-constexpr UnitWindow kUnitWindows[] = {
-    {"n17", "atk", 2.0f, -64, 0}, {"n18", "atk", 2.0f, -64, -516}, {"n19", "atk", 2.0f, -64, -1032},
-    {"n20", "mov", 2.1f, -67, 2}, {"n21", "mov", 2.1f, -67, -402}, {"n22", "mov", 2.1f, -67, -806},
-};
+constexpr const char* kUnitWindows[] = {"n17", "n18", "n19", "n20", "n21", "n22"};
 
 const engine::Color3B kLowerGrade{11, 120, 31}, kHigherGrade{255, 0, 0};
 
@@ -143,18 +135,7 @@ void CharactorDetailsView::updateCharactorPanel() {
     child(child(panel, "n16"), "n0")->setIcon(facePicture(shown.faceId));
     child(panel, "n25")->setText(checkedFormat(LL("dengjis"), std::to_string(shown.GetActorLv())));
     child(panel, "n13")->setText(qvData->dicJob[shown.jobId].name);
-
-    for (const UnitWindow& window : kUnitWindows) {
-        ui::Object* frame = child(panel, window.name);
-        ui::Object* loader = child(frame, "n0");
-        const std::string sheet = "img/UnitS/" + std::to_string(shown.unitImageId) + "_1_" + window.sheet + ".png";
-        loader->setIcon(sheet);
-        const engine::Size natural = widgets::Picture(sheet).size();
-        if (natural.width > 0) loader->setSize(natural.width, natural.height);
-        loader->setScale(window.scale);
-        // The offsets count from the middle of the window, where the sheet's frame stands.
-        loader->setPosition(frame->getWidth() / 2 + window.x, window.y);
-    }
+    unit_windows::show(panel, kUnitWindows, shown.unitImageId);
 }
 
 void CharactorDetailsView::updateDetailsPanel() {

@@ -15,6 +15,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
+#include "ui/codex/UnitWindows.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
 #include "ui/generals/hub/HubEvents.h"
 #include "ui/generals/hub/HubParts.h"
@@ -30,16 +31,7 @@ enum FormPage { kStandPage, kCardPage };
 enum NewFace { kStandOnly = 2, kCardOnly = 3 };
 enum MainPopup { kNoPopup = 0, kFruitPopup = 4 };
 
-/// A window on the unit strip: which sheet, its scale, and where the sheet stands so that one frame shows.
-struct UnitWindow {
-    const char* name;
-    const char* sheet;
-    float scale, x, y;
-};
-constexpr UnitWindow kUnitWindows[] = {
-    {"n17", "atk", 2.0f, -64, 0}, {"n18", "atk", 2.0f, -64, -516}, {"n19", "atk", 2.0f, -64, -1032},
-    {"n20", "mov", 2.1f, -67, 2}, {"n21", "mov", 2.1f, -67, -402}, {"n22", "mov", 2.1f, -67, -806},
-};
+constexpr const char* kUnitWindows[] = {"n17", "n18", "n19", "n20", "n21", "n22"};
 
 /// The three experience fruits (jing yan guo) of the panel, as item indexes, by edition.
 constexpr std::array<int, 3> kOlderFruits{183, 190, 97}, kNewerFruits{103, 117, 1167};
@@ -113,17 +105,7 @@ void CharactorDetailsViewNew::updateCardPanel() {
     HistoryActor& shown = *current_actor_yv;
     ui::Object* card = child(mainView, "chara_card");
     child(child(card, "n16"), "n0")->setIcon(facePicture(shown.faceId));
-    for (const UnitWindow& window : kUnitWindows) {
-        ui::Object* frame = child(card, window.name);
-        ui::Object* loader = child(frame, "n0");
-        const std::string sheet = "img/UnitS/" + std::to_string(shown.unitImageId) + "_1_" + window.sheet + ".png";
-        loader->setIcon(sheet);
-        // The loader keeps the sheet's own size, so that the window cuts one frame out of it.
-        const engine::Size natural = widgets::Picture(sheet).size();
-        if (natural.width > 0) loader->setSize(natural.width, natural.height);
-        loader->setScale(window.scale);
-        loader->setPosition(frame->getWidth() / 2 + window.x, window.y);
-    }
+    unit_windows::show(card, kUnitWindows, shown.unitImageId);
     onClick(child(mainView, "n118"), [this] { stepGeneral(-1); });
     onClick(child(mainView, "n119"), [this] { stepGeneral(1); });
 }

@@ -2,6 +2,7 @@
 #include "data/ChessData.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
 #include "state/HistoryActor.h"
+#include "ui/codex/UnitWindows.h"
 #include "ui/generals/hub/HubParts.h"
 #include "ui/generals/hub/ZhuanZhiViewNew.h"
 
@@ -13,16 +14,7 @@ enum Popup { kNoPopup, kSeidPopup, kMagicPopup };
 constexpr const char* kTargetKeys[] = {"dijun", "wojunhuoyoujun", "tianqi", "kongwei"};
 const engine::Color3B kLower{11, 120, 31}, kHigher{255, 0, 0};
 
-/// A window on a unit strip: which sheet, its scale, and where the sheet stands so that one frame shows.
-struct UnitWindow {
-    const char* name;
-    const char* sheet;
-    float scale, x, y;
-};
-constexpr UnitWindow kUnitWindows[] = {
-    {"a1", "atk", 2.0f, -64, 0}, {"a2", "atk", 2.0f, -64, -516}, {"a3", "atk", 2.0f, -64, -1032},
-    {"a4", "mov", 2.1f, -67, 2}, {"a5", "mov", 2.1f, -67, -402}, {"a6", "mov", 2.1f, -67, -806},
-};
+constexpr const char* kUnitWindows[] = {"a1", "a2", "a3", "a4", "a5", "a6"};
 
 std::string seidPicture(const Seid& seid) {
     return "Seid/" + std::to_string(seid.imgid) + ".png";
@@ -56,16 +48,7 @@ void ZhuanZhiViewNew::updateMiddlePanel() {
     }
     const OccupationAttr& job = qvData->dicJob[displayedJobId];
     child(view, "classavatartitle")->setText(job.name);
-    for (const UnitWindow& window : kUnitWindows) {
-        ui::Object* frame = child(view, window.name);
-        ui::Object* loader = child(frame, "n0");
-        const std::string sheet = hub::unitSheet(qvData->dicJobExtraB[displayedJobId], 1, window.sheet);
-        loader->setIcon(sheet);
-        const engine::Size natural = widgets::Picture(sheet).size();
-        if (natural.width > 0) loader->setSize(natural.width, natural.height);
-        loader->setScale(window.scale);
-        loader->setPosition(frame->getWidth() / 2 + window.x, window.y);
-    }
+    unit_windows::show(view, kUnitWindows, qvData->dicJobExtraB[displayedJobId]);
 }
 
 std::vector<const Seid*> ZhuanZhiViewNew::classfySkillClass() const {
