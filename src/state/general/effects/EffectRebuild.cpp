@@ -103,6 +103,12 @@ int levelBonusFor(const HistoryGood& item, int seid) {
     return item.GetGoodLevel() >= kWellUsedLevel ? values[0] : 0;
 }
 
+/// Written only when they change: the rebuild asks for them many times a second, and each write of a masked number
+/// draws a new key.
+void lendLevels(HistoryGood& item, int levels) {
+    if (item.newGetGoodAddLevel() != static_cast<int16_t>(levels)) item.newSetGoodAddLevel(levels);
+}
+
 bool isGranted(int state) {
     return state >= -1 || state == SuperConditionRecord::kGrantedForPreview;
 }
@@ -268,7 +274,7 @@ void EffectRebuild::computeLevelBonuses() {
         int progress = 0;
         for (Slot& slot : slots) {
             if (!slot.item.isNormalGood()) continue;
-            slot.item.newSetGoodAddLevel(slot.bonus);
+            lendLevels(slot.item, slot.bonus);
             const NumberList& seids = gradedEffects(slot.item);
             for (; slot.cursor < seids.size(); ++slot.cursor) {
                 if (isLevelBonus(seids[slot.cursor])) progress += lend(seids[slot.cursor]);
@@ -276,7 +282,7 @@ void EffectRebuild::computeLevelBonuses() {
         }
         if (progress == 0) break;
     }
-    for (Slot& slot : slots) slot.item.newSetGoodAddLevel(slot.bonus);
+    for (Slot& slot : slots) lendLevels(slot.item, slot.bonus);
 }
 
 void EffectRebuild::applyGradedEffects(const HistoryGood& item, SEID_TYPE source) {
