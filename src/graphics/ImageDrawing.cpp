@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -156,7 +157,7 @@ static_assert(thirdsEveryChannel());
 /// four pixels at a time: the same bytes as pixel by pixel. A unit's runs are short, a dozen pixels or so, and a call
 /// to copy memory would cost more than its copying.
 template <bool mirrored, bool darkened>
-void copyOpaqueRunAs(Pixel* to, const Pixel* from, int count) {
+void copyOpaqueRun(Pixel* to, const Pixel* from, int count) {
     // The alpha lanes are kept as they are.
     const FourPixelsWide alphaLanes = {0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
     const auto copyFour = [&](int i) {
@@ -183,13 +184,6 @@ void copyOpaqueRunAs(Pixel* to, const Pixel* from, int count) {
     for (; i + 4 <= count; i += 4) copyFour(i);
     // The last few with the last four, which write the same bytes again where they overlap.
     if (i < count) copyFour(count - 4);
-}
-
-void copyOpaqueRun(Pixel* to, const Pixel* from, int count, bool mirrored, bool darkened) {
-    if (mirrored)
-        darkened ? copyOpaqueRunAs<true, true>(to, from, count) : copyOpaqueRunAs<true, false>(to, from, count);
-    else
-        darkened ? copyOpaqueRunAs<false, true>(to, from, count) : copyOpaqueRunAs<false, false>(to, from, count);
 }
 
 /// Pixels [first, first + count) of a row made of copies of `piece`, each `step` pixels wide.
@@ -452,9 +446,11 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
     const int lowestColumn = mirror ? firstColumn - count + 1 : firstColumn;
     const auto xOf = [&](int column) { return area.left + (column - firstColumn) * columnStep; };
 
-    // `copied` runs of opaque pixels come out as they are, or darkened.
+    // `copied` runs of opaque pixels come out as they are, or darkened. Both it and the facing are known to the
+    // compiler, so that the copy of a run is made in line.
     enum class Copy { No, AsTheyAre, Darkened };
-    const auto draw = [&](auto change, Copy copied) {
+    const auto draw = [&]<Copy copied, bool mirrored>(auto change, std::integral_constant<Copy, copied>,
+                                                      std::bool_constant<mirrored>) {
         for (int y = area.top; y < area.bottom; ++y) {
             const int sourceRow = sy + y - dy;
             const Pixel* from = image->row(sourceRow);
@@ -472,10 +468,12 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
             for (const QVImage::Run& run : image->runs(sourceRow)) {
                 const int begin = std::max(run.begin, lowestColumn), end = std::min(run.end, lowestColumn + count);
                 if (begin >= end) continue;
-                if (copied != Copy::No && run.opaque && !rowMasked) {
-                    copyOpaqueRun(to + xOf(mirror ? end - 1 : begin), from + begin, end - begin, mirror,
-                                  copied == Copy::Darkened);
-                    continue;
+                if constexpr (copied != Copy::No) {
+                    if (run.opaque && !rowMasked) {
+                        copyOpaqueRun<mirrored, copied == Copy::Darkened>(to + xOf(mirrored ? end - 1 : begin),
+                                                                          from + begin, end - begin);
+                        continue;
+                    }
                 }
                 for (int column = begin; column < end; ++column) {
                     const int x = xOf(column);
@@ -490,12 +488,20 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
             }
         }
     };
+    const auto drawFacing = [&](auto change, auto copied) {
+        if (mirror)
+            draw(change, copied, std::true_type{});
+        else
+            draw(change, copied, std::false_type{});
+    };
     if (effects == 0)
-        draw([](Pixel&, const Pixel&) {}, Copy::AsTheyAre);
+        drawFacing([](Pixel&, const Pixel&) {}, std::integral_constant<Copy, Copy::AsTheyAre>{});
     else if (effects == kDrawDark)
-        draw([](Pixel& pixel, const Pixel&) { pixel.mapColor([](int value) { return value / 3; }); }, Copy::Darkened);
+        drawFacing([](Pixel& pixel, const Pixel&) { pixel.mapColor([](int value) { return value / 3; }); },
+                   std::integral_constant<Copy, Copy::Darkened>{});
     else
-        draw([flags](Pixel& pixel, const Pixel& under) { TransPoint(pixel, &under, flags); }, Copy::No);
+        drawFacing([flags](Pixel& pixel, const Pixel& under) { TransPoint(pixel, &under, flags); },
+                   std::integral_constant<Copy, Copy::No>{});
 }
 
 void DBufferGraphics::drawRegion_Large(const QVImage* image, int sx, int sy, int w, int h, int flags, int dx, int dy) {
