@@ -1,5 +1,7 @@
 #include "ui/events/big_map/BigMapViewImplement.h"
 
+#include <algorithm>
+
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/input/EventListener.h"
 #include "platform/engine/render/Animation.h"
@@ -12,6 +14,8 @@ namespace {
 
 constexpr float kArrowRise = 50, kArrowBounce = 20, kArrowSeconds = 0.3f;
 constexpr int kArrowBounces = 3;
+/// How much of the map's height a screen of the design's shape shows.
+constexpr float kShownMapHeight = 400;
 
 }  // namespace
 
@@ -58,9 +62,15 @@ void BigMapViewImplement::onTouchMoved(engine::Touch& touch) {
     if (tiledMap) tiledMap->setPosition(clamped(tiledMap->getPosition() + touch.getDelta()));
 }
 
+float BigMapViewImplement::fittingScale() {
+    // A taller screen shows as much of the map, larger, rather than more of it: more of the map's top would bring its
+    // cities up under the next-stage button in the corner.
+    return std::max(1.0f, visibleSize().height / kShownMapHeight);
+}
+
 engine::Vec2 BigMapViewImplement::clamped(engine::Vec2 offset) const {
     const engine::Size window = visibleSize();
-    const engine::Size map = tiledMap ? tiledMap->getContentSize() : engine::Size();
+    const engine::Size map = tiledMap ? tiledMap->getContentSize() * tiledMap->getScale() : engine::Size();
     if (offset.x > 0)
         offset.x = 0;
     else if (offset.x < window.width - map.width)
@@ -74,7 +84,9 @@ engine::Vec2 BigMapViewImplement::clamped(engine::Vec2 offset) const {
 
 void BigMapViewImplement::centreOn(engine::Vec2 focus) {
     const engine::Size view = getContentSize();
-    if (tiledMap) tiledMap->setPosition(clamped({view.width / 2 - focus.x, view.height / 2 - focus.y}));
+    if (!tiledMap) return;
+    const engine::Vec2 shown = focus * tiledMap->getScale();
+    tiledMap->setPosition(clamped({view.width / 2 - shown.x, view.height / 2 - shown.y}));
 }
 
 void BigMapViewImplement::layerFollowActor() {

@@ -76,8 +76,11 @@ private:
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch&) {}
+    /// The map's scale: 1 on a screen of the design's shape, more on a taller one.
+    static float fittingScale();
     /// The map's place that puts `focus` in the middle of the view, kept covering the window.
     engine::Vec2 clamped(engine::Vec2 offset) const;
+    /// `focus` is a point of the map, in the map's own units.
     void centreOn(engine::Vec2 focus);
 
     ActionState actionState = ActionState::Idle;

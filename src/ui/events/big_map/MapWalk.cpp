@@ -53,6 +53,7 @@ void BigMapViewImplement::initTmxFile() {
     tiledMap = engine::TiledMap::create(modConst->BATTLE_INFO_STYLE == 1 ? "gostir.tmx" : "test2.tmx");
     if (!tiledMap) return;
     tiledMap->setPosition(0, 0);
+    tiledMap->setScale(fittingScale());
     wallLayer = tiledMap->getLayer("wallLayer");
     if (wallLayer) wallLayer->setVisible(false);
     mapWidth = static_cast<int16_t>(tiledMap->getMapSize().width);

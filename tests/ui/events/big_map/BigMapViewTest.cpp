@@ -20,6 +20,8 @@ constexpr int kTarnFord = 1, kGreywood = 2, kCinderKeep = 3, kBeacons = 4;
 
 class BigMap : public support::RunningGame {
 protected:
+    using RunningGame::RunningGame;
+
     void SetUp() override {
         RunningGame::SetUp();
         startNewGame();
@@ -40,10 +42,24 @@ protected:
         return Pos(static_cast<int16_t>(object->x / 48), static_cast<int16_t>(object->y / 48 - rowsDown));
     }
 
+    /// What a node and the pictures on it cover of the screen.
+    static std::vector<engine::Rect> onScreen(const engine::Node& node) {
+        std::vector<engine::Rect> areas{node.getParent()->getNodeToWorldTransform().apply(node.getBoundingBox())};
+        for (const engine::Node* child : node.getChildren())
+            areas.push_back(node.getNodeToWorldTransform().apply(child->getBoundingBox()));
+        return areas;
+    }
+
     static int rows(const BigMapViewImplement& view) { return view.getSceneList()->numChildren(); }
     static bool shown(const BigMapViewImplement& view, int row, const char* badge) {
         return view.getSceneList()->getItem(row)->getChildByName(badge)->isVisible();
     }
+};
+
+/// On a taller screen of 4:3, with the smaller map, whose cities stand nearer its top.
+class TallBigMap : public BigMap {
+protected:
+    TallBigMap() : BigMap(Setup{.variant = "newest", .width = 1024, .height = 768}) {}
 };
 
 TEST_F(BigMap, ATouchedCityIsWalkedToCellByCellAroundTheWallsAndListsItsScenes) {
@@ -155,6 +171,27 @@ TEST_F(BigMap, FreeScenesOpenWithTheMapExceptThoseOfTheFirstCity) {
     EXPECT_EQ(stateOf(500), GkState::kCleared);
     EXPECT_EQ(stateOf(501), GkState::kReached);
     EXPECT_EQ(std::ranges::count(history->ptrGkState, 499, &GkState::gkid), 1);
+}
+
+// A taller screen shows the map larger rather than more of its top, where a city would stand under the next-stage
+// button; the map still covers the window wherever it is dragged.
+TEST_F(TallBigMap, ShowsAsMuchOfTheMapAsAWideScreenWithNoCityUnderTheNextStageButton) {
+    BigMapViewImplement& view = *open().getView();
+    engine::TiledMap* map = view.getTiledMap();
+    const engine::Size window = visibleSize(), size = map->getContentSize() * map->getScale();
+    EXPECT_NEAR(window.height / map->getScale(), 400, 0.5);
+    const engine::Rect button = onScreen(*view.getChildByName("btn_nextStage"))[0];
+    for (const char* city : {"TarnFord", "Greywood", "CinderKeep"}) {
+        for (const engine::Rect& area : onScreen(*map->getChildByName(city)))
+            EXPECT_FALSE(area.intersectsRect(button)) << city;
+    }
+
+    for (int i = 0; i < 2; ++i) play("drag 200 200 900 700");
+    EXPECT_EQ(map->getPosition().x, 0);
+    EXPECT_EQ(map->getPosition().y, window.height - size.height);
+    for (int i = 0; i < 2; ++i) play("drag 900 700 100 100");
+    EXPECT_EQ(map->getPosition().x, window.width - size.width);
+    EXPECT_EQ(map->getPosition().y, 0);
 }
 
 }  // namespace
