@@ -81,6 +81,8 @@ RedeScreen::RedeScreen()
 
 RedeScreen::~RedeScreen() {
     engine::EventDispatcher::getInstance()->removeEventListener(restartListener);
+    // Only the story shows the generals' sprites: a battle needs the room.
+    history->unloadStorySprites();
 }
 
 RedeScreen* RedeScreen::find() {

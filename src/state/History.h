@@ -319,6 +319,8 @@ public:
     void LoadBattleActorBustImage(int actorId);
     void removeBattleActorImageEx(ImageSlots& slots, int actorId);
     void removeBattleActorRedeImage(ImageSlots& slots, int actorId);
+    /// Frees the story sprites that were read, when no story screen shows them; each is read again when next shown.
+    void unloadStorySprites();
     void removeBattleActorHeadImage(ImageSlots& slots, int actorId);
     void removeBattleActorBustImage(ImageSlots& slots, int actorId);
     QVImage* GetFaceImage(int actorId, bool small);

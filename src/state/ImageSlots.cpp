@@ -14,10 +14,12 @@ QVImage* ImageSlots::operator[](int slot) const {
     if (const auto found = images_.find(slot); found != images_.end()) return found->second.get();
     const auto later = readers_.find(slot);
     if (later == readers_.end()) return nullptr;
-    const std::function<FiledPicture()> read = std::move(later->second);
-    readers_.erase(later);
-    FiledPicture picture = read();
-    if (!picture.image) return nullptr;
+    // A copy: the reader stays for a read after an unload, unless it gives nothing.
+    FiledPicture picture = std::function(later->second)();
+    if (!picture.image) {
+        readers_.erase(slot);
+        return nullptr;
+    }
     if (picture.file) files_.insert_or_assign(slot, std::move(*picture.file));
     return (images_[slot] = std::move(picture.image)).get();
 }
@@ -53,6 +55,18 @@ void ImageSlots::setLater(int slot, std::function<FiledPicture()> read) {
     if (read && exists(slot)) readers_.emplace(slot, std::move(read));
 }
 
+void ImageSlots::set(int slot, FiledPicture picture, std::function<FiledPicture()> readAgain) {
+    set(slot, std::move(picture.image), std::move(picture.file));
+    if (readAgain && images_.contains(slot)) readers_.emplace(slot, std::move(readAgain));
+}
+
+void ImageSlots::unload() {
+    for (const auto& [slot, read] : readers_) {
+        images_.erase(slot);
+        files_.erase(slot);
+    }
+}
+
 const PictureFile* ImageSlots::fileOf(int slot) const {
     const auto found = files_.find(slot);
     return found == files_.end() ? nullptr : &found->second;
@@ -76,13 +90,15 @@ std::vector<std::pair<PictureFile, ImagePtr>> ImageSlots::takeFiled() {
 }
 
 void ImageSlots::fillFrom(ImageSlots&& other) {
-    for (auto& [slot, image] : other.images_) {
-        if (!isFree(slot)) continue;
-        if (const auto file = other.files_.find(slot); file != other.files_.end())
-            files_.insert_or_assign(slot, std::move(file->second));
-        images_[slot] = std::move(image);
+    std::vector<int> free;
+    for (const auto& [slot, image] : other.images_)
+        if (isFree(slot)) free.push_back(slot);
+    for (const auto& [slot, read] : other.readers_)
+        if (isFree(slot) && !other.images_.contains(slot)) free.push_back(slot);
+    for (const int slot : free) {
+        if (auto image = other.images_.extract(slot)) images_.insert(std::move(image));
+        if (auto file = other.files_.extract(slot)) files_.insert(std::move(file));
+        if (auto read = other.readers_.extract(slot)) readers_.insert(std::move(read));
     }
-    for (auto& [slot, read] : other.readers_)
-        if (isFree(slot)) readers_[slot] = std::move(read);
     other.clear();
 }

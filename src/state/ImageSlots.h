@@ -41,7 +41,7 @@ public:
     ImageSlots& operator=(ImageSlots&&) noexcept;
     ~ImageSlots();
 
-    /// Reads a picture left for later, once: a slot whose reading gave nothing is empty from then on.
+    /// Reads a picture left for later: a slot whose reading gave nothing is empty from then on.
     QVImage* operator[](int slot) const;
     /// Whether the slot exists and holds nothing yet, neither a picture nor a picture to read.
     bool isFree(int slot) const { return exists(slot) && !images_.contains(slot) && !readers_.contains(slot); }
@@ -51,6 +51,10 @@ public:
     void set(int slot, std::unique_ptr<QVImage> image, std::optional<PictureFile> file);
     /// Frees what the slot held and leaves it to `read` when it is first asked for.
     void setLater(int slot, std::function<FiledPicture()> read);
+    /// Puts a picture at hand in the slot, with the way to read it again after an unload.
+    void set(int slot, FiledPicture picture, std::function<FiledPicture()> readAgain);
+    /// Frees the pictures that a slot knows how to read again, and reads each when it is next asked for.
+    void unload();
     /// The file that the slot's picture was read from; nothing while it is still to be read.
     const PictureFile* fileOf(int slot) const;
     void remove(int first, int count = 1);

@@ -193,9 +193,18 @@ TEST_F(Maps, StorySpritesAndFacesAreReadWhenFirstShown) {
     const QVImage* away = history->pmapobj_images_b[400];
     ASSERT_TRUE(away) << "the stand-in for the missing 802";
     EXPECT_EQ(away->width, CreateGlobalImageFile("MissingDefaults/Pmapobj/Rf.png")->width);
-    engine::log::setListener({});
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_THAT(warnings[0], testing::HasSubstr("Rf.png"));
+
+    // Out of the story they are freed, and read again when the story shows them.
+    history->unloadStorySprites();
+    EXPECT_FALSE(history->pmapobj_images_a.isFree(400));
+    putFile("img/Pmapobj/801.png", picture(3));
+    ASSERT_TRUE(history->pmapobj_images_a[400]);
+    EXPECT_EQ(history->pmapobj_images_a[400]->width, 3);
+    EXPECT_TRUE(history->pmapobj_images_b[400]);
+    engine::log::setListener({});
+    EXPECT_EQ(warnings.size(), 2u);
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ void place(ImageSlots& slots, int slot, Picture picture) {
 void placeLater(ImageSlots& slots, int slot, std::initializer_list<std::pair<std::string, bool>> names,
                 std::function<Picture()> read) {
     for (const auto& [name, png] : names)
-        if (std::optional<Picture> taken = takeKept(fileOf(name, png))) return place(slots, slot, std::move(*taken));
+        if (std::optional<Picture> taken = takeKept(fileOf(name, png)))
+            return slots.set(slot, std::move(*taken), std::move(read));
     slots.setLater(slot, std::move(read));
 }
 
@@ -239,6 +240,11 @@ void History::removeBattleActorImageEx(ImageSlots& slots, int actorId) {
 void History::removeBattleActorRedeImage(ImageSlots& slots, int actorId) {
     if (const HistoryActor* general = actor(actorId); general && general->rImageId != 0)
         slots.remove(general->rImageId);
+}
+
+void History::unloadStorySprites() {
+    pmapobj_images_a.unload();
+    pmapobj_images_b.unload();
 }
 
 void History::removeBattleActorHeadImage(ImageSlots& slots, int actorId) {
