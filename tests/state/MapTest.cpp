@@ -134,15 +134,15 @@ std::string picture(int width) {
 
 TEST_F(Maps, UnitSheetFallsBackOnEarlierFormsAndYieldsToASkin) {
     modConst->UNITS_SUPPORT_PNG = 1;
-    putFile("img/UnitS/410_2_mov.png", picture(2));
     putFile("img/UnitS/700_1_mov.png", picture(7));
     HistoryActor& aren = *history->actor(kAren);
     aren.unitImageId = 410;
     aren.initialJobId = 0;
     aren.jobId = 2;
     ASSERT_EQ(history->getBattleActorImageId(kAren), 6410);
-    EXPECT_EQ(history->getBattleActorImageAddress(kAren), "UnitS/410_2");
     history->LoadBattleActorImage(kAren);
+    putFile("img/UnitS/410_2_mov.png", picture(2));  // a sheet is read when it is first shown
+    EXPECT_EQ(history->getBattleActorImageAddress(kAren), "UnitS/410_2");
     ASSERT_TRUE(history->unit_mov_images[6410]);
     EXPECT_EQ(history->unit_mov_images[6410]->width, 2);
 

@@ -48,10 +48,6 @@ Picture loadPicture(const std::string& name, bool png) {
     return {CreateImageByPNG(name, png), std::move(file)};
 }
 
-void place(ImageSlots& slots, int slot, Picture picture) {
-    slots.set(slot, std::move(picture.image), std::move(picture.file));
-}
-
 /// Puts the picture that a load keeps for one of the names in the slot, if there is one; else leaves the slot to
 /// `read`, when it is first asked for.
 void placeLater(ImageSlots& slots, int slot, std::initializer_list<std::pair<std::string, bool>> names,
@@ -75,11 +71,27 @@ struct Sheet {
     std::string address() const { return fmt::format("UnitS/{}_{}", picture, form); }
     std::string name(const char* kind) const { return fmt::format("img/{}_{}", address(), kind); }
     ImagePtr load(const char* kind) const { return CreateImageByPNG(name(kind), modConst->UNITS_SUPPORT_PNG != 0); }
-    Picture loadKept(const char* kind) const { return loadPicture(name(kind), modConst->UNITS_SUPPORT_PNG != 0); }
     std::optional<PictureFile> file(const char* kind) const {
         return fileOf(name(kind), modConst->UNITS_SUPPORT_PNG != 0);
     }
 };
+
+/// Leaves the slot to the first of the sheets that reads, when the slot is first asked for, unless a load keeps one
+/// of them from the game before.
+void placeSheetsLater(ImageSlots& slots, int slot, std::vector<Sheet> sheets, const char* kind) {
+    const bool png = modConst->UNITS_SUPPORT_PNG != 0;
+    std::vector<std::string> names;
+    for (const Sheet& sheet : sheets) names.push_back(sheet.name(kind));
+    const auto read = [names, png] {
+        Picture sheet;
+        for (const std::string& name : names)
+            if ((sheet = loadPicture(name, png)).image) break;
+        return sheet;
+    };
+    for (const std::string& name : names)
+        if (std::optional<Picture> taken = takeKept(fileOf(name, png))) return slots.set(slot, std::move(*taken), read);
+    slots.setLater(slot, read);
+}
 
 /// Whether the sheet's walking picture reads. It is read once for each state of its file.
 bool walkingPictureReads(const Sheet& sheet) {
@@ -208,15 +220,15 @@ void History::LoadBattleActorImageEx(ImageSlots& slots, int actorId, const char*
     const int first = getBattleActorImageId(actorId);
     const bool own = hasOwnPicture(*general);
 
+    // Each sheet is read when first shown: of the forms that a job may take, a general mostly shows one.
     if (const ActorChangeSkinInfo* skin = findSkin(actorId)) {
         for (int i = 0; i < (own ? 1 : kLoadedJobForms); ++i)
-            place(slots, first + i, Sheet{skin->skindata_first, skin->skindata_last}.loadKept(kind));
+            placeSheetsLater(slots, first + i, {Sheet{skin->skindata_first, skin->skindata_last}}, kind);
     } else if (own) {
-        for (const Sheet& sheet : candidateSheets(*general))
-            if (slots.isFree(first)) place(slots, first, sheet.loadKept(kind));
+        if (slots.isFree(first)) placeSheetsLater(slots, first, candidateSheets(*general), kind);
     } else {
         for (int i = 0; i < kLoadedJobForms; ++i)
-            if (slots.isFree(first + i)) place(slots, first + i, Sheet{general->unitImageId, i + 1}.loadKept(kind));
+            if (slots.isFree(first + i)) placeSheetsLater(slots, first + i, {Sheet{general->unitImageId, i + 1}}, kind);
     }
 }
 
