@@ -39,6 +39,8 @@ public:
 
 private:
     void initcsbFiles();
+    /// The board's scale, shrunk to fit the screen and to leave the texts over the game's frame readable.
+    float fittedScale() const;
     void buildNicknameDialog();
     void refreshRightPanel();
     void refreshRightPanelHighlight();
