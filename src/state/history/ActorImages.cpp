@@ -52,9 +52,11 @@ Picture loadPicture(const std::string& name, bool png) {
 /// `read`, when it is first asked for.
 void placeLater(ImageSlots& slots, int slot, std::initializer_list<std::pair<std::string, bool>> names,
                 std::function<Picture()> read) {
-    for (const auto& [name, png] : names)
-        if (std::optional<Picture> taken = takeKept(fileOf(name, png)))
-            return slots.set(slot, std::move(*taken), std::move(read));
+    // Asking the disk about each file would be most of a load's time, and mostly nothing is kept.
+    if (!kept.empty())
+        for (const auto& [name, png] : names)
+            if (std::optional<Picture> taken = takeKept(fileOf(name, png)))
+                return slots.set(slot, std::move(*taken), std::move(read));
     slots.setLater(slot, std::move(read));
 }
 
@@ -88,8 +90,10 @@ void placeSheetsLater(ImageSlots& slots, int slot, std::vector<Sheet> sheets, co
             if ((sheet = loadPicture(name, png)).image) break;
         return sheet;
     };
-    for (const std::string& name : names)
-        if (std::optional<Picture> taken = takeKept(fileOf(name, png))) return slots.set(slot, std::move(*taken), read);
+    if (!kept.empty())
+        for (const std::string& name : names)
+            if (std::optional<Picture> taken = takeKept(fileOf(name, png)))
+                return slots.set(slot, std::move(*taken), read);
     slots.setLater(slot, read);
 }
 
