@@ -434,6 +434,13 @@ bool ticksUntil(bool shown, const char* part, int longest) {
     return false;
 }
 
+/// The player's next tap waits while a spinner swallows the keys, and so do the closes and openings here. The wait is
+/// counted in time, not ticks: on a busy machine the local service may answer after many quick headless ticks.
+void waitForTheSpinner() {
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (WaitingView::getInstance()->isWaiting() && Clock::now() < until) bench::Game::get().step();
+}
+
 /// Opens the screen from the story's menu and closes it again; the time runs from the tap until the tick that first
 /// shows it has painted.
 void openScreen(benchmark::State& state, const ScreenRow& row) {
@@ -458,12 +465,12 @@ void openScreen(benchmark::State& state, const ScreenRow& row) {
         do {
             if (++tries > kMostCloses)
                 return state.SkipWithError((std::string(row.shown) + " stayed after " + row.close).c_str());
+            waitForTheSpinner();
             game.play(row.close);
         } while (!ticksUntil(false, row.shown, kLongestClosing));
         closesAgain += tries - 1;
-        // A close may ask the service for something; the player's next tap waits for the spinner, and so does the
-        // next opening here, which would otherwise come while that spinner swallows the keys.
-        for (int ticks = 0; ticks < kLongestClosing && WaitingView::getInstance()->isWaiting(); ++ticks) game.step();
+        // A close may ask the service for something, and so does the next opening.
+        waitForTheSpinner();
         game.step(2);
     }
     if (row.after) row.after();
