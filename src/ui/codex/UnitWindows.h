@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 namespace widgets {
 class Widget;
@@ -20,5 +21,8 @@ using Names = std::span<const char* const, 6>;
 /// Gives the loader "n0" of each window below `panel` its sheet of the unit image, scaled, and places it from the
 /// window's top-left corner so that one frame of the sheet stands in the window.
 void show(ui::Object* panel, Names windows, int unitImage);
+
+/// The file of one sheet ("atk", "mov", ...) of a unit image in one of its forms.
+std::string sheetPath(int unitImage, int form, const char* sheet);
 
 }  // namespace unit_windows

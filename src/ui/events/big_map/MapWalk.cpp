@@ -11,6 +11,7 @@
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/tiled/TiledMap.h"
 #include "platform/widgets/Button.h"
+#include "ui/codex/UnitWindows.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/events/big_map/BigMapState.h"
 #include "ui/events/big_map/BigMapViewImplement.h"
@@ -101,7 +102,7 @@ void BigMapViewImplement::initTmxFile() {
 void BigMapViewImplement::initActor() {
     if (!tiledMap) return;
     const ActorAttr* general = qvData->dicHero.find(modConst->MAIN_ACTOR_ID);
-    actorSheet = fmt::format("{}{}_{}_{}.{}", "img/UnitS/", general ? general->imgid : 0, 1, "mov", "png");
+    actorSheet = unit_windows::sheetPath(general ? general->imgid : 0, 1, "mov");
     if (const engine::TiledObjectGroup* start = tiledMap->getObjectGroup("actorLayer")) {
         for (const engine::TiledObject& point : start->objects) {
             actorCellX = static_cast<int16_t>(cellIndex(point.x, tileSize.width));

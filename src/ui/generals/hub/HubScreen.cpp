@@ -4,6 +4,7 @@
 
 #include "platform/engine/render/TextureCache.h"
 #include "platform/engine/scene/Sprite.h"
+#include "ui/codex/UnitWindows.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/generals/hub/HubEvents.h"
 #include "ui/generals/hub/HubParts.h"
@@ -46,13 +47,10 @@ void HubScreen::onClick(ui::Object* widget, std::function<void()> action) {
 
 namespace hub {
 
-std::string unitSheet(int image, int form, const char* sheet) {
-    return "img/UnitS/" + std::to_string(image) + "_" + std::to_string(form) + "_" + sheet + ".png";
-}
-
 void showUnitFrame(ui::Object* loader, int image, int form, bool dimmed) {
     loader->removeChildByName(kFrameName);
-    engine::Texture* texture = engine::TextureCache::getInstance()->addImage(unitSheet(image, form, "mov"));
+    engine::Texture* texture =
+        engine::TextureCache::getInstance()->addImage(unit_windows::sheetPath(image, form, "mov"));
     if (!texture) return;
     engine::Sprite* frame = engine::Sprite::createWithTexture(texture, kStandingFrame);
     frame->setScale(kFrameScale);

@@ -28,7 +28,5 @@ namespace hub {
 
 /// Shows one standing frame of a unit's moving strip in `loader`, dimmed for what cannot be chosen.
 void showUnitFrame(ui::Object* loader, int image, int form, bool dimmed = false);
-/// "img/UnitS/<image>_<form>_<sheet>.png".
-std::string unitSheet(int image, int form, const char* sheet);
 
 }  // namespace hub
