@@ -2,6 +2,7 @@
 #include "battle/BattleControler.h"
 #include "battle/BattleReplay.h"
 #include "battle/BattleScreen.h"
+#include "battle/view/panels/SceneName.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -34,6 +35,8 @@ namespace {
 
 class MenuBarTest : public support::RunningGame {
 protected:
+    explicit MenuBarTest(Setup chosen = {}) : RunningGame(std::move(chosen)) {}
+
     /// Skips the first story scene up to its menu.
     void reachTheMenu() {
         startNewGame();
@@ -203,6 +206,44 @@ TEST_F(MenuBarTest, TheBattleBarLocksSavingAsksBeforeEndingAndPlaysAutomatically
     play("tap Button_qxtg");
     EXPECT_EQ(BattleControler::isTrustee + qvData->trusteeMode, 0);
     EXPECT_FALSE(battleBar.viewIsVisible());
+}
+
+class TallMenuBarTest : public MenuBarTest {
+protected:
+    TallMenuBarTest() : MenuBarTest(Setup{.width = 1024, .height = 768}) {}
+
+    /// The player's plate and the battle's title box, in the scene's units, with the title box fully out.
+    void expectThePlateBesideTheTitle() {
+        const widgets::Widget* plate = widgets::require(MenuBarController_xv_yv::getInstance()->getView(), "Panel_2");
+        const engine::Vec2 corner = plate->convertToWorldSpace({0, 0});
+        const engine::Rect plateArea(corner, plate->getContentSize());
+        const float top = engine::Director::getInstance()->getVisibleSize().height;
+        const SceneName& title = *battle()->sceneName;
+        const engine::Rect titleArea({0, top - title.boxHeight()}, {float(title.boxWidth), float(title.boxHeight())});
+        EXPECT_FALSE(plateArea.intersectsRect(titleArea))
+            << "plate at " << plateArea.origin.x << " " << plateArea.origin.y << ", title box to " << title.boxWidth;
+        EXPECT_LE(plateArea.origin.y + plateArea.size.height, top);
+        EXPECT_GE(plateArea.origin.x, 0);
+    }
+};
+
+TEST_F(MenuBarTest, TheBattleBarsPlayerPlateLeavesTheTitleAndItsRoundCounterInSight) {
+    reachTheBattleBar();
+    ASSERT_TRUE(MenuBarController_xv_yv::getInstance()->viewIsVisible());
+    const SceneName& title = *battle()->sceneName;
+    ASSERT_GT(title.boxWidth, 0);
+    const widgets::Widget* plate = widgets::require(MenuBarController_xv_yv::getInstance()->getView(), "Panel_2");
+    // Where there is room it keeps its place at the top edge.
+    EXPECT_FLOAT_EQ(plate->convertToWorldSpace({0, plate->getContentSize().height}).y,
+                    engine::Director::getInstance()->getVisibleSize().height);
+    EXPECT_GT(plate->convertToWorldSpace({0, 0}).x, title.boxWidth);
+}
+
+TEST_F(TallMenuBarTest, TheBattleBarsPlayerPlateLeavesTheTitleAndItsRoundCounterInSight) {
+    reachTheBattleBar();
+    ASSERT_TRUE(MenuBarController_xv_yv::getInstance()->viewIsVisible());
+    shot("menu_battle_tall");
+    expectThePlateBesideTheTitle();
 }
 
 TEST_F(MenuBarTest, AllowingSavesAgainRestoresBothPicturesOfTheSaveButton) {

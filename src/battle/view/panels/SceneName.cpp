@@ -82,6 +82,10 @@ SceneName::~SceneName() {
     for (engine::Label* label : {titleLabel.get(), roundLabel.get(), roundNumberLabel.get()}) label->removeFromParent();
 }
 
+int SceneName::boxHeight() const {
+    return heightOf(boxImage.get());
+}
+
 void SceneName::setShown(bool shown) {
     visible = shown;
     if (!shown) hideTexts();

@@ -24,6 +24,9 @@ public:
     /// covered by another screen would leave them standing.
     void setShown(bool shown);
 
+    /// The box's height on the screen, in its pixels.
+    int boxHeight() const;
+
     int offsetX = 0;     ///< how far the box has slid out to the left
     int roundTextX = 0;  ///< how far it can slide; 0 before the first round
     int boxWidth = 0;

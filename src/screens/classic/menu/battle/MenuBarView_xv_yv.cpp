@@ -1,8 +1,11 @@
 #include "screens/classic/menu/battle/MenuBarView_xv_yv.h"
 
+#include "app/Chess.h"
 #include "app/Localization.h"
 #include "app/Sounds.h"
 #include "battle/BattleControler.h"
+#include "battle/BattleScreen.h"
+#include "battle/view/panels/SceneName.h"
 #include "battle/view/roster/ArmyInfoController.h"
 #include "data/ChessData.h"
 #include "graphics/ChessViewTool.h"
@@ -25,6 +28,8 @@
 namespace {
 
 constexpr float kLayoutMiddle = 320, kStopButtonMargin = 8;
+/// The room kept between the battle's title box and the player's plate.
+constexpr float kPlateGap = 8;
 constexpr const char* kManualButtons[] = {"Button_bc", "Button_dq", "Button_bb", "Button_js",
                                           "Button_tg", "Button_dw", "Button_tj", "Button_qb"};
 
@@ -127,7 +132,7 @@ void MenuBarView_xv_yv::reload() {
 
     widgets::Widget* plate = part("Panel_2");
     plate->setVisible(manual);
-    plate->setPositionY(screen.height);
+    placePlate(screen);
     widgets::Widget* strip = part("Image_di");
     strip->setVisible(manual);
     strip->setWidth(screen.width);
@@ -135,6 +140,19 @@ void MenuBarView_xv_yv::reload() {
 
     menu::showPlayer(plate);
     showSaveLock();
+}
+
+void MenuBarView_xv_yv::placePlate(const engine::Size& screen) {
+    widgets::Widget* plate = part("Panel_2");
+    if (!plateX) plateX = plate->getPositionX();
+    plate->setPosition(*plateX, screen.height);
+    // On a narrow screen the plate at its place in the middle would cover the end of the battle's title and round
+    // counter; there it stands below the title box, at the left edge.
+    const auto* battle = dynamic_cast<BattleScreen*>(Chess::getInstance()->getScreenByID(ScreenId::Battle));
+    if (!battle || !battle->sceneName) return;
+    const float screenLeft = kLayoutMiddle - screen.width / 2;
+    if (screenLeft + battle->sceneName->boxWidth + kPlateGap <= *plateX) return;
+    plate->setPosition(screenLeft + kPlateGap, screen.height - battle->sceneName->boxHeight() - kPlateGap / 2);
 }
 
 void MenuBarView_xv_yv::showSaveLock() {

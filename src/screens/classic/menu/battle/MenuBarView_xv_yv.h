@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/engine/scene/Layer.h"
@@ -30,6 +31,7 @@ private:
     void initcsbFiles();
     void bindButtons();
     void showSaveLock();
+    void placePlate(const engine::Size& screen);
     void save();
     void switchAutoPlay(bool on);
 
@@ -37,4 +39,5 @@ private:
     widgets::Button* button(std::string_view name) const;
 
     widgets::Widget* rootNode = nullptr;
+    std::optional<float> plateX;  ///< where the layout puts the player's plate
 };
