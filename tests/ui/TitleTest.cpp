@@ -21,6 +21,7 @@
 #include "ui/account/settings/FramedWebView.h"
 #include "ui/account/settings/HelpScreen.h"
 #include "ui/account/settings/SettingController_yv.h"
+#include "ui/common/KeyBackController.h"
 
 namespace {
 
@@ -84,15 +85,22 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PackageTitleTest, testing::Values(std::pair(1350
 
 class TitleTest : public support::RunningGame {};
 
-TEST_F(TitleTest, BackSavesTheSettingsAndTakesTheOpenPageAlong) {
+TEST_F(TitleTest, BackClosesTheOpenPageAloneThenSavesTheSettings) {
+    const int registered = KeyBackController::getInstance()->viewControllerSize();
     play("tap Button_sz\nwait 45\ntap CheckBox_move_slow\ntap CheckBox_battle_blood\ntap CheckBox_show_middle");
     shot("settings");
     const auto* middle = widgets::find<widgets::CheckBox>(SettingController_yv::current(), "CheckBox_show_middle");
     EXPECT_TRUE(middle->isSelected());
-    play("tap Button_1_1\nexpect text qvyinsigeren");
+    play("tap Button_1\nexpect text qvyinsi.html");
     shot("web-page");
-    play("key back\nexpect not CheckBox_move_slow");
+    play("key back\nexpect not text qvyinsi.html\nexpect CheckBox_move_slow");
     EXPECT_FALSE(frameWebIsShow);
+    // Closed with its settings, a page goes too, and leaves nothing for the back key.
+    play("tap Button_1_1\nexpect text qvyinsigeren");
+    SettingController_yv::current()->CloseScreen();
+    play("expect not CheckBox_move_slow\nexpect not text qvyinsigeren");
+    EXPECT_FALSE(frameWebIsShow);
+    EXPECT_EQ(KeyBackController::getInstance()->viewControllerSize(), registered);
 
     history->setSetting(Setting::MoveSpeed, Speed::Fast);
     history->setSetting(Setting::HpBars, 1);
@@ -141,6 +149,8 @@ TEST_F(NoticeBoardTest, ShowsEachNoticeAndCanRestUntilTomorrow) {
     LoginNoticeView::getInstance();
     play("expect login_notice");
     EXPECT_FALSE(history->onceClose);
+    play("key back\nexpect not login_notice");
+    EXPECT_EQ(LoginNoticeView::current(), nullptr);
 }
 
 class DrawnTitleTest : public support::RunningGame {

@@ -48,7 +48,7 @@ bool LoginNoticeView::checkTimeIsOver() {
 }
 
 void LoginNoticeView::loadResource() {
-    openComponent("LoginNoticeUI", "view_LoginNoticeUI", {.backKey = false});
+    openComponent("LoginNoticeUI", "view_LoginNoticeUI");
     setName("login_notice");
     view()->getChild("n1")->setIcon("fgui/bg_5.png");
     bindSilentClick(view()->getChild("n18"), [this] { close(); });

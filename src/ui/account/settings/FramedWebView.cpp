@@ -5,6 +5,7 @@
 #include "net/KQDa.h"
 #include "platform/widgets/WebView.h"
 #include "platform/widgets/Widgets.h"
+#include "ui/common/KeyBackController.h"
 #include "ui/common/MaskGrayLayer.h"
 #include "ui/common/ScreenTools.h"
 
@@ -55,10 +56,7 @@ FramedWebView::FramedWebView(const std::string& url) {
     close->setAnchorPoint(engine::anchor::kCenter);
     close->setPosition(screen.width - place.inset, screen.height - place.inset);
     close->setScale(place.scale);
-    bindSilentClick(close, [this] {
-        keepUntilFrameEnd();
-        removeFromParent();
-    });
+    bindSilentClick(close, [this] { this->close(); });
     addChild(close);
 }
 
@@ -74,9 +72,22 @@ void FramedWebView::closeAllIn(engine::Node* host) {
 void FramedWebView::onEnter() {
     Node::onEnter();
     frameWebIsShow = true;
+    KeyBackController::getInstance()->pushViewController(this);
 }
 
 void FramedWebView::onExit() {
     frameWebIsShow = false;
+    KeyBackController::getInstance()->popViewController(this);
     Node::onExit();
+}
+
+bool FramedWebView::popView() {
+    if (!getParent() || !isVisibleInTree()) return false;
+    close();
+    return true;
+}
+
+void FramedWebView::close() {
+    keepUntilFrameEnd();
+    removeFromParent();
 }
