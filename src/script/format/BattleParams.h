@@ -98,13 +98,13 @@ struct SetBattleValue {
     }
 };
 
-struct FriendEntry {
-    int16_t actorId = 0, hidden = 0;
+/// How a friend or an enemy of the battle's opening stands: the fields that follow its general (and an enemy's assist).
+struct Placement {
+    int16_t hidden = 0;
     int32_t column = 0, row = 0;
     int16_t facing = 0, levelOffset = 0, jobGrade = 0, aiMode = 0, aiTargetId = 0;
     int32_t aiTargetColumn = 0, aiTargetRow = 0;
     void fields(auto& v) {
-        v.word(actorId, {"general", As::General, -1});
         v.word(hidden, {"hidden", As::Switch});
         v.slot(column, {"x"});
         v.slot(row, {"y"});
@@ -118,24 +118,20 @@ struct FriendEntry {
     }
 };
 
-struct EnemyEntry {
-    int16_t actorId = 0, assist = 0, hidden = 0;
-    int32_t column = 0, row = 0;
-    int16_t facing = 0, levelOffset = 0, jobGrade = 0, aiMode = 0, aiTargetId = 0;
-    int32_t aiTargetColumn = 0, aiTargetRow = 0;
+struct FriendEntry : Placement {
+    int16_t actorId = 0;
+    void fields(auto& v) {
+        v.word(actorId, {"general", As::General, -1});
+        Placement::fields(v);
+    }
+};
+
+struct EnemyEntry : Placement {
+    int16_t actorId = 0, assist = 0;
     void fields(auto& v) {
         v.word(actorId, {"general", As::General, -1});
         v.word(assist, {"assist", As::Switch});
-        v.word(hidden, {"hidden", As::Switch});
-        v.slot(column, {"x"});
-        v.slot(row, {"y"});
-        v.word(facing, {"facing", As::Facing, 2});
-        v.word(levelOffset, {"level", As::LevelOffset});
-        v.word(jobGrade, {"grade", As::Number, -1});
-        v.word(aiMode, {"ai", As::AiMode, 1});
-        v.word(aiTargetId, {"target", As::General, -1});
-        v.slot(aiTargetColumn, {"targetX"});
-        v.slot(aiTargetRow, {"targetY"});
+        Placement::fields(v);
     }
 };
 
