@@ -131,6 +131,14 @@ TEST_F(Forging, TheOlderForgeShowsFiveRowsAndStepsThroughTheSchemes) {
     play("tap btn_xia\nwait 2\nexpect node text_index text 1\ntap btn_shang\nwait 2\nexpect node text_index text 2");
 }
 
+TEST_F(Forging, AListWithNothingToMakeSaysSoBesideItsEmptyRows) {
+    open();
+    play("expect node text_tip text \"Nothing in this list can be made yet\"");
+    EXPECT_EQ(ForgingView::getInstance()->view()->getChild<ui::List>("list_duanZao")->getNumItems(), 5);
+    choose("All");
+    play("expect node text_tip text \"Choose a product on the left\"");
+}
+
 TEST_F(Forging, AForgeSpendsTheMaterialsGivesBackTheirJadesAndShowsWhatItMade) {
     give(kIronSword);
     history->goods.back()->accessory(0) = kTideJade + 1;

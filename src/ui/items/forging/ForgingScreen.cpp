@@ -258,7 +258,11 @@ void ForgingScreen::showEmptyPanel() {
     if (auto* description = optionalPart("view_info2/text_miaoShu")) description->setText("");
     for (const char* name : {"n32", "n19", "n41", "n40", "n18", "n27", "mov_act"}) hide(name);
     materialList_->removeChildrenToPool();
-    if (ui::Object* tip = optionalPart("text_tip")) tip->setVisible(true);
+    if (ui::Object* tip = optionalPart("text_tip")) {
+        // An empty list says why, rather than leave its placeholder rows without a word.
+        tip->setText(LL(rows_.productOrder.empty() ? "duanzao_none" : "duanzao_tip"));
+        tip->setVisible(true);
+    }
     part("btn_heCheng")->setVisible(false);
 }
 
