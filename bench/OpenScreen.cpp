@@ -235,7 +235,7 @@ const ScreenRow kScreens[] = {
      },
      "view_ziXuanLiBao", "tap n9"},
     {"Challenges", button("btn_tiaoZhanGuanQia"), "node n48 text \"Ember Trials\""},
-    {"DecisiveBattle", button("btn_daJueZhan"), "node view_mainUI text \"The Ash Throne\""},
+    {"DecisiveBattle", button("btn_daJueZhan"), "node view_mainUI text \"The Ash Throne\"", "tap btn_close"},
     {"ShoppingMall", button("btn_shangCheng"), "node view_shangChengUI text \"Gold Shop\"", "tap btn_fanHui"},
     // Its page is laid out in the tick after the one that shows it.
     {"GeneralDetails", button("btn_wuJiang"), "node view_xuanJiangTuJianNewUI text \"Choose a General\"",

@@ -77,7 +77,8 @@ bool DajuezhanView::init() {
 
 void DajuezhanView::loadResource() {
     ui::addPackage("fgui/DajuezhanUI");
-    openComponent("DajuezhanUI", "view_mainUI", {.zOrder = kScreenZOrder, .mask = true});
+    // Only its close button closes it: it does not take the back key.
+    openComponent("DajuezhanUI", "view_mainUI", {.zOrder = kScreenZOrder, .mask = true, .backKey = false});
     bindSilentClick(component()->getChild("btn_close"), [this] { close(); });
     initListFromResponse();
 }
