@@ -5,6 +5,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
+#include "data/tables/TrainingMission.h"
 #include "platform/engine/system/Log.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/equipment/rules/GoodsUse.h"
@@ -254,6 +255,27 @@ TEST_F(GrowthScreens, RenameCardIsKeptAndLogged) {
     EXPECT_EQ(history->getConsumeGoodNum(kNameScroll), 2);
     EXPECT_EQ(aren.GetActorLv(), level);
     EXPECT_EQ(std::ranges::count(lines, "error: wrong step for RenameLayer"), 2);
+}
+
+// A promotion pays the training points of the mission for the new job once: its amount, not its kind of award.
+TEST_F(GrowthScreens, APromotionPaysItsMissionsPointsOnce) {
+    constexpr int kSealOfRank = 24, kPointsAward = 4, kMissionPoints = 12;
+    HistoryActor& aren = general(kAren);
+    aren.SetActorLv(60);
+    TrainingMission::MissionType mission;
+    mission.type = 3;
+    mission.value.push_back(aren.jobId + 2);
+    mission.award = kPointsAward;
+    mission.power = kMissionPoints;
+    const TrainingMission::MissionHero* hero = qvData->dicMission->findHeroItem("Aren Holt");
+    ASSERT_NE(hero, nullptr);
+    const_cast<TrainingMission::MissionHero*>(hero)->missions.push_back(mission);
+    aren.SetCurTrainingPoints(3);
+    history->setConsumeGoodNum(kSealOfRank, 2, 0);
+    GoodsUse use(aren, ScreenGeneration::Newer, OutfitRules::generalDetails());
+    ASSERT_EQ(use.useOne(kSealOfRank), std::nullopt);
+    EXPECT_EQ(aren.GetCurTrainingPoints(), 3 + kMissionPoints);
+    EXPECT_EQ(aren.GetCurIsEndType3(), 1);
 }
 
 // Six talents fill a row and show its "more" button, whose long list shows them all; the popup of an entry picked

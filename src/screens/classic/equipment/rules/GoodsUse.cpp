@@ -224,7 +224,7 @@ void GoodsUse::payPromotionMissions() {
     if (!hero) return;
     for (const TrainingMission::MissionType& mission : hero->missions) {
         if (mission.type != kPromotionMission || mission.value[0] != general_.jobId + 1) continue;
-        if (general_.GetCurIsEndType3() != 1) general_.SetCurTrainingPoints(-1, mission.award);
+        if (general_.GetCurIsEndType3() != 1) general_.SetCurTrainingPoints(-1, mission.power);
         general_.SetCurIsEndType3(1);
     }
 }
