@@ -63,7 +63,7 @@ void BigMapControllerImplement::getNextScene() {
 std::string BigMapControllerImplement::getNextCityName() {
     int16_t& next = big_map::kept(big_map::kNextStage);
     for (const GkState& stage : history->ptrGkState)
-        if (stage.openState == GkState::kReached && stage.gkid < big_map::kFirstFreeScene && stage.gkid > next)
+        if (stage.openState == GkState::kReached && stage.gkid <= big_map::kLastNextStage && stage.gkid > next)
             next = static_cast<int16_t>(stage.gkid);
     std::string city;
     for (const BigMap& record : qvData->dicBigMap)

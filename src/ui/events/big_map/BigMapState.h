@@ -13,8 +13,10 @@ inline int16_t& kept(Slot slot) {
     return history->big_map_pos[slot];
 }
 
-/// Stages from this id on are free scenes, open whenever the map shows; the next stage is always below it.
+/// Stages from this id on are free scenes, open whenever the map shows.
 inline constexpr int kFirstFreeScene = 499;
+/// The highest stage that the next-stage button points to: the first free scene is still one.
+inline constexpr int kLastNextStage = 499;
 inline constexpr int kMusic = 32;
 
 }  // namespace big_map

@@ -164,13 +164,16 @@ TEST_F(BigMap, FreeScenesOpenWithTheMapExceptThoseOfTheFirstCity) {
     }
     history->ptrGkState.push_back({500, GkState::kCleared});
     open();
-    open();
+    BigMapControllerImplement& controller = open();
     const auto stateOf = [](int id) { return BigMapViewImplement::checkGkState(id); };
     EXPECT_EQ(stateOf(510), GkState::kNotReached);
     EXPECT_EQ(stateOf(499), GkState::kReached);
     EXPECT_EQ(stateOf(500), GkState::kCleared);
     EXPECT_EQ(stateOf(501), GkState::kReached);
     EXPECT_EQ(std::ranges::count(history->ptrGkState, 499, &GkState::gkid), 1);
+    // The next stage goes up to 499 itself, which is reached now; 501 is beyond it.
+    controller.getNextCityName();
+    EXPECT_EQ(big_map::kept(big_map::kNextStage), 499);
 }
 
 // A taller screen shows the map larger rather than more of its top, where a city would stand under the next-stage
