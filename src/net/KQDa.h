@@ -65,6 +65,9 @@ public:
     /// the item row, or with `asNumber` the 1-based item number.
     static void reportGoodsReceived(int goodIndex, int goldId, int count, int before, const std::string& reason,
                                     bool asNumber = false);
+    /// The same under a name of the caller's: a pack reports its own, not that of the item it holds.
+    static void reportGoodsReceived(int goodIndex, int goldId, int count, int before, const std::string& reason,
+                                    bool asNumber, const std::string& goodName);
 
     /// How many units of the goods this playthrough has received.
     static int getGoodReceiveBeforeNum(int goldId);

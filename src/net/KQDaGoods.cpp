@@ -136,6 +136,12 @@ void KQDa::getGoodsToBackpack(int goldId, int count, const BackpackGrant& how) {
 
 void KQDa::reportGoodsReceived(int goodIndex, int goldId, int count, int before, const std::string& reason,
                                bool asNumber) {
+    reportGoodsReceived(goodIndex, goldId, count, before, reason, asNumber,
+                        asNumber ? qvData->getNameFromGoodID(goodIndex + 1) : qvData->dicItem[goodIndex].name);
+}
+
+void KQDa::reportGoodsReceived(int goodIndex, int goldId, int count, int before, const std::string& reason,
+                               bool asNumber, const std::string& goodName) {
     analytics::post("item_changed", {{"good_id", asNumber ? goodIndex + 1 : goodIndex},
                                      {"gold_id", goldId},
                                      {"change_type", LL("huoqu")},
@@ -143,8 +149,7 @@ void KQDa::reportGoodsReceived(int goodIndex, int goldId, int count, int before,
                                      {"change_before", before},
                                      {"change_after", getGoodReceiveBeforeNum(goldId)},
                                      {"change_reason", reason},
-                                     {"good_name", asNumber ? qvData->getNameFromGoodID(goodIndex + 1)
-                                                            : qvData->dicItem[goodIndex].name}});
+                                     {"good_name", goodName}});
 }
 
 int KQDa::getGoodReceiveBeforeNum(int goldId) {

@@ -236,7 +236,7 @@ void PurchaseLimitGiftView::collectOne(const PurchaseLimitGift& gift, const std:
     GenerateGoodsEffect(gift.good_id, gift.num, 0);
     SaveGoodsReceiveNum(gift.id);
     qvData->saveTaskProgressByType(kGoodsTask, gift.good_id, gift.num, 0, true);
-    KQDa::reportGoodsReceived(gift.good_id, gift.id, gift.num, before, label, true);
+    KQDa::reportGoodsReceived(gift.good_id, gift.id, gift.num, before, label, true, gift.name);
     if (isPack) qvData->getExtraPayGiftItems(gift.id, true);
     if (button) button->setEnabled(false);
     GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));

@@ -208,7 +208,7 @@ void RechargeView::onXianGouDetailCollectClick(const XianGouShangPin& record) {
     KQDa::GenerateGoodsEffect(gift.good_id, gift.num, 0);
     KQDa::SaveGoodsReceiveNum(record.goldId, 1);
     qvData->saveTaskProgressByType(kGoodsTask, gift.good_id, gift.num, 0, true);
-    KQDa::reportGoodsReceived(gift.good_id, record.goldId, gift.num, before, record.limitText, true);
+    KQDa::reportGoodsReceived(gift.good_id, record.goldId, gift.num, before, record.limitText, true, gift.name);
     GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
     getXianGouData();
 }

@@ -206,7 +206,7 @@ void RechargeView::onZhiGouDetailCollectClick(const ZhiGouShangPin& pack) {
     KQDa::GenerateGoodsEffect(row->good_id, row->num, 0);
     KQDa::SaveGoodsReceiveNum(pack.key, 1);
     qvData->saveTaskProgressByType(kGoodsTask, row->good_id, row->num, 0, true);
-    KQDa::reportGoodsReceived(row->good_id, pack.key, row->num, 0, pack.limitText, false);
+    KQDa::reportGoodsReceived(row->good_id, pack.key, row->num, 0, pack.limitText, true, row->name);
     GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
     getXianGouData();
 }

@@ -9,6 +9,7 @@
 #include "platform/widgets/Widgets.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/RecordingSink.h"
 #include "support/RunningGame.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/shop/NewGiftController.h"
@@ -88,8 +89,12 @@ TEST_F(GiftScreens, OnePaidPackIsCollectedByItsCardOneAtATap) {
     bought(kDailyElixirs, 1);
     open<PurchaseLimitGiftController>();
     const int before = elixirs();
+    support::RecordingSink sink;
     play("tap Button_lq\nwait 30");
     EXPECT_EQ(elixirs(), before + kPackSize);
+    // The report names the pack, not the elixir that it holds.
+    ASSERT_EQ(sink.named("item_changed").size(), 1u);
+    EXPECT_EQ(sink.named("item_changed")[0].at("good_name"), host::Property("Daily Elixirs"));
     EXPECT_EQ(PurchaseLimitGiftView::GetGoodsReceiveNum(kDailyElixirs), 0);
     EXPECT_TRUE(part(limited().cards().at(0), "Button_23")->isVisible());
 }
