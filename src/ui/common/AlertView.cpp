@@ -72,6 +72,12 @@ void AlertView::removeDes(const std::string& text) {
     if (!text.empty() && !queue_.empty()) queue_.pop_front();
 }
 
+std::vector<std::string> AlertView::messages() const {
+    std::vector<std::string> texts;
+    for (const AlertMessage& message : queue_) texts.push_back(message.text);
+    return texts;
+}
+
 void AlertView::showAction() {
     setPosition(0, 0);
     setVisible(true);

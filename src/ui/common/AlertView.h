@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/engine/scene/Layer.h"
 
@@ -32,6 +33,9 @@ public:
     static void removeFromeRunningScene();
 
     void update(float dt) override;
+
+    /// The messages not yet gone, the one showing first.
+    std::vector<std::string> messages() const;
 
 private:
     struct AlertMessage {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
+#include "state/HistoryGood.h"
 #include "support/OnlineWorld.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
@@ -19,6 +21,7 @@
 #include "ui/activities/screen/ActivityModel.h"
 #include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/activities/screen/RewardIcon.h"
+#include "ui/common/AlertView.h"
 #include "ui/common/MaskGrayLayer.h"
 #include "ui/items/AccessoryController.h"
 
@@ -317,14 +320,32 @@ TEST_F(ActivityScreen, TheModelReadsTheShareAndSignInEntriesOrKeepsWhatItHad) {
     EXPECT_EQ(model.signNextIndex, 2);
 }
 
+// Each entry is announced; goods by goods id are granted, a piece once for each of its count; gold is only announced,
+// and the ledger that holds it is asked for once.
 TEST_F(ActivityScreen, ReceivedGoodsAreGrantedByGoodsIdAndGoldComesWithTheLedger) {
+    AlertView::removeFromeRunningScene();
     const int money = history->GetMoney(), elixirs = items(kElixir);
+    const size_t pieces = history->goods.size();
+    const size_t downloads = service.received("/Download").size();
     controller().gotGoods(nlohmann::json::parse(R"([
         {"good_id": 23, "good_num": 2}, {"buy_id": 1001, "buy_num": 1, "good_id": 22, "good_num": 9},
-        {"good_id": 0, "good_num": 100}, {"good_id": 999, "good_num": 1}, {"good_num": 4}])"));
+        {"good_id": 0, "good_num": 100}, {"good_id": 999, "good_num": 1}, {"good_num": 4},
+        {"good_id": 11, "good_num": 2}, {"good_id": 0, "good_num": 5}])"));
     EXPECT_EQ(items(kSpringWater), 2);
     EXPECT_EQ(items(kElixir), elixirs) << "a purchase entry is only announced";
     EXPECT_EQ(history->GetMoney(), money);
+    ASSERT_EQ(history->goods.size(), pieces + 2);
+    EXPECT_NE(history->goods[pieces].get(), history->goods[pieces + 1].get());
+    for (size_t i = pieces; i < pieces + 2; ++i) {
+        EXPECT_EQ(history->goods[i]->GetGoodID(), kDawnbrand);
+        EXPECT_EQ(history->goods[i]->GetGoodLevel(), HistoryGood(kDawnbrand, -1).GetGoodLevel());
+    }
+    const std::string got = LL("huode");
+    EXPECT_THAT(AlertView::getInstance()->messages(),
+                ElementsAre(got + "Spring WaterX2", got + "ElixirX1", got + LL("yuanbao") + "X100", got + "DawnbrandX2",
+                            got + LL("yuanbao") + "X5"));
+    settle();
+    EXPECT_EQ(service.received("/Download").size(), downloads + 1) << "one download for both gold entries";
 }
 
 TEST_F(ActivityScreen, AGiftCodeFromTheScreenGivesItsGoods) {

@@ -9,6 +9,8 @@
 #include "app/SpriteGray.h"
 #include "core/ImagePaths.h"
 #include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "data/codes/ItemKind.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
@@ -20,6 +22,7 @@
 #include "platform/engine/system/Log.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
+#include "state/HistoryGood.h"
 #include "ui/account/profile/GiftCodeController.h"
 #include "ui/activities/screen/ActivityModel.h"
 #include "ui/common/AlertView.h"
@@ -157,6 +160,27 @@ void ActivityControllerImplement::sendHttpPublicNotice() {
     view->setWebViewURL(HttpManager::getInstance()->getServerAddress() + path);
 }
 
+namespace {
+
+/// A general joins once, whatever the count; money and other consumables are counts; anything else is that many
+/// pieces, each at a level that suits the army.
+void grantReceived(const GoodAttr& row, int count) {
+    if (row.ueid == ItemKind::General) {
+        if (modConst->BUY_ACTOR_CONFIG_BY_JSON) history->actor_join_flag = true;
+        history->DealActorJoin(row.power - 1, 0, false);
+        return;
+    }
+    if (row.useItem) {
+        if (row.ueid == ItemKind::Money) return history->SetMoney(-1, count);
+        // A count of 0 would set the held count rather than add to it.
+        if (count != 0) history->setConsumeGoodNum(row.good_id, count, 0);
+        return;
+    }
+    for (int i = 0; i < count; ++i) history->addGood(HistoryGood(row.good_id, -1));
+}
+
+}  // namespace
+
 void ActivityControllerImplement::gotGoods(nlohmann::json goods) {
     if (!goods.is_array() || goods.empty()) return;
     bool goldReceived = false;
@@ -187,7 +211,7 @@ void ActivityControllerImplement::gotGoods(nlohmann::json goods) {
         const GoodAttr* row = qvData->dicItem.find(goodId - 1);
         if (!row) continue;
         announce(row->name, count);
-        KQDa::GenerateGoodsEffect(goodId - 1, count, 0);
+        grantReceived(*row, count);
     }
     if (goldReceived) Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
 }
