@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/ChessData.h"
+#include "pay/QvAccountBuy.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "support/WebClientWorld.h"
@@ -100,24 +101,22 @@ TEST_F(MonthCards, GiftsAreSpecialGoodsByTheirRangeAndTheRestComeFromTheMall) {
                             grant);
     EXPECT_EQ(tokens(), before + 3);
     EXPECT_THAT(receipts, testing::ElementsAre(2102, 2301));
-    EXPECT_FALSE(month_cards::grantable(nlohmann::json::parse(R"([{"gid": 100001, "num": 1}, {"gid": -1}])")));
-    EXPECT_TRUE(month_cards::grantable(nlohmann::json::parse(R"([{"gid": 100001, "num": 1}, {"gid": 21}])")));
 }
 
-TEST_F(MonthCards, TheScreensCollectAllTakesNothingWhenAGiftCannotBeGranted) {
-    const auto reply = [](const char* gifts) {
+// The service counts every card collected, so a gift of no goods is passed over and the rest of every card still come.
+TEST_F(MonthCards, TheScreensCollectAllSkipsAGiftOfNoGoodsAndGrantsTheRest) {
+    const auto reply = [](int gold, const char* gifts) {
         return nlohmann::json{{"status", 1},
                               {"message",
-                               {{"saveinfo", {{"gold_num", 0}, {"buy_list", nlohmann::json::array()}}},
+                               {{"saveinfo", {{"gold_num", gold}, {"buy_list", nlohmann::json::array()}}},
                                 {"rewardList", nlohmann::json::parse(gifts)}}}};
     };
     const int before = tokens();
-    MonthCardScreen::collectAll(reply(R"([{"cardID": 1, "cardRewardList": [{"gid": 100001, "num": 3}]},
-                                          {"cardID": 2, "cardRewardList": [{"gid": -1, "num": 1}]}])"));
-    EXPECT_EQ(tokens(), before);
-    MonthCardScreen::collectAll(reply(R"([{"cardID": 1, "cardRewardList": [{"gid": 100001, "num": 3}]},
-                                          {"cardID": 2, "cardRewardList": [{"gid": 100001, "num": 4}]}])"));
-    EXPECT_EQ(tokens(), before + 7);
+    MonthCardScreen::collectAll(reply(77, R"([{"cardID": 1, "cardRewardList": [{"gid": 100001, "num": 3}]},
+        {"cardID": 2, "cardRewardList": [{"gid": -1, "num": 1}, {"gid": 100001, "num": 2}]},
+        {"cardID": 3, "cardRewardList": [{"gid": 100001, "num": 4}]}])"));
+    EXPECT_EQ(tokens(), before + 9);
+    EXPECT_EQ(qvData->accountBuy->GetGoldNum(), 77) << "the service's ledger is taken";
 }
 
 TEST_F(MonthCards, TheScreenListsTheCardsAndPricesACardThatTheCatalogueDoesNotSell) {

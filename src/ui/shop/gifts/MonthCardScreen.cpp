@@ -223,16 +223,8 @@ void MonthCardScreen::collectAll(const nlohmann::json& reply) {
         engine::log::info("MonthCardScreen::collectAll: collect monthcard gifts fail");
         return;
     }
+    // The service has counted every card collected: a gift of no goods is passed over and the others still come.
     const nlohmann::json& cards = js::getArray(js::member(reply, "message"), "rewardList");
-    // A gift that cannot be granted stops it all before the service's record is taken, so that nothing is granted in
-    // part and nothing twice.
-    const auto grantable = [](const nlohmann::json& card) {
-        return month_cards::grantable(js::member(card, "cardRewardList"));
-    };
-    if (!std::ranges::all_of(cards, grantable)) {
-        engine::log::warn("MonthCardScreen::collectAll: a gift cannot be granted; nothing is");
-        return;
-    }
     if (month_cards::takeLedger(reply)) {
         GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
         if (MonthCardScreen* screen = current()) screen->enableCollectAll(false);

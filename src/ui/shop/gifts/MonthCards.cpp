@@ -87,13 +87,6 @@ static const GoldMall* mallGoods(int id) {
     return qvData->dicGoldMall.findIf([id](const GoldMall& row) { return row.gold_id == id; });
 }
 
-bool grantable(const nlohmann::json& gifts) {
-    return std::ranges::all_of(listOf(gifts), [](const nlohmann::json& gift) {
-        const int id = js::getInt(gift, "gid", kNoGift);
-        return id != kNoGift && (isSpecialGoods(id) || mallGoods(id));
-    });
-}
-
 void grantGifts(const nlohmann::json& gifts, const Grant& grant) {
     for (const nlohmann::json& gift : listOf(gifts)) {
         const int id = js::getInt(gift, "gid", kNoGift), count = js::getInt(gift, "num");

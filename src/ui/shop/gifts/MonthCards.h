@@ -45,8 +45,6 @@ struct Grant {
 bool takeLedger(const nlohmann::json& reply);
 /// The value when it is an array, else an empty one.
 const nlohmann::json& listOf(const nlohmann::json& value);
-/// Whether every gift of the list can be granted: special goods, or goods of the gold-mall table.
-bool grantable(const nlohmann::json& gifts);
 /// Grants a list of gifts {"gid", "num"} in order: special goods at once, mall goods through a goods receipt each,
 /// once the service accepts it. A gift of id -1, or of goods that no table holds, grants nothing; the rest still do.
 void grantGifts(const nlohmann::json& gifts, const Grant& grant);
