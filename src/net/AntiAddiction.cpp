@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
+#include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/GameHallConst.h"
@@ -16,6 +19,28 @@ namespace {
 constexpr int kAllowed = 1;
 constexpr double kFenPerYuan = 100;
 
+struct Answer {
+    int code = 0;
+    std::string reason;
+};
+
+std::optional<Answer> read(const Json::Value& reply, Reading reading) {
+    if (!reply.isObject()) return std::nullopt;
+    const Json::Value& code = reply["code"];
+    const Json::Value& reason = reply["msg"];
+    switch (reading) {
+        case Reading::Strict:
+            if (!code.isInt() || !reason.isString()) return std::nullopt;
+            return Answer{code.asInt(), reason.asString()};
+        case Reading::Converted:
+            if (!code.isConvertibleTo(Json::intValue) || !reason.isConvertibleTo(Json::stringValue))
+                return std::nullopt;
+            return Answer{code.asInt(), reason.asString()};
+        case Reading::Loose: return Answer{js::asInt(code), js::asLooseString(reason)};
+    }
+    return std::nullopt;
+}
+
 std::string package() {
     if (gameHallConst && gameHallConst->EnableGameHallMode) return gameHallConst->PackageName;
     return online::packageName();
@@ -23,27 +48,28 @@ std::string package() {
 
 }  // namespace
 
-FormPost canPayForm(int priceFen) {
+FormPost canPayForm(int priceFen, const Manner& manner) {
     FormPost form(settings::url(settings::kAntiAddictionHost, "/addiction_prevention/canPay"), "");
-    form.withoutPlayerToken()
-        .add("money", fmt::format("{:f}", priceFen / kFenPerYuan))
+    if (!manner.playerToken) form.withoutPlayerToken();
+    form.add("money", fmt::format("{:f}", priceFen / kFenPerYuan))
         .add("account", qvData->addictionAccount)
         .add("package", package())
         .signKq();
     return form;
 }
 
-void canPay(int priceFen, std::function<void()> allowed, std::function<void(const std::string& reason)> refused) {
-    canPayForm(priceFen).sendWhateverStatus(
-        [allowed = std::move(allowed), refused = std::move(refused)](const FormReply& reply) {
-            if (!reply.transferred || !reply.parsed || !reply.json.isObject()) return;
-            const Json::Value& code = reply.json["code"];
-            const Json::Value& reason = reply.json["msg"];
-            if (!code.isInt() || !reason.isString()) return;
-            if (code.asInt() == kAllowed) {
+void canPay(int priceFen, const Manner& manner, std::function<void()> allowed,
+            std::function<void(const std::string& reason)> refused) {
+    canPayForm(priceFen, manner)
+        .sendWhateverStatus([reading = manner.reading, allowed = std::move(allowed),
+                             refused = std::move(refused)](const FormReply& reply) {
+            if (!reply.transferred || !reply.parsed) return;
+            const std::optional<Answer> answer = read(reply.json, reading);
+            if (!answer) return;
+            if (answer->code == kAllowed) {
                 if (allowed) allowed();
             } else if (refused) {
-                refused(reason.asString());
+                refused(answer->reason);
             }
         });
 }

@@ -94,7 +94,8 @@ TEST_F(PurchaseTest, TheAntiAddictionServiceLetsAnAdultPayAndSaysWhyAMinorMayNot
     std::vector<std::string> answers;
     const auto ask = [&](int fen) {
         anti_addiction::canPay(
-            fen, [&] { answers.push_back("yes"); }, [&](const std::string& reason) { answers.push_back(reason); });
+            fen, anti_addiction::kRechargeShop, [&] { answers.push_back("yes"); },
+            [&](const std::string& reason) { answers.push_back(reason); });
         finishRequests();
     };
     ask(600);
@@ -106,11 +107,59 @@ TEST_F(PurchaseTest, TheAntiAddictionServiceLetsAnAdultPayAndSaysWhyAMinorMayNot
     ask(3000);
     EXPECT_EQ(answers, (std::vector<std::string>{"yes", "A minor may pay at most 50 yuan at once.", "yes",
                                                  "A minor may pay at most 60 yuan a month."}));
-    EXPECT_TRUE(anti_addiction::canPayForm(600).body().starts_with("money=6.000000&account=young&package="));
+    EXPECT_TRUE(anti_addiction::canPayForm(600, anti_addiction::kRechargeShop)
+                    .body()
+                    .starts_with("money=6.000000&account=young&package="));
 
     service.setFault("/addiction_prevention/canPay", Fault::Garbage);
     ask(100);
     EXPECT_EQ(answers.size(), 4u);
+}
+
+// Each shop asks and reads the check as it was written: with the player's token in front or not, and with its own
+// reading of an answer whose "code" or "msg" is missing or of another type. "-" is an answer dropped.
+TEST_F(PurchaseTest, EachShopAsksForTheMinorsCheckAndReadsItsAnswerInItsOwnWay) {
+    using namespace anti_addiction;
+    qvData->addictionAccount = "young";
+    const struct {
+        const char* name;
+        Manner manner;
+    } shops[] = {{"recharge shop", kRechargeShop}, {"gift offers", kGiftOffers}, {"treasure hunt", kTreasureHunt},
+                 {"mall view", kMallView},         {"daily tasks", kDailyTasks}, {"welfare funds", kWelfareFunds}};
+    const struct {
+        const char* answer;
+        const char* strict;
+        const char* converted;
+        const char* loose;
+    } cases[] = {
+        {R"({"code": 1, "msg": ""})", "yes", "yes", "yes"},
+        {R"({"code": 0, "msg": "Not now."})", "Not now.", "Not now.", "Not now."},
+        {R"({"msg": "Not now."})", "-", "Not now.", "Not now."},
+        {R"({"code": true})", "-", "yes", "yes"},
+        {R"({"code": 1.9, "msg": ""})", "-", "yes", "yes"},
+        {R"({"code": "1", "msg": "Not now."})", "-", "-", "Not now."},
+        {R"({"code": 0, "msg": 5})", "-", "5", "5"},
+        {R"({"code": 0, "msg": ["Not now."]})", "-", "-", ""},
+        {R"(["code", 1])", "-", "-", "-"},
+    };
+    for (const auto& [name, manner] : shops) {
+        for (const auto& [answer, strict, converted, loose] : cases) {
+            service.setHandler("/addiction_prevention/canPay",
+                               [answer](service::Call&) { return service::Reply(service::Json::parse(answer)); });
+            std::string heard = "-";
+            canPay(
+                600, manner, [&] { heard = "yes"; }, [&](const std::string& reason) { heard = reason; });
+            finishRequests();
+            const char* expected = manner.reading == Reading::Strict      ? strict
+                                   : manner.reading == Reading::Converted ? converted
+                                                                          : loose;
+            EXPECT_EQ(heard, expected) << name << ": " << answer;
+        }
+        const std::string body = service.received("/addiction_prevention/canPay").back().body;
+        EXPECT_EQ(body.starts_with("playerToken="), manner.playerToken) << name;
+        EXPECT_NE(body.find("money=6.000000&account=young&package="), std::string::npos) << name;
+    }
+    service.setHandler("/addiction_prevention/canPay", {});
 }
 
 TEST_F(PurchaseTest, AnOrderThatTheServerDidNotRecordIsNotPaid) {

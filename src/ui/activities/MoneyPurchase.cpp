@@ -120,8 +120,10 @@ void buy(const Request& request) {
     }
     if (modConst->Open_addiction_prevention == 0) return handlePayment(request);
     // The minors' limit is in money really paid: the charge's price, not a hundredth of it.
+    const anti_addiction::Manner manner =
+        request.buyer == Buyer::DailyTask ? anti_addiction::kDailyTasks : anti_addiction::kWelfareFunds;
     anti_addiction::canPay(
-        priceFen(*goods), [request] { handlePayment(request); },
+        priceFen(*goods), manner, [request] { handlePayment(request); },
         [](const std::string& reason) { tell(reason, ComformScreenController::TWO_BUTTONS); });
 }
 

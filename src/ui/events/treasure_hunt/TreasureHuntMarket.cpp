@@ -81,7 +81,8 @@ struct MarketPurchase {
                                    ComformScreenController* dialog = ComformScreenController::getInstance();
                                    dialog->setDeterminMenue(text, {}, ComformScreenController::ONE_BUTTON);
                                    dialog->show(true);
-                               }}};
+                               },
+                           .canPay = anti_addiction::kTreasureHunt}};
     std::optional<int> payingElement;
 };
 

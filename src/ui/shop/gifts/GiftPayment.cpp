@@ -53,7 +53,7 @@ void GiftPayment::startPay(const QvGoodItem& item, int priceFen) {
 
 void GiftPayment::getAddictionCanPay(const QvGoodItem& item, int priceFen) {
     anti_addiction::canPay(
-        priceFen, [this, item] { handlePayment(item); }, hooks_.showRefusal);
+        priceFen, hooks_.canPay, [this, item] { handlePayment(item); }, hooks_.showRefusal);
 }
 
 void GiftPayment::handlePayment(const QvGoodItem& item) {

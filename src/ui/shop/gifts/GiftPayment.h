@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "net/AntiAddiction.h"
 #include "pay/QvGoodCharge.h"
 
 class ScreenResponse;
@@ -20,6 +21,8 @@ public:
         /// Shows the minors' check's refusal, and the order error "dingdanhaocuowu".
         std::function<void(const std::string& text)> showRefusal;
         std::function<void(const std::string& text)> showOrderError;
+        /// How the minors' check is asked and read.
+        anti_addiction::Manner canPay = anti_addiction::kGiftOffers;
     };
 
     /// What an order of an activity tells the service besides its goods: which activity and which of its goods.

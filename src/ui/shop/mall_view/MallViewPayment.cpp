@@ -113,7 +113,8 @@ void ShoppingMallViewImp::startPay(const QvGoodItem& item, int priceFen) {
 }
 
 void ShoppingMallViewImp::getAddictionCanPay(const QvGoodItem& item, int priceFen) {
-    anti_addiction::canPay(priceFen, lifetime.guard([this, item, priceFen] { handlePayment(item, priceFen); }),
+    anti_addiction::canPay(priceFen, anti_addiction::kMallView,
+                           lifetime.guard([this, item, priceFen] { handlePayment(item, priceFen); }),
                            anti_addiction::showRefusal);
 }
 

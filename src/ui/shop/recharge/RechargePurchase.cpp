@@ -60,7 +60,7 @@ void RechargeView::startPay(const QvGoodItem& goods, int price, int activityId, 
     if (modConst->Open_addiction_prevention == 0) return handlePayment(goods, activityId, objectId);
     const int goldId = goods.id;
     anti_addiction::canPay(
-        price,
+        price, anti_addiction::kRechargeShop,
         [goldId, activityId, objectId] {
             // The shop may have closed meanwhile; the goods are looked up again.
             const QvGoodItem* found = findGoods(goldId);
