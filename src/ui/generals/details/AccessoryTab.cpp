@@ -161,6 +161,9 @@ int CharactorDetailsView::sizeAccessoryList() {
     const int count = std::max(candidateAccessoryCount, least);
     list->setNumItems(count);
     list->refreshVirtualList();
+    // Its rows stay as placeholders; a word over them says why none holds a jade.
+    if (ui::Object* none = h.accessoryListsParent->getChild("text_noJade"))
+        none->setVisible(candidateAccessoryCount == 0 && selectedPosition >= 0 && selectedPosition < kPositions);
     return count;
 }
 

@@ -238,6 +238,18 @@ TEST_F(DetailsView, InlaysAndTakesOut) {
     EXPECT_EQ(general(kAren).weapon.getGoodsAccessory(), (std::array<int16_t, 4>{}));
 }
 
+// Its placeholder rows say why they are empty: no jade held fits the chosen slot.
+TEST_F(DetailsView, TheInlayListSaysWhenNoJadeFits) {
+    open();
+    choose("Aren Holt");
+    tab("Inlay");
+    play("expect node n22/n32 text \"No jade that you hold fits this slot.\"");
+    shot("details-inlay-none");
+    give(kTideJade, 1);
+    play("tap n27/item_position[1]\nwait 5\ntap n27/item_position[0]\nwait 5");
+    play("expect node n22/n32 text \"Tide Jade\"\nexpect not node n22/n32 text \"No jade\"");
+}
+
 // The four switches make a click act at once, with no detail in between; "ZB_WORE" counts only as 1.
 TEST_F(DetailsView, TheSwitchesActOnTheClick) {
     history->addGood(HistoryGood(kSteelSword, 1));
