@@ -87,6 +87,10 @@ TEST_F(Account, AMailIsReadOnceAndItsGoodsAreCollectedOnce) {
     });
     play("tap Button_collect\nwait 10\nexpect text Collected.");
     EXPECT_EQ(herbs(), before + 5);
+    // A letter without goods shows no gift beside its empty goods line.
+    play(
+        "expect Image_gift\ntap text \"News from Tarn Ford\"\nwait 10\nexpect not Image_gift\nexpect not "
+        "Button_collect");
     play("tap Button_close\nwait 10");
 
     open<EMailController>();

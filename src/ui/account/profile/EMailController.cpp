@@ -87,6 +87,7 @@ void EMailController::showList() {
     const nlohmann::json& goods = js::getArray(mail, "goods");
     const bool received = js::getBool(mail, "received");
     setText("Text_goods", goods.empty() ? "" : describeGoods(goods));
+    part("Image_gift")->setVisible(!goods.empty());
     part("Button_collect")->setVisible(!goods.empty());
     part("Button_collect")->setEnabled(!goods.empty() && !received);
     setText("Text_collected", received ? LL("mail_collected") : "");
