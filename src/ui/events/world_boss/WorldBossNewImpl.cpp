@@ -222,6 +222,8 @@ void WorldBossNewImpl::showRankDigits(ui::Component* panel, long long rank) {
     ui::Object* tens = widgets::require<ui::Object>(panel, "shi");
     ui::Object* units = widgets::require<ui::Object>(panel, "ge");
     for (ui::Object* digit : {hundreds, tens, units}) digit->setVisible(false);
+    // The unranked band's picture holds no digits; the word says what it means.
+    if (ui::Object* unranked = panel->getChild("text_unranked")) unranked->setVisible(band == kUnranked);
     if (band == kUnranked) return;
     const auto digit = [band](long long value) {
         return fmt::format("MissingDefaults/WorldBoss/{}0{}.png", band, value);

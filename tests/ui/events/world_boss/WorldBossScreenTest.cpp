@@ -80,6 +80,7 @@ TEST_F(WorldBossScreen, ShowsTheBossItsHpTheTimeAndTheChallengesLeft) {
     EXPECT_EQ(part(screen, "text_time").getText(), "3864d 3h 59m");
     EXPECT_EQ(part(screen, "view_guanka/n1").numChildren(), 3);
     EXPECT_FALSE(part(screen, "view_paiming/shi").isVisible()) << "not ranked yet";
+    EXPECT_TRUE(part(screen, "view_paiming/text_unranked").isVisible()) << "and says so";
     EXPECT_FALSE(part(screen, "view_paiming/n12").isVisible());
 }
 
@@ -94,6 +95,7 @@ TEST_F(WorldBossScreen, DamageCountsForEveryoneAndRanksThePlayer) {
     EXPECT_EQ(screen.server()->userWarCount, 2);
     EXPECT_EQ(part(screen, "view_paiming/dmg").getText(), "10k");
     EXPECT_TRUE(part(screen, "view_paiming/shi").isVisible()) << "place 2 is a single digit";
+    EXPECT_FALSE(part(screen, "view_paiming/text_unranked").isVisible());
     EXPECT_EQ(ui::require<ui::Loader>(screen.view(), "view_paiming/shi")->getURL(),
               "MissingDefaults/WorldBoss/102.png");
     EXPECT_EQ(part(screen, "view_paiming/n12").getText(), "Place 1 ");
