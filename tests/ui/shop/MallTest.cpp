@@ -208,6 +208,17 @@ TEST_F(Mall, TheCoinShopSellsTheStagesEquipmentAndBuysItBack) {
     // A second tap on the same entry sells nothing more: the bag has changed under it.
     ui::require<widgets::Widget>(mall.coinCommonUI.pane(), "btn_gouMai")->click();
     EXPECT_EQ(history->GetMoney(), kMoney - sword.coppersPrice + sale.coppersPrice);
+
+    // A list with nothing in it says why.
+    const ui::Object* none = ui::require<ui::Object>(mall.component(), "view_jinBiShangCheng/text_empty");
+    history->goods.clear();
+    mall.loadCoppersMallGoodsData();
+    EXPECT_TRUE(mall.coinCommonUI.goods().empty());
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_THAT(none->getText(), testing::HasSubstr("nothing of this kind to sell"));
+    ui::require<ui::List>(mall.component(), "view_jinBiShangCheng/list_maiMai")->setSelectedIndex(0);
+    mall.loadCoppersMallGoodsData();
+    EXPECT_FALSE(none->isVisible());
 }
 
 TEST_F(Mall, ShortCountsRowsAndStages) {

@@ -1,4 +1,5 @@
 // The coin mall: the current stage's equipment and supplies bought for money, and what the army holds sold back.
+#include "app/Localization.h"
 #include "app/Sounds.h"
 #include "battle/BattleControler.h"
 #include "data/ChessData.h"
@@ -79,6 +80,11 @@ void ShoppingMallImpl::loadCoppersMallGoodsData() {
         equipment ? loadCoppersMallSellEquipGoodsData() : loadCoppersMallSellToolGoodsData();
     }
     coinCommonUI.refreshVirtualList(static_cast<int>(coinList.size()), ShopCommonUI::kCoinMall, true);
+    // An empty list says why it is empty.
+    if (ui::Object* none = coinPage->getChild("text_empty")) {
+        none->setText(LL(coinCommonUI.isSellMode ? "shangcheng_none_to_sell" : "shangcheng_none_to_buy"));
+        none->setVisible(coinList.empty());
+    }
 }
 
 void ShoppingMallImpl::loadCoppersMallBuyEquipGoodsData() {
