@@ -205,7 +205,10 @@ void ShoppingMallImpl::setGoldNum() {
     if (current() != this || !view || !goldText || !goldText->isVisible()) return;
     auto* purse = goldPage->getChild<ui::Component>("view_goldNum");
     ui::Controller* payType = purse ? purse->getController("ctrl_payType") : nullptr;
-    const int currency = getCurShopCostCurrencyId();
+    // The shown shop's currency belongs to the yuanbao page alone: the discount page, which shares the gold text,
+    // charges gold whichever yuanbao shop was chosen before it.
+    const bool yuanBaoPage = goldText == widgets::find(goldPage, "view_goldNum/text_yuanBaoShu");
+    const int currency = yuanBaoPage ? getCurShopCostCurrencyId() : kGoldCurrency;
     if (payType && !qvData->dicGoldMallClass.empty() && currency != kGoldCurrency) {
         payType->setSelectedIndex(1);
         purse->getChild("load_img")->setIcon(loadMissedItemImgPath(qvData->getGoodImgPathByGoldID(currency)));
