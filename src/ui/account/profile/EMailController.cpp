@@ -6,6 +6,7 @@
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "platform/widgets/Widgets.h"
@@ -102,12 +103,17 @@ void EMailController::select(int index) {
 
 void EMailController::markRead(int index) {
     const int id = mailId(mails[index]);
-    const auto onReply = lifetime.guard([this, id](int code, nlohmann::json&) {
-        if (code != HttpManager::kOk) return;
+    auto refreshShown = lifetime.guard([this, id] {
         for (nlohmann::json& mail : mails)
             if (mailId(mail) == id) mail["status"] = kRead;
         showList();
     });
+    // The menu's badge asks the service again, also when the mailbox has closed meanwhile.
+    const auto onReply = [refreshShown](int code, nlohmann::json&) mutable {
+        if (code != HttpManager::kOk) return;
+        online::postUiEvent(kMailChanged);
+        refreshShown();
+    };
     HttpManager::getInstance()->postJson("/reademail", {{"emailID", id}}, onReply, apiHost());
 }
 
@@ -129,6 +135,7 @@ void EMailController::collect(int index) {
                 KQDa::getGoodsToBackpack(js::getInt(goods, "gold_id"), std::max(js::getInt(goods, "num", 1), 0),
                                          LL("mail_reason"));
             GlobalPrompt::showGlobalPrompt(LL("mail_goods_taken"));
+            online::postUiEvent(kMailChanged);
             refreshShown();
         },
         apiHost());

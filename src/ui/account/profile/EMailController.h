@@ -6,6 +6,10 @@
 
 /// The mailbox: the service's letters to the player, some with goods to collect.
 class EMailController : public AccountPopup<EMailController> {
+public:
+    /// The UI event posted when a letter was read or its goods collected: the menu's mail badge is asked for again.
+    static constexpr const char* kMailChanged = "dot_youjian";
+
 protected:
     void build() override;
     /// Fetches the letters again.

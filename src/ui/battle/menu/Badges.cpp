@@ -19,6 +19,7 @@
 #include "screens/classic/menu/PlayerPlate.h"
 #include "screens/classic/missions/SearchDragonsCtrl.h"
 #include "state/History.h"
+#include "ui/account/profile/EMailController.h"
 #include "ui/activities/ActivityTaskView.h"
 #include "ui/battle/MainMenuBar.h"
 #include "ui/common/RedDots.h"
@@ -107,6 +108,7 @@ void MainMenuBar::onUiData(std::string_view key) {
     if (key == "gamehead_refresh") refreshGameHeadImg();
     if (key == "gameBackground_refresh") refreshGameBackgroundImg();
     if (key == "dot_qiandao") refreshQianDao();
+    if (key == EMailController::kMailChanged) refreshEmailRed();
     if (key == "dot_xunLongTanBao") RedDots::getInstance()->refreshSingleDotByTag(eDotXunlongtanbao);
     if (key == "dot_renwu" || key == "dot_huodong") getDotState();
 }
