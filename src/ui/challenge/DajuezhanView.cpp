@@ -20,6 +20,7 @@
 #include "script/ScriptHandler.h"
 #include "state/History.h"
 #include "ui/battle/MainMenuBar.h"
+#include "ui/common/CountDown.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
 
@@ -230,8 +231,7 @@ void DajuezhanView::updateMainUI() {
     part("n10")->setText(contentStr);
     const int medals = static_cast<int>(qvData->juezhanMedal.rowOrEmpty(battleId).size());
     part("n18")->setText(fmt::format("{}/{}", currentStage, medals - 1));
-    part("n20")->setText(checkedFormat(
-        LL("shengyushijians"), KQDa::timestampToTimeString2(static_cast<int64_t>(countdown / 1000), KQDa::kDuration)));
+    part("n20")->setText(timeLeftText(static_cast<int64_t>(countdown / 1000)));
     part("n19")->setText(checkedFormat(LL("zuigaojilud"), bestScore));
     drawMedal(part("n7"), battleId, currentStage, mainFigure(bestScore, battleId));
     // A battle that the game's tables lack has no scene to fight in.

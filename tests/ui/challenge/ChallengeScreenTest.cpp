@@ -167,6 +167,7 @@ TEST_F(ChallengeScreen, TheDecisiveBattleShowsItsMedalAndEachRecordItsOwnFigure)
     EXPECT_EQ(DajuezhanView::mainFigure(23500, kAshThrone), 21) << "the medals add up to 2600 points";
     EXPECT_EQ(DajuezhanView::recordFigure(250000), 3);
     play("expect text \"The Ash Throne\"");
+    play("expect node n20 text \"Time left: 73:59\"");
     decisive.close();
 }
 

@@ -15,6 +15,7 @@
 #include "ui/activities/ActivityTotalView.h"
 #include "ui/activities/MoneyPurchase.h"
 #include "ui/activities/welfare/ActivityWelfareModel.h"
+#include "ui/common/CountDown.h"
 #include "ui/common/GoodDetailView.h"
 
 namespace {
@@ -106,8 +107,7 @@ void ActivityTotalView::updateAcFundPanel() {
 
     const std::shared_ptr<AcFundData> fund = funds.at(acFundIndex);
     const int64_t left = std::max<int64_t>(fund->countdown, 0);
-    ui::require(panel, "n23")
-        ->setText(checkedFormat(LL("shengyushijians"), KQDa::timestampToTimeString2(left / 1000, KQDa::kDuration)));
+    ui::require(panel, "n23")->setText(timeLeftText(left / 1000));
 
     const auto activity = welfareModel->getAcData().at(welfareModel->getAid());
     const auto mine = activity->myGoods.find(acFundIndex);
