@@ -6,6 +6,7 @@
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
 #include "net/FormPost.h"
+#include "net/store/HttpCacheManager.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/widgets/Widgets.h"
@@ -25,7 +26,7 @@ constexpr int kHerbRow = 20, kHerbsInOne = 5;
 // The rows of the Lantern Fair, as the sample lists them.
 constexpr int kHerbs = 0, kWaterAndSalve = 1, kSealHolders = 2, kEverything = 3, kFarOff = 5;
 /// The Lantern Fair's first and last seconds.
-constexpr int64_t kFairBegin = 1'735'689'600, kFairEnd = 1'806'501'600;
+constexpr int64_t kFairBegin = 1'748'188'800, kFairEnd = 1'750'600'800;
 
 /// The activity screen of the classic variant, with the credits that the service keeps for the player.
 class ActivityCredits : public support::OnlineWorld {
@@ -147,6 +148,17 @@ TEST_F(ActivityCredits, AfterTheFairTheServiceRefusesAnExchangeAndTakesNothing) 
     EXPECT_TRUE(popup->isVisible()) << "a refusal leaves the popup open";
     EXPECT_EQ(account()["specialGoods"]["100001"], 10);
     EXPECT_EQ(history->getConsumeGoodNum(kHerbRow), herbs);
+}
+
+TEST_F(ActivityCredits, TheFairsAreOfferedUntilTheirEndAndNoLongerAfterIt) {
+    EXPECT_EQ(qvData->replies->creditsExchangeLists.size(), 2u);
+    for (const int64_t now : {kFairEnd, kFairEnd + 1}) {
+        engine::Clock::drive(now);
+        HttpCacheManager::getInstance()->clear();
+        qvData->getCreditsExchangeListAndExchangeConditionList();
+        finish();
+        EXPECT_EQ(qvData->replies->creditsExchangeLists.size(), now == kFairEnd ? 2u : 0u) << now;
+    }
 }
 
 TEST_F(ActivityCredits, BeforeTheFairNeitherTheGameNorTheServiceExchanges) {

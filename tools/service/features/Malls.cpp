@@ -127,7 +127,12 @@ void addMalls(Routes& routes) {
     routes.add("/buydiscountitem", buyDiscountItem);
     routes.addSigned("/siexchange/getActivitiesAndCond", [](Call& call) {
         call.checkSignedCode();
-        return accepted({{"status", 1}, {"list", activitiesOf(call, call.account())}});
+        // An event past its end is no longer offered; one still to come is, with its dates.
+        Json offered = Json::array();
+        for (Json& activity : activitiesOf(call, call.account()))
+            if (!activity.contains("endTime") || call.now() <= activity.value("endTime", int64_t{0}))
+                offered.push_back(std::move(activity));
+        return accepted({{"status", 1}, {"list", offered}});
     });
     routes.add("/siexchange/getCondition", exchangeConditions);
     routes.add("/siexchange/exchange", exchangeCredits);
