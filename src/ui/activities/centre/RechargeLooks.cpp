@@ -21,12 +21,10 @@ std::string itemPicture(int itemRow) {
         qvData->dicItem.inRange(itemRow) ? "Items/" + std::to_string(qvData->dicItem[itemRow].image_id) + ".png" : "");
 }
 
-constexpr int64_t kUtc = 0;
-
 }  // namespace
 
 std::string periodText(int64_t begin, int64_t end) {
-    return timetToTimeString2(begin, kMonthDayAndTime, kUtc) + " - " + timetToTimeString2(end, kMonthDayAndTime, kUtc);
+    return TimestampToTimeString3(begin, kMonthDayAndTime) + " - " + TimestampToTimeString3(end, kMonthDayAndTime);
 }
 
 std::string rewardImage(int goldId) {

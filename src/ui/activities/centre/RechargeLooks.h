@@ -14,7 +14,7 @@ class List;
 /// What the recharge tabs of the activity centre show of their periods, rewards and sums.
 namespace centre {
 
-/// Both ends by month, day, hour and minute, in UTC as all the centre's times.
+/// Both ends by month, day, hour and minute, in the services' time (UTC+8), as the activities name their days.
 std::string periodText(int64_t begin, int64_t end);
 
 /// The picture of a reward of an accumulated recharge or of a day's gift: 99997, a bag of ingots, shows item 109.
