@@ -3,6 +3,7 @@
 
 #include "app/Localization.h"
 #include "app/ScreenResponse.h"
+#include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
@@ -15,9 +16,11 @@
 #include "pay/SelectPayController.h"
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/store/StoreRules.h"
+#include "state/HistoryGood.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/shop/RechargeView.h"
 
 namespace {
@@ -40,6 +43,13 @@ struct PendingOrder {
 PendingOrder& pending() {
     static PendingOrder order;
     return order;
+}
+
+/// As the card names it: the pay gift's own name, else the item and its count.
+std::string boughtName(const QvGoodItem& goods) {
+    if (const NewPayGift* offer = qvData->payGifts.row(goods.id); offer && !offer->giftName.empty())
+        return offer->giftName;
+    return HistoryGood(goods.goodIndex).GetGoodsName(goods.num);
 }
 
 void tell(const std::string& text, ComformScreenController::ComformType buttons) {
@@ -115,6 +125,7 @@ void RechargeView::onPayResult(const ScreenResponse& result) {
     const int before = KQDa::getGoodReceiveBeforeNum(goods->id);
     KQDa::SaveGoodsReceiveNum(goods->id, 1);
     KQDa::reportGoodsReceived(goods->goodIndex, goods->id, goods->num, before, "商城购买成功", true);
+    GlobalPrompt::showGlobalPrompt(checkedFormat(LL("recharge_bought"), boughtName(*goods)));
 
     RechargeView* shop = current();
     if (!shop || !shop->isVisible()) return;
