@@ -1,7 +1,10 @@
 #include "service/Call.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "service/Digests.h"
 
@@ -21,21 +24,72 @@ std::string withoutVerifyToken(Json body) {
 
 }  // namespace
 
+bool nestsTooDeep(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == text.npos || (text[first] != '[' && text[first] != '{')) return false;
+    int depth = 0;
+    bool inText = false, escaped = false;
+    for (const char c : text.substr(first)) {
+        if (inText) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kDeepestJson) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+int64_t costOf(int64_t count, int64_t price) {
+    int64_t cost = 0;
+    if (count < 0 || price < 0 || __builtin_mul_overflow(count, price, &cost))
+        throw Refusal(kBadRequest, fmt::format("{} at {} each is no price", count, price));
+    return cost;
+}
+
+Json parseJson(std::string_view text) {
+    if (nestsTooDeep(text)) return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, false);
+}
+
 std::string Request::header(const std::string& name) const {
     return valueOf(headers, name);
 }
 
 std::string Request::field(const std::string& name) const {
+    fieldsAsked.insert(name);
     return valueOf(fields, name);
 }
 
 int64_t Request::number(const std::string& name) const {
-    return std::strtoll(field(name).c_str(), nullptr, 10);
+    const std::string text = field(name);
+    if (text.empty()) return 0;
+    char* end = nullptr;
+    errno = 0;
+    const int64_t value = std::strtoll(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0' || text.find_first_of(" \t\n") != text.npos)
+        throw Refusal(kBadRequest, fmt::format("\"{}\" is no whole number", name));
+    return value;
+}
+
+int64_t Request::count(const std::string& name, int64_t least, int64_t most) const {
+    const int64_t value = number(name);
+    if (field(name).empty() || value < least || value > most)
+        throw Refusal(kBadRequest, fmt::format("\"{}\" must be from {} to {}", name, least, most));
+    return value;
 }
 
 Json Request::json() const {
-    const Json value = Json::parse(body, nullptr, false);
-    return value.is_discarded() ? Json() : value;
+    Json value = parseJson(body);
+    return value.is_discarded() ? Json() : std::move(value);
 }
 
 Reply Reply::bytes(std::string content) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "service/Config.h"
 #include "service/Store.h"
@@ -15,7 +17,19 @@ struct Refusal : std::runtime_error {
     int status;
 };
 
-inline constexpr int kBadRequest = 400, kForbidden = 403, kNotFound = 404, kServerError = 500;
+inline constexpr int kBadRequest = 400, kForbidden = 403, kNotFound = 404, kTooLarge = 413, kServerError = 500;
+
+/// How deep the JSON that the service reads may nest. The game's deepest, a save, stays below 16; copying or writing
+/// a value is recursive, so a deeper one is refused before it is built.
+inline constexpr int kDeepestJson = 64;
+
+/// Discarded (`is_discarded()`) when the text is no JSON or nests deeper than `kDeepestJson`.
+Json parseJson(std::string_view text);
+/// `count` units at `price` each. Refuses (400) a product that 64 bits cannot hold, or a negative one.
+int64_t costOf(int64_t count, int64_t price);
+
+/// Whether JSON text opens more than `kDeepestJson` arrays or objects inside one another; other text never does.
+bool nestsTooDeep(std::string_view text);
 
 struct Request {
     std::string path;
@@ -26,9 +40,15 @@ struct Request {
     /// Empty when absent.
     std::string header(const std::string& name) const;
     std::string field(const std::string& name) const;
+    /// 0 when the field is absent or empty. Refuses (400) one that is no whole number or lies outside 64 bits.
     int64_t number(const std::string& name) const;
-    /// Null when the body is no JSON.
+    /// A field that counts something: refuses unless it is a whole number from `least` to `most`.
+    int64_t count(const std::string& name, int64_t least, int64_t most) const;
+    /// Null when the body is no JSON, or nests too deep.
     Json json() const;
+
+    /// The names that `field` was asked for, so that a test can reach each field that a handler reads.
+    mutable std::set<std::string> fieldsAsked;
 };
 
 struct Reply {

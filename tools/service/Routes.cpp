@@ -21,4 +21,10 @@ const Routes::Handler* Routes::find(const std::string& path) const {
     return nullptr;
 }
 
+std::vector<std::string> Routes::paths() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, handler] : handlers_) paths.push_back(path);
+    return paths;
+}
+
 }  // namespace service

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "service/Call.h"
 
@@ -19,6 +20,8 @@ public:
     void addSigned(const std::string& path, Handler handler);
 
     const Handler* find(const std::string& path) const;
+    /// Every path served, in order.
+    std::vector<std::string> paths() const;
 
 private:
     std::map<std::string, Handler> handlers_;

@@ -12,7 +12,10 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kEveryPath = "*";
 constexpr size_t kWorkers = 4;
 constexpr size_t kRequestsKept = 256;
-constexpr size_t kLargestBody = 64 << 20;
+/// The bytes of the requests kept for the tests; the oldest go first beyond it.
+constexpr size_t kBytesKept = 16 << 20;
+/// The largest body of the game, a cloud save, is a few hundred KiB; a larger one is refused with 413.
+constexpr size_t kLargestBody = 8 << 20;
 constexpr std::chrono::seconds kStall{12};
 
 template <class Value>
@@ -51,6 +54,13 @@ Request readRequest(const httplib::Request& incoming, std::string body) {
     return request;
 }
 
+size_t sizeOf(const Request& request) {
+    size_t size = request.path.size() + request.body.size();
+    for (const auto& [name, value] : request.fields) size += name.size() + value.size();
+    for (const auto& [name, value] : request.headers) size += name.size() + value.size();
+    return size;
+}
+
 Reply refusal(const std::string& path, int status, const std::string& reason) {
     fmt::print(stderr, "[service] {} {}: {}\n", status, path, reason);
     Reply reply(Json{{"message", reason}});
@@ -83,8 +93,17 @@ bool Service::start(int port) {
     // Reading the body here lifts the library's small limit on forms, which a cloud save exceeds.
     const auto withBody = [this](const httplib::Request& incoming, httplib::Response& outgoing,
                                  const httplib::ContentReader& read) {
+        const auto tooLarge = [&] {
+            const Reply reply = refusal(incoming.path, kTooLarge, "the body is larger than any request needs");
+            outgoing.status = reply.status;
+            outgoing.set_content(reply.body, reply.type);
+        };
+        // Refused before a byte is read where the length is given, else as soon as it passes the limit.
+        if (incoming.get_header_value<uint64_t>("Content-Length") > kLargestBody) return tooLarge();
         std::string body;
-        read([&](const char* data, size_t size) { return body.append(data, size).size() <= kLargestBody; });
+        const bool whole =
+            read([&](const char* data, size_t size) { return body.append(data, size).size() <= kLargestBody; });
+        if (!whole || body.size() > kLargestBody) return tooLarge();
         serve(incoming, std::move(body), outgoing);
     };
     server_->Post(".*", withBody).Put(".*", withBody).Delete(".*", withBody);
@@ -114,10 +133,16 @@ std::string Service::address() const {
 }
 
 void Service::serve(const httplib::Request& incoming, std::string body, httplib::Response& outgoing) {
+    // Refused before it is read into fields, since copying or writing out such a value recurses once a level.
+    if (nestsTooDeep(body)) {
+        const Reply reply = refusal(incoming.path, kBadRequest, "the JSON nests too deep");
+        outgoing.status = reply.status;
+        outgoing.set_content(reply.body, reply.type);
+        return;
+    }
     Request request = readRequest(incoming, std::move(body));
     std::unique_lock lock(mutex_);
-    if (received_.size() == kRequestsKept) received_.erase(received_.begin());
-    received_.push_back(request);
+    keep(request);
 
     const Fault fault = entryFor(faults_, request.path);
     if (fault == Fault::Stall) stopping_.wait_for(lock, kStall, [this] { return isStopping_; });
@@ -140,9 +165,24 @@ Reply Service::answer(Request request) {
         if (!store_.commit()) throw Refusal(kServerError, "cannot write the service's data");
         return reply;
     } catch (const Refusal& refused) {
+        store_.rollback();
         return refusal(call.path, refused.status, refused.what());
     } catch (const Json::exception& error) {
+        store_.rollback();
         return refusal(call.path, kBadRequest, error.what());
+    } catch (const std::exception& error) {
+        // A fault of the service, never of the request: the request was checked as it arrived.
+        store_.rollback();
+        return refusal(call.path, kServerError, error.what());
+    }
+}
+
+void Service::keep(const Request& request) {
+    received_.push_back(request);
+    bytesKept_ += sizeOf(request);
+    while (received_.size() > kRequestsKept || (bytesKept_ > kBytesKept && received_.size() > 1)) {
+        bytesKept_ -= sizeOf(received_.front());
+        received_.pop_front();
     }
 }
 
@@ -164,7 +204,7 @@ void Service::setHandler(const std::string& path, Routes::Handler handler) {
 
 std::vector<Request> Service::received(const std::string& path) const {
     const std::scoped_lock lock(mutex_);
-    std::vector<Request> requests = received_;
+    std::vector<Request> requests(received_.begin(), received_.end());
     std::erase_if(requests, [&](const Request& request) { return path != kEveryPath && request.path != path; });
     return requests;
 }

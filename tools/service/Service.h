@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -37,7 +38,7 @@ public:
     void setHandler(const std::string& path, Routes::Handler handler);
     /// Every reply's body passes through this before it goes out; an empty one sends them as they are.
     void setReplyFilter(std::function<void(const std::string& path, std::string& body)> filter);
-    /// The latest requests to a path, oldest first.
+    /// The latest requests to a path, oldest first: up to 256 of every path, fewer when they are large.
     std::vector<Request> received(const std::string& path) const;
     /// Looks at or changes what the service remembers.
     void withStore(const std::function<void(Store&)>& use);
@@ -45,6 +46,7 @@ public:
 private:
     void serve(const httplib::Request& incoming, std::string body, httplib::Response& outgoing);
     Reply answer(Request request);
+    void keep(const Request& request);
 
     Config config_;
     Store store_;
@@ -59,7 +61,8 @@ private:
     std::map<std::string, Fault> faults_;
     std::map<std::string, Routes::Handler> replacements_;
     std::function<void(const std::string& path, std::string& body)> replyFilter_;
-    std::vector<Request> received_;
+    std::deque<Request> received_;
+    size_t bytesKept_ = 0;
 };
 
 }  // namespace service

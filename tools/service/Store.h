@@ -21,6 +21,8 @@ public:
 
     /// Writes the document if it has changed.
     [[nodiscard]] bool commit();
+    /// Forgets the changes since the last commit, as when a call is refused halfway.
+    void rollback() { document_ = committed_; }
 
     // Any text can be a key.
     [[nodiscard]] bool putBlob(const std::string& key, const std::string& bytes) const;

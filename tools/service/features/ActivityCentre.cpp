@@ -193,12 +193,13 @@ Reply exchange(Call& call) {
     Json& account = call.account();
     const int64_t drawID = call.number("drawID"), itemID = call.number("itemID"), count = call.number("itemNum");
     const Json offer = findRow(exchangesOf(call, drawID), "itemID", itemID);
-    if (offer.is_null() || count <= 0) return codeOnly(kFailed);
+    if (offer.is_null()) return codeOnly(kFailed);
     Json& record = drawRecordOf(account, drawID);
     Json& taken = record["taken"][std::to_string(itemID)];
-    const int64_t already = taken.is_number() ? taken.get<int64_t>() : 0;
-    if (already + count > offer.value("itemNum", 0)) return codeOnly(kFailed);
-    const int64_t price = count * offer.value("exchangeCost", 0);
+    const int64_t already = taken.is_number_integer() ? taken.get<int64_t>() : 0;
+    // The row's count bounds what is left, so that no sum or product here can leave 64 bits.
+    if (count <= 0 || count > offer.value("itemNum", int64_t{0}) - already) return codeOnly(kFailed);
+    const int64_t price = costOf(count, offer.value("exchangeCost", int64_t{0}));
     const int64_t points = record.value("points", int64_t{0});
     if (points < price) return codeOnly(kCannotPay);
     record["points"] = points - price;

@@ -39,7 +39,7 @@ Json payOut(Call& call, const std::string& kind, int64_t id) {
 }
 
 void keepBest(Json& record, int64_t value) {
-    record = record.is_null() ? value : std::max(record.get<int64_t>(), value);
+    record = record.is_number_integer() ? std::max(record.get<int64_t>(), value) : value;
 }
 
 Reply warEnd(Call& call, const std::string& kind, int64_t id) {
@@ -59,8 +59,8 @@ Reply stageReward(Call& call) {
     Json rewards = Json::array();
     for (const Json& goods : payOut(call, "stage", call.number("gkid")))
         rewards.push_back({{"itemID", goods.at("gid")}, {"itemNum", goods.at("num")}});
-    Json& wins = call.account()["stageWins"][call.field("gkid")];
-    wins = wins.is_null() ? 1 : wins.get<int>() + 1;
+    Json& wins = call.account()["stageWins"][std::to_string(call.number("gkid"))];
+    wins = wins.is_number_integer() ? wins.get<int64_t>() + 1 : 1;
 
     if (rewards.empty()) return refusedReward("This stage pays no reward.");
     return Json{{"status", 1}, {"message", {{"status", 1}, {"rewardList", rewards}}}};
@@ -75,7 +75,7 @@ Reply towerEnd(Call& call) {
     call.checkSignedCode(fmt::format("&towerID={}&warID={}&win={}&hids={}", call.number("towerID"),
                                      call.number("warID"), call.number("win"), call.field("hids")));
     if (call.number("win") != 1) throw Refusal(kBadRequest, "only a won floor is reported");
-    keepBest(call.account()["towerFloors"][call.field("towerID")], call.number("warID"));
+    keepBest(call.account()["towerFloors"][std::to_string(call.number("towerID"))], call.number("warID"));
     recordTowerClear(call, call.number("towerID"), call.number("warID"), call.field("hids"));
     return warEnd(call, "tower", call.number("towerID"));
 }
@@ -84,7 +84,7 @@ Reply decisiveEnd(Call& call) {
     call.checkSignedCode(fmt::format("&battleID={}&warID={}&stage={}&score={}&resetTimes={}", call.number("battleID"),
                                      call.number("warID"), call.number("stage"), call.number("score"),
                                      call.number("resetTimes")));
-    keepBest(call.account()["decisiveScores"][call.field("battleID")], call.number("score"));
+    keepBest(call.account()["decisiveScores"][std::to_string(call.number("battleID"))], call.number("score"));
     return warEnd(call, "juezhan", call.number("battleID"));
 }
 

@@ -80,7 +80,7 @@ Reply openBlindBox(Call& call) {
             for (const Json& reward : box["reward_list"])
                 if (reward.value("_id", "") == id && reward.value("price", 0) > 0) named.push_back(reward);
     int64_t price = 0;
-    for (const Json& reward : named) price += reward.value("price", int64_t{0}) * count;
+    for (const Json& reward : named) price += costOf(count, reward.value("price", int64_t{0}));
     if (goldOf(account) < price) return refusal("You have too little gold.");
     addGold(account, -price);
 
@@ -112,7 +112,7 @@ Reply openOptionalBox(Call& call) {
     const Json free = report.value("gid", Json::array()), extra = report.value("extra", Json::array());
     if (!free.is_array() || !extra.is_array() || static_cast<int64_t>(free.size()) > box.value("freeNum", 0))
         return refusal("That is more than the box holds.");
-    const int64_t price = box.value("boxMoney", int64_t{0}) * static_cast<int64_t>(extra.size());
+    const int64_t price = costOf(static_cast<int64_t>(extra.size()), box.value("boxMoney", int64_t{0}));
     if (!extra.empty() && box.value("boxMoney", 0) <= 0) return refusal("No more picks are sold.");
     if (goldOf(account) < price) return refusal("You have too little gold.");
 

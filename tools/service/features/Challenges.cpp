@@ -185,8 +185,13 @@ Reply decisiveHistory(Call& call) {
     call.checkSignedCode();
     Json history = Json::object();
     const Json scores = call.account().value("decisiveScores", Json::object());
-    for (const auto& [id, score] : scores.items())
-        history[id] = {{"stage", medalStage(call, std::stoll(id), score.get<int64_t>())}, {"score", score}};
+    // Only the numbers that a report names are kept; a key of some older state that is none is passed over.
+    for (const auto& [id, score] : scores.items()) {
+        char* end = nullptr;
+        const int64_t battle = std::strtoll(id.c_str(), &end, 10);
+        if (id.empty() || *end != '\0' || !score.is_number_integer()) continue;
+        history[id] = {{"stage", medalStage(call, battle, score.get<int64_t>())}, {"score", score}};
+    }
     return decisiveSuccess({{"historyScore", history}});
 }
 

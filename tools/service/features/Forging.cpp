@@ -30,7 +30,7 @@ int64_t forgesOf(const Json& recipe, const Json& report) {
     for (size_t i = 0; i < ids.size(); ++i) {
         const int64_t count = i < counts.size() ? counts[i] : 0;
         if (materials[i].value("goodid", int64_t{-1}) != ids[i] ||
-            materials[i].value("goodcount", int64_t{-1}) != count * times)
+            materials[i].value("goodcount", int64_t{-1}) != costOf(times, count))
             return 0;
     }
     return times;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -12,34 +14,48 @@ Reply redeem(Call& call) {
 }
 
 Reply markRedeemed(Call& call) {
-    call.account()["usedGifts"][std::to_string(call.number("giftID"))] = 1;
-    touchLedger(call.account());
+    Json& account = call.account();
+    if (findRow(table(call, "exchange_gift"), "giftID", call.number("giftID")).is_null())
+        return declined("There is no such gift.");
+    account["usedGifts"][std::to_string(call.number("giftID"))] = 1;
+    touchLedger(account);
     return accepted();
 }
 
 Reply listSpecialGoods(Call& call) {
     const Json held = checkedPlayer(call).value("specialGoods", Json::object());
     Json goods = Json::array();
-    for (const auto& [id, count] : held.items()) goods.push_back({{"goodID", std::stoi(id)}, {"count", count}});
+    for (const auto& [id, count] : held.items())
+        if (const int goodId = std::atoi(id.c_str()); goodId > 0)
+            goods.push_back({{"goodID", goodId}, {"count", count}});
     return accepted({{"goods", goods}});
 }
 
-// The share service knows its players by their account id.
-Json& claimsOf(Call& call) {
-    return call.store.document()["activityClaims"][call.header("token")];
+// The share service knows its players by the account ids that "/getaccountid" gave out, and only by those.
+bool isIssuedAccountId(Call& call, const std::string& id) {
+    const Json& ids = call.store.document()["accountIds"];
+    return !id.empty() && ids.is_object() && std::ranges::any_of(ids, [&](const Json& given) { return given == id; });
+}
+
+Json claimsOf(Call& call) {
+    const Json& claims = call.store.document()["activityClaims"];
+    const Json own = claims.is_object() ? claims.value(call.header("token"), Json::object()) : Json::object();
+    return own.is_object() ? own : Json::object();
 }
 
 Reply listActivities(Call& call) {
     Json activities = table(call, "share_activities");
-    for (Json& activity : activities) activity["lingqu"] = claimsOf(call).contains(activity.value("id", ""));
+    const Json claims = claimsOf(call);
+    for (Json& activity : activities) activity["lingqu"] = claims.contains(activity.value("id", ""));
     return Json{{"results", activities}};
 }
 
 Reply claimActivity(Call& call) {
+    if (!isIssuedAccountId(call, call.header("token"))) throw Refusal(kForbidden, "unknown account id");
     const std::string id = call.field("id");
     const Json activity = findRow(table(call, "share_activities"), "id", id);
     if (activity.is_null() || claimsOf(call).contains(id)) return Json{{"bouns", Json::array()}};
-    claimsOf(call)[id] = true;
+    call.store.document()["activityClaims"][call.header("token")][id] = true;
     return Json{{"bouns", activity.value("bouns", Json::array())}};
 }
 

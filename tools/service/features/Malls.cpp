@@ -25,7 +25,7 @@ Reply buyDiscountItem(Call& call) {
     const int64_t count = call.number("itemnum");
     const int64_t left = row.value("maxNum", 0) - discountBought(account, itemId);
     if (count < 1 || count > left) return Json{{"code", -1}, {"error", "That many are not left."}};
-    const int64_t cost = row.value("discountCost", 0) * count;
+    const int64_t cost = costOf(count, row.value("discountCost", int64_t{0}));
     if (goldOf(account) < cost) return Json{{"code", -1}, {"error", "You have too little gold."}};
     addGold(account, -cost);
     addPurchase(account, row.value("gold_id", 0), static_cast<int>(count));
@@ -95,14 +95,14 @@ Reply exchangeCredits(Call& call) {
     if ((!wanted.empty() && !ownsAll(account, wanted, entry->value("conditionNum", 0))) || !ownsNone(account, refused))
         return Json{{"code", -1}, {"msg", "The conditions of this exchange are not met."}};
     for (const Json& consumed : entry->value("consume", Json::array()))
-        if (specialGoodsOf(account, consumed.value("id", 0)) < consumed.value("num", int64_t{0}) * times)
+        if (specialGoodsOf(account, consumed.value("id", 0)) < costOf(times, consumed.value("num", int64_t{0})))
             return Json{{"code", -1}, {"msg", "You hold too few credits."}};
 
     for (const Json& consumed : entry->value("consume", Json::array()))
-        addSpecialGoods(account, consumed.value("id", 0), -consumed.value("num", int64_t{0}) * times);
+        addSpecialGoods(account, consumed.value("id", 0), -costOf(times, consumed.value("num", int64_t{0})));
     for (const Json& produced : entry->value("production", Json::array())) {
         const int id = produced.value("id", 0);
-        const int count = static_cast<int>(produced.value("num", int64_t{0}) * times);
+        const int count = static_cast<int>(costOf(times, produced.value("num", int64_t{0})));
         // Charge goods are the catalogue's, which the game collects by purchases too.
         if (id >= kFirstChargeGoods && id <= kLastChargeGoods) continue;
         // Special goods are counted here, and the game asks for its counts again; the mall's goods wait for their

@@ -21,7 +21,7 @@ Reply download(Call& call) {
 /// Gold and purchases are the service's to say; only the list of offers shown is taken.
 Reply upload(Call& call) {
     Json& account = checkedBuyer(call);
-    const Json info = Json::parse(call.field("info"), nullptr, false);
+    const Json info = parseJson(call.field("info"));
     if (!info.is_object()) throw Refusal(kBadRequest, "the pay record is no JSON object");
     account["shownOffers"] = info.value("eggs_list", Json::array());
     return accepted();
@@ -41,9 +41,9 @@ Reply buyWithGold(Call& call) {
     const int rebuy = goods.value("rebuy", 1), bought = purchasesOf(account, goldId);
     if ((rebuy == 0 && bought + count > 1) || (rebuy < 0 && bought + count > -rebuy))
         return declined("No more of these can be bought.");
-    const int64_t cost = goods.value("price", 0) * count;
+    const int64_t cost = costOf(count, goods.value("price", int64_t{0}));
     if (goldOf(account) < cost) return declined("You have too little gold.");
-    addGold(account, static_cast<int>(-cost));
+    addGold(account, -cost);
     addPurchase(account, goldId, static_cast<int>(count));
     return accepted({{older ? "itemID" : "itemid", goldId}});
 }
@@ -132,7 +132,7 @@ Reply markPaid(Call& call) {
 Reply endedOrders(Call& call) {
     Json& account = checkedBuyer(call);
     Json ended = Json::array();
-    for (const Json& record : Json::parse(call.field("payids")))
+    for (const Json& record : parseJson(call.field("payids")))
         if (const Json* order = findOrder(account, record.value("payid", "")))
             ended.push_back({{"payid", record.at("payid")}, {"paid", order->at("paid")}});
     return accepted({{"list", ended}});

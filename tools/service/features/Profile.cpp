@@ -54,9 +54,10 @@ Json& mailsOf(Call& call) {
 
 Json* findMail(Call& call) {
     const Json body = call.json();
-    if (!body.is_object() || !body["emailID"].is_number_integer()) return nullptr;
+    const Json id = body.is_object() ? body.value("emailID", Json()) : Json();
+    if (!id.is_number_integer()) return nullptr;
     for (Json& mail : mailsOf(call))
-        if (mail.value("emailID", -1) == body["emailID"]) return &mail;
+        if (mail.value("emailID", -1) == id) return &mail;
     return nullptr;
 }
 

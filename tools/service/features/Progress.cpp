@@ -8,14 +8,18 @@ namespace {
 
 Reply storeTasks(Call& call) {
     call.checkSignedCode("&taskInfoList=" + call.field("taskInfoList"));
-    call.account()["taskProgress"] = Json::parse(call.field("taskInfoList"));
+    const Json tasks = parseJson(call.field("taskInfoList"));
+    if (!tasks.is_array()) throw Refusal(kBadRequest, "\"taskInfoList\" is no list");
+    call.account()["taskProgress"] = tasks;
     return Json{{"status", 1}, {"isActReward", false}, {"isNewActReward", false}};
 }
 
 /// Counters only ever go up.
 Reply checkTasks(Call& call) {
     const Json known = checkedPlayer(call).value("taskProgress", Json::array());
-    for (const Json& task : Json::parse(call.field("taskInfoList"))) {
+    const Json tasks = parseJson(call.field("taskInfoList"));
+    if (!tasks.is_array()) throw Refusal(kBadRequest, "\"taskInfoList\" is no list");
+    for (const Json& task : tasks) {
         for (const Json& before : known) {
             if (before.at("actID") != task.at("actID") || before.at("taskID") != task.at("taskID")) continue;
             for (const Json& counter : task.at("tpList")) {
@@ -29,7 +33,11 @@ Reply checkTasks(Call& call) {
 
 Reply storeAchievements(Call& call) {
     Json& earned = checkedPlayer(call)["achievements"];
-    const Json uploaded = Json::parse(call.field("achievements"));
+    const Json uploaded = parseJson(call.field("achievements"));
+    if (!uploaded.is_object()) throw Refusal(kBadRequest, "\"achievements\" is no object");
+    for (const auto& [id, time] : uploaded.items())
+        if (!time.is_number()) throw Refusal(kBadRequest, "an achievement's time is no number");
+    if (!earned.is_object()) earned = Json::object();
     for (const auto& [id, time] : uploaded.items())
         if (!earned.contains(id)) earned[id] = time;
     return accepted();

@@ -21,7 +21,7 @@ Json limitOf(const Call& call) {
 }
 
 Json& startsToday(const Call& call) {
-    Json& starts = call.account()["stageStarts"][call.field("gkid")];
+    Json& starts = call.account()["stageStarts"][std::to_string(call.number("gkid"))];
     const int64_t today = call.now() / kSecondsPerDay;
     if (starts["day"] != today) starts = {{"day", today}, {"count", 0}};
     return starts["count"];

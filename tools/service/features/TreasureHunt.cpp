@@ -10,6 +10,8 @@ namespace {
 constexpr int kGold = 100000;
 constexpr int kInProgress = 0, kClaimable = 1, kClaimed = 2;
 constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86400;
+/// More enemies than any battle fields.
+constexpr int64_t kMostKills = 10'000;
 
 /// The running hunt of `json/treasure_hunt.json`: its days, tasks, two shops and their prices.
 Json hunt(const Call& call) {
@@ -40,7 +42,7 @@ Json success(const char* section, Json members) {
 int taskState(const Json& account, const Json& progress, const Json& task) {
     for (const Json& id : progress.at("tasks"))
         if (id == task.at("id")) return kClaimed;
-    return account.value("huntKills", 0) >= task.value("kills", 0) ? kClaimable : kInProgress;
+    return account.value("huntKills", int64_t{0}) >= task.value("kills", int64_t{0}) ? kClaimable : kInProgress;
 }
 
 Json findTask(const Json& event, int64_t id, int& group) {
@@ -83,7 +85,7 @@ Json shopGoods(const Json& goods, const Json& bought, Json& times) {
 void grant(Json& account, const Json& goods, int64_t units) {
     for (const Json& entry : goods) {
         const int id = entry.value("gid", 0);
-        const int64_t count = entry.value("num", 0) * units;
+        const int64_t count = costOf(units, entry.value("num", int64_t{0}));
         if (id == kGold)
             addGold(account, count);
         else if (id >= kFirstSpecialGoods)
@@ -94,7 +96,7 @@ void grant(Json& account, const Json& goods, int64_t units) {
 Json times(const Json& goods, int64_t units) {
     Json given = Json::array();
     for (const Json& entry : goods)
-        given.push_back({{"gid", entry.value("gid", 0)}, {"num", entry.value("num", 0) * units}});
+        given.push_back({{"gid", entry.value("gid", 0)}, {"num", costOf(units, entry.value("num", int64_t{0}))}});
     return given;
 }
 
@@ -102,8 +104,11 @@ Reply report(Call& call) {
     call.checkSignedCode(fmt::format("&gkid={}&cycleNum={}&difficulty={}", call.number("gkid"), call.number("cycleNum"),
                                      call.number("difficulty")));
     Json& account = call.account();
-    account["huntKills"] =
-        account.value("huntKills", 0) + Json::parse(call.field("searchDragons")).at("killPeople").get<int>();
+    const Json played = parseJson(call.field("searchDragons"));
+    const Json kills = played.is_object() ? played.value("killPeople", Json()) : Json();
+    if (!kills.is_number_integer() || kills < 0 || kills > kMostKills)
+        throw Refusal(kBadRequest, "\"searchDragons\" names no count of kills");
+    account["huntKills"] = account.value("huntKills", int64_t{0}) + kills.get<int64_t>();
     return Json{{"status", 1}};
 }
 
@@ -207,18 +212,18 @@ Json buy(Call& call, const Json& goods, const char* ledgerKey, int64_t id, int64
     if (item.is_null() || units < 1) return nullptr;
     const std::string key = std::to_string(id);
     const int64_t before = progress.value(ledgerKey, Json::object()).value(key, 0);
-    const int64_t limit = item.value("time", 0);
-    if (limit > 0 && before + units > limit) return failure("已达购买上限");
+    const int64_t limit = item.value("time", int64_t{0});
+    if (limit > 0 && units > limit - before) return failure("已达购买上限");
     if (item.value("key", 0) > 0) return failure("这件商品要用现金购买");
     for (const Json& price : item.value("consumes", Json::array())) {
         const int currency = price.value("gid", 0);
-        const int64_t cost = price.value("num", 0) * units;
+        const int64_t cost = costOf(units, price.value("num", int64_t{0}));
         const int64_t held = currency == kGold ? goldOf(account) : specialGoodsOf(account, currency);
         if (held < cost) return failure(currency == kGold ? "元宝不足" : "道具不足");
     }
     for (const Json& price : item.value("consumes", Json::array())) {
         const int currency = price.value("gid", 0);
-        const int64_t cost = price.value("num", 0) * units;
+        const int64_t cost = costOf(units, price.value("num", int64_t{0}));
         currency == kGold ? addGold(account, -cost) : addSpecialGoods(account, currency, -cost);
     }
     progress[ledgerKey][key] = before + units;

@@ -1,0 +1,256 @@
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <random>
+#include <set>
+
+#include "ServiceFixture.h"
+#include "service/Digests.h"
+#include "service/GameSecrets.h"
+
+namespace {
+
+using service::Json;
+
+/// Mutated requests for each route; QVGAME_MUTATIONS sets a larger dose.
+int mutationsPerRoute() {
+    const char* dose = std::getenv("QVGAME_MUTATIONS");
+    return dose && std::atoi(dose) > 0 ? std::atoi(dose) : 12;
+}
+
+/// The names that the handlers read from a JSON body of their own, beside those they ask of the fields.
+const char* const kBodyNames[] = {"_id",     "aID",           "attribute", "boxID",        "cardID",
+                                  "collIDs", "emailID",       "extra",     "gamePlayerID", "gid",
+                                  "gids",    "gift_id",       "hecheng",   "hechengcount", "hid",
+                                  "id",      "isCustomAward", "itemlist",  "judge_mode",   "material",
+                                  "num",     "payID",         "rate",      "status",       "user_pop_gift_list",
+                                  "viewers"};
+
+std::string nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+/// Values that no field of the game ever carries: a count that is negative or beyond any row, no number, the wrong
+/// kind of JSON, nesting, a huge text.
+std::vector<std::string> malformedTexts() {
+    return {"-1",
+            "-9223372036854775808",
+            "9223372036854775807",
+            "4611686018427387904",
+            "99999999999999999999",
+            "1e309",
+            "1.5",
+            "-0.5",
+            "abc",
+            "0x10",
+            " 7",
+            "true",
+            "null",
+            "[]",
+            "{}",
+            "[-1,-2]",
+            R"([{"id":-1,"num":9223372036854775807,"gid":"x"}])",
+            R"({"killPeople":-5,"a":{"b":[]}})",
+            nested(40),
+            nested(200),
+            std::string(70000, '9'),
+            std::string(3000, 'x'),
+            "../../../etc/passwd",
+            "%00%ff%fe"};
+}
+
+std::vector<Json> malformedValues() {
+    std::vector<Json> values;
+    for (const std::string& text : malformedTexts()) {
+        values.emplace_back(text);
+        if (const Json parsed = Json::parse(text, nullptr, false); !parsed.is_discarded() && text.size() < 1000)
+            values.push_back(parsed);
+    }
+    for (const Json& more : {Json(-1), Json(INT64_MIN), Json(INT64_MAX), Json(UINT64_MAX), Json(-2.5), Json(1e300),
+                             Json(false), Json::array({Json::object()}), Json::object({{"num", -3}})})
+        values.push_back(more);
+    return values;
+}
+
+/// The envelopes that the service checks, each made right, and then each made wrong.
+enum class Envelope { SignedJson, PlayerForm, BuyerForm, SignedCode, TokenOnly, Count };
+
+/// What the account holds that a grant or a charge would change; a count of none is no holding.
+Json goodsOf(const Json& account) {
+    Json goods = Json::object();
+    if (!account.is_object()) return goods;
+    for (const char* name : {"gold", "goldSpent"})
+        if (account.contains(name)) goods[name] = account[name];
+    for (const char* name : {"purchases", "owedGoods", "specialGoods", "usedGifts"}) {
+        if (!account.contains(name)) continue;
+        if (!account[name].is_object()) {
+            goods[name] = account[name];
+            continue;
+        }
+        for (const auto& [id, count] : account[name].items())
+            if (count != 0) goods[name][id] = count;
+    }
+    return goods;
+}
+
+class HostileClientFuzz : public support::ServiceFixture {
+protected:
+    HostileClientFuzz() {
+        service::Routes routes;
+        service::addFeatures(routes);
+        for (const std::string& path : routes.paths()) paths.push_back(path.ends_with('/') ? path + "fuzz" : path);
+        // Learn the names that each handler asks for, as it asks, so that the mutations reach them.
+        service.setHandler("*", [this, routes = std::move(routes)](service::Call& call) {
+            const service::Routes::Handler* handler = routes.find(call.path);
+            if (!handler) throw service::Refusal(service::kNotFound, "no such endpoint");
+            struct Learn {
+                service::Call& call;
+                std::set<std::string>& names;
+                ~Learn() { names.insert(call.fieldsAsked.begin(), call.fieldsAsked.end()); }
+            } learn{call, namesOf[call.path]}, learnAll{call, names};
+            return (*handler)(call);
+        });
+        names.insert(std::begin(kBodyNames), std::end(kBodyNames));
+        // Nothing to spend, so that no request that is read as it should be can buy anything either.
+        changeAccount([](Json& account) { account = {{"gold", 0}}; });
+    }
+
+    /// One request in an envelope; `broken` spoils its digest, signature or token.
+    Answer send(const std::string& path, Envelope envelope, const std::vector<std::pair<std::string, Json>>& fields,
+                bool broken) {
+        const std::string token = broken && random() % 3 == 0 ? "token-nobody-was-given" : kToken;
+        const auto text = [](const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); };
+        Fields form;
+        for (const auto& [name, value] : fields) form.emplace_back(name, text(value));
+        const auto spoil = [&](std::string code) {
+            if (broken) code[0] = code[0] == '0' ? '1' : '0';
+            return code;
+        };
+        switch (envelope) {
+            case Envelope::SignedJson: {
+                std::string body = "{";
+                for (const auto& [name, value] : fields)
+                    body += (body.size() > 1 ? "," : "") + Json(name).dump() + ":" + value.dump();
+                body += "}";
+                return post(path, body, {{"token", token}, {"signature", spoil(signatureOf(path, token, body))}},
+                            "application/json");
+            }
+            case Envelope::PlayerForm: {
+                std::string body = playerForm(form, token);
+                if (broken) body.back() = body.back() == '0' ? '1' : '0';
+                return post(path, body);
+            }
+            case Envelope::BuyerForm: {
+                Fields coded{{"qvid", "1"}, {"gameToken", token}};
+                coded.insert(coded.end(), form.begin(), form.end());
+                const std::string signedText = formText(coded);
+                return post(path, "playerToken=verify&" + signedText + "&validateCode=" +
+                                      spoil(service::md5(service::gameSecrets().md5Salt + signedText)));
+            }
+            case Envelope::SignedCode: {
+                const std::string signedText =
+                    "gamePackage=" + std::string(kPackage) + "&gameToken=" + token + "&platform=1";
+                form.emplace_back("validateCode", spoil(service::md5(service::gameSecrets().kqMd5Salt + signedText)));
+                return post(path, formText(form), {{"token", token}, {"gamepackage", kPackage}, {"platform", "1"}});
+            }
+            default: {
+                form.emplace_back("gameToken", token);
+                return post(path, formText(form));
+            }
+        }
+    }
+
+    /// Some of the names, mostly those that the route reads, each with a malformed value, now and then twice.
+    std::vector<std::pair<std::string, Json>> mutation(const std::string& path) {
+        std::vector<std::pair<std::string, Json>> fields;
+        const std::vector<std::string> all(names.begin(), names.end());
+        const std::vector<std::string> own(namesOf[path].begin(), namesOf[path].end());
+        const size_t count = 1 + random() % 6;
+        for (size_t each = 0; each < count; ++each) {
+            const std::vector<std::string>& known = own.empty() || random() % 4 == 0 ? all : own;
+            const std::string& name = known[random() % known.size()];
+            fields.emplace_back(name, values[random() % values.size()]);
+            if (random() % 8 == 0) fields.emplace_back(name, values[random() % values.size()]);
+        }
+        return fields;
+    }
+
+    void expectSound(const std::string& path, const Answer& answer, const std::string& what) {
+        if (answer.status == 0 || answer.status >= 500)
+            faults.push_back(
+                fmt::format("{} answered {} to {}: {}", path, answer.status, what, answer.text.substr(0, 200)));
+    }
+
+    std::vector<std::string> paths;
+    std::set<std::string> names;
+    std::map<std::string, std::set<std::string>> namesOf;
+    const std::vector<Json> values = malformedValues();
+    std::mt19937 random{47};
+    std::vector<std::string> faults;
+};
+
+TEST_F(HostileClientFuzz, NoRouteFailsOrGrantsAnythingForMalformedFieldsInAnyEnvelope) {
+    // Whatever a bare request to a route legitimately gives is given first, twice, so that what follows starts level.
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& path : paths)
+            for (int envelope = 0; envelope < static_cast<int>(Envelope::Count); ++envelope)
+                expectSound(path, send(path, static_cast<Envelope>(envelope), {}, false), "a bare request");
+    const Json before = goodsOf(account());
+    const Json wholeBefore = account();
+
+    const int dose = mutationsPerRoute();
+    for (const std::string& path : paths) {
+        for (int each = 0; each < dose; ++each) {
+            const auto envelope = static_cast<Envelope>(random() % static_cast<int>(Envelope::Count));
+            const bool broken = random() % 4 == 0;
+            const auto fields = mutation(path);
+            const Json accountBefore = account();
+            const Answer answer = send(path, envelope, fields, broken);
+            const std::string what = fmt::format("{} in envelope {}{}", Json(fields).dump().substr(0, 300),
+                                                 static_cast<int>(envelope), broken ? ", broken" : "");
+            expectSound(path, answer, what);
+            if (answer.status >= 400 && account() != accountBefore)
+                faults.push_back(fmt::format("{} refused {} yet changed the account: {}", path, what,
+                                             Json::diff(accountBefore, account()).dump()));
+            if (goodsOf(account()) != before) {
+                faults.push_back(fmt::format("{} changed the goods for {}: {}", path, what, goodsOf(account()).dump()));
+                changeAccount([&](Json& account) { account = wholeBefore; });
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
+                                << fmt::format("{}",
+                                               fmt::join(faults.begin(),
+                                                         faults.begin() + std::min<size_t>(faults.size(), 25), "\n"));
+}
+
+TEST_F(HostileClientFuzz, DamagedFormsAndBodiesAreRefusedOrIgnoredEverywhere) {
+    const std::string damaged[] = {"",
+                                   "&&&===&",
+                                   "a=1&a=2&a=%zz&=&validateCode=",
+                                   "playerToken=&gameToken=&validateCode=&validateCode=x",
+                                   std::string("{\"gameToken\":\"") + kToken + "\",",
+                                   "[1,2,3]",
+                                   "\"text\"",
+                                   "{\"a\":" + nested(60) + "}",
+                                   nested(100'000),
+                                   std::string(100'000, '{'),
+                                   "{\"x\":\"\\ud800\"}",
+                                   std::string("\xff\xfe\x00\x01", 4)};
+    const Json before = goodsOf(account());
+    for (const std::string& path : paths)
+        for (const std::string& body : damaged) {
+            expectSound(path, post(path, body), "a damaged form");
+            expectSound(path,
+                        post(path, body, {{"token", kToken}, {"signature", signatureOf(path, kToken, body)}},
+                             "application/json"),
+                        "a damaged, signed body");
+        }
+    EXPECT_EQ(goodsOf(account()), before);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
+                                << fmt::format("{}",
+                                               fmt::join(faults.begin(),
+                                                         faults.begin() + std::min<size_t>(faults.size(), 25), "\n"));
+}
+
+}  // namespace

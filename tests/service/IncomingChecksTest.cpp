@@ -1,0 +1,144 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "ServiceFixture.h"
+
+namespace {
+
+using service::Json;
+
+constexpr int64_t kMost = INT64_MAX;
+constexpr int kSeal = 100001, kEmberSeal = 100002;
+
+std::string nested(size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+using IncomingChecks = support::ServiceFixture;
+
+TEST_F(IncomingChecks, JsonThatNestsTooDeepIsRefusedAnywhereAndTheServiceAnswersOn) {
+    for (const char* path : {"/getprofile", "/no/such/path", "/uploadachievement"}) {
+        const Answer answer = post(path, nested(100'000), {}, "application/json");
+        EXPECT_EQ(answer.status, service::kBadRequest) << path;
+        EXPECT_THAT(answer.text, testing::HasSubstr("nests too deep"));
+    }
+    const std::string deepMember = R"({"emailID":1,"more":)" + nested(service::kDeepestJson) + "}";
+    EXPECT_EQ(postSigned("/reademail", Json::parse(deepMember)).status, service::kBadRequest);
+    EXPECT_TRUE(service::Request{.body = deepMember}.json().is_null());
+    EXPECT_TRUE(service::Request{.body = R"({"a":")" + nested(100) + R"("})"}.json().is_object())
+        << "brackets in a text are no nesting";
+
+    // A form's field that the service reads as JSON has the same limit.
+    const Answer tasks = postCodedForm("/updatetaskprogress", {{"taskInfoList", nested(100'000)}});
+    EXPECT_EQ(tasks.status, service::kBadRequest);
+    EXPECT_FALSE(account().contains("taskProgress"));
+    EXPECT_EQ(postSigned("/getemaillist", Json::object()).status, 200);
+}
+
+TEST_F(IncomingChecks, ABodyLargerThanAnyRouteNeedsIsRefusedAndTheRecordStaysSmall) {
+    const std::string huge(9 << 20, 'x');
+    const Answer answer = post("/cloudsave/upload", "saveFile=" + huge);
+    EXPECT_TRUE(answer.status == service::kTooLarge || answer.status == 0) << answer.status;
+    EXPECT_TRUE(service.received("/cloudsave/upload").empty());
+
+    // Bodies that pass are kept only up to a budget of bytes, the latest first.
+    const std::string large(6 << 20, 'y');
+    for (int body = 0; body < 10; ++body) post("/plain", fmt::format("n={}&bytes={}", body, large));
+    const std::vector<service::Request> kept = service.received("/plain");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_LE(kept.size(), 3u);
+    EXPECT_EQ(kept.back().field("n"), "9");
+    EXPECT_EQ(postSigned("/getemaillist", Json::object()).status, 200);
+}
+
+TEST_F(IncomingChecks, FieldsAreCheckedAsTheyArriveSoThatNoLaterCallFails) {
+    // A decisive battle reported by no number is refused, and the history of the account still answers.
+    const auto report = [&](const std::string& battle) {
+        return postCodedForm(
+            "/setBossBattleWarEnd",
+            {{"battleID", battle}, {"warID", "0"}, {"stage", "0"}, {"score", "10"}, {"resetTimes", "0"}});
+    };
+    for (const std::string battle : {"abc", "1.5", "99999999999999999999", " 3"})
+        EXPECT_EQ(report(battle).status, service::kBadRequest) << battle;
+    EXPECT_EQ(report("1").status, 200);
+    // An account that some older service let keep such a key still reads.
+    changeAccount([](Json& account) { account["decisiveScores"]["abc"] = 5; });
+    const Answer history = postCodedForm("/getBossBattleHistoryScore", {});
+    ASSERT_EQ(history.status, 200) << history.text;
+    EXPECT_EQ(history.body["message"]["juezhan"]["historyScore"]["1"]["score"], 10);
+    EXPECT_FALSE(history.body["message"]["juezhan"]["historyScore"].contains("abc"));
+
+    // Ids that name a map's key are numbers too.
+    EXPECT_EQ(postCodedForm("/updateUserGKReward2024", {}, {{"gkid", "x"}}).status, service::kBadRequest);
+    EXPECT_EQ(postCodedForm("/userStartGKInfo2024", {{"gkid", "1e3"}}).status, service::kBadRequest);
+    EXPECT_FALSE(account().contains("stageWins"));
+    EXPECT_FALSE(account().contains("stageStarts"));
+}
+
+TEST_F(IncomingChecks, ALetterWithoutItsIdIsNoLetterAndItsGoodsWaitForTheRightOne) {
+    for (const char* path : {"/reademail", "/getemailgoods"})
+        for (const Json& body : {Json::object(), Json{{"emailID", "1"}}, Json{{"emailID", Json::array()}}, Json()}) {
+            const Answer answer = postSigned(path, body);
+            EXPECT_EQ(answer.status, 200) << path << " " << body;
+            EXPECT_EQ(answer.body.value("message", ""), "There is no such letter.") << path << " " << body;
+        }
+    const Answer collected = postSigned("/getemailgoods", {{"emailID", 1}});
+    EXPECT_EQ(collected.body["goods"], Json::parse(R"([{"gold_id":21,"num":1}])"));
+}
+
+TEST_F(IncomingChecks, TheWheelsExchangeIsBoundedByItsRowAfterAFairOne) {
+    changeAccount([](Json& account) { account["luckyDraw"]["1"] = {{"points", 100}}; });
+    const auto exchange = [&](const std::string& count) {
+        return post("/exchangeitem", playerForm({{"drawID", "1"}, {"itemID", "27"}, {"itemNum", count}}));
+    };
+    ASSERT_EQ(exchange("1").body["code"], 1);
+    for (const std::string count : {"9223372036854775807", "4611686018427387904", "3", "-1", "0"})
+        EXPECT_EQ(exchange(count).body["code"], -1) << count;
+    const Json draw = account()["luckyDraw"]["1"];
+    EXPECT_EQ(draw["points"], 80);
+    EXPECT_EQ(draw["taken"]["27"], 1);
+    EXPECT_EQ(exchange("2").body["code"], 1) << "what the row has left";
+}
+
+TEST_F(IncomingChecks, TheTreasureHuntsShopIsBoundedByItsRowAndEachProductIsChecked) {
+    changeAccount([](Json& account) { account["specialGoods"] = {{std::to_string(kSeal), 10}}; });
+    const auto exchange = [&](const std::string& id, const std::string& count) {
+        return postCodedForm("/getMonthTaskActivityShopReward", {{"id", id}, {"num", count}});
+    };
+    ASSERT_EQ(exchange("1", "1").body["status"], 1);
+    for (const std::string count : {"9223372036854775807", "4611686018427387904", "3", "-1"}) {
+        const Answer answer = exchange("1", count);
+        EXPECT_NE(answer.body.value("status", 0), 1) << count;
+        EXPECT_LT(answer.status, 500) << count;
+    }
+    Json goods = account()["specialGoods"];
+    EXPECT_EQ(goods[std::to_string(kSeal)], 8);
+    EXPECT_EQ(goods[std::to_string(kEmberSeal)], 1);
+    EXPECT_EQ(account()["hunt"]["shop"]["1"], 1);
+    EXPECT_EQ(exchange("1", "2").body["status"], 1) << "what the row has left";
+}
+
+TEST(Costs, AProductBeyond64BitsOrBelowZeroIsRefused) {
+    EXPECT_EQ(service::costOf(3, 7), 21);
+    EXPECT_EQ(service::costOf(0, kMost), 0);
+    for (const auto& [count, price] :
+         {std::pair{kMost, int64_t{2}}, {int64_t{1} << 32, int64_t{1} << 31}, {-1, 5}, {5, -1}})
+        EXPECT_THROW(service::costOf(count, price), service::Refusal) << count << " at " << price;
+}
+
+TEST_F(IncomingChecks, TheShareBonusGoesOnlyToAnAccountIdThatTheServiceGaveOut) {
+    const auto claim = [&](const std::string& id) {
+        return post("/lqactivity", R"({"id":"welcome","api_version":1})", {{"token", id}}, "application/json");
+    };
+    for (const std::string id : {"", "LCmade-up-device", "100001"}) {
+        const Answer answer = claim(id);
+        EXPECT_EQ(answer.status, service::kForbidden) << id;
+        EXPECT_FALSE(answer.body.contains("bouns"));
+    }
+    const std::string given = post("/getaccountid", "device=of-the-test").body.value("qvid", "");
+    ASSERT_FALSE(given.empty());
+    EXPECT_EQ(claim(given).body["bouns"].size(), 2u);
+    EXPECT_TRUE(claim(given).body["bouns"].empty()) << "once";
+}
+
+}  // namespace
