@@ -183,7 +183,7 @@ Reply exchange(Call& call) {
                                        : -static_cast<int64_t>(rebuy) - purchasesOf(account, goldId);
     if (count < 1 || count > left) return declined("No more of these can be exchanged.");
     const int currency = shop.value("gold_id", 0);
-    const int64_t cost = goods.value("price", 0) * count;
+    const int64_t cost = costOf(count, goods.value("price", int64_t{0}));
     if (currency == kGold) {
         if (goldOf(account) < cost) return declined("You have too little gold.");
         addGold(account, -cost);
