@@ -20,6 +20,9 @@ struct FormReply {
 
     static FormReply from(const engine::HttpResponse& response);
 
+    /// Its body is JSON, whether it came with a success or with a refusal; a failed connection has no body.
+    bool readable() const { return parsed || !refusal.isNull(); }
+
     /// 0 when absent.
     int code() const;
     int status() const;

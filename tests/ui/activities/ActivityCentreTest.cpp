@@ -8,6 +8,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/records/ShopRecords.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "net/OwedReceipts.h"
@@ -23,6 +24,7 @@
 #include "ui/activities/ActivityKesuData.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityTotalView.h"
+#include "ui/activities/centre/LuckyDrawRequests.h"
 #include "ui/activities/community/CommunityRules.h"
 #include "ui/activities/welfare/ActivityWelfareModel.h"
 
@@ -372,6 +374,28 @@ TEST_F(CentreRecharges, TheSpendingRebateStepsThroughTheLevelsAndClaimsAReachedO
     play("wait 30");
     service().withStore(
         [](service::Store& store) { EXPECT_EQ(store.accounts()[kToken]["owedGoods"].value("22", 0), 1); });
+    centre->close();
+}
+
+// A request of the centre that the service fails with its own answer says so, once.
+TEST_F(CentreRecharges, EachRequestThatTheServiceFailsSaysSo) {
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play("wait 20");
+    service().setFault("*", service::Service::Fault::ServerError);
+    const std::pair<const char*, std::function<void()>> requests[] = {
+        {"summed recharge", [centre] { centre->gerUserActSumMoney(1); }},
+        {"day's sum", [centre] { centre->gerUserDayPayActSumMoneyAndSumDay(); }},
+        {"VIP information", [centre] { centre->getUserVipInfo(true); }},
+        {"VIP reward", [centre] { centre->getvipreward(); }},
+        {"wheel exchange", [] { lucky_draw::exchangeItem(1, DrawExchange{}, 1, {}); }},
+    };
+    for (const auto& [name, send] : requests) {
+        const int before = activity_tabs::labelsShowing(LL("qingqiushibai"));
+        send();
+        play("wait 10");
+        EXPECT_EQ(activity_tabs::labelsShowing(LL("qingqiushibai")), before + 1) << name;
+    }
+    service().setFault("*", service::Service::Fault::None);
     centre->close();
 }
 

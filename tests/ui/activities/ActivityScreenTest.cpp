@@ -82,6 +82,7 @@ protected:
         return list->getItem(row)->getChild<widgets::Button>("Button_13");
     }
     int items(int row) { return history->getgoodnum(row); }
+
     static int special(int id) {
         const int* count = qvData->specialItemCounts.row(id);
         return count ? *count : 0;
@@ -346,6 +347,36 @@ TEST_F(ActivityScreen, ReceivedGoodsAreGrantedByGoodsIdAndGoldComesWithTheLedger
                             got + LL("yuanbao") + "X5"));
     settle();
     EXPECT_EQ(service.received("/Download").size(), downloads + 1) << "one download for both gold entries";
+}
+
+// A request that the service fails with its own answer says so, once, whichever tab sent it.
+TEST_F(ActivityScreen, EachRequestThatTheServiceFailsSaysSo) {
+    pay(600);
+    open();
+    tapTab(2);
+    settle();
+    ASSERT_EQ(view().topUpListView->numChildren(), 3);
+    service.setFault("*", service::Service::Fault::ServerError);
+    const std::pair<const char*, std::function<void()>> requests[] = {
+        {"summed recharge", [] { view().gerUserActSumMoney(); }},
+        {"tier claim", [this] { claimButton(view().topUpListView, 0)->click(); }},
+        {"day's sum", [] { view().gerUserDayPayActSumMoneyAndSumDay(); }},
+        {"free ticket", [] { view().getdrawtick(); }},
+        {"group-buy ticket", [] { view().getTickDay(); }},
+        {"group-buy rebate", [] { view().getcashback(); }},
+        {"VIP information", [] { view().getUserVipInfo(true); }},
+        {"VIP reward", [] { view().getvipreward(); }},
+        {"discount allowances", [] { view().updateDiscountShopNode(); }},
+    };
+    const auto failures = [] { return activity_tabs::labelsShowing(LL("qingqiushibai")); };
+    for (const auto& [name, send] : requests) {
+        const int before = failures();
+        send();
+        settle();
+        settle();
+        EXPECT_EQ(failures(), before + 1) << name;
+    }
+    service.setFault("*", service::Service::Fault::None);
 }
 
 TEST_F(ActivityScreen, AGiftCodeFromTheScreenGivesItsGoods) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Director.h"
+#include "platform/engine/text/Label.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
@@ -21,6 +22,15 @@ inline ActivityControllerImplement& controller() {
 
 inline View& view() {
     return static_cast<View&>(*controller().getView());
+}
+
+/// The labels of the running scene, toasts among them, that show the text.
+inline int labelsShowing(const std::string& words, const engine::Node* node = nullptr) {
+    if (!node) node = engine::Director::getInstance()->getRunningScene();
+    const auto* label = dynamic_cast<const engine::Label*>(node);
+    int count = label && label->getString() == words ? 1 : 0;
+    for (const engine::Node* child : node->getChildren()) count += labelsShowing(words, child);
+    return count;
 }
 
 /// The bar's button of a kind of tab; null while the bar does not offer it.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -8,6 +9,8 @@
 #include "data/records/ShopRecords.h"
 #include "net/KQDa.h"
 #include "pay/QvAccountBuy.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/text/Label.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "support/WebClientWorld.h"
@@ -174,6 +177,29 @@ TEST_F(Mall, TheDiscountShopSellsNoMoreThanTheServiceLeaves) {
     finishRequests();
     EXPECT_EQ(history->GetGold(), kGold - 60);
     EXPECT_EQ(ledger().GetPayTimes(seal->gold_id), 2);
+}
+
+// The discount shop's list and an exchange that the service fails with its own answer say so, once each.
+TEST_F(Mall, ARequestThatTheServiceFailsSaysSo) {
+    ShoppingMallImpl& mall = open();
+    const std::function<int(const engine::Node*)> failures = [&](const engine::Node* node) {
+        const auto* label = dynamic_cast<const engine::Label*>(node);
+        int count = label && label->getString() == LL("qingqiushibai") ? 1 : 0;
+        for (const engine::Node* child : node->getChildren()) count += failures(child);
+        return count;
+    };
+    const auto shown = [&] { return failures(engine::Director::getInstance()->getRunningScene()); };
+    service.setFault("*", service::Service::Fault::ServerError);
+    int before = shown();
+    mall.loadDiscountMallGoodsData();
+    finishRequests();
+    EXPECT_EQ(shown(), before + 1) << "the discount list";
+    before = shown();
+    ShoppingMallImpl::selectedActivityId = 1;
+    mall.sendCreditsExchangeRequest(qvData->replies->creditsExchangeLists[1][0], 1);
+    finishRequests();
+    EXPECT_EQ(shown(), before + 1) << "the exchange";
+    service.setFault("*", service::Service::Fault::None);
 }
 
 TEST_F(Mall, TheCoinShopSellsTheStagesEquipmentAndBuysItBack) {

@@ -34,7 +34,7 @@ void exchangeItem(int drawId, const DrawExchange& offer, int count,
         .add("itemNum", count)
         .send([exchanged = std::move(exchanged)](const FormReply& reply) {
             if (!reply.transferred) {
-                if (reply.parsed) GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+                if (reply.readable()) GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
                 return;
             }
             if (!reply.parsed) return;

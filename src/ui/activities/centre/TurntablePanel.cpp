@@ -190,7 +190,7 @@ void ActivityTotalView::sendDraw(const std::string& url, const char* tag, bool t
             const std::vector<RewardItem> prizes = drawn ? takePrizes(reply.json, tenTimes) : std::vector<RewardItem>();
             if (!alive) return;
             if (!drawn) {
-                if (!reply.transferred && (reply.parsed || tenTimes)) toast(LL("qingqiushibai"));
+                if (!reply.transferred && (reply.readable() || tenTimes)) toast(LL("qingqiushibai"));
                 return refused(reply.transferred && reply.parsed ? reply.code() : kDrawFailed);
             }
             onDrawn(reply.json, prizes, tenTimes);

@@ -58,7 +58,7 @@ void ActivityViewImplement::updateDiscountShopNode() {
 }
 
 void ActivityViewImplement::onDiscountBuyInfoReply(const FormReply& reply, int rowWidth, int rowHeight) {
-    if (!reply.parsed) return;
+    if (!reply.readable()) return;
     if (!reply.transferred)
         return GlobalPrompt::showGlobalPrompt(
             LL("qingqiushibai"), [] {}, 2);

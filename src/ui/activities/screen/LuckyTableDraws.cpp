@@ -138,7 +138,7 @@ void ActivityViewImplement::onUserDrawReply(const FormReply& reply, bool tenDraw
     // A lost single draw says so only when its body still reads; ten draws say so always.
     if (!tenDraws) panelButton("Button_turn1time");
     if (!reply.transferred) {
-        if (reply.parsed || tenDraws) toast(LL("qingqiushibai"));
+        if (reply.readable() || tenDraws) toast(LL("qingqiushibai"));
         return;
     }
     if (tenDraws) panelButton("Button_turn10times");
@@ -267,7 +267,7 @@ void ActivityViewImplement::getdrawtick() {
 }
 
 void ActivityViewImplement::onDrawTickReply(const FormReply& reply) {
-    if (!reply.parsed) return;
+    if (!reply.readable()) return;
     if (!reply.transferred) return toast(LL("qingqiushibai"));
     if (reply.code() != kDrawn) {
         toast(LL("lingqushibai"));

@@ -219,7 +219,7 @@ void ActivityViewImplement::showTeamBuyUnavailable(const char* prompt) {
 }
 
 void ActivityViewImplement::onTickDayReply(const FormReply& reply) {
-    if (!reply.parsed) return;
+    if (!reply.readable()) return;
     if (!reply.transferred) return toast(LL("qingqiushibai"));
     if (!succeeded(reply)) return toast(LL("lingqushibai"));
     setNumber(teamBuyTicketText, teamBuyTicketNum);
@@ -227,7 +227,7 @@ void ActivityViewImplement::onTickDayReply(const FormReply& reply) {
 }
 
 void ActivityViewImplement::onCashbackReply(const FormReply& reply) {
-    if (!reply.parsed) return;
+    if (!reply.readable()) return;
     if (!reply.transferred) return toast(LL("qingqiushibai"));
     if (!succeeded(reply)) return toast(LL("lingqushibai"));
     setNumber(teamBuyTicketText, teamBuyTicketNum);
@@ -239,7 +239,7 @@ void ActivityViewImplement::onCashbackReply(const FormReply& reply) {
 }
 
 void ActivityViewImplement::onBuyGroupBuyItemReply(const FormReply& reply, int row) {
-    if (!reply.parsed) return;
+    if (!reply.readable()) return;
     if (!reply.transferred) return toast(LL("qingqiushibai"));
     if (!succeeded(reply)) return toast(LL("goumaishibai"));
     setNumber(teamBuyTicketText, teamBuyTicketNum);

@@ -46,7 +46,7 @@ void ShoppingMallImpl::setDiscountMallBtn() {
     bindGoldText(discountPage);
     setGoldNum();
     askBuyInfo(lifetime.guard([this](const FormReply& reply) {
-        if (!reply.parsed) return;
+        if (!reply.readable()) return;
         if (!reply.transferred) GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         if (reply.transferred && discountAvailable(reply.json)) return;
         if (widgets::Widget* button = shopButton("btn_teHuiShangCheng")) shopList->removeChild(button);
@@ -90,7 +90,7 @@ void ShoppingMallImpl::loadDiscountMallGoodsData() {
     bindGoldText(discountPage);
     setGoldNum();
     askBuyInfo(lifetime.guard([this](const FormReply& reply) {
-        if (!reply.parsed) return;
+        if (!reply.readable()) return;
         if (!reply.transferred)
             GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         else
