@@ -13,6 +13,7 @@
 #include "platform/engine/text/Label.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
+#include "state/HistoryGood.h"
 #include "support/WebClientWorld.h"
 #include "ui/shop/mall/ShoppingMallImpl.h"
 
@@ -61,6 +62,14 @@ protected:
         service::Json copy;
         service.withStore([&](service::Store& store) { copy = store.accounts()[kToken]; });
         return copy;
+    }
+    /// The labels of the running scene, toasts among them, that show the text.
+    static int labelsShowing(const std::string& words, const engine::Node* node = nullptr) {
+        if (!node) node = engine::Director::getInstance()->getRunningScene();
+        const auto* label = dynamic_cast<const engine::Label*>(node);
+        int count = label && label->getString() == words ? 1 : 0;
+        for (const engine::Node* child : node->getChildren()) count += labelsShowing(words, child);
+        return count;
     }
     static std::vector<int> shown(const ShoppingMallImpl& mall) {
         std::vector<int> ids;
@@ -182,13 +191,7 @@ TEST_F(Mall, TheDiscountShopSellsNoMoreThanTheServiceLeaves) {
 // The discount shop's list and an exchange that the service fails with its own answer say so, once each.
 TEST_F(Mall, ARequestThatTheServiceFailsSaysSo) {
     ShoppingMallImpl& mall = open();
-    const std::function<int(const engine::Node*)> failures = [&](const engine::Node* node) {
-        const auto* label = dynamic_cast<const engine::Label*>(node);
-        int count = label && label->getString() == LL("qingqiushibai") ? 1 : 0;
-        for (const engine::Node* child : node->getChildren()) count += failures(child);
-        return count;
-    };
-    const auto shown = [&] { return failures(engine::Director::getInstance()->getRunningScene()); };
+    const auto shown = [] { return labelsShowing(LL("qingqiushibai")); };
     service.setFault("*", service::Service::Fault::ServerError);
     int before = shown();
     mall.loadDiscountMallGoodsData();
@@ -245,6 +248,39 @@ TEST_F(Mall, TheCoinShopSellsTheStagesEquipmentAndBuysItBack) {
     ui::require<ui::List>(mall.component(), "view_jinBiShangCheng/list_maiMai")->setSelectedIndex(0);
     mall.loadCoppersMallGoodsData();
     EXPECT_FALSE(none->isVisible());
+}
+
+// A piece of level 3 or more leaves the material of its type and says so; a type without a material gives no
+// notice at all, and any other piece tells of the coins.
+TEST_F(Mall, ASoldPieceTellsOfItsMaterialOrOfItsCoins) {
+    constexpr int kIronSword = 0, kBattleAxe = 9, kIronOre = 35;  // a sword's type names no material, an axe's ore
+    ShoppingMallImpl& mall = open();
+    mall.loadCoppersMall();
+    ui::require<ui::List>(mall.component(), "view_jinBiShangCheng/list_maiMai")->setSelectedIndex(1);
+    const auto sell = [&](int item, int level) {
+        history->goods.clear();
+        history->addGood(HistoryGood(item, level));
+        mall.loadCoppersMallGoodsData();
+        if (mall.coinCommonUI.goods().empty()) {
+            ADD_FAILURE() << "nothing to sell";
+            return 0;
+        }
+        const MallGood sale = mall.coinCommonUI.goods()[0];
+        mall.coinCommonUI.loadCoppersMallLeftInfo(sale, 1);
+        ui::require<widgets::Widget>(mall.coinCommonUI.pane(), "btn_gouMai")->click();
+        EXPECT_TRUE(history->goods.empty());
+        return sale.coppersPrice;
+    };
+    const std::string received = LL("dedaodmeis").substr(0, LL("dedaodmeis").find('%'));
+    const int ore = held(kIronOre);
+    sell(kBattleAxe, 3);
+    EXPECT_EQ(held(kIronOre), ore + 1);
+    EXPECT_EQ(labelsShowing(received + "1 x Iron Ore"), 1);
+    const int coins = sell(kIronSword, 1);
+    EXPECT_EQ(labelsShowing(received + std::to_string(coins) + " x " + LL("金币")), 1);
+    const int moreCoins = sell(kIronSword, 3);
+    EXPECT_EQ(labelsShowing(received + std::to_string(moreCoins) + " x " + LL("金币")), 0)
+        << "no notice where the type names no material";
 }
 
 TEST_F(Mall, ShortCountsRowsAndStages) {

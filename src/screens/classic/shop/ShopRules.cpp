@@ -19,6 +19,7 @@ namespace {
 constexpr int kMoneyPerPrice = 100, kMoneyPerSoldPrice = 75;
 constexpr int kTreasurePrice = 2000;
 constexpr int kFirstMaterialLevel = 3;
+constexpr int kNoMaterial = 0;  ///< The "sellid" of a type that leaves nothing.
 enum Slot { kWeaponSlot, kCoatSlot, kAssistSlot };
 
 std::vector<int> itemsOf(const Table<uint16_t>& places) {
@@ -34,15 +35,18 @@ bool pay(int64_t amount) {
     return true;
 }
 
-std::string giveMaterial(const HistoryGood& piece) {
+/// Leaves the material of the piece's type, and tells of it.
+void giveMaterial(const HistoryGood& piece, Sale& sale) {
     const int type = piece.getGoodAttr()->itid;
-    if (piece.isSpecial() || piece.GetGoodLevel() < kFirstMaterialLevel) return {};
-    if (type == GoodAttr::kAssistType || type >= qvData->dicItemType.size() - 1) return {};
-    const int materialId = qvData->dicItemType[type].sellid - 1;
-    if (!qvData->dicItem.inRange(materialId)) return {};
+    if (piece.isSpecial() || piece.GetGoodLevel() < kFirstMaterialLevel) return;
+    if (type == GoodAttr::kAssistType || type >= qvData->dicItemType.size() - 1) return;
+    const int sellId = qvData->dicItemType[type].sellid;
+    sale.typeNamesNoMaterial = sellId == kNoMaterial;
+    const int materialId = sellId - 1;
+    if (!qvData->dicItem.inRange(materialId)) return;
     const int count = (piece.GetGoodLevel() - kFirstMaterialLevel) / 2 + 1;
     history->setConsumeGoodNum(materialId, count, 0);
-    return checkedFormat(LL("dedaodmeis"), count, qvData->dicItem[materialId].name);
+    sale.materialNotice = checkedFormat(LL("dedaodmeis"), count, qvData->dicItem[materialId].name);
 }
 
 std::pair<int64_t, int> sortKey(HistoryGood& piece, Order order) {
@@ -183,7 +187,8 @@ Sale sellPiece(const HistoryGood* piece) {
     const bool owned = std::ranges::any_of(history->goods, [piece](const auto& held) { return held.get() == piece; });
     if (!owned || !canSell(*piece)) return {};
     history->SetMoney(-1, sellPrice(*piece));
-    Sale sale{true, giveMaterial(*piece)};
+    Sale sale{.sold = true};
+    giveMaterial(*piece, sale);
     history->removeGood(piece);
     return sale;
 }

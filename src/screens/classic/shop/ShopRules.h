@@ -54,6 +54,8 @@ struct Sale {
     bool sold = false;
     /// Tells of the material that the piece left behind; empty without any.
     std::string materialNotice;
+    /// The piece was of a level to leave material, but its type names none.
+    bool typeNamesNoMaterial = false;
 };
 /// Destroys a piece of the store room. One that is no longer there is not sold.
 Sale sellPiece(const HistoryGood* piece);

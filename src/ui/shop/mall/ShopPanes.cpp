@@ -327,6 +327,8 @@ void ShopCommonUI::sellEquipment(const MallGood& good) {
     if (!sale.sold) return;
     // The stage shop pays its own price; the mall's differs for generals' cards.
     if (byKind) history->SetMoney(-1, amount - shop::sellPrice(good.good));
+    // A type that names no material tells of nothing, not even of the coins.
+    if (sale.typeNamesNoMaterial) return;
     GlobalPrompt::showGlobalPrompt(sale.materialNotice.empty()
                                        ? checkedFormat(LL("dedaodmeis"), amount, LL(kCoinWord).c_str())
                                        : sale.materialNotice);
