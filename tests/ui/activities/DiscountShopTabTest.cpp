@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include <json/value.h>
 
 #include "data/ChessData.h"
@@ -69,6 +72,22 @@ TEST_F(DiscountShopTab, ItListsWhatTheServiceStillSellsWithItsPurchasesLeft) {
     EXPECT_EQ(widgets::require<widgets::Text>(cell(0), "Text_yuanbao")->getString(), "12");
     EXPECT_EQ(widgets::require<widgets::Text>(cell(1), "Text_shuliang")->getString(), "3");
     EXPECT_TRUE(widgets::require<widgets::Widget>(cell(1), "Text_shuliang1")->isVisible());
+}
+
+TEST_F(DiscountShopTab, ACellsLinesStandApartFromItsPriceAndItsButton) {
+    open();
+    ASSERT_EQ(names().size(), 3u);
+    const auto onScreen = [](const char* name) {
+        const engine::Node* node = widgets::require<widgets::Widget>(cell(kSpringWater), name);
+        const engine::Vec2 corner = node->convertToWorldSpace({});
+        const engine::Vec2 far =
+            node->convertToWorldSpace({node->getContentSize().width, node->getContentSize().height});
+        return engine::Rect(std::min(corner.x, far.x), std::min(corner.y, far.y), std::abs(far.x - corner.x),
+                            std::abs(far.y - corner.y));
+    };
+    for (const char* line : {"Text_name", "Text_1", "Text_xiaoguo", "Text_shuliang1", "Text_shuliang"})
+        for (const char* below : {"Button_2", "Text_yuanbao"})
+            EXPECT_FALSE(onScreen(line).intersectsRect(onScreen(below))) << line << " runs into " << below;
 }
 
 TEST_F(DiscountShopTab, ThePopupCountsWithinWhatIsLeftAndABuyGrantsAndLowersTheCount) {
