@@ -38,7 +38,8 @@ void fillCell(Widget* cell, const BattleReward& reward) {
 
 }  // namespace
 
-void showRewardPopup(const std::vector<BattleReward>& rewards, std::function<void()> onClose) {
+void showRewardPopup(const std::vector<BattleReward>& rewards, std::function<void()> onClose,
+                     const std::string& title) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     auto* root = widgets::loadLayout("ty_jiesuan_lingqujieguo.csb");
     scene->addChild(root, kPopupZOrder);
@@ -56,6 +57,8 @@ void showRewardPopup(const std::vector<BattleReward>& rewards, std::function<voi
         onClose();
         root->removeFromParent();
     });
+
+    if (!title.empty()) require<widgets::Text>(panel, "Text_title")->setString(title);
 
     auto* list = require<widgets::ListView>(panel, "ListView_10");
     list->removeAllItems();

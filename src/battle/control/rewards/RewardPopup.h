@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 struct BattleReward {
@@ -8,5 +9,7 @@ struct BattleReward {
     int count = 0;
 };
 
-/// Lists what a battle has paid out, over everything else. Only its button closes it.
-void showRewardPopup(const std::vector<BattleReward>& rewards, std::function<void()> onClose);
+/// Lists what a battle has paid out, over everything else. Only its button closes it. Goods of something else than a
+/// battle, such as a claimed tier, name what they are in `title`, a localised text.
+void showRewardPopup(const std::vector<BattleReward>& rewards, std::function<void()> onClose,
+                     const std::string& title = {});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Localization.h"
 #include "app/Sounds.h"
 #include "battle/control/rewards/RewardPopup.h"
 #include "core/JsonAccess.h"
@@ -222,7 +223,8 @@ void ActivityKesuView::onScoreRewardReply(const Json::Value& reply) {
     std::vector<BattleReward> goods;
     for (const Json::Value& entry : js::getArray(message, "rewardList"))
         goods.push_back({js::getInt(entry, "gid"), js::getInt(entry, "num")});
-    showRewardPopup(goods, [] {});
+    showRewardPopup(
+        goods, [] {}, LL("rewards_received"));
     refreshRewardListByList(js::getArray(message, "pgNumList"));
     checkRedPoint();
     updateActListByList(shownActivities);
