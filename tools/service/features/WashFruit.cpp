@@ -51,7 +51,10 @@ std::optional<int64_t> raisedPoints(const Call& call, int64_t hid, const Json& a
         const Json& after = attribute.value("after" + name + "Attribute", Json());
         if (!before.is_number_integer() || !after.is_number_integer()) return std::nullopt;
         if (after.get<int64_t>() != general.value(kStartKeys[ability], int64_t{0})) return std::nullopt;
-        raised += before.get<int64_t>() - after.get<int64_t>();
+        int64_t points = 0;
+        if (__builtin_sub_overflow(before.get<int64_t>(), after.get<int64_t>(), &points) ||
+            __builtin_add_overflow(raised, points, &raised))
+            return std::nullopt;
     }
     return raised;
 }
@@ -82,7 +85,7 @@ Reply chargeWash(Call& call) {
     const bool gold = terms.value("currency_type", kGoldCurrency) == kGoldCurrency;
     const int goods = terms.value("currency_id", 0);
     const int64_t price =
-        units * (gold ? terms.value("price_gold", int64_t{0}) : terms.value("price_specialItem", int64_t{0}));
+        costOf(units, gold ? terms.value("price_gold", int64_t{0}) : terms.value("price_specialItem", int64_t{0}));
     const int64_t held = gold ? goldOf(account) : specialGoodsOf(account, goods);
     if (price < 0 || held < price)
         return washRefusal(gold ? "You have too little gold." : "You hold too few of the price.");
