@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <gmock/gmock.h>
@@ -159,6 +160,29 @@ TEST_F(SavedGame, AGameIsSavedToTheSameBytes) {
     std::uint64_t hash = 14695981039346656037u;
     for (const char byte : file) hash = (hash ^ static_cast<std::uint8_t>(byte)) * 1099511628211u;
     EXPECT_EQ(std::pair(file.size(), hash), std::pair(size_t{588}, std::uint64_t{5496517849472005039u}));
+}
+
+/// Received goods are counted in the map since the table of older saves was dropped from the file, so a load leaves
+/// that table as free as a new game has it; an older save's table comes back as it was.
+TEST_F(SavedGame, ALoadLeavesTheTableOfReceivedGoodsItsFreeSlots) {
+    constexpr int kPackedGoods = 50019, kOlderGoods = 50020;
+    history->m_ownXianRenGoods[kPackedGoods] = 4;
+    ASSERT_TRUE(history->SaveHistory(1));
+    restartGame();
+    ASSERT_TRUE(history->LoadHistory(1));
+    EXPECT_EQ(history->m_ownXianRenGoods.at(kPackedGoods), 4);
+    EXPECT_EQ(std::ranges::count(history->goods_receive_keys, -1), 2000);
+
+    DHistoryParser older;
+    history->getHistory(&older);
+    DSaveHistory& record = *older.getHistory();
+    record.reset();
+    record.version = 1113;
+    record.goods_receive_keys_a[0] = kOlderGoods;
+    record.goods_receive_counts_a[0] = 3;
+    history->ParseHistory(&older);
+    EXPECT_EQ(std::pair(history->goods_receive_keys[0], history->goods_receive_counts[0]), std::pair(kOlderGoods, 3));
+    EXPECT_EQ(std::ranges::count(history->goods_receive_keys, -1), 1999);
 }
 
 TEST_F(SavedGame, EveryFieldOfAGeneralPassesThroughTheGame) {

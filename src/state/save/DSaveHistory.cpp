@@ -55,7 +55,12 @@ int ownCapacity() {
 
 }  // namespace
 
-DSaveHistory::DSaveHistory() : force_forbid(ownCapacity()), spareInts(ownCapacity()) {}
+DSaveHistory::DSaveHistory() : force_forbid(ownCapacity()), spareInts(ownCapacity()) {
+    // A file that does not carry the older table of received goods, or only its first half, leaves the rest free:
+    // a load that gave the game slots of id 0 would fill its table.
+    goods_receive_keys_a.fill(kFreeReceivedSlot);
+    goods_receive_keys_b.fill(kFreeReceivedSlot);
+}
 
 void DSaveHistory::reset() {
     const int requested = slot;

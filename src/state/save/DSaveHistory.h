@@ -18,6 +18,8 @@ struct DSaveHistory {
     static constexpr int kTokenBytes = 101, kTitleBytes = 30, kTimeBytes = 20;
     static constexpr int kSortieSlots = 50;
     static constexpr int kReceivedHalf = 1000;
+    /// The key of a slot of the older table of received goods that holds no goods.
+    static constexpr int32_t kFreeReceivedSlot = -1;
 
     using ActorIds = std::vector<int16_t>;
     using ReceivedHalf = std::array<int32_t, kReceivedHalf>;
