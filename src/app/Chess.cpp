@@ -20,6 +20,7 @@
 #include "scenes/RichLabelController.h"
 #include "state/History.h"
 #include "ui/battle/GuideSController.h"
+#include "ui/shop/gifts/PopGiftImpl.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ Chess::~Chess() {
     curScreen = paintingScreen = nullptr;
     removedScreens.removeAllElements();
     statConfig.reset();
+    PopGiftImpl::gameEnded();
     instance = nullptr;
 }
 

@@ -16,13 +16,19 @@ constexpr int kLowMarkPercent = 70;
 
 }  // namespace
 
+// The cache is the writable folder's: a game given another folder keeps its replies there.
 HttpCacheManager* HttpCacheManager::getInstance() {
-    static HttpCacheManager instance(FileUtils::getWritablePath());
-    return &instance;
+    static std::unique_ptr<HttpCacheManager> instance;
+    const std::string directory = FileUtils::getWritablePath();
+    if (!instance || instance->directory_ != directory) {
+        instance.reset();
+        instance = std::make_unique<HttpCacheManager>(directory);
+    }
+    return instance.get();
 }
 
 HttpCacheManager::HttpCacheManager(const std::string& directory, int64_t sizeLimit)
-    : file_(directory.empty() ? "" : directory + "qvdata.db"), sizeLimit_(sizeLimit) {
+    : directory_(directory), file_(directory.empty() ? "" : directory + "qvdata.db"), sizeLimit_(sizeLimit) {
     for (const std::string& key : EncryptedDatabase::keyCandidates())
         if (init(key)) return;
     engine::log::warn("the response cache was written with another key and is moved aside");

@@ -19,7 +19,7 @@ public:
         int64_t storedTime = 0;  ///< Seconds since 1970.
     };
 
-    /// The game's cache, in the writable directory.
+    /// The game's cache, in the writable directory of the moment.
     static HttpCacheManager* getInstance();
 
     /// A file that opens with none of this device's keys is moved aside, and the cache starts empty.
@@ -40,7 +40,7 @@ private:
     void checkMemory();
     bool deleteExpiredData();
 
-    std::string file_;
+    std::string directory_, file_;
     int64_t sizeLimit_;
     std::unique_ptr<EncryptedDatabase> database_;
 };

@@ -148,7 +148,9 @@ public:
     void buygroupbuyitem(int row);
     void onTeamBuyInfoReply(const FormReply& reply);
 
-    const TbPackageId* teamBuyPackage = nullptr;  ///< Of the payment catalogue; null when it holds none.
+    /// The catalogue's group-buy package, looked up at each use: the view lives as long as the process, and a catalogue
+    /// read anew replaces its records. Null when it holds none.
+    static const TbPackageId* teamBuyPackage();
     widgets::ListView* teamBuyListView = nullptr;
     int teamBuyTicketNum = 0;
     int goldNum = 0;  ///< As the last reply of the group buy or the lucky table said.

@@ -10,6 +10,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/records/ShopRecords.h"
+#include "pay/QvGamePay.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/widgets/Widgets.h"
@@ -277,7 +278,11 @@ TEST_F(TeamBuyTab, WithoutAPackageThereIsNoTabAndNoRequest) {
     open();
     close();
     const size_t asked = service.received("/getgroupbuyinfo").size();
-    view().teamBuyPackage = nullptr;
+    // The view outlives the catalogue: one read anew, whose package fails, names no group buy.
+    putFile("json/GroupBuyPayList.json", R"([{"groupBuyID": 7, "data": [{"goldID": "one"}]}])");
+    auto catalogue = std::make_shared<QvGamePay>();
+    catalogue->loadDefault();
+    qvData->gamePay = std::move(catalogue);
     view().teamBuyShown = false;
     open();
     EXPECT_EQ(tab(), nullptr);

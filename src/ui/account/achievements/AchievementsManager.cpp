@@ -37,11 +37,17 @@ AchievementsManager* AchievementsManager::getInstance() {
 }
 
 // A store that doesn't open is left alone, unlike the response cache: it may hold the only key to a visitor's account.
+// The store is the writable folder's: a game given another folder reads and writes the one kept there.
 bool AchievementsManager::open() {
-    if (isOpen_) return true;
     const std::string path = engine::FileUtils::getWritablePath() + "achievement.db";
-    for (const std::string& key : EncryptedDatabase::keyCandidates())
-        if (QVlocalStorageInit(key, path)) return isOpen_ = true;
+    if (openPath_ == path) return true;
+    if (!openPath_.empty()) QVlocalStorageFree();
+    openPath_.clear();
+    for (const std::string& key : EncryptedDatabase::keyCandidates()) {
+        if (!QVlocalStorageInit(key, path)) continue;
+        openPath_ = path;
+        return true;
+    }
     engine::log::warn("cannot open the achievements store");
     return false;
 }

@@ -34,5 +34,5 @@ private:
     bool set(const std::string& item, const std::string& text);
     Json::Value readJson(const std::string& item);
 
-    bool isOpen_ = false;
+    std::string openPath_;  ///< Empty while the store is closed.
 };

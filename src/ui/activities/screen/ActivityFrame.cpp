@@ -78,7 +78,6 @@ bool ActivityViewImplement::init() {
     setVisible(false);
     teamBuyListView = nullptr;
     maskLayer->setTouchEnabled(false);
-    teamBuyPackage = qvData->gamePay ? qvData->gamePay->getTeamBuyPayInfo()->getTbPackageId() : nullptr;
     initcsbFiles();
     return true;
 }

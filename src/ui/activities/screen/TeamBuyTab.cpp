@@ -9,6 +9,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
+#include "pay/QvGamePay.h"
 #include "pay/TeamBuyPayInfo.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
@@ -86,6 +87,10 @@ void writeClaimFile(const char* name, int64_t moment) {
 
 // Requests
 
+const TbPackageId* ActivityViewImplement::teamBuyPackage() {
+    return qvData->gamePay ? qvData->gamePay->getTeamBuyPayInfo()->getTbPackageId() : nullptr;
+}
+
 void ActivityViewImplement::getLocalTeamBuyTime() {
     lastTickClaimTime = team_buy::readClaimFile(kTicketClaimFile);
     lastCashbackTime = team_buy::readClaimFile(kCashbackClaimFile);
@@ -93,22 +98,24 @@ void ActivityViewImplement::getLocalTeamBuyTime() {
 
 /// A catalogue without a package names no group buy, so there is nothing to ask about.
 void ActivityViewImplement::getTeamBuyinfo() {
-    if (!teamBuyPackage || teamBuyPackage->groupBuyID == 0) {
+    const TbPackageId* package = teamBuyPackage();
+    if (!package || package->groupBuyID == 0) {
         teamBuyShown = false;
         return;
     }
     teamBuyForm(Endpoint::GetGroupBuyInfo)
         .add("platForm", qvData->getPlatform())
-        .add("groupBuyID", teamBuyPackage->groupBuyID)
+        .add("groupBuyID", package->groupBuyID)
         .withSpinner()
         .sendWhateverStatus(lifetime.guard([this](const FormReply& reply) { onTeamBuyInfoReply(reply); }));
 }
 
 void ActivityViewImplement::getTickDay() {
-    if (!teamBuyPackage) return;
+    const TbPackageId* package = teamBuyPackage();
+    if (!package) return;
     setActive(tickClaimButton, false);
     teamBuyForm(Endpoint::GetTickDay)
-        .add("groupBuyID", teamBuyPackage->groupBuyID)
+        .add("groupBuyID", package->groupBuyID)
         .add("platForm", qvData->getPlatform())
         .sendWhateverStatus([watch = lifetime.watch(), this](const FormReply& reply) {
             // The day's ticket is claimed once the service says so, whether or not the page still shows.
@@ -122,10 +129,11 @@ void ActivityViewImplement::getTickDay() {
 }
 
 void ActivityViewImplement::getcashback() {
-    if (!teamBuyPackage) return;
+    const TbPackageId* package = teamBuyPackage();
+    if (!package) return;
     teamBuyForm(Endpoint::GetCashback)
         .add("platForm", qvData->getPlatform())
-        .add("groupID", teamBuyPackage->groupBuyID)
+        .add("groupID", package->groupBuyID)
         .sendWhateverStatus([watch = lifetime.watch(), this](const FormReply& reply) {
             if (succeeded(reply)) {
                 lastCashbackTime = now();
@@ -144,10 +152,11 @@ void ActivityViewImplement::getcashback() {
 
 void ActivityViewImplement::buygroupbuyitem(int row) {
     const TeamBuy* entry = qvData->groupBuyConfig.find(row);
-    if (!teamBuyPackage || !entry) return;
+    const TbPackageId* package = teamBuyPackage();
+    if (!package || !entry) return;
     teamBuyForm(Endpoint::BuyGroupBuyItem)
         .add("platForm", qvData->getPlatform())
-        .add("groupBuyID", teamBuyPackage->groupBuyID)
+        .add("groupBuyID", package->groupBuyID)
         .add("itemID", entry->itemID)
         .sendWhateverStatus([watch = lifetime.watch(), this, row](const FormReply& reply) {
             // What was paid is the account's even when the screen has gone.
@@ -172,7 +181,8 @@ void ActivityViewImplement::onTeamBuyInfoReply(const FormReply& reply) {
     if (!reply.parsed) return;
     if (succeeded(reply)) {
         const int id = js::getInt(reply.json, "groupBuyID");
-        const int ours = teamBuyPackage ? teamBuyPackage->groupBuyID : 0;
+        const TbPackageId* package = teamBuyPackage();
+        const int ours = package ? package->groupBuyID : 0;
         if (id == ours) {
             buyBeginTime = js::getInt(reply.json, "buyBeginTime");
             buyEndTime = js::getInt(reply.json, "buyEndTime");

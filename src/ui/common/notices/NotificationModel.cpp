@@ -17,6 +17,7 @@ enum ActivityType { kShare = 1, kSignIn = 4, kOtherSignIn = 5 };
 }  // namespace
 
 bool NotificationModel::reloadConfig() {
+    dataList.clear();
     std::string text;
     AchievementsManager::getInstance()->getNotificationInfo(text);
     if (text.empty()) return saveConfig();
@@ -34,8 +35,10 @@ bool NotificationModel::saveConfig() const {
     return AchievementsManager::getInstance()->setNotificationInfo(js::dump(json{{"data", entries}}));
 }
 
+// The list is the store's, which outlives this model's copy of it: the versions rise from what is stored now.
 void NotificationModel::updateConfig(const json& document) {
     if (js::member(document, "data").is_null()) return;
+    reloadConfig();
     for (const json& entry : js::getArray(document, "data"))
         updateVersion(js::getString(entry, "key"), js::getInt(entry, "version"));
     saveConfig();

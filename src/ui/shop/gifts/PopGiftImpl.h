@@ -32,6 +32,8 @@ class PopGiftImpl : public engine::Node, public PopGift {
 public:
     PopGiftImpl();
     static PopGiftImpl* instance();
+    /// The offers, labels and lists were the ended game's account's: the service, which outlives it, forgets them.
+    static void gameEnded();
 
     bool init() override;
 
@@ -70,6 +72,8 @@ public:
     void buyGoldPopGift(const PopGiftPtr& gift);
     /// Origin 1 is the gift box, any other the pop-up panel.
     void checkUserPopGiftCount(int giftId, int origin, std::function<void()> then);
+    /// Leaves the box as it is: `refreshPopGiftBox` rebuilds it from the offers whenever they change.
+    void updateGiftBox();
 
     // ---- The gift box
     void loadBoxResource();
@@ -113,6 +117,7 @@ private:
     /// The refresh chain: configuration, then the limit and discount data, then `then`.
     void refreshData(std::function<void()> then);
     void joinIfLoaded(const std::function<void()>& done);
+    void forgetOffers();
     bool matchesRules(const PopGiftData& gift);
     bool stageGateOpen(const PopGiftData& gift) const;
     void grantYuanbaoGift(const PopGiftData& gift);

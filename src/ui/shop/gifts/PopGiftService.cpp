@@ -57,14 +57,44 @@ PopGift* PopGift::getInstance() {
     return PopGiftImpl::instance();
 }
 
+namespace {
+
+PopGiftImpl* made = nullptr;
+
+}  // namespace
+
 PopGiftImpl* PopGiftImpl::instance() {
-    static PopGiftImpl* made = [] {
-        auto* service = new PopGiftImpl();
-        service->retain();  // lives as long as the game, whatever its schedules hold
-        service->init();
-        return service;
-    }();
+    if (!made) {
+        made = new PopGiftImpl();
+        made->retain();  // lives as long as the process, whatever its schedules hold
+        made->init();
+    }
     return made;
+}
+
+void PopGiftImpl::gameEnded() {
+    if (made) made->forgetOffers();
+}
+
+void PopGiftImpl::updateGiftBox() {}
+
+void PopGiftImpl::forgetOffers() {
+    giftMap.clear();
+    giftGoldIds.clear();
+    popList.clear();
+    rmbBoxList.clear();
+    goldBoxList.clear();
+    boxShowList.clear();
+    userLabels.clear();
+    popIndex = 0;
+    limitGiftMap.clear();
+    discountGoodMap.clear();
+    labelLoaded = true;
+    limitLoaded = discountLoaded = false;
+    partyHeroIds.clear();
+    ownedItemIds.clear();
+    curGift.reset();
+    buyLogId.clear();
 }
 
 bool PopGiftImpl::init() {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Chess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/PayResults.h"
@@ -152,6 +153,35 @@ TEST_F(PopGifts, APaidPackNeverPopsAgainAndLetsTheOfferThatExcludedItPop) {
     refresh();
     EXPECT_THAT(ids(gifts().pops()), ElementsAre(kLoyalBuyer));
     EXPECT_THAT(ids(gifts().moneyBox()), ElementsAre(kLoyalBuyer, kDailyElixirs));
+}
+
+// The box rebuilds itself from the offers on each refresh; asked to update, it stays as it shows and asks for nothing.
+TEST_F(PopGifts, UpdatingTheGiftBoxLeavesItAsItShows) {
+    refresh();
+    gifts().closePopGiftView();
+    gifts().initPopGiftBox();
+    finishRequests();
+    ASSERT_TRUE(gifts().boxOpen());
+    const std::vector<int> money = ids(gifts().moneyBox()), yuanbao = ids(gifts().yuanbaoBox());
+    ASSERT_FALSE(money.empty());
+    const size_t asked = service.received("/getUserLabelAndPopGiftConfig").size();
+    gifts().updateGiftBox();
+    finishRequests();
+    EXPECT_TRUE(gifts().boxOpen());
+    EXPECT_EQ(ids(gifts().moneyBox()), money);
+    EXPECT_EQ(ids(gifts().yuanbaoBox()), yuanbao);
+    EXPECT_EQ(service.received("/getUserLabelAndPopGiftConfig").size(), asked);
+}
+
+// The service lives as long as the process; the offers and labels were the account's of the game that ended.
+TEST_F(PopGifts, TheOffersOfAnEndedGameAreForgotten) {
+    refresh();
+    gifts().closePopGiftView();
+    ASSERT_FALSE(gifts().gifts().empty());
+    Chess::destroyInstance();
+    EXPECT_THAT(gifts().gifts(), IsEmpty());
+    EXPECT_THAT(gifts().labels(), IsEmpty());
+    EXPECT_THAT(gifts().moneyBox(), IsEmpty());
 }
 
 }  // namespace
