@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -135,6 +136,47 @@ TEST_F(Saves, ARefusedUploadIsReportedAndANewListDropsOldRecords) {
     confirm("text No.3");
     awaitText(LL("save_upload_refused"));
     EXPECT_TRUE(CheckedSave::fromSlot(3));
+}
+
+// Killed between the device's copy of a save and the cloud's, the game next loads the newer copy, says which, and sends
+// it to the cloud; a copy that the cloud took later, as from another device, still wins over the device's.
+TEST_F(Saves, AKillBetweenTheDevicesCopyAndTheCloudsLoadsTheNewerCopy) {
+    StoreManager* store = StoreManager::getInstance();
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.3");
+    ASSERT_TRUE(store->compareLocalHistory(3));
+    engine::Clock::skip(60'000);
+    const auto saveAndDie = [] {
+        history->SetMoney(kLaterMoney);
+        history->SaveHistory(3);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(saveAndDie(), testing::ExitedWithCode(0), "");
+    ASSERT_FALSE(store->compareLocalHistory(3));
+
+    history->SetMoney(1);
+    openSlots(StoreLoadController::LOAD);
+    confirm("text No.3");
+    awaitText(LL("save_device_copy_newer"));
+    EXPECT_EQ(history->GetMoney(), kLaterMoney);
+    EXPECT_TRUE(service().received("/cloudsave/download").empty());
+    play("wait 10");
+    EXPECT_TRUE(store->compareLocalHistory(3));
+
+    // The cloud's copy is the later one now.
+    service().withStore([](service::Store& store) {
+        for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) {
+            saves["3"]["updateTime"] = (engine::Clock::nowSeconds() + 3600) * 1000;
+            saves["3"]["fileMd5"] = "another device's";
+        }
+    });
+    store->downloadStoreListFormServer({});
+    play("wait 10");
+    history->SetMoney(1);
+    openSlots(StoreLoadController::LOAD);
+    confirm("text No.3");
+    play("wait 20");
+    EXPECT_EQ(service().received("/cloudsave/download").size(), 1u);
 }
 
 TEST_F(Saves, TheSingleCloudSaveGoesUpAndComesBack) {

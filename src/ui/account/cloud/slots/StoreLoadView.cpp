@@ -13,6 +13,7 @@
 #include "ui/account/cloud/single/CloudFileController.h"
 #include "ui/account/cloud/slots/StroeWarningController.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/GlobalPrompt.h"
 
 using widgets::require;
 using widgets::Widget;
@@ -58,10 +59,17 @@ void fillCell(Widget* content, int index) {
 
 void loadNewestCopy(int slot) {
     StoreManager* store = StoreManager::getInstance();
-    if (store->isCloud(slot) && !store->compareLocalHistory(slot))
-        store->downloadStoreFileFormServer(slot);
-    else
+    if (store->deviceCopyIsNewer(slot)) {
+        // Saved here after the cloud's copy, whose upload never arrived: the player hears which copy comes, and the
+        // cloud gets it.
+        GlobalPrompt::showGlobalPrompt(LL("save_device_copy_newer"));
         controller().storeCellClick();
+        store->uploadDeviceCopy(slot);
+    } else if (store->isCloud(slot) && !store->compareLocalHistory(slot)) {
+        store->downloadStoreFileFormServer(slot);
+    } else {
+        controller().storeCellClick();
+    }
 }
 
 }  // namespace

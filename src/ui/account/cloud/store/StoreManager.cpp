@@ -4,12 +4,15 @@
 #include "core/ChessFile.h"
 #include "core/ChessMD5.h"
 #include "core/JsonAccess.h"
+#include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/Log.h"
 #include "state/History.h"
+#include "state/save/CheckedSave.h"
 #include "state/save/DHistoryParser.h"
+#include "state/save/DSaveHistory.h"
 #include "ui/account/cloud/CloudForm.h"
 #include "ui/account/cloud/StoreLoadController.h"
 #include "ui/account/saves/BattleClock.h"
@@ -21,6 +24,8 @@
 namespace {
 
 using Token = CloudForm::Token;
+
+constexpr int64_t kMillisPerSecond = 1000;
 
 void showNoNetwork() {
     CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("meiyouwangluo"), CommonPopScreen::TYPE_CONFIRM);
@@ -131,4 +136,17 @@ bool StoreManager::compareLocalHistory(int slot) const {
     if (!useNewStore() || !isCloud(slot)) return false;
     const auto bytes = ChessDirectReadFile(DHistoryParser::slotFileName(slot, true), true);
     return bytes && ChessMD5::ToKqMD5(engine::base64Encode(*bytes)) == getStoreData(slot).fileMd5;
+}
+
+bool StoreManager::deviceCopyIsNewer(int slot) const {
+    if (!isCloud(slot) || compareLocalHistory(slot)) return false;
+    const auto save = CheckedSave::fromSlot(slot);
+    if (!save) return false;
+    const int64_t savedAt = StringFormatToDatetime(save->record().store_time_new, "%4d%2d%2d%2d%2d%2d");
+    return savedAt > 0 && savedAt >= getStoreData(slot).updateTime / kMillisPerSecond;
+}
+
+void StoreManager::uploadDeviceCopy(int slot) {
+    if (const auto bytes = ChessDirectReadFile(DHistoryParser::slotFileName(slot, true), true))
+        uploadStore(slot, *bytes);
 }

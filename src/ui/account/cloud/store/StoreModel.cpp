@@ -35,7 +35,8 @@ void StoreModel::addStore(const Json::Value& record) {
                    .gameState = js::getInt(record, "gameState"),
                    .eventName = js::getString(record, "eventName"),
                    .sceneName = js::getString(record, "sceneName"),
-                   .saveFile = js::getString(record, "saveFile")};
+                   .saveFile = js::getString(record, "saveFile"),
+                   .updateTime = js::getInt64(record, "updateTime")};
     if (permission) {
         data.fileMd5 = js::getString(record, "fileMd5");
         data.ban = js::getBool(record, "ban");

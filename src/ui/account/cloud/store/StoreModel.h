@@ -18,7 +18,8 @@ struct StoreData {
     std::string battleName, chapterName, timeText;
     int curRound = 0, gameState = 0;
     std::string eventName, sceneName, saveFile;
-    std::string fileMd5;  ///< Empty without a cloud copy.
+    std::string fileMd5;     ///< Empty without a cloud copy.
+    int64_t updateTime = 0;  ///< When the service took the copy, in milliseconds since 1970.
     bool ban = false;
 };
 
