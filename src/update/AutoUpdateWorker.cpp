@@ -44,9 +44,12 @@ std::string fileDigest(const std::string& path) {
     return sha256Hex(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
-/// Unpacks beside the installed folder, then swaps the two, so that a failure leaves the old module whole.
-bool unpackInto(const std::string& archivePath, const std::string& folder) {
-    const auto archive = engine::ZipReader::open(archivePath);
+/// Unpacks beside the installed folder, then swaps the two, so that a failure leaves the old module whole. False, and
+/// `refusedEntry` set when an entry would land outside the folder, on a failure.
+bool unpackInto(const std::string& archivePath, const std::string& folder, bool& refusedEntry) {
+    engine::ZipReader::Refusal why = engine::ZipReader::Refusal::Unreadable;
+    const auto archive = engine::ZipReader::open(archivePath, &why);
+    refusedEntry = !archive && why == engine::ZipReader::Refusal::EntryOutside;
     if (!archive) return false;
     const std::string fresh = folder + ".new", old = folder + ".old";
     FileUtils::removeDirectory(fresh);
@@ -137,6 +140,7 @@ void AutoUpdateWorker::report(int code) {
 void AutoUpdateWorker::downloadUpdate() {
     if (inProgress_ || found_.package.empty()) return;
     inProgress_ = true;
+    failureKey_ = kFailedDownloadKey;
     const std::string folder = FileUtils::getWritablePath() + kDownloadFolder;
     FileUtils::createDirectory(folder);
     const std::string archive = folder + found_.package + ".zip";
@@ -166,18 +170,20 @@ void AutoUpdateWorker::downloadUpdate() {
 
 void AutoUpdateWorker::install(const std::string& archive) {
     auto installed = std::make_shared<bool>(false);
+    auto refusedEntry = std::make_shared<bool>(false);
     const Found package = found_;
     engine::TaskPool::enqueue(
-        [installed, package, archive] {
+        [installed, refusedEntry, package, archive] {
             if (fileDigest(archive) != package.sha256) {
                 engine::log::warn("the package of {} does not have the digest it was announced with", package.package);
             } else {
-                *installed = unpackInto(archive, moduleFolder(package.package));
+                *installed = unpackInto(archive, moduleFolder(package.package), *refusedEntry);
             }
             FileUtils::removeFile(archive);
         },
-        [this, alive = alive_, installed, package] {
+        [this, alive = alive_, installed, refusedEntry, package] {
             if (!*alive) return;
+            failureKey_ = *refusedEntry ? kRefusedPackageKey : kFailedDownloadKey;
             if (*installed) {
                 // Patches of the old version do not fit the new one.
                 FileUtils::removeDirectory(FileUtils::getWritablePath() + "patch_dir/" + package.package);

@@ -14,6 +14,9 @@ class AutoUpdateWorker : public engine::RefCounted {
 public:
     static constexpr int kCheckFailed = -1;
     static constexpr int kModuleDownload = 1;
+    /// The strings of why a download came to nothing: it failed, or the hall refused its package.
+    static constexpr const char* kFailedDownloadKey = "xiazaishibai";
+    static constexpr const char* kRefusedPackageKey = "hall_package_refused";
 
     static AutoUpdateWorker* create();
     ~AutoUpdateWorker() override;
@@ -28,6 +31,8 @@ public:
 
     /// Where a downloaded module lives: writable + "games/" + package.
     static std::string moduleFolder(const std::string& package);
+    /// The string that tells the player why the last download installed nothing.
+    const char* failureKey() const { return failureKey_; }
 
 private:
     struct Found {
@@ -45,6 +50,7 @@ private:
 
     AutoUpdateWorkerDelegate* delegate_ = nullptr;
     bool inProgress_ = false;
+    const char* failureKey_ = kFailedDownloadKey;
     Found found_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

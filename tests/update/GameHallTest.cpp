@@ -140,15 +140,17 @@ TEST_F(GameHall, AFailedUpdateLeavesTheHallUsableAndTheInstalledModuleWhole) {
     const struct {
         const char* what;
         std::string bytes, digest;
+        const char* message;
     } failures[] = {
-        {"a wrong digest", good, service::sha256("something else")},
-        {"a cut download", good.substr(0, good.size() / 2), service::sha256(good)},
-        {"a hostile archive", hostile, service::sha256(hostile)},
+        {"a wrong digest", good, service::sha256("something else"), "The download failed."},
+        {"a cut download", good.substr(0, good.size() / 2), service::sha256(good), "The download failed."},
+        {"a hostile archive", hostile, service::sha256(hostile), "outside its folder"},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.what);
         announce(failure.bytes, failure.digest);
-        play("tap Button_1\nwait-for text Download\ntap text Download\nwait 5\nwait-for text \"The download failed.\"");
+        play("tap Button_1\nwait-for text Download\ntap text Download\nwait 5\nwait-for text \"" +
+             std::string(failure.message) + "\"");
         EXPECT_EQ(UserDefault::getInt(kModule), 1);
         EXPECT_EQ(fs::file_size(installed()), before);
         EXPECT_FALSE(fs::exists(installed("../escaped.txt")));

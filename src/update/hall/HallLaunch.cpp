@@ -229,7 +229,7 @@ void GameHallLayer::updateResultCB(bool succeeded) {
         }
     }
     if (!succeeded) {
-        showErrorMSG(LL("xiazaishibai"));
+        showErrorMSG(LL(_worker ? _worker->failureKey() : AutoUpdateWorker::kFailedDownloadKey));
         reportFailure("下载失败");
     }
     _isDownloading = false;

@@ -21,11 +21,15 @@ bool staysInside(const std::string& entry) {
 
 }  // namespace
 
-std::optional<ZipReader> ZipReader::open(const std::string& path) {
+std::optional<ZipReader> ZipReader::open(const std::string& path, Refusal* why) {
+    const auto refuse = [why](Refusal refusal) {
+        if (why) *why = refusal;
+        return std::nullopt;
+    };
     zip_t* archive = zip_open(FileUtils::fullPathForFilename(path).c_str(), ZIP_RDONLY, nullptr);
     if (!archive) {
         log::warn("{} is not a readable zip archive", path);
-        return std::nullopt;
+        return refuse(Refusal::Unreadable);
     }
     ZipReader reader;
     reader.archive_.reset(archive, zip_discard);
@@ -33,7 +37,7 @@ std::optional<ZipReader> ZipReader::open(const std::string& path) {
         const char* name = zip_get_name(archive, index, 0);
         if (!name || !staysInside(name)) {
             log::warn("{} has an entry outside its folder", path);
-            return std::nullopt;
+            return refuse(Refusal::EntryOutside);
         }
         reader.entries_.emplace_back(name);
     }

@@ -15,8 +15,10 @@ namespace engine {
 /// A zip archive whose entries all stay inside the folder that it is unpacked into.
 class ZipReader {
 public:
-    /// Nothing for a missing or damaged archive, or one with an absolute or ".." entry.
-    static std::optional<ZipReader> open(const std::string& path);
+    enum class Refusal { Unreadable, EntryOutside };
+
+    /// Nothing for a missing or damaged archive, or one with an absolute or ".." entry; `why`, when given, says which.
+    static std::optional<ZipReader> open(const std::string& path, Refusal* why = nullptr);
 
     /// The names of folders end in '/'.
     const std::vector<std::string>& entries() const { return entries_; }
