@@ -10,6 +10,7 @@
 #include "ui/events/big_map/BigMapView.h"
 
 namespace engine {
+class Node;
 class Sprite;
 struct Animation;
 class TiledLayer;
@@ -64,7 +65,21 @@ public:
     void addCloud();
     void addSeaWater();
 
+    // The developer's overlays: the wall grid cell by cell, the markers of a path and the map's own wall layer, each
+    // shown and hidden by a button at the right edge. Nothing in the game installs them.
+    void debugMode();
+    void showWaypointLayer(engine::Node* sender);
+    void showPathNode(engine::Node* sender);
+    void showWallLayer(engine::Node* sender);
+    void drawWall();
+    /// One marker for each step from `chain` along its parents. Takes the chain, whose steps were made with `new`, and
+    /// deletes them.
+    void drawPath(Step* chain);
+
     engine::TiledMap* getTiledMap() const { return tiledMap; }
+    engine::Node* getWallGridLayer() const { return wallGridLayer; }
+    engine::Node* getPathNodeLayer() const { return pathNodeLayer; }
+    engine::TiledLayer* getWallLayer() const { return wallLayer; }
     engine::Sprite* getActor() const { return actor; }
     widgets::ListView* getSceneList() const { return freeSceneList; }
     widgets::Widget* getScenePanel() const { return freeSceneRoot; }
@@ -92,6 +107,8 @@ private:
     engine::TiledMap* tiledMap = nullptr;
     engine::Sprite* actor = nullptr;
     engine::TiledLayer* wallLayer = nullptr;
+    engine::Node* wallGridLayer = nullptr;  ///< only after `debugMode`
+    engine::Node* pathNodeLayer = nullptr;  ///< only after `debugMode`
     int16_t actorCellX = 0, actorCellY = 0;
     int16_t targetCellX = 0, targetCellY = 0;
     int16_t mapWidth = 0, mapHeight = 0;

@@ -176,6 +176,43 @@ TEST_F(BigMap, FreeScenesOpenWithTheMapExceptThoseOfTheFirstCity) {
     EXPECT_EQ(big_map::kept(big_map::kNextStage), 499);
 }
 
+// Nothing in the game installs the developer's overlays; a developer wires them in as this test does.
+TEST_F(BigMap, TheDebugOverlaysDrawTheWallGridAndAPathAndShowOrHideEachLayer) {
+    BigMapViewImplement& view = *open().getView();
+    EXPECT_EQ(view.getWallGridLayer(), nullptr);
+    view.drawPath(new Step(1, 1, nullptr));
+    view.debugMode();
+    step();
+    engine::Node* grid = view.getWallGridLayer();
+    ASSERT_NE(grid, nullptr);
+    const engine::Size cells = view.getTiledMap()->getMapSize();
+    EXPECT_EQ(grid->getChildrenCount(), static_cast<int>(cells.width * cells.height));
+    shot("big-map-debug");
+
+    play("tap show1.png\nwait 2");
+    EXPECT_FALSE(grid->isVisible());
+    play("tap show1.png\nwait 2");
+    EXPECT_TRUE(grid->isVisible());
+    ASSERT_FALSE(view.getWallLayer()->isVisible());
+    play("tap show3.png\nwait 2");
+    EXPECT_TRUE(view.getWallLayer()->isVisible());
+    play("tap show3.png\nwait 2");
+    EXPECT_FALSE(view.getWallLayer()->isVisible());
+
+    // The markers of the path before go; the chain's steps are the view's to delete.
+    view.drawPath(new Step(9, 9, nullptr));
+    Step* first = new Step(2, 3, nullptr);
+    Step* second = new Step(3, 3, first);
+    view.drawPath(new Step(4, 3, second));
+    engine::Node* path = view.getPathNodeLayer();
+    ASSERT_EQ(path->getChildrenCount(), 3);
+    const engine::Node* last = path->getChildren().back();
+    EXPECT_EQ(last->getPosition(),
+              engine::Vec2(2 * 48 + last->getContentSize().width / 2, 3 * 48 + last->getContentSize().height / 2));
+    play("tap show2.png\nwait 2");
+    EXPECT_FALSE(path->isVisible());
+}
+
 // A taller screen shows the map larger rather than more of its top, where a city would stand under the next-stage
 // button; the map still covers the window wherever it is dragged.
 TEST_F(TallBigMap, ShowsAsMuchOfTheMapAsAWideScreenWithNoCityUnderTheNextStageButton) {
