@@ -76,8 +76,8 @@ TEST_F(Tower, ListsTheOpenTowersInTheirOrderAndOpensTheFloors) {
     EXPECT_EQ(history->tower_id, kStair);
     EXPECT_EQ(floors().getTowerID(), kStair);
     EXPECT_EQ(floors().currentFloor(), 201);
-    EXPECT_THAT(text("n20"), HasSubstr("01/01/2025 - 31/12/2035"));
-    EXPECT_EQ(text("n37"), "Time left: 3864d 03h 59m");
+    EXPECT_THAT(text("n20"), HasSubstr("26/05/2025 - 22/06/2025"));
+    EXPECT_EQ(text("n37"), "Time left: 20d 03h 59m");
     EXPECT_TRUE(part(floors(), "n24").isVisible() && part(floors(), "n22").isVisible()) << "its rankings are 3 and 2";
     EXPECT_EQ(floors().component()->getController("c1")->getSelectedIndex(), TowerStageViewImpl::kNoSweep);
 }

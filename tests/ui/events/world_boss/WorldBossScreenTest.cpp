@@ -77,7 +77,7 @@ TEST_F(WorldBossScreen, ShowsTheBossItsHpTheTimeAndTheChallengesLeft) {
     EXPECT_EQ(std::pair(bar.getValue(), bar.getMax()), std::pair(double(kFullHp), double(kFullHp)));
     EXPECT_EQ(part(screen, "chuzhan/n2").getText(), "3");
     EXPECT_EQ(screen.component()->getController("c1")->getSelectedIndex(), 0) << "a boss of one fight";
-    EXPECT_EQ(part(screen, "text_time").getText(), "3864d 3h 59m");
+    EXPECT_EQ(part(screen, "text_time").getText(), "20d 3h 59m");
     EXPECT_EQ(part(screen, "view_guanka/n1").numChildren(), 3);
     EXPECT_FALSE(part(screen, "view_paiming/shi").isVisible()) << "not ranked yet";
     EXPECT_TRUE(part(screen, "view_paiming/text_unranked").isVisible()) << "and says so";
