@@ -224,6 +224,62 @@ TEST_F(HostileClientFuzz, NoRouteFailsOrGrantsAnythingForMalformedFieldsInAnyEnv
                                                          faults.begin() + std::min<size_t>(faults.size(), 25), "\n"));
 }
 
+TEST_F(HostileClientFuzz, FairIdsWithHostileCountsNeitherWrapNorSinkAnyHolding) {
+    // Enough to pay for fair requests, so that an unfair one can reach the sums and products behind them.
+    changeAccount([](Json& account) {
+        account = {{"gold", 1000}, {"specialGoods", Json::object()}};
+        for (int id = 100001; id <= 100010; ++id) account["specialGoods"][std::to_string(id)] = 50;
+    });
+    const std::vector<Json> fair = {"1", "2", "3", "21", "22", "25", "27", "1001", "7001", "100001", "100002", 1, 2, 3};
+    const std::vector<Json> hostile = {"9223372036854775807",
+                                       "4611686018427387904",
+                                       "4294967297",
+                                       "2147483648",
+                                       "-1",
+                                       "-9223372036854775807",
+                                       INT64_MAX,
+                                       int64_t{1} << 62,
+                                       -5};
+    const auto sane = [](const Json& count) {
+        return count.is_number_integer() && count.get<int64_t>() >= 0 && count.get<int64_t>() <= (int64_t{1} << 53);
+    };
+    const int dose = mutationsPerRoute();
+    for (const std::string& path : paths) {
+        // The envelopes that the route takes, as a bare request finds them.
+        std::vector<Envelope> taken;
+        for (int envelope = 0; envelope < static_cast<int>(Envelope::Count); ++envelope)
+            if (send(path, static_cast<Envelope>(envelope), {}, false).status < 400)
+                taken.push_back(static_cast<Envelope>(envelope));
+        if (taken.empty()) taken.push_back(Envelope::SignedJson);
+        for (int each = 0; each < dose; ++each) {
+            const std::vector<std::string> own(namesOf[path].begin(), namesOf[path].end());
+            std::vector<std::pair<std::string, Json>> fields;
+            for (const std::string& name : own)
+                fields.emplace_back(
+                    name, random() % 3 == 0 ? hostile[random() % hostile.size()] : fair[random() % fair.size()]);
+            const Envelope envelope = taken[random() % taken.size()];
+            const Answer answer = send(path, envelope, fields, false);
+            const std::string what =
+                fmt::format("{} in envelope {}", Json(fields).dump().substr(0, 300), static_cast<int>(envelope));
+            expectSound(path, answer, what);
+            const Json goods = goodsOf(account());
+            if (goods.contains("gold") && !sane(goods["gold"]))
+                faults.push_back(fmt::format("{} left the gold at {} for {}", path, goods["gold"].dump(), what));
+            for (const char* group : {"purchases", "owedGoods", "specialGoods"}) {
+                const Json counts = goods.value(group, Json::object());
+                for (const auto& [id, count] : counts.items())
+                    if (!sane(count))
+                        faults.push_back(
+                            fmt::format("{} left {} {} at {} for {}", path, group, id, count.dump(), what));
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
+                                << fmt::format("{}",
+                                               fmt::join(faults.begin(),
+                                                         faults.begin() + std::min<size_t>(faults.size(), 25), "\n"));
+}
+
 TEST_F(HostileClientFuzz, DamagedFormsAndBodiesAreRefusedOrIgnoredEverywhere) {
     const std::string damaged[] = {"",
                                    "&&&===&",
