@@ -14,7 +14,8 @@ constexpr size_t kWorkers = 4;
 constexpr size_t kRequestsKept = 256;
 /// The bytes of the requests kept for the tests; the oldest go first beyond it.
 constexpr size_t kBytesKept = 16 << 20;
-/// The largest body of the game, a cloud save, is a few hundred KiB; a larger one is refused with 413.
+/// The game's largest bodies, its cloud saves and replays, are some KiB in the sample; a larger one than this is
+/// refused with 413.
 constexpr size_t kLargestBody = 8 << 20;
 constexpr std::chrono::seconds kStall{12};
 
