@@ -59,12 +59,7 @@ public:
 }  // namespace
 
 ActivitySignInController* ActivitySignInController::getInstance() {
-    static ActivitySignInControllerImpl* instance = [] {
-        auto* made = new ActivitySignInControllerImpl();
-        made->bind(ActivitySignInView::create());
-        return made;
-    }();
-    return instance;
+    return SignInScreen::one<ActivitySignInControllerImpl, ActivitySignInView>();
 }
 
 ActivitySignInView* ActivitySignInView::create() {

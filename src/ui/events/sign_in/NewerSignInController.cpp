@@ -48,12 +48,7 @@ bool isCurrent(int status) {
 }  // namespace
 
 NewerSignInController* NewerSignInController::getInstance() {
-    static NewerSignInControllerImpl* instance = [] {
-        auto* made = new NewerSignInControllerImpl();
-        made->bind(NewerSignInView::create());
-        return made;
-    }();
-    return instance;
+    return SignInScreen::one<NewerSignInControllerImpl, NewerSignInView>();
 }
 
 NewerSignInView* NewerSignInView::create() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Ref.h"
 #include "ui/common/KeyBackDelegate.h"
 #include "ui/events/sign_in/SignInView.h"
@@ -20,6 +21,17 @@ public:
     };
 
     explicit SignInScreen(Rules rules) : rules(rules) {}
+
+    /// The one controller of class `Controller`, bound on first use to a view that `View::create` makes.
+    template <class Controller, class View>
+    static Controller* one() {
+        static Controller* const instance = [] {
+            Controller& made = engine::immortal<Controller>();
+            made.bind(View::create());
+            return &made;
+        }();
+        return instance;
+    }
 
     /// Makes the view; its close button closes the screen.
     void bind(engine::Ref<SignInView> made);
