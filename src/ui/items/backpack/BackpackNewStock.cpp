@@ -11,23 +11,12 @@
 
 namespace {
 
-/// Consumables that the backpack never lists.
-constexpr int kFirstHiddenConsumable = 103, kLastHiddenConsumable = 108;
 const std::vector<GoodData> kNoGoods;
-
-/// An item of category 0 has no battle value.
-int battleValueOf(const GoodAttr& item) {
-    return item.itype != 0 ? item.battle_value : -1;
-}
 
 /// The key of the order: an item without a battle value counts 0.
 int orderKey(const GoodData& piece) {
     const GoodAttr* item = qvData->dicItem.find(piece.goodId);
     return item && item->itype != 0 ? item->battle_value : 0;
-}
-
-std::string troopsOf(const GoodAttr& item) {
-    return item.cid[0] == GoodAttr::kEveryJob ? LL("suoyoubudui") : BackpackStock::getBuDuiStr(item.good_id);
 }
 
 /// The ability that a consumable's item type raises names its value; the bits are read in this order.
@@ -81,11 +70,7 @@ bool BackpackNewStock::passes(const GoodData& piece, const EquipFilter& filter) 
 void BackpackNewStock::loadEquipmentData(const EquipFilter& filter) {
     equipAllList.clear();
     equipShowList.clear();
-    for (const auto& good : history->goods)
-        if (good->isNormalGood()) loadEquipmentDetailData(*good, -1);
-    for (HistoryActor* general : history->armyActors())
-        for (HistoryGood* worn : {&general->weapon, &general->coat, &general->assist})
-            if (worn->isNormalGood()) loadEquipmentDetailData(*worn, general->actorId);
+    BackpackStock::forEachEquipment([this](HistoryGood& good, int holder) { loadEquipmentDetailData(good, holder); });
     if (!equipAllList.empty()) {
         std::vector<GoodData> scratch(equipAllList.size());
         Merge(equipAllList, 0, static_cast<int>(equipAllList.size()) - 1, scratch, filter.ascending);
@@ -97,12 +82,11 @@ void BackpackNewStock::loadEquipmentData(const EquipFilter& filter) {
 void BackpackNewStock::loadEquipmentDetailData(HistoryGood& good, int wearer) {
     const GoodAttr* item = qvData->dicItemMap.rowOrEmpty(static_cast<int16_t>(good.GetGoodID()));
     if (!item) return;
-    const GoodAttr* look = good.hasCustomImage ? qvData->dicItem.find(good.imageGoodIndex) : nullptr;
-    if (!look) look = item;
+    const GoodAttr& look = BackpackStock::lookOf(good, *item);
 
     GoodData data;
-    data.iconPath = BackpackStock::getItemPath(goodsTexts::itemPicture(*look));
-    data.kmzValue = battleValueOf(*look);
+    data.iconPath = BackpackStock::getItemPath(goodsTexts::itemPicture(look));
+    data.kmzValue = BackpackStock::battleValueOf(look);
     data.name = good.hasCustomName ? good.customName : good.GetGoodsName(1);
     if (const int level = static_cast<int16_t>(good.GetGoodLevel()); level > 0) {
         data.amountText = std::to_string(level);
@@ -113,10 +97,7 @@ void BackpackNewStock::loadEquipmentDetailData(HistoryGood& good, int wearer) {
     if (wearer != -1) data.holderName = qvData->dicHero[wearer].getActorName();
     data.effectText = good.GetEffectInfo();
     data.effectLabel = LL("shuxing");
-    data.kindText = good.GetAttributeInfo();
-    data.seidText = item->GetSeidInfo(good.GetRealLevel());
-    data.infoText = item->info;
-    data.troopText = troopsOf(*item);
+    BackpackStock::describe(data, good, *item);
     for (int position = 0; position < item->seid.size(); ++position) data.seidMap[position] = item->seid[position];
     const auto inlaid = good.getGoodsAccessory();
     int* slots[] = {&data.enchantSlot1, &data.enchantSlot2, &data.enchantSlot3, &data.enchantSlot4};
@@ -132,31 +113,25 @@ void BackpackNewStock::loadEquipmentDetailData(HistoryGood& good, int wearer) {
 
 void BackpackNewStock::loadPropData() {
     for (auto& list : propLists) list.clear();
-    for (const auto& [id, count] : history->getConsumeGoodList()) {
-        if (count < 1 || (id >= kFirstHiddenConsumable && id <= kLastHiddenConsumable)) continue;
-        const GoodAttr* item = qvData->dicItem.find(id);
-        if (!item) continue;
+    BackpackStock::forEachConsumable([this](int id, int count, const GoodAttr& item) {
         HistoryGood good(id);
 
         GoodData data;
         const GoodAttr* known = qvData->dicItemMap.rowOrEmpty(good.GetGoodID());
         data.iconPath = BackpackStock::getItemPath(known ? goodsTexts::itemPicture(*known) : "");
-        data.kmzValue = battleValueOf(*item);
+        data.kmzValue = BackpackStock::battleValueOf(item);
         data.name = good.GetGoodsName(1);
         data.amountText = std::to_string(count);
-        switch (item->ueid) {
+        switch (item.ueid) {
             case ItemKind::ChangeJob: data.effectText = LL("zhuanzhi"); break;
             case ItemKind::ChangeImage: break;
             default: data.effectText = good.GetEffectInfo(); break;
         }
         if (data.effectText == "---") data.effectText.clear();
-        if (!data.effectText.empty()) data.effectLabel = propEffectLabel(*item);
-        data.kindText = good.GetAttributeInfo();
-        data.seidText = item->GetSeidInfo(good.GetRealLevel());
-        data.infoText = item->info;
-        data.troopText = troopsOf(*item);
-        propLists[propKindOf(*item)].push_back(std::move(data));
-    }
+        if (!data.effectText.empty()) data.effectLabel = propEffectLabel(item);
+        BackpackStock::describe(data, good, item);
+        propLists[propKindOf(item)].push_back(std::move(data));
+    });
 }
 
 void BackpackNewStock::loadCruiosaData() {

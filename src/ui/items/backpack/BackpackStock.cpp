@@ -25,10 +25,6 @@ constexpr GoldId::Range kNoCurios{GoldId::kAvatars.first, 299999};
 
 const std::vector<GoodData> kNoGoods;
 
-int kmzOf(const GoodAttr& item) {
-    return item.itype != 0 ? item.battle_value : -1;
-}
-
 std::string troopsOf(const GoodAttr& item) {
     return item.cid[0] == GoodAttr::kEveryJob ? LL("suoyoubudui") : BackpackStock::getBuDuiStr(item.good_id);
 }
@@ -71,24 +67,50 @@ std::string BackpackStock::getBuDuiStr(int item) {
     return text;
 }
 
-void BackpackStock::loadEquipmentData() {
-    for (auto* list : {&equipAllList, &equipCategory1List, &equipCategory2List, &equipCategory3List}) list->clear();
+void BackpackStock::forEachEquipment(const std::function<void(HistoryGood&, int holder)>& visit) {
     for (const auto& good : history->goods)
-        if (good->isNormalGood()) loadEquipmentDetailData(*good, -1);
+        if (good->isNormalGood()) visit(*good, -1);
     for (HistoryActor* general : history->armyActors())
         for (HistoryGood* worn : {&general->weapon, &general->coat, &general->assist})
-            if (worn->isNormalGood()) loadEquipmentDetailData(*worn, general->actorId);
+            if (worn->isNormalGood()) visit(*worn, general->actorId);
+}
+
+const GoodAttr& BackpackStock::lookOf(const HistoryGood& good, const GoodAttr& item) {
+    const GoodAttr* chosen = good.hasCustomImage ? qvData->dicItem.find(good.imageGoodIndex) : nullptr;
+    return chosen ? *chosen : item;
+}
+
+void BackpackStock::forEachConsumable(const std::function<void(int id, int count, const GoodAttr& item)>& visit) {
+    for (const auto& [id, count] : history->getConsumeGoodList()) {
+        if (count < 1 || (id >= kFirstHiddenConsumable && id <= kLastHiddenConsumable)) continue;
+        if (const GoodAttr* item = qvData->dicItem.find(id)) visit(id, count, *item);
+    }
+}
+
+void BackpackStock::describe(GoodData& data, HistoryGood& good, const GoodAttr& item) {
+    data.kindText = good.GetAttributeInfo();
+    data.seidText = item.GetSeidInfo(good.GetRealLevel());
+    data.infoText = item.info;
+    data.troopText = troopsOf(item);
+}
+
+int BackpackStock::battleValueOf(const GoodAttr& item) {
+    return item.itype != 0 ? item.battle_value : -1;
+}
+
+void BackpackStock::loadEquipmentData() {
+    for (auto* list : {&equipAllList, &equipCategory1List, &equipCategory2List, &equipCategory3List}) list->clear();
+    forEachEquipment([this](HistoryGood& good, int holder) { loadEquipmentDetailData(good, holder); });
 }
 
 void BackpackStock::loadEquipmentDetailData(HistoryGood& good, int holder) {
     const GoodAttr* item = qvData->dicItemMap.rowOrEmpty(static_cast<uint16_t>(good.GetGoodID()));
     if (!item) return;
-    const GoodAttr* look = good.hasCustomImage ? qvData->dicItem.find(good.imageGoodIndex) : nullptr;
-    if (!look) look = item;
+    const GoodAttr& look = lookOf(good, *item);
 
     GoodData data;
-    data.iconPath = getItemPath(goodsTexts::itemPicture(*look));
-    data.kmzValue = kmzOf(*look);
+    data.iconPath = getItemPath(goodsTexts::itemPicture(look));
+    data.kmzValue = battleValueOf(look);
     data.name = good.hasCustomName ? good.customName : good.GetGoodsName(1);
     if (const int level = static_cast<int16_t>(good.GetGoodLevel()); level > 0) {
         data.amountText = std::to_string(level);
@@ -98,10 +120,7 @@ void BackpackStock::loadEquipmentDetailData(HistoryGood& good, int holder) {
     if (holder != -1) data.holderName = qvData->dicHero[holder].getActorName();
     data.effectText = effectOf(good);
     if (!data.effectText.empty()) data.effectLabel = LL("shuxing1");
-    data.kindText = good.GetAttributeInfo();
-    data.seidText = item->GetSeidInfo(good.GetRealLevel());
-    data.infoText = item->info;
-    data.troopText = troopsOf(*item);
+    describe(data, good, *item);
 
     equipAllList.push_back(data);
     switch (good.GetGoodsType()) {
@@ -114,33 +133,27 @@ void BackpackStock::loadEquipmentDetailData(HistoryGood& good, int holder) {
 
 void BackpackStock::loadPropData() {
     for (auto* list : {&propAllList, &propCategory1List, &propCategory2List}) list->clear();
-    for (const auto& [id, count] : history->getConsumeGoodList()) {
-        if (count < 1 || (id >= kFirstHiddenConsumable && id <= kLastHiddenConsumable)) continue;
-        const GoodAttr* item = qvData->dicItem.find(id);
-        if (!item) continue;
+    forEachConsumable([this](int id, int count, const GoodAttr& item) {
         HistoryGood good(id);
 
         GoodData data;
         const GoodAttr* known = qvData->dicItemMap.rowOrEmpty(id);
         data.iconPath = getItemPath(known ? goodsTexts::itemPicture(*known) : "");
-        data.kmzValue = kmzOf(*item);
+        data.kmzValue = battleValueOf(item);
         data.name = good.GetGoodsName(1);
         data.amountText = std::to_string(count);
-        switch (item->ueid) {
+        switch (item.ueid) {
             case ItemKind::ChangeJob: data.effectText = LL("zhuanzhi"); break;
             case ItemKind::ChangeImage: break;
             default: data.effectText = effectOf(good); break;
         }
-        if (!data.effectText.empty()) data.effectLabel = propEffectLabel(*item);
-        data.kindText = good.GetAttributeInfo();
-        data.seidText = item->GetSeidInfo(good.GetRealLevel());
-        data.infoText = item->info;
-        data.troopText = troopsOf(*item);
+        if (!data.effectText.empty()) data.effectLabel = propEffectLabel(item);
+        describe(data, good, item);
 
-        const bool material = item->ueid == ItemKind::Material || item->ueid == ItemKind::ForgingMaterial;
+        const bool material = item.ueid == ItemKind::Material || item.ueid == ItemKind::ForgingMaterial;
         (material ? propCategory1List : propCategory2List).push_back(data);
         propAllList.push_back(std::move(data));
-    }
+    });
 }
 
 void BackpackStock::loadCruiosaData() {
