@@ -105,14 +105,7 @@ void recordCharge(const QvGoodItem& item) {
         qvData->accountBuy->AddPayTimes(item.id, true, 0);
     const int before = KQDa::getGoodReceiveBeforeNum(item.id);
     KQDa::SaveGoodsReceiveNum(item.id, 1);
-    analytics::post("item_changed", {{"good_id", item.goodIndex + 1},
-                                     {"gold_id", item.id},
-                                     {"change_type", LL("huoqu")},
-                                     {"change_num", item.num},
-                                     {"change_before", before},
-                                     {"change_after", KQDa::getGoodReceiveBeforeNum(item.id)},
-                                     {"change_reason", kBoughtReason},
-                                     {"good_name", qvData->getNameFromGoodID(item.goodIndex + 1)}});
+    KQDa::reportGoodsReceived(item.goodIndex, item.id, item.num, before, kBoughtReason, true);
 }
 
 void settlePayResult(const ScreenResponse& result) {

@@ -82,14 +82,7 @@ void grantPurchase(const QvGoodItem& item) {
 
     const int before = KQDa::getGoodReceiveBeforeNum(item.id);
     store::SaveGoodsReceiveNum(item.id);
-    analytics::post("item_changed", {{"good_id", item.goodIndex + 1},
-                                     {"gold_id", item.id + 1},
-                                     {"change_type", LL("huoqu")},
-                                     {"change_num", item.num},
-                                     {"change_before", before},
-                                     {"change_after", KQDa::getGoodReceiveBeforeNum(item.id)},
-                                     {"change_reason", kBoughtReason},
-                                     {"good_name", qvData->getNameFromGoodID(item.goodIndex + 1)}});
+    ShoppingMallViewImp::reportReceipt(item.goodIndex, item.id + 1, item.num, before, item.id, kBoughtReason);
 }
 
 }  // namespace

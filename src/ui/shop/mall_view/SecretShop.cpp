@@ -56,18 +56,6 @@ int chargePrice(const QvGoodItem& goods) {
     return charge ? charge->price : 0;
 }
 
-void reportReceipt(int item, int goldIdShown, int count, int before, int counterId, const char* reason) {
-    analytics::Properties properties{{"good_id", item + 1},
-                                     {"change_type", LL("huoqu")},
-                                     {"change_num", count},
-                                     {"change_before", before},
-                                     {"change_after", KQDa::getGoodReceiveBeforeNum(counterId)},
-                                     {"change_reason", reason},
-                                     {"good_name", qvData->getNameFromGoodID(item + 1)}};
-    if (goldIdShown >= 0) properties["gold_id"] = goldIdShown;
-    analytics::post("item_changed", std::move(properties));
-}
-
 /// What a claimed gift gives; gold only once for the account.
 void grantGift(int giftId) {
     const ExGiftAttr* gift = store::ledger().GetExGiftInfo(giftId);
@@ -79,7 +67,7 @@ void grantGift(int giftId) {
         const GoodAttr* attr = qvData->dicItem.find(item);
         if (!attr || (attr->ueid == ItemKind::Gold && used)) continue;
         ShoppingMallViewImp::generateGoodsEffect(item, entry.count, 0);
-        reportReceipt(item, -1, entry.count, before, giftId, "元宝商城领取");
+        ShoppingMallViewImp::reportReceipt(item, -1, entry.count, before, giftId, "元宝商城领取");
     }
     store::ledger().AddExGiftUsed(giftId);
     store::SaveGoodsReceiveNum(giftId);
@@ -87,6 +75,19 @@ void grantGift(int giftId) {
 }
 
 }  // namespace
+
+void ShoppingMallViewImp::reportReceipt(int item, int goldIdShown, int count, int before, int counterId,
+                                        const char* reason) {
+    analytics::Properties properties{{"good_id", item + 1},
+                                     {"change_type", LL("huoqu")},
+                                     {"change_num", count},
+                                     {"change_before", before},
+                                     {"change_after", KQDa::getGoodReceiveBeforeNum(counterId)},
+                                     {"change_reason", reason},
+                                     {"good_name", qvData->getNameFromGoodID(item + 1)}};
+    if (goldIdShown >= 0) properties["gold_id"] = goldIdShown;
+    analytics::post("item_changed", std::move(properties));
+}
 
 void ShoppingMallViewImp::downloadExchangeGift() {
     FormPost(Endpoint::GetGoods, "Post_Exchange_Gift")
@@ -226,16 +227,6 @@ void ShoppingMallViewImp::onSecretGoodsBuyClick(int chargeId, int price) {
     playClickSound();
     const QvGoodItem* goods = store::catalogue().getGoodItemById(chargeId);
     if (!goods) return;
-    const bool verified = engine::UserDefault::getBool(IdentityVerifyController::kVerifiedKey);
-    if (!verified && modConst->Pay_Without_Verify == 0) {
-        IdentityVerifyController* verify = IdentityVerifyController::getInstance();
-        verify->addParent(mainScene());
-        verify->setInShoppingmall(true);
-        return verify->show(true);
-    }
-    if (modConst->Open_addiction_prevention != 0)
-        getAddictionCanPay(*goods, price);
-    else
-        handlePayment(*goods, price);
+    startPay(*goods, price);
     KQDa::onEvent("Pocket-buy", {{"p0", goods->charge_id}, {"p1", "1"}});
 }

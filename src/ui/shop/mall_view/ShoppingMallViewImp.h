@@ -76,6 +76,9 @@ public:
     static void generateGoodsEffect(int itemIndex, int count, int level);
     /// Adds the gold that a bought bundle holds.
     static void generateLocksEffect(int itemIndex);
+    /// Reports "item_changed" for units of item row `item` whose receive counter `counterId` went from `before` to what
+    /// it is now; "gold_id" is `goldIdShown`, left out when negative.
+    static void reportReceipt(int item, int goldIdShown, int count, int before, int counterId, const char* reason);
 
     static MallViewOrder& order();
 
