@@ -37,6 +37,20 @@ void selectButton(ui::Object* item, bool selected) {
     if (auto* button = dynamic_cast<ui::Button*>(item)) button->setSelected(selected);
 }
 
+/// Fills `tabs` with a tab a label, the first one selected; a tap calls `onTap` with the label's place and id.
+void fillLabelTabs(ui::List* tabs, const Json::Value& labels,
+                   const std::function<void(int position, int labelId, ui::Object* tab)>& onTap) {
+    tabs->removeChildrenToPool();
+    for (int i = 0; i < js::size(labels); ++i) {
+        const Json::Value& label = js::at(labels, i);
+        ui::Object* tab = tabs->addItemFromPool();
+        for (const char* name : {"n2", "n3"}) tab->getChild(name)->setText(js::getString(label, "label_name"));
+        selectButton(tab, i == 0);
+        const int labelId = js::getInt(label, "label_id");
+        bindClick(tab, [onTap, i, labelId, tab] { onTap(i, labelId, tab); });
+    }
+}
+
 void showGroupTime(const Json::Value& group) {
     GlobalPrompt::showGlobalPrompt(challenge::describeOpenTime(group));
 }
@@ -56,22 +70,13 @@ Json::Value BattleChallengeViewImpl::sortStageGroupList() const {
 
 void BattleChallengeViewImpl::updateStageGroupLayer() {
     show(true);
-    if (auto* tabs = optionalPart<ui::List>("n6")) {
-        tabs->removeChildrenToPool();
-        for (int i = 0; i < js::size(stageGroupLabel); ++i) {
-            const Json::Value& label = js::at(stageGroupLabel, i);
-            ui::Object* tab = tabs->addItemFromPool();
-            for (const char* name : {"n2", "n3"}) tab->getChild(name)->setText(js::getString(label, "label_name"));
-            selectButton(tab, i == 0);
-            const int labelId = js::getInt(label, "label_id");
-            bindClick(tab, [this, i, labelId] {
-                optionalPart<ui::Loader>("n0")->setURL(
-                    challenge::labelPicture(js::getString(js::at(stageGroupLabel, i), "stagebg")));
-                selectedLabelId = labelId;
-                updateStageGroupList();
-            });
-        }
-    }
+    if (auto* tabs = optionalPart<ui::List>("n6"))
+        fillLabelTabs(tabs, stageGroupLabel, [this](int position, int labelId, ui::Object*) {
+            optionalPart<ui::Loader>("n0")->setURL(
+                challenge::labelPicture(js::getString(js::at(stageGroupLabel, position), "stagebg")));
+            selectedLabelId = labelId;
+            updateStageGroupList();
+        });
     if (auto* log = optionalPart<ui::List>("n8/n1")) {
         log->removeChildrenToPool();
         const Json::Value groups = sortStageGroupList();
@@ -150,19 +155,10 @@ void BattleChallengeViewImpl::initNewStageGroupLayer() {
 
 void BattleChallengeViewImpl::updateNewStageGroupLayer() {
     show(true);
-    auto* tabs = part<ui::List>("n48/n3");
-    tabs->removeChildrenToPool();
-    for (int i = 0; i < js::size(stageGroupLabel); ++i) {
-        const Json::Value& label = js::at(stageGroupLabel, i);
-        ui::Object* tab = tabs->addItemFromPool();
-        for (const char* name : {"n2", "n3"}) tab->getChild(name)->setText(js::getString(label, "label_name"));
-        selectButton(tab, i == 0);
-        const int labelId = js::getInt(label, "label_id");
-        bindClick(tab, [this, i, labelId, tab] {
-            for (ui::Object* other : part<ui::List>("n48/n3")->getWidgets()) selectButton(other, other == tab);
-            selectNewLabelTab(i, labelId);
-        });
-    }
+    fillLabelTabs(part<ui::List>("n48/n3"), stageGroupLabel, [this](int position, int labelId, ui::Object* tab) {
+        for (ui::Object* other : part<ui::List>("n48/n3")->getWidgets()) selectButton(other, other == tab);
+        selectNewLabelTab(position, labelId);
+    });
     bindClick(part("n48/n21"), [this] { startEntryScene(); });
     updateNewStageGroupList();
 }
