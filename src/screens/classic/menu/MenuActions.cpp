@@ -75,6 +75,16 @@ void openSortieScreen() {
     sortie->show(true);
 }
 
+void startSortie() {
+    BattleControler::refreshOwnDicSkinGoods();
+    isTouchedMenuButton = true;
+    if (modConst->EDITION_DIRECT_SORTIE)
+        sendWholeArmy();
+    else
+        openSortieScreen();
+    Chess::getInstance()->menuBarReshow = false;
+}
+
 bool keepStoryForReturn(std::optional<int> analyticsTag) {
     const int wasInChallenge = std::exchange(history->var(Var::InChallenge), 1);
     const int oldReturn = std::exchange(history->var(Var::ChallengeReturnScene), history->game_scene);

@@ -34,6 +34,9 @@ void openLoadList();
 void sendWholeArmy();
 /// The sortie screen, told about the world boss if one is waiting.
 void openSortieScreen();
+/// The sortie of the menu bar and of a task's go-to: the own army's skins refreshed, the whole army sent or the sortie
+/// screen opened, as the edition does it, and the menu bar left hidden.
+void startSortie();
 
 /// Marks the challenge and saves the story for the way back. Without that save it tells the player, puts the variables
 /// back and returns false.

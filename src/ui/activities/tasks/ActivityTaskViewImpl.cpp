@@ -573,13 +573,7 @@ void ActivityTaskViewImpl::GotoButton(int taskType) {
 
 void ActivityTaskViewImpl::doChubing() {
     playClickSound();
-    BattleControler::refreshOwnDicSkinGoods();
-    isTouchedMenuButton = true;
-    if (modConst->EDITION_DIRECT_SORTIE)
-        menu::sendWholeArmy();
-    else
-        menu::openSortieScreen();
-    Chess::getInstance()->menuBarReshow = false;
+    menu::startSortie();
     KQDa::onEvent("chuzhan-click");
     close();
 }

@@ -102,13 +102,7 @@ void MainMenuBar::clickJuQing() {
     playClickSound();
     takeOffForbiddenEquipment();
     getGoldNum();
-    BattleControler::refreshOwnDicSkinGoods();
-    isTouchedMenuButton = true;
-    if (modConst->EDITION_DIRECT_SORTIE)
-        menu::sendWholeArmy();
-    else
-        menu::openSortieScreen();
-    Chess::getInstance()->menuBarReshow = false;
+    menu::startSortie();
     report("chuzhan-click");
 }
 
