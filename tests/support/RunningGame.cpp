@@ -79,6 +79,12 @@ void RunningGame::startNewGame() {
     step();
 }
 
+void RunningGame::logIn(const std::string& token, const nlohmann::json& account) {
+    service().withStore([&](service::Store& store) { store.accounts()[token] = account; });
+    qvData->playerToken = token;
+    HttpManager::getInstance()->setToken(token);
+}
+
 void RunningGame::startCloudStory(const std::string& token, const StorySave& save) {
     startNewGame();
     service().withStore([&](service::Store& store) { store.accounts()[token]["cloudSlots"] = true; });

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +47,9 @@ protected:
 
     /// A new playthrough with no screen open, and the title and the login out of the way.
     void startNewGame();
+
+    /// Logs the player in as `token`, whose account in the local service is `account`. Not with `noService`.
+    void logIn(const std::string& token, const nlohmann::json& account = {{"name", "Ada"}});
 
     /// What a saved game is made of in the save tests.
     struct StorySave {

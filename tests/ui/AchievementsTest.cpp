@@ -26,10 +26,8 @@ protected:
     void SetUp() override {
         RunningGame::SetUp();
         startNewGame();
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
+        logIn(kToken, {{"name", "Ada"}, {"achievements", {{"1", kReachedAt}, {"5", kReachedAt}}}});
         service().withStore([](service::Store& store) {
-            store.accounts()[kToken] = {{"name", "Ada"}, {"achievements", {{"1", kReachedAt}, {"5", kReachedAt}}}};
             store.accounts()["other"] = {{"name", "Bo"}, {"achievements", {{"1", kReachedAt}}}};
         });
     }

@@ -152,9 +152,7 @@ protected:
         RunningGame::SetUp();
         startNewGame();
         modConst->OPEN_SHEQU_HUODONG = 1;
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
+        logIn(kToken);
     }
 
     static int held(int goldId) {

@@ -18,9 +18,7 @@ protected:
     void SetUp() override {
         RunningGame::SetUp();
         startNewGame();
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
+        logIn(kToken);
         qvData->getActivitySignInStatus();
         play("wait 10");
         screen = ActivitySignInController::getInstance();

@@ -26,9 +26,7 @@ protected:
         RunningGame::SetUp();
         startNewGame();
         modConst->OPEN_NEWTASKS = 1;
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
+        logIn(kToken);
     }
 
     Json::Value list() {

@@ -33,9 +33,7 @@ protected:
         RunningGame::SetUp();
         startNewGame();
         modConst->OPEN_NEWTASKS = 1;
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
+        logIn(kToken);
     }
 
     static ActivityTaskViewImpl& open() {

@@ -29,9 +29,7 @@ protected:
     void SetUp() override {
         RunningGame::SetUp();
         startNewGame();
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
+        logIn(kToken);
         for (const int general : {0, 1, 2, 3}) history->DealActorJoin(general, 5, false);
     }
 

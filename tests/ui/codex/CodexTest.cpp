@@ -27,9 +27,7 @@ protected:
     void SetUp() override {
         RunningGame::SetUp();
         startNewGame();
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
+        logIn(kToken);
         history->army.add(kLead);
         codex().getIllustrateDataFromServer();
         play("wait 30");
@@ -162,12 +160,7 @@ protected:
 // The grades that the service keeps reach the generals as soon as a game starts, before the codex is ever opened.
 TEST_P(CodexAtStart, TheGradesOfTheServiceRaiseTheGeneralsOfANewGame) {
     if (!setup.noService) {
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-        service().withStore([](service::Store& store) {
-            store.accounts()[kToken] = {{"name", "Ada"},
-                                        {"codex", {{"tasks", {{"1001", 1}}}, {"grades", {{"101", 1}}}}}};
-        });
+        logIn(kToken, {{"name", "Ada"}, {"codex", {{"tasks", {{"1001", 1}}}, {"grades", {{"101", 1}}}}}});
     }
     play(kNewGame + "\nwait 30");
     const std::map<int, int> expected = setup.noService ? std::map<int, int>{} : std::map<int, int>{{0, 5}};
@@ -197,9 +190,7 @@ protected:
     /// The detail page of the first general of the codex.
     ui::Component* openFirstGeneral() {
         startNewGame();
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}}; });
+        logIn(kToken);
         history->army.add(kLead);
         history->army.add(2);
         IllustratedView::getInstance();

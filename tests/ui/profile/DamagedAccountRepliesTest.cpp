@@ -47,11 +47,7 @@ protected:
 
 TEST_P(DamagedAccountReplies, TheScreensNeitherCrashNorHang) {
     startNewGame();
-    qvData->playerToken = "damaged";
-    HttpManager::getInstance()->setToken("damaged");
-    service().withStore([](service::Store& store) {
-        store.accounts()["damaged"] = {{"name", "Ada"}, {"vipLevel", 2}};
-    });
+    logIn("damaged", {{"name", "Ada"}, {"vipLevel", 2}});
     history->army.add(0);
     auto mutate = std::make_shared<endurance::Mutator>(GetParam());
     service().setReplyFilter([mutate](const std::string&, std::string& body) {

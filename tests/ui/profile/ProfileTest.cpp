@@ -29,12 +29,8 @@ protected:
         RunningGame::SetUp();
         startNewGame();
         if (setup.noService) return;
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-        service().withStore([](service::Store& store) {
-            store.accounts()[kToken] = {{"name", "Ada"}, {"vipLevel", 1}, {"gold", 500}};
-            store.accounts()["bo"] = {{"name", "Bo"}};
-        });
+        logIn(kToken, {{"name", "Ada"}, {"vipLevel", 1}, {"gold", 500}});
+        service().withStore([](service::Store& store) { store.accounts()["bo"] = {{"name", "Bo"}}; });
     }
 
     template <class Screen>

@@ -31,11 +31,7 @@ protected:
     void SetUp() override {
         RunningGame::SetUp();
         startNewGame();
-        service().withStore([](service::Store& store) {
-            store.accounts()[kToken] = {{"specialGoods", {{"100001", 10}}}};
-        });
-        HttpManager::getInstance()->setToken(kToken);
-        qvData->playerToken = kToken;
+        logIn(kToken, {{"specialGoods", {{"100001", 10}}}});
         qvData->getCreditsExchangeListAndExchangeConditionList();
         qvData->getPlayerCreditsItemList();
         step(10);

@@ -23,9 +23,7 @@ protected:
     void SetUp() override {
         RunningGame::SetUp();
         startNewGame();
-        qvData->playerToken = kToken;
-        HttpManager::getInstance()->setToken(kToken);
-        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"name", "Ada"}, {"gold", 40}}; });
+        logIn(kToken, {{"name", "Ada"}, {"gold", 40}});
         history->SetGold(40);
         bool loaded = false;
         SearchDragonsCtrl::getInstance()->getSearchDragonsAct([&] { loaded = true; });

@@ -25,9 +25,7 @@ protected:
         for (int id = sample::kAren; id <= sample::kSefa; ++id) history->DealActorJoin(id, level_, false);
         player().setPatience(300);
         if (!token_) return;
-        service().withStore([this](service::Store& store) { store.accounts()[token_] = {{"name", "Ada"}}; });
-        qvData->playerToken = token_;
-        HttpManager::getInstance()->setToken(token_);
+        logIn(token_);
     }
 
     static HistoryActor& general(int id) { return *history->actor(id); }

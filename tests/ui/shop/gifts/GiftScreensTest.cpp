@@ -30,9 +30,7 @@ protected:
     void SetUp() override {
         RunningGame::SetUp();
         startNewGame();
-        service().withStore([](service::Store& store) { store.accounts()[kToken] = service::Json::object(); });
-        HttpManager::getInstance()->setToken(kToken);
-        qvData->playerToken = kToken;
+        logIn(kToken, nlohmann::json::object());
         modConst->USE_NEW_SHOPPINGMALL = 1;
         modConst->Open_addiction_prevention = 0;
     }
