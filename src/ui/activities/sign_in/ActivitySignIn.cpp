@@ -74,16 +74,8 @@ bool ActivitySignInViewImpl::init() {
 }
 
 void ActivitySignInViewImpl::initcsbFiles() {
-    mainPanel = widgets::loadLayout("ty_huodongqiandao.csb");
-    cellTemplate = widgets::require(widgets::loadLayout("ty_huodongqiandao_tubiao.csb"), "Panel");
-    popup = widgets::loadLayout("ty_huodongqiandao_tc.csb");
+    loadLayouts("ty_huodongqiandao.csb", "ty_huodongqiandao_tubiao.csb");
     tabTemplate = widgets::require(widgets::loadLayout("ty_huodongqiandao_bq.csb"), "Panel_1");
-    rowTemplate = widgets::require(widgets::loadLayout("ty_huodongqiandao_tc_0.csb"), "Panel_1");
-    tip = widgets::loadLayout("ty_ShangChengSM_ErJi.csb");
-    addChild(mainPanel);
-    addChild(popup);
-    popup->setVisible(false);
-    popup->setPositionY((visibleSize_.height - popup->getContentSize().height) / 2);
     goodsList = widgets::require<widgets::ListView>(popup, "ListView");
     goodsList->setScrollBarEnabled(true);
     tabList = widgets::require<widgets::ListView>(mainPanel, "ListView_tab");

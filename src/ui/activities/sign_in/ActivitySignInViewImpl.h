@@ -38,12 +38,7 @@ private:
     void showBanner(const Json::Value& activity, int day);
     void setClaimable(bool claimable);
 
-    engine::Ref<widgets::Widget> mainPanel;
-    engine::Ref<widgets::Widget> popup;
-    engine::Ref<widgets::Widget> tip;
     engine::Ref<widgets::Widget> tabTemplate;
-    engine::Ref<widgets::Widget> cellTemplate;
-    engine::Ref<widgets::Widget> rowTemplate;
     widgets::ListView* tabList = nullptr;
     widgets::ListView* giftGrid = nullptr;
     widgets::ListView* goodsList = nullptr;

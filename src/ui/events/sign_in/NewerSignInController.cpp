@@ -62,15 +62,7 @@ bool NewerSignInViewImpl::init() {
 }
 
 void NewerSignInViewImpl::initcsbFiles() {
-    mainPanel = widgets::loadLayout("ty_xinshouqiandao.csb");
-    cellTemplate = widgets::require(widgets::loadLayout("ty_xinshouqiandao_tubiao.csb"), "Panel");
-    popup = widgets::loadLayout("ty_huodongqiandao_tc.csb");
-    rowTemplate = widgets::require(widgets::loadLayout("ty_huodongqiandao_tc_0.csb"), "Panel_1");
-    tip = widgets::loadLayout("ty_ShangChengSM_ErJi.csb");
-    addChild(mainPanel);
-    addChild(popup);
-    popup->setVisible(false);
-    popup->setPositionY((visibleSize_.height - popup->getContentSize().height) / 2);
+    loadLayouts("ty_xinshouqiandao.csb", "ty_xinshouqiandao_tubiao.csb");
     widgets::require<widgets::ListView>(popup, "ListView")->setScrollBarEnabled(true);
     for (const char* name : {"btnExit", "Button_left", "Button_right"}) {
         auto* button = widgets::require<widgets::Button>(mainPanel, name);

@@ -38,12 +38,7 @@ private:
     const Json::Value& status() const;
     const Json::Value& award(int day) const;
 
-    engine::Ref<widgets::Widget> mainPanel;
-    engine::Ref<widgets::Widget> tip;
     widgets::PageView* pageView = nullptr;
-    engine::Ref<widgets::Widget> cellTemplate;
-    engine::Ref<widgets::Widget> popup;
-    engine::Ref<widgets::Widget> rowTemplate;
     int today = -1;
     Lifetime lifetime;
 };

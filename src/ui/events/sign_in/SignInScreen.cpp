@@ -2,6 +2,7 @@
 
 #include "app/Localization.h"
 #include "net/FormPost.h"
+#include "platform/widgets/Widgets.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "ui/common/GlobalPrompt.h"
@@ -65,4 +66,16 @@ void SignInView::addMask() {
     addChild(mask);
     setVisible(false);
     mask->setTouchEnabled(false);
+}
+
+void SignInView::loadLayouts(const std::string& panel, const std::string& dayCell) {
+    mainPanel = widgets::loadLayout(panel);
+    cellTemplate = widgets::require(widgets::loadLayout(dayCell), "Panel");
+    popup = widgets::loadLayout("ty_huodongqiandao_tc.csb");
+    rowTemplate = widgets::require(widgets::loadLayout("ty_huodongqiandao_tc_0.csb"), "Panel_1");
+    tip = widgets::loadLayout("ty_ShangChengSM_ErJi.csb");
+    addChild(mainPanel);
+    addChild(popup);
+    popup->setVisible(false);
+    popup->setPositionY((visibleSize_.height - popup->getContentSize().height) / 2);
 }

@@ -2,12 +2,16 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/engine/base/Geometry.h"
 #include "platform/engine/base/Ref.h"
 #include "platform/engine/scene/Layer.h"
 
 class MaskGrayLayer;
+namespace widgets {
+class Widget;
+}
 
 /// The view of a sign-in screen of the layout menu bar, as its controller sees it.
 class SignInView : public engine::Layer {
@@ -31,7 +35,15 @@ protected:
     /// The light mask over the whole screen, behind the view, which takes touches only while the view shows; the view
     /// starts hidden.
     void addMask();
+    /// Loads the screen's own panel and the cell of a day, and the gift popup, its row and the tip that the sign-in
+    /// screens share; the popup starts hidden, in the middle of the screen's height.
+    void loadLayouts(const std::string& panel, const std::string& dayCell);
 
     engine::Size visibleSize_;
+    engine::Ref<widgets::Widget> mainPanel;
+    engine::Ref<widgets::Widget> cellTemplate;
+    engine::Ref<widgets::Widget> popup;
+    engine::Ref<widgets::Widget> rowTemplate;
+    engine::Ref<widgets::Widget> tip;
     engine::Ref<MaskGrayLayer> mask;
 };
