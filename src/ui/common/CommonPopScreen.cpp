@@ -7,6 +7,7 @@
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
+#include "ui/common/CountButtons.h"
 #include "ui/common/GoodDetailView.h"
 #include "ui/common/goods/GoodsTexts.h"
 #include "ui/items/CheckBoxInfo.h"
@@ -144,10 +145,5 @@ void CommonPopScreen::updateUseItemLayer(const HistoryGood* item, UseCallback ca
 
 void CommonPopScreen::setMinusPlusBtn() {
     auto* slider = part<ui::Slider>("n6/slider_gouMaiShuLiang");
-    bindSilentClick(part("n6/btn_shuLiangJian"), [slider] {
-        if (slider->getMin() < slider->getValue()) slider->setValue(slider->getValue() - 1);
-    });
-    bindSilentClick(part("n6/btn_shuLiangJia"), [slider] {
-        if (slider->getMax() > slider->getValue()) slider->setValue(slider->getValue() + 1);
-    });
+    bindCountButtons(slider, part("n6/btn_shuLiangJian"), part("n6/btn_shuLiangJia"));
 }

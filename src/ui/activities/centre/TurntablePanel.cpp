@@ -20,6 +20,7 @@
 #include "ui/activities/centre/LuckyDrawRequests.h"
 #include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/CountButtons.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
 #include "ui/shop/RechargeView.h"
@@ -415,12 +416,9 @@ void ActivityTotalView::updateLuckyTurntableExchangeConfirm(const GoldMall* mall
     const GoodAttr* attr = qvData->dicItem.find(HistoryGood(mall->good_id, mall->level).GetGoodID());
     ui::require(cell, "n1")->setIcon(loadMissedItemImgPath(attr ? fmt::format("Items/{}.png", attr->image_id) : ""));
 
-    bindGuarded(ui::require(confirm, "n6/btn_shuLiangJian"), [slider] {
-        if (slider->getMin() < slider->getValue()) slider->setValue(slider->getValue() - 1);
-    });
-    bindGuarded(ui::require(confirm, "n6/btn_shuLiangJia"), [slider] {
-        if (slider->getValue() < slider->getMax()) slider->setValue(slider->getValue() + 1);
-    });
+    bindCountButtons(
+        slider, ui::require(confirm, "n6/btn_shuLiangJian"), ui::require(confirm, "n6/btn_shuLiangJia"), {},
+        [this](ui::Object* button, std::function<void()> action) { bindGuarded(button, std::move(action)); });
     bind(
         ui::require(confirm, "btn_queDing"),
         [this, confirm, slider, position] {

@@ -14,6 +14,7 @@
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/CountButtons.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/events/treasure_hunt/TreasureHuntReplies.h"
 #include "ui/events/treasure_hunt/TreasureHuntRules.h"
@@ -120,14 +121,9 @@ void XunLongTanBaoController::openExchangePopup(int elementId) {
     const auto showTotal = [slider, total, price] {
         total->setText(std::to_string(static_cast<int>(slider->getValue() * price)));
     };
-    bindSilentClick(widgets::require(popup, "view_shuLiangTiaoZheng/btn_shuLiangJia"), [slider, remaining, showTotal] {
-        if (slider->getValue() < remaining) slider->setValue(slider->getValue() + 1);
-        showTotal();
-    });
-    bindSilentClick(widgets::require(popup, "view_shuLiangTiaoZheng/btn_shuLiangJian"), [slider, showTotal] {
-        if (slider->getValue() > 1) slider->setValue(slider->getValue() - 1);
-        showTotal();
-    });
+    bindCountButtons(slider, widgets::require(popup, "view_shuLiangTiaoZheng/btn_shuLiangJian"),
+                     widgets::require(popup, "view_shuLiangTiaoZheng/btn_shuLiangJia"),
+                     {.least = 1, .most = remaining, .then = showTotal});
     ui::Object* buy = widgets::require<ui::Object>(popup, "n52");
     buy->setVisible(remaining > 0);
     widgets::require(popup, "view_shuLiangTiaoZheng")->setVisible(remaining > 0);

@@ -32,6 +32,7 @@
 #include "state/HistoryGood.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/CountButtons.h"
 #include "ui/events/treasure_hunt/TreasureHuntReplies.h"
 #include "ui/events/treasure_hunt/TreasureHuntRules.h"
 #include "ui/events/treasure_hunt/XunLongTanBaoController.h"
@@ -345,23 +346,18 @@ void XunLongTanBaoController::loadActShopLeftInfo(int elementId) {
         panel->setPage("ctrl_btnType", kBuyButton);
         priceText->setText(std::to_string(price));
         auto* slider = widgets::require<ui::Slider>(panel, "view_shuLiangTiaoZheng/slider_gouMaiShuLiang");
-        const auto total = [slider, price] { return static_cast<int>(slider->getValue() * price); };
-        bindSilentClick(widgets::require(panel, "view_shuLiangTiaoZheng/btn_shuLiangJian"), [slider, priceText, total] {
-            if (slider->getMin() < slider->getValue()) slider->setValue(slider->getValue() - 1);
-            priceText->setText(treasure_hunt::getResNum(total()));
-        });
-        bindSilentClick(widgets::require(panel, "view_shuLiangTiaoZheng/btn_shuLiangJia"), [slider, priceText, total] {
-            if (slider->getMax() > slider->getValue()) slider->setValue(slider->getValue() + 1);
-            priceText->setText(treasure_hunt::getResNum(total()));
-        });
+        const auto showTotal = [slider, priceText, price] {
+            priceText->setText(std::to_string(static_cast<int>(slider->getValue() * price)));
+        };
+        bindCountButtons(slider, widgets::require(panel, "view_shuLiangTiaoZheng/btn_shuLiangJian"),
+                         widgets::require(panel, "view_shuLiangTiaoZheng/btn_shuLiangJia"), {.then = showTotal});
         slider->setMax(std::min(treasure_hunt::limitOf(*element), left));
         showSlider(true);
         slider->setMin(1);
         slider->setValue(1);
         slider->removeListener(widgets::EventType::Changed, this);
         slider->addListener(
-            widgets::EventType::Changed, [priceText, total](auto&&) { priceText->setText(std::to_string(total())); },
-            this);
+            widgets::EventType::Changed, [showTotal](auto&&) { showTotal(); }, this);
         bindClick(widgets::require(panel, "btn_gouMai"), [this, elementId] { onActGoldBuyClick(elementId); });
         return;
     }

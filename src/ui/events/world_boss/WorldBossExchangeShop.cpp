@@ -15,6 +15,7 @@
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/CountButtons.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/events/world_boss/WorldBossNewImpl.h"
@@ -182,18 +183,8 @@ void WorldBossNewImpl::buyExchShopItem(const GoldMall* goods) {
     const auto showTotal = [slider, total, price] {
         total->setText(std::to_string(static_cast<int>(slider->getValue() * price)));
     };
-    bindSilentClick(child(adjuster, "btn_shuLiangJia"), [slider, remaining, showTotal] {
-        if (slider->getValue() < remaining) {
-            slider->setValue(slider->getValue() + 1);
-            showTotal();
-        }
-    });
-    bindSilentClick(child(adjuster, "btn_shuLiangJian"), [slider, showTotal] {
-        if (slider->getValue() > 1) {
-            slider->setValue(slider->getValue() - 1);
-            showTotal();
-        }
-    });
+    bindCountButtons(slider, child(adjuster, "btn_shuLiangJian"), child(adjuster, "btn_shuLiangJia"),
+                     {.least = 1, .most = remaining, .then = showTotal, .thenOnlyWhenMoved = true});
     slider->removeListeners(this);
     slider->addListener(
         widgets::EventType::Changed, [showTotal](ui::Event&) { showTotal(); }, this);

@@ -15,6 +15,7 @@
 #include "state/History.h"
 #include "ui/common/CollectResult.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/CountButtons.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
 #include "ui/items/backpack/BlindBoxData.h"
@@ -103,14 +104,8 @@ void BlindBox::loadSlider() {
     countSlider->setMax(boxes);
     countSlider->setMin(boxes > 0 ? 1 : 0);
     countSlider->setValue(boxes > 0 ? 1 : 0);
-    bindClick(part("view_slider/btn_shuLiangJian"), [this] {
-        if (countSlider->getMin() < countSlider->getValue()) countSlider->setValue(countSlider->getValue() - 1);
-        updatePrice();
-    });
-    bindClick(part("view_slider/btn_shuLiangJia"), [this] {
-        if (countSlider->getMax() > countSlider->getValue()) countSlider->setValue(countSlider->getValue() + 1);
-        updatePrice();
-    });
+    bindCountButtons(countSlider, part("view_slider/btn_shuLiangJian"), part("view_slider/btn_shuLiangJia"),
+                     {.then = [this] { updatePrice(); }}, bindClick);
     countSlider->addListener(
         ui::EventType::Changed, [this](ui::Event&) { updatePrice(); }, this);
 }

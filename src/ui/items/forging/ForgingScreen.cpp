@@ -13,6 +13,7 @@
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
+#include "ui/common/CountButtons.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
 #include "ui/common/goods/GoodsTexts.h"
@@ -401,9 +402,10 @@ void ForgingScreen::setUpCountSlider(const HeCheng& recipe, int craftable) {
             widgets::EventType::Changed, [this, recipe = &recipe](ui::Event&) { onCountSliderChanged(*recipe); }, this);
         if (ui::Object* shown = widgets::find<ui::Object>(slider, "text_num"))
             shown->setText(fmt::format("{}/{}", perForge, most * perForge));
+        // Also when nothing moved, so that the texts are written again.
+        bindCountButtons(slider, optionalPart("view_slider/btn_minus"), optionalPart("view_slider/btn_plus"),
+                         {.then = [slider] { slider->emit(widgets::EventType::Changed); }});
     }
-    bindSilentClick(optionalPart("view_slider/btn_plus"), [this] { stepCount(1); });
-    bindSilentClick(optionalPart("view_slider/btn_minus"), [this] { stepCount(-1); });
 }
 
 void ForgingScreen::onCountSliderChanged(const HeCheng& recipe) {
@@ -415,15 +417,6 @@ void ForgingScreen::onCountSliderChanged(const HeCheng& recipe) {
     for (ui::Object* row : materialList_->getWidgets())
         if (ui::Object* need = widgets::find<ui::Object>(row, "text_needAll"))
             need->setText(std::to_string(row->getData() * value));
-}
-
-void ForgingScreen::stepCount(int step) {
-    auto* slider = part<ui::Slider>("view_slider/slider_num");
-    const double value = slider->getValue();
-    if (step > 0 && value < slider->getMax()) slider->setValue(value + 1);
-    if (step < 0 && value > slider->getMin()) slider->setValue(value - 1);
-    // Also when nothing moved, so that the texts are written again.
-    slider->emit(widgets::EventType::Changed);
 }
 
 // ---- The forge

@@ -85,7 +85,6 @@ private:
     void fillMaterialRow(ui::Object* row, const HeCheng& recipe, int entry);
     void setUpCountSlider(const HeCheng& recipe, int craftable);
     void onCountSliderChanged(const HeCheng& recipe);
-    void stepCount(int step);
     int forgeCount() const;
     void onForgeReply(const HeCheng& recipe, bool accepted);
 

@@ -13,6 +13,7 @@
 #include "platform/widgets/LoadingBar.h"
 #include "state/History.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/CountButtons.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
 #include "ui/shop/mall/ShoppingMallImpl.h"
@@ -217,12 +218,8 @@ void ShoppingMallImpl::loadExchangeMallConfirm(const Json::Value& entry, int lef
         slider->setMax(left);
         slider->setValue(1);
     }
-    bindSilentClick(widgets::find(popup, "view_shuLiangTiaoZheng/btn_shuLiangJia"), [slider, left] {
-        if (slider->getValue() < left) slider->setValue(slider->getValue() + 1);
-    });
-    bindSilentClick(widgets::find(popup, "view_shuLiangTiaoZheng/btn_shuLiangJian"), [slider] {
-        if (slider->getValue() > 1) slider->setValue(slider->getValue() - 1);
-    });
+    bindCountButtons(slider, widgets::find(popup, "view_shuLiangTiaoZheng/btn_shuLiangJian"),
+                     widgets::find(popup, "view_shuLiangTiaoZheng/btn_shuLiangJia"), {.least = 1, .most = left});
     if (widgets::Widget* confirm = widgets::find(popup, "btn_queDing"))
         bindClick(confirm, [this, slider, entry, left] {
             if (slider->getValue() > left) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));

@@ -14,6 +14,7 @@
 #include "platform/engine/system/FileUtils.h"
 #include "platform/ui/Ui.h"
 #include "platform/widgets/LoadingBar.h"
+#include "ui/common/CountButtons.h"
 #include "ui/shop/ShoppingMall.h"
 
 namespace {
@@ -127,17 +128,15 @@ int ShopCommonUI::sliderCount() const {
 void ShopCommonUI::setMinusPlusBtn() {
     auto* row = ui::require<ui::Component>(viewGouMai, "view_shuLiangTiaoZheng");
     auto* price = ui::require<widgets::Widget>(viewGouMai, "btn_gouMai/text_jiaGe");
-    const auto step = [this, price](int by) {
-        const double next = slider->getValue() + by;
-        if (next < slider->getMin() || next > slider->getMax()) return;
-        slider->setValue(next);
-        setCoppersPrice(price, static_cast<int>(next * unitPrice));
-    };
-    for (auto [name, by] : {std::pair{"btn_shuLiangJian", -1}, std::pair{"btn_shuLiangJia", 1}}) {
-        widgets::Widget* button = ui::require<widgets::Widget>(row, name);
-        button->removeClickListener(this);
-        button->addClickListener([step, by = by](ui::Event&) { step(by); }, this);
-    }
+    bindCountButtons(
+        slider, ui::require<widgets::Widget>(row, "btn_shuLiangJian"),
+        ui::require<widgets::Widget>(row, "btn_shuLiangJia"),
+        {.then = [this, price] { setCoppersPrice(price, static_cast<int>(slider->getValue() * unitPrice)); },
+         .thenOnlyWhenMoved = true},
+        [this](widgets::Widget* button, std::function<void()> action) {
+            button->removeClickListener(this);
+            button->addClickListener([action = std::move(action)](ui::Event&) { action(); }, this);
+        });
 }
 
 void ShopCommonUI::setCoppersPrice(widgets::Widget* text, int amount) {

@@ -8,6 +8,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
+#include "ui/common/CountButtons.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/generals/hub/HubParts.h"
 #include "ui/generals/hub/PeiYangViewNew.h"
@@ -110,12 +111,8 @@ void PeiYangViewNew::updateUseItemPanel(int item) {
     slider->setMax(owned);
     slider->setMin(owned > 0 ? 1 : 0);
     slider->setValue(owned > 0 ? 1 : 0);
-    onClick(child(row6, "btn_shuLiangJian"), [slider] {
-        if (slider->getValue() > slider->getMin()) slider->setValue(slider->getValue() - 1);
-    });
-    onClick(child(row6, "btn_shuLiangJia"), [slider] {
-        if (slider->getValue() < slider->getMax()) slider->setValue(slider->getValue() + 1);
-    });
+    bindCountButtons(slider, child(row6, "btn_shuLiangJian"), child(row6, "btn_shuLiangJia"), {},
+                     [this](ui::Object* button, std::function<void()> action) { onClick(button, std::move(action)); });
     onClick(use, [this, item, slider] {
         const int wanted = static_cast<int>(slider->getValue());
         view->setPage("c2", kMainPage);
