@@ -68,7 +68,7 @@ TEST_F(GoodsReceiptTest, OwedGoodsAreGrantedOnceAndARefusalGrantsNothing) {
 
 TEST_F(GoodsReceiptTest, BoughtGoodsAreReceivedUpToThePurchasesAndADamagedReplyGrantsNothing) {
     service.withStore([](service::Store& store) { service::addPurchase(store.accounts()[kToken], kGoldId, 2); });
-    EXPECT_FALSE(receive({.getNum = 1, .surplusNum = 2}));
+    EXPECT_FALSE(receive({.getNum = 0, .surplusNum = 3}));
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 0);
 
     for (const Fault fault : {Fault::Garbage, Fault::ServerError}) {
@@ -82,6 +82,10 @@ TEST_F(GoodsReceiptTest, BoughtGoodsAreReceivedUpToThePurchasesAndADamagedReplyG
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].at("change_num"), host::Property(2));
     EXPECT_EQ(reports[0].at("good_id"), host::Property(int{kHerb + 1}));
+
+    // Received once: whatever the game says it has, nothing more is waiting.
+    EXPECT_FALSE(receive({.getNum = -5, .surplusNum = 1}));
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 10);
 }
 
 }  // namespace

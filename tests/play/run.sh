@@ -42,9 +42,9 @@ if [[ -n $limit ]]; then
 fi
 
 # The tokens and phone numbers that the local service handed out, and any sign, stay out of the log.
-state=data/service/state.json
-secrets=$([[ -f $state ]] && grep -oE '"(visitors|phones)":\{[^}]*\}|"(playerToken|token)":"[^"]*"' "$state" |
-    grep -oE '[0-9a-f]{32}|1[0-9]{10}' | sort -u || true)
+state=data/service/service.db
+secrets=$([[ -f $state ]] && sqlcipher "$state" "SELECT token FROM accounts; SELECT key, data FROM members
+    WHERE section IN ('visitors', 'phones')" | grep -oE '[0-9a-f]{32}|1[0-9]{10}' | sort -u || true)
 if { [[ -n $secrets ]] && grep -F "$secrets" log.txt; } ||
     grep -iE '(validatecode|signature|sign)[^a-z0-9*]{1,4}[0-9a-f]{8}' log.txt; then
     echo "$play: the log shows a secret" >&2

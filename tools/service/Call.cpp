@@ -106,16 +106,17 @@ std::string Call::token() const {
 }
 
 Json& Call::account() const {
-    const auto found = store.accounts().find(token());
-    if (found == store.accounts().end()) throw Refusal(kForbidden, "unknown token");
+    Json* found = store.account(token());
+    if (!found) throw Refusal(kForbidden, "unknown token");
     return *found;
 }
 
 void Call::checkSignature() const {
     std::vector<std::string> tokens{header("token")};
-    // The form for use before login has no token header, yet signs with the token once there is one.
+    // The form for use before login has no token header, yet signs with the token once there is one: that of a
+    // game that is playing, so one of the accounts in use lately.
     if (!headers.contains("token"))
-        for (const auto& account : store.accounts().items()) tokens.push_back(account.key());
+        tokens.insert(tokens.end(), store.recentTokens().begin(), store.recentTokens().end());
 
     const std::string early = withoutVerifyToken(json());
     const std::pair<std::string, std::string> forms[] = {

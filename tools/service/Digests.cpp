@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <stdexcept>
+#include <vector>
 
 namespace service {
 namespace {
@@ -21,6 +25,13 @@ std::string md5(std::string_view text) {
 
 std::string sha256(std::string_view text) {
     return digest(EVP_sha256(), text);
+}
+
+std::string randomHex(size_t bytes) {
+    std::vector<unsigned char> drawn(bytes);
+    if (RAND_bytes(drawn.data(), static_cast<int>(drawn.size())) != 1)
+        throw std::runtime_error("the system's random source failed");
+    return fmt::format("{:02x}", fmt::join(drawn, ""));
 }
 
 std::string fromBase64(std::string_view text) {

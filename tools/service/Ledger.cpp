@@ -1,5 +1,6 @@
 #include "service/Ledger.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -76,10 +77,21 @@ void oweGoods(Json& account, int goldId, int count) {
     account["owedGoods"][std::to_string(goldId)] = counter(account, "owedGoods", goldId) + count;
 }
 
-bool takeOwedGoods(Json& account, int goldId, int64_t count) {
-    const int64_t owed = counter(account, "owedGoods", goldId);
-    if (count > owed) return false;
-    account["owedGoods"][std::to_string(goldId)] = owed - count;
+void addReceivedGoods(Json& account, int goldId, int64_t count) {
+    account["receivedGoods"][std::to_string(goldId)] = counter(account, "receivedGoods", goldId) + count;
+}
+
+int64_t goodsLeftOf(const Json& account, int goldId) {
+    const int64_t bought =
+        std::max<int64_t>(purchasesOf(account, goldId) - counter(account, "receivedGoods", goldId), 0);
+    return std::max<int64_t>(counter(account, "owedGoods", goldId), 0) + bought;
+}
+
+bool receiveGoods(Json& account, int goldId, int64_t count) {
+    if (count < 1 || count > goodsLeftOf(account, goldId)) return false;
+    const int64_t owed = std::max<int64_t>(counter(account, "owedGoods", goldId), 0), fromOwed = std::min(owed, count);
+    if (fromOwed > 0) account["owedGoods"][std::to_string(goldId)] = owed - fromOwed;
+    if (count > fromOwed) addReceivedGoods(account, goldId, count - fromOwed);
     return true;
 }
 
@@ -94,7 +106,7 @@ void addSpecialGoods(Json& account, int goldId, int64_t count) {
 
 int64_t playerIdOf(Store& store, Json& account) {
     if (!account.contains("playerID")) {
-        Json& next = store.document()["nextPlayerID"];
+        Json& next = store.section("nextPlayerID");
         if (!next.is_number_integer()) next = 1;
         account["playerID"] = next;
         next = next.get<int64_t>() + 1;

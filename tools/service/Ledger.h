@@ -29,8 +29,13 @@ int purchasesOf(const Json& account, int goldId);
 void addPurchase(Json& account, int goldId, int count = 1);
 /// Goods that a reward of the service gives and the game then fetches with a goods receipt ("/checkItem").
 void oweGoods(Json& account, int goldId, int count);
-/// Takes all the units or none; false when fewer are owed.
-bool takeOwedGoods(Json& account, int goldId, int64_t count);
+/// Units that the game has had of its purchases of the goods, through a receipt or the reply that sold them.
+void addReceivedGoods(Json& account, int goldId, int64_t count);
+/// What a receipt may still fetch: the units owed, and those bought and not yet received.
+int64_t goodsLeftOf(const Json& account, int goldId);
+/// A receipt for `count` units: all of them or none, the owed ones first. The game's own count of what it received
+/// plays no part; false when fewer are left, or `count` is below one.
+bool receiveGoods(Json& account, int goldId, int64_t count);
 int64_t specialGoodsOf(const Json& account, int goldId);
 void addSpecialGoods(Json& account, int goldId, int64_t count);
 /// Tells the game that its copy of the ledger is out of date.

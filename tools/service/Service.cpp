@@ -158,6 +158,7 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
 
 Reply Service::answer(Request request) {
     Call call{std::move(request), config_, store_};
+    if (const std::string token = call.token(); !token.empty()) store_.noteInUse(token);
     try {
         const auto replaced = replacements_.find(replacements_.contains(call.path) ? call.path : kEveryPath);
         const Routes::Handler* handler = replaced != replacements_.end() ? &replaced->second : routes_.find(call.path);

@@ -1,8 +1,11 @@
 #include "service/Store.h"
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <iterator>
 
+#include "service/Database.h"
 #include "service/Digests.h"
 
 namespace fs = std::filesystem;
@@ -10,7 +13,26 @@ namespace fs = std::filesystem;
 namespace service {
 namespace {
 
-constexpr const char* kDocumentName = "state.json";
+constexpr const char* kDatabaseName = "service.db";
+/// What an older service kept in one document, rewritten whole at each change. It is read once into a new database
+/// and then renamed, so that it is never read again.
+constexpr const char* kStateFileName = "state.json";
+constexpr const char* kImportedStateFileName = "state.json.imported";
+constexpr size_t kRecentTokens = 64;
+
+constexpr const char* kSchema[] = {
+    // A second service on the same folder, as a test may start, waits for the other's transaction to end.
+    "PRAGMA busy_timeout = 2000",
+    "PRAGMA journal_mode = WAL",
+    // Each transaction still comes whole or not at all; only the last ones may be lost when the machine fails.
+    "PRAGMA synchronous = NORMAL",
+    "CREATE TABLE IF NOT EXISTS accounts (token TEXT PRIMARY KEY, data TEXT NOT NULL) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS sections (name TEXT PRIMARY KEY, data TEXT NOT NULL) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS members (section TEXT NOT NULL, key TEXT NOT NULL, data TEXT NOT NULL, "
+    "PRIMARY KEY (section, key)) WITHOUT ROWID",
+};
+
+constexpr const char* kObjectText = "{}";
 
 bool replaceFile(const fs::path& file, const std::string& bytes) {
     std::error_code error;
@@ -23,7 +45,18 @@ bool replaceFile(const fs::path& file, const std::string& bytes) {
     return stream && !error;
 }
 
+Json parsed(const std::string& text) {
+    return Json::parse(text, nullptr, false);
+}
+
 }  // namespace
+
+/// One row to write; no text removes it.
+struct Store::Write {
+    enum Kind { Account, Section, Member } kind;
+    std::string name, key;
+    std::optional<std::string> text;
+};
 
 std::optional<std::string> readFile(const fs::path& file) {
     std::error_code ignored;
@@ -36,22 +69,289 @@ std::string toText(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Store::Store(fs::path folder)
-    : folder_(std::move(folder)),
-      document_(Json::parse(readFile(folder_ / kDocumentName).value_or(""), nullptr, false)) {
-    if (!document_.is_object()) document_ = Json::object();
-    if (!accounts().is_object()) accounts() = Json::object();
-    committed_ = document_;
+Store::Store(fs::path folder) : folder_(std::move(folder)) {
+    std::error_code ignored;
+    fs::create_directories(folder_, ignored);
+    const bool isNew = !fs::exists(folder_ / kDatabaseName, ignored);
+    database_ = std::make_unique<Database>(folder_ / kDatabaseName);
+    for (const char* statement : kSchema)
+        if (!database_->run(statement)) break;
+    if (!database_->error().empty()) {
+        fmt::print(stderr, "[service] {}; nothing will be kept\n", database_->error());
+        database_.reset();
+        return;
+    }
+    if (isNew)
+        importStateFile();
+    else
+        load();
+}
+
+Store::~Store() = default;
+
+void Store::load() {
+    database_->run("SELECT token, data FROM accounts", {}, [this](const Database::Row& row) {
+        if (Json account = parsed(row[1]); account.is_object()) accounts_[row[0]] = std::move(account);
+        writtenAccounts_[row[0]] = row[1];
+    });
+    database_->run("SELECT name, data FROM sections", {}, [this](const Database::Row& row) {
+        if (Json value = parsed(row[1]); !value.is_discarded()) document_[row[0]] = std::move(value);
+        writtenSections_[row[0]] = row[1];
+    });
+    database_->run("SELECT section, key, data FROM members", {}, [this](const Database::Row& row) {
+        const auto section = document_.find(row[0]);
+        if (Json value = parsed(row[2]); !value.is_discarded() && section != document_.end() && section->is_object())
+            (*section)[row[1]] = std::move(value);
+        writtenMembers_[row[0]][row[1]] = row[2];
+    });
+}
+
+void Store::importStateFile() {
+    const std::optional<std::string> text = readFile(folder_ / kStateFileName);
+    if (!text) return;
+    Json state = parsed(*text);
+    if (!state.is_object()) {
+        fmt::print(stderr, "[service] {} is no JSON object; it is left as it is\n",
+                   (folder_ / kStateFileName).string());
+        return;
+    }
+    Json accounts = state.value("accounts", Json::object());
+    state.erase("accounts");
+    for (auto& [token, account] : accounts.items()) {
+        if (!account.is_object()) continue;
+        // The older service took the game's word for what it had received of its purchases: what was bought then
+        // counts as received.
+        if (!account.contains("receivedGoods")) account["receivedGoods"] = account.value("purchases", Json::object());
+        accounts_[token] = std::move(account);
+    }
+    document_ = std::move(state);
+    allAccountsTouched_ = allSectionsTouched_ = true;
+    std::error_code error;
+    if (commit()) fs::rename(folder_ / kStateFileName, folder_ / kImportedStateFileName, error);
+    if (error) fmt::print(stderr, "[service] cannot rename {}: {}\n", kStateFileName, error.message());
+}
+
+void Store::noteInUse(const std::string& token) {
+    if (accounts_.contains(token)) markInUse(token);
+}
+
+void Store::markInUse(const std::string& token) {
+    if (!recentTokens_.empty() && recentTokens_.front() == token) return;
+    std::erase(recentTokens_, token);
+    recentTokens_.push_front(token);
+    if (recentTokens_.size() > kRecentTokens) recentTokens_.pop_back();
+}
+
+Json* Store::account(const std::string& token) {
+    const auto found = accounts_.find(token);
+    if (found == accounts_.end()) return nullptr;
+    touchedAccounts_.insert(token);
+    markInUse(token);
+    return &*found;
+}
+
+Json& Store::addAccount(const std::string& token, Json account) {
+    touchedAccounts_.insert(token);
+    markInUse(token);
+    return accounts_[token] = std::move(account);
+}
+
+Json& Store::entry(const std::string& section, const std::string& key) {
+    Json& members = document_[section];
+    if (!members.is_object()) {
+        members = Json::object();
+        touchedSections_.insert(section);
+    }
+    touchedEntries_.emplace(section, key);
+    return members[key];
+}
+
+Json& Store::section(const std::string& name) {
+    touchedSections_.insert(name);
+    return document_[name];
+}
+
+const Json& Store::peek(const std::string& name) const {
+    static const Json none;
+    const auto found = document_.find(name);
+    return found == document_.end() ? none : *found;
+}
+
+Json& Store::document() {
+    allSectionsTouched_ = true;
+    return document_;
+}
+
+Json& Store::accounts() {
+    allAccountsTouched_ = true;
+    return accounts_;
+}
+
+void Store::diffAccount(const std::string& token, std::vector<Write>& writes) const {
+    const auto written = writtenAccounts_.find(token);
+    const auto found = accounts_.find(token);
+    if (found == accounts_.end()) {
+        if (written != writtenAccounts_.end()) writes.push_back({Write::Account, token, {}, {}});
+        return;
+    }
+    std::string text = toText(*found);
+    if (written == writtenAccounts_.end() || written->second != text)
+        writes.push_back({Write::Account, token, {}, std::move(text)});
+}
+
+void Store::diffMember(const std::string& name, const std::string& key, std::vector<Write>& writes) const {
+    const auto members = writtenMembers_.find(name);
+    const std::string* written = nullptr;
+    if (members != writtenMembers_.end())
+        if (const auto found = members->second.find(key); found != members->second.end()) written = &found->second;
+    const auto section = document_.find(name);
+    if (section == document_.end() || !section->is_object() || !section->contains(key)) {
+        if (written) writes.push_back({Write::Member, name, key, {}});
+        return;
+    }
+    std::string text = toText(section->at(key));
+    if (!written || *written != text) writes.push_back({Write::Member, name, key, std::move(text)});
+}
+
+void Store::diffSection(const std::string& name, std::vector<Write>& writes) const {
+    const auto section = document_.find(name);
+    const auto written = writtenSections_.find(name);
+    std::optional<std::string> text;
+    if (section != document_.end()) text = section->is_object() ? kObjectText : toText(*section);
+    if (text != (written == writtenSections_.end() ? std::nullopt : std::optional(written->second)))
+        writes.push_back({Write::Section, name, {}, text});
+    if (section != document_.end() && section->is_object())
+        for (const auto& member : section->items()) diffMember(name, member.key(), writes);
+    if (const auto members = writtenMembers_.find(name); members != writtenMembers_.end())
+        for (const auto& [key, ignored] : members->second)
+            if (section == document_.end() || !section->is_object() || !section->contains(key))
+                writes.push_back({Write::Member, name, key, {}});
+}
+
+bool Store::write(const std::vector<Write>& writes) {
+    if (!database_->run("BEGIN IMMEDIATE")) return false;
+    for (const Write& change : writes) {
+        bool done = false;
+        if (change.kind == Write::Account)
+            done = change.text
+                       ? database_->run("INSERT OR REPLACE INTO accounts VALUES (?, ?)", {change.name, *change.text})
+                       : database_->run("DELETE FROM accounts WHERE token = ?", {change.name});
+        else if (change.kind == Write::Section)
+            done = change.text
+                       ? database_->run("INSERT OR REPLACE INTO sections VALUES (?, ?)", {change.name, *change.text})
+                       : database_->run("DELETE FROM sections WHERE name = ?", {change.name});
+        else
+            done = change.text
+                       ? database_->run("INSERT OR REPLACE INTO members VALUES (?, ?, ?)",
+                                        {change.name, change.key, *change.text})
+                       : database_->run("DELETE FROM members WHERE section = ? AND key = ?", {change.name, change.key});
+        if (!done) {
+            fmt::print(stderr, "[service] {}\n", database_->error());
+            if (!database_->run("ROLLBACK")) fmt::print(stderr, "[service] {}\n", database_->error());
+            return false;
+        }
+    }
+    if (database_->run("COMMIT")) return true;
+    fmt::print(stderr, "[service] {}\n", database_->error());
+    if (!database_->run("ROLLBACK")) fmt::print(stderr, "[service] {}\n", database_->error());
+    return false;
+}
+
+void Store::undo(const std::vector<Write>& writes) {
+    // Sections first, so that their members have an object to go back into.
+    for (const Write& change : writes)
+        if (change.kind == Write::Section) {
+            const auto written = writtenSections_.find(change.name);
+            if (written == writtenSections_.end()) {
+                document_.erase(change.name);
+                continue;
+            }
+            document_[change.name] = parsed(written->second);
+            if (const auto members = writtenMembers_.find(change.name); members != writtenMembers_.end())
+                for (const auto& [key, text] : members->second) document_[change.name][key] = parsed(text);
+        }
+    for (const Write& change : writes) {
+        if (change.kind == Write::Account) {
+            const auto written = writtenAccounts_.find(change.name);
+            if (written == writtenAccounts_.end())
+                accounts_.erase(change.name);
+            else
+                accounts_[change.name] = parsed(written->second);
+        } else if (change.kind == Write::Member) {
+            const auto found = document_.find(change.name);
+            if (found == document_.end() || !found->is_object()) continue;
+            Json& members = *found;
+            const auto section = writtenMembers_.find(change.name);
+            const auto written =
+                section == writtenMembers_.end() ? decltype(section->second.end())() : section->second.find(change.key);
+            if (section == writtenMembers_.end() || written == section->second.end())
+                members.erase(change.key);
+            else
+                members[change.key] = parsed(written->second);
+        }
+    }
+}
+
+std::vector<Store::Write> Store::changes() {
+    std::vector<Write> writes;
+    if (allAccountsTouched_) {
+        for (const auto& account : accounts_.items()) diffAccount(account.key(), writes);
+        for (const auto& [token, ignored] : writtenAccounts_)
+            if (!accounts_.contains(token)) writes.push_back({Write::Account, token, {}, {}});
+    } else {
+        for (const std::string& token : touchedAccounts_) diffAccount(token, writes);
+    }
+    if (allSectionsTouched_) {
+        for (const auto& section : document_.items()) diffSection(section.key(), writes);
+        for (const auto& [name, ignored] : writtenSections_)
+            if (!document_.contains(name)) diffSection(name, writes);
+    } else {
+        for (const std::string& name : touchedSections_) diffSection(name, writes);
+        for (const auto& [name, key] : touchedEntries_)
+            if (!touchedSections_.contains(name)) {
+                // The section's own row, for a section made by its first entry.
+                if (!writtenSections_.contains(name)) writes.push_back({Write::Section, name, {}, kObjectText});
+                diffMember(name, key, writes);
+            }
+    }
+    allAccountsTouched_ = allSectionsTouched_ = false;
+    touchedAccounts_.clear();
+    touchedSections_.clear();
+    touchedEntries_.clear();
+    return writes;
+}
+
+void Store::rollback() {
+    undo(changes());
 }
 
 bool Store::commit() {
-    if (document_ == committed_) return true;
-    const bool written = replaceFile(folder_ / kDocumentName, toText(document_));
-    if (written)
-        committed_ = document_;
-    else
-        document_ = committed_;
-    return written;
+    std::vector<Write> writes = changes();
+    if (writes.empty()) return true;
+
+    if (!database_ || !write(writes)) {
+        undo(writes);
+        return false;
+    }
+    for (Write& change : writes) {
+        if (change.kind == Write::Account) {
+            if (change.text)
+                writtenAccounts_[change.name] = std::move(*change.text);
+            else
+                writtenAccounts_.erase(change.name);
+        } else if (change.kind == Write::Section) {
+            if (change.text)
+                writtenSections_[change.name] = std::move(*change.text);
+            else
+                writtenSections_.erase(change.name);
+        } else if (change.text) {
+            writtenMembers_[change.name][change.key] = std::move(*change.text);
+        } else if (auto members = writtenMembers_.find(change.name); members != writtenMembers_.end()) {
+            members->second.erase(change.key);
+            if (members->second.empty()) writtenMembers_.erase(members);
+        }
+    }
+    return true;
 }
 
 fs::path Store::blobFile(const std::string& key) const {

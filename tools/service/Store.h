@@ -1,28 +1,61 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace service {
 
 using Json = nlohmann::json;
+class Database;
 
-/// What the service remembers: one JSON document, and files for what is too big for it.
+/// What the service remembers, in an SQLite file of the data folder: each account in a row found by its token, and
+/// each feature's data under a key of its own, a section whose members are rows too. Files hold what is too big.
+///
+/// The handlers change the JSON in place. A commit writes, in one transaction, the rows that may have changed and
+/// whose text did: those that the narrow accessors handed out, or all of them after a broad one.
 class Store {
 public:
     explicit Store(std::filesystem::path folder);
+    ~Store();
 
-    /// Each feature keeps what isn't tied to an account under a key of its own.
-    Json& document() { return document_; }
-    /// Token to account. Each feature keeps its data there under a key of its own.
-    Json& accounts() { return document_["accounts"]; }
+    /// The account with that token, or null. It counts as in use lately.
+    Json* account(const std::string& token);
+    /// Replaces any account of that token.
+    Json& addAccount(const std::string& token, Json account);
+    size_t accountCount() const { return accounts_.size(); }
+    /// Counts the account of the token, if there is one, as in use.
+    void noteInUse(const std::string& token);
+    /// Tokens of the accounts in use lately, the latest first; a few, whatever the number of accounts.
+    const std::deque<std::string>& recentTokens() const { return recentTokens_; }
 
-    /// Writes the document if it has changed.
+    /// One member of a feature's section, null when new.
+    Json& entry(const std::string& section, const std::string& key);
+    /// A feature's section, whole.
+    Json& section(const std::string& name);
+    /// The same, to read; null when there is none.
+    const Json& peek(const std::string& name) const;
+
+    /// Everything but the accounts, each feature's data under a key of its own. All of it is compared at the commit.
+    Json& document();
+    /// Token to account, for the features that rank or count them all. Each feature keeps its data in an account
+    /// under a key of its own. All of them are compared at the commit.
+    Json& accounts();
+    /// The same, to read: nothing is compared for it.
+    const Json& allAccounts() const { return accounts_; }
+
+    /// Writes what has changed, all or nothing. On failure what was handed out is as it was at the last commit.
     [[nodiscard]] bool commit();
-    /// Forgets the changes since the last commit, as when a call is refused halfway.
-    void rollback() { document_ = committed_; }
+    /// Forgets the changes since the last commit, as when a call is refused halfway: what was handed out since is as
+    /// it was then.
+    void rollback();
 
     // Any text can be a key.
     [[nodiscard]] bool putBlob(const std::string& key, const std::string& bytes) const;
@@ -30,11 +63,35 @@ public:
     void removeBlob(const std::string& key) const;
 
 private:
+    struct Write;
+
+    /// The rows handed out since the last commit whose text differs from what was written; none is handed out after.
+    std::vector<Write> changes();
+    void diffAccount(const std::string& token, std::vector<Write>& writes) const;
+    void diffSection(const std::string& name, std::vector<Write>& writes) const;
+    void diffMember(const std::string& name, const std::string& key, std::vector<Write>& writes) const;
+    bool write(const std::vector<Write>& writes);
+    void undo(const std::vector<Write>& writes);
+    void load();
+    void importStateFile();
+    void markInUse(const std::string& token);
     std::filesystem::path blobFile(const std::string& key) const;
 
     std::filesystem::path folder_;
-    Json document_;
-    Json committed_;
+    std::unique_ptr<Database> database_;
+
+    Json document_ = Json::object();
+    Json accounts_ = Json::object();
+    /// The text of each row as written: an account by its token; a section whole ("{}" for an object, whose members
+    /// are rows of their own) and its members, by name and key.
+    std::unordered_map<std::string, std::string> writtenAccounts_;
+    std::map<std::string, std::string> writtenSections_;
+    std::map<std::string, std::map<std::string, std::string>> writtenMembers_;
+
+    bool allAccountsTouched_ = false, allSectionsTouched_ = false;
+    std::set<std::string> touchedAccounts_, touchedSections_;
+    std::set<std::pair<std::string, std::string>> touchedEntries_;
+    std::deque<std::string> recentTokens_;
 };
 
 std::optional<std::string> readFile(const std::filesystem::path& file);

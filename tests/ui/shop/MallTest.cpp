@@ -51,10 +51,13 @@ protected:
             if (row.gold_id == goldId) return row;
         throw std::runtime_error("no such goods");
     }
-    /// Purchases that the service counts, as another device or an earlier playthrough made them.
+    /// Purchases that the service counts, as another device made them, none of them received yet.
     void bought(int goldId, int times) {
-        service.withStore(
-            [&](service::Store& store) { store.accounts()[kToken]["purchases"][std::to_string(goldId)] = times; });
+        service.withStore([&](service::Store& store) {
+            service::Json& account = store.accounts()[kToken];
+            account["purchases"][std::to_string(goldId)] = times;
+            account["receivedGoods"][std::to_string(goldId)] = 0;
+        });
         client().downloadPayRecoder(kToken);
         finishRequests();
     }

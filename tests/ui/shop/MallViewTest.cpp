@@ -224,8 +224,11 @@ TEST_F(MallView, CollectAllGrantsWhatIsOwedOnceAndListsItEvenWhenTheViewClosesFi
     for (const bool closeFirst : {false, true}) {
         SCOPED_TRACE(closeFirst ? "closed before the reply" : "open at the reply");
         startNewGame();
-        service().withStore(
-            [](service::Store& store) { store.accounts()[kToken]["purchases"][std::to_string(kHerbGoods)] = 3; });
+        // Bought on another device, none received yet.
+        service().withStore([](service::Store& store) {
+            store.accounts()[kToken]["purchases"][std::to_string(kHerbGoods)] = 3;
+            store.accounts()[kToken]["receivedGoods"][std::to_string(kHerbGoods)] = 0;
+        });
         mall().show(true);
         mall().addParent(nullptr);
         step(30);

@@ -42,14 +42,13 @@ Reply checkDevice(Call& call) {
 
 Reply checkVersion(Call& call) {
     call.checkSignedCode();
-    const Json retired = call.store.document().value("retiredVersions", Json::object());
-    return Json{{"status", 1}, {"isPass", !retired.contains(call.field("version"))}};
+    return Json{{"status", 1}, {"isPass", !call.store.peek("retiredVersions").contains(call.field("version"))}};
 }
 
 /// Only an account with a "limit", in minutes a day, is ever stopped.
 Reply onlineTime(Call& call, int minutes) {
     call.checkFormCode("account", Call::Salt::Kq);
-    Json& time = call.store.document()["onlineTime"][call.field("account")];
+    Json& time = call.store.entry("onlineTime", call.field("account"));
     const int64_t today = call.now() / kSecondsInDay;
     time["minutes"] = (time["day"] == today ? time.value("minutes", 0) : 0) + minutes;
     time["day"] = today;

@@ -51,7 +51,7 @@ Reply global(Call& call) {
         const Json earned = earnedBy(player);
         for (const auto& [id, time] : earned.items()) ++unlocks[std::atoi(id.c_str())];
     };
-    for (const Json& account : call.store.accounts()) tally(account);
+    for (const Json& account : call.store.allAccounts()) tally(account);
     for (const Json& player : samplePlayers(call)) tally(player);
     Json results = Json::array();
     for (const auto& [id, count] : unlocks) results.push_back({{"achievementID", id}, {"unlocks", count}});

@@ -11,30 +11,31 @@ constexpr int kCodesPerDay = 5;
 constexpr int kTooManyCodes = 601, kBadPhone = 127;
 constexpr size_t kPhoneDigits = 11;
 constexpr size_t kEncodedCardLength = 24;  // 18 characters in Base64
+/// 128 bits, as 32 hexadecimal digits.
+constexpr size_t kTokenBytes = 16;
 
-std::string uniqueDigest(Call& call, const std::string& purpose) {
-    return sha256(purpose + call.field("qvid") + std::to_string(call.store.accounts().size()) +
-                  std::to_string(call.now()));
-}
-
+/// A number under "visitors" that no account has yet.
 std::string newVisitorPhone(Call& call) {
-    std::string phone = "199";
-    for (const char digit : uniqueDigest(call, "visitor").substr(0, kPhoneDigits - phone.size()))
-        phone += static_cast<char>('0' + digit % 10);
-    return phone;
+    for (;;) {
+        std::string phone = "199";
+        for (const char digit : randomHex(kPhoneDigits - phone.size())) phone += static_cast<char>('0' + digit % 10);
+        if (call.store.entry("visitors", phone).is_null()) return phone;
+    }
 }
 
-/// `book` leads from numbers to tokens; a new number gets an account.
+/// `book` leads from numbers to tokens; a new number gets an account, and its token is drawn from the system's
+/// random source, so that knowing other tokens, the clock or the number of accounts tells nothing of it.
 Reply logIn(Call& call, const char* book, const std::string& number) {
-    Json& token = call.store.document()[book][number];
-    if (token.is_null()) {
-        token = uniqueDigest(call, "token").substr(0, 32);
-        Json& account = call.store.accounts()[token.get<std::string>()] = {{"createTime", call.now()}};
+    Json& token = call.store.entry(book, number);
+    Json* found = token.is_string() ? call.store.account(token.get<std::string>()) : nullptr;
+    if (!found) {
+        token = randomHex(kTokenBytes);
+        found = &call.store.addAccount(token.get<std::string>(), {{"createTime", call.now()}});
         // A new player starts with the sample's gift boxes.
         for (const Json& box : table(call, "boxes"))
-            if (box.value("held", 0) > 0) addSpecialGoods(account, box.value("boxID", 0), box.value("held", 0));
+            if (box.value("held", 0) > 0) addSpecialGoods(*found, box.value("boxID", 0), box.value("held", 0));
     }
-    const Json& account = call.store.accounts()[token.get<std::string>()];
+    const Json& account = *found;
     // There is always a ledger to fetch, as an account starts with some gold.
     return accepted({{"token", token},
                      {"SaveNum", 1},
@@ -56,7 +57,7 @@ Reply visitorLogin(Call& call) {
 /// No SMS leaves this service, so only a number listed under "checkedPhones" counts as proven.
 Reply phoneLogin(Call& call) {
     call.checkFormCode("qvid", Call::Salt::Plain);
-    if (!call.store.document()["checkedPhones"].contains(call.field("phone")))
+    if (!call.store.section("checkedPhones").contains(call.field("phone")))
         return Json{{"code", -1}, {"message", "This number has not been checked."}};
     return logIn(call, "phones", call.field("phone"));
 }
@@ -72,7 +73,7 @@ Reply requestSmsCode(Call& call) {
     if (phone.size() != kPhoneDigits || !std::ranges::all_of(phone, [](char c) { return c >= '0' && c <= '9'; }))
         return smsRefusal(kBadPhone, "This is no mobile number.");
     const int64_t today = call.now() / 86400;
-    Json& sent = call.store.document()["smsCodes"][phone];
+    Json& sent = call.store.entry("smsCodes", phone);
     sent["count"] = (sent["day"] == today ? sent.value("count", 0) : 0) + 1;
     sent["day"] = today;
     if (sent["count"] > kCodesPerDay) return smsRefusal(kTooManyCodes, "Too many codes.");
@@ -86,14 +87,13 @@ Reply checkIdentity(Call& call) {
     if (call.field("name").empty() || card.size() != kEncodedCardLength || card.ends_with('='))
         return Json{{"code", 0}, {"msg", "A card number has 18 characters."}};
     account["idVerified"] = true;
-    if (Json& time = call.store.document()["onlineTime"]; time.contains(call.token()))
-        time[call.token()].erase("limit");
+    if (Json& time = call.store.section("onlineTime"); time.contains(call.token())) time[call.token()].erase("limit");
     return accepted({{"msg", "You are verified."}});
 }
 
 Reply bindToHall(Call& call) {
     Json& account = call.account();
-    if (!call.store.accounts().contains(call.field("appToken"))) return Json{{"message", "No such hall account."}};
+    if (!call.store.allAccounts().contains(call.field("appToken"))) return Json{{"message", "No such hall account."}};
     account["hallToken"] = call.field("appToken");
     return accepted();
 }

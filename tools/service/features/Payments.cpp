@@ -45,17 +45,17 @@ Reply buyWithGold(Call& call) {
     if (goldOf(account) < cost) return declined("You have too little gold.");
     addGold(account, -cost);
     addPurchase(account, goldId, static_cast<int>(count));
+    // The game grants the goods with this reply, so no receipt may fetch them again.
+    addReceivedGoods(account, goldId, count);
     return accepted({{older ? "itemID" : "itemid", goldId}});
 }
 
-/// A receipt fetches goods that a reward left owing, or bought goods that the game has not received yet.
+/// A receipt fetches goods that a reward left owing, or bought goods that the game has not received yet, as the
+/// service counts them: "getNum", the game's own count of what it received, is not taken.
 Reply checkItem(Call& call) {
     Json& account = checkedBuyer(call);
     const int goldId = static_cast<int>(call.number("itemID"));
-    const int64_t units = call.number("surplusNum");
-    if (units < 0) return declined("Nothing to receive.");
-    if (takeOwedGoods(account, goldId, units)) return accepted({{"itemID", goldId}});
-    if (call.number("getNum") + units > purchasesOf(account, goldId)) return declined("Not that many were bought.");
+    if (!receiveGoods(account, goldId, call.number("surplusNum"))) return declined("Not that many are waiting.");
     return accepted({{"itemID", goldId}});
 }
 
@@ -101,13 +101,26 @@ bool pricedAsCatalogued(const Call& call, const std::string& chargeId, int64_t p
     return false;
 }
 
+/// Whether the goods charge of the catalogue, or the limited gift, with that id is sold under the charge.
+bool soldUnder(const Call& call, int64_t goldId, const std::string& chargeId) {
+    for (const char* catalogue : {"good_charge", "good_charge_limit"})
+        if (const Json goods = findRow(table(call, catalogue), "id", goldId); goods.is_object())
+            return goods.value("charge_id", "") == chargeId;
+    return false;
+}
+
 Reply recordOrder(Call& call) {
     Json& account = checkedBuyer(call);
     Json* order = findOrder(account, call.field("payid"));
     if (!order || order->at("paid") || order->at("price") != call.number("price")) return declined("No such order.");
-    if (!pricedAsCatalogued(call, call.field("chargeID"), call.number("price")))
+    const std::string chargeId = call.field("chargeID");
+    if (!pricedAsCatalogued(call, chargeId, call.number("price")))
         return declined("That is not the price of these goods.");
-    (*order)["goldID"] = call.number("goldID") != 0 ? call.number("goldID") : call.number("buyid");
+    // The order is credited with the goods of its own charge only, whatever else the form names.
+    const int64_t goldId = call.number("goldID") != 0 ? call.number("goldID") : call.number("buyid");
+    if (!soldUnder(call, goldId, chargeId)) return declined("These goods are not sold under that charge.");
+    (*order)["goldID"] = goldId;
+    (*order)["chargeID"] = chargeId;
     // An activity's order names its goods, which the activity counts once the order is paid.
     for (const char* field : {"activityID", "giftID", "giftType"})
         if (!call.field(field).empty()) (*order)[field] = call.number(field);

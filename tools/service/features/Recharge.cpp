@@ -14,8 +14,8 @@ constexpr int kDirectShopActivity = 1;
 /// The exchange gifts on offer. The request names no token; when it comes with one, the gifts that account has had
 /// are left out. Redeeming checks again either way.
 Reply listExchangeGifts(Call& call) {
-    const auto known = call.store.accounts().find(call.token());
-    const Json used = known == call.store.accounts().end() ? Json::object() : known->value("usedGifts", Json::object());
+    const Json* known = call.store.account(call.token());
+    const Json used = known ? known->value("usedGifts", Json::object()) : Json::object();
     Json gifts = Json::array();
     for (const Json& gift : table(call, "exchange_gift"))
         if (!used.contains(std::to_string(gift.value("giftID", 0)))) gifts.push_back(gift);
@@ -35,8 +35,9 @@ Reply checkItemList(Call& call) {
         const int goldId = item.value("gold_id", 0);
         const int64_t received = item.value("getNum", int64_t{0}), units = item.value("surplusNum", int64_t{0});
         if (units < 0 || received < 0) return Json{{"status", kNotCollected}, {"message", "Nothing to receive."}};
-        if (!takeOwedGoods(after, goldId, units) && received + units > purchasesOf(after, goldId))
-            return Json{{"status", kNotCollected}, {"message", "Not that many were bought."}};
+        // The game's count of what it received ("getNum") is not taken: the service keeps its own.
+        if (units > 0 && !receiveGoods(after, goldId, units))
+            return Json{{"status", kNotCollected}, {"message", "Not that many are waiting."}};
     }
     account = std::move(after);
     return Json{{"status", kCollected}};

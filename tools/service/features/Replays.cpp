@@ -30,14 +30,14 @@ Reply upload(Call& call) {
                   {"time", call.now()}});
     if (!call.store.putBlob("replay/" + name, fromBase64(call.field("replayFile"))))
         throw Refusal(kServerError, "cannot keep the replay");
-    call.store.document()["replays"][name] = entry;
+    call.store.entry("replays", name) = entry;
     return Json{{"status", 0}};
 }
 
 Reply list(Call& call) {
     const Json asked = call.json();
     std::vector<Json> found;
-    for (const Json& entry : call.store.document()["replays"]) {
+    for (const Json& entry : call.store.peek("replays")) {
         const auto fits = [&](const char* key) {
             return !asked.contains(key) || asked[key] == entry.value(key, Json());
         };
@@ -53,7 +53,7 @@ Reply download(Call& call) {
     const std::string name = call.path.substr(kFilePath.size());
     const auto bytes = call.store.blob("replay/" + name);
     if (!bytes) throw Refusal(kNotFound, "no such replay");
-    Json& entry = call.store.document()["replays"][name];
+    Json& entry = call.store.entry("replays", name);
     entry["viewers"] = entry.value("viewers", 0) + 1;
     return Reply::bytes(*bytes);
 }

@@ -7,12 +7,10 @@ namespace {
 constexpr int kFirstAccountId = 100001;
 
 Reply accountId(Call& call) {
-    Json& ids = call.store.document()["accountIds"];
-    if (const std::string device = call.field("device"); !ids.contains(device)) {
-        const std::string id = std::to_string(kFirstAccountId + ids.size());
-        ids[device] = id;
-    }
-    return Json{{"qvid", ids[call.field("device")]}};
+    const size_t known = call.store.peek("accountIds").size();
+    Json& id = call.store.entry("accountIds", call.field("device"));
+    if (id.is_null()) id = std::to_string(kFirstAccountId + known);
+    return Json{{"qvid", id}};
 }
 
 Routes::Handler rowsOf(const char* name) {

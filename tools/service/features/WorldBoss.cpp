@@ -113,14 +113,14 @@ Reply bossRanking(Call& call) {
     if (findRow(table(call, "dic_worldboss_info"), "boss_id", bossId).is_null()) return Json{{"status", kNoBoss}};
 
     std::vector<std::pair<std::string, int64_t>> board;
-    for (const auto& [token, holder] : call.store.accounts().items())
+    for (const auto& [token, holder] : call.store.allAccounts().items())
         if (const int64_t damage = damageOf(holder, bossId); damage > 0) board.emplace_back(token, damage);
     std::ranges::stable_sort(board, std::greater{}, &std::pair<std::string, int64_t>::second);
 
     Json list = Json::array(), mine = rankRow(account, 0, damageOf(account, bossId)), other = Json::object();
     mine["isRanking"] = false;
     for (size_t at = 0; at < board.size(); ++at) {
-        const Json& holder = call.store.accounts()[board[at].first];
+        const Json& holder = call.store.allAccounts().at(board[at].first);
         const int64_t place = static_cast<int64_t>(at) + 1;
         if (at < kRankRows) list.push_back(rankRow(holder, place, board[at].second));
         if (board[at].first != caller) continue;

@@ -1,0 +1,160 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include "service/Digests.h"
+#include "service/GameSecrets.h"
+#include "service/Ledger.h"
+#include "service/Service.h"
+#include "support/Paths.h"
+
+namespace {
+
+using service::Json;
+
+constexpr int64_t kClock = 1'748'865'600;
+constexpr const char* kQvid = "100001";
+
+/// The service on the sample's tables at a fixed hour, and the buyer's forms as the game codes them.
+class Ledger : public testing::Test {
+protected:
+    Ledger() : service(config()) {
+        EXPECT_TRUE(service.start());
+        client = std::make_unique<httplib::Client>(service.address());
+        token = logIn().value("token", "");
+    }
+
+    service::Config config() const {
+        return {folder.path() / "service", support::contentDir("classic"), service::gameSecrets(),
+                [] { return kClock; }};
+    }
+
+    /// The reply's JSON; null when none came or it was no JSON.
+    Json post(const std::string& path, const std::string& body, const httplib::Headers& headers = {},
+              const char* type = "application/x-www-form-urlencoded") {
+        const httplib::Result result = client->Post(path, headers, body, type);
+        if (!result) return nullptr;
+        const Json reply = Json::parse(result->body, nullptr, false);
+        return reply.is_discarded() ? Json() : reply;
+    }
+    /// A form whose code covers it from "qvid" on.
+    Json postBuyerForm(const std::string& path, const std::string& fields) {
+        const std::string text = "qvid=" + std::string(kQvid) + "&gameToken=" + token + fields;
+        return post(path, "playerToken=verify&" + text + "&validateCode=" + service::md5(secrets.md5Salt + text));
+    }
+    Json logIn() {
+        const std::string text = "qvid=" + std::string(kQvid) + "&visitorphone=";
+        return post("/vlogin2017", text + "&validateCode=" + service::md5(secrets.md5Salt + text));
+    }
+    /// "code" 1 is the one answer on which the game grants.
+    bool receipt(int goldId, int64_t getNum, int64_t surplusNum) {
+        return postBuyerForm("/checkItem",
+                             fmt::format("&itemID={}&getNum={}&surplusNum={}", goldId, getNum, surplusNum))
+                   .value("code", 0) == 1;
+    }
+    void change(const std::function<void(Json&)>& changed) {
+        service.withStore([&](service::Store& store) { changed(*store.account(token)); });
+    }
+    Json account() {
+        Json copy;
+        service.withStore([&](service::Store& store) { copy = *store.account(token); });
+        return copy;
+    }
+
+    support::TempDir folder;
+    service::Secrets secrets = service::gameSecrets();
+    service::Service service;
+    std::unique_ptr<httplib::Client> client;
+    std::string token;
+};
+
+TEST_F(Ledger, TokensAreDrawnFromTheRandomSourceAndTellNothingOfTheClockOrTheCount) {
+    const std::string second = logIn().value("token", "");
+    EXPECT_THAT(token, testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_THAT(second, testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_NE(token, second) << "two logins of one device in one second";
+    // What a guesser who knows the device, the clock and the number of accounts would try.
+    for (int accounts = 0; accounts < 3; ++accounts)
+        for (const std::string& guess : {token, second})
+            EXPECT_NE(guess,
+                      service::sha256("token" + std::string(kQvid) + std::to_string(accounts) + std::to_string(kClock))
+                          .substr(0, 32));
+}
+
+/// Per goods, the service counts what is owed and bought and what was received, whatever the game says it has.
+TEST_F(Ledger, AReceiptGetsOnlyWhatIsLeftWhateverTheGameCounts) {
+    constexpr int kGoods = 7001, kNeverBought = 7002;
+    change([](Json& account) {
+        service::oweGoods(account, kGoods, 2);
+        service::addPurchase(account, kGoods, 1);
+    });
+    struct Case {
+        const char* what;
+        int goldId;
+        int64_t getNum, surplusNum;
+        bool granted;
+    } const cases[] = {
+        {"goods never bought, with a count below nothing", kNeverBought, -1000, 1000, false},
+        {"goods never bought", kNeverBought, 0, 1, false},
+        {"more than is left", kGoods, 0, 4, false},
+        {"nothing", kGoods, 0, 0, false},
+        {"less than nothing", kGoods, 3, -1, false},
+        {"the two owed", kGoods, 0, 2, true},
+        {"the same receipt again", kGoods, 0, 2, false},
+        {"the one bought, the game saying it has more than it does", kGoods, 7, 1, true},
+        {"the one bought again, the game saying it has none", kGoods, -1000, 1, false},
+    };
+    for (const Case& one : cases) EXPECT_EQ(receipt(one.goldId, one.getNum, one.surplusNum), one.granted) << one.what;
+    const Json kept = account();
+    EXPECT_EQ(kept["owedGoods"].value("7001", -1), 0);
+    EXPECT_EQ(kept["receivedGoods"].value("7001", -1), 1);
+    EXPECT_FALSE(kept.value("receivedGoods", Json::object()).contains("7002"));
+}
+
+TEST_F(Ledger, GoodsBoughtWithGoldAreReceivedWithTheSaleAndNotFetchedAgain) {
+    constexpr int kHerbs = 21;
+    EXPECT_EQ(postBuyerForm("/buyShopItem", fmt::format("&itemID={}", kHerbs)).value("code", 0), 1);
+    EXPECT_FALSE(receipt(kHerbs, 0, 1));
+    EXPECT_EQ(service::purchasesOf(account(), kHerbs), 1);
+}
+
+TEST_F(Ledger, TheOneKeyCollectCountsAsTheReceiptDoes) {
+    constexpr int kGoods = 7001;
+    change([](Json& account) { service::addPurchase(account, kGoods, 2); });
+    const auto collect = [&](int64_t getNum, int64_t surplusNum) {
+        const std::string body =
+            Json{{"itemlist", {{{"gold_id", kGoods}, {"getNum", getNum}, {"surplusNum", surplusNum}}}}}.dump();
+        const std::string path = "/checkitemlist";
+        const Json reply =
+            post(path, body, {{"token", token}, {"signature", service::sha256(path + token + body + secrets.signing)}},
+                 "application/json");
+        return reply.value("status", -1) == 0;
+    };
+    EXPECT_FALSE(collect(-1000, 1000));
+    EXPECT_TRUE(collect(0, 2));
+    EXPECT_FALSE(collect(0, 2));
+    EXPECT_FALSE(receipt(kGoods, 0, 1));
+}
+
+/// Each charge of the pay catalogue sells its own goods; an order is credited with nothing else.
+TEST_F(Ledger, AnOrderIsCreditedOnlyWithTheGoodsOfItsOwnCharge) {
+    constexpr int kElixirs = 1001, kMonthCard = 1102;
+    const std::string payId = postBuyerForm("/createpay", "&paymoney=600&paytype=qdpay").value("payid", "");
+    ASSERT_FALSE(payId.empty());
+    const auto record = [&](int goldId) {
+        return postBuyerForm("/recordpayinfo2017",
+                             fmt::format("&payid={}&buyid={}&goldNum=1&goldID={}&chargeID=charge1&price=600&paytype=1",
+                                         payId, goldId, goldId))
+                   .value("code", 0) == 1;
+    };
+    EXPECT_FALSE(record(kMonthCard)) << "goods of another charge, at this charge's price";
+    EXPECT_FALSE(record(9999)) << "goods of no charge";
+    EXPECT_TRUE(record(kElixirs));
+    EXPECT_EQ(postBuyerForm("/setClentResult", "&payid=" + payId).value("code", 0), 1);
+    const Json kept = account();
+    EXPECT_EQ(service::purchasesOf(kept, kElixirs), 1);
+    EXPECT_EQ(service::purchasesOf(kept, kMonthCard), 0);
+    EXPECT_EQ(kept["orders"][payId].value("chargeID", ""), "charge1");
+}
+
+}  // namespace

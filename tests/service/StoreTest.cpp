@@ -1,0 +1,112 @@
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include <fstream>
+
+#include "service/Digests.h"
+#include "service/GameSecrets.h"
+#include "service/Service.h"
+#include "support/Paths.h"
+
+namespace {
+
+using service::Json;
+namespace fs = std::filesystem;
+
+TEST(Store, EachChangeIsInTheDatabaseAtItsCommitAndAnotherStoreReadsIt) {
+    const support::TempDir folder;
+    service::Store store(folder.path());
+    store.addAccount("first", {{"gold", 5}});
+    store.entry("visitors", "19900000001") = "first";
+    store.section("nextPlayerID") = 3;
+    ASSERT_TRUE(store.commit());
+    (*store.account("first"))["gold"] = 7;
+    store.entry("visitors", "19900000002") = "second";
+    store.addAccount("second", Json::object());
+    ASSERT_TRUE(store.commit());
+    store.accounts().erase("second");
+    store.document()["visitors"].erase("19900000002");
+    ASSERT_TRUE(store.commit());
+    // What a refused call changed is put back, and never written.
+    (*store.account("first"))["gold"] = 1000;
+    store.addAccount("stray", Json::object());
+    store.entry("visitors", "19900000003") = "stray";
+    store.rollback();
+    EXPECT_EQ(store.account("first")->value("gold", 0), 7);
+    EXPECT_EQ(store.account("stray"), nullptr);
+    EXPECT_EQ(store.peek("visitors"), (Json{{"19900000001", "first"}}));
+    ASSERT_TRUE(store.commit());
+
+    service::Store reader(folder.path());
+    ASSERT_NE(reader.account("first"), nullptr);
+    EXPECT_EQ(reader.account("first")->value("gold", 0), 7);
+    EXPECT_EQ(reader.account("second"), nullptr);
+    EXPECT_EQ(reader.accountCount(), 1u);
+    EXPECT_EQ(reader.peek("visitors"), (Json{{"19900000001", "first"}}));
+    EXPECT_EQ(reader.peek("nextPlayerID"), 3);
+}
+
+/// A folder of an older service holds one JSON document. It is read once; the database then holds it.
+TEST(Store, TheOlderServicesStateFileIsTakenOnceAndWhatItBoughtCountsAsReceived) {
+    const support::TempDir folder;
+    const auto writeState = [&](const Json& state) { std::ofstream(folder.path() / "state.json") << state.dump(); };
+    writeState({{"accounts", {{"old", {{"gold", 40}, {"purchases", {{"1001", 2}}}, {"owedGoods", {{"22", 1}}}}}}},
+                {"visitors", {{"19912345678", "old"}}},
+                {"nextPlayerID", 9}});
+    {
+        service::Store store(folder.path());
+        ASSERT_NE(store.account("old"), nullptr);
+        const Json& account = *store.account("old");
+        EXPECT_EQ(account.value("gold", 0), 40);
+        EXPECT_EQ(account["receivedGoods"], (Json{{"1001", 2}}));
+        EXPECT_EQ(account["owedGoods"], (Json{{"22", 1}}));
+        EXPECT_EQ(store.peek("visitors"), (Json{{"19912345678", "old"}}));
+        EXPECT_EQ(store.peek("nextPlayerID"), 9);
+    }
+    EXPECT_FALSE(fs::exists(folder.path() / "state.json"));
+    EXPECT_TRUE(fs::exists(folder.path() / "state.json.imported"));
+
+    writeState({{"accounts", {{"stray", Json::object()}}}});
+    service::Store again(folder.path());
+    EXPECT_EQ(again.account("stray"), nullptr);
+    ASSERT_NE(again.account("old"), nullptr);
+    EXPECT_EQ(again.account("old")->value("gold", 0), 40);
+}
+
+/// The version check goes out before the token header is known, signed with the token of a game that plays. It is
+/// matched among the accounts in use lately, however many there are.
+TEST(Store, ASignedCallWithoutATokenHeaderIsMatchedAmongTheAccountsInUse) {
+    const support::TempDir folder;
+    const service::Secrets secrets = service::gameSecrets();
+    service::Service service({folder.path(), support::contentDir("classic"), secrets});
+    service.withStore([](service::Store& store) {
+        for (int account = 0; account < 3000; ++account) store.addAccount(fmt::format("t{}", account), {});
+    });
+    ASSERT_TRUE(service.start());
+    httplib::Client client(service.address());
+    const std::string form = "qvid=1&visitorphone=";
+    const httplib::Result login =
+        client.Post("/vlogin2017", form + "&validateCode=" + service::md5(secrets.md5Salt + form),
+                    "application/x-www-form-urlencoded");
+    ASSERT_TRUE(login);
+    const std::string token = Json::parse(login->body).value("token", "");
+
+    const std::string path = "/checkversioninfo";
+    const auto check = [&](const std::string& signedWith) {
+        const std::string code = service::md5(secrets.kqMd5Salt + "gamePackage=g&platform=android");
+        const std::string body = Json{{"version", "1.0"}, {"validateCode", code}}.dump();
+        const std::string address = service.address() + path;
+        const httplib::Result result =
+            client.Post(path,
+                        {{"gamepackage", "g"},
+                         {"platform", "android"},
+                         {"signature", service::sha256(address + signedWith + body + secrets.signing)}},
+                        body, "application/json");
+        return result ? result->status : 0;
+    };
+    EXPECT_EQ(check(""), 200) << "before login";
+    EXPECT_EQ(check(token), 200) << "after login";
+    EXPECT_EQ(check("a-token-never-given"), 403);
+}
+
+}  // namespace
