@@ -16,10 +16,10 @@ protected:
 TEST_P(DamagedActivityReplies, TheLuckyWheelGoesOn) {
     toTheDamagedMenu();
     for (uint32_t round = 0; round < 3; ++round) {
-        play(
+        const bool on = dose(
             "patience 900\nif \"Button_py_0\" tap Button_py_0\nwait 60\nif \"tab_button[3]\" tap tab_button[3]\n"
             "wait 30\nif \"Button_turn1time\" tap Button_turn1time\nwait 90");
-        randomTaps(250, GetParam() * 10 + round);
+        if (!on || !randomTaps(250, GetParam() * 10 + round)) break;
     }
     EXPECT_GE(history->GetGold(), 0);
 }

@@ -15,11 +15,11 @@ protected:
 TEST_P(DamagedCreditsReplies, TheCreditsAndAchievementPagesGoOn) {
     toTheDamagedMenu();
     // The Lantern Fair's tab, then the achievements', the last of the bar, each with its page shown.
-    play(
+    dose(
         "patience 900\ntap Button_py_0\nwait 60\ndrag 277 520 277 120\nwait 20\ntap text \"Lantern Fair\"\nwait "
         "30\nexpect FileNode_jifen");
     randomTaps(200);
-    play(
+    dose(
         "if \"Button_py_0\" tap Button_py_0\nwait 60\ndrag 277 520 277 120\nwait 20\nif \"tab_button[6]\" tap "
         "tab_button[6]\nwait 30\n"
         "if \"Button_qqph\" tap Button_qqph\nwait 20");

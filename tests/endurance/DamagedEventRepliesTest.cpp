@@ -14,11 +14,11 @@ protected:
 
 TEST_P(DamagedEventReplies, TheSignInsAndTheHuntGoOn) {
     toTheDamagedMenu("btn_zhuXianJuQing");
-    play("patience 900\nif \"btn_xunLongTanBao\" tap btn_xunLongTanBao\nwait 60");
+    dose("patience 900\nif \"btn_xunLongTanBao\" tap btn_xunLongTanBao\nwait 60");
     randomTaps(300);
-    play("if \"btn_xinShouQianDao\" tap btn_xinShouQianDao\nwait 30");
+    dose("if \"btn_xinShouQianDao\" tap btn_xinShouQianDao\nwait 30");
     randomTaps(200);
-    play("if \"btn_qianDao\" tap btn_qianDao\nwait 30");
+    dose("if \"btn_qianDao\" tap btn_qianDao\nwait 30");
     randomTaps(200);
     EXPECT_GE(history->GetGold(), 0);
 }
@@ -34,7 +34,7 @@ protected:
 TEST_P(DamagedSignInEventReplies, TheEventsGoOn) {
     toTheDamagedMenu();
     for (int round = 0; round < 2; ++round) {
-        play("patience 900\nif \"Button_qd_0\" tap Button_qd_0\nwait 60");
+        dose("patience 900\nif \"Button_qd_0\" tap Button_qd_0\nwait 60");
         randomTaps(200);
     }
     EXPECT_GE(history->GetGold(), 0);

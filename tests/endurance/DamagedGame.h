@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DosedGame.h"
 #include "Mutator.h"
 #include "play/Step.h"
 #include "service/Service.h"
@@ -18,10 +19,10 @@ namespace endurance {
 
 /// A new game of a variant, seeded by the test's parameter, played through its first talk up to the story's menu; from
 /// then on the service damages one reply in two (the downloads aside). Random taps must neither crash nor hang.
-class DamagedGame : public support::RunningGame, public testing::WithParamInterface<uint32_t> {
+class DamagedGame : public DosedGame, public testing::WithParamInterface<uint32_t> {
 protected:
     explicit DamagedGame(const char* variant)
-        : RunningGame(Setup{.variant = variant, .seed = GetParam(), .launch = false}) {}
+        : DosedGame(Setup{.variant = variant, .seed = GetParam(), .launch = false}) {}
 
     /// `menuShown` is the condition that holds once the menu is there: the classic menu awaits, a newer bar has its
     /// buttons.
@@ -39,16 +40,9 @@ protected:
         });
     }
 
-    /// A step that fails is the test's failure, unless the game has stopped itself over the data it was given.
-    void randomTaps(int count, uint32_t seed) {
-        try {
-            play(fmt::format("monkey {} {}", mutationCount(count), seed));
-        } catch (const play::StepFailure& failure) {
-            if (chess().isDataValid && chess().isPlayAllowed) throw;
-            RecordProperty("halted", failure.what());
-        }
-    }
-    void randomTaps(int count) { randomTaps(count, GetParam()); }
+    /// False once the game has ended, and with it the dose.
+    bool randomTaps(int count, uint32_t seed) { return dose(fmt::format("monkey {} {}", mutationCount(count), seed)); }
+    bool randomTaps(int count) { return randomTaps(count, GetParam()); }
 };
 
 }  // namespace endurance

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DosedGame.h"
 #include "Mutator.h"
 #include "app/Chess.h"
 #include "play/Step.h"
@@ -45,11 +46,11 @@ const Screen kScreens[] = {
 
 /// Those screens against a service that damages one reply in three: random taps on their tabs must neither crash nor
 /// hang the game.
-class DamagedGeneralReplies : public support::RunningGame,
+class DamagedGeneralReplies : public endurance::DosedGame,
                               public testing::WithParamInterface<std::tuple<Screen, uint32_t>> {
 protected:
     DamagedGeneralReplies()
-        : RunningGame(
+        : DosedGame(
               Setup{.variant = std::get<0>(GetParam()).variant, .seed = std::get<1>(GetParam()), .launch = false}) {}
 };
 
@@ -66,12 +67,7 @@ TEST_P(DamagedGeneralReplies, TheScreenGoesOnOrSaysWhy) {
         body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
     });
     play(screen.opening);
-    try {
-        play(fmt::format("monkey {} {}", endurance::mutationCount(1500), seed));
-    } catch (const play::StepFailure& failure) {
-        if (chess().isDataValid && chess().isPlayAllowed) throw;
-        RecordProperty("halted", failure.what());
-    }
+    dose(fmt::format("monkey {} {}", endurance::mutationCount(1500), seed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedGeneralReplies,

@@ -1,9 +1,12 @@
 #include <fmt/format.h>
 
+#include <functional>
 #include <memory>
 
+#include "DosedGame.h"
 #include "Mutator.h"
 #include "app/Chess.h"
+#include "data/ChessData.h"
 #include "play/Step.h"
 #include "screens/classic/menu/MenuActions.h"
 #include "service/Service.h"
@@ -24,18 +27,11 @@ wait 30)";
 /// The gift offers against a service that damages one reply in three: the offers, labels, limits, discounts, logs,
 /// purchases and collects may be refused or garbled, and random taps on the panel, the gift box and the packs must
 /// neither crash nor hang the game.
-class DamagedGiftReplies : public support::RunningGame, public testing::WithParamInterface<uint32_t> {
+class DamagedGiftReplies : public endurance::DosedGame, public testing::WithParamInterface<uint32_t> {
 protected:
-    DamagedGiftReplies() : RunningGame(Setup{.variant = "gifts", .seed = GetParam(), .launch = false}) {}
+    DamagedGiftReplies() : DosedGame(Setup{.variant = "gifts", .seed = GetParam(), .launch = false}) {}
 
-    void monkey(int inputs) {
-        try {
-            play(fmt::format("monkey {} {}", endurance::mutationCount(inputs), GetParam()));
-        } catch (const play::StepFailure& failure) {
-            if (chess().isDataValid && chess().isPlayAllowed) throw;
-            RecordProperty("halted", failure.what());
-        }
-    }
+    bool monkey(int inputs) { return dose(fmt::format("monkey {} {}", endurance::mutationCount(inputs), GetParam())); }
 };
 
 TEST_P(DamagedGiftReplies, TheOffersGoOnOrSayWhy) {
@@ -49,18 +45,19 @@ TEST_P(DamagedGiftReplies, TheOffersGoOnOrSayWhy) {
         const auto json = nlohmann::json::parse(body, nullptr, false);
         body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
     });
-    PopGift::getInstance()->refreshPopGift();
-    play("wait 60");
-    monkey(600);
-    PopGift::getInstance()->initPopGiftBox();
-    play("wait 60");
-    monkey(600);
-    menu::attachAndShow<PurchaseLimitGiftController>();
-    play("wait 60");
-    monkey(600);
-    menu::attachAndShow<NewGiftController>();
-    play("wait 60");
-    monkey(400);
+    // Each offer is opened only while the game goes on: a damaged reply may end it, and the dose with it.
+    const auto stretch = [this](const std::function<void()>& open, int inputs) {
+        if (gameEnded()) return false;
+        open();
+        return dose("wait 60") && monkey(inputs);
+    };
+    stretch([] { PopGift::getInstance()->refreshPopGift(); }, 600) &&
+        stretch([] { PopGift::getInstance()->initPopGiftBox(); }, 600) &&
+        stretch([] { menu::attachAndShow<PurchaseLimitGiftController>(); }, 600) &&
+        stretch([] { menu::attachAndShow<NewGiftController>(); }, 400);
+    // Whatever the damage, what the player paid and got is what the service booked.
+    EXPECT_TRUE(gameEnded() || !qvData->playerToken.empty()) << "a player whose ledger can be asked for";
+    expectLedgersAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedGiftReplies, testing::Range(1u, 3u));

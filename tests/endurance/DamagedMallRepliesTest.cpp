@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DosedGame.h"
 #include "Mutator.h"
 #include "data/ModConst.h"
 #include "play/Step.h"
@@ -17,10 +18,10 @@ const std::string kFirstChapter = "include " + (support::sourceDir() / "tests/pl
 
 /// A mall against a service that damages one reply in two: random taps on its pages, panes and keyboard must neither
 /// crash nor hang, and neither gold nor money ever goes below nothing.
-class DamagedMallReplies : public support::RunningGame, public testing::WithParamInterface<uint32_t> {
+class DamagedMallReplies : public endurance::DosedGame, public testing::WithParamInterface<uint32_t> {
 protected:
     explicit DamagedMallReplies(const char* variant = "newest")
-        : RunningGame(Setup{.variant = variant, .seed = GetParam(), .launch = false}) {}
+        : DosedGame(Setup{.variant = variant, .seed = GetParam(), .launch = false}) {}
 
     void playAgainstDamage(const std::string& opening) {
         start();
@@ -33,12 +34,7 @@ protected:
             body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
         });
         play("patience 900\n" + opening);
-        try {
-            play(fmt::format("monkey {} {}", endurance::mutationCount(800), GetParam()));
-        } catch (const play::StepFailure& failure) {
-            if (chess().isDataValid && chess().isPlayAllowed) throw;
-            RecordProperty("halted", failure.what());
-        }
+        dose(fmt::format("monkey {} {}", endurance::mutationCount(800), GetParam()));
         EXPECT_GE(history->GetGold(), 0);
         EXPECT_GE(history->GetMoney(), 0);
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <tuple>
 
+#include "DosedGame.h"
 #include "Mutator.h"
 #include "app/Chess.h"
 #include "play/Step.h"
@@ -37,11 +38,11 @@ const Shop kShops[] = {
     {"classic", "awaits menu", "tap Button_yk\nwait 30"},
 };
 
-class DamagedRechargeReplies : public support::RunningGame,
+class DamagedRechargeReplies : public endurance::DosedGame,
                                public testing::WithParamInterface<std::tuple<uint32_t, int>> {
 protected:
     DamagedRechargeReplies()
-        : RunningGame(Setup{.variant = shop().variant, .seed = std::get<0>(GetParam()), .launch = false}) {}
+        : DosedGame(Setup{.variant = shop().variant, .seed = std::get<0>(GetParam()), .launch = false}) {}
     static const Shop& shop() { return kShops[std::get<1>(GetParam())]; }
 };
 
@@ -58,12 +59,7 @@ TEST_P(DamagedRechargeReplies, TheShopGoesOnOrSaysWhy) {
         body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
     });
     play(shop().open);
-    try {
-        play(fmt::format("monkey {} {}", endurance::mutationCount(1500), seed));
-    } catch (const play::StepFailure& failure) {
-        if (chess().isDataValid && chess().isPlayAllowed) throw;
-        RecordProperty("halted", failure.what());
-    }
+    dose(fmt::format("monkey {} {}", endurance::mutationCount(1500), seed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedRechargeReplies,

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "DosedGame.h"
 #include "Mutator.h"
 #include "app/Chess.h"
 #include "play/Step.h"
@@ -17,9 +18,9 @@ const std::string kFirstChapter = "include " + (support::sourceDir() / "tests/pl
 /// missing, and what is no JSON loses and gains bytes. The story may stop where a reply is refused, but the game
 /// must neither crash nor hang, and random inputs must still lead somewhere, unless the game has halted play for
 /// damaged account data, as it means to.
-class DamagedReplies : public support::RunningGame, public testing::WithParamInterface<uint32_t> {
+class DamagedReplies : public endurance::DosedGame, public testing::WithParamInterface<uint32_t> {
 protected:
-    DamagedReplies() : RunningGame(Setup{.seed = GetParam(), .launch = false}) {}
+    DamagedReplies() : DosedGame(Setup{.seed = GetParam(), .launch = false}) {}
 };
 
 TEST_P(DamagedReplies, TheGameGoesOnOrSaysWhy) {
@@ -37,13 +38,7 @@ TEST_P(DamagedReplies, TheGameGoesOnOrSaysWhy) {
     } catch (const play::StepFailure& failure) {
         RecordProperty("stopped", failure.what());
     }
-    try {
-        play(fmt::format("monkey {} {}", endurance::mutationCount(1500), GetParam()));
-    } catch (const play::StepFailure& failure) {
-        // Account data that cannot be read halts play on purpose, behind a dialog without buttons.
-        if (chess().isDataValid && chess().isPlayAllowed) throw;
-        RecordProperty("halted", failure.what());
-    }
+    dose(fmt::format("monkey {} {}", endurance::mutationCount(1500), GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedReplies, testing::Range(1u, 5u));

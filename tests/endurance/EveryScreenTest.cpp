@@ -5,6 +5,7 @@
 #include <memory>
 #include <tuple>
 
+#include "DosedGame.h"
 #include "Mutator.h"
 #include "app/Chess.h"
 #include "data/ChessData.h"
@@ -84,9 +85,9 @@ const Screen kScreens[] = {
 
 /// Random inputs from each screen: no crash, no sanitizer report, no state that neither a tap nor Back can leave;
 /// afterwards the game's copy of the ledger and the service's agree. `QVGAME_MUTATIONS` is the dose of each run.
-class EveryScreen : public support::RunningGame, public testing::WithParamInterface<std::tuple<int, uint32_t>> {
+class EveryScreen : public endurance::DosedGame, public testing::WithParamInterface<std::tuple<int, uint32_t>> {
 protected:
-    EveryScreen() : RunningGame(Setup{.variant = screen().variant, .seed = seed(), .launch = false}) {}
+    EveryScreen() : DosedGame(Setup{.variant = screen().variant, .seed = seed(), .launch = false}) {}
     static const Screen& screen() { return kScreens[std::get<0>(GetParam())]; }
     static uint32_t seed() { return std::get<1>(GetParam()); }
 
@@ -115,34 +116,7 @@ protected:
             if (!damaged) throw;
             RecordProperty("stopped", failure.what());
         }
-        try {
-            play(fmt::format("monkey {} {}", endurance::mutationCount(shortDose), seed()));
-        } catch (const play::StepFailure& failure) {
-            // Account data that cannot be read halts play on purpose, behind a dialog without buttons.
-            if (chess().isDataValid && chess().isPlayAllowed) throw;
-            RecordProperty("halted", failure.what());
-        }
-    }
-
-    /// The ledger as the game last heard it against the service's, once the game has asked for it again: the gold and
-    /// what was bought of each goods.
-    void expectLedgersAgree() {
-        service().setReplyFilter({});
-        // The inputs may have left the game by its own exit dialog; nobody is left to ask then.
-        if (runtime().hasQuit() || !chess().isDataValid || !chess().isPlayAllowed || qvData->playerToken.empty())
-            return;
-        StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
-        play("wait 120");
-        service().withStore([](service::Store& store) {
-            const auto found = store.accounts().find(qvData->playerToken);
-            ASSERT_NE(found, store.accounts().end());
-            const nlohmann::json& account = *found;
-            const QvAccountBuy& ledger = *qvData->accountBuy;
-            EXPECT_EQ(ledger.GetGoldNum(), service::goldOf(account));
-            if (!account.contains("purchases")) return;
-            for (const auto& [id, times] : account.at("purchases").items())
-                EXPECT_EQ(ledger.GetPayTimes(std::stoi(id)), times.get<int>()) << "goods " << id;
-        });
+        dose(fmt::format("monkey {} {}", endurance::mutationCount(shortDose), seed()));
     }
 };
 

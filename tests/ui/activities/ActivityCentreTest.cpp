@@ -14,10 +14,12 @@
 #include "net/OwedReceipts.h"
 #include "net/PayResults.h"
 #include "net/StatConfig.h"
+#include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "pay/SelectPayController.h"
 #include "platform/ui/Ui.h"
 #include "platform/widgets/Widgets.h"
+#include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
@@ -155,6 +157,15 @@ protected:
         logIn(kToken);
     }
 
+    /// The ledger, asked for again, holds the gold that the service books.
+    void expectTheServicesGold() {
+        StatConfig::getInstance()->downloadPayRecoder(kToken);
+        play("wait 30");
+        service().withStore([](service::Store& store) {
+            EXPECT_EQ(qvData->accountBuy->GetGoldNum(), service::goldOf(store.accounts()[kToken]));
+        });
+    }
+
     static int held(int goldId) {
         const GoldMall* row = qvData->dicGoldMall.findIf([goldId](const GoldMall& r) { return r.gold_id == goldId; });
         return row ? history->getConsumeGoodNum(row->good_id) : -1;
@@ -282,12 +293,35 @@ TEST_F(ActivityCentre, AFundBoughtOncePaysItsFirstDayAndNotTheNextUntilItComes) 
     centre->close();
 }
 
-/// Replies whose members change their type, every other one.
+/// Replies whose members change their type, every other one; afterwards the centre opens again with the tabs that it
+/// offered before, waits for nothing, and the ledger has the service's gold.
 TEST_F(ActivityCentre, DamagedRepliesLeaveTheCentreUsable) {
+    const auto tabs = [] {
+        std::vector<std::string> names;
+        const ui::List* list = ActivityTotalView::current()->tabList;
+        for (int i = 0; i < list->numChildren(); ++i) names.push_back(list->getChildAt(i)->getName());
+        return names;
+    };
+    ActivityTotalView::getInstance();
+    play("wait 20");
+    const std::vector<std::string> offered = tabs();
+    ASSERT_FALSE(offered.empty());
+    ActivityTotalView::current()->close();
+    play("wait 5");
+
     service().setReplyFilter(activity_tabs::retypingEverySecondReply());
     ActivityTotalView::getInstance();
     play("wait 20\nmonkey 200 5");
     service().setReplyFilter({});
+    if (ActivityTotalView* centre = ActivityTotalView::current()) centre->close();
+    play("wait 5");
+    ActivityTotalView::getInstance();
+    play("wait 20");
+    ASSERT_NE(ActivityTotalView::current(), nullptr);
+    EXPECT_EQ(tabs(), offered);
+    EXPECT_FALSE(ActivityTotalView::current()->isRequesting);
+    ActivityTotalView::current()->close();
+    expectTheServicesGold();
 }
 
 /// Six yuan on 2 June reach the day's six-yuan gift and the gift for one day of Watch Fires.
@@ -410,11 +444,26 @@ TEST_F(CentreRecharges, TabsWithNothingToShowLeaveTheBar) {
     centre->close();
 }
 
-/// Replies whose members change their type, every other one, from the moment a recharge tab shows.
+/// Replies whose members change their type, every other one, from the moment a recharge tab shows; afterwards each tab
+/// shows again what the service books, and the ledger has the service's gold.
 TEST_F(CentreRecharges, DamagedRepliesAndRandomTapsLeaveTheRechargeTabsUsable) {
-    for (const char* tab : {"btn_lianXuChongZhi", "btn_xiaoFeiFanLi"}) {
+    const struct {
+        const char* tab;
+        std::vector<const char*> texts;
+    } tabs[] = {{"btn_lianXuChongZhi", {"n6/n24", "n6/n27"}},
+                {"btn_xiaoFeiFanLi", {"n7/n35/n11", "n7/n39/text_yuanBaoShu"}}};
+    const auto openOn = [this](const char* tab) {
         ActivityTotalView::getInstance();
         play(std::string("wait 20\ntap ") + tab + "\nwait 10");
+    };
+    for (const auto& [tab, texts] : tabs) {
+        const auto shown = [&texts] {
+            std::vector<std::string> values;
+            for (const char* path : texts) values.push_back(text(path));
+            return values;
+        };
+        openOn(tab);
+        const std::vector<std::string> booked = shown();
         int count = 0;
         service().setReplyFilter([&count](const std::string&, std::string& body) {
             if (++count % 2) return;
@@ -430,7 +479,13 @@ TEST_F(CentreRecharges, DamagedRepliesAndRandomTapsLeaveTheRechargeTabsUsable) {
         service().setReplyFilter({});
         if (ActivityTotalView* centre = ActivityTotalView::current()) centre->close();
         play("wait 5");
+        openOn(tab);
+        EXPECT_EQ(shown(), booked) << tab;
+        EXPECT_FALSE(ActivityTotalView::current()->isRequesting) << tab;
+        ActivityTotalView::current()->close();
+        play("wait 5");
     }
+    expectTheServicesGold();
 }
 
 }  // namespace
