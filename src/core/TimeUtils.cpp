@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
-constexpr std::int64_t kServiceZoneOffset = 8 * 60 * 60;
 constexpr int kTmYearBase = 1900;
 
 std::tm utcTime(std::time_t timestamp) {

@@ -5,6 +5,19 @@
 
 // Timestamps are seconds since 1970. Three zones are in use: UTC, the device's, and the services' UTC+8.
 
+inline constexpr std::int64_t kSecondsPerMinute = 60, kSecondsPerHour = 3'600, kSecondsPerDay = 86'400;
+/// How far east of UTC the services' zone lies.
+inline constexpr std::int64_t kServiceZoneOffset = 8 * kSecondsPerHour;
+
+/// A count of seconds in whole days, hours, minutes and seconds; each part has the sign of the count.
+struct TimeSpan {
+    std::int64_t days = 0, hours = 0, minutes = 0, seconds = 0;
+};
+constexpr TimeSpan splitSeconds(std::int64_t seconds) {
+    const std::int64_t inDay = seconds % kSecondsPerDay, inHour = inDay % kSecondsPerHour;
+    return {seconds / kSecondsPerDay, inDay / kSecondsPerHour, inHour / kSecondsPerMinute, inHour % kSecondsPerMinute};
+}
+
 /// How often a purchase limit starts again.
 enum CycleType : int { kDailyCycle = 1, kWeeklyCycle = 2, kMonthlyCycle = 3 };
 

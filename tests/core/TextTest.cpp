@@ -1,3 +1,5 @@
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "app/Localization.h"
@@ -154,4 +156,15 @@ TEST(TimeUtils, CountsDownInHoursThatMayPassTwoDigits) {
         {360000, "100:00:00"}, {-5, "00:00:00"}, {INT32_MAX, "596523:14:07"},
     };
     for (const auto& [seconds, text] : texts) EXPECT_EQ(countDownText(seconds), text) << seconds;
+}
+
+TEST(TimeUtils, SplitsSecondsIntoDaysHoursAndMinutesWithTheirSign) {
+    static_assert(splitSeconds(0).days == 0);
+    const auto parts = [](std::int64_t seconds) {
+        const TimeSpan span = splitSeconds(seconds);
+        return std::array{span.days, span.hours, span.minutes, span.seconds};
+    };
+    EXPECT_EQ(parts(90'061), (std::array<std::int64_t, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(parts(86'399), (std::array<std::int64_t, 4>{0, 23, 59, 59}));
+    EXPECT_EQ(parts(-90'061), (std::array<std::int64_t, 4>{-1, -1, -1, -1})) << "a count-down that has passed";
 }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "core/JsonAccess.h"
+#include "core/TimeUtils.h"
 #include "net/data/TaskFile.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
@@ -14,7 +15,7 @@ namespace {
 
 // Activity days begin at midnight in UTC+8.
 constexpr int32_t kDayShift = 8 * 3600;
-constexpr int32_t kDay = 86'400;
+constexpr int32_t kDay = static_cast<int32_t>(kSecondsPerDay);
 
 /// Adds a value that the list lacks; a list is null until its first value.
 void addOnce(Json::Value& list, int value) {
@@ -92,7 +93,8 @@ int ActivityTaskData::calcNowDay(int beginTime, int now) {
 }
 
 int ActivityTaskData::calcTimeFromDay(int beginTime, int day) {
-    double start = (day + beginTime / 86400.0 - 1.0) * 86400.0;
+    constexpr double kDayLength = kSecondsPerDay;
+    double start = (day + beginTime / kDayLength - 1.0) * kDayLength;
     if (beginTime > start) start = beginTime;
     return static_cast<int32_t>(start);
 }

@@ -3,6 +3,7 @@
 #include "app/JavaBridge.h"
 #include "app/Sounds.h"
 #include "core/SafeName.h"
+#include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int64_t kSecondsInDay = 86400;
-constexpr int64_t kServerZoneOffset = 8 * 3600;
 constexpr const char* kNoNotice = "暂无公告";
 
 /// Empty when there is no such picture.
@@ -39,7 +38,7 @@ bool LoginNoticeView::init() {
 }
 
 bool LoginNoticeView::checkTimeIsOver() {
-    const int today = static_cast<int>((engine::Clock::nowSeconds() + kServerZoneOffset) / kSecondsInDay);
+    const int today = static_cast<int>((engine::Clock::nowSeconds() + kServiceZoneOffset) / kSecondsPerDay);
     if (history->loginTime >= today) return false;
     history->loginTime = today;
     history->onceClose = false;

@@ -11,6 +11,7 @@
 #include "core/JsonAccess.h"
 #include "core/SafeName.h"
 #include "core/TextUtils.h"
+#include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/FormPost.h"
@@ -45,7 +46,8 @@ enum TaskType { kBoughtWithGold = 2, kBoughtWithMoney = 3, kHundredths = 10 };
 constexpr int kRewardsInView = 6;
 /// A name wider than this gets the more button.
 constexpr int kNameWidth = 24;
-constexpr int kDay = 86'400, kChinaOffset = 28'800;
+// In 32 bits, as the phone wraps them.
+constexpr int kDay = static_cast<int>(kSecondsPerDay), kChinaOffset = static_cast<int>(kServiceZoneOffset);
 
 int taskListKind = 0;
 

@@ -416,6 +416,6 @@ std::string TowerStageViewImpl::initCountDown(int64_t seconds) {
     const auto part = [](int64_t value) {
         return fmt::format("{}{:02}", value < 0 ? "-" : "", value < 0 ? -value : value);
     };
-    const int64_t rest = seconds % 86400;
-    return part(seconds / 86400) + LL("天") + part(rest / 3600) + LL("时") + part(rest % 3600 / 60) + LL("分");
+    const TimeSpan span = splitSeconds(seconds);
+    return part(span.days) + LL("天") + part(span.hours) + LL("时") + part(span.minutes) + LL("分");
 }

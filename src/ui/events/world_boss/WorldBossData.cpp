@@ -7,6 +7,7 @@
 #include "core/ChessMD5.h"
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
+#include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
 #include "net/FormPost.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kListed = 1, kBought = 0, kRefreshed = 1;
-constexpr int64_t kDay = 86400, kHour = 3600, kMinute = 60;
 
 Json::Value& bossList() {
     return qvData->replies->worldBossList;
@@ -76,9 +76,9 @@ int64_t WorldBossData::getLeftTime() const {
 
 std::string WorldBossData::getLeftStr() const {
     const int64_t left = std::max<int64_t>(getLeftTime(), 0);
-    return checkedFormat("%d%s%d%s%d%s", static_cast<int>(left / kDay), LL("tian"),
-                         static_cast<int>(left % kDay / kHour), LL("xiaoshi"), static_cast<int>(left % kHour / kMinute),
-                         LL("fen"));
+    const TimeSpan span = splitSeconds(left);
+    return checkedFormat("%d%s%d%s%d%s", static_cast<int>(span.days), LL("tian"), static_cast<int>(span.hours),
+                         LL("xiaoshi"), static_cast<int>(span.minutes), LL("fen"));
 }
 
 void WorldBossData::buyNum(int, std::function<void(const nlohmann::json& reply)> done) {

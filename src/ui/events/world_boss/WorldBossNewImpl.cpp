@@ -310,7 +310,6 @@ std::string WorldBossNewImpl::timeStampToString(long seconds) {
 
 std::string WorldBossNewImpl::timeLeftText(int64_t endMilliseconds, int64_t nowSeconds) {
     const int64_t left = endMilliseconds / 1000 - nowSeconds;
-    const int64_t days = left / 86400, hours = (left - days * 86400) / 3600;
-    const int64_t minutes = (left - days * 86400 - hours * 3600) / 60;
-    return fmt::format("{}{}{}{}{}{}", days, LL("天"), hours, LL("时"), minutes, LL("分"));
+    const TimeSpan span = splitSeconds(left);
+    return fmt::format("{}{}{}{}{}{}", span.days, LL("天"), span.hours, LL("时"), span.minutes, LL("分"));
 }

@@ -7,6 +7,7 @@
 #include "core/CheckedFormat.h"
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
+#include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "net/HttpManager.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kOpened = 1;
 /// The services count days in UTC+8.
-constexpr int64_t kServiceZoneSeconds = 8 * 3600, kDaySeconds = 86400;
 enum BetterRewardPage { kNoGuarantee = 0, kGuarantee = 1 };
 enum ReceivedPage { kToCome = 0, kReceived = 1 };
 
@@ -190,7 +190,7 @@ void BlindBox::onOpenConfirm(int answer) {
 }
 
 bool BlindBox::checkTimeIsOverAndUpdate() {
-    const int day = static_cast<int>((engine::Clock::nowSeconds() + kServiceZoneSeconds) / kDaySeconds);
+    const int day = static_cast<int>((engine::Clock::nowSeconds() + kServiceZoneOffset) / kSecondsPerDay);
     if (history->setting(Setting::BlindBoxDay) >= day) return false;
     history->setSetting(Setting::BlindBoxDay, day);
     history->setSetting(Setting::OpenBlindBoxesUnasked, 0);

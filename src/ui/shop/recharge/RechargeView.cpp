@@ -6,6 +6,7 @@
 
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
+#include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "net/HttpManager.h"
@@ -229,7 +230,9 @@ void RechargeView::setTalkText(const KanBanTalk& line) {
 
 std::string RechargeView::initCountDown(long endTime) {
     const long left = endTime - static_cast<long>(engine::Clock::nowSeconds());
-    const long days = left / 86400, hours = left % 86400 / 3600, minutes = left % 86400 % 3600 / 60;
+    const TimeSpan span = splitSeconds(left);
+    const long days = static_cast<long>(span.days), hours = static_cast<long>(span.hours),
+               minutes = static_cast<long>(span.minutes);
     // Hours and minutes have two digits at least, after the sign of an end that has passed.
     const auto twoDigits = [](long value) {
         return fmt::format("{}{:02}", value < 0 ? "-" : "", value < 0 ? -value : value);
