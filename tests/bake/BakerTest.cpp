@@ -103,12 +103,12 @@ TEST_F(BakerTest, VariantsOverrideSwitchesEncryptAndPackageAModule) {
     EXPECT_FALSE(exists(path("demo.package", "hall")));
 }
 
-TEST_F(BakerTest, MergesStringsAndKeepsTheFirstOfTwo) {
+TEST_F(BakerTest, MergesStringsAndTakesAKeyTwiceOnlyWithTheSameText) {
     assets.write("shared/strings/a.txt", "# Shop\nbuy = Buy <%d> & go\nsame = Same\nlevel = \" Lv \"");
-    assets.write("shared/strings/b.txt", "same = Same\nbuy = Other\nlines = a=1\\n第二");
-    EXPECT_THAT(bake().warnings, ElementsAre(AllOf(HasSubstr("b.txt:2"), HasSubstr("a.txt:2"))));
-    EXPECT_THAT(read("globalres/strings.xml"), AllOf(HasSubstr(">Buy &lt;%d&gt; &amp; go<"), HasSubstr("> Lv <"),
-                                                     HasSubstr(">a=1\n第二<"), testing::Not(HasSubstr("Other"))));
+    assets.write("shared/strings/b.txt", "same = Same\nlines = a=1\\n第二");
+    EXPECT_THAT(bake().warnings, IsEmpty());
+    EXPECT_THAT(read("globalres/strings.xml"),
+                AllOf(HasSubstr(">Buy &lt;%d&gt; &amp; go<"), HasSubstr("> Lv <"), HasSubstr(">a=1\n第二<")));
 }
 
 TEST_F(BakerTest, PaintsStripsLayersRangesAndSheets) {
@@ -168,6 +168,7 @@ TEST_F(BakerTest, AMistakeFailsEveryBakeWithItsPlace) {
         {"shared/layouts/a/A.xml", "<layout>\n<text text='@gone'/></layout>", "A.xml:2", "no string \"gone\""},
         {"shared/packages/B.xml", "<package>\n\n<image file='ui/x.png'/></package>", "B.xml:3", "ui/x.png"},
         {"shared/strings/s.txt", "fine = Fine\nno text", "s.txt:2", "key = text"},
+        {"shared/strings/s.txt", "buy = Buy\nbuy = Other", "s.txt:2", "'buy' has another text at"},
         {"shared/a.art", "\nx.png : nothing 4x4", "a.art:2", "no template 'nothing'"},
         {"shared/a.art", "x.png : block 4x4 fill=$mauve", "a.art:1", "'mauve' has no value"},
         {"shared/a.art", "x.png : block", "a.art:1", "needs a size"},

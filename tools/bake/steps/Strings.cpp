@@ -14,7 +14,7 @@ std::string unescaped(std::string text) {
     return text;
 }
 
-std::map<std::string, SourceLine> mergeStrings(Plan& plan, const fs::path& folder) {
+std::map<std::string, SourceLine> mergeStrings(const fs::path& folder) {
     std::map<std::string, SourceLine> strings;
     for (const auto& file : filesUnder(folder, ".txt")) {
         for (const auto& [line, place] : readLines(file)) {
@@ -23,8 +23,8 @@ std::map<std::string, SourceLine> mergeStrings(Plan& plan, const fs::path& folde
             const std::string key = trimmed(line.substr(0, equals));
             const std::string text = unescaped(trimmed(line.substr(equals + 1)));
             const SourceLine& first = strings.emplace(key, SourceLine{text, place}).first->second;
-            if (first.text != text)
-                plan.warnings.push_back(place + ": '" + key + "' keeps the text it has at " + first.place);
+            // Which of two texts a screen would show must not hang on the order of the files.
+            if (first.text != text) throw BakeError(place, "'" + key + "' has another text at " + first.place);
         }
     }
     return strings;
@@ -38,7 +38,7 @@ void planStrings(Plan& plan) {
         auto plist = document.append_child("plist");
         plist.append_attribute("version") = "1.0";
         auto dictionary = plist.append_child("dict");
-        for (const auto& [key, entry] : mergeStrings(plan, tree.source / "strings")) {
+        for (const auto& [key, entry] : mergeStrings(tree.source / "strings")) {
             dictionary.append_child("key").text() = key.c_str();
             dictionary.append_child("string").text() = entry.text.c_str();
             plan.stringKeys.insert(key);
