@@ -1,4 +1,5 @@
 #include "net/KQDa.h"
+#include "platform/engine/base/Immortal.h"
 #include "ui/account/achievements/AchievementController.h"
 #include "ui/account/achievements/AchievementLists.h"
 #include "ui/account/achievements/AchievementView.h"
@@ -52,6 +53,5 @@ private:
 }  // namespace
 
 AchievementController* AchievementController::getInstance() {
-    static AchievementControllerImpl* instance = new AchievementControllerImpl();
-    return instance;
+    return &engine::immortal<AchievementControllerImpl>();
 }

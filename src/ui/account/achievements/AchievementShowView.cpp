@@ -3,6 +3,7 @@
 #include "app/SpriteGray.h"
 #include "data/ChessData.h"
 #include "platform/engine/actions/Actions.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/input/EventListener.h"
 #include "platform/engine/scene/Sprite.h"
@@ -234,6 +235,5 @@ private:
 }  // namespace
 
 AchievementShowController* AchievementShowController::getInstance() {
-    static AchievementShowControllerImpl* instance = new AchievementShowControllerImpl();
-    return instance;
+    return &engine::immortal<AchievementShowControllerImpl>();
 }

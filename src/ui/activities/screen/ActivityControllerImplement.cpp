@@ -17,6 +17,7 @@
 #include "net/StatConfig.h"
 #include "pay/QvGamePay.h"
 #include "pay/QvGoodCharge.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/system/Log.h"
@@ -36,11 +37,6 @@ constexpr int kScreenZOrder = 60;
 constexpr int kShareToFriends = 1;
 constexpr int kGold = 0;
 
-ActivityControllerImplement*& singleton() {
-    static ActivityControllerImplement* held = nullptr;
-    return held;
-}
-
 /// The picture of a sign-in or share reward: special, gold or an item's.
 engine::Sprite* rewardSprite(int goodId) {
     if (goodId < kGold) return createSharedSprite("Mark/73.png");
@@ -51,16 +47,17 @@ engine::Sprite* rewardSprite(int goodId) {
 }  // namespace
 
 ActivityController* ActivityController::getInstance() {
-    if (!singleton()) {
-        singleton() = new ActivityControllerImplement();
-        singleton()->init();
-    }
-    singleton()->renewAfterItsScene();
-    return singleton();
+    static ActivityControllerImplement* const made = [] {
+        ActivityControllerImplement* controller = &engine::immortal<ActivityControllerImplement>();
+        controller->init();
+        return controller;
+    }();
+    made->renewAfterItsScene();
+    return made;
 }
 
 bool ActivityControllerImplement::init() {
-    model = new ActivityModel();
+    model = &engine::immortal<ActivityModel>();
     makeView();
     return true;
 }

@@ -15,6 +15,7 @@
 #include "net/HttpManager.h"
 #include "net/PayResults.h"
 #include "net/StatConfig.h"
+#include "platform/engine/base/Immortal.h"
 #include "ui/activities/MoneyPurchase.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
@@ -36,7 +37,7 @@ Json::Value readReply(nlohmann::json& raw) {
 
 ActivityWelfareModel* ActivityWelfareModel::getInstance() {
     static ActivityWelfareModel* instance = [] {
-        auto* made = new ActivityWelfareModel;
+        ActivityWelfareModel* made = &engine::immortal<ActivityWelfareModel>();
         made->init();
         // A fund's payment result reaches the model even when the centre has closed.
         payResultHooks().activityWelfare = [made](const ScreenResponse& result) { made->onPayResult(result); };

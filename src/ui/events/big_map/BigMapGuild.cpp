@@ -1,5 +1,6 @@
 // The guild's introduction pages of the big map.
 
+#include "platform/engine/base/Immortal.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/events/big_map/BigMapGuildController.h"
@@ -20,8 +21,7 @@ BigMapGuildController::BigMapGuildController() : view(BigMapGuildView::create())
 }
 
 BigMapGuildController* BigMapGuildController::getInstance() {
-    static BigMapGuildController* instance = new BigMapGuildController;
-    return instance;
+    return &engine::immortal<BigMapGuildController>();
 }
 
 void BigMapGuildController::addParent(engine::Node* parent) {

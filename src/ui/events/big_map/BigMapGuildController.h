@@ -9,6 +9,8 @@ class BigMapGuildView;
 /// first use, added once to the menu bar, then only shown and hidden; every showing starts at the first page.
 class BigMapGuildController {
 public:
+    /// Made once, by `getInstance`.
+    BigMapGuildController();
     static BigMapGuildController* getInstance();
     /// Only the first parent counts.
     void addParent(engine::Node* parent);
@@ -16,8 +18,6 @@ public:
     bool popView();
 
 private:
-    BigMapGuildController();
-
     BigMapGuildView* view = nullptr;
     bool addedToParent = false;
 };

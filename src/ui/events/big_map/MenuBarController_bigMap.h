@@ -11,6 +11,8 @@ class MenuBarView_bigMap;
 /// with the map, and shown by its menu button.
 class MenuBarController_bigMap {
 public:
+    /// Made once, by `getInstance`.
+    MenuBarController_bigMap();
     static MenuBarController_bigMap* getInstance();
     /// Only the first parent counts.
     void addParent(engine::Node* parent);
@@ -20,8 +22,6 @@ public:
     bool popView();
 
 private:
-    MenuBarController_bigMap();
-
     MenuBarView_bigMap* view = nullptr;
     bool addedToParent = false;
 };

@@ -4,6 +4,7 @@
 #include "battle/BattleControler.h"
 #include "battle/view/roster/ArmyInfoController.h"
 #include "net/KQDa.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/equipment/ArmorController_yv.h"
 #include "screens/classic/menu/MenuActions.h"
@@ -56,8 +57,7 @@ MenuBarController_bigMap::MenuBarController_bigMap() : view(MenuBarView_bigMap::
 }
 
 MenuBarController_bigMap* MenuBarController_bigMap::getInstance() {
-    static MenuBarController_bigMap* instance = new MenuBarController_bigMap;
-    return instance;
+    return &engine::immortal<MenuBarController_bigMap>();
 }
 
 void MenuBarController_bigMap::addParent(engine::Node* parent) {

@@ -4,6 +4,7 @@
 
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
+#include "platform/engine/base/Immortal.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/KeyBackController.h"
 
@@ -15,7 +16,7 @@ constexpr int kViewOrder = 61;
 
 RankController* RankController::getInstance() {
     static RankControllerImpl* instance = [] {
-        auto* made = new RankControllerImpl();
+        RankControllerImpl* made = &engine::immortal<RankControllerImpl>();
         made->init();
         return made;
     }();

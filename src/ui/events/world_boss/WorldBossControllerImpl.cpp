@@ -1,6 +1,7 @@
 // The older world-boss screen's controller: one for the whole run, with the screen's data, the back key while it
 // shows, and the boss's HP fetched for battle scripts.
 
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
 #include "state/History.h"
 #include "state/Var.h"
@@ -65,6 +66,5 @@ private:
 }  // namespace
 
 WorldBossController* WorldBossController::getInstance() {
-    static WorldBossControllerImpl* made = new WorldBossControllerImpl();  // lives as long as the game
-    return made;
+    return &engine::immortal<WorldBossControllerImpl>();
 }

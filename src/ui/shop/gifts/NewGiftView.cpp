@@ -10,6 +10,7 @@
 #include "net/HttpManager.h"
 #include "pay/QvGamePay.h"
 #include "pay/QvPayInfo.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
@@ -32,8 +33,7 @@ const NewGift* findGift(int giftId) {
 class NewGiftControllerImpl final : public LayoutGiftController<NewGiftController, NewGiftView> {};
 
 NewGiftControllerImpl* controller() {
-    static NewGiftControllerImpl* made = new NewGiftControllerImpl();  // lives as long as the game
-    return made;
+    return &engine::immortal<NewGiftControllerImpl>();
 }
 
 }  // namespace

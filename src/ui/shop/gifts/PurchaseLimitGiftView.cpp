@@ -16,6 +16,7 @@
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "pay/QvPayInfo.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/widgets/Widgets.h"
@@ -68,8 +69,7 @@ protected:
 };
 
 PurchaseLimitGiftControllerImpl* controller() {
-    static PurchaseLimitGiftControllerImpl* made = new PurchaseLimitGiftControllerImpl();  // lives as long as the game
-    return made;
+    return &engine::immortal<PurchaseLimitGiftControllerImpl>();
 }
 
 }  // namespace

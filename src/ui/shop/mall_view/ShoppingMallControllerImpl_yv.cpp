@@ -8,6 +8,7 @@
 #include "net/HttpManager.h"
 #include "net/PayResults.h"
 #include "net/StatConfig.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/menu/MenuBarView_yv.h"
@@ -25,7 +26,7 @@ ShoppingMallControllerImpl_yv* made = nullptr;
 ShoppingMallController_yv* ShoppingMallController_yv::getInstance() {
     qvData->getGamePayGiftInfo();
     if (!made) {
-        made = new ShoppingMallControllerImpl_yv();  // lives as long as the game
+        made = &engine::immortal<ShoppingMallControllerImpl_yv>();
         made->init();
         // Filled once: the results come back whichever view started the payment.
         payResultHooks().mallView = [](const ScreenResponse& result) {
