@@ -59,9 +59,8 @@ widgets::Text* description(engine::Node* page) {
 }  // namespace
 
 ActivityView* ActivityView::create() {
-    auto* view = new ActivityViewImplement();
-    view->init();
-    return view;
+    // The controller holds it; a view that a later game replaced goes with its last holder.
+    return engine::create<ActivityViewImplement>();
 }
 
 ActivityViewImplement::~ActivityViewImplement() = default;

@@ -21,6 +21,7 @@
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
+#include "ui/common/ScreenTools.h"
 #include "ui/common/WaitingView.h"
 #include "ui/shop/gifts/LimitGiftForms.h"
 #include "ui/shop/gifts/PopGiftImpl.h"
@@ -57,23 +58,13 @@ PopGift* PopGift::getInstance() {
     return PopGiftImpl::instance();
 }
 
-namespace {
-
-PopGiftImpl* made = nullptr;
-
-}  // namespace
-
 PopGiftImpl* PopGiftImpl::instance() {
-    if (!made) {
-        made = new PopGiftImpl();
-        made->retain();  // lives as long as the process, whatever its schedules hold
-        made->init();
-    }
-    return made;
+    // Lives as long as the process, whatever its schedules hold.
+    return singleNode<PopGiftImpl>();
 }
 
 void PopGiftImpl::gameEnded() {
-    if (made) made->forgetOffers();
+    if (PopGiftImpl* made = singleNodeSlot<PopGiftImpl>()) made->forgetOffers();
 }
 
 void PopGiftImpl::updateGiftBox() {}
