@@ -235,3 +235,11 @@ TEST(ExpressionTest, ExpandsNamesAndExpressions) {
 }
 
 }  // namespace
+
+// Each string and each picture of the shipped assets is defined once, so that none depends on the order of the files.
+TEST(Sample, BakesWithoutAWarning) {
+    const support::TempDir out;
+    const bake::BakeResult result = bake::bakeAll(support::sourceDir() / "assets", out.path());
+    EXPECT_THAT(result.errors, IsEmpty());
+    EXPECT_THAT(result.warnings, IsEmpty());
+}
