@@ -8,15 +8,22 @@
 /// The files of the daily tasks' progress: Base64 of the JSON text and a digest that ties it to game and account.
 namespace taskfile {
 
-/// What a task counts ("taskEvent").
+/// What a daily task counts: its "dayTaskType", and in the progress file its "taskEvent". The client counts 4 to 8 and
+/// 11 itself; the service counts the others.
 enum Event {
+    kBoughtWithGold = 2,
+    kBoughtWithMoney = 3,
     kGeneralLevel = 4,
     kGoodsReceived = 5,
     kForged = 6,
     kSceneReached = 7,
     kMoneySpent = 8,
-    kClientCounted11 = 11
-};  // 11 has no counter of its own yet
+    kMallBought = 9,
+    /// Counted in fen, shown in whole yuan.
+    kRecharged = 10,
+    kClientCounted11 = 11,
+    kMallBought12 = 12
+};  // 11 has no counter of its own yet, and 12 counts in the mall as 9 does
 
 /// Files of the older layout, whose digest names no account.
 inline constexpr const char* kLegacyProgress = "task.txt";

@@ -16,6 +16,7 @@
 #include "data/ModConst.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
+#include "net/data/TaskFile.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/menu/MenuActions.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
@@ -41,7 +42,6 @@ constexpr int kAllActivities = -1;
 constexpr int kOrdinary = 1, kNewcomers = 2;
 constexpr int kListed = 1;  ///< "dayTaskType" of an activity that has a row in the list.
 enum Status { kOpen = 0, kClaimable = 1, kClaimed = 2 };
-enum TaskType { kBoughtWithGold = 2, kBoughtWithMoney = 3, kHundredths = 10 };
 /// Rewards shown at once in the row of score rewards.
 constexpr int kRewardsInView = 6;
 /// A name wider than this gets the more button.
@@ -64,6 +64,11 @@ void showArtwork(ui::Object* loader, const std::string& path) {
 template <class T = ui::Object>
 T* child(ui::Object* parent, std::string_view name) {
     return ui::require<T>(parent, name);
+}
+
+/// The count that the task's first condition asks for: a price for the tasks that are bought.
+int conditionCount(const Json::Value& task) {
+    return js::getInt(js::at(js::getArray(task, "condition"), 0), "num");
 }
 
 void setShown(std::initializer_list<ui::Object*> widgets, ui::Object* shown) {
@@ -391,14 +396,19 @@ void ActivityTaskViewImpl::updateTaskListByList(const std::vector<Json::Value>& 
 
 void ActivityTaskViewImpl::showTaskRow(ui::Object* row, const Json::Value& task) {
     const std::string name = js::getString(task, "dayTaskName");
-    const int type = js::getInt(task, "dayTaskType"), taskID = js::getInt(task, "dayTaskID");
-    const int score = js::getInt(task, "dayTaskScore");
     child(row, "n1")->setText(name);
-    child(row, "n4")->setText(std::to_string(score));
+    child(row, "n4")->setText(std::to_string(js::getInt(task, "dayTaskScore")));
+    showTaskRewards(child<ui::List>(row, "n2"), js::getArray(task, "rewardList"));
+    showTaskCondition(row, task);
+    showTaskState(row, task);
+    bindTaskButtons(row, task);
+    ui::Object* more = child(row, "n22");
+    more->setVisible(getStringLength(name) > kNameWidth);
+    bindRow(more, [this, name] { updateInfoPanel(name); });
+}
 
-    auto* rewards = child<ui::List>(row, "n2");
+void ActivityTaskViewImpl::showTaskRewards(ui::List* rewards, const Json::Value& rewardList) {
     rewards->removeChildrenToPool();
-    const Json::Value rewardList = js::getArray(task, "rewardList");
     for (const Json::Value& reward : rewardList) {
         ui::Object* item = rewards->addItemFromPool();
         const int gid = js::getInt(reward, "gid");
@@ -407,27 +417,30 @@ void ActivityTaskViewImpl::showTaskRow(ui::Object* row, const Json::Value& task)
         child(item, "n1")->setText("*" + std::to_string(js::getInt(reward, "num")));
         bindRow(item, [gid] { GoodDetailView::getInstance()->loadGoodDetail(gid); });
     }
+}
 
-    const Json::Value& condition = js::at(js::getArray(task, "condition"), 0);
+void ActivityTaskViewImpl::showTaskCondition(ui::Object* row, const Json::Value& task) {
+    const int type = js::getInt(task, "dayTaskType");
     const Json::Value& progress = js::at(js::getArray(task, "taskProgress"), 0);
     auto* bar = child<ui::ProgressBar>(row, "n19");
-    ui::Object* gold = child(row, "n17");
-    ui::Object* money = child(row, "n18");
     ui::Object* price = child(row, "n15");
-    const int target = js::getInt(condition, "num"), done = js::getInt(progress, "num");
-    bar->setVisible(type != kBoughtWithGold && type != kBoughtWithMoney);
-    gold->setVisible(type == kBoughtWithGold);
-    money->setVisible(type == kBoughtWithMoney);
-    price->setVisible(type == kBoughtWithGold || type == kBoughtWithMoney);
-    if (type == kBoughtWithGold) price->setText(std::to_string(target));
-    if (type == kHundredths) {
+    const int target = conditionCount(task), done = js::getInt(progress, "num");
+    const bool bought = type == taskfile::kBoughtWithGold || type == taskfile::kBoughtWithMoney;
+    bar->setVisible(!bought);
+    child(row, "n17")->setVisible(type == taskfile::kBoughtWithGold);
+    child(row, "n18")->setVisible(type == taskfile::kBoughtWithMoney);
+    price->setVisible(bought);
+    if (type == taskfile::kBoughtWithGold) price->setText(std::to_string(target));
+    if (type == taskfile::kRecharged) {
         bar->setMax(target / 100);
         bar->setValue(done / 100);
     } else {
         bar->setMax(target);
         bar->setValue(done);
     }
+}
 
+void ActivityTaskViewImpl::showTaskState(ui::Object* row, const Json::Value& task) {
     ui::Object* notOpen = child(row, "n11");
     ui::Object* claimedImage = child(row, "n13");
     ui::Object* expired = child(row, "n12");
@@ -446,32 +459,36 @@ void ActivityTaskViewImpl::showTaskRow(ui::Object* row, const Json::Value& task)
     } else if (status == kOpen && (js::getInt(task, "dayEndDay") < nowDay || calcNowActIsOutTime())) {
         setShown(states, expired);
     } else if (status == kOpen) {
-        switch (type) {
-            case kBoughtWithGold: {
+        switch (js::getInt(task, "dayTaskType")) {
+            case taskfile::kBoughtWithGold: {
                 setShown(states, buy);
-                const bool affordable = history->GetGold() >= target;
+                const bool affordable = history->GetGold() >= conditionCount(task);
                 buy->setGrayed(!affordable);
                 buy->setTouchable(affordable);
                 break;
             }
-            case kBoughtWithMoney:
+            case taskfile::kBoughtWithMoney:
                 setShown(states, buy);
                 buy->setGrayed(false);
                 buy->setTouchable(true);
                 break;
-            case 4:
-            case 6:
-            case 7:
-            case 8:
-            case 9:
-            case 10:
-            case 12: setShown(states, go); break;
+            case taskfile::kGeneralLevel:
+            case taskfile::kForged:
+            case taskfile::kSceneReached:
+            case taskfile::kMoneySpent:
+            case taskfile::kMallBought:
+            case taskfile::kRecharged:
+            case taskfile::kMallBought12: setShown(states, go); break;
             default: setShown(states, inProgress); break;
         }
     }
+}
 
-    bindRow(go, [this, type] { GotoButton(type); });
-    bindRow(claim, [this, taskID, score] {
+void ActivityTaskViewImpl::bindTaskButtons(ui::Object* row, const Json::Value& task) {
+    const int type = js::getInt(task, "dayTaskType"), taskID = js::getInt(task, "dayTaskID");
+    const int score = js::getInt(task, "dayTaskScore");
+    bindRow(child(row, "n9"), [this, type] { GotoButton(type); });
+    bindRow(child(row, "n10"), [this, taskID, score] {
         requestBusy = 1;
         taskData.getTaskRewardFromServer(actID, taskID, lifetime.guard([this, score](Json::Value& scores) {
             refreshRewardListByList(scores);
@@ -480,13 +497,10 @@ void ActivityTaskViewImpl::showTaskRow(ui::Object* row, const Json::Value& task)
             }));
         }));
     });
-    bindRow(buy, [this, type, taskID, score, task] {
-        if (type == kBoughtWithGold) checkDialoge(actID, taskID, score);
-        if (type == kBoughtWithMoney) buyWithMoney(task);
+    bindRow(child(row, "n20"), [this, type, taskID, score, task] {
+        if (type == taskfile::kBoughtWithGold) checkDialoge(actID, taskID, score);
+        if (type == taskfile::kBoughtWithMoney) buyWithMoney(task);
     });
-    ui::Object* more = child(row, "n22");
-    more->setVisible(getStringLength(name) > kNameWidth);
-    bindRow(more, [this, name] { updateInfoPanel(name); });
 }
 
 void ActivityTaskViewImpl::showActivity(const Json::Value& activity) {
@@ -543,26 +557,26 @@ void ActivityTaskViewImpl::GotoButton(int taskType) {
         leave();
     };
     switch (taskType) {
-        case 4:
-        case 7:
+        case taskfile::kGeneralLevel:
+        case taskfile::kSceneReached:
             if (modConst->OLD_UI == 0) doChubing();
             return;
-        case 6:
+        case taskfile::kForged:
             if (modConst->EDITION_DIRECT_SORTIE) return;
             return leaveFor("duanzao-click", true, [] { ForgingView::getInstance()->show(true); });
-        case 8:
+        case taskfile::kMoneySpent:
             if (modConst->OLD_UI == 0) return;
             return leaveFor("maijin-click", true, [] {
                 BattleControler::refreshOwnDicSkinGoods();
                 menu::attachAndShow<BuyController_yv>();
             });
-        case 9:
-        case 12:
+        case taskfile::kMallBought:
+        case taskfile::kMallBought12:
             return leaveFor("shangcheng-click", true, [] {
                 getGoldNum();
                 ShoppingMall::getInstance()->loadCommonMall();
             });
-        case 10:
+        case taskfile::kRecharged:
             if (modConst->OLD_UI == 0)
                 return leaveFor(nullptr, false, [] {
                     getGoldNum();

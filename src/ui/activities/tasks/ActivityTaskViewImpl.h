@@ -61,6 +61,12 @@ private:
     const Json::Value& selectedActivity(const Json::Value& activities);
     void bindRow(ui::Object* button, std::function<void()> action);
     void showTaskRow(ui::Object* row, const Json::Value& task);
+    void showTaskRewards(ui::List* rewards, const Json::Value& rewardList);
+    /// The progress bar, or the price of a task that is bought.
+    void showTaskCondition(ui::Object* row, const Json::Value& task);
+    /// Which one of the state images and buttons shows.
+    void showTaskState(ui::Object* row, const Json::Value& task);
+    void bindTaskButtons(ui::Object* row, const Json::Value& task);
     void claimed(const std::string& toast, const Json::Value& message, int score);
     /// The activity's score and tasks again, after a claim or a purchase, with the lists that depend on them; then
     /// the progress goes up to the service.
