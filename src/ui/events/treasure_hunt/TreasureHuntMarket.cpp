@@ -285,30 +285,40 @@ void XunLongTanBaoController::loadActShopLeftInfo(int elementId) {
     const ActGoodsElem* element = marketGoods(elementId);
     if (!element) return;
     ui::Component* panel = actBuyPanel;
+    widgets::require(panel, "load_tuPian")->setIcon(treasure_hunt::goodsPicture(element->GetGId));
+    widgets::require(panel, "text_shangPinMing")->setText(element->TitleName);
+    const int itemRow = qvData->getGoodIDFromGoldID(element->GetGId);
+    const GoodAttr* item = itemRow < 0 ? nullptr : qvData->dicItem.find(itemRow);
+    showActGiftDetail(*element, item, itemRow);
+    widgets::require(panel, "view_shuXing/n12")
+        ->setText(item && item->itype != 0 ? std::to_string(item->battle_value) : "--");
+    showActGoodsTexts(*element, item, itemRow);
+    widgets::require(panel, "btn_gouMai/load_img")->setIcon(treasure_hunt::goodsPicture(element->UseGId));
+    showActBuyButton(*element, elementId);
+}
+
+void XunLongTanBaoController::showActGiftDetail(const ActGoodsElem& goods, const GoodAttr* item, int itemRow) {
+    ui::Component* panel = actBuyPanel;
+    if (!panel->getController("ctrl_giftDetail")) return;
+    const int goodsId = goods.GetGId;
+    const bool box = goodsId >= kFirstBox && goodsId <= kLastBox;
+    const bool gift = !box && item && item->ueid == ItemKind::Bundle;
+    panel->setPage("ctrl_giftDetail", box || gift ? 1 : 0);
+    if (box)
+        bindClick(widgets::require(panel, "btn_giftDetail"),
+                  [goodsId] { CommonPopScreen::getInstance()->updateBoxDetail(goodsId); });
+    if (gift)
+        bindClick(widgets::require(panel, "btn_giftDetail"),
+                  [itemRow] { CommonPopScreen::getInstance()->updateGiftDetail(itemRow); });
+}
+
+void XunLongTanBaoController::showActGoodsTexts(const ActGoodsElem& goods, const GoodAttr* item, int itemRow) {
+    ui::Component* panel = actBuyPanel;
     const auto text = [panel](const char* path, const std::string& value) {
         widgets::require(panel, path)->setText(value);
     };
-    widgets::require(panel, "load_tuPian")->setIcon(treasure_hunt::goodsPicture(element->GetGId));
-    text("text_shangPinMing", element->TitleName);
-    const int itemRow = qvData->getGoodIDFromGoldID(element->GetGId);
-    const GoodAttr* item = itemRow < 0 ? nullptr : qvData->dicItem.find(itemRow);
-
-    if (panel->getController("ctrl_giftDetail")) {
-        const int goodsId = element->GetGId;
-        const bool box = goodsId >= kFirstBox && goodsId <= kLastBox;
-        const bool gift = !box && item && item->ueid == ItemKind::Bundle;
-        panel->setPage("ctrl_giftDetail", box || gift ? 1 : 0);
-        if (box)
-            bindClick(widgets::require(panel, "btn_giftDetail"),
-                      [goodsId] { CommonPopScreen::getInstance()->updateBoxDetail(goodsId); });
-        if (gift)
-            bindClick(widgets::require(panel, "btn_giftDetail"),
-                      [itemRow] { CommonPopScreen::getInstance()->updateGiftDetail(itemRow); });
-    }
-    text("view_shuXing/n12", item && item->itype != 0 ? std::to_string(item->battle_value) : "--");
-
     auto* tabs = widgets::require<ui::List>(panel, "list_btns");
-    if (element->GetGId < kGold) {
+    if (goods.GetGId < kGold) {
         tabs->setSelectedIndex(0);
         tabs->setVisible(true);
         if (item) {
@@ -329,20 +339,22 @@ void XunLongTanBaoController::loadActShopLeftInfo(int elementId) {
     } else {
         tabs->setSelectedIndex(1);
         tabs->setVisible(false);
-        const auto special = qvData->dicSpecialItem.find(element->GetGId);
+        const auto special = qvData->dicSpecialItem.find(goods.GetGId);
         text("view_zhuangBeiZiLiao/view_text/text_miaoShu",
              special == qvData->dicSpecialItem.end() ? "" : special->second.info);
     }
-    widgets::require(panel, "btn_gouMai/load_img")->setIcon(treasure_hunt::goodsPicture(element->UseGId));
+}
 
-    const int left = treasure_hunt::timesLeft(*element), price = treasure_hunt::unitPrice(*element);
+void XunLongTanBaoController::showActBuyButton(const ActGoodsElem& goods, int elementId) {
+    ui::Component* panel = actBuyPanel;
+    const int left = treasure_hunt::timesLeft(goods), price = treasure_hunt::unitPrice(goods);
     ui::Object* priceText = widgets::require<ui::Object>(panel, "btn_gouMai/text_jiaGe");
     if (left < 1) {
         panel->setPage("ctrl_btnType", kLockButton);
         widgets::require(panel, "btn_lock")->setText(LL("yidaoshangxian"));
         return showSlider(false);
     }
-    if (element->UseGId == kGold) {
+    if (goods.UseGId == kGold) {
         panel->setPage("ctrl_btnType", kBuyButton);
         priceText->setText(std::to_string(price));
         auto* slider = widgets::require<ui::Slider>(panel, "view_shuLiangTiaoZheng/slider_gouMaiShuLiang");
@@ -351,7 +363,7 @@ void XunLongTanBaoController::loadActShopLeftInfo(int elementId) {
         };
         bindCountButtons(slider, widgets::require(panel, "view_shuLiangTiaoZheng/btn_shuLiangJian"),
                          widgets::require(panel, "view_shuLiangTiaoZheng/btn_shuLiangJia"), {.then = showTotal});
-        slider->setMax(std::min(treasure_hunt::limitOf(*element), left));
+        slider->setMax(std::min(treasure_hunt::limitOf(goods), left));
         showSlider(true);
         slider->setMin(1);
         slider->setValue(1);
@@ -364,7 +376,7 @@ void XunLongTanBaoController::loadActShopLeftInfo(int elementId) {
     showSlider(false);
     priceText->setText(std::to_string(price));
     panel->setPage("ctrl_btnType", kBuyButton);
-    if (const std::optional<treasure_hunt::MoneyOffer> offer = treasure_hunt::offerInsteadOfCurrency(*element)) {
+    if (const std::optional<treasure_hunt::MoneyOffer> offer = treasure_hunt::offerInsteadOfCurrency(goods)) {
         panel->setPage("ctrl_btnType", kDirectButton);
         widgets::require(panel, "btn_zhigou/text_jiaGe")->setText(std::to_string(wholeYuan(offer->priceFen)));
         bindClick(widgets::require(panel, "btn_zhigou"), [this, elementId] { onActDirectBuyClick(elementId); });

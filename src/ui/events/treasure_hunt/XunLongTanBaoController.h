@@ -12,6 +12,7 @@ class Component;
 class List;
 }  // namespace ui
 struct ActGoodsElem;
+struct GoodAttr;
 struct ScreenResponse;
 
 /// The treasure hunt (xun long tan bao): a sign-in page, the hunt's challenge and tasks, a market and an exchange,
@@ -64,6 +65,12 @@ private:
     void loadActShopGoodsList(int row, ui::Object* item);
     void selectActGoods(int row, int column, ui::Object* cell, int elementId);
     void loadActShopLeftInfo(int elementId);
+    /// The gift detail button of a box or a bundle.
+    void showActGiftDetail(const ActGoodsElem& goods, const GoodAttr* item, int itemRow);
+    /// The tabs of the item's effects, description and troops, or the description of a special item.
+    void showActGoodsTexts(const ActGoodsElem& goods, const GoodAttr* item, int itemRow);
+    /// The lock, the gold buy with its count slider, the currency buy or the direct buy.
+    void showActBuyButton(const ActGoodsElem& goods, int elementId);
     void showSlider(bool shown);
     void buyActShopItem(int elementId, int count);
     void onActGoldBuyClick(int elementId);
