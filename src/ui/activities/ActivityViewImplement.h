@@ -188,6 +188,10 @@ public:
     /// Draws the exchanges of one credits activity, by its index in the credits activities; nothing until both the
     /// player's credits and the exchange conditions have come.
     void updateCreditsNode(int index);
+    /// Fills a row's preview with what the exchange takes, a separator and what it gives; whether enough is held.
+    bool fillCreditsPreview(widgets::Widget* row, const Json::Value& entry);
+    /// The row's detail button, the exchanges left and the exchange button.
+    void showCreditsExchange(widgets::Widget* row, const Json::Value& entry, bool enough, int acID, int index);
     /// Whether the player's purchases meet the entry's conditions; when not, `reason` tells which.
     static bool isCreditsPreConditionOk(const Json::Value& entry, std::string& reason);
     static int numOfCreditsItem(int goodsId);
@@ -327,6 +331,16 @@ public:
 
 private:
     void initcsbFiles();
+    /// The frame and the nodes of the notice, the top-ups, the credits, the team buy, the lucky table and the
+    /// discounts.
+    void loadPageNodes();
+    void loadAchievementNodes();
+    /// The templates of the lists and the pop-ups that are loaded apart.
+    void loadTemplates();
+    /// The tab list, the count-down and the notice list.
+    void loadFrameParts();
+    /// The texts and lists of the daily top-up, and the goods' templates.
+    void loadDayPayParts();
     void wirePageButtons();
     void fillNoticeList();
     void showAchievementSubTab(int chosen);

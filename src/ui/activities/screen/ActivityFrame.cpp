@@ -82,6 +82,15 @@ bool ActivityViewImplement::init() {
 }
 
 void ActivityViewImplement::initcsbFiles() {
+    loadPageNodes();
+    loadAchievementNodes();
+    loadTemplates();
+    loadFrameParts();
+    loadDayPayParts();
+    wirePageButtons();
+}
+
+void ActivityViewImplement::loadPageNodes() {
     rootNode = widgets::loadLayout("ty_HuoDong.csb");
     rootNode->setAnchorPoint(engine::anchor::kCenter);
     rootNode->setPosition(visibleSize.width, visibleSize.height + rootNode->getContentSize().height);
@@ -117,7 +126,9 @@ void ActivityViewImplement::initcsbFiles() {
 
     discountNode = keptChild(rootNode, "FileNode_discount");
     discountListView = listWithoutBar(discountNode, "ListView_3");
+}
 
+void ActivityViewImplement::loadAchievementNodes() {
     achievementNode = keptChild(rootNode, "FileNode_chengjiu");
     personalAchievementNode = keptChild(rootNode, "FileNode_geren");
     personalAchievementListView = listWithoutBar(personalAchievementNode, "listview_cheng_jiu");
@@ -128,7 +139,9 @@ void ActivityViewImplement::initcsbFiles() {
     globalRankTabButton = require<widgets::Widget>(achievementNode, "Button_qqph");
     globalAchievementTabButton = require<widgets::Widget>(achievementNode, "Button_qqcj");
     personalAchievementTabButton = require<widgets::Widget>(achievementNode, "Button_grcj");
+}
 
+void ActivityViewImplement::loadTemplates() {
     tabItemTemplate = panelOf("ty_HuoDong_BiaoQian.csb", "Panel_1");
     discountItemTemplate = panelOf("ty_HuoDong_Youhui.csb", "Panel_2");
     exchangeNode = widgets::loadLayout("ty_HuoDong_DuiHuan_erji.csb");
@@ -147,7 +160,9 @@ void ActivityViewImplement::initcsbFiles() {
     topUpItemTemplate = panelOf("ty_HuoDong_LeiJi_1.csb", "Panel_1");
     creditsItemTemplate = panelOf("ty_HuoDong_jifen_1.csb", "Panel_1");
     discountBuyNode = widgets::loadLayout("ty_MaiJin_erji_0.csb");
+}
 
+void ActivityViewImplement::loadFrameParts() {
     tabListView = listWithoutBar(rootNode, "ListView_2");
     countDownPanel = require<widgets::Widget>(rootNode, "Panel_2");
     drawEndedPanel = require<widgets::Widget>(rootNode, "Panel_3");
@@ -158,7 +173,9 @@ void ActivityViewImplement::initcsbFiles() {
     fillNoticeList();
 
     require<engine::Node>(luckyTableNode, "Image_136")->setVisible(true);
+}
 
+void ActivityViewImplement::loadDayPayParts() {
     dayPaySumText = require<widgets::Text>(dayPayTopUpNode, "Text_ChongZhi");
     dayPayDaysText = require<widgets::Text>(dayPayTopUpNode, "Text_TianShu");
     dayPayListView = listWithoutBar(dayPayTopUpNode, "ListView_JinRiLeiChong");
@@ -169,8 +186,6 @@ void ActivityViewImplement::initcsbFiles() {
     dayNumItemTemplate = panelOf("ty_HuoDong_LianXuChongZhi_LeiJiTianShu.csb", "Panel_1");
     goodsItemTemplate = panelOf("ty_WuPin.csb", "Panel_1");
     goodsItemTemplate2 = goodsItemTemplate;
-
-    wirePageButtons();
 }
 
 void ActivityViewImplement::wirePageButtons() {

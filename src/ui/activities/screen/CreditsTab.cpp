@@ -78,70 +78,79 @@ void ActivityViewImplement::updateCreditsNode(int index) {
         const Json::Value& entry = js::at(entries, at);
         auto* row = creditsItemTemplate->clone<widgets::Widget>();
         row->setVisible(true);
-        auto* preview = widgets::require<widgets::ListView>(row, "ListView_1");
-        preview->setTouchEnabled(false);
-        auto* model = widgets::require<widgets::Widget>(row, "Panel_0");
-        model->setVisible(false);
-
-        bool enough = true;
-        for (const Json::Value& cost : js::getArray(entry, "consume")) {
-            const int id = js::getInt(cost, "id"), needed = js::getInt(cost, "num");
-            const int owned = numOfCreditsItem(id);
-            widgets::Widget* cell =
-                cellFrom(model, credits_goods::specialPicture(id), showItemNum(owned) + "/" + showItemNum(needed));
-            if (owned < needed) {
-                enough = false;
-                widgets::require<widgets::Text>(cell, "Text_1")->setColor(kShort);
-            }
-            bindSilentClick(cell, [this, id] { showItemTip(id); });
-            addToPreview(preview, cell);
-        }
-        auto* separator = widgets::require<widgets::Widget>(row, "Panel_2");
-        separator->setVisible(false);
-        auto* shownSeparator = separator->clone<widgets::Widget>();
-        shownSeparator->setVisible(true);
-        addToPreview(preview, shownSeparator);
-        for (const Json::Value& gain : js::getArray(entry, "production")) {
-            const int id = js::getInt(gain, "id");
-            widgets::Widget* cell =
-                cellFrom(model, credits_goods::picture(id), "x" + showItemNum(js::getInt(gain, "num")));
-            bindSilentClick(cell, [this, id] { showItemTip(id); });
-            addToPreview(preview, cell);
-        }
-
-        auto* detail = widgets::require<widgets::Button>(row, "Button_2");
-        detail->setPressedActionEnabled(true);
-        detail->setZoomScale(kPressedZoom);
-        detail->setVisible(preview->numChildren() >= kPreviewCells);
-        bindSilentClick(detail, [this, entry] {
-            showCreditsDetailNode(js::getArray(entry, "consume"), js::getArray(entry, "production"));
-        });
-
-        const int allowed = js::getInt(entry, "exchangeTime"), done = js::getInt(entry, "userExTimes");
-        const bool anyLeft = done < allowed;
-        auto* left = widgets::require<widgets::Text>(row, "Text_19");
-        left->setText(checkedFormat(LL("shengyutuihuancishu"), anyLeft ? allowed - done : 0));
-        if (!anyLeft) left->setColor(kShort);
-
-        auto* exchange = widgets::require<widgets::Button>(row, "Button_13");
-        bindSilentClick(exchange, [this, entry, enough, allowed, done, acID, index] {
-            onCreditsExchangeButtonClick(entry, enough, allowed, done, acID, index);
-        });
-        std::string unused;
-        if (!isCreditsPreConditionOk(entry, unused)) {
-            setLook(exchange, kCannotYetLook);
-            exchange->setTouchEnabled(true);
-        } else if (enough) {
-            setLook(exchange, kExchangeLook);
-            exchange->setTouchEnabled(true);
-        } else {
-            setLook(exchange, kTooFewLook);
-            exchange->setTouchEnabled(false);
-        }
-        // None left is none left, whatever else holds.
-        if (!anyLeft) exchange->setEnabled(false);
+        const bool enough = fillCreditsPreview(row, entry);
+        showCreditsExchange(row, entry, enough, acID, index);
         creditsListView->pushBackCustomItem(row);
     }
+}
+
+bool ActivityViewImplement::fillCreditsPreview(widgets::Widget* row, const Json::Value& entry) {
+    auto* preview = widgets::require<widgets::ListView>(row, "ListView_1");
+    preview->setTouchEnabled(false);
+    auto* model = widgets::require<widgets::Widget>(row, "Panel_0");
+    model->setVisible(false);
+
+    bool enough = true;
+    for (const Json::Value& cost : js::getArray(entry, "consume")) {
+        const int id = js::getInt(cost, "id"), needed = js::getInt(cost, "num");
+        const int owned = numOfCreditsItem(id);
+        widgets::Widget* cell =
+            cellFrom(model, credits_goods::specialPicture(id), showItemNum(owned) + "/" + showItemNum(needed));
+        if (owned < needed) {
+            enough = false;
+            widgets::require<widgets::Text>(cell, "Text_1")->setColor(kShort);
+        }
+        bindSilentClick(cell, [this, id] { showItemTip(id); });
+        addToPreview(preview, cell);
+    }
+    auto* separator = widgets::require<widgets::Widget>(row, "Panel_2");
+    separator->setVisible(false);
+    auto* shownSeparator = separator->clone<widgets::Widget>();
+    shownSeparator->setVisible(true);
+    addToPreview(preview, shownSeparator);
+    for (const Json::Value& gain : js::getArray(entry, "production")) {
+        const int id = js::getInt(gain, "id");
+        widgets::Widget* cell = cellFrom(model, credits_goods::picture(id), "x" + showItemNum(js::getInt(gain, "num")));
+        bindSilentClick(cell, [this, id] { showItemTip(id); });
+        addToPreview(preview, cell);
+    }
+    return enough;
+}
+
+void ActivityViewImplement::showCreditsExchange(widgets::Widget* row, const Json::Value& entry, bool enough, int acID,
+                                                int index) {
+    auto* preview = widgets::require<widgets::ListView>(row, "ListView_1");
+    auto* detail = widgets::require<widgets::Button>(row, "Button_2");
+    detail->setPressedActionEnabled(true);
+    detail->setZoomScale(kPressedZoom);
+    detail->setVisible(preview->numChildren() >= kPreviewCells);
+    bindSilentClick(detail, [this, entry] {
+        showCreditsDetailNode(js::getArray(entry, "consume"), js::getArray(entry, "production"));
+    });
+
+    const int allowed = js::getInt(entry, "exchangeTime"), done = js::getInt(entry, "userExTimes");
+    const bool anyLeft = done < allowed;
+    auto* left = widgets::require<widgets::Text>(row, "Text_19");
+    left->setText(checkedFormat(LL("shengyutuihuancishu"), anyLeft ? allowed - done : 0));
+    if (!anyLeft) left->setColor(kShort);
+
+    auto* exchange = widgets::require<widgets::Button>(row, "Button_13");
+    bindSilentClick(exchange, [this, entry, enough, allowed, done, acID, index] {
+        onCreditsExchangeButtonClick(entry, enough, allowed, done, acID, index);
+    });
+    std::string unused;
+    if (!isCreditsPreConditionOk(entry, unused)) {
+        setLook(exchange, kCannotYetLook);
+        exchange->setTouchEnabled(true);
+    } else if (enough) {
+        setLook(exchange, kExchangeLook);
+        exchange->setTouchEnabled(true);
+    } else {
+        setLook(exchange, kTooFewLook);
+        exchange->setTouchEnabled(false);
+    }
+    // None left is none left, whatever else holds.
+    if (!anyLeft) exchange->setEnabled(false);
 }
 
 void ActivityViewImplement::onCreditsExchangeButtonClick(const Json::Value& entry, bool enoughHeld, int exchangeTime,
