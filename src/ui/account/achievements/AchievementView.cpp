@@ -157,82 +157,86 @@ void AchievementView::reload(int list) {
         return engine::Size(std::trunc(std::trunc(cell.width * static_cast<float>(perRow)) * kCellScale),
                             std::trunc(std::trunc(cell.height) * heightScale));
     };
+    if (list == kPersonal) return reloadPersonal(listView, rowOf(kCellsPerRow, kCellScale));
+    if (list == kGlobal) return reloadGlobal(listView, rowOf(kCellsPerRow, kGlobalRowScale));
+    reloadRanking(listView, rowOf(kRanksPerRow, kCellScale));
+}
 
-    if (list == kPersonal) {
-        const int total = source_->getPersonalAchievementNum(), achieved = source_->getPersonalAchievementUnlockCount();
-        auto* panel = part(kPanels[kPersonal]);
-        text(panel, "text_jin_du")->setString(fmt::format("{}/{}", achieved, total));
-        widgets::require<widgets::LoadingBar>(panel, "sld_jin_du")
-            ->setPercent(total == 0 ? 0.0f : static_cast<float>(achieved * 100 / total));
-        const engine::Size row = rowOf(kCellsPerRow, kCellScale);
-        for (const bool wanted : {true, false}) {
-            for (int index = 0; index < total; ++index) {
-                AchievementViewDataSourceCallback::Personal entry;
-                source_->getPersonalAchievement(index, entry);
-                if (entry.unlocked != wanted) continue;
-                auto* made = templates_[kPersonal]->clone<widgets::Widget>();
-                made->setTag(index);
-                made->setName("achievement_" + std::to_string(entry.id));
-                putIcon(made, "Image_icon", entry.icon);
-                text(made, "Text_MingZi")->setString(entry.name);
-                bindClick(made, [this, index] { openDetail(index, false); });
-                addCell(listView, made, row, kCellsPerRow);
-            }
-        }
-    } else if (list == kGlobal) {
-        const engine::Size row = rowOf(kCellsPerRow, kGlobalRowScale);
-        for (int index = 0; index < source_->getGlobalAchievementNum(); ++index) {
-            AchievementViewDataSourceCallback::Global entry;
-            source_->getGlobalAchievement(index, entry);
-            auto* made = templates_[kGlobal]->clone<widgets::Widget>();
+void AchievementView::reloadPersonal(widgets::ListView* listView, engine::Size row) {
+    const int total = source_->getPersonalAchievementNum(), achieved = source_->getPersonalAchievementUnlockCount();
+    auto* panel = part(kPanels[kPersonal]);
+    text(panel, "text_jin_du")->setString(fmt::format("{}/{}", achieved, total));
+    widgets::require<widgets::LoadingBar>(panel, "sld_jin_du")
+        ->setPercent(total == 0 ? 0.0f : static_cast<float>(achieved * 100 / total));
+    for (const bool wanted : {true, false}) {
+        for (int index = 0; index < total; ++index) {
+            AchievementViewDataSourceCallback::Personal entry;
+            source_->getPersonalAchievement(index, entry);
+            if (entry.unlocked != wanted) continue;
+            auto* made = templates_[kPersonal]->clone<widgets::Widget>();
             made->setTag(index);
-            const int players = source_->getGlobalAchievementPlayerCount();
-            if (entry.showModel == 0)
-                text(made, "ren_shu")->setString(LL("dachengrenshu") + shareText(entry.unlocks, players) + "%");
-            else if (entry.showModel == 1 && entry.unlocks >= 0)
-                text(made, "ren_shu")->setString(LL("dachengrenshu") + std::to_string(entry.unlocks));
-            putIcon(made, "img_chengjiu_icon", entry.icon);
-            text(made, "text_cheng_jiu")->setString(entry.name);
-            bindClick(made, [this, index] { openDetail(index, true); });
+            made->setName("achievement_" + std::to_string(entry.id));
+            putIcon(made, "Image_icon", entry.icon);
+            text(made, "Text_MingZi")->setString(entry.name);
+            bindClick(made, [this, index] { openDetail(index, false); });
             addCell(listView, made, row, kCellsPerRow);
         }
-    } else {
-        listView->setVisible(true);
-        const engine::Size row = rowOf(kRanksPerRow, kCellScale);
-        auto* panel = part(kPanels[kRanking]);
-        auto* own = widgets::require<widgets::Widget>(panel, "Panel_14");
-        bindClick(own, [this] {
-            if (rankClickCallback) rankClickCallback(0);
+    }
+}
+
+void AchievementView::reloadGlobal(widgets::ListView* listView, engine::Size row) {
+    for (int index = 0; index < source_->getGlobalAchievementNum(); ++index) {
+        AchievementViewDataSourceCallback::Global entry;
+        source_->getGlobalAchievement(index, entry);
+        auto* made = templates_[kGlobal]->clone<widgets::Widget>();
+        made->setTag(index);
+        const int players = source_->getGlobalAchievementPlayerCount();
+        if (entry.showModel == 0)
+            text(made, "ren_shu")->setString(LL("dachengrenshu") + shareText(entry.unlocks, players) + "%");
+        else if (entry.showModel == 1 && entry.unlocks >= 0)
+            text(made, "ren_shu")->setString(LL("dachengrenshu") + std::to_string(entry.unlocks));
+        putIcon(made, "img_chengjiu_icon", entry.icon);
+        text(made, "text_cheng_jiu")->setString(entry.name);
+        bindClick(made, [this, index] { openDetail(index, true); });
+        addCell(listView, made, row, kCellsPerRow);
+    }
+}
+
+void AchievementView::reloadRanking(widgets::ListView* listView, engine::Size row) {
+    listView->setVisible(true);
+    auto* panel = part(kPanels[kRanking]);
+    auto* own = widgets::require<widgets::Widget>(panel, "Panel_14");
+    bindClick(own, [this] {
+        if (rankClickCallback) rankClickCallback(0);
+    });
+    const int count = source_->getGlobalAchieveRankNum();
+    for (int index = 0; index < count; ++index) {
+        AchievementViewDataSourceCallback::Rank entry;
+        source_->getGlobalAchieveRank(index, entry);
+        auto* made = templates_[kRanking]->clone<widgets::Widget>();
+        made->setTag(index);
+        const achievements::Date date = achievements::localDate(entry.date);
+        text(made, "Text_PaiHang")->setString(std::to_string(index + 1));
+        text(made, "Text_DengJi")->setString(std::to_string(entry.grade));
+        text(made, "Text_WanJia_name")->setString(entry.playerName);
+        text(made, "Text_ChengJiuFenShu")->setString(std::to_string(entry.totalScore));
+        text(made, "Text_DaChengShiJian")->setString(fmt::format("{}/{}/{}", date.year, date.month, date.day));
+        achievements::setAvatar(widgets::require<widgets::Widget>(made, "Image_TouXiang"), entry.headUrl);
+        bindClick(made, [this, index] {
+            AchievementViewDataSourceCallback::Rank again;
+            source_->getGlobalAchieveRank(index, again);
+            if (rankClickCallback) rankClickCallback(again.playerId);
         });
-        const int count = source_->getGlobalAchieveRankNum();
-        for (int index = 0; index < count; ++index) {
-            AchievementViewDataSourceCallback::Rank entry;
-            source_->getGlobalAchieveRank(index, entry);
-            auto* made = templates_[kRanking]->clone<widgets::Widget>();
-            made->setTag(index);
-            const achievements::Date date = achievements::localDate(entry.date);
-            text(made, "Text_PaiHang")->setString(std::to_string(index + 1));
-            text(made, "Text_DengJi")->setString(std::to_string(entry.grade));
-            text(made, "Text_WanJia_name")->setString(entry.playerName);
-            text(made, "Text_ChengJiuFenShu")->setString(std::to_string(entry.totalScore));
-            text(made, "Text_DaChengShiJian")->setString(fmt::format("{}/{}/{}", date.year, date.month, date.day));
-            achievements::setAvatar(widgets::require<widgets::Widget>(made, "Image_TouXiang"), entry.headUrl);
-            bindClick(made, [this, index] {
-                AchievementViewDataSourceCallback::Rank again;
-                source_->getGlobalAchieveRank(index, again);
-                if (rankClickCallback) rankClickCallback(again.playerId);
-            });
-            addCell(listView, made, row, kRanksPerRow);
-            if (!entry.isMine) continue;
-            text(own, "Text_PaiHang")->setString(index == count - 1 ? "---" : std::to_string(entry.ownRank));
-            text(own, "Text_DengJi")->setString(std::to_string(entry.grade));
-            text(own, "Text_WanJia_name")->setString(entry.playerName);
-            text(own, "Text_ChengJiuFenShu")->setString(std::to_string(entry.totalScore));
-            text(own, "Text_DaChengShiJian")
-                ->setString(
-                    fmt::format("{}{}{}{}{}{}", date.year, LL("year"), date.month, LL("month"), date.day, LL("day")));
-            achievements::setAvatar(widgets::require<widgets::Widget>(own, "Image_TouXiang"), entry.headUrl);
-        }
+        addCell(listView, made, row, kRanksPerRow);
+        if (!entry.isMine) continue;
+        text(own, "Text_PaiHang")->setString(index == count - 1 ? "---" : std::to_string(entry.ownRank));
+        text(own, "Text_DengJi")->setString(std::to_string(entry.grade));
+        text(own, "Text_WanJia_name")->setString(entry.playerName);
+        text(own, "Text_ChengJiuFenShu")->setString(std::to_string(entry.totalScore));
+        text(own, "Text_DaChengShiJian")
+            ->setString(
+                fmt::format("{}{}{}{}{}{}", date.year, LL("year"), date.month, LL("month"), date.day, LL("day")));
+        achievements::setAvatar(widgets::require<widgets::Widget>(own, "Image_TouXiang"), entry.headUrl);
     }
 }
 

@@ -94,6 +94,12 @@ public:
 
 private:
     void initcsbFile();
+    /// The player's own achievements, the unlocked ones first, with the progress over them.
+    void reloadPersonal(widgets::ListView* listView, engine::Size row);
+    /// Every player's achievements with the share of players who have them.
+    void reloadGlobal(widgets::ListView* listView, engine::Size row);
+    /// The ranking, and the player's own row below it.
+    void reloadRanking(widgets::ListView* listView, engine::Size row);
     void selectTab(int tab);
     widgets::Widget* addCell(widgets::ListView* list, widgets::Widget* cell, engine::Size rowSize, int perRow);
     void putIcon(widgets::Widget* cell, const char* frame, engine::Sprite* icon);
