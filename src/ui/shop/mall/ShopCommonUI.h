@@ -54,6 +54,12 @@ public:
 
     // The detail panes.
     void loadGoldMallLeftInfo(const MallGood& good);
+    /// The detail button of a box or a bundle.
+    void showGoldMallGiftDetail(const GoldMall& record);
+    /// The collect button of goods bought and still to be received.
+    void showGoldMallCollect(const MallGood& good);
+    /// The buy button, the count slider and the price.
+    void showGoldMallBuy(const GoldMall* record);
     void loadCoppersMallLeftInfo(const MallGood& good, int sell);
     void loadDiscountMallLeftInfo(const DiscountShopMall* record);
 

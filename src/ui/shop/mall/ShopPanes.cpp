@@ -146,67 +146,16 @@ void ShopCommonUI::loadGoldMallLeftInfo(const MallGood& good) {
             ->setText(special ? special->info : "");
     }
 
-    if (pages(viewGouMai, "ctrl_giftDetail") > 0) {
-        const int goldId = record->gold_id, itemId = record->good_id;
-        const bool box = goldId >= kFirstBox && goldId <= kLastBox;
-        const GoodAttr* item = qvData->dicItem.find(itemId);
-        const bool pack = !box && item && item->ueid == ItemKind::Bundle;
-        turn(viewGouMai, "ctrl_giftDetail", box || pack ? 1 : 0);
-        rebind(viewGouMai->getChild("btn_giftDetail"), kGiftDetailTag, [box, goldId, itemId] {
-            playClickSound();
-            if (box)
-                CommonPopScreen::getInstance()->updateBoxDetail(goldId);
-            else
-                CommonPopScreen::getInstance()->updateGiftDetail(itemId);
-        });
-    }
+    showGoldMallGiftDetail(*record);
 
     if (good.num >= 1) {
-        turn(viewGouMai, "ctrl_btnType", kCollect);
-        showSlider(false);
-        rebind(viewGouMai->getChild("btn_lingQu"), this, [record, waiting = good.num] {
-            playClickSound();
-            ShoppingMall* open = mall();
-            if (!open) return;
-            const int bought = qvData->accountBuy->GetPayTimes(record->gold_id);
-            // The toast waits for the service: a refused receipt grants nothing and says nothing.
-            open->checkItem(record, bought - waiting, waiting, record->gold_id, [] {
-                if (ShoppingMall* still = mall()) still->loadGoldMallGoodsData(true);
-                GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
-            });
-        });
+        showGoldMallCollect(good);
     } else if (qvData->vipLv < good.vipOpen && pages(viewGouMai, "ctrl_btnType") > kVipLocked &&
                viewGouMai->getChild("btn_lock")) {
         turn(viewGouMai, "ctrl_btnType", kVipLocked);
         viewGouMai->getChild("btn_lock")->setText(checkedFormat(LL("vipdjiesuo"), record->vip_open));
     } else if (record->promotion == 1) {
-        turn(viewGouMai, "ctrl_btnType", kBuy);
-        auto* buy = ui::require<ui::Component>(viewGouMai, "btn_gouMai");
-        const int currency = mall() ? mall()->getCurShopCostCurrencyId() : ShoppingMall::kGoldCurrency;
-        const bool otherCurrency = pages(buy, "ctrl_money") >= 3 && currency != ShoppingMall::kGoldCurrency &&
-                                   qvData->dicGoldMallClass.row(mall() ? mall()->getCurSelectedShopId() : 1);
-        turn(buy, "ctrl_money", otherCurrency ? kPaidInCurrency : kPaidInGold);
-        if (otherCurrency)
-            buy->getChild("load_icon")->setIcon(loadMissedItemImgPath(qvData->getGoodImgPathByGoldID(currency)));
-        buy->setTouchEnabled(true);
-        buy->setGrayed(false);
-        buy->getChild("text_jiaGe")->setText(std::to_string(record->price));
-        const int limit =
-            std::min(record->oncebuymax > 0 ? record->oncebuymax : kMostAtOnce, getGoldMallGoodCanBuyTimes(*record));
-        setMinusPlusBtn();
-        setSliderLimit(limit);
-        showSlider(limit >= 1);
-        currentGoldMall = record;
-        unitPrice = record->price;
-        slider->removeListener(widgets::EventType::Changed, this);
-        slider->addListener(
-            widgets::EventType::Changed,
-            [this, buy](ui::Event&) {
-                if (currentGoldMall)
-                    buy->getChild("text_jiaGe")->setText(std::to_string(sliderCount() * currentGoldMall->price));
-            },
-            this);
-        rebind(buy, this, [this, record, limit] { onGoldMallBuyClick(record, limit); });
+        showGoldMallBuy(record);
     } else if (record->promotion == 0) {
         turn(viewGouMai, "ctrl_btnType", kConditions);
         rebind(viewGouMai->getChild("btn_chaKanTiaoJian"), this, [tips = record->tips] {
@@ -215,6 +164,69 @@ void ShopCommonUI::loadGoldMallLeftInfo(const MallGood& good) {
         });
     }
     showGouMaiUI(true);
+}
+
+void ShopCommonUI::showGoldMallGiftDetail(const GoldMall& record) {
+    if (pages(viewGouMai, "ctrl_giftDetail") <= 0) return;
+    const int goldId = record.gold_id, itemId = record.good_id;
+    const bool box = goldId >= kFirstBox && goldId <= kLastBox;
+    const GoodAttr* item = qvData->dicItem.find(itemId);
+    const bool pack = !box && item && item->ueid == ItemKind::Bundle;
+    turn(viewGouMai, "ctrl_giftDetail", box || pack ? 1 : 0);
+    rebind(viewGouMai->getChild("btn_giftDetail"), kGiftDetailTag, [box, goldId, itemId] {
+        playClickSound();
+        if (box)
+            CommonPopScreen::getInstance()->updateBoxDetail(goldId);
+        else
+            CommonPopScreen::getInstance()->updateGiftDetail(itemId);
+    });
+}
+
+void ShopCommonUI::showGoldMallCollect(const MallGood& good) {
+    const GoldMall* record = good.mall;
+    turn(viewGouMai, "ctrl_btnType", kCollect);
+    showSlider(false);
+    rebind(viewGouMai->getChild("btn_lingQu"), this, [record, waiting = good.num] {
+        playClickSound();
+        ShoppingMall* open = mall();
+        if (!open) return;
+        const int bought = qvData->accountBuy->GetPayTimes(record->gold_id);
+        // The toast waits for the service: a refused receipt grants nothing and says nothing.
+        open->checkItem(record, bought - waiting, waiting, record->gold_id, [] {
+            if (ShoppingMall* still = mall()) still->loadGoldMallGoodsData(true);
+            GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
+        });
+    });
+}
+
+void ShopCommonUI::showGoldMallBuy(const GoldMall* record) {
+    turn(viewGouMai, "ctrl_btnType", kBuy);
+    auto* buy = ui::require<ui::Component>(viewGouMai, "btn_gouMai");
+    const int currency = mall() ? mall()->getCurShopCostCurrencyId() : ShoppingMall::kGoldCurrency;
+    const bool otherCurrency = pages(buy, "ctrl_money") >= 3 && currency != ShoppingMall::kGoldCurrency &&
+                               qvData->dicGoldMallClass.row(mall() ? mall()->getCurSelectedShopId() : 1);
+    turn(buy, "ctrl_money", otherCurrency ? kPaidInCurrency : kPaidInGold);
+    if (otherCurrency)
+        buy->getChild("load_icon")->setIcon(loadMissedItemImgPath(qvData->getGoodImgPathByGoldID(currency)));
+    buy->setTouchEnabled(true);
+    buy->setGrayed(false);
+    buy->getChild("text_jiaGe")->setText(std::to_string(record->price));
+    const int limit =
+        std::min(record->oncebuymax > 0 ? record->oncebuymax : kMostAtOnce, getGoldMallGoodCanBuyTimes(*record));
+    setMinusPlusBtn();
+    setSliderLimit(limit);
+    showSlider(limit >= 1);
+    currentGoldMall = record;
+    unitPrice = record->price;
+    slider->removeListener(widgets::EventType::Changed, this);
+    slider->addListener(
+        widgets::EventType::Changed,
+        [this, buy](ui::Event&) {
+            if (currentGoldMall)
+                buy->getChild("text_jiaGe")->setText(std::to_string(sliderCount() * currentGoldMall->price));
+        },
+        this);
+    rebind(buy, this, [this, record, limit] { onGoldMallBuyClick(record, limit); });
 }
 
 void ShopCommonUI::onGoldMallBuyClick(const GoldMall* record, int limit) {
