@@ -2,6 +2,9 @@
 
 #include <json/value.h>
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@ class List;
 class Root;
 }  // namespace ui
 class ActivityWelfareModel;
+struct AcFundData;
 class RedDotNode;
 struct GoldMall;
 
@@ -86,6 +90,11 @@ public:
     void initAcFundPanel();
     void updateAcTotalList();
     void updateAcFundPanel();
+    void fillAcFundTabs(ui::Object* panel, const std::map<int, std::shared_ptr<AcFundData>>& funds);
+    /// The price, or that the fund is bought; false when the catalogue lacks its goods or their charge.
+    bool showAcFundBuy(ui::Object* panel, const AcFundData& fund, int status, int64_t left);
+    /// A row a login day: its rewards, its text and its claim button.
+    void fillAcFundRewards(ui::Object* panel, const AcFundData& fund, const Json::Value& state, int status);
 
     // Recharge activities
     void updateAccumulatedRechargePanel();
@@ -96,6 +105,14 @@ public:
     void getUserPayActivityList();
     void gerUserActSumMoney(int activityId);
     void updateAccumulatedRechargeList(int position);
+    /// The period and the description of the shown activity.
+    void showAccumulatedRechargeHead(ui::Object* panel, const Json::Value& shown);
+    /// A tab an activity; the tabs by activity id.
+    std::map<int, ui::Object*> fillAccumulatedRechargeTabs(ui::Object* panel, int position);
+    /// A row a tier of the shown activity; the ids of the activities with a tier to claim.
+    std::set<int> fillAccumulatedRechargeTiers(ui::Object* panel, int position, int shownId, bool rewarding);
+    void showAccumulatedRechargeTier(ui::Object* row, const Json::Value& tier, int state, bool rewarding, int position,
+                                     int t);
     /// Claims the tier at `tier` of `payActivityItemList`, of the activity at `position`.
     void updateUserPayActivityGifts(int position, int tier);
     void showRechargedSum(int yuan);

@@ -85,6 +85,22 @@ void ActivityTotalView::updateAccumulatedRechargeList(int position) {
     ui::Object* panel = part("n5");
     const Json::Value& shown = js::at(payActivityList, position);
     const int shownId = js::getInt(shown, "payActivityID");
+    showAccumulatedRechargeHead(panel, shown);
+    gerUserActSumMoney(shownId);
+
+    // Tiers are reached in the shown activity's reward window.
+    const bool rewarding =
+        js::getInt64(shown, "rewardBeginTime") <= openTime && openTime <= js::getInt64(shown, "rewardEndTime");
+    accumulatedRechargeRedCount = 0;
+    const std::map<int, ui::Object*> tabs = fillAccumulatedRechargeTabs(panel, position);
+    const std::set<int> claimable = fillAccumulatedRechargeTiers(panel, position, shownId, rewarding);
+    isRequesting = false;
+
+    accumulatedRechargeRedCount = centre::markClaimableTabs(tabs, claimable);
+    if (dots.accumulatedRecharge) RedDots::getInstance()->refreshSingleDot(dots.accumulatedRecharge);
+}
+
+void ActivityTotalView::showAccumulatedRechargeHead(ui::Object* panel, const Json::Value& shown) {
     ui::require(panel, "n10")
         ->setText(centre::periodText(js::getInt64(shown, "payBeginTime"), js::getInt64(shown, "payEndTime")));
     const std::string description = js::getString(shown, "payActivityDesc");
@@ -93,15 +109,10 @@ void ActivityTotalView::updateAccumulatedRechargeList(int position) {
     more->setVisible(getStringLength(description) > kShortDescription);
     bind(
         more, [this, description] { updateInfoPanel(description); }, false);
-    gerUserActSumMoney(shownId);
+}
 
-    // Tiers are reached in the shown activity's reward window.
-    const bool rewarding =
-        js::getInt64(shown, "rewardBeginTime") <= openTime && openTime <= js::getInt64(shown, "rewardEndTime");
+std::map<int, ui::Object*> ActivityTotalView::fillAccumulatedRechargeTabs(ui::Object* panel, int position) {
     std::map<int, ui::Object*> tabs;
-    std::set<int> claimable;
-    accumulatedRechargeRedCount = 0;
-
     auto* tabList = ui::require<ui::List>(panel, "n17");
     tabList->removeChildrenToPool();
     for (int i = 0; i < js::size(payActivityList); ++i) {
@@ -123,7 +134,12 @@ void ActivityTotalView::updateAccumulatedRechargeList(int position) {
             false);
     }
     tabList->setSelectedIndex(position);
+    return tabs;
+}
 
+std::set<int> ActivityTotalView::fillAccumulatedRechargeTiers(ui::Object* panel, int position, int shownId,
+                                                              bool rewarding) {
+    std::set<int> claimable;
     auto* rows = ui::require<ui::List>(panel, "n14");
     rows->removeChildrenToPool();
     for (int t = 0; t < js::size(payActivityItemList); ++t) {
@@ -135,33 +151,36 @@ void ActivityTotalView::updateAccumulatedRechargeList(int position) {
 
         ui::Object* row = rows->addItemFromPool();
         RedDots::getInstance()->removeRedDot(row);
-        ui::Object* claimed = ui::require(row, "n6");
-        ui::Object* claim = ui::require(row, "n7");
-        ui::Object* recharge = ui::require(row, "n8");
-        for (ui::Object* button : {claimed, claim, recharge}) button->setVisible(false);
-        const int money = js::getInt(tier, "summoney");
-        ui::require(row, "n1")->setText(checkedFormat(LL("leijichongzhid"), wholeYuan(money)));
-
-        drawRewards(row, tier, recharge_activity::kPayTierRewards, false, centre::rewardImage);
-
-        centre::showClaimButtons(row, claimed, claim, recharge, rewarding, state == kReached, state == kClaimed);
-        claimed->removeClickListener(this);
-        bindGuarded(claim, [this, money, shownId, position, t] {
-            isRequesting = true;
-            playClickSound();
-            claimedTierMoney = money;
-            payActivityId = shownId;
-            updateUserPayActivityGifts(position, t);
-        });
-        bindGuarded(recharge, [] {
-            playClickSound();
-            RechargeView::getInstance()->show(true);
-        });
+        showAccumulatedRechargeTier(row, tier, state, rewarding, position, t);
     }
-    isRequesting = false;
+    return claimable;
+}
 
-    accumulatedRechargeRedCount = centre::markClaimableTabs(tabs, claimable);
-    if (dots.accumulatedRecharge) RedDots::getInstance()->refreshSingleDot(dots.accumulatedRecharge);
+void ActivityTotalView::showAccumulatedRechargeTier(ui::Object* row, const Json::Value& tier, int state, bool rewarding,
+                                                    int position, int t) {
+    const int shownId = js::getInt(tier, "payActivityID");
+    ui::Object* claimed = ui::require(row, "n6");
+    ui::Object* claim = ui::require(row, "n7");
+    ui::Object* recharge = ui::require(row, "n8");
+    for (ui::Object* button : {claimed, claim, recharge}) button->setVisible(false);
+    const int money = js::getInt(tier, "summoney");
+    ui::require(row, "n1")->setText(checkedFormat(LL("leijichongzhid"), wholeYuan(money)));
+
+    drawRewards(row, tier, recharge_activity::kPayTierRewards, false, centre::rewardImage);
+
+    centre::showClaimButtons(row, claimed, claim, recharge, rewarding, state == kReached, state == kClaimed);
+    claimed->removeClickListener(this);
+    bindGuarded(claim, [this, money, shownId, position, t] {
+        isRequesting = true;
+        playClickSound();
+        claimedTierMoney = money;
+        payActivityId = shownId;
+        updateUserPayActivityGifts(position, t);
+    });
+    bindGuarded(recharge, [] {
+        playClickSound();
+        RechargeView::getInstance()->show(true);
+    });
 }
 
 void ActivityTotalView::updateUserPayActivityGifts(int, int tier) {

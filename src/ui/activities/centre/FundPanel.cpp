@@ -90,6 +90,21 @@ void ActivityTotalView::updateAcFundPanel() {
     if (acFundIndex <= 0 || !funds.contains(acFundIndex)) acFundIndex = funds.begin()->first;
 
     ui::Object* panel = part("n17");
+    fillAcFundTabs(panel, funds);
+
+    const std::shared_ptr<AcFundData> fund = funds.at(acFundIndex);
+    const int64_t left = std::max<int64_t>(fund->countdown, 0);
+    ui::require(panel, "n23")->setText(timeLeftText(left / 1000));
+
+    const auto activity = welfareModel->getAcData().at(welfareModel->getAid());
+    const auto mine = activity->myGoods.find(acFundIndex);
+    const Json::Value state = mine == activity->myGoods.end() ? Json::Value() : mine->second;
+    const int status = js::getInt(state, "status");
+    if (!showAcFundBuy(panel, *fund, status, left)) return;
+    fillAcFundRewards(panel, *fund, state, status);
+}
+
+void ActivityTotalView::fillAcFundTabs(ui::Object* panel, const std::map<int, std::shared_ptr<AcFundData>>& funds) {
     auto* tabs = ui::require<ui::List>(panel, "n2");
     tabs->removeChildrenToPool();
     for (const auto& [number, fund] : funds) {
@@ -104,27 +119,21 @@ void ActivityTotalView::updateAcFundPanel() {
             false);
     }
     tabs->setSelectedIndex(static_cast<int>(std::distance(funds.begin(), funds.find(acFundIndex))));
+}
 
-    const std::shared_ptr<AcFundData> fund = funds.at(acFundIndex);
-    const int64_t left = std::max<int64_t>(fund->countdown, 0);
-    ui::require(panel, "n23")->setText(timeLeftText(left / 1000));
-
-    const auto activity = welfareModel->getAcData().at(welfareModel->getAid());
-    const auto mine = activity->myGoods.find(acFundIndex);
-    const Json::Value state = mine == activity->myGoods.end() ? Json::Value() : mine->second;
-    const int status = js::getInt(state, "status");
+bool ActivityTotalView::showAcFundBuy(ui::Object* panel, const AcFundData& fund, int status, int64_t left) {
     auto* buy = ui::require<ui::Component>(panel, "n26");
     if (status == 0) {
-        const QvGoodItem* goods = fundGoods(*fund);
+        const QvGoodItem* goods = fundGoods(fund);
         const int price = goods ? money_purchase::priceFen(*goods) : -1;
         // Goods or a charge that the catalogue lacks cannot be bought.
         buy->setVisible(left > 0 && price >= 0);
-        if (price < 0) return;
+        if (price < 0) return false;
         ui::require(buy, "n1")->setText(fmt::format("{} {}", wholeYuan(price), LL("yuan")));
         buy->setPage("c1", kForSale);
         bind(
             buy,
-            [this, key = fund->key] {
+            [this, key = fund.key] {
                 if (const QvGoodItem* item = qvData->gamePay->getGoodCharge()->getGoodItemById(key))
                     welfareModel->startPay(item, welfareModel->getAid(), acFundIndex);
             },
@@ -133,10 +142,14 @@ void ActivityTotalView::updateAcFundPanel() {
         buy->setPage("c1", kBought);
         buy->removeClickListener(this);
     }
+    return true;
+}
 
+void ActivityTotalView::fillAcFundRewards(ui::Object* panel, const AcFundData& fund, const Json::Value& state,
+                                          int status) {
     auto* rows = ui::require<ui::List>(panel, "n3");
     rows->removeChildrenToPool();
-    for (const auto& [level, rewards] : fund->levelRewards) {
+    for (const auto& [level, rewards] : fund.levelRewards) {
         ui::Object* row = rows->addItemFromPool();
         auto* cells = ui::require<ui::List>(row, "n5");
         cells->removeChildrenToPool();
@@ -146,8 +159,8 @@ void ActivityTotalView::updateAcFundPanel() {
             ui::require(cell, "text_shuLiang")->setText(std::to_string(num));
             bindGuarded(cell, [gid = gid] { GoodDetailView::getInstance()->loadGoodDetail(gid); });
         }
-        const auto text = fund->levelTexts.find(level);
-        ui::require(row, "n1")->setText(text == fund->levelTexts.end() ? "" : text->second);
+        const auto text = fund.levelTexts.find(level);
+        ui::require(row, "n1")->setText(text == fund.levelTexts.end() ? "" : text->second);
         const bool claimed = js::asInt(js::at(js::getArray(state, "loginReceived"), level - 1)) == level;
         const bool reached = status == kBoughtStatus && js::getInt(state, "loginNum") >= level;
         ui::require(row, "n6")->setVisible(claimed);
