@@ -74,12 +74,15 @@ std::string ServiceFixture::signatureOf(const std::string& path, const std::stri
 
 Json ServiceFixture::account(const std::string& token) {
     Json copy;
-    service.withStore([&](service::Store& store) { copy = store.accounts().value(token, Json()); });
+    service.withStore([&](service::Store& store) { copy = store.allAccounts().value(token, Json()); });
     return copy;
 }
 
 void ServiceFixture::changeAccount(const std::function<void(Json&)>& change, const std::string& token) {
-    service.withStore([&](service::Store& store) { change(store.accounts()[token]); });
+    service.withStore([&](service::Store& store) {
+        Json* found = store.account(token);
+        change(found ? *found : store.addAccount(token, Json::object()));
+    });
 }
 
 }  // namespace support
