@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/JavaBridge.h"
+#include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
@@ -128,7 +130,7 @@ void ChessData::addGameBackgroundChara(const std::string& id) {
 
 void ChessData::checkGamebackgroundIsFirst(int goldId) {
     if (goldId < kFirstScene || goldId > kLastCharacter || specialItemCounts.contains(goldId)) return;
-    GlobalPrompt::showGlobalPrompt("获得看板" + getGoodNameByGoldID(goldId) + "！");
+    GlobalPrompt::showGlobalPrompt(checkedFormat(LL("获得看板%s！"), getGoodNameByGoldID(goldId)));
     specialItemCounts[goldId] = 1;
     if (history->kanbanLock) return;
     if (goldId >= kFirstCharacter)

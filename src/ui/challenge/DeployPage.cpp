@@ -2,6 +2,7 @@
 
 #include "app/Localization.h"
 #include "app/Sounds.h"
+#include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -70,7 +71,7 @@ void BattleChallengeViewImpl::InitActorList(bool keepChoice) {
 void BattleChallengeViewImpl::refreshSummary(bool fromList) {
     ui::Component* panel = deploymentPanel();
     ui::Object* count = panel->getChild("n5");
-    count->setText(fmt::format("可出战人数：{}/{}", deployment.deployedCount(), deployment.fightLimit()));
+    count->setText(checkedFormat(LL("可出战人数：%d/%d"), deployment.deployedCount(), deployment.fightLimit()));
     setColour(count,
               deployment.deployedCount() == deployment.fightLimit() ? (fromList ? kSoftRed : kFullRed) : kCountBlue);
     const int average = deployment.getPjBattleValueState(), need = deployment.needBattleValue();

@@ -137,9 +137,9 @@ GroupState checkStageIsOpen(const Json::Value& group, const ServerClock& clock) 
 std::string describeOpenTime(const Json::Value& group) {
     const Json::Value& slots = js::getArray(group, "time_limit");
     switch (js::getInt(group, "time_model")) {
-        case kDaily: return "关卡组开启时间：每日" + hourSpan(slots);
-        case kWeekly: return "关卡组开启时间：每周" + joinedSlots(slots);
-        case kMonthly: return "关卡组开启时间：每月" + joinedSlots(slots) + "号";
+        case kDaily: return LL("关卡组开启时间：每日") + hourSpan(slots);
+        case kWeekly: return LL("关卡组开启时间：每周") + joinedSlots(slots);
+        case kMonthly: return checkedFormat(LL("关卡组开启时间：每月%s号"), joinedSlots(slots));
         default: return {};
     }
 }

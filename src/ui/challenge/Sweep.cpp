@@ -89,11 +89,11 @@ void BattleChallengeViewImpl::updateSweepLayer() {
     for (const char* name : {"n6", "n12"})
         bindSilentClick(panel->getChild(name), [this] { mainView()->setPage("c7", 0); });
 
-    std::string conditions = "条件1：";
+    std::string conditions = checkedFormat(LL("条件%d："), 1);
     for (int i = 0; i < sweep.info.size(); ++i) {
         const bool met = i < std::ssize(sweep.variate) && isOne(sweep.variate[i]);
         conditions += std::string(met ? kMet : kUnmet) + sweep.info[i] + "[/color]";
-        if (i + 1 < sweep.info.size()) conditions += fmt::format("\n条件{}：", i + 2);
+        if (i + 1 < sweep.info.size()) conditions += "\n" + checkedFormat(LL("条件%d："), i + 2);
     }
     panel->getChild("n11")->setText(conditions);
 }

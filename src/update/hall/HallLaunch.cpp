@@ -210,7 +210,8 @@ void GameHallLayer::updateProgressingCB(float partDone, float) {
 }
 
 void GameHallLayer::downloadCompleteCB() {
-    if (_detailNode) widgets::require<widgets::Text>(detailPart("Button_1"), "Text_3")->setString(kInstallingCaption);
+    if (_detailNode)
+        widgets::require<widgets::Text>(detailPart("Button_1"), "Text_3")->setString(LL(kInstallingCaption));
     analytics::post("start_after_hotfix", {{"start_reason", kAfterUpdateReason}});
 }
 
@@ -222,10 +223,10 @@ void GameHallLayer::updateResultCB(bool succeeded) {
         button->setEnabled(true);
         if (succeeded) {
             detailPart("LoadingBar_2")->setVisible(false);
-            caption->setString(kStartCaption);
+            caption->setString(LL(kStartCaption));
             loadIcons(0);
         } else {
-            caption->setString(UserDefault::getInt(_packageName) > 0 ? kStartCaption : kDownloadCaption);
+            caption->setString(LL(UserDefault::getInt(_packageName) > 0 ? kStartCaption : kDownloadCaption));
         }
     }
     if (!succeeded) {

@@ -4,6 +4,7 @@
 #include "app/Chess.h"
 #include "app/Localization.h"
 #include "app/Sounds.h"
+#include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/GameHallConst.h"
@@ -26,7 +27,8 @@ namespace {
 
 constexpr const char* kStartCaption = "开始游戏";
 constexpr const char* kDownloadCaption = "下载";
-constexpr const char* kUpdateTipFormat = "需要更新部分内容才可继续\n更新包大小为{}MB, 建议使用WIFI网络下载.";
+constexpr const char* kUpdateTip = "需要更新部分内容才可继续";
+constexpr const char* kUpdateSizeFormat = "更新包大小为%dMB, 建议使用WIFI网络下载.";
 constexpr const char* kStartBeforeUpdate = "更新前上报成功, 开始下载";
 constexpr int kBytesPerMegabyte = 1048576;
 constexpr float kDescriptionWidth = 560, kDescriptionHeight = 350, kNoticeWidth = 800;
@@ -42,7 +44,7 @@ void reportCertification(bool verified) {
     analytics::post("certification", {{"complete_the_certification", verified}});
 }
 
-widgets::EditBox* replaceField(widgets::Widget* panel, const char* name, const char* hint, int length) {
+widgets::EditBox* replaceField(widgets::Widget* panel, const char* name, const std::string& hint, int length) {
     auto* placeholder = part(panel, name);
     placeholder->setVisible(false);
     auto* box = widgets::EditBox::create(placeholder->getContentSize());
@@ -64,8 +66,8 @@ bool startsWithoutDownload(const std::string& package) {
 
 void GameHallLayer::loadIdentityVerify() {
     auto* panel = part(_realNameNode, "Panel_2");
-    _nameField = replaceField(panel, "TextField_xm", "请输入您身份证上对应姓名", kNameLength);
-    _idCardField = replaceField(panel, "TextField_sfz", "请输入您的二代身份证号码", kCardLength);
+    _nameField = replaceField(panel, "TextField_xm", LL("请输入您身份证上对应姓名"), kNameLength);
+    _idCardField = replaceField(panel, "TextField_sfz", LL("请输入您的二代身份证号码"), kCardLength);
     bindClick(part(panel, "Button_qd"), [this] {
         const std::string name = _nameField->getString(), card = _idCardField->getString();
         if (name.empty() || card.empty()) return showErrorMSG(LL("qingshuruwanzhengxinxi"));
@@ -138,7 +140,7 @@ void GameHallLayer::showDetail(std::string gamePackage, std::string iconFile) {
 
     auto* button = widgets::require<widgets::Button>(_detailNode, "Button_1");
     auto* caption = widgets::require<widgets::Text>(button, "Text_3");
-    caption->setString(startsWithoutDownload(gamePackage) ? kStartCaption : kDownloadCaption);
+    caption->setString(LL(startsWithoutDownload(gamePackage) ? kStartCaption : kDownloadCaption));
     // A failed download left the button as the progress had it.
     button->setEnabled(true);
 
@@ -168,7 +170,7 @@ void GameHallLayer::hideDetail() {
 void GameHallLayer::showTipLayer(int bytes) {
     _confirmNode->setVisible(true);
     widgets::require<widgets::Text>(part(_confirmNode, "ListView_2"), "Text_2")
-        ->setString(fmt::format(fmt::runtime(kUpdateTipFormat), bytes / kBytesPerMegabyte));
+        ->setString(LL(kUpdateTip) + "\n" + checkedFormat(LL(kUpdateSizeFormat), bytes / kBytesPerMegabyte));
     bindClick(part(_confirmNode, "Button_1"), [this] {
         _worker->downloadUpdate();
         hideTipLayer();

@@ -88,7 +88,7 @@ std::string RenameLayer::complaint(const std::vector<std::string>& parts) const 
     if (anyHolds("0123456789")) return LL("wujiangmingzibunengbaohanshuzi");
     if (parts.size() > 1 && longest.size() > kNamePartBytes) return LL("wujiangmingzishuchaoguoshangxian");
     if (longest.size() > kWholeNameBytes) return LL("wujiangmingqingwuchaoguozishu");
-    if (anyHolds(kSpecialCharacters)) return "武将名字不能包含特殊字符";
+    if (anyHolds(kSpecialCharacters)) return LL("武将名字不能包含特殊字符");
     if (isNameExist(parts.front())) return LL("wujiangmingbuhefa");
     return {};
 }

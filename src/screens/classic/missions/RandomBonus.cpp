@@ -5,6 +5,7 @@
 
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
+#include "app/Localization.h"
 #include "battle/BattleScreen.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -61,7 +62,7 @@ bool RandomBonus::setGoodGot(int goodIndex) {
 void RandomBonus::displayGoodGotByRichlabel(int goodIndex) {
     const GoodAttr* item = qvData->dicItem.find(goodIndex);
     if (!item || !history->inBattle()) return;
-    const std::string text = "恭喜获得" + item->name;
+    const std::string text = LL("恭喜获得") + item->name;
 
     if (modConst->IS_USING_RICHLABEL_CCS) {
         RichLabelController* talk = RichLabelController::getInstance();

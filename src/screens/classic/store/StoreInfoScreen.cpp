@@ -80,7 +80,7 @@ void StoreInfoScreen::createControls() {
                 {special, 150}});
     createList(kSuppliesTab, kSuppliesList, {{name, 200}, {kind, 100}, {effect, 100}, {LL("kucun"), 150}});
     createList(kImmortalTab, kImmortalList, plainShop);
-    createList(kActivitiesTab, kActivitiesList, {{"活动名称", 150}, {"活动说明", 400}});
+    createList(kActivitiesTab, kActivitiesList, {{LL("活动名称"), 150}, {LL("活动说明"), 400}});
     if (mallMode == store::MallMode::GoldMall)
         createList(kMallTab, kMallList,
                    {{name, 150}, {level, 30}, {kind, 70}, {effect, 60}, {special, 100}, {obtain, 140}});

@@ -165,7 +165,7 @@ bool StoreInfoScreen::onMallPurchase(const ScreenResponse& response) {
     Json::Value reply;
     if (!goods || !js::parse(response.content, reply)) return false;
     if (!isCodeOne(reply)) {
-        tell("购买失败");
+        tell(LL("购买失败"));
         return false;
     }
     const Json::Value& sold = js::member(reply, "itemID");
@@ -194,13 +194,13 @@ void StoreInfoScreen::receiveMallGoods(const GoldMall& goods, const std::string&
 void StoreInfoScreen::onReceiveCheck(const ScreenResponse& response) {
     const GoldMall* goods = std::exchange(mallReceipt, nullptr);
     if (!goods) return;
-    if (!response.isSuccess) return tell(kCheckConnection);
+    if (!response.isSuccess) return tell(LL(kCheckConnection));
     if (response.isTypeGetLingqu()) return receiveMallGoods(*goods, "商城领取");
 
     Json::Value reply;
     if (!js::parse(response.content, reply)) return;
-    if (!isCodeOne(reply)) return tell("领取失败");
-    if (js::getInt(reply, "itemID") != goods->gold_id) return tell("领取失败 -1");
+    if (!isCodeOne(reply)) return tell(LL("领取失败"));
+    if (js::getInt(reply, "itemID") != goods->gold_id) return tell(LL("领取失败"));
     while (store::GetGoodsReceiveNum(goods->gold_id) > 0) receiveMallGoods(*goods, "Shopping-isTypeCheckItem");
 }
 
@@ -311,14 +311,14 @@ bool StoreInfoScreen::onResponse(ScreenResponse* response) {
                 webClient().downloadPayRecoder(qvData->playerToken);
             break;
         case ResponseType::PayDownLoad: UpdatePayChargeInfo(ok); break;
-        case ResponseType::GetActivities: ok ? onActivities(response->content) : tell(kCheckConnection); break;
-        case ResponseType::GetGift: ok ? onGiftChecked(response->content) : tell(kCheckConnection); break;
+        case ResponseType::GetActivities: ok ? onActivities(response->content) : tell(LL(kCheckConnection)); break;
+        case ResponseType::GetGift: ok ? onGiftChecked(response->content) : tell(LL(kCheckConnection)); break;
         case ResponseType::ExchangeGift2:
             if (const std::optional<int> giftId = std::exchange(exGiftId, std::nullopt); giftId && ok) {
                 OnExGiftResponse(*giftId);
                 webClient().exchangeGiftComplete(*giftId);
             } else if (giftId) {
-                tell(kCheckConnection);
+                tell(LL(kCheckConnection));
             }
             break;
         default: break;

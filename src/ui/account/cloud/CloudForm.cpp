@@ -118,6 +118,6 @@ void CloudForm::download(bool withDialog, std::function<void(const std::string&)
     });
     if (!withDialog) return;
     ComformScreenController* dialog = ComformScreenController::getInstance();
-    dialog->setDeterminMenue("正在下载云存档", {}, ComformScreenController::NO_BUTTON);
+    dialog->setDeterminMenue(LL("正在下载云存档"), {}, ComformScreenController::NO_BUTTON);
     dialog->show(true);
 }

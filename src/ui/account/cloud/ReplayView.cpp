@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "net/NetSprite.h"
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
@@ -97,7 +98,7 @@ widgets::TableViewCell* ReplayView::tableCellAtIndex(widgets::TableView* asking,
     require<Widget>(cell, "name")->setText(entry.gamePlayerName);
     require<Widget>(cell, "deng_ji")->setText(fmt::format("Lv.{}", entry.grade));
     require<Widget>(cell, "guan_ka")->setText(entry.stageName);
-    require<Widget>(cell, "hui_he")->setText(fmt::format("{}回合", entry.rounds));
+    require<Widget>(cell, "hui_he")->setText(checkedFormat(LL("%d回合"), entry.rounds));
     require<Widget>(cell, "guan_kan_ci_shu")->setText(std::to_string(entry.viewers));
     require<Widget>(cell, "fen_shu_text")->setText(std::to_string(entry.score));
     return cell;

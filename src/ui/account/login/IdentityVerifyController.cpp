@@ -62,8 +62,8 @@ void IdentityVerifyController::show(bool visible) {
 
 void IdentityVerifyController::initcsbFiles() {
     openLayout("ShiMingRenZheng.csb", {.zOrder = kZOrder, .mask = true, .parent = std::exchange(parent_, nullptr)});
-    part<widgets::TextField>("TextField_xm")->setPlaceHolder("请输入您身份证上对应姓名");
-    part<widgets::TextField>("TextField_sfz")->setPlaceHolder("请输入您的二代身份证号码");
+    part<widgets::TextField>("TextField_xm")->setPlaceHolder(LL("请输入您身份证上对应姓名"));
+    part<widgets::TextField>("TextField_sfz")->setPlaceHolder(LL("请输入您的二代身份证号码"));
     bindSilentClick(part("Button_qd"), [this] { confirm(); });
     onClick("Button_close", [this] {
         show(false);

@@ -119,7 +119,7 @@ void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, co
     if (hasCode(answer, kAccepted) && !js::getString(answer, "token").empty()) return completeLogin(kind, answer);
 
     const std::string error =
-        hasCode(answer, kDeclined) ? js::getString(answer, "message", kUnknownError) : kUnknownError;
+        hasCode(answer, kDeclined) ? LL(js::getString(answer, "message", kUnknownError)) : LL(kUnknownError);
     if (error.empty()) return;
     engine::log::warn("errMes = {}", error);
     view->showErrorMSG(error);

@@ -125,9 +125,9 @@ void LoginView::bindAgreement(const char* tick, const char* untickedPicture, con
 void LoginView::bindLogin(const char* name, std::function<void()> action) {
     bindSilentClick(part(name), [this, action = std::move(action)] {
         if (agreementChecked) return action();
-        if (inHall) return showErrorMSG(kAgreementMessage);
+        if (inHall) return showErrorMSG(LL(kAgreementMessage));
         ComformScreenController* dialog = ComformScreenController::getInstance();
-        dialog->setDeterminMenue(kAgreementMessage, {}, ComformScreenController::ONE_BUTTON);
+        dialog->setDeterminMenue(LL(kAgreementMessage), {}, ComformScreenController::ONE_BUTTON);
         dialog->show(true);
     });
 }

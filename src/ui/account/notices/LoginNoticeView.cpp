@@ -1,6 +1,7 @@
 #include "ui/account/notices/LoginNoticeView.h"
 
 #include "app/JavaBridge.h"
+#include "app/Localization.h"
 #include "app/Sounds.h"
 #include "core/SafeName.h"
 #include "core/TimeUtils.h"
@@ -65,7 +66,7 @@ void LoginNoticeView::updateNoticePanel() {
     int index = 0;
     for (const Notice& notice : qvData->dicGonggao2)
         bindClick(addTab(tabs, notice.tag_name), [this, shown = index++] { updateNotice(shown); });
-    if (index == 0) addTab(tabs, "公告");
+    if (index == 0) addTab(tabs, LL("公告"));
     tabs->setSelectedIndex(0);
     updateNotice(0);
 }
@@ -75,8 +76,8 @@ void LoginNoticeView::updateNotice(int index) {
     const bool none = qvData->dicGonggao2.empty();
     const Notice& notice = qvData->dicGonggao2[index];
     ui::Object* panel = view()->getChild("n10");
-    panel->getChild("n1")->getChild("n0")->setText(none ? kNoNotice : notice.title);
-    panel->getChild("n2")->getChild("n0")->setText(none ? kNoNotice : notice.info);
+    panel->getChild("n1")->getChild("n0")->setText(none ? LL(kNoNotice) : notice.title);
+    panel->getChild("n2")->getChild("n0")->setText(none ? LL(kNoNotice) : notice.info);
     panel->getChild("title_back")->setIcon(pictureOf(notice.title_back));
     panel->getChild("info_back")->setIcon(pictureOf(notice.info_back));
 

@@ -120,8 +120,8 @@ void GameSave::uploadCloudSaveFile(std::string_view container) {
 void GameSave::getSaveCloudPermission() {
     cloud_save::whenUploadAllowed([this] {
         CommonPopScreen::getInstance()->updateInfoConfirmLayer(
-            "确定上传此存档记录到云存档吗？此操作会覆盖此前上传的云存档记录。", CommonPopScreen::TYPE_CONFIRM_CANCEL,
-            [this](CommonPopScreen::EventType answer) {
+            LL("确定上传此存档记录到云存档吗？此操作会覆盖此前上传的云存档记录。"),
+            CommonPopScreen::TYPE_CONFIRM_CANCEL, [this](CommonPopScreen::EventType answer) {
                 if (answer == CommonPopScreen::EVENT_CONFIRM) uploadSpecialCloudSaveFile();
             });
     });

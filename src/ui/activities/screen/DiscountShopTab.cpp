@@ -188,6 +188,6 @@ void ActivityViewImplement::onBuyDiscountItemReply(const FormReply& reply, bool 
         return;
     }
     ComformScreenController* dialog = ComformScreenController::getInstance();
-    dialog->setDeterminMenue("购买失败", {}, ComformScreenController::TWO_BUTTONS);
+    dialog->setDeterminMenue(LL("购买失败"), {}, ComformScreenController::TWO_BUTTONS);
     dialog->show(true);
 }

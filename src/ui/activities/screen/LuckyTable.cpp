@@ -102,8 +102,8 @@ void ActivityViewImplement::updateNoExist() {
         info->setText(notice->info);
         return;
     }
-    title->setText("幸运转盘公告");
-    info->setText("暂未开放，敬请期待。");
+    title->setText(LL("幸运转盘公告"));
+    info->setText(LL("暂未开放，敬请期待。"));
 }
 
 void ActivityViewImplement::updateLuckyTableNode() {

@@ -327,7 +327,7 @@ void ActivityViewImplement::drawTeamBuyRow(widgets::Widget* row, int entry) {
     for (int tier = 1; tier <= team_buy::kTiers; ++tier) {
         auto* node = require<widgets::Widget>(row, fmt::format("FileNode_{}", tier));
         require<widgets::Text>(node, "Text_renshu")
-            ->setText(fmt::format("{}{}", team_buy::tierBuyers(item, tier), "人"));
+            ->setText(std::to_string(team_buy::tierBuyers(item, tier)) + LL("人"));
         setNumber(require<widgets::Text>(node, "Text_jiage"), team_buy::tierPrice(item, tier));
     }
     setNumber(require<widgets::Text>(row, "geshu"), item.itemNum);

@@ -112,8 +112,8 @@ void RankViewImpl::updateListNameTab(int lbType, const std::string& siName) {
         Widget* header = panel("Node_5");
         header->setVisible(true);
         setText(header, "Text_3",
-                lbType == kRechargeType   ? "累计充值数（元）"
-                : lbType == kSpendingType ? "消费元宝数"
+                lbType == kRechargeType   ? LL("累计充值数（元）")
+                : lbType == kSpendingType ? LL("消费元宝数")
                                           : siName);
     }
 }
@@ -143,9 +143,9 @@ Widget* RankViewImpl::getRankingReward(const Json::Value& reward, int kind, int 
                 LL("di") + (first == last ? std::to_string(first) : fmt::format("{}-{}", first, last)) + LL("ming"));
     } else {
         const std::string label = lbType == kScoreType      ? siName
-                                  : lbType == kRechargeType ? "累计充值"
-                                  : lbType == kSpendingType ? "消费元宝"
-                                                            : "积分";
+                                  : lbType == kRechargeType ? LL("累计充值")
+                                  : lbType == kSpendingType ? LL("消费元宝")
+                                                            : LL("积分");
         setText(row, "Text_1", label + (sort ? ">" : "<") + std::to_string(js::getInt(reward, "rankRewards")));
     }
     const Json::Value& props = js::getArray(reward, "props");

@@ -90,9 +90,9 @@ std::string RankNewViewImpl::bandTitle(int64_t first, int64_t last) {
 
 std::string RankNewViewImpl::thresholdTitle(int lbType, const std::string& siName, bool lowerBound, int64_t threshold) {
     const std::string label = lbType == kScoreType      ? siName
-                              : lbType == kRechargeType ? "累计充值"
-                              : lbType == kSpendingType ? "消费元宝"
-                                                        : "积分";
+                              : lbType == kRechargeType ? LL("累计充值")
+                              : lbType == kSpendingType ? LL("消费元宝")
+                                                        : LL("积分");
     return label + (lowerBound ? ">=" : "<") + std::to_string(threshold);
 }
 

@@ -157,7 +157,7 @@ void TowerRankViewImpl::clearBoard() {
 
 std::string TowerRankViewImpl::valueText(const nlohmann::json& row) const {
     const std::string number = std::to_string(js::getInt(row, "num"));
-    return curRankId == kHighestFloor ? number + kFloors : number;
+    return curRankId == kHighestFloor ? number + LL(kFloors) : number;
 }
 
 void TowerRankViewImpl::fillOwnRow(int place, const nlohmann::json& row) {

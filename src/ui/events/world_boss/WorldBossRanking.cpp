@@ -67,7 +67,7 @@ void WorldBossNewImpl::updateRankListFromType() {
     showPlayer(widgets::require<ui::Object>(own, "n3"), mine);
     std::string last;
     if (byDifficulty)
-        last = js::getInt(mine, "difficulty") > 0 ? difficultyText(mine) : kNotRanked;
+        last = js::getInt(mine, "difficulty") > 0 ? difficultyText(mine) : LL(kNotRanked);
     else
         last = js::getInt64(mine, "assthroughTime") > 0 ? lastText(mine) : kNoTime;
     widgets::require<ui::Object>(own, "n6")->setText(last);

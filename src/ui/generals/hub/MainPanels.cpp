@@ -192,7 +192,7 @@ void CharactorDetailsViewNew::updateJingyanguoPanel() {
             selectedFruit = fruit;
         });
     }
-    fruitUseButton->setText("使用");
+    fruitUseButton->setText(LL("使用"));
     onClick(fruitUseButton, [this] { useSelectedFruit(); });
 }
 

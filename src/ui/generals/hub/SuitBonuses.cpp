@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "data/codes/Effect.h"
 #include "platform/ui/Ui.h"
@@ -43,7 +45,7 @@ void fill(ui::List* list, const HistoryActor& general) {
             if (bonus.seid != id) continue;
             for (const int effect : bonus.effect_seid) {
                 auto* line = child<ui::Text>(lines->addItemFromPool(), "n1");
-                line->setText("（" + std::to_string(bonus.seid_num) + "件套）" +
+                line->setText(checkedFormat(LL("（%d件套）"), bonus.seid_num) +
                               qvData->dicSeid.rowOrEmpty(effect).Info);
                 line->setTextColor(count >= bonus.seid_num ? kActiveBonus : kInactiveBonus);
                 ++shown;

@@ -61,8 +61,8 @@ void CharactorTrainViewImpl::showFilteredList(ui::Component* panel, int category
         onClick(entry, [choose, category] { choose(category.id - 1, category.name); });
     }
     ui::Object* ready = choices->addItemFromPool();
-    ready->setText(readyTitle);
-    onClick(ready, [choose, readyTitle] { choose(kOnlyReady, readyTitle); });
+    ready->setText(LL(readyTitle));
+    onClick(ready, [choose, readyTitle] { choose(kOnlyReady, LL(readyTitle)); });
     ui::Object* all = choices->addItemFromPool();
     all->setText(LL("quanbu"));
     onClick(all, [choose] { choose(kEveryOne, LL("quanbu")); });

@@ -143,7 +143,7 @@ void NewGiftView::loadPage(int page) {
     for (const char* name : {"Text_5", "Text_5_0"})
         if (widgets::Widget* text = widgets::find(screen, name)) text->setVisible(!isBought);
     if (widgets::Widget* price = widgets::find(screen, "Text_5_0_0"))
-        price->setText(isBought ? "已购买" : std::to_string(prices_[page] / kFenInYuan));
+        price->setText(isBought ? LL("已购买") : std::to_string(prices_[page] / kFenInYuan));
     if (auto* buy = widgets::find<widgets::Button>(screen, "button_goumai")) {
         buy->setEnabled(!isBought);
         buy->setBright(!isBought);

@@ -42,7 +42,7 @@ ui::Component* child(ui::Component* owner, std::string_view name) {
 
 void tellFailure() {
     ComformScreenController* dialog = ComformScreenController::getInstance();
-    dialog->setDeterminMenue("购买失败", {}, ComformScreenController::TWO_BUTTONS);
+    dialog->setDeterminMenue(LL("购买失败"), {}, ComformScreenController::TWO_BUTTONS);
     dialog->show(true);
 }
 

@@ -99,7 +99,7 @@ void ShoppingMallViewImp::downloadExchangeGift() {
             if (!reply.transferred || !reply.parsed) return;
             if (reply.text.size() >= kLongestGiftList) {
                 ComformScreenController* dialog = ComformScreenController::getInstance();
-                dialog->setDeterminMenue("购买失败", {}, ComformScreenController::TWO_BUTTONS);
+                dialog->setDeterminMenue(LL("购买失败"), {}, ComformScreenController::TWO_BUTTONS);
                 return dialog->show(true);
             }
             QvAccountBuy offered;
@@ -142,7 +142,7 @@ void ShoppingMallViewImp::loadSecretMallGoodsList(int index, ui::Component* card
         info->getChild("load_img")->setIcon("libao.png");
         info->getChild("text_name")->setText(entry.giftName);
         turn(card, "ctrl_type", 1);
-        card->getChild("text_type")->setText("礼包");
+        card->getChild("text_type")->setText(LL("礼包"));
         description->setText("---");
         turn(card, "ctrl_btnType", kClaim);
         claim->setTouchEnabled(true);

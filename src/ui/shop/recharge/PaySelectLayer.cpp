@@ -1,5 +1,7 @@
 #include "ui/shop/recharge/PaySelectLayer.h"
 
+#include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "pay/SelectPayController.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/ui/Ui.h"
@@ -38,8 +40,8 @@ void PaySelectLayer::updateInfo2(const std::string& coins, const std::string&, c
     ui::Object* direct = part("n8/zhifu");
     if (ui::Object* icon = byCoins->getChild("n2")) icon->setIcon("globalres/an_1.png");
     if (ui::Object* icon = direct->getChild("n2")) icon->setIcon("globalres/an_2.png");
-    widgets::require(byCoins, "text_shangPinMing")->setText("通宝币抵扣（" + coins + "个）");
-    widgets::require(direct, "text_shangPinMing")->setText("直接支付");
+    widgets::require(byCoins, "text_shangPinMing")->setText(checkedFormat(LL("通宝币抵扣（%s个）"), coins));
+    widgets::require(direct, "text_shangPinMing")->setText(LL("直接支付"));
 }
 
 void PaySelectLayer::checkQueding() {

@@ -217,7 +217,7 @@ void ZhuanZhiViewNew::updateClassPanel() {
     child(view, "n34")->setIcon("HitArea/" + std::to_string(job.atkid + 1) + ".png");
     ui::Object* confirm = child(view, "n70");
     confirm->setVisible(selectedChange != nullptr);
-    confirm->setText("转职");
+    confirm->setText(LL("转职"));
     onClick(confirm, [this] { onConfirmClick(); });
 }
 

@@ -103,7 +103,7 @@ void PeiYangViewNew::updateUseItemPanel(int item) {
     child(child(panel, "view"), "n0")->setText(row.info);
     child(panel, "n5")->setText(std::to_string(owned));
     ui::Object* use = child(panel, "btn");
-    use->setText("使用");
+    use->setText(LL("使用"));
     use->setGrayed(owned <= 0);
     use->setTouchable(owned > 0);
     ui::Object* row6 = child(panel, "n6");

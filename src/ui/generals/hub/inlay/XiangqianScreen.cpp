@@ -115,9 +115,9 @@ void XiangqianViewNew::updateXiangqianPanel() {
     });
     auto* entries = child<ui::List>(view, "list_shaiXuan2");
     entries->removeChildrenToPool();
-    for (const auto& [kind, title] : {std::pair<int, std::string>{kFittings, "通用配件"},
-                                      {kJades, "玉"},
-                                      {kBeads, "灵珠"},
+    for (const auto& [kind, title] : {std::pair<int, std::string>{kFittings, LL("通用配件")},
+                                      {kJades, LL("玉")},
+                                      {kBeads, LL("灵珠")},
                                       {kAllInlays, LL("quanbu")}}) {
         ui::Object* entry = entries->addItemFromPool();
         entry->setText(title);

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "support/Paths.h"
+
+namespace endurance {
+
+/// With the condition that holds once the menu shows.
+inline const std::string kToTheMenu =
+    "include " + (support::sourceDir() / "tests/play/steps/new-game.play").string() + R"(
+until "awaits choice" if "awaits talk" tap 675 300
+choose 1
+until "{}" if "awaits talk" tap 675 300
+wait 30)";
+
+/// A screen of the newer generations, opened from its button as the player opens it; random inputs start there, and
+/// lead wherever they lead.
+struct Screen {
+    const char* name;
+    const char* variant;
+    const char* menu;  ///< The condition that holds once the menu shows.
+    const char* open;  ///< The steps that open the screen, "{steps}" for tests/play/steps; none for the menu itself.
+};
+inline const Screen kScreens[] = {
+    {"ModernMenu", "modern", "btn_zhuXianJuQing", ""},
+    {"Challenges", "modern", "btn_zhuXianJuQing", "tap btn_tiaoZhanGuanQia"},
+    {"DecisiveBattle", "modern", "btn_zhuXianJuQing", "tap btn_daJueZhan"},
+    {"Codex", "modern", "btn_zhuXianJuQing", "tap btn_shouJi"},
+    {"ItemCodex", "modern", "btn_zhuXianJuQing", "tap btn_tuJian"},
+    {"GeneralDetails", "modern", "btn_zhuXianJuQing", "tap btn_wuJiang"},
+    {"Training", "modern", "btn_zhuXianJuQing", "tap btn_peiYang"},
+    {"Forge", "modern", "btn_zhuXianJuQing", "tap btn_duanZao"},
+    {"Backpack", "modern", "btn_zhuXianJuQing", "tap btn_beiBao"},
+    {"Recharge", "modern", "btn_zhuXianJuQing", "tap btn_chongZhi"},
+    {"Mall", "modern", "btn_zhuXianJuQing", "tap btn_shangCheng"},
+    {"ActivityTotal", "modern", "btn_zhuXianJuQing", "tap btn_huoDong"},
+    {"TreasureHunt", "modern", "btn_zhuXianJuQing", "tap btn_xunLongTanBao"},
+    {"NewbieSignIn", "modern", "btn_zhuXianJuQing", "tap btn_xinShouQianDao"},
+    {"SignInEvents", "modern", "btn_zhuXianJuQing", "tap btn_qianDao"},
+    {"Leaderboards", "modern", "btn_zhuXianJuQing", "tap btn_paiHangBang"},
+    {"NewestMenu", "newest", "btn_zhuXianJuQing", ""},
+    {"GeneralHub", "newest", "btn_zhuXianJuQing", "tap btn_wuJiang"},
+    {"TrainingWithWash", "newest", "btn_zhuXianJuQing", "tap btn_peiYang"},
+    {"BackpackNew", "newest", "btn_zhuXianJuQing", "tap btn_beiBao"},
+    {"DirectBuys", "newest", "btn_zhuXianJuQing", "tap btn_chongZhi\nwait 30\ntap btn_xianGouLiBao"},
+    {"Towers", "newest", "btn_zhuXianJuQing", "tap btn_tower"},
+    {"WorldBoss", "newest", "btn_zhuXianJuQing", "tap btn_shiJieBoss"},
+    {"DailyTasks", "newest", "btn_zhuXianJuQing", "tap btn_renWuHuoDong"},
+    {"ActivityCentre", "newest", "btn_zhuXianJuQing", "tap btn_huoDong"},
+    {"CentreRecharges", "newest", "btn_zhuXianJuQing", "tap btn_huoDong\nwait 60\ntap btn_leiJiChongZhi"},
+    // Through the first two battles to the big map.
+    {"BigMap", "newest", "btn_zhuXianJuQing", "shots off\ninclude {steps}/to-the-big-map.play"},
+    // The older menu of the classic variant: the activity screen, the community events, the packs and the cards.
+    {"ActivityScreen", "classic", "awaits menu", "tap Button_py_0"},
+    {"Community", "classic", "awaits menu", "tap Button_kqhd"},
+    {"GiftPacks", "classic", "awaits menu", "tap Button_lb"},
+    {"MonthCards", "classic", "awaits menu", "tap Button_yk"},
+    // The activity screen's tabs of the group buy, the achievements and the credits exchange, the last two past the
+    // bar's scroll.
+    {"GroupBuy", "classic", "awaits menu", "tap Button_py_0\nwait 60\ntap tab_button[4]"},
+    {"Achievements", "classic", "awaits menu",
+     "tap Button_py_0\nwait 60\ndrag tab_button[0] 0 -400\nwait 20\ntap tab_button[7]"},
+    {"CreditsExchange", "classic", "awaits menu",
+     "tap Button_py_0\nwait 60\ndrag tab_button[0] 0 -400\nwait 20\ntap tab_button[8]"},
+    // The newer mall view on a credits exchange's tab, from the older menu's daily tasks: the mall task's go-to.
+    {"MallViewExchange", "tasks", "awaits menu",
+     "shots off\ninclude {steps}/mall-view-from-task.play\ntap list_shopType text \"Lantern Fair\""},
+    // The pop-up offers over the menu bar.
+    {"PopGifts", "gifts", "view_liBao", ""},
+};
+
+/// The steps from the launch through the first talk to the screen's menu.
+inline std::string toTheMenu(const Screen& screen) {
+    return fmt::format(fmt::runtime(kToTheMenu), screen.menu);
+}
+
+/// The steps that open the screen from its button; empty for the menu itself.
+inline std::string openingSteps(const Screen& screen) {
+    if (!*screen.open) return {};
+    const std::string steps = (support::sourceDir() / "tests/play/steps").string();
+    return fmt::format(fmt::runtime(screen.open), fmt::arg("steps", steps)) + "\nwait 30";
+}
+
+/// One seed for each screen, or `QVGAME_SEEDS` of them for a long run.
+inline uint32_t seedCount() {
+    const char* text = std::getenv("QVGAME_SEEDS");
+    return text ? static_cast<uint32_t>(std::max(1, std::atoi(text))) : 1;
+}
+
+}  // namespace endurance
