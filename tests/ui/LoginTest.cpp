@@ -70,11 +70,11 @@ TEST_F(LoginTest, ALaunchLogsInWithTheNumberThatAnEarlierRunStored) {
 TEST_F(LoginTest, ARefusedLoginChangesNothing) {
     launchWithForm();
     const std::pair<Json, const char*> refusals[] = {
-        {{{"code", 1}, {"token", nullptr}}, "未知错误"},
+        {{{"code", 1}, {"token", nullptr}}, "Something went wrong."},
         {{{"code", -1}, {"message", "closed"}}, "closed"},
-        {{{"code", -1}, {"message", 7}}, "未知错误"},
+        {{{"code", -1}, {"message", 7}}, "Something went wrong."},
         {{{"code", -1}, {"message", ""}}, nullptr},
-        {Json::array({1}), "未知错误"},
+        {Json::array({1}), "Something went wrong."},
     };
     for (const auto& [answer, error] : refusals) {
         support::RecordingSink sink;
@@ -94,7 +94,7 @@ TEST_F(LoginTest, ARefusedLoginChangesNothing) {
 TEST_F(LoginTest, TheFormWantsTheAgreementFirst) {
     launchWithForm();
     shot("login-form");
-    play("tap Button_dl\nwait 40\nexpect text 未勾选");
+    play("tap Button_dl\nwait 40\nexpect text \"Please agree to the Terms\"");
     EXPECT_TRUE(visitorLogins().empty());
 }
 

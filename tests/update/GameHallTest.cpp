@@ -28,8 +28,8 @@ using engine::UserDefault;
 using service::Json;
 
 constexpr const char* kModule = "com.example.lanternmarch";
-constexpr const char* kStart = "开始游戏";
-constexpr const char* kDownload = "下载";
+constexpr const char* kStart = "Start";
+constexpr const char* kDownload = "Download";
 
 /// A zip archive of the given entries, as the update service would send it.
 std::string archiveOf(const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -95,7 +95,7 @@ TEST_F(GameHall, TheAgreementADownloadWithProgressAndTheModulesTitle) {
     play("tap com.example.lanternmarch/Image\nwait 10\nexpect text \"The Lantern March\"");
     EXPECT_EQ(caption(), kDownload);
     EXPECT_FALSE(gameHallConst->moduleInGames);
-    play("tap Button_1\nwait-for text Download\nexpect text 更新包大小为");
+    play("tap Button_1\nwait-for text Download\nexpect text \"The update is\"");
     shot("hall-update-tip");
     play("tap text Download\nwait-for text " + std::string(kStart));
     // The worker reports the end twice: when the progress reaches the whole, and when the file is complete.

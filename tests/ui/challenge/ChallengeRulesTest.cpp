@@ -114,11 +114,10 @@ TEST_F(ChallengeRules, TheTimeDecidesTheOpenStateBeforeTheConditions) {
 }
 
 TEST_F(ChallengeRules, OpenTimesAreDescribedByTheirFirstAndLastHourAndInFullWidthLists) {
-    EXPECT_EQ(describeOpenTime(json(R"({"time_model": 2, "time_limit": [12, 13, 20]})")),
-              "关卡组开启时间：每日12:00 - 21:00");
-    EXPECT_EQ(describeOpenTime(json(R"({"time_model": 2, "time_limit": []})")), "关卡组开启时间：每日");
-    EXPECT_EQ(describeOpenTime(json(R"({"time_model": 3, "time_limit": [1, 3, 5]})")), "关卡组开启时间：每周1，3，5");
-    EXPECT_EQ(describeOpenTime(json(R"({"time_model": 4, "time_limit": [1, 15]})")), "关卡组开启时间：每月1，15号");
+    EXPECT_EQ(describeOpenTime(json(R"({"time_model": 2, "time_limit": [12, 13, 20]})")), "Open daily: 12:00 - 21:00");
+    EXPECT_EQ(describeOpenTime(json(R"({"time_model": 2, "time_limit": []})")), "Open daily: ");
+    EXPECT_EQ(describeOpenTime(json(R"({"time_model": 3, "time_limit": [1, 3, 5]})")), "Open weekly on days 1，3，5");
+    EXPECT_EQ(describeOpenTime(json(R"({"time_model": 4, "time_limit": [1, 15]})")), "Open monthly on days 1，15");
     EXPECT_EQ(describeOpenTime(json(R"({"time_model": 6})")), "");
     EXPECT_EQ(hourSpan(json("[20, 21]")), "20:00 - 22:00");
     EXPECT_FALSE(stageOpenTimeText(json(R"({"time_model": 0})")));

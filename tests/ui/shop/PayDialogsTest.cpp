@@ -40,7 +40,7 @@ TEST_F(PayDialogs, MoreCoinsThanYuanOfferTheCoinsAndDirectPaymentOpensTheOrder) 
     NewSelectPayView::getInstance()->updateInfo("goods", "user", "6 yuan", 6);
     ASSERT_TRUE(coinDialogShows());
     PaySelectLayer& coins = *PaySelectLayer::current();
-    EXPECT_EQ(ui::require(coins.view(), "tongbaobi/text_shangPinMing")->getText(), "通宝币抵扣（6个）");
+    EXPECT_EQ(ui::require(coins.view(), "tongbaobi/text_shangPinMing")->getText(), "Pay with 6 coins");
     // Nothing chosen: the dialog stays.
     coins.checkQueding();
     EXPECT_TRUE(coinDialogShows());

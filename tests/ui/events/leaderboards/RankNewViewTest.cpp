@@ -55,11 +55,11 @@ TEST(RankNewViewTexts, TimesBandsAndThresholds) {
     EXPECT_EQ(Screen::timeStampToString(1'748'865'600), "2025-06-02 20:00");
     EXPECT_EQ(Screen::bandTitle(3, 3), LL("di") + "3" + LL("ming"));
     EXPECT_EQ(Screen::bandTitle(4, 10), LL("di") + "4-10" + LL("ming"));
-    const std::tuple<int, bool, const char*> thresholds[] = {{2, true, "累计充值>=1000"},
-                                                             {2, false, "累计充值<1000"},
-                                                             {3, true, "消费元宝>=1000"},
+    const std::tuple<int, bool, std::string> thresholds[] = {{2, true, LL("累计充值") + ">=1000"},
+                                                             {2, false, LL("累计充值") + "<1000"},
+                                                             {3, true, LL("消费元宝") + ">=1000"},
                                                              {1, true, "Points>=1000"},
-                                                             {7, true, "积分>=1000"}};
+                                                             {7, true, LL("积分") + ">=1000"}};
     for (const auto& [type, lower, title] : thresholds)
         EXPECT_EQ(Screen::thresholdTitle(type, "Points", lower, 1000), title) << type;
 }

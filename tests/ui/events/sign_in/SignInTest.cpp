@@ -64,7 +64,7 @@ TEST_F(SignInTest, AClaimDeliversTheDayOnceEvenWhenTheStatusIsAskedForMeanwhile)
     EXPECT_EQ(claims, 1);
     EXPECT_EQ(qvData->specialItemCounts[kLanternToken], tokens + 5);
     EXPECT_EQ(history->getgoodnum(kHealingHerb), herbs + kHerbsPerUnit);
-    play("expect text 今天已经签到过了");
+    play("expect text \"You have signed in today.\"");
 }
 
 TEST_F(SignInTest, TheActivityTabsSkipAnActivityWithoutDaysAndStillClaimTheRightOne) {

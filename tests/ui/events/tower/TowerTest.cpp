@@ -211,7 +211,7 @@ TEST_F(Tower, TheRankingsShowThePodiumTheListAndTheOwnRowWithoutOthersTokens) {
     EXPECT_EQ(part(ranks, "n57").getText(), "Highest floor");
     EXPECT_EQ(part(ranks, "n7/n3").getText(), "Rival 3")
         << "rivals 3 and 4 both reached the top; ties keep their order";
-    EXPECT_EQ(part(ranks, "n7/n4").getText(), "4层");
+    EXPECT_EQ(part(ranks, "n7/n4").getText(), "4 floors");
     EXPECT_EQ(ui::require<ui::List>(ranks.view(), "n35")->getNumItems(), 3);
     EXPECT_TRUE(part(ranks, "n36").isVisible());
     EXPECT_EQ(part(ranks, "n36/n4").getText(), "Aren");

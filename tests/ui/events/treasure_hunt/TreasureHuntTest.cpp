@@ -52,7 +52,7 @@ TEST_F(TreasureHuntTest, AMarketPurchaseThatTheScreenOutlivesIsStillGrantedAndOn
     qvData->vipLv = 1;
     XunLongTanBaoController::getInstance();
     play("wait 5\ntap list_acts/item_tab[2]\nwait 5\ntap btn_shuLiangJia\ntap btn_gouMai\nwait 20");
-    play("expect text 元宝不足");
+    play("expect text \"Not enough gold.\"");
     EXPECT_EQ(bought(), 1);
     EXPECT_EQ(history->GetGold(), 10);
 }

@@ -322,9 +322,9 @@ TEST_F(GrowthScreens, InlaysFitReplaceAndComeOut) {
     play("tap n30/item_inlay_cell[0]\nwait 5");
     EXPECT_EQ(page(inlays(), "c1"), 0);
     EXPECT_THAT(listed(), testing::ElementsAre(kEmberJade, kBrassFitting));
-    play("tap btn_shaiXuan3\nwait 5\ntap list_shaiXuan2 text 玉\nwait 5");
+    play("tap btn_shaiXuan3\nwait 5\ntap list_shaiXuan2 text Jades\nwait 5");
     EXPECT_THAT(listed(), testing::ElementsAre(kEmberJade));
-    EXPECT_EQ(ui::require(inlays(), "btn_shaiXuan3")->getText(), "玉");
+    EXPECT_EQ(ui::require(inlays(), "btn_shaiXuan3")->getText(), "Jades");
 
     play("tap list_equip/item_book[0]\nwait 5\nexpect node view_info/n32 text Fit\ntap view_info/n32\nwait 5");
     EXPECT_EQ(brisa.coat.accessory(0), kEmberJade + 1);
@@ -352,7 +352,7 @@ TEST_F(GrowthScreens, InlaysFitReplaceAndComeOut) {
     ASSERT_EQ(suits->numChildren(), 1);
     auto* lines = ui::require<ui::List>(suits->getChildAt<ui::Object>(0), "n3");
     ASSERT_GE(lines->numChildren(), 1);
-    EXPECT_THAT(ui::require(lines->getChildAt<ui::Object>(0), "n1")->getText(), testing::StartsWith("（2件套）"));
+    EXPECT_THAT(ui::require(lines->getChildAt<ui::Object>(0), "n1")->getText(), testing::StartsWith("(set of 2) "));
 
     play("tap btn_close\nwait 5");
     EXPECT_EQ(XiangqianViewNew::current(), nullptr);

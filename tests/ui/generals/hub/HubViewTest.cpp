@@ -159,7 +159,7 @@ TEST_F(HubView, RightPanelShowsSuitsSlotsAndTalents) {
     EXPECT_EQ(ui::require(entry, "n2")->getText(), qvData->dicSeid.row(kWardensMark)->sename);
     auto* lines = ui::require<ui::List>(entry, "n3");
     ASSERT_EQ(lines->numChildren(), 1);
-    EXPECT_THAT(ui::require(lines->getChildAt<ui::Object>(0), "n1")->getText(), testing::StartsWith("（2件套）"));
+    EXPECT_THAT(ui::require(lines->getChildAt<ui::Object>(0), "n1")->getText(), testing::StartsWith("(set of 2) "));
 
     // Off with the shield: the suit has one piece, and its bonus sleeps.
     aren.assist = HistoryGood(HistoryGood::kNoItem);

@@ -124,7 +124,7 @@ TEST_F(GiftScreens, TheRecommendedPacksShowTheFirstNotBoughtAndMarkABoughtOne) {
     EXPECT_EQ(gifts.page(), 1);
     EXPECT_EQ(part(gifts.root(), "Text_5_0_0")->getText(), "12");
     gifts.loadPage(0);
-    EXPECT_EQ(part(gifts.root(), "Text_5_0_0")->getText(), "已购买");
+    EXPECT_EQ(part(gifts.root(), "Text_5_0_0")->getText(), "Bought");
     EXPECT_FALSE(part(gifts.root(), "button_goumai")->isEnabled());
 
     gifts.loadPage(1);
