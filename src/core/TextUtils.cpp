@@ -126,6 +126,15 @@ std::string cutStringBylength(std::string_view text, int length, int start) {
     return engine::utf8::encode(piece);
 }
 
+std::string shortKindText(std::string_view text) {
+    constexpr int kIdeographs = 2, kShortName = 6, kLatinColumns = 4;
+    if (std::ranges::any_of(engine::utf8::decode(text), isIdeograph)) return cutStringBylength(text, kIdeographs);
+    if (getStringLength(text) <= kShortName) return std::string(text);
+    const std::string_view firstWord = text.substr(0, text.find(' '));
+    if (getStringLength(firstWord) <= kShortName) return std::string(firstWord);
+    return cutStringBylength(firstWord, kLatinColumns);
+}
+
 std::string shortCountText(int count, int firstShortened) {
     constexpr int kWan = 10000;
     if (count < firstShortened) return IntToString(count);

@@ -36,6 +36,11 @@ int getStringLength(std::string_view text);
 /// length of 0 or less. The cut counts units, not columns: a length of 2 keeps two characters of any kind.
 std::string cutStringBylength(std::string_view text, int length, int start = 0);
 
+/// A kind in a tag that has room for two Chinese characters: a text with an ideograph is cut to two characters as
+/// `cutStringBylength(text, 2)` cuts it; a Latin one keeps its whole short name (the text, or else its first word, of
+/// at most six columns) or else its first four columns.
+std::string shortKindText(std::string_view text);
+
 /// A count in the shops: its digits, or from `firstShortened` on the localised "n wan" (tens of thousands), with
 /// "wanmore" when something is cut off.
 std::string shortCountText(int count, int firstShortened);

@@ -201,7 +201,7 @@ std::string HistoryGood::GetAttributeInfo() const {
 }
 
 std::string HistoryGood::GetAttributeInfo2Char() const {
-    return isNormalGood() ? cutStringBylength(GetAttributeInfo(), 2, 0) : kNoText;
+    return isNormalGood() ? shortKindText(GetAttributeInfo()) : kNoText;
 }
 
 bool HistoryGood::EnableGetEffectInfo(const GoodAttr* attr) {

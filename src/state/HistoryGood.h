@@ -96,6 +96,7 @@ public:
     int getInductNum() const;
 
     std::string GetAttributeInfo() const;
+    /// The kind for a tag that has room for two Chinese characters (`shortKindText`); "---" without a record.
     std::string GetAttributeInfo2Char() const;
     static bool EnableGetEffectInfo(const GoodAttr* attr);
     /// Where item levels follow the lead general, this also brings the level up to date.

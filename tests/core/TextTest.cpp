@@ -111,6 +111,17 @@ TEST(TextUtils, MeasuresColumnsButCutsCharacters) {
     EXPECT_EQ(cutStringBylength("", 0, 0), "");
 }
 
+TEST(TextUtils, AKindTagHoldsTwoIdeographsOrAShortLatinName) {
+    const std::pair<std::string, std::string> kinds[] = {
+        {"头盔", "头盔"},      {"回复体力", "回复"},
+        {"中", "中"},          {"Axe", "Axe"},
+        {"Staff", "Staff"},    {"Assist", "Assist"},
+        {"Power up", "Power"}, {"Restores HP", "Rest"},
+        {"Promotion", "Prom"}, {"", ""},
+    };
+    for (const auto& [kind, tag] : kinds) EXPECT_EQ(shortKindText(kind), tag) << kind;
+}
+
 TEST(TextUtils, ReadsOnlyGoodReplies) {
     engine::HttpResponse response;
     response.body.assign(99999, 'x');

@@ -6,6 +6,8 @@
 #include "graphics/controls/Message.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
+#include "platform/engine/text/Label.h"
+#include "play/Nodes.h"
 #include "screens/classic/menu/MenuActions.h"
 #include "screens/classic/shop/BuyController_yv.h"
 #include "screens/classic/shop/BuyScreen.h"
@@ -265,6 +267,37 @@ TEST_F(ShopTest, WhatAThrownSupplyDoesIsNamedInWords) {
     for (int kind = ItemKind::EnemyDamage; kind <= ItemKind::EnemyEffect75; ++kind) {
         supply.ueid = kind;
         EXPECT_EQ(supply.GetAttributeInfo().find("goodforenemy"), std::string::npos) << kind;
+    }
+}
+
+TEST_F(ShopTest, KindTagsKeepTheirShortNamesWholeAndARestoreToTheFullSaysSo) {
+    struct Shown {
+        const char* name;
+        const char* tag;
+        const char* value;
+    };
+    for (const auto& [name, tag, value] :
+         {Shown{"Oak Staff", "Staff", "+12"}, Shown{"Hatchet", "Axe", "+16"}, Shown{"Elixir", "Heal", "Full"}}) {
+        const auto found = std::ranges::find(qvData->dicItem, std::string(name), &GoodAttr::name);
+        ASSERT_NE(found, qvData->dicItem.end()) << name;
+        HistoryGood good(found->good_id);
+        EXPECT_EQ(good.GetAttributeInfo2Char(), tag) << name;
+        EXPECT_EQ(good.GetEffectInfo(), value) << name;
+    }
+}
+
+TEST_F(ShopTest, TheSuppliesNameTheirEffectsWithASlashBetweenTwo) {
+    const auto named = [](const char* name) {
+        return static_cast<uint16_t>(std::ranges::find(qvData->dicItem, std::string(name), &GoodAttr::name)->good_id);
+    };
+    qvData->dicGk.find(history->game_scene)->shopUseItems = {named("Ember Jade"), named("Name Scroll")};
+    menu::showAndAttach<BuyController_yv>();
+    play("wait 2\ntap Button_DaoJu\nwait 2");
+    shot("shop-supplies");
+    play("expect node Text_xiaoguo text Might");
+    for (const engine::Node* node : play::visibleNodes()) {
+        const auto* label = dynamic_cast<const engine::Label*>(node);
+        EXPECT_FALSE(label && label->getString().ends_with("/")) << label->getString();
     }
 }
 

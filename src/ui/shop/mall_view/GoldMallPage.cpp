@@ -208,8 +208,7 @@ void ShoppingMallViewImp::loadGoldMallGoodsList(int index, ui::Component* card) 
 
     const std::string kind = entry.good.GetAttributeInfo();
     turn(card, "ctrl_type", kind == "---" ? 0 : 1);
-    if (kind != "---")
-        card->getChild("text_type")->setText(getStringLength(kind) < 3 ? kind : cutStringBylength(kind, 2));
+    if (kind != "---") card->getChild("text_type")->setText(shortKindText(kind));
 
     if (entry.receiveNum > 0) {
         turn(card, "ctrl_btnType", kCollect);

@@ -24,10 +24,15 @@ namespace {
 constexpr const char* kSlotNames[] = {"weapon", "coat", "assist"};
 constexpr const char* kAbilityTexts[] = {"Text_GongJi", "Text_JingShen", "Text_FangYu", "Text_MinJie", "Text_BaoJi"};
 
+/// The names of the item's special effects, a slash between two; "---" when none has a name.
 std::string effectNames(const GoodAttr& item) {
     std::string names;
-    for (int seid : item.seid) names += qvData->dicSeid.rowOrEmpty(seid).sename + "/";
-    return names.empty() || names == "/" ? "---" : names;
+    for (int seid : item.seid) {
+        const std::string& name = qvData->dicSeid.rowOrEmpty(seid).sename;
+        if (name.empty()) continue;
+        names += (names.empty() ? "" : "/") + name;
+    }
+    return names.empty() ? "---" : names;
 }
 
 std::string supplyValue(const GoodAttr& item, HistoryGood& sample) {
