@@ -67,6 +67,8 @@ TEST_F(GiftScreens, LimitedPacksThatWaitAreCollectedAllAtOnceAndOnlyOnce) {
     EXPECT_FALSE(part(card, "Button_23")->isVisible());
     EXPECT_EQ(part(card, "Text_2")->getText(), "A day:");
     EXPECT_EQ(part(card, "Text_68")->getText(), "6 yuan");
+    // A pack tells what it holds.
+    EXPECT_EQ(part(card, "Text_xiaoguo")->getText(), "Two Elixirs a day, each restoring all HP.");
 
     const int before = elixirs();
     play("tap Button_1\nwait 20\ntap Button_qd\nwait 40");
