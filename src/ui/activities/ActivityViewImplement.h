@@ -378,6 +378,8 @@ private:
     void drawButtonsEnabled(bool enabled);
     /// Turns the wheel by whole eighths until prize place `target` stands under the pointer, then runs `then`.
     void spinWheel(int target, std::function<void()> then);
+    /// Turns each prize's count back against its icon and the wheel, so that it reads upright where the wheel stands.
+    void standCountsUpright();
     void onUserDrawBuyGoldConfirm(int event);
     engine::Node* drawResultPanel() const;
     void onExchangeItemButtonClick(const GoldMall* mall, int position);

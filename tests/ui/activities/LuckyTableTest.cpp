@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -84,6 +85,16 @@ protected:
             if (shows(words, child)) return true;
         return false;
     }
+    /// Whether every prize's count reads upright: its turn, its icon's and the wheel's come to whole turns.
+    static bool countsUpright() {
+        for (int slot = 1; slot <= 8; ++slot) {
+            auto* icon = widgets::require<widgets::Widget>(view().wheelImage, "Image_" + std::to_string(slot));
+            const float turn = view().wheelImage->getRotation() + icon->getRotation() +
+                               widgets::require<widgets::Widget>(icon, "num_" + std::to_string(slot))->getRotation();
+            if (std::lround(turn) % 360 != 0) return false;
+        }
+        return true;
+    }
     static std::vector<std::string> slotCounts() {
         std::vector<std::string> counts;
         for (int slot = 1; slot <= 8; ++slot) {
@@ -104,6 +115,7 @@ TEST_F(LuckyTable, ThePageShowsTheWheelInOrderOfIndexAndWhatThePlayerHolds) {
     ASSERT_TRUE(page()->isVisible());
     EXPECT_EQ(slotCounts(), (std::vector<std::string>{"2", "1", "1", "3", "1", "50", "1", "-"}))
         << "by index, whatever the order of the reply; a missing prize leaves its place empty";
+    EXPECT_TRUE(countsUpright());
     EXPECT_EQ(text(page(), "Text_choujiang"), "3");
     EXPECT_EQ(text(page(), "Text_yuanbao"), std::to_string(kGold));
     EXPECT_EQ(text(view().drawOnceButton, "Text_button_turn1"), LL("choujiangquanx") + "1");
@@ -152,6 +164,7 @@ TEST_F(LuckyTable, ADrawIsTheServicesAndInTheBagBeforeTheWheelStops) {
         << "the sparkle starts again as the panel opens";
     runFor(kFrame);
     EXPECT_EQ(static_cast<int>(view().wheelImage->getRotation()) % 360, 0) << "the prize stands under the pointer";
+    EXPECT_TRUE(countsUpright());
     EXPECT_EQ(text(result(), "FileNode_1/Panel_1/Text_icon_name"), "Healing Herb");
     EXPECT_TRUE(view().drawOnceButton->isEnabled());
     EXPECT_EQ(view().luckyTable.spinRemainder, 8);

@@ -141,10 +141,20 @@ void ActivityViewImplement::updateLuckyTableNode() {
         bindSilentClick(icon, [this, slot] { onLuckyTablePrizeIconClick(slot); });
         count->setText(std::to_string(prizes[slot].itemNum));
     }
+    standCountsUpright();
     CountDownCtrl();
     showNumber(luckyGoldText, luckyTable.goldNum);
     showNumber(luckyCurrencyText, luckyTable.exchangeNum);
     showNumber(drawTicketText, luckyTable.drawNum);
+}
+
+void ActivityViewImplement::standCountsUpright() {
+    if (!wheelImage) return;
+    for (int slot = 1; slot <= LuckyTurntable::kPrizes; ++slot) {
+        widgets::Widget* icon = require<widgets::Widget>(wheelImage, "Image_" + std::to_string(slot));
+        require<widgets::Widget>(icon, "num_" + std::to_string(slot))
+            ->setRotation(-(wheelImage->getRotation() + icon->getRotation()));
+    }
 }
 
 void ActivityViewImplement::onLuckyTablePrizeIconClick(int slot) {

@@ -182,10 +182,12 @@ void ActivityViewImplement::spinWheel(int target, std::function<void()> then) {
         act::sequence({act::repeat(act::rotateBy(kStepSeconds, LuckyTurntable::kDegreesPerPlace), steps),
                        act::call([watch = lifetime.watch(), this, then = std::move(then)] {
                            // A screen closed during the spin shows no prize, but takes draws again when it opens.
-                           if (watch)
+                           if (watch) {
+                               standCountsUpright();
                                then();
-                           else
+                           } else {
                                drawButtonsEnabled(true);
+                           }
                        })}));
 }
 
