@@ -155,6 +155,8 @@ void RankNewViewImpl::offerNickname() {
             }
             history->leaderboardName = nicknameBox->getString();
             nicknamePanel->setVisible(false);
+            // The board that shows came before the name: its own row takes the name now.
+            if (curBoard != kNoBoard) updateRankListFromType(curKind);
         }));
     });
 }
@@ -329,7 +331,8 @@ void RankNewViewImpl::updateRankListFromType(int kind) {
     if (!own->isVisible()) return;
     child(own, "n2")->setText(js::getBool(mine, "isRanking") ? decimal(mine, "rankNum") : LL("weishangbang"));
     showPlace(child(own, "n3"), mine);
-    child(own, "n4")->setText(js::getString(mine, "nickName"));
+    child(own, "n4")->setText(history->leaderboardName.empty() ? js::getString(mine, "nickName")
+                                                               : history->leaderboardName);
     child(own, score ? "n6" : "n5")->setText(decimal(mine, "sumNum"));
     if (!score) return;
     const int64_t reached = js::getInt64(mine, "assthroughTime");

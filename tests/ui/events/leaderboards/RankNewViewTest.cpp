@@ -113,8 +113,10 @@ TEST_F(RankNewViewTest, TheRewardTabsListBandsAndThresholds) {
 }
 
 TEST_F(RankNewViewTest, ANamelessPlayerIsAskedForANameThatIsKept) {
+    upload(kTrials, 600);
     history->leaderboardName.clear();
     Screen& screen = open();
+    tap(screen, "btn_guanka");
     widgets::Widget* panel = widgets::require(screen.view(), "Panel_2");
     ASSERT_TRUE(panel->isVisible());
     widgets::EditBox* field = screen.nicknameField();
@@ -127,6 +129,7 @@ TEST_F(RankNewViewTest, ANamelessPlayerIsAskedForANameThatIsKept) {
     widgets::require(panel, "Button_1")->click();
     settle();
     EXPECT_EQ(history->leaderboardName, "Lantern");
+    EXPECT_EQ(text(screen, "n36/n4"), "Lantern") << "the own row of the board on show takes the name";
     screen.close();
     EXPECT_EQ(widgets::find(open().view(), "Panel_2"), nullptr) << "named players are not asked again";
 }
