@@ -105,9 +105,11 @@ void addSpecialGoods(Json& account, int goldId, int64_t count) {
 }
 
 int64_t playerIdOf(Store& store, Json& account) {
+    // Numbered as the account ids are, so that a lone player's profile and menu bar show one id.
+    constexpr int64_t kFirstPlayerId = 100001;
     if (!account.contains("playerID")) {
         Json& next = store.section("nextPlayerID");
-        if (!next.is_number_integer()) next = 1;
+        if (!next.is_number_integer()) next = kFirstPlayerId;
         account["playerID"] = next;
         next = next.get<int64_t>() + 1;
     }

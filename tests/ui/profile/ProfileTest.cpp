@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "net/HttpManager.h"
+#include "net/StatConfig.h"
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/menu/MenuBarView_yv.h"
 #include "service/Service.h"
@@ -48,7 +49,9 @@ protected:
 
 TEST_F(Account, TheProfileShowsTheOwnNameAndAnotherPlayersWithoutReadingTheCacheTooLong) {
     openProfile(0);
-    play("wait 10\nexpect text Ada\nexpect text \"ID 1\"\nexpect text \"Your profile\"\nexpect text \"VIP 1\"");
+    // The id is the one that the menu bar shows.
+    play("wait 10\nexpect text Ada\nexpect text \"ID " + std::string(StatConfig::getInstance()->getAccountName()) +
+         "\"\nexpect text \"Your profile\"\nexpect text \"VIP 1\"");
     shot("profile-own");
     play("tap Button_close\nwait 10\nexpect not Text_name");
 
