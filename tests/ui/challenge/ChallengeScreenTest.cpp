@@ -8,6 +8,7 @@
 #include "data/ChessData.h"
 #include "net/HttpManager.h"
 #include "platform/engine/system/Clock.h"
+#include "play/Nodes.h"
 #include "play/Step.h"
 #include "screens/classic/sortie/StageStart.h"
 #include "service/Service.h"
@@ -71,6 +72,22 @@ TEST_F(ChallengeScreen, AStageThatTheServiceRefusesStaysShut) {
     EXPECT_EQ(js::getInt(screen.selectedStageInfo, "gkid"), kEmberGauntlet) << "the logged stage is preselected";
     EXPECT_EQ(screen.selectedStageIndex, kEmberGauntlet - 1);
     EXPECT_EQ(screen.deployment.fixedHeroes().front()->actorId, 0) << "Aren, general 0, is fixed";
+}
+
+TEST_F(ChallengeScreen, AGeneralsFigureStandsClearOfHisNameInTheDeployment) {
+    BattleChallengeViewImpl& screen = open();
+    step(30);
+    screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
+    play("wait-for n28\nwait 20");
+    const engine::Node* holder = play::findNode("n47/n10");
+    const engine::Node* name = play::findNode("n47/n9");
+    ASSERT_TRUE(holder && name && !holder->getChildren().empty());
+    const auto onScreen = [](const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({}, node->getContentSize()));
+    };
+    const engine::Rect figure = onScreen(holder->getChildren().front()), label = onScreen(name);
+    EXPECT_LE(std::min(figure.maxY(), label.maxY()) - std::max(figure.minY(), label.minY()), 1)
+        << "the figure reaches into the name";
 }
 
 TEST_F(ChallengeScreen, AStageOutsideTheGamesTableNeverOpens) {
