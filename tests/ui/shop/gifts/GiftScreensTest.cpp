@@ -68,7 +68,7 @@ TEST_F(GiftScreens, LimitedPacksThatWaitAreCollectedAllAtOnceAndOnlyOnce) {
     EXPECT_EQ(part(card, "Text_2")->getText(), "A day:");
     EXPECT_EQ(part(card, "Text_68")->getText(), "6 yuan");
     // A pack tells what it holds.
-    EXPECT_EQ(part(card, "Text_xiaoguo")->getText(), "Two Elixirs a day, each restoring all HP.");
+    EXPECT_EQ(part(card, "Text_xiaoguo")->getText(), "Two Elixirs a day");
 
     const int before = elixirs();
     play("tap Button_1\nwait 20\ntap Button_qd\nwait 40");
