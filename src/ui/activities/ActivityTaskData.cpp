@@ -14,7 +14,7 @@
 namespace {
 
 // Activity days begin at midnight in UTC+8.
-constexpr int32_t kDayShift = 8 * 3600;
+constexpr int32_t kDayShift = static_cast<int32_t>(kServiceZoneOffset);
 constexpr int32_t kDay = static_cast<int32_t>(kSecondsPerDay);
 
 /// Adds a value that the list lacks; a list is null until its first value.

@@ -7,6 +7,7 @@
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
+#include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "net/KQDa.h"
 #include "state/History.h"
@@ -15,7 +16,6 @@
 namespace challenge {
 namespace {
 
-constexpr int kChinaOffset = 8 * 3600;
 constexpr double kMillis = 1000;
 constexpr const char* kFullWidthComma = "，";
 
@@ -94,7 +94,7 @@ std::string windowText(const Json::Value& record) {
 }  // namespace
 
 int ServerClock::hourInChina() const {
-    const auto instant = static_cast<std::time_t>(static_cast<int64_t>(now) + kChinaOffset);
+    const auto instant = static_cast<std::time_t>(static_cast<int64_t>(now) + kServiceZoneOffset);
     std::tm parts{};
     gmtime_r(&instant, &parts);
     return parts.tm_hour;

@@ -4,12 +4,13 @@
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
+#include "core/TimeUtils.h"
 #include "net/KQDa.h"
 #include "platform/engine/system/Clock.h"
 
 namespace {
 
-constexpr std::int64_t kLongestShown = 100 * 3600 - 1;
+constexpr std::int64_t kLongestShown = 100 * kSecondsPerHour - 1;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/Localization.h"
+#include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/KQDa.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int kFenInYuan = 100;
 /// The price of charge goods that the pay catalogue does not price: 99999 fen.
 constexpr int kUnpricedFen = 99999;
-constexpr int64_t kSecondsInHour = 3600;
 /// The forbidding marks of a label, half and full width ("！" is three bytes).
 constexpr std::string_view kNot = "!", kFullWidthNot = "\xEF\xBC\x81";
 constexpr std::string_view kPayItem = "PAY_ITEM_", kItem = "ITEM_", kHero = "HERO_";
@@ -65,7 +65,7 @@ bool earlierEnd(const PopGiftData& listed, const PopGiftData& added) {
 int64_t PopGiftImpl::getPopGiftEndTime(PopGiftData& gift) {
     int64_t end = gift.endTime;
     if (gift.showType == kShowInWindow && gift.showStart < now()) end = std::min(end, gift.showEnd);
-    if (gift.showType == kShowHoursAfterPop) end = std::min(end, gift.popTime + gift.showTime * kSecondsInHour);
+    if (gift.showType == kShowHoursAfterPop) end = std::min(end, gift.popTime + gift.showTime * kSecondsPerHour);
     gift.offerEndTime = end;
     return end;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int64_t kMillisPerSecond = 1000;
-constexpr int64_t kServiceZoneMillis = 8 * 3600 * kMillisPerSecond;
+constexpr int64_t kServiceZoneMillis = kServiceZoneOffset * kMillisPerSecond;
 
 }  // namespace
 
