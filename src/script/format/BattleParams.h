@@ -44,10 +44,9 @@ struct TestActorNum {
     }
 };
 
-struct TestActorNumNew {
-    int16_t sideGroup = 0, countKind = 0;
-    int32_t count = 0;
-    int16_t comparison = 0, inArea = 0, leftKind = 0;
+/// An area whose corners are each an operand of its own kind.
+struct OperandArea {
+    int16_t leftKind = 0;
     int32_t left = 0;
     int16_t topKind = 0;
     int32_t top = 0;
@@ -56,11 +55,6 @@ struct TestActorNumNew {
     int16_t bottomKind = 0;
     int32_t bottom = 0;
     void fields(auto& v) {
-        v.word(sideGroup, {"side", As::SideGroup, kRequired});
-        v.word(countKind, {"countKind", As::OperandKind});
-        v.slot(count, {"count"});
-        v.word(comparison, {"is", As::Comparison});
-        v.word(inArea, {"area", As::Switch});
         v.word(leftKind, {"x1Kind", As::OperandKind});
         v.slot(left, {"x1"});
         v.word(topKind, {"y1Kind", As::OperandKind});
@@ -69,6 +63,21 @@ struct TestActorNumNew {
         v.slot(right, {"x2"});
         v.word(bottomKind, {"y2Kind", As::OperandKind});
         v.slot(bottom, {"y2"});
+    }
+};
+
+struct TestActorNumNew {
+    int16_t sideGroup = 0, countKind = 0;
+    int32_t count = 0;
+    int16_t comparison = 0, inArea = 0;
+    OperandArea area;
+    void fields(auto& v) {
+        v.word(sideGroup, {"side", As::SideGroup, kRequired});
+        v.word(countKind, {"countKind", As::OperandKind});
+        v.slot(count, {"count"});
+        v.word(comparison, {"is", As::Comparison});
+        v.word(inArea, {"area", As::Switch});
+        area.fields(v);
     }
 };
 
@@ -454,24 +463,10 @@ struct HighlightArea {
 };
 
 struct HighlightAreaNew {
-    int16_t leftKind = 0;
-    int32_t left = 0;
-    int16_t topKind = 0;
-    int32_t top = 0;
-    int16_t rightKind = 0;
-    int32_t right = 0;
-    int16_t bottomKind = 0;
-    int32_t bottom = 0;
+    OperandArea area;
     int16_t remember = 0;
     void fields(auto& v) {
-        v.word(leftKind, {"x1Kind", As::OperandKind});
-        v.slot(left, {"x1"});
-        v.word(topKind, {"y1Kind", As::OperandKind});
-        v.slot(top, {"y1"});
-        v.word(rightKind, {"x2Kind", As::OperandKind});
-        v.slot(right, {"x2"});
-        v.word(bottomKind, {"y2Kind", As::OperandKind});
-        v.slot(bottom, {"y2"});
+        area.fields(v);
         v.word(remember, {"goal", As::Goal, 1});
     }
 };

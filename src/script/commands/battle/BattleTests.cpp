@@ -56,9 +56,8 @@ public:
 class ScriptTestActorNumNew : public Command<ScriptCode::TestActorNumNew, params::TestActorNumNew> {
 public:
     int HandleScript() override {
-        const CellArea area{indexValue(leftKind, left), indexValue(topKind, top), indexValue(rightKind, right),
-                            indexValue(bottomKind, bottom)};
-        return conclude(compare(comparison, countUnits(sideGroup, inArea, area), indexValue(countKind, count)));
+        return conclude(
+            compare(comparison, countUnits(sideGroup, inArea, cellsOf(area)), indexValue(countKind, count)));
     }
 };
 

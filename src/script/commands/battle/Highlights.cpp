@@ -53,11 +53,7 @@ public:
 
 class ScriptBattleHighlightAreaNew : public Command<ScriptCode::BattleHighlightAreaNew, params::HighlightAreaNew> {
 public:
-    int HandleScript() override {
-        const CellArea area{indexValue(leftKind, left), indexValue(topKind, top), indexValue(rightKind, right),
-                            indexValue(bottomKind, bottom)};
-        return highlight(*this, area, remember);
-    }
+    int HandleScript() override { return highlight(*this, cellsOf(area), remember); }
 };
 
 class ScriptBattleHighlightActor : public Command<ScriptCode::BattleHighlightActor, params::HighlightActor> {

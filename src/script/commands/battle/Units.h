@@ -4,6 +4,7 @@
 
 #include "battle/ViewState.h"
 #include "script/Operands.h"
+#include "script/format/BattleParams.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -19,6 +20,12 @@ struct CellArea {
     int left, top, right, bottom;
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
+
+/// The cells that an area of operands names now.
+inline CellArea cellsOf(const params::OperandArea& area) {
+    return {indexValue(area.leftKind, area.left), indexValue(area.topKind, area.top),
+            indexValue(area.rightKind, area.right), indexValue(area.bottomKind, area.bottom)};
+}
 
 inline bool isHidden(const HistoryActor& actor) {
     return actor.battleState == Presence::OffField;
