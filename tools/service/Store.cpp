@@ -23,13 +23,16 @@ constexpr size_t kRecentTokens = 64;
 constexpr const char* kSchema[] = {
     // A second service on the same folder, as a test may start, waits for the other's transaction to end.
     "PRAGMA busy_timeout = 2000",
-    "PRAGMA journal_mode = WAL",
     // Each transaction still comes whole or not at all; only the last ones may be lost when the machine fails.
     "PRAGMA synchronous = NORMAL",
+    "PRAGMA journal_mode = WAL",
+    // One transaction, so that a new file is made with one write.
+    "BEGIN",
     "CREATE TABLE IF NOT EXISTS accounts (token TEXT PRIMARY KEY, data TEXT NOT NULL) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS sections (name TEXT PRIMARY KEY, data TEXT NOT NULL) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS members (section TEXT NOT NULL, key TEXT NOT NULL, data TEXT NOT NULL, "
     "PRIMARY KEY (section, key)) WITHOUT ROWID",
+    "COMMIT",
 };
 
 constexpr const char* kObjectText = "{}";
