@@ -74,20 +74,21 @@ TEST(Store, TheOlderServicesStateFileIsTakenOnceAndWhatItBoughtCountsAsReceived)
 }
 
 /// The version check goes out before the token header is known, signed with the token of a game that plays. It is
-/// matched among the accounts in use lately, however many there are.
+/// matched among the accounts in use lately, however many there are, and after a restart too.
 TEST(Store, ASignedCallWithoutATokenHeaderIsMatchedAmongTheAccountsInUse) {
     const support::TempDir folder;
     const service::Secrets secrets = service::gameSecrets();
-    service::Service service({folder.path(), support::contentDir("classic"), secrets});
-    service.withStore([](service::Store& store) {
+    auto service =
+        std::make_unique<service::Service>(service::Config{folder.path(), support::contentDir("classic"), secrets});
+    service->withStore([](service::Store& store) {
         for (int account = 0; account < 3000; ++account) store.addAccount(fmt::format("t{}", account), {});
     });
-    ASSERT_TRUE(service.start());
-    httplib::Client client(service.address());
+    ASSERT_TRUE(service->start());
+    auto client = std::make_unique<httplib::Client>(service->address());
     const std::string form = "qvid=1&visitorphone=";
     const httplib::Result login =
-        client.Post("/vlogin2017", form + "&validateCode=" + service::md5(secrets.md5Salt + form),
-                    "application/x-www-form-urlencoded");
+        client->Post("/vlogin2017", form + "&validateCode=" + service::md5(secrets.md5Salt + form),
+                     "application/x-www-form-urlencoded");
     ASSERT_TRUE(login);
     const std::string token = Json::parse(login->body).value("token", "");
 
@@ -95,18 +96,26 @@ TEST(Store, ASignedCallWithoutATokenHeaderIsMatchedAmongTheAccountsInUse) {
     const auto check = [&](const std::string& signedWith) {
         const std::string code = service::md5(secrets.kqMd5Salt + "gamePackage=g&platform=android");
         const std::string body = Json{{"version", "1.0"}, {"validateCode", code}}.dump();
-        const std::string address = service.address() + path;
+        const std::string address = service->address() + path;
         const httplib::Result result =
-            client.Post(path,
-                        {{"gamepackage", "g"},
-                         {"platform", "android"},
-                         {"signature", service::sha256(address + signedWith + body + secrets.signing)}},
-                        body, "application/json");
+            client->Post(path,
+                         {{"gamepackage", "g"},
+                          {"platform", "android"},
+                          {"signature", service::sha256(address + signedWith + body + secrets.signing)}},
+                         body, "application/json");
         return result ? result->status : 0;
     };
     EXPECT_EQ(check(""), 200) << "before login";
     EXPECT_EQ(check(token), 200) << "after login";
     EXPECT_EQ(check("a-token-never-given"), 403);
+
+    // A game that starts with the account it had may send the check first.
+    client.reset();
+    service =
+        std::make_unique<service::Service>(service::Config{folder.path(), support::contentDir("classic"), secrets});
+    ASSERT_TRUE(service->start());
+    client = std::make_unique<httplib::Client>(service->address());
+    EXPECT_EQ(check(token), 200) << "after a restart";
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ constexpr const char* kDatabaseName = "service.db";
 constexpr const char* kStateFileName = "state.json";
 constexpr const char* kImportedStateFileName = "state.json.imported";
 constexpr size_t kRecentTokens = 64;
+/// The section that keeps them, so that a game which starts with the account it used before is known after a restart.
+constexpr const char* kRecentTokensName = "recentTokens";
 
 constexpr const char* kSchema[] = {
     // A second service on the same folder, as a test may start, waits for the other's transaction to end.
@@ -101,6 +103,9 @@ void Store::load() {
         if (Json value = parsed(row[1]); !value.is_discarded()) document_[row[0]] = std::move(value);
         writtenSections_[row[0]] = row[1];
     });
+    for (const Json& token : peek(kRecentTokensName))
+        if (token.is_string() && recentTokens_.size() < kRecentTokens)
+            recentTokens_.push_back(token.get<std::string>());
     database_->run("SELECT section, key, data FROM members", {}, [this](const Database::Row& row) {
         const auto section = document_.find(row[0]);
         if (Json value = parsed(row[2]); !value.is_discarded() && section != document_.end() && section->is_object())
@@ -143,6 +148,8 @@ void Store::markInUse(const std::string& token) {
     std::erase(recentTokens_, token);
     recentTokens_.push_front(token);
     if (recentTokens_.size() > kRecentTokens) recentTokens_.pop_back();
+    document_[kRecentTokensName] = Json(recentTokens_);
+    touchedSections_.insert(kRecentTokensName);
 }
 
 Json* Store::account(const std::string& token) {
@@ -298,7 +305,11 @@ void Store::undo(const std::vector<Write>& writes) {
 std::vector<Store::Write> Store::changes() {
     std::vector<Write> writes;
     if (allAccountsTouched_) {
-        for (const auto& account : accounts_.items()) diffAccount(account.key(), writes);
+        for (const auto& account : accounts_.items()) {
+            // An account made through the whole set is as new as one that `addAccount` makes.
+            if (!writtenAccounts_.contains(account.key())) markInUse(account.key());
+            diffAccount(account.key(), writes);
+        }
         for (const auto& [token, ignored] : writtenAccounts_)
             if (!accounts_.contains(token)) writes.push_back({Write::Account, token, {}, {}});
     } else {
