@@ -63,7 +63,9 @@ std::vector<Json> malformedValues() {
     std::vector<Json> values;
     for (const std::string& text : malformedTexts()) {
         values.emplace_back(text);
-        if (const Json parsed = Json::parse(text, nullptr, false); !parsed.is_discarded() && text.size() < 1000)
+        // As JSON too, but not where that makes a fair count of it, as " 7" does.
+        if (const Json parsed = Json::parse(text, nullptr, false);
+            !parsed.is_discarded() && text.size() < 1000 && !(parsed.is_number_integer() && parsed >= 0))
             values.push_back(parsed);
     }
     for (const Json& more : {Json(-1), Json(INT64_MIN), Json(INT64_MAX), Json(UINT64_MAX), Json(-2.5), Json(1e300),
@@ -206,14 +208,15 @@ TEST_F(HostileClientFuzz, NoRouteFailsOrGrantsAnythingForMalformedFieldsInAnyEnv
             const auto fields = mutation(path);
             const Json accountBefore = account();
             const Answer answer = send(path, envelope, fields, broken);
-            const std::string what = fmt::format("{} in envelope {}{}", Json(fields).dump().substr(0, 300),
+            const std::string what = fmt::format("{} in envelope {}{}", service::toText(Json(fields)).substr(0, 300),
                                                  static_cast<int>(envelope), broken ? ", broken" : "");
             expectSound(path, answer, what);
             if (answer.status >= 400 && account() != accountBefore)
                 faults.push_back(fmt::format("{} refused {} yet changed the account: {}", path, what,
-                                             Json::diff(accountBefore, account()).dump()));
+                                             service::toText(Json::diff(accountBefore, account()))));
             if (goodsOf(account()) != before) {
-                faults.push_back(fmt::format("{} changed the goods for {}: {}", path, what, goodsOf(account()).dump()));
+                faults.push_back(
+                    fmt::format("{} changed the goods for {}: {}", path, what, service::toText(goodsOf(account()))));
                 changeAccount([&](Json& account) { account = wholeBefore; });
             }
         }
@@ -259,8 +262,8 @@ TEST_F(HostileClientFuzz, FairIdsWithHostileCountsNeitherWrapNorSinkAnyHolding) 
                     name, random() % 3 == 0 ? hostile[random() % hostile.size()] : fair[random() % fair.size()]);
             const Envelope envelope = taken[random() % taken.size()];
             const Answer answer = send(path, envelope, fields, false);
-            const std::string what =
-                fmt::format("{} in envelope {}", Json(fields).dump().substr(0, 300), static_cast<int>(envelope));
+            const std::string what = fmt::format("{} in envelope {}", service::toText(Json(fields)).substr(0, 300),
+                                                 static_cast<int>(envelope));
             expectSound(path, answer, what);
             const Json goods = goodsOf(account());
             if (goods.contains("gold") && !sane(goods["gold"]))

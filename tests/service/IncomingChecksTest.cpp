@@ -68,6 +68,11 @@ TEST_F(IncomingChecks, FieldsAreCheckedAsTheyArriveSoThatNoLaterCallFails) {
     EXPECT_EQ(history.body["message"]["juezhan"]["historyScore"]["1"]["score"], 10);
     EXPECT_FALSE(history.body["message"]["juezhan"]["historyScore"].contains("abc"));
 
+    // Broken UTF-8 arrives as the store writes it, so that what a handler keeps of it reads back the same.
+    post("/plain", "name=%ff%fe&plain=Base64+/=");
+    EXPECT_EQ(service.received("/plain").back().field("name"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(service.received("/plain").back().field("plain"), "Base64+/=");
+
     // Ids that name a map's key are numbers too.
     EXPECT_EQ(postCodedForm("/updateUserGKReward2024", {}, {{"gkid", "x"}}).status, service::kBadRequest);
     EXPECT_EQ(postCodedForm("/userStartGKInfo2024", {{"gkid", "1e3"}}).status, service::kBadRequest);

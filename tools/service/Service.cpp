@@ -38,6 +38,12 @@ void readForm(std::string_view form, std::map<std::string, std::string>& fields)
     }
 }
 
+/// Broken UTF-8 replaced as the store writes it; plain ASCII, such as Base64, as it is.
+std::string asText(std::string text) {
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return text;
+    return Json::parse(toText(Json(std::move(text)))).get<std::string>();
+}
+
 Request readRequest(const httplib::Request& incoming, std::string body) {
     Request request{incoming.path, std::move(body)};
     for (const auto& [given, value] : incoming.headers) {
@@ -52,6 +58,10 @@ Request readRequest(const httplib::Request& incoming, std::string body) {
     } else {
         readForm(request.body, request.fields);
     }
+    // A field is kept as the store writes it: broken UTF-8 replaced, so that what a handler keeps reads back the same.
+    std::map<std::string, std::string> fields;
+    for (auto& [name, value] : request.fields) fields.emplace(asText(name), asText(std::move(value)));
+    request.fields = std::move(fields);
     return request;
 }
 
