@@ -81,9 +81,11 @@ TEST_F(Ledger, TokensAreDrawnFromTheRandomSourceAndTellNothingOfTheClockOrTheCou
                           .substr(0, 32));
 }
 
-/// Per goods, the service counts what is owed and bought and what was received, whatever the game says it has.
-TEST_F(Ledger, AReceiptGetsOnlyWhatIsLeftWhateverTheGameCounts) {
+/// What a reward left owing is fetched once for the account; each playthrough fetches the purchases, counting what it
+/// has received, and the service holds that count and what it asks for together to the purchases.
+TEST_F(Ledger, AReceiptGetsWhatIsOwedOnceAndThePurchasesOncePerPlaythrough) {
     constexpr int kGoods = 7001, kNeverBought = 7002;
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
     change([](Json& account) {
         service::oweGoods(account, kGoods, 2);
         service::addPurchase(account, kGoods, 1);
@@ -96,13 +98,17 @@ TEST_F(Ledger, AReceiptGetsOnlyWhatIsLeftWhateverTheGameCounts) {
     } const cases[] = {
         {"goods never bought, with a count below nothing", kNeverBought, -1000, 1000, false},
         {"goods never bought", kNeverBought, 0, 1, false},
-        {"more than is left", kGoods, 0, 4, false},
+        {"more than is owned", kGoods, 0, 4, false},
         {"nothing", kGoods, 0, 0, false},
         {"less than nothing", kGoods, 3, -1, false},
-        {"the two owed", kGoods, 0, 2, true},
-        {"the same receipt again", kGoods, 0, 2, false},
-        {"the one bought, the game saying it has more than it does", kGoods, 7, 1, true},
-        {"the one bought again, the game saying it has none", kGoods, -1000, 1, false},
+        {"the one bought again, the game saying it has less than nothing", kGoods, -1000, 1, false},
+        {"the two owed and the one bought", kGoods, 0, 3, true},
+        {"the owed again", kGoods, 0, 3, false},
+        {"the one bought, by another playthrough", kGoods, 0, 1, true},
+        {"one more, by a playthrough that has the one bought", kGoods, 1, 1, false},
+        {"one more, the game saying it has more than was sold", kGoods, 7, 1, false},
+        {"counts that would wrap", kGoods, 2, kMost, false},
+        {"a received count that would wrap", kGoods, kMost, 1, false},
     };
     for (const Case& one : cases) EXPECT_EQ(receipt(one.goldId, one.getNum, one.surplusNum), one.granted) << one.what;
     const Json kept = account();
@@ -111,10 +117,11 @@ TEST_F(Ledger, AReceiptGetsOnlyWhatIsLeftWhateverTheGameCounts) {
     EXPECT_FALSE(kept.value("receivedGoods", Json::object()).contains("7002"));
 }
 
-TEST_F(Ledger, GoodsBoughtWithGoldAreReceivedWithTheSaleAndNotFetchedAgain) {
+TEST_F(Ledger, GoodsBoughtWithGoldAreFetchedByAnotherPlaythroughAndNoMore) {
     constexpr int kHerbs = 21;
     EXPECT_EQ(postBuyerForm("/buyShopItem", fmt::format("&itemID={}", kHerbs)).value("code", 0), 1);
-    EXPECT_FALSE(receipt(kHerbs, 0, 1));
+    EXPECT_FALSE(receipt(kHerbs, 1, 1)) << "the buying playthrough has it";
+    EXPECT_TRUE(receipt(kHerbs, 0, 1)) << "a new playthrough fetches it";
     EXPECT_EQ(service::purchasesOf(account(), kHerbs), 1);
 }
 
@@ -132,8 +139,8 @@ TEST_F(Ledger, TheOneKeyCollectCountsAsTheReceiptDoes) {
     };
     EXPECT_FALSE(collect(-1000, 1000));
     EXPECT_TRUE(collect(0, 2));
-    EXPECT_FALSE(collect(0, 2));
-    EXPECT_FALSE(receipt(kGoods, 0, 1));
+    EXPECT_FALSE(collect(1, 2));
+    EXPECT_FALSE(receipt(kGoods, 2, 1));
 }
 
 /// Each charge of the pay catalogue sells its own goods; an order is credited with nothing else.

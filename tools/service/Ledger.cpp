@@ -77,21 +77,14 @@ void oweGoods(Json& account, int goldId, int count) {
     account["owedGoods"][std::to_string(goldId)] = counter(account, "owedGoods", goldId) + count;
 }
 
-void addReceivedGoods(Json& account, int goldId, int64_t count) {
-    account["receivedGoods"][std::to_string(goldId)] = counter(account, "receivedGoods", goldId) + count;
-}
-
-int64_t goodsLeftOf(const Json& account, int goldId) {
-    const int64_t bought =
-        std::max<int64_t>(purchasesOf(account, goldId) - counter(account, "receivedGoods", goldId), 0);
-    return std::max<int64_t>(counter(account, "owedGoods", goldId), 0) + bought;
-}
-
-bool receiveGoods(Json& account, int goldId, int64_t count) {
-    if (count < 1 || count > goodsLeftOf(account, goldId)) return false;
+bool receiveGoods(Json& account, int goldId, int64_t received, int64_t count) {
+    if (count < 1 || received < 0) return false;
     const int64_t owed = std::max<int64_t>(counter(account, "owedGoods", goldId), 0), fromOwed = std::min(owed, count);
+    const int64_t bought = std::max(purchasesOf(account, goldId), 0), fromBought = count - fromOwed;
+    if (fromBought > 0 && (received > bought || fromBought > bought - received)) return false;
     if (fromOwed > 0) account["owedGoods"][std::to_string(goldId)] = owed - fromOwed;
-    if (count > fromOwed) addReceivedGoods(account, goldId, count - fromOwed);
+    if (fromBought > 0 && received + fromBought > counter(account, "receivedGoods", goldId))
+        account["receivedGoods"][std::to_string(goldId)] = received + fromBought;
     return true;
 }
 

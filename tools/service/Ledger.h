@@ -29,13 +29,12 @@ int purchasesOf(const Json& account, int goldId);
 void addPurchase(Json& account, int goldId, int count = 1);
 /// Goods that a reward of the service gives and the game then fetches with a goods receipt ("/checkItem").
 void oweGoods(Json& account, int goldId, int count);
-/// Units that the game has had of its purchases of the goods, through a receipt or the reply that sold them.
-void addReceivedGoods(Json& account, int goldId, int64_t count);
-/// What a receipt may still fetch: the units owed, and those bought and not yet received.
-int64_t goodsLeftOf(const Json& account, int goldId);
-/// A receipt for `count` units: all of them or none, the owed ones first. The game's own count of what it received
-/// plays no part; false when fewer are left, or `count` is below one.
-bool receiveGoods(Json& account, int goldId, int64_t count);
+/// A receipt for `count` units, all of them or none, by a playthrough that says it has received `received` of the
+/// purchases. What a reward left owing comes first, once for the account. Every playthrough fetches the purchases
+/// (each save counts what it received), so for them the service holds the claim to what it sold: false refuses a
+/// count below one, a received count below nothing, and bought units beyond the purchases. The most that a
+/// playthrough has reached is kept for the record.
+bool receiveGoods(Json& account, int goldId, int64_t received, int64_t count);
 int64_t specialGoodsOf(const Json& account, int goldId);
 void addSpecialGoods(Json& account, int goldId, int64_t count);
 /// Tells the game that its copy of the ledger is out of date.

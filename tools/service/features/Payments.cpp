@@ -45,17 +45,16 @@ Reply buyWithGold(Call& call) {
     if (goldOf(account) < cost) return declined("You have too little gold.");
     addGold(account, -cost);
     addPurchase(account, goldId, static_cast<int>(count));
-    // The game grants the goods with this reply, so no receipt may fetch them again.
-    addReceivedGoods(account, goldId, count);
     return accepted({{older ? "itemID" : "itemid", goldId}});
 }
 
-/// A receipt fetches goods that a reward left owing, or bought goods that the game has not received yet, as the
-/// service counts them: "getNum", the game's own count of what it received, is not taken.
+/// A receipt fetches goods that the account bought or that a reward left owing, for a playthrough that has not
+/// received them all: "getNum", its count of what it has, and "surplusNum", what it asks for, stay within them.
 Reply checkItem(Call& call) {
     Json& account = checkedBuyer(call);
     const int goldId = static_cast<int>(call.number("itemID"));
-    if (!receiveGoods(account, goldId, call.number("surplusNum"))) return declined("Not that many are waiting.");
+    if (!receiveGoods(account, goldId, call.number("getNum"), call.number("surplusNum")))
+        return declined("Not that many are waiting.");
     return accepted({{"itemID", goldId}});
 }
 

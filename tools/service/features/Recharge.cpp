@@ -22,8 +22,8 @@ Reply listExchangeGifts(Call& call) {
     return gifts;
 }
 
-/// The one-key collect names the mall goods that the game is about to grant; each must be owed to the account or
-/// bought and not yet received. All of them pass, or none is taken.
+/// The one-key collect names the mall goods that the game is about to grant; each stays within what the account
+/// bought or is owed, as a receipt does. All of them pass, or none is taken.
 Reply checkItemList(Call& call) {
     Json& account = call.account();
     Json after = account;
@@ -35,8 +35,7 @@ Reply checkItemList(Call& call) {
         const int goldId = item.value("gold_id", 0);
         const int64_t received = item.value("getNum", int64_t{0}), units = item.value("surplusNum", int64_t{0});
         if (units < 0 || received < 0) return Json{{"status", kNotCollected}, {"message", "Nothing to receive."}};
-        // The game's count of what it received ("getNum") is not taken: the service keeps its own.
-        if (units > 0 && !receiveGoods(after, goldId, units))
+        if (units > 0 && !receiveGoods(after, goldId, received, units))
             return Json{{"status", kNotCollected}, {"message", "Not that many are waiting."}};
     }
     account = std::move(after);
