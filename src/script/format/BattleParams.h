@@ -237,16 +237,24 @@ struct HideBattleActor {
     void fields(auto& v) { v.recorded(actorId); }
 };
 
-struct ChangeActorState {
+/// Whom a command picks: by `selectMode`, a general, or a place in the battle's list.
+struct Pick {
     int16_t selectMode = 0, actorId = 0;
-    int32_t listIndex = 0, left = 0, top = 0, right = 0, bottom = 0;
-    int16_t sideGroup = 0, stateKind = 0, stateMode = 0, stateFlags = 0;
-    int64_t hpLoss = 0;
-    int32_t mpLoss = 0, expGain = 0, armourExpGain = 0, weaponExpGain = 0, battleHit = 0;
+    int32_t listIndex = 0;
     void fields(auto& v) {
         v.word(selectMode, {"select", As::Selection});
         v.word(actorId, {"general", As::General, -1});
         v.full(listIndex, {"place"});
+    }
+};
+
+struct ChangeActorState : Pick {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int16_t sideGroup = 0, stateKind = 0, stateMode = 0, stateFlags = 0;
+    int64_t hpLoss = 0;
+    int32_t mpLoss = 0, expGain = 0, armourExpGain = 0, weaponExpGain = 0, battleHit = 0;
+    void fields(auto& v) {
+        Pick::fields(v);
         v.slot(left, {"x1"});
         v.slot(top, {"y1"});
         v.slot(right, {"x2"});
@@ -316,15 +324,12 @@ struct BattleActorAction {
     }
 };
 
-struct BattleActorRelive {
-    int16_t selectMode = 0, actorId = 0;
-    int32_t listIndex = 0, column = 0, row = 0;
+struct BattleActorRelive : Pick {
+    int32_t column = 0, row = 0;
     int16_t direction = 0;
     int32_t level = 0;
     void fields(auto& v) {
-        v.word(selectMode, {"select", As::Selection});
-        v.word(actorId, {"general", As::General, -1});
-        v.full(listIndex, {"place"});
+        Pick::fields(v);
         v.slot(column, {"x", As::Number, kRequired});
         v.slot(row, {"y", As::Number, kRequired});
         v.word(direction, {"facing", As::Facing, 2});
@@ -332,9 +337,7 @@ struct BattleActorRelive {
     }
 };
 
-struct BattleActorReliveNew {
-    int16_t selectMode = 0, actorId = 0;
-    int32_t listIndex = 0;
+struct BattleActorReliveNew : Pick {
     int16_t columnKind = 0;
     int32_t column = 0;
     int16_t rowKind = 0;
@@ -342,9 +345,7 @@ struct BattleActorReliveNew {
     int16_t direction = 0;
     int32_t level = 0;
     void fields(auto& v) {
-        v.word(selectMode, {"select", As::Selection});
-        v.word(actorId, {"general", As::General, -1});
-        v.full(listIndex, {"place"});
+        Pick::fields(v);
         v.word(columnKind, {"xKind", As::OperandKind});
         v.slot(column, {"x"});
         v.word(rowKind, {"yKind", As::OperandKind});
@@ -354,15 +355,12 @@ struct BattleActorReliveNew {
     }
 };
 
-struct BattleActorReliveArea {
-    int16_t selectMode = 0, actorId = 0;
-    int32_t listIndex = 0, left = 0, top = 0;
+struct BattleActorReliveArea : Pick {
+    int32_t left = 0, top = 0;
     int16_t direction = 0, lastActorId = 0;
     int32_t right = 0, bottom = 0;
     void fields(auto& v) {
-        v.word(selectMode, {"select", As::Selection});
-        v.word(actorId, {"general", As::General, -1});
-        v.full(listIndex, {"place"});
+        Pick::fields(v);
         v.slot(left, {"x1"});
         v.slot(top, {"y1"});
         v.word(direction, {"facing", As::Facing, 2});
@@ -372,16 +370,12 @@ struct BattleActorReliveArea {
     }
 };
 
-struct RelaReviveOrMove {
-    int16_t selectMode = 0, actorId = 0;
-    int32_t listIndex = 0;
+struct RelaReviveOrMove : Pick {
     int16_t refActorId = 0;
     int32_t offsetColumn = 0, offsetRow = 0;
     int16_t direction = 0, revive = 0;
     void fields(auto& v) {
-        v.word(selectMode, {"select", As::Selection});
-        v.word(actorId, {"general", As::General, -1});
-        v.full(listIndex, {"place"});
+        Pick::fields(v);
         v.word(refActorId, {"beside", As::General, kRequired});
         v.full(offsetColumn, {"dx"});
         v.full(offsetRow, {"dy"});
