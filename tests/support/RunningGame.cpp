@@ -30,12 +30,16 @@ constexpr int kButtonDelay = 8;
 
 }  // namespace
 
+RunningGame::RunningGame(Setup chosen) : setup(std::move(chosen)) {
+    // Thrown here, the test fails with this message and neither its set-up nor its tear-down runs.
+    if (ChessApplication::getInstance()) throw std::logic_error("one test to a process: use CTest or --gtest_filter");
+}
+
 void RunningGame::SetUp() {
     if (setup.launch) launch();
 }
 
 void RunningGame::start() {
-    if (ChessApplication::getInstance()) throw std::logic_error("one test to a process: use CTest or --gtest_filter");
     desktop::Options options;
     options.resources = contentDir(setup.variant).string();
     options.data = data.path().string();

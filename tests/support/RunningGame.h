@@ -17,7 +17,8 @@
 namespace support {
 
 /// The whole game in this process, headless, with an empty data folder and the local service, run until the main scene
-/// has launched. The game starts once in a process.
+/// has launched. The game starts once in a process: a second test is refused as it is made, before its `SetUp` or
+/// `TearDown` can touch a game that was never started.
 class RunningGame : public testing::Test {
 protected:
     struct Setup {
@@ -30,8 +31,8 @@ protected:
         bool launch = true;
     };
 
-    explicit RunningGame(std::string_view variant = "classic") : setup{.variant = std::string(variant)} {}
-    explicit RunningGame(Setup chosen) : setup(std::move(chosen)) {}
+    explicit RunningGame(std::string_view variant = "classic") : RunningGame(Setup{.variant = std::string(variant)}) {}
+    explicit RunningGame(Setup chosen);
 
     void SetUp() override;
     /// Up to the first frame, which shows the notice.
