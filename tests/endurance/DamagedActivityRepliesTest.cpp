@@ -22,6 +22,7 @@ TEST_P(DamagedActivityReplies, TheLuckyWheelGoesOn) {
         if (!on || !randomTaps(250, GetParam() * 10 + round)) break;
     }
     EXPECT_GE(history->GetGold(), 0);
+    expectLedgersAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedActivityReplies, testing::Range(1u, 4u));

@@ -25,6 +25,7 @@ TEST_P(DamagedCreditsReplies, TheCreditsAndAchievementPagesGoOn) {
         "if \"Button_qqph\" tap Button_qqph\nwait 20");
     randomTaps(200);
     EXPECT_GE(history->GetGold(), 0);
+    expectLedgersAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedCreditsReplies, testing::Range(1u, 3u));

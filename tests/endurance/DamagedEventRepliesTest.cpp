@@ -21,6 +21,7 @@ TEST_P(DamagedEventReplies, TheSignInsAndTheHuntGoOn) {
     dose("if \"btn_qianDao\" tap btn_qianDao\nwait 30");
     randomTaps(200);
     EXPECT_GE(history->GetGold(), 0);
+    expectLedgersAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedEventReplies, testing::Range(1u, 4u));
@@ -38,6 +39,7 @@ TEST_P(DamagedSignInEventReplies, TheEventsGoOn) {
         randomTaps(200);
     }
     EXPECT_GE(history->GetGold(), 0);
+    expectLedgersAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedSignInEventReplies, testing::Range(1u, 3u));

@@ -28,16 +28,11 @@ protected:
     /// buttons.
     void toTheDamagedMenu(const std::string& menuShown = "awaits menu") {
         start();
-        auto mutate = std::make_shared<Mutator>(GetParam());
         launch();
         play("include " + (support::sourceDir() / "tests/play/steps/new-game.play").string() +
              "\nuntil \"awaits choice\" if \"awaits talk\" tap 675 300\nchoose 1\nuntil \"" + menuShown +
              "\" if \"awaits talk\" tap 675 300\nwait 30");
-        service().setReplyFilter([mutate](const std::string& path, std::string& body) {
-            if (path.find("Download") != std::string::npos || mutate->below(2) != 0) return;
-            const auto json = nlohmann::json::parse(body, nullptr, false);
-            body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
-        });
+        damageReplies(GetParam(), 2, notADownload);
     }
 
     /// False once the game has ended, and with it the dose.

@@ -60,14 +60,10 @@ TEST_P(DamagedGeneralReplies, TheScreenGoesOnOrSaysWhy) {
     launch();
     play("patience 900");
     play(kToTheMenu);
-    auto mutate = std::make_shared<endurance::Mutator>(seed);
-    service().setReplyFilter([mutate](const std::string&, std::string& body) {
-        if (mutate->below(3) != 0) return;
-        const auto json = nlohmann::json::parse(body, nullptr, false);
-        body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
-    });
+    damageReplies(seed, 3);
     play(screen.opening);
     dose(fmt::format("monkey {} {}", endurance::mutationCount(1500), seed));
+    expectLedgersAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedGeneralReplies,

@@ -39,12 +39,7 @@ TEST_P(DamagedGiftReplies, TheOffersGoOnOrSayWhy) {
     launch();
     play("patience 900");
     play(kToTheMenu);
-    auto mutate = std::make_shared<endurance::Mutator>(GetParam());
-    service().setReplyFilter([mutate](const std::string&, std::string& body) {
-        if (mutate->below(3) != 0) return;
-        const auto json = nlohmann::json::parse(body, nullptr, false);
-        body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
-    });
+    damageReplies(GetParam(), 3);
     // Each offer is opened only while the game goes on: a damaged reply may end it, and the dose with it.
     const auto stretch = [this](const std::function<void()>& open, int inputs) {
         if (gameEnded()) return false;
@@ -56,7 +51,6 @@ TEST_P(DamagedGiftReplies, TheOffersGoOnOrSayWhy) {
         stretch([] { menu::attachAndShow<PurchaseLimitGiftController>(); }, 600) &&
         stretch([] { menu::attachAndShow<NewGiftController>(); }, 400);
     // Whatever the damage, what the player paid and got is what the service booked.
-    EXPECT_TRUE(gameEnded() || !qvData->playerToken.empty()) << "a player whose ledger can be asked for";
     expectLedgersAgree();
 }
 

@@ -25,18 +25,14 @@ protected:
 
     void playAgainstDamage(const std::string& opening) {
         start();
-        auto mutate = std::make_shared<endurance::Mutator>(GetParam());
         launch();
         play(kFirstChapter);
-        service().setReplyFilter([mutate](const std::string& path, std::string& body) {
-            if (path.find("Download") != std::string::npos || mutate->below(2) != 0) return;
-            const auto json = nlohmann::json::parse(body, nullptr, false);
-            body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
-        });
+        damageReplies(GetParam(), 2, notADownload);
         play("patience 900\n" + opening);
         dose(fmt::format("monkey {} {}", endurance::mutationCount(800), GetParam()));
         EXPECT_GE(history->GetGold(), 0);
         EXPECT_GE(history->GetMoney(), 0);
+        expectLedgersAgree();
     }
 };
 

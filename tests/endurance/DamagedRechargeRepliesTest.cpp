@@ -52,14 +52,10 @@ TEST_P(DamagedRechargeReplies, TheShopGoesOnOrSaysWhy) {
     launch();
     play("patience 900");
     play(fmt::format(fmt::runtime(kToTheMenu), shop().menu));
-    auto mutate = std::make_shared<endurance::Mutator>(seed);
-    service().setReplyFilter([mutate](const std::string&, std::string& body) {
-        if (mutate->below(3) != 0) return;
-        const auto json = nlohmann::json::parse(body, nullptr, false);
-        body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
-    });
+    damageReplies(seed, 3);
     play(shop().open);
     dose(fmt::format("monkey {} {}", endurance::mutationCount(1500), seed));
+    expectLedgersAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedRechargeReplies,

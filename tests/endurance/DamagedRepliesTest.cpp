@@ -25,12 +25,7 @@ protected:
 
 TEST_P(DamagedReplies, TheGameGoesOnOrSaysWhy) {
     start();
-    auto mutate = std::make_shared<endurance::Mutator>(GetParam());
-    service().setReplyFilter([mutate](const std::string&, std::string& body) {
-        if (mutate->below(3) != 0) return;
-        const auto json = nlohmann::json::parse(body, nullptr, false);
-        body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
-    });
+    damageReplies(GetParam(), 3);
     launch();
     play("patience 900");
     try {
@@ -39,6 +34,8 @@ TEST_P(DamagedReplies, TheGameGoesOnOrSaysWhy) {
         RecordProperty("stopped", failure.what());
     }
     dose(fmt::format("monkey {} {}", endurance::mutationCount(1500), GetParam()));
+    // The damage begins before the login, which it may have refused: a visitor without an account has no ledger.
+    if (!qvData->playerToken.empty()) expectLedgersAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedReplies, testing::Range(1u, 5u));

@@ -39,15 +39,6 @@ protected:
         play(endurance::toTheMenu(screen()));
     }
 
-    void damageReplies() {
-        auto mutate = std::make_shared<endurance::Mutator>(seed());
-        service().setReplyFilter([mutate](const std::string& path, std::string& body) {
-            if (path.find("Download") != std::string::npos || mutate->below(2) != 0) return;
-            const auto json = nlohmann::json::parse(body, nullptr, false);
-            body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
-        });
-    }
-
     void randomInputs(int shortDose, bool damaged) {
         try {
             play(endurance::openingSteps(screen()));
@@ -68,7 +59,7 @@ TEST_P(EveryScreen, RandomInputsLeadSomewhere) {
 
 TEST_P(EveryScreen, DamagedRepliesAreUsedOrRefused) {
     toTheScreen();
-    damageReplies();
+    damageReplies(seed(), 2, notADownload);
     randomInputs(300, true);
     expectLedgersAgree();
 }

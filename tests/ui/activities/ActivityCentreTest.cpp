@@ -9,6 +9,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/records/ShopRecords.h"
+#include "endurance/DosedGame.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "net/OwedReceipts.h"
@@ -146,24 +147,15 @@ constexpr const char* kToken = "centre-runner";
 constexpr int kHerbs = 21, kElixir = 22;
 constexpr int kElixirFund = 1010;
 
-class ActivityCentre : public support::RunningGame {
+class ActivityCentre : public endurance::DosedGame {
 protected:
-    ActivityCentre() : RunningGame("modern") {}
+    ActivityCentre() : DosedGame("modern") {}
 
     void SetUp() override {
-        RunningGame::SetUp();
+        DosedGame::SetUp();
         startNewGame();
         modConst->OPEN_SHEQU_HUODONG = 1;
         logIn(kToken);
-    }
-
-    /// The ledger, asked for again, holds the gold that the service books.
-    void expectTheServicesGold() {
-        StatConfig::getInstance()->downloadPayRecoder(kToken);
-        play("wait 30");
-        service().withStore([](service::Store& store) {
-            EXPECT_EQ(qvData->accountBuy->GetGoldNum(), service::goldOf(store.accounts()[kToken]));
-        });
     }
 
     static int held(int goldId) {
@@ -294,7 +286,7 @@ TEST_F(ActivityCentre, AFundBoughtOncePaysItsFirstDayAndNotTheNextUntilItComes) 
 }
 
 /// Replies whose members change their type, every other one; afterwards the centre opens again with the tabs that it
-/// offered before, waits for nothing, and the ledger has the service's gold.
+/// offered before, waits for nothing, and the ledger has the service's gold and goods.
 TEST_F(ActivityCentre, DamagedRepliesLeaveTheCentreUsable) {
     const auto tabs = [] {
         std::vector<std::string> names;
@@ -321,7 +313,7 @@ TEST_F(ActivityCentre, DamagedRepliesLeaveTheCentreUsable) {
     EXPECT_EQ(tabs(), offered);
     EXPECT_FALSE(ActivityTotalView::current()->isRequesting);
     ActivityTotalView::current()->close();
-    expectTheServicesGold();
+    expectLedgersAgree();
 }
 
 /// Six yuan on 2 June reach the day's six-yuan gift and the gift for one day of Watch Fires.
@@ -445,7 +437,7 @@ TEST_F(CentreRecharges, TabsWithNothingToShowLeaveTheBar) {
 }
 
 /// Replies whose members change their type, every other one, from the moment a recharge tab shows; afterwards each tab
-/// shows again what the service books, and the ledger has the service's gold.
+/// shows again what the service books, and the ledger has the service's gold and goods.
 TEST_F(CentreRecharges, DamagedRepliesAndRandomTapsLeaveTheRechargeTabsUsable) {
     const struct {
         const char* tab;
@@ -485,7 +477,7 @@ TEST_F(CentreRecharges, DamagedRepliesAndRandomTapsLeaveTheRechargeTabsUsable) {
         ActivityTotalView::current()->close();
         play("wait 5");
     }
-    expectTheServicesGold();
+    expectLedgersAgree();
 }
 
 }  // namespace

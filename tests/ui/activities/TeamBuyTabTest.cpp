@@ -10,6 +10,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/records/ShopRecords.h"
+#include "endurance/DosedGame.h"
 #include "pay/QvGamePay.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/system/Clock.h"
@@ -289,22 +290,24 @@ TEST_F(TeamBuyTab, WithoutAPackageThereIsNoTabAndNoRequest) {
     EXPECT_EQ(service.received("/getgroupbuyinfo").size(), asked);
 }
 
-/// The whole game, for random taps on the page.
-class TeamBuyInGame : public support::RunningGame {
+/// The whole game, for random taps on the page, of a player whose ledger the service keeps.
+class TeamBuyInGame : public endurance::DosedGame {
 protected:
     void SetUp() override {
-        RunningGame::SetUp();
+        DosedGame::SetUp();
         startNewGame();
+        logIn("team-buyer");
     }
 };
 
-/// Replies whose members change their type, every other one, from the moment the page shows.
+/// Replies whose members change their type, every other one, from the moment the page shows; the inputs lead
+/// somewhere, and the ledger then has the service's gold and goods.
 TEST_F(TeamBuyInGame, DamagedRepliesAndRandomTapsLeaveThePageUsable) {
     ASSERT_TRUE(activity_tabs::open(View::TabKind::TeamBuy, [this] { play("wait 60"); }));
     ASSERT_TRUE(view().teamBuyNode->isVisible());
     service().setReplyFilter(activity_tabs::retypingEverySecondReply());
     play("monkey 200 4\nwait 30");
-    service().setReplyFilter({});
+    expectLedgersAgree();
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../../endurance/Mutator.h"
 #include "battle/BattleReplay.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "endurance/DosedGame.h"
 #include "net/HttpManager.h"
 #include "platform/engine/system/Clock.h"
 #include "play/Nodes.h"
@@ -23,12 +23,12 @@ namespace {
 constexpr const char* kToken = "challenger";
 constexpr int kEmberGroup = 1, kEmberGauntlet = 7, kAshThrone = 1;
 
-class ChallengeScreen : public support::RunningGame {
+class ChallengeScreen : public endurance::DosedGame {
 protected:
-    ChallengeScreen() : RunningGame("modern") {}
+    ChallengeScreen() : DosedGame("modern") {}
 
     void SetUp() override {
-        RunningGame::SetUp();
+        DosedGame::SetUp();
         startNewGame();
         logIn(kToken);
         for (const int general : {0, 1, 2, 3}) history->DealActorJoin(general, 5, false);
@@ -186,33 +186,26 @@ TEST_F(ChallengeScreen, TheDecisiveBattleShowsItsMedalAndEachRecordItsOwnFigure)
     decisive.close();
 }
 
-/// Damaged answers of the services, and random taps, on both screens.
+/// Damaged answers of the services, and random taps, on both screens: the inputs lead somewhere, and the ledger then
+/// has the service's gold and goods.
 class DamagedChallengeReplies : public ChallengeScreen, public testing::WithParamInterface<uint32_t> {};
 
 TEST_P(DamagedChallengeReplies, TheScreensNeitherCrashNorHang) {
-    auto mutate = std::make_shared<endurance::Mutator>(GetParam());
-    service().setReplyFilter([mutate](const std::string&, std::string& body) {
-        if (mutate->below(2) != 0) return;
-        const auto json = nlohmann::json::parse(body, nullptr, false);
-        body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
-    });
+    damageReplies(GetParam(), 2);
     for (int round = 0; round < 3; ++round) {
         open();
-        step(20);
-        try {
-            play(fmt::format("monkey 300 {}", GetParam() * 10 + round));
-        } catch (const play::StepFailure&) {
-        }
+        bool on = dose("wait 20") &&
+                  dose(fmt::format("monkey {} {}", endurance::mutationCount(300), GetParam() * 10 + round));
         if (BattleChallengeView* left = BattleChallengeView::current())
             dynamic_cast<BattleChallengeViewImpl&>(*left).closeView();
+        if (!on) break;
         DajuezhanView::getInstance()->init();
-        step(20);
-        try {
-            play(fmt::format("monkey 200 {}", GetParam() * 10 + round));
-        } catch (const play::StepFailure&) {
-        }
+        on = dose("wait 20") &&
+             dose(fmt::format("monkey {} {}", endurance::mutationCount(200), GetParam() * 10 + round));
         DajuezhanView::getInstance()->close();
+        if (!on) break;
     }
+    expectLedgersAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedChallengeReplies, testing::Range(1u, 3u));

@@ -4,8 +4,7 @@
 #include <set>
 
 #include "data/ChessData.h"
-#include "endurance/Mutator.h"
-#include "play/Step.h"
+#include "endurance/DosedGame.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
@@ -19,31 +18,19 @@ namespace {
 using namespace support::sample;
 
 /// The replies of the boxes and the forge, every other one damaged: other types, limits, missing members, or bytes that
-/// are no JSON. The screens take what they can read or refuse it, and random inputs on them must neither crash nor
-/// hang.
-class DamagedItemReplies : public support::RunningGame, public testing::WithParamInterface<uint32_t> {
+/// are no JSON. The screens take what they can read or refuse it, random inputs on them lead somewhere, and the ledger
+/// then has the service's gold and goods.
+class DamagedItemReplies : public endurance::DosedGame, public testing::WithParamInterface<uint32_t> {
 protected:
-    DamagedItemReplies() : RunningGame(Setup{.variant = "modern", .seed = GetParam(), .launch = false}) {}
-
-    /// Plays on where a damaged reply left the screen in another state.
-    void tryPlay(const std::string& steps) {
-        try {
-            play(steps);
-        } catch (const play::StepFailure& failure) {
-            RecordProperty("stopped", failure.what());
-        }
-    }
+    DamagedItemReplies() : DosedGame(Setup{.variant = "modern", .seed = GetParam(), .launch = false}) {}
 };
 
 TEST_P(DamagedItemReplies, TheBoxesAndTheForgeTakeWhatTheyCanRead) {
     start();
-    auto mutate = std::make_shared<endurance::Mutator>(GetParam());
-    service().setReplyFilter([mutate](const std::string& path, std::string& body) {
+    damageReplies(GetParam(), 2, [](const std::string& path) {
         static const std::set<std::string> kItems{"/getBindBoxInfo", "/openBindBox", "/getOptionalBoxInfo",
                                                   "/openOptionalBox", "/savecomposeinfo"};
-        if (!kItems.contains(path) || mutate->below(2) != 0) return;
-        const auto json = nlohmann::json::parse(body, nullptr, false);
-        body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
+        return kItems.contains(path);
     });
     launch();
     startNewGame();
@@ -54,20 +41,23 @@ TEST_P(DamagedItemReplies, TheBoxesAndTheForgeTakeWhatTheyCanRead) {
     for (int round = 0; round < 3; ++round) {
         Backpack::getInstance()->show(true);
         step(2);
-        tryPlay("tap btn_zhenBao\nwait 5");
+        bool on = dose("tap btn_zhenBao\nwait 5");
         for (const int box : {400001, 430001})
-            tryPlay(fmt::format("if \"curio_{0}\" tap curio_{0}\nwait 5\nif \"btn_open\" tap btn_open\nwait 20", box));
-        tryPlay(fmt::format("monkey {} {}", endurance::mutationCount(150), GetParam() * 10 + round));
+            on = on && dose(fmt::format("if \"curio_{0}\" tap curio_{0}\nwait 5\nif \"btn_open\" tap btn_open\nwait 20",
+                                        box));
+        on = on && dose(fmt::format("monkey {} {}", endurance::mutationCount(150), GetParam() * 10 + round));
         if (Backpack::current()) Backpack::current()->close();
+        if (!on) break;
         ForgingView::getInstance()->show(true);
         step(2);
-        tryPlay("tap list_duanZao text \"Tide Jade\"\nwait 5\ntap btn_heCheng\nwait 30");
-        tryPlay(fmt::format("monkey {} {}", endurance::mutationCount(150), GetParam() * 10 + round + 5));
+        on = dose("tap list_duanZao text \"Tide Jade\"\nwait 5\ntap btn_heCheng\nwait 30") &&
+             dose(fmt::format("monkey {} {}", endurance::mutationCount(150), GetParam() * 10 + round + 5));
         if (ForgingView* forge = singleNodeSlot<ForgingView>()) forge->remove();
-        step(5);
+        if (!on || !dose("wait 5")) break;
     }
     for (const auto& [item, count] : history->getConsumeGoodList()) EXPECT_GE(count, 0) << item;
     for (const auto& [goodsId, count] : qvData->specialItemCounts) EXPECT_GE(count, 0) << goodsId;
+    expectLedgersAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedItemReplies, testing::Range(1u, 5u));

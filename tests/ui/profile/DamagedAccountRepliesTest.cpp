@@ -4,10 +4,9 @@
 
 #include <memory>
 
-#include "../../endurance/Mutator.h"
 #include "data/ChessData.h"
+#include "endurance/DosedGame.h"
 #include "net/HttpManager.h"
-#include "play/Step.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
@@ -22,26 +21,24 @@
 
 namespace {
 
-/// Damaged answers of the services, and random taps, on the codex and on every screen of the account.
-class DamagedAccountReplies : public support::RunningGame, public testing::WithParamInterface<uint32_t> {
+/// Damaged answers of the services, and random taps, on the codex and on every screen of the account: the inputs
+/// lead somewhere, and the ledger then has the service's gold and goods.
+class DamagedAccountReplies : public endurance::DosedGame, public testing::WithParamInterface<uint32_t> {
 protected:
-    DamagedAccountReplies() : RunningGame("modern") {}
+    DamagedAccountReplies() : DosedGame("modern") {}
 
-    void monkey(int inputs, int round) {
-        try {
-            play(fmt::format("monkey {} {}", inputs, GetParam() * 10 + round));
-        } catch (const play::StepFailure&) {
-        }
+    /// False once the game has ended.
+    bool monkey(int inputs, int round) {
+        return dose(fmt::format("monkey {} {}", endurance::mutationCount(inputs), GetParam() * 10 + round));
     }
 
     template <class Screen>
-    void tryPopup(int round) {
+    bool tryPopup(int round) {
         Screen::getInstance()->addParent(mainScene());
         Screen::getInstance()->show(true);
-        step(20);
-        monkey(150, round);
+        const bool on = dose("wait 20") && monkey(150, round);
         if (Screen* left = Screen::current()) left->show(false);
-        step(2);
+        return on && dose("wait 2");
     }
 };
 
@@ -49,28 +46,21 @@ TEST_P(DamagedAccountReplies, TheScreensNeitherCrashNorHang) {
     startNewGame();
     logIn("damaged", {{"name", "Ada"}, {"vipLevel", 2}});
     history->army.add(0);
-    auto mutate = std::make_shared<endurance::Mutator>(GetParam());
-    service().setReplyFilter([mutate](const std::string&, std::string& body) {
-        if (mutate->below(2) != 0) return;
-        const auto json = nlohmann::json::parse(body, nullptr, false);
-        body = json.is_discarded() ? mutate->bytes(body) : mutate->json(json).dump();
-    });
+    damageReplies(GetParam(), 2);
     for (int round = 0; round < 2; ++round) {
         IllustratedView::getInstance()->init();
-        step(20);
-        monkey(250, round);
+        const bool codex = dose("wait 20") && monkey(250, round);
         IllustratedView::getInstance()->close();
         if (IllustratedScoreView* scores = singleNodeSlot<IllustratedScoreView>()) scores->close();
-        tryPopup<UserDetailController>(round);
-        tryPopup<EMailController>(round);
-        tryPopup<GiftCodeController>(round);
-        tryPopup<HistoricalInfoController>(round);
+        const bool on = codex && tryPopup<UserDetailController>(round) && tryPopup<EMailController>(round) &&
+                        tryPopup<GiftCodeController>(round) && tryPopup<HistoricalInfoController>(round);
+        if (!on) break;
         VipView::getInstance()->init();
-        step(20);
-        monkey(150, round);
+        const bool vip = dose("wait 20") && monkey(150, round);
         VipView::getInstance()->close();
-        step(2);
+        if (!vip || !dose("wait 2")) break;
     }
+    expectLedgersAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DamagedAccountReplies, testing::Range(1u, 4u));
