@@ -55,7 +55,9 @@ inline const Screen kScreens[] = {
     {"ActivityCentre", "newest", "btn_zhuXianJuQing", "tap btn_huoDong"},
     {"CentreRecharges", "newest", "btn_zhuXianJuQing", "tap btn_huoDong\nwait 60\ntap btn_leiJiChongZhi"},
     // Through the first two battles to the big map.
-    {"BigMap", "newest", "btn_zhuXianJuQing", "shots off\ninclude {steps}/to-the-big-map.play"},
+    {"BigMap", "newest", "btn_zhuXianJuQing",
+     "shots off\ninclude {steps}/tarn-ford.play\ninclude {steps}/after-tarn-ford.play\ninclude "
+     "{steps}/to-the-big-map.play"},
     // The older menu of the classic variant: the activity screen, the community events, the packs and the cards.
     {"ActivityScreen", "classic", "awaits menu", "tap Button_py_0"},
     {"Community", "classic", "awaits menu", "tap Button_kqhd"},

@@ -23,6 +23,8 @@ namespace {
 using namespace support::sample;
 
 constexpr int kLancer = 4, kLancerImage = 2;
+/// What Corwen's mission of points asks: the damage that his first arrows deal.
+constexpr int kCorwenMissionDamage = 30;
 
 class TrainingScreen : public support::RunningGame {
 protected:
@@ -97,8 +99,9 @@ TEST_F(TrainingScreen, PickerListsTheArmyThenTheOthers) {
 TEST_F(TrainingScreen, MissionsTabSpendsAndResetsTrainingPoints) {
     support::RecordingSink sink;
     HistoryActor& corwen = general(kCorwen);
+    // His mission of points asks for the damage of a first battle; opening completes it.
+    corwen.SetCurTotalHurtNum(kCorwenMissionDamage);
     train(kCorwen);
-    // Opening completes his mission of points, which his level meets.
     const int points = corwen.GetCurTrainingPoints();
     ASSERT_GT(points, 1);
     shot("training-missions");
@@ -143,6 +146,56 @@ TEST_F(TrainingScreen, MissionsTabSpendsAndResetsTrainingPoints) {
     play("tap n55\nwait 5\ntap Button_qd\nwait 5");
     EXPECT_EQ(general(kCorwen).GetCurTrainingPoints(), awarded);
     EXPECT_EQ(general(kCorwen).GetBasePower(false) * units, qvData->dicHero[kCorwen].atk);
+}
+
+// A new camp: the generals as the story has them at its first menu, with no mission done.
+class NewCampTraining : public support::RunningGame {
+protected:
+    NewCampTraining() : RunningGame("newest") {}
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+        for (int general : {kAren, kBrisa, kCorwen, kMaeli}) history->DealActorJoin(general, 1, false);
+        player().setPatience(300);
+    }
+    void openAren() {
+        CharactorTrainView::getInstance()->init();
+        play("wait-for n21\nwait 10");
+        ASSERT_EQ(dynamic_cast<CharactorTrainViewImpl*>(CharactorTrainView::current())->owned().front(),
+                  history->actor(kAren));
+        play("tap n21/n4[0]\nwait-for node chara_name text \"Aren Holt\"\nwait 20");
+    }
+    void close() { play("tap btn_close\nwait-for n21\ntap btn_close\nwait 5"); }
+};
+
+// Nobody's mission is done when the camp begins, so the training screen announces none; once Corwen has dealt the
+// damage that his asks for, the next check announces and pays it, and no later one does again.
+TEST_F(NewCampTraining, AnnouncesAMissionOnceItIsDone) {
+    HistoryActor& corwen = *history->actor(kCorwen);
+    openAren();
+    play("expect not text gains");
+    EXPECT_EQ(corwen.GetCurTrainingPoints(), 0);
+    EXPECT_FALSE(corwen.isMissionCompleted(0));
+    close();
+
+    corwen.SetCurTotalHurtNum(kCorwenMissionDamage - 1);
+    openAren();
+    play("expect not text gains");
+    close();
+
+    corwen.SetCurTotalHurtNum(kCorwenMissionDamage);
+    openAren();
+    play("expect text \"Corwen gains 6 points\"");
+    EXPECT_TRUE(corwen.isMissionCompleted(0));
+    EXPECT_EQ(corwen.GetCurTrainingPoints(), 6);
+    shot("training-announced");
+    play("wait-for not text gains");
+    close();
+
+    openAren();
+    play("wait 60\nexpect not text gains");
+    EXPECT_EQ(corwen.GetCurTrainingPoints(), 6);
 }
 
 // A change whose requirements are met is taken from the tab: the job, the image and the worn pieces go as the hub's
