@@ -211,7 +211,9 @@ TEST_F(TableLoad, NestedTables) {
     putFile("json/dic_tower_war.json", R"([{"tower_id": 2, "war_id": 1},
         {"tower_id": 2, "war_id": 3, "pass_rewards": "100001,102", "pass_rewards_num": "5"}])");
     putFile("json/dic_newgift.json", R"([{"giftid": 1, "gift": [{"id": 1}, {"id": 2}, {"id": 3}, {"id": 4}]}])");
-    putFile("json/dic_tujian_chengjiu.json", R"([{"id": 1, "type": 4, "rewards": [{"rate": 30, "seid": "7,8"}]}])");
+    putFile("json/dic_tujian_chengjiu.json",
+            R"([{"id": 1, "type": 4, "rewards": [{"rate": 30, "qdfortune": 6, "seid": "7,8", "gold_id": "2"}]}])");
+    putFile("json/dic_skin.json", R"([{"id": 1, "qdmp": 3, "qdatk": 4, "skill": "5", "usehero": "2"}])");
     putFile("json/dic_peiyangclass.json", R"([{"type": 2, "cid": "3,4,"}, {"type": 5, "cid": "1"}])");
     putFile("json/dic_mission.json", R"([{"name": "Aren", "hid": 1, "mission": [{"value": "3,15,"}, {"count": 0}]}])");
     putFile("json/new_mission.json", R"([{"mission_id": 7, "award": 2}])");
@@ -219,7 +221,15 @@ TEST_F(TableLoad, NestedTables) {
 
     EXPECT_THAT(qvData->dicTowerWar.at(2).at(3).passRewards, ElementsAre(Pair(102, 0), Pair(100001, 5)));
     EXPECT_EQ(qvData->dicNewgift[0].gift[2].id, 3);
-    EXPECT_THAT(qvData->dicTujianChengjiu.at(4).rewards.at(30).seid, ElementsAre(7, 8));
+    const IllustrateRewardData& grade = qvData->dicTujianChengjiu.at(4).rewards.at(30);
+    EXPECT_EQ(grade.qdfortune, 6);
+    EXPECT_THAT(grade.seid, ElementsAre(7, 8));
+    EXPECT_THAT(grade.gold_id, ElementsAre(2));
+    const HeroSkin& skin = qvData->heroSkin[0];
+    EXPECT_EQ(skin.qdmp, 3);
+    EXPECT_EQ(skin.qdatk, 4);
+    EXPECT_THAT(skin.skill, ElementsAre(5));
+    EXPECT_THAT(skin.usehero, ElementsAre(2));
     EXPECT_THAT(qvData->dicPeiyangclass[0].skinIds, ElementsAre(2, 3));
     EXPECT_THAT(qvData->dicPeiyangclass[1].classIds, IsEmpty());
     EXPECT_THAT(qvData->heroMission.at(3), ElementsAre(testing::Key(7)));

@@ -1,4 +1,5 @@
 #include "data/ChessData.h"
+#include "data/tables/ArmyAdditions.h"
 #include "data/tables/Columns.h"
 
 using namespace tables;
@@ -67,15 +68,9 @@ void ChessData::getDicTujianReward() {
     const auto readRewards = [](IllustrateReward& group, const TableRow& row) {
         using R = IllustrateRewardData;
         for (const TableRow& reward : row.rows("rewards")) {
-            group.rewards[reward.number("rate")] = makeRecord<R>(reward, {{"rate", &R::rate},
-                                                                          {"qdatk", &R::qdatk},
-                                                                          {"qddef", &R::qddef},
-                                                                          {"qdints", &R::qdints},
-                                                                          {"qdburst", &R::qdburst},
-                                                                          {"qdfortune", &R::qdfortune},
-                                                                          {"skill", &R::skill, kIdList},
-                                                                          {"seid", &R::seid, kIdList},
-                                                                          {"gold_id", &R::gold_id, kIdList}});
+            R grade = makeRecord<R>(reward, {{"rate", &R::rate}, {"gold_id", &R::gold_id, kIdList}});
+            readArmyAdditions(grade, reward);
+            group.rewards[reward.number("rate")] = std::move(grade);
         }
     };
     using R = IllustrateReward;

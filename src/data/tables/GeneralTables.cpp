@@ -1,5 +1,6 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/tables/ArmyAdditions.h"
 #include "data/tables/Columns.h"
 #include "platform/engine/system/Log.h"
 
@@ -203,16 +204,10 @@ void ChessData::getHeroSkinInfo() {
                               {"fortune", &R::fortune},
                               {"qdhp", &R::qdhp},
                               {"qdmp", &R::qdmp},
-                              {"qdatk", &R::qdatk},
-                              {"qddef", &R::qddef},
-                              {"qdints", &R::qdints},
-                              {"qdburst", &R::qdburst},
-                              {"qdfortune", &R::qdfortune},
-                              {"skill", &R::skill, kIdList},
-                              {"seid", &R::seid, kIdList},
                               {"give_good", &R::give_good, kIdList},
                               {"usehero", &R::usehero, kIdList},
-                              {"spid", &R::spid, kIdList}});
+                              {"spid", &R::spid, kIdList}},
+                             readArmyAdditions<R>);
     if (loaded && !heroSkin.empty()) engine::log::debug("heroSkin[0].skill_num = {}", heroSkin[0].skill.size());
 }
 
