@@ -1,25 +1,19 @@
 #pragma once
 
-#include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
-#include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/sqlite/SqliteConnection.h"
 
-/// An SQLCipher file. Statements are prepared once, take only bound parameters and are reset after every use.
+/// An SQLCipher file of the game's, keyed for this device.
 class EncryptedDatabase {
 public:
-    using Blob = std::span<const char>;
-    using Parameter = std::variant<std::string_view, Blob, int64_t>;
-    using Row = std::vector<std::string>;
+    using Blob = SqliteConnection::Blob;
+    using Parameter = SqliteConnection::Parameter;
+    using Row = SqliteConnection::Row;
 
     /// The key is the text followed by the stores' common suffix. An empty path is a database in memory.
     /// Null, with nothing left open, when the key is empty or the file doesn't open with it.
@@ -36,14 +30,8 @@ public:
     /// How many rows the last statement changed.
     int changes() const;
 
+    explicit EncryptedDatabase(const std::string& path);
+
 private:
-    struct Release {
-        void operator()(sqlite3* connection) const;
-        void operator()(sqlite3_stmt* statement) const;
-    };
-
-    sqlite3_stmt* prepared(const std::string& sql);
-
-    std::unique_ptr<sqlite3, Release> connection_;
-    std::map<std::string, std::unique_ptr<sqlite3_stmt, Release>> statements_;
+    SqliteConnection connection_;
 };
