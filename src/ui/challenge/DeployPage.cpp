@@ -297,41 +297,28 @@ void BattleChallengeViewImpl::initScreenLayer() {
     ui::Object* layer = part("n30");
     auto* nations = layer->getChild<ui::List>("n2");
     nations->removeChildrenToPool();
-    const auto reselect = [](ui::List* list, int chosen) {
-        for (ui::Object* item : list->getWidgets()) selectButton(item, item->getData() == chosen);
+    // A button sets its group's field of the filter, and lights alone in the group.
+    const auto offer = [this](ui::List* group, ui::Object* button, int HeroFilter::*field, int value) {
+        button->setData(value);
+        selectButton(button, pendingFilter.*field == value);
+        bindClick(button, [this, group, field, value] {
+            pendingFilter.*field = value;
+            for (ui::Object* item : group->getWidgets()) selectButton(item, item->getData() == value);
+        });
     };
     for (int i = 0; i < qvData->dicNation.size(); ++i) {
         ui::Object* item = nations->addItemFromPool();
         const std::string icon = fmt::format("img/Nation/{}.png", qvData->dicNation[i].img_id);
         for (const char* name : {"n0", "n1"}) item->getChild<ui::Loader>(name)->setURL(icon);
-        item->setData(i);
-        selectButton(item, pendingFilter.nation == i);
-        bindClick(item, [this, i, nations, reselect] {
-            pendingFilter.nation = i;
-            reselect(nations, i);
-        });
+        offer(nations, item, &HeroFilter::nation, i);
     }
     auto* orders = layer->getChild<ui::List>("n5");
     for (const auto& [name, order] :
-         {std::pair{"highToLow", HeroFilter::kHighToLow}, std::pair{"lowToHigh", HeroFilter::kLowToHigh}}) {
-        ui::Object* button = orders->getChild(name);
-        button->setData(order);
-        selectButton(button, pendingFilter.direction == order);
-        bindClick(button, [this, orders, reselect, order] {
-            pendingFilter.direction = order;
-            reselect(orders, order);
-        });
-    }
+         {std::pair{"highToLow", HeroFilter::kHighToLow}, std::pair{"lowToHigh", HeroFilter::kLowToHigh}})
+        offer(orders, orders->getChild(name), &HeroFilter::direction, order);
     auto* keys = layer->getChild<ui::List>("n6");
-    for (int j = 0; j < HeroFilter::kKeys && j < keys->numChildren(); ++j) {
-        ui::Object* key = keys->getChildAt(j);
-        key->setData(j);
-        selectButton(key, pendingFilter.key == j);
-        bindClick(key, [this, keys, reselect, j] {
-            pendingFilter.key = j;
-            reselect(keys, j);
-        });
-    }
+    for (int j = 0; j < HeroFilter::kKeys && j < keys->numChildren(); ++j)
+        offer(keys, keys->getChildAt(j), &HeroFilter::key, j);
     bindClick(layer->getChild("n9"), [this] {
         heroFilter = pendingFilter;
         updateBattleFightLayer(true);

@@ -8,6 +8,8 @@
 #include "endurance/DosedGame.h"
 #include "net/HttpManager.h"
 #include "platform/engine/system/Clock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/List.h"
 #include "play/Nodes.h"
 #include "play/Step.h"
 #include "screens/classic/sortie/StageStart.h"
@@ -165,6 +167,37 @@ TEST_F(ChallengeScreen, AStageWhoseRewardsAreUsedUpStartsWithoutAsking) {
     EXPECT_EQ(screen.remainingRewardCount, 0);
     screen.startGame();
     EXPECT_EQ(history->game_scene, kEmberGauntlet - 1) << "no rewarded start to ask for";
+}
+
+TEST_F(ChallengeScreen, EachButtonOfTheFilterSetsItsOwnChoiceAndLightsAloneInItsGroup) {
+    BattleChallengeViewImpl& screen = open();
+    step(30);
+    screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
+    step(30);
+    ASSERT_TRUE(screen.hasDeployment);
+    screen.heroFilter.nation = 1;
+    play("tap n28 text Filter\nwait-for n30/n9");
+    const auto lit = [](const char* group) {
+        std::vector<int> lit;
+        const auto* list = dynamic_cast<ui::List*>(play::findNode(std::string("n30/") + group));
+        for (ui::Object* item : list->getWidgets())
+            if (dynamic_cast<ui::Button*>(item)->isSelected()) lit.push_back(item->getData());
+        return lit;
+    };
+    using testing::ElementsAre;
+    EXPECT_THAT(lit("n2"), ElementsAre(1)) << "the filter in force";
+    EXPECT_THAT(lit("n5"), ElementsAre(HeroFilter::kHighToLow));
+
+    play("tap n30 text \"Low to high\"\ntap n30/n6 text Attack\ntap n30/n2/item_nation[0]");
+    EXPECT_THAT(lit("n2"), ElementsAre(0));
+    EXPECT_THAT(lit("n5"), ElementsAre(HeroFilter::kLowToHigh));
+    EXPECT_THAT(lit("n6"), ElementsAre(HeroFilter::kAttack));
+    EXPECT_EQ(screen.heroFilter.nation, 1) << "nothing applies before the confirmation";
+
+    play("tap n30/n9");
+    EXPECT_EQ(screen.heroFilter.nation, 0);
+    EXPECT_EQ(screen.heroFilter.direction, HeroFilter::kLowToHigh);
+    EXPECT_EQ(screen.heroFilter.key, HeroFilter::kAttack);
 }
 
 TEST_F(ChallengeScreen, TheDecisiveBattleShowsItsMedalAndEachRecordItsOwnFigure) {
