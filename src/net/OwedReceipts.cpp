@@ -6,6 +6,7 @@
 
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "net/FormPost.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
@@ -49,7 +50,7 @@ Json::Value entryOf(const GoodsReceipt& receipt) {
 /// The receipt of a kept entry; none when its goods have left the tables.
 std::optional<GoodsReceipt> receiptOf(const Json::Value& entry) {
     const int goldId = js::getInt(entry, "goldId");
-    const GoldMall* row = qvData->dicGoldMall.findIf([goldId](const GoldMall& r) { return r.gold_id == goldId; });
+    const GoldMall* row = goldMallRow(goldId);
     if (!row) return std::nullopt;
     return GoodsReceipt{.goods = row,
                         .surplusNum = js::getInt(entry, "units"),

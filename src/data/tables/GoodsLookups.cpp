@@ -4,6 +4,7 @@
 
 #include "core/Arithmetic.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "data/OnlineReplies.h"
 #include "data/codes/GoldId.h"
 #include "data/tables/TableRow.h"
@@ -68,6 +69,10 @@ bool isCountedOnly(int goldId) {
 }
 
 }  // namespace
+
+const GoldMall* goldMallRow(int goldId) {
+    return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
+}
 
 int ChessData::inSpecialItemList(int goldId) const {
     return dicSpecialItem.contains(goldId) ? goldId : -1;

@@ -6,6 +6,7 @@
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "ui/activities/screen/RechargeActivityRequests.h"
 
 namespace {
@@ -18,10 +19,6 @@ constexpr int kDrawsOfTen = 10;
 void take(const Json::Value& reply, const char* key, int& field) {
     const Json::Value& value = js::member(reply, key);
     if (value.isNumeric()) field = js::asInt(value);
-}
-
-const GoldMall* goldMallRow(int goldId) {
-    return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
 }
 
 std::string word(const char* key, int amount) {

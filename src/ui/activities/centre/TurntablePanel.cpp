@@ -8,6 +8,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "data/GoldMallRow.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
 #include "net/StatConfig.h"
@@ -52,10 +53,6 @@ std::string exchangeName(const GoldMall& mall) {
         if (good.GetGoodID() == item) return qvData->dicItem[item].name;
     const GoodAttr* attr = good.getGoodAttr();
     return attr ? attr->name : std::string();
-}
-
-const GoldMall* goldMallRow(int goldId) {
-    return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/JsonAccess.h"
 #include "core/SafeName.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "data/ModConst.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
@@ -124,8 +125,7 @@ bool grantClaim(const Json::Value& message, const std::function<void(const GoldM
         if (isSpecialGoods(gid)) {
             qvData->checkGamebackgroundIsFirst(gid);
             qvData->specialItemCounts[gid] += num;
-        } else if (const GoldMall* row =
-                       qvData->dicGoldMall.findIf([gid](const GoldMall& r) { return r.gold_id == gid; })) {
+        } else if (const GoldMall* row = goldMallRow(gid)) {
             receipt(*row, num);
         }
     }

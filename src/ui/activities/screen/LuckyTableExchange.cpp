@@ -8,6 +8,7 @@
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "platform/widgets/Widgets.h"
 #include "state/HistoryGood.h"
 #include "ui/activities/ActivityViewImplement.h"
@@ -23,10 +24,6 @@ constexpr int kOffersInRow = 2;
 constexpr float kPressedZoom = -0.1f;
 /// The shop stands this far right of the middle of the page.
 constexpr float kShopOffset = 50;
-
-const GoldMall* goldMallRow(int goldId) {
-    return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
-}
 
 std::string goodsPicture(const GoldMall* mall) {
     const GoodAttr* attr = mall ? qvData->dicItem.find(mall->good_id) : nullptr;

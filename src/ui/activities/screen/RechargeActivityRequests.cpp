@@ -7,6 +7,7 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "data/codes/GoldId.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
@@ -140,8 +141,7 @@ void grantRewards(const Json::Value& gift, int columns, const std::function<void
         if (isSpecial(id)) {
             qvData->checkGamebackgroundIsFirst(id);
             qvData->specialItemCounts[id] += count;
-        } else if (const GoldMall* row =
-                       qvData->dicGoldMall.findIf([id](const GoldMall& mall) { return mall.gold_id == id; })) {
+        } else if (const GoldMall* row = goldMallRow(id)) {
             receipt(*row, count);
         }
     }

@@ -7,6 +7,7 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "data/ModConst.h"
 #include "net/AnalyticsEvent.h"
 #include "net/FormPost.h"
@@ -65,10 +66,6 @@ void post(const char* path, nlohmann::json body, const std::string& checkText, b
     if (!HttpManager::getInstance()->postJsonNew(online::apiAddress(path), std::move(body), onReply, checkText) &&
         failed)
         failed();
-}
-
-const GoldMall* goldMallRow(int gid) {
-    return qvData->dicGoldMall.findIf([gid](const GoldMall& row) { return row.gold_id == gid; });
 }
 
 bool rewardsOfTasksHold(const Json::Value& activities, int gid) {

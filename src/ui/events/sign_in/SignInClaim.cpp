@@ -10,6 +10,7 @@
 #include "core/SafeName.h"
 #include "data/ChessData.h"
 #include "data/Endpoint.h"
+#include "data/GoldMallRow.h"
 #include "data/OnlineReplies.h"
 #include "data/records/ShopRecords.h"
 #include "net/FormPost.h"
@@ -30,10 +31,6 @@ constexpr int kGrantedGoods = 1;
 constexpr int kRefused = -1;
 /// A receipt whose reply was lost is sent once more: the service recorded the claim, and no reply means no grant.
 constexpr int kReceiptTries = 2;
-
-const GoldMall* goldMallRow(int goldId) {
-    return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
-}
 
 /// The units of a receipt, counted by the caller's own counter.
 void grantCounted(const GoodsReceipt& receipt, const std::function<void(int)>& countUnit) {

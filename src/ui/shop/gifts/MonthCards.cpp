@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "data/GoldMallRow.h"
 #include "data/codes/GoldId.h"
 #include "data/records/ShopRecords.h"
 #include "net/HttpManager.h"
@@ -83,10 +84,6 @@ const nlohmann::json& listOf(const nlohmann::json& value) {
     return value.is_array() ? value : kNone;
 }
 
-static const GoldMall* mallGoods(int id) {
-    return qvData->dicGoldMall.findIf([id](const GoldMall& row) { return row.gold_id == id; });
-}
-
 void grantGifts(const nlohmann::json& gifts, const Grant& grant) {
     for (const nlohmann::json& gift : listOf(gifts)) {
         const int id = js::getInt(gift, "gid", kNoGift), count = js::getInt(gift, "num");
@@ -96,7 +93,7 @@ void grantGifts(const nlohmann::json& gifts, const Grant& grant) {
             qvData->setSpecialItemCount(id, -1, count);
             continue;
         }
-        const GoldMall* goods = mallGoods(id);
+        const GoldMall* goods = goldMallRow(id);
         if (!goods) {
             engine::log::warn("month cards: no mall goods {} to grant", id);
             continue;

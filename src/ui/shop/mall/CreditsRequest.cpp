@@ -3,6 +3,7 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "data/OnlineReplies.h"
 #include "net/FormPost.h"
 #include "pay/QvAccountBuy.h"
@@ -14,10 +15,6 @@
 namespace {
 
 constexpr int kExchanged = 1;
-
-const GoldMall* mallRowOf(int goldId) {
-    return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
-}
 
 }  // namespace
 
@@ -56,7 +53,7 @@ void credits::takeExchange(const FormReply& reply, const Json::Value& entry, int
                            const std::function<void(const GoldMall&, int)>& receive) {
     if (qvData->accountBuy) qvData->accountBuy->takeLedger(js::member(js::member(reply.json, "getGoods"), "saveInfo"));
     for (const Json::Value& gain : js::getArray(entry, "production"))
-        if (const GoldMall* row = mallRowOf(js::getInt(gain, "id"))) receive(*row, js::getInt(gain, "num") * times);
+        if (const GoldMall* row = goldMallRow(js::getInt(gain, "id"))) receive(*row, js::getInt(gain, "num") * times);
     qvData->getPlayerCreditsItemList();
     qvData->getCreditsExchangeCondition(acID);
 }
