@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kZOrder = 99999999;
 constexpr float kFontSize = 16, kHeightOnScreen = 300, kRise = 50;
-constexpr float kUnfoldSeconds = 0.15f, kFadeSeconds = 0.5f;
+constexpr float kUnfoldSeconds = 0.15f, kFadeSeconds = 0.5f, kGap = 4;
 constexpr engine::Size kBorder{14, 4};
 constexpr engine::Color3B kLightInk{0, 255, 255};
 
@@ -43,6 +43,7 @@ GlobalPrompt* GlobalPrompt::create(const std::string& text, bool light, std::fun
     background->setCascadeOpacityEnabled(true);
     background->setScaleY(0);
     toast->addChild(background);
+    toast->background = background;
     addCaption(background, shownText(text), "Arial")->setTextColor(light ? kLightInk : engine::color::kRed);
 
     background->runAction(act::sequence({
@@ -56,6 +57,16 @@ GlobalPrompt* GlobalPrompt::create(const std::string& text, bool light, std::fun
         }),
     }));
     return toast;
+}
+
+void GlobalPrompt::onEnter() {
+    Layer::onEnter();
+    engine::Node* parent = getParent();
+    if (!parent || !background) return;
+    const float step = background->getContentSize().height + kGap;
+    for (engine::Node* sibling : parent->getChildren())
+        if (auto* earlier = dynamic_cast<GlobalPrompt*>(sibling); earlier && earlier != this)
+            earlier->setPositionY(earlier->getPositionY() - step);
 }
 
 engine::Label* GlobalPrompt::addCaption(engine::Node* background, const std::string& text, const std::string& font) {

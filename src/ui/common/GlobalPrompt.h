@@ -9,7 +9,9 @@ namespace engine {
 class Label;
 }
 
-/// The toast: it unfolds, stays, fades upwards and removes itself. It takes no touches, and several may show at once.
+/// The toast: it unfolds, stays, fades upwards and removes itself. It takes no touches, and several may show at once:
+/// a new one takes the toasts' place and pushes those still showing beside it down by its height, so that none hides
+/// another.
 class GlobalPrompt : public engine::Layer {
 public:
     /// `onClose` runs when the toast has gone. Without a parent it goes on the running scene.
@@ -20,4 +22,9 @@ public:
 
     /// Adds a label that stays within the background's border.
     static engine::Label* addCaption(engine::Node* background, const std::string& text, const std::string& font);
+
+    void onEnter() override;
+
+private:
+    engine::Node* background = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "data/ChessData.h"
 #include "platform/ui/Ui.h"
+#include "play/Nodes.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "support/RunningGame.h"
@@ -145,6 +146,28 @@ TEST_F(Popups, ToastsAndTheTickerRunTheirTime) {
     Marquee::getInstance()->setDetail("青山 awaits.", 2);
     Marquee::getInstance()->show(true);
     play("wait 110\nexpect text awaits\nwait 15\nexpect not text awaits");
+}
+
+TEST_F(Popups, AToastPushesTheOnesStillShowingDownOutOfItsWay) {
+    GlobalPrompt::showGlobalPrompt("The goods are in your bag.");
+    play("wait 30");
+    GlobalPrompt::showGlobalPrompt("The gift is in your bag.");
+    GlobalPrompt::showGlobalPrompt("This code is not known.");
+    play("wait 20");
+    std::vector<engine::Rect> boxes;
+    for (std::string_view text :
+         {"This code is not known.", "The gift is in your bag.", "The goods are in your bag."}) {
+        const engine::Node* label = play::findText(text);
+        ASSERT_NE(label, nullptr) << text;
+        const engine::Node* box = label->getParent();
+        boxes.push_back(box->getNodeToWorldTransform().apply(engine::Rect({}, box->getContentSize())));
+    }
+    // The newest where every toast shows first, the earlier ones each a box lower, none over another.
+    for (size_t i = 1; i < boxes.size(); ++i) {
+        EXPECT_LE(boxes[i].maxY(), boxes[i - 1].minY()) << i;
+        EXPECT_LT(boxes[i - 1].minY() - boxes[i].maxY(), boxes[i].size.height) << i;
+    }
+    shot("popup-toasts-stacked");
 }
 
 TEST_F(Popups, CommonPopupsEachReportTheirOwnAnswer) {
