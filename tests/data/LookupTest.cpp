@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/JsonAccess.h"
+#include "data/GoldMallRow.h"
 #include "data/OnlineReplies.h"
 #include "net/AnalyticsEvent.h"
 #include "platform/engine/input/EventDispatcher.h"
@@ -85,6 +86,17 @@ TEST_F(Lookups, HeldCounts) {
     qvData->setSpecialItemCount(ChessData::kGoldCurrency, -1, 5);
     EXPECT_EQ(history->GetGold(), 75);
     EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(ChessData::kGoldCurrency), 75);
+}
+
+TEST_F(Lookups, ARewardIsCountedAtOnceOrReceivedThroughItsMallRow) {
+    addRow("dic_goldMall", R"({"object_id": 90, "gold_id": 100000, "good_id": 0, "name": "Gold"})");
+    std::vector<std::pair<int, int>> received;
+    const auto receipt = [&](const GoldMall& row, int count) { received.emplace_back(row.gold_id, count); };
+    for (const auto& [goldId, count] : {std::pair{100001, 2}, {100000, 50}, {21, 3}, {200001, 1}, {99999, 4}})
+        grantReward(goldId, count, receipt);
+    EXPECT_THAT(received, testing::ElementsAre(testing::Pair(100000, 50), testing::Pair(21, 3)))
+        << "gold too comes through the mall, and goods that no row sells are dropped";
+    EXPECT_THAT(qvData->specialItemCounts, testing::ElementsAre(testing::Pair(100001, 2), testing::Pair(200001, 1)));
 }
 
 TEST_F(Lookups, ACountAboveItsLimitIsReported) {

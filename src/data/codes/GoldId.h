@@ -25,4 +25,9 @@ constexpr bool isSpecial(int goldId) {
     return kSpecialItems.contains(goldId) || goldId >= kAppearance.first;
 }
 
+/// Counted by the game itself when a reward grants it: gold comes, as the other goods, through the mall's row.
+constexpr bool isCountedReward(int goldId) {
+    return goldId != kSpecialItems.first && isSpecial(goldId);
+}
+
 }  // namespace GoldId

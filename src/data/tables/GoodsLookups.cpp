@@ -74,6 +74,15 @@ const GoldMall* goldMallRow(int goldId) {
     return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
 }
 
+void grantReward(int goldId, int count, const std::function<void(const GoldMall& row, int count)>& receipt) {
+    if (GoldId::isCountedReward(goldId)) {
+        qvData->checkGamebackgroundIsFirst(goldId);
+        qvData->specialItemCounts[goldId] += count;
+    } else if (const GoldMall* row = goldMallRow(goldId)) {
+        receipt(*row, count);
+    }
+}
+
 int ChessData::inSpecialItemList(int goldId) const {
     return dicSpecialItem.contains(goldId) ? goldId : -1;
 }

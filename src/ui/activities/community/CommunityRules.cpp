@@ -95,10 +95,6 @@ std::string activityPicture(const Json::Value& activity, const char* key) {
     return picture("img/taskKqBg/", activity, key);
 }
 
-bool isSpecialGoods(int gid) {
-    return (gid > 100000 && gid < 110000) || gid > 200000;
-}
-
 bool failedTransfer(int code) {
     return code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed;
 }
@@ -122,12 +118,7 @@ bool grantClaim(const Json::Value& message, const std::function<void(const GoldM
     for (const Json::Value& reward : js::getArray(message, "rewardList")) {
         const int gid = js::getInt(reward, "gid"), num = js::getInt(reward, "num");
         if (gid == kEndOfRewards) return false;
-        if (isSpecialGoods(gid)) {
-            qvData->checkGamebackgroundIsFirst(gid);
-            qvData->specialItemCounts[gid] += num;
-        } else if (const GoldMall* row = goldMallRow(gid)) {
-            receipt(*row, num);
-        }
+        grantReward(gid, num, receipt);
     }
     return true;
 }

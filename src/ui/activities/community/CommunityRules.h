@@ -33,8 +33,6 @@ Json::Value sortedBy(const Json::Value& list, const char* key);
 std::string tierPicture(const Json::Value& tier);
 /// One of the activity's own pictures under "img/taskKqBg/", with the same check.
 std::string activityPicture(const Json::Value& activity, const char* key);
-/// Goods that the player holds as counts rather than items.
-bool isSpecialGoods(int gid);
 
 using Reply = std::function<void(int code, const Json::Value& reply)>;
 /// The player's activities; not sent while "OPEN_SHEQU_HUODONG" is 0. False when nothing was sent.

@@ -30,10 +30,6 @@ FormPost& addPlatform(FormPost& post) {
     return post.add("platForm", qvData->getPlatform());
 }
 
-bool isSpecial(int id) {
-    return (id > GoldId::kSpecialItems.first && id <= GoldId::kSpecialItems.last) || id >= GoldId::kAppearance.first;
-}
-
 }  // namespace
 
 void getPayActivityList(Callback done) {
@@ -138,12 +134,7 @@ void grantRewards(const Json::Value& gift, int columns, const std::function<void
         const int id = js::getInt(gift, rewardIdKey(column));
         const int count = js::getInt(gift, rewardNumKey(column));
         if (id == kNoReward) return;
-        if (isSpecial(id)) {
-            qvData->checkGamebackgroundIsFirst(id);
-            qvData->specialItemCounts[id] += count;
-        } else if (const GoldMall* row = goldMallRow(id)) {
-            receipt(*row, count);
-        }
+        grantReward(id, count, receipt);
     }
 }
 

@@ -24,10 +24,6 @@ constexpr int kEndOfRewards = -1;  ///< A goods id that ends a reward list.
 
 using Callback = std::function<void(Json::Value&)>;
 
-bool isSpecialGoods(int gid) {
-    return (gid > 100000 && gid < 110000) || gid > 200000;
-}
-
 bool failedTransfer(int code) {
     return code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed;
 }
@@ -187,12 +183,7 @@ bool ActivityTaskData::onRewardReply(Json::Value& reply, const Lifetime::Watch& 
             complete = false;
             break;
         }
-        if (isSpecialGoods(gid)) {
-            qvData->checkGamebackgroundIsFirst(gid);
-            qvData->specialItemCounts[gid] += num;
-        } else if (const GoldMall* row = goldMallRow(gid)) {
-            checkItem(row, 0, num, gid);
-        }
+        grantReward(gid, num, [this, gid](const GoldMall& row, int count) { checkItem(&row, 0, count, gid); });
         granted.push_back(gid);
     }
     if (!alive) return true;

@@ -77,27 +77,20 @@ DayPage pageOf(int status) {
     return kLaterPage;
 }
 
-bool isSpecialGoods(int goldId) {
-    return (goldId > 100000 && goldId < 110000) || goldId > 200000;
-}
-
 void deliver(const Json::Value& saveinfo, const Json::Value& goods, const std::string& reason,
              const std::function<void(int goldId)>& countUnit) {
     if (qvData->accountBuy && saveinfo.isObject()) qvData->accountBuy->ParseJson(saveinfo, true);
     for (const Json::Value& entry : goods) {
         const int goldId = js::getInt(entry, "gid");
         const int count = js::getInt(entry, "num");
-        if (isSpecialGoods(goldId)) {
-            qvData->checkGamebackgroundIsFirst(goldId);
-            qvData->setSpecialItemCount(goldId, -1, count);
-        } else if (const GoldMall* row = goldMallRow(goldId)) {
-            sendReceipt(GoodsReceipt{.goods = row,
-                                     .surplusNum = count,
+        grantReward(goldId, count, [&](const GoldMall& row, int units) {
+            sendReceipt(GoodsReceipt{.goods = &row,
+                                     .surplusNum = units,
                                      .recordsTask = true,
                                      .report = GoodsReceipt::Report::EachUnit,
                                      .reason = reason},
                         countUnit, kReceiptTries);
-        }
+        });
     }
 }
 

@@ -60,8 +60,6 @@ void send(Claim claim, std::function<void(const Claimed&)> onClaimed = {});
 /// Takes the ledger of the reply, counts special goods at once and fetches the mall's goods with a receipt each.
 void deliver(const Json::Value& saveinfo, const Json::Value& goods, const std::string& reason,
              const std::function<void(int goldId)>& countUnit = {});
-/// Special goods are counted by the game itself; the others come through "/checkItem".
-bool isSpecialGoods(int goldId);
 
 /// "folder/name.png" for a picture that the service names, or the default item picture for a name that is not plain
 /// or a file that is missing.

@@ -6,6 +6,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
+#include "data/codes/GoldId.h"
 #include "net/HttpManager.h"
 #include "service/Service.h"
 #include "state/History.h"
@@ -95,7 +96,7 @@ TEST_F(SignInTest, TheActivityTabsSkipAnActivityWithoutDaysAndStillClaimTheRight
 TEST(SignInRules, GoodsIdsAndPictureNames) {
     for (const auto& [goldId, special] : std::initializer_list<std::pair<int, bool>>{
              {100000, false}, {100001, true}, {109999, true}, {110000, false}, {200000, false}, {200001, true}})
-        EXPECT_EQ(sign_in::isSpecialGoods(goldId), special) << goldId;
+        EXPECT_EQ(GoldId::isCountedReward(goldId), special) << goldId;
 
     const std::string fallback = loadMissedItemImgPath("");
     for (const char* name : {"../../json/const", "a/b", "", ".."})
