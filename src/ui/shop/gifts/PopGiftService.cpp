@@ -8,6 +8,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
+#include "data/codes/GoldId.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
@@ -45,11 +46,6 @@ void toastRefusal(const nlohmann::json& reply, const char* key) {
 
 void post(Endpoint endpoint, nlohmann::json body, HttpManager::JsonCallback reply) {
     HttpManager::getInstance()->postJsonNew(funConst->url(endpoint), std::move(body), std::move(reply));
-}
-
-/// Special goods are counted, not kept as items: the gold and the special-item ranges.
-bool isSpecialGoods(int goldId) {
-    return (goldId >= 100000 && goldId <= 109999) || goldId > 200000;
 }
 
 }  // namespace
@@ -291,7 +287,7 @@ void PopGiftImpl::grantYuanbaoGift(const PopGiftData& gift) {
         case PopGoods::Pack:
             for (const auto& [goldId, count] : gift.rewardList) {
                 // Special goods are no mall goods: they go to their counts, as the bag's check-in routes them.
-                if (isSpecialGoods(goldId)) {
+                if (GoldId::isSpecial(goldId)) {
                     qvData->setSpecialItemCount(goldId, -1, count);
                     continue;
                 }

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "data/codes/GoldId.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "net/StatConfig.h"
@@ -35,11 +36,6 @@ constexpr const char* kCollectAllReason = "一键领取";
 std::string itemPicture(int goodsIndex) {
     const GoodAttr* item = qvData->dicItem.find(goodsIndex);
     return "Items/" + std::to_string(item ? item->image_id : 0) + ".png";
-}
-
-/// Special goods: the gold and the special-item ranges.
-bool isSpecialGoods(int goodsId) {
-    return (goodsId >= 100000 && goodsId <= 109999) || goodsId > 200000;
 }
 
 }  // namespace
@@ -169,7 +165,7 @@ void PurchaseLimitGiftView::openDetail(const PurchaseLimitGift& gift, bool isPac
     for (const NewPayGiftGood& reward : pack->rewardList) {
         const std::string picture = history->getItemImageString(reward.gid);
         const std::string count = " *" + std::to_string(reward.num);
-        if (isSpecialGoods(reward.gid)) {
+        if (GoldId::isSpecial(reward.gid)) {
             const SpecialItemList* special =
                 qvData->inSpecialItemList(reward.gid) >= 0 ? qvData->dicSpecialItem.row(reward.gid) : nullptr;
             addRow(picture, special ? special->name : "", count, special ? special->info : "",
