@@ -294,7 +294,7 @@ TEST_F(ShopTest, TheSuppliesNameTheirEffectsWithASlashBetweenTwo) {
     menu::showAndAttach<BuyController_yv>();
     play("wait 2\ntap Button_DaoJu\nwait 2");
     shot("shop-supplies");
-    play("expect node Text_xiaoguo text Might");
+    play("expect node Text_xiaoguo text \"Sharp Edge\"");
     for (const engine::Node* node : play::visibleNodes()) {
         const auto* label = dynamic_cast<const engine::Label*>(node);
         EXPECT_FALSE(label && label->getString().ends_with("/")) << label->getString();
