@@ -10,7 +10,9 @@
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
+#include "platform/engine/scene/Node.h"
 #include "platform/engine/system/Clock.h"
+#include "play/Nodes.h"
 #include "service/Service.h"
 #include "state/save/CheckedSave.h"
 #include "state/save/DHistoryParser.h"
@@ -23,6 +25,7 @@
 #include "ui/account/saves/GameSave.h"
 #include "ui/account/saves/SaveServer.h"
 #include "ui/account/saves/SlotActions.h"
+#include "ui/common/ScreenTools.h"
 
 namespace {
 
@@ -105,6 +108,28 @@ TEST_F(Saves, PagesStopAtBothEndsAndBackCloses) {
     shot("save_notice");
     play("tap btnExit\nwait 5\nkey back\nwait 5");
     EXPECT_FALSE(StoreLoadController::getInstance()->isShown());
+}
+
+// A battle on a screen of 4:3 is 640 wide, the narrowest that the game has: the slots, their arrows and the close
+// button stand inside it.
+class TallBattleSaves : public Saves {
+protected:
+    TallBattleSaves() : Saves(Setup{.variant = "classic", .width = 1024, .height = 768}) {}
+};
+
+TEST_F(TallBattleSaves, TheSlotsFitTheScreen) {
+    openBattle();
+    step(5);
+    openSlots(StoreLoadController::SAVE);
+    const engine::Size screen = visibleSize();
+    for (const char* name : {"Panel_1", "LeftArrow", "RightArrow", "close"}) {
+        const engine::Node* node = play::findNode(name);
+        ASSERT_NE(node, nullptr) << name;
+        const engine::Rect box = node->getNodeToWorldTransform().apply(engine::Rect({}, node->getContentSize()));
+        EXPECT_GE(box.minX(), 0) << name;
+        EXPECT_LE(box.maxX(), screen.width) << name;
+    }
+    shot("battle-save-tall");
 }
 
 TEST_F(Saves, AFailedDownloadTellsThePlayerAndLosesNothing) {
