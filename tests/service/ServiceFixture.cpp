@@ -7,8 +7,9 @@ namespace support {
 
 using service::Json;
 
-ServiceFixture::ServiceFixture()
-    : service({folder.path() / "service", contentDir("classic"), service::gameSecrets(), [this] { return now; }}) {
+ServiceFixture::ServiceFixture(int64_t startClock)
+    : now(startClock),
+      service({folder.path() / "service", contentDir("classic"), service::gameSecrets(), [this] { return now; }}) {
     EXPECT_TRUE(service.start());
     client = std::make_unique<httplib::Client>(service.address());
     client->set_read_timeout(30);

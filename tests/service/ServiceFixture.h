@@ -28,7 +28,8 @@ protected:
         service::Json body;  ///< Null unless the reply was JSON.
     };
 
-    ServiceFixture();
+    /// The service starts on that clock.
+    explicit ServiceFixture(int64_t startClock = kNow);
     ~ServiceFixture() override;
 
     Answer post(const std::string& path, const std::string& body, const httplib::Headers& headers = {},

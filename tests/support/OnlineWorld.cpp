@@ -9,12 +9,10 @@
 
 namespace support {
 
-constexpr int64_t kStartTime = 1'748'865'600;
-
-OnlineWorld::OnlineWorld(std::string_view variant)
+OnlineWorld::OnlineWorld(std::string_view variant, int64_t startTime)
     : SampleWorld(variant),
       service({writable.path() / "service", contentDir(variant), service::gameSecrets(), engine::Clock::nowSeconds}) {
-    engine::Clock::drive(kStartTime);
+    engine::Clock::drive(startTime);
     EXPECT_TRUE(service.start());
     service.withStore([](service::Store& store) { store.accounts()[kToken] = service::Json::object(); });
 

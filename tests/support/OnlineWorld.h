@@ -10,8 +10,10 @@ namespace support {
 class OnlineWorld : public SampleWorld {
 protected:
     static constexpr const char* kToken = "token-of-the-test";
+    /// Where the clock starts unless a test says otherwise: that of the seeded runs, noon UTC on 2 June 2025.
+    static constexpr int64_t kStartTime = 1'748'865'600;
 
-    explicit OnlineWorld(std::string_view variant = "classic");
+    explicit OnlineWorld(std::string_view variant = "classic", int64_t startTime = kStartTime);
     ~OnlineWorld() override;
 
     /// Enough ticks for a request, its reply and what that queues.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/SampleDates.h"
+
 namespace service {
 namespace {
 
@@ -11,6 +13,12 @@ constexpr int64_t kChinaOffset = 8 * 3600;
 
 int64_t counter(const Json& account, const char* group, int id) {
     return account.value(group, Json::object()).value(std::to_string(id), int64_t{0});
+}
+
+int64_t sampleWeeks(const Call& call) {
+    const Json& kept = call.store.peek(kSampleDatesSection);
+    const auto weeks = kept.is_object() ? kept.find(kSampleWeeks) : kept.end();
+    return weeks != kept.end() && weeks->is_number_integer() ? weeks->get<int64_t>() : 0;
 }
 
 }  // namespace
@@ -21,7 +29,10 @@ Json table(const Call& call, const std::string& name) {
         std::optional<std::string> text = readFile(game.path() / "json" / (name + ".json"));
         if (!text) continue;
         if (const auto& decrypt = call.config.secrets.decrypt; decrypt) text = decrypt(*text).value_or(*text);
-        if (Json rows = Json::parse(*text, nullptr, false); rows.is_array()) return rows;
+        Json rows = Json::parse(*text, nullptr, false);
+        if (!rows.is_array()) continue;
+        sample_dates::moveTable(name, rows, sampleWeeks(call));
+        return rows;
     }
     return Json::array();
 }

@@ -11,7 +11,12 @@ inline constexpr int kStartingGold = 500;
 /// Goods from this id on are only counted; the game keeps the others in its saves.
 inline constexpr int kFirstSpecialGoods = 100001;
 
-/// The rows of the game's "json/<name>.json"; none when it is missing.
+/// Where the store keeps the weeks that the sample's dates move by: chosen when the data folder's service first starts
+/// and kept, so that what the service remembers of an event keeps to the event's dates on any later day.
+inline constexpr const char* kSampleDatesSection = "sampleDates";
+inline constexpr const char* kSampleWeeks = "weeks";
+
+/// The rows of the game's "json/<name>.json", the sample's dates moved by the kept weeks; none when it is missing.
 Json table(const Call& call, const std::string& name);
 /// Null when there is no such row.
 Json findRow(const Json& rows, const std::string& key, const Json& value);

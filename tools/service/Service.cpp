@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "core/SampleDates.h"
+#include "service/Ledger.h"
+
 namespace service {
 namespace {
 
@@ -91,6 +94,7 @@ Service::~Service() {
 
 bool Service::start(int port) {
     stop();
+    keepSampleWeeks();
     isStopping_ = false;
     server_ = std::make_unique<httplib::Server>();
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
@@ -212,6 +216,13 @@ void Service::setHandler(const std::string& path, Routes::Handler handler) {
     const std::scoped_lock lock(mutex_);
     replacements_.erase(path);
     if (handler) replacements_.emplace(path, std::move(handler));
+}
+
+void Service::keepSampleWeeks() {
+    const std::scoped_lock lock(mutex_);
+    Json& weeks = store_.entry(kSampleDatesSection, kSampleWeeks);
+    if (!weeks.is_number_integer()) weeks = sample_dates::weeksFor(config_.now());
+    if (!store_.commit()) fmt::print(stderr, "[service] cannot keep the weeks that the sample's dates move by\n");
 }
 
 std::vector<Request> Service::received(const std::string& path) const {

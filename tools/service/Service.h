@@ -44,6 +44,8 @@ public:
     void withStore(const std::function<void(Store&)>& use);
 
 private:
+    /// Chooses, on the data folder's first start, how far the sample's dates move, from the clock.
+    void keepSampleWeeks();
     void serve(const httplib::Request& incoming, std::string body, httplib::Response& outgoing);
     Reply answer(Request request);
     void keep(const Request& request);

@@ -1,5 +1,7 @@
+#include "core/SampleDates.h"
 #include "data/ChessData.h"
 #include "data/tables/Columns.h"
+#include "platform/engine/system/Clock.h"
 
 using namespace tables;
 
@@ -35,7 +37,10 @@ void ChessData::getDicTower() {
           {"sweep_limit", &R::sweep_limit},
           {"sweep_money", &R::sweep_money},
           {"layer_loop", &R::layer_loop},
-          {"hero_time", &R::hero_time}});
+          {"hero_time", &R::hero_time}},
+         [weeks = sample_dates::weeksFor(engine::Clock::nowSeconds())](R& tower, const TableRow&) {
+             sample_dates::moveTexts({&tower.start_time, &tower.end_time}, weeks);
+         });
 }
 
 void ChessData::getDicTowerStage() {

@@ -20,7 +20,7 @@ constexpr int kGate = 101, kFlight = 102, kLampRoom = 103, kBeacon = 104;
 
 class Tower : public support::OnlineWorld {
 protected:
-    Tower() {
+    explicit Tower(int64_t startTime = kStartTime) : OnlineWorld("classic", startTime) {
         history->InitHistory();
         for (const int id : {kAren, kBrisa, kCorwen, kMaeli}) history->army.add(id);
     }
@@ -80,6 +80,31 @@ TEST_F(Tower, ListsTheOpenTowersInTheirOrderAndOpensTheFloors) {
     EXPECT_EQ(text("n37"), "Time left: 20d 03h 59m");
     EXPECT_TRUE(part(floors(), "n24").isVisible() && part(floors(), "n22").isVisible()) << "its rankings are 3 and 2";
     EXPECT_EQ(floors().component()->getController("c1")->getSelectedIndex(), TowerStageViewImpl::kNoSweep);
+}
+
+// A game on the day this was written, Tuesday 29 December 2026: its service moves the sample's seasons by the whole
+// weeks since the seeded runs' Monday, so the same towers are open, a day further into their season.
+class TowerToday : public Tower {
+protected:
+    static constexpr int64_t kTuesday29December2026 = 1'798'545'600;
+    TowerToday() : Tower(kTuesday29December2026) {}
+};
+
+TEST_F(TowerToday, ListsTheSameTowersWithTheirSeasonsMovedByWholeWeeks) {
+    TowerView::getInstance()->init();
+    settle();
+    auto& list = static_cast<TowerViewImpl&>(*TowerView::getInstance());
+    EXPECT_THAT(list.towers(), ElementsAre(std::pair(1, 1), std::pair(2, 2), std::pair(4, 4), std::pair(5, 5)));
+    ui::require<ui::List>(list.view(), "n1")->getItem(1)->click();
+    settle();
+    EXPECT_THAT(text("n20"), HasSubstr("21/12/2026 - 17/01/2027"));
+    EXPECT_EQ(text("n37"), "Time left: 19d 03h 59m");
+
+    // The game's own reading of the table, on this clock, moves them alike.
+    qvData->getDicTower();
+    EXPECT_EQ(qvData->dicTower.rowOrEmpty(kStair).start_time, "2026-12-21 00:00:00");
+    EXPECT_EQ(qvData->dicTower.rowOrEmpty(kStair).end_time, "2027-01-17 23:59:59");
+    EXPECT_EQ(qvData->dicTower.rowOrEmpty(3).end_time, "2020-12-31 23:59:59") << "a season over long ago stays";
 }
 
 TEST_F(Tower, TheFirstUnclearedFloorIsCurrentAndLockedFloorsShowSo) {
