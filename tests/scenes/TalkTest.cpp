@@ -120,15 +120,18 @@ TEST_F(StoryGame, LayoutBoxFollowsItsSpeakers) {
     shot("talk-hint");
     // The box is measured in the older pixel font; the label's own font must fit it with a margin on both sides.
     const float boxWidth = widgets::require(view().getRootNode(), "textBG")->getContentSize().width;
+    int lines = 0;
     for (engine::Node* node : view().getRootNode()->getChildren()) {
         auto* line = dynamic_cast<widgets::Text*>(node);
         if (!line || line->getName() != "content") continue;
+        ++lines;
         float right = line->getTextSize().width;
         for (engine::Node* piece : line->getChildren())
             if (auto* run = dynamic_cast<widgets::Text*>(piece); run && run->isVisible())
                 right = std::max(right, run->getPositionX() + run->getTextSize().width);
         EXPECT_LE(line->getPositionX() + right, boxWidth / 2 - 15) << "a line of width " << right;
     }
+    EXPECT_GT(lines, 0) << "the hint shows its text";
 
     hub.dialogueBox->press();
     EXPECT_FALSE(hub.dialogueBox->isShow());
