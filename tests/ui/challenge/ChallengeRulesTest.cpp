@@ -187,6 +187,8 @@ TEST_F(ChallengeDeployment, TheLeadGeneralIsARealGeneralWhoCanBeFixed) {
 }
 
 TEST_F(ChallengeDeployment, ARebuildKeepsTheChoiceAndTheFilterNarrowsOnlyTheList) {
+    // The one general of the second nation in the army.
+    history->DealActorJoin(kGrask, 20, false);
     Deployment first = deploy(R"({"fight_limit": 3, "fix_hid": [1]})");
     ASSERT_TRUE(first.toggle(history->actor(kMaeli)));
     ASSERT_TRUE(first.toggle(history->actor(kBrisa)));
@@ -196,6 +198,7 @@ TEST_F(ChallengeDeployment, ARebuildKeepsTheChoiceAndTheFilterNarrowsOnlyTheList
     filter = {.nation = 2, .key = HeroFilter::kAttack, .direction = HeroFilter::kLowToHigh};
     const Deployment rebuilt = deploy(R"({"fight_limit": 3, "fix_hid": [1]})", first.selectedHeroes());
     EXPECT_THAT(ids(rebuilt.roster().seated()), testing::ElementsAre(kAren, kMaeli, kBrisa));
+    EXPECT_THAT(ids(rebuilt.listedHeroes()), testing::ElementsAre(kGrask)) << "the second nation's alone";
     for (const HistoryActor* general : rebuilt.listedHeroes()) {
         const HeroInfo* info =
             qvData->dicHeroInfo.findIf([&](const HeroInfo& row) { return row.hid == general->actorId; });
