@@ -41,6 +41,15 @@ protected:
         screen.init();
         return screen;
     }
+
+    /// The screen at the Ember Gauntlet's deployment, as its entry of the pass log opens it.
+    BattleChallengeViewImpl& openGauntlet() {
+        BattleChallengeViewImpl& screen = open();
+        step(30);
+        screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
+        step(30);
+        return screen;
+    }
 };
 
 TEST_F(ChallengeScreen, ItShowsNothingUntilTheGroupsComeAndAnAnswerAfterClosingChangesNothing) {
@@ -106,10 +115,7 @@ TEST_F(ChallengeScreen, AStageOutsideTheGamesTableNeverOpens) {
 }
 
 TEST_F(ChallengeScreen, ALaunchWhoseStoryCannotBeKeptDoesNotStart) {
-    BattleChallengeViewImpl& screen = open();
-    step(30);
-    screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
-    step(30);
+    BattleChallengeViewImpl& screen = openGauntlet();
     ASSERT_TRUE(screen.hasDeployment);
     const int scene = history->game_scene;
     // No save is written while a replay plays.
@@ -122,10 +128,7 @@ TEST_F(ChallengeScreen, ALaunchWhoseStoryCannotBeKeptDoesNotStart) {
 }
 
 TEST_F(ChallengeScreen, TheRewardCountsDecideWhetherTheStartAsksTheServiceFirst) {
-    BattleChallengeViewImpl& screen = open();
-    step(30);
-    screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
-    step(30);
+    BattleChallengeViewImpl& screen = openGauntlet();
     ASSERT_TRUE(screen.rewardCountMessage);
     EXPECT_EQ(screen.rewardCountStatus, StageStartInfo::kLimited);
     EXPECT_EQ(screen.remainingRewardCount, 2);
@@ -141,10 +144,7 @@ TEST_F(ChallengeScreen, TheRewardCountsDecideWhetherTheStartAsksTheServiceFirst)
 }
 
 TEST_F(ChallengeScreen, AStartAnsweredAfterTheScreenClosedNeitherStartsNorKeepsItsSign) {
-    BattleChallengeViewImpl& screen = open();
-    step(30);
-    screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
-    step(30);
+    BattleChallengeViewImpl& screen = openGauntlet();
     ASSERT_EQ(screen.rewardCountStatus, StageStartInfo::kLimited);
     const std::string countsSign = history->reward_name;
 
@@ -159,10 +159,7 @@ TEST_F(ChallengeScreen, AStageWhoseRewardsAreUsedUpStartsWithoutAsking) {
     service().withStore([](service::Store& store) {
         store.accounts()[kToken]["stageStarts"]["7"] = {{"day", engine::Clock::nowSeconds() / 86400}, {"count", 2}};
     });
-    BattleChallengeViewImpl& screen = open();
-    step(30);
-    screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
-    step(30);
+    BattleChallengeViewImpl& screen = openGauntlet();
     EXPECT_EQ(screen.rewardCountStatus, StageStartInfo::kRewardsUsedUp);
     EXPECT_EQ(screen.remainingRewardCount, 0);
     screen.startGame();
@@ -170,10 +167,7 @@ TEST_F(ChallengeScreen, AStageWhoseRewardsAreUsedUpStartsWithoutAsking) {
 }
 
 TEST_F(ChallengeScreen, EachButtonOfTheFilterSetsItsOwnChoiceAndLightsAloneInItsGroup) {
-    BattleChallengeViewImpl& screen = open();
-    step(30);
-    screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
-    step(30);
+    BattleChallengeViewImpl& screen = openGauntlet();
     ASSERT_TRUE(screen.hasDeployment);
     screen.heroFilter.nation = 1;
     play("tap n28 text Filter\nwait-for n30/n9");
