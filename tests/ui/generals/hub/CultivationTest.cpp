@@ -128,6 +128,7 @@ TEST_F(Cultivation, DamagedWashRepliesChangeNothing) {
         open();
         play("tap btn_xiguo\nwait 10\ntap 20 580\nwait 5\ntap btn_close\nwait 10\ntap btn_close\nwait 10");
         EXPECT_EQ(history->GetGold(), gold) << reply;
+        EXPECT_EQ(serviceGold(), 500) << reply;
     }
 
     service().setHandler("/getXiguoConfig", {});
@@ -145,6 +146,7 @@ TEST_F(Cultivation, DamagedWashRepliesChangeNothing) {
     EXPECT_EQ(aren().GetBasePower(false), power);
     EXPECT_EQ(history->getConsumeGoodNum(kIronroot), held);
     EXPECT_EQ(serviceGold(), 500);
+    expectLedgersAgree();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data/ChessData.h"
+#include "endurance/DosedGame.h"
 #include "net/HttpManager.h"
 #include "service/Service.h"
 #include "state/History.h"
@@ -14,13 +15,13 @@ namespace support {
 
 /// A new game of the newest variant (or one that extends it) in which the sample's generals from Aren to Sefa have
 /// joined at one level, signed in to the local service under a token of its own when it is given one.
-class HubGame : public RunningGame {
+class HubGame : public endurance::DosedGame {
 protected:
     explicit HubGame(int level, const char* token = nullptr, const char* variant = "newest")
-        : RunningGame(variant), level_(level), token_(token) {}
+        : DosedGame(variant), level_(level), token_(token) {}
 
     void SetUp() override {
-        RunningGame::SetUp();
+        DosedGame::SetUp();
         startNewGame();
         for (int id = sample::kAren; id <= sample::kSefa; ++id) history->DealActorJoin(id, level_, false);
         player().setPatience(300);
