@@ -311,8 +311,11 @@ TEST_F(SaveList, ARowSavesAndLoadsAndADamagedOneChangesNothing) {
     EXPECT_EQ(history->GetMoney(), kSavedMoney);
 
     std::ofstream(currentFileOf(3)) << "damaged";
+    history->SetMoney(kLaterMoney);
     openList(GAMELOAD);
-    play("expect not text LV.");
+    // The row is there, shows nothing of the save, and a tap on it loads nothing.
+    play("expect text NO.3\nexpect not text LV.\ntap text NO.3\nwait 40");
+    EXPECT_EQ(history->GetMoney(), kLaterMoney);
 }
 
 TEST_F(SaveList, LoadingFromTheTitleClosesIt) {
