@@ -20,8 +20,6 @@
 namespace {
 
 constexpr int kMinRows = 2;
-/// A limit that no purchase reaches: goods bought any number of times.
-constexpr int kNoLimit = 9999;
 /// Classes listed by `getBuDuiStr`, and the column width that pads them.
 constexpr int kMostClasses = 13, kClassColumn = 11;
 /// Heights of the tabs of the detail pane, with and without the quantity row.

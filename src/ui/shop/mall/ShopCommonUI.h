@@ -32,7 +32,9 @@ public:
     void refreshVirtualList(int count, int mallType, bool reset);
     void showGouMaiUI(bool visible);
 
-    /// How many more times the yuanbao goods may be bought now.
+    /// A limit that no purchase reaches: goods bought any number of times.
+    static constexpr int kNoLimit = 9999;
+    /// How many more times the yuanbao goods may be bought now, or `kNoLimit`.
     static int getGoldMallGoodCanBuyTimes(const GoldMall& record);
     static int getVirListSize(int count);
     /// "12.3" and the ten-thousand unit above 9999.

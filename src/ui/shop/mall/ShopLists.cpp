@@ -19,7 +19,7 @@ namespace {
 enum CellButtons { kPrice = 0, kCollect = 1, kConditionsOnly = 2, kVipLocked = 3 };
 /// Pages of "ctrl_moneyType" and "ctrl_leftNum".
 enum CellMoney { kGold = 0, kMoney = 1, kCurrency = 2 };
-enum CellLeft { kLeftToBuy = 0, kHeld = 1, kNoneLeft = 2 };
+enum CellLeft { kLeftToBuy = 0, kHeld = 1, kNoneLeft = 2, kAnyNumber = 3 };
 constexpr int kLastItemGoods = 99999;
 
 void turn(ui::Component* owner, std::string_view controller, int page) {
@@ -105,7 +105,10 @@ void ShopCommonUI::loadGoldMallGoodsList(int row, ui::Object* rowObject) {
                     cell->getChild("load_img")
                         ->setIcon(loadMissedItemImgPath(qvData->getGoodImgPathByGoldID(currency)));
                 cell->getChild("text_jiaGe")->setText(std::to_string(record.price));
-                cell->getChild("text_leftBuyTimes")->setText(std::to_string(getGoldMallGoodCanBuyTimes(record)));
+                // Goods without a limit count nothing down.
+                const int left = getGoldMallGoodCanBuyTimes(record);
+                turn(cell, "ctrl_leftNum", left == kNoLimit ? kAnyNumber : kLeftToBuy);
+                cell->getChild("text_leftBuyTimes")->setText(std::to_string(left));
             } else if (record.promotion == 0) {
                 turn(cell, "ctrl_btnType", kConditionsOnly);
             }
