@@ -30,7 +30,7 @@ using testing::ElementsAre;
 namespace {
 
 // The sample's events, seen at noon UTC on 2 June 2025: "Beacon Days" sums June's recharges (tiers of 6, 30 and 98
-// yuan), "Watch Fires" is for 2 June only, and "Spring Thaw" has ended.
+// yuan), "Watch Fires" runs from Monday 2 June to Sunday 8 June in the services' time, and "Spring Thaw" has ended.
 constexpr int64_t kNoon = 1'748'865'600, kDay = 86400;
 constexpr int kBeaconDays = 1, kWatchFires = 1;
 constexpr int kLanternToken = 100001, kHelmAvatar = 200001;
@@ -42,7 +42,9 @@ using activity_tabs::view;
 
 class ActivityScreen : public support::OnlineWorld {
 protected:
-    ActivityScreen() { history->InitHistory(); }
+    explicit ActivityScreen(int64_t startTime = kStartTime) : OnlineWorld("classic", startTime) {
+        history->InitHistory();
+    }
 
     /// A recharge of the test channel, paid at that moment.
     void pay(int fen, int64_t at = kNoon) {
@@ -94,8 +96,11 @@ TEST_F(ActivityScreen, TheBarShowsAnActivityOnlyWithinItsWindow) {
         int64_t at;
         std::vector<std::string> tabs;
     };
-    for (const Case& seen : {Case{kNoon - kDay, {"Beacon Days"}}, Case{kNoon, {"Beacon Days", "Watch Fires"}},
-                             Case{kNoon + kDay, {"Beacon Days"}}}) {
+    // Noon UTC of Sunday 1 June is 20:00 there, before the week; that of Sunday 8 June is its last evening.
+    for (const Case& seen :
+         {Case{kNoon - kDay, {"Beacon Days"}}, Case{kNoon, {"Beacon Days", "Watch Fires"}},
+          Case{kNoon + kDay, {"Beacon Days", "Watch Fires"}}, Case{kNoon + 6 * kDay, {"Beacon Days", "Watch Fires"}},
+          Case{kNoon + 7 * kDay, {"Beacon Days"}}}) {
         engine::Clock::drive(seen.at);
         open();
         EXPECT_EQ(activityTabs(), seen.tabs) << seen.at;
@@ -232,6 +237,27 @@ TEST_F(ActivityScreen, TheDayGiftsFollowWhatWasPaidThatDay) {
     EXPECT_EQ(special(kLanternToken), 3);
     EXPECT_EQ(items(kSpringWater), water + 6) << "two rows of three";
     EXPECT_EQ(js::getInt(js::at(View::userDayNumRewardList, 0), "status"), 1);
+}
+
+// A new player on a Tuesday, 29 December 2026: the service moves the sample's week to the one of that Monday, and the
+// daily recharge, a week long, runs on its second day, up to the Sunday of the next year.
+class ActivityScreenToday : public ActivityScreen {
+protected:
+    static constexpr int64_t kTuesday29December2026 = 1'798'545'600;
+    ActivityScreenToday() : ActivityScreen(kTuesday29December2026) {}
+};
+
+TEST_F(ActivityScreenToday, TheDailyRechargeRunsOnEveryDayOfTheMovedWeek) {
+    pay(600, kTuesday29December2026);
+    open();
+    EXPECT_EQ(activityTabs(), (std::vector<std::string>{"Beacon Days", "Watch Fires"}));
+    tapTab(3);
+    settle();
+    ASSERT_TRUE(view().dayPayTopUpNode->isVisible());
+    EXPECT_EQ(view().dayPayTimeText->getString(), "12/28,00:00 - 01/03,23:59");
+    EXPECT_EQ(view().dayPaySumText->getString(), "6");
+    EXPECT_EQ(view().dayPayDaysText->getString(), "1");
+    EXPECT_TRUE(claimButton(view().dayPayListView, 0)->isVisible()) << "the day's six-yuan gift waits";
 }
 
 TEST_F(ActivityScreen, AClaimWithoutALedgerKeepsTheGoldThatTheLedgerHolds) {
