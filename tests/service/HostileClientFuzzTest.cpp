@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -25,6 +26,10 @@ const char* const kBodyNames[] = {"_id",     "aID",           "attribute", "boxI
                                   "id",      "isCustomAward", "itemlist",  "judge_mode",   "material",
                                   "num",     "payID",         "rate",      "status",       "user_pop_gift_list",
                                   "viewers"};
+
+/// What the envelopes themselves fill in, which a fair request leaves to them.
+const std::set<std::string> kEnvelopeNames = {"gameToken", "token",       "playerToken", "validateCode",
+                                              "qvid",      "gamePackage", "platform"};
 
 std::string nested(int depth) {
     return std::string(depth, '[') + std::string(depth, ']');
@@ -74,8 +79,9 @@ std::vector<Json> malformedValues() {
     return values;
 }
 
-/// The envelopes that the service checks, each made right, and then each made wrong.
-enum class Envelope { SignedJson, PlayerForm, BuyerForm, SignedCode, TokenOnly, Count };
+/// The envelopes that the service checks, each made right, and then each made wrong. A coded form to the endpoint
+/// table is signed as well.
+enum class Envelope { SignedJson, PlayerForm, BuyerForm, SignedCode, CodedForm, TokenOnly, Count };
 
 /// What the account holds that a grant or a charge would change; a count of none is no holding.
 Json goodsOf(const Json& account) {
@@ -110,6 +116,12 @@ protected:
                 std::set<std::string>& names;
                 ~Learn() { names.insert(call.fieldsAsked.begin(), call.fieldsAsked.end()); }
             } learn{call, namesOf[call.path]}, learnAll{call, names};
+            // And the text that its code covers, which the handler may make of any fields, in its own order.
+            struct LearnCode {
+                service::Call& call;
+                std::optional<service::Call::CodedText>& coded;
+                ~LearnCode() { coded = call.lastCoded; }
+            } learnCode{call, coded};
             return (*handler)(call);
         });
         names.insert(std::begin(kBodyNames), std::end(kBodyNames));
@@ -117,46 +129,70 @@ protected:
         changeAccount([](Json& account) { account = {{"gold", 0}}; });
     }
 
-    /// One request in an envelope; `broken` spoils its digest, signature or token.
+    /// One request in an envelope; `broken` spoils its digest, signature or token. A code that the route checks over
+    /// a text of its own is made as the handler made it, and the request sent again, as a client that knows the salts
+    /// and the game's texts would, so that every route is reached behind its checks.
     Answer send(const std::string& path, Envelope envelope, const std::vector<std::pair<std::string, Json>>& fields,
                 bool broken) {
         const std::string token = broken && random() % 3 == 0 ? "token-nobody-was-given" : kToken;
+        coded.reset();
+        const Answer first = sendOnce(path, envelope, fields, broken, token, {});
+        if (!coded || first.status != service::kForbidden) return first;
+        const auto& secrets = service::gameSecrets();
+        const std::string& salt = coded->salt == service::Call::Salt::Kq ? secrets.kqMd5Salt : secrets.md5Salt;
+        return sendOnce(path, envelope, fields, broken, token, service::md5(salt + coded->text));
+    }
+
+    /// `code`, when given, is the "validateCode" sent, in place of the envelope's own.
+    Answer sendOnce(const std::string& path, Envelope envelope, const std::vector<std::pair<std::string, Json>>& fields,
+                    bool broken, const std::string& token, const std::string& code) {
         const auto text = [](const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); };
         Fields form;
         for (const auto& [name, value] : fields) form.emplace_back(name, text(value));
-        const auto spoil = [&](std::string code) {
-            if (broken) code[0] = code[0] == '0' ? '1' : '0';
-            return code;
+        const auto spoiled = [&](std::string made) {
+            if (broken) made[0] = made[0] == '0' ? '1' : '0';
+            return made;
         };
+        const auto codeOr = [&](const std::string& own) { return spoiled(code.empty() ? own : code); };
+        const std::string headerText = "gamePackage=" + std::string(kPackage) + "&gameToken=" + token + "&platform=1";
+        const httplib::Headers codeHeaders{{"token", token}, {"gamepackage", kPackage}, {"platform", "1"}};
         switch (envelope) {
             case Envelope::SignedJson: {
                 std::string body = "{";
                 for (const auto& [name, value] : fields)
                     body += (body.size() > 1 ? "," : "") + Json(name).dump() + ":" + value.dump();
+                if (!code.empty())
+                    body += std::string(body.size() > 1 ? "," : "") + "\"validateCode\":" + Json(code).dump();
                 body += "}";
-                return post(path, body, {{"token", token}, {"signature", spoil(signatureOf(path, token, body))}},
-                            "application/json");
+                httplib::Headers headers = codeHeaders;
+                headers.emplace("signature", spoiled(signatureOf(path, token, body)));
+                return post(path, body, headers, "application/json");
             }
             case Envelope::PlayerForm: {
-                std::string body = playerForm(form, token);
-                if (broken) body.back() = body.back() == '0' ? '1' : '0';
-                return post(path, body);
+                Fields signedFields{{"gameToken", token}, {"gamePackage", kPackage}, {"platform", "1"}};
+                signedFields.insert(signedFields.end(), form.begin(), form.end());
+                const std::string signedText = formText(signedFields);
+                return post(path, "playerToken=verify&" + signedText + "&validateCode=" +
+                                      codeOr(service::md5(service::gameSecrets().kqMd5Salt + signedText)));
             }
             case Envelope::BuyerForm: {
                 Fields coded{{"qvid", "1"}, {"gameToken", token}};
                 coded.insert(coded.end(), form.begin(), form.end());
                 const std::string signedText = formText(coded);
                 return post(path, "playerToken=verify&" + signedText + "&validateCode=" +
-                                      spoil(service::md5(service::gameSecrets().md5Salt + signedText)));
+                                      codeOr(service::md5(service::gameSecrets().md5Salt + signedText)));
             }
-            case Envelope::SignedCode: {
-                const std::string signedText =
-                    "gamePackage=" + std::string(kPackage) + "&gameToken=" + token + "&platform=1";
-                form.emplace_back("validateCode", spoil(service::md5(service::gameSecrets().kqMd5Salt + signedText)));
-                return post(path, formText(form), {{"token", token}, {"gamepackage", kPackage}, {"platform", "1"}});
+            case Envelope::SignedCode:
+            case Envelope::CodedForm: {
+                form.emplace_back("validateCode", codeOr(service::md5(service::gameSecrets().kqMd5Salt + headerText)));
+                const std::string body = formText(form);
+                httplib::Headers headers = codeHeaders;
+                if (envelope == Envelope::CodedForm) headers.emplace("signature", signatureOf(path, token, body));
+                return post(path, body, headers);
             }
             default: {
                 form.emplace_back("gameToken", token);
+                if (!code.empty()) form.emplace_back("validateCode", spoiled(code));
                 return post(path, formText(form));
             }
         }
@@ -186,6 +222,7 @@ protected:
     std::vector<std::string> paths;
     std::set<std::string> names;
     std::map<std::string, std::set<std::string>> namesOf;
+    std::optional<service::Call::CodedText> coded;
     const std::vector<Json> values = malformedValues();
     std::mt19937 random{47};
     std::vector<std::string> faults;
@@ -248,18 +285,20 @@ TEST_F(HostileClientFuzz, FairIdsWithHostileCountsNeitherWrapNorSinkAnyHolding) 
     };
     const int dose = mutationsPerRoute();
     for (const std::string& path : paths) {
-        // The envelopes that the route takes, as a bare request finds them.
+        // The envelopes that the route takes, as a bare request finds them: one that it refuses for its fields, not
+        // for its envelope, is taken too.
         std::vector<Envelope> taken;
         for (int envelope = 0; envelope < static_cast<int>(Envelope::Count); ++envelope)
-            if (send(path, static_cast<Envelope>(envelope), {}, false).status < 400)
+            if (send(path, static_cast<Envelope>(envelope), {}, false).status != service::kForbidden)
                 taken.push_back(static_cast<Envelope>(envelope));
         if (taken.empty()) taken.push_back(Envelope::SignedJson);
         for (int each = 0; each < dose; ++each) {
             const std::vector<std::string> own(namesOf[path].begin(), namesOf[path].end());
             std::vector<std::pair<std::string, Json>> fields;
             for (const std::string& name : own)
-                fields.emplace_back(
-                    name, random() % 3 == 0 ? hostile[random() % hostile.size()] : fair[random() % fair.size()]);
+                if (!kEnvelopeNames.contains(name))
+                    fields.emplace_back(
+                        name, random() % 3 == 0 ? hostile[random() % hostile.size()] : fair[random() % fair.size()]);
             const Envelope envelope = taken[random() % taken.size()];
             const Answer answer = send(path, envelope, fields, false);
             const std::string what = fmt::format("{} in envelope {}", service::toText(Json(fields)).substr(0, 300),

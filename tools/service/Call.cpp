@@ -129,6 +129,7 @@ void Call::checkSignature() const {
 
 void Call::checkCode(const std::string& text, Salt salt) const {
     const std::string& prefix = salt == Salt::Kq ? config.secrets.kqMd5Salt : config.secrets.md5Salt;
+    lastCoded = CodedText{text, salt};
     if (md5(prefix + text) != field("validateCode")) throw Refusal(kForbidden, "wrong validateCode");
 }
 

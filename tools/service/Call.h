@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -83,6 +84,14 @@ struct Call : Request {
     void checkSignedCode(const std::string& checkText = {}) const;
     /// For a form whose code covers its own text from the field `first` up to "&validateCode=".
     void checkFormCode(const std::string& first, Salt salt) const;
+
+    /// The text and salt of the last "validateCode" checked, so that a test can make the code of any request as a
+    /// client that knows the salts would, whatever fields the handler puts in the text and in whatever order.
+    struct CodedText {
+        std::string text;
+        Salt salt;
+    };
+    mutable std::optional<CodedText> lastCoded;
 };
 
 }  // namespace service

@@ -2,11 +2,14 @@
 
 #include "app/ScreenResponse.h"
 #include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "net/AnalyticsEvent.h"
 #include "net/KQDa.h"
 #include "net/PayResults.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "pay/SelectPayController.h"
+#include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
@@ -173,6 +176,32 @@ TEST_F(Recharge, ALimitedGiftPaidForAndNotReceivedIsCollectedOnePurchaseATap) {
     EXPECT_EQ(held(kElixir), 2);
     EXPECT_EQ(KQDa::getGoodsReceiveNum(kDailyElixirs), 1);
     EXPECT_EQ(shop.dotCountXianGou(), 1);
+}
+
+TEST_F(Recharge, ADirectBuyPackPaidForIsCollectedAndReportedWithoutACountAfter) {
+    modConst->NEW_ZHIGOU = 1;
+    qvData->vipLv = 4;
+    bought(kDailyElixirs, 1);
+    RechargeView& shop = open();
+    ASSERT_FALSE(shop.zhiGouGoods().empty());
+    ASSERT_EQ(shop.zhiGouGoods()[0].btnType, ZhiGouShangPin::kCollect);
+    // What the screen reports, before the analytics hub gives the event its fixed shape.
+    std::vector<host::Properties> reported;
+    engine::EventDispatcher* events = engine::EventDispatcher::getInstance();
+    engine::EventListener* listener =
+        events->addCustomEventListener(analytics::kEventName, [&](engine::EventCustom* event) {
+            const auto* posted = static_cast<const analytics::Event*>(event->getUserData());
+            if (posted && posted->name == "item_changed") reported.push_back(posted->properties);
+        });
+    shop.loadZhiGouLiBaoShangPinXiangQing(0);
+    ui::require(shop.view(), "view_xianGouLiBao/view_wuPinGouMai/btn_lingQu")->click();
+    finishRequests();
+    events->removeEventListener(listener);
+    EXPECT_EQ(held(kElixir), 2);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].at("gold_id"), host::Property(kDailyElixirs));
+    EXPECT_EQ(reported[0].at("change_before"), host::Property(0));
+    EXPECT_FALSE(reported[0].contains("change_after"));
 }
 
 TEST_F(Recharge, TheMascotCyclesTheTabsLinesAndTheCountDownKeepsItsSigns) {

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -213,9 +214,15 @@ Json refused(const std::string& text) {
     return Json{{"status", 0}, {"message", {{"err_msg", text}}}};
 }
 
+/// Only the stages of the game's table count, whatever an older service kept.
 int64_t pointsOf(const Call& call, const Json& activity) {
     const Json wins = call.account().value("stageWins", Json::object());
-    return activity.value("startPoints", int64_t{0}) + int64_t(wins.size()) * activity.value("pointsPerStage", 0);
+    const Json stages = table(call, "dic_gk");
+    int64_t won = 0;
+    if (wins.is_object())
+        for (const auto& [stage, count] : wins.items())
+            won += !findRow(stages, "gkid", std::strtoll(stage.c_str(), nullptr, 10)).is_null();
+    return activity.value("startPoints", int64_t{0}) + won * activity.value("pointsPerStage", 0);
 }
 
 Json& claimsOf(Json& account, int64_t actID) {

@@ -52,14 +52,38 @@ Json refusedReward(const std::string& reason) {
     return Json{{"status", 1}, {"message", {{"status", 0}, {"err_msg", reason}}}};
 }
 
+bool isStage(const Call& call, int64_t stage) {
+    return stage > 0 && !findRow(table(call, "dic_gk"), "gkid", stage).is_null();
+}
+
+/// A report with a sign uses up the start that handed it out; one without pays a stage's first win, unless the
+/// stage's rewards are limited to its starts (`json/stage_limits`). So a report sent again pays nothing.
+bool usesUpItsStart(Call& call, int64_t stage) {
+    const std::string key = std::to_string(stage), sign = call.field("sign");
+    Json& account = call.account();
+    if (sign.empty())
+        return findRow(table(call, "stage_limits"), "gkid", stage).is_null() &&
+               !account.value("stageWins", Json::object()).contains(key);
+    if (!account.contains("stageSigns") || !account["stageSigns"].is_object()) return false;
+    Json& signs = account["stageSigns"];
+    if (signs.value(key, Json()) != sign) return false;
+    signs.erase(key);
+    return true;
+}
+
 Reply stageReward(Call& call) {
-    // The older world boss's fight: a refused report pays no reward either.
-    if (call.fields.contains("bossID"))
+    const int64_t stage = call.number("gkid");
+    if (!isStage(call, stage)) return refusedReward("There is no such stage.");
+    // The older world boss's fight is counted once for the fight that was begun; a refused report pays no reward.
+    if (call.fields.contains("bossID")) {
         if (const std::string refusal = countOlderBossFight(call); !refusal.empty()) return refusedReward(refusal);
+    } else if (!usesUpItsStart(call, stage)) {
+        return refusedReward("This battle's reward has been paid already.");
+    }
     Json rewards = Json::array();
-    for (const Json& goods : payOut(call, "stage", call.number("gkid")))
+    for (const Json& goods : payOut(call, "stage", stage))
         rewards.push_back({{"itemID", goods.at("gid")}, {"itemNum", goods.at("num")}});
-    Json& wins = call.account()["stageWins"][std::to_string(call.number("gkid"))];
+    Json& wins = call.account()["stageWins"][std::to_string(stage)];
     wins = wins.is_number_integer() ? wins.get<int64_t>() + 1 : 1;
 
     if (rewards.empty()) return refusedReward("This stage pays no reward.");
@@ -93,6 +117,7 @@ Reply worldBossEnd(Call& call) {
         fmt::format("&id={}&hid={}&hurt={}", call.field("id"), call.field("hid"), call.number("hurt")));
     Json& account = call.account();
     const int64_t boss = takeBossFight(call);
+    if (boss == 0) return Json{{"status", 0}, {"message", {{"err_msg", "No fight against the boss is open."}}}};
     keepBest(account["bossHurt"][std::to_string(boss)], call.number("hurt"));
     recordBossHurt(call, boss, call.number("hurt"));
     return warEnd(call, "worldboss", boss);

@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -100,9 +102,22 @@ Reply openBuyLog(Call& call) {
     const int id = body.is_object() ? body.value("gift_id", 0) : 0;
     if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) return refused("There is no such offer.");
     Json& logs = account["popGiftBuyLogs"];
-    const std::string logId = fmt::format("L{}n{}", call.now(), logs.size() + 1);
+    if (!logs.is_object()) logs = Json::object();
+    // The game holds only the id of its latest attempt, so an attempt that holds no order goes when the next begins.
+    for (auto log = logs.begin(); log != logs.end();)
+        log = log->value("status", -1) == 0 ? std::next(log) : logs.erase(log);
+    size_t number = logs.size() + 1;
+    while (logs.contains(fmt::format("L{}n{}", call.now(), number))) ++number;
+    const std::string logId = fmt::format("L{}n{}", call.now(), number);
     logs[logId] = {{"gift_id", id}, {"status", -1}, {"payID", ""}};
     return Json{{"status", kSucceeded}, {"_id", logId}};
+}
+
+/// Whether a payment order of the account is tied to a log already.
+bool isTied(const Json& logs, const std::string& payId) {
+    for (const Json& log : logs)
+        if (log.value("status", -1) == 0 && log.value("payID", "") == payId) return true;
+    return false;
 }
 
 /// Ties a money order to the offer (status 0), or marks the attempt abandoned (-1).
@@ -115,8 +130,16 @@ Reply closeBuyLog(Call& call) {
     if (!logs.contains(logId)) return refused("There is no such log.");
     // A log that holds an order keeps it.
     if (logs[logId].value("status", -1) == 0) return Json{{"status", kSucceeded}};
-    logs[logId]["status"] = body.value("status", -1) == 0 ? 0 : -1;
-    logs[logId]["payID"] = body.value("payID", "");
+    const std::string payId = body.value("payID", "");
+    if (body.value("status", -1) != 0) {
+        logs[logId]["status"] = -1;
+        return Json{{"status", kSucceeded}};
+    }
+    // Only an order that the account was given, and once: so the logs that are kept are no more than its orders.
+    if (!account.value("orders", Json::object()).contains(payId) || isTied(logs, payId))
+        return refused("There is no such order.");
+    logs[logId]["status"] = 0;
+    logs[logId]["payID"] = payId;
     return Json{{"status", kSucceeded}};
 }
 

@@ -57,8 +57,11 @@ Reply start(Call& call) {
         addGold(call.account(), -price);
     }
     startsToday(call) = used + 1;
-    return answer(
-        1, {{"sign", sha256(fmt::format("{} {} {}", call.token(), call.field("gkid"), used)).substr(0, kSignLength)}});
+    // The victory's report names the start by its sign, which pays it once.
+    const std::string sign =
+        sha256(fmt::format("{} {} {}", call.token(), call.field("gkid"), used)).substr(0, kSignLength);
+    call.account()["stageSigns"][std::to_string(call.number("gkid"))] = sign;
+    return answer(1, {{"sign", sign}});
 }
 
 Routes::Handler withCode(Reply (*handler)(Call&)) {

@@ -41,7 +41,10 @@ Json runningBoss(const Call& call) {
 
 /// What every player has taken off the boss so far: its HP is one for all.
 int64_t remainingHp(Call& call, const Json& boss) {
-    const Json& pool = call.store.document()["worldBoss"][std::to_string(boss.value("boss_id", 0))];
+    // Read, not made: an empty entry would stand in the older boss list's way.
+    const Json pool = call.store.document()
+                          .value("worldBoss", Json::object())
+                          .value(std::to_string(boss.value("boss_id", 0)), Json::object());
     const int64_t taken = pool.is_object() ? pool.value("hurt", int64_t{0}) : 0;
     return std::max<int64_t>(numberOf(boss, "boss_hp") - taken, 0);
 }

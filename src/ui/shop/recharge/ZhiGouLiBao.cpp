@@ -12,6 +12,7 @@
 #include "core/SafeName.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "net/AnalyticsEvent.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "pay/QvGamePay.h"
@@ -206,7 +207,14 @@ void RechargeView::onZhiGouDetailCollectClick(const ZhiGouShangPin& pack) {
     KQDa::GenerateGoodsEffect(row->good_id, row->num, 0);
     KQDa::SaveGoodsReceiveNum(pack.key, 1);
     qvData->saveTaskProgressByType(kGoodsTask, row->good_id, row->num, 0, true);
-    KQDa::reportGoodsReceived(row->good_id, pack.key, row->num, 0, pack.limitText, true, row->name);
+    // Unlike the shop's other collects, this one reports 0 before the collect and no count after it.
+    analytics::post("item_changed", {{"good_id", row->good_id + 1},
+                                     {"gold_id", pack.key},
+                                     {"change_type", LL("huoqu")},
+                                     {"change_num", row->num},
+                                     {"change_before", 0},
+                                     {"change_reason", pack.limitText},
+                                     {"good_name", row->name}});
     GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
     getXianGouData();
 }

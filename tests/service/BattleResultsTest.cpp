@@ -1,0 +1,106 @@
+#include <gmock/gmock.h>
+
+#include "ServiceFixture.h"
+
+namespace {
+
+using service::Json;
+
+// The sample's stage 1 pays two of goods 22 and one of 21; stage 7, whose rewarded starts are limited, pays two seals.
+constexpr int kSeal = 100001;
+
+class BattleResults : public support::ServiceFixture {
+protected:
+    /// The victory's report as the game sends it; a member of null is left out.
+    Answer report(const Json& gkid, const std::string& sign = "") {
+        Json body{{"cycle", 1}, {"difficulty", 1}, {"sign", sign}, {"rewardFlag", ""}};
+        if (!gkid.is_null()) body["gkid"] = gkid;
+        return postSigned("/updateusergkreward", body);
+    }
+    static bool paid(const Answer& answer) { return answer.body["message"].value("status", 0) == 1; }
+
+    std::string start(int gkid) {
+        const Answer started = postSigned("/userstartgkinfo", {{"gkid", gkid}, {"cycle", 1}, {"difficulty", 1}});
+        EXPECT_EQ(started.body.value("status", 0), 1) << started.text;
+        return started.body["message"].value("sign", "");
+    }
+
+    int64_t communityPoints() {
+        const Answer list = postCodedForm("/getuserkqshequactivitylist", {});
+        for (const Json& activity : list.body["message"]["actList"])
+            if (activity.value("kqShequActivityID", 0) == 7) return activity.value("pgNum", int64_t{0});
+        ADD_FAILURE() << list.text;
+        return -1;
+    }
+};
+
+TEST_F(BattleResults, AStageWonWithoutASignPaysOnceAndOnlyAStageThatExists) {
+    const int64_t pointsAtFirst = communityPoints();
+    const Answer first = report(1);
+    ASSERT_TRUE(paid(first)) << first.text;
+    EXPECT_EQ(first.body["message"]["rewardList"].size(), 2u);
+    EXPECT_EQ(communityPoints(), pointsAtFirst + 10);
+    const Json afterFirst = account();
+
+    // Sent again, or with no stage, or with one that the game has not: nothing, and no points.
+    for (const Json& gkid : {Json(1), Json(), Json(0), Json(99), Json(-3)}) {
+        const Answer again = report(gkid);
+        EXPECT_EQ(again.status, 200) << gkid;
+        EXPECT_FALSE(paid(again)) << gkid << ": " << again.text;
+        EXPECT_FALSE(again.body["message"].value("err_msg", "").empty()) << gkid;
+    }
+    EXPECT_EQ(account(), afterFirst);
+    EXPECT_EQ(communityPoints(), pointsAtFirst + 10);
+}
+
+TEST_F(BattleResults, AStageOfLimitedStartsPaysOnceForEachStartsSign) {
+    EXPECT_FALSE(paid(report(7))) << "a limited stage is paid only for a start";
+    EXPECT_FALSE(paid(report(7, "a-sign-nobody-gave")));
+    EXPECT_FALSE(account().contains("stageWins"));
+
+    const std::string sign = start(7);
+    ASSERT_FALSE(sign.empty());
+    EXPECT_FALSE(paid(report(1, sign))) << "the sign is the start's of its own stage";
+    ASSERT_TRUE(paid(report(7, sign)));
+    EXPECT_EQ(account()["specialGoods"].value(std::to_string(kSeal), 0), 2);
+    EXPECT_FALSE(paid(report(7, sign))) << "the same report again";
+    EXPECT_FALSE(paid(report(7)));
+    EXPECT_EQ(account()["specialGoods"].value(std::to_string(kSeal), 0), 2);
+
+    // The next start of the day is another battle, paid again.
+    ASSERT_TRUE(paid(report(7, start(7))));
+    EXPECT_EQ(account()["specialGoods"].value(std::to_string(kSeal), 0), 4);
+    EXPECT_EQ(account()["stageWins"].value("7", 0), 2);
+}
+
+TEST_F(BattleResults, AWorldBossFightIsPaidOnlyForTheFightThatWasBegun) {
+    const auto end = [&] {
+        return postCodedForm("/setMwWorldBossWarEnd", {{"id", "1"}, {"hid", "1"}, {"hurt", "50"}});
+    };
+    const Answer unbegun = end();
+    EXPECT_EQ(unbegun.status, 200);
+    EXPECT_NE(unbegun.body.value("status", 0), 1) << unbegun.text;
+    EXPECT_FALSE(account().contains("specialGoods"));
+    EXPECT_FALSE(account().contains("worldBossDamage"));
+
+    ASSERT_EQ(postCodedForm("/setMwWorldBossWarStart", {{"bossID", "1"}, {"gkid", "7"}, {"difficulty", "1"}})
+                  .body.value("status", 0),
+              1);
+    const Answer begun = end();
+    EXPECT_EQ(begun.body.value("status", 0), 1) << begun.text;
+    EXPECT_FALSE(begun.body["message"]["worldboss"]["goods"].empty());
+    EXPECT_NE(end().body.value("status", 0), 1) << "a fight is paid once";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleResults, TheOlderBossListAnswersAfterTheNewerScreenHasShownTheBoss) {
+    EXPECT_EQ(postCodedForm("/getMwWorldBoss", {}).status, 200);
+    const Answer listed = postPlayerForm("/worldboss/list", {});
+    EXPECT_EQ(listed.status, 200) << listed.text;
+    EXPECT_FALSE(listed.body["list"].empty()) << listed.text;
+}
+
+}  // namespace
