@@ -71,6 +71,10 @@ TEST_F(BattleResults, AStageOfLimitedStartsPaysOnceForEachStartsSign) {
     ASSERT_TRUE(paid(report(7, start(7))));
     EXPECT_EQ(account()["specialGoods"].value(std::to_string(kSeal), 0), 4);
     EXPECT_EQ(account()["stageWins"].value("7", 0), 2);
+
+    // A stage that the game has not is not started, and nothing is kept of it.
+    EXPECT_EQ(postSigned("/userstartgkinfo", {{"gkid", 99}}).body.value("status", 0), -11);
+    EXPECT_FALSE(account()["stageStarts"].contains("99"));
 }
 
 TEST_F(BattleResults, AWorldBossFightIsPaidOnlyForTheFightThatWasBegun) {

@@ -44,6 +44,12 @@ TEST_F(Reward, EachRouteIsPaidByTheServiceAndWaitsForThePopup) {
                   {&BattleControler::getRewardItemAfterJuezhan, qvData->getGoodIDFromGoldID(25), 1},
                   {&BattleControler::getRewardItemAfterWorldBoss, kStormCharm, 6}};
     for (const auto& route : routes) {
+        // As the stage's start handed out the sign, and the world boss's start began its fight; each is paid once.
+        history->reward_name = "sign";
+        service.withStore([](service::Store& store) {
+            (*store.account(kToken))["stageSigns"]["1"] = "sign";
+            (*store.account(kToken))["bossFight"] = {{"bossID", 1}};
+        });
         const int before = history->getConsumeGoodNum(route.item);
         (*control.*route.request)();
         settle();

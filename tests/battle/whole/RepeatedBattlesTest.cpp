@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include "battle/whole/ScriptedBattle.h"
+#include "service/Service.h"
 
 using namespace support::sample;
 
@@ -38,6 +39,10 @@ TEST_F(RepeatedBattles, FiftyBattlesHoldNoMoreMemoryThanTen) {
     constexpr double kMostGrowthMiB = 4;
     double settled = 0;
     for (int battle = 1; battle <= kBattles && !HasFailure(); ++battle) {
+        // The service pays a stage's first win without a start: each battle is that, so that each shows the rewards.
+        service().withStore([](service::Store& store) {
+            for (service::Json& account : store.accounts()) account.erase("stageWins");
+        });
         begin({kAren, kBrisa}, kDuel);
         play(
             "patience 20000\n auto-play\n wait-for battle-state AfterVictory\n wait-for Button_16\n tap Button_16\n"

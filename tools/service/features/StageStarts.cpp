@@ -48,6 +48,8 @@ Reply describe(Call& call) {
 }
 
 Reply start(Call& call) {
+    if (findRow(table(call, "dic_gk"), "gkid", call.number("gkid")).is_null())
+        return answer(kRefused, {{"err_msg", "There is no such stage."}});
     const int used = startsToday(call);
     if (const Json limit = limitOf(call); !limit.is_null() && used >= limit.at("free")) {
         const int price = limit.at("price");
