@@ -19,8 +19,9 @@
 /// years or a season over long ago, stay as they are.
 namespace sample_dates {
 
-/// Monday 2 June 2025, 00:00 UTC.
-inline constexpr int64_t kAnchorWeek = 1'748'822'400;
+/// Monday 2 June 2025, 00:00 in China time (16:00 UTC the day before), whose weeks the tables' dates and the
+/// services' days keep: a clock early on a Monday there is in the sample's week, not in the one before.
+inline constexpr int64_t kAnchorWeek = 1'748'793'600;
 inline constexpr int64_t kWeek = 7 * 86'400;
 
 namespace detail {

@@ -79,7 +79,8 @@ TEST_P(EventDates, TheSamplesEventsAreLiveWithTheSeededCountDownsOnAnyLaterWeek)
 
 INSTANTIATE_TEST_SUITE_P(Clocks, EventDates,
                          testing::Values(Start{"Seeded", kSeeded, 0}, Start{"AMondayLater", kLaterMonday, 0},
-                                         Start{"Today", kTuesday29December2026, kDay}),
+                                         Start{"Today", kTuesday29December2026, kDay},
+                                         Start{"EarlyOnAMondayInChina", kLaterMonday - 17 * 3600, -17 * 3600}),
                          [](const auto& start) { return std::string(start.param.name); });
 
 class StartedToday : public ServiceFixture {
@@ -108,7 +109,9 @@ TEST_F(StartedToday, ARestartOnALaterWeekKeepsTheFirstStartsDates) {
 TEST(SampleDates, TheWeeksAreThoseSinceTheSamplesWeekAndEachFormMovesByThem) {
     EXPECT_EQ(sample_dates::weeksFor(kSeeded), 0);
     EXPECT_EQ(sample_dates::weeksFor(sample_dates::kAnchorWeek - 1), 0) << "never back";
-    EXPECT_EQ(sample_dates::weeksFor(kLaterMonday - 12 * 3600 - 1), 81);
+    // A week starts at midnight in China, eight hours before midnight UTC.
+    EXPECT_EQ(sample_dates::weeksFor(kLaterMonday - 20 * 3600 - 1), 81);
+    EXPECT_EQ(sample_dates::weeksFor(kLaterMonday - 20 * 3600), 82);
     EXPECT_EQ(sample_dates::weeksFor(kTuesday29December2026), 82);
 
     Json rows = Json::parse(R"([
