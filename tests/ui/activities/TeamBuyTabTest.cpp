@@ -100,6 +100,15 @@ TEST(TeamBuyRules, AClaimTimeIsFiftyBytesOfLocalTimeAndReadsBack) {
     ASSERT_EQ(bytes.size(), 50u);
     EXPECT_EQ(bytes.find('\0'), 19u);
     EXPECT_EQ(team_buy::readClaimTime(bytes), moment);
+    // On a device whose zone keeps summer time, a claim of June and one of a moved week across the new year read back
+    // as the moments they were made at.
+    const std::string zone = getenv("TZ") ? getenv("TZ") : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    for (const int64_t made : {moment, int64_t{1'798'545'600}})
+        EXPECT_EQ(team_buy::readClaimTime(team_buy::claimTimeBytes(made)), made) << team_buy::claimTimeBytes(made);
+    zone.empty() ? unsetenv("TZ") : setenv("TZ", zone.c_str(), 1);
+    tzset();
     EXPECT_EQ(team_buy::readClaimTime("yesterday"), 0);
     EXPECT_EQ(team_buy::readClaimTime(""), 0);
     const int64_t midnight = team_buy::localMidnight(moment);

@@ -108,7 +108,9 @@ int64_t readClaimTime(std::string_view bytes) {
         return 0;
     local.tm_year -= 1900;
     local.tm_mon -= 1;
-    local.tm_isdst = 0;
+    // Written as the zone's clock showed it, summer time or not; read back alike, so that a claim made in summer is not
+    // an hour later.
+    local.tm_isdst = -1;
     const std::time_t seconds = std::mktime(&local);
     return seconds == -1 ? 0 : seconds;
 }
