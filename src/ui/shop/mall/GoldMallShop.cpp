@@ -113,6 +113,8 @@ void ShoppingMallImpl::showPrivilege() {
 }
 
 void ShoppingMallImpl::initMallIFilters() {
+    // A shop opens on its whole list: the words searched in the one before go with its filters.
+    ui::require<widgets::Widget>(goldPage, "view_souSuo/input_souSuo")->setText("");
     auto* tabs = ui::require<ui::List>(goldPage, "list_fenLei");
     if (!qvData->dicGoldMallClass.empty()) {
         tabCategories.clear();
