@@ -7,6 +7,7 @@
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/scene/Sprite.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/Widget.h"
 #include "state/History.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kBinderTag = 1;
 constexpr float kDropSeconds = 0.6f, kDropPeriod = 0.5f, kLiftSeconds = 0.1f;
+constexpr float kPressedZoom = -0.1f;
 
 }  // namespace
 
@@ -49,6 +51,11 @@ void bindSilentClick(widgets::Widget* widget, std::function<void()> action) {
     if (widget->isPackaged()) return widget->addClickListener(std::move(handler), kBinderTag);
     widget->setTouchEnabled(true);
     widget->addClickEventListener(std::move(handler));
+}
+
+void givePressFeedback(widgets::Button* button) {
+    button->setPressedActionEnabled(true);
+    button->setZoomScale(kPressedZoom);
 }
 
 void playUiEffect(const std::string& file) {

@@ -13,8 +13,9 @@ class Node;
 class Sprite;
 }  // namespace engine
 namespace widgets {
+class Button;
 class Widget;
-}
+}  // namespace widgets
 
 // What the layout and package screens have in common.
 
@@ -29,6 +30,8 @@ void addToRunningScene(engine::Node* node, int zOrder);
 /// Plays the click sound and then runs `action`. Binding again replaces the handler; a null widget is skipped.
 void bindClick(widgets::Widget* widget, std::function<void()> action);
 void bindSilentClick(widgets::Widget* widget, std::function<void()> action);
+/// The button shrinks a little while it is held.
+void givePressFeedback(widgets::Button* button);
 
 /// Plays a file while the sound setting is on.
 void playUiEffect(const std::string& file);

@@ -61,10 +61,4 @@ std::string pictureName(const std::string& sent, std::string_view fallback) {
     return isPlainName(sent) && sent.find("..") == std::string::npos ? sent : std::string(fallback);
 }
 
-void givePressFeedback(widgets::Button* button) {
-    constexpr float kPressedZoom = -0.1f;
-    button->setPressedActionEnabled(true);
-    button->setZoomScale(kPressedZoom);
-}
-
 }  // namespace menu

@@ -25,7 +25,4 @@ HeadPictures headPictures();
 /// A picture name that the service sent, unless it is empty or could lead out of its folder.
 std::string pictureName(const std::string& sent, std::string_view fallback);
 
-/// The button shrinks a little while it is held.
-void givePressFeedback(widgets::Button* button);
-
 }  // namespace menu

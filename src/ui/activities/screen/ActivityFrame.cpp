@@ -21,15 +21,13 @@ using widgets::require;
 
 namespace {
 
-constexpr float kPressedZoom = -0.1f;
 /// The title of the notice stands out from its text by this much.
 constexpr float kNoticeTitleScale = 4.0f / 3;
 
 /// A button that shrinks a little while it is held.
 widgets::Button* pressable(engine::Node* parent, std::string_view name, std::function<void()> action) {
     auto* button = require<widgets::Button>(parent, name);
-    button->setPressedActionEnabled(true);
-    button->setZoomScale(kPressedZoom);
+    givePressFeedback(button);
     bindClick(button, std::move(action));
     return button;
 }
@@ -193,8 +191,7 @@ void ActivityViewImplement::wirePageButtons() {
     engine::Node* drawResult = keptChild(luckyTableNode, "FileNode_ZhuanPan_getItem");
     auto* resultPanel = require<widgets::Widget>(drawResult, "Panel_1");
     auto* closeResult = require<widgets::Button>(resultPanel, "Button_1");
-    closeResult->setPressedActionEnabled(true);
-    closeResult->setZoomScale(kPressedZoom);
+    givePressFeedback(closeResult);
     // The panel goes before the click is heard.
     bindSilentClick(closeResult, [drawResult] {
         drawResult->setVisible(false);
@@ -216,8 +213,7 @@ void ActivityViewImplement::wirePageButtons() {
     bindClick(personalAchievementTabButton, [this] { showAchievementSubTab(2); });
 
     auto* closeExchange = require<widgets::Button>(exchangeNode, "Button_5");
-    closeExchange->setPressedActionEnabled(true);
-    closeExchange->setZoomScale(kPressedZoom);
+    givePressFeedback(closeExchange);
     bindSilentClick(closeExchange, [this] { exchangeNode->removeFromParent(); });
 
     goRechargeButton = pressable(topUpNode, "Button_qwcz", [this] { goRecharge(); });

@@ -15,7 +15,6 @@ namespace {
 
 /// Counts from here on are written in tens of thousands.
 constexpr int kFirstShortenedCount = 100000;
-constexpr float kPressedZoom = -0.1f;
 
 }  // namespace
 
@@ -27,8 +26,7 @@ void ActivityViewImplement::showCreditsDetailNode(const Json::Value& consume, co
     fillCreditsPopup(creditsDetailNode, consume, production);
     widgets::Widget* popup = creditsDetailNode;
     auto* close = widgets::require<widgets::Button>(popup, "Button_1");
-    close->setPressedActionEnabled(true);
-    close->setZoomScale(kPressedZoom);
+    givePressFeedback(close);
     bindClick(close, [this, popup] { closeCreditsPopup(popup); });
 }
 

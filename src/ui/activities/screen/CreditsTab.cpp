@@ -23,7 +23,6 @@ namespace {
 /// The preview of a row holds this many cells; the detail shows the rest.
 constexpr int kPreviewCells = 8;
 constexpr engine::Color3B kShort{255, 0, 0};
-constexpr float kPressedZoom = -0.1f;
 
 const char* const kCannotYetLook = "btn_ty_PList/tab_cktj.png";
 const char* const kExchangeLook = "btn_ty_PList/btn_duihuan.png";
@@ -121,8 +120,7 @@ void ActivityViewImplement::showCreditsExchange(widgets::Widget* row, const Json
                                                 int index) {
     auto* preview = widgets::require<widgets::ListView>(row, "ListView_1");
     auto* detail = widgets::require<widgets::Button>(row, "Button_2");
-    detail->setPressedActionEnabled(true);
-    detail->setZoomScale(kPressedZoom);
+    givePressFeedback(detail);
     detail->setVisible(preview->numChildren() >= kPreviewCells);
     bindSilentClick(detail, [this, entry] {
         showCreditsDetailNode(js::getArray(entry, "consume"), js::getArray(entry, "production"));

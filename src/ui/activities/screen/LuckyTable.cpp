@@ -29,15 +29,13 @@ using widgets::require;
 namespace {
 
 constexpr int kDone = 1;
-constexpr float kPressedZoom = -0.1f;
 constexpr float kCountDownStep = 1.0f;
 constexpr const char* kCountDownKey = "luckyTableCountDown";
 /// The item row that a wheel prize shows when the gold mall has no row at all.
 constexpr int kNoMallRow = 0;
 
 void pressable(widgets::Button* button, std::function<void()> action) {
-    button->setPressedActionEnabled(true);
-    button->setZoomScale(kPressedZoom);
+    givePressFeedback(button);
     bindClick(button, std::move(action));
 }
 

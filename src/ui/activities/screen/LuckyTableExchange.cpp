@@ -21,7 +21,6 @@ using widgets::require;
 namespace {
 
 constexpr int kOffersInRow = 2;
-constexpr float kPressedZoom = -0.1f;
 /// The shop stands this far right of the middle of the page.
 constexpr float kShopOffset = 50;
 
@@ -32,11 +31,6 @@ std::string goodsPicture(const GoldMall* mall) {
 
 void showNumber(engine::Node* parent, const char* name, int value) {
     require<widgets::Text>(parent, name)->setText(std::to_string(value));
-}
-
-void pressable(widgets::Button* button) {
-    button->setPressedActionEnabled(true);
-    button->setZoomScale(kPressedZoom);
 }
 
 /// What may still be exchanged at a position of the table; none where the service named no such offer.
@@ -71,7 +65,7 @@ void ActivityViewImplement::loadExchangeNode() {
         auto* icon = require<widgets::ImageView>(entry, "Image_icon");
         icon->loadTexture(goodsPicture(mall));
         auto* exchange = require<widgets::Button>(entry, "Button_dh");
-        pressable(exchange);
+        givePressFeedback(exchange);
         // An offer of goods that the mall does not know can be neither shown nor taken.
         exchange->setEnabled(left != 0 && mall);
         require<widgets::Text>(entry, "itemName")->setText(mall ? LuckyTurntable::goodsName(mall->gold_id) : "");
@@ -105,7 +99,7 @@ void ActivityViewImplement::onExchangeItemButtonClick(const GoldMall* mall, int 
 
     const auto button = [popup](const char* name) {
         auto* found = require<widgets::Button>(popup, name);
-        pressable(found);
+        givePressFeedback(found);
         return found;
     };
     bindSilentClick(button("Button_qx"), [this] { exchangeConfirmNode->removeFromParent(); });

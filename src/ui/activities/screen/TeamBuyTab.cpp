@@ -22,6 +22,7 @@
 #include "ui/activities/screen/TeamBuyRules.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/GlobalPrompt.h"
+#include "ui/common/ScreenTools.h"
 
 using widgets::require;
 
@@ -29,7 +30,6 @@ namespace {
 
 constexpr const char* kTag = "Post_Exchange_Gift";
 constexpr int kSucceeded = 1, kWithdrawn = -1;
-constexpr float kPressedZoom = -0.1f;
 constexpr float kToastSeconds = 2;
 constexpr const char* kLitLamp = "img_ty_PList/img_xstg_1.png";
 constexpr const char* kUnlitLamp = "img_ty_PList/img_xstg_2.png";
@@ -280,8 +280,7 @@ void ActivityViewImplement::updateTeamBuyNode() {
     tickClaimButton = require<widgets::Button>(teamBuyNode, "Button_8");
     cashbackButton = require<widgets::Button>(teamBuyNode, "Button_8_0");
     for (widgets::Button* button : {tickClaimButton, cashbackButton}) {
-        button->setPressedActionEnabled(true);
-        button->setZoomScale(kPressedZoom);
+        givePressFeedback(button);
     }
     tickClaimButton->setVisible(true);
     tickClaimButton->addClickEventListener([this](widgets::Widget*) { onClaimTickDayClick(); });
@@ -308,8 +307,7 @@ void ActivityViewImplement::updateTeamBuyNode() {
 void ActivityViewImplement::drawTeamBuyRow(widgets::Widget* row, int entry) {
     const TeamBuy& item = qvData->groupBuyConfig[entry];
     auto* buy = require<widgets::Button>(row, "Button_gm");
-    buy->setPressedActionEnabled(true);
-    buy->setZoomScale(kPressedZoom);
+    givePressFeedback(buy);
 
     // A goods that the mall lacks keeps the template's picture and has nothing to describe.
     int position = 0;

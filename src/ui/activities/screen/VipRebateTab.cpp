@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kSucceeded = 1;
-constexpr float kPressedZoom = -0.1f;
 
 bool succeeded(const FormReply& reply) {
     return reply.parsed && reply.json.isObject() && !reply.json.empty() && reply.code() == kSucceeded;
@@ -60,8 +59,7 @@ void ActivityViewImplement::updateUserVipNode(int spending, const Json::Value& c
     auto* claim = widgets::require<widgets::Button>(userVipNode, "Button_wlq");
     for (widgets::Button* button : {claim, widgets::require<widgets::Button>(userVipNode, "preVip"),
                                     widgets::require<widgets::Button>(userVipNode, "nextVip")}) {
-        button->setPressedActionEnabled(true);
-        button->setZoomScale(kPressedZoom);
+        givePressFeedback(button);
     }
     widgets::Widget* notReached = widgets::require<widgets::Widget>(userVipNode, "Button_wdc");
     notReached->setEnabled(false);

@@ -22,7 +22,6 @@ using widgets::Widget;
 namespace {
 
 constexpr int kDaysInRow = 7;
-constexpr float kPressZoom = -0.1f;
 constexpr int kToCome = 2;
 constexpr int kMissed = 3;
 constexpr const char* kReason = "活动签到";
@@ -81,8 +80,7 @@ void ActivitySignInViewImpl::initcsbFiles() {
     tabList = widgets::require<widgets::ListView>(mainPanel, "ListView_tab");
     tabList->setScrollBarEnabled(true);
     auto* exit = widgets::require<widgets::Button>(mainPanel, "btnExit");
-    exit->setPressedActionEnabled(true);
-    exit->setZoomScale(kPressZoom);
+    givePressFeedback(exit);
     bindSilentClick(exit, [this] {
         if (showCallback) showCallback(false);
     });
@@ -195,15 +193,13 @@ void ActivitySignInViewImpl::showBanner(const Json::Value& activity, int day) {
 void ActivitySignInViewImpl::showGiftDetail(int day, const Json::Value& activity) {
     popup->setVisible(true);
     auto* close = widgets::require<widgets::Button>(popup, "Button_close");
-    close->setPressedActionEnabled(true);
-    close->setZoomScale(kPressZoom);
+    givePressFeedback(close);
     bindSilentClick(close, [this] {
         popup->setVisible(false);
         goodsList->removeAllItems();
     });
     auto* claim = widgets::require<widgets::Button>(popup, "Button");
-    claim->setPressedActionEnabled(true);
-    claim->setZoomScale(kPressZoom);
+    givePressFeedback(claim);
     claim->setEnabled(qvData->showRedPoint(selected));
     bindSilentClick(claim, [this, activity] { getActivitySignInGifts(activity); });
     sign_in::listDayGoods(goodsList, rowTemplate, js::at(awardsOf(activity), day), this, tip);

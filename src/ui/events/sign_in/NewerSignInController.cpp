@@ -21,7 +21,6 @@ using widgets::Widget;
 namespace {
 
 constexpr int kDaysOnPage = 7;
-constexpr float kPressZoom = -0.1f;
 constexpr int kFreeSlot = -1;
 constexpr int kStillToday = 2;  ///< Not claimable, yet the current day.
 constexpr const char* kReason = "新手签到";
@@ -66,8 +65,7 @@ void NewerSignInViewImpl::initcsbFiles() {
     widgets::require<widgets::ListView>(popup, "ListView")->setScrollBarEnabled(true);
     for (const char* name : {"btnExit", "Button_left", "Button_right"}) {
         auto* button = widgets::require<widgets::Button>(mainPanel, name);
-        button->setPressedActionEnabled(true);
-        button->setZoomScale(kPressZoom);
+        givePressFeedback(button);
     }
     bindSilentClick(widgets::require(mainPanel, "btnExit"), [this] {
         if (showCallback) showCallback(false);
@@ -181,16 +179,14 @@ void NewerSignInViewImpl::showGiftDetail(int day) {
     popup->setVisible(true);
     auto* rows = widgets::require<widgets::ListView>(popup, "ListView");
     auto* close = widgets::require<widgets::Button>(popup, "Button_close");
-    close->setPressedActionEnabled(true);
-    close->setZoomScale(kPressZoom);
+    givePressFeedback(close);
     bindSilentClick(close, [this, rows] {
         popup->setVisible(false);
         rows->removeAllItems();
     });
     auto* claim = widgets::require<widgets::Button>(popup, "Button");
     claim->setEnabled(false);
-    claim->setPressedActionEnabled(true);
-    claim->setZoomScale(kPressZoom);
+    givePressFeedback(claim);
     bindSilentClick(claim, [this] { getNewerSignInGifts(); });
     sign_in::listDayGoods(rows, rowTemplate, award(day), this, tip);
 }

@@ -16,7 +16,6 @@ constexpr int kCellsInPage = 5;
 /// Counts from here on are written in tens of thousands.
 constexpr int kFirstShortenedCount = 100000;
 constexpr engine::Color3B kShort{255, 0, 0};
-constexpr float kPressedZoom = -0.1f;
 
 std::string countText(int count) {
     return shortCountText(count, kFirstShortenedCount);
@@ -62,8 +61,7 @@ widgets::PageView* pagesOf(widgets::Widget* popup, const char* name) {
 /// A button of the popup, with its pressed look and click sound.
 void wire(widgets::Widget* popup, const char* name, std::function<void()> action) {
     auto* button = widgets::require<widgets::Button>(popup, name);
-    button->setPressedActionEnabled(true);
-    button->setZoomScale(kPressedZoom);
+    givePressFeedback(button);
     bindClick(button, std::move(action));
 }
 

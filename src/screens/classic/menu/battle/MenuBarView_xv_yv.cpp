@@ -101,8 +101,8 @@ void MenuBarView_xv_yv::bindButtons() {
         menu::attachAndShow<SettingController_yv>();
     });
 
-    for (const char* name : kManualButtons) menu::givePressFeedback(button(name));
-    for (const char* name : {"Button_sz", "Button_qxtg"}) menu::givePressFeedback(button(name));
+    for (const char* name : kManualButtons) givePressFeedback(button(name));
+    for (const char* name : {"Button_sz", "Button_qxtg"}) givePressFeedback(button(name));
 }
 
 void MenuBarView_xv_yv::onEnter() {

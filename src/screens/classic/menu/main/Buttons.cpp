@@ -143,7 +143,7 @@ void MenuBarViewImpl_yv::bindButtons() {
     for (const Entry& entry : entries) {
         if (!entry.wired) continue;
         bindSilentClick(button(entry.name), [entry] { press(entry); });
-        menu::givePressFeedback(button(entry.name));
+        givePressFeedback(button(entry.name));
     }
     for (const char* still : {"Button_touxiang", "Button_he", "Button_kai"})
         button(still)->setPressedActionEnabled(false);

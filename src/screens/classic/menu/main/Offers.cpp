@@ -170,7 +170,7 @@ void MenuBarViewImpl_yv::updateBossMenus() {
         leftButtons->addChild(entry);
         place.x += kBossSpacing;
         entry->setPosition(place);
-        menu::givePressFeedback(entry);
+        givePressFeedback(entry);
         if (const std::string icon = menu::pictureName(js::getLooseString(boss, "icon"), ""); !icon.empty())
             entry->loadTextures("worldboss/" + icon + ".png", "worldboss/" + icon + ".png");
         bossButtons.push_back(entry);
