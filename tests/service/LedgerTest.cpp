@@ -165,3 +165,27 @@ TEST_F(Ledger, AnOrderIsCreditedOnlyWithTheGoodsOfItsOwnCharge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Ledger, AskingForOrderAfterOrderKeepsAFewOpenAndEveryPaidOne) {
+    const auto order = [&] { return postBuyerForm("/createpay", "&paymoney=600&paytype=qdpay").value("payid", ""); };
+    const std::string paid = order();
+    ASSERT_TRUE(
+        postBuyerForm("/recordpayinfo2017",
+                      "&payid=" + paid + "&buyid=1001&goldNum=1&goldID=1001&chargeID=charge1&price=600&paytype=1")
+            .value("code", 0) == 1);
+    ASSERT_EQ(postBuyerForm("/setClentResult", "&payid=" + paid).value("code", 0), 1);
+    const std::string oldest = order();
+    std::set<std::string> given;
+    std::string latest;
+    for (int more = 0; more < 200; ++more) given.insert(latest = order());
+    EXPECT_EQ(given.size(), 200u) << "each order has an id of its own";
+    const Json orders = account()["orders"];
+    EXPECT_LE(orders.size(), 65u);
+    EXPECT_TRUE(orders.contains(paid));
+    EXPECT_TRUE(orders.contains(latest));
+    EXPECT_FALSE(orders.contains(oldest));
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -12,6 +15,7 @@ constexpr int kFenInCoin = 100;
 constexpr int64_t kMostInOnePurchase = 99;
 /// A discount of 100 is the full price.
 constexpr int64_t kFullPrice = 100;
+constexpr size_t kMostOpenOrders = 64;
 
 Reply download(Call& call) {
     const Json& account = checkedBuyer(call);
@@ -58,10 +62,27 @@ Reply checkItem(Call& call) {
     return accepted({{"itemID", goldId}});
 }
 
+/// The game has an order or two open at a time; a client that asks for more drops the oldest that is not paid, so that
+/// it cannot grow the service's data without end.
+void makeRoomForAnOrder(Json& orders) {
+    std::vector<std::pair<int64_t, std::string>> open;
+    for (const auto& [payId, order] : orders.items())
+        if (!order.value("paid", false)) open.emplace_back(order.value("opened", int64_t{0}), payId);
+    std::sort(open.begin(), open.end());
+    for (size_t drop = 0; open.size() - drop >= kMostOpenOrders; ++drop) orders.erase(open[drop].second);
+}
+
 Reply createOrder(Call& call) {
-    Json& orders = checkedBuyer(call)["orders"];
-    const std::string payId = fmt::format("T{}n{}", call.now(), orders.size() + 1);
-    orders[payId] = {{"price", call.number("paymoney")}, {"paid", false}};
+    Json& account = checkedBuyer(call);
+    Json& orders = account["orders"];
+    makeRoomForAnOrder(orders);
+    // Numbered on from the orders ever made, so that no id of a dropped order comes back.
+    Json& made = account["ordersMade"];
+    int64_t number = (made.is_number_integer() ? made.get<int64_t>() : static_cast<int64_t>(orders.size())) + 1;
+    while (orders.contains(fmt::format("T{}n{}", call.now(), number))) ++number;
+    made = number;
+    const std::string payId = fmt::format("T{}n{}", call.now(), number);
+    orders[payId] = {{"price", call.number("paymoney")}, {"paid", false}, {"opened", call.now()}};
     return accepted({{"payid", payId}});
 }
 

@@ -103,9 +103,12 @@ Reply openBuyLog(Call& call) {
     if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) return refused("There is no such offer.");
     Json& logs = account["popGiftBuyLogs"];
     if (!logs.is_object()) logs = Json::object();
-    // The game holds only the id of its latest attempt, so an attempt that holds no order goes when the next begins.
+    // The game holds only the id of its latest attempt, so an attempt that holds no order, or one that is gone, goes
+    // when the next begins.
+    const Json& orders = account.value("orders", Json::object());
     for (auto log = logs.begin(); log != logs.end();)
-        log = log->value("status", -1) == 0 ? std::next(log) : logs.erase(log);
+        log = log->value("status", -1) == 0 && orders.contains(log->value("payID", "")) ? std::next(log)
+                                                                                        : logs.erase(log);
     size_t number = logs.size() + 1;
     while (logs.contains(fmt::format("L{}n{}", call.now(), number))) ++number;
     const std::string logId = fmt::format("L{}n{}", call.now(), number);
