@@ -94,6 +94,15 @@ bool HttpManager::postJson(const std::string& path, json body, JsonCallback call
 
 bool HttpManager::postJsonNew(const std::string& url, json body, JsonCallback callback, std::string_view checkText,
                               Withheld withheld) {
+    return postSigned(url, std::move(body), std::move(callback), checkText, std::move(withheld), false);
+}
+
+bool HttpManager::postJsonUnattended(const std::string& url, json body, JsonCallback callback) {
+    return postSigned(url, std::move(body), std::move(callback), {}, {}, true);
+}
+
+bool HttpManager::postSigned(const std::string& url, json body, JsonCallback callback, std::string_view checkText,
+                             Withheld withheld, bool unattended) {
     if (!hasToken() || (!funConst && !isHallMode())) return false;
     const std::string package = funConst ? funConst->PackageName : gameHallConst->moduleName;
     setMember(body, "validateCode",
@@ -101,7 +110,7 @@ bool HttpManager::postJsonNew(const std::string& url, json body, JsonCallback ca
                                             platformName(), checkText)));
     setMember(body, "playerToken", qvData->getVerifyToken());
     return createHttpPost(url, body, apiHeaders(package, getSignature(url, body), true), std::move(callback),
-                          std::move(withheld));
+                          std::move(withheld), !unattended);
 }
 
 bool HttpManager::postJsonWithoutToken(const std::string& url, json body, JsonCallback callback,
@@ -190,35 +199,37 @@ std::optional<std::string> HttpManager::getDataFromLocalStorage(const std::strin
 }
 
 bool HttpManager::createHttpPost(const std::string& url, const json& body, std::vector<std::string> headers,
-                                 JsonCallback callback, Withheld withheld) {
+                                 JsonCallback callback, Withheld withheld, bool spinner) {
     const std::string text = js::dump(body);
     const std::string requestKey = url + text;
     if (!inFlight_.insert(requestKey).second) return false;
 
-    send({HttpRequest::Method::Post, url, body.is_null() ? "" : text, std::move(headers)},
-         [this, requestKey, cacheKey = cacheKeyOf(requestKey), callback = std::move(callback),
-          withheld = std::move(withheld)](const HttpResponse& response) {
-             json reply;
-             const int code = getCodeFromResponse(response, reply);
-             engine::log::debug("response url: {}  code is:{}, {} bytes", response.request.url, code,
-                                response.body.size());
-             if (code == kOk) HttpCacheManager::getInstance()->setItem(cacheKey, js::dump(reply));
-             if (code == kLoggedInElsewhere)
-                 showLoggedInElsewhere();
-             else if (code != kSilent && callback)
-                 callback(code, reply);
-             if (withheld && (code == kLoggedInElsewhere || code == kSilent)) withheld();
-             inFlight_.erase(requestKey);
-         });
+    send(
+        {HttpRequest::Method::Post, url, body.is_null() ? "" : text, std::move(headers)},
+        [this, requestKey, cacheKey = cacheKeyOf(requestKey), callback = std::move(callback),
+         withheld = std::move(withheld)](const HttpResponse& response) {
+            json reply;
+            const int code = getCodeFromResponse(response, reply);
+            engine::log::debug("response url: {}  code is:{}, {} bytes", response.request.url, code,
+                               response.body.size());
+            if (code == kOk) HttpCacheManager::getInstance()->setItem(cacheKey, js::dump(reply));
+            if (code == kLoggedInElsewhere)
+                showLoggedInElsewhere();
+            else if (code != kSilent && callback)
+                callback(code, reply);
+            if (withheld && (code == kLoggedInElsewhere || code == kSilent)) withheld();
+            inFlight_.erase(requestKey);
+        },
+        spinner);
     return true;
 }
 
-void HttpManager::send(HttpRequest request, std::function<void(const HttpResponse&)> onReply) {
+void HttpManager::send(HttpRequest request, std::function<void(const HttpResponse&)> onReply, bool spinner) {
     request.connectTimeoutSeconds = kConnectSeconds;
     request.readTimeoutSeconds = kReadSeconds;
-    engine::HttpClient::send(std::move(request), [onReply = std::move(onReply)](const HttpResponse& response) {
-        WaitingView::getInstance()->close();
+    engine::HttpClient::send(std::move(request), [onReply = std::move(onReply), spinner](const HttpResponse& response) {
+        if (spinner) WaitingView::getInstance()->close();
         onReply(response);
     });
-    WaitingView::getInstance()->show();
+    if (spinner) WaitingView::getInstance()->show();
 }

@@ -46,6 +46,9 @@ public:
     /// To an address of the endpoint table. `checkText` ("&gkid=3") goes into the body's "validateCode".
     bool postJsonNew(const std::string& url, nlohmann::json body, JsonCallback callback,
                      std::string_view checkText = {}, Withheld withheld = {});
+    /// The same without the wait spinner, for a report that goes out on its own and that nobody waits on: the player's
+    /// touches go on reaching the screen while it is out.
+    bool postJsonUnattended(const std::string& url, nlohmann::json body, JsonCallback callback);
     /// The same before login.
     bool postJsonWithoutToken(const std::string& url, nlohmann::json body, JsonCallback callback,
                               std::string_view checkText = {});
@@ -72,9 +75,13 @@ private:
     std::string cacheKeyOf(const std::string& requestKey) const;
     static std::optional<std::string> getDataFromLocalStorage(const std::string& key, float maxAge);
 
+    /// `postJsonNew`'s body and headers; sent with the spinner unless `unattended`.
+    bool postSigned(const std::string& url, nlohmann::json body, JsonCallback callback, std::string_view checkText,
+                    Withheld withheld, bool unattended);
     bool createHttpPost(const std::string& url, const nlohmann::json& body, std::vector<std::string> headers,
-                        JsonCallback callback, Withheld withheld = {});
-    static void send(engine::HttpRequest request, std::function<void(const engine::HttpResponse&)> onReply);
+                        JsonCallback callback, Withheld withheld = {}, bool spinner = true);
+    static void send(engine::HttpRequest request, std::function<void(const engine::HttpResponse&)> onReply,
+                     bool spinner = true);
 
     std::string token_;
     std::string serverAddress_;

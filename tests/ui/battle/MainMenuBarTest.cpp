@@ -7,11 +7,13 @@
 #include "data/OnlineReplies.h"
 #include "graphics/controls/Message.h"
 #include "platform/engine/system/Clock.h"
+#include "platform/engine/system/MainThread.h"
 #include "platform/ui/Ui.h"
 #include "scenes/RedeScreen.h"
 #include "scenes/RichLabelController.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "script/commands/story/ScriptActorTalk2.h"
+#include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
@@ -195,6 +197,19 @@ TEST_F(MainMenuBarTest, AFailedMinuteReportAsksToTryAgain) {
     address += "/nowhere";
     play("patience 3700\nwait-for btn_queDing\ntap btn_queDing\nwait 60\nexpect not btn_queDing");
     play("patience 90\nwait-for btn_queDing");
+}
+
+// The report goes out on its own, once a minute: a tap while it is out is the player's, not the spinner's.
+TEST_F(MainMenuBarTest, TheMinuteReportLeavesTheTapsToThePlayer) {
+    constexpr int kMinute = 60 * engine::Clock::kTicksPerSecond;
+    reachTheMenu();
+    // Stops on the tick that sent it, whose reply is back but not yet heard.
+    for (int ticks = 0; service().received("/GameTimer").empty(); ++ticks) {
+        ASSERT_LT(ticks, 2 * kMinute);
+        step();
+        engine::MainThread::waitForBackgroundWork();
+    }
+    play("tap btn_sheZhi\nwait 10\nexpect CheckBox_music_bg");
 }
 
 TEST_F(MainMenuBarTest, TheSceneGuidePassesTheTapInItsHoleToTheButton) {

@@ -173,7 +173,8 @@ void MainMenuBar::sendGameTimer() {
         CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("wanluocuowuqingchongshi"),
                                                                CommonPopScreen::TYPE_CONFIRM, onAnswer);
     };
-    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GameTimer), {}, onReply);
+    // It goes out on its own, under whatever screen is open: the player's taps must not wait on it.
+    HttpManager::getInstance()->postJsonUnattended(funConst->url(Endpoint::GameTimer), {}, onReply);
 }
 
 void MainMenuBar::getGoldNum() {
