@@ -94,7 +94,7 @@ Reply bossInfo(Call& call) {
     return Json{{"status", 1}, {"message", {{"worldboss", worldboss}}}};
 }
 
-Json rankRow(const Json& holder, int64_t place, int64_t damage) {
+Json rankRow(const Json& holder, int64_t place, int64_t damage, int64_t passedAt) {
     return {{"rankNum", place},
             {"sumNum", std::to_string(damage)},
             {"isRanking", true},
@@ -104,7 +104,42 @@ Json rankRow(const Json& holder, int64_t place, int64_t damage) {
             {"avatarFrameImgID", holder.value("avatar_frame_id", kFirstFrame) - kFirstFrame + 1},
             {"userSVipLevel", holder.value("svipLevel", 0)},
             {"difficulty", holder.value("worldBossDifficulty", 1)},
-            {"assthroughTime", 0}};
+            {"assthroughTime", passedAt}};
+}
+
+/// When the account last hit the boss; 0 before its first blow.
+int64_t lastHitOf(const Json& account, int64_t bossId) {
+    return account.value("worldBossLastHit", Json::object()).value(std::to_string(bossId), int64_t{0});
+}
+
+struct BoardPlace {
+    std::string token;              ///< empty for one of the boss's sample rivals
+    const Json* account = nullptr;  ///< the account's own record, or none for a rival
+    Json looks = Json::object();    ///< a rival's name, badge and difficulty
+    int64_t damage = 0;
+    int64_t passedAt = 0;
+};
+
+/// The boss's sample rivals and every account that has hurt it, most damage first; a tie goes to who struck first.
+/// A rival's time counts in hours from the start of the boss's season, so that it moves with the season's dates.
+std::vector<BoardPlace> boardOf(Call& call, const Json& boss) {
+    const int64_t bossId = boss.value("boss_id", 0);
+    const int64_t start = chinaTimeSeconds(boss.value("start_time", std::string()));
+    std::vector<BoardPlace> board;
+    for (const Json& rival : boss.value("rivals", Json::array())) {
+        const Json looks = {{"name", rival.value("nickName", "")},
+                            {"svipLevel", rival.value("svipLevel", 0)},
+                            {"worldBossDifficulty", rival.value("difficulty", 1)}};
+        board.push_back({"", nullptr, looks, numberOf(rival, "sumNum"), start + numberOf(rival, "hoursIn") * 3600});
+    }
+    for (const auto& [token, holder] : call.store.allAccounts().items())
+        if (const int64_t damage = damageOf(holder, bossId); damage > 0)
+            board.push_back({token, &holder, Json::object(), damage, lastHitOf(holder, bossId)});
+    std::ranges::stable_sort(board, [](const BoardPlace& a, const BoardPlace& b) {
+        if (a.damage != b.damage) return a.damage > b.damage;
+        return a.passedAt < b.passedAt;
+    });
+    return board;
 }
 
 /// The damage board of a boss. Success is status 0 on this service.
@@ -113,23 +148,21 @@ Reply bossRanking(Call& call) {
     const std::string caller = call.token();
     const Json& account = call.account();
     const int64_t bossId = call.number("bossID");
-    if (findRow(table(call, "dic_worldboss_info"), "boss_id", bossId).is_null()) return Json{{"status", kNoBoss}};
+    const Json boss = findRow(table(call, "dic_worldboss_info"), "boss_id", bossId);
+    if (boss.is_null()) return Json{{"status", kNoBoss}};
 
-    std::vector<std::pair<std::string, int64_t>> board;
-    for (const auto& [token, holder] : call.store.allAccounts().items())
-        if (const int64_t damage = damageOf(holder, bossId); damage > 0) board.emplace_back(token, damage);
-    std::ranges::stable_sort(board, std::greater{}, &std::pair<std::string, int64_t>::second);
-
-    Json list = Json::array(), mine = rankRow(account, 0, damageOf(account, bossId)), other = Json::object();
+    const std::vector<BoardPlace> board = boardOf(call, boss);
+    Json list = Json::array(), mine = rankRow(account, 0, damageOf(account, bossId), 0), other = Json::object();
     mine["isRanking"] = false;
     for (size_t at = 0; at < board.size(); ++at) {
-        const Json& holder = call.store.allAccounts().at(board[at].first);
-        const int64_t place = static_cast<int64_t>(at) + 1;
-        if (at < kRankRows) list.push_back(rankRow(holder, place, board[at].second));
-        if (board[at].first != caller) continue;
-        mine = rankRow(holder, place, board[at].second);
+        const BoardPlace& place = board[at];
+        const Json& holder = place.account ? *place.account : place.looks;
+        const int64_t rank = static_cast<int64_t>(at) + 1;
+        if (at < kRankRows) list.push_back(rankRow(holder, rank, place.damage, place.passedAt));
+        if (!place.account || place.token != caller) continue;
+        mine = rankRow(holder, rank, place.damage, place.passedAt);
         // The one just ahead, whom the player chases.
-        if (at > 0) other = {{"rankNum", place - 1}, {"sumNum", std::to_string(board[at - 1].second)}};
+        if (at > 0) other = {{"rankNum", rank - 1}, {"sumNum", std::to_string(board[at - 1].damage)}};
     }
     Json rewards = Json::array();
     for (const Json& row : table(call, "dic_worldboss_rank_reward"))
@@ -221,6 +254,7 @@ void recordBossHurt(Call& call, int64_t bossId, int64_t hurt) {
     Json& account = call.account();
     const std::string boss = std::to_string(bossId);
     account["worldBossDamage"][boss] = damageOf(account, bossId) + std::max<int64_t>(hurt, 0);
+    if (hurt > 0) account["worldBossLastHit"][boss] = call.now();
     account["worldBossFights"][boss][dayOf(call.now())] = fightsToday(account, bossId, dayOf(call.now())) + 1;
     Json& pool = call.store.document()["worldBoss"][boss];
     const int64_t taken = pool.is_object() ? pool.value("hurt", int64_t{0}) : 0;

@@ -94,12 +94,12 @@ TEST_F(WorldBossScreen, DamageCountsForEveryoneAndRanksThePlayer) {
     EXPECT_EQ(screen.server()->bossRemainHP, kFullHp - 90'000 - 12'345);
     EXPECT_EQ(screen.server()->userWarCount, 2);
     EXPECT_EQ(part(screen, "view_paiming/dmg").getText(), "10k");
-    EXPECT_TRUE(part(screen, "view_paiming/shi").isVisible()) << "place 2 is a single digit";
+    EXPECT_TRUE(part(screen, "view_paiming/shi").isVisible()) << "place 5 is a single digit";
     EXPECT_FALSE(part(screen, "view_paiming/text_unranked").isVisible());
-    EXPECT_EQ(ui::require<ui::Loader>(screen.view(), "view_paiming/shi")->getURL(),
-              "MissingDefaults/WorldBoss/102.png");
-    EXPECT_EQ(part(screen, "view_paiming/n12").getText(), "Place 1 ");
-    EXPECT_EQ(part(screen, "view_paiming/dmg2").getText(), "90k");
+    EXPECT_EQ(ui::require<ui::Loader>(screen.view(), "view_paiming/shi")->getURL(), "MissingDefaults/WorldBoss/105.png")
+        << "behind the other account and three of the sample's rivals";
+    EXPECT_EQ(part(screen, "view_paiming/n12").getText(), "Place 4 ");
+    EXPECT_EQ(part(screen, "view_paiming/dmg2").getText(), "10k") << "Riven Lance's 18,400";
 }
 
 TEST_F(WorldBossScreen, AChallengeMarksABossBattleOnItsStage) {
@@ -180,24 +180,50 @@ TEST_F(WorldBossScreen, TheRankingLayerListsTheBoardTheOwnPlaceAndTheRewardsByPl
         store.accounts()["rival"]["name"] = "Rival";
         store.accounts()["rival"]["worldBossDamage"]["1"] = 90'000;
     });
-    fight(12'345);
     WorldBossNewImpl& screen = open();
     ui::Controller* pages = screen.component()->getController("c2");
+    auto& board = *ui::require<ui::List>(screen.view(), "n46/n5");
+    const auto rows = [&] {
+        std::vector<std::string> names;
+        for (int at = 0; at < board.numChildren(); ++at)
+            names.push_back(ui::require(board.getItem(at), "n12")->getText() + " " +
+                            ui::require(board.getItem(at), "n8")->getText() + " " +
+                            ui::require(board.getItem(at), "n9")->getText());
+        return names;
+    };
+    // Before the player's first blow the board holds the boss's sample rivals among the accounts.
     part(screen, "view_paiming/n2").click();
     EXPECT_EQ(pages->getSelectedIndex(), WorldBossNewImpl::kRankingPage);
-    auto& board = *ui::require<ui::List>(screen.view(), "n46/n5");
-    ASSERT_EQ(board.numChildren(), 2);
-    EXPECT_EQ(ui::require(board.getItem(0), "n8")->getText(), "Rival");
-    EXPECT_EQ(ui::require(board.getItem(1), "n9")->getText(), "12345");
-    EXPECT_EQ(ui::require(board.getItem(1), "n12")->getText(), "2");
-    EXPECT_EQ(part(screen, "n46/n6/n2").getText(), "2") << "the player's own place";
-    EXPECT_EQ(part(screen, "n46/n6/n6").getText(), "---") << "a boss of one fight has no time to show";
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1 Rival 90000", "2 Ember Lark 48200", "3 Stone Abbot 31750",
+                                                "4 Riven Lance 18400", "5 Moss Archer 7900", "6 Pale Ferryman 2300"}));
+    EXPECT_EQ(ui::require(board.getItem(1), "n10")->getText(), "2025-05-26 20:00") << "20 hours into the season";
+    EXPECT_EQ(part(screen, "n46/n6/n2").getText(), LL("weishangbang"));
+    EXPECT_EQ(part(screen, "n46/n6/n6").getText(), "---") << "no blow yet";
+    part(screen, "n46/n7").click();
+    WorldBossNew::getInstance()->close();
 
-    auto& rewards = *ui::require<ui::List>(screen.view(), "n46/n10");
+    fight(12'345);
+    WorldBossNewImpl& again = open();
+    part(again, "view_paiming/n2").click();
+    auto& after = *ui::require<ui::List>(again.view(), "n46/n5");
+    ASSERT_EQ(after.numChildren(), 7);
+    EXPECT_EQ(ui::require(after.getItem(4), "n9")->getText(), "12345");
+    EXPECT_EQ(ui::require(after.getItem(4), "n12")->getText(), "5");
+    EXPECT_EQ(part(again, "n46/n6/n2").getText(), "5") << "the player's own place";
+    int64_t lastHit = 0;
+    service.withStore([&](service::Store& store) {
+        lastHit = store.accounts()[qvData->playerToken]["worldBossLastHit"]["1"].get<int64_t>();
+    });
+    ASSERT_GT(lastHit, 0);
+    const std::string struck = WorldBossNewImpl::timeStampToString(static_cast<long>(lastHit));
+    EXPECT_EQ(part(again, "n46/n6/n6").getText(), struck) << "the time of the player's last blow";
+    EXPECT_EQ(ui::require(after.getItem(4), "n10")->getText(), struck);
+
+    auto& rewards = *ui::require<ui::List>(again.view(), "n46/n10");
     ASSERT_EQ(rewards.numChildren(), 2);
     EXPECT_EQ(ui::require(rewards.getItem(0), "n3")->getText(), "Place 1 ");
     EXPECT_EQ(ui::require(rewards.getItem(1), "n3")->getText(), "Place 2-10 ");
     EXPECT_EQ(ui::require<ui::List>(rewards.getItem(0), "n4")->numChildren(), 2);
-    part(screen, "n46/n7").click();
-    EXPECT_EQ(pages->getSelectedIndex(), WorldBossNewImpl::kMainPage);
+    part(again, "n46/n7").click();
+    EXPECT_EQ(again.component()->getController("c2")->getSelectedIndex(), WorldBossNewImpl::kMainPage);
 }
