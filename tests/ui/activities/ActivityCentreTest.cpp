@@ -18,8 +18,10 @@
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "pay/SelectPayController.h"
+#include "platform/engine/scene/Node.h"
 #include "platform/ui/Ui.h"
 #include "platform/widgets/Widgets.h"
+#include "play/Nodes.h"
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
@@ -30,6 +32,7 @@
 #include "ui/activities/centre/LuckyDrawRequests.h"
 #include "ui/activities/community/CommunityRules.h"
 #include "ui/activities/welfare/ActivityWelfareModel.h"
+#include "ui/common/ScreenTools.h"
 
 namespace {
 
@@ -149,7 +152,7 @@ constexpr int kElixirFund = 1010;
 
 class ActivityCentre : public endurance::DosedGame {
 protected:
-    ActivityCentre() : DosedGame("modern") {}
+    explicit ActivityCentre(Setup chosen = {.variant = "modern"}) : DosedGame(std::move(chosen)) {}
 
     void SetUp() override {
         DosedGame::SetUp();
@@ -250,6 +253,53 @@ TEST_F(ActivityCentre, TheExchangeConfirmationShowsThePictureOfTheGoodsThatItNam
         EXPECT_EQ(picture->getURL(), "Items/" + std::to_string(qvData->dicItem[mall->good_id].image_id) + ".png")
             << qvData->dicItem[mall->good_id].name;
     }
+}
+
+// On a screen of 4:3 the centre is as wide as the screen and as tall: its backgrounds and every page stand inside it
+// and reach down to its foot, with no bare band of the scene above or below.
+class TallCentre : public ActivityCentre {
+protected:
+    TallCentre() : ActivityCentre(Setup{.variant = "modern", .width = 1024, .height = 768}) {}
+
+    static engine::Rect boxOf(const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({}, node->getContentSize()));
+    }
+};
+
+TEST_F(TallCentre, TheCentreFillsTheScreenAndItsPagesFillTheCentre) {
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play("wait 20");
+    const engine::Size screen = visibleSize();
+    const engine::Rect frame = boxOf(centre->rootComponent);
+    EXPECT_NEAR(frame.minX(), 0, 1);
+    EXPECT_NEAR(frame.maxX(), screen.width, 1);
+    EXPECT_NEAR(frame.minY(), 0, 1);
+    EXPECT_NEAR(frame.maxY(), screen.height, 1);
+
+    const auto inside = [&](const char* name, float margin) {
+        const engine::Rect box = boxOf(ui::require(centre->rootComponent, name));
+        EXPECT_GE(box.minX(), frame.minX()) << name;
+        EXPECT_LE(box.maxX(), frame.maxX()) << name;
+        EXPECT_LE(box.maxY(), frame.maxY()) << name;
+        EXPECT_NEAR(box.minY() - frame.minY(), margin, 1) << name << " stands that far above the foot";
+    };
+    inside("n0", 0);
+    for (const char* name : {"n1", "n18"}) inside(name, 8);
+    const char* tabs[] = {"btn_gongGao",        "btn_jijin",        "btn_xinYunZhuanPan", "btn_leiJiChongZhi",
+                          "btn_lianXuChongZhi", "btn_xiaoFeiFanLi", "btn_sheQuHuoDong"};
+    const char* pages[] = {"n10", "n17", "n8", "n5", "n6", "n7", "n11"};
+    for (int i = 0; i < 7; ++i) {
+        if (!play::findNode(tabs[i])) continue;
+        play(std::string("tap ") + tabs[i] + "\nwait 5");
+        inside(pages[i], 8);
+        shot(std::string("centre-tall-") + tabs[i]);
+    }
+    // A draw's prizes shade the whole screen, as the centre below them fills it.
+    play("tap btn_xinYunZhuanPan\nwait 5\ntap n15\nwait-for clickbtnone\nwait 10");
+    const engine::Rect prizes = boxOf(play::findNode("view_zhuanPanHuoDeWuPin"));
+    EXPECT_NEAR(prizes.minY(), frame.minY(), 1);
+    EXPECT_NEAR(prizes.maxY(), frame.maxY(), 1);
+    shot("centre-tall-prize");
 }
 
 TEST_F(ActivityCentre, AFundBoughtOncePaysItsFirstDayAndNotTheNextUntilItComes) {
