@@ -277,7 +277,9 @@ TEST_F(ShopTest, KindTagsKeepTheirShortNamesWholeAndARestoreToTheFullSaysSo) {
         const char* value;
     };
     for (const auto& [name, tag, value] :
-         {Shown{"Oak Staff", "Staff", "+12"}, Shown{"Hatchet", "Axe", "+16"}, Shown{"Elixir", "Heal", "Full"}}) {
+         {Shown{"Oak Staff", "Staff", "+12"}, Shown{"Hatchet", "Axe", "+16"}, Shown{"Elixir", "HP +", "Full"},
+          // A restoring supply's kind names the figure that its value adds to.
+          Shown{"Healing Herb", "HP +", "+50"}, Shown{"Spring Water", "MP +", "+30"}}) {
         const auto found = std::ranges::find(qvData->dicItem, std::string(name), &GoodAttr::name);
         ASSERT_NE(found, qvData->dicItem.end()) << name;
         HistoryGood good(found->good_id);
