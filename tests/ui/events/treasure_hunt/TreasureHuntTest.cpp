@@ -3,11 +3,13 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
+#include "platform/engine/scene/Node.h"
 #include "screens/classic/missions/SearchDragonsCtrl.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
+#include "ui/common/ScreenTools.h"
 #include "ui/events/treasure_hunt/TreasureHuntRules.h"
 #include "ui/events/treasure_hunt/XunLongTanBaoController.h"
 
@@ -18,7 +20,7 @@ constexpr int kHerbs = 1;  // the market's Healing Herbs, 30 gold each, five at 
 
 class TreasureHuntTest : public support::RunningGame {
 protected:
-    TreasureHuntTest() : RunningGame("modern") {}
+    explicit TreasureHuntTest(Setup chosen = {.variant = "modern"}) : RunningGame(std::move(chosen)) {}
 
     void SetUp() override {
         RunningGame::SetUp();
@@ -55,6 +57,39 @@ TEST_F(TreasureHuntTest, AMarketPurchaseThatTheScreenOutlivesIsStillGrantedAndOn
     play("expect text \"Not enough gold.\"");
     EXPECT_EQ(bought(), 1);
     EXPECT_EQ(history->GetGold(), 10);
+}
+
+// On a screen of 4:3 the hunt keeps its place: as wide as the screen and in its middle, with the market's desk and its
+// frame inside the view.
+class TallTreasureHunt : public TreasureHuntTest {
+protected:
+    TallTreasureHunt() : TreasureHuntTest(Setup{.variant = "modern", .width = 1024, .height = 768}) {}
+
+    static engine::Rect boxOf(const engine::Node* node) {
+        return node->getNodeToWorldTransform().apply(engine::Rect({}, node->getContentSize()));
+    }
+};
+
+TEST_F(TallTreasureHunt, TheMarketStandsInsideItsFrameInTheMiddleOfTheScreen) {
+    XunLongTanBaoController::getInstance();
+    play("wait 5\ntap list_acts/item_tab[2]\nwait 5");
+    const engine::Size screen = visibleSize();
+    ui::Component* view = XunLongTanBaoController::current()->component();
+    const engine::Rect frame = boxOf(view);
+    EXPECT_NEAR(frame.size.width, screen.width, 1);
+    EXPECT_NEAR((frame.minY() + frame.maxY()) / 2, screen.height / 2, 1);
+    const auto within = [](const engine::Rect& inner, const engine::Rect& outer, const char* name) {
+        EXPECT_GE(inner.minX(), outer.minX()) << name;
+        EXPECT_LE(inner.maxX(), outer.maxX()) << name;
+        EXPECT_GE(inner.minY(), outer.minY()) << name;
+        EXPECT_LE(inner.maxY(), outer.maxY()) << name;
+    };
+    const engine::Rect desk = boxOf(view->getChild("n7")), blue = boxOf(view->getChild("n12"));
+    within(boxOf(view->getChild("n0")), frame, "n0");
+    within(desk, frame, "n7");
+    within(blue, desk, "n12");
+    within(boxOf(ui::require(view, "list_shangPinList")), blue, "list_shangPinList");
+    shot("hunt-market-tall");
 }
 
 using TreasureHuntRules = support::SampleWorld;
