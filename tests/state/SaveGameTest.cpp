@@ -17,6 +17,7 @@
 #include "state/save/CheckedSave.h"
 #include "state/save/DHistoryParser.h"
 #include "state/save/DSaveHistory.h"
+#include "support/KilledCopy.h"
 #include "support/OnlineWorld.h"
 
 using namespace support::sample;
@@ -325,9 +326,11 @@ TEST_F(SavedGame, AWriteThatFailsOrIsKilledKeepsThePreviousSave) {
         const bool failedCleanly = !history->SaveHistory(5) && history->var(Var::GoldMirror) == 120;
         _exit(failedCleanly ? 0 : 1);
     };
-    engine::MainThread::waitForBackgroundWork();
-    EXPECT_EXIT(saveOnFullDisk(SIG_IGN), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(saveOnFullDisk(SIG_DFL), testing::KilledBySignal(SIGXFSZ), "");
+    EXPECT_PRED1(testing::ExitedWithCode(0),
+                 support::runInKilledCopy("the save on a full disk", [&] { saveOnFullDisk(SIG_IGN); }).value_or(-1));
+    EXPECT_PRED1(testing::KilledBySignal(SIGXFSZ), support::runInKilledCopy("the save killed by a full disk", [&] {
+                                                       saveOnFullDisk(SIG_DFL);
+                                                   }).value_or(-1));
     replay.mode = BattleReplay::Mode::Playing;
     EXPECT_FALSE(history->SaveHistory(5));
     // The replay is the process's, not the world's: left playing, it would refuse the saves of the tests after.

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <semaphore>
+#include <thread>
 
 #include "app/Localization.h"
 #include "core/ChessFile.h"
@@ -18,6 +21,7 @@
 #include "state/save/DHistoryParser.h"
 #include "state/save/DSaveHistory.h"
 #include "support/BattleStage.h"
+#include "support/KilledCopy.h"
 #include "ui/account/cloud/StoreLoadController.h"
 #include "ui/account/cloud/StoreManager.h"
 #include "ui/account/cloud/single/CloudFileController.h"
@@ -174,9 +178,8 @@ TEST_F(Saves, AKillBetweenTheDevicesCopyAndTheCloudsLoadsTheNewerCopy) {
     const auto saveAndDie = [] {
         history->SetMoney(kLaterMoney);
         history->SaveHistory(3);
-        std::_Exit(0);
     };
-    EXPECT_EXIT(saveAndDie(), testing::ExitedWithCode(0), "");
+    ASSERT_PRED1(testing::ExitedWithCode(0), support::runInKilledCopy("the save", saveAndDie).value_or(-1));
     ASSERT_FALSE(store->compareLocalHistory(3));
 
     history->SetMoney(1);
@@ -202,6 +205,25 @@ TEST_F(Saves, AKillBetweenTheDevicesCopyAndTheCloudsLoadsTheNewerCopy) {
     confirm("text No.3");
     play("wait 20");
     EXPECT_EQ(service().received("/cloudsave/download").size(), 1u);
+}
+
+// A copy that never comes to its end, as one that waits for a lock that another thread held as it forked, fails the
+// test at the deadline and says what it was doing, where it would have held the whole run up.
+TEST(KilledCopy, ACopyThatNeverEndsFailsAtTheDeadline) {
+    static std::mutex held;
+    std::binary_semaphore taken{0}, done{0};
+    const std::jthread holder([&] {
+        const std::scoped_lock lock(held);
+        taken.release();
+        done.acquire();
+    });
+    taken.acquire();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NONFATAL_FAILURE(support::runInKilledCopy(
+                                "taking the lock", [] { held.lock(); }, std::chrono::milliseconds(300)),
+                            "never finished taking the lock within 300 ms");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    done.release();
 }
 
 TEST_F(Saves, TheSingleCloudSaveGoesUpAndComesBack) {

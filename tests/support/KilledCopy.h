@@ -1,0 +1,19 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace support {
+
+/// Runs `work` in a forked copy of this process, which then ends at once, as a game killed at that point would, with
+/// the work its threads had under way unfinished. Gives the wait status with which the copy ended. A copy that has not
+/// ended after `deadline` is killed, the test fails saying that it never finished `what`, and nothing is given.
+///
+/// The game's pool threads are ended first: the copy holds only the thread that forked, and a lock or a condition that
+/// another thread held or waited on at that instant would stay so in the copy for good.
+std::optional<int> runInKilledCopy(std::string_view what, const std::function<void()>& work,
+                                   std::chrono::milliseconds deadline = std::chrono::seconds(60));
+
+}  // namespace support
