@@ -96,6 +96,25 @@ TEST_F(BattleResults, AWorldBossFightIsPaidOnlyForTheFightThatWasBegun) {
     EXPECT_NE(end().body.value("status", 0), 1) << "a fight is paid once";
 }
 
+TEST_F(BattleResults, AWorldBossFightBeginsOnlyAgainstABossOfTheTableThatIsOnNow) {
+    const auto begin = [&](const std::string& bossId) {
+        return postCodedForm("/setMwWorldBossWarStart", {{"bossID", bossId}, {"gkid", "7"}, {"difficulty", "1"}});
+    };
+    for (const char* unknown : {"99", "0", "-1"}) {
+        const Answer refused = begin(unknown);
+        EXPECT_EQ(refused.status, 200) << unknown;
+        EXPECT_NE(refused.body.value("status", 0), 1) << unknown << ": " << refused.text;
+    }
+    EXPECT_FALSE(account().contains("bossFight"));
+
+    // The sample's boss 1 is on for some weeks from the fixture's clock, and not after.
+    ASSERT_EQ(begin("1").body.value("status", 0), 1);
+    const Json begun = account()["bossFight"];
+    now += 60 * 86400;
+    EXPECT_NE(begin("1").body.value("status", 0), 1);
+    EXPECT_EQ(account()["bossFight"], begun) << "a refusal leaves the fight begun before";
+}
+
 }  // namespace
 
 namespace {

@@ -147,3 +147,28 @@ TEST_F(IncomingChecks, TheShareBonusGoesOnlyToAnAccountIdThatTheServiceGaveOut) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IncomingChecks, AFaultOfTheServicesOwnDataIs500WhileARequestsOwnBadFieldStays400) {
+    // A member of the wrong kind in what the request sent is the request's fault.
+    const std::pair<const char*, Json> badFields[] = {
+        {"/checkUserPopGiftCount", {{"gift_id", "the second"}}},
+        {"/updateUserPopGiftBuyLog", {{"_id", 7}, {"status", 0}}},
+        {"/getprofile", {{"gamePlayerID", "someone"}}},
+    };
+    for (const auto& [path, body] : badFields) {
+        const Answer answer = postSigned(path, body);
+        EXPECT_EQ(answer.status, 400) << path << ": " << answer.text;
+    }
+    const Json before = account();
+
+    // The same kind of error in the account's own rows is the service's, with its reason.
+    changeAccount([](Json& account) { account["worldBossFights"] = "damaged"; });
+    const Answer broken = postCodedForm("/getMwWorldBoss", {});
+    EXPECT_EQ(broken.status, 500) << broken.text;
+    EXPECT_FALSE(broken.body.value("message", "").empty()) << broken.text;
+    EXPECT_EQ(account()["worldBossFights"], "damaged") << "the refusal keeps nothing";
+}
+
+}  // namespace

@@ -51,7 +51,7 @@ bool nestsTooDeep(std::string_view text) {
 int64_t costOf(int64_t count, int64_t price) {
     int64_t cost = 0;
     if (count < 0 || price < 0 || __builtin_mul_overflow(count, price, &cost))
-        throw Refusal(kBadRequest, fmt::format("{} at {} each is no price", count, price));
+        throw BadInput(fmt::format("{} at {} each is no price", count, price));
     return cost;
 }
 
@@ -76,14 +76,14 @@ int64_t Request::number(const std::string& name) const {
     errno = 0;
     const int64_t value = std::strtoll(text.c_str(), &end, 10);
     if (errno == ERANGE || *end != '\0' || text.find_first_of(" \t\n") != text.npos)
-        throw Refusal(kBadRequest, fmt::format("\"{}\" is no whole number", name));
+        throw BadInput(fmt::format("\"{}\" is no whole number", name));
     return value;
 }
 
 int64_t Request::count(const std::string& name, int64_t least, int64_t most) const {
     const int64_t value = number(name);
     if (field(name).empty() || value < least || value > most)
-        throw Refusal(kBadRequest, fmt::format("\"{}\" must be from {} to {}", name, least, most));
+        throw BadInput(fmt::format("\"{}\" must be from {} to {}", name, least, most));
     return value;
 }
 

@@ -20,6 +20,26 @@ struct Refusal : std::runtime_error {
 
 inline constexpr int kBadRequest = 400, kForbidden = 403, kNotFound = 404, kTooLarge = 413, kServerError = 500;
 
+/// What the request's own readers throw: its fields or its JSON are not what the route reads (400). A JSON error raised
+/// anywhere else comes from the service's own data, which is the service's fault (500).
+struct BadInput : Refusal {
+    explicit BadInput(const std::string& reason) : Refusal(kBadRequest, reason) {}
+};
+
+/// The member `name` of JSON that the request sent, or `fallback` when it is absent or `sent` is no object. Refuses
+/// (`BadInput`) a member that is no `T`.
+template <class T>
+T memberOf(const Json& sent, const std::string& name, T fallback) {
+    if (!sent.is_object()) return fallback;
+    const auto found = sent.find(name);
+    if (found == sent.end()) return fallback;
+    try {
+        return found->template get<T>();
+    } catch (const Json::exception&) {
+        throw BadInput("\"" + name + "\" is not of the kind the route reads");
+    }
+}
+
 /// How deep the JSON that the service reads may nest. The game's deepest, a save, stays below 16; copying or writing
 /// a value is recursive, so a deeper one is refused before it is built.
 inline constexpr int kDeepestJson = 64;

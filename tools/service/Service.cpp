@@ -183,11 +183,9 @@ Reply Service::answer(Request request) {
     } catch (const Refusal& refused) {
         store_.rollback();
         return refusal(call.path, refused.status, refused.what());
-    } catch (const Json::exception& error) {
-        store_.rollback();
-        return refusal(call.path, kBadRequest, error.what());
     } catch (const std::exception& error) {
-        // A fault of the service, never of the request: the request was checked as it arrived.
+        // A fault of the service, never of the request: the request's readers throw a refusal of their own, so a JSON
+        // error here comes from the service's own data or tables.
         store_.rollback();
         return refusal(call.path, kServerError, error.what());
     }

@@ -66,7 +66,7 @@ const Json* draw(Json& account, const Json& rewards) {
 Reply openBlindBox(Call& call) {
     call.checkSignedCode();
     const Json report = call.json();
-    const int64_t boxId = report.value("boxID", int64_t{0}), count = report.value("num", int64_t{0});
+    const int64_t boxId = memberOf(report, "boxID", int64_t{0}), count = memberOf(report, "num", int64_t{0});
     const Json box = findRow(table(call, "boxes"), "boxID", boxId);
     if (box.is_null() || !box.contains("guaranteedNum")) return refusal("There is no such box.");
     Json& account = call.account();
@@ -75,8 +75,8 @@ Reply openBlindBox(Call& call) {
 
     // The custom award: the named rewards come with every box, each at its price.
     std::vector<Json> named;
-    if (report.value("isCustomAward", false))
-        for (const Json& id : report.value("gids", Json::array()))
+    if (memberOf(report, "isCustomAward", false))
+        for (const Json& id : memberOf(report, "gids", Json::array()))
             for (const Json& reward : box["reward_list"])
                 if (reward.value("_id", "") == id && reward.value("price", 0) > 0) named.push_back(reward);
     int64_t price = 0;
@@ -104,12 +104,12 @@ Reply openBlindBox(Call& call) {
 Reply openOptionalBox(Call& call) {
     call.checkSignedCode();
     const Json report = call.json();
-    const int64_t boxId = report.value("boxID", int64_t{0});
+    const int64_t boxId = memberOf(report, "boxID", int64_t{0});
     const Json box = findRow(table(call, "boxes"), "boxID", boxId);
     if (box.is_null() || !box.contains("freeNum")) return refusal("There is no such box.");
     Json& account = call.account();
     if (specialGoodsOf(account, static_cast<int>(boxId)) < 1) return refusal("You hold no such box.");
-    const Json free = report.value("gid", Json::array()), extra = report.value("extra", Json::array());
+    const Json free = memberOf(report, "gid", Json::array()), extra = memberOf(report, "extra", Json::array());
     if (!free.is_array() || !extra.is_array() || static_cast<int64_t>(free.size()) > box.value("freeNum", 0))
         return refusal("That is more than the box holds.");
     const int64_t price = costOf(static_cast<int64_t>(extra.size()), box.value("boxMoney", int64_t{0}));

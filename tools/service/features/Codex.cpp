@@ -106,7 +106,7 @@ Reply check(Call& call) {
     const Json body = call.json();
     Json& states = progressOf(call)["tasks"];
     const Json tasks = tasksOf(call);
-    for (const Json& reported : body.value("collIDs", Json::array())) {
+    for (const Json& reported : memberOf(body, "collIDs", Json::array())) {
         if (!reported.is_number_integer()) continue;
         const Json task = findRow(tasks, "collID", reported);
         const int mode = task.is_null() ? 0 : task["judgeMode"].get<int>();
@@ -119,7 +119,7 @@ Reply reward(Call& call) {
     call.checkSignedCode();
     const Json body = call.json();
     Json& progress = progressOf(call);
-    const Json grade = findRow(gradesOf(call), "aID", body.value("aID", Json()));
+    const Json grade = findRow(gradesOf(call), "aID", memberOf(body, "aID", Json()));
     if (grade.is_null()) return Json{{"status", kRefused}, {"msg", "There is no such reward."}};
     const std::string id = std::to_string(grade["aID"].get<int>());
     if (progress["grades"].value(id, 0) != 0)

@@ -40,7 +40,7 @@ int statusOf(const Call& call, const Json& record) {
 
 Json findCard(const Call& call) {
     const Json body = call.json();
-    return findRow(table(call, "month_card"), "cardID", body.is_object() ? body.value("cardID", Json()) : Json());
+    return findRow(table(call, "month_card"), "cardID", memberOf(body, "cardID", Json()));
 }
 
 Json refused(const std::string& text) {

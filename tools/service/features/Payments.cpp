@@ -165,9 +165,11 @@ Reply markPaid(Call& call) {
 Reply endedOrders(Call& call) {
     Json& account = checkedBuyer(call);
     Json ended = Json::array();
-    for (const Json& record : parseJson(call.field("payids")))
-        if (const Json* order = findOrder(account, record.value("payid", "")))
-            ended.push_back({{"payid", record.at("payid")}, {"paid", order->at("paid")}});
+    for (const Json& record : parseJson(call.field("payids"))) {
+        const std::string payId = memberOf(record, "payid", std::string());
+        if (const Json* order = findOrder(account, payId))
+            ended.push_back({{"payid", payId}, {"paid", order->at("paid")}});
+    }
     return accepted({{"list", ended}});
 }
 

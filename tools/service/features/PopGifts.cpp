@@ -86,8 +86,8 @@ Reply configuration(Call& call) {
 Reply popLog(Call& call) {
     Json& account = call.account();
     const Json body = call.json();
-    for (const Json& shown : body.is_object() ? body.value("user_pop_gift_list", Json::array()) : Json::array()) {
-        const int id = shown.is_object() ? shown.value("gift_id", 0) : 0;
+    for (const Json& shown : memberOf(body, "user_pop_gift_list", Json::array())) {
+        const int id = memberOf(shown, "gift_id", 0);
         if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) continue;
         Json& record = seen(account, id);
         record["pop_status"] = 1;
@@ -99,7 +99,7 @@ Reply popLog(Call& call) {
 Reply openBuyLog(Call& call) {
     Json& account = call.account();
     const Json body = call.json();
-    const int id = body.is_object() ? body.value("gift_id", 0) : 0;
+    const int id = memberOf(body, "gift_id", 0);
     if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) return refused("There is no such offer.");
     Json& logs = account["popGiftBuyLogs"];
     if (!logs.is_object()) logs = Json::object();
@@ -128,13 +128,13 @@ Reply closeBuyLog(Call& call) {
     Json& account = call.account();
     const Json body = call.json();
     if (!body.is_object()) return refused("No log.");
-    const std::string logId = body.value("_id", "");
+    const std::string logId = memberOf(body, "_id", std::string());
     Json& logs = account["popGiftBuyLogs"];
     if (!logs.contains(logId)) return refused("There is no such log.");
     // A log that holds an order keeps it.
     if (logs[logId].value("status", -1) == 0) return Json{{"status", kSucceeded}};
-    const std::string payId = body.value("payID", "");
-    if (body.value("status", -1) != 0) {
+    const std::string payId = memberOf(body, "payID", std::string());
+    if (memberOf(body, "status", -1) != 0) {
         logs[logId]["status"] = -1;
         return Json{{"status", kSucceeded}};
     }
@@ -154,7 +154,7 @@ int discountLeft(Json& account, const Json& row) {
 Reply buyWithYuanbao(Call& call) {
     Json& account = call.account();
     const Json body = call.json();
-    const int id = body.is_object() ? body.value("gift_id", 0) : 0;
+    const int id = memberOf(body, "gift_id", 0);
     const Json offer = findRow(table(call, "pop_gift"), "gift_id", id);
     if (offer.is_null() || offer.value("price_type", 0) != kPaidInYuanbao) return refused("There is no such offer.");
     if (seen(account, id).value("pop_status", 0) == 0) return refused("This offer has not been shown to you.");
@@ -193,7 +193,7 @@ Reply buyWithYuanbao(Call& call) {
 
 Reply buyCount(Call& call) {
     const Json body = call.json();
-    const int id = body.is_object() ? body.value("gift_id", 0) : 0;
+    const int id = memberOf(body, "gift_id", 0);
     if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) return refused("There is no such offer.");
     return Json{{"status", kSucceeded}, {"user_buy_count", boughtOf(call.account(), id)}};
 }

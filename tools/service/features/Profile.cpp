@@ -25,7 +25,7 @@ Json profileOf(Store& store, Json& account) {
 /// The caller's own profile, or that of the player with the id that the rankings give.
 Reply profile(Call& call) {
     const Json body = call.json();
-    const int64_t wanted = body.is_object() ? body.value("gamePlayerID", int64_t{0}) : 0;
+    const int64_t wanted = memberOf(body, "gamePlayerID", int64_t{0});
     Json& own = call.account();
     if (wanted == 0) return Json{{"status", kSignedOk}, {"data", profileOf(call.store, own)}};
     for (auto& [token, account] : call.store.accounts().items())
@@ -54,7 +54,7 @@ Json& mailsOf(Call& call) {
 
 Json* findMail(Call& call) {
     const Json body = call.json();
-    const Json id = body.is_object() ? body.value("emailID", Json()) : Json();
+    const Json id = memberOf(body, "emailID", Json());
     if (!id.is_number_integer()) return nullptr;
     for (Json& mail : mailsOf(call))
         if (mail.value("emailID", -1) == id) return &mail;

@@ -28,12 +28,12 @@ Reply checkItemList(Call& call) {
     Json& account = call.account();
     Json after = account;
     const Json body = call.json();
-    const Json items = body.is_object() ? body.value("itemlist", Json()) : Json();
+    const Json items = memberOf(body, "itemlist", Json());
     if (!items.is_null() && !items.is_array()) return Json{{"status", kNotCollected}, {"message", "No goods list."}};
     for (const Json& item : items) {
         if (!item.is_object()) return Json{{"status", kNotCollected}, {"message", "A goods entry is damaged."}};
-        const int goldId = item.value("gold_id", 0);
-        const int64_t received = item.value("getNum", int64_t{0}), units = item.value("surplusNum", int64_t{0});
+        const int goldId = memberOf(item, "gold_id", 0);
+        const int64_t received = memberOf(item, "getNum", int64_t{0}), units = memberOf(item, "surplusNum", int64_t{0});
         if (units < 0 || received < 0) return Json{{"status", kNotCollected}, {"message", "Nothing to receive."}};
         if (units > 0 && !receiveGoods(after, goldId, received, units))
             return Json{{"status", kNotCollected}, {"message", "Not that many are waiting."}};

@@ -22,6 +22,7 @@ std::string fromBase64(const std::string& text) {
 
 Reply upload(Call& call) {
     Json entry = call.json();
+    if (!entry.is_null() && !entry.is_object()) throw BadInput("the replay's details are no JSON object");
     const std::string name = md5(call.field("replayFile")) + ".rpl";
     entry.update({{"replayFile", name},
                   {"gamePlayerName", call.account().value("name", "Visitor")},

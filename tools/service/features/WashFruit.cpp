@@ -65,7 +65,7 @@ Reply chargeWash(Call& call) {
     call.checkSignedCode();
     const Json request = call.json();
     if (!request.is_object()) return washRefusal("The wash request is unreadable.");
-    const int64_t hid = request.value("hid", int64_t{0});
+    const int64_t hid = memberOf(request, "hid", int64_t{0});
     const Json terms = findRow(shownTerms(call), "hid", hid);
     if (terms.is_null()) return washRefusal("This general cannot be washed.");
 
@@ -75,11 +75,11 @@ Reply chargeWash(Call& call) {
     if (flatFee) {
         units = washesOf(account, hid) >= terms.value("count", int64_t{0}) ? 1 : 0;
     } else {
-        const std::optional<int64_t> raised = raisedPoints(call, hid, request.value("attribute", Json()));
+        const std::optional<int64_t> raised = raisedPoints(call, hid, memberOf(request, "attribute", Json()));
         if (!raised) return washRefusal("The values before and after the wash do not fit this general.");
         units = *raised;
     }
-    if (units < 0 || request.value("num", int64_t{-1}) != units)
+    if (units < 0 || memberOf(request, "num", int64_t{-1}) != units)
         return washRefusal("The price of this wash has changed.");
 
     const bool gold = terms.value("currency_type", kGoldCurrency) == kGoldCurrency;

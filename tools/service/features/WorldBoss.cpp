@@ -243,6 +243,14 @@ Reply exchange(Call& call) {
 
 }  // namespace
 
+bool bossIsOn(const Call& call, int64_t bossId) {
+    const Json boss = findRow(table(call, "dic_worldboss_info"), "boss_id", bossId);
+    if (boss.is_null()) return false;
+    const int64_t start = chinaTimeSeconds(boss.value("start_time", std::string()));
+    const int64_t end = chinaTimeSeconds(boss.value("end_time", std::string()));
+    return start <= call.now() && call.now() <= end;
+}
+
 int64_t takeBossFight(Call& call) {
     Json& account = call.account();
     const int64_t bossId = account.value("bossFight", Json::object()).value("bossID", int64_t{0});
