@@ -172,3 +172,32 @@ TEST_F(IncomingChecks, AFaultOfTheServicesOwnDataIs500WhileARequestsOwnBadFieldS
 }
 
 }  // namespace
+
+namespace {
+
+// What a call adds to the account stays within a bound that what the game reads back allows.
+TEST_F(IncomingChecks, WhatACallAddsToTheAccountStaysBounded) {
+    // Only the game's own achievements count: the sample has seven, from 1.
+    ASSERT_EQ(post("/uploadachievement", playerForm({{"achievements", R"({"1":5,"999999":6,"abc":7})"}})).status, 200);
+    EXPECT_EQ(account()["achievements"], (Json{{"1", 5}}));
+
+    // The wheel's log keeps the latest hundred draws.
+    changeAccount([](Json& account) { account["gold"] = 1'000'000; });
+    for (int ten = 0; ten < 12; ++ten) {
+        now += 1;
+        ASSERT_EQ(post("/userDrawTen", playerForm({{"drawID", "1"}})).body.value("code", 0), 1);
+    }
+    const Json log = post("/getuserdrawlog", playerForm({{"drawID", "1"}})).body["logList"];
+    ASSERT_EQ(log.size(), 100u);
+    EXPECT_EQ(log.back().value("drawDate", int64_t{0}), now) << "the latest stay";
+    EXPECT_EQ(log.front().value("drawDate", int64_t{0}), now - 9) << "the oldest go";
+
+    // The record of forges keeps the latest 64.
+    const Json forge = {{"hecheng", 1},
+                        {"hechengcount", 1},
+                        {"material", {{{"goodid", 1}, {"goodcount", 1}}, {{"goodid", 36}, {"goodcount", 2}}}}};
+    for (int made = 0; made < 70; ++made) ASSERT_EQ(postSigned("/savecomposeinfo", forge).body.value("status", 1), 0);
+    EXPECT_EQ(account()["forges"].size(), 64u);
+}
+
+}  // namespace

@@ -18,6 +18,8 @@ namespace {
 
 enum Code { kDone = 1, kFailed = -1, kCannotPay = -2 };
 constexpr int kDrawsOfTen = 10;
+/// The draws that the record keeps for the draw log, the latest.
+constexpr size_t kDrawsLogged = 100;
 /// Prizes of these ids are bags of ingots: their count is gold, paid at once.
 constexpr int kIngotBagsFrom = 99993, kIngotBagsTo = 99996;
 constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86400;
@@ -163,6 +165,9 @@ Reply drawTimes(Call& call, int draws) {
         record["log"].push_back(
             {{"itemID", prize.value("itemID", 0)}, {"itemNum", prize.value("itemNum", 0)}, {"drawDate", call.now()}});
     }
+    // The record shows the latest draws; older ones go, so that the log stays a popup's worth.
+    Json& log = record["log"];
+    if (log.size() > kDrawsLogged) log.erase(log.begin(), log.end() - static_cast<std::ptrdiff_t>(kDrawsLogged));
     record["points"] = record.value("points", int64_t{0}) + int64_t{draws} * draw.value("pointsPerDraw", 0);
     Json reply{{"code", kDone}, {"saveInfo", ledgerOf(call)}, {"drawNum", ticketsOf(draw, record)}};
     if (draws == 1) {

@@ -6,6 +6,9 @@
 namespace service {
 namespace {
 
+/// The forges that an account keeps, the latest.
+constexpr size_t kForgesKept = 64;
+
 /// The numbers of a table cell such as "1,36".
 std::vector<int64_t> numbersOf(const Json& cell) {
     std::vector<int64_t> numbers;
@@ -19,18 +22,18 @@ std::vector<int64_t> numbersOf(const Json& cell) {
 /// How many forges of the recipe the report stands for, or 0 when it is not this recipe's.
 int64_t forgesOf(const Json& recipe, const Json& report) {
     const int64_t perForge = recipe.value("hechengcount", int64_t{0});
-    const int64_t made = report.value("hechengcount", int64_t{0});
-    if (recipe.value("hecheng", int64_t{0}) - 1 != report.value("hecheng", int64_t{-1})) return 0;
+    const int64_t made = memberOf(report, "hechengcount", int64_t{0});
+    if (recipe.value("hecheng", int64_t{0}) - 1 != memberOf(report, "hecheng", int64_t{-1})) return 0;
     if (perForge <= 0 || made <= 0 || made % perForge != 0) return 0;
     const int64_t times = made / perForge;
     const std::vector<int64_t> ids = numbersOf(recipe.value("good_id", Json()));
     const std::vector<int64_t> counts = numbersOf(recipe.value("good_count", Json()));
-    const Json materials = report.value("material", Json::array());
+    const Json materials = memberOf(report, "material", Json::array());
     if (!materials.is_array() || materials.size() != ids.size()) return 0;
     for (size_t i = 0; i < ids.size(); ++i) {
         const int64_t count = i < counts.size() ? counts[i] : 0;
-        if (materials[i].value("goodid", int64_t{-1}) != ids[i] ||
-            materials[i].value("goodcount", int64_t{-1}) != costOf(times, count))
+        if (memberOf(materials[i], "goodid", int64_t{-1}) != ids[i] ||
+            memberOf(materials[i], "goodcount", int64_t{-1}) != costOf(times, count))
             return 0;
     }
     return times;
@@ -45,7 +48,11 @@ Reply recordForge(Call& call) {
         const int64_t times = forgesOf(recipe, report);
         if (times == 0) continue;
         Json& account = call.account();
-        account["forges"].push_back({{"recipe", recipe.value("id", 0)}, {"times", times}, {"at", call.now()}});
+        Json& forges = account["forges"];
+        forges.push_back({{"recipe", recipe.value("id", 0)}, {"times", times}, {"at", call.now()}});
+        // For the record only, so the latest are enough.
+        if (forges.size() > kForgesKept)
+            forges.erase(forges.begin(), forges.end() - static_cast<std::ptrdiff_t>(kForgesKept));
         return Json{{"status", 0}};
     }
     return Json{{"status", 1}, {"message", "No recipe makes that from those materials."}};

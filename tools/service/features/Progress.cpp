@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <set>
+
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -60,8 +62,11 @@ Reply storeAchievements(Call& call) {
     for (const auto& [id, time] : uploaded.items())
         if (!time.is_number()) throw BadInput("an achievement's time is no number");
     if (!earned.is_object()) earned = Json::object();
+    // Only the game's own achievements are kept: any other key would grow the account, and its score, without end.
+    std::set<std::string> known;
+    for (const Json& row : table(call, "dic_achievement")) known.insert(std::to_string(row.value("id", int64_t{0})));
     for (const auto& [id, time] : uploaded.items())
-        if (!earned.contains(id)) earned[id] = time;
+        if (!earned.contains(id) && known.contains(id)) earned[id] = time;
     return accepted();
 }
 
