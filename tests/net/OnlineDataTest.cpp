@@ -124,14 +124,15 @@ TEST_F(OnlineDataTest, TasksCountWhileTheyRunAndATamperedFileCountsAsEmpty) {
 
 TEST_F(OnlineDataTest, AnAchievementIsKeptUntilTheServerHasIt) {
     service.setFault("*", Fault::ServerError);
-    AchievementsManager::getInstance()->uploadAchievement(12);
+    // One of the sample's achievements: the service keeps only those of its table.
+    AchievementsManager::getInstance()->uploadAchievement(3);
     finishRequests();
     service.setFault("*", Fault::None);
     for (int i = 0; i < 2; ++i) {
         AchievementsManager::getInstance()->uploadFailData();
         finishRequests();
     }
-    EXPECT_TRUE(account()["achievements"].contains("12"));
+    EXPECT_TRUE(account()["achievements"].contains("3"));
     EXPECT_EQ(service.received("/uploadachievement").size(), 2u);
 }
 
