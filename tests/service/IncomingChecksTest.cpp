@@ -191,6 +191,9 @@ TEST_F(IncomingChecks, WhatACallAddsToTheAccountStaysBounded) {
     ASSERT_EQ(log.size(), 100u);
     EXPECT_EQ(log.back().value("drawDate", int64_t{0}), now) << "the latest stay";
     EXPECT_EQ(log.front().value("drawDate", int64_t{0}), now - 9) << "the oldest go";
+    // Asking after the log of a wheel that was never spun keeps nothing.
+    EXPECT_TRUE(post("/getuserdrawlog", playerForm({{"drawID", "12345"}})).body["logList"].empty());
+    EXPECT_FALSE(account()["luckyDraw"].contains("12345"));
 
     // The record of forges keeps the latest 64.
     const Json forge = {{"hecheng", 1},

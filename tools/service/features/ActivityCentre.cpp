@@ -191,8 +191,10 @@ Reply claimFreeTicket(Call& call) {
 }
 
 Reply drawLog(Call& call) {
-    Json& record = drawRecordOf(call.account(), call.number("drawID"));
-    return Json{{"code", kDone}, {"logList", record.value("log", Json::array())}};
+    // Read, not made: asking after a wheel that the account never spun keeps nothing.
+    const Json record =
+        call.account().value("luckyDraw", Json::object()).value(std::to_string(call.number("drawID")), Json::object());
+    return Json{{"code", kDone}, {"logList", record.is_object() ? record.value("log", Json::array()) : Json::array()}};
 }
 
 Reply exchange(Call& call) {
