@@ -13,7 +13,12 @@ using engine::FileUtils;
 
 class Stores : public testing::Test {
 protected:
-    Stores() { FileUtils::setWritablePath(dir.path()); }
+    // The process has one keyed store, and a second opening keeps the first file: the achievements store of an earlier
+    // test in this process may still hold it open in that test's deleted folder.
+    Stores() {
+        QVlocalStorageFree();
+        FileUtils::setWritablePath(dir.path());
+    }
     ~Stores() override { QVlocalStorageFree(); }
 
     /// Whether a command-line tool finds the text in the table.
