@@ -339,4 +339,30 @@ TEST_F(Popups, TheShaderShiftsHue) {
     EXPECT_EQ(middleAt(-120), engine::color::kBlue);
 }
 
+// On a screen of 4:3 the package screens are scaled to the width and stand taller than their view: the received goods'
+// shade covers the whole screen all the same.
+class TallPopups : public support::RunningGame {
+protected:
+    TallPopups() : RunningGame(Setup{.variant = "modern", .width = 1024, .height = 768}) {}
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+    }
+};
+
+TEST_F(TallPopups, TheReceivedGoodsShadeTheWholeScreen) {
+    Pop* popup = Pop::getInstance();
+    popup->updateGoodListConfirmLayerByGoldId(std::map<int, int>{{kHerbGoods, 2}, {kGold, 100}});
+    play("wait 2");
+    const engine::Node* mask = ui::require(popup, "mask");
+    const engine::Rect shade = mask->getNodeToWorldTransform().apply(engine::Rect({}, mask->getContentSize()));
+    const engine::Size screen = visibleSize();
+    EXPECT_LE(shade.minX(), 0);
+    EXPECT_GE(shade.maxX(), screen.width);
+    EXPECT_LE(shade.minY(), 0);
+    EXPECT_GE(shade.maxY(), screen.height);
+    shot("popup-goods-tall");
+    play("tap btn_queDing");
+}
+
 }  // namespace

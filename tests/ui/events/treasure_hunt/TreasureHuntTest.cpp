@@ -92,6 +92,21 @@ TEST_F(TallTreasureHunt, TheMarketStandsInsideItsFrameInTheMiddleOfTheScreen) {
     shot("hunt-market-tall");
 }
 
+// The exchange's popup shades the whole of the screen, beside the hunt's tabs and above and below its view.
+TEST_F(TallTreasureHunt, TheExchangePopupShadesTheWholeScreen) {
+    XunLongTanBaoController::getInstance();
+    play("wait 5\ntap list_acts/item_tab[3]\nwait 5\ntap n3 text \"Storm Charm\"\nwait-for n8\nwait 5");
+    const ui::Object* popup = ui::require(XunLongTanBaoController::current()->component(), "n14/n8");
+    ASSERT_TRUE(popup->isVisible());
+    const engine::Rect shade = boxOf(popup->getChildAt(0));
+    const engine::Size screen = visibleSize();
+    EXPECT_LE(shade.minX(), 0);
+    EXPECT_GE(shade.maxX(), screen.width);
+    EXPECT_LE(shade.minY(), 0);
+    EXPECT_GE(shade.maxY(), screen.height);
+    shot("hunt-exchange-tall");
+}
+
 using TreasureHuntRules = support::SampleWorld;
 
 TEST_F(TreasureHuntRules, TenThousandsAreShortenedWithOneDecimalFromARemainderAbove1000) {
