@@ -80,4 +80,16 @@ TEST(SampleContentTest, UnitSheetsHaveTheFramesThatTheBattleDraws) {
             }
 }
 
+// The counter's piece that the mall and the treasure hunt's market stand their goods on: sky at a quarter, in a brass
+// frame, so that the ground beneath shows through it.
+TEST(SampleContentTest, TheCounterPieceIsAFaintTintInABrassFrame) {
+    const auto piece = bake::Picture::decode(content("globalres/MissingDefaults/ShoppingMall/bg_6.png"));
+    ASSERT_EQ(std::pair(piece.width(), piece.height()), std::pair(300, 40));
+    const std::uint32_t middle = piece.pixel(150, 20), edge = piece.pixel(2, 20);
+    EXPECT_NEAR(int(middle & 0xff), 64, 8) << std::hex << middle;
+    EXPECT_GT(int(middle >> 8 & 0xff), int(middle >> 24)) << "bluer than red: " << std::hex << middle;
+    EXPECT_EQ(edge & 0xff, 0xffu) << std::hex << edge;
+    EXPECT_GT(int(edge >> 24), int(edge >> 8 & 0xff)) << "brass, redder than blue: " << std::hex << edge;
+}
+
 }  // namespace
