@@ -22,6 +22,7 @@
 #include "state/save/DSaveHistory.h"
 #include "support/BattleStage.h"
 #include "support/KilledCopy.h"
+#include "support/ScreenBoxes.h"
 #include "ui/account/cloud/StoreLoadController.h"
 #include "ui/account/cloud/StoreManager.h"
 #include "ui/account/cloud/single/CloudFileController.h"
@@ -129,7 +130,7 @@ TEST_F(TallBattleSaves, TheSlotsFitTheScreen) {
     for (const char* name : {"Panel_1", "LeftArrow", "RightArrow", "close"}) {
         const engine::Node* node = play::findNode(name);
         ASSERT_NE(node, nullptr) << name;
-        const engine::Rect box = node->getNodeToWorldTransform().apply(engine::Rect({}, node->getContentSize()));
+        const engine::Rect box = support::screenBoxOf(node);
         EXPECT_GE(box.minX(), 0) << name;
         EXPECT_LE(box.maxX(), screen.width) << name;
     }

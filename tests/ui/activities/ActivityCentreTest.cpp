@@ -26,6 +26,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
+#include "support/ScreenBoxes.h"
 #include "ui/activities/ActivityKesuData.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityTotalView.h"
@@ -260,24 +261,20 @@ TEST_F(ActivityCentre, TheExchangeConfirmationShowsThePictureOfTheGoodsThatItNam
 class TallCentre : public ActivityCentre {
 protected:
     TallCentre() : ActivityCentre(Setup{.variant = "modern", .width = 1024, .height = 768}) {}
-
-    static engine::Rect boxOf(const engine::Node* node) {
-        return node->getNodeToWorldTransform().apply(engine::Rect({}, node->getContentSize()));
-    }
 };
 
 TEST_F(TallCentre, TheCentreFillsTheScreenAndItsPagesFillTheCentre) {
     ActivityTotalView* centre = ActivityTotalView::getInstance();
     play("wait 20");
     const engine::Size screen = visibleSize();
-    const engine::Rect frame = boxOf(centre->rootComponent);
+    const engine::Rect frame = support::screenBoxOf(centre->rootComponent);
     EXPECT_NEAR(frame.minX(), 0, 1);
     EXPECT_NEAR(frame.maxX(), screen.width, 1);
     EXPECT_NEAR(frame.minY(), 0, 1);
     EXPECT_NEAR(frame.maxY(), screen.height, 1);
 
     const auto inside = [&](const char* name, float margin) {
-        const engine::Rect box = boxOf(ui::require(centre->rootComponent, name));
+        const engine::Rect box = support::screenBoxOf(ui::require(centre->rootComponent, name));
         EXPECT_GE(box.minX(), frame.minX()) << name;
         EXPECT_LE(box.maxX(), frame.maxX()) << name;
         EXPECT_LE(box.maxY(), frame.maxY()) << name;
@@ -296,7 +293,7 @@ TEST_F(TallCentre, TheCentreFillsTheScreenAndItsPagesFillTheCentre) {
     }
     // A draw's prizes shade the whole screen, as the centre below them fills it.
     play("tap btn_xinYunZhuanPan\nwait 5\ntap n15\nwait-for clickbtnone\nwait 10");
-    const engine::Rect prizes = boxOf(play::findNode("view_zhuanPanHuoDeWuPin"));
+    const engine::Rect prizes = support::screenBoxOf(play::findNode("view_zhuanPanHuoDeWuPin"));
     EXPECT_NEAR(prizes.minY(), frame.minY(), 1);
     EXPECT_NEAR(prizes.maxY(), frame.maxY(), 1);
     shot("centre-tall-prize");

@@ -17,6 +17,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/RunningGame.h"
+#include "support/ScreenBoxes.h"
 #include "ui/challenge/BattleChallengeViewImpl.h"
 #include "ui/challenge/DajuezhanView.h"
 
@@ -93,10 +94,7 @@ TEST_F(ChallengeScreen, AGeneralsFigureStandsClearOfHisNameInTheDeployment) {
     const engine::Node* holder = play::findNode("n47/n10");
     const engine::Node* name = play::findNode("n47/n9");
     ASSERT_TRUE(holder && name && !holder->getChildren().empty());
-    const auto onScreen = [](const engine::Node* node) {
-        return node->getNodeToWorldTransform().apply(engine::Rect({}, node->getContentSize()));
-    };
-    const engine::Rect figure = onScreen(holder->getChildren().front()), label = onScreen(name);
+    const engine::Rect figure = support::screenBoxOf(holder->getChildren().front()), label = support::screenBoxOf(name);
     EXPECT_LE(std::min(figure.maxY(), label.maxY()) - std::max(figure.minY(), label.minY()), 1)
         << "the figure reaches into the name";
 }

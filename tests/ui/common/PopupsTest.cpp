@@ -6,6 +6,7 @@
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "support/RunningGame.h"
+#include "support/ScreenBoxes.h"
 #include "ui/common/AlertView.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/ComformSelectController.h"
@@ -160,7 +161,7 @@ TEST_F(Popups, AToastPushesTheOnesStillShowingDownOutOfItsWay) {
         const engine::Node* label = play::findText(text);
         ASSERT_NE(label, nullptr) << text;
         const engine::Node* box = label->getParent();
-        boxes.push_back(box->getNodeToWorldTransform().apply(engine::Rect({}, box->getContentSize())));
+        boxes.push_back(support::screenBoxOf(box));
     }
     // The newest where every toast shows first, the earlier ones each a box lower, none over another.
     for (size_t i = 1; i < boxes.size(); ++i) {
@@ -355,12 +356,7 @@ TEST_F(TallPopups, TheReceivedGoodsShadeTheWholeScreen) {
     popup->updateGoodListConfirmLayerByGoldId(std::map<int, int>{{kHerbGoods, 2}, {kGold, 100}});
     play("wait 2");
     const engine::Node* mask = ui::require(popup, "mask");
-    const engine::Rect shade = mask->getNodeToWorldTransform().apply(engine::Rect({}, mask->getContentSize()));
-    const engine::Size screen = visibleSize();
-    EXPECT_LE(shade.minX(), 0);
-    EXPECT_GE(shade.maxX(), screen.width);
-    EXPECT_LE(shade.minY(), 0);
-    EXPECT_GE(shade.maxY(), screen.height);
+    support::expectCoversScreen(support::screenBoxOf(mask), visibleSize(), "the received goods' shade");
     shot("popup-goods-tall");
     play("tap btn_queDing");
 }

@@ -9,6 +9,7 @@
 #include "state/History.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
+#include "support/ScreenBoxes.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/events/treasure_hunt/TreasureHuntRules.h"
 #include "ui/events/treasure_hunt/XunLongTanBaoController.h"
@@ -64,10 +65,6 @@ TEST_F(TreasureHuntTest, AMarketPurchaseThatTheScreenOutlivesIsStillGrantedAndOn
 class TallTreasureHunt : public TreasureHuntTest {
 protected:
     TallTreasureHunt() : TreasureHuntTest(Setup{.variant = "modern", .width = 1024, .height = 768}) {}
-
-    static engine::Rect boxOf(const engine::Node* node) {
-        return node->getNodeToWorldTransform().apply(engine::Rect({}, node->getContentSize()));
-    }
 };
 
 TEST_F(TallTreasureHunt, TheMarketStandsInsideItsFrameInTheMiddleOfTheScreen) {
@@ -75,20 +72,15 @@ TEST_F(TallTreasureHunt, TheMarketStandsInsideItsFrameInTheMiddleOfTheScreen) {
     play("wait 5\ntap list_acts/item_tab[2]\nwait 5");
     const engine::Size screen = visibleSize();
     ui::Component* view = XunLongTanBaoController::current()->component();
-    const engine::Rect frame = boxOf(view);
+    const engine::Rect frame = support::screenBoxOf(view);
     EXPECT_NEAR(frame.size.width, screen.width, 1);
     EXPECT_NEAR((frame.minY() + frame.maxY()) / 2, screen.height / 2, 1);
-    const auto within = [](const engine::Rect& inner, const engine::Rect& outer, const char* name) {
-        EXPECT_GE(inner.minX(), outer.minX()) << name;
-        EXPECT_LE(inner.maxX(), outer.maxX()) << name;
-        EXPECT_GE(inner.minY(), outer.minY()) << name;
-        EXPECT_LE(inner.maxY(), outer.maxY()) << name;
-    };
-    const engine::Rect desk = boxOf(view->getChild("n7")), blue = boxOf(view->getChild("n12"));
-    within(boxOf(view->getChild("n0")), frame, "n0");
-    within(desk, frame, "n7");
-    within(blue, desk, "n12");
-    within(boxOf(ui::require(view, "list_shangPinList")), blue, "list_shangPinList");
+    const engine::Rect desk = support::screenBoxOf(view->getChild("n7")),
+                       blue = support::screenBoxOf(view->getChild("n12"));
+    support::expectWithin(support::screenBoxOf(view->getChild("n0")), frame, "n0");
+    support::expectWithin(desk, frame, "n7");
+    support::expectWithin(blue, desk, "n12");
+    support::expectWithin(support::screenBoxOf(ui::require(view, "list_shangPinList")), blue, "list_shangPinList");
     shot("hunt-market-tall");
 }
 
@@ -98,12 +90,7 @@ TEST_F(TallTreasureHunt, TheExchangePopupShadesTheWholeScreen) {
     play("wait 5\ntap list_acts/item_tab[3]\nwait 5\ntap n3 text \"Storm Charm\"\nwait-for n8\nwait 5");
     const ui::Object* popup = ui::require(XunLongTanBaoController::current()->component(), "n14/n8");
     ASSERT_TRUE(popup->isVisible());
-    const engine::Rect shade = boxOf(popup->getChildAt(0));
-    const engine::Size screen = visibleSize();
-    EXPECT_LE(shade.minX(), 0);
-    EXPECT_GE(shade.maxX(), screen.width);
-    EXPECT_LE(shade.minY(), 0);
-    EXPECT_GE(shade.maxY(), screen.height);
+    support::expectCoversScreen(support::screenBoxOf(popup->getChildAt(0)), visibleSize(), "the exchange's shade");
     shot("hunt-exchange-tall");
 }
 
