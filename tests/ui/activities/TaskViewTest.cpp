@@ -45,6 +45,12 @@ protected:
     static std::string text(ActivityTaskViewImpl& view, std::string_view path) {
         return ui::require<ui::Object>(view.component(), path)->getText();
     }
+
+    /// A part of a row of the task list.
+    static ui::Object* ofTask(ActivityTaskViewImpl& view, int row, std::string_view part) {
+        auto* tasks = ui::require<ui::List>(view.component(), "n17");
+        return ui::require<ui::Object>(tasks->getChildAt<ui::Object>(row), part);
+    }
 };
 
 TEST_F(TaskView, ATaskDoneInTheGameIsClaimedByTapAndItsPointsAndGoodsShow) {
@@ -84,6 +90,36 @@ TEST_F(TaskView, ATaskDoneInTheGameIsClaimedByTapAndItsPointsAndGoodsShow) {
     EXPECT_FALSE(fguiOn);
     EXPECT_EQ(static_cast<ActivityTaskViewImpl*>(ActivityTaskView::getInstance(kDailyTasks))->nowDay, 0)
         << "a closed view is never reused";
+}
+
+// A task bought with money shows its charge's price in whole yuan: the sample's chest of five elixirs costs 600 fen.
+// A row that the pool gives back to a task whose goods the catalogue lacks shows no price, not the one it showed.
+TEST_F(TaskView, ATaskBoughtWithMoneyShowsItsChargesPriceInWholeYuan) {
+    ActivityTaskViewImpl& view = open();
+    play("wait-for node n17/item_task[1] text \"Buy the chest of five elixirs\"");
+    EXPECT_EQ(ofTask(view, 1, "n15")->getText(), "6");
+    EXPECT_TRUE(ofTask(view, 1, "n18")->isVisible());
+
+    const auto task = [](int type, int num, int cid) {
+        Json::Value row;
+        row["dayTaskType"] = type, row["dayTaskName"] = "A task", row["dayShowDay"] = 1;
+        Json::Value condition;
+        condition["num"] = num, condition["cid"] = cid;
+        row["condition"].append(condition);
+        return row;
+    };
+    struct Case {
+        Json::Value shown;
+        const char* price;
+    };
+    for (const Case& c :
+         {Case{task(taskfile::kBoughtWithGold, 30, -1), "30"}, Case{task(taskfile::kBoughtWithMoney, 1, 1002), "12"},
+          Case{task(taskfile::kBoughtWithMoney, 1, 4242), ""}}) {
+        // Three rows, so that whichever the pool gives back next showed the case before.
+        view.updateTaskListByList({c.shown, c.shown, c.shown});
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(ofTask(view, row, "n15")->getText(), c.price) << c.shown.toStyledString();
+    }
 }
 
 TEST_F(TaskView, WithoutTheListTheNextOpeningMakesAFreshView) {

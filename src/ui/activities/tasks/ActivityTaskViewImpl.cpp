@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/Chess.h"
 #include "app/Localization.h"
 #include "app/Sounds.h"
 #include "battle/BattleControler.h"
 #include "core/JsonAccess.h"
+#include "core/Money.h"
 #include "core/SafeName.h"
 #include "core/TextUtils.h"
 #include "core/TimeUtils.h"
@@ -17,11 +19,13 @@
 #include "net/FormPost.h"
 #include "net/KQDa.h"
 #include "net/data/TaskFile.h"
+#include "pay/QvGamePay.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/menu/MenuActions.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/shop/BuyController_yv.h"
 #include "state/History.h"
+#include "ui/activities/MoneyPurchase.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
@@ -69,6 +73,17 @@ T* child(ui::Object* parent, std::string_view name) {
 /// The count that the task's first condition asks for: a price for the tasks that are bought.
 int conditionCount(const Json::Value& task) {
     return js::getInt(js::at(js::getArray(task, "condition"), 0), "num");
+}
+
+/// The price of a task bought with money, in whole yuan: that of the charge of its goods in the payment catalogue.
+/// Nothing when the catalogue lacks either.
+std::optional<int> moneyPrice(const Json::Value& task) {
+    if (!qvData->gamePay) return std::nullopt;
+    const int goldId = js::getInt(js::at(js::getArray(task, "condition"), 0), "cid");
+    const QvGoodItem* goods = qvData->gamePay->getGoodCharge()->getGoodItemById(goldId);
+    const int fen = goods ? money_purchase::priceFen(*goods) : -1;
+    if (fen < 0) return std::nullopt;
+    return wholeYuan(fen);
 }
 
 void setShown(std::initializer_list<ui::Object*> widgets, ui::Object* shown) {
@@ -431,6 +446,11 @@ void ActivityTaskViewImpl::showTaskCondition(ui::Object* row, const Json::Value&
     child(row, "n18")->setVisible(type == taskfile::kBoughtWithMoney);
     price->setVisible(bought);
     if (type == taskfile::kBoughtWithGold) price->setText(std::to_string(target));
+    // A row comes back from the pool with the price of the task it showed before, which is not this one's.
+    if (type == taskfile::kBoughtWithMoney) {
+        const std::optional<int> yuan = moneyPrice(task);
+        price->setText(yuan ? std::to_string(*yuan) : "");
+    }
     if (type == taskfile::kRecharged) {
         bar->setMax(target / 100);
         bar->setValue(done / 100);
