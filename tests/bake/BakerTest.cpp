@@ -151,7 +151,7 @@ TEST_F(BakerTest, OneGridGivesTerrainAndPicture) {
 
 TEST_F(BakerTest, AMistakeFailsEveryBakeWithItsPlace) {
     assets.write("sample/references/rules.txt",
-                 "hero.jobs -> job.id unless v==0\nhero.face -> file img/Face/{v+7}.png");
+                 "hero.jobs -> job.id unless v==0\nhero.face -> file img/Face/{v+7}.png\njob.id counts rows from 1");
     assets.write("sample/json/job.json", R"([{"id": 1}])");
     assets.write("sample/maps/legend.txt", "");
     assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "gkname": "Ford"}])");
@@ -178,6 +178,10 @@ TEST_F(BakerTest, AMistakeFailsEveryBakeWithItsPlace) {
         {"sample/variants/odd.json", R"({"consts.json": {}})", "odd.json", "consts.json"},
         {"sample/variants/odd.json", R"({"extends": "gone"})", "odd.json", "extends gone"},
         {"sample/variants/odd.json", R"({"extends": "odd"})", "odd.json", "extends itself"},
+        // Read by place, so that row 2 would answer for the job with id 3.
+        {"sample/json/job.json", "[{\"id\": 1},\n {\"id\": 3}]", "job.json:2: row 2, \"id\"", "needs \"id\": 2"},
+        {"sample/json/job.json", "[{\"id\": 1}, {}]", "job.json:1: row 2, \"id\"", "is missing"},
+        {"sample/references/more.txt", "job.id counts rows from one", "more.txt:1", "counts rows from NUMBER"},
     };
     for (const auto& [file, text, place, reason] : mistakes) {
         const std::string written = assets.write(file, text);
@@ -242,4 +246,21 @@ TEST(Sample, BakesWithoutAWarning) {
     const bake::BakeResult result = bake::bakeAll(support::sourceDir() / "assets", out.path());
     EXPECT_THAT(result.errors, IsEmpty());
     EXPECT_THAT(result.warnings, IsEmpty());
+}
+
+// A stage is found by its place in the table, as the battle's value and the challenges read it, so a row that stands
+// where another id belongs would give its neighbours' rules to every screen that asks for them.
+TEST(Sample, RefusesAStageRowOutOfPlace) {
+    const support::TempDir assets, out;
+    bake::fs::copy(support::sourceDir() / "assets", assets.path(), bake::fs::copy_options::recursive);
+    const bake::fs::path stages = assets.path() / "sample/json/dic_gk.json";
+    std::string table = bake::readFile(stages);
+    const std::size_t afterFourth = table.find('\n', table.find(R"("gkid": 4,)")) + 1;
+    table.insert(afterFourth, R"({"gkid": 10, "gkname": "Watchtower", "type": 1, "buyid": "1,3", "hid": 16},)"
+                              "\n");
+    bake::writeFile(stages, table);
+
+    const bake::BakeResult result = bake::bakeAll(assets.path(), out.path());
+    EXPECT_THAT(result.errors, ElementsAre(AllOf(HasSubstr("dic_gk.json:6: row 5, \"gkid\""), HasSubstr("is 10"),
+                                                 HasSubstr("needs \"gkid\": 5"))));
 }

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "../Steps.h"
@@ -76,10 +77,45 @@ void forEachValue(const Plan& plan, const std::string& column, const Visit& visi
     }
 }
 
-/// A rule is `table.field -> TARGET [unless CONDITION]`; TARGET is `table.field [VALUE]` or `file NAME`.
+/// The line of a row's field in its file, or of the row when it lacks the field.
+int lineOf(const std::vector<RowLines>& lines, std::size_t row, const std::string& field) {
+    if (row >= lines.size()) return 0;
+    const auto found = lines[row].fields.find(field);
+    return found != lines[row].fields.end() ? found->second : lines[row].row;
+}
+
+/// `table.field counts rows from N`: the game finds a row of the table by its place, so row n (from 1) holds the
+/// id N + n - 1, and an id out of place would hand other rows' values to whoever asks for it.
+void requireIdsInPlace(const std::string& column, const std::string& first, const SourceLine& rule, const Plan& plan) {
+    int firstId = 0;
+    const auto [end, error] = std::from_chars(first.data(), first.data() + first.size(), firstId);
+    if (error != std::errc() || end != first.data() + first.size())
+        throw BakeError(rule.place, "expected 'table.field counts rows from NUMBER'");
+    const fs::path file = tableFile(plan, column);
+    if (!fs::exists(file)) return;
+    const std::string field = column.substr(column.find('.') + 1);
+    const std::vector<RowLines> lines = rowLinesOf(readFile(file));
+    const json rows = parseJson(file);
+    for (std::size_t number = 0; number < rows.size(); ++number) {
+        const json& row = rows[number];
+        const long long expected = firstId + static_cast<long long>(number);
+        const json* id = row.is_object() && row.contains(field) ? &row[field] : nullptr;
+        if (id && id->is_number_integer() && id->get<long long>() == expected) continue;
+        throw BakeError(
+            fmt::format("{}:{}: row {}, \"{}\"", file.string(), lineOf(lines, number, field), number + 1, field),
+            fmt::format("is {}, where row {} needs \"{}\": {}; the game finds the rows of this table by "
+                        "their place, so its ids follow one another from {}",
+                        id ? id->dump() : "missing", number + 1, field, expected, firstId));
+    }
+}
+
+/// A rule is `table.field -> TARGET [unless CONDITION]`, where TARGET is `table.field [VALUE]` or `file NAME`, or
+/// `table.field counts rows from N`.
 void applyRule(Plan& plan, const SourceLine& rule) {
     const auto unless = rule.text.find(" unless ");
     const auto parts = words(rule.text.substr(0, unless));
+    if (parts.size() == 5 && parts[1] == "counts" && parts[2] == "rows" && parts[3] == "from")
+        return requireIdsInPlace(parts[0], parts[4], rule, plan);
     if (parts.size() < 3 || parts.size() > 4 || parts[1] != "->")
         throw BakeError(rule.place, "expected 'table.field -> table.field' or 'table.field -> file NAME'");
     const std::string pattern = parts.size() == 4 ? parts[3] : "$v";
