@@ -128,7 +128,10 @@ void Runtime::key(KeyCode code, bool pressed) {
     if (!pressed) return;
     if (code == KeyCode::Backspace) field->deleteBackward();
     if (code == KeyCode::Enter) field->insertText("\n");
-    if (code == KeyCode::Back) field->detachWithIME();
+    if (code != KeyCode::Back) return;
+    // No keyboard stands on the screen here for Back to put away: it ends the typing and goes on to the screens.
+    field->detachWithIME();
+    EventDispatcher::getInstance()->dispatchKey(code, pressed);
 }
 
 void Runtime::text(std::string_view utf8) {

@@ -99,6 +99,12 @@ TEST_F(Input, AnAttachedFieldTakesTheKeyboardByWholeCharacters) {
     EXPECT_EQ(field->getString(), "a赵");
     EXPECT_EQ(heard, "<");
 
+    // Back while typing ends the typing and reaches the screens too: no keyboard stands here to put away first.
+    ASSERT_TRUE(field->attachWithIME());
+    runtime.key(KeyCode::Back, true);
+    EXPECT_EQ(TextField::getAttached(), nullptr);
+    EXPECT_EQ(heard, "<<");
+
     field->attachWithIME();
     field->removeFromParent();
     EXPECT_EQ(TextField::getAttached(), nullptr);
