@@ -110,6 +110,8 @@ void RedeScreen::resumeLoadedScene() {
     }
 
     offerMenu();
+    // A free walk's countdown never shows the bar: its command did, and a load from the title has none to run.
+    if (history->free_move) showMenuBar();
     if (history->free_move) history->GenerateRMapArray(history->bg_id);
     if (history->r_script_index == -1) history->r_script_index = 0;
     script.SetScriptList(history->r_script_index);

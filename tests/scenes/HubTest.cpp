@@ -112,6 +112,29 @@ TEST_F(StoryGame, FreeWalkGoesRoundTheFireAndAClickRunsTheListOnce) {
     EXPECT_EQ(history->GetMoney(), money + 5);
 }
 
+// A free walk's camp saved from its menu and loaded from the title, where the bar was away, shows the menu again.
+TEST_F(StoryGame, ALoadedFreeWalkCampShowsItsMenu) {
+    RedeScreen* hub = &openStory(R"(list "Camp"
+        if flags off=1 {
+            set-flag 1
+            background floor=42
+            appear aren-holt 45 64
+            free-walk aren-holt
+        })");
+    ASSERT_TRUE(stepUntil([&] { return hub->state == State::Free && hub->countdown != 0; }));
+    ASSERT_TRUE(history->SaveHistory(1));
+
+    MenuBarController_yv* bar = MenuBarController_yv::getInstance();
+    chess().removeAllScreen();
+    bar->setViewVisible(false);
+    ASSERT_TRUE(history->LoadHistory(1));
+    chess().battleMode = true;
+    hub = chess().open<RedeScreen>();
+    step(60);
+    EXPECT_EQ(hub->state, State::Free);
+    EXPECT_TRUE(bar->viewIsVisible());
+}
+
 // A tap on the middle of a cell, and a little beside it, walks to that cell.
 TEST(StoryMap, TheMiddleOfACellLiesWellInsideIt) {
     for (const DPoint cell : {DPoint(44, 70), DPoint(54, 69), DPoint(60, 66), DPoint(76, 50), DPoint(3, 40)}) {
