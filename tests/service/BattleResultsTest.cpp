@@ -53,6 +53,22 @@ TEST_F(BattleResults, AStageWonWithoutASignPaysOnceAndOnlyAStageThatExists) {
     EXPECT_EQ(communityPoints(), pointsAtFirst + 10);
 }
 
+TEST_F(BattleResults, ANewPlaythroughPaysEachStageAsTheFirstDid) {
+    // The first playthrough, with a game loaded from before the second stage on the way: the stages pay once.
+    for (const int gkid : {1, 2, 3}) ASSERT_TRUE(paid(report(gkid))) << gkid;
+    EXPECT_FALSE(paid(report(2)));
+    EXPECT_FALSE(paid(report(3)));
+
+    // A new game wins the first stage again, and each stage pays as before.
+    ASSERT_TRUE(paid(report(1)));
+    EXPECT_FALSE(paid(report(1))) << "the same report again";
+    EXPECT_FALSE(paid(report(1)));
+    ASSERT_TRUE(paid(report(2)));
+    EXPECT_FALSE(paid(report(2)));
+    EXPECT_EQ(account()["stageWins"].value("1", 0), 2);
+    EXPECT_EQ(account()["stageWins"].value("3", 0), 1);
+}
+
 TEST_F(BattleResults, AStageOfLimitedStartsPaysOnceForEachStartsSign) {
     EXPECT_FALSE(paid(report(7))) << "a limited stage is paid only for a start";
     EXPECT_FALSE(paid(report(7, "a-sign-nobody-gave")));

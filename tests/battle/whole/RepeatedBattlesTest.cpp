@@ -41,7 +41,8 @@ TEST_F(RepeatedBattles, FiftyBattlesHoldNoMoreMemoryThanTen) {
     for (int battle = 1; battle <= kBattles && !HasFailure(); ++battle) {
         // The service pays a stage's first win without a start: each battle is that, so that each shows the rewards.
         service().withStore([](service::Store& store) {
-            for (service::Json& account : store.accounts()) account.erase("stageWins");
+            for (service::Json& account : store.accounts())
+                for (const char* record : {"stageWins", "playthroughWins"}) account.erase(record);
         });
         begin({kAren, kBrisa}, kDuel);
         play(

@@ -56,14 +56,45 @@ bool isStage(const Call& call, int64_t stage) {
     return stage > 0 && !findRow(table(call, "dic_gk"), "gkid", stage).is_null();
 }
 
-/// A report with a sign uses up the start that handed it out; one without pays a stage's first win, unless the
-/// stage's rewards are limited to its starts (`json/stage_limits`). So a report sent again pays nothing.
+int64_t firstStage(const Call& call) {
+    int64_t first = 0;
+    for (const Json& row : table(call, "dic_gk")) {
+        const int64_t stage = row.value("gkid", int64_t{0});
+        if (stage > 0 && (first == 0 || stage < first)) first = stage;
+    }
+    return first;
+}
+
+bool holds(const Json& stages, int64_t stage) {
+    return std::ranges::any_of(stages, [stage](const Json& won) { return won == stage; });
+}
+
+/// The stages won in the account's playthrough. The first stage won again after a later one is a new game, or one
+/// loaded from before that first win: a new playthrough, whose stages pay their first wins as the first one's did.
+Json& playthroughWins(Call& call, int64_t stage) {
+    Json& account = call.account();
+    Json& wins = account["playthroughWins"];
+    if (!wins.is_array()) {
+        // An account from before playthroughs were told apart is in its first.
+        wins = Json::array();
+        const Json before = account.value("stageWins", Json::object());
+        for (const Json& row : table(call, "dic_gk"))
+            if (before.contains(std::to_string(row.value("gkid", int64_t{0})))) wins.push_back(row.at("gkid"));
+    }
+    const bool furtherWon = std::ranges::any_of(wins, [stage](const Json& won) { return won != stage; });
+    if (stage == firstStage(call) && holds(wins, stage) && furtherWon) wins = Json::array();
+    return wins;
+}
+
+/// A report with a sign uses up the start that handed it out; one without pays a stage's first win in the
+/// playthrough, unless the stage's rewards are limited to its starts (`json/stage_limits`). So a report sent again
+/// pays nothing.
 bool usesUpItsStart(Call& call, int64_t stage) {
     const std::string key = std::to_string(stage), sign = call.field("sign");
     Json& account = call.account();
     if (sign.empty())
         return findRow(table(call, "stage_limits"), "gkid", stage).is_null() &&
-               !account.value("stageWins", Json::object()).contains(key);
+               !holds(playthroughWins(call, stage), stage);
     if (!account.contains("stageSigns") || !account["stageSigns"].is_object()) return false;
     Json& signs = account["stageSigns"];
     if (signs.value(key, Json()) != sign) return false;
@@ -85,6 +116,7 @@ Reply stageReward(Call& call) {
         rewards.push_back({{"itemID", goods.at("gid")}, {"itemNum", goods.at("num")}});
     Json& wins = call.account()["stageWins"][std::to_string(stage)];
     wins = wins.is_number_integer() ? wins.get<int64_t>() + 1 : 1;
+    if (Json& played = playthroughWins(call, stage); !holds(played, stage)) played.push_back(stage);
 
     if (rewards.empty()) return refusedReward("This stage pays no reward.");
     return Json{{"status", 1}, {"message", {{"status", 1}, {"rewardList", rewards}}}};
