@@ -1,7 +1,7 @@
 // The older world boss: the running bosses of the boss table in the older list's form, a boss's HP and the
-// challenges left today, the sweep, which takes a challenge and gives the boss's reward, and the purchase of a
-// challenge. The HP is the one that every player shares with the newer screen, and the challenges are counted with its
-// own.
+// challenges left today, the sweep, which fights the account's best fight again for a challenge and gives the boss's
+// reward, and the purchase of a challenge. The HP is the one that every player shares with the newer screen, and the
+// challenges are counted with its own.
 
 #include <fmt/format.h>
 
@@ -11,6 +11,12 @@
 #include "service/Routes.h"
 
 namespace service {
+
+// Of the newer world boss, whose damage board the older boss's fights and sweeps count on.
+void recordBossHurt(Call& call, int64_t bossId, int64_t hurt);
+int64_t bestBossHurt(const Json& account, int64_t bossId);
+int64_t takeBossFight(Call& call);
+
 namespace {
 
 constexpr int kRunning = 1, kRefused = -1;
@@ -78,7 +84,7 @@ Reply list(Call& call) {
         if (!running(call, boss)) continue;
         const std::string reward = boss.value("kill_reward", std::string());
         bosses.push_back({{"id", boss.value("boss_id", 0)},
-                          {"name", fmt::format("Boss {}", boss.value("boss_id", 0))},
+                          {"name", boss.value("name", fmt::format("Boss {}", boss.value("boss_id", 0)))},
                           {"info", lines(boss.value("info", std::string()))},
                           {"war_lv", std::to_string(boss.value("difficulty", 1))},
                           {"userTodayLeftNum", leftToday(call, account, boss)},
@@ -105,7 +111,9 @@ Reply hitPoints(Call& call) {
         {"message", {{"boss_cur_hp", remainingHp(call, boss)}, {"userTodayLeftNum", leftToday(call, account, boss)}}}};
 }
 
-/// A sweep takes one of today's challenges and gives the boss's reward, "goods,count" of its table.
+/// A sweep fights the account's best fight against the boss again: it takes one of today's challenges, the damage of
+/// that fight off the boss, never more than he has left, and gives the boss's reward, "goods,count" of its table. An
+/// account that has not hurt the boss yet has nothing to sweep.
 Reply sweep(Call& call) {
     Json& account = checkedCaller(call);
     const Json boss = bossOf(call);
@@ -113,8 +121,9 @@ Reply sweep(Call& call) {
     if (leftToday(call, account, boss) < 1)
         return Json{{"status", kRefused}, {"message", "You have no challenges left today."}};
     const int bossId = boss.value("boss_id", 0);
-    Json& fights = account["worldBossFights"][std::to_string(bossId)][today(call)];
-    fights = (fights.is_number() ? fights.get<int>() : 0) + 1;
+    const int64_t best = bestBossHurt(account, bossId);
+    if (best < 1) return Json{{"status", kRefused}, {"message", "Nothing to sweep yet: challenge the boss first."}};
+    recordBossHurt(call, bossId, std::min(best, remainingHp(call, boss)));
     const std::string reward = boss.value("kill_reward", std::string());
     const size_t comma = reward.find(',');
     Json rewards = Json::array();
@@ -143,9 +152,6 @@ Reply buyChallenge(Call& call) {
 }
 
 }  // namespace
-
-void recordBossHurt(Call& call, int64_t bossId, int64_t hurt);
-int64_t takeBossFight(Call& call);
 
 /// The game has only the damage that it counted itself, so the service takes it for a fight that the account began
 /// against a running boss with a challenge left, once, and never for more HP than the boss has left.

@@ -258,11 +258,16 @@ int64_t takeBossFight(Call& call) {
     return bossId;
 }
 
+int64_t bestBossHurt(const Json& account, int64_t bossId) {
+    return account.value("worldBossBest", Json::object()).value(std::to_string(bossId), int64_t{0});
+}
+
 void recordBossHurt(Call& call, int64_t bossId, int64_t hurt) {
     Json& account = call.account();
     const std::string boss = std::to_string(bossId);
     account["worldBossDamage"][boss] = damageOf(account, bossId) + std::max<int64_t>(hurt, 0);
     if (hurt > 0) account["worldBossLastHit"][boss] = call.now();
+    if (hurt > bestBossHurt(account, bossId)) account["worldBossBest"][boss] = hurt;
     account["worldBossFights"][boss][dayOf(call.now())] = fightsToday(account, bossId, dayOf(call.now())) + 1;
     Json& pool = call.store.document()["worldBoss"][boss];
     const int64_t taken = pool.is_object() ? pool.value("hurt", int64_t{0}) : 0;

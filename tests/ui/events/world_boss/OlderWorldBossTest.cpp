@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
 
@@ -86,7 +86,12 @@ TEST_F(OlderWorldBoss, TheTimeLeftIsInDaysHoursAndMinutesAndAnEntryKeepsWhatAnEa
     EXPECT_EQ(data.getShowData()["face"].asString(), "kept");
 }
 
-TEST_F(OlderWorldBoss, TheServiceGivesTheBossHpToTheScriptASweepTakesAChallengeAndGoldBuysOne) {
+TEST_F(OlderWorldBoss, TheServiceNamesTheBossAndGivesHisHpToTheScriptAndGoldBuysAChallenge) {
+    qvData->listWorldBoss();
+    finishRequests();
+    const Json::Value& listed = qvData->replies->worldBossList["list"][0];
+    EXPECT_EQ(listed["name"].asString(), "The Ash Champion") << "the boss table's name, as his text has it";
+
     list(engine::Clock::nowSeconds() + 3600);
     WorldBossController* boss = WorldBossController::getInstance();
     history->var(Var::WorldBossHp) = 0;
@@ -100,22 +105,15 @@ TEST_F(OlderWorldBoss, TheServiceGivesTheBossHpToTheScriptASweepTakesAChallengeA
     EXPECT_EQ(history->var(Var::WorldBossHp), kBossHp);
     EXPECT_EQ(history->world_boss_hp, kBossHp);
 
-    WorldBossData data;
-    data.setBossID(kBoss);
-    std::vector<int> statuses;
-    for (int sweep = 0; sweep < 4; ++sweep) {
-        data.saodang(1, [&](const nlohmann::json& reply) { statuses.push_back(reply.value("status", 0)); });
-        finishRequests();
-    }
-    // Three challenges a day: the fourth sweep is refused.
-    EXPECT_EQ(statuses, (std::vector<int>{1, 1, 1, -1}));
-    data.refreshWorldBoss(kBoss, {});
-    finishRequests();
-    EXPECT_EQ(data.getLeftFightNums(), 0);
-
     // A challenge costs the table's 20 gold and is one more for today; with too little gold nothing is bought, and
     // the screen hears of no refusal.
-    service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 30; });
+    const std::string today = std::to_string((engine::Clock::nowSeconds() + 8 * 3600) / 86400);
+    service.withStore([&](service::Store& store) {
+        store.accounts()[kToken]["worldBossFights"]["1"][today] = 3;
+        store.accounts()[kToken]["gold"] = 30;
+    });
+    WorldBossData data;
+    data.setBossID(kBoss);
     std::vector<int> bought;
     for (int buy = 0; buy < 2; ++buy) {
         data.buyNum(1, [&](const nlohmann::json& reply) { bought.push_back(reply.value("userTodayLeftNum", -1)); });
@@ -128,6 +126,33 @@ TEST_F(OlderWorldBoss, TheServiceGivesTheBossHpToTheScriptASweepTakesAChallengeA
     data.refreshWorldBoss(kBoss, {});
     finishRequests();
     EXPECT_EQ(data.getLeftFightNums(), 1);
+}
+
+// A sweep fights the player's best fight again: before any fight there is nothing to sweep, and the refusal takes
+// neither a challenge nor HP; after fights it takes a challenge and the best fight's damage, and gives the reward.
+TEST_F(OlderWorldBoss, ASweepRepeatsTheBestFightAndIsRefusedBeforeAnyFight) {
+    list(engine::Clock::nowSeconds() + 3600);
+    WorldBossData data;
+    data.setBossID(kBoss);
+    nlohmann::json reply;
+    const auto sweep = [&] {
+        data.saodang(1, [&](const nlohmann::json& answer) { reply = answer; });
+        finishRequests();
+        return reply.value("status", 0);
+    };
+    EXPECT_EQ(sweep(), -1);
+    EXPECT_THAT(reply.value("message", ""), testing::HasSubstr("Nothing to sweep"));
+    EXPECT_EQ(bossNow(), std::pair(double(kBossHp), 3)) << "a refused sweep takes nothing";
+
+    winFight(1'000);
+    winFight(12'345);
+    EXPECT_EQ(sweep(), 1);
+    EXPECT_EQ(reply["rewardList"], (nlohmann::json{{{"itemID", 27}, {"itemNum", 2}}}));
+    EXPECT_EQ(bossNow(), std::pair(double(kBossHp - 1'000 - 2 * 12'345), 0));
+    EXPECT_EQ(damageOnBoard(), 1'000 + 2 * 12'345);
+
+    EXPECT_EQ(sweep(), -1) << "no challenge left";
+    EXPECT_EQ(damageOnBoard(), 1'000 + 2 * 12'345);
 }
 
 TEST_F(OlderWorldBoss, AWonFightTakesItsDamageOffTheSharedHpOnceAndNeverMoreThanIsLeft) {

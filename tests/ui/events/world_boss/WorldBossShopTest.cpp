@@ -68,11 +68,26 @@ TEST_F(WorldBossShop, OpensOnTheLastCategoryAndCountsWhatIsLeftByCycleOrByRebuy)
     ASSERT_EQ(tabs.numChildren(), 2);
     EXPECT_EQ(ui::require(tabs.getChildAt(0), "n2")->getText(), "Supplies");
     EXPECT_EQ(tabs.getSelectedIndex(), 1) << "the jades, the last category";
+    // The sample limits every one of its goods by a cycle, so each reads what is left of how many.
     EXPECT_EQ(ui::require(&cell(screen, 0), "n8")->getText(), "Left 2/2");
-    EXPECT_EQ(ui::require(&cell(screen, 1), "n8")->getText(), "Left 1/0") << "once only";
-    EXPECT_EQ(ui::require(&cell(screen, 2), "n8")->getText(), "Left 3/0") << "three in all";
+    EXPECT_EQ(ui::require(&cell(screen, 1), "n8")->getText(), "Left 1/1") << "once, never again";
+    EXPECT_EQ(ui::require(&cell(screen, 2), "n8")->getText(), "Left 3/3") << "three, never again";
     EXPECT_FALSE(cell(screen, 3).isVisible());
     EXPECT_EQ(ui::require(screen.view(), "n45/n9/text_yuanBaoShu")->getText(), "100");
+
+    // Goods without a cycle count by their rebuy rule, and their text ends in the cycle's nothing.
+    KeyedTable<GoldMall>& goods = qvData->dicGoldMallClass.row(3)->goods;
+    const auto withoutCycle = [&](int objectId, int rebuy) {
+        goods.row(objectId)->buy_times = 0;
+        goods.row(objectId)->rebuy = rebuy;
+    };
+    withoutCycle(5, 0);
+    withoutCycle(6, -3);
+    ui::require(screen.view(), "n45/mask")->click();
+    ui::require(screen.view(), "view_paiming/n1")->click();
+    settle();
+    EXPECT_EQ(ui::require(&cell(screen, 1), "n8")->getText(), "Left 1/0") << "once only";
+    EXPECT_EQ(ui::require(&cell(screen, 2), "n8")->getText(), "Left 3/0") << "three in all";
 }
 
 TEST_F(WorldBossShop, APurchaseTakesTheServicesPriceAndChecksTheGoodsIn) {
