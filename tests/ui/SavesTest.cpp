@@ -326,8 +326,9 @@ TEST_F(SaveList, ARowSavesAndLoadsAndADamagedOneChangesNothing) {
     openList(GAMELOAD);
     play("expect text LV.\nexpect text Dawn\nexpect not text NO.20");
     shot("save_list");
+    // No battle has written the round-start save: the button says so, and loads nothing.
     play("tap btn_round");
-    awaitText(LL("save_unreadable"));
+    awaitText(LL("save_round_none"));
     EXPECT_EQ(history->GetMoney(), kLaterMoney);
     confirm("text NO.3");
     play("expect screen RedeScreen");

@@ -98,6 +98,11 @@ bool loadFromSlot(int slot, std::function<void()> afterRestoring) {
 }
 
 bool loadAutomaticSave(int slot, std::function<void()> afterRestoring) {
+    // The battle writes these slots by itself; one that it has not written yet is no damaged save.
+    if (!isOccupied(slot)) {
+        GlobalPrompt::showGlobalPrompt(LL(slot == SaveSlot::PerRound ? "save_round_none" : "save_auto_none"));
+        return false;
+    }
     const auto leave = [slot] {
         endAutomaticPlay();
         battle_clock::settleForLoad();
