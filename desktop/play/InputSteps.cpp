@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/engine/input/LongPress.h"
 #include "platform/engine/system/Random.h"
 #include "play/Monkey.h"
 #include "play/Nodes.h"
@@ -12,7 +13,8 @@
 namespace play {
 namespace {
 
-constexpr int kHoldTicks = 30;
+/// As long as the game takes for a long press.
+constexpr int kHoldTicks = engine::LongPress::kTicks;
 
 /// "X Y", "text WORDS", a node's name, or "NAME text WORDS" for a text below that node.
 engine::Vec2 targetOf(const Arguments& args) {

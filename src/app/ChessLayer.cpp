@@ -32,7 +32,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kRightPressFrames = 19;
 constexpr int kLogoFrames = 13'999;
 constexpr float kDragThreshold = 20;
 constexpr int kAgeReportSeconds = 60;
@@ -135,8 +134,9 @@ void ChessLayer::update(float dt) {
     Chess* chess = Chess::getInstance();
     chess->OnTimer();
     MissionSystem::getInstance()->update(dt);
-    if (countDown(framesToRightPress) && !GuideSController::getInstance()->isShow()) {
-        chess->OnRPointerPressed(touchStart.x, touchStart.y);
+    if (rightPressDue && press.isLong()) {
+        rightPressDue = false;
+        if (!GuideSController::getInstance()->isShow()) chess->OnRPointerPressed(touchStart.x, touchStart.y);
     }
     reportOnlineTime(dt);
 }
@@ -162,7 +162,8 @@ void ChessLayer::draw(engine::Renderer& /*renderer*/, const engine::Transform& /
 }
 
 bool ChessLayer::onTouchBegan(Vec2 point) {
-    framesToRightPress = kRightPressFrames;
+    press.begin();
+    rightPressDue = true;
     framesToLogo = kLogoFrames;
     Chess::getInstance()->OnPointerPressed(point.x, point.y);
     touchStart = point;
@@ -172,12 +173,14 @@ bool ChessLayer::onTouchBegan(Vec2 point) {
 void ChessLayer::onTouchMoved(Vec2 point) {
     const float x = std::trunc(point.x), y = std::trunc(point.y);
     if (std::abs(touchStart.x - x) < kDragThreshold && std::abs(touchStart.y - y) < kDragThreshold) return;
-    framesToRightPress = framesToLogo = 0;
+    rightPressDue = false;
+    framesToLogo = 0;
     if (!isAnyGuideShown()) Chess::getInstance()->OnPointerPressDragged(x, y);
 }
 
 void ChessLayer::onTouchEnded(Vec2 point) {
-    framesToRightPress = framesToLogo = 0;
+    rightPressDue = false;
+    framesToLogo = 0;
     Chess::getInstance()->OnPointerReleased(point.x, point.y);
 }
 

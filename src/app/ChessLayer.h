@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/input/EventListener.h"
+#include "platform/engine/input/LongPress.h"
 #include "platform/engine/scene/Layer.h"
 #include "platform/engine/scene/Sprite.h"
 
@@ -40,8 +41,10 @@ private:
     engine::TouchListener* touchListener = nullptr;
     engine::Sprite* bufferSprite = nullptr;
     std::vector<engine::Ref<engine::EventListener>> customListeners;
-    /// Frames until a finger held still is a right press, and until it shows the logo; 0 is idle.
-    int framesToRightPress = 0;
+    /// A finger held still becomes a right press once it is a long press.
+    engine::LongPress press;
+    bool rightPressDue = false;
+    /// Frames until a finger held still shows the logo; 0 is idle.
     int framesToLogo = 0;
     engine::Vec2 touchStart;
     float onlineSeconds = 0;

@@ -1,4 +1,5 @@
 #include "Probe.h"
+#include "platform/engine/input/LongPress.h"
 #include "platform/engine/render/Image.h"
 #include "platform/engine/system/Clock.h"
 #include "support/RunningGame.h"
@@ -34,12 +35,20 @@ TEST_F(Screens, TellTapsDragsAndHoldsApart) {
     EXPECT_EQ(probe->takeLog(), (Log{"press 100 50", "drag 121 50", "release 121 50"}));
 
     touch(TouchPhase::Began, 100, 50);
-    step(18);
+    step(engine::LongPress::kTicks - 1);
     EXPECT_EQ(probe->takeLog(), Log{"press 100 50"});
     step();
     EXPECT_EQ(probe->takeLog(), Log{"hold 100 50"});
     step(60);
     EXPECT_EQ(probe->takeLog(), Log{});
+    touch(TouchPhase::Ended, 100, 50);
+    probe->takeLog();
+
+    // A press let go just before it is long stays a tap.
+    touch(TouchPhase::Began, 100, 50);
+    step(engine::LongPress::kTicks - 1);
+    touch(TouchPhase::Ended, 100, 50);
+    EXPECT_EQ(probe->takeLog(), (Log{"press 100 50", "release 100 50", "click 100 50"}));
 }
 
 TEST_F(Screens, UnderTheBattleGuideOnlyQuickNearTapsCount) {

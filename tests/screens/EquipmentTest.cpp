@@ -18,6 +18,7 @@
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "ui/common/ScreenTools.h"
+#include "ui/items/AccessoryController.h"
 
 namespace {
 
@@ -55,11 +56,12 @@ protected:
         play("wait-for ListView_wq");
     }
 
-    /// A press that spans the turn of a second would be a long one.
-    void tapItem(const std::string& target) {
-        while (engine::Clock::nowMillis() % 1000 > 500) step();
-        play("tap " + target);
+    /// Steps on to that millisecond of the next second of the game's clock.
+    void waitForMillisecond(int64_t millisecond) {
+        for (const int64_t second = engine::Clock::nowSeconds(); engine::Clock::nowSeconds() == second;) step();
+        while (engine::Clock::nowMillis() % 1000 < millisecond) step();
     }
+    static bool detailShows() { return AccessoryController::getInstance()->isShown(); }
 
     void answer(bool yes) { play(yes ? "wait 30\ntap text OK\nwait 30" : "wait 30\ntap text Cancel\nwait 30"); }
 };
@@ -71,18 +73,40 @@ TEST_F(Equipment, SwapsAWeaponAndTakesItOff) {
     play("expect not text \"Ash Spear\"\ntap Image_name\nexpect Image_jt");
     shot("equipment");
 
-    tapItem("text Dawnbrand");
+    play("tap text Dawnbrand");
     EXPECT_EQ(aren().weapon.GetGoodID(), kDawnbrand);
     EXPECT_EQ(history->goods[0]->GetGoodID(), kIronSword);
     EXPECT_GT(aren().getRealAbility(0, false, nullptr), attack);
     play("expect text " + std::to_string(aren().getRealAbility(0, false, nullptr)));
 
-    tapItem("icon_weapon");
+    play("tap icon_weapon");
     EXPECT_FALSE(aren().weapon.isNormalGood());
     EXPECT_EQ(history->goods.size(), 4u);
-    tapItem("text \"Steel Sword\"");
+    play("tap text \"Steel Sword\"");
     EXPECT_EQ(history->goods.size(), 3u);
     play("tap Button_zuo\nexpect text Brisa\nexpect text \"Ash Spear\"\ntap Button_close\nexpect not ListView_wq");
+}
+
+// A hold is as long as the play step's half second, a tap two ticks; wherever in a second either falls, the hold shows
+// the worn sword's details and the tap takes it off.
+TEST_F(Equipment, AHoldShowsTheDetailsAndATapTakesOffAtAnyMomentOfASecond) {
+    open();
+    for (const int64_t millisecond : {0, 240, 470, 520, 760, 980}) {
+        SCOPED_TRACE(millisecond);
+        waitForMillisecond(millisecond);
+        play("hold icon_weapon\nwait 10");
+        ASSERT_TRUE(detailShows());
+        EXPECT_EQ(aren().weapon.GetGoodID(), kIronSword);
+        play("key back\nwait 10");
+        ASSERT_FALSE(detailShows());
+
+        waitForMillisecond(millisecond);
+        play("tap icon_weapon");
+        EXPECT_FALSE(detailShows());
+        EXPECT_FALSE(aren().weapon.isNormalGood());
+        play("tap text \"Iron Sword\"");
+        ASSERT_EQ(aren().weapon.GetGoodID(), kIronSword);
+    }
 }
 
 TEST_F(Equipment, SortsStably) {
@@ -230,7 +254,7 @@ TEST_F(Equipment, LeavingAQuestionUnansweredChangesNothing) {
         for (const std::string name : {"Ironroot", "Seal of Rank", "Ember Primer", "Name Scroll", "Rider's Writ"}) {
             open();
             play("tap Button_cz");
-            tapItem("text \"" + name + "\"");
+            play("tap text \"" + name + "\"");
             // The rename card's layer does not hear the back key.
             play("wait 30\n" + leave + "\nwait 30\nif TextField_1 tap Button_1");
             EXPECT_EQ(state(), before) << name << ", " << leave;

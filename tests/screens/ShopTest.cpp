@@ -6,6 +6,7 @@
 #include "graphics/controls/Message.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/engine/text/Label.h"
 #include "play/Nodes.h"
 #include "screens/classic/menu/MenuActions.h"
@@ -25,6 +26,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/RunningGame.h"
+#include "ui/items/AccessoryController.h"
 
 namespace {
 
@@ -45,6 +47,11 @@ protected:
     void tapText(const std::string& text) { play("tap text " + text + "\nwait 2"); }
     void confirm() { play("wait 30\ntap Button_qd\nwait 30"); }
     bool isOpen(ScreenId id) { return chess().getScreenByID(id) != nullptr; }
+    /// Steps on to that millisecond of the next second of the game's clock.
+    void waitForMillisecond(int64_t millisecond) {
+        for (const int64_t second = engine::Clock::nowSeconds(); engine::Clock::nowSeconds() == second;) step();
+        while (engine::Clock::nowMillis() % 1000 < millisecond) step();
+    }
 
     static constexpr int kPurse = 5000;
 };
@@ -69,6 +76,28 @@ TEST_F(ShopTest, BuyingFollowsMoneyAndAQuestionDoesNotOutliveTheScreen) {
     confirm();
     EXPECT_EQ(shop::stockOf(weapon().good_id), stock + 1);
     EXPECT_EQ(history->GetMoney(), 0);
+}
+
+// The rows of the buy and the sell screen share one measure of a press with the equipment screen: wherever in a second
+// it falls, a hold shows the piece and a tap asks whether to buy it.
+TEST_F(ShopTest, AHoldShowsThePieceAndATapOffersItAtAnyMomentOfASecond) {
+    menu::showAndAttach<BuyController_yv>();
+    step(2);
+    const auto detailShows = [] { return AccessoryController::getInstance()->isShown(); };
+    for (const int64_t millisecond : {0, 240, 470, 520, 760, 980}) {
+        SCOPED_TRACE(millisecond);
+        waitForMillisecond(millisecond);
+        play("hold text \"" + weapon().name + "\"\nwait 10");
+        ASSERT_TRUE(detailShows());
+        play("key back\nwait 10\nexpect not Button_qd");
+        ASSERT_FALSE(detailShows());
+
+        waitForMillisecond(millisecond);
+        tapText("\"" + weapon().name + "\"");
+        EXPECT_FALSE(detailShows());
+        play("wait 30\nexpect Button_qd\ntap Button_qx\nwait 30");
+    }
+    EXPECT_EQ(history->GetMoney(), kPurse);
 }
 
 TEST_F(ShopTest, SellingTakesThePieceThatTheSortedListShows) {

@@ -11,6 +11,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
+#include "platform/engine/input/LongPress.h"
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -22,7 +23,7 @@ using widgets::Widget;
 
 namespace {
 
-constexpr float kHoldSeconds = 0.5f, kStillDistance = 1.9f;
+constexpr float kStillDistance = 1.9f;
 constexpr const char* kHoldTimer = "hold";
 
 void fillText(Widget* cell, std::string_view name, const std::string& text) {
@@ -172,7 +173,7 @@ void SecondSelectController::onCellTouch(Widget* cell, SkillAttr* skill, TouchPh
                 longPressFired = true;
                 SkillDetail(*skill);
             },
-            kHoldSeconds, kHoldTimer);
+            engine::LongPress::kSeconds, kHoldTimer);
     } else if (phase == TouchPhase::Moved) {
         isStill = cell->getTouchBeganPosition().distance(cell->getTouchMovePosition()) <= kStillDistance;
     } else {

@@ -5,7 +5,6 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "platform/engine/scene/Sprite.h"
-#include "platform/engine/system/Clock.h"
 #include "screens/classic/equipment/ArmorScreen_yv.h"
 #include "screens/classic/equipment/GoodsLooks.h"
 #include "state/History.h"
@@ -59,10 +58,10 @@ void ArmorScreen_yv::bindPress(widgets::Widget* widget, std::function<void()> on
                                std::function<void()> onLongPress) {
     widget->setTouchEnabled(true);
     widget->addTouchEventListener([this, onTap, onLongPress](widgets::Widget*, widgets::TouchPhase phase) {
-        if (phase == widgets::TouchPhase::Began) pressedAtSecond_ = engine::Clock::nowSeconds();
+        if (phase == widgets::TouchPhase::Began) press_.begin();
         if (phase != widgets::TouchPhase::Ended || !general_ || detailIsShown()) return;
         // A copy, because a tap rebuilds the row that holds this handler.
-        const auto action = engine::Clock::nowSeconds() > pressedAtSecond_ ? onLongPress : onTap;
+        const auto action = press_.isLong() ? onLongPress : onTap;
         action();
     });
 }

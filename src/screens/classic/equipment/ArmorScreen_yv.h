@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/input/LongPress.h"
 #include "platform/engine/scene/Layer.h"
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/equipment/EquipmentPrompts.h"
@@ -98,5 +99,6 @@ private:
     GoodsOrder order_ = GoodsOrder::Owned;
     AbilityPoints points_{ScreenGeneration::Newer};
     EquipmentPrompts prompts_;
-    int64_t pressedAtSecond_ = 0;
+    /// Shared by the slots and the goods rows: only the latest touch counts.
+    engine::LongPress press_;
 };

@@ -3,6 +3,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "platform/engine/actions/Actions.h"
+#include "platform/engine/input/LongPress.h"
 #include "platform/engine/render/Animation.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/widgets/Widgets.h"
@@ -23,7 +24,6 @@ constexpr size_t kOfferedPerRow = 7, kSeatsPerRow = 6;
 constexpr float kWalkFrame = 48, kAttackFrame = 64;
 constexpr int kAttackFrames = 12;
 constexpr float kAttackFrameSeconds = 0.2f;
-constexpr float kLongPressSeconds = 0.5f;
 constexpr const char* kLongPressTimer = "updatelongprogress";
 constexpr const char* kLockedStamp = "img_ty_PList/img_cz_bcz.png";
 constexpr const char* kChosenStamp = "img_ty_PList/img_cz_sz.png";
@@ -124,7 +124,7 @@ void DispatchScreenImpl_yv::onOfferedCellTouch(HistoryActor* general, engine::To
     unschedule(kLongPressTimer);
     if (phase == engine::TouchPhase::Began) {
         longPressFired = false;
-        scheduleOnce([this, general](float) { showDetails(general); }, kLongPressSeconds, kLongPressTimer);
+        scheduleOnce([this, general](float) { showDetails(general); }, engine::LongPress::kSeconds, kLongPressTimer);
         setShowActorData(view(), *general);
     }
     if (phase == engine::TouchPhase::Ended && !longPressFired && roster_.toggle(general)) refreshChoice();

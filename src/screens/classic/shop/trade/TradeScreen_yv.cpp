@@ -7,7 +7,6 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
-#include "platform/engine/system/Clock.h"
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/shop/ShopRules.h"
@@ -167,9 +166,8 @@ Widget* TradeScreen_yv::addRow(widgets::ListView* list, const Widget& model, std
     Widget* row = model.clone();
     list->pushBackCustomItem(row);
     row->addTouchEventListener([=, this](Widget*, engine::TouchPhase phase) {
-        const int64_t now = engine::Clock::nowSeconds();
-        if (phase == engine::TouchPhase::Began) touchStartTime = now;
-        if (phase == engine::TouchPhase::Ended) now > touchStartTime ? onHold() : onTap();
+        if (phase == engine::TouchPhase::Began) press.begin();
+        if (phase == engine::TouchPhase::Ended) press.isLong() ? onHold() : onTap();
     });
     return row;
 }

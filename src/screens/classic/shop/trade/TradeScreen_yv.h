@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/input/LongPress.h"
 #include "ui/common/Popup.h"
 
 class HistoryGood;
@@ -63,6 +64,7 @@ private:
     void showWorn(int slot, HistoryGood& worn);
 
     std::string layoutFile, equipmentListName;
-    int64_t touchStartTime = 0;
+    /// Shared by the rows of both lists: only the latest touch counts.
+    engine::LongPress press;
     bool attached = false;
 };
