@@ -102,6 +102,8 @@ public:
     void setFog();
     /// Blinks a rectangle of map pixels for a second, with the panel of `general` if that is not null.
     void highlight(const DRect& area, HistoryActor* general);
+    /// The cells that are marked where the selected general can go or strike.
+    std::vector<DPoint> litCells() const;
 
     /// Makes a control the occupant of one of the slots below, in place of the one that was there:
     /// `screen->fill<BattleStart>(screen->bannerPanel, BattleScreen::kBanner)`.
@@ -178,6 +180,8 @@ private:
     void paintRegions(DBufferGraphics* graphics);
     void paintMoveRegion(DBufferGraphics* graphics);
     void paintAttackRegion(DBufferGraphics* graphics);
+    /// Where the chosen action can be aimed; none when that is anywhere on the map.
+    std::optional<std::vector<DPoint>> attackRegion() const;
     void paintWholeMap(DBufferGraphics* graphics, const QVImage* mark);
     void paintHighlight(DBufferGraphics* graphics);
     void paintActor(DBufferGraphics* graphics);

@@ -7,6 +7,7 @@
 #include "battle/view/effects/HighSkill.h"
 #include "battle/view/effects/StateChangeAnimate.h"
 #include "battle/view/effects/WeatherLayer.h"
+#include "battle/view/panels/ActorInfo.h"
 #include "battle/view/panels/AttackEffectInfo.h"
 #include "battle/view/panels/AttackGainInfo.h"
 #include "battle/view/panels/MiniMap.h"
@@ -323,6 +324,48 @@ TEST_F(BattleView, PanelsRegionsAndRainAreShown) {
     };
     search(ChessApplication::getInstance()->getSceneBySelf());
     EXPECT_TRUE(raining);
+}
+
+TEST_F(BattleView, AGeneralsPanelHidesNoneOfTheLitCells) {
+    const auto hidesNone = [this](const ActorInfo& panel) {
+        const DRect box = panel.footprint(), whole = mapview::screen();
+        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= whole.width && box.y + box.height <= whole.height);
+        for (const DPoint cell : screen->litCells()) {
+            const DPoint at = mapview::toScreen(cell);
+            EXPECT_FALSE(at.x < box.x + box.width && box.x < at.x + kCellSize && at.y < box.y + box.height &&
+                         box.y < at.y + kCellSize)
+                << cell.x << " " << cell.y;
+        }
+    };
+    // A tapped general's move region leaves no room beside it on the sample's maps.
+    const struct { int map, general, x, y; } tapped[] = {{2, kBrisa, 9, 9}, {1, kAren, 6, 5}, {1, kMaeli, 2, 6}};
+    for (const auto& [map, general, x, y] : tapped) {
+        openBattle(map);
+        place(general, Side::Own, x, y);
+        history->view_x = history->view_y = 0;
+        play(fmt::format("tap-cell {} {}", x, y));
+        ASSERT_EQ(screen->controler.state, BattleState::MoveRegionShown);
+        const auto* panel = dynamic_cast<ActorInfo*>(screen->infoPopup);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->visible) << map << ": " << x << " " << y;
+        play("tap-cell 0 0");
+        step();
+        EXPECT_TRUE(panel->visible) << "it comes back once the region is gone";
+    }
+
+    // Over the targets it moves above the hovered general.
+    openBattle(1);
+    place(kAren, Side::Own, 6, 5);
+    place(kBrisa, Side::Own, 6, 3);
+    history->view_x = history->view_y = 0;
+    play("tap-cell 6 5");
+    screen->controler.SelectAction(0);
+    hoverCell(6, 3);
+    const auto* panel = dynamic_cast<ActorInfo*>(screen->infoPopup);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->visible);
+    EXPECT_LT(panel->footprint().y + panel->footprint().height, mapview::toScreen({6, 3}).y + 1);
+    hidesNone(*panel);
 }
 
 TEST_F(BattleView, TheRoundCounterStandsClearOfALongTitle) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "app/Localization.h"
 #include "battle/ai/Field.h"
 #include "battle/view/MapView.h"
@@ -11,6 +13,8 @@
 namespace {
 
 constexpr int kWidth = 240, kHeight = 96, kBarWidth = 128, kFooterY = 70;
+/// Where the background is drawn, from the panel's corner.
+constexpr DPoint kBackgroundCorner{-2, -8};
 
 bool newerStyle() {
     return modConst->BATTLE_INFO_STYLE == 1;
@@ -39,8 +43,54 @@ ActorInfo::ActorInfo(HistoryActor* general, const LandformAttr* terrain, int mes
     rect.y = std::min(std::max(cell.y - kCellSize, 0), screen.height - kHeight);
 }
 
+DRect ActorInfo::footprint() const {
+    const int width = std::max(mapview::widthOf(background.get()), kWidth);
+    const int height = std::max(mapview::heightOf(background.get()), kHeight);
+    return {rect.x + kBackgroundCorner.x, rect.y + kBackgroundCorner.y, width, height};
+}
+
+void ActorInfo::standClearOf(std::span<const DPoint> litCells) {
+    const DRect box = footprint(), screen = mapview::screen();
+    const DPoint cell = mapview::toScreen(field::cellOf(actor));
+    const auto overlaps = [&box](DPoint corner, DPoint cellCorner) {
+        const int left = corner.x + kBackgroundCorner.x, top = corner.y + kBackgroundCorner.y;
+        return left < cellCorner.x + kCellSize && cellCorner.x < left + box.width && top < cellCorner.y + kCellSize &&
+               cellCorner.y < top + box.height;
+    };
+    // Its own general counts as a lit cell.
+    const auto hidden = [&](DPoint corner) {
+        return static_cast<int>(overlaps(corner, cell) + std::ranges::count_if(litCells, [&](DPoint lit) {
+                                    return overlaps(corner, mapview::toScreen(lit));
+                                }));
+    };
+    const DPoint placed{rect.x, rect.y};
+    visible = true;
+    if (hidden(placed) == 0) return;
+
+    const auto inside = [&](int x, int y) {
+        return DPoint{std::clamp(x, -kBackgroundCorner.x, screen.width - box.width - kBackgroundCorner.x),
+                      std::clamp(y, -kBackgroundCorner.y, screen.height - box.height - kBackgroundCorner.y)};
+    };
+    // The corners at which its picture just clears the general's cell: to the left and above, to the right and below.
+    const DPoint before{cell.x - box.width - kBackgroundCorner.x, cell.y - box.height - kBackgroundCorner.y};
+    const DPoint after{cell.x + kCellSize - kBackgroundCorner.x, cell.y + kCellSize - kBackgroundCorner.y};
+    const int across = cell.x + kCellSize / 2 - box.width / 2 - kBackgroundCorner.x;
+    const DPoint places[] = {
+        inside(rect.x < cell.x ? after.x : before.x, rect.y),
+        inside(across, before.y),
+        inside(across, after.y),
+    };
+    const auto clear = std::ranges::find_if(places, [&](DPoint place) { return hidden(place) == 0; });
+    if (clear == std::end(places)) {
+        visible = false;
+        return;
+    }
+    rect.x = clear->x;
+    rect.y = clear->y;
+}
+
 void ActorInfo::onPaint(DBufferGraphics* graphics) {
-    drawImage(graphics, background, -2, -8);
+    drawImage(graphics, background, kBackgroundCorner.x, kBackgroundCorner.y);
     drawImage(graphics, hpIcon, 15, 25);
     drawImage(graphics, mpIcon, 15, 45);
     drawBar(graphics, hpSegment, 30, kBarWidth, actor->GetCurHp(), actor->getTotalHP());

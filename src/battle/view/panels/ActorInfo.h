@@ -1,6 +1,9 @@
 #pragma once
 
+#include <span>
+
 #include "battle/view/panels/GeneralPanel.h"
+#include "graphics/DPoint.h"
 
 struct LandformAttr;
 
@@ -13,6 +16,12 @@ public:
 
     /// How well the general fights on the terrain, in percent.
     int adaptation() const;
+
+    /// Leaves its place beside the general when that would hide lit cells, for the other side, or above or below the
+    /// general, whichever first hides none; where each would, it hides itself meanwhile.
+    void standClearOf(std::span<const DPoint> litCells);
+    /// What it covers on the screen, its picture's edges included.
+    DRect footprint() const;
 
 private:
     void paintFooter(DBufferGraphics* graphics) const;

@@ -17,6 +17,7 @@
 #include "battle/view/MapView.h"
 #include "battle/view/effects/BannerTimers.h"
 #include "battle/view/effects/WeatherLayer.h"
+#include "battle/view/panels/ActorInfo.h"
 #include "battle/view/panels/MiniMap.h"
 #include "battle/view/panels/SceneName.h"
 #include "core/JsonAccess.h"
@@ -220,6 +221,8 @@ void BattleScreen::InitFullScreenPoint() {
 
 void BattleScreen::handleTimer() {
     if (infoPopup && infoAge++ > kInfoTicks) clear(infoPopup);
+    // A tap shows the panel before the cells that it lights, which the panel then makes room for.
+    if (auto* panel = dynamic_cast<ActorInfo*>(infoPopup)) panel->standClearOf(litCells());
     slideTitle();
     if (BattleControler::isTrustee) advanceTalk();
     Screen::handleTimer();

@@ -104,7 +104,7 @@ bool BattleScreen::pointerDragged(int x, int y) {
 }
 
 void BattleScreen::showActorInfo(DPoint cell) {
-    fill<ActorInfo>(infoPopup, hoverActor, history->getLandAttr(cell.x, cell.y), kActorInfo);
+    fill<ActorInfo>(infoPopup, hoverActor, history->getLandAttr(cell.x, cell.y), kActorInfo)->standClearOf(litCells());
     infoAge = 0;
 }
 

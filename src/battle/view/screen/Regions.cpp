@@ -1,5 +1,8 @@
 // The marked cells: where a general can go and strike, and what the fog covers.
 
+#include <algorithm>
+#include <iterator>
+
 #include "battle/BattleActor.h"
 #include "battle/BattleScreen.h"
 #include "battle/ai/Field.h"
@@ -66,19 +69,42 @@ void BattleScreen::paintMoveRegion(DBufferGraphics* graphics) {
 }
 
 void BattleScreen::paintAttackRegion(DBufferGraphics* graphics) {
+    const auto cells = attackRegion();
+    if (!cells) return paintWholeMap(graphics, redCellImage.get());
+    for (const DPoint cell : *cells) drawOnCell(graphics, redCellImage.get(), cell);
+}
+
+std::optional<std::vector<DPoint>> BattleScreen::attackRegion() const {
     const SkillAttr* skill = controler.selectedSkill;
     if (skill && skill->seid == SkillKind::TemporaryEffect) skill = nullptr;
     const bool item = controler.selectedGood != nullptr;
     const HitType& area = item    ? itemArea()
                           : skill ? qvData->atkSe[skill->atkid]
                                   : field::attackArea(history->cur_actor);
-    if (!item && area.count == field::kAnywhere) return paintWholeMap(graphics, redCellImage.get());
+    if (!item && area.count == field::kAnywhere) return std::nullopt;
 
     const DPoint from = field::cellOf(history->cur_actor);
-    for (const HitType::Offset offset : field::offsets(area))
-        drawOnCell(graphics, redCellImage.get(), field::moved(from, offset));
-    if (item || (skill && area.count >= 0 && skill->object != SkillTarget::Enemy))
-        drawOnCell(graphics, redCellImage.get(), from);
+    std::vector<DPoint> cells;
+    for (const HitType::Offset offset : field::offsets(area)) cells.push_back(field::moved(from, offset));
+    if (item || (skill && area.count >= 0 && skill->object != SkillTarget::Enemy)) cells.push_back(from);
+    return cells;
+}
+
+std::vector<DPoint> BattleScreen::litCells() const {
+    const HistoryActor* selected = history->cur_actor;
+    if (!selected || concealed(*selected)) return {};
+    if (controler.state == BattleState::MoveRegionShown) {
+        std::vector<DPoint> cells;
+        for (const MovePath& path : BattleActor::moveList) cells.push_back(path.cell);
+        for (const DPoint cell : controler.ai.getAttackAreaToShow()) cells.push_back(cell);
+        return cells;
+    }
+    if (controler.state != BattleState::ChooseTarget) return {};
+    if (auto cells = attackRegion()) return *cells;
+    std::vector<DPoint> cells;
+    std::ranges::copy_if(allCells, std::back_inserter(cells),
+                         [selected](DPoint cell) { return cell != field::cellOf(selected); });
+    return cells;
 }
 
 void BattleScreen::paintWholeMap(DBufferGraphics* graphics, const QVImage* mark) {
