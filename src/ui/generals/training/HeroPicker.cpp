@@ -69,12 +69,11 @@ void CharactorTrainViewImpl::refillPicker() {
     pickerList->refreshVirtualList();
 }
 
-// The generals of the general-info table that are shown and not in the army, whatever the filter. Those of the army
-// whom the stage forces to go count as not owned here.
+// The generals of the general-info table that are shown and not in the army, whatever the filter. Those whom the stage
+// makes march are in the army like the rest: the list above has them already.
 std::vector<HistoryActor*> CharactorTrainViewImpl::sortNonCharactor() const {
     std::vector<int> owned;
-    for (const HistoryActor* general : history->armyActors())
-        if (std::ranges::count(history->force_must, general->actorId) == 0) owned.push_back(general->actorId);
+    for (const HistoryActor* general : history->armyActors()) owned.push_back(general->actorId);
     std::vector<HistoryActor*> others;
     for (const HeroInfo& row : qvData->dicHeroInfo) {
         if (row.display == 0 || std::ranges::count(owned, row.hid) > 0) continue;

@@ -60,9 +60,11 @@ protected:
 };
 
 // The army comes first by level, then the generals not yet joined, greyed, whose face tells about them; the close
-// button ends the screen.
+// button ends the screen. Those whom the stage makes march are in the army, and listed once.
 TEST_F(TrainingScreen, PickerListsTheArmyThenTheOthers) {
     general(kBrisa).SetActorLv(30);
+    history->force_must[0] = kAren;
+    history->force_must[1] = kBrisa;
     open();
     const auto& owned = screen()->owned();
     ASSERT_EQ(owned.size(), 8u);
