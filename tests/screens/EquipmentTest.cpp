@@ -109,6 +109,13 @@ TEST_F(Equipment, AHoldShowsTheDetailsAndATapTakesOffAtAnyMomentOfASecond) {
     }
 }
 
+TEST_F(Equipment, AnEmptyListSaysSoUntilItHoldsAPiece) {
+    open();
+    play("expect text \"Nothing here yet.\"");
+    play("tap icon_weapon");
+    play("expect text \"Iron Sword\"\nexpect not text \"Nothing here yet.\"");
+}
+
 TEST_F(Equipment, SortsStably) {
     std::vector<HistoryGood*> goods;
     for (const int id : {1, 2, 10, 1, 0}) goods.push_back(history->addGood(HistoryGood(id, 1)));

@@ -120,6 +120,15 @@ TEST_F(ShopTest, SellingTakesThePieceThatTheSortedListShows) {
     EXPECT_EQ(history->getConsumeGoodNum(supply().good_id), 2);
 }
 
+TEST_F(ShopTest, SellingTheLastPieceLeavesAListThatSaysItIsEmpty) {
+    history->goods.clear();
+    history->addGood(HistoryGood(shop::stageEquipment().front()));
+    menu::showAndAttach<SellController_yv>();
+    play("wait 2\nexpect not text \"Nothing here yet.\"\ntap " + std::to_string(shop::stageEquipment().front()));
+    confirm();
+    play("expect text \"Nothing here yet.\"");
+}
+
 TEST_F(ShopTest, PricesOrdersAndTheLimitOnSupplies) {
     weapon().price = 10;
     HistoryGood piece(weapon().good_id, 2);

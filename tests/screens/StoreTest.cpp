@@ -206,6 +206,12 @@ TEST_F(StoreTest, TheBackpackShowsWhatIsHeld) {
     play("tap Button_DaoJu\nexpect text 37\nexpect not text Dawnbrand");
     shot("store_bag_items");
     play("key back\nexpect not Button_DaoJu");
+
+    // A page with nothing on it says so, and the word goes with its page.
+    qvData->specialItemCounts.clear();
+    menu::showAndAttach<StoreInfoController_yv>();
+    play("wait 2\nexpect text \"Nothing here yet.\"\ntap Button_ZhuangBei\nexpect not text \"Nothing here yet.\"");
+    play("key back\nexpect not Button_DaoJu");
     openStore(StoreInfoScreen::kEquipmentTab);
     shot("store_equipment");
 }

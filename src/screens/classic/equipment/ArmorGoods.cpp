@@ -9,6 +9,7 @@
 #include "screens/classic/equipment/GoodsLooks.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "ui/common/EmptyListNote.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/items/AccessoryController.h"
 
@@ -103,6 +104,7 @@ void ArmorScreen_yv::UpdateGoodsList(GoodsOrder order) {
 void ArmorScreen_yv::showRows(GoodsList& list) {
     list.view->removeAllItems();
     for (HistoryGood* good : list.goods) list.view->pushBackCustomItem(makeGoodsRow(good));
+    sayWhenEmpty(list.view, list.goods.empty(), ListGround::Dark);
     list.view->jumpToPercent(list.scrolled);
 }
 

@@ -8,6 +8,7 @@
 #include "screens/classic/equipment/ArmorScreen_yv.h"
 #include "screens/classic/equipment/BatchUsePopup.h"
 #include "state/HistoryActor.h"
+#include "ui/common/EmptyListNote.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/common/goods/GoodsTexts.h"
 
@@ -82,6 +83,7 @@ void ArmorScreen_yv::UpdateTransferList() {
         bindClick(row, [this, offer] { onUsableGoodsTap(offer); });
         usableList_->pushBackCustomItem(row);
     }
+    sayWhenEmpty(usableList_, goodsUse().offers().empty(), ListGround::Dark);
     usableList_->jumpToPercent(usableScrolled_);
 }
 

@@ -13,6 +13,7 @@
 #include "state/FaceNumber.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "ui/common/EmptyListNote.h"
 #include "ui/common/goods/GoodsTexts.h"
 
 using widgets::require;
@@ -101,6 +102,7 @@ void TradeScreen_yv::showPage(bool equipment) {
 void TradeScreen_yv::refill(widgets::ListView* list) {
     list->removeAllItems();
     list == armorList ? GenerateArmorList() : GenerateSupplyList();
+    sayWhenEmpty(list, list->getItems().empty());
     list->forceDoLayout();
     list->jumpToTop();
 }

@@ -14,6 +14,7 @@
 #include "screens/classic/store/StoreRules.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
+#include "ui/common/EmptyListNote.h"
 #include "ui/common/KeyBackController.h"
 #include "ui/common/goods/GoodsTexts.h"
 
@@ -55,6 +56,10 @@ void StoreInfoScreenImpl_yv::show() {
         initZhenPinList();
         initZhuangbeiList();
         initDaojuList();
+        for (widgets::ListView* list :
+             {part<widgets::ListView>("ListView_zp"), widgets::require<widgets::ListView>(equipmentPage_, "ListView_2"),
+              widgets::require<widgets::ListView>(itemsPage_, "ListView_2")})
+            sayWhenEmpty(list, list->getItems().empty());
     }
     setText("Text_yuanbao", std::to_string(history->GetGold()));
     selectTab(kTreasures);
