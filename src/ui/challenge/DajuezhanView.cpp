@@ -21,6 +21,7 @@
 #include "state/History.h"
 #include "ui/battle/MainMenuBar.h"
 #include "ui/common/CountDown.h"
+#include "ui/common/EmptyListNote.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
 
@@ -288,6 +289,7 @@ void DajuezhanView::updateRecordUI() {
         drawMedal(item->getChild("n4"), battle, stage, recordFigure(score));
         item->getChild("n7")->setText(std::to_string(score));
     }
+    sayWhenEmpty(list, list->numChildren() == 0);
 }
 
 /// The boss's scene, played as a story scene in a new hub; the battle's end brings the story back.

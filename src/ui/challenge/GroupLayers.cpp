@@ -18,6 +18,7 @@
 #include "ui/battle/MainMenuBar.h"
 #include "ui/challenge/BattleChallengeViewImpl.h"
 #include "ui/challenge/Pictures.h"
+#include "ui/common/EmptyListNote.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
 
@@ -100,6 +101,7 @@ void BattleChallengeViewImpl::updateStageGroupLayer() {
             const int stageIndex = js::getInt(pass, "gkid") - 1;
             bindClick(item, [this, gpid, stageIndex, state] { openPassLogEntry(gpid, stageIndex, state); });
         }
+        sayWhenEmpty(log, log->numChildren() == 0, ListGround::Dark);
     }
     updateStageGroupList();
 }

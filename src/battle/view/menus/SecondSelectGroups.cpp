@@ -8,6 +8,7 @@
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "ui/common/EmptyListNote.h"
 
 using namespace strategies;
 using widgets::ListView;
@@ -86,6 +87,8 @@ void SecondSelectController::listOftenUsed(std::vector<ActorSkillUsed> used) {
     std::erase_if(used, [this](const auto& entry) { return entry.count == 0 || isReplaced(*actor, *entry.skill); });
     std::ranges::stable_sort(used, std::greater(), &ActorSkillUsed::count);
     for (int i = 0; i < std::min<int>(used.size(), kMostOftenUsed); ++i) addOftenUsedSkill(used[i].skill);
+    auto* often = part<ListView>("ListView_1");
+    sayWhenEmpty(often, often->getItems().empty(), ListGround::Dark);
 }
 
 int SecondSelectController::getSkillUsedNum(int index) const {

@@ -13,6 +13,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/EmptyListNote.h"
 #include "ui/generals/hub/HubParts.h"
 #include "ui/generals/training/CharactorTrainViewImpl.h"
 
@@ -71,13 +72,12 @@ void CharactorTrainViewImpl::initTrainMissonPanel() {
 void CharactorTrainViewImpl::loadMissionList() {
     if (!missionList) return;
     missionList->removeChildrenToPool();
-    if (!current_actor_yv) return;
-    const TrainingMission::MissionHero* hero = missionsOf(*current_actor_yv);
-    if (!hero) return;
-    for (int index = 0; index < hero->getMissonSize(); ++index) {
+    const TrainingMission::MissionHero* hero = current_actor_yv ? missionsOf(*current_actor_yv) : nullptr;
+    for (int index = 0; hero && index < hero->getMissonSize(); ++index) {
         if (current_actor_yv->getMissionStatus(index) != 0) continue;
         child(missionList->addItemFromPool(), "n1")->setText(hero->missions[index].info);
     }
+    sayWhenEmpty(missionList, missionList->numChildren() == 0, ListGround::Dark);
 }
 
 void CharactorTrainViewImpl::updateTrainMissonPanel() {
