@@ -76,6 +76,9 @@ public:
     void loadAutoHis();
     /// Opens the screen that the game state calls for.
     void appendScreenFromHis();
+    /// Puts the game back as the recorded battle began, and fights that battle again. False, with nothing changed,
+    /// when no save of its start is at hand.
+    bool fightAgain();
 
     /// The opening screens are over.
     void enteredBattle() { battleEntered = true; }

@@ -8,6 +8,7 @@
 #include "script/Script.h"
 #include "state/History.h"
 #include "state/save/CheckedSave.h"
+#include "state/save/DSaveHistory.h"
 
 bool BattleReplay::startReplay(std::string_view data) {
     const bool wasPlaying = mode == Mode::Requested || mode == Mode::Playing;
@@ -90,4 +91,18 @@ void BattleReplay::appendScreenFromHis() {
             return;
         default: return;
     }
+}
+
+bool BattleReplay::fightAgain() {
+    auto save = CheckedSave::fromSnapshot(snapshot);
+    if (!save || save->record().game_scene != history->game_scene) return false;
+    Chess* chess = Chess::getInstance();
+    chess->removeAllScreen();
+    mode = Mode::Off;
+    resetReplay();
+    save->restore();
+    // A new battle, not a resumed one: it opens as it first did and is recorded anew.
+    chess->battleMode = false;
+    chess->open<BattleScreen>();
+    return true;
 }

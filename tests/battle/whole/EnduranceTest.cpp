@@ -238,9 +238,11 @@ protected:
         EXPECT_EQ(playedBack(), fought);
     }
 
-    /// A lost battle asks whether to try again, and its question would stay over the next battle.
+    /// A lost battle asks whether to fight it again, and its question would stay over the next battle: it goes back to
+    /// the title.
     void answerADefeat() {
-        if (controller().state == BattleState::Defeat) play("tap Button_qd\nwait 2");
+        if (controller().state == BattleState::Defeat)
+            play("if \"Button_qx\" tap Button_qx\nif \"Button_qd\" tap Button_qd\nwait 2");
     }
 
     std::mt19937 dice;

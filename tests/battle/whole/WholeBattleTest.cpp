@@ -85,13 +85,32 @@ TEST_F(WholeBattle, AWinIsPaidByTheServiceOrGoesOnWithoutIt) {
     }
 }
 
-TEST_F(WholeBattle, TheLeadersFallLosesIt) {
-    begin({kAren, kBrisa}, kSkirmish);
-    general(kAren).SetCurHp(1);
-    play("patience 20000\n auto-play\n wait-for battle-state Defeat\n wait 10");
-    shot("battle-lost");
-    EXPECT_EQ(general(kAren).GetCurHp(), 0);
-    play("expect scene 0\n tap Button_qd\n wait 10\n expect not screen BattleScreen");
+TEST_F(WholeBattle, TheLeadersFallLosesItAndTheDefeatFightsTheBattleAgainFromItsStart) {
+    const struct {
+        bool recorded;
+        const char* button;
+        bool foughtAgain;
+    } cases[] = {{true, "Button_qd", true}, {true, "Button_qx", false}, {false, "Button_qd", false}};
+    for (const auto& [recorded, button, foughtAgain] : cases) {
+        SCOPED_TRACE(fmt::format("recorded {}, {}", recorded, button));
+        begin({kAren, kBrisa}, kSkirmish);
+        const int fullHp = general(kAren).GetCurHp();
+        general(kAren).SetCurHp(1);
+        // A pick that a replay could not repeat ends the record, and with it the save of the battle's start.
+        if (!recorded) replay.mode = BattleReplay::Mode::Off;
+        play("patience 20000\n auto-play\n wait-for battle-state Defeat\n wait 10");
+        if (recorded && !foughtAgain) shot("battle-lost");
+        EXPECT_EQ(general(kAren).GetCurHp(), 0);
+        play(fmt::format("expect scene 0\n expect text \"{}\"", LL(recorded ? "shifouzailaiyici" : "battle_lost")));
+        play(fmt::format("tap {}\n wait 10", button));
+        if (!foughtAgain) {
+            play("expect not screen BattleScreen");
+            continue;
+        }
+        play("wait-for awaits orders\n expect round 1\n expect cell aren-holt 6 5\n expect not acted aren-holt");
+        EXPECT_EQ(general(kAren).GetCurHp(), fullHp);
+        EXPECT_TRUE(replay.isRecording()) << "the battle fought again is recorded as a new one";
+    }
 }
 
 TEST_F(WholeBattle, AComputersTurnThatStandsStillIsToldOfOnceButATalkForThePlayerIsNot) {

@@ -123,21 +123,36 @@ private:
         return kBusy;
     }
 
+    /// A story battle that is recorded has the save of its start, from which it can be fought again.
+    static bool mayBeFoughtAgain() {
+        const BattleKind kind = history->battle_mode;
+        return replay.isRecording() && (kind == BattleKind::None || kind == BattleKind::Ordinary) &&
+               history->var(Var::InChallenge) != 1;
+    }
+
     static int lose(BattleControler& controller) {
         controller.state = BattleState::Defeat;
+        const bool again = mayBeFoughtAgain();
         // A challenge has kept the story that it left, so a lost one goes back there as a won one does, rather than
         // to the title.
-        const auto leave = [battle = controller.lifetime.watch(), &controller](ComformScreenController::EventType) {
+        const auto leave = [battle = controller.lifetime.watch(), &controller,
+                            again](ComformScreenController::EventType answer) {
             if (battle && history->var(Var::InChallenge) == 1) {
                 controller.resultPending = 0;
                 controller.state = BattleState::AfterVictory;
                 return;
             }
+            if (again && answer == ComformScreenController::CONFIRM && replay.fightAgain()) return;
             Chess::getInstance()->ExitToLogo();
             Marquee::getInstance()->show(false);
         };
+        // The question says where each of its buttons leads.
+        const char* question = history->var(Var::InChallenge) == 1 ? "challenge_lost"
+                               : again                             ? "shifouzailaiyici"
+                                                                   : "battle_lost";
         ComformScreenController* dialog = ComformScreenController::getInstance();
-        dialog->setDeterminMenueStyle2(LL("shifouzailaiyici"), leave, ComformScreenController::TWO_BUTTONS);
+        dialog->setDeterminMenueStyle2(
+            LL(question), leave, again ? ComformScreenController::TWO_BUTTONS : ComformScreenController::ONE_BUTTON);
         dialog->show(true);
         ChessStopMp3();
 
