@@ -393,4 +393,19 @@ TEST_F(BattleView, TheRoundCounterStandsClearOfALongTitle) {
     }
 }
 
+TEST_F(BattleView, TheRoundCounterStopsAtTheLimitWhenTheRoundsRunOut) {
+    const auto shows = [](const std::string& text) {
+        for (const engine::Node* node : ChessApplication::getInstance()->getChessLayer()->getChildren())
+            if (const auto* label = dynamic_cast<const engine::Label*>(node); label && label->getString() == text)
+                return label->isVisible();
+        return false;
+    };
+    history->SetMaxRound(15);
+    for (const auto& [round, counter] : {std::pair{1, "1/15"}, {15, "15/15"}, {16, "15/15"}}) {
+        history->SetCurRound(round);
+        paint();
+        EXPECT_TRUE(shows(counter)) << round;
+    }
+}
+
 }  // namespace

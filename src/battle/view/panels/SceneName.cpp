@@ -117,7 +117,10 @@ void SceneName::paintStoryTitle(DBufferGraphics* graphics) {
 void SceneName::paintBattleTitle(DBufferGraphics* graphics) {
     const std::string& title = history->battle_name;
     const bool counting = history->GetCurRound() >= 1;
-    const std::string rounds = fmt::format("{}/{}", history->GetCurRound(), history->GetMaxRound());
+    // The round after the last begins only to find the battle lost; the counter stops at the limit.
+    const int limit = history->GetMaxRound();
+    const int round = limit >= 1 ? std::min(history->GetCurRound(), limit) : history->GetCurRound();
+    const std::string rounds = fmt::format("{}/{}", round, limit);
 
     // The counter stands at a fixed place; a title too long for the room before it pushes it, and the box, along.
     titleLabel->setString(title);
