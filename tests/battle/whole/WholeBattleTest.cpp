@@ -13,6 +13,7 @@
 #include "scenes/PKScreen.h"
 #include "service/Service.h"
 #include "ui/account/saves/GameLoader.h"
+#include "ui/common/ComformScreenController.h"
 
 using namespace support::sample;
 
@@ -101,7 +102,9 @@ TEST_F(WholeBattle, TheLeadersFallLosesItAndTheDefeatFightsTheBattleAgainFromIts
         play("patience 20000\n auto-play\n wait-for battle-state Defeat\n wait 10");
         if (recorded && !foughtAgain) shot("battle-lost");
         EXPECT_EQ(general(kAren).GetCurHp(), 0);
-        play(fmt::format("expect scene 0\n expect text \"{}\"", LL(recorded ? "shifouzailaiyici" : "battle_lost")));
+        play("expect scene 0\n expect Text_ixon_name");
+        EXPECT_EQ(ComformScreenController::getInstance()->getMessage(),
+                  LL(recorded ? "shifouzailaiyici" : "battle_lost"));
         play(fmt::format("tap {}\n wait 10", button));
         if (!foughtAgain) {
             play("expect not screen BattleScreen");
