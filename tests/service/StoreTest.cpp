@@ -46,6 +46,28 @@ TEST(Store, EachChangeIsInTheDatabaseAtItsCommitAndAnotherStoreReadsIt) {
     EXPECT_EQ(reader.peek("nextPlayerID"), 3);
 }
 
+// A file written for the next commit is there with the rows that name it, and the one that it replaces goes with them.
+TEST(Store, AFileForTheNextCommitTakesTheOldOnesPlaceOnlyWithIt) {
+    const support::TempDir folder;
+    service::Store store(folder.path());
+    store.addAccount("first", {{"file", "old"}});
+    ASSERT_TRUE(store.putBlob("old", "1") && store.commit());
+
+    ASSERT_TRUE(store.putBlobAtCommit("new", "2", "old"));
+    store.rollback();
+    EXPECT_EQ(store.blob("new"), std::nullopt);
+    ASSERT_TRUE(store.putBlobAtCommit("new", "2", "old"));
+    ASSERT_TRUE(store.commit()) << "with no row changed";
+    EXPECT_EQ(store.blob("new"), std::nullopt);
+    EXPECT_EQ(store.blob("old"), "1");
+
+    ASSERT_TRUE(store.putBlobAtCommit("new", "2", "old"));
+    (*store.account("first"))["file"] = "new";
+    ASSERT_TRUE(store.commit());
+    EXPECT_EQ(store.blob("old"), std::nullopt);
+    EXPECT_EQ(store.blob("new"), "2");
+}
+
 /// A folder of an older service holds one JSON document. It is read once; the database then holds it.
 TEST(Store, TheOlderServicesStateFileIsTakenOnceAndWhatItBoughtCountsAsReceived) {
     const support::TempDir folder;

@@ -337,16 +337,24 @@ std::vector<Store::Write> Store::changes() {
 
 void Store::rollback() {
     undo(changes());
+    dropStagedBlobs();
 }
 
 bool Store::commit() {
     std::vector<Write> writes = changes();
-    if (writes.empty()) return true;
-
+    // Rows that stay as they were name no file written since.
+    if (writes.empty()) {
+        dropStagedBlobs();
+        return true;
+    }
     if (!database_ || !write(writes)) {
         undo(writes);
+        dropStagedBlobs();
         return false;
     }
+    for (const std::string& key : replacedBlobs_) removeBlob(key);
+    stagedBlobs_.clear();
+    replacedBlobs_.clear();
     for (Write& change : writes) {
         if (change.kind == Write::Account) {
             if (change.text)
@@ -383,6 +391,20 @@ std::optional<std::string> Store::blob(const std::string& key) const {
 void Store::removeBlob(const std::string& key) const {
     std::error_code ignored;
     fs::remove(blobFile(key), ignored);
+}
+
+bool Store::putBlobAtCommit(const std::string& key, const std::string& bytes, const std::string& replaced) {
+    if (key == replaced) return putBlob(key, bytes);
+    if (!putBlob(key, bytes)) return false;
+    stagedBlobs_.push_back(key);
+    replacedBlobs_.push_back(replaced);
+    return true;
+}
+
+void Store::dropStagedBlobs() {
+    for (const std::string& key : stagedBlobs_) removeBlob(key);
+    stagedBlobs_.clear();
+    replacedBlobs_.clear();
 }
 
 }  // namespace service

@@ -61,6 +61,10 @@ public:
     [[nodiscard]] bool putBlob(const std::string& key, const std::string& bytes) const;
     std::optional<std::string> blob(const std::string& key) const;
     void removeBlob(const std::string& key) const;
+    /// Writes a file under a key that no committed row names yet, to take the place of `replaced` as the rows of the
+    /// next commit name it: a rollback or a failed commit removes it again, and the commit removes `replaced`. The
+    /// same bytes under the same key stay as they are.
+    [[nodiscard]] bool putBlobAtCommit(const std::string& key, const std::string& bytes, const std::string& replaced);
 
 private:
     struct Write;
@@ -76,6 +80,7 @@ private:
     void importStateFile();
     void markInUse(const std::string& token);
     std::filesystem::path blobFile(const std::string& key) const;
+    void dropStagedBlobs();
 
     std::filesystem::path folder_;
     std::unique_ptr<Database> database_;
@@ -92,6 +97,8 @@ private:
     std::set<std::string> touchedAccounts_, touchedSections_;
     std::set<std::pair<std::string, std::string>> touchedEntries_;
     std::deque<std::string> recentTokens_;
+    /// The files written for the next commit, and those that it replaces.
+    std::vector<std::string> stagedBlobs_, replacedBlobs_;
 };
 
 std::optional<std::string> readFile(const std::filesystem::path& file);

@@ -22,10 +22,20 @@ Json& checkedAccount(const Call& call) {
     return call.account();
 }
 
+Json& packageSection(const Call& call, const char* name) {
+    Json& section = checkedAccount(call)[name][call.field("gamePackage")];
+    if (section.is_null()) section = Json::object();
+    return section;
+}
+
 Json& savesOf(const Call& call) {
-    Json& saves = checkedAccount(call)["cloudSaves"][call.field("gamePackage")];
-    if (saves.is_null()) saves = Json::object();
-    return saves;
+    return packageSection(call, "cloudSaves");
+}
+
+/// Which file holds each slot's save. Each upload has a file of its own, which the account names from the commit of
+/// its row on: a refused call leaves both the row and the file that it names.
+Json& filesOf(const Call& call) {
+    return packageSection(call, "cloudSaveFiles");
 }
 
 std::string slotOf(const Call& call) {
@@ -34,6 +44,12 @@ std::string slotOf(const Call& call) {
 
 std::string blobKey(const Call& call, const std::string& name) {
     return "cloudsave/" + call.token() + "/" + call.field("gamePackage") + "/" + name;
+}
+
+/// Saves from before each upload had a file of its own lie under the slot's key.
+std::string fileOf(const Call& call, const std::string& slot) {
+    const Json& named = filesOf(call).value(slot, Json());
+    return named.is_string() ? named.get<std::string>() : blobKey(call, slot);
 }
 
 void keep(const Call& call, const std::string& key) {
@@ -67,14 +83,18 @@ Reply upload(Call& call) {
         md5(call.config.secrets.kqMd5Salt + call.field("saveFile")) != call.field("fileMd5"))
         return refused("The save was damaged on its way.");
 
-    keep(call, blobKey(call, slot));
-    saves[slot] = summaryOf(call);
-    saves[slot].update(Json{{"id", slot},
-                            {"qvid", call.field("qvid")},
-                            {"fileMd5", call.field("fileMd5")},
-                            {"ban", false},
-                            {"time", call.now()},
-                            {"updateTime", call.now() * kMillisPerSecond}});
+    Json record = summaryOf(call);
+    record.update(Json{{"id", slot},
+                       {"qvid", call.field("qvid")},
+                       {"fileMd5", call.field("fileMd5")},
+                       {"ban", false},
+                       {"time", call.now()},
+                       {"updateTime", call.now() * kMillisPerSecond}});
+    const std::string file = blobKey(call, slot) + "/" + sha256(call.field("saveFile"));
+    if (!call.store.putBlobAtCommit(file, call.field("saveFile"), fileOf(call, slot)))
+        throw Refusal(kServerError, "cannot store the file");
+    filesOf(call)[slot] = file;
+    saves[slot] = std::move(record);
     return Json{{"code", 1}, {"data", saves[slot]}};
 }
 
@@ -92,7 +112,8 @@ Reply describeSingleSave(Call& call) {
 }
 
 Reply download(Call& call) {
-    auto text = savesOf(call).contains(slotOf(call)) ? call.store.blob(blobKey(call, slotOf(call))) : std::nullopt;
+    const std::string slot = slotOf(call);
+    auto text = savesOf(call).contains(slot) ? call.store.blob(fileOf(call, slot)) : std::nullopt;
     if (!text) throw Refusal(kBadRequest, "There is no such cloud save.");
     // As a web form's decoder leaves it.
     std::ranges::replace(*text, '+', ' ');
