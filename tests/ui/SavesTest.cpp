@@ -208,6 +208,40 @@ TEST_F(Saves, AKillBetweenTheDevicesCopyAndTheCloudsLoadsTheNewerCopy) {
     EXPECT_EQ(service().received("/cloudsave/download").size(), 1u);
 }
 
+// Without the service the slots on this device save and load as ever. Each save's cloud copy waits, on the device,
+// until the service answers again: the next save that reaches it, or the next opening of the slots, sends it.
+TEST_F(Saves, WithTheServiceDownTheDevicesSlotsSaveAndLoadAndTheirCloudCopiesFollow) {
+    StoreManager* store = StoreManager::getInstance();
+    const std::string address = service().address();
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+    const auto uploads = [&] { return service().received("/cloudsave/upload").size(); };
+
+    service().stop();
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.2");
+    awaitText(LL("save_cloud_waits"));
+    history->SetMoney(kLaterMoney);
+    openSlots(StoreLoadController::LOAD);
+    confirm("text No.2");
+    play("expect screen RedeScreen");
+    EXPECT_EQ(history->GetMoney(), kSavedMoney);
+
+    ASSERT_TRUE(service().start(port));
+    ASSERT_TRUE(saves::saveToSlot(4));
+    play("wait 10");
+    EXPECT_EQ(uploads(), 2u);
+    EXPECT_TRUE(store->compareLocalHistory(2));
+    EXPECT_TRUE(store->compareLocalHistory(4));
+
+    service().stop();
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.3");
+    ASSERT_TRUE(service().start(port));
+    openSlots(StoreLoadController::LOAD);
+    EXPECT_EQ(uploads(), 3u);
+    EXPECT_TRUE(store->compareLocalHistory(3));
+}
+
 // A copy that never comes to its end, as one that waits for a lock that another thread held as it forked, fails the
 // test at the deadline and says what it was doing, where it would have held the whole run up.
 TEST(KilledCopy, ACopyThatNeverEndsFailsAtTheDeadline) {

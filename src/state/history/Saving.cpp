@@ -131,9 +131,7 @@ bool History::SaveHistory(int slot) {
     }
 
     if (slot >= SaveSlot::FirstNumbered && slot <= SaveSlot::LastNumbered) noteInLedger(*this, slot);
-    StoreManager* store = StoreManager::getInstance();
-    if (slot <= kLastUploadedSlot && store->storePermission(PERMISSION_UPLOAD))
-        store->uploadStore(slot, written, [](bool) {});
+    if (slot <= kLastUploadedSlot) StoreManager::getInstance()->saved(slot, written);
     return true;
 }
 

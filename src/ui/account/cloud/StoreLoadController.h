@@ -17,7 +17,7 @@ public:
     static StoreLoadController* getInstance();
 
     void setType(StoreLoadType type) { type_ = type; }
-    /// Opens only once the cloud store has answered with the permission and its list.
+    /// Opens once the cloud store has answered with the permission and its list, or has been found unreachable.
     void show(bool visible);
     bool isShown() const;
     /// Where the tutorial points.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -15,13 +17,20 @@ public:
 
     /// Asks whether the account may use the store; calls back with true whichever the answer is.
     void getPermission(std::function<void(bool)> done);
+    /// Asks for the permission and then for the records, and sends the slots whose cloud copies wait. Calls back with
+    /// true once both have answered, and with false, saying nothing, when the service cannot be reached: the slots
+    /// on this device are then all there is.
+    void openStore(std::function<void(bool reached)> done);
     /// Whether the player may upload or download; saves then go under their new names.
     bool useNewStore() const { return model_.downloadStorePermission() || model_.uploadStorePermission(); }
     bool storePermission(PERMISSION_TYPE type) const;
 
     /// Makes the bytes of a save file the slot's cloud copy. The outcome shows in the slot's record; the callback is
-    /// never called.
+    /// never called. A numbered slot whose copy does not reach the service waits for it, and the player hears so.
     void uploadStore(int slot, std::string_view bytes, std::function<void(bool)> done = {});
+    /// After a save of a numbered slot: sends its copy, or, before the service has said whether the account may keep
+    /// one, lets it wait.
+    void saved(int slot, std::string_view bytes);
     /// The same with the running game.
     void uploadRunningGame(int slot);
     /// The replay or the save of a world-boss fight, as Base64 text.
@@ -45,9 +54,18 @@ public:
     bool deviceCopyIsNewer(int slot) const;
     /// Makes the slot's file on this device its cloud copy.
     void uploadDeviceCopy(int slot);
+    /// The numbered slots saved on this device whose cloud copies have not reached the service yet. Kept on the
+    /// device, and sent as soon as the service answers again.
+    std::set<int> waitingSlots() const;
 
 private:
     static void loadFile(const std::string& base64);
+    void askPermission(std::function<void(bool)> answered, std::function<void()> unreachable);
+    void askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable);
+    void sendWaiting();
+    void upload(int slot, std::string_view bytes, bool toldOfFailure);
+    void setWaiting(int slot, bool waits);
 
     StoreModel model_;
+    std::set<int> sending_;
 };

@@ -40,11 +40,8 @@ StoreLoadController* StoreLoadController::getInstance() {
 }
 
 void StoreLoadController::show(bool visible) {
-    if (visible) {
-        StoreManager* store = StoreManager::getInstance();
-        return store->getPermission(
-            [this, store](bool) { store->downloadStoreListFormServer([this](int, const Json::Value&) { open(); }); });
-    }
+    // Without the service the slots on this device still save and load; their cloud copies follow later.
+    if (visible) return StoreManager::getInstance()->openStore([this](bool) { open(); });
     if (history->inStory()) MenuBarController_yv::getInstance()->setMenuBarTouchEnable(true);
     view_->show(false);
 }

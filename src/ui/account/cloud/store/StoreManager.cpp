@@ -1,5 +1,9 @@
 #include "ui/account/cloud/StoreManager.h"
 
+#include <fmt/ranges.h>
+
+#include <sstream>
+
 #include "app/Localization.h"
 #include "core/ChessFile.h"
 #include "core/ChessMD5.h"
@@ -9,6 +13,7 @@
 #include "net/FormPost.h"
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
 #include "state/History.h"
 #include "state/save/CheckedSave.h"
 #include "state/save/DHistoryParser.h"
@@ -26,9 +31,23 @@ namespace {
 using Token = CloudForm::Token;
 
 constexpr int64_t kMillisPerSecond = 1000;
+/// The numbered slots have cloud copies; the automatic save goes up only after a battle, and never waits.
+constexpr int kLastCopiedSlot = SaveSlot::Auto - 1;
+constexpr const char* kWaitingSlots = "cloud_saves_waiting";
 
 void showNoNetwork() {
     CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("meiyouwangluo"), CommonPopScreen::TYPE_CONFIRM);
+}
+
+bool isCopied(int slot) {
+    return slot >= SaveSlot::FirstNumbered && slot <= kLastCopiedSlot;
+}
+
+/// The bytes of the file that a load of the slot reads.
+std::optional<std::string> deviceFile(int slot, bool newStore) {
+    for (const bool generation : {newStore, false})
+        if (auto bytes = ChessDirectReadFile(DHistoryParser::slotFileName(slot, generation), true)) return bytes;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -38,13 +57,31 @@ StoreManager* StoreManager::getInstance() {
 }
 
 void StoreManager::getPermission(std::function<void(bool)> done) {
+    askPermission(std::move(done), showNoNetwork);
+}
+
+void StoreManager::askPermission(std::function<void(bool)> answered, std::function<void()> unreachable) {
     CloudForm(Endpoint::CloudSavePermission, "getSaveCloudPermission", Token::BothEnds)
-        .send([this, done = std::move(done)](const CloudReply& reply) {
-            if (!reply.transferred) return showNoNetwork();
+        .send([this, answered = std::move(answered), unreachable = std::move(unreachable)](const CloudReply& reply) {
+            if (!reply.transferred) return unreachable();
             if (!reply.accepted()) return;
             model_.setPermission(js::getBool(reply.json, "V2"));
-            if (done) done(true);
+            if (answered) answered(true);
         });
+}
+
+void StoreManager::openStore(std::function<void(bool)> done) {
+    const auto offline = [done] { done(false); };
+    askPermission(
+        [this, done, offline](bool) {
+            askRecords(
+                [this, done](const Json::Value&) {
+                    sendWaiting();
+                    done(true);
+                },
+                offline);
+        },
+        offline);
 }
 
 bool StoreManager::storePermission(PERMISSION_TYPE type) const {
@@ -58,11 +95,23 @@ bool StoreManager::refuseBanned(int slot) const {
 }
 
 void StoreManager::uploadStore(int slot, std::string_view bytes, std::function<void(bool)> /*done*/) {
-    if (refuseBanned(slot)) return;
+    upload(slot, bytes, true);
+}
+
+void StoreManager::saved(int slot, std::string_view bytes) {
+    if (storePermission(PERMISSION_UPLOAD)) return uploadStore(slot, bytes);
+    if (model_.permissionAnswered() || !isCopied(slot)) return;
+    setWaiting(slot, true);
+    GlobalPrompt::showGlobalPrompt(LL("save_cloud_waits"));
+}
+
+void StoreManager::upload(int slot, std::string_view bytes, bool toldOfFailure) {
+    if (refuseBanned(slot)) return setWaiting(slot, false);
     std::string text = engine::base64Encode(bytes);
     const std::string digest = ChessMD5::ToKqMD5(text);
-    if (digest == getStoreData(slot).fileMd5) return;
+    if (digest == getStoreData(slot).fileMd5) return setWaiting(slot, false);
 
+    sending_.insert(slot);
     CloudForm(Endpoint::CloudSaveUpload, "uploadSaveFile", Token::Behind)
         .addSummary()
         .add("index", slot)
@@ -75,15 +124,49 @@ void StoreManager::uploadStore(int slot, std::string_view bytes, std::function<v
         .add("fileSize", std::ssize(bytes))
         .add("saveFileToken", qvData->loadedSaveToken)
         .withFile(std::move(text))
-        .send([this, slot](const CloudReply& reply) {
-            if (reply.accepted()) return model_.addStore(js::member(reply.json, "data"));
+        .send([this, slot, toldOfFailure](const CloudReply& reply) {
+            sending_.erase(slot);
             // The player never asked for a copy of the automatic save, and cannot load one.
-            if (slot >= SaveSlot::Auto) return;
+            if (!isCopied(slot)) {
+                if (reply.accepted()) model_.addStore(js::member(reply.json, "data"));
+                return;
+            }
+            // Whether taken or refused, the copy waits no longer; one that did not arrive goes again.
+            setWaiting(slot, !reply.transferred);
+            if (reply.accepted()) {
+                model_.addStore(js::member(reply.json, "data"));
+                return sendWaiting();
+            }
             if (reply.transferred)
                 GlobalPrompt::showGlobalPrompt(LL("save_upload_refused"));
-            else
-                showNoNetwork();
+            else if (toldOfFailure)
+                GlobalPrompt::showGlobalPrompt(LL("save_cloud_waits"));
         });
+}
+
+void StoreManager::sendWaiting() {
+    if (!storePermission(PERMISSION_UPLOAD)) return;
+    for (const int slot : waitingSlots()) {
+        if (sending_.contains(slot)) continue;
+        if (const auto bytes = deviceFile(slot, useNewStore()))
+            upload(slot, *bytes, false);
+        else
+            setWaiting(slot, false);
+    }
+}
+
+std::set<int> StoreManager::waitingSlots() const {
+    std::set<int> slots;
+    std::istringstream text(engine::UserDefault::getString(kWaitingSlots));
+    for (int slot = 0; text >> slot;)
+        if (isCopied(slot)) slots.insert(slot);
+    return slots;
+}
+
+void StoreManager::setWaiting(int slot, bool waits) {
+    std::set<int> slots = waitingSlots();
+    if (waits ? !slots.insert(slot).second : slots.erase(slot) == 0) return;
+    engine::UserDefault::setString(kWaitingSlots, fmt::format("{}", fmt::join(slots, " ")));
 }
 
 void StoreManager::uploadRunningGame(int slot) {
@@ -106,14 +189,22 @@ void StoreManager::uploadStoreData(const std::string& text, int type, std::funct
 }
 
 void StoreManager::downloadStoreListFormServer(std::function<void(int, const Json::Value&)> done) {
+    askRecords(
+        [done = std::move(done)](const Json::Value& reply) {
+            if (done) done(js::getInt(reply, "code"), reply);
+        },
+        showNoNetwork);
+}
+
+void StoreManager::askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable) {
     CloudForm(Endpoint::CloudSaveGetCloud, "getCloud", Token::Behind)
-        .send([this, done = std::move(done)](const CloudReply& reply) {
-            if (!reply.transferred) return showNoNetwork();
+        .send([this, answered = std::move(answered), unreachable = std::move(unreachable)](const CloudReply& reply) {
+            if (!reply.transferred) return unreachable();
             if (!reply.accepted()) return;
             model_.clear();
             for (const Json::Value& record : js::getArray(js::member(reply.json, "data"), "cloudList"))
                 model_.addStore(record);
-            if (done) done(js::getInt(reply.json, "code"), reply.json);
+            answered(reply.json);
         });
 }
 
@@ -147,6 +238,5 @@ bool StoreManager::deviceCopyIsNewer(int slot) const {
 }
 
 void StoreManager::uploadDeviceCopy(int slot) {
-    if (const auto bytes = ChessDirectReadFile(DHistoryParser::slotFileName(slot, true), true))
-        uploadStore(slot, *bytes);
+    if (const auto bytes = deviceFile(slot, useNewStore())) uploadStore(slot, *bytes);
 }

@@ -7,12 +7,14 @@
 #include "core/JsonAccess.h"
 #include "core/TimeUtils.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
 #include "state/GameModes.h"
 
 namespace {
 
 constexpr int64_t kMillisPerSecond = 1000;
 constexpr int64_t kServiceZoneMillis = kServiceZoneOffset * kMillisPerSecond;
+constexpr const char* kLastPermission = "cloud_store_permission";
 
 }  // namespace
 
@@ -37,11 +39,21 @@ void StoreModel::addStore(const Json::Value& record) {
                    .sceneName = js::getString(record, "sceneName"),
                    .saveFile = js::getString(record, "saveFile"),
                    .updateTime = js::getInt64(record, "updateTime")};
-    if (permission) {
+    if (hasPermission()) {
         data.fileMd5 = js::getString(record, "fileMd5");
         data.ban = js::getBool(record, "ban");
     }
     stores[data.index] = data;
+}
+
+void StoreModel::setPermission(bool value) {
+    permission = value;
+    answered = true;
+    engine::UserDefault::setBool(kLastPermission, value);
+}
+
+bool StoreModel::hasPermission() const {
+    return answered ? permission : engine::UserDefault::getBool(kLastPermission);
 }
 
 StoreData StoreModel::storeIndex(int slot) const {

@@ -26,16 +26,20 @@ struct StoreData {
 /// Month, day and time of day in UTC.
 std::string storeTimeText(int64_t millis);
 
-/// The account's cloud records, and whether it may use the store at all.
+/// The account's cloud records, and whether it may use the store at all. Until the service has answered in this run,
+/// the answer that this device last had stands, so that a game started without a network reads and writes the same
+/// save files as the game before it.
 class StoreModel {
 public:
     /// Replaces the record of the slot that it names.
     void addStore(const Json::Value& record);
     void clear() { stores.clear(); }
 
-    void setPermission(bool value) { permission = value; }
-    bool uploadStorePermission() const { return permission; }
-    bool downloadStorePermission() const { return permission; }
+    void setPermission(bool value);
+    /// Whether the service has answered in this run.
+    bool permissionAnswered() const { return answered; }
+    bool uploadStorePermission() const { return hasPermission(); }
+    bool downloadStorePermission() const { return hasPermission(); }
 
     /// An empty record for a slot that has none, and always for the automatic save.
     StoreData storeIndex(int slot) const;
@@ -46,6 +50,8 @@ public:
     }
 
 private:
+    bool hasPermission() const;
+
     std::map<int, StoreData> stores;
-    bool permission = false;
+    bool permission = false, answered = false;
 };
