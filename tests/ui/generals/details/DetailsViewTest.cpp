@@ -92,6 +92,15 @@ TEST_F(DetailsView, PicksAGeneralAndStepsRoundTheStrip) {
     play("expect text " + std::to_string(brisa.GetBasePower(true) * (modConst->IS_HALF_BASEABILITY ? 2 : 1)));
     play("expect node chara_detailsPanel/n27 text " +
          std::to_string(qvData->dicJob[brisa.jobId].spe + brisa.GetGoodsAddSpeed()));
+    // Under Base each row names the ability of the table that it shows, under Now the figure that it grows into.
+    const auto labelBefore = [](const char* value) {
+        auto* panel = ui::require<ui::Object>(view().mainPage(), "chara_detailsPanel");
+        return panel->getChildAt(panel->getChildIndex(ui::require<ui::Object>(panel, value)) - 1)->getText();
+    };
+    const std::pair<const char*, const char*> rows[] = {
+        {"n22", "wuli"},     {"n23", "zhili"},      {"n24", "tongshuai"}, {"n25", "minjie"},  {"n26", "yunqi"},
+        {"n34", "gongjili"}, {"n36", "jingshenli"}, {"n37", "fangyuli"},  {"n38", "baofali"}, {"n39", "shiqi"}};
+    for (const auto& [value, name] : rows) EXPECT_EQ(labelBefore(value), LL(name)) << value;
     shot("details-main");
 
     play("tap n11\nwait 5");
