@@ -270,6 +270,29 @@ TEST_F(WholeBattle, APlaybackStartsFromTheArmyAsTheBattleBeganAndGrowsAsItGrew) 
     EXPECT_EQ(playedBack([&] { return field() + levels(); }), fought);
 }
 
+TEST_F(WholeBattle, AnItemTappedOnAnAllyBeyondItsReachSaysThatOneIsOutOfRange) {
+    begin({kAren, kBrisa, kCorwen}, R"(
+        background map=1
+        place 0 6 5
+        place 1 5 5
+        place 2 5 9
+        enemies {
+            unit raider1 14 3
+        })");
+    history->setConsumeGoodNum(kHerb, 1, 0);
+    play(R"(tap-general brisa-vane
+            tap-general brisa-vane
+            tap-action item
+            wait 20
+            tap-point 450 205
+            tap-general corwen
+            wait 5)");
+    // Aren stands within reach: the refusal speaks of the one tapped, not of everybody.
+    play("wait-for text \"" + LL("buzaishiyongfanweinei") +
+         "\"\n expect not text Nobody\n expect not acted brisa-vane");
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 1);
+}
+
 TEST_F(WholeBattle, APlaybackGivesTheShareOfABlowThatAnotherTookAtOnce) {
     // Half of each blow goes to the nearest of the player's generals: here the attacker himself.
     giveEffect(kRaider, static_cast<int>(Effect::DamageShare), {50, 2, 2});
