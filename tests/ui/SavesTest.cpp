@@ -97,6 +97,17 @@ TEST_F(Saves, ABattleComesBackFromItsFileAndElseFromTheCloud) {
     }
 }
 
+// The service's own time is eight hours on and written otherwise; a slot saved here lists when, as its file has it.
+TEST_F(Saves, ACloudCopyOfASaveMadeHereListsTheDevicesTimeOfSaving) {
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.1");
+    ASSERT_TRUE(StoreManager::getInstance()->compareLocalHistory(1));
+    const std::string savedAt =
+        StoreLoadModel::StandardTimeSetting(CheckedSave::fromSlot(1).value().record().store_time);
+    openSlots(StoreLoadController::LOAD);
+    play("expect node Text_10_0 text \"" + savedAt + "\"");
+}
+
 TEST_F(Saves, TheTitleLoadsTheAutomaticSave) {
     ASSERT_TRUE(history->SaveHistory(SaveSlot::Auto));
     chess().ExitToLogo();

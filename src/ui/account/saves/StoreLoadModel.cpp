@@ -74,9 +74,15 @@ std::string StoreLoadData::description() const {
 
 void StoreLoadModel::loadHistory(int index) {
     const int slot = index + 1;
-    if (const StoreData record = StoreManager::getInstance()->getStoreData(slot); !record.fileMd5.empty())
+    StoreManager* store = StoreManager::getInstance();
+    if (const StoreData record = store->getStoreData(slot); !record.fileMd5.empty()) {
         records.push_back(summaryOf(record));
-    else if (const auto save = CheckedSave::fromSlot(slot))
+        // The service's time is its own zone's. A copy of this device's file was saved here, and says when in the
+        // device's time, as the file does on every other screen.
+        if (store->compareLocalHistory(slot))
+            if (const auto save = CheckedSave::fromSlot(slot))
+                records.back().time = StandardTimeSetting(save->record().store_time);
+    } else if (const auto save = CheckedSave::fromSlot(slot))
         records.push_back(summaryOf(save->record()));
     else
         return;
