@@ -188,7 +188,9 @@ TEST_F(TeamBuyTab, ThePageShowsTheTiersReachedAndTheCountDownOfTheBuyPeriod) {
     ASSERT_EQ(view().teamBuyListView->numChildren(), qvData->groupBuyConfig.size());
     EXPECT_EQ(qvData->groupBuyConfig[kIronroot].nowBuyNumber, 12);
     widgets::Widget* row = view().teamBuyListView->getItem(kIronroot);
-    EXPECT_EQ(widgets::require<widgets::Text>(row, "FileNode_3/Text_renshu")->getString(), "10 buyers");
+    // A count of buyers reads as well for one as for ten.
+    EXPECT_EQ(widgets::require<widgets::Text>(row, "FileNode_1/Text_renshu")->getString(), "1 bought");
+    EXPECT_EQ(widgets::require<widgets::Text>(row, "FileNode_3/Text_renshu")->getString(), "10 bought");
     EXPECT_EQ(widgets::require<widgets::Text>(row, "FileNode_3/Text_jiage")->getString(), "64");
     EXPECT_FLOAT_EQ(widgets::require<widgets::LoadingBar>(row, "LoadingBar")->getPercent(), 30);
     tick();
