@@ -145,8 +145,9 @@ void ShoppingMallViewImp::onPayResult(const ScreenResponse& result) {
         refreshSecretShopList();
         refreshGoldNum();
         StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
-        GlobalPrompt::showGlobalPrompt(LL("goumaichenggong1"));
     }
+    // The gift screens buy through this view while it is away: the player hears of the purchase all the same.
+    GlobalPrompt::showGlobalPrompt(LL("goumaichenggong1"));
     reportResult(onSecretShop(), true, chargeId);
     reloadGiftScreens();
 }
