@@ -8,6 +8,7 @@
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
 #include "app/ChessLayer.h"
+#include "battle/BattleActor.h"
 #include "battle/BattleScreen.h"
 #include "battle/view/MapView.h"
 #include "battle/view/banners/BattleRoundController.h"
@@ -238,6 +239,11 @@ std::string hasActed(const Arguments& args) {
 
 std::string isOnField(const Arguments& args) {
     return standsOnField(generalOf(args)) ? "" : "the general is not on the field";
+}
+
+std::string wasMissed(const Arguments& args) {
+    const BattleActor* view = BattleControler::getBattleActor(generalOf(args).actorId);
+    return view && view->missTicks > 0 ? "" : "no missed blow shows over the general";
 }
 
 std::string isInState(const Arguments& args) {

@@ -22,6 +22,7 @@ std::string hasMp(const Arguments& args);
 std::string isHurt(const Arguments& args);
 std::string hasActed(const Arguments& args);
 std::string isOnField(const Arguments& args);
+std::string wasMissed(const Arguments& args);
 std::string isInState(const Arguments& args);
 std::string waitsFor(const Arguments& args);
 

@@ -80,6 +80,7 @@ constexpr Condition kConditions[] = {
     {"hurt", battle::isHurt},
     {"acted", battle::hasActed},
     {"on-field", battle::isOnField},
+    {"missed", battle::wasMissed},
 };
 
 constexpr Step kSteps[] = {

@@ -47,6 +47,7 @@ public:
     int32_t moneyValue = 0;    ///< money gained
     int32_t showBigHurt = 0;   ///< the loss is shown in large digits even when it does not kill
     int32_t showHpDigits = 0;  ///< the large digits show the general's HP instead
+    int32_t missTicks = 0;     ///< paints left of the word that a blow missed the general; outlasts the dodge
 
     // ---- What the action being chosen is expected to do to the general
     int64_t previewHp = 0;
@@ -96,6 +97,7 @@ private:
     void paintHitChance(DBufferGraphics* graphics) const;
 
     void DrawGainText(DBufferGraphics* graphics);
+    void paintMissMark(DBufferGraphics* graphics);
     void drawHpChange(DBufferGraphics* graphics);
     void drawHurtDigits(DBufferGraphics* graphics);
     void DrawHurtNumbers(int value, int& x, DBufferGraphics* graphics) const;

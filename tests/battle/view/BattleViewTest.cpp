@@ -71,6 +71,22 @@ TEST_F(BattleView, TimedStatesEndByThemselvesAndLeavingIsFinal) {
     EXPECT_EQ(view.actor->battleState, Presence::OffField);
 }
 
+TEST_F(BattleView, AMissedBlowSaysSoAfterTheDodgeUntilTheNextBlowLands) {
+    BattleActor& view = place(kAren, Side::Own, 4, 4);
+    view.setState(ViewState::Dodging);
+    paint();
+    view.setState(ViewState::Standing);
+    const std::vector<Pixel> marked = cellPixels(4, 4);
+    paint(60);
+    const std::vector<Pixel> plain = cellPixels(4, 4);
+    EXPECT_NE(marked, plain);
+    EXPECT_EQ(plain, cellPixels(4, 4));
+
+    view.setState(ViewState::Dodging);
+    view.setState(ViewState::Hit);
+    EXPECT_EQ(view.missTicks, 0);
+}
+
 TEST_F(BattleView, SinkingRefreshesEffectsAtEveryShowSpeed) {
     HistoryActor& witness = *place(kAren, Side::Own, 4, 4).actor;
     for (const int speed : {Speed::Fast, Speed::Medium, Speed::Slow}) {

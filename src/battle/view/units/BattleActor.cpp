@@ -59,6 +59,14 @@ int BattleActor::setState(int state) {
     if (actor->actionPose == -1) actor->actionPose = ViewState::Standing;
     actor->battleState = Presence::OnField;
     hurtValue = mpHurtValue = moneyValue = 0;
+    // The dodge itself is over in a few ticks, too soon to read that the blow missed; what the next blow deals or the
+    // general's fall takes its place.
+    constexpr int kMissShownTicks = 45;
+    using namespace ViewState;
+    if (state == Dodging)
+        missTicks = kMissShownTicks;
+    else if (isLeaving(state) || state == Guarding || state == Hit || state == Cheering || state == PlainRaised)
+        missTicks = 0;
     history->CheckPosActor(actor);
     return ViewState::isMoving(state) ? prepareMove() : durationOf(state);
 }

@@ -67,6 +67,16 @@ void BattleActor::DrawGainText(DBufferGraphics* graphics) {
     graphics->resetFont();
 }
 
+void BattleActor::paintMissMark(DBufferGraphics* graphics) {
+    if (missTicks <= 0) return;
+    --missTicks;
+    const DPoint at = screenPos();
+    graphics->setFont(kFont16);
+    graphics->setColor_RGB(kWhite).setBgColor_RGB(mapview::kBlack);
+    graphics->drawString_frame(LL("shanbi"), at.x, at.y);
+    graphics->resetFont();
+}
+
 void BattleActor::drawHpChange(DBufferGraphics* graphics) {
     const bool loss = hurtValue > 0;
     if (loss && history->gain_value < 0) hurtValue = -history->gain_value;

@@ -131,6 +131,7 @@ void BattleActor::paint(DBufferGraphics* graphics, bool previewing, const SkillA
             else
                 paintPose(sprite, state);
         }
+        paintMissMark(graphics);
     } catch (const std::exception& error) {
         engine::log::warn("warning image_index {} actor_id {},exception {}", sprite.number, actor->actorId,
                           error.what());
