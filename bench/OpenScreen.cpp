@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -475,6 +476,10 @@ void openScreen(benchmark::State& state, const ScreenRow& row) {
     }
     if (row.after) row.after();
     game.step(2);
+    // The benchmark library runs a row once before it counts how many runs it needs: the first of all its openings is
+    // the one that loads what the screen needs, as the player's first tap does.
+    static std::map<std::string, double> firstOpenings;
+    state.counters["first_ms"] = firstOpenings.try_emplace(row.name, times.front()).first->second;
     std::ranges::nth_element(times, times.begin() + times.size() / 2);
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["closed_again"] = closesAgain;

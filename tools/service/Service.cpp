@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 
@@ -99,9 +100,10 @@ bool Service::start(int port) {
     server_ = std::make_unique<httplib::Server>();
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     // The library's default would let two services share a port.
-    server_->set_socket_options([](socket_t socket) {
+    server_->set_socket_options([this](socket_t socket) {
         const int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening_ = socket;
     });
     server_->set_tcp_nodelay(true).set_keep_alive_max_count(1).set_payload_max_length(kLargestBody);
 
@@ -127,6 +129,10 @@ bool Service::start(int port) {
 
     port_ = port == 0 ? server_->bind_to_any_port(kLoopback) : server_->bind_to_port(kLoopback, port) ? port : -1;
     if (port_ < 0) return false;
+    // The library leaves room for five connections that wait to be taken in. A screen of the game opens with a burst
+    // of requests, and on a busy machine the listener comes to them late: a connection beyond the five is dropped,
+    // and the game's system tries it again only after a second.
+    ::listen(listening_, SOMAXCONN);
     listener_ = std::jthread([this] { server_->listen_after_bind(); });
     while (!server_->is_running()) std::this_thread::yield();
     return true;

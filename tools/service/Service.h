@@ -54,6 +54,7 @@ private:
     Store store_;
     Routes routes_;
     int port_ = 0;
+    int listening_ = -1;  ///< The listening socket, once the server has made it.
     std::unique_ptr<httplib::Server> server_;
     std::jthread listener_;
 
