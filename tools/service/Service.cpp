@@ -8,13 +8,19 @@
 
 #include "core/SampleDates.h"
 #include "service/Ledger.h"
+#include "service/Workers.h"
 
 namespace service {
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kEveryPath = "*";
-constexpr size_t kWorkers = 4;
+/// More workers than a browser left open on a page and a few slow clients hold, each for up to the timeouts below,
+/// so that another client's call is not queued behind theirs.
+constexpr size_t kMostWorkers = 256;
+/// A connection that sends nothing for this long, before its request or in the middle of it, is closed, and so is one
+/// that takes no reply for as long. The game sends each request whole, over loopback.
+constexpr time_t kIdleSeconds = 1;
 constexpr size_t kRequestsKept = 256;
 /// The bytes of the requests kept for the tests; the oldest go first beyond it.
 constexpr size_t kBytesKept = 16 << 20;
@@ -98,7 +104,7 @@ bool Service::start(int port) {
     keepSampleWeeks();
     isStopping_ = false;
     server_ = std::make_unique<httplib::Server>();
-    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server_->new_task_queue = [] { return new Workers(kMostWorkers); };
     // The library's default would let two services share a port.
     server_->set_socket_options([this](socket_t socket) {
         const int yes = 1;
@@ -106,6 +112,7 @@ bool Service::start(int port) {
         listening_ = socket;
     });
     server_->set_tcp_nodelay(true).set_keep_alive_max_count(1).set_payload_max_length(kLargestBody);
+    server_->set_keep_alive_timeout(kIdleSeconds).set_read_timeout(kIdleSeconds).set_write_timeout(kIdleSeconds);
 
     // Reading the body here lifts the library's small limit on forms, which a cloud save exceeds.
     const auto withBody = [this](const httplib::Request& incoming, httplib::Response& outgoing,

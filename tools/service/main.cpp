@@ -1,10 +1,21 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <future>
+#include <thread>
 
 #include "service/GameSecrets.h"
 #include "service/Service.h"
+
+namespace {
+
+/// How long SIGTERM waits for the calls under way.
+constexpr std::chrono::seconds kPatience{1};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     service::Config config{.secrets = service::gameSecrets()};
@@ -32,5 +43,16 @@ int main(int argc, char** argv) {
     fmt::print("{}\n", service.address());
     std::fflush(stdout);
     int heard = 0;
-    return sigwait(&endings, &heard);
+    sigwait(&endings, &heard);
+    // A client that trickles its request faster than the read timeout would hold its worker, and so the end, for as
+    // long as it likes. Past this the service ends as a kill would end it, which loses nothing: each call writes what
+    // it changed in one step at its end.
+    std::promise<void> stopped;
+    std::future<void> done = stopped.get_future();
+    std::jthread stopping([&] {
+        service.stop();
+        stopped.set_value();
+    });
+    if (done.wait_for(kPatience) != std::future_status::ready) std::_Exit(EXIT_SUCCESS);
+    return EXIT_SUCCESS;
 }

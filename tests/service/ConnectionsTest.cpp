@@ -1,0 +1,180 @@
+#include <arpa/inet.h>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "ServiceFixture.h"
+#include "service/Digests.h"
+#include "service/GameSecrets.h"
+#include "support/Paths.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kIdle = 200, kTrickling = 20;
+/// As slow a client as a bad network makes: a byte of its request every few seconds.
+constexpr auto kSlowTrickle = std::chrono::seconds(3);
+/// One that sends more often than the server's read timeout, and so is never timed out.
+constexpr auto kFastTrickle = std::chrono::milliseconds(200);
+
+/// A socket connected to the service on loopback; closed with the object.
+class Connection {
+public:
+    explicit Connection(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~Connection() { ::close(socket_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool connected() const { return connected_; }
+    void send(std::string_view bytes) const { ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+private:
+    int socket_;
+    bool connected_ = false;
+};
+
+/// Two hundred connections that say nothing, and twenty that send a request a byte at a time, as a browser left on
+/// a page and clients on a bad network do. They stay until the object goes.
+class Crowd {
+public:
+    Crowd(int port, std::chrono::milliseconds trickle) {
+        for (int i = 0; i < kIdle + kTrickling; ++i) connections_.push_back(std::make_unique<Connection>(port));
+        for (int i = 0; i < kTrickling; ++i) connections_[kIdle + i]->send("POST /vlogin2017 HT");
+        trickler_ = std::jthread([this, trickle](std::stop_token stop) {
+            for (auto next = Clock::now() + trickle; !stop.stop_requested();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+                if (Clock::now() < next) continue;
+                for (int i = 0; i < kTrickling; ++i) connections_[kIdle + i]->send("T");
+                next += trickle;
+            }
+        });
+    }
+
+    bool allConnected() const {
+        return std::ranges::all_of(connections_, [](const auto& connection) { return connection->connected(); });
+    }
+
+private:
+    std::vector<std::unique_ptr<Connection>> connections_;
+    std::jthread trickler_;
+};
+
+int portOf(const std::string& address) {
+    return std::stoi(address.substr(address.rfind(':') + 1));
+}
+
+std::string visitorLogin() {
+    const std::string form = "qvid=1&visitorphone=";
+    return form + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + form);
+}
+
+using Connections = support::ServiceFixture;
+
+TEST_F(Connections, IdleAndTricklingClientsLeaveAnotherClientsLoginAnsweredWithinASecond) {
+    const Crowd crowd(portOf(service.address()), kSlowTrickle);
+    ASSERT_TRUE(crowd.allConnected());
+    // Long enough for every one of them to have been taken up by the server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto start = Clock::now();
+        const Answer login = post("/vlogin2017", visitorLogin());
+        const auto took = Clock::now() - start;
+        EXPECT_EQ(login.status, 200);
+        EXPECT_TRUE(login.body.is_object() && !login.body.value("token", "").empty());
+        EXPECT_LT(took, std::chrono::seconds(1)) << "attempt " << attempt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+}
+
+/// The service as its own program, on any free port, killed at the end if it is still running.
+class Program {
+public:
+    explicit Program(const std::filesystem::path& data) {
+        int output[2];
+        if (pipe(output) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(output[1], STDOUT_FILENO);
+            close(output[0]);
+            const std::string program = (support::binaryDir() / "qvservice").string();
+            execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--port", "0", nullptr);
+            _exit(127);
+        }
+        close(output[1]);
+        FILE* printed = fdopen(output[0], "r");
+        char line[256] = {};
+        if (pid_ > 0 && fgets(line, sizeof line, printed)) address_.assign(line, strcspn(line, "\n"));
+        fclose(printed);
+    }
+    ~Program() {
+        if (pid_ <= 0 || ended_) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    /// Empty unless it listens.
+    const std::string& address() const { return address_; }
+
+    /// How long it took to end after the signal, or nothing when it had not ended within `patience`.
+    std::optional<Clock::duration> signal(int number, Clock::duration patience) {
+        kill(pid_, number);
+        const auto start = Clock::now();
+        while (Clock::now() - start < patience) {
+            if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+                ended_ = true;
+                return Clock::now() - start;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return std::nullopt;
+    }
+    int status() const { return status_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string address_;
+    bool ended_ = false;
+    int status_ = 0;
+};
+
+TEST(ServiceProgram, EndsWithinTwoSecondsOfSigtermWhileIdleAndTricklingClientsHoldOn) {
+    const support::TempDir folder;
+    Program program(folder.path() / "service");
+    ASSERT_FALSE(program.address().empty()) << "the service printed no address";
+    const Crowd crowd(portOf(program.address()), kFastTrickle);
+    ASSERT_TRUE(crowd.allConnected());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    const auto took = program.signal(SIGTERM, std::chrono::seconds(10));
+    ASSERT_TRUE(took) << "the service did not end within 10 s of SIGTERM";
+    EXPECT_LT(*took, std::chrono::seconds(2));
+    EXPECT_TRUE(WIFEXITED(program.status()) && WEXITSTATUS(program.status()) == 0) << "status " << program.status();
+}
+
+}  // namespace
