@@ -133,6 +133,10 @@ TEST_F(Account, AVipLevelsRewardAndGiftAreTakenOnceFromTheServicesTable) {
     VipView::getInstance()->init();
     play("wait 10\nexpect text \"VIP 1\"\nexpect text \"A second save in the cloud.\"\nexpect text \"VIP 3\"");
     shot("vip");
+    // A level not reached yet says what reaches it, and asks the service nothing.
+    play("tap Button_reward[1]\nwait 10\nexpect text \"Reach VIP 2 to claim this.\"");
+    play("tap Button_gift[2]\nwait 10\nexpect text \"Reach VIP 3 to claim this.\"");
+    EXPECT_TRUE(service().received("/getvipreward").empty());
     play("tap Button_reward[0]\nwait 10\nexpect text Taken");
     EXPECT_EQ(herbs(), before + 5);
     play("wait 200\ntap Button_gift[0]\nwait 10\nexpect text Bought");

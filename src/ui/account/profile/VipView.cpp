@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/Endpoint.h"
@@ -89,15 +90,23 @@ void VipView::showLevels() {
         auto* reward = widgets::require(row, "Button_reward");
         const bool reached = level <= own;
         const bool taken = js::getBool(entry, "rewardTaken"), bought = js::getBool(entry, "giftBought");
-        reward->setEnabled(reached && !taken);
+        offer(reward, reached, taken, level, false);
         reward->setText(LL(taken ? "vip_taken" : "vip_reward"));
-        bindClick(reward, [this, level] { claim(level, false); });
         auto* gift = widgets::require(row, "Button_gift");
-        gift->setEnabled(reached && !bought);
+        offer(gift, reached, bought, level, true);
         gift->setText(bought ? LL("vip_bought") : fmt::format("{} {}", LL("vip_gift"), js::getInt(entry, "giftPrice")));
-        bindClick(gift, [this, level] { claim(level, true); });
         list->pushBackCustomItem(row);
     }
+}
+
+// A level not reached yet looks greyed, and a tap on it says what reaches it; what is taken is done with.
+void VipView::offer(widgets::Widget* button, bool reached, bool done, int level, bool gift) {
+    button->setEnabled(!done);
+    button->setBright(reached && !done);
+    bindClick(button, [this, reached, level, gift] {
+        if (!reached) return GlobalPrompt::showGlobalPrompt(checkedFormat(LL("vip_locked"), level));
+        claim(level, gift);
+    });
 }
 
 void VipView::claim(int level, bool gift) {

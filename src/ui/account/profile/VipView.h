@@ -19,6 +19,7 @@ public:
 private:
     void request();
     void showLevels();
+    void offer(widgets::Widget* button, bool reached, bool done, int level, bool gift);
     void claim(int level, bool gift);
     void openRecharge();
 
