@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-/// The sample's timed events (the towers, the world boss, the decisive battle, the funds, the fairs, the group buy and
-/// the recharge activities) are dated around one week of June 2025, the week of the repeatable runs' clock. A reader
-/// of those tables moves their dates by whole weeks, from that week to the week its own clock is in, so that a game on
-/// any later day finds them where a repeatable run does, on the same weekdays and hours. The tables keep their dates
-/// absolute, and so does everything read from them. Rows dated far from that week, such as the boards that run for
-/// years or a season over long ago, stay as they are.
+/// The sample's timed events (the towers, the world boss, the decisive battle, the funds, the fairs, the group buy, the
+/// treasure hunt and the recharge activities) are dated around one week of June 2025, the week of the repeatable runs'
+/// clock. A reader of those tables moves their dates by whole weeks, from that week to the week its own clock is in, so
+/// that a game on any later day finds them where a repeatable run does, on the same weekdays and hours. The tables keep
+/// their dates absolute, and so does everything read from them. Rows dated far from that week, such as the boards that
+/// run for years or a season over long ago, stay as they are.
 namespace sample_dates {
 
 /// Monday 2 June 2025, 00:00 in China time (16:00 UTC the day before), whose weeks the tables' dates and the

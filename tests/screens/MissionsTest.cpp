@@ -67,6 +67,28 @@ TEST_F(Missions, ReportedKillsMakeTheHuntsTaskClaimable) {
     }
 }
 
+// The sample's hunt is one of the timed events, which the service moves by whole weeks to the week of its clock: on a
+// later day its period reads the same weekdays in that week, month and day before the time, as the other events do.
+class HuntToday : public support::OnlineWorld {
+protected:
+    static constexpr int64_t kTuesday29December2026 = 1'798'545'600;
+    HuntToday() : OnlineWorld("classic", kTuesday29December2026) {}
+};
+
+TEST_F(Missions, TheHuntsPeriodIsItsWeeksAroundTheSamplesWeek) {
+    history->InitHistory();
+    SearchDragonsCtrl::getInstance()->getSearchDragonsActHod();
+    settle();
+    EXPECT_EQ(SearchDragonsCtrl::getInstance()->activity.TimeTxt, "Open 05-26 00:00 - 08-24 23:59");
+}
+
+TEST_F(HuntToday, TheHuntsPeriodMovesWithTheWeek) {
+    history->InitHistory();
+    SearchDragonsCtrl::getInstance()->getSearchDragonsActHod();
+    settle();
+    EXPECT_EQ(SearchDragonsCtrl::getInstance()->activity.TimeTxt, "Open 12-21 00:00 - 03-21 23:59");
+}
+
 TEST_F(Missions, TheHuntsDocumentMayBeOddlyShaped) {
     history->InitHistory();
     Json::Value document;

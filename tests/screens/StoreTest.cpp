@@ -170,7 +170,7 @@ TEST_F(StoreTest, AnActivityKeepsItsPageInRangeAndPassesOverUnknownGoods) {
     play("tap-control 40\nwait 20\nexpect screen ActivityScreen");
     shot("store_activity");
     EXPECT_EQ(dialog->model().page, 0);
-    EXPECT_EQ(dialog->model().countDownText(), "Starts again in 1 h 30 min");
+    EXPECT_EQ(dialog->model().countDownText(), "Starts again in 1h 30m");
     play("tap-control 140\nwait 20");
     EXPECT_EQ(dialog->model().page, 1);
     play("tap-control 30\nwait-for screen ShareTypeSelectionScreen\nwait 2");

@@ -391,9 +391,9 @@ TEST_F(CentreRecharges, TheDaysGiftsAreClaimedOnceEachWithTheSumsOfThePayments) 
     EXPECT_EQ(centre->dayPayActivityId, 1);
     EXPECT_EQ(text("n6/n24"), "6");
     EXPECT_EQ(text("n6/n27"), "1");
-    EXPECT_EQ(text("n6/n10"), "06/02,00:00 - 06/08,23:59") << "the week that the services and the text name";
+    EXPECT_EQ(text("n6/n10"), "06-02 00:00 - 06-08 23:59") << "the week that the services and the text name";
     play("tap btn_leiJiChongZhi\nwait 10");
-    EXPECT_EQ(text("n5/n10"), "06/01,00:00 - 06/30,23:59");
+    EXPECT_EQ(text("n5/n10"), "06-01 00:00 - 06-30 23:59");
     play("tap btn_lianXuChongZhi\nwait 10");
     EXPECT_EQ(centre->dayRechargeRedCount, 1);
     const int elixirs = held(kElixir), water = held(kSpringWater), tokens = special(kLanternToken);

@@ -254,7 +254,7 @@ TEST_F(ActivityScreenToday, TheDailyRechargeRunsOnEveryDayOfTheMovedWeek) {
     tapTab(3);
     settle();
     ASSERT_TRUE(view().dayPayTopUpNode->isVisible());
-    EXPECT_EQ(view().dayPayTimeText->getString(), "12/28,00:00 - 01/03,23:59");
+    EXPECT_EQ(view().dayPayTimeText->getString(), "12-28 00:00 - 01-03 23:59");
     EXPECT_EQ(view().dayPaySumText->getString(), "6");
     EXPECT_EQ(view().dayPayDaysText->getString(), "1");
     EXPECT_TRUE(claimButton(view().dayPayListView, 0)->isVisible()) << "the day's six-yuan gift waits";

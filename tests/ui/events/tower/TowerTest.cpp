@@ -76,7 +76,7 @@ TEST_F(Tower, ListsTheOpenTowersInTheirOrderAndOpensTheFloors) {
     EXPECT_EQ(history->tower_id, kStair);
     EXPECT_EQ(floors().getTowerID(), kStair);
     EXPECT_EQ(floors().currentFloor(), 201);
-    EXPECT_THAT(text("n20"), HasSubstr("26/05/2025 - 22/06/2025"));
+    EXPECT_THAT(text("n20"), HasSubstr("2025-05-26 - 2025-06-22"));
     EXPECT_EQ(text("n37"), "Time left: 20d 03h 59m");
     EXPECT_TRUE(part(floors(), "n24").isVisible() && part(floors(), "n22").isVisible()) << "its rankings are 3 and 2";
     EXPECT_EQ(floors().component()->getController("c1")->getSelectedIndex(), TowerStageViewImpl::kNoSweep);
@@ -97,7 +97,7 @@ TEST_F(TowerToday, ListsTheSameTowersWithTheirSeasonsMovedByWholeWeeks) {
     EXPECT_THAT(list.towers(), ElementsAre(std::pair(1, 1), std::pair(2, 2), std::pair(4, 4), std::pair(5, 5)));
     ui::require<ui::List>(list.view(), "n1")->getItem(1)->click();
     settle();
-    EXPECT_THAT(text("n20"), HasSubstr("21/12/2026 - 17/01/2027"));
+    EXPECT_THAT(text("n20"), HasSubstr("2026-12-21 - 2027-01-17"));
     EXPECT_EQ(text("n37"), "Time left: 19d 03h 59m");
 
     // The game's own reading of the table, on this clock, moves them alike.
@@ -131,7 +131,7 @@ TEST_F(Tower, TheFirstUnclearedFloorIsCurrentAndLockedFloorsShowSo) {
 }
 
 TEST_F(Tower, DatesAndCountDownsAreInChinaTime) {
-    const std::pair<int64_t, const char*> dates[] = {{0, "01/01/1970"}, {1'700'000'000, "15/11/2023"}};
+    const std::pair<int64_t, const char*> dates[] = {{0, "1970-01-01"}, {1'700'000'000, "2023-11-15"}};
     for (const auto& [seconds, text] : dates) EXPECT_EQ(TowerStageViewImpl::timeStampToString(seconds), text);
     const std::pair<int64_t, const char*> left[] = {
         {90061, "01d 01h 01m"}, {59, "00d 00h 00m"}, {8'640'000, "100d 00h 00m"}, {-100, "00d 00h -01m"}};

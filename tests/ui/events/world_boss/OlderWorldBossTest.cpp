@@ -76,12 +76,12 @@ TEST_F(OlderWorldBoss, TheTimeLeftIsInDaysHoursAndMinutesAndAnEntryKeepsWhatAnEa
     WorldBossData data;
     list(engine::Clock::nowSeconds() + 90061, "face");
     data.setBossID(kBoss);
-    EXPECT_EQ(data.getLeftStr(), "1 d 1 h 1 min");
+    EXPECT_EQ(data.getLeftStr(), "1d 1h 1m");
     EXPECT_EQ(data.getLeftFightNums(), 3);
 
     list(engine::Clock::nowSeconds() - 5);
     data.updateData();
-    EXPECT_EQ(data.getLeftStr(), "0 d 0 h 0 min");
+    EXPECT_EQ(data.getLeftStr(), "0d 0h 0m");
     EXPECT_LT(data.getLeftTime(), 0);
     EXPECT_EQ(data.getShowData()["face"].asString(), "kept");
 }
