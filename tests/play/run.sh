@@ -18,14 +18,20 @@ mkdir -p "$folder"
 cd "$folder"
 [[ -z $earlier ]] || cp -r "../$earlier/data" data
 
-# "#! assets FILE.patch" plays the sample as that patch changes it: its classic variant is baked in the run's folder.
-patched=$(sed -n 's/^#! assets //p' "$play")
-if [[ -n $patched ]]; then
-    cp -rp "$(dirname "$play")/../../assets" assets
-    patch -s -p1 <"$(dirname "$play")/$patched"
+# "#! assets FILE.patch..." plays the sample as those patches change it, one after another: its classic variant is
+# baked in the run's folder. A patch may change the plays too, such as the stretch of the story's road where a new
+# chapter stands, so the run plays its copy of them.
+read -ra patches <<<"$(sed -n 's/^#! assets //p' "$play")"
+if ((${#patches[@]})); then
+    source=$(dirname "$play")/../..
+    mkdir -p tests
+    cp -rp "$source/assets" assets
+    cp -rp "$source/tests/play" tests/play
+    for patched in "${patches[@]}"; do patch -s -p1 <"$(dirname "$play")/$patched"; done
     find assets/sample/variants -name '*.json' ! -name classic.json -delete
     "$build/qvbake" assets content
     options+=(--resources "$folder/content/classic")
+    play=$folder/tests/play/$(basename "$play")
 fi
 "$build/qvgame" --seed 1 --data data --verbose --play "$play" "${options[@]}" 2>&1 | tee log.txt
 if grep -qx '#! clean' "$play" && grep -E '^\[(warning|error)\]' log.txt; then
@@ -56,4 +62,4 @@ if ! grep -qx "#! after $(basename "$folder")" "$(dirname "$play")"/*.play; then
     rm -rf data/games
 fi
 # Nor is a patched sample.
-rm -rf assets content
+rm -rf assets content tests
