@@ -164,7 +164,7 @@ TEST_F(Tower, ASweepChargesTheServiceAndGrantsTheFloorsRewards) {
     EXPECT_EQ(serviceGold(), 450) << "the tower's price, from its own table";
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), herbs + 2);
     EXPECT_EQ(floors().currentFloor(), kLampRoom);
-    EXPECT_TRUE(part(floors(), "n25").isGrayed()) << "floor 3 asks far more than any army has";
+    EXPECT_TRUE(part(floors(), "n25").isGrayed()) << "floor 3 asks more Might a seat than this company has";
     EXPECT_FALSE(part(floors(), "n25").isTouchable());
 
     floors().sweep(kSpire, kFlight, {});
