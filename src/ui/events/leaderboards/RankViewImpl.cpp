@@ -28,6 +28,8 @@ constexpr float kScreenShare = 0.96f;
 /// The room left between the board and a text of the frame above it, and how far the board shrinks for one at most.
 constexpr float kTextMargin = 4, kLeastShare = 0.7f;
 constexpr float kNicknameToastSeconds = 1;
+/// How many screens the nickname question's shade spans, so that it covers the screen wherever the board stands.
+constexpr float kShadeReach = 2;
 constexpr int kNicknameLength = 7;
 constexpr int kNicknameOrder = 9999;
 constexpr float kBoardRowHeight = 37.74f;
@@ -126,7 +128,18 @@ void RankViewImpl::buildNicknameDialog() {
     box->setAnchorPoint(engine::anchor::kCenter);
     box->setPosition(ground->getPosition());
     ground->getParent()->addChild(box, kNicknameOrder);
+    // The question stands in the middle of the board, and its shade reaches past the screen's edges around it, however
+    // far the board is shrunk.
+    dialog->setAnchorPoint(engine::anchor::kCenter);
+    dialog->setPosition(root_->getContentSize().center());
     root_->addChild(dialog);
+    if (Widget* shade = widgets::find(dialog, "Panel_shade")) {
+        const float scale = dialog->convertToWorldSpace({1, 0}).distance(dialog->convertToWorldSpace({}));
+        const float reach = scale > 0 ? kShadeReach / scale : kShadeReach;
+        shade->setAnchorPoint(engine::anchor::kCenter);
+        shade->setContentSize({visibleSize_.width * reach, visibleSize_.height * reach});
+        shade->setPosition(dialog->getContentSize().center());
+    }
     for (const char* leave : {"Panel_2/Button_2", "Panel_2/Button_3"})
         bindClick(widgets::require(dialog, leave), [this] {
             if (closeCallback) closeCallback(false);

@@ -4,7 +4,12 @@
 
 #include "core/JsonAccess.h"
 #include "platform/widgets/Widgets.h"
+#include "screens/classic/menu/MenuActions.h"
+#include "state/History.h"
 #include "support/RunningGame.h"
+#include "support/ScreenBoxes.h"
+#include "ui/common/ScreenTools.h"
+#include "ui/events/leaderboards/RankController.h"
 #include "ui/events/leaderboards/RankViewImpl.h"
 
 namespace {
@@ -61,3 +66,27 @@ TEST_F(RankViewTest, TheBoardListsAreRebuiltOnlyForAListThatDiffersAndGrowUpToTh
     EXPECT_EQ(view.boardButtons().front()->getText(), "Renamed");
     EXPECT_FLOAT_EQ(scoreListHeight(view), 230);
 }
+
+namespace {
+
+// On a screen of 4:3 the older board is shrunk into the middle: the question of a name stands in the board's middle,
+// and its shade covers the whole screen around it.
+class TallRankView : public support::RunningGame {
+protected:
+    TallRankView() : RunningGame(Setup{.width = 1024, .height = 768}) {}
+};
+
+TEST_F(TallRankView, TheNameQuestionStandsInTheBoardsMiddleAndShadesTheWholeScreen) {
+    startNewGame();
+    history->leaderboardName.clear();
+    menu::attachAndShow<RankController>();
+    play("wait-for Panel_2\nwait 60");
+    const engine::Rect board = support::screenBoxOf(widgets::require(mainScene(), "Panel_1"));
+    const engine::Rect question = support::screenBoxOf(widgets::require(mainScene(), "Panel_2"));
+    EXPECT_NEAR(question.center().x, board.center().x, 1);
+    EXPECT_NEAR(question.center().y, board.center().y, 1);
+    support::expectCoversScreen(support::screenBoxOf(widgets::require(mainScene(), "Panel_shade")), visibleSize(),
+                                "the name question's shade");
+}
+
+}  // namespace
