@@ -45,7 +45,7 @@ protected:
 
 TEST_F(WorldBossRewards, ABossOfOneFightListsEveryThresholdByIdWithItsFirstRewardAndNoMarks) {
     WorldBossNewImpl& screen = open();
-    EXPECT_EQ(thresholds(screen), (std::vector<std::string>{"10000", "50k", "100k"}));
+    EXPECT_EQ(thresholds(screen), (std::vector<std::string>{"20k", "50k", "100k"}));
     EXPECT_EQ(ui::require(&row(screen, 2), "n5")->getText(), "5") << "the Healing Herb, the lower goods id";
     EXPECT_EQ(ui::require<ui::Loader>(&row(screen, 2), "n1")->getURL(), qvData->getGoodImgPathByGoldID(21));
     for (int at = 0; at < 3; ++at) EXPECT_FALSE(ui::require(&row(screen, at), "n4")->isVisible());
@@ -72,12 +72,12 @@ TEST_F(WorldBossRewards, ABossOfOneFightListsEveryThresholdByIdWithItsFirstRewar
 TEST_F(WorldBossRewards, AWeeklyBossListsItsDifficultyAndMarksTheThresholdsReached) {
     qvData->dicWorldbossInfo.row(1)->boss_type = 2;
     // The week's damage equals the first threshold: that one counts as reached.
-    service.withStore([](service::Store& store) { store.accounts()[kToken]["worldBossDamage"]["1"] = 10'000; });
+    service.withStore([](service::Store& store) { store.accounts()[kToken]["worldBossDamage"]["1"] = 20'000; });
     WorldBossNewImpl& screen = open();
     EXPECT_EQ(screen.server()->difficulty, 1);
     EXPECT_EQ(ui::require<ui::Loader>(screen.view(), "view_reward/n0")->getURL(),
               "MissingDefaults/WorldBoss/nandu_1.png");
-    EXPECT_EQ(thresholds(screen), (std::vector<std::string>{"10000", "100k"})) << "difficulty 2's row is left out";
+    EXPECT_EQ(thresholds(screen), (std::vector<std::string>{"20k", "100k"})) << "difficulty 2's row is left out";
     EXPECT_TRUE(ui::require(&row(screen, 0), "n4")->isVisible());
     EXPECT_TRUE(ui::require(&row(screen, 0), "mask")->isVisible());
     EXPECT_FALSE(ui::require(&row(screen, 1), "n4")->isVisible());
