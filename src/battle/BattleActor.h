@@ -53,6 +53,7 @@ public:
     int64_t previewHp = 0;
     int32_t previewMp = 0;
     int32_t hitPercent = -1;                  ///< -1 for none
+    bool previewVaries = false;               ///< the real outcome may take kJitterReach more or less HP
     int32_t comboMark = 0, criticalMark = 0;  ///< 0 none, 1 or 2
 
     static inline int normal_frame = 0;  ///< advanced by the controller; drives the idle animation

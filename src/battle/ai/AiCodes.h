@@ -50,6 +50,10 @@ namespace SourceKind {
 enum Value : int32_t { Any = 0, Attack = 1, Skill = 2 };
 }
 
+/// The real outcome moves the HP and MP of each blow that uses no item by a draw from -kJitterReach to kJitterReach,
+/// which no prediction knows.
+constexpr int kJitterReach = 2;
+
 /// `BattleAI::attackMode` of a besiege attack: the chain of strikes counts down from here.
 constexpr int32_t kBesiegeAttack = 3;
 /// `ActionGain::moveIndex` of an action for which no cell was chosen.

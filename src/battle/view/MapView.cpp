@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Sounds.h"
+#include "battle/ai/AiCodes.h"
 #include "battle/ai/Field.h"
 #include "core/TextUtils.h"
 #include "data/ModConst.h"
@@ -73,6 +74,17 @@ void playEither(int code, std::string_view name) {
 
 std::string shortAmount(long long amount) {
     return largeAmountText(amount);
+}
+
+std::pair<int64_t, int64_t> lossRange(int64_t loss, bool varies) {
+    if (!varies) return {loss, loss};
+    return {std::max<int64_t>(loss - kJitterReach, 1), loss + kJitterReach};
+}
+
+std::string lossText(int64_t loss, bool varies) {
+    const auto [least, most] = lossRange(loss, varies);
+    const std::string low = shortAmount(least), high = shortAmount(most);
+    return low == high ? low : low + "~" + high;
 }
 
 }  // namespace mapview

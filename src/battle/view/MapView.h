@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "graphics/DPoint.h"
 #include "graphics/DRect.h"
@@ -43,5 +45,10 @@ void playEither(int code, std::string_view name);
 
 /// A loss of hit points as the battle writes it: `largeAmountText`.
 std::string shortAmount(long long amount);
+/// The least and the most HP that a blow previewed at `loss` may take: as much when it does not vary, else the real
+/// outcome's jitter either way, and never less than 1.
+std::pair<int64_t, int64_t> lossRange(int64_t loss, bool varies);
+/// The range as "29~33", or one amount where both ends read alike.
+std::string lossText(int64_t loss, bool varies);
 
 }  // namespace mapview

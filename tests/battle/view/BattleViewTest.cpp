@@ -258,6 +258,17 @@ TEST_F(BattleView, TheOutcomePanelNamesTheMainEffect) {
     };
     EXPECT_EQ(summary([](auto& it) { it.hpChange = 80; }), "huifuHP 5");
     EXPECT_EQ(summary([](auto& it) { it.hpChange = -250'000'000; }), "sunshangHP 250M");
+    EXPECT_EQ(summary([](auto& it) { it.hpChange = -31; }), "sunshangHP 31")
+        << "an item's damage is the same every time";
+    const auto blow = [](int64_t hp) {
+        return [hp](auto& it) {
+            it.hpChange = hp;
+            it.sourceKind = SourceKind::Attack;
+        };
+    };
+    EXPECT_EQ(summary(blow(-31)), "sunshangHP 29~33");
+    EXPECT_EQ(summary(blow(-2)), "sunshangHP 1~4");
+    EXPECT_EQ(summary(blow(-250'000'000)), "sunshangHP 250M");
     EXPECT_EQ(summary([](auto& it) { it.mpChange = -9999; }), "sunshangMP " + std::to_string(general->GetCurMp()));
     EXPECT_EQ(summary([](auto& it) { it.poisonChange = it.defenceLevelChange = -1; }), "fangyuxiajiang ");
     EXPECT_EQ(summary([](auto&) {}), "wufashiyong ");

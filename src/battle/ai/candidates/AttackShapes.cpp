@@ -175,7 +175,10 @@ void countKill(ActionGain& gain, const ActionSingleGain& outcome) {
 
 BattleActor* showHpChange(const ActionSingleGain& outcome) {
     BattleActor* view = BattleControler::getBattleActor(outcome.general->actorId);
-    if (view) view->previewHp = outcome.hpChange;
+    if (view) {
+        view->previewHp = outcome.hpChange;
+        view->previewVaries = true;
+    }
     return view;
 }
 

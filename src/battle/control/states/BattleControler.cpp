@@ -61,6 +61,7 @@ void BattleControler::ClearGain() {
     if (!current) return;
     for (const auto& view : current->battleActors) {
         view->previewHp = 0;
+        view->previewVaries = false;
         view->previewMp = 0;
         view->hitPercent = -1;
     }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/Localization.h"
+#include "battle/ai/AiCodes.h"
 #include "battle/view/MapView.h"
 #include "data/ChessData.h"
 #include "graphics/DBufferGraphics.h"
@@ -67,7 +68,8 @@ AttackGainInfo::AttackGainInfo(const ActionSingleGain* outcome, int messageId)
 AttackGainInfo::Summary AttackGainInfo::summary() const {
     if (gain.hpChange > 0) return {"huifuHP", std::to_string(hpShown)};
     if (gain.hpChange < 0 && gain.cannotUse) return {"wufashiyong"};
-    if (gain.hpChange < 0) return {"sunshangHP", mapview::shortAmount(std::abs(hpShown))};
+    if (gain.hpChange < 0)
+        return {"sunshangHP", mapview::lossText(std::abs(hpShown), gain.sourceKind != SourceKind::Any)};
     if (gain.mpChange != 0) return {gain.mpChange > 0 ? "huifuMP" : "sunshangMP", std::to_string(std::abs(mpShown))};
     if (gain.troopUpgrade) return {gain.requiredLevel ? "wuxiao" : "bingzhongtisheng"};
     if (gain.levelUp) return {gain.requiredLevel ? "wuxiao" : "dengjitisheng"};

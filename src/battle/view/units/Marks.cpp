@@ -157,7 +157,7 @@ void BattleActor::paintHpBar(DBufferGraphics* graphics, bool previewing, const S
     addPieces(barOf(*actor), hp - loss);
     addPieces(History::HpRedLost, loss);
     const bool newerStyle = modConst->BATTLE_INFO_STYLE == 1;
-    drawAtRightEdge(graphics, std::to_string(-previewHp), at, newerStyle ? belowBar() : 34);
+    drawAtRightEdge(graphics, mapview::lossText(-previewHp, previewVaries), at, newerStyle ? belowBar() : 34);
     paintHitChance(graphics);
     if (newerStyle && !skill) {
         graphics->drawImage(comboImage.get("info_lianji", comboMark), at.x, at.y + 32);

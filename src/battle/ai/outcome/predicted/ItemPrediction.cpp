@@ -153,6 +153,7 @@ ActionSingleGain CalcGoodSingleGain(HistoryActor*, HistoryActor* target, GoodAtt
     applyItem(result, *target, *item);
     if (BattleActor* unit = BattleControler::getBattleActor(target->actorId)) {
         unit->previewHp = result.hpChange;
+        unit->previewVaries = false;
         unit->previewMp = result.mpChange;
     }
     return result;

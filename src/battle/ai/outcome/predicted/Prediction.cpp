@@ -185,6 +185,7 @@ BattleActor* Prediction::show() const {
     BattleActor* unit = BattleControler::getBattleActor(target.actorId);
     if (!unit) return nullptr;
     unit->previewHp = hp;
+    unit->previewVaries = true;
     unit->previewMp = result.mpChange;
     unit->hitPercent = result.hitChance;
     return unit;

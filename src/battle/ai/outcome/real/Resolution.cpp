@@ -29,7 +29,6 @@ void Resolution::run() {
 }
 
 void Resolution::resolveHit(Hit& hit) {
-    constexpr int kJitterReach = 2;
     jitter_ = engine::Random::below(2 * kJitterReach + 1) - kJitterReach;
     shieldEmptiedMp_ = false;
 
