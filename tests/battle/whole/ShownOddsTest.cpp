@@ -1,0 +1,105 @@
+// The chance and the damage that the player is shown before a blow, against what the blows of the sample's battles do.
+#include <cmath>
+#include <optional>
+
+#include "battle/BattleActor.h"
+#include "battle/view/MapView.h"
+#include "battle/whole/ScriptedBattle.h"
+#include "platform/engine/system/FileUtils.h"
+
+using namespace support::sample;
+
+namespace {
+
+class ShownOdds : public ScriptedBattle {
+protected:
+    /// The sample's own battle scene, begun with the whole company and its talks read.
+    void beginSampleBattle(int scene) {
+        const auto file = support::sourceDir() / fmt::format("assets/sample/scenes/S_{:02}.scene", scene);
+        const auto text = engine::FileUtils::readText(file);
+        ASSERT_TRUE(text) << file;
+        putScene('S', 0, *text);
+        startNewGame();
+        history->setSetting(Setting::ManualPaging, 0);
+        for (const int row : {kAren, kBrisa, kCorwen, kIlvane, kMaeli, kDunmarr, kTovik}) {
+            history->ArmyCome(row, 0, false);
+            history->AddBattleOwn(row);
+        }
+        chess().battleMode = false;
+        chess().open<BattleScreen>();
+        play("until \"awaits orders\" include " + (support::sourceDir() / "tests/play/steps/read.play").string());
+    }
+
+    /// A free cell from which the attacker reaches the target.
+    static std::optional<DPoint> standingFor(HistoryActor& attacker, const HistoryActor& target) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int x = target.x + dx, y = target.y + dy;
+                if (x < 0 || y < 0 || x >= history->map_width || y >= history->map_height) continue;
+                if (history->FindActorPositionWithHide(x, y) && (x != attacker.x || y != attacker.y)) continue;
+                if (history->inAttackArea(&attacker, &target, x, y)) return DPoint{x, y};
+            }
+        return std::nullopt;
+    }
+
+    struct Tally {
+        int blows = 0, hits = 0, outOfRange = 0;
+        double expected = 0, variance = 0;
+    };
+
+    /// Shows the attack as the target choice does and resolves it as the blow is struck, again and again.
+    static Tally strike(HistoryActor& attacker, HistoryActor& target, DPoint from, int blows) {
+        BattleAI& ai = controller().ai;
+        const BattleActor* view = BattleControler::getBattleActor(target.actorId);
+        Tally tally;
+        for (int i = 0; i < blows; ++i) {
+            ai.actor = &attacker;
+            ai.attackType = AttackType::Normal;
+            ai.curGain = ai.GetAttackGain(from.x, from.y, target.x, target.y, &attacker, true);
+            const double shown = view->hitPercent / 100.0;
+            const auto [least, most] = mapview::lossRange(-view->previewHp, view->previewVaries);
+            ai.GenerateRealGain();
+            const ActionSingleGain& blow = ai.curGain->gains[0];
+            ++tally.blows;
+            tally.expected += shown;
+            tally.variance += shown * (1 - shown);
+            if (blow.hitChance != 100) continue;
+            ++tally.hits;
+            // A deadly blow takes half as much again; no blow takes more HP than are left.
+            const int64_t hp = target.GetCurHp(), dealt = -blow.hpChange;
+            if (!blow.criticalHit && (dealt < std::min(least, hp) || dealt > std::min(most, hp))) ++tally.outOfRange;
+        }
+        return tally;
+    }
+};
+
+/// Every general that can reach an opponent strikes it a thousand times. The hits keep within four standard deviations
+/// of the binomial of the chances shown, about 4 points either way of a chance of 70 %, and each hit that is not deadly
+/// takes HP within the range shown.
+TEST_F(ShownOdds, TheShownChanceAndDamageHoldOverTheSamplesBattles) {
+    constexpr int kBlows = 1000;
+    constexpr double kDeviations = 4;
+    int pairs = 0;
+    for (const int scene : {0, 1, 2}) {
+        beginSampleBattle(scene);
+        for (HistoryActor* attacker : history->battleActors()) {
+            for (HistoryActor* target : history->battleActors()) {
+                const bool opposed = (attacker->side == Side::Enemy) != (target->side == Side::Enemy);
+                if (!opposed || attacker->battleState != Presence::OnField || target->battleState != Presence::OnField)
+                    continue;
+                const auto from = standingFor(*attacker, *target);
+                if (!from) continue;
+                const Tally tally = strike(*attacker, *target, *from, kBlows);
+                const double bound = kDeviations * std::sqrt(tally.variance) + 1;
+                EXPECT_NEAR(tally.hits, tally.expected, bound)
+                    << "scene " << scene << ": " << attacker->actorId << " at " << target->actorId;
+                EXPECT_EQ(tally.outOfRange, 0)
+                    << "scene " << scene << ": " << attacker->actorId << " at " << target->actorId;
+                ++pairs;
+            }
+        }
+    }
+    EXPECT_GT(pairs, 100);
+}
+
+}  // namespace
