@@ -293,6 +293,44 @@ TEST_F(WholeBattle, AnItemTappedOnAnAllyBeyondItsReachSaysThatOneIsOutOfRange) {
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 1);
 }
 
+class TallWholeBattle : public ScriptedBattle {
+protected:
+    TallWholeBattle() : ScriptedBattle(Setup{.width = 1024, .height = 768}) {}
+};
+
+/// Corwen's first shot completes his first training mission, which gives him training points: the notice comes in the
+/// battle's box, which goes by itself or at a tap before the next general is chosen, and nothing of it lies over that
+/// one's cells.
+constexpr std::string_view kShotThatCompletesAMission = R"(tap-general corwen
+                                                          tap-general corwen
+                                                          tap-action attack
+                                                          tap-general raider1
+                                                          wait-for text gains
+                                                          expect awaits talk)";
+constexpr std::string_view kNextOrders = R"(wait-for awaits orders
+                                           expect not text gains
+                                           tap-general aren-holt
+                                           expect battle-state MoveRegionShown
+                                           expect not text gains)";
+constexpr std::string_view kArcherAndTarget =
+    "background map=1\n place 0 4 5\n place 1 6 5\n enemies {\n unit raider1 8 5\n }";
+
+TEST_F(WholeBattle, AMissionDoneByABlowIsToldInTheBattlesBoxBeforeTheNextOrders) {
+    begin({kAren, kCorwen}, kArcherAndTarget);
+    play(std::string(kShotThatCompletesAMission));
+    play("wait 40");
+    shot("mission-notice");
+    play(std::string(kNextOrders));
+}
+
+TEST_F(TallWholeBattle, AMissionDoneByABlowIsToldInTheBattlesBoxBeforeTheNextOrders) {
+    begin({kAren, kCorwen}, kArcherAndTarget);
+    play(std::string(kShotThatCompletesAMission));
+    play("wait 40");
+    shot("mission-notice-tall");
+    play(std::string(kNextOrders));
+}
+
 TEST_F(WholeBattle, APlaybackGivesTheShareOfABlowThatAnotherTookAtOnce) {
     // Half of each blow goes to the nearest of the player's generals: here the attacker himself.
     giveEffect(kRaider, static_cast<int>(Effect::DamageShare), {50, 2, 2});

@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "app/Chess.h"
 #include "app/Localization.h"
+#include "battle/BattleScreen.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/tables/TrainingMission.h"
+#include "scenes/RichLabelController.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/common/GlobalPrompt.h"
@@ -122,7 +125,14 @@ void MissionSystem::award(int generalIndex, int missionId) {
 void MissionSystem::update(float dt) {
     sinceLastNotice = notices.empty() ? kNoticeGap : sinceLastNotice + dt;
     if (sinceLastNotice <= kNoticeGap) return;
-    GlobalPrompt::showGlobalPrompt(notices.back());
+    // In a battle a toast would lie over the next general's menu and cells while the player gives orders; the
+    // battle's own box, which goes by itself or at a tap, takes the tap before the map does.
+    if (auto* battle = static_cast<BattleScreen*>(Chess::getInstance()->getScreenByID(ScreenId::Battle))) {
+        if (battle->talkLabel || battle->talkController->isShow()) return;
+        battle->sampleRichLabel(notices.back());
+    } else {
+        GlobalPrompt::showGlobalPrompt(notices.back());
+    }
     notices.pop_back();
     sinceLastNotice = 0;
 }
