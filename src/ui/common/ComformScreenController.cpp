@@ -4,6 +4,7 @@
 #include "data/GameHallConst.h"
 #include "graphics/ChessViewTool.h"
 #include "platform/widgets/Widgets.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/MaskGrayLayer.h"
 #include "ui/common/ScreenTools.h"
 
@@ -85,6 +86,7 @@ void ComformScreenController::show(bool visible) {
         root_->removeFromParent();
         mask_->removeFromParent();
     } else if (!root_->isRunning()) {
+        GlobalPrompt::withdrawAll();
         root_->setAnchorPoint(engine::anchor::kCenter);
         root_->setPosition(visibleSize().center());
         mask_->setContentSize(visibleSize());

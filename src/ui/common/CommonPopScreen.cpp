@@ -8,6 +8,7 @@
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "ui/common/CountButtons.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
 #include "ui/common/goods/GoodsTexts.h"
 #include "ui/items/CheckBoxInfo.h"
@@ -30,6 +31,7 @@ std::string goodsPicture(int goodsId) {
 }  // namespace
 
 void CommonPopScreen::initResource(const std::string& name, NewScreenOrder order) {
+    GlobalPrompt::withdrawAll();
     ui::Component* dialog = openComponent("CommonUI", name, {.zOrder = order, .backKey = false});
     dialog->setScale(kViewScale);
 

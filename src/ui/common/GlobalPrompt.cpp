@@ -1,5 +1,8 @@
 #include "ui/common/GlobalPrompt.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/Localization.h"
 #include "graphics/ChessViewTool.h"
 #include "platform/engine/actions/Actions.h"
@@ -25,7 +28,17 @@ std::string shownText(const std::string& text) {
     return found == core ? text : found;
 }
 
+/// Every toast that has not ended yet.
+std::vector<GlobalPrompt*>& liveToasts() {
+    static std::vector<GlobalPrompt*> toasts;
+    return toasts;
+}
+
 }  // namespace
+
+GlobalPrompt::~GlobalPrompt() {
+    std::erase(liveToasts(), this);
+}
 
 void GlobalPrompt::showGlobalPrompt(const std::string& text, std::function<void()> onClose, float seconds,
                                     engine::Node* parent) {
@@ -44,19 +57,39 @@ GlobalPrompt* GlobalPrompt::create(const std::string& text, bool light, std::fun
     background->setScaleY(0);
     toast->addChild(background);
     toast->background = background;
-    addCaption(background, shownText(text), "Arial")->setTextColor(light ? kLightInk : engine::color::kRed);
+    toast->text_ = shownText(text);
+    toast->onClose_ = std::move(onClose);
+    addCaption(background, toast->text_, "Arial")->setTextColor(light ? kLightInk : engine::color::kRed);
+    liveToasts().push_back(toast);
 
     background->runAction(act::sequence({
         act::scaleTo(kUnfoldSeconds, 1),
         act::delay(seconds),
         act::spawn({act::fadeOut(kFadeSeconds), act::moveBy(kFadeSeconds, {0, kRise})}),
-        act::call([toast, onClose = std::move(onClose)] {
-            const std::function<void()> done = onClose;
-            toast->removeFromParentAndCleanup();
-            if (done) done();
-        }),
+        act::call([toast] { toast->end(); }),
     }));
     return toast;
+}
+
+void GlobalPrompt::withdraw(const std::string& text) {
+    const std::string shown = shownText(text);
+    const std::vector<GlobalPrompt*> toasts = liveToasts();
+    for (GlobalPrompt* toast : toasts)
+        if (std::ranges::count(liveToasts(), toast) > 0 && toast->text_ == shown) toast->end();
+}
+
+void GlobalPrompt::withdrawAll() {
+    const std::vector<GlobalPrompt*> toasts = liveToasts();
+    for (GlobalPrompt* toast : toasts)
+        if (std::ranges::count(liveToasts(), toast) > 0) toast->end();
+}
+
+void GlobalPrompt::end() {
+    // Once only, and nothing of the toast is touched after it has left its parent, which may free it.
+    if (std::erase(liveToasts(), this) == 0) return;
+    const std::function<void()> done = std::move(onClose_);
+    removeFromParentAndCleanup();
+    if (done) done();
 }
 
 void GlobalPrompt::onEnter() {

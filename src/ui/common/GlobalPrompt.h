@@ -11,14 +11,21 @@ class Label;
 
 /// The toast: it unfolds, stays, fades upwards and removes itself. It takes no touches, and several may show at once:
 /// a new one takes the toasts' place and pushes those still showing beside it down by its height, so that none hides
-/// another.
+/// another. A dialog that opens takes the toasts away, so that none stands over its question or its buttons.
 class GlobalPrompt : public engine::Layer {
 public:
+    ~GlobalPrompt() override;
+
     /// `onClose` runs when the toast has gone. Without a parent it goes on the running scene.
     static void showGlobalPrompt(const std::string& text, std::function<void()> onClose = {}, float seconds = 2,
                                  engine::Node* parent = nullptr);
     /// For the caller to add to a scene. One that is not light is red on the warning ground.
     static GlobalPrompt* create(const std::string& text, bool light, std::function<void()> onClose, float seconds);
+
+    /// Takes away at once the toasts that show the text, as a newer word on the same matter does; their `onClose` runs.
+    static void withdraw(const std::string& text);
+    /// Takes away every toast.
+    static void withdrawAll();
 
     /// Adds a label that stays within the background's border.
     static engine::Label* addCaption(engine::Node* background, const std::string& text, const std::string& font);
@@ -26,5 +33,9 @@ public:
     void onEnter() override;
 
 private:
+    void end();
+
     engine::Node* background = nullptr;
+    std::string text_;
+    std::function<void()> onClose_;
 };

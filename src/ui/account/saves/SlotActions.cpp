@@ -131,6 +131,8 @@ void checkSavesStates() {
         qvData->saveSettingFlag();
     }
     WaitingView::getInstance()->close();
+    // The outcome takes the place of the word that the saves are being updated.
+    GlobalPrompt::withdraw(LL("chulicundang"));
     GlobalPrompt::showGlobalPrompt(LL(complete ? "chulicundangwancheng" : "save_rewrite_failed"));
 }
 
