@@ -29,6 +29,7 @@ constexpr int kGuardsman = kFootman + 1;
 class DetailsView : public support::RunningGame {
 protected:
     DetailsView() : RunningGame("modern") {}
+    explicit DetailsView(Setup setup) : RunningGame(std::move(setup)) {}
 
     void SetUp() override {
         RunningGame::SetUp();
@@ -320,6 +321,31 @@ TEST_F(DetailsView, TheSkillPopupListsAKindWhole) {
     } else {
         play("tap n20/n26/item_skill[0]\nwait 5\nexpect not n23/n0/n8");
     }
+}
+
+class TallDetailsView : public DetailsView {
+protected:
+    TallDetailsView() : DetailsView(Setup{.variant = "modern", .width = 1024, .height = 768}) {}
+};
+
+// Gale reaches three cells, as every strategy of the sample does: its tip tells what sets it apart, the ground that it
+// blows over, beside the reach that its grid shows.
+TEST_F(DetailsView, GalesTipTellsTheGroundItBlowsOverAndNoReachItLacks) {
+    general(kIlvane).UpdateSkills();
+    open();
+    choose("Ilvane");
+    play("tap chara_detailsTypeBtnList text Skills\nwait 5\ntap n20/n26/item_skill[1]\nwait 5");
+    play("expect text \"almost any ground\"\nexpect not text anywhere");
+    shot("details-gale");
+}
+
+TEST_F(TallDetailsView, GalesTipTellsTheGroundItBlowsOverAndNoReachItLacks) {
+    general(kIlvane).UpdateSkills();
+    open();
+    choose("Ilvane");
+    play("tap chara_detailsTypeBtnList text Skills\nwait 5\ntap n20/n26/item_skill[1]\nwait 5");
+    play("expect text \"almost any ground\"");
+    shot("details-gale-tall");
 }
 
 // The level in up to three digit pictures, and the portrait's page: by the missing picture, and by "NEW_FACE".
