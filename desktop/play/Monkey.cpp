@@ -7,6 +7,7 @@
 
 #include "app/Chess.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/input/LongPress.h"
 #include "platform/engine/system/Log.h"
 #include "play/Nodes.h"
 #include "play/Player.h"
@@ -16,7 +17,8 @@
 namespace play {
 namespace {
 
-constexpr int kLongPressTicks = 25;
+/// A long press, held as long as the game takes for one.
+constexpr int kLongPressTicks = engine::LongPress::kTicks;
 /// So many inputs in a row that change nothing on the screen or in the game mean the player is stuck.
 constexpr int kMostIdleInputs = 800;
 constexpr int kLongestPause = 40;
