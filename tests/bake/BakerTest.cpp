@@ -149,6 +149,33 @@ TEST_F(BakerTest, OneGridGivesTerrainAndPicture) {
     EXPECT_EQ(map.pixel(95, 47), 0xFF0000FFu);
 }
 
+// Where the docs give a rule that the game does not enforce, the bake says so and bakes on.
+TEST_F(BakerTest, WarnsOfAChapterOutOfPlaceAndOfAMapThatLeavesAScreenBare) {
+    assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "gkname": "Ford"}, {"gkid": 2}, {"gkid": 3}])");
+    assets.write("sample/scenes/R_00.scene", "list\n    chapter index=0 \"Ford\"\n");
+    assets.write("sample/scenes/S_00.scene", "list\n    purse value=1\nlist\nlist\n    scene story:2\n");
+    // Off the road, where the index says nothing.
+    assets.write("sample/scenes/R_01.scene", "list\n    chapter index=7 \"Aside\"\n");
+    assets.write("sample/scenes/S_01.scene", "list\n    purse value=1\n");
+    assets.write("sample/scenes/R_02.scene", "list\n    chapter index=2 \"Keep\"   # after the ford\n");
+    assets.write("sample/json/map_terrain.json", R"([{"mapid": 1}])");
+    assets.write("sample/maps/legend.txt", ". 0 plain");
+    assets.write("sample/land.svg", R"(<svg><symbol id="map-base"><include name="block"/></symbol>
+        <symbol id="map-cell"><rect width="1" height="1"/></symbol></svg>)");
+    std::string tall;
+    for (int row = 0; row < 10; ++row) tall += std::string(19, '.') + "\n";
+    assets.write("sample/maps/1-wide.map", tall.substr(20));
+    assets.write("sample/maps/2-whole.map", tall);
+
+    const bake::BakeResult result = bake();
+    EXPECT_THAT(result.errors, IsEmpty());
+    EXPECT_THAT(result.warnings,
+                testing::UnorderedElementsAre(
+                    AllOf(HasSubstr("R_02.scene:2: \"Keep\" is chapter 2 of the story's road, after Ford"),
+                          HasSubstr("give it index=1"), HasSubstr("not 2")),
+                    AllOf(HasSubstr("1-wide.map"), HasSubstr("19 columns and 9 rows"))));
+}
+
 TEST_F(BakerTest, AMistakeFailsEveryBakeWithItsPlace) {
     assets.write("sample/references/rules.txt",
                  "hero.jobs -> job.id unless v==0\nhero.face -> file img/Face/{v+7}.png\njob.id counts rows from 1");

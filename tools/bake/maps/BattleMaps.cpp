@@ -11,6 +11,10 @@
 namespace bake {
 namespace {
 
+/// The battle shows 640 by 400 points of 48-point cells, made wider or taller to the screen's shape: 19 columns on a
+/// screen of 1350 x 600 and 10 rows on one of 1024 x 768. A smaller map leaves the rest of such a screen bare.
+constexpr int kColumnsOfAWideScreen = 19, kRowsOfATallScreen = 10;
+
 Bytes terrainJson(const Grid& grid) {
     std::vector<std::vector<int>> ids;
     for (const auto& row : grid.rows) {
@@ -58,6 +62,12 @@ void planBattleMaps(Plan& plan) {
 
     for (const auto& file : files) {
         const Grid grid = readGrid(file, legend);
+        if (grid.width() < kColumnsOfAWideScreen || grid.height() < kRowsOfATallScreen)
+            plan.warnings.push_back(
+                fmt::format("{}: the map has {} columns and {} rows, and a screen of 1350 x 600 shows {} columns, one "
+                            "of 1024 x 768 "
+                            "{} rows: the rest of such a screen stays bare",
+                            file.string(), grid.width(), grid.height(), kColumnsOfAWideScreen, kRowsOfATallScreen));
         // "2-greywood.map" is map 2.
         const std::string number = split(file.stem().string(), '-').front();
         plan.addBytes(file.string(), plan.sample.output("terrainJson/terrainMap_" + number + ".json"),

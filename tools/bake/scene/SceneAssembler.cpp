@@ -9,6 +9,7 @@
 
 #include "../Steps.h"
 #include "Arguments.h"
+#include "ChapterOrder.h"
 #include "core/DMemoryWriter.h"
 #include "script/format/SceneFile.h"
 
@@ -287,6 +288,7 @@ void planScenes(Plan& plan) {
         std::ranges::move(scene.references, std::back_inserter(plan.references));
         plan.addBytes(file.string(), plan.sample.output("Scenes/" + file.stem().string() + ".eex_new"), scene.bytes);
     }
+    std::ranges::move(chapterOrderWarnings(files), std::back_inserter(plan.warnings));
 }
 
 }  // namespace bake
