@@ -27,7 +27,18 @@ if ((${#patches[@]})); then
     mkdir -p tests
     cp -rp "$source/assets" assets
     cp -rp "$source/tests/play" tests/play
-    for patched in "${patches[@]}"; do patch -s -p1 <"$(dirname "$play")/$patched"; done
+    for patched in "${patches[@]}"; do
+        # A file that the patch makes may stand in the sample already, as a chapter of it that took the same number.
+        taken=$(awk '/^\+\+\+ b\//{file=substr($2, 3)} /^@@ -0,0 /{print file}' "$(dirname "$play")/$patched" |
+            while read -r file; do [[ ! -e $file ]] || echo "$file"; done)
+        if [[ -n $taken ]] || ! patch -s -f -p1 --dry-run <"$(dirname "$play")/$patched" >/dev/null; then
+            echo "$play: $patched does not apply to the sample${taken:+, which has ${taken//$'\n'/, } already}." \
+                "If the sample has taken the numbers of the patch's chapter (its scene, stage row or map), give the" \
+                "patch the next free ones (docs/content.md)" >&2
+            exit 1
+        fi
+        patch -s -p1 <"$(dirname "$play")/$patched"
+    done
     find assets/sample/variants -name '*.json' ! -name classic.json -delete
     "$build/qvbake" assets content
     options+=(--resources "$folder/content/classic")

@@ -83,6 +83,8 @@ TEST_F(RunnerTest, SectionModeRunsTheLastSectionFirstAndStartsOverAfterATrigger)
 TEST_F(RunnerTest, AStoryWalksItsListsAndChangesScene) {
     putStory(7, "list\nchapter \"One\"\nlist\nlist\n" + mark(1) + "scene story:8\n" + mark(9));
     putStory(8, mark(2) + "scene story:9\n" + mark(9));
+    // Whatever the sample holds there: a chapter of its own may take the number.
+    putFile(ScriptHandler::sceneFileName('R', 9), "");
     RedeScreen screen;
     screen.script.LoadRFile(7);
 
