@@ -1,0 +1,123 @@
+// docs/world.md describes the sample's tables to whoever writes for it; its rows are checked against the tables, so
+// that a row added to one of them and not to the other fails here.
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "support/Paths.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream stream(file);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+json table(const std::string& name) {
+    return json::parse(readText(support::sourceDir() / "assets/sample/json" / (name + ".json")));
+}
+
+/// The text of docs/world.md under a heading, up to the next one.
+std::string sectionOf(const std::string& heading) {
+    const std::string doc = readText(support::sourceDir() / "docs/world.md");
+    const std::size_t start = doc.find("\n## " + heading + "\n");
+    if (start == std::string::npos) return {};
+    const std::size_t end = doc.find("\n## ", start + 1);
+    return doc.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::string trimmed(std::string text) {
+    const std::size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+/// The rows of the section's first table whose first cell is a single id, by that id.
+std::map<int, std::vector<std::string>> rowsOf(const std::string& heading) {
+    std::map<int, std::vector<std::string>> rows;
+    std::istringstream lines(sectionOf(heading));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("|")) {
+            if (!rows.empty()) break;
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::istringstream parts(line.substr(1));
+        for (std::string cell; std::getline(parts, cell, '|');) cells.push_back(trimmed(cell));
+        int id = 0;
+        const std::string& first = cells.front();
+        const auto [end, error] = std::from_chars(first.data(), first.data() + first.size(), id);
+        if (error == std::errc() && end == first.data() + first.size()) rows[id] = cells;
+    }
+    return rows;
+}
+
+/// The id and the named column of every row of a table, as the docs would show them.
+std::map<int, std::string> columnOf(const std::string& name, const char* id, const char* column, int idOffset = 0) {
+    std::map<int, std::string> values;
+    for (const json& row : table(name)) values[row[id].get<int>() + idOffset] = row[column].get<std::string>();
+    return values;
+}
+
+std::map<int, std::string> docColumn(const std::string& heading, std::size_t column) {
+    std::map<int, std::string> values;
+    for (const auto& [id, cells] : rowsOf(heading)) values[id] = cells.at(column);
+    return values;
+}
+
+TEST(WorldDoc, TheStagesAreTheStageTablesRowsWithTheirScenes) {
+    std::map<int, std::string> stages, scenes;
+    for (const auto& [id, name] : columnOf("dic_gk", "gkid", "gkname")) {
+        stages[id] = name;
+        scenes[id] = std::to_string(id - 1);
+    }
+    EXPECT_EQ(docColumn("Stages", 2), stages);
+    EXPECT_EQ(docColumn("Stages", 1), scenes);
+}
+
+TEST(WorldDoc, TheGeneralsSkillsAndTerrainsAreTheirTablesRows) {
+    EXPECT_EQ(docColumn("Generals", 1), columnOf("dic_hero", "hid", "name"));
+    EXPECT_EQ(docColumn("Skills", 1), columnOf("dic_skill", "skid", "name"));
+    EXPECT_EQ(docColumn("Terrain", 1), columnOf("map_terrain", "mapid", "name", -1));
+
+    // The items of the table's rows that stand alone; ranges such as "46-103" are the fruits.
+    const std::map<int, std::string> items = columnOf("dic_item", "good_id", "name");
+    for (const auto& [id, name] : docColumn("Items", 1)) EXPECT_EQ(items.contains(id) ? items.at(id) : "", name) << id;
+}
+
+TEST(WorldDoc, TheBattleMapsHaveTheirSizes) {
+    std::map<int, std::string> sizes;
+    for (const auto& entry : std::filesystem::directory_iterator(support::sourceDir() / "assets/sample/maps")) {
+        if (entry.path().extension() != ".map") continue;
+        std::istringstream lines(readText(entry.path()));
+        int rows = 0;
+        std::size_t columns = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || line.starts_with("#")) continue;
+            columns = std::max(columns, line.size());
+            ++rows;
+        }
+        sizes[std::stoi(entry.path().stem().string())] = fmt::format("{} x {}", columns, rows);
+    }
+
+    // "Battle maps (`assets/sample/maps/`, `img/HM/`): 1 Tarn Ford (20 x 12), 2 the Greywood (22 x 14), ..."
+    const std::string maps = sectionOf("Maps and backgrounds");
+    const std::string battleMaps = maps.substr(0, maps.find("Story backgrounds"));
+    const std::regex map(R"((\d+) [^(,]+ \((\d+ x \d+)\))");
+    std::map<int, std::string> documented;
+    for (auto match = std::sregex_iterator(battleMaps.begin(), battleMaps.end(), map); match != std::sregex_iterator();
+         ++match)
+        documented[std::stoi((*match)[1])] = (*match)[2];
+    EXPECT_EQ(documented, sizes);
+}
+
+}  // namespace
