@@ -10,6 +10,7 @@
 #include "data/ModConst.h"
 #include "graphics/ChessViewTool.h"
 #include "net/AnalyticsEvent.h"
+#include "net/PaymentReports.h"
 #include "net/QvAccountState.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
@@ -105,6 +106,7 @@ void Chess::logInStoredAccount() {
 }
 
 void Chess::onTokenAccepted() {
+    payment_reports::resend();
     statConfig->downloadPayRecoder(qvData->playerToken);
     // After a failed upload the device's records are the newer ones, so their check need not wait for the server's.
     const bool checkFailuresNow = qvData->isUpFail;

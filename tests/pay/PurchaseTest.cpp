@@ -1,13 +1,17 @@
 #include <thread>
 
+#include "app/Localization.h"
 #include "net/AntiAddiction.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "net/PayResults.h"
+#include "net/PaymentReports.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/SelectPayController.h"
 #include "platform/host/DesktopHost.h"
+#include "play/Nodes.h"
+#include "service/Ledger.h"
 #include "state/History.h"
 #include "support/WebClientWorld.h"
 
@@ -51,6 +55,54 @@ TEST_F(PurchaseTest, APaymentCountsOnceWithNoScreenAndSurvivesARestart) {
     client().downloadPayRecoder(kToken);
     finishRequests();
     EXPECT_EQ(ledger().GetPayTimes(kElixirs), 1);
+}
+
+// The channel takes the money and the service is gone before the game's report of it: the game keeps the report,
+// says that the payment waits, and makes it again as it starts once more, whereupon the goods wait to be collected and
+// the player hears what arrived. The service credits the order once, however often it hears of it.
+TEST_F(PurchaseTest, APaymentReportedWhileTheServiceIsDownIsCreditedOnceAfterARestart) {
+    order();
+    finishRequests();
+    const std::string payId = SelectPayController::getInstance()->tradeNo();
+    const std::string address = service.address();
+    service.stop();
+    client().onPayResult(StatConfig::PayChannel, payId.c_str(), 1, "");
+    finishRequests();
+    EXPECT_EQ(payment_reports::waiting(), 1);
+    EXPECT_NE(play::findText(LL("pay_waits_confirmation")), nullptr);
+
+    const auto purchases = [this] {
+        int times = 0;
+        service.withStore(
+            [&](service::Store& store) { times = service::purchasesOf(store.accounts()[kToken], kElixirs); });
+        return times;
+    };
+    const auto restart = [&] {
+        service.stop();
+        ASSERT_TRUE(service.start(std::stoi(address.substr(address.rfind(':') + 1))));
+        reload();
+        qvData->playerToken = kToken;
+        // As the start does once the stored token is accepted.
+        payment_reports::resend();
+        client().downloadPayRecoder(kToken);
+        finishRequests();
+    };
+    restart();
+    EXPECT_EQ(purchases(), 1);
+    EXPECT_EQ(payment_reports::waiting(), 0);
+    EXPECT_EQ(ledger().GetPayTimes(kElixirs), 1);
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirs), 1) << "the elixirs wait to be collected";
+    EXPECT_NE(play::findText("The service has confirmed your payment for Elixir x5."), nullptr);
+
+    // Reported again, as a copy of the game's folder from before would: nothing more.
+    payment_reports::report(payId, kElixirs);
+    finishRequests();
+    const size_t reports = service.received("/setClentResult").size();
+    restart();
+    EXPECT_EQ(service.received("/setClentResult").size(), reports) << "a second start reports nothing";
+    EXPECT_EQ(purchases(), 1);
+    EXPECT_EQ(ledger().GetPayTimes(kElixirs), 1);
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirs), 1);
 }
 
 TEST_F(PurchaseTest, APriceThatThePayCatalogueDoesNotListIsRefusedAndCountsNothing) {

@@ -11,6 +11,7 @@
 #include "data/FunctionConst.h"
 #include "net/HttpManager.h"
 #include "net/PayResults.h"
+#include "net/PaymentReports.h"
 #include "net/StatConfig.h"
 #include "net/client/DResponseProcess.h"
 #include "pay/QDSupport.h"
@@ -204,13 +205,8 @@ void StatConfig::finishPayment(PayType type, const std::string& orderNo, bool su
 
 // The server's record is what counts: it brings the purchase into the ledger even when no screen is left to take it.
 void StatConfig::confirmPayment(const std::string& orderNo) {
-    FormPost form(Endpoint::SetClientResult, "Post_Client_Result");
-    addAccount(form).add("payid", orderNo).add("result", kPaySucceeded).sign();
-    form.send(queued([this, orderNo](DResponseProcess& process) {
-        if (process.reply().code() != 1) return;
-        if (qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(orderNo);
-        downloadPayRecoder(qvData->playerToken);
-    }));
+    const bool isLast = lastOrder_.payId == orderNo;
+    payment_reports::report(orderNo, !isLast ? 0 : lastOrder_.goldId != 0 ? lastOrder_.goldId : lastOrder_.buyId);
 }
 
 void StatConfig::IOSPayComplete(const std::string& tradeNo, const std::string& receipt) {

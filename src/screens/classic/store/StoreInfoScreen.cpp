@@ -12,6 +12,7 @@
 #include "graphics/controls/DImageButton.h"
 #include "graphics/controls/Pictures.h"
 #include "graphics/controls/lists/NewListView.h"
+#include "net/PaymentReports.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 #include "screens/classic/shop/GiftInfoScreen.h"
@@ -40,6 +41,7 @@ constexpr int kActivitiesDelayTicks = 30;
 }  // namespace
 
 StoreInfoScreen::StoreInfoScreen(int tab, bool) : DialogScreen(ScreenId::StoreInfo) {
+    payment_reports::resend();
     StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
     UpdateExGiftList();
     lastLoggedIn = qvData->accountLoggedIn;

@@ -17,6 +17,7 @@
 #include "net/AnalyticsEvent.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/PaymentReports.h"
 #include "net/QvAccountState.h"
 #include "net/StatConfig.h"
 #include "pay/QDSupport.h"
@@ -191,6 +192,7 @@ void LoginViewController::informChannel(Kind kind, const Json::Value& account) {
 }
 
 void LoginViewController::onLoginTokenVerified(Kind kind, bool hasPurchases) {
+    if (!inGameHall()) payment_reports::resend();
     if (hasPurchases && !inGameHall()) StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
     NotificationController::getInstance()->httpGetActivityData();
     if (kind == Kind::Visitor) {

@@ -22,6 +22,7 @@
 #include "data/records/NoticeRecords.h"
 #include "data/records/ShopRecords.h"
 #include "net/HttpManager.h"
+#include "net/PaymentReports.h"
 #include "net/StatConfig.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
@@ -55,6 +56,7 @@ ShoppingMall* ShoppingMall::current() {
 }
 
 bool ShoppingMallImpl::init() {
+    payment_reports::resend();
     qvData->getGamePayGiftInfo();
     getGoldNum();
     qvData->getCreditsExchangeListAndExchangeConditionList();

@@ -9,6 +9,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/OnlineReplies.h"
+#include "net/PaymentReports.h"
 #include "net/StatConfig.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/ui/Ui.h"
@@ -170,6 +171,7 @@ void ShoppingMallViewImp::show(bool open) {
     }
     fguiClaim_.take();
     history->var(Var::GoldMall) = 0;
+    payment_reports::resend();
     StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
 }
 

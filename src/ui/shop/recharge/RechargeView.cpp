@@ -10,6 +10,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "net/HttpManager.h"
+#include "net/PaymentReports.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/ui/Ui.h"
@@ -111,6 +112,7 @@ void RechargeView::show(bool on) {
     if (current() != this || !m_view) return;
     m_view->setVisible(on);
     on ? fgui.take() : fgui.release();
+    if (on) payment_reports::resend();
 }
 
 void RechargeView::close() {

@@ -1,0 +1,115 @@
+#include "graphics/controls/Message.h"
+#include "net/PaymentReports.h"
+#include "platform/host/DesktopHost.h"
+#include "scenes/RedeScreen.h"
+#include "scenes/RichLabelController.h"
+#include "service/Service.h"
+#include "state/History.h"
+#include "support/RunningGame.h"
+
+namespace {
+
+/// The item row of the elixirs that the recharge shop sells five at a time.
+constexpr int kElixir = 21;
+
+// The whole game buys in the recharge shop while the service goes down between the order and the report of its
+// payment, then comes back: the player is told that the payment waits, and what it brought once the shop, opened
+// again, has reported it; the elixirs are in the bag once, and a later start of the service grants nothing more.
+class PaymentReport : public support::RunningGame {
+protected:
+    PaymentReport(int width, int height) : RunningGame(Setup{.variant = "modern", .width = width, .height = height}) {}
+    ~PaymentReport() override { host::DesktopHost::onTestPayment = channel_; }
+
+    void reachTheMenu() {
+        startNewGame();
+        chess().open<RedeScreen>();
+        for (int ticks = 0; RedeScreen::find()->state != RedeScreen::State::Free; ++ticks, step()) {
+            ASSERT_LT(ticks, 20000);
+            if (RedeScreen::find()->choiceBox) chess().OnMsg(CreateMessage(RedeScreen::kChoiceMade, nullptr));
+            if (RichLabelController::getInstance()->isShow()) RichLabelController::getInstance()->press();
+        }
+        step(5);
+    }
+
+    /// The service stops as the channel takes the money, before the game can report it.
+    void stopTheServiceAtThePayment() {
+        channel_ = host::DesktopHost::onTestPayment;
+        host::DesktopHost::onTestPayment = [this](host::DesktopHost::PayChannel channel) {
+            service().stop();
+            channel_(channel);
+        };
+    }
+
+    void restartTheService() {
+        const std::string address = service().address();
+        service().stop();
+        ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
+    }
+
+    static int elixirs() { return history->getConsumeGoodNum(kElixir); }
+
+    void buyAndComeBack(const std::string& sizeName) {
+        reachTheMenu();
+        stopTheServiceAtThePayment();
+        play(R"(tap btn_chongZhi
+                wait-for text "Elixir x5"
+                wait 20
+                tap text "Elixir x5"
+                wait 10
+                tap btn_gouMai
+                wait-for text "the service has not confirmed it yet"
+                wait 20)");
+        shot("payment-waits-" + sizeName);
+        EXPECT_EQ(payment_reports::waiting(), 1);
+        EXPECT_EQ(elixirs(), 5) << "the shop grants what the channel reports as paid";
+        play("tap btn_fanHui\nwait-for not text \"has not confirmed\"");
+
+        restartTheService();
+        play(R"(tap btn_chongZhi
+                wait-for text "The service has confirmed your payment for Elixir x5."
+                wait 20)");
+        shot("payment-confirmed-" + sizeName);
+        EXPECT_EQ(payment_reports::waiting(), 0);
+        play(R"(tap btn_yiJianLingQu
+                wait 10
+                expect text "There is nothing to collect."
+                tap btn_fanHui
+                wait-for not text "has confirmed")");
+        EXPECT_EQ(elixirs(), 5);
+
+        const size_t reports = service().received("/setClentResult").size();
+        restartTheService();
+        play("tap btn_chongZhi\nwait 60\nexpect not text \"has confirmed\"\ntap btn_fanHui\nwait 30");
+        EXPECT_EQ(service().received("/setClentResult").size(), reports);
+        EXPECT_EQ(elixirs(), 5);
+        int purchases = 0;
+        service().withStore([&](service::Store& store) {
+            for (const auto& [token, account] : store.allAccounts().items())
+                purchases += account.value("purchases", service::Json::object()).value("1001", 0);
+        });
+        EXPECT_EQ(purchases, 1);
+    }
+
+private:
+    std::function<void(host::DesktopHost::PayChannel)> channel_;
+};
+
+class PaymentReportWide : public PaymentReport {
+protected:
+    PaymentReportWide() : PaymentReport(1350, 600) {}
+};
+
+class PaymentReportTall : public PaymentReport {
+protected:
+    PaymentReportTall() : PaymentReport(1024, 768) {}
+};
+
+TEST_F(PaymentReportWide, APaymentThatWaitedArrivesOnceAndThePlayerIsTold) {
+    buyAndComeBack("wide");
+}
+
+TEST_F(PaymentReportTall, APaymentThatWaitedArrivesOnceAndThePlayerIsTold) {
+    buyAndComeBack("tall");
+}
+
+}  // namespace
