@@ -272,7 +272,9 @@ const ScreenRow kScreens[] = {
      "node Text_1 text \"Lantern Festival\""},
     {"TreasureHunt", button("btn_xunLongTanBao"), "node view_xunLongTanBaoUI text \"The Lantern Hunt\"",
      "tap view_xunLongTanBaoUI/n9"},
-    {"RankOld", [] { menu::attachAndShow<RankController>(); }, "Button_1_0_0", "wait 40\ntap Button_11\nwait 10"},
+    // An account without a name on the boards is asked for one first, unless a screen before has given it.
+    {"RankOld", [] { menu::attachAndShow<RankController>(); }, "Button_1_0_0",
+     "wait 40\nif \"text Your name on the boards\" tap Button_2\ntap Button_11\nwait 10"},
     {"TowerRankings", [] { TowerRankView::getInstance()->init(); },
      "node view_towerPaiHangBangUI text \"Highest floor\"", "wait 10\ntap view_towerPaiHangBangUI/n46"},
     // The modern bar keeps the older world boss behind this button; the newer one is what it opens here.
