@@ -1,6 +1,8 @@
 // The main area of the older leaderboard screen: the chosen board's period, places, own place and rewards.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "app/Localization.h"
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
@@ -22,6 +24,16 @@ constexpr const char* kHeaders[] = {"Node_1", "Node_2", "Node_3", "Node_4", "Nod
 
 bool spendsMoney(int lbType) {
     return lbType == kRechargeType || lbType == kSpendingType;
+}
+
+/// The round badge holds a number; a word is wider, and the badge stretches into a plate around it, its round ends
+/// kept, about the same middle.
+void fitBadge(Widget& badge, const widgets::Text& rank, bool holdsNumber) {
+    const float middle = badge.getBoundingBox().center().x, round = badge.getContentSize().height;
+    const float width = holdsNumber ? round : std::max(round, rank.getTextSize().width + round / 2);
+    badge.setSlice(holdsNumber ? 0 : round / 2);
+    badge.setContentSize({width, round});
+    badge.setPositionX(badge.getPositionX() + middle - badge.getBoundingBox().center().x);
 }
 
 std::string badgeOf(int rank) {
@@ -79,7 +91,9 @@ void RankViewImpl::refreshMainPanel() {
         const bool ranked = js::getBool(own, "isRanking");
         const int number = js::getInt(own, "rankNum");
         setText(row, "Text_1", ranked ? std::to_string(number) : LL("weishangbang"));
-        widgets::require(row, "Image_2")->setIcon(ranked ? badgeOf(number) : badgeOf(4));
+        Widget* badge = widgets::require(row, "Image_2");
+        badge->setIcon(ranked ? badgeOf(number) : badgeOf(4));
+        fitBadge(*badge, *widgets::require<widgets::Text>(row, "Text_1"), ranked);
         setText(row, "Text_2", js::getLooseString(own, "nickName"));
         value->setText(std::to_string(js::getInt(own, "sumNum")));
         const int64_t passed = secondsOf(own, "assthroughTime");

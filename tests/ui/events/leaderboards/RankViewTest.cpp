@@ -90,3 +90,17 @@ TEST_F(TallRankView, TheNameQuestionStandsInTheBoardsMiddleAndShadesTheWholeScre
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TallRankView, TheOwnPlacesWordStandsWithinItsBadge) {
+    startNewGame();
+    history->leaderboardName = "Ada";
+    menu::attachAndShow<RankController>();
+    play("wait-for ListView_3\nwait 60\nexpect text Unranked");
+    const widgets::Widget* own = widgets::require(mainScene(), "FileNode_2/Panel_1");
+    support::expectWithin(support::screenBoxOf(widgets::require(own, "Text_1")),
+                          support::screenBoxOf(widgets::require(own, "Image_2")), "Unranked");
+}
+
+}  // namespace
