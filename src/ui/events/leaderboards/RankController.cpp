@@ -53,6 +53,12 @@ void RankControllerImpl::show(bool visible) {
         KeyBackController::getInstance()->popViewController(this);
 }
 
+void RankControllerImpl::showBoard(int lbNum) {
+    if (!view_) return;
+    view_->preferBoard(lbNum);
+    show(true);
+}
+
 bool RankControllerImpl::popView() {
     if (!view_ || !view_->isVisible()) return false;
     show(false);

@@ -14,6 +14,8 @@ public:
     virtual void addParent(engine::Node* parent) = 0;
     /// Shows or hides the screen; either way the boards are asked for again.
     virtual void show(bool visible) = 0;
+    /// Shows the screen on that board, such as a world boss's, when the boards hold it; else as `show(true)`.
+    virtual void showBoard(int lbNum) = 0;
     /// Works whether the screen shows or not; the outcome is a toast on the running scene.
     virtual void uploadScore(int lbNum, int score) = 0;
 

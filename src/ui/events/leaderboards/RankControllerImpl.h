@@ -11,6 +11,7 @@ public:
     void init();
     void addParent(engine::Node* parent) override;
     void show(bool visible) override;
+    void showBoard(int lbNum) override;
     void uploadScore(int lbNum, int score) override;
     bool popView() override;
 

@@ -18,6 +18,8 @@ public:
     virtual void show(bool visible) = 0;
     /// Takes a board list that differs from the one it has; the next tick draws it.
     virtual void updateRightPanel(const Json::Value& list) = 0;
+    /// Chooses that board now when the list holds it, else once a list that holds it comes.
+    virtual void preferBoard(int lbNum) = 0;
     /// The toast of a script's score upload.
     virtual void showUploadScoreSuccess(bool taken) = 0;
 

@@ -242,12 +242,27 @@ void RankViewImpl::refreshRightPanel() {
             leaderboardButtons.push_back(button);
             list->pushBackCustomItem(button);
         }
-    if (scoreBoards->numChildren() > 0)
-        onGkLbButtonClicked();
-    else
-        onConsumeLbButtonClicked();
-    if (!leaderboardButtons.empty()) setHighlightLbIndex(leaderboardButtons.front()->getTag());
+    if (!chooseBoard(std::exchange(preferred, kNoBoard))) {
+        if (scoreBoards->numChildren() > 0)
+            onGkLbButtonClicked();
+        else
+            onConsumeLbButtonClicked();
+        if (!leaderboardButtons.empty()) setHighlightLbIndex(leaderboardButtons.front()->getTag());
+    }
     setCurrTab(kPlaces);
+}
+
+void RankViewImpl::preferBoard(int lbNum) {
+    preferred = chooseBoard(lbNum) ? kNoBoard : lbNum;
+}
+
+bool RankViewImpl::chooseBoard(int lbNum) {
+    const auto chosen =
+        std::ranges::find_if(leaderboardButtons, [lbNum](const widgets::Button* b) { return b->getTag() == lbNum; });
+    if (lbNum == kNoBoard || chosen == leaderboardButtons.end()) return false;
+    (*chosen)->getParent() == panel("ListView_1") ? onGkLbButtonClicked() : onConsumeLbButtonClicked();
+    setHighlightLbIndex(lbNum);
+    return true;
 }
 
 widgets::Button* RankViewImpl::createLbLabel(const std::string& name, int lbNum) {

@@ -25,6 +25,7 @@ public:
     void update(float dt) override;
     void show(bool visible) override;
     void updateRightPanel(const Json::Value& list) override;
+    void preferBoard(int lbNum) override;
     void showUploadScoreSuccess(bool taken) override;
     /// Draws the chosen board's period, places, own place and rewards from the detail that came last.
     virtual void refreshMainPanel();
@@ -47,6 +48,8 @@ private:
     widgets::Button* createLbLabel(const std::string& name, int lbNum);
     void onGkLbButtonClicked();
     void onConsumeLbButtonClicked();
+    /// Shows the side list that holds the board, and chooses it; false when neither list does.
+    bool chooseBoard(int lbNum);
     void setCurrTab(int page);
     void setHighlightLbIndex(int lbNum);
     void getLbDetail();
@@ -64,6 +67,8 @@ private:
     Json::Value leaderboardDetail;
     Json::Value leaderboardList;
     int highlighted = 0;
+    /// The board that the next list shows first, when it holds it.
+    int preferred = kNoBoard;
     int currentTab = 0;
     bool highlightChanged = false;
     bool listChanged = false;

@@ -73,10 +73,12 @@ void WorldBossView::initcsbFiles() {
     addChild(root_);
     if (widgets::Widget* circle = widgets::find(root_, "Image_circle"))
         circle->runAction(engine::act::repeatForever(engine::act::rotateBy(0.2f, 3)));
-    bindClick(widgets::find(root_, "button_chuzheng_0"), [] {
+    bindClick(widgets::find(root_, "button_chuzheng_0"), [this] {
         engine::log::info("mRankBtn btn");
         RankController::getInstance()->addParent(mainScene());
-        RankController::getInstance()->show(true);
+        // The boss names its own board: the leaderboards open on it.
+        const int board = worldBossData ? js::getInt(worldBossData->getShowData(), "lbNum") : 0;
+        RankController::getInstance()->showBoard(board);
     });
     widgets::Widget* buy = widgets::find(root_, "youxiazujian1/button_jia");
     bindClick(buy, [this] {

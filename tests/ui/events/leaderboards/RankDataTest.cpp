@@ -12,7 +12,7 @@
 namespace {
 
 // The sample's boards: 1 a score board whose best sample player has 980 points, 2 recharge, 3 spending, 9 closed.
-constexpr int kTrials = 1, kPatrons = 2, kSpending = 3, kClosed = 9, kNoSuchBoard = 77;
+constexpr int kTrials = 1, kPatrons = 2, kSpending = 3, kWorldBoss = 4, kClosed = 9, kNoSuchBoard = 77;
 
 class RankDataTest : public support::OnlineWorld {
 protected:
@@ -43,7 +43,7 @@ TEST_F(RankDataTest, ListsTheRunningBoardsByKind) {
     RankData::getRankList([&](Json::Value& got) { reply = got; });
     settle();
     const Json::Value& boards = js::member(reply, "message");
-    EXPECT_THAT(boardNumbers(js::member(boards, "integralLbList")), testing::ElementsAre(kTrials));
+    EXPECT_THAT(boardNumbers(js::member(boards, "integralLbList")), testing::ElementsAre(kTrials, kWorldBoss));
     EXPECT_THAT(boardNumbers(js::member(boards, "expenseLbList")), testing::ElementsAre(kPatrons, kSpending));
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 using Screen = RankNewViewImpl;
-// The sample's boards: 2 recharge, 3 spending and 1 the score board of the Proving Grounds.
+// The sample's boards: 2 recharge, 3 spending, 1 the score board of the Proving Grounds and 4 the world boss's.
 constexpr int kTrials = 1, kPatrons = 2, kSpending = 3;
 
 class RankNewViewTest : public support::OnlineWorld {
