@@ -95,6 +95,10 @@ void ComformScreenController::show(bool visible) {
     }
 }
 
+bool ComformScreenController::isOnScreen() const {
+    return shown_ && root_ && root_->isRunning();
+}
+
 void ComformScreenController::answer(EventType event) {
     show(false);
     // A copy: the callback may well set the dialog up for the next question.

@@ -27,6 +27,8 @@ public:
     void setDeterminMenueStyle2(const std::string& text, Callback callback, ComformType type);
     void show(bool visible);
     bool isShown() const { return shown_; }
+    /// Shown, and on the running scene still.
+    bool isOnScreen() const;
     /// Its origin is the confirm button's position in the world.
     engine::Rect getYesButtonRect() const;
     void specialScale(float scale);

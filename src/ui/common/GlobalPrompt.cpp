@@ -8,6 +8,8 @@
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/text/Label.h"
+#include "ui/common/ComformScreenController.h"
+#include "ui/common/CommonPopScreen.h"
 #include "ui/common/ScreenTools.h"
 
 namespace act = engine::act;
@@ -26,6 +28,18 @@ std::string shownText(const std::string& text) {
     const std::string core = text.substr(0, text.find_last_not_of(' ') + 1);
     const std::string found = LL(core);
     return found == core ? text : found;
+}
+
+constexpr const char* kWaitingForTheDialog = "waiting for the dialog";
+
+/// A question, or a list that the player reads, is up: a toast that comes meanwhile waits until it has closed.
+bool dialogShows() {
+    const ComformScreenController* question = singleNodeSlot<ComformScreenController>().get();
+    if (question && question->isOnScreen()) return true;
+    const engine::Node* scene = mainScene();
+    return scene && std::ranges::any_of(scene->getChildren(), [](const engine::Node* child) {
+               return child->isVisible() && dynamic_cast<const CommonPopScreen*>(child) != nullptr;
+           });
 }
 
 /// Every toast that has not ended yet.
@@ -96,6 +110,18 @@ void GlobalPrompt::onEnter() {
     Layer::onEnter();
     engine::Node* parent = getParent();
     if (!parent || !background) return;
+    if (dialogShows()) {
+        setVisible(false);
+        background->pause();
+        schedule(
+            [this](float) {
+                if (dialogShows()) return;
+                setVisible(true);
+                background->resume();
+                unschedule(kWaitingForTheDialog);
+            },
+            0, kWaitingForTheDialog);
+    }
     const float step = background->getContentSize().height + kGap;
     for (engine::Node* sibling : parent->getChildren())
         if (auto* earlier = dynamic_cast<GlobalPrompt*>(sibling); earlier && earlier != this)

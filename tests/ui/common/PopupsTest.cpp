@@ -171,6 +171,27 @@ TEST_F(Popups, AToastPushesTheOnesStillShowingDownOutOfItsWay) {
     shot("popup-toasts-stacked");
 }
 
+// No toast stands over a dialog: one that opens takes the toasts away, with their close actions, and one that comes
+// while a dialog is up waits until it closes. A newer word on the same matter takes the place of the older.
+TEST_F(Popups, ToastsLeaveTheDialogsClearAndANewerWordReplacesAnOlder) {
+    GlobalPrompt::showGlobalPrompt("Updating...", [this] { heard.push_back(1); });
+    GlobalPrompt::withdraw("Updating...");
+    GlobalPrompt::showGlobalPrompt("Up to date.");
+    play("wait 5\nexpect not text Updating\nexpect text Up to date.");
+    EXPECT_THAT(heard, ElementsAre(1));
+
+    Confirm::getInstance()->setDeterminMenue("Save here?", {}, Confirm::TWO_BUTTONS);
+    Confirm::getInstance()->show(true);
+    GlobalPrompt::showGlobalPrompt("Saved elsewhere.");
+    play("wait 5\nexpect text Save here?\nexpect not text Up to date.\nexpect not text Saved elsewhere.");
+    play("tap Button_qx\nwait 5\nexpect text Saved elsewhere.");
+
+    GlobalPrompt::showGlobalPrompt("Bought.", [this] { heard.push_back(7); });
+    Pop::getInstance()->updateInfoConfirmLayer("Buy again?", Pop::TYPE_CONFIRM_CANCEL);
+    play("wait 5\nexpect not text Bought.\nexpect not text Saved elsewhere.");
+    EXPECT_THAT(heard, ElementsAre(1, 7));
+}
+
 TEST_F(Popups, CommonPopupsEachReportTheirOwnAnswer) {
     const int nodes = mainScene()->getChildrenCount();
     Pop::getInstance()->updateInfoConfirmLayer("Overwrite this save?", ORDER_TOP, Pop::TYPE_CONFIRM_CANCEL, hear());
