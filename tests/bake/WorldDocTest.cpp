@@ -1,6 +1,7 @@
 // docs/world.md describes the sample's tables to whoever writes for it; its rows are checked against the tables, so
 // that a row added to one of them and not to the other fails here.
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
 #include <charconv>
@@ -92,6 +93,23 @@ TEST(WorldDoc, TheGeneralsSkillsAndTerrainsAreTheirTablesRows) {
     // The items of the table's rows that stand alone; ranges such as "46-103" are the fruits.
     const std::map<int, std::string> items = columnOf("dic_item", "good_id", "name");
     for (const auto& [id, name] : docColumn("Items", 1)) EXPECT_EQ(items.contains(id) ? items.at(id) : "", name) << id;
+}
+
+TEST(WorldDoc, TheClassesHaveTheirJobs) {
+    const std::map<int, std::string> jobs = columnOf("dic_job", "jobid", "name");
+    std::map<int, std::string> classes, classJobs;
+    for (const json& row : table("dic_job_class")) {
+        const int first = row["jobid"].get<int>(), count = row["cval"].get<int>();
+        // A class without jobs is only a place in the table.
+        if (count == 0) continue;
+        classes[row["cid"].get<int>()] = row["name"].get<std::string>();
+        std::vector<std::string> names;
+        for (int job = first; job < first + count; ++job)
+            names.push_back(fmt::format("{} {}", job, jobs.contains(job) ? jobs.at(job) : "?"));
+        classJobs[row["cid"].get<int>()] = fmt::format("{}", fmt::join(names, ", "));
+    }
+    EXPECT_EQ(docColumn("Classes", 1), classes);
+    EXPECT_EQ(docColumn("Classes", 2), classJobs);
 }
 
 TEST(WorldDoc, TheBattleMapsHaveTheirSizes) {
