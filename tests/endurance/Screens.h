@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/Paths.h"
 
@@ -76,6 +79,72 @@ inline const Screen kScreens[] = {
     // The pop-up offers over the menu bar.
     {"PopGifts", "gifts", "view_liBao", ""},
 };
+
+/// The buttons of the four menu bars that the endurance screens leave out, each on a variant that shows it.
+inline const Screen kMenuButtons[] = {
+    {"ClassicProfile", "classic", "awaits menu", "tap Button_touxiang"},
+    {"ClassicSettings", "classic", "awaits menu", "tap Button_sz"},
+    {"ClassicWelcome", "classic", "awaits menu", "tap Button_qd"},
+    {"ClassicSignIn", "classic", "awaits menu", "tap Button_qd_0"},
+    {"ClassicRanks", "classic", "awaits menu", "tap Button_ph"},
+    {"ClassicOffers", "classic", "awaits menu", "tap Button_xglb"},
+    {"ClassicSave", "classic", "awaits menu", "tap Button_bc"},
+    {"ClassicLoad", "classic", "awaits menu", "tap Button_dq"},
+    {"ClassicArmy", "classic", "awaits menu", "tap Button_dw"},
+    {"ClassicEquip", "classic", "awaits menu", "tap Button_zb"},
+    {"ClassicBag", "classic", "awaits menu", "tap Button_bb"},
+    {"ClassicBuy", "classic", "awaits menu", "tap Button_mj"},
+    {"ClassicSell", "classic", "awaits menu", "tap Button_mc"},
+    {"ClassicTrials", "classic", "awaits menu", "tap Button_jqrw"},
+    {"ClassicMarch", "classic", "awaits menu", "tap Button_cb"},
+    {"OldestMenu", "oldest", "awaits menu", ""},
+    {"OldestProfile", "oldest", "awaits menu", "tap Button_touxiang"},
+    {"OldestSettings", "oldest", "awaits menu", "tap Button_sz"},
+    {"OldestBosses", "oldest", "awaits menu", "tap Button_worldboss"},
+    {"OldestEvents", "oldest", "awaits menu", "tap Button_py_0"},
+    {"OldestGifts", "oldest", "awaits menu", "tap Button_lb"},
+    {"OldestOffers", "oldest", "awaits menu", "tap Button_xglb"},
+    {"OldestSave", "oldest", "awaits menu", "tap Button_bc"},
+    {"OldestLoad", "oldest", "awaits menu", "tap Button_dq"},
+    {"OldestArmy", "oldest", "awaits menu", "tap Button_dw"},
+    {"OldestEquip", "oldest", "awaits menu", "tap Button_zb"},
+    {"OldestBag", "oldest", "awaits menu", "tap Button_bb"},
+    {"OldestBuy", "oldest", "awaits menu", "tap Button_mj"},
+    {"OldestSell", "oldest", "awaits menu", "tap Button_mc"},
+    {"OldestTrials", "oldest", "awaits menu", "tap Button_jqrw"},
+    {"OldestMarch", "oldest", "awaits menu", "tap Button_cb"},
+    {"ModernVip", "modern", "btn_zhuXianJuQing", "tap btn_vip"},
+    {"ModernSettings", "modern", "btn_zhuXianJuQing", "tap btn_sheZhi"},
+    {"ModernNotes", "modern", "btn_zhuXianJuQing", "tap btn_qingBao"},
+    {"ModernMail", "modern", "btn_zhuXianJuQing", "tap btn_youJian"},
+    {"ModernCodes", "modern", "btn_zhuXianJuQing", "tap btn_duiHuan"},
+    {"ModernSave", "modern", "btn_zhuXianJuQing", "tap btn_baoCun"},
+    {"ModernLoad", "modern", "btn_zhuXianJuQing", "tap btn_duQu"},
+    {"ModernCamp", "modern", "btn_zhuXianJuQing", "tap btn_qieHuan"},
+    {"ModernMarch", "modern", "btn_zhuXianJuQing", "tap btn_zhuXianJuQing"},
+    {"NewestMall", "newest", "btn_zhuXianJuQing", "tap btn_shangCheng"},
+    {"NewestRanks", "newest", "btn_zhuXianJuQing", "tap btn_paiHangBang"},
+    {"NewestSignIn", "newest", "btn_zhuXianJuQing", "tap btn_qianDao"},
+    {"NewestWelcome", "newest", "btn_zhuXianJuQing", "tap btn_xinShouQianDao"},
+    {"NewestCodex", "newest", "btn_zhuXianJuQing", "tap btn_shouJi"},
+    {"NewestForge", "newest", "btn_zhuXianJuQing", "tap btn_duanZao"},
+    {"NewestShowdown", "newest", "btn_zhuXianJuQing", "tap btn_daJueZhan"},
+    {"NewestMarch", "newest", "btn_zhuXianJuQing", "tap btn_zhuXianJuQing"},
+};
+
+/// Every screen of the four menu bars: those that the endurance tests reach, then the rest of the buttons.
+inline const std::vector<Screen>& everyScreen() {
+    static const std::vector<Screen> screens = [] {
+        std::vector<Screen> all;
+        for (const Screen& screen : endurance::kScreens)
+            if (std::string_view(screen.variant) == "classic" || std::string_view(screen.variant) == "oldest" ||
+                std::string_view(screen.variant) == "modern" || std::string_view(screen.variant) == "newest")
+                all.push_back(screen);
+        all.insert(all.end(), std::begin(kMenuButtons), std::end(kMenuButtons));
+        return all;
+    }();
+    return screens;
+}
 
 /// The steps from the launch through the first talk to the screen's menu.
 inline std::string toTheMenu(const Screen& screen) {

@@ -29,6 +29,7 @@ widgets::Widget* Popup::openLayout(const std::string& file, PopupOptions options
     if (!layout) throw std::runtime_error("The layout " + file + " cannot be loaded");
     layout->setAnchorPoint(engine::anchor::kCenter);
     layout->setPosition(visibleSize().center());
+    if (options.fitToScreen) fitToScreen(layout);
     view_ = layout;
     open(layout, options, engine::Director::getInstance()->getRunningScene());
     return layout;

@@ -17,6 +17,8 @@ struct PopupOptions {
     bool backKey = true;
     /// By default the running scene for a layout and the main scene for a component.
     engine::Node* parent = nullptr;
+    /// Scales a layout down where the screen is smaller than the layout, so that all of it shows.
+    bool fitToScreen = false;
 };
 
 /// The base of a screen made from a layout or a package. The popup is the node that goes on the scene, with the view in

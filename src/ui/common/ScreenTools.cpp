@@ -1,5 +1,7 @@
 #include "ui/common/ScreenTools.h"
 
+#include <algorithm>
+
 #include "app/ChessApplication.h"
 #include "app/Sounds.h"
 #include "core/ChessFile.h"
@@ -23,6 +25,12 @@ constexpr float kPressedZoom = -0.1f;
 
 engine::Size visibleSize() {
     return engine::Director::getInstance()->getVisibleSize();
+}
+
+void fitToScreen(engine::Node* layout) {
+    const engine::Size room = visibleSize(), own = layout->getContentSize();
+    if (own.width <= 0 || own.height <= 0) return;
+    layout->setScale(std::min({1.0f, room.width / own.width, room.height / own.height}));
 }
 
 engine::Node* mainScene() {

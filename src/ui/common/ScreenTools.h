@@ -23,6 +23,9 @@ class Widget;
 enum NewScreenOrder { ORDER_SCREEN = 100, ORDER_CONFIRM = 150, ORDER_TOP = 99999 };
 
 engine::Size visibleSize();
+/// Scales a layout down, never up, until the whole of it shows on the screen. The layouts are made for the camp's
+/// screen, at least 900 by 400; the battle's is 640 wide on a screen of 4:3.
+void fitToScreen(engine::Node* layout);
 /// The scene that the game's layers are on; the running one when there is no application.
 engine::Node* mainScene();
 void addToRunningScene(engine::Node* node, int zOrder);

@@ -29,6 +29,7 @@ void ViewHost::show(bool visible) {
     if (visible) {
         mask_->setContentSize(visibleSize());
         layout_->setPosition(visibleSize().center());
+        fitToScreen(layout_);
         KeyBackController::getInstance()->pushViewController(this);
     } else {
         KeyBackController::getInstance()->popViewController(this);
