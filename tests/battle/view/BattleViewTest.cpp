@@ -1,3 +1,7 @@
+#include <fmt/format.h>
+
+#include <tuple>
+
 #include "app/ChessApplication.h"
 #include "app/ChessLayer.h"
 #include "app/Localization.h"
@@ -420,18 +424,21 @@ TEST_F(BattleView, TheRoundCounterStandsClearOfALongTitle) {
     }
 }
 
-TEST_F(BattleView, TheRoundCounterStopsAtTheLimitWhenTheRoundsRunOut) {
+TEST_F(BattleView, TheRoundCounterStopsAtTheLimitAndClaimsNoneWithout) {
     const auto shows = [](const std::string& text) {
         for (const engine::Node* node : ChessApplication::getInstance()->getChessLayer()->getChildren())
             if (const auto* label = dynamic_cast<const engine::Label*>(node); label && label->getString() == text)
                 return label->isVisible();
         return false;
     };
-    history->SetMaxRound(15);
-    for (const auto& [round, counter] : {std::pair{1, "1/15"}, {15, "15/15"}, {16, "15/15"}}) {
+    // A battle without a round limit keeps counting, and names no limit of 0.
+    for (const auto& [limit, round, counter] :
+         {std::tuple{15, 1, "1/15"}, {15, 15, "15/15"}, {15, 16, "15/15"}, {0, 1, "1"}, {0, 23, "23"}}) {
+        history->SetMaxRound(limit);
         history->SetCurRound(round);
         paint();
-        EXPECT_TRUE(shows(counter)) << round;
+        EXPECT_TRUE(shows(counter)) << limit << " " << round;
+        EXPECT_FALSE(shows(fmt::format("{}/0", round))) << round;
     }
 }
 

@@ -117,10 +117,11 @@ void SceneName::paintStoryTitle(DBufferGraphics* graphics) {
 void SceneName::paintBattleTitle(DBufferGraphics* graphics) {
     const std::string& title = history->battle_name;
     const bool counting = history->GetCurRound() >= 1;
-    // The round after the last begins only to find the battle lost; the counter stops at the limit.
+    // The round after the last begins only to find the battle lost; the counter stops at the limit. A battle without
+    // a limit counts its rounds alone, rather than claim a limit of 0.
     const int limit = history->GetMaxRound();
     const int round = limit >= 1 ? std::min(history->GetCurRound(), limit) : history->GetCurRound();
-    const std::string rounds = fmt::format("{}/{}", round, limit);
+    const std::string rounds = limit >= 1 ? fmt::format("{}/{}", round, limit) : std::to_string(round);
 
     // The counter stands at a fixed place; a title too long for the room before it pushes it, and the box, along.
     titleLabel->setString(title);
