@@ -57,10 +57,10 @@ inline const Screen kScreens[] = {
     {"DailyTasks", "newest", "btn_zhuXianJuQing", "tap btn_renWuHuoDong"},
     {"ActivityCentre", "newest", "btn_zhuXianJuQing", "tap btn_huoDong"},
     {"CentreRecharges", "newest", "btn_zhuXianJuQing", "tap btn_huoDong\nwait 60\ntap btn_leiJiChongZhi"},
-    // Through the first two battles to the big map.
+    // Through the first two battles to the big map, by the story's road as far as the Greywood's victory.
     {"BigMap", "newest", "btn_zhuXianJuQing",
      "shots off\ninclude {steps}/tarn-ford.play\ninclude {steps}/after-tarn-ford.play\ninclude "
-     "{steps}/to-the-big-map.play"},
+     "{steps}/greywood-battle.play\nuntil \"btn_nextStage\" include {steps}/carry-on.play"},
     // The older menu of the classic variant: the activity screen, the community events, the packs and the cards.
     {"ActivityScreen", "classic", "awaits menu", "tap Button_py_0"},
     {"Community", "classic", "awaits menu", "tap Button_kqhd"},
