@@ -5,6 +5,7 @@
 
 #include "app/Localization.h"
 #include "graphics/ChessViewTool.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/text/Label.h"
@@ -122,10 +123,13 @@ void GlobalPrompt::onEnter() {
             },
             0, kWaitingForTheDialog);
     }
-    const float step = background->getContentSize().height + kGap;
+    // The place stands above the middle of a wide screen, and below it on a taller one, where the earlier toasts would
+    // go down onto the buttons at the foot of a dialog: they give way towards the middle.
+    const bool aboveTheMiddle = kHeightOnScreen > engine::Director::getInstance()->getVisibleSize().height / 2;
+    const float step = (background->getContentSize().height + kGap) * (aboveTheMiddle ? -1 : 1);
     for (engine::Node* sibling : parent->getChildren())
         if (auto* earlier = dynamic_cast<GlobalPrompt*>(sibling); earlier && earlier != this)
-            earlier->setPositionY(earlier->getPositionY() - step);
+            earlier->setPositionY(earlier->getPositionY() + step);
 }
 
 engine::Label* GlobalPrompt::addCaption(engine::Node* background, const std::string& text, const std::string& font) {

@@ -10,8 +10,9 @@ class Label;
 }
 
 /// The toast: it unfolds, stays, fades upwards and removes itself. It takes no touches, and several may show at once:
-/// a new one takes the toasts' place and pushes those still showing beside it down by its height, so that none hides
-/// another. A dialog that opens takes the toasts away, so that none stands over its question or its buttons.
+/// a new one takes the toasts' place and pushes those still showing beside it by its height towards the middle of the
+/// screen, so that none hides another nor runs onto the buttons at a dialog's foot. A dialog that opens takes the
+/// toasts away, so that none stands over its question or its buttons.
 class GlobalPrompt : public engine::Layer {
 public:
     ~GlobalPrompt() override;

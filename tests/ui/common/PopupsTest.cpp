@@ -372,6 +372,30 @@ protected:
     }
 };
 
+// On a screen of 4:3 the toasts' place stands below the middle, and the earlier ones give way upwards, not down onto
+// the buttons at the foot of a dialog such as Load Game's.
+TEST_F(TallPopups, AToastPushesTheOnesStillShowingUpTowardsTheMiddle) {
+    GlobalPrompt::showGlobalPrompt("Your saves are up to date.");
+    play("wait 30");
+    GlobalPrompt::showGlobalPrompt("No battle has saved at the start of a round yet.");
+    GlobalPrompt::showGlobalPrompt("This save is missing.");
+    play("wait 20");
+    std::vector<engine::Rect> boxes;
+    for (std::string_view text :
+         {"This save is missing.", "No battle has saved at the start of a round yet.", "Your saves are up to date."}) {
+        const engine::Node* label = play::findText(text);
+        ASSERT_NE(label, nullptr) << text;
+        boxes.push_back(support::screenBoxOf(label->getParent()));
+    }
+    EXPECT_LT(boxes[0].minY() + boxes[0].size.height / 2, visibleSize().height / 2);
+    for (size_t i = 1; i < boxes.size(); ++i) {
+        EXPECT_GE(boxes[i].minY(), boxes[i - 1].maxY()) << i;
+        EXPECT_LT(boxes[i].minY() - boxes[i - 1].maxY(), boxes[i].size.height) << i;
+        EXPECT_LT(boxes[i].maxY(), visibleSize().height) << i;
+    }
+    shot("popup-toasts-stacked-tall");
+}
+
 TEST_F(TallPopups, TheReceivedGoodsShadeTheWholeScreen) {
     Pop* popup = Pop::getInstance();
     popup->updateGoodListConfirmLayerByGoldId(std::map<int, int>{{kHerbGoods, 2}, {kGold, 100}});
