@@ -43,6 +43,11 @@ void setText(widgets::Widget* root, const char* name, const std::string& text) {
     if (widgets::Widget* part = widgets::find(root, name)) part->setText(text);
 }
 
+/// The count-down to the end of the event, in days, hours and minutes.
+void showTimeLeft(widgets::Widget* root, const WorldBossData& data) {
+    setText(root, "Text_daojishi_0", data.getLeftStr());
+}
+
 void closeScreen() {
     WorldBossController::getInstance()->show(false);
 }
@@ -188,6 +193,8 @@ void WorldBossView::show(bool visible) {
         dropIn(root_);
         setVisible(true);
         onShow();
+        // The update comes first a second after the opening: until then the count-down would stand blank.
+        if (worldBossData) showTimeLeft(root_, *worldBossData);
         schedule([this](float dt) { secondsUpdate(dt); }, 1.0f, "secondsUpdate");
         return regUIEvent();
     }
@@ -199,7 +206,7 @@ void WorldBossView::show(bool visible) {
 
 void WorldBossView::secondsUpdate(float dt) {
     if (!worldBossData) return;
-    setText(root_, "Text_daojishi_0", worldBossData->getLeftStr());
+    showTimeLeft(root_, *worldBossData);
     refreshSeconds_ += dt;
     if (refreshSeconds_ >= kRefreshEvery) {
         refreshSeconds_ = 0;
