@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/Chess.h"
+#include "app/Localization.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/input/LongPress.h"
 #include "platform/engine/system/Log.h"
@@ -30,6 +31,10 @@ public:
     Monkey(Player& player, uint32_t seed) : player_(player), random_(seed) {}
 
     void act() {
+        // Leaving is the player's own choice, not a fault to find: the question is answered No, and the inputs go on.
+        if (findText(LL("quedingyaotuichuyouxima"))) {
+            if (const engine::Node* no = findNode("Button_qx")) return player_.tap(pixelOf(*no));
+        }
         const size_t percent = below(100);
         if (percent < 50) return player_.tap(aim());
         if (percent < 75) return player_.tap(anywhere());

@@ -195,8 +195,10 @@ void ChessLayer::onKeyPressed(KeyCode key) {
         if (!viewsListen) chess->OnKeyDown(gameKeyOf(key));
     } else if (QDSupport::getInstance()->getNetSDK()) {
         openChannelQuitDialog();
-    } else if (!viewsListen) {
-        QDSupport::getInstance()->SDKQuitGame();
+    } else if (!viewsListen && history->inBattle()) {
+        // A battle has no close of its own, and no channel here shows a quit dialog: its hand-drawn screens hear Back.
+        // A list closes, and the field starts the exit sequence, which asks whether to leave, as a channel answers.
+        chess->OnKeyDown(kKeyBack);
     }
 }
 

@@ -51,7 +51,6 @@ public:
     /// `price` is in fen.
     void startSDKPay(const std::string& orderNo, const std::string& subject, const std::string& description,
                      int price) const;
-    void SDKQuitGame() {}
 
     // ---- From the SDK
 

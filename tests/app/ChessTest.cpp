@@ -2,6 +2,7 @@
 #include "platform/engine/input/LongPress.h"
 #include "platform/engine/render/Image.h"
 #include "platform/engine/system/Clock.h"
+#include "state/History.h"
 #include "support/RunningGame.h"
 #include "ui/battle/GuideSController.h"
 #include "ui/common/ScreenTools.h"
@@ -99,6 +100,21 @@ TEST_F(Screens, LeavingForTheTitleKeepsOnlyTheTitle) {
     EXPECT_EQ(chess().getCurScreen(), nullptr);
     ASSERT_EQ(chess().getScreenList().size(), 1);
     EXPECT_EQ(chess().getScreenByID(ScreenId::Logo), title);
+}
+
+// In a battle, with no view to take it and no channel of its own, Back goes to the hand-drawn screens; one that keeps
+// the default asks whether to leave, as a phone's channel answers. Elsewhere it leaves them alone.
+TEST_F(Screens, BackInABattleReachesTheScreensAndAsksWhetherToLeave) {
+    play("key back");
+    EXPECT_EQ(probe->takeLog(), Log{});
+    history->game_state = GameState::Battle;
+    play("key back");
+    EXPECT_EQ(probe->takeLog(), Log{fmt::format("key {} 0", int{kKeyBack})});
+
+    chess().open<Screen>(ScreenId::Help);
+    play("key back\nwait 30\nexpect text \"Do you want to leave the game?\"\ntap text Cancel\nwait 30");
+    play("expect not text \"Do you want to leave the game?\"");
+    EXPECT_NE(chess().getCurScreen(), nullptr);
 }
 
 TEST_F(Screens, StandStillWhilePlayIsHalted) {

@@ -163,6 +163,12 @@ bool NewSecondSelectScreen::RpointerPressed(int x, int y) {
     return true;
 }
 
+bool NewSecondSelectScreen::onKeyPressed(int key) {
+    if (key != kKeyBack) return DialogScreen::onKeyPressed(key);
+    cancel();
+    return true;
+}
+
 void NewSecondSelectScreen::cancel() {
     if (controler && listsSkills) controler->SelectSkill(nullptr);
     if (controler && !listsSkills) controler->SelectGood(nullptr);

@@ -30,6 +30,8 @@ public:
     void onPaint(DBufferGraphics* graphics) override;
     bool pointerPressed(int x, int y) override;
     bool RpointerPressed(int x, int y) override;
+    /// Back closes the list, as a tap beside it does.
+    bool onKeyPressed(int key) override;
     void onMessage(Message* message) override;
 
     /// An item's cell has the item's row + 1 as its id.

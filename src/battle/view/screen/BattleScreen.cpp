@@ -354,6 +354,8 @@ void BattleScreen::onMessage(Message* message) {
 }
 
 bool BattleScreen::onResponse(ScreenResponse* response) {
+    // The channel's answer to Back is no reply of the service: it asks whether to leave, as on every other screen.
+    if (response->isTypeShowExitWindow()) return Screen::onResponse(response);
     replyStatus = statusOf(response->content);
     return false;
 }
