@@ -99,7 +99,8 @@ void DajuezhanView::initListFromResponse() {
 // ---- The two requests.
 
 void DajuezhanView::getBossBattle() {
-    HttpManager::getInstance()->postJsonNew(
+    // Without a login nothing goes out; the screen stays unopened, and says why as a failed transfer would.
+    const bool sent = HttpManager::getInstance()->postJsonNew(
         funConst->url(Endpoint::GetBossBattle), nullptr, lifetime.guard([this](int code, nlohmann::json& reply) {
             if (code == 1) {
                 const Json::Value answer = toJsoncpp(reply);
@@ -115,6 +116,7 @@ void DajuezhanView::getBossBattle() {
                                                : js::getString(js::member(reply, "message"), "err_message"));
             updateMainUIUnopen();
         }));
+    if (!sent) GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
 }
 
 void DajuezhanView::getBossBattleScore() {

@@ -19,8 +19,14 @@ constexpr const char* kNoCurrency = "货币不足！";
 }  // namespace
 
 void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, HttpManager::JsonCallback onReply) {
-    HttpManager::getInstance()->postJsonNew(online::addressOf(endpoint), std::move(body), std::move(onReply),
-                                            checkText);
+    // Without a login nothing goes out, and no reply would ever come: that is answered as a request that failed to
+    // reach the service, so that the player hears of it as of any other network failure.
+    HttpManager::JsonCallback unsent = onReply;
+    if (HttpManager::getInstance()->postJsonNew(online::addressOf(endpoint), std::move(body), std::move(onReply),
+                                                checkText))
+        return;
+    nlohmann::json nothing;
+    if (unsent) unsent(HttpManager::kTransportFailed, nothing);
 }
 
 bool answered(int code, bool costs) {

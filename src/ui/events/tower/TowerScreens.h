@@ -40,7 +40,8 @@ void forget() {
     slot.reset();
 }
 
-/// A signed request of the tower's services. Network failures are told with the usual toast.
+/// A signed request of the tower's services. Network failures are told with the usual toast; one that cannot go out,
+/// for want of a login, is answered at once as a failed transfer.
 void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, HttpManager::JsonCallback onReply);
 /// The toast for -1 and -3, and for -2 when the request costs something; true when the code is success.
 bool answered(int code, bool costs);

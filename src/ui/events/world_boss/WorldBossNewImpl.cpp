@@ -110,7 +110,8 @@ void WorldBossNewImpl::initWorldBossLayer() {
 }
 
 void WorldBossNewImpl::getWorldBossInfo() {
-    HttpManager::getInstance()->postJsonNew(
+    // Without a login nothing goes out: the screen would wait for the boss's figures without a word.
+    const bool sent = HttpManager::getInstance()->postJsonNew(
         online::addressOf(Endpoint::GetMwWorldBoss), nlohmann::json(),
         lifetime.guard([this](int code, nlohmann::json& reply) {
             if (code == 1 && js::getInt(reply, "status") == 1) {
@@ -122,6 +123,7 @@ void WorldBossNewImpl::getWorldBossInfo() {
                 GlobalPrompt::showGlobalPrompt(kNoBoss);
             }
         }));
+    if (!sent) networkError();
 }
 
 void WorldBossNewImpl::getWorldBossRank(int bossID) {
