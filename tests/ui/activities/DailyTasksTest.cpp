@@ -2,14 +2,19 @@
 
 #include <json/value.h>
 
+#include "app/Chess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
+#include "net/StatConfig.h"
 #include "net/data/TaskFile.h"
+#include "pay/QvGamePay.h"
+#include "pay/SelectPayController.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
 #include "ui/activities/ActivityTaskData.h"
+#include "ui/shop/RechargeView.h"
 
 namespace {
 
@@ -32,7 +37,7 @@ protected:
     Json::Value list() {
         Json::Value message;
         tasks.getActivityDataFromServer(-1, [&](Json::Value& given) { message = given; });
-        play("wait 10");
+        for (int frames = 0; frames < 120 && message.isNull(); frames += 5) play("wait 5");
         return message;
     }
 
@@ -113,6 +118,40 @@ TEST_F(DailyTasks, TheListsAreNotAskedWithTheSwitchOff) {
 }  // namespace
 
 namespace {
+
+// A task of type 10 counts the money that the account pays while the activity runs, in fen as its target is: the
+// sample's asks for 6 yuan, which the chest of five elixirs costs.
+TEST_F(DailyTasks, ARechargeTaskCountsTheMoneyPaidInFen) {
+    constexpr int kRechargeTask = 107, kElixirs = 1001, kPrice = 600;
+    const Json::Value before = taskOf(list()["actList"][0], kRechargeTask);
+    EXPECT_EQ(before["condition"][0]["num"].asInt(), kPrice);
+    EXPECT_EQ(before["taskProgress"][0]["num"].asInt(), 0);
+    EXPECT_EQ(before["userStatus"].asInt(), 0);
+
+    RechargeView* shop = RechargeView::getInstance();
+    shop->show(true);
+    play("wait 20");
+    shop->startPay(*qvData->gamePay->getGoodCharge()->getGoodItemById(kElixirs), kPrice, 0, "");
+    play("wait 20");
+    const std::string payId = SelectPayController::getInstance()->tradeNo();
+    ASSERT_FALSE(payId.empty());
+    // The channel may tell of the payment twice: it counts once.
+    for (int i = 0; i < 2; ++i)
+        Chess::getInstance()->getStatConfig()->onPayResult(StatConfig::PayChannel, payId.c_str(), 1, "");
+    shop->close();
+    // The paid order sends the game's own list of the tasks first, which a list asked for meanwhile would wait on.
+    play("wait 60");
+
+    const Json::Value after = taskOf(list()["actList"][0], kRechargeTask);
+    EXPECT_EQ(after["taskProgress"][0]["num"].asInt(), kPrice);
+    EXPECT_EQ(after["userStatus"].asInt(), 1);
+    const int herbs = history->getgoodnum(kHealingHerb);
+    Json::Value scores;
+    tasks.getTaskRewardFromServer(kDaily, kRechargeTask, [&](Json::Value& given) { scores = given; });
+    play("wait 20");
+    EXPECT_TRUE(scores.isArray());
+    EXPECT_EQ(history->getgoodnum(kHealingHerb), herbs + 10) << "two packs of five herbs";
+}
 
 TEST_F(DailyTasks, AGoldTaskIsBoughtAtTheServicesPriceAndItsGoodsArrive) {
     constexpr int kCrateTask = 104, kIronroot = 27;  // gold-mall goods 28

@@ -159,7 +159,7 @@ TEST_F(TaskView, AType10TasksGoToOpensTheMallViewOnlyUnderTheOlderMenu) {
         open();
         play(
             "wait-for text Growth\nwait 10\ntap text Growth\n"
-            "wait-for node n17/item_task[2] text \"Buy three Elixirs in the mall\"\nwait 10\ntap n17/item_task[2]/n9\n"
+            "wait-for node n17/item_task[2] text \"Recharge 6 yuan\"\nwait 10\ntap n17/item_task[2]/n9\n"
             "wait-for " +
             std::string(c.opens) + "\nwait 20\nexpect not " + c.notOpened);
         play(c.oldUi ? "tap btn_close\nwait-for not view_shop" : "key back\nwait 30");

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int64_t kDay = 86'400, kChinaOffset = 8 * 3600;
 enum TaskState { kOpen = 0, kClaimable = 1, kClaimed = 2 };
-constexpr int kBoughtWithGold = 2, kBoughtWithMoney = 3;
+constexpr int kBoughtWithGold = 2, kBoughtWithMoney = 3, kMoneyPaid = 10;
 
 int64_t dayStart(int64_t now) {
     return (now + kChinaOffset) / kDay * kDay - kChinaOffset;
@@ -49,11 +49,26 @@ int64_t scoreOf(const Json& activity, const Json& record) {
     return score;
 }
 
-/// The uploaded counters of a task, one for each condition.
-Json progressOf(Call& call, int64_t actID, const Json& task) {
+/// The money that the account's orders paid since the activity began for it, in fen.
+int64_t fenPaidSince(Call& call, const Json& record) {
+    const int64_t since = record.at("since");
+    int64_t fen = 0;
+    for (const Json& order : call.account().value("orders", Json::object()))
+        if (order.value("paid", false) && order.value("paidAt", int64_t{0}) >= since)
+            fen += order.value("price", int64_t{0});
+    return fen;
+}
+
+/// The counters of a task, one for each condition: a task of type 10 counts the money paid, in fen as its target
+/// is; the others count what the game uploaded.
+Json progressOf(Call& call, int64_t actID, const Json& task, const Json& record) {
     Json counters = Json::array();
     const Json uploaded = call.account().value("taskProgress", Json::array());
     for (const Json& condition : task.value("condition", Json::array())) {
+        if (task.value("dayTaskType", 0) == kMoneyPaid) {
+            counters.push_back({{"num", fenPaidSince(call, record)}});
+            continue;
+        }
         int64_t num = 0;
         for (const Json& entry : uploaded) {
             if (!entry.is_object() || entry.value("actID", 0) != actID ||
@@ -79,7 +94,7 @@ bool paidFor(Call& call, const Json& task, const Json& record) {
 
 int stateOf(Call& call, int64_t actID, const Json& task, const Json& record) {
     if (holds(record.at("tasks"), task.value("dayTaskID", 0))) return kClaimed;
-    const Json counters = progressOf(call, actID, task);
+    const Json counters = progressOf(call, actID, task, record);
     const Json conditions = task.value("condition", Json::array());
     for (size_t i = 0; i < conditions.size(); ++i)
         if (counters[i].value("num", int64_t{0}) < conditions[i].value("num", int64_t{1})) return kOpen;
@@ -90,7 +105,7 @@ Json taskListOf(Call& call, const Json& activity, const Json& record) {
     const int64_t actID = activity.value("dayTaskActivityID", 0);
     Json tasks = Json::array();
     for (Json task : activity.value("tasks", Json::array())) {
-        task["taskProgress"] = progressOf(call, actID, task);
+        task["taskProgress"] = progressOf(call, actID, task, record);
         task["userStatus"] = stateOf(call, actID, task, record);
         tasks.push_back(std::move(task));
     }
