@@ -6,20 +6,26 @@
 
 #include "Mutator.h"
 #include "core/ChessFile.h"
+#include "core/Digest.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "net/AnalyticsEvent.h"
 #include "net/KQDa.h"
 #include "net/OwedReceipts.h"
+#include "net/PaymentReports.h"
 #include "net/data/SignInRecord.h"
 #include "net/data/TaskFile.h"
+#include "pay/QvAccountBuy.h"
+#include "pay/SelectPayController.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "service/Ledger.h"
 #include "state/GameModes.h"
 #include "state/History.h"
 #include "support/RecordingSink.h"
 #include "support/SampleWorld.h"
+#include "support/WebClientWorld.h"
 #include "ui/activities/MoneyPurchase.h"
 #include "ui/activities/screen/TeamBuyRules.h"
 #include "ui/challenge/DifficultyFile.h"
@@ -55,15 +61,17 @@ struct LocalFile {
     std::function<bool(const std::string& damaged)> read;
 };
 
-class MutatedLocalFiles : public support::SampleWorld {
+/// Damages a kind of file in the world that its reader needs.
+template <class World>
+class DamagedFiles : public World {
 protected:
-    MutatedLocalFiles() {
+    DamagedFiles() {
         engine::EventDispatcher::getInstance()->addCustomEventListener(analytics::kEventName, KQDa::procCustomEvent);
         engine::log::setListener([this](engine::log::Level level, const std::string&) {
             if (level >= engine::log::Level::Warning) ++warnings;
         });
     }
-    ~MutatedLocalFiles() override {
+    ~DamagedFiles() override {
         engine::log::setListener({});
         engine::EventDispatcher::getInstance()->removeAllEventListeners();
     }
@@ -89,13 +97,18 @@ protected:
                     << file.kind << " was refused without a word: " << damaged;
             }
         }
-        RecordProperty(std::string(file.kind) + "_used", used);
-        RecordProperty(std::string(file.kind) + "_refused", refused);
+        testing::Test::RecordProperty(std::string(file.kind) + "_used", used);
+        testing::Test::RecordProperty(std::string(file.kind) + "_refused", refused);
     }
 
     int warnings = 0;
     support::RecordingSink analytics;
 };
+
+class MutatedLocalFiles : public DamagedFiles<support::SampleWorld> {};
+
+/// The files whose reader talks to the local service.
+class MutatedLocalFilesWithTheService : public DamagedFiles<support::WebClientWorld> {};
 
 TEST_F(MutatedLocalFiles, TaskProgressAndArchivesAreUsedOrRefused) {
     const Json::Value progress = json(R"([{"actID": 1, "taskList": [{"taskID": 3, "curNum": 2}]}])");
@@ -195,6 +208,45 @@ TEST_F(MutatedLocalFiles, TheClaimTimesAndTheSignInsShowingAreUsedOrRefused) {
                 return sign_in::readLastShown() != 0 || damaged.find_first_not_of('0') == std::string::npos;
             }},
            seed, 400);
+}
+
+// The payments that wait for the service's word, reported again as a start, a login or a shop reports them: the order
+// that the service has credited stays credited once, on the service and in the ledger, whatever the damaged list says.
+TEST_F(MutatedLocalFilesWithTheService, ThePaymentsToConfirmAreUsedOrRefusedAndCreditNothingTwice) {
+    constexpr int kElixirs = 1001;
+    std::string orderNo;
+    SelectPayController::getInstance()->setGoldNumAndGoldId(5, kElixirs);
+    ASSERT_TRUE(SelectPayController::getInstance()->startPay(orderNo, kElixirs, "charge1", false, -1));
+    finishRequests();
+    const std::string payId = SelectPayController::getInstance()->tradeNo();
+    client().onPayResult(StatConfig::PayChannel, payId.c_str(), 1, "");
+    finishRequests();
+    const auto purchases = [this] {
+        int times = 0;
+        service.withStore(
+            [&](service::Store& store) { times = service::purchasesOf(store.accounts()[kToken], kElixirs); });
+        return times;
+    };
+    ASSERT_EQ(purchases(), 1);
+    ASSERT_EQ(payment_reports::waiting(), 0);
+
+    const size_t reports = service.received("/setClentResult").size();
+    const std::string path = FileUtils::getWritablePath() + "payments_to_confirm.json";
+    damage(
+        {"payments to confirm", [&] { return path; },
+         [&] {
+             ASSERT_TRUE(FileUtils::writeFile(
+                 path, "[{\"payid\": \"" + payId + "\", \"goldId\": 1001, \"owner\": \"" + sha256Hex(kToken) + "\"}]"));
+         },
+         [&](const std::string& damaged) {
+             payment_reports::resend();
+             finishRequests();
+             EXPECT_EQ(purchases(), 1) << damaged;
+             EXPECT_EQ(qvData->accountBuy->GetPayTimes(kElixirs), 1) << damaged;
+             return isArray(damaged);
+         }},
+        10, 400);
+    EXPECT_GT(service.received("/setClentResult").size(), reports) << "the lists that were taken were reported again";
 }
 
 }  // namespace
