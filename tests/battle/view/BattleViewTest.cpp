@@ -21,8 +21,11 @@
 #include "graphics/QVImage.h"
 #include "graphics/controls/RichLabel.h"
 #include "platform/engine/text/Label.h"
+#include "play/Nodes.h"
+#include "screens/classic/generals/ActorInfoController_yv.h"
 #include "support/BattleStage.h"
 #include "support/SampleWorld.h"
+#include "ui/common/ScreenTools.h"
 
 using namespace support::sample;
 
@@ -422,6 +425,41 @@ TEST_F(BattleView, TheRoundCounterStandsClearOfALongTitle) {
             EXPECT_EQ(word.minX(), 135);
         }
     }
+}
+
+// The box slides out after five seconds and leaves the counter; a panel over the battle holds it whole, and once the
+// panel closes the place and the word of the round show again until the box slides once more. A text slid off the
+// screen is hidden, not merely out of sight.
+TEST_F(BattleView, TheTitleShowsWholeAgainOnceAPanelOverTheBattleCloses) {
+    const auto onScreen = [](const std::string& text) {
+        for (const engine::Node* node : ChessApplication::getInstance()->getChessLayer()->getChildren())
+            if (const auto* label = dynamic_cast<const engine::Label*>(node); label && label->getString() == text)
+                return label->isVisible() && label->getBoundingBox().maxX() > 0;
+        return false;
+    };
+    const auto wait = [this](int ticks) {
+        step(ticks);
+        paint();
+    };
+    current_actor_yv = place(kBrisa, Side::Own, 5, 4).actor;
+    wait(400);
+    ASSERT_EQ(screen->sceneName->offsetX, screen->sceneName->roundTextX);
+    EXPECT_FALSE(onScreen("Tarn Ford"));
+    EXPECT_FALSE(onScreen(LL("huihe")));
+    EXPECT_TRUE(onScreen("1/20"));
+    EXPECT_EQ(play::findText("Tarn Ford"), nullptr) << "a play's look lists only what shows";
+
+    ActorInfoController_yv* details = ActorInfoController_yv::getInstance();
+    details->addParent(mainScene());
+    details->show(true);
+    wait(400);
+    details->show(false);
+    wait(60);
+    EXPECT_EQ(screen->sceneName->offsetX, 0);
+    EXPECT_TRUE(onScreen("Tarn Ford"));
+    EXPECT_TRUE(onScreen(LL("huihe")));
+    wait(400);
+    EXPECT_EQ(screen->sceneName->offsetX, screen->sceneName->roundTextX) << "it slides again";
 }
 
 TEST_F(BattleView, TheRoundCounterStopsAtTheLimitAndClaimsNoneWithout) {

@@ -33,9 +33,10 @@ engine::Label* addLabel(float size) {
     return label;
 }
 
+/// A text that the box has slid wholly off the screen is hidden, so that no one reads what the player cannot see.
 void showAtTop(engine::Label* label, const std::string& text, int x) {
     label->setString(text);
-    label->setVisible(true);
+    label->setVisible(x + label->getContentSize().width > 0);
     label->setPosition({static_cast<float>(x), engine::Director::getInstance()->getVisibleSize().height - 1});
 }
 

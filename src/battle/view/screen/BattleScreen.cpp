@@ -36,9 +36,11 @@
 #include "scenes/RichLabelController.h"
 #include "screens/classic/menu/MenuBarController.h"
 #include "screens/classic/menu/MenuBarController_xv_yv.h"
+#include "ui/account/cloud/StoreLoadController.h"
 #include "ui/battle/GuideController.h"
 #include "ui/battle/TubianView.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/KeyBackController.h"
 #include "ui/common/Marquee.h"
 #include "ui/events/world_boss/WorldBossNew_xv.h"
 
@@ -66,6 +68,11 @@ void askToRestart() {
                                                                if (answer == CommonPopScreen::EVENT_CONFIRM)
                                                                    Director::getInstance()->restart();
                                                            });
+}
+
+/// A panel over the battle: one that takes Back, such as the bar, the details or the army, or the save slots.
+bool isPanelOpen() {
+    return KeyBackController::getInstance()->viewControllerSize() != 0 || StoreLoadController::getInstance()->isShown();
 }
 
 /// Keeps the ticker away from battles that follow one another.
@@ -241,7 +248,14 @@ void BattleScreen::PaintWeather(int type) {
 void BattleScreen::slideTitle() {
     if (!titleButton || sceneName->roundTextX == 0) return;
     titleButton->rect.width = sceneName->boxWidth;
-    titleButton->UpdateBtnState(-sceneName->roundTextX, 0);
+    // The title waits whole while a panel stands over the battle: once the last one closes, the place and the word of
+    // the round show again for their five seconds before the box slides out.
+    if (isPanelOpen()) {
+        titleButton->rect.x = 0;
+        titleButton->slideState = Button::Slide::Start;
+    } else {
+        titleButton->UpdateBtnState(-sceneName->roundTextX, 0);
+    }
     sceneName->offsetX = -titleButton->rect.x;
 }
 
