@@ -16,6 +16,7 @@
 #include "state/HistoryActor.h"
 #include "support/RecordingSink.h"
 #include "support/SampleWorld.h"
+#include "support/ScreenBoxes.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
 #include "ui/generals/hub/PeiYangViewNew.h"
 
@@ -75,6 +76,15 @@ TEST_F(Cultivation, SpendsPointsAndResets) {
 
 // Three fruit through the slider go on at once; the wash then gives them back as fruit, for the gold that the
 // service charges, and the five bases go back to their start values.
+// Each ability's name stands whole in its cell of the two tables, the longest too, at the letters' own size.
+TEST_F(Cultivation, TheAbilitiesNamesFitTheirCells) {
+    open();
+    const auto names =
+        support::textsReading(PeiYangViewNew::current()->page(), {"Power", "Wits", "Command", "Agility", "Luck"});
+    EXPECT_EQ(names.size(), 10u);
+    for (const widgets::Text* name : names) EXPECT_FALSE(support::isShrunk(*name)) << name->getText();
+}
+
 TEST_F(Cultivation, FruitGoesOnAndTheWashGivesItBack) {
     history->setConsumeGoodNum(kIronroot, 0, 5);
     // Below the level of his task, whose award is an Ironroot too.

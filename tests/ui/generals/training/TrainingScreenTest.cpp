@@ -13,6 +13,7 @@
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
+#include "support/ScreenBoxes.h"
 #include "ui/account/saves/SlotActions.h"
 #include "ui/generals/CharactorTrainView.h"
 #include "ui/generals/hub/rules/SkinChange.h"
@@ -98,6 +99,14 @@ TEST_F(TrainingScreen, PickerListsTheArmyThenTheOthers) {
 
 // One point shows as two under halved abilities and is stored as one; all the points go at once; the reset gives back
 // only what missions awarding points gave, and the table's values; a save keeps what was trained.
+// Each ability's name stands whole in its cell of the grades, the longest too, at the letters' own size.
+TEST_F(TrainingScreen, TheAbilitiesNamesFitTheirCells) {
+    train(kAren);
+    const auto names = support::textsReading(view(), {"Power", "Wits", "Command", "Agility", "Luck"});
+    EXPECT_EQ(names.size(), 5u);
+    for (const widgets::Text* name : names) EXPECT_FALSE(support::isShrunk(*name)) << name->getText();
+}
+
 TEST_F(TrainingScreen, MissionsTabSpendsAndResetsTrainingPoints) {
     support::RecordingSink sink;
     HistoryActor& corwen = general(kCorwen);
