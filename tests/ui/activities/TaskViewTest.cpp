@@ -24,6 +24,8 @@ constexpr int kDailyTasks = 1;
 constexpr int kHealingHerb = 20;  // gold-mall goods 21 gives five
 constexpr int kPatience = 3000;
 constexpr const char* kListPath = "/getuserdaytaskactivitylist";
+/// The theme's pictures of money and of gold.
+constexpr const char *kCoin = "theme/icons/coin.png", *kIngot = "theme/icons/ingot.png";
 
 class TaskView : public support::RunningGame {
 protected:
@@ -99,6 +101,8 @@ TEST_F(TaskView, ATaskBoughtWithMoneyShowsItsChargesPriceInWholeYuan) {
     play("wait-for node n17/item_task[1] text \"Buy the chest of five elixirs\"");
     EXPECT_EQ(ofTask(view, 1, "n15")->getText(), "6");
     EXPECT_TRUE(ofTask(view, 1, "n18")->isVisible());
+    // Money is drawn as the coin and gold as the ingot, as on the game's other prices; the jade is goods.
+    EXPECT_EQ(ofTask(view, 1, "n18")->getPicture().name(), kCoin);
 
     const auto task = [](int type, int num, int cid) {
         Json::Value row;
@@ -111,14 +115,18 @@ TEST_F(TaskView, ATaskBoughtWithMoneyShowsItsChargesPriceInWholeYuan) {
     struct Case {
         Json::Value shown;
         const char* price;
+        const char *icon, *picture;
     };
-    for (const Case& c :
-         {Case{task(taskfile::kBoughtWithGold, 30, -1), "30"}, Case{task(taskfile::kBoughtWithMoney, 1, 1002), "12"},
-          Case{task(taskfile::kBoughtWithMoney, 1, 4242), ""}}) {
+    for (const Case& c : {Case{task(taskfile::kBoughtWithGold, 30, -1), "30", "n17", kIngot},
+                          Case{task(taskfile::kBoughtWithMoney, 1, 1002), "12", "n18", kCoin},
+                          Case{task(taskfile::kBoughtWithMoney, 1, 4242), "", "n18", kCoin}}) {
         // Three rows, so that whichever the pool gives back next showed the case before.
         view.updateTaskListByList({c.shown, c.shown, c.shown});
-        for (int row = 0; row < 3; ++row)
+        for (int row = 0; row < 3; ++row) {
             EXPECT_EQ(ofTask(view, row, "n15")->getText(), c.price) << c.shown.toStyledString();
+            EXPECT_TRUE(ofTask(view, row, c.icon)->isVisible()) << c.shown.toStyledString();
+            EXPECT_EQ(ofTask(view, row, c.icon)->getPicture().name(), c.picture) << c.shown.toStyledString();
+        }
     }
 }
 
