@@ -1,3 +1,4 @@
+#include "app/ChessApplication.h"
 #include "app/Localization.h"
 #include "battle/control/action/ActionChoice.h"
 #include "battle/view/banners/BattleBonusController.h"
@@ -171,6 +172,24 @@ TEST_F(BattleMenus, ItemsAreChosenFromTheGridOrThePopup) {
     SecondSelectController::getInstance()->show(true);
     play("wait 50\ntap Image_icon\nexpect not node ListView_2");
     EXPECT_EQ(state(), BattleState::ChooseTarget);
+}
+
+TEST_F(BattleMenus, AnItemsCellNamesItsAmountBesideItsKind) {
+    constexpr int kElixir = 21, kFirePot = 25, kSalve = 23;
+    history->consume_goods = {{kHerb, 3}, {kElixir, 1}, {kFirePot, 2}, {kSalve, 1}};
+    new_select_type = 0;
+    secondSelectHandler = &screen->controler;
+    SecondSelectController* list = SecondSelectController::getInstance();
+    list->show(true);
+    list->addParent(ChessApplication::getInstance()->getSceneBySelf());
+    // The heal's kind ends in its sign, so the figure follows it bare.
+    play(
+        "wait 50\n"
+        "expect node ListView_2 text \"HP +50\"\n"
+        "expect node ListView_2 text \"HP + Full\"\n"
+        "expect node ListView_2 text \"Damage -40\"\n"
+        "expect not node ListView_2 text \"HP ++\"");
+    EXPECT_EQ(strategies::effectText(qvData->dicItem[kSalve]), LL("jiechusuoyouyichang"));
 }
 
 TEST_F(BattleMenus, TheGridKeepsTreasureStrategiesApart) {

@@ -85,7 +85,7 @@ void NewSecondSelectScreen::InitGroupGood() {
         cell.item = item;
         cell.itemId = item->good_id + 1;
         cell.title = item->name;
-        cell.subtitle = HistoryGood(item->good_id).GetAttributeInfo();
+        cell.subtitle = effectText(*item);
         cell.note = std::to_string(count);
         cell.icon = history->GetGoodImage_min(item->good_id);
     }

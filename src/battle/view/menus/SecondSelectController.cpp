@@ -122,7 +122,7 @@ void SecondSelectController::addItem(GoodAttr* item, int count) {
     Widget* cell = addCell(part<widgets::ListView>("ListView_2"));
     showCountDown(cell, 0);
     fillText(cell, "Text_MingZi", item->name);
-    fillText(cell, "Text_XiaoGuo", HistoryGood(item->good_id).GetAttributeInfo());
+    fillText(cell, "Text_XiaoGuo", strategies::effectText(*item));
     fillText(cell, "num_item", std::to_string(count));
     require<Widget>(cell, "Image_icon")->setPicture(fmt::format("Items/{}.png", item->image_id));
     bindSilentClick(cell, [this, item] {

@@ -11,6 +11,7 @@
 #include "platform/engine/system/Log.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "state/HistoryGood.h"
 
 namespace strategies {
 
@@ -107,6 +108,17 @@ std::vector<Stock> consumables() {
         if (GoodAttr* item = qvData->dicItem.find(row); item && count != 0) stock.push_back({item, count});
     }
     return stock;
+}
+
+std::string effectText(const GoodAttr& item) {
+    constexpr std::string_view kNoAmount = "---";
+    HistoryGood good(item.good_id);
+    std::string kind = good.GetAttributeInfo();
+    std::string amount = good.GetEffectInfo();
+    if (amount == kNoAmount) return kind;
+    // A kind that ends in its sign, such as "HP +", takes the bare figure: "HP +50".
+    if (kind.ends_with('+') && amount.starts_with('+')) return kind + amount.substr(1);
+    return kind.empty() ? amount : kind + " " + amount;
 }
 
 bool IsNotDisplayGoods(const GoodAttr& item) {

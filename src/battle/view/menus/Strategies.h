@@ -51,6 +51,8 @@ struct Stock {
 };
 /// The consumables that the army has, in table order.
 std::vector<Stock> consumables();
+/// What an item does, for its cell in the lists: its kind with the amount, such as "HP +50".
+std::string effectText(const GoodAttr& item);
 /// Of a kind that the item lists leave out. The older grid also leaves out materials.
 bool IsNotDisplayGoods(const GoodAttr& item);
 
