@@ -33,6 +33,8 @@ namespace {
 
 class BattleView : public support::BattleStage {
 protected:
+    using BattleStage::BattleStage;
+
     void SetUp() override {
         BattleStage::SetUp();
         modConst->IS_USING_RICHLABEL_CCS = 0;
@@ -280,6 +282,50 @@ TEST_F(BattleView, TheOutcomePanelNamesTheMainEffect) {
     EXPECT_EQ(summary([](auto& it) { it.poisonChange = it.defenceLevelChange = -1; }), "fangyuxiajiang ");
     EXPECT_EQ(summary([](auto&) {}), "wufashiyong ");
 }
+
+class OutcomePanel : public BattleView, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    OutcomePanel() : BattleView(Setup{.width = GetParam().first, .height = GetParam().second}) {}
+};
+
+TEST_P(OutcomePanel, HidesNeitherItsTargetNorTheActingGeneral) {
+    const DRect whole = mapview::screen();
+    const int columns = whole.width / kCellSize, rows = whole.height / kCellSize;
+    // Foes by each edge of the screen and off its middle, each struck from all four sides.
+    const DPoint foes[] = {{columns - 2, rows / 2}, {1, rows / 2},           {columns / 2, 1},
+                           {columns / 2, rows - 2}, {columns - 2, rows - 2}, {columns / 2 + 1, rows / 2 + 1}};
+    const DPoint sides[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const DPoint foe : foes) {
+        for (const DPoint side : sides) {
+            const DPoint from{foe.x + side.x, foe.y + side.y};
+            openBattle();
+            place(kAren, Side::Own, from.x, from.y);
+            place(kRaider, Side::Enemy, foe.x, foe.y);
+            history->view_x = history->view_y = 0;
+            hoverCell(from.x, from.y);
+            clickCell(from.x, from.y);
+            screen->controler.SelectAction(0);
+            hoverCell(foe.x, foe.y);
+            const auto* panel = dynamic_cast<AttackGainInfo*>(screen->infoPopup);
+            ASSERT_NE(panel, nullptr) << foe.x << " " << foe.y;
+            const DRect box = panel->rect;
+            EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= whole.width &&
+                        box.y + box.height <= whole.height);
+            if (foe == foes[0] && (side == sides[0] || side == sides[2]))
+                shot(fmt::format("outcome-panel-{}x{}-{}", GetParam().first, GetParam().second, side.y));
+            // What the panel paints over the two cells goes when it goes.
+            const std::vector<Pixel> target = cellPixels(foe.x, foe.y), acting = cellPixels(from.x, from.y);
+            screen->clear(screen->infoPopup);
+            EXPECT_TRUE(cellPixels(foe.x, foe.y) == target) << "the foe at " << foe.x << " " << foe.y;
+            EXPECT_TRUE(cellPixels(from.x, from.y) == acting) << "Aren at " << from.x << " " << from.y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OutcomePanel, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 TEST_F(BattleView, ClicksChooseRefuseAndMove) {
     HistoryActor* own = place(kAren, Side::Own, 4, 4).actor;

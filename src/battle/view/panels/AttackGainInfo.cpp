@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/Localization.h"
 #include "battle/ai/AiCodes.h"
+#include "battle/ai/Field.h"
 #include "battle/view/MapView.h"
 #include "data/ChessData.h"
 #include "graphics/DBufferGraphics.h"
@@ -11,7 +15,8 @@
 
 namespace {
 
-constexpr int kWidth = 192, kFrameWidth = 232, kHeight = 96, kBarWidth = 168, kFooterY = 70;
+// Its figures run to the frame's right end, so the panel is as wide as its frame.
+constexpr int kWidth = 232, kHeight = 96, kBarWidth = 168, kFooterY = 70;
 
 struct Wording {
     int32_t ActionSingleGain::*change;
@@ -65,6 +70,33 @@ AttackGainInfo::AttackGainInfo(const ActionSingleGain* outcome, int messageId)
     placeBesideGeneral();
 }
 
+void AttackGainInfo::standClearOf(const HistoryActor* acting) {
+    const DRect screen = mapview::screen();
+    const DPoint target = mapview::toScreen(field::cellOf(actor));
+    const auto hides = [this](DPoint corner, DPoint cell) {
+        return corner.x < cell.x + kCellSize && cell.x < corner.x + rect.width && corner.y < cell.y + kCellSize &&
+               cell.y < corner.y + rect.height;
+    };
+    const auto clear = [&](DPoint corner) {
+        return !hides(corner, target) && !(acting && hides(corner, mapview::toScreen(field::cellOf(acting))));
+    };
+    const auto inside = [&](int x, int y) {
+        return DPoint{std::clamp(x, 0, screen.width - rect.width), std::clamp(y, 0, screen.height - rect.height)};
+    };
+    // Beside the target on its other side, then above it and below it.
+    const int across = target.x + kCellSize / 2 - rect.width / 2;
+    const DPoint places[] = {
+        {rect.x, rect.y},
+        inside(rect.x < target.x ? target.x + kCellSize : target.x - rect.width, rect.y),
+        inside(across, target.y - rect.height),
+        inside(across, target.y + kCellSize),
+    };
+    if (const auto* place = std::ranges::find_if(places, clear); place != std::end(places)) {
+        rect.x = place->x;
+        rect.y = place->y;
+    }
+}
+
 AttackGainInfo::Summary AttackGainInfo::summary() const {
     if (gain.hpChange > 0) return {"huifuHP", std::to_string(hpShown)};
     if (gain.hpChange < 0 && gain.cannotUse) return {"wufashiyong"};
@@ -90,7 +122,7 @@ void AttackGainInfo::paintBar(DBufferGraphics* graphics, const ImagePtr& segment
 
 void AttackGainInfo::onPaint(DBufferGraphics* graphics) {
     constexpr int kYellow = 0xffff00;
-    graphics->DrawTransRect_FrameBlack(rect.x, rect.y, kFrameWidth, kHeight);
+    graphics->DrawTransRect_FrameBlack(rect.x, rect.y, kWidth, kHeight);
     drawImage(graphics, hpIcon, 15, 20);
     drawImage(graphics, mpIcon, 15, 45);
     paintBar(graphics, hpSegment, 30, actor->GetCurHp(), actor->getTotalHP(),

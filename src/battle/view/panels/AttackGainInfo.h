@@ -17,6 +17,9 @@ public:
 
     void onPaint(DBufferGraphics* graphics) override;
     Summary summary() const;
+    /// Leaves its place beside the target when that would hide the acting general, for the target's other side, or
+    /// above or below the target, whichever first hides neither; where each would, it stays.
+    void standClearOf(const HistoryActor* acting);
 
 private:
     void paintBar(DBufferGraphics* graphics, const ImagePtr& segment, int y, int64_t value, int64_t maximum,

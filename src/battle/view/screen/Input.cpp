@@ -95,7 +95,7 @@ bool BattleScreen::pointerDragged(int x, int y) {
     if (aiming && BattleControler::auto_run) return true;
     const ActionSingleGain* outcome = aiming ? controler.getSingleGain(cell.x, cell.y, 0) : nullptr;
     if (outcome && outcome->general) {
-        fill<AttackGainInfo>(infoPopup, outcome, kGainInfo);
+        fill<AttackGainInfo>(infoPopup, outcome, kGainInfo)->standClearOf(history->cur_actor);
         infoAge = 0;
     } else {
         showActorInfo(cell);
