@@ -13,6 +13,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/BattleStage.h"
+#include "support/ScreenBoxes.h"
 #include "ui/battle/BattleEndController.h"
 #include "ui/battle/GuideController.h"
 #include "ui/battle/GuideSController.h"
@@ -94,6 +95,34 @@ TEST_F(BattleOverlaysTest, ClosingATowerResultLetsTheBattleGoOn) {
     shot("tower-lost");
     play("tap n5\nexpect not n5");
     EXPECT_EQ(screen->controler.resultPending, 0);
+}
+
+// On a screen of 4:3 the tower's panels are scaled to the width and stand in a middle band: the shade of each covers
+// the whole screen all the same.
+class TallTowerResults : public support::BattleStage {
+protected:
+    TallTowerResults() : BattleStage(Setup{.width = 1024, .height = 768}) {}
+    void SetUp() override {
+        BattleStage::SetUp();
+        openBattle();
+    }
+};
+
+TEST_F(TallTowerResults, TheWonAndTheLostPanelShadeTheWholeScreen) {
+    NewBattleVictoryView::getInstance()->init();
+    NewBattleVictoryView::getInstance()->showReward(nlohmann::json::parse(R"([{"gid": 100000, "num": 25}])"));
+    play("wait 2");
+    support::expectCoversScreen(support::screenBoxOf(widgets::require(mainScene(), "view_battlevictory/mask")),
+                                visibleSize(), "the won panel's shade");
+    shot("tower-won-tall");
+    play("tap n1\nexpect not n1");
+
+    NewBattleEndView::getInstance()->init();
+    play("wait 2");
+    support::expectCoversScreen(support::screenBoxOf(widgets::require(mainScene(), "view_battleend/mask")),
+                                visibleSize(), "the lost panel's shade");
+    shot("tower-lost-tall");
+    play("tap n5\nexpect not n5");
 }
 
 TEST_F(BattleOverlaysTest, ResistancesAreSummedAndLeaveWithTheirNode) {
