@@ -1,6 +1,7 @@
 #include "app/Chess.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/ChessApplication.h"
 #include "app/ChessLayer.h"
@@ -194,6 +195,7 @@ void Chess::OnPaint() {
 void Chess::OnPointerPressed(float x, float y) {
     pressX = x;
     pressY = y;
+    heldLong = false;
     if (GuideSController::getInstance()->isShow()) pressMillis = engine::Clock::nowMillis();
     if (offer(topScreen, &Screen::pointerPressed, x, y)) return;
     pointerDown = true;
@@ -211,11 +213,14 @@ void Chess::OnPointerReleased(float x, float y) {
     if (GuideSController::getInstance()->isShow() && !isGuideTap(x, y)) return;
     if (offer(topScreen, &Screen::pointerReleased, x, y)) return;
     pointerDown = rightPressed = false;
-    if (!offer(curScreen, &Screen::pointerReleased, x, y) && !dragged) offer(curScreen, &Screen::pointerClicked, x, y);
+    // A press that was held long has had its answer, the right press: lifting the finger ends it and picks nothing.
+    const bool clicked = !dragged && !std::exchange(heldLong, false);
+    if (!offer(curScreen, &Screen::pointerReleased, x, y) && clicked) offer(curScreen, &Screen::pointerClicked, x, y);
     dragged = false;
 }
 
 void Chess::OnRPointerPressed(float x, float y) {
+    heldLong = true;
     if (offer(topScreen, &Screen::RpointerPressed, x, y)) return;
     rightPressed = true;
     offer(curScreen, &Screen::RpointerPressed, x, y);

@@ -132,6 +132,8 @@ private:
     Screen* curScreen = nullptr;
     Screen* topScreen = nullptr;
     std::int64_t pressMillis = 0;
+    /// The press under way has become a right press, wherever that went: its release is then no click.
+    bool heldLong = false;
     float pressX = 0;
     float pressY = 0;
 };

@@ -70,6 +70,7 @@ public:
     bool onKeyPressed(int key) override;
     bool pointerPressed(int x, int y) override;
     bool pointerDragged(int x, int y) override;
+    bool pointerReleased(int x, int y) override;
     bool RpointerPressed(int x, int y) override;
     bool pointerClicked(int x, int y) override;
     void onMessage(Message* message) override;

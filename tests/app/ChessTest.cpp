@@ -42,8 +42,9 @@ TEST_F(Screens, TellTapsDragsAndHoldsApart) {
     EXPECT_EQ(probe->takeLog(), Log{"hold 100 50"});
     step(60);
     EXPECT_EQ(probe->takeLog(), Log{});
+    // Its answer was the hold: lifting the finger ends the press and clicks nothing.
     touch(TouchPhase::Ended, 100, 50);
-    probe->takeLog();
+    EXPECT_EQ(probe->takeLog(), Log{"release 100 50"});
 
     // A press let go just before it is long stays a tap.
     touch(TouchPhase::Began, 100, 50);

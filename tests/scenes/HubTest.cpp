@@ -161,6 +161,20 @@ TEST_F(StoryGame, ChartFacesAndNarration) {
     EXPECT_NE(hub.state, State::Narration);
 }
 
+// Holding a narration hurries it only while the finger is down: once it lifts, the typed line stays its time, though no
+// click followed the hold.
+TEST_F(StoryGame, AHoldHurriesTheNarrationOnlyWhileItLasts) {
+    history->setSetting(Setting::HoldToFastForward, 1);
+    RedeScreen& hub = openStory(R"(list "Chart"
+        background mode=chart
+        map-text "The company rides east along the river, and the ford lies a long day ahead of it still.")");
+    ASSERT_TRUE(stepUntil([&] { return hub.state == State::Narration; }));
+    play("hold 100 100");
+    ASSERT_TRUE(stepUntil([&] { return hub.tellTypedBytes == std::ssize(hub.tellLines[0]); }));
+    step(10);
+    EXPECT_EQ(hub.state, State::Narration);
+}
+
 TEST_F(StoryGame, EndingShowsEveryGeneralThenLeaves) {
     history->army.clear();
     for (const int id : {kAren, kMaeli}) {

@@ -53,6 +53,12 @@ std::optional<DRect> RedeScreen::figureBounds(const HistoryActor& general) {
     return DRect(at.x - 8, at.y + 4, sheet->width, sheet->height / kSheetRows);
 }
 
+bool RedeScreen::pointerReleased(int x, int y) {
+    // A hold ends here, since no click follows it.
+    rightPressed = false;
+    return Screen::pointerReleased(x, y);
+}
+
 bool RedeScreen::RpointerPressed(int x, int y) {
     rightPressed = true;
     if (state == State::Free && hoverActor) openGeneralInfo(std::exchange(hoverActor, nullptr));
