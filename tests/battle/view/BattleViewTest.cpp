@@ -448,6 +448,25 @@ TEST_F(BattleView, AGeneralsPanelHidesNoneOfTheLitCells) {
     hidesNone(*panel);
 }
 
+// A general held opens its details and nothing else: the panel of the general under the finger gives way to them, and
+// lifting the finger picks nobody, so no move range is lit once they close. A tap still picks the general.
+TEST_F(BattleView, AHeldGeneralShowsItsDetailsAloneAndIsNotPicked) {
+    place(kBrisa, Side::Own, 5, 4);
+    ActorInfoController_yv* details = ActorInfoController_yv::getInstance();
+    play("hold-cell 5 4");
+    ASSERT_TRUE(details->isViewVisible());
+    EXPECT_EQ(current_actor_yv, history->cur_actor);
+    EXPECT_EQ(screen->infoPopup, nullptr);
+    EXPECT_EQ(screen->controler.state, BattleState::ChooseUnit);
+
+    details->show(false);
+    step(2);
+    EXPECT_EQ(screen->infoPopup, nullptr);
+    EXPECT_EQ(screen->controler.state, BattleState::ChooseUnit);
+    play("tap-cell 5 4");
+    EXPECT_EQ(screen->controler.state, BattleState::MoveRegionShown);
+}
+
 TEST_F(BattleView, TheRoundCounterStandsClearOfALongTitle) {
     const auto labelOf = [](const std::string& text) -> engine::Rect {
         for (const engine::Node* node : ChessApplication::getInstance()->getChessLayer()->getChildren())

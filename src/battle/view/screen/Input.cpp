@@ -184,6 +184,8 @@ void BattleScreen::cancelTargetChoice() {
 }
 
 void BattleScreen::openDetails(HistoryActor* general) {
+    // The small panel of the general under the finger would stand beside or behind the details, which tell more.
+    clear(infoPopup);
     if (modConst->IS_SUPPORT_STUNT_INFO == 1 && history->inBattle()) {
         chess->open<ActorInfoWithStuntScreen>(general);
         return;
