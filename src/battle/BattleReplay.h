@@ -57,6 +57,12 @@ public:
     /// That slot has been loaded.
     void loadHis(int slot);
     bool replayFileExist() const;
+    /// Keeps the files of `slot` as the battle first writes them, the slot's save and its replay, from the first call
+    /// after the battle began on.
+    void keepFirstSave(int slot);
+    /// Puts back into their slot the files that `keepFirstSave` kept, so that a lost battle leaves its first turn
+    /// there in place of its last. False, with the slot as it was, when none were kept or they could not be written.
+    bool putBackFirstSave();
 
     // ---- Playback
 
@@ -101,6 +107,11 @@ private:
     std::vector<std::unique_ptr<Script>> playbackList;
     std::unique_ptr<Script> keptCommand;
     bool movedByCommand = false;
+    /// The files of a slot, by their names.
+    struct KeptFiles {
+        std::string save, saveName, record, recordName;
+    };
+    std::optional<KeptFiles> firstSave;
     bool battleEntered = false;
 };
 

@@ -41,6 +41,7 @@ void BattleReplay::resetReplay() {
 }
 
 void BattleReplay::startSaveReplay() {
+    firstSave.reset();
     const bool resumed = Chess::getInstance()->battleMode;
     const auto earlier = resumed ? ChessEncryptReadFile(fileName(replaySlot), true) : std::nullopt;
     if (resumed && !earlier) return;
@@ -132,4 +133,28 @@ void BattleReplay::loadHis(int slot) {
 
 bool BattleReplay::replayFileExist() const {
     return ChessEncryptReadFile(fileName(replaySlot), true).has_value();
+}
+
+void BattleReplay::keepFirstSave(int slot) {
+    if (firstSave) return;
+    KeptFiles kept;
+    kept.saveName = DHistoryParser::slotFileName(slot, StoreManager::getInstance()->useNewStore());
+    kept.recordName = fileName(slot);
+    auto save = ChessDirectReadFile(kept.saveName, true);
+    if (!save) return;
+    kept.save = std::move(*save);
+    // A battle that is not recorded leaves no replay beside its save.
+    kept.record = ChessDirectReadFile(kept.recordName, true).value_or("");
+    firstSave = std::move(kept);
+}
+
+bool BattleReplay::putBackFirstSave() {
+    if (!firstSave) return false;
+    const KeptFiles kept = *std::exchange(firstSave, std::nullopt);
+    if (!ChessDirectWriteFile(kept.saveName, kept.save)) {
+        engine::log::warn("Could not put the first save of the battle back into {}", kept.saveName);
+        return false;
+    }
+    if (kept.record.empty() || !ChessDirectWriteFile(kept.recordName, kept.record)) ChessRemoveFile(kept.recordName);
+    return true;
 }

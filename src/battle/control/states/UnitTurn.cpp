@@ -125,10 +125,12 @@ void startFriendPhase(BattleControler& control) {
     control.GenerateRoundEffect(Side::Friend);
 }
 
-void save(int slot, bool evenWhileBusy) {
-    if (evenWhileBusy || !history->save_busy) history->SaveHistory(slot);
+/// True when the slot was written.
+bool save(int slot, bool evenWhileBusy) {
+    const bool saved = (evenWhileBusy || !history->save_busy) && history->SaveHistory(slot);
     replay.saveScriptWithHis(slot);
     history->SaveSDAutoHistory();
+    return saved;
 }
 
 void centreOnLeader() {
@@ -138,7 +140,7 @@ void centreOnLeader() {
 
 /// Once each time that control comes back to the player.
 void handBack(BattleControler& control) {
-    save(SaveSlot::Auto, false);
+    if (save(SaveSlot::Auto, false)) replay.keepFirstSave(SaveSlot::Auto);
     control.stateTimer = 0;
 
     const bool hasShop = history->var(Var::BattleShopMode) != 0;

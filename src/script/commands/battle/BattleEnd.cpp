@@ -143,6 +143,9 @@ private:
                 return;
             }
             if (again && answer == ComformScreenController::CONFIRM && replay.fightAgain()) return;
+            // The automatic save holds the battle's last turn, which is lost; the title's Load offers its first
+            // turn in its place.
+            replay.putBackFirstSave();
             Chess::getInstance()->ExitToLogo();
             Marquee::getInstance()->show(false);
         };
