@@ -13,6 +13,7 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
+#include "support/ScreenBoxes.h"
 #include "support/WebClientWorld.h"
 #include "ui/shop/RechargeView.h"
 
@@ -82,6 +83,21 @@ TEST_F(Recharge, TheMysteryBagListsTheGiftAndThePaidGoodsWithWhatWaitsFirst) {
                                          Card{kElixirs, ShenMiShangPin::kBuy}, Card{kIronroots, 3}));
     EXPECT_EQ(shop.dotCountShenMi(), 3);
     EXPECT_TRUE(shop.checkCollect());
+}
+
+// A supply's tag names its amount beside its kind, as the shop's and the bag's details do, whole in the tag.
+TEST_F(Recharge, ASuppliesCardNamesItsAmountBesideItsKind) {
+    constexpr float kTagPadding = 4;
+    RechargeView& shop = open();
+    const std::vector<const widgets::Text*> tags = support::textsReading(shop.view(), {"HP + Full", "Power +4"});
+    ASSERT_EQ(tags.size(), 2u);
+    for (const widgets::Text* tag : tags) {
+        EXPECT_FALSE(support::isShrunk(*tag)) << tag->getText();
+        EXPECT_LE(engine::TextLayout::of(tag->getText(), tag->getStyle()).size.width + kTagPadding,
+                  tag->getContentSize().width)
+            << tag->getText();
+    }
+    EXPECT_TRUE(support::textsReading(shop.view(), {"HP +", "Power"}).empty());
 }
 
 TEST_F(Recharge, AGiftIsRedeemedOnceAndARefusedRedeemGrantsNothing) {

@@ -42,6 +42,18 @@ std::string effectValue(HistoryGood& good) {
     }
 }
 
+std::string kindTag(HistoryGood& good) {
+    constexpr std::string_view kNone = "---";
+    const std::string kind = good.GetAttributeInfo2Char();
+    const GoodAttr* item = good.getGoodAttr();
+    if (kind == kNone || !item || !item->useItem) return kind;
+    const std::string amount = effectValue(good);
+    if (amount == kNone) return kind;
+    // A kind that ends in its sign, such as "HP +", takes the bare figure.
+    if (kind.ends_with('+') && amount.starts_with('+')) return kind + amount.substr(1);
+    return kind + " " + amount;
+}
+
 int experienceNeeded(const HistoryGood& good) {
     return modConst->getLevelExp(good.isSpecial() ? ModConst::kSpecialItemLevel : ModConst::kPlainItemLevel,
                                  good.GetGoodLevel());

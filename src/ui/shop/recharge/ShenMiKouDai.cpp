@@ -24,6 +24,7 @@
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/RedDots.h"
 #include "ui/common/WaitingView.h"
+#include "ui/common/goods/GoodsTexts.h"
 #include "ui/shop/RechargeView.h"
 
 namespace {
@@ -196,7 +197,8 @@ void RechargeView::loadShenMiKouDaiList(int row, widgets::Widget* item) {
                     setPage(card, "ctrl_fenLei", 1);
                     write(card, "text_biaoQian", LL("libao"));
                 } else {
-                    const std::string kind = HistoryGood(record.good).GetAttributeInfo2Char();
+                    HistoryGood good(record.good);
+                    const std::string kind = goodsTexts::kindTag(good);
                     setPage(card, "ctrl_fenLei", kind == "---" ? 0 : 1);
                     if (kind != "---") write(card, "text_biaoQian", kind);
                 }
