@@ -15,6 +15,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
+#include "support/ScreenBoxes.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/common/KeyBackController.h"
 #include "ui/shop/ShoppingMallController_yv.h"
@@ -259,6 +260,24 @@ TEST_F(MallView, CollectAllGrantsWhatIsOwedOnceAndListsItEvenWhenTheViewClosesFi
         EXPECT_EQ(view->collectedGoods(), (std::vector<CollectResult>{{kHerb, 3}}));
         view->remove();
     }
+}
+
+// A supply's tag on the gold mall's cards names its amount beside its kind, whole within the tag.
+TEST_F(MallView, ASuppliesCardNamesItsAmountBesideItsKind) {
+    constexpr float kTagPadding = 4;
+    mall().show(true);
+    mall().addParent(nullptr);
+    step(30);
+    const engine::Node* view = ShoppingMallView::current();
+    const std::vector<const widgets::Text*> tags =
+        support::textsReading(view, {"HP +50", "HP + Full", "MP +30", "Power +4"});
+    ASSERT_EQ(tags.size(), 4u);
+    for (const widgets::Text* tag : tags)
+        EXPECT_LE(engine::TextLayout::of(tag->getText(), tag->getStyle()).size.width + kTagPadding,
+                  tag->getContentSize().width)
+            << tag->getText();
+    EXPECT_TRUE(support::textsReading(view, {"HP +", "MP +"}).empty());
+    shot("mall-view-tags");
 }
 
 TEST_F(MallView, CollectedCountsAreCutShortFromTenThousand) {

@@ -13,6 +13,7 @@
 #include "platform/ui/Ui.h"
 #include "screens/classic/store/StoreRules.h"
 #include "state/History.h"
+#include "ui/common/goods/GoodsTexts.h"
 #include "ui/shop/mall_view/ShoppingMallViewImp.h"
 
 namespace {
@@ -206,9 +207,10 @@ void ShoppingMallViewImp::loadGoldMallGoodsList(int index, ui::Component* card) 
         ->getChild("text_description")
         ->setText(entry.attr->GetSeidInfo(entry.good.GetRealLevel()));
 
-    const std::string kind = entry.good.GetAttributeInfo();
+    HistoryGood tagged = entry.good;
+    const std::string kind = goodsTexts::kindTag(tagged);
     turn(card, "ctrl_type", kind == "---" ? 0 : 1);
-    if (kind != "---") card->getChild("text_type")->setText(shortKindText(kind));
+    if (kind != "---") card->getChild("text_type")->setText(kind);
 
     if (entry.receiveNum > 0) {
         turn(card, "ctrl_btnType", kCollect);
