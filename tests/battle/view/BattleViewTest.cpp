@@ -428,9 +428,15 @@ TEST_F(BattleView, AGeneralsPanelHidesNoneOfTheLitCells) {
         const auto* panel = dynamic_cast<ActorInfo*>(screen->infoPopup);
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->visible) << map << ": " << x << " " << y;
-        play("tap-cell 0 0");
+        // Once the region is gone, the general's panel shows again. Taking the region back may drop the panel that
+        // gave way, so the one shown is asked of the screen anew.
+        screen->controler.CancelMoveRegion();
         step();
-        EXPECT_TRUE(panel->visible) << "it comes back once the region is gone";
+        ASSERT_TRUE(screen->litCells().empty());
+        hoverCell(x, y);
+        const auto* shown = dynamic_cast<ActorInfo*>(screen->infoPopup);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->visible) << "it comes back once the region is gone";
     }
 
     // Over the targets it moves above the hovered general.
