@@ -210,6 +210,7 @@ bool HttpManager::createHttpPost(const std::string& url, const json& body, std::
          withheld = std::move(withheld)](const HttpResponse& response) {
             json reply;
             const int code = getCodeFromResponse(response, reply);
+            reachedPeer_ = response.code != 0;
             engine::log::debug("response url: {}  code is:{}, {} bytes", response.request.url, code,
                                response.body.size());
             if (code == kOk) HttpCacheManager::getInstance()->setItem(cacheKey, js::dump(reply));

@@ -36,6 +36,9 @@ public:
 
     void setToken(std::string token) { token_ = std::move(token); }
     bool hasToken() const { return !token_.empty(); }
+    /// Inside a post's callback: whether its request reached a peer, which answered, if only with an error. False
+    /// when no connection could be made.
+    bool reachedPeer() const { return reachedPeer_; }
     /// Where requests go that name no host: the community service at first.
     const std::string& getServerAddress() const { return serverAddress_; }
     void setServerAddress(std::string address) { serverAddress_ = std::move(address); }
@@ -84,6 +87,7 @@ private:
                      bool spinner = true);
 
     std::string token_;
+    bool reachedPeer_ = false;
     std::string serverAddress_;
     std::set<std::string> inFlight_;  ///< The address and body of each post that is out.
 };

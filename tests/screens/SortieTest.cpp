@@ -122,6 +122,31 @@ TEST_F(Sortie, WithTheServiceDownItClosesAndOpensAgain) {
     EXPECT_THAT(party(), ElementsAre(kAren, kMaeli, kBrisa));
 }
 
+// With no connection at all the battle is fought offline, whether the service was gone when the sortie opened or went
+// between its opening and the march; a service that answers, if only with an error, still stops it (above).
+TEST_F(Sortie, WithoutAConnectionItMarchesOffline) {
+    const std::string address = service().address();
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+    const auto registrations = [&] { return service().received("/userstartgkinfo").size(); };
+
+    service().stop();
+    openCountedStage();
+    play(
+        "wait-for text fought offline\n expect not Button_Rewardtime\n tap Button_chuzhan\n"
+        "wait-for not Button_chuzhan");
+    EXPECT_THAT(party(), ElementsAre(kAren, kMaeli, kBrisa));
+    EXPECT_TRUE(history->reward_name.empty());
+
+    ASSERT_TRUE(service().start(port));
+    openCountedStage();
+    play("wait 10\n expect Button_Rewardtime");
+    service().stop();
+    play("tap Button_chuzhan\n wait-for not Button_chuzhan\n expect text fought offline");
+    EXPECT_EQ(registrations(), 0u);
+    EXPECT_TRUE(history->reward_name.empty()) << "the sign of the reading is no start's";
+    ASSERT_TRUE(service().start(port));
+}
+
 TEST_F(Sortie, BothScreensPreviewTheDeploymentAndTheOlderOneChoosesToo) {
     chess().appendScreen(std::make_unique<RedeScreen>());
     RedeScreen::find()->paused = true;

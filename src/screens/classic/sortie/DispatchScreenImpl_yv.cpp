@@ -166,6 +166,7 @@ void DispatchScreenImpl_yv::clearBattleState() {
 }
 
 void DispatchScreenImpl_yv::requestStartInfo() {
+    offline = false;
     if (!modConst->LEVEL_GIFT_SWITCH) return;
     stage_start::getUserStartGKInfo(
         bossId(), lifetime.guard([this](const StageStartInfo& info) { onUserStartGKInfoReply(info); }));
@@ -173,6 +174,7 @@ void DispatchScreenImpl_yv::requestStartInfo() {
 
 void DispatchScreenImpl_yv::onUserStartGKInfoReply(const StageStartInfo& info) {
     stage_start::keepSign(info);
+    if (info.isOffline()) return marchOffline();
     if (info.isUnreachable()) return ask("wangluocuowuqingchongshi", ComformScreenController::ONE_BUTTON, CloseScreen);
     startInfo = info;
     const bool hasRewardTimes = info.status > 0 || info.status == StageStartInfo::kRewardsUsedUp;
@@ -180,6 +182,13 @@ void DispatchScreenImpl_yv::onUserStartGKInfoReply(const StageStartInfo& info) {
     if (!hasRewardTimes) return;
     setText("Text_RewardtimeNum", info.maxNum == -1 ? LL("wuxianzhi") : std::to_string(info.maxNum - info.sumNum));
     fillRewardDetail(part("rewardDetail"), info);
+}
+
+void DispatchScreenImpl_yv::marchOffline() {
+    startInfo = {};
+    offline = true;
+    part("Button_Rewardtime")->setVisible(false);
+    GlobalPrompt::showGlobalPrompt(LL("sortie_offline"));
 }
 
 void DispatchScreenImpl_yv::onStartClicked() {
@@ -199,7 +208,7 @@ void DispatchScreenImpl_yv::onStartClicked() {
 
 void DispatchScreenImpl_yv::checkRewardTimesBeforeStart() {
     playClickSound();
-    if (!modConst->LEVEL_GIFT_SWITCH) return startGameExec();
+    if (!modConst->LEVEL_GIFT_SWITCH || offline) return startGameExec();
     switch (startInfo.status) {
         case StageStartInfo::kLimited:
             if (startInfo.freeNum > 0 || startInfo.maxNum <= startInfo.sumNum) return startGame();
@@ -220,6 +229,10 @@ void DispatchScreenImpl_yv::startGame() {
     stage_start::getRewardInfoBeforeStart(bossId(), lifetime.guard([this](const StageStartInfo& answer) {
         stage_start::keepSign(answer);
         if (answer.status == 1) return startGameExec();
+        if (answer.isOffline()) {
+            GlobalPrompt::showGlobalPrompt(LL("sortie_offline"));
+            return startGameExec();
+        }
         GlobalPrompt::showGlobalPrompt(answer.isRefusal() ? answer.err_msg : LL("wangluocuowuqingchongshi"));
     }));
 }

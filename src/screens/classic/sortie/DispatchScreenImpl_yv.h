@@ -36,6 +36,7 @@ private:
     // The start
     void requestStartInfo();
     void onUserStartGKInfoReply(const StageStartInfo& info);
+    void marchOffline();
     void onStartClicked();
     void checkRewardTimesBeforeStart();
     void startGame();
@@ -43,6 +44,7 @@ private:
 
     SortieRoster roster_;
     StageStartInfo startInfo;
+    bool offline = false;  ///< The service could not be reached, so the battle is fought without its start.
     engine::Ref<widgets::Widget> allCellTemplate, outCellTemplate, slotCellTemplate;
     std::map<const HistoryActor*, widgets::Widget*> offeredCells;
     bool longPressFired = false;

@@ -20,6 +20,10 @@ bool StageStartInfo::isUnreachable() const {
     return status == HttpManager::kNoStatus || status == HttpManager::kTransportFailed;
 }
 
+bool StageStartInfo::isOffline() const {
+    return status == HttpManager::kTransportFailed && !reached;
+}
+
 namespace stage_start {
 namespace {
 
@@ -78,12 +82,13 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
         const json& message = js::member(reply, "message");
         engine::log::debug("{} = {}", exchange.name, js::dump(message));
         StageStartInfo info = parse(code, message);
+        info.reached = HttpManager::getInstance()->reachedPeer();
         if (exchange.issuesSign(code, message)) info.sign = js::getString(message, "sign").substr(0, kLongestSign);
         done(info);
     };
     HttpManager* http = HttpManager::getInstance();
     if (!http->hasToken())
-        done({HttpManager::kTransportFailed});
+        done({.status = HttpManager::kTransportFailed, .reached = false});
     else if (checkSceneIsWard(stage))
         http->postJsonNew(funConst->url(exchange.newer), body, onReply, checkText);
     else

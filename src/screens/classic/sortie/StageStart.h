@@ -20,6 +20,9 @@ struct StageStartInfo {
 
     /// No usable answer came.
     bool isUnreachable() const;
+    /// Nothing reached the service at all: no connection, or no login to send with. A battle can then be fought
+    /// offline, since the sign only vouches for its reward report.
+    bool isOffline() const;
     /// The service has turned the start down, and `err_msg` says why.
     bool isRefusal() const { return status <= kRefused && status >= kLastRefusal; }
 
@@ -34,6 +37,7 @@ struct StageStartInfo {
     int costID = 0, payNum = 0, curTicketNum = 0;           ///< The price, and what the player holds of it.
     int costSiID = 0, paySiNum = 0, curTicketGoodsNum = 0;  ///< The item of a double price,
     int payGoldNum = 0, curTicketGoldNum = 0;               ///< and its ingots, which are `costID`.
+    bool reached = true;  ///< Whether the request reached the service, which answered, if only with an error.
 };
 
 /// The two exchanges before a stage, each in the older or the newer form as the stage asks. Both answer also when
