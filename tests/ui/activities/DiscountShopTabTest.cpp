@@ -8,6 +8,7 @@
 #include "platform/engine/Director.h"
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
+#include "state/HistoryGood.h"
 #include "support/OnlineWorld.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
@@ -88,6 +89,16 @@ TEST_F(DiscountShopTab, ACellsLinesStandApartFromItsPriceAndItsButton) {
     for (const char* line : {"Text_name", "Text_1", "Text_xiaoguo", "Text_shuliang1", "Text_shuliang"})
         for (const char* below : {"Button_2", "Text_yuanbao"})
             EXPECT_FALSE(onScreen(line).intersectsRect(onScreen(below))) << line << " runs into " << below;
+}
+
+// A supply's kind names its amount, as the shop and the bag do; a goods that is no supply keeps its bare kind.
+TEST_F(DiscountShopTab, ASuppliesCellNamesItsAmountBesideItsKind) {
+    open();
+    ASSERT_EQ(names().size(), 3u);
+    const auto kind = [](int at) { return widgets::require<widgets::Text>(cell(at), "Text_1")->getString(); };
+    EXPECT_EQ(kind(kElixir), "HP + Full");
+    EXPECT_EQ(kind(kSpringWater), "MP +30");
+    EXPECT_EQ(kind(0), HistoryGood(record(0).good_id, record(0).level).GetAttributeInfo()) << "whole";
 }
 
 TEST_F(DiscountShopTab, ThePopupCountsWithinWhatIsLeftAndABuyGrantsAndLowersTheCount) {

@@ -13,6 +13,7 @@
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/GlobalPrompt.h"
+#include "ui/common/goods/GoodsTexts.h"
 #include "ui/shop/mall/ShopCommonUI.h"
 
 namespace {
@@ -83,11 +84,11 @@ void ActivityViewImplement::onDiscountBuyInfoReply(const FormReply& reply, int r
 }
 
 void ActivityViewImplement::addDiscountCell(DiscountShopMall& record, int rowWidth, int rowHeight) {
-    const HistoryGood good(record.good_id, record.level);
+    HistoryGood good(record.good_id, record.level);
     auto* cell = discountItemTemplate->clone<widgets::Widget>();
     textOf(cell, "Text_yuanbao")->setText(std::to_string(record.discountCost));
     widgets::require<widgets::ImageView>(cell, "Image_icon")->loadTexture(itemPicture(record.good_id));
-    textOf(cell, "Text_1")->setText(good.GetAttributeInfo());
+    textOf(cell, "Text_1")->setText(goodsTexts::kindWithAmount(good));
     textOf(cell, "Text_name")->setText(record.name == kNoText ? std::string() : record.name);
     const std::string effect = good.GetSpecialEffectInfo();
     textOf(cell, "Text_xiaoguo")->setText(effect == kNoText ? std::string() : effect);

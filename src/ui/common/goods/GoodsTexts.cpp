@@ -42,9 +42,10 @@ std::string effectValue(HistoryGood& good) {
     }
 }
 
-std::string kindTag(HistoryGood& good) {
+namespace {
+
+std::string withAmount(HistoryGood& good, const std::string& kind) {
     constexpr std::string_view kNone = "---";
-    const std::string kind = good.GetAttributeInfo2Char();
     const GoodAttr* item = good.getGoodAttr();
     if (kind == kNone || !item || !item->useItem) return kind;
     const std::string amount = effectValue(good);
@@ -52,6 +53,16 @@ std::string kindTag(HistoryGood& good) {
     // A kind that ends in its sign, such as "HP +", takes the bare figure.
     if (kind.ends_with('+') && amount.starts_with('+')) return kind + amount.substr(1);
     return kind + " " + amount;
+}
+
+}  // namespace
+
+std::string kindTag(HistoryGood& good) {
+    return withAmount(good, good.GetAttributeInfo2Char());
+}
+
+std::string kindWithAmount(HistoryGood& good) {
+    return withAmount(good, good.GetAttributeInfo());
 }
 
 int experienceNeeded(const HistoryGood& good) {

@@ -23,6 +23,9 @@ std::string effectValue(HistoryGood& good);
 /// The kind for a goods cell's tag (`HistoryGood::GetAttributeInfo2Char`), a supply's with the amount after it, such as
 /// "HP +50" or "Power +4"; "---" for none.
 std::string kindTag(HistoryGood& good);
+/// The whole kind (`HistoryGood::GetAttributeInfo`), a supply's with the amount after it as in `kindTag`, for a cell
+/// with room for it.
+std::string kindWithAmount(HistoryGood& good);
 int experienceNeeded(const HistoryGood& good);
 /// For special goods, avatars, frames and the showcase; the picture is one that exists. The special-goods table is
 /// asked for the ids from the boxes upwards only `withBoxes`.
