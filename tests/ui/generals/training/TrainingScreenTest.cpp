@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <array>
+#include <string>
+#include <utility>
+
 #include "app/Localization.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -30,6 +34,7 @@ constexpr int kCorwenMissionDamage = 30;
 class TrainingScreen : public support::RunningGame {
 protected:
     TrainingScreen() : RunningGame("newest") {}
+    explicit TrainingScreen(Setup chosen) : RunningGame(std::move(chosen)) {}
 
     void SetUp() override {
         RunningGame::SetUp();
@@ -106,6 +111,31 @@ TEST_F(TrainingScreen, TheAbilitiesNamesFitTheirCells) {
     EXPECT_EQ(names.size(), 5u);
     for (const widgets::Text* name : names) EXPECT_FALSE(support::isShrunk(*name)) << name->getText();
 }
+
+/// The training tab on a wide screen and a 4:3 one.
+class TrainingTab : public TrainingScreen, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    TrainingTab()
+        : TrainingScreen(Setup{.variant = "newest", .width = GetParam().first, .height = GetParam().second}) {}
+};
+
+// Each ability's bar stands level with the row that names it and gives its grades, all five, top to bottom.
+TEST_P(TrainingTab, EachBarStandsLevelWithItsAbilitysRow) {
+    constexpr float kLevel = 1;
+    constexpr std::array<const char*, 5> kBars{"n39", "n42", "n45", "n48", "n51"};
+    train(kAren);
+    const auto names = support::textsReading(view(), {"Power", "Wits", "Command", "Agility", "Luck"});
+    ASSERT_EQ(names.size(), kBars.size());
+    for (size_t i = 0; i < kBars.size(); ++i) {
+        const engine::Rect name = support::screenBoxOf(names[i]);
+        const engine::Rect bar = support::screenBoxOf(ui::require(ui::require(view(), kBars[i]), "n3"));
+        EXPECT_NEAR((bar.minY() + bar.maxY()) / 2, (name.minY() + name.maxY()) / 2, kLevel) << names[i]->getText();
+    }
+    shot("training-bars-" + std::to_string(GetParam().first));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TrainingTab, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
+                         [](const auto& info) { return std::to_string(info.param.first); });
 
 TEST_F(TrainingScreen, MissionsTabSpendsAndResetsTrainingPoints) {
     support::RecordingSink sink;
