@@ -5,8 +5,11 @@
 #include "app/ChessApplication.h"
 #include "app/ChessLayer.h"
 #include "data/ChessData.h"
+#include "graphics/controls/Message.h"
 #include "net/HttpManager.h"
 #include "platform/engine/Director.h"
+#include "scenes/RedeScreen.h"
+#include "scenes/RichLabelController.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -81,6 +84,17 @@ void RunningGame::startNewGame() {
     step();
     history->InitHistory();
     step();
+}
+
+void RunningGame::reachTheStoryMenu() {
+    startNewGame();
+    chess().open<RedeScreen>();
+    for (int ticks = 0; RedeScreen::find()->state != RedeScreen::State::Free; ++ticks, step()) {
+        ASSERT_LT(ticks, 20000);
+        if (RedeScreen::find()->choiceBox) chess().OnMsg(CreateMessage(RedeScreen::kChoiceMade, nullptr));
+        if (RichLabelController::getInstance()->isShow()) RichLabelController::getInstance()->press();
+    }
+    step(5);
 }
 
 void RunningGame::logIn(const std::string& token, const nlohmann::json& account) {

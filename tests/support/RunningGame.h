@@ -48,6 +48,8 @@ protected:
 
     /// A new playthrough with no screen open, and the title and the login out of the way.
     void startNewGame();
+    /// A new playthrough's first story up to its menu, its choices taken and its talks read.
+    void reachTheStoryMenu();
 
     /// Logs the player in as `token`, whose account in the local service is `account`. Not with `noService`.
     void logIn(const std::string& token, const nlohmann::json& account = {{"name", "Ada"}});

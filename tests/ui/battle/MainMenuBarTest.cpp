@@ -5,7 +5,6 @@
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "data/OnlineReplies.h"
-#include "graphics/controls/Message.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/MainThread.h"
 #include "platform/ui/Ui.h"
@@ -27,17 +26,6 @@ class MainMenuBarTest : public support::RunningGame {
 protected:
     MainMenuBarTest() : RunningGame("modern") {}
 
-    void reachTheMenu() {
-        startNewGame();
-        chess().open<RedeScreen>();
-        for (int ticks = 0; RedeScreen::find()->state != RedeScreen::State::Free; ++ticks, step()) {
-            ASSERT_LT(ticks, 20000);
-            if (RedeScreen::find()->choiceBox) chess().OnMsg(CreateMessage(RedeScreen::kChoiceMade, nullptr));
-            if (RichLabelController::getInstance()->isShow()) RichLabelController::getInstance()->press();
-        }
-        step(5);
-    }
-
     void showAgain() {
         MenuBarController_yv::getInstance()->setViewVisible(false);
         restoreMenuBar();
@@ -50,7 +38,7 @@ protected:
 };
 
 TEST_F(MainMenuBarTest, ButtonsOpenTheirScreensAndTheBarComesBack) {
-    reachTheMenu();
+    reachTheStoryMenu();
     shot("main-menu");
     // The modern edition offers VIP, mail and gift codes; the return button belongs to a challenge.
     play("expect text \"Tarn Ford\"\nexpect btn_vip\nexpect btn_youJian\nexpect btn_duiHuan\nexpect not btn_fanHui");
@@ -79,7 +67,7 @@ TEST_F(MainMenuBarTest, ButtonsOpenTheirScreensAndTheBarComesBack) {
 }
 
 TEST_F(MainMenuBarTest, TheStoryTitleHidesOnlyWhileTheMenuPageShows) {
-    reachTheMenu();
+    reachTheStoryMenu();
     play("expect not text \"The reeve's hall\"");
     EXPECT_EQ(isMenuShow, 1);
 
@@ -94,7 +82,7 @@ TEST_F(MainMenuBarTest, TheStoryTitleHidesOnlyWhileTheMenuPageShows) {
 }
 
 TEST_F(MainMenuBarTest, ALineSpokenWhileTheMenuIsOfferedStandsClearOfTheBar) {
-    reachTheMenu();
+    reachTheStoryMenu();
     MenuBarController_yv& menuBar = *MenuBarController_yv::getInstance();
     ASSERT_TRUE(menuBar.viewIsVisible());
 
@@ -114,7 +102,7 @@ TEST_F(MainMenuBarTest, ALineSpokenWhileTheMenuIsOfferedStandsClearOfTheBar) {
 }
 
 TEST_F(MainMenuBarTest, TheStageChoosesThePage) {
-    reachTheMenu();
+    reachTheStoryMenu();
     modConst->Show_MenuBar_ALL = 0;
     const struct {
         int scene, type, inChallenge, page;
@@ -130,7 +118,7 @@ TEST_F(MainMenuBarTest, TheStageChoosesThePage) {
 
 TEST_F(MainMenuBarTest, ADetourSavesTheStoryAndReturnsOnlyWhenItCan) {
     modConst->CHALLENGE_MODEL = 0;  // the button leads to the hall
-    reachTheMenu();
+    reachTheStoryMenu();
     const int background = history->bg_id, hall = std::exchange(modConst->CHALLENGE_GQ_START, -1);
     play("tap btn_tiaoZhanGuanQia");
     EXPECT_EQ(history->game_scene, 0);
@@ -170,7 +158,7 @@ TEST_F(MainMenuBarTest, SwitchesAndRepliesDressTheBar) {
         boss["end_time"] = static_cast<Json::Int64>(engine::Clock::nowSeconds() + secondsLeft);
         bosses["list"].append(boss);
     }
-    reachTheMenu();
+    reachTheStoryMenu();
     bar().showBtnPopGift(true, 0);
     play("tap btn_shiJieBoss\nexpect load_img\nexpect btn_youJian\nexpect view_towerGuanQia/btn_tower");
     EXPECT_EQ(part("list_worldBossBtns").numChildren(), 1);
@@ -189,7 +177,7 @@ TEST_F(MainMenuBarTest, SwitchesAndRepliesDressTheBar) {
 
 TEST_F(MainMenuBarTest, AFailedMinuteReportAsksToTryAgain) {
     constexpr int kMinute = 60 * engine::Clock::kTicksPerSecond;
-    reachTheMenu();
+    reachTheStoryMenu();
     step(kMinute);
     play("expect not btn_queDing");
 
@@ -202,7 +190,7 @@ TEST_F(MainMenuBarTest, AFailedMinuteReportAsksToTryAgain) {
 // The report goes out on its own, once a minute: a tap while it is out is the player's, not the spinner's.
 TEST_F(MainMenuBarTest, TheMinuteReportLeavesTheTapsToThePlayer) {
     constexpr int kMinute = 60 * engine::Clock::kTicksPerSecond;
-    reachTheMenu();
+    reachTheStoryMenu();
     // Stops on the tick that sent it, whose reply is back but not yet heard.
     for (int ticks = 0; service().received("/GameTimer").empty(); ++ticks) {
         ASSERT_LT(ticks, 2 * kMinute);
@@ -214,7 +202,7 @@ TEST_F(MainMenuBarTest, TheMinuteReportLeavesTheTapsToThePlayer) {
 
 TEST_F(MainMenuBarTest, TheSceneGuidePassesTheTapInItsHoleToTheButton) {
     qvData->dicGk.find(0)->guideRid = {1};
-    reachTheMenu();
+    reachTheStoryMenu();
     GuideRController* guide = GuideRController::getInstance();
     ASSERT_TRUE(guide->isShow());
     play("tap btn_qieHuan\nexpect text \"put the menu away\"\ntap btn_sheZhi\nkey back\nwait 10");

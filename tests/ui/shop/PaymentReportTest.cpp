@@ -1,8 +1,5 @@
-#include "graphics/controls/Message.h"
 #include "net/PaymentReports.h"
 #include "platform/host/DesktopHost.h"
-#include "scenes/RedeScreen.h"
-#include "scenes/RichLabelController.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
@@ -19,17 +16,6 @@ class PaymentReport : public support::RunningGame {
 protected:
     PaymentReport(int width, int height) : RunningGame(Setup{.variant = "modern", .width = width, .height = height}) {}
     ~PaymentReport() override { host::DesktopHost::onTestPayment = channel_; }
-
-    void reachTheMenu() {
-        startNewGame();
-        chess().open<RedeScreen>();
-        for (int ticks = 0; RedeScreen::find()->state != RedeScreen::State::Free; ++ticks, step()) {
-            ASSERT_LT(ticks, 20000);
-            if (RedeScreen::find()->choiceBox) chess().OnMsg(CreateMessage(RedeScreen::kChoiceMade, nullptr));
-            if (RichLabelController::getInstance()->isShow()) RichLabelController::getInstance()->press();
-        }
-        step(5);
-    }
 
     /// The service stops as the channel takes the money, before the game can report it.
     void stopTheServiceAtThePayment() {
@@ -49,7 +35,7 @@ protected:
     static int elixirs() { return history->getConsumeGoodNum(kElixir); }
 
     void buyAndComeBack(const std::string& sizeName) {
-        reachTheMenu();
+        reachTheStoryMenu();
         stopTheServiceAtThePayment();
         play(R"(tap btn_chongZhi
                 wait-for text "Elixir x5"
