@@ -84,6 +84,10 @@ void addPurchase(Json& account, int goldId, int count) {
     touchLedger(account);
 }
 
+void noteMallPurchase(Json& account, int goldId, int64_t count) {
+    account[kMallBought][std::to_string(goldId)] = counter(account, kMallBought, goldId) + count;
+}
+
 void oweGoods(Json& account, int goldId, int count) {
     account["owedGoods"][std::to_string(goldId)] = counter(account, "owedGoods", goldId) + count;
 }

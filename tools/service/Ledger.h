@@ -32,6 +32,10 @@ int64_t goldOf(const Json& account);
 void addGold(Json& account, int64_t amount);
 int purchasesOf(const Json& account, int goldId);
 void addPurchase(Json& account, int goldId, int count = 1);
+/// Where an account keeps the pieces of each goods that it bought with gold in the mall, by gold id, for the daily
+/// tasks that ask for purchases in the mall.
+inline constexpr const char* kMallBought = "mallBought";
+void noteMallPurchase(Json& account, int goldId, int64_t count);
 /// Goods that a reward of the service gives and the game then fetches with a goods receipt ("/checkItem").
 void oweGoods(Json& account, int goldId, int count);
 /// A receipt for `count` units, all of them or none, by a playthrough that says it has received `received` of the

@@ -2,9 +2,12 @@
 
 #include <json/value.h>
 
+#include <utility>
+
 #include "app/Chess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/records/ShopRecords.h"
 #include "net/HttpManager.h"
 #include "net/StatConfig.h"
 #include "net/data/TaskFile.h"
@@ -15,6 +18,7 @@
 #include "support/RunningGame.h"
 #include "ui/activities/ActivityTaskData.h"
 #include "ui/shop/RechargeView.h"
+#include "ui/shop/mall/ShoppingMallImpl.h"
 
 namespace {
 
@@ -151,6 +155,37 @@ TEST_F(DailyTasks, ARechargeTaskCountsTheMoneyPaidInFen) {
     play("wait 20");
     EXPECT_TRUE(scores.isArray());
     EXPECT_EQ(history->getgoodnum(kHealingHerb), herbs + 10) << "two packs of five herbs";
+}
+
+// A task of type 9 counts the pieces bought in the mall since the activity began, as the service's own records have
+// them: a purchase made before it began and one that the service refuses count for nothing.
+TEST_F(DailyTasks, AMallTaskCountsThePiecesBoughtInTheMallSinceItBegan) {
+    constexpr int kMallTask = 106, kHerbs = 21;
+    const auto buy = [this](int count) {
+        auto* mall = dynamic_cast<ShoppingMallImpl*>(ShoppingMall::getInstance());
+        ASSERT_NE(mall, nullptr);
+        play("wait 20");
+        const GoldMall* herbs = nullptr;
+        for (const GoldMall& row : qvData->dicGoldMall.rows())
+            if (row.gold_id == kHerbs) herbs = &row;
+        ASSERT_NE(herbs, nullptr);
+        mall->goldCommonUI.buyCommonMallItem(herbs, kHerbs, count);
+        play("wait 30");
+        mall->remove();
+    };
+    const auto progress = [this] {
+        const Json::Value task = taskOf(list()["actList"][0], kMallTask);
+        return std::pair(task["taskProgress"][0]["num"].asInt(), task["userStatus"].asInt());
+    };
+    service().withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 500; });
+    buy(1);
+    EXPECT_EQ(progress(), std::pair(0, 0)) << "bought before the activity began";
+    buy(99);
+    EXPECT_EQ(progress(), std::pair(0, 0)) << "more than the gold pays for";
+    const int herbs = history->getgoodnum(kHealingHerb);
+    buy(2);
+    EXPECT_EQ(history->getgoodnum(kHealingHerb), herbs + 10) << "the purchase went through";
+    EXPECT_EQ(progress(), std::pair(2, 1));
 }
 
 TEST_F(DailyTasks, AGoldTaskIsBoughtAtTheServicesPriceAndItsGoodsArrive) {

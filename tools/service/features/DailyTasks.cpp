@@ -6,14 +6,16 @@
 #include "service/Routes.h"
 
 /// The daily tasks: activities of "day_tasks", which begin for an account on the day that it first lists them. The game
-/// counts the progress and uploads it ("/updatetaskprogress", features/Progress.cpp); what may be claimed, the score
-/// and the rewards are decided here.
+/// counts most of the progress and uploads it ("/updatetaskprogress", features/Progress.cpp); the purchases in the mall
+/// and the money paid are counted here, as are what may be claimed, the score and the rewards.
 namespace service {
 namespace {
 
 constexpr int64_t kDay = 86'400, kChinaOffset = 8 * 3600;
 enum TaskState { kOpen = 0, kClaimable = 1, kClaimed = 2 };
-constexpr int kBoughtWithGold = 2, kBoughtWithMoney = 3, kMoneyPaid = 10;
+constexpr int kBoughtWithGold = 2, kBoughtWithMoney = 3, kBoughtInTheMall = 9, kMoneyPaid = 10;
+/// The condition's goods of a task that any goods meet.
+constexpr int kAnyGoods = -1;
 
 int64_t dayStart(int64_t now) {
     return (now + kChinaOffset) / kDay * kDay - kChinaOffset;
@@ -24,6 +26,8 @@ Json& recordOf(Call& call, int64_t actID) {
     Json& record = call.account()["dayTasks"][std::to_string(actID)];
     if (!record.contains("since"))
         record = {{"since", dayStart(call.now())}, {"tasks", Json::array()}, {"scores", Json::array()}};
+    // What the account had bought in the mall as the activity began, so that only later purchases count.
+    if (!record.contains("mallBefore")) record["mallBefore"] = call.account().value(kMallBought, Json::object());
     return record;
 }
 
@@ -59,12 +63,30 @@ int64_t fenPaidSince(Call& call, const Json& record) {
     return fen;
 }
 
-/// The counters of a task, one for each condition: a task of type 10 counts the money paid, in fen as its target
-/// is; the others count what the game uploaded.
+/// The pieces bought with gold in the mall since the activity began for the account: of the goods with that gold id,
+/// or of any goods.
+int64_t mallPiecesSince(Call& call, const Json& record, int goldId) {
+    const Json bought = call.account().value(kMallBought, Json::object());
+    const Json before = record.value("mallBefore", Json::object());
+    int64_t pieces = 0;
+    for (const auto& [id, count] : bought.items()) {
+        if (!count.is_number_integer() || (goldId != kAnyGoods && id != std::to_string(goldId))) continue;
+        pieces += count.get<int64_t>() - before.value(id, int64_t{0});
+    }
+    return pieces;
+}
+
+/// The counters of a task, one for each condition: a task of type 9 counts the pieces bought in the mall and one of
+/// type 10 the money paid, in fen as its target is, both from the service's own records; the others count what the
+/// game uploaded.
 Json progressOf(Call& call, int64_t actID, const Json& task, const Json& record) {
     Json counters = Json::array();
     const Json uploaded = call.account().value("taskProgress", Json::array());
     for (const Json& condition : task.value("condition", Json::array())) {
+        if (task.value("dayTaskType", 0) == kBoughtInTheMall) {
+            counters.push_back({{"num", mallPiecesSince(call, record, condition.value("cid", kAnyGoods))}});
+            continue;
+        }
         if (task.value("dayTaskType", 0) == kMoneyPaid) {
             counters.push_back({{"num", fenPaidSince(call, record)}});
             continue;

@@ -49,6 +49,7 @@ Reply buyWithGold(Call& call) {
     if (goldOf(account) < cost) return declined("You have too little gold.");
     addGold(account, -cost);
     addPurchase(account, goldId, static_cast<int>(count));
+    noteMallPurchase(account, goldId, count);
     return accepted({{older ? "itemID" : "itemid", goldId}});
 }
 

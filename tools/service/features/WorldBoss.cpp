@@ -228,6 +228,7 @@ Reply exchange(Call& call) {
         addSpecialGoods(account, currency, -cost);
     }
     addPurchase(account, goldId, static_cast<int>(count));
+    if (currency == kGold) noteMallPurchase(account, goldId, count);
     if (buyTimes >= 1) {
         const int before = exchangesInCycle(record, refresh, call.now());
         if (before == 0) record["reftime"] = call.now() * 1000;
