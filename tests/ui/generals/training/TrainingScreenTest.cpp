@@ -112,6 +112,20 @@ TEST_F(TrainingScreen, TheAbilitiesNamesFitTheirCells) {
     for (const widgets::Text* name : names) EXPECT_FALSE(support::isShrunk(*name)) << name->getText();
 }
 
+// An ability's three bars stand one over another: those above the first draw no track of their own, which would
+// hide the value below.
+TEST_F(TrainingScreen, EachAbilitysValueShowsThroughTheBarsAboveIt) {
+    train(kAren);
+    for (const char* row : {"n39", "n42", "n45", "n48", "n51"}) {
+        const auto* value = ui::require<ui::ProgressBar>(ui::require(view(), row), "n3");
+        EXPECT_GT(value->getPercent(), 0) << row;
+        for (const char* above : {"n2", "n1"}) {
+            const auto* bar = ui::require<ui::ProgressBar>(ui::require(view(), row), above);
+            EXPECT_FALSE(bar->getPicture()) << row << "/" << above << " hides the value";
+        }
+    }
+}
+
 /// The training tab on a wide screen and a 4:3 one.
 class TrainingTab : public TrainingScreen, public testing::WithParamInterface<std::pair<int, int>> {
 protected:
