@@ -74,6 +74,7 @@ GlobalPrompt* GlobalPrompt::create(const std::string& text, bool light, std::fun
     toast->background = background;
     toast->text_ = shownText(text);
     toast->onClose_ = std::move(onClose);
+    toast->raisedFrame_ = engine::Director::getInstance()->getTotalFrames();
     addCaption(background, toast->text_, "Arial")->setTextColor(light ? kLightInk : engine::color::kRed);
     liveToasts().push_back(toast);
 
@@ -94,9 +95,17 @@ void GlobalPrompt::withdraw(const std::string& text) {
 }
 
 void GlobalPrompt::withdrawAll() {
+    withdrawRaisedBefore(UINT64_MAX);
+}
+
+void GlobalPrompt::withdrawEarlier() {
+    withdrawRaisedBefore(engine::Director::getInstance()->getTotalFrames());
+}
+
+void GlobalPrompt::withdrawRaisedBefore(uint64_t frame) {
     const std::vector<GlobalPrompt*> toasts = liveToasts();
     for (GlobalPrompt* toast : toasts)
-        if (std::ranges::count(liveToasts(), toast) > 0) toast->end();
+        if (std::ranges::count(liveToasts(), toast) > 0 && toast->raisedFrame_ < frame) toast->end();
 }
 
 void GlobalPrompt::end() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,7 +13,8 @@ class Label;
 /// The toast: it unfolds, stays, fades upwards and removes itself. It takes no touches, and several may show at once:
 /// a new one takes the toasts' place and pushes those still showing beside it by its height towards the middle of the
 /// screen, so that none hides another nor runs onto the buttons at a dialog's foot. A dialog that opens takes the
-/// toasts away, so that none stands over its question or its buttons.
+/// toasts away, so that none stands over its question or its buttons, and so does a screen that opens over the whole
+/// view, so that none follows onto it from the screen beneath.
 class GlobalPrompt : public engine::Layer {
 public:
     ~GlobalPrompt() override;
@@ -27,6 +29,9 @@ public:
     static void withdraw(const std::string& text);
     /// Takes away every toast.
     static void withdrawAll();
+    /// Takes away the toasts raised before this frame, those of the screen beneath a screen that opens now; a word
+    /// said in the same frame, of the opening itself, stays.
+    static void withdrawEarlier();
 
     /// Adds a label that stays within the background's border.
     static engine::Label* addCaption(engine::Node* background, const std::string& text, const std::string& font);
@@ -34,9 +39,12 @@ public:
     void onEnter() override;
 
 private:
+    /// Takes away the toasts raised before that frame.
+    static void withdrawRaisedBefore(uint64_t frame);
     void end();
 
     engine::Node* background = nullptr;
     std::string text_;
     std::function<void()> onClose_;
+    uint64_t raisedFrame_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Director.h"
 #include "platform/ui/Package.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/KeyBackController.h"
 #include "ui/common/MaskGrayLayer.h"
 
@@ -12,6 +13,7 @@ Popup::~Popup() {
 }
 
 void Popup::close() {
+    closedFrame_ = engine::Director::getInstance()->getTotalFrames();
     keepUntilFrameEnd();
     lifetime.reset();
     KeyBackController::getInstance()->popViewController(this);
@@ -47,6 +49,10 @@ ui::Component* Popup::openComponent(const std::string& package, const std::strin
 }
 
 void Popup::open(engine::Node* content, const PopupOptions& options, engine::Node* scene) {
+    // A view that opens over the whole screen, a package's across its width or a layout over its mask, takes away
+    // the toasts of the screen beneath, as a dialog does. One that only builds its own view again keeps them.
+    const bool rebuilt = isOpen() || closedFrame_ == engine::Director::getInstance()->getTotalFrames();
+    if (!rebuilt && (component() || options.mask)) GlobalPrompt::withdrawEarlier();
     removeAllChildren();
     setContentSize(visibleSize());
     setVisible(true);

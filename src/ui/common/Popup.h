@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,7 @@ private:
     void open(engine::Node* content, const PopupOptions& options, engine::Node* scene);
 
     engine::Ref<widgets::Widget> view_;
+    uint64_t closedFrame_ = UINT64_MAX;  ///< of the last closing
 };
 
 /// A popup of which there is at most one: `getInstance` makes it and runs its `init`, and closing forgets it.
