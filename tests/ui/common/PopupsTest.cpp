@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
 #include "data/ChessData.h"
 #include "platform/ui/Ui.h"
 #include "play/Nodes.h"
@@ -33,6 +37,17 @@ using Pop = CommonPopScreen;
 
 constexpr int kDawnbrand = 10, kHerb = 20;
 constexpr int kHerbGoods = 21, kElixirGoods = 22, kGold = 100000, kTokens = 100001;
+
+/// Where on the screen the toasts that show these texts stand, in the order given; none for a text that shows nowhere.
+std::vector<engine::Rect> toastBoxes(std::initializer_list<std::string_view> texts) {
+    std::vector<engine::Rect> boxes;
+    for (std::string_view text : texts) {
+        const engine::Node* label = play::findText(text);
+        EXPECT_NE(label, nullptr) << text;
+        if (label) boxes.push_back(support::screenBoxOf(label->getParent()));
+    }
+    return boxes;
+}
 
 class Popups : public support::RunningGame {
 protected:
@@ -155,14 +170,9 @@ TEST_F(Popups, AToastPushesTheOnesStillShowingDownOutOfItsWay) {
     GlobalPrompt::showGlobalPrompt("The gift is in your bag.");
     GlobalPrompt::showGlobalPrompt("This code is not known.");
     play("wait 20");
-    std::vector<engine::Rect> boxes;
-    for (std::string_view text :
-         {"This code is not known.", "The gift is in your bag.", "The goods are in your bag."}) {
-        const engine::Node* label = play::findText(text);
-        ASSERT_NE(label, nullptr) << text;
-        const engine::Node* box = label->getParent();
-        boxes.push_back(support::screenBoxOf(box));
-    }
+    const std::vector<engine::Rect> boxes =
+        toastBoxes({"This code is not known.", "The gift is in your bag.", "The goods are in your bag."});
+    ASSERT_EQ(boxes.size(), 3u);
     // The newest where every toast shows first, the earlier ones each a box lower, none over another.
     for (size_t i = 1; i < boxes.size(); ++i) {
         EXPECT_LE(boxes[i].maxY(), boxes[i - 1].minY()) << i;
@@ -380,13 +390,9 @@ TEST_F(TallPopups, AToastPushesTheOnesStillShowingUpTowardsTheMiddle) {
     GlobalPrompt::showGlobalPrompt("No battle has saved at the start of a round yet.");
     GlobalPrompt::showGlobalPrompt("This save is missing.");
     play("wait 20");
-    std::vector<engine::Rect> boxes;
-    for (std::string_view text :
-         {"This save is missing.", "No battle has saved at the start of a round yet.", "Your saves are up to date."}) {
-        const engine::Node* label = play::findText(text);
-        ASSERT_NE(label, nullptr) << text;
-        boxes.push_back(support::screenBoxOf(label->getParent()));
-    }
+    const std::vector<engine::Rect> boxes = toastBoxes(
+        {"This save is missing.", "No battle has saved at the start of a round yet.", "Your saves are up to date."});
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_LT(boxes[0].minY() + boxes[0].size.height / 2, visibleSize().height / 2);
     for (size_t i = 1; i < boxes.size(); ++i) {
         EXPECT_GE(boxes[i].minY(), boxes[i - 1].maxY()) << i;
