@@ -22,6 +22,15 @@ TEST_F(IncomingChecks, JsonThatNestsTooDeepIsRefusedAnywhereAndTheServiceAnswers
         EXPECT_EQ(answer.status, service::kBadRequest) << path;
         EXPECT_THAT(answer.text, testing::HasSubstr("nests too deep"));
     }
+    // The parser passes over a byte-order mark and blanks before the value, and so does the limit.
+    const std::string deepest = R"({"a":)" + nested(100'000) + "}";
+    for (const std::string& before : {std::string("\xEF\xBB\xBF"), std::string("\xEF\xBB\xBF \r\n\t")}) {
+        const Answer answer = post("/getVer", before + deepest, {}, "application/json");
+        EXPECT_EQ(answer.status, service::kBadRequest) << answer.text;
+        EXPECT_TRUE(service::parseJson(before + deepest).is_discarded());
+        EXPECT_TRUE(service::parseJson(before + "{\"a\":" + nested(service::kDeepestJson) + "}").is_discarded());
+        EXPECT_EQ(service::parseJson(before + nested(service::kDeepestJson)).size(), 1u) << "the limit itself passes";
+    }
     const std::string deepMember = R"({"emailID":1,"more":)" + nested(service::kDeepestJson) + "}";
     EXPECT_EQ(postSigned("/reademail", Json::parse(deepMember)).status, service::kBadRequest);
     EXPECT_TRUE(service::Request{.body = deepMember}.json().is_null());

@@ -11,6 +11,8 @@
 namespace service {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string valueOf(const std::map<std::string, std::string>& values, const std::string& name) {
     const auto found = values.find(name);
     return found == values.end() ? "" : found->second;
@@ -25,6 +27,8 @@ std::string withoutVerifyToken(Json body) {
 }  // namespace
 
 bool nestsTooDeep(std::string_view text) {
+    // The parser passes over a byte-order mark before the blanks, and so does the count.
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == text.npos || (text[first] != '[' && text[first] != '{')) return false;
     int depth = 0;
@@ -57,7 +61,17 @@ int64_t costOf(int64_t count, int64_t price) {
 
 Json parseJson(std::string_view text) {
     if (nestsTooDeep(text)) return Json(Json::value_t::discarded);
-    return Json::parse(text, nullptr, false);
+    // The parser keeps no array or object below the limit either, whatever text came before it, so that no value
+    // that reaches a handler nests deeper than the count allows.
+    bool tooDeep = false;
+    const auto keep = [&tooDeep](int depth, Json::parse_event_t event, const Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= kDeepestJson)
+            tooDeep = true;
+        return !tooDeep;
+    };
+    Json value = Json::parse(text, keep, false);
+    return tooDeep ? Json(Json::value_t::discarded) : value;
 }
 
 std::string Request::header(const std::string& name) const {
