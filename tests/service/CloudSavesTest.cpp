@@ -27,11 +27,14 @@ protected:
         return post("/cloudsave/upload", text + "&playerToken=verify&saveFile=" + file +
                                              "&validateCode=" + service::md5(service::gameSecrets().kqMd5Salt + text));
     }
-    std::string download() { return postPlayerForm("/cloudsave/download", {{"qvid", "1"}, {"index", "2"}}).text; }
+    std::string download(const std::string& slot = "2") {
+        return postPlayerForm("/cloudsave/download", {{"qvid", "1"}, {"index", slot}}).text;
+    }
     Json listed() {
         const Json list = postPlayerForm("/cloudsave/getCloud", {}).body["data"]["cloudList"];
         return list.empty() ? Json() : list[0];
     }
+    size_t slotsListed() { return postPlayerForm("/cloudsave/getCloud", {}).body["data"]["cloudList"].size(); }
     size_t filesKept() const {
         const fs::path blobs = folder.path() / "service" / "blobs";
         return fs::exists(blobs) ? std::ranges::distance(fs::directory_iterator(blobs), fs::directory_iterator()) : 0;
@@ -54,6 +57,27 @@ TEST_F(CloudSaves, ARefusedUploadLeavesTheStoredSaveAsItWas) {
     EXPECT_EQ(download(), "CCCC");
     EXPECT_EQ(listed()["lv"], 4);
     EXPECT_EQ(filesKept(), 1u) << "the file replaced goes with its row";
+}
+
+// The game copies its slots 1 to 100 and the one save of the older form; no other slot takes a file.
+TEST_F(CloudSaves, OnlyTheSlotsThatTheGameUsesTakeAFile) {
+    for (const char* slot : {"1", "100"}) EXPECT_EQ(upload("AAAA", {{"index", slot}}).body["code"], 1) << slot;
+    for (const char* slot : {"0", "-1", "101", "300", "", "9999999999"}) {
+        EXPECT_EQ(upload("BBBB", {{"index", slot}}).status, service::kBadRequest) << slot;
+        EXPECT_EQ(postPlayerForm("/cloudsave/download", {{"qvid", "1"}, {"index", slot}}).status, service::kBadRequest)
+            << slot;
+    }
+    EXPECT_EQ(slotsListed(), 2u);
+    EXPECT_EQ(filesKept(), 2u);
+    EXPECT_EQ(download("100"), "AAAA");
+
+    // The save server names its files by the same slots.
+    const auto named = [&](const char* slot) {
+        return postSigned("/uploadsavefile", {{"gamePackage", kPackage}, {"index", slot}, {"saveFile", "QUJD"}});
+    };
+    EXPECT_EQ(named("7").body["status"], 0);
+    EXPECT_EQ(named("101").status, service::kBadRequest);
+    EXPECT_EQ(postSigned("/getsavefilelist", {{"gamePackage", kPackage}}).body["data"].size(), 1u);
 }
 
 }  // namespace

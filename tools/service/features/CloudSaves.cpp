@@ -38,8 +38,12 @@ Json& filesOf(const Call& call) {
     return packageSection(call, "cloudSaveFiles");
 }
 
+/// The game keeps a cloud copy of its numbered slots, the automatic save among them, and of nothing else: a slot
+/// beyond them would only fill the account.
+constexpr int64_t kFirstSlot = 1, kLastSlot = 100;
+
 std::string slotOf(const Call& call) {
-    return call.fields.contains("index") ? std::to_string(call.number("index")) : kSingleSave;
+    return call.fields.contains("index") ? std::to_string(call.count("index", kFirstSlot, kLastSlot)) : kSingleSave;
 }
 
 std::string blobKey(const Call& call, const std::string& name) {
