@@ -19,9 +19,9 @@
 #include "ui/generals/CharactorDetailsViewNew.h"
 #include "ui/generals/hub/HubEvents.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/PeiYangViewNew.h"
-#include "ui/generals/hub/PiFuViewNew.h"
-#include "ui/generals/hub/ZhuanZhiViewNew.h"
+#include "ui/generals/hub/classes/ZhuanZhiViewNew.h"
+#include "ui/generals/hub/cultivation/PeiYangViewNew.h"
+#include "ui/generals/hub/skins/PiFuViewNew.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "ui/generals/CharactorDetailsViewNew.h"
 #include "ui/generals/hub/HubParts.h"
 #include "ui/generals/hub/SuitBonuses.h"
-#include "ui/generals/hub/TejiViewNew.h"
-#include "ui/generals/hub/XiangqianViewNew.h"
-#include "ui/generals/hub/ZhuangbeiViewNew.h"
+#include "ui/generals/hub/equipment/ZhuangbeiViewNew.h"
+#include "ui/generals/hub/inlay/XiangqianViewNew.h"
+#include "ui/generals/hub/skills/TejiViewNew.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "support/SampleWorld.h"
 #include "support/ScreenBoxes.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
-#include "ui/generals/hub/PeiYangViewNew.h"
+#include "ui/generals/hub/cultivation/PeiYangViewNew.h"
 
 namespace {
 

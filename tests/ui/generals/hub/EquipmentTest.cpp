@@ -10,7 +10,7 @@
 #include "state/HistoryGood.h"
 #include "support/SampleWorld.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
-#include "ui/generals/hub/ZhuangbeiViewNew.h"
+#include "ui/generals/hub/equipment/ZhuangbeiViewNew.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "support/SampleWorld.h"
 #include "ui/account/saves/SlotActions.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
-#include "ui/generals/hub/TejiViewNew.h"
-#include "ui/generals/hub/XiangqianViewNew.h"
+#include "ui/generals/hub/inlay/XiangqianViewNew.h"
+#include "ui/generals/hub/skills/TejiViewNew.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "support/UnitWindows.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
 #include "ui/generals/hub/HubEvents.h"
-#include "ui/generals/hub/ZhuanZhiViewNew.h"
+#include "ui/generals/hub/classes/ZhuanZhiViewNew.h"
 
 namespace {
 

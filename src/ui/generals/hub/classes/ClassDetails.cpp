@@ -4,7 +4,7 @@
 #include "state/HistoryActor.h"
 #include "ui/codex/UnitWindows.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/ZhuanZhiViewNew.h"
+#include "ui/generals/hub/classes/ZhuanZhiViewNew.h"
 
 namespace {
 

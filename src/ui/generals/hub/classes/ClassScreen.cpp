@@ -11,7 +11,7 @@
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/ZhuanZhiViewNew.h"
+#include "ui/generals/hub/classes/ZhuanZhiViewNew.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/PeiYangViewNew.h"
 #include "ui/generals/hub/cultivation/Cultivation.h"
+#include "ui/generals/hub/cultivation/PeiYangViewNew.h"
 
 namespace {
 

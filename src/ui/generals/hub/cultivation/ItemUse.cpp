@@ -11,7 +11,7 @@
 #include "ui/common/CountButtons.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/PeiYangViewNew.h"
+#include "ui/generals/hub/cultivation/PeiYangViewNew.h"
 
 namespace {
 

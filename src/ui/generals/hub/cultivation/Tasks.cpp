@@ -8,8 +8,8 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/PeiYangViewNew.h"
 #include "ui/generals/hub/cultivation/Cultivation.h"
+#include "ui/generals/hub/cultivation/PeiYangViewNew.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/PeiYangViewNew.h"
+#include "ui/generals/hub/cultivation/PeiYangViewNew.h"
 #include "ui/shop/RechargeView.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "ui/generals/details/GearRules.h"
 #include "ui/generals/hub/HubEvents.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/ZhuangbeiViewNew.h"
+#include "ui/generals/hub/equipment/ZhuangbeiViewNew.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "state/HistoryGood.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/ZhuangbeiViewNew.h"
+#include "ui/generals/hub/equipment/ZhuangbeiViewNew.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "ui/generals/details/GearRules.h"
 #include "ui/generals/hub/HubEvents.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/XiangqianViewNew.h"
+#include "ui/generals/hub/inlay/XiangqianViewNew.h"
 #include "ui/items/backpack/EnchantSlots.h"
 
 namespace {

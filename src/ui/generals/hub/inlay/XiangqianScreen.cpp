@@ -10,7 +10,7 @@
 #include "ui/generals/details/GearRules.h"
 #include "ui/generals/hub/HubParts.h"
 #include "ui/generals/hub/SuitBonuses.h"
-#include "ui/generals/hub/XiangqianViewNew.h"
+#include "ui/generals/hub/inlay/XiangqianViewNew.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "state/HistoryActor.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/TejiViewNew.h"
+#include "ui/generals/hub/skills/TejiViewNew.h"
 
 namespace {
 

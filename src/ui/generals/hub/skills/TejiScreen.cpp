@@ -7,7 +7,7 @@
 #include "state/HistoryActor.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/TejiViewNew.h"
+#include "ui/generals/hub/skills/TejiViewNew.h"
 
 namespace {
 

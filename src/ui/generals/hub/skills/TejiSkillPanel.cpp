@@ -9,7 +9,7 @@
 #include "state/HistoryActor.h"
 #include "ui/generals/details/SkillKinds.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/TejiViewNew.h"
+#include "ui/generals/hub/skills/TejiViewNew.h"
 
 namespace {
 

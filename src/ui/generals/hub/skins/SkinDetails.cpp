@@ -7,8 +7,8 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/PiFuViewNew.h"
 #include "ui/generals/hub/rules/SkinChange.h"
+#include "ui/generals/hub/skins/PiFuViewNew.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/generals/hub/HubParts.h"
-#include "ui/generals/hub/PiFuViewNew.h"
 #include "ui/generals/hub/rules/SkinChange.h"
+#include "ui/generals/hub/skins/PiFuViewNew.h"
 
 namespace {
 
