@@ -5,9 +5,11 @@
 #include <fstream>
 #include <mutex>
 #include <semaphore>
+#include <set>
 #include <thread>
 
 #include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -73,6 +75,7 @@ protected:
         GameSave::getInstance()->setShowTypeAndShow(type);
         step(5);
     }
+    void waitedCopyMeetsALaterSave();
 };
 
 TEST_F(Saves, ABattleComesBackFromItsFileAndElseFromTheCloud) {
@@ -132,6 +135,75 @@ class TallBattleSaves : public Saves {
 protected:
     TallBattleSaves() : Saves(Setup{.variant = "classic", .width = 1024, .height = 768}) {}
 };
+
+// A save made here without a network waits for its cloud copy; meanwhile another device may send a save of the same
+// slot. The later of the two stays the cloud's copy, and the player hears why the other is not what loads.
+void Saves::waitedCopyMeetsALaterSave() {
+    StoreManager* store = StoreManager::getInstance();
+    const std::string address = service().address();
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+    const auto uploads = [&] { return service().received("/cloudsave/upload").size(); };
+    const auto cloudRecord = [&] {
+        Json record;
+        service().withStore([&](service::Store& store) {
+            for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) record = saves["1"];
+        });
+        return record;
+    };
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.1");
+    ASSERT_TRUE(store->compareLocalHistory(1));
+
+    for (const int otherSentAfter : {3600, -3600}) {
+        SCOPED_TRACE(otherSentAfter);
+        service().stop();
+        engine::Clock::skip(60'000);
+        ASSERT_TRUE(saves::saveToSlot(1));
+        awaitText(LL("save_cloud_waits"));
+        ASSERT_EQ(store->waitingSlots(), std::set<int>{1});
+        service().withStore([&](service::Store& store) {
+            for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) {
+                saves["1"]["updateTime"] = (engine::Clock::nowSeconds() + otherSentAfter) * 1000;
+                saves["1"]["fileMd5"] = "another device's";
+                saves["1"]["sceneName"] = "Tarn Ford";
+            }
+        });
+        ASSERT_TRUE(service().start(port));
+        // The listing describes the file that goes, not the running game.
+        history->battle_name = "Not this one";
+        history->SetCurRound(77);
+        const size_t before = uploads();
+        openSlots(StoreLoadController::LOAD);
+        EXPECT_TRUE(store->waitingSlots().empty());
+        if (otherSentAfter > 0) {
+            awaitText(checkedFormat(LL("save_cloud_newer_kept"), 1));
+            shot("cloud-newer-kept");
+            EXPECT_EQ(uploads(), before);
+            EXPECT_EQ(cloudRecord()["fileMd5"], "another device's");
+            play("expect text \"Tarn Ford\"");
+            confirm("text No.1");
+            awaitText(LL("save_cloud_copy_newer"));
+            shot("cloud-copy-newer");
+            EXPECT_EQ(service().received("/cloudsave/download").size(), 1u);
+        } else {
+            EXPECT_EQ(uploads(), before + 1);
+            EXPECT_TRUE(store->compareLocalHistory(1));
+            const DSaveHistory saved = CheckedSave::fromSlot(1).value().record();
+            EXPECT_EQ(cloudRecord()["battleName"], saved.battle_name);
+            EXPECT_EQ(cloudRecord()["curRound"], saved.cur_round);
+            EXPECT_EQ(cloudRecord()["sceneName"], saved.scene_name);
+        }
+        play("wait 60");
+    }
+}
+
+TEST_F(Saves, ACopyThatWaitedNeverReplacesALaterSaveOfAnotherDevice) {
+    waitedCopyMeetsALaterSave();
+}
+
+TEST_F(TallBattleSaves, ACopyThatWaitedNeverReplacesALaterSaveOfAnotherDevice) {
+    waitedCopyMeetsALaterSave();
+}
 
 TEST_F(TallBattleSaves, TheSlotsFitTheScreen) {
     openBattle();

@@ -38,7 +38,8 @@ public:
 
     /// Replaces the records.
     void downloadStoreListFormServer(std::function<void(int code, const Json::Value& reply)> done);
-    /// Makes the slot's cloud copy the running game.
+    /// Makes the slot's cloud copy the running game. Where the device's own file of the slot differs, the player
+    /// hears that the later save, made on another device, is loaded.
     void downloadStoreFileFormServer(int slot);
 
     StoreData getStoreData(int slot) const { return model_.storeIndex(slot); }
@@ -59,7 +60,8 @@ public:
     std::set<int> waitingSlots() const;
 
 private:
-    static void loadFile(const std::string& base64);
+    /// `replacesOwn`: the device has a file of the slot that is not the cloud's copy, and the player hears so.
+    static void loadFile(const std::string& base64, bool replacesOwn);
     void askPermission(std::function<void(bool)> answered, std::function<void()> unreachable);
     void askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable);
     void sendWaiting();

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
 #include "core/ChessMD5.h"
 #include "core/JsonAccess.h"
@@ -110,15 +111,26 @@ void StoreManager::upload(int slot, std::string_view bytes, bool toldOfFailure) 
     std::string text = engine::base64Encode(bytes);
     const std::string digest = ChessMD5::ToKqMD5(text);
     if (digest == getStoreData(slot).fileMd5) return setWaiting(slot, false);
+    // The listing describes the file that is sent, which need not be the running game: a copy that waited is sent
+    // from the title, or from another chapter.
+    const auto save = CheckedSave::fromFile(bytes);
+    if (!save) {
+        engine::log::warn("slot {} does not read, and its cloud copy stays as it was", slot);
+        return setWaiting(slot, false);
+    }
+    const DSaveHistory& saved = save->record();
 
     sending_.insert(slot);
     CloudForm(Endpoint::CloudSaveUpload, "uploadSaveFile", Token::Behind)
-        .addSummary()
+        .add("sceneName", saved.scene_name)
+        .add("eventName", saved.event_name)
+        .add("lv", saved.main_level)
+        .addAccount()
         .add("index", slot)
-        .add("battleName", history->battle_name)
-        .add("chapterName", history->chapter_name)
-        .add("gameState", static_cast<int>(history->game_state))
-        .add("curRound", history->GetCurRound())
+        .add("battleName", saved.battle_name)
+        .add("chapterName", saved.chapter_name)
+        .add("gameState", saved.game_state)
+        .add("curRound", saved.cur_round)
         .add("fileMd5", digest)
         .add("fileType", "base64")
         .add("fileSize", std::ssize(bytes))
@@ -148,10 +160,19 @@ void StoreManager::sendWaiting() {
     if (!storePermission(PERMISSION_UPLOAD)) return;
     for (const int slot : waitingSlots()) {
         if (sending_.contains(slot)) continue;
-        if (const auto bytes = deviceFile(slot, useNewStore()))
-            upload(slot, *bytes, false);
-        else
+        const auto bytes = deviceFile(slot, useNewStore());
+        if (!bytes) {
             setWaiting(slot, false);
+            continue;
+        }
+        // Another device saved the slot after this one did, and sent it: that newer save stays the cloud's copy, and
+        // the player hears why this one was not sent.
+        if (isCloud(slot) && !compareLocalHistory(slot) && !deviceCopyIsNewer(slot)) {
+            setWaiting(slot, false);
+            GlobalPrompt::showGlobalPrompt(checkedFormat(LL("save_cloud_newer_kept"), slot));
+            continue;
+        }
+        upload(slot, *bytes, false);
     }
 }
 
@@ -210,16 +231,24 @@ void StoreManager::askRecords(std::function<void(const Json::Value&)> answered, 
 
 void StoreManager::downloadStoreFileFormServer(int slot) {
     if (refuseBanned(slot)) return;
-    CloudForm(Endpoint::CloudSaveDownload, "downLoadSaveFile").addAccount().add("index", slot).download(true, loadFile);
+    const bool replacesOwn = !compareLocalHistory(slot) && deviceFile(slot, useNewStore()).has_value();
+    CloudForm(Endpoint::CloudSaveDownload, "downLoadSaveFile")
+        .addAccount()
+        .add("index", slot)
+        .download(true, [replacesOwn](const std::string& base64) { loadFile(base64, replacesOwn); });
 }
 
-void StoreManager::loadFile(const std::string& base64) {
+void StoreManager::loadFile(const std::string& base64, bool replacesOwn) {
     const auto leave = [] {
         battle_clock::settleForDownload();
         StoreLoadController::getInstance()->show(false);
     };
-    if (saves::replaceGame(saves::readCloudText(base64),
-                           {.screens = saves::LoadPlan::Screens::SceneOrBigMap, .beforeLeaving = leave}))
+    const auto told = [replacesOwn] {
+        if (replacesOwn) GlobalPrompt::showGlobalPrompt(LL("save_cloud_copy_newer"));
+    };
+    if (saves::replaceGame(
+            saves::readCloudText(base64),
+            {.screens = saves::LoadPlan::Screens::SceneOrBigMap, .beforeLeaving = leave, .afterRestoring = told}))
         ActivityTaskData().updateLoginToServer();
 }
 
