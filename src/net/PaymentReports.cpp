@@ -1,5 +1,6 @@
 #include "net/PaymentReports.h"
 
+#include <fmt/ranges.h>
 #include <json/value.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "pay/QvGamePay.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
 #include "state/HistoryGood.h"
 #include "ui/common/GlobalPrompt.h"
 
@@ -26,6 +28,10 @@ namespace {
 constexpr const char* kFile = "payments_to_confirm.json";
 constexpr int kAccepted = 1;
 constexpr float kSecondsShown = 6;
+/// Up to so many damaged files are kept aside; a later one takes the place of the last.
+constexpr int kDamagedCopies = 9;
+/// Set while the orders open at the time of a damaged file have not been asked about.
+constexpr const char* kDamagedKey = "payments_to_confirm_damaged";
 
 struct Kept {
     std::string payId;
@@ -40,6 +46,10 @@ std::set<std::string>& underWay() {
     static std::set<std::string> payIds;
     return payIds;
 }
+bool& askingAboutOpenOrders() {
+    static bool asking = false;
+    return asking;
+}
 std::set<std::string>& told() {
     static std::set<std::string> payIds;
     return payIds;
@@ -53,12 +63,23 @@ std::string ownerNow() {
     return qvData->playerToken.empty() ? "" : sha256Hex(qvData->playerToken);
 }
 
+/// A damaged file goes aside under a name of its own, where no later payment writes over it, and the orders that
+/// the purchase ledger still holds open are asked about once the service can be reached.
+void setAside() {
+    std::string aside = path() + ".damaged";
+    for (int copy = 2; engine::FileUtils::isFileExist(aside) && copy <= kDamagedCopies; ++copy)
+        aside = fmt::format("{}.damaged.{}", path(), copy);
+    if (!engine::FileUtils::renameFile(path(), aside)) engine::log::warn("cannot set {} aside", kFile);
+    engine::log::warn("{} holds no list: it is kept as {}, and the open orders are asked about", kFile, aside);
+    engine::UserDefault::setBool(kDamagedKey, true);
+}
+
 std::vector<Kept> load() {
     const auto text = engine::FileUtils::readText(path());
     Json::Value kept;
     if (!text) return {};
     if (!js::parse(*text, kept) || !kept.isArray()) {
-        engine::log::warn("{} holds no list: the payments it kept wait no more", kFile);
+        setAside();
         return {};
     }
     std::vector<Kept> payments;
@@ -144,6 +165,45 @@ void post(const Kept& payment, bool resent) {
     });
 }
 
+/// After a damaged file, of the orders that the ledger still holds open: those the service has as paid are settled,
+/// and the player hears the numbers of the others, whose payments nothing on the device can confirm any more.
+void askAboutOpenOrders() {
+    if (!engine::UserDefault::getBool(kDamagedKey) || !qvData->accountBuy || askingAboutOpenOrders()) return;
+    if (qvData->accountBuy->GetFailRecordSize() == 0) {
+        engine::UserDefault::setBool(kDamagedKey, false);
+        return;
+    }
+    askingAboutOpenOrders() = true;
+    Json::Value open;
+    js::parse(qvData->accountBuy->GetFailRecordString(), open);
+    StatConfig* client = StatConfig::getInstance();
+    FormPost form(Endpoint::GetPayById, "Get_Pay_By_Id");
+    form.add("qvid", client ? client->getAccountName() : "")
+        .add("gamePackage", online::packageName())
+        .add("token", qvData->playerToken)
+        .add("payids", js::dump(open))
+        .sign();
+    form.send([open](const FormReply& reply) {
+        askingAboutOpenOrders() = false;
+        if (!reply.transferred || !reply.parsed || reply.code() != kAccepted) return;
+        engine::UserDefault::setBool(kDamagedKey, false);
+        std::set<std::string> paid;
+        for (const Json::Value& order : js::getArray(reply.json, "list"))
+            if (js::getBool(order, "paid")) paid.insert(js::getString(order, "payid"));
+        std::vector<std::string> unconfirmed;
+        for (const Json::Value& order : open) {
+            const std::string payId = js::getString(order, "payid");
+            if (paid.contains(payId))
+                qvData->accountBuy->DeleteFailRecord(payId);
+            else if (!payId.empty())
+                unconfirmed.push_back(payId);
+        }
+        if (!paid.empty()) StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+        if (!unconfirmed.empty())
+            tell(checkedFormat(LL("pay_unconfirmed"), fmt::format("{}", fmt::join(unconfirmed, ", "))));
+    });
+}
+
 }  // namespace
 
 void report(const std::string& payId, int goldId) {
@@ -157,6 +217,7 @@ void resend() {
     if (owner.empty()) return;
     for (const Kept& payment : load())
         if (payment.owner == owner) post(payment, true);
+    askAboutOpenOrders();
 }
 
 int waiting() {

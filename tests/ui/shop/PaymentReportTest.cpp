@@ -1,10 +1,18 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/Chess.h"
 #include "net/PaymentReports.h"
+#include "platform/engine/system/FileUtils.h"
 #include "platform/host/DesktopHost.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 /// The item row of the elixirs that the recharge shop sells five at a time.
 constexpr int kElixir = 21;
@@ -76,6 +84,49 @@ protected:
         EXPECT_EQ(purchases, 1);
     }
 
+    /// The payment's record is cut short while the service is down: the shop, opened once it is up, tells the player
+    /// the number of the order that nothing can confirm any more, and the damaged file stays aside.
+    void damageTheRecordAndComeBack(const std::string& sizeName) {
+        reachTheStoryMenu();
+        stopTheServiceAtThePayment();
+        play(R"(tap btn_chongZhi
+                wait-for text "Elixir x5"
+                wait 20
+                tap text "Elixir x5"
+                wait 10
+                tap btn_gouMai
+                wait-for text "the service has not confirmed it yet"
+                tap btn_fanHui
+                wait-for not text "has not confirmed")");
+        const fs::path file = fs::path(engine::FileUtils::getWritablePath()) / "payments_to_confirm.json";
+        std::string text;
+        {
+            std::ifstream in(file);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        ASSERT_GT(text.size(), 10u);
+        std::ofstream(file, std::ios::trunc) << text.substr(0, text.size() / 2);
+        const std::string order = Chess::getInstance()->pendingPayId;
+        ASSERT_FALSE(order.empty());
+
+        restartTheService();
+        play("tap btn_chongZhi\nwait-for text \"" + order + "\"\nwait 20");
+        shot("payment-unconfirmed-" + sizeName);
+        EXPECT_EQ(service().received("/getpaybyid").size(), 1u);
+        EXPECT_FALSE(fs::exists(file));
+        std::string aside;
+        {
+            std::ifstream in(file.string() + ".damaged");
+            aside.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        EXPECT_EQ(aside, text.substr(0, text.size() / 2));
+
+        // Asked once: the next opening says nothing more of it.
+        play("tap btn_fanHui\nwait-for not text \"" + order + "\"\ntap btn_chongZhi\nwait 60");
+        EXPECT_EQ(service().received("/getpaybyid").size(), 1u);
+        play("expect not text \"" + order + "\"");
+    }
+
 private:
     std::function<void(host::DesktopHost::PayChannel)> channel_;
 };
@@ -96,6 +147,14 @@ TEST_F(PaymentReportWide, APaymentThatWaitedArrivesOnceAndThePlayerIsTold) {
 
 TEST_F(PaymentReportTall, APaymentThatWaitedArrivesOnceAndThePlayerIsTold) {
     buyAndComeBack("tall");
+}
+
+TEST_F(PaymentReportWide, ADamagedRecordOfPaymentsIsSetAsideAndThePlayerToldOfTheOpenOrder) {
+    damageTheRecordAndComeBack("wide");
+}
+
+TEST_F(PaymentReportTall, ADamagedRecordOfPaymentsIsSetAsideAndThePlayerToldOfTheOpenOrder) {
+    damageTheRecordAndComeBack("tall");
 }
 
 }  // namespace
