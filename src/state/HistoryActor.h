@@ -493,8 +493,11 @@ public:
     void attack() {}
 
     // ---- Hit points and magic points
-    /// Like the other setters, but a lethal change may be survived at 1 HP.
+    /// Sets the HP to `value`; as with every setter of the saved numbers, a `value` below 0 changes it by `delta`
+    /// instead, the form that the tables of changes call. A lethal change may be survived at 1 HP.
     void SetCurHp(int64_t value, int64_t delta = 0);
+    /// Changes the HP by `delta`, with the same rules of survival: the other meaning of `SetCurHp`, under its own name.
+    void changeCurHp(int64_t delta);
     void setHpMp();
     const char* GetCurHpStr();
     const char* GetMaxHpStr();

@@ -247,7 +247,7 @@ TEST_F(SavedGame, AFallenGeneralStaysFallen) {
     HistoryActor& grask = *history->actor(kGrask);
     giveEffect(grask, Effect::Rescue, {3});
     grask.forceLeave();
-    history->actor(kReeve)->SetCurHp(-1, -history->actor(kReeve)->GetCurHp() - 9);
+    history->actor(kReeve)->changeCurHp(-history->actor(kReeve)->GetCurHp() - 9);
     ASSERT_TRUE(history->SaveHistory(1));
     ASSERT_TRUE(history->LoadHistory(1));
     EXPECT_EQ(history->actor(kGrask)->GetCurHp(), 0);

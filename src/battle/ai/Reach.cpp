@@ -16,7 +16,8 @@ constexpr int kEveryLand = 979, kFirstLandGroup = 971, kLastLandGroup = 976;
 constexpr int kCellsPerMovementLevel = 2;
 
 bool cannotMove(const HistoryActor& general) {
-    return general.states.state934 != 0 || general.aiMode == AiMode::Hold || general.effects.seid514Value != 0;
+    return general.states.has(StateCode::Paralysis) || general.aiMode == AiMode::Hold ||
+           general.effects.seid514Value != 0;
 }
 
 int movementLeft(const HistoryActor& general) {

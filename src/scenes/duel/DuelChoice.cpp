@@ -72,7 +72,7 @@ void PKManualScreen::GenerateOwnMostGain(const SkillAttr* skill, const GoodAttr*
 PKActionGain PKManualScreen::GenerateOppoMostGain() {
     HistoryActor &own = *ownFighter.general, &enemy = *enemyFighter.general;
     std::optional<PKActionGain> best;
-    if (const bool sealed = enemy.states.state935; !sealed) {
+    if (const bool sealed = enemy.states.has(StateCode::SpellSeal); !sealed) {
         const GrantedSkills granted(enemy);
         for (const SkillAttr& skill : qvData->dicSkill)
             if (knows(enemy, skill, granted) && enemyFighter.mp >= costOf(skill, enemy) && mayCast(enemy, skill))

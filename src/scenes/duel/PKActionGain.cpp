@@ -92,8 +92,9 @@ void settleAttackHit(PKActionGain& gain) {
     int rate = percent * baseHitRate(ability(attacker, Burst), ability(target, Burst)) / 100;
     if (target.effects.seid39Value && jobTypeOf(attacker) == JobType::Ranged) rate = 0;
 
-    const bool helpless = target.states.state932 || target.states.state931 || target.states.state936;
-    const bool blind = attacker.states.state931;
+    const bool helpless = target.states.has(StateCode::Confusion) || target.states.has(StateCode::Blind) ||
+                          target.states.has(StateCode::Coma);
+    const bool blind = attacker.states.has(StateCode::Blind);
     if (rate > 100 || helpless)
         rate = 100;
     else if (blind)

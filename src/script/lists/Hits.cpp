@@ -74,7 +74,7 @@ private:
     }
 
     void decideFate(const ActionSingleGain& hit) {
-        const bool reversed = hit.general->states.state937 != 0;
+        const bool reversed = hit.general->states.has(StateCode::HealReversal);
         const int64_t change =
             reversed ? -std::abs(hit.hpChange) - std::max(hit.survivalHeal, 0) : hit.hpChange + hit.survivalHeal;
         const bool executed = tryExecution(hit, change);

@@ -131,7 +131,7 @@ private:
     int64_t applyPoison() {
         const BattleStates& states = general.states;
         int64_t loss = 0;
-        if (states.doomCountdown == 0 && states.state933 != 0) loss = poisonLoss();
+        if (states.doomCountdown == 0 && states.has(StateCode::Poison)) loss = poisonLoss();
         if (states.doomCountdown == 0 && states.abilityStateTier != 0) loss = general.getTotalHP() / 10;
         loss = sparingLastHp(loss);
         if (loss != 0) out.changePoints(general, -loss);

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "data/codes/StateCode.h"
 #include "state/general/AbilityValues.h"
 
 // What a general gathers in battle, grouped by how long it lasts.
@@ -28,6 +29,20 @@ struct BattleStates {
     int32_t weaknessPercent = 0;           ///< extra damage taken while weak; from the attacker's type 375
     int8_t abilityStateTier = 0;           ///< 0 to 3 (plague grade, state level mark): weakens unraised abilities
     int32_t doomCountdown = 0;             ///< 0 to 3, the ward of type 395: no damage from attacks while it runs
+
+    /// Whether one of the seven abnormal states, `StateCode::Blind` to `StateCode::HealReversal`, lies on the general.
+    bool has(StateCode::Value state) const {
+        switch (state) {
+            case StateCode::Blind: return state931 != 0;
+            case StateCode::Confusion: return state932 != 0;
+            case StateCode::Poison: return state933 != 0;
+            case StateCode::Paralysis: return state934 != 0;
+            case StateCode::SpellSeal: return state935 != 0;
+            case StateCode::Coma: return state936 != 0;
+            case StateCode::HealReversal: return state937 != 0;
+            default: return false;
+        }
+    }
 };
 
 /// Marks of the action in progress. Every rebuild of the effects clears them.

@@ -26,8 +26,8 @@ bool isAssist(const HistoryActor* general) {
 }
 
 bool canStillAct(const HistoryActor* general) {
-    return isPresent(general) && !general->turn.actionFinished && !general->states.state932 &&
-           !general->states.state936;
+    return isPresent(general) && !general->turn.actionFinished && !general->states.has(StateCode::Confusion) &&
+           !general->states.has(StateCode::Coma);
 }
 
 auto hasId(int id) {

@@ -267,7 +267,7 @@ void restoreNames(const Saved& save) {
 void restoreHp(const Saved& save, HistoryActor& general) {
     general.SetBaseHp(save.base_hp);
     general.action.forceKill = 1;
-    general.SetCurHp(-1, save.cur_hp - general.GetCurHp());
+    general.changeCurHp(save.cur_hp - general.GetCurHp());
     general.action.forceKill = 0;
 }
 

@@ -16,7 +16,10 @@ TEST_F(GeneralInBattle, ARescueLeavesOneHpOncePerCooldown) {
     const auto hpAfterBlow = [&](int round, bool byDelta) {
         history->SetCurRound(round);
         aren.SetCurHp(50);
-        aren.SetCurHp(byDelta ? -1 : 0, -50);
+        if (byDelta)
+            aren.changeCurHp(-50);
+        else
+            aren.SetCurHp(0);
         return aren.GetCurHp();
     };
     for (const bool byDelta : {true, false}) {

@@ -156,7 +156,7 @@ void buildAttack(ActionGain& gain, HistoryActor* attacker, DPoint from, DPoint a
 
 bool mayCounter(const HistoryActor* attacker, const HistoryActor* target) {
     const BattleStates& states = target->states;
-    return states.state932 == 0 && states.state931 == 0 && states.state936 == 0 &&
+    return !states.has(StateCode::Confusion) && !states.has(StateCode::Blind) && !states.has(StateCode::Coma) &&
            attacker->effects.seid27Value != 100 && target->GetCurHp() > 0;
 }
 

@@ -94,7 +94,7 @@ bool lacksWeatherSkill(const SkillAttr& skill, int row, const ActorEffects& effe
 
 std::vector<SkillAttr*> usableSkills(const HistoryActor& general) {
     std::vector<SkillAttr*> usable;
-    if (general.states.state935 != 0) return usable;
+    if (general.states.has(StateCode::SpellSeal)) return usable;
     const GrantedSkills granted(general);
     for (int row = 0; SkillAttr* skill = qvData->dicSkill.find(row); ++row) {
         if (!hasLearnt(general, row) && !granted.include(*skill, row) && !general.CanUseSkill(row)) continue;
@@ -125,7 +125,7 @@ ActionGain& CellSearch::normalAttack(int moveIndex) {
 }
 
 ActionGain& CellSearch::castOnSelf(int moveIndex) {
-    if (!start(moveIndex) || actor->states.state935 != 0) return best;
+    if (!start(moveIndex) || actor->states.has(StateCode::SpellSeal)) return best;
     for (int row = 0; SkillAttr* skill = qvData->dicSkill.find(row); ++row) {
         const HitType& range = qvData->atkSe[skill->atkid];
         if (!hasLearnt(*actor, row) || actor->GetCurMp() < skill->costFor(*actor) ||
@@ -202,7 +202,7 @@ void CellSearch::offerWholeSideCast(SkillAttr* skill) {
 }
 
 void CellSearch::offerAttacks() {
-    if (actor->states.state931 != 0 || actor->effects.seid515Value != 0) return;
+    if (actor->states.has(StateCode::Blind) || actor->effects.seid515Value != 0) return;
     const HitType& range = attackArea(actor);
     forEachCellInRange(range, cell, [&](DPoint at) {
         HistoryActor* target = opponentAt(actor, at);

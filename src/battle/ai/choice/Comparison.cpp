@@ -29,7 +29,7 @@ bool isPreferred(const HistoryActor* general) {
     return general && general->effects.seid446Flag != 0;
 }
 bool isAsleep(const HistoryActor* general) {
-    return general && general->states.state936 != 0;
+    return general && general->states.has(StateCode::Coma);
 }
 
 void settle(ActionGain& best, ActionGain& candidate, int moveIndex, bool take) {

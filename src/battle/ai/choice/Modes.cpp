@@ -122,7 +122,7 @@ void BattleAI::GeneratePoZhenAttackMostGain(const IntMap& excluded) {
             if (!target || excluded.contains(target->actorId) || isUntargetable(target) || target->GetCurHp() <= 0)
                 return;
             candidates::buildAttack(candidate, actor, from, at, true);
-            const bool alert = target->states.state932 == 0 && target->states.state936 == 0;
+            const bool alert = !target->states.has(StateCode::Confusion) && !target->states.has(StateCode::Coma);
             if (alert && engine::Random::below(100) > noCounterChance)
                 candidate.counterPossible = target->inAttackArea(from.x, from.y);
             UpdateMostGain(curGain.get(), &candidate, i);

@@ -129,7 +129,7 @@ double BattleAI::CaculateActionSingalGainValue(ActionSingleGain* outcome, double
     if (lowHp && outcome->hpChange > 0) value += CaculateHistoryActorValue(general) / 2;
     value += CaculateStateEffectValue(outcome);
     // A blow would wake it.
-    if (outcome->hpChange < 0 && general->states.state936 != 0 && !lethal) value *= lowHp ? 0.6 : 0.3;
+    if (outcome->hpChange < 0 && general->states.has(StateCode::Coma) && !lethal) value *= lowHp ? 0.6 : 0.3;
     return value;
 }
 

@@ -69,13 +69,15 @@ struct Worth {
         const int64_t hp = effectiveAmount(outcome);
         if (onlyChangesHp(kind)) return add(hp);
         switch (kind) {
-            case Confuse: return add(states.state932 ? hp : 2 * hp + 300);
-            case Poison: return add(states.state933 ? hp : hp + 25);
-            case Paralyse: return add(states.state934 ? hp : 2 * hp + 25);
+            case Confuse: return add(states.has(StateCode::Confusion) ? hp : 2 * hp + 300);
+            case Poison: return add(states.has(StateCode::Poison) ? hp : hp + 25);
+            case Paralyse: return add(states.has(StateCode::Paralysis) ? hp : 2 * hp + 25);
             case Blind: return add(states.state931 < 0 ? hp : 2 * hp + 25);
             case Coma: return add(states.state936 < 0 ? hp : 2 * hp + 25);
             case SealSpells:
-                return add(choice::classCode(g) != choice::kCasterClass ? 0 : states.state935 ? hp : hp + 15);
+                return add(choice::classCode(g) != choice::kCasterClass ? 0
+                           : states.has(StateCode::SpellSeal)           ? hp
+                                                                        : hp + 15);
             case CureAll: return add(25 * curedAilments(outcome));
             case DrainMp: points += std::abs(outcome.mpChange); break;
             case LowerBurst: points += abilityPoints(g, kBurst, kLower); break;

@@ -21,13 +21,13 @@ inline bool isOfKind(const SkillAttr* skill, int kind) {
 
 /// Neither confused nor in a coma.
 inline bool hasWits(const HistoryActor& general) {
-    return general.states.state932 == 0 && general.states.state936 == 0;
+    return !general.states.has(StateCode::Confusion) && !general.states.has(StateCode::Coma);
 }
 inline bool mayStrike(const HistoryActor& general) {
-    return hasWits(general) && general.states.state931 == 0;
+    return hasWits(general) && !general.states.has(StateCode::Blind);
 }
 inline bool mayCast(const HistoryActor& general) {
-    return hasWits(general) && general.states.state935 == 0;
+    return hasWits(general) && !general.states.has(StateCode::SpellSeal);
 }
 inline bool canAffordAndCast(const HistoryActor& general, const SkillAttr& skill) {
     return general.GetCurMp() >= skill.mp_consume && mayCast(general);

@@ -121,7 +121,7 @@ void ActionSequence::reflectCounter(HistoryActor& counterer, const HistoryActor&
     if (damage >= counterer.GetCurHp())
         counterer.SetCurHp(0);
     else
-        counterer.SetCurHp(-1, -static_cast<int64_t>(damage));
+        counterer.changeCurHp(-static_cast<int64_t>(damage));
     struck.record();
 }
 

@@ -43,8 +43,8 @@ const char* whyNotMovable(const HistoryActor& general) {
     if (general.side == Side::Friend) return "zheshiyoujunbudui";
     if (general.side == Side::Enemy) return "zheshidijunbudui";
     if (general.turn.actionFinished) return "xingdongyijingjiesu";
-    if (general.states.state932) return "hunluan";
-    return general.states.state936 ? "hunmi" : nullptr;
+    if (general.states.has(StateCode::Confusion)) return "hunluan";
+    return general.states.has(StateCode::Coma) ? "hunmi" : nullptr;
 }
 
 /// Empty when the outcome may be carried out on the cell.

@@ -173,7 +173,7 @@ void BattleActor::paintStanding(const Sprite& sprite) {
     if (actor->turn.actionFinished) {
         sprite.draw(weak ? poses::kWeak[0] : poses::kRested, kDrawDark);
     } else {
-        const bool sick = actor->states.state933 != 0 || actor->states.abilityStateTier != 0;
+        const bool sick = actor->states.has(StateCode::Poison) || actor->states.abilityStateTier != 0;
         sprite.draw((weak ? poses::kWeak : poses::kStep)[phase / 10], blink && sick ? kDrawGreenTint : 0);
     }
     blink = phase > 4 && phase <= 15;

@@ -247,7 +247,7 @@ void ScriptChangeActorState::changeHp(HistoryActor& general) {
     const int64_t hp = general.GetCurHp();
     workHpLoss = boundedGain(workHpLoss, hp, general.getTotalHP());
     if (workHpLoss < hp) {
-        general.SetCurHp(-1, -workHpLoss);
+        general.changeCurHp(-workHpLoss);
     } else if (battleHit == 1) {
         // What spares a general counts rounds, which a playback does not: there the blow kills, and whom the battle
         // kept standing, the record sets standing again right after it.

@@ -59,9 +59,13 @@ const char* hpText(const HistoryActor& general, int64_t hp) {
 }  // namespace
 
 void HistoryActor::SetCurHp(int64_t value, int64_t delta) {
-    const bool byDelta = value < 0;
-    const int64_t hp = byDelta ? GetCurHp() + delta : value;
-    numbers_.curHp.set(hp <= 0 && survives(*this, byDelta) ? 1 : hp);
+    if (value < 0) return changeCurHp(delta);
+    numbers_.curHp.set(value <= 0 && survives(*this, false) ? 1 : value);
+}
+
+void HistoryActor::changeCurHp(int64_t delta) {
+    const int64_t hp = GetCurHp() + delta;
+    numbers_.curHp.set(hp <= 0 && survives(*this, true) ? 1 : hp);
 }
 
 void HistoryActor::setHpMp() {

@@ -123,13 +123,13 @@ HistoryActor* HistoryActor::RangeOfEnemy(uint16_t excludeId) {
     for (const auto& offset : qvData->atkSe[kSurroundingCells].points) {
         HistoryActor* other = history->FindActorPosition(x + offset.x, y + offset.y);
         if (!other || other->actorId == excludeId || !canJoinAttack(*other) || !areOpponents(*this, *other)) continue;
-        if (other->inAttackArea(x, y) && other->states.state932 == 0) return other;
+        if (other->inAttackArea(x, y) && !other->states.has(StateCode::Confusion)) return other;
     }
     return nullptr;
 }
 
 bool HistoryActor::bEnableRoundAttack() {
-    if (states.state931 != 0) return false;
+    if (states.has(StateCode::Blind)) return false;
     const HitType& area = qvData->hitType(getAttackAreaId());
     return area.count > 0 && area.points.findIf([&](const auto& offset) {
         if (std::abs(offset.x) > 1 || std::abs(offset.y) > 1) return false;

@@ -225,7 +225,7 @@ void Resolution::passToLinked(Hit& hit) {
         const int percent = link.begin()->first;
         // At once, where no command of the replay takes it.
         const ChangedPoints linked(*partner);
-        partner->SetCurHp(-1, hit.hpChange * percent / 100);
+        partner->changeCurHp(hit.hpChange * percent / 100);
         linked.record();
     }
 }

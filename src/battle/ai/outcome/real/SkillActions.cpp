@@ -68,7 +68,7 @@ bool Resolution::carryOutSkillKind() {
         case SkillKind::DesperateStrike: {
             // Paid at once, where no command of the replay takes it.
             const ChangedPoints paid(actor);
-            actor.SetCurHp(-1, -(actor.GetCurHp() * skill->mp_consume / 100));
+            actor.changeCurHp(-(actor.GetCurHp() * skill->mp_consume / 100));
             paid.record();
             break;
         }

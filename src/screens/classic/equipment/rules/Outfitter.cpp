@@ -159,7 +159,7 @@ void Outfitter::clearSeidAddHP(const HistoryGood& item) {
     for (const int id : row->seidOfGrade(item.GetGoodsGrade())) {
         const Seid& effect = qvData->dicSeid.rowOrEmpty(id);
         const int value = effect.special_effe[0];
-        if (isOfType(effect, Effect::HpPercent)) general_.SetCurHp(-1, -(general_.GetBaseHp() * value) / 100);
+        if (isOfType(effect, Effect::HpPercent)) general_.changeCurHp(-(general_.GetBaseHp() * value) / 100);
         if (!rules_.takeBackMp) continue;
         if (isOfType(effect, Effect::MpPercent)) general_.SetCurMp(-1, -(general_.GetBaseMp() * value) / 100);
         if (isOfType(effect, Effect::Mp)) general_.SetCurMp(-1, -value);
