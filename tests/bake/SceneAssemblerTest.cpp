@@ -1,6 +1,10 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <map>
+#include <regex>
+
 #include "bake/Baker.h"
 #include "bake/scene/Layouts.h"
 #include "bake/scene/SceneAssembler.h"
@@ -36,7 +40,8 @@ TEST(SceneAssembler, EveryCommandHasTheSizeThatSceneFilesGiveIt) {
     for (const auto& [size, codes] : codesBySize)
         for (const int code : codes) sizes[code] = size;
 
-    ASSERT_EQ(bake::commandLayouts().size(), kScriptCodeCount - 2);
+    ASSERT_EQ(bake::commandLayouts().size(), kScriptCodeCount - 2) << "every code but the two block marks";
+    EXPECT_EQ(sizes.size(), bake::commandLayouts().size()) << "the table above names a code that no command has";
     for (const bake::CommandLayout& layout : bake::commandLayouts()) {
         std::string text(layout.name);
         for (const auto& field : layout.fields)
@@ -44,6 +49,31 @@ TEST(SceneAssembler, EveryCommandHasTheSizeThatSceneFilesGiveIt) {
         if (layout.entries > 0) text += " {\n}";
         EXPECT_EQ(parametersOf(text).size(), sizes.at(static_cast<int>(layout.code))) << text;
     }
+}
+
+TEST(SceneAssembler, TheWritersGuideListsEveryCommandUnderItsCode) {
+    // Each row of the guide's command tables reads "| `name` | code |", a test's name followed by " ?".
+    std::ifstream guide(support::sourceDir() / "docs/scenes.md");
+    ASSERT_TRUE(guide);
+    const std::regex row(R"(^\| `([a-z0-9*-]+)`( \?)? \| (\d+) \|)");
+    std::map<std::string, int> documented;
+    for (std::string line; std::getline(guide, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, row)) documented[match[1]] = std::stoi(match[3]);
+    }
+    for (const bake::CommandLayout& layout : bake::commandLayouts()) {
+        const std::string name(layout.name);
+        if (name.starts_with("unused-")) continue;  // the guide names those codes in one sentence
+        const auto found = documented.find(name);
+        if (found == documented.end()) {
+            ADD_FAILURE() << "docs/scenes.md has no row for " << name;
+            continue;
+        }
+        EXPECT_EQ(found->second, static_cast<int>(layout.code)) << name;
+        documented.erase(found);
+    }
+    for (const auto& [name, code] : documented)
+        ADD_FAILURE() << "docs/scenes.md lists " << name << ", which no command is";
 }
 
 TEST(SceneAssembler, NamesBecomeTheStoredNumbers) {

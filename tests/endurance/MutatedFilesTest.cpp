@@ -49,7 +49,7 @@ class MutatedFiles : public support::BattleWorld {
 protected:
     MutatedFiles() {
         Chess::getInstance();
-        field({"..f...", ".hh~..", "......", "...#F.", "......", "......"});
+        field({"..T...", ".nn~..", "......", "...WF.", "......", "......"});
         HistoryActor& aren = place(kAren, Side::Own, 1, 2);
         aren.weapon.init(kDawnbrand, 3);
         aren.addBuffSeidStack(ACTOR_BUFF::Brand, 2);

@@ -142,8 +142,12 @@ TEST_F(RunnerTest, AMissingBattleHaltsPlay) {
 
 TEST_F(RunnerTest, EveryCommandDecodesAndItsRecordReadsBack) {
     for (const bake::CommandLayout& layout : bake::commandLayouts()) {
-        if (!ScriptHandler::getScriptByCmd(static_cast<int16_t>(layout.code))) continue;
         std::string text(layout.name);
+        if (!ScriptHandler::getScriptByCmd(static_cast<int16_t>(layout.code))) {
+            // Only the codes that the scene language keeps unused have no class.
+            EXPECT_TRUE(text.starts_with("unused-")) << text << " has a layout but no registered class";
+            continue;
+        }
         int value = 0;
         if (layout.entries > 0) text += " {\nunit";
         for (const auto& field : layout.fields)

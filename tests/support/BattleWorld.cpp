@@ -1,17 +1,37 @@
 #include "support/BattleWorld.h"
 
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "support/Paths.h"
+
 namespace support {
 namespace {
 
-int landOf(char symbol) {
-    switch (symbol) {
-        case 'f': return sample::kForest;
-        case 'h': return sample::kHill;
-        case '~': return sample::kRiver;
-        case '#': return sample::kWall;
-        case 'F': return sample::kFort;
-        default: return sample::kPlain;
-    }
+/// The letters of the sample's battle maps and their terrains, as `assets/sample/maps/legend.txt` gives them.
+const std::map<char, int>& legend() {
+    static const std::map<char, int> letters = [] {
+        std::map<char, int> read;
+        std::ifstream file(sourceDir() / "assets/sample/maps/legend.txt");
+        for (std::string line; std::getline(file, line);) {
+            std::istringstream fields(line);
+            char letter = 0;
+            int terrain = 0;
+            if (line.empty() || line.front() == '#' || !(fields >> letter >> terrain)) continue;
+            read[letter] = terrain;
+        }
+        return read;
+    }();
+    return letters;
+}
+
+int landOf(char letter) {
+    const auto found = legend().find(letter);
+    if (found == legend().end())
+        throw std::invalid_argument(std::string("the map legend has no letter '") + letter + "'");
+    return found->second;
 }
 
 }  // namespace

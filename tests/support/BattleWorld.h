@@ -19,7 +19,8 @@ class BattleWorld : public SampleWorld {
 protected:
     ~BattleWorld() override;
 
-    /// Starts a new game on a map of '.' plain, 'f' forest, 'h' hill, '~' river, '#' wall and 'F' fort.
+    /// Starts a new game on a map drawn in the letters of the sample's map legend: '.' plain, 'T' forest, 'n' hill,
+    /// '~' river, 'W' wall, 'F' fort and the others of `assets/sample/maps/legend.txt`. Another letter is an error.
     void field(const std::vector<std::string>& rows);
     /// All plain.
     void field(int width, int height);

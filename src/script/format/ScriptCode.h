@@ -152,4 +152,6 @@ enum class ScriptCode : int16_t {
     Unused144 = 144,
 };
 
-constexpr int kScriptCodeCount = 145;
+/// The highest code: a new command takes an unused code or comes after it, and moves this along.
+constexpr ScriptCode kLastScriptCode = ScriptCode::Unused144;
+constexpr int kScriptCodeCount = static_cast<int>(kLastScriptCode) + 1;

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "core/DMemoryReader.h"
 #include "core/DMemoryWriter.h"
 #include "support/BattleWorld.h"
@@ -17,7 +19,8 @@ protected:
 };
 
 TEST_F(Reach, CellsAreListedAsFirstReachedWithTheirWay) {
-    field({".f.", "...", ".#."});
+    EXPECT_THROW(field({".T.", ".f?"}), std::invalid_argument) << "a letter that the legend lacks is no plain";
+    field({".T.", "...", ".W."});
     select(place(kAren, Side::Own, 1, 1));
 
     std::vector<DPoint> cells;
@@ -31,7 +34,7 @@ TEST_F(Reach, CellsAreListedAsFirstReachedWithTheirWay) {
 }
 
 TEST_F(Reach, OpponentsStopAGeneralUnlessItsEffectsOrTheFogSayOtherwise) {
-    field({"......", "##.###"});
+    field({"......", "WW.WWW"});
     HistoryActor& aren = place(kAren, Side::Own, 0, 0);
     place(kBrisa, Side::Own, 1, 0);
     place(kGrask, Side::Enemy, 2, 1);
@@ -75,7 +78,7 @@ TEST_F(Reach, AllowanceFollowsStatesAndLimits) {
 }
 
 TEST_F(Reach, NearestCellIsTheOneThatThePathSearchWouldPick) {
-    field({"..f..#...", ".#ff.#.h.", ".#...~.h.", "..h#...f.", "...#.##.."});
+    field({"..T..W...", ".WTT.W.n.", ".W...~.n.", "..nW...T.", "...W.WW.."});
     HistoryActor& aren = place(kAren, Side::Own, 2, 2);
     select(aren);
     const std::vector<MovePath> paths = BattleActor::moveList;

@@ -19,7 +19,7 @@ protected:
     /// A fresh battle, for the next row of a table.
     void start() {
         qvData->dicJobPk.clear();
-        field({"......", "......", "..f...", "......", "......"});
+        field({"......", "......", "..T...", "......", "......"});
         ai = {};
         hero = &soldier(support::sample::kAren, Side::Own, 1, 1);
         foe = &soldier(support::sample::kTovik, Side::Enemy, 2, 1);
