@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <semaphore>
 #include <set>
@@ -17,6 +18,8 @@
 #include "net/HttpManager.h"
 #include "platform/engine/scene/Node.h"
 #include "platform/engine/system/Clock.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/UserDefault.h"
 #include "play/Nodes.h"
 #include "service/Service.h"
 #include "state/save/CheckedSave.h"
@@ -28,6 +31,7 @@
 #include "ui/account/cloud/StoreLoadController.h"
 #include "ui/account/cloud/StoreManager.h"
 #include "ui/account/cloud/single/CloudFileController.h"
+#include "ui/account/cloud/store/StoreModel.h"
 #include "ui/account/saves/BattleClock.h"
 #include "ui/account/saves/GameSave.h"
 #include "ui/account/saves/SaveServer.h"
@@ -76,6 +80,7 @@ protected:
         step(5);
     }
     void waitedCopyMeetsALaterSave();
+    void damagedSaveIsWrittenOverOnlyWhenAsked();
 };
 
 TEST_F(Saves, ABattleComesBackFromItsFileAndElseFromTheCloud) {
@@ -195,6 +200,46 @@ void Saves::waitedCopyMeetsALaterSave() {
         }
         play("wait 60");
     }
+}
+
+// A slot whose file does not read and that has no cloud copy says so, loads nothing, and is written over only once
+// the player has agreed to lose it.
+void Saves::damagedSaveIsWrittenOverOnlyWhenAsked() {
+    service().stop();
+    ASSERT_TRUE(saves::saveToSlot(2));
+    const fs::path file = fileOf(2, StoreManager::getInstance()->useNewStore());
+    std::ofstream(file, std::ios::trunc) << "damaged";
+    const auto fileText = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    history->SetMoney(kLaterMoney);
+    openSlots(StoreLoadController::LOAD);
+    play("expect text \"" + LL("save_damaged_slot") + "\"");
+    shot("slots-damaged");
+    confirm("text No.2");
+    awaitText(LL("save_unreadable"));
+    EXPECT_EQ(history->GetMoney(), kLaterMoney);
+    play("tap close\nwait 30");
+
+    openSlots(StoreLoadController::SAVE);
+    play("tap text No.2\nwait 40");
+    awaitText(checkedFormat(LL("save_over_damaged"), 2));
+    shot("save-over-damaged");
+    tapText(LL("quxiao"));
+    EXPECT_EQ(fileText(), "damaged");
+    confirm("text No.2");
+    EXPECT_NE(fileText(), "damaged");
+    EXPECT_TRUE(CheckedSave::fromSlot(2).has_value());
+}
+
+TEST_F(Saves, ADamagedSaveWithoutACloudCopySaysSoAndIsWrittenOverOnlyWhenAsked) {
+    damagedSaveIsWrittenOverOnlyWhenAsked();
+}
+
+TEST_F(TallBattleSaves, ADamagedSaveWithoutACloudCopySaysSoAndIsWrittenOverOnlyWhenAsked) {
+    damagedSaveIsWrittenOverOnlyWhenAsked();
 }
 
 TEST_F(Saves, ACopyThatWaitedNeverReplacesALaterSaveOfAnotherDevice) {
@@ -323,6 +368,24 @@ TEST_F(Saves, WithTheServiceDownTheDevicesSlotsSaveAndLoadAndTheirCloudCopiesFol
     openSlots(StoreLoadController::LOAD);
     EXPECT_EQ(uploads(), 3u);
     EXPECT_TRUE(store->compareLocalHistory(3));
+}
+
+// Settings that were lost or damaged keep no answer of the service: the saves of the newer kind on the device then
+// stand for it, so that a game started without a network still finds them.
+TEST_F(Saves, DamagedSettingsStillFindTheSavesOnTheDevice) {
+    ASSERT_TRUE(StoreManager::getInstance()->useNewStore());
+    ASSERT_TRUE(history->SaveHistory(3));
+    std::ofstream(engine::FileUtils::getWritablePath() + "settings.plist", std::ios::trunc) << "<plist><dict><key>cl";
+    engine::UserDefault::reload();
+    EXPECT_TRUE(StoreModel().downloadStorePermission());
+
+    for (const auto& entry : fs::directory_iterator(engine::FileUtils::getWritablePath()))
+        if (entry.path().filename().string().starts_with("New_")) fs::remove(entry.path());
+    EXPECT_FALSE(StoreModel().downloadStorePermission()) << "a device without such saves never had the answer";
+    StoreModel answered;
+    answered.setPermission(false);
+    ASSERT_TRUE(history->SaveHistory(4));
+    EXPECT_FALSE(StoreModel().downloadStorePermission()) << "an answer that is kept stands";
 }
 
 // A copy that never comes to its end, as one that waits for a lock that another thread held as it forked, fails the
@@ -455,8 +518,15 @@ TEST_F(SaveList, ARowSavesAndLoadsAndADamagedOneChangesNothing) {
     history->SetMoney(kLaterMoney);
     openList(GAMELOAD);
     // The row is there, shows nothing of the save, and a tap on it loads nothing.
-    play("expect text NO.3\nexpect not text LV.\ntap text NO.3\nwait 40");
+    play("expect text NO.3\nexpect not text LV.\nexpect text \"" + LL("save_damaged_slot") + "\"");
+    confirm("text NO.3");
+    awaitText(LL("save_unreadable"));
     EXPECT_EQ(history->GetMoney(), kLaterMoney);
+    // A save into it asks first.
+    openList(GAMESAVE);
+    play("tap text NO.3\nwait 40");
+    awaitText(checkedFormat(LL("save_over_damaged"), 3));
+    shot("save_list_over_damaged");
 }
 
 TEST_F(SaveList, LoadingFromTheTitleClosesIt) {

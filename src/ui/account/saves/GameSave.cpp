@@ -82,7 +82,9 @@ void GameSave::build() {
 void GameSave::loadSaveList(int index, ui::Object* row) {
     if (!specialUpload && !readSlots.contains(index)) loadSaveByIndex(index);
     SaveItem item{.id = "NO." + std::to_string(index + 1), .name = LL("weishiyongjilu")};
-    if (const StoreLoadData* summary = slotModel.find(index))
+    if (const StoreLoadData* summary = slotModel.find(index); summary && summary->damaged)
+        item.name = summary->description();
+    else if (summary)
         item = {item.id, "LV." + std::to_string(summary->lv), summary->description(), summary->time};
     setSaveItem(row, item);
     bindClick(row, [this, index] { onRowClicked(index); });
@@ -111,10 +113,13 @@ void GameSave::setSaveItem(ui::Object* row, const SaveItem& item) {
     widgets::require<ui::Object>(row, "text_time")->setText(item.time);
 }
 
-void GameSave::confirmSlot(int number, std::function<void()> action) const {
+void GameSave::confirmSlot(int number, std::function<void()> action, bool damaged) const {
+    const char* question = isLoading() ? "duquzaidijigecundang"
+                           : damaged   ? "save_over_damaged"
+                                       : "baocunzaidijigecundang";
     CommonPopScreen::getInstance()->updateInfoConfirmLayer(
-        checkedFormat(LL(isLoading() ? "duquzaidijigecundang" : "baocunzaidijigecundang"), number),
-        CommonPopScreen::TYPE_CONFIRM_CANCEL, [action = std::move(action)](CommonPopScreen::EventType answer) {
+        checkedFormat(LL(question), number), CommonPopScreen::TYPE_CONFIRM_CANCEL,
+        [action = std::move(action)](CommonPopScreen::EventType answer) {
             if (answer == CommonPopScreen::EVENT_CONFIRM) action();
         });
 }
@@ -122,9 +127,13 @@ void GameSave::confirmSlot(int number, std::function<void()> action) const {
 void GameSave::onRowClicked(int index) {
     selectedSlot = index;
     if (isLoading() && !slotModel.find(index)) return;
-    confirmSlot(index + 1, [this, index] {
-        if (saveItemClickEvent(index)) show(false);
-    });
+    const StoreLoadData* summary = slotModel.find(index);
+    confirmSlot(
+        index + 1,
+        [this, index] {
+            if (saveItemClickEvent(index)) show(false);
+        },
+        summary && summary->damaged);
 }
 
 bool GameSave::saveItemClickEvent(int index) {

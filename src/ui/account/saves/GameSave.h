@@ -40,8 +40,8 @@ private:
     void loadSaveList(int index, ui::Object* row);
     void loadSaveByIndex(int index);
     static void setSaveItem(ui::Object* row, const SaveItem& item);
-    /// Asks whether to save to or load the slot of that number.
-    void confirmSlot(int number, std::function<void()> action) const;
+    /// Asks whether to save to or load the slot of that number; of a `damaged` one, whether to save over it.
+    void confirmSlot(int number, std::function<void()> action, bool damaged = false) const;
     void onRowClicked(int index);
     bool saveItemClickEvent(int index);
 

@@ -5,10 +5,12 @@
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
+#include "core/ChessFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "state/GameModes.h"
+#include "state/save/DHistoryParser.h"
 #include "state/save/DSaveHistory.h"
 #include "ui/account/cloud/StoreManager.h"
 #include "ui/account/saves/GameLoader.h"
@@ -25,6 +27,15 @@ std::string bigMapPlace(int scene) {
         if (found != city.scenes.end()) place = LL("daditud") + found->scene_name;
     }
     return place;
+}
+
+/// Of the files that a load of the slot reads.
+bool hasFile(int slot, bool newStore) {
+    for (const bool generation : {newStore, false})
+        if (ChessFile::isFileExist(
+                ChessFile::getResourcePath(DHistoryParser::slotFileName(slot, generation), true, kGameResource)))
+            return true;
+    return false;
 }
 
 StoreLoadData summaryOf(const StoreData& record) {
@@ -60,6 +71,7 @@ StoreLoadData summaryOf(const DSaveHistory& save) {
 }  // namespace
 
 std::string StoreLoadData::description() const {
+    if (damaged) return LL("save_damaged_slot");
     const bool roundFree = modConst->EDITION_DIRECT_SORTIE != 0;
     switch (static_cast<GameState>(gameState)) {
         case GameState::Story: return sceneName + " " + eventName;
@@ -82,10 +94,13 @@ void StoreLoadModel::loadHistory(int index) {
         if (store->compareLocalHistory(slot))
             if (const auto save = CheckedSave::fromSlot(slot))
                 records.back().time = StandardTimeSetting(save->record().store_time);
-    } else if (const auto save = CheckedSave::fromSlot(slot))
+    } else if (const auto save = CheckedSave::fromSlot(slot)) {
         records.push_back(summaryOf(save->record()));
-    else
+    } else if (hasFile(slot, store->useNewStore())) {
+        records.push_back({.damaged = true});
+    } else {
         return;
+    }
 
     records.back().index = index;
     records.back().label = (modConst->USECHINESE ? LL("num") : "No.") + std::to_string(slot);

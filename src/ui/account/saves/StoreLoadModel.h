@@ -14,6 +14,9 @@ struct StoreLoadData {
     std::string eventName, sceneName;
     /// The save server's name for the file, or the digest of a cloud copy; empty for a local save.
     std::string saveFile;
+    /// The slot's file is on the device and does not read, and there is no cloud copy: the row says so, and a save
+    /// into it asks before it writes over the file.
+    bool damaged = false;
 
     /// Where in the game it was made, as a row shows it.
     std::string description() const;

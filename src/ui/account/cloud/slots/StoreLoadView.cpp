@@ -48,10 +48,11 @@ void fillCell(Widget* content, int index) {
     Widget* level = require<Widget>(content, "Text_11");
     Widget* time = require<Widget>(content, "Text_10_0");
     Widget* icon = require<Widget>(content, "Image_icon");
-    level->setVisible(summary != nullptr);
-    time->setVisible(summary != nullptr);
-    icon->setVisible(summary && StoreManager::getInstance()->useNewStore());
-    if (!summary) return;
+    const bool readable = summary && !summary->damaged;
+    level->setVisible(readable);
+    time->setVisible(readable);
+    icon->setVisible(readable && StoreManager::getInstance()->useNewStore());
+    if (!readable) return;
     level->setText("LV." + std::to_string(summary->lv));
     time->setText(summary->time);
     icon->setPicture(iconOf(controller().kindOf(index)));
@@ -198,8 +199,11 @@ void StoreLoadView::tableCellTouched(widgets::TableView*, widgets::TableViewCell
         else
             controller().storeCellClick();
     };
+    const StoreLoadData* summary = controller().model().find(index);
+    const char* question = loading                       ? "duquzaidijigecundang"
+                           : summary && summary->damaged ? "save_over_damaged"
+                                                         : "baocunzaidijigecundang";
     ComformScreenController* dialog = ComformScreenController::getInstance();
-    dialog->setDeterminMenue(checkedFormat(LL(loading ? "duquzaidijigecundang" : "baocunzaidijigecundang"), slot),
-                             onAnswer, ComformScreenController::TWO_BUTTONS);
+    dialog->setDeterminMenue(checkedFormat(LL(question), slot), onAnswer, ComformScreenController::TWO_BUTTONS);
     dialog->show(true);
 }

@@ -4,17 +4,27 @@
 #include <json/value.h>
 
 #include "app/Localization.h"
+#include "core/ChessFile.h"
 #include "core/JsonAccess.h"
 #include "core/TimeUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "state/GameModes.h"
+#include "state/save/DHistoryParser.h"
 
 namespace {
 
 constexpr int64_t kMillisPerSecond = 1000;
 constexpr int64_t kServiceZoneMillis = kServiceZoneOffset * kMillisPerSecond;
 constexpr const char* kLastPermission = "cloud_store_permission";
+
+bool anyNewSaveOnDevice() {
+    for (int slot = SaveSlot::FirstNumbered; slot <= SaveSlot::PerRound; ++slot)
+        if (ChessFile::isFileExist(
+                ChessFile::getResourcePath(DHistoryParser::slotFileName(slot, true), true, kGameResource)))
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -53,7 +63,12 @@ void StoreModel::setPermission(bool value) {
 }
 
 bool StoreModel::hasPermission() const {
-    return answered ? permission : engine::UserDefault::getBool(kLastPermission);
+    if (answered) return permission;
+    // Settings that were lost or damaged hold no answer: the saves on the device tell which files it wrote.
+    const bool kept = engine::UserDefault::getBool(kLastPermission, false);
+    if (kept || !engine::UserDefault::getBool(kLastPermission, true)) return kept;
+    if (!deviceHoldsNewSaves) deviceHoldsNewSaves = anyNewSaveOnDevice();
+    return *deviceHoldsNewSaves;
 }
 
 StoreData StoreModel::storeIndex(int slot) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace Json {
@@ -28,7 +29,7 @@ std::string storeTimeText(int64_t millis);
 
 /// The account's cloud records, and whether it may use the store at all. Until the service has answered in this run,
 /// the answer that this device last had stands, so that a game started without a network reads and writes the same
-/// save files as the game before it.
+/// save files as the game before it; where the settings hold no answer, the saves of the newer kind on the device do.
 class StoreModel {
 public:
     /// Replaces the record of the slot that it names.
@@ -54,4 +55,6 @@ private:
 
     std::map<int, StoreData> stores;
     bool permission = false, answered = false;
+    /// Looked for once, when no answer is kept.
+    mutable std::optional<bool> deviceHoldsNewSaves;
 };
