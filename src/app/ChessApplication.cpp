@@ -18,8 +18,10 @@
 #include "net/StatConfig.h"
 #include "pay/QDSupport.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/system/Clock.h"
+#include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/Random.h"
 #include "platform/host/DesktopHost.h"
@@ -33,6 +35,7 @@ using engine::Director;
 namespace {
 
 constexpr int kGameHallZOrder = 20;
+constexpr const char* kIconFile = "icon.png";
 
 std::atomic<ChessApplication*> instance = nullptr;
 
@@ -42,6 +45,14 @@ void setDesignResolution() {
     view->computeFullSize(director->getFrameSize().width, director->getFrameSize().height);
     const auto policy = view->isPAD() ? engine::ResolutionPolicy::FixedHeight : engine::ResolutionPolicy::ShowAll;
     director->setDesignResolutionSize(view->getFullSize().width, view->getFullSize().height, policy);
+}
+
+/// The window takes the game's name and icon, where the host has a window.
+void nameWindow(const std::string& name) {
+    engine::Runtime* runtime = engine::Runtime::current();
+    if (!runtime) return;
+    if (!name.empty()) runtime->setTitle(name);
+    if (const auto icon = engine::FileUtils::readText(kIconFile)) runtime->setIcon(*icon);
 }
 
 void startAnalytics(const std::string& appId, const std::string& packageName) {
@@ -147,6 +158,7 @@ void ChessApplication::enterGame() {
     FunctionConst::initInstance();
     search_paths::addPatches(funConst->GamePath);
     search_paths::addGame(funConst->GamePath);
+    nameWindow(funConst->GameName);
     Chess::getInstance()->didFinishLaunching();
 }
 

@@ -43,12 +43,23 @@ if [[ -z ${x:-} ]]; then
     exit 1
 fi
 window=$(xdotool search --sync --onlyvisible --name . | head -n 1)
+# The window bears the game's name and icon, a 64 by 64 picture.
+name=$(xdotool getwindowname "$window")
+icon=$(xprop -id "$window" _NET_WM_ICON | head -c 80)
 xdotool mousemove --window "$window" "$x" "$y" click 1
 
 status=0
 wait "$game" || status=$?
 game=
 cat log.txt
+if [[ $name != "The Lantern March" ]]; then
+    echo "the window is named \"$name\"" >&2
+    exit 1
+fi
+if [[ $icon != *"Icon (64 x 64)"* ]]; then
+    echo "the window has no icon: $icon" >&2
+    exit 1
+fi
 # With a real window come a real audio device and the title's music: none of them may complain.
 if ((status == 0)) && grep -E '^\[(warning|error)\]' log.txt; then
     echo "the log is not clean" >&2

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/backend/ShownFrame.h"
 #include "platform/engine/backend/Window.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/net/HttpClient.h"
@@ -29,7 +30,7 @@ FrameLayout currentLayout() {
 
 }  // namespace
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), shown_(std::make_unique<ShownFrame>()) {
     currentRuntime = this;
     director().setFrameSize({options_.frameWidth, options_.frameHeight});
 }
@@ -37,6 +38,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
 Runtime::~Runtime() {
     MainThread::shutDown();
     if (application_) application_->applicationWillTerminate();
+    shown_.reset();
     director().reset();
     window_.reset();
     currentRuntime = nullptr;
@@ -72,7 +74,15 @@ void Runtime::tick() {
 }
 
 void Runtime::present() {
-    if (window_ && !options_.headless && !inBackground_) window_->present(director().getLastFrame(), currentLayout());
+    if (!window_ || options_.headless || inBackground_) return;
+    // A frame that shows what the window already shows is not drawn again: the tick that recorded it has run all the
+    // same, so the game keeps its pace.
+    const Renderer& record = director().getLastFrame();
+    const FrameLayout layout = currentLayout();
+    if (!shown_->wouldChange(record, layout)) return;
+    window_->present(record, layout);
+    shown_->remember(record, layout);
+    ++framesShown_;
 }
 
 void Runtime::step(int ticks) {
@@ -112,6 +122,16 @@ bool Runtime::hasQuit() const {
     return director().hasEnded();
 }
 
+void Runtime::setTitle(std::string title) {
+    options_.title = std::move(title);
+    if (window_) window_->setTitle(options_.title);
+}
+
+void Runtime::setIcon(std::string picture) {
+    options_.icon = std::move(picture);
+    if (window_) window_->setIcon(options_.icon);
+}
+
 void Runtime::touch(TouchPhase phase, Vec2 pixel) {
     // The borders around the world are not part of the screen.
     if (phase == TouchPhase::Began && !director().getViewport().containsPoint(pixel)) return;
@@ -145,7 +165,12 @@ void Runtime::enterBackground() {
 }
 
 void Runtime::enterForeground() {
+    shown_->forget();
     if (std::exchange(inBackground_, false) && application_) application_->applicationWillEnterForeground();
+}
+
+void Runtime::windowExposed() {
+    shown_->forget();
 }
 
 std::optional<Image> Runtime::capture() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 namespace engine {
 
 class Application;
+class ShownFrame;
 class Window;
 
 struct RuntimeOptions {
@@ -19,6 +21,8 @@ struct RuntimeOptions {
     int frameWidth = 1280;
     int frameHeight = 800;
     std::string title = "qvgame";
+    /// The bytes of a picture file; none leaves the system's own icon.
+    std::string icon;
 };
 
 /// Hosts the engine for a program or a test: the frame, the loop and the way in for input.
@@ -40,6 +44,9 @@ public:
     void quit(int status = 0);
     bool hasQuit() const;
     bool isHeadless() const { return options_.headless; }
+    /// The window's name and icon (a picture file's bytes), which a window opened later takes too.
+    void setTitle(std::string title);
+    void setIcon(std::string picture);
 
     // Input as the window delivers it, in frame pixels from the top left (see `Director::worldToFrame`).
 
@@ -50,6 +57,11 @@ public:
     void text(std::string_view utf8);
     void enterBackground();
     void enterForeground();
+    /// The window lost its picture, as when it was uncovered: the next tick draws it again.
+    void windowExposed();
+
+    /// How many frames the window has drawn. A tick whose frame shows what the window shows draws none.
+    uint64_t getFramesShown() const { return framesShown_; }
 
     /// The last tick's frame. Nothing, and logged, when no graphics context can be had.
     std::optional<Image> capture();
@@ -63,6 +75,8 @@ private:
     RuntimeOptions options_;
     Application* application_ = nullptr;
     std::unique_ptr<Window> window_;
+    std::unique_ptr<ShownFrame> shown_;
+    uint64_t framesShown_ = 0;
     bool inBackground_ = false;
 };
 

@@ -27,6 +27,8 @@ const Sdl* sdl() {
                library.find("SDL_PollEvent", f.pollEvent) && library.find("SDL_QuitSubSystem", f.quitSubSystem) &&
                library.find("SDL_RWFromConstMem", f.readFromMemory) && library.find("SDL_SetHint", f.setHint) &&
                library.find("SDL_SetHintWithPriority", f.setHintWithPriority) &&
+               library.find("SDL_SetWindowIcon", f.setWindowIcon) &&
+               library.find("SDL_SetWindowTitle", f.setWindowTitle) &&
                library.find("SDL_ShowSimpleMessageBox", f.showMessageBox) &&
                library.find("SDL_StartTextInput", f.startTextInput) &&
                library.find("SDL_StopTextInput", f.stopTextInput) && library.find("SDL_TLSCleanup", f.freeThreadData) &&

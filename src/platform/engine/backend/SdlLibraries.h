@@ -32,6 +32,8 @@ struct Sdl {
     decltype(&SDL_RWFromConstMem) readFromMemory;
     decltype(&SDL_SetHint) setHint;
     decltype(&SDL_SetHintWithPriority) setHintWithPriority;
+    decltype(&SDL_SetWindowIcon) setWindowIcon;
+    decltype(&SDL_SetWindowTitle) setWindowTitle;
     decltype(&SDL_ShowSimpleMessageBox) showMessageBox;
     decltype(&SDL_StartTextInput) startTextInput;
     decltype(&SDL_StopTextInput) stopTextInput;

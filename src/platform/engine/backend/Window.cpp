@@ -102,6 +102,7 @@ std::unique_ptr<Window> Window::open(const RuntimeOptions& options) {
     // The loop keeps its own time, whatever the display's rate.
     sdl->setSwapInterval(0);
     result->device_ = std::make_unique<GlDevice>();
+    if (!options.headless) result->setIcon(options.icon);
     return result;
 }
 
@@ -122,6 +123,22 @@ void Window::present(const Renderer& record, const FrameLayout& layout) {
 std::optional<Image> Window::capture(const Renderer& record, const FrameLayout& layout) {
     const DriverCall driver;
     return device_->capture(record, layout);
+}
+
+void Window::setTitle(const std::string& title) {
+    sdl()->setWindowTitle(window_, title.c_str());
+}
+
+void Window::setIcon(const std::string& picture) {
+    if (picture.empty()) return;
+    const auto image = Image::decode(picture.data(), picture.size());
+    if (!image || image->width == 0) return log::warn("The window's icon is no picture");
+    // The surface borrows the pixels; the window keeps a copy of its own.
+    SDL_Surface* surface = sdl()->createSurfaceFrom(const_cast<uint8_t*>(image->pixels.data()), image->width,
+                                                    image->height, 32, image->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return log::warn("Cannot make the window's icon: {}", sdl()->getError());
+    sdl()->setWindowIcon(window_, surface);
+    sdl()->freeSurface(surface);
 }
 
 void Window::setTextInput(bool active) {
@@ -171,6 +188,7 @@ void Window::deliverWindowEvent(const SDL_Event& event, Runtime& runtime) {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             return Director::getInstance()->setFrameSize({event.window.data1, event.window.data2});
+        case SDL_WINDOWEVENT_EXPOSED: return runtime.windowExposed();
         case SDL_WINDOWEVENT_MINIMIZED: return runtime.enterBackground();
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED: return runtime.enterForeground();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/engine/Runtime.h"
 #include "platform/engine/backend/GlDevice.h"
@@ -21,6 +22,9 @@ public:
     void present(const Renderer& record, const FrameLayout& layout);
     std::optional<Image> capture(const Renderer& record, const FrameLayout& layout);
     void setTextInput(bool active);
+    void setTitle(const std::string& title);
+    /// From a picture file's bytes; a damaged one is logged and leaves the icon as it is.
+    void setIcon(const std::string& picture);
 
 private:
     void deliver(const SDL_Event& event, Runtime& runtime);

@@ -108,24 +108,32 @@ Texture* Texture::createDeferred(Size size, std::function<Image()> paint) {
 
 void Texture::updatePixels(const void* rgba, int width, int height, int rowPixels) {
     pending_.reset();
-    if (!rgba || image_.width != width || image_.height != height) image_ = Image(width, height);
+    const bool resized = !rgba || image_.width != width || image_.height != height || paint_;
+    if (resized) image_ = Image(width, height);
     size_ = {image_.width, image_.height};
     paint_ = nullptr;
-    stale_ = true;
-    if (!rgba || image_.pixels.empty()) return;
-    const size_t row = width * sizeof(Color4B);
-    const size_t sourceRow = rowPixels > 0 ? rowPixels * sizeof(Color4B) : row;
-    for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
-        std::memcpy(&image_.pixels[y * row], static_cast<const uint8_t*>(rgba) + y * sourceRow, row);
+    // The same pixels again neither count as a change nor are uploaded again.
+    bool changed = resized;
+    if (rgba && !image_.pixels.empty()) {
+        const size_t row = width * sizeof(Color4B);
+        const size_t sourceRow = rowPixels > 0 ? rowPixels * sizeof(Color4B) : row;
+        for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
+            uint8_t* target = image_.pixels.data() + y * row;
+            const uint8_t* source = static_cast<const uint8_t*>(rgba) + y * sourceRow;
+            if (!changed && std::memcmp(target, source, row) == 0) continue;
+            changed = true;
+            std::memcpy(target, source, row);
+        }
     }
+    if (!changed) return;
+    stale_ = true;
+    ++revision_;
 }
 
 void Texture::updatePixelsLater(const void* rgba, int width, int height) {
     if (!rgba) return updatePixels(rgba, width, height);
     pending_ = Pending{rgba, width, height};
     size_ = {std::max(width, 0), std::max(height, 0)};
-    paint_ = nullptr;
-    stale_ = true;
 }
 
 void Texture::copyPending() {

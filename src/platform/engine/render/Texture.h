@@ -34,6 +34,9 @@ public:
     Size getContentSize() const { return size_; }
     int getPixelsWide() const { return static_cast<int>(size_.width); }
     int getPixelsHigh() const { return static_cast<int>(size_.height); }
+    /// Grows whenever the pixels may have changed. A copy taken later counts only when its pixels are new.
+    unsigned getRevision() const { return revision_; }
+    bool hasPendingCopy() const { return pending_.has_value(); }
     /// Linear filtering (the default) or hard pixels.
     void setSmooth(bool smooth) { smooth_ = smooth; }
     bool isSmooth() const { return smooth_; }
@@ -52,6 +55,7 @@ private:
     std::optional<Pending> pending_;
     bool smooth_ = true;
     bool stale_ = true;
+    unsigned revision_ = 0;
     unsigned deviceName_ = 0;
     unsigned deviceGeneration_ = 0;
 };

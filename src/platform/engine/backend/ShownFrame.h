@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/backend/GlDevice.h"
+
+namespace engine {
+
+/// What the window shows now. A game that stands still records the same frame tick after tick; a window that drew it
+/// again would only spend the processor on the same pixels, so it asks here first.
+class ShownFrame {
+public:
+    /// Whether playing the record would show anything but what `remember` last took: other triangles, another place
+    /// in the frame, a picture whose pixels changed since, or a program that moves with time or took new uniforms.
+    /// Takes the pending copies of the pictures it plays, which showing it would take anyway.
+    bool wouldChange(const Renderer& record, const FrameLayout& layout);
+    void remember(const Renderer& record, const FrameLayout& layout);
+    /// The window lost what it showed, as when it was covered: the next frame is drawn whatever it holds.
+    void forget();
+
+private:
+    struct Picture {
+        Ref<Texture> texture;
+        unsigned revision = 0;
+    };
+
+    bool remembered_ = false;
+    FrameLayout layout_;
+    std::vector<Renderer::Command> commands_;
+    std::vector<Vertex> vertices_;
+    std::vector<Picture> pictures_;
+    std::map<const ShaderProgram*, std::map<std::string, ShaderProgram::Uniform>> uniforms_;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include <cstdlib>
+
+#include "platform/engine/actions/Actions.h"
+#include "platform/engine/backend/ShownFrame.h"
+#include "platform/engine/scene/Layer.h"
+#include "platform/engine/scene/Sprite.h"
+#include "platform/engine/text/Label.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+using namespace engine::color;
+
+namespace {
+
+class StillFrames : public support::EngineTest {
+protected:
+    FrameLayout layout() const {
+        return {director.getFrameSize(), director.getViewport(), director.getWinSize(),
+                static_cast<float>(director.getTotalFrames()) * Director::kTickSeconds};
+    }
+
+    /// One tick; whether its frame would change what the window shows, which it then shows.
+    bool tickChanges() {
+        runtime.step();
+        const bool changed = shown.wouldChange(director.getLastFrame(), layout());
+        shown.remember(director.getLastFrame(), layout());
+        return changed;
+    }
+
+    ShownFrame shown;
+    Image red{4, 4, kRed}, green{4, 4, kGreen};
+};
+
+TEST_F(StillFrames, AStillSceneIsDrawnOnceAndEveryChangeAgain) {
+    LayerColor* ground = add(LayerColor::create(kBlue, 50, 50));
+    Sprite* canvas = add(Sprite::createWithTexture(Texture::createWithPixels(red.pixels.data(), 4, 4)), {70, 70});
+    Label* label = add(Label::create("one", 12), {20, 80});
+    EXPECT_TRUE(tickChanges());
+    EXPECT_FALSE(tickChanges());
+    EXPECT_FALSE(tickChanges());
+
+    ground->setPositionX(1);
+    EXPECT_TRUE(tickChanges());
+    EXPECT_FALSE(tickChanges());
+    label->setString("two");
+    EXPECT_TRUE(tickChanges());
+    EXPECT_FALSE(tickChanges());
+
+    // The frame buffer of the hand-drawn screens hands over its pixels every tick, mostly the same ones.
+    canvas->getTexture()->updatePixelsLater(red.pixels.data(), 4, 4);
+    EXPECT_FALSE(tickChanges());
+    canvas->getTexture()->updatePixelsLater(green.pixels.data(), 4, 4);
+    EXPECT_TRUE(tickChanges());
+    canvas->getTexture()->updatePixels(green.pixels.data(), 4, 4);
+    EXPECT_FALSE(tickChanges());
+
+    auto* ink = ShaderProgram::create("uniform vec3 u_ink; void main() { gl_FragColor = vec4(u_ink, 1.0); }");
+    ink->setUniform("u_ink", {0, 1, 0});
+    ground->setShaderProgram(ink);
+    EXPECT_TRUE(tickChanges());
+    ink->setUniform("u_ink", {0, 1, 0});
+    EXPECT_FALSE(tickChanges());
+    ink->setUniform("u_ink", {1, 0, 0});
+    EXPECT_TRUE(tickChanges());
+    ground->setShaderProgram(
+        ShaderProgram::create("uniform float u_time; void main() { gl_FragColor = vec4(fract(u_time)); }"));
+    tickChanges();
+    EXPECT_TRUE(tickChanges());
+    ground->setShaderProgram(nullptr);
+    tickChanges();
+
+    // What moves is drawn every tick while it moves.
+    canvas->runAction(act::moveBy(10 * Director::kTickSeconds, {10, 0}));
+    int moving = 0;
+    for (int tick = 0; tick < 20; ++tick) moving += tickChanges();
+    EXPECT_GE(moving, 9);
+    EXPECT_LE(moving, 11);
+
+    director.setFrameSize({300, 200});
+    EXPECT_TRUE(tickChanges());
+    EXPECT_FALSE(tickChanges());
+    shown.forget();
+    EXPECT_TRUE(tickChanges());
+}
+
+/// A window on the display that draws nowhere.
+class WindowFrames : public testing::Test {
+protected:
+    WindowFrames() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        director.setDesignResolutionSize(100, 100, ResolutionPolicy::ShowAll);
+        scene = Scene::create();
+        director.runWithScene(scene);
+    }
+
+    Runtime runtime{{.headless = false, .frameWidth = 200, .frameHeight = 200}};
+    Director& director = *Director::getInstance();
+    Scene* scene = nullptr;
+};
+
+TEST_F(WindowFrames, AWindowDrawsOnlyTheTicksThatChangeItsPicture) {
+    LayerColor* box = LayerColor::create(kRed, 20, 20);
+    scene->addChild(box);
+    // A screenshot opens the window.
+    ASSERT_TRUE(runtime.capture());
+    runtime.step(30);
+    EXPECT_EQ(runtime.getFramesShown(), 1U);
+
+    box->runAction(act::moveBy(10 * Director::kTickSeconds, {30, 0}));
+    runtime.step(30);
+    EXPECT_GE(runtime.getFramesShown(), 10U);
+    EXPECT_LE(runtime.getFramesShown(), 12U);
+
+    const uint64_t shown = runtime.getFramesShown();
+    runtime.windowExposed();
+    runtime.step(5);
+    EXPECT_EQ(runtime.getFramesShown(), shown + 1);
+}
+
+}  // namespace
