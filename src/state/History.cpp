@@ -9,7 +9,7 @@
 #include "script/ScriptConfigOwnForce.h"
 #include "state/HistoryActor.h"
 #include "state/history/KeptPictures.h"
-#include "ui/events/world_boss/WorldBossBattle.h"
+#include "state/history/WorldBossBattle.h"
 
 namespace {
 

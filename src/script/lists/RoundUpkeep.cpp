@@ -17,7 +17,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/general/RangeKind.h"
-#include "ui/events/world_boss/WorldBossBattle.h"
+#include "state/history/WorldBossBattle.h"
 
 namespace lists {
 namespace {

@@ -9,10 +9,10 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/history/KeptPictures.h"
+#include "state/history/WorldBossBattle.h"
 #include "state/save/CheckedSave.h"
 #include "state/save/DHistoryParser.h"
 #include "state/save/StateLinks.h"
-#include "ui/events/world_boss/WorldBossBattle.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "platform/engine/system/Log.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "state/history/WorldBossBattle.h"
 #include "state/save/DHistoryParser.h"
 #include "state/save/StateLinks.h"
 #include "ui/account/cloud/StoreManager.h"
-#include "ui/events/world_boss/WorldBossBattle.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "screens/classic/missions/SearchDragonsCtrl.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "state/history/WorldBossBattle.h"
 #include "ui/battle/NewBattleEndView.h"
 #include "ui/battle/NewBattleVictoryView.h"
 #include "ui/common/GlobalPrompt.h"
-#include "ui/events/world_boss/WorldBossBattle.h"
 
 using nlohmann::json;
 

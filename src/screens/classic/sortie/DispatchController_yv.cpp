@@ -5,7 +5,7 @@
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/sortie/DispatchScreenImpl_yv.h"
 #include "state/History.h"
-#include "ui/events/world_boss/WorldBossBattle.h"
+#include "state/history/WorldBossBattle.h"
 
 DispatchController_yv* DispatchController_yv::getInstance() {
     static DispatchController_yv instance;

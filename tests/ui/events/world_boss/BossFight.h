@@ -6,8 +6,8 @@
 #include <string>
 
 #include "state/History.h"
+#include "state/history/WorldBossBattle.h"
 #include "support/Paths.h"
-#include "ui/events/world_boss/WorldBossBattle.h"
 
 namespace boss_fight {
 

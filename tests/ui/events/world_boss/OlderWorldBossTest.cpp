@@ -10,10 +10,10 @@
 #include "platform/engine/system/Clock.h"
 #include "state/History.h"
 #include "state/Var.h"
+#include "state/history/WorldBossBattle.h"
 #include "support/Paths.h"
 #include "support/WebClientWorld.h"
 #include "ui/events/world_boss/BossFight.h"
-#include "ui/events/world_boss/WorldBossBattle.h"
 #include "ui/events/world_boss/WorldBossController.h"
 #include "ui/events/world_boss/WorldBossData.h"
 

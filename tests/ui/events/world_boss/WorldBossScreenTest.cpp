@@ -9,9 +9,9 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
+#include "state/history/WorldBossBattle.h"
 #include "support/OnlineWorld.h"
 #include "ui/events/world_boss/BossFight.h"
-#include "ui/events/world_boss/WorldBossBattle.h"
 #include "ui/events/world_boss/WorldBossNewImpl.h"
 
 namespace {

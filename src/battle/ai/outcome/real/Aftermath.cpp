@@ -7,7 +7,7 @@
 #include "data/ModConst.h"
 #include "data/tables/TrainingMission.h"
 #include "platform/engine/base/Geometry.h"
-#include "ui/events/world_boss/WorldBossBattle.h"
+#include "state/history/WorldBossBattle.h"
 
 using namespace outcome;
 

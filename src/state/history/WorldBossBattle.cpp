@@ -1,4 +1,4 @@
-#include "ui/events/world_boss/WorldBossBattle.h"
+#include "state/history/WorldBossBattle.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "state/History.h"
+#include "state/history/WorldBossBattle.h"
 #include "support/OnlineWorld.h"
-#include "ui/events/world_boss/WorldBossBattle.h"
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
