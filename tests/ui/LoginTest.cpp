@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "app/Localization.h"
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -12,6 +13,7 @@
 #include "service/Service.h"
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
+#include "ui/account/achievements/AchievementsManager.h"
 #include "ui/account/login/LoginViewController.h"
 #include "ui/account/title/TitleActions.h"
 
@@ -65,6 +67,55 @@ TEST_F(LoginTest, ALaunchLogsInWithTheNumberThatAnEarlierRunStored) {
     EXPECT_EQ(visitorLogins()[0].field("visitorphone"), number);
     EXPECT_EQ(qvData->playerToken, token);
     EXPECT_EQ(qvData->visitorphone, number);
+}
+
+// A damaged record of the visitor's number is set aside: its copy in the achievement store logs the player in to his
+// account again, and without a copy he hears that he plays as a new visitor.
+class DamagedVisitorRecord : public LoginTest {
+protected:
+    explicit DamagedVisitorRecord(int width = 1350, int height = 600) {
+        setup.width = width;
+        setup.height = height;
+    }
+
+    void mendOrTell() {
+        launch();
+        const std::string token = qvData->playerToken, number = qvData->visitorphone;
+        ASSERT_FALSE(number.empty());
+        const std::string damaged = number.substr(0, 3) + "\x7f" + number.substr(4) + '\0';
+        data.write("fake_phone_num", damaged);
+        login().httpSendGuestLoginInfo();
+        play("wait-for text \"" + LL("visitor_record_mended") + "\"");
+        shot("visitor-record-mended");
+        EXPECT_EQ(visitorLogins().back().field("visitorphone"), number);
+        EXPECT_EQ(qvData->playerToken, token);
+        EXPECT_EQ(ChessReadFile("fake_phone_num", true), number + '\0');
+        EXPECT_EQ(ChessReadFile("fake_phone_num.damaged", true), damaged);
+        play("tap text OK\nwait 20");
+
+        // Without the copy, as on a device that kept none, the player hears it.
+        AchievementsManager::getInstance()->setVisitorPhone("");
+        data.write("fake_phone_num", damaged);
+        login().httpSendGuestLoginInfo();
+        play("wait-for text \"" + LL("visitor_record_lost") + "\"\nwait 10");
+        shot("visitor-record-lost");
+        EXPECT_EQ(visitorLogins().back().field("visitorphone"), "");
+        EXPECT_NE(qvData->playerToken, token);
+        EXPECT_EQ(ChessReadFile("fake_phone_num.damaged", true), damaged);
+    }
+};
+
+class DamagedVisitorRecordTall : public DamagedVisitorRecord {
+protected:
+    DamagedVisitorRecordTall() : DamagedVisitorRecord(1024, 768) {}
+};
+
+TEST_F(DamagedVisitorRecord, FindsTheAccountAgainOrSaysThatItCannot) {
+    mendOrTell();
+}
+
+TEST_F(DamagedVisitorRecordTall, FindsTheAccountAgainOrSaysThatItCannot) {
+    mendOrTell();
 }
 
 TEST_F(LoginTest, ARefusedLoginChangesNothing) {

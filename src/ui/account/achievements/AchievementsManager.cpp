@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kAccountItem = "account.info";
 constexpr const char* kNotificationItem = "notificationjson";
 constexpr const char* kStartedItem = "startGame";
+constexpr const char* kVisitorPhoneItem = "visitorPhone";
 
 std::string payRecordItem(const std::string& token) {
     return "payrecord." + sha256Hex(token);
@@ -84,6 +85,14 @@ bool AchievementsManager::getNotificationInfo(std::string& text) {
 
 bool AchievementsManager::setNotificationInfo(const std::string& text) {
     return set(kNotificationItem, text);
+}
+
+bool AchievementsManager::getVisitorPhone(std::string& text) {
+    return get(kVisitorPhoneItem, text);
+}
+
+bool AchievementsManager::setVisitorPhone(const std::string& text) {
+    return set(kVisitorPhoneItem, text);
 }
 
 bool AchievementsManager::getPayRecord(const std::string& token, std::string& text) {

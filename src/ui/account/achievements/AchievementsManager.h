@@ -16,6 +16,9 @@ public:
     bool setAccountInfo(const std::string& text);
     bool getNotificationInfo(std::string& text);
     bool setNotificationInfo(const std::string& text);
+    /// A copy of the visitor's number, by which a damaged "fake_phone_num" finds the account again.
+    bool getVisitorPhone(std::string& text);
+    bool setVisitorPhone(const std::string& text);
     bool getPayRecord(const std::string& token, std::string& text);
     bool setPayRecord(const std::string& token, const std::string& text);
 

@@ -2,6 +2,8 @@
 
 #include <json/value.h>
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "app/ChessApplication.h"
@@ -22,6 +24,7 @@
 #include "net/StatConfig.h"
 #include "pay/QDSupport.h"
 #include "platform/engine/system/Base64.h"
+#include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/menu/MenuBarController.h"
@@ -30,6 +33,7 @@
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/account/login/LoginViewController.h"
 #include "ui/account/title/TitleActions.h"
+#include "ui/common/CommonPopScreen.h"
 #include "ui/common/NotificationController.h"
 #include "update/GameHallLayer.h"
 
@@ -38,22 +42,63 @@ namespace {
 constexpr int kAccepted = 1, kDeclined = -1;
 constexpr int kCurrentLevel = -1;
 constexpr const char* kUnknownError = "未知错误";
+constexpr const char* kDamagedSuffix = ".damaged";
 
 bool inGameHall() {
     return gameHallConst->EnableGameHallMode;
 }
 
+/// As the file holds it: digits, and a NUL after them.
+std::optional<std::string> numberIn(std::string_view text) {
+    const size_t end = text.find('\0');
+    const std::string_view number = text.substr(0, end);
+    const bool digits = !number.empty() && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || (end != text.npos && text.find_first_not_of('\0', end) != text.npos)) return std::nullopt;
+    return std::string(number);
+}
+
+void writeVisitorFile(const std::string& phone) {
+    if (!ChessWriteFile(LoginViewController::kVisitorFile, phone + '\0'))
+        engine::log::error("cannot write {}", LoginViewController::kVisitorFile);
+}
+
+void tellOfDamagedRecord(const char* text) {
+    CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL(text), CommonPopScreen::TYPE_CONFIRM);
+}
+
+/// The number that names the visitor's account. A damaged file is set aside, where it may still be read, and the
+/// copy in the achievement store takes its place; without a copy the player is told that a new account begins.
 std::optional<std::string> storedVisitorPhone() {
-    std::optional<std::string> phone = ChessReadFile(LoginViewController::kVisitorFile, true);
-    if (phone) *phone = phone->c_str();
-    return phone;
+    const std::optional<std::string> text = ChessReadFile(LoginViewController::kVisitorFile, true);
+    if (!text) return std::nullopt;
+    AchievementsManager* store = AchievementsManager::getInstance();
+    std::string copy;
+    const bool hasCopy = store->getVisitorPhone(copy) && numberIn(copy).has_value();
+    if (const std::optional<std::string> phone = numberIn(*text)) {
+        if (!hasCopy || copy != *phone) store->setVisitorPhone(*phone);
+        return phone;
+    }
+
+    const std::string damaged = ChessFile::getResourcePath(LoginViewController::kVisitorFile, true, kGameResource);
+    if (!engine::FileUtils::renameFile(damaged, damaged + kDamagedSuffix))
+        engine::log::error("cannot set {} aside", LoginViewController::kVisitorFile);
+    if (!hasCopy) {
+        engine::log::warn("{} is damaged, and no copy names the visitor's account", LoginViewController::kVisitorFile);
+        tellOfDamagedRecord("visitor_record_lost");
+        return std::nullopt;
+    }
+    engine::log::warn("{} is damaged: the copy in the store names the visitor's account",
+                      LoginViewController::kVisitorFile);
+    writeVisitorFile(copy);
+    tellOfDamagedRecord("visitor_record_mended");
+    return copy;
 }
 
 void storeVisitorPhone(const std::string& phone) {
     // A reply without a number must not cost the player the one he has.
     if (phone.empty()) return;
-    if (!ChessWriteFile(LoginViewController::kVisitorFile, phone + '\0'))
-        engine::log::error("cannot write {}", LoginViewController::kVisitorFile);
+    writeVisitorFile(phone);
+    AchievementsManager::getInstance()->setVisitorPhone(phone);
 }
 
 bool hasCode(const Json::Value& reply, int code) {
