@@ -11,6 +11,7 @@
 #include "platform/engine/text/Label.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/Popup.h"
 #include "ui/common/ScreenTools.h"
 
 namespace act = engine::act;
@@ -32,6 +33,9 @@ std::string shownText(const std::string& text) {
 }
 
 constexpr const char* kWaitingForTheDialog = "waiting for the dialog";
+constexpr const char* kFollowingTheScreen = "following the screen";
+/// A screen that is only built again closes and opens within one frame; one that stays away longer has gone.
+constexpr int kFramesUntilGone = 2;
 
 /// A question, or a list that the player reads, is up: a toast that comes meanwhile waits until it has closed.
 bool dialogShows() {
@@ -75,6 +79,8 @@ GlobalPrompt* GlobalPrompt::create(const std::string& text, bool light, std::fun
     toast->text_ = shownText(text);
     toast->onClose_ = std::move(onClose);
     toast->raisedFrame_ = engine::Director::getInstance()->getTotalFrames();
+    toast->screen_ = Popup::newestShowing();
+    withdraw(text);
     addCaption(background, toast->text_, "Arial")->setTextColor(light ? kLightInk : engine::color::kRed);
     liveToasts().push_back(toast);
 
@@ -132,6 +138,7 @@ void GlobalPrompt::onEnter() {
             },
             0, kWaitingForTheDialog);
     }
+    if (screen_) schedule([this](float) { followScreen(); }, 0, kFollowingTheScreen);
     // The place stands above the middle of a wide screen, and below it on a taller one, where the earlier toasts would
     // go down onto the buttons at the foot of a dialog: they give way towards the middle.
     const bool aboveTheMiddle = kHeightOnScreen > engine::Director::getInstance()->getVisibleSize().height / 2;
@@ -139,6 +146,21 @@ void GlobalPrompt::onEnter() {
     for (engine::Node* sibling : parent->getChildren())
         if (auto* earlier = dynamic_cast<GlobalPrompt*>(sibling); earlier && earlier != this)
             earlier->setPositionY(earlier->getPositionY() + step);
+}
+
+void GlobalPrompt::followScreen() {
+    const auto* screen = static_cast<const Popup*>(screen_.get());
+    if (screen->isOpen() && screen->isVisibleInTree()) {
+        framesWithoutScreen_ = 0;
+        return;
+    }
+    // Said as its screen closed, the word is the outcome of what was done there, and stays.
+    if (!screen->isOpen() && screen->closedFrame() <= raisedFrame_) {
+        unschedule(kFollowingTheScreen);
+        screen_ = {};
+        return;
+    }
+    if (++framesWithoutScreen_ >= kFramesUntilGone) end();
 }
 
 engine::Label* GlobalPrompt::addCaption(engine::Node* background, const std::string& text, const std::string& font) {

@@ -14,7 +14,9 @@ class Label;
 /// a new one takes the toasts' place and pushes those still showing beside it by its height towards the middle of the
 /// screen, so that none hides another nor runs onto the buttons at a dialog's foot. A dialog that opens takes the
 /// toasts away, so that none stands over its question or its buttons, and so does a screen that opens over the whole
-/// view, so that none follows onto it from the screen beneath.
+/// view, so that none follows onto it from the screen beneath. A word belongs to the screen that showed on top as it
+/// was said, and goes when that screen closes or hides, unless it was said as the screen closed, such as its outcome;
+/// a word said again takes the place of the same word still showing, rather than standing beside it.
 class GlobalPrompt : public engine::Layer {
 public:
     ~GlobalPrompt() override;
@@ -41,10 +43,14 @@ public:
 private:
     /// Takes away the toasts raised before that frame.
     static void withdrawRaisedBefore(uint64_t frame);
+    /// Ends the toast once its screen has gone.
+    void followScreen();
     void end();
 
     engine::Node* background = nullptr;
     std::string text_;
     std::function<void()> onClose_;
     uint64_t raisedFrame_ = 0;
+    engine::Ref<engine::Node> screen_;  ///< The popup on top as the toast was raised; null without one.
+    int framesWithoutScreen_ = 0;
 };

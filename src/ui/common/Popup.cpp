@@ -1,6 +1,8 @@
 #include "ui/common/Popup.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/engine/Director.h"
 #include "platform/ui/Package.h"
@@ -8,11 +10,30 @@
 #include "ui/common/KeyBackController.h"
 #include "ui/common/MaskGrayLayer.h"
 
+namespace {
+
+/// The open popups, the one opened last at the end.
+std::vector<Popup*>& openPopups() {
+    static std::vector<Popup*> popups;
+    return popups;
+}
+
+}  // namespace
+
 Popup::~Popup() {
+    std::erase(openPopups(), this);
     KeyBackController::getInstance()->popViewController(this);
 }
 
+Popup* Popup::newestShowing() {
+    const std::vector<Popup*>& popups = openPopups();
+    const auto shown = std::find_if(popups.rbegin(), popups.rend(),
+                                    [](const Popup* popup) { return popup->isOpen() && popup->isVisibleInTree(); });
+    return shown == popups.rend() ? nullptr : *shown;
+}
+
 void Popup::close() {
+    std::erase(openPopups(), this);
     closedFrame_ = engine::Director::getInstance()->getTotalFrames();
     keepUntilFrameEnd();
     lifetime.reset();
@@ -60,4 +81,6 @@ void Popup::open(engine::Node* content, const PopupOptions& options, engine::Nod
     addChild(content);
     if (engine::Node* parent = options.parent ? options.parent : scene) parent->addChild(this, options.zOrder);
     if (options.backKey) KeyBackController::getInstance()->pushViewController(this, dynamic_cast<MouseDelegate*>(this));
+    std::erase(openPopups(), this);
+    openPopups().push_back(this);
 }

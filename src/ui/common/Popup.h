@@ -39,6 +39,10 @@ public:
     bool isOpen() const { return getParent() != nullptr; }
     /// Closes the screen when it shows.
     bool popView() override;
+    /// The frame of the last closing; the largest number while it has not closed.
+    uint64_t closedFrame() const { return closedFrame_; }
+    /// Of the popups that show, the one opened last: the screen that a word said now is about. Null without one.
+    static Popup* newestShowing();
 
     /// The layout's root or the component; null until the first opening.
     widgets::Widget* view() const { return view_; }

@@ -33,6 +33,7 @@
 #include "ui/activities/centre/LuckyDrawRequests.h"
 #include "ui/activities/community/CommunityRules.h"
 #include "ui/activities/welfare/ActivityWelfareModel.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 
 namespace {
@@ -461,6 +462,8 @@ TEST_F(CentreRecharges, EachRequestThatTheServiceFailsSaysSo) {
         {"wheel exchange", [] { lucky_draw::exchangeItem(1, DrawExchange{}, 1, {}); }},
     };
     for (const auto& [name, send] : requests) {
+        // The same word said again takes the place of the one still showing: each request is heard on its own.
+        GlobalPrompt::withdrawAll();
         const int before = activity_tabs::labelsShowing(LL("qingqiushibai"));
         send();
         play("wait 10");

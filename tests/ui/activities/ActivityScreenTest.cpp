@@ -22,6 +22,7 @@
 #include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/activities/screen/RewardIcon.h"
 #include "ui/common/AlertView.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/MaskGrayLayer.h"
 #include "ui/items/AccessoryController.h"
 
@@ -396,6 +397,8 @@ TEST_F(ActivityScreen, EachRequestThatTheServiceFailsSaysSo) {
     };
     const auto failures = [] { return activity_tabs::labelsShowing(LL("qingqiushibai")); };
     for (const auto& [name, send] : requests) {
+        // The same word said again takes the place of the one still showing: each request is heard on its own.
+        GlobalPrompt::withdrawAll();
         const int before = failures();
         send();
         settle();

@@ -4,13 +4,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Localization.h"
 #include "data/ChessData.h"
+#include "platform/engine/Director.h"
 #include "platform/ui/Ui.h"
 #include "play/Nodes.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "support/RunningGame.h"
 #include "support/ScreenBoxes.h"
+#include "ui/account/profile/GiftCodeController.h"
 #include "ui/common/AlertView.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/ComformSelectController.h"
@@ -202,6 +205,29 @@ TEST_F(Popups, ToastsLeaveTheDialogsClearAndANewerWordReplacesAnOlder) {
     EXPECT_THAT(heard, ElementsAre(1, 7));
 }
 
+// A word belongs to the screen on top as it is said: said again, it stands once; it goes with its screen, unless it
+// was said as the screen closed, as the outcome of what was done there is.
+TEST_F(Popups, AToastGoesWithItsScreenAndStandsOnceThoughSaidTwice) {
+    const auto toasts = [] {
+        int count = 0;
+        for (const engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren())
+            count += dynamic_cast<const GlobalPrompt*>(child) != nullptr;
+        return count;
+    };
+    GiftCodeController::getInstance()->show(true);
+    play("wait 10");
+    play("tap Button_redeem\nwait 20\ntap Button_redeem\nwait 20\nexpect text \"" + LL("giftcode_empty") + "\"");
+    EXPECT_EQ(toasts(), 1);
+    play("tap Button_close\nwait 5\nexpect not text \"" + LL("giftcode_empty") + "\"");
+    EXPECT_EQ(toasts(), 0);
+
+    GiftCodeController::getInstance()->show(true);
+    play("wait 10");
+    GlobalPrompt::showGlobalPrompt("Redeemed.");
+    GiftCodeController::getInstance()->show(false);
+    play("wait 30\nexpect text Redeemed.");
+}
+
 TEST_F(Popups, CommonPopupsEachReportTheirOwnAnswer) {
     const int nodes = mainScene()->getChildrenCount();
     Pop::getInstance()->updateInfoConfirmLayer("Overwrite this save?", ORDER_TOP, Pop::TYPE_CONFIRM_CANCEL, hear());
@@ -385,13 +411,14 @@ protected:
 // On a screen of 4:3 the toasts' place stands below the middle, and the earlier ones give way upwards, not down onto
 // the buttons at the foot of a dialog such as Load Game's.
 TEST_F(TallPopups, AToastPushesTheOnesStillShowingUpTowardsTheMiddle) {
-    GlobalPrompt::showGlobalPrompt("Your saves are up to date.");
+    GlobalPrompt::showGlobalPrompt("The saves on this device are ready.");
     play("wait 30");
     GlobalPrompt::showGlobalPrompt("No battle has saved at the start of a round yet.");
     GlobalPrompt::showGlobalPrompt("This save is missing.");
     play("wait 20");
-    const std::vector<engine::Rect> boxes = toastBoxes(
-        {"This save is missing.", "No battle has saved at the start of a round yet.", "Your saves are up to date."});
+    const std::vector<engine::Rect> boxes =
+        toastBoxes({"This save is missing.", "No battle has saved at the start of a round yet.",
+                    "The saves on this device are ready."});
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_LT(boxes[0].minY() + boxes[0].size.height / 2, visibleSize().height / 2);
     for (size_t i = 1; i < boxes.size(); ++i) {

@@ -15,6 +15,7 @@
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "support/WebClientWorld.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/shop/mall/ShoppingMallImpl.h"
 
 using ::testing::ElementsAre;
@@ -196,10 +197,13 @@ TEST_F(Mall, ARequestThatTheServiceFailsSaysSo) {
     ShoppingMallImpl& mall = open();
     const auto shown = [] { return labelsShowing(LL("qingqiushibai")); };
     service.setFault("*", service::Service::Fault::ServerError);
+    // The same word said again takes the place of the one still showing: each request is heard on its own.
+    GlobalPrompt::withdrawAll();
     int before = shown();
     mall.loadDiscountMallGoodsData();
     finishRequests();
     EXPECT_EQ(shown(), before + 1) << "the discount list";
+    GlobalPrompt::withdrawAll();
     before = shown();
     ShoppingMallImpl::selectedActivityId = 1;
     mall.sendCreditsExchangeRequest(qvData->replies->creditsExchangeLists[1][0], 1);
