@@ -22,6 +22,7 @@
 #include "platform/engine/system/UserDefault.h"
 #include "play/Nodes.h"
 #include "service/Service.h"
+#include "state/GameModes.h"
 #include "state/save/CheckedSave.h"
 #include "state/save/DHistoryParser.h"
 #include "state/save/DSaveHistory.h"
@@ -36,6 +37,7 @@
 #include "ui/account/saves/GameSave.h"
 #include "ui/account/saves/SaveServer.h"
 #include "ui/account/saves/SlotActions.h"
+#include "ui/account/saves/StoreLoadModel.h"
 #include "ui/common/ScreenTools.h"
 
 namespace {
@@ -116,6 +118,24 @@ TEST_F(Saves, ACloudCopyOfASaveMadeHereListsTheDevicesTimeOfSaving) {
     play("expect node Text_10_0 text \"" + savedAt + "\"");
 }
 
+// A name that the save leaves empty leaves no gap in its row: no doubled blank, none at an end.
+TEST_F(Saves, ARowsDescriptionClosesUpAroundAnEmptyName) {
+    const auto description = [](GameState state, std::string battle, std::string event, std::string scene) {
+        StoreLoadData save;
+        save.gameState = static_cast<int>(state);
+        save.battleName = std::move(battle);
+        save.eventName = std::move(event);
+        save.sceneName = std::move(scene);
+        save.curRound = 1;
+        return save.description();
+    };
+    EXPECT_EQ(description(GameState::Battle, "Tarn Ford", "", ""), "Tarn Ford - round 1");
+    EXPECT_EQ(description(GameState::Battle, "Tarn Ford", "The ford", ""), "Tarn Ford The ford - round 1");
+    EXPECT_EQ(description(GameState::Story, "", "", "The camp"), "The camp");
+    EXPECT_EQ(description(GameState::Story, "", "at Cinder Keep", "World map"), "World map at Cinder Keep");
+    EXPECT_EQ(description(GameState::StageCleared, "Tarn Ford", "", ""), "Tarn Ford - battle over");
+}
+
 TEST_F(Saves, TheTitleLoadsTheAutomaticSave) {
     ASSERT_TRUE(history->SaveHistory(SaveSlot::Auto));
     chess().ExitToLogo();
@@ -164,7 +184,7 @@ void Saves::waitedCopyMeetsALaterSave() {
         service().stop();
         engine::Clock::skip(60'000);
         ASSERT_TRUE(saves::saveToSlot(1));
-        awaitText(LL("save_cloud_waits"));
+        play("wait 20");
         ASSERT_EQ(store->waitingSlots(), std::set<int>{1});
         service().withStore([&](service::Store& store) {
             for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) {
@@ -336,8 +356,9 @@ TEST_F(Saves, AKillBetweenTheDevicesCopyAndTheCloudsLoadsTheNewerCopy) {
     EXPECT_EQ(service().received("/cloudsave/download").size(), 1u);
 }
 
-// Without the service the slots on this device save and load as ever. Each save's cloud copy waits, on the device,
-// until the service answers again: the next save that reaches it, or the next opening of the slots, sends it.
+// Without the service the slots on this device save and load as ever, without a word of the cloud. Each save's cloud
+// copy waits, on the device, until the service answers again: the next save that reaches it, or the next opening of the
+// slots, sends it.
 TEST_F(Saves, WithTheServiceDownTheDevicesSlotsSaveAndLoadAndTheirCloudCopiesFollow) {
     StoreManager* store = StoreManager::getInstance();
     const std::string address = service().address();
@@ -347,7 +368,8 @@ TEST_F(Saves, WithTheServiceDownTheDevicesSlotsSaveAndLoadAndTheirCloudCopiesFol
     service().stop();
     openSlots(StoreLoadController::SAVE);
     confirm("text No.2");
-    awaitText(LL("save_cloud_waits"));
+    // The player asked for a save and has it: nothing is said of the cloud, nor that its copy waits.
+    play("wait 60\nexpect not text cloud");
     history->SetMoney(kLaterMoney);
     openSlots(StoreLoadController::LOAD);
     confirm("text No.2");

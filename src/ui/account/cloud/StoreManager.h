@@ -26,7 +26,7 @@ public:
     bool storePermission(PERMISSION_TYPE type) const;
 
     /// Makes the bytes of a save file the slot's cloud copy. The outcome shows in the slot's record; the callback is
-    /// never called. A numbered slot whose copy does not reach the service waits for it, and the player hears so.
+    /// never called. A numbered slot whose copy does not reach the service waits for it.
     void uploadStore(int slot, std::string_view bytes, std::function<void(bool)> done = {});
     /// After a save of a numbered slot: sends its copy, or, before the service has said whether the account may keep
     /// one, lets it wait.
@@ -65,7 +65,7 @@ private:
     void askPermission(std::function<void(bool)> answered, std::function<void()> unreachable);
     void askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable);
     void sendWaiting();
-    void upload(int slot, std::string_view bytes, bool toldOfFailure);
+    void upload(int slot, std::string_view bytes);
     void setWaiting(int slot, bool waits);
 
     StoreModel model_;

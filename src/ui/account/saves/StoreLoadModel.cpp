@@ -68,20 +68,33 @@ StoreLoadData summaryOf(const DSaveHistory& save) {
     return summary;
 }
 
+/// A name that the save leaves empty leaves no gap: the blanks around it close up, and none stands at either end.
+std::string closedUp(const std::string& text) {
+    std::string closed;
+    for (const char letter : text)
+        if (letter != ' ' || (!closed.empty() && closed.back() != ' ')) closed += letter;
+    if (!closed.empty() && closed.back() == ' ') closed.pop_back();
+    return closed;
+}
+
+std::string describe(const StoreLoadData& save) {
+    const bool roundFree = modConst->EDITION_DIRECT_SORTIE != 0;
+    switch (static_cast<GameState>(save.gameState)) {
+        case GameState::Story: return save.sceneName + " " + save.eventName;
+        case GameState::Battle:
+            return roundFree ? checkedFormat(LL("ssdidignorehuihe"), save.battleName, save.eventName)
+                             : checkedFormat(LL("ssdidhuihe"), save.battleName, save.eventName, save.curRound);
+        case GameState::StageCleared:
+            return checkedFormat(LL("sszhandoujiesu"), save.battleName, roundFree ? save.chapterName : save.eventName);
+        default: return {};
+    }
+}
+
 }  // namespace
 
 std::string StoreLoadData::description() const {
     if (damaged) return LL("save_damaged_slot");
-    const bool roundFree = modConst->EDITION_DIRECT_SORTIE != 0;
-    switch (static_cast<GameState>(gameState)) {
-        case GameState::Story: return sceneName + " " + eventName;
-        case GameState::Battle:
-            return roundFree ? checkedFormat(LL("ssdidignorehuihe"), battleName, eventName)
-                             : checkedFormat(LL("ssdidhuihe"), battleName, eventName, curRound);
-        case GameState::StageCleared:
-            return checkedFormat(LL("sszhandoujiesu"), battleName, roundFree ? chapterName : eventName);
-        default: return {};
-    }
+    return closedUp(describe(*this));
 }
 
 void StoreLoadModel::loadHistory(int index) {

@@ -96,17 +96,18 @@ bool StoreManager::refuseBanned(int slot) const {
 }
 
 void StoreManager::uploadStore(int slot, std::string_view bytes, std::function<void(bool)> /*done*/) {
-    upload(slot, bytes, true);
+    upload(slot, bytes);
 }
 
 void StoreManager::saved(int slot, std::string_view bytes) {
     if (storePermission(PERMISSION_UPLOAD)) return uploadStore(slot, bytes);
+    // Without a network the save stands on this device as any other; its copy goes when the service answers again,
+    // and the player, who asked for a save and got one, hears nothing of it.
     if (model_.permissionAnswered() || !isCopied(slot)) return;
     setWaiting(slot, true);
-    GlobalPrompt::showGlobalPrompt(LL("save_cloud_waits"));
 }
 
-void StoreManager::upload(int slot, std::string_view bytes, bool toldOfFailure) {
+void StoreManager::upload(int slot, std::string_view bytes) {
     if (refuseBanned(slot)) return setWaiting(slot, false);
     std::string text = engine::base64Encode(bytes);
     const std::string digest = ChessMD5::ToKqMD5(text);
@@ -136,7 +137,7 @@ void StoreManager::upload(int slot, std::string_view bytes, bool toldOfFailure) 
         .add("fileSize", std::ssize(bytes))
         .add("saveFileToken", qvData->loadedSaveToken)
         .withFile(std::move(text))
-        .send([this, slot, toldOfFailure](const CloudReply& reply) {
+        .send([this, slot](const CloudReply& reply) {
             sending_.erase(slot);
             // The player never asked for a copy of the automatic save, and cannot load one.
             if (!isCopied(slot)) {
@@ -149,10 +150,7 @@ void StoreManager::upload(int slot, std::string_view bytes, bool toldOfFailure) 
                 model_.addStore(js::member(reply.json, "data"));
                 return sendWaiting();
             }
-            if (reply.transferred)
-                GlobalPrompt::showGlobalPrompt(LL("save_upload_refused"));
-            else if (toldOfFailure)
-                GlobalPrompt::showGlobalPrompt(LL("save_cloud_waits"));
+            if (reply.transferred) GlobalPrompt::showGlobalPrompt(LL("save_upload_refused"));
         });
 }
 
@@ -172,7 +170,7 @@ void StoreManager::sendWaiting() {
             GlobalPrompt::showGlobalPrompt(checkedFormat(LL("save_cloud_newer_kept"), slot));
             continue;
         }
-        upload(slot, *bytes, false);
+        upload(slot, *bytes);
     }
 }
 
