@@ -81,7 +81,7 @@ TEST_F(TaskView, ATaskDoneInTheGameIsClaimedByTapAndItsPointsAndGoodsShow) {
     EXPECT_EQ(view.selectedTab, 1);
 
     const int herbs = history->getgoodnum(kHealingHerb);
-    play("tap n17/n10\nwait-for text \"Reward claimed! Task points: 20\"");
+    play("tap n17/n10\nwait-for text \"Reward claimed! Task points +20\"");
     EXPECT_EQ(text(view, "n11"), "20");
     EXPECT_EQ(view.requestBusy, 0);
     EXPECT_EQ(history->getgoodnum(kHealingHerb), herbs + 5);
