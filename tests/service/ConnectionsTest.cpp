@@ -50,6 +50,11 @@ public:
 
     bool connected() const { return connected_; }
     void send(std::string_view bytes) const { ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    /// Whether the service has closed it.
+    bool closedByPeer() const {
+        char byte = 0;
+        return ::recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+    }
 
 private:
     int socket_;
@@ -108,6 +113,42 @@ TEST_F(Connections, IdleAndTricklingClientsLeaveAnotherClientsLoginAnsweredWithi
         EXPECT_LT(took, std::chrono::seconds(1)) << "attempt " << attempt;
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
+}
+
+// More clients than the service has workers send their requests a byte every half second, each byte within the
+// timeout of a read: another client's call is still answered within a second, and each of them is closed once its
+// request has taken longer than any whole request may.
+TEST_F(Connections, MoreTricklingClientsThanWorkersLeaveAnotherClientsLoginAnsweredWithinASecond) {
+    constexpr int kTricklers = 300;
+    constexpr auto kEvery = std::chrono::milliseconds(500);
+    std::vector<std::unique_ptr<Connection>> tricklers;
+    for (int i = 0; i < kTricklers; ++i) {
+        tricklers.push_back(std::make_unique<Connection>(portOf(service.address())));
+        ASSERT_TRUE(tricklers.back()->connected());
+        tricklers.back()->send("POST /vlogin2017 HT");
+    }
+    const std::jthread trickle([&](std::stop_token stop) {
+        for (auto next = Clock::now() + kEvery; !stop.stop_requested();
+             std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+            if (Clock::now() < next) continue;
+            for (const auto& connection : tricklers) connection->send("T");
+            next += kEvery;
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const auto start = Clock::now();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto asked = Clock::now();
+        const Answer login = post("/vlogin2017", visitorLogin());
+        EXPECT_EQ(login.status, 200) << "attempt " << attempt;
+        EXPECT_LT(Clock::now() - asked, std::chrono::seconds(1)) << "attempt " << attempt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    // Well past the deadline of a whole request, not one of them is left open.
+    std::this_thread::sleep_until(start + std::chrono::seconds(7));
+    EXPECT_EQ(std::ranges::count_if(tricklers, [](const auto& connection) { return connection->closedByPeer(); }),
+              kTricklers);
 }
 
 /// The service as its own program, on any free port, killed at the end if it is still running.

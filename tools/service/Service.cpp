@@ -21,6 +21,9 @@ constexpr size_t kMostWorkers = 256;
 /// A connection that sends nothing for this long, before its request or in the middle of it, is closed, and so is one
 /// that takes no reply for as long. The game sends each request whole, over loopback.
 constexpr time_t kIdleSeconds = 1;
+/// And one that has not sent its request whole by then, however often it sends a byte. The game's largest request, a
+/// save of some KiB, takes a few milliseconds.
+constexpr std::chrono::seconds kWholeRequest{5};
 constexpr size_t kRequestsKept = 256;
 /// The bytes of the requests kept for the tests; the oldest go first beyond it.
 constexpr size_t kBytesKept = 16 << 20;
@@ -104,7 +107,7 @@ bool Service::start(int port) {
     keepSampleWeeks();
     isStopping_ = false;
     server_ = std::make_unique<httplib::Server>();
-    server_->new_task_queue = [] { return new Workers(kMostWorkers); };
+    server_->new_task_queue = [this] { return new Workers(kMostWorkers, port_, kWholeRequest); };
     // The library's default would let two services share a port.
     server_->set_socket_options([this](socket_t socket) {
         const int yes = 1;
@@ -118,6 +121,7 @@ bool Service::start(int port) {
     const auto withBody = [this](const httplib::Request& incoming, httplib::Response& outgoing,
                                  const httplib::ContentReader& read) {
         const auto tooLarge = [&] {
+            Workers::requestArrived();
             const Reply reply = refusal(incoming.path, kTooLarge, "the body is larger than any request needs");
             outgoing.status = reply.status;
             outgoing.set_content(reply.body, reply.type);
@@ -161,6 +165,7 @@ std::string Service::address() const {
 }
 
 void Service::serve(const httplib::Request& incoming, std::string body, httplib::Response& outgoing) {
+    Workers::requestArrived();
     // Refused before it is read into fields, since copying or writing out such a value recurses once a level.
     if (nestsTooDeep(body)) {
         const Reply reply = refusal(incoming.path, kBadRequest, "the JSON nests too deep");

@@ -1,25 +1,90 @@
 #include "service/Workers.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 namespace service {
+namespace {
+
+constexpr auto kCheckEvery = std::chrono::milliseconds(100);
+
+/// The connection whose job runs on this thread.
+struct Current {
+    Workers* owner = nullptr;
+    uint64_t id = 0;
+};
+thread_local Current current;
+
+std::optional<int> portOf(int descriptor) {
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &size) != 0) return std::nullopt;
+    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return std::nullopt;
+}
+
+bool isListening(int descriptor) {
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    return ::getsockopt(descriptor, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening != 0;
+}
+
+}  // namespace
+
+Workers::Workers(size_t most, int port, Clock::duration deadline)
+    : most_(most), port_(port), deadline_(deadline), watchdog_([this](std::stop_token stop) { watch(stop); }) {}
 
 void Workers::enqueue(std::function<void()> job) {
+    // The library hands over the socket that it has just accepted only inside the job: it is the one socket on the
+    // server's port that no job has yet.
+    std::optional<Connection> taken = newestConnection();
     const std::scoped_lock lock(mutex_);
+    if (taken) {
+        const uint64_t id = nextId_++;
+        sockets_.insert(taken->socket);
+        connections_.emplace(id, *taken);
+        job = [this, id, job = std::move(job)] {
+            current = {this, id};
+            job();
+            current = {};
+            finish(id);
+        };
+    }
     jobs_.push_back(std::move(job));
-    if (jobs_.size() > idle_ && threads_.size() < most_)
-        threads_.emplace_back([this] { work(); });
-    else
-        ready_.notify_one();
+    if (jobs_.size() <= idle_) return ready_.notify_one();
+    if (threads_.size() < most_) return static_cast<void>(threads_.emplace_back([this] { work(); }));
+    cutOldestWaiting();
 }
 
 void Workers::shutdown() {
+    watchdog_.request_stop();
+    if (watchdog_.joinable()) watchdog_.join();
     {
         const std::scoped_lock lock(mutex_);
         stopping_ = true;
+        for (auto& [id, connection] : connections_)
+            if (!connection.arrived) cut(connection);
     }
     ready_.notify_all();
     // The server enqueues nothing more once it has stopped listening, so the list no longer changes.
     for (std::thread& thread : threads_)
         if (thread.joinable()) thread.join();
+}
+
+void Workers::requestArrived() {
+    Workers* owner = current.owner;
+    if (!owner) return;
+    const std::scoped_lock lock(owner->mutex_);
+    if (const auto found = owner->connections_.find(current.id); found != owner->connections_.end())
+        found->second.arrived = true;
 }
 
 void Workers::work() {
@@ -34,6 +99,62 @@ void Workers::work() {
         lock.unlock();
         job();
         lock.lock();
+    }
+}
+
+std::optional<Workers::Connection> Workers::newestConnection() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        int descriptor = -1;
+        try {
+            descriptor = std::stoi(entry.path().filename().string());
+        } catch (const std::exception&) {
+            continue;
+        }
+        struct stat status {};
+        if (::fstat(descriptor, &status) != 0 || !S_ISSOCK(status.st_mode)) continue;
+        {
+            const std::scoped_lock lock(mutex_);
+            if (sockets_.contains(status.st_ino)) continue;
+        }
+        if (portOf(descriptor) != port_ || isListening(descriptor)) continue;
+        const int watched = ::dup(descriptor);
+        if (watched < 0) return std::nullopt;
+        return Connection{.socket = status.st_ino, .watched = watched, .since = Clock::now()};
+    }
+    return std::nullopt;
+}
+
+void Workers::finish(uint64_t id) {
+    const std::scoped_lock lock(mutex_);
+    const auto found = connections_.find(id);
+    if (found == connections_.end()) return;
+    ::close(found->second.watched);
+    sockets_.erase(found->second.socket);
+    connections_.erase(found);
+}
+
+void Workers::cut(Connection& connection) {
+    if (connection.cut) return;
+    // Its worker's read ends at once, and the library closes the connection.
+    ::shutdown(connection.watched, SHUT_RDWR);
+    connection.cut = true;
+}
+
+void Workers::cutOldestWaiting() {
+    Connection* oldest = nullptr;
+    for (auto& [id, connection] : connections_)
+        if (!connection.arrived && !connection.cut && (!oldest || connection.since < oldest->since))
+            oldest = &connection;
+    if (oldest) cut(*oldest);
+}
+
+void Workers::watch(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    while (!watching_.wait_for(lock, stop, kCheckEvery, [] { return false; }) && !stop.stop_requested()) {
+        const Clock::time_point late = Clock::now() - deadline_;
+        for (auto& [id, connection] : connections_)
+            if (!connection.arrived && connection.since < late) cut(connection);
     }
 }
 

@@ -2,10 +2,16 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <set>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -13,25 +19,56 @@ namespace service {
 
 /// The server's workers, one to a connection: made as connections come, up to `most`, and kept for the next. The game
 /// needs a few; a crowd of idle connections gets workers of its own rather than a place in a queue before the game's.
+///
+/// A connection has until `deadline` to deliver its request whole, however often it sends a byte; one that has not is
+/// closed. And when every worker is busy as another connection comes, the connection that has waited longest for its
+/// request is closed at once, so that no number of clients that trickle their bytes holds up another's call.
 class Workers : public httplib::TaskQueue {
 public:
-    explicit Workers(size_t most) : most_(most) {}
+    using Clock = std::chrono::steady_clock;
+
+    /// `port` is the one that the server listens on, by which its connections are told from the game's own.
+    Workers(size_t most, int port, Clock::duration deadline);
     ~Workers() override { shutdown(); }
 
     void enqueue(std::function<void()> job) override;
-    /// Lets every worker finish what it has and what waits, then joins them.
+    /// Lets every worker finish what it has and what waits, then joins them. Connections still sending their
+    /// requests are closed first.
     void shutdown() override;
 
+    /// Called on a connection's worker once its request is in whole: from then on it is answered, whatever the time.
+    static void requestArrived();
+
 private:
+    struct Connection {
+        uint64_t socket = 0;  ///< Its inode, which no other open socket has.
+        int watched = -1;     ///< A descriptor of its own, through which it is closed.
+        Clock::time_point since;
+        bool arrived = false, cut = false;
+    };
+
     void work();
+    /// The connection that the server has just taken, which no job has yet.
+    std::optional<Connection> newestConnection();
+    void finish(uint64_t id);
+    void cut(Connection& connection);
+    void cutOldestWaiting();
+    void watch(std::stop_token stop);
 
     const size_t most_;
+    const int port_;
+    const Clock::duration deadline_;
     std::mutex mutex_;
     std::condition_variable ready_;
+    std::condition_variable_any watching_;
     std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> threads_;
+    std::map<uint64_t, Connection> connections_;
+    std::set<uint64_t> sockets_;
+    uint64_t nextId_ = 0;
     size_t idle_ = 0;
     bool stopping_ = false;
+    std::jthread watchdog_;
 };
 
 }  // namespace service
