@@ -158,6 +158,7 @@ TEST_F(BakerTest, WarnsOfAChapterOutOfPlaceAndOfAMapThatLeavesAScreenBare) {
     assets.write("sample/scenes/R_01.scene", "list\n    chapter index=7 \"Aside\"\n");
     assets.write("sample/scenes/S_01.scene", "list\n    purse value=1\n");
     assets.write("sample/scenes/R_02.scene", "list\n    chapter index=2 \"Keep\"   # after the ford\n");
+    assets.write("sample/scenes/S_02.scene", "list\n    purse value=1\n");
     assets.write("sample/json/map_terrain.json", R"([{"mapid": 1}])");
     assets.write("sample/maps/legend.txt", ". 0 plain");
     assets.write("sample/land.svg", R"(<svg><symbol id="map-base"><include name="block"/></symbol>
@@ -290,4 +291,134 @@ TEST(Sample, RefusesAStageRowOutOfPlace) {
     const bake::BakeResult result = bake::bakeAll(assets.path(), out.path());
     EXPECT_THAT(result.errors, ElementsAre(AllOf(HasSubstr("dic_gk.json:6: row 5, \"gkid\""), HasSubstr("is 10"),
                                                  HasSubstr("needs \"gkid\": 5"))));
+}
+
+namespace {
+
+/// A change to a copy of the sample: `find` (its first occurrence) becomes `put`, or with no `find` the file is new.
+struct Edit {
+    const char *file, *find, *put;
+};
+
+struct Mistake {
+    std::vector<Edit> edits;
+    const char *place, *reason;
+    bool warns = false;  ///< the bake goes on, with this one warning
+};
+
+constexpr Edit kWatchtowerRow = {"sample/json/dic_gk.json", "\"battle_value\": 0}\n]",
+                                 "\"battle_value\": 0},\n{\"gkid\": 10, \"gkname\": \"Watchtower\", \"type\": 1, "
+                                 "\"buyid\": \"1,3\", \"hid\": 16}\n]"};
+
+}  // namespace
+
+// What an author gets wrong, each on the whole sample: the bake stops, or warns, at the place of the mistake and says
+// what is missing or what was meant.
+TEST(Sample, StopsAtAMistakeWithItsPlaceAndWhatItLacks) {
+    const support::TempDir assets, out;
+    bake::fs::copy(support::sourceDir() / "assets", assets.path(), bake::fs::copy_options::recursive);
+    const Mistake mistakes[] = {
+        // Roads that lead nowhere.
+        {{{"sample/scenes/S_00.scene", "list \"After the victory\"\n",
+           "list \"After the victory\"\n    scene story:29\n"}},
+         "S_00.scene:48",
+         "there is no story of scene 29: scenes/R_29.scene is missing"},
+        {{kWatchtowerRow, {"sample/scenes/R_09.scene", nullptr, "list \"The road\"\n    place-name \"Below\"\n"}},
+         "R_09.scene:2",
+         "there is no battle of scene 9: scenes/S_09.scene is missing"},
+        {{kWatchtowerRow, {"sample/scenes/S_09.scene", nullptr, "list \"Opening\"\n    background map=1\n"}},
+         "S_09.scene:1",
+         "this battle of the story has no story: scenes/R_09.scene is missing"},
+        // Fields that the game does not read, and ids that name no row.
+        {{{"sample/json/dic_hero.json", "\"jobid\": 1,", "\"jobd\": 1,"}},
+         "dic_hero.json:2: row 1",
+         "the game reads no field \"jobd\" of dic_hero; did you mean \"jobid\"?"},
+        {{{"sample/json/dic_item.json", "\"image_id\": 1,", "\"imag_id\": 1,"}},
+         "dic_item.json:2: row 1",
+         "did you mean \"image_id\"?"},
+        {{{"sample/json/dic_gk.json", "\"buyid\"", "\"buy_id\""}}, "dic_gk.json:2: row 1", "did you mean \"buyid\"?"},
+        {{{"sample/json/dic_gk.json", "\"buyid\": \"1,3,", "\"buyid\": \"1,250,"}},
+         "dic_gk.json:2: row 1, \"buyid\"",
+         "dic_item has no good_id 250"},
+        {{{"sample/json/dic_gk.json", "\"buyid\": \"500,501,502\"", "\"buyid\": \"500,690\""}},
+         "dic_gk.json:5: row 4, \"buyid\"",
+         "690 names consumable 191 from the first (good_id 21), but dic_item has 186 rows"},
+        {{{"sample/json/dic_hero.json", "\"weapon_id\": 0", "\"weapon_id\": 400"}},
+         "dic_hero.json:2: row 1, \"weapon_id\"",
+         "dic_item.good_id has no 400"},
+        {{{"sample/scenes/R_00.scene", "army brisa-vane", "army brisa-vain"}},
+         "R_00.scene:9",
+         "dic_hero.hid has no \"brisa-vain\"; did you mean \"brisa-vane\"?"},
+        {{{"sample/scenes/R_00.scene", "    army maeli join\n", "    army maeli join\n    battle-image maeli 405\n"}},
+         "R_00.scene:12",
+         "there is no file \"img/UnitS/405_1_mov.bmp\""},
+        // A cell where nobody may stand, and values that the game has no use for.
+        {{{"sample/scenes/S_00.scene", "unit raider1 13 5", "unit raider1 10 0"}},
+         "S_00.scene:17",
+         "the cell 10 0 of map 1 is river, which dic_jobWalk bars to every class",
+         true},
+        {{{"sample/scenes/S_00.scene", "place 1 5 4", "place 1 11 7"}}, "S_00.scene:9", "is river", true},
+        {{{"sample/scenes/S_00.scene", "ownLeader=aren-holt", "ownLeader=aren-holt climate=7"}},
+         "S_00.scene:6",
+         "there is no climate 7: the game knows 0 to 4"},
+        {{{"sample/scenes/S_00.scene", "    open-battle\n", "    open-battle\n    weather 9\n"}},
+         "S_00.scene:22",
+         "there is no weather step 9: the game knows 0 to 5"},
+        {{{"sample/scenes/R_00.scene", "    purse value=200\n",
+           "    purse value=200\n    choice \"Left\"\n           \"Right\"\n    case 3 {\n        info \"No.\"\n    "
+           "}\n"}},
+         "R_00.scene:15",
+         "the choice before has lines 1 to 2, and no line 3"},
+        {{{"sample/maps/1-zz.map", nullptr, "...\n"}}, "1-zz.map", "1-tarn-ford.map is map 1 too"},
+        {{{"shared/art/zz.art", nullptr, "ui/zz.png : button 86x38 fill={pick(1,}\n"}},
+         "zz.art:1",
+         "cannot make sense of {pick(1,}: at the end, expected a value"},
+        // What the game takes, but not as the author meant.
+        {{{"sample/scenes/R_01.scene", "index=1", "index=2"},
+          {"sample/scenes/R_02.scene", "index=2", "index=3"},
+          {"sample/scenes/R_03.scene", "index=3", "index=4"},
+          {"sample/scenes/R_09.scene", nullptr, "list\n    chapter index=1 \"The Watchtower\"\n    ending\n"}},
+         "R_09.scene:2",
+         "no story or battle leads to \"The Watchtower\", the story of scene 9: end a battle's list after the "
+         "victory with scene story:9",
+         true},
+        {{{"sample/scenes/R_00.scene", "\"The reeve's hall\"", "\"The great hall of the reeve of Tarn\""}},
+         "R_00.scene:7",
+         "the game keeps the first 29 bytes of a place's name for the saves and the menu",
+         true},
+        {{{"sample/scenes/S_00.scene", "\"One bridge, four fools. Take it!\"",
+           "\"One bridge, four fools, and not one of them a swimmer!\""}},
+         "S_00.scene:22",
+         "the talk box (ty_RenWuDuiHua_1.xml) has room for 300",
+         true},
+    };
+    for (const Mistake& mistake : mistakes) {
+        std::vector<std::pair<bake::fs::path, std::string>> originals;
+        std::vector<bake::fs::path> added;
+        for (const auto& [file, find, put] : mistake.edits) {
+            const bake::fs::path path = assets.path() / file;
+            if (!find) {
+                bake::writeFile(path, put);
+                added.push_back(path);
+                continue;
+            }
+            std::string text = bake::readFile(path);
+            originals.emplace_back(path, text);
+            const std::size_t at = text.find(find);
+            ASSERT_NE(at, std::string::npos) << file << ": " << find;
+            bake::writeFile(path, text.replace(at, std::string_view(find).size(), put));
+        }
+
+        const bake::BakeResult result = bake::bakeAll(assets.path(), out.path());
+        const auto expected = ElementsAre(AllOf(HasSubstr(mistake.place), HasSubstr(mistake.reason)));
+        if (mistake.warns) {
+            EXPECT_THAT(result.errors, IsEmpty()) << mistake.reason;
+            EXPECT_THAT(result.warnings, expected);
+        } else {
+            EXPECT_THAT(result.errors, expected);
+        }
+
+        for (const auto& [path, text] : originals) bake::writeFile(path, text);
+        for (const auto& path : added) bake::fs::remove(path);
+    }
 }

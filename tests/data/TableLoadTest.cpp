@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "data/FunctionConst.h"
+#include "data/tables/TableRow.h"
 #include "data/tables/TrainingMission.h"
 #include "support/SampleWorld.h"
 
@@ -265,6 +266,23 @@ TEST_F(TableLoad, OlderIdsAreConvertedOnlyWhenThereIsAPredecessor) {
     EXPECT_THAT(qvData->dealAssetSkinMap(DealGoodId, 4, 5, -1), ElementsAre(Pair(0, 4), Pair(1, 5)));
     EXPECT_THAT(qvData->dealAssetSkinMap(DealGoodId, 4, 5, 9), ElementsAre(Pair(0, 4), Pair(1, 5), Pair(2, 9)));
 }
+
+// The bake lets a row have only the declared fields, so a field that the game reads without declaring it could never be
+// written.
+class DeclaredFields : public support::SampleWorld, public testing::WithParamInterface<const char*> {
+protected:
+    DeclaredFields() : SampleWorld(GetParam()) {}
+};
+
+TEST_P(DeclaredFields, AreAllThatTheGameReads) {
+    // Those that start-up leaves to a screen or to a switch.
+    qvData->getDicFameHero();
+    qvData->getDicDispatchLimit();
+    qvData->getDicSounds();
+    EXPECT_THAT(tables::undeclaredReads(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, DeclaredFields, testing::Values("classic", "oldest", "modern", "newest", "books"));
 
 class EncryptedTables : public support::SampleWorld {
 protected:

@@ -70,6 +70,53 @@ std::vector<std::string> split(std::string_view text, char separator) {
     }
 }
 
+namespace {
+
+/// How many letters must be put in, taken out, changed or swapped with the next to make one word of the other.
+std::size_t editDistance(std::string_view from, std::string_view to) {
+    std::vector<std::vector<std::size_t>> cost(from.size() + 1, std::vector<std::size_t>(to.size() + 1));
+    for (std::size_t i = 0; i <= from.size(); ++i) cost[i][0] = i;
+    for (std::size_t j = 0; j <= to.size(); ++j) cost[0][j] = j;
+    for (std::size_t i = 1; i <= from.size(); ++i)
+        for (std::size_t j = 1; j <= to.size(); ++j) {
+            const std::size_t changed = cost[i - 1][j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
+            cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1, changed});
+            if (i > 1 && j > 1 && from[i - 1] == to[j - 2] && from[i - 2] == to[j - 1])
+                cost[i][j] = std::min(cost[i][j], cost[i - 2][j - 2] + 1);
+        }
+    return cost[from.size()][to.size()];
+}
+
+std::string withoutJoiners(std::string_view word) {
+    std::string letters;
+    for (const char c : word)
+        if (c != '_' && c != '-') letters += c;
+    return letters;
+}
+
+}  // namespace
+
+std::optional<std::string> nearestWord(std::string_view word, const std::vector<std::string_view>& choices) {
+    // Of two as near, the one that differs only by a joiner: "buy_id" is "buyid" rather than "buyhid".
+    const std::size_t furthest = std::max<std::size_t>(1, word.size() / 2);
+    const std::string letters = withoutJoiners(word);
+    std::optional<std::string> nearest;
+    std::pair best(furthest + 1, std::size_t{0});
+    for (const std::string_view choice : choices) {
+        const std::pair distance(editDistance(word, choice), editDistance(letters, withoutJoiners(choice)));
+        if (distance < best) {
+            best = distance;
+            nearest = std::string(choice);
+        }
+    }
+    return nearest;
+}
+
+std::string didYouMean(std::string_view word, const std::vector<std::string_view>& choices) {
+    const auto nearest = nearestWord(word, choices);
+    return nearest ? fmt::format("; did you mean \"{}\"?", *nearest) : "";
+}
+
 std::vector<std::string> words(std::string_view text) {
     std::vector<std::string> result;
     std::string word;

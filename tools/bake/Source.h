@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ std::string trimmed(std::string_view text);
 std::vector<std::string> split(std::string_view text, char separator);
 /// Splits at blanks, except inside "quotes" (which are dropped) and {braces} (which are kept).
 std::vector<std::string> words(std::string_view text);
+/// The choice that a misspelt word most likely meant, if one is near enough: half the word may be wrong, but never all
+/// of a short one.
+std::optional<std::string> nearestWord(std::string_view word, const std::vector<std::string_view>& choices);
+/// "; did you mean "NEAREST"?", or nothing when no choice is near.
+std::string didYouMean(std::string_view word, const std::vector<std::string_view>& choices);
 /// Throws std::invalid_argument unless the whole text is a number.
 double toNumber(std::string_view text);
 

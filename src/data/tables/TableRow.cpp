@@ -2,10 +2,45 @@
 
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
+#include "platform/engine/system/Log.h"
+
+#include <mutex>
+#include <set>
 
 namespace tables {
+namespace {
+
+struct UndeclaredReads {
+    std::mutex mutex;
+    std::set<std::string> seen;
+    std::vector<std::string> inOrder;
+};
+
+UndeclaredReads& undeclared() {
+    static UndeclaredReads reads;
+    return reads;
+}
+
+}  // namespace
+
+void TableRow::checkDeclared(std::string_view key) const {
+    if (!fields_ || declares(*fields_, key)) return;
+    UndeclaredReads& reads = undeclared();
+    const std::string name = fmt::format("{}.{}", fields_->table, key);
+    const std::lock_guard lock(reads.mutex);
+    if (!reads.seen.insert(name).second) return;
+    reads.inOrder.push_back(name);
+    engine::log::error("the game reads {}, which data/tables/TableFields.h does not declare", name);
+}
+
+std::vector<std::string> undeclaredReads() {
+    UndeclaredReads& reads = undeclared();
+    const std::lock_guard lock(reads.mutex);
+    return reads.inOrder;
+}
 
 const Json::Value& TableRow::operator[](std::string_view key) const {
+    checkDeclared(key);
     return js::member(*value_, key);
 }
 
@@ -15,23 +50,25 @@ bool TableRow::isInteger(std::string_view key) const {
 }
 
 int TableRow::number(std::string_view key) const {
+    checkDeclared(key);
     return js::getInt(*value_, key);
 }
 
 std::string TableRow::text(std::string_view key) const {
+    checkDeclared(key);
     return js::getString(*value_, key);
 }
 
-std::vector<TableRow> TableRow::rowsOf(const Json::Value& array) {
+std::vector<TableRow> TableRow::rowsOf(const Json::Value& array, const TableFields* fields) {
     std::vector<TableRow> rows;
     if (!array.isArray()) return rows;
-    for (const Json::Value& element : array) rows.emplace_back(element);
+    for (const Json::Value& element : array) rows.emplace_back(element, fields);
     return rows;
 }
 
 TableFile::TableFile(const std::string& path, Place place) {
     if (const auto text = ChessReadFile(path, place == Place::Writable)) js::parse(*text, document_);
-    rows_ = TableRow::rowsOf(document_);
+    rows_ = TableRow::rowsOf(document_, place == Place::Resources ? fieldsOf(path) : nullptr);
 }
 
 TableRow TableFile::operator[](int index) const {

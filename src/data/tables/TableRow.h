@@ -7,12 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "data/tables/TableFields.h"
+
 namespace tables {
 
 /// One object of a table file. An absent key, or one of the wrong type, reads as 0 or as nothing.
 class TableRow {
 public:
-    explicit TableRow(const Json::Value& value) : value_(&value) {}
+    explicit TableRow(const Json::Value& value, const TableFields* fields = nullptr)
+        : value_(&value), fields_(fields) {}
 
     const Json::Value& operator[](std::string_view key) const;
 
@@ -26,11 +29,19 @@ public:
     /// The objects of a nested array.
     std::vector<TableRow> rows(std::string_view key) const { return rowsOf((*this)[key]); }
 
-    static std::vector<TableRow> rowsOf(const Json::Value& array);
+    static std::vector<TableRow> rowsOf(const Json::Value& array, const TableFields* fields = nullptr);
 
 private:
+    /// A field that the table's declaration lacks is still read, and logged once.
+    void checkDeclared(std::string_view key) const;
+
     const Json::Value* value_;
+    const TableFields* fields_;  ///< null for rows that no declaration covers, such as those nested in a row
 };
+
+/// Each "table.field" that the game has read without its declaration, in order: a mistake of the game, which its tests
+/// catch.
+std::vector<std::string> undeclaredReads();
 
 /// A table file. It tests false, and has no rows, when it is missing or holds no JSON array.
 class TableFile {

@@ -89,6 +89,10 @@ struct TestActorNotSame {
     }
 };
 
+/// The weather cycles that a battle's climate chooses, and the steps of each: which weather each step brings is the
+/// game's own table.
+inline constexpr int kClimates = 5, kWeatherSteps = 6;
+
 struct SetBattleValue {
     int16_t spare1 = 0, spare2 = 0;
     int32_t roundLimit = 0;
@@ -102,8 +106,8 @@ struct SetBattleValue {
         v.word(enemyLeader, {"enemyLeader", As::General, -1});
         v.word(spare4, {"spare4"});
         v.word(ownLeader, {"ownLeader", As::General, -1});
-        v.word(weatherType, {"climate"});
-        v.word(weatherStep, {"weather"});
+        v.word(weatherType, {"climate", As::Climate});
+        v.word(weatherStep, {"weather", As::WeatherStep});
     }
 };
 
@@ -386,12 +390,12 @@ struct RelaReviveOrMove : Pick {
 
 struct SetAirType {
     int16_t airType = 0;
-    void fields(auto& v) { v.word(airType, {"climate", As::Number, kRequired}); }
+    void fields(auto& v) { v.word(airType, {"climate", As::Climate, kRequired}); }
 };
 
 struct SetCurAir {
     int16_t airStep = 0;
-    void fields(auto& v) { v.word(airStep, {"step", As::Number, kRequired}); }
+    void fields(auto& v) { v.word(airStep, {"step", As::WeatherStep, kRequired}); }
 };
 
 struct SetBattleBarrier {

@@ -69,6 +69,9 @@ enum class As {
     ArmyMode,
     CountKind,
     Possession,
+    BattleImage,  ///< above 400 a picture of its own, img/UnitS/N_form_kind
+    Climate,      ///< a row of the weather cycles
+    WeatherStep,  ///< a step of the cycle
 };
 
 /// In place of a default: scene text has to give the value.

@@ -134,7 +134,7 @@ struct AssignSImage {
     int16_t generalOperand = 0, imageValue = 0;
     void fields(auto& v) {
         v.word(generalOperand, {"general", As::General, kRequired});
-        v.word(imageValue, {"image"});
+        v.word(imageValue, {"image", As::BattleImage});
     }
 };
 

@@ -100,12 +100,18 @@ public:
 
     Value whole() {
         Value value = choice();
-        if (peek() != '\0') fail();
+        if (peek() != '\0') fail("an operator, or the end");
         return value;
     }
 
 private:
-    [[noreturn]] void fail() const { throw std::invalid_argument("cannot make sense of {" + text_ + "}"); }
+    /// Names the token where the expression goes wrong, and what the rule being read wanted there.
+    [[noreturn]] void fail(std::string_view expected) {
+        const std::string_view rest = std::string_view(at_).substr(0, std::string_view(at_).find(' '));
+        const std::string token = peek() == '\0' ? "the end" : fmt::format("'{}'", rest.substr(0, 12));
+        throw std::invalid_argument(
+            fmt::format("cannot make sense of {{{}}}: at {}, expected {}", text_, token, expected));
+    }
 
     char peek() {
         while (*at_ == ' ') ++at_;
@@ -125,7 +131,7 @@ private:
         Value condition = either();
         if (!take("?")) return condition;
         Value yes = choice();
-        if (!take(":")) fail();
+        if (!take(":")) fail("the ':' of 'a ? b : c'");
         Value no = choice();
         return condition.truth() ? yes : no;
     }
@@ -177,19 +183,19 @@ private:
         if (take("!")) return double(!operand().truth());
         if (take("(")) {
             Value value = choice();
-            if (!take(")")) fail();
+            if (!take(")")) fail("the ')' that closes '('");
             return value;
         }
         const char* const start = at_;
         if (take("'")) {
-            while (*at_ != '\'')
-                if (*at_++ == '\0') fail();
+            for (; *at_ != '\''; ++at_)
+                if (*at_ == '\0') fail("the ' that closes a 'text'");
             return std::string(start + 1, at_++);
         }
         const bool isColour = take("#");
         while (isNamePart(*at_) || *at_ == '.') ++at_;
         const std::string word(start, at_);
-        if (word.empty()) fail();
+        if (word.empty()) fail("a value: a number, 'text', #colour, name or function(...)");
         if (isColour) return word;
         if (std::isdigit(static_cast<unsigned char>(*start)) || *start == '.') return toNumber(word);
         if (take("(")) return call(word, arguments());
@@ -201,7 +207,7 @@ private:
         std::vector<Value> values;
         do values.push_back(choice());
         while (take(","));
-        if (!take(")")) fail();
+        if (!take(")")) fail("the ',' or ')' of 'function(a, b)'");
         return values;
     }
 

@@ -60,7 +60,14 @@ void planBattleMaps(Plan& plan) {
     const Legend legend = readLegend(plan, folder / "legend.txt");
     const auto studio = plan.studio();
 
+    std::map<std::string, fs::path> numbers;
     for (const auto& file : files) {
+        // "2-greywood.map" is map 2.
+        const std::string number = split(file.stem().string(), '-').front();
+        if (const auto [other, isNew] = numbers.try_emplace(number, file); !isNew)
+            throw BakeError(file.string(), fmt::format("{} is map {} too, and the game would show only one of them: "
+                                                       "give this one the next free number",
+                                                       other->second.filename().string(), number));
         const Grid grid = readGrid(file, legend);
         if (grid.width() < kColumnsOfAWideScreen || grid.height() < kRowsOfATallScreen)
             plan.warnings.push_back(
@@ -68,8 +75,6 @@ void planBattleMaps(Plan& plan) {
                             "of 1024 x 768 "
                             "{} rows: the rest of such a screen stays bare",
                             file.string(), grid.width(), grid.height(), kColumnsOfAWideScreen, kRowsOfATallScreen));
-        // "2-greywood.map" is map 2.
-        const std::string number = split(file.stem().string(), '-').front();
         plan.addBytes(file.string(), plan.sample.output("terrainJson/terrainMap_" + number + ".json"),
                       terrainJson(grid));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,10 @@ namespace bake {
 /// story of scene 0, each battle's victory goes on to the story that it names with `scene story:M`, or else to the
 /// next number, until a story without a battle.
 std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& sceneFiles);
+
+/// Throws BakeError where a scene leads to a scene that has no file: a `scene story:N` or `scene battle:N`, a story
+/// with a stage row that goes on to its battle, and a battle of the story (a stage row of type 1) without its story, or
+/// whose victory goes on to a story that is missing. `stageTypes` has the "type" of each scene's stage row.
+void requireRoads(const std::vector<fs::path>& sceneFiles, const std::map<int, int>& stageTypes);
 
 }  // namespace bake

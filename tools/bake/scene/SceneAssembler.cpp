@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "../Steps.h"
+#include "../Variant.h"
 #include "Arguments.h"
 #include "ChapterOrder.h"
 #include "core/DMemoryWriter.h"
@@ -16,48 +17,19 @@
 namespace bake {
 namespace {
 
-/// How many letters must be put in, taken out, changed or swapped with the next to make one word of the other.
-std::size_t editDistance(std::string_view from, std::string_view to) {
-    std::vector<std::vector<std::size_t>> cost(from.size() + 1, std::vector<std::size_t>(to.size() + 1));
-    for (std::size_t i = 0; i <= from.size(); ++i) cost[i][0] = i;
-    for (std::size_t j = 0; j <= to.size(); ++j) cost[0][j] = j;
-    for (std::size_t i = 1; i <= from.size(); ++i)
-        for (std::size_t j = 1; j <= to.size(); ++j) {
-            const std::size_t changed = cost[i - 1][j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
-            cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1, changed});
-            if (i > 1 && j > 1 && from[i - 1] == to[j - 2] && from[i - 2] == to[j - 1])
-                cost[i][j] = std::min(cost[i][j], cost[i - 2][j - 2] + 1);
-        }
-    return cost[from.size()][to.size()];
-}
-
-/// The command that a misspelt name most likely meant, if one is near enough.
-std::optional<std::string_view> nearestCommand(std::string_view name) {
-    // Half the word may be wrong, but never all of a short one.
-    const std::size_t furthest = std::max<std::size_t>(1, name.size() / 2);
-    std::optional<std::string_view> nearest;
-    std::size_t best = furthest + 1;
-    for (const CommandLayout& layout : commandLayouts())
-        if (const std::size_t distance = editDistance(name, layout.name); distance < best) {
-            best = distance;
-            nearest = layout.name;
-        }
-    return nearest;
-}
-
 const CommandLayout& layoutOf(const Statement& statement) {
     const auto& layouts = commandLayouts();
     const std::string& name = statement.words[0];
     const auto found = std::ranges::find(layouts, name, &CommandLayout::name);
     if (found != layouts.end()) return *found;
-    std::string reason = fmt::format("there is no command \"{}\"", name);
-    if (const auto nearest = nearestCommand(name)) reason += fmt::format("; did you mean \"{}\"?", *nearest);
-    throw BakeError(statement.place, reason);
+    std::vector<std::string_view> names;
+    for (const CommandLayout& layout : layouts) names.push_back(layout.name);
+    throw BakeError(statement.place, fmt::format("there is no command \"{}\"{}", name, didYouMean(name, names)));
 }
 
 class Assembler {
 public:
-    explicit Assembler(const SceneNames& names) : names_(names) {}
+    Assembler(const SceneNames& names, const TextFit* fit) : names_(names), fit_(fit) {}
 
     Scene assemble(const std::vector<Statement>& statements) {
         for (const Statement& statement : statements) read(statement);
@@ -69,7 +41,7 @@ public:
         if (lists_.empty()) file.writeInt(offset);
         for (const Bytes& list : lists_) file.writeInt(std::exchange(offset, offset + static_cast<int>(list.size())));
         for (const Bytes& list : lists_) file.writeBytes(list);
-        return {file.bytes(), std::move(references_)};
+        return {file.bytes(), std::move(references_), std::move(warnings_)};
     }
 
 private:
@@ -160,8 +132,12 @@ private:
 
     void writeFields(const CommandLayout& layout, const Statement& statement) {
         if (layout.code == ScriptCode::ActorTalk) names_.checkSpeakers(statement.text.value_or(""), statement.place);
+        if (fit_ && statement.text)
+            std::ranges::move(fit_->warnings(layout.code, *statement.text, statement.place),
+                              std::back_inserter(warnings_));
         const Arguments arguments(layout, statement);
         checkPlacement(layout.code, arguments, statement.place);
+        checkChoice(layout.code, arguments, statement);
         arguments.write(list_->out, [&](const std::string& word, params::As meaning) {
             if (meaning != params::As::Label || word.starts_with('@'))
                 return names_.valueOf(word, meaning, statement.place, references_);
@@ -179,7 +155,22 @@ private:
         if (code != ScriptCode::DispatchFriend && code != ScriptCode::DispatchEnemy && code != ScriptCode::DispatchOwn)
             return;
         const auto x = plainNumber(arguments.given("x")), y = plainNumber(arguments.given("y"));
-        if (battleMap_ && x && y) names_.checkCell(*battleMap_, *x, *y, place);
+        if (!battleMap_ || !x || !y) return;
+        if (auto warning = names_.checkCell(*battleMap_, *x, *y, place)) warnings_.push_back(std::move(*warning));
+    }
+
+    /// A `case` for a line that the choice before it does not have would never pass.
+    void checkChoice(ScriptCode code, const Arguments& arguments, const Statement& statement) {
+        if (code == ScriptCode::ShowChoice) {
+            const std::string text = statement.text.value_or("");
+            choiceLines_ = static_cast<int>(std::ranges::count(text, '\n')) + 1;
+            return;
+        }
+        if (code != ScriptCode::Case || !choiceLines_) return;
+        const auto line = plainNumber(arguments.given("line"));
+        if (line && (*line < 1 || *line > *choiceLines_))
+            throw BakeError(statement.place,
+                            fmt::format("the choice before has lines 1 to {}, and no line {}", *choiceLines_, *line));
     }
 
     /// A number written out; a stored "@n" or a variable's "$n" is taken as it stands.
@@ -211,6 +202,7 @@ private:
 
     void beginList() {
         list_.emplace();
+        choiceLines_.reset();
         ++serial_;
     }
 
@@ -256,27 +248,40 @@ private:
     }
 
     const SceneNames& names_;
+    const TextFit* fit_;
     std::vector<Reference> references_;
+    std::vector<std::string> warnings_;
     std::vector<Bytes> lists_;
     std::optional<List> list_;
     std::vector<std::string> openBlocks_;
     const CommandLayout* table_ = nullptr;  ///< the command whose entries are being read
     int entriesLeft_ = 0;
-    std::optional<int> battleMap_;  ///< the number of the map that "background" chose
+    std::optional<int> battleMap_;    ///< the number of the map that "background" chose
+    std::optional<int> choiceLines_;  ///< of the last `choice`
     int serial_ = -1;
     bool afterBegin_ = false;
 };
 
+/// The "type" of each scene's stage row: the row with "gkid" N + 1 heads the battle of scene N.
+std::map<int, int> stageTypes(const fs::path& table) {
+    std::map<int, int> types;
+    if (!fs::exists(table)) return types;
+    for (const auto& row : parseJson(table))
+        if (row.is_object()) types[row.value("gkid", 0) - 1] = row.value("type", 0);
+    return types;
+}
+
 }  // namespace
 
-Scene assembleScene(std::string_view source, const std::string& file, const SceneNames& names) {
-    return Assembler(names).assemble(readStatements(source, file));
+Scene assembleScene(std::string_view source, const std::string& file, const SceneNames& names, const TextFit* fit) {
+    return Assembler(names, fit).assemble(readStatements(source, file));
 }
 
 void planScenes(Plan& plan) {
     const auto files = filesUnder(plan.sample.source / "scenes", ".scene");
     if (files.empty()) return;
     const SceneNames names(plan.sample.source / "json");
+    const TextFit fit(plan.shared.source / "layouts/dialogue");
     for (const fs::path& file : files) {
         // S_07.scene is the battle of scene 7; its row of the stage table gives the name that heads it.
         const std::string stem = file.stem().string();
@@ -284,10 +289,12 @@ void planScenes(Plan& plan) {
             throw BakeError(file.string() + ":1",
                             fmt::format("this battle has no stage row: json/dic_gk.json needs a row with \"gkid\": {}",
                                         sceneNumber(stem.substr(2), file.string()) + 1));
-        Scene scene = assembleScene(readFile(file), file.string(), names);
+        Scene scene = assembleScene(readFile(file), file.string(), names, &fit);
         std::ranges::move(scene.references, std::back_inserter(plan.references));
+        std::ranges::move(scene.warnings, std::back_inserter(plan.warnings));
         plan.addBytes(file.string(), plan.sample.output("Scenes/" + file.stem().string() + ".eex_new"), scene.bytes);
     }
+    requireRoads(files, stageTypes(plan.sample.source / "json/dic_gk.json"));
     std::ranges::move(chapterOrderWarnings(files), std::back_inserter(plan.warnings));
 }
 

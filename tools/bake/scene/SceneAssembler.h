@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SceneNames.h"
+#include "TextFit.h"
 
 namespace bake {
 
@@ -8,9 +9,13 @@ struct Scene {
     Bytes bytes;
     /// The rows and files that it names.
     std::vector<Reference> references;
+    /// The texts that will not fit where they are shown.
+    std::vector<std::string> warnings;
 };
 
 /// Assembles scene text, which docs/scenes.md describes. Throws BakeError with `file` and the line of a mistake.
-Scene assembleScene(std::string_view source, const std::string& file, const SceneNames& names);
+/// With `fit`, it warns of texts that will not fit.
+Scene assembleScene(std::string_view source, const std::string& file, const SceneNames& names,
+                    const TextFit* fit = nullptr);
 
 }  // namespace bake

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "../Variant.h"
+#include "script/format/BattleParams.h"
 
 namespace bake {
 namespace {
@@ -64,6 +65,9 @@ const std::map<As, std::string_view> kVocabulary = {
 constexpr int kFirstFloorPicture = 41;
 constexpr int kFirstTune = 2;
 constexpr int kFirstGear = 2;
+constexpr int kLastJobForm = 400;
+/// A walking cost that bars the terrain.
+constexpr int kBarredCost = 255;
 /// Level offsets above this count downwards.
 constexpr int kLargestLevelOffset = 50;
 
@@ -112,7 +116,7 @@ SceneNames::SceneNames(const fs::path& tables) {
     speakers_ = load(tables, generals_);
     load(tables, items_);
     load(tables, jobs_);
-    loadMaps(tables.parent_path() / "maps");
+    loadMaps(tables.parent_path() / "maps", tables);
     if (fs::exists(tables / "dic_gk.json"))
         for (const auto& row : parseJson(tables / "dic_gk.json")) stages_.insert(row.value("gkid", 0));
     if (!fs::exists(tables / "const.json")) return;
@@ -134,31 +138,54 @@ std::set<std::string> SceneNames::load(const fs::path& tables, Table& table) {
     return names;
 }
 
-void SceneNames::loadMaps(const fs::path& folder) {
+void SceneNames::loadMaps(const fs::path& folder, const fs::path& tables) {
     for (const fs::path& file : filesUnder(folder, ".map")) {
         // "2-greywood.map" is map 2; its rows are its lines.
         const auto number = toInt(split(file.stem().string(), '-').front());
-        const auto rows = readLines(file);
-        if (number && !rows.empty())
-            mapSizes_[*number] = {static_cast<int>(rows.front().text.size()), static_cast<int>(rows.size())};
+        std::vector<std::string> rows;
+        for (const SourceLine& line : readLines(file)) rows.push_back(line.text);
+        if (number && !rows.empty()) maps_[*number] = std::move(rows);
+    }
+    // Each row of the walking costs is a class; a terrain's cost is under its id + 1, and 255 bars it.
+    const fs::path costs = tables / "dic_jobWalk.json";
+    if (!fs::exists(folder / "legend.txt") || !fs::exists(costs)) return;
+    const nlohmann::json classes = parseJson(costs);
+    for (const SourceLine& line : readLines(folder / "legend.txt")) {
+        const auto parts = words(line.text);
+        const auto id = parts.size() == 3 && parts[0].size() == 1 ? toInt(parts[1]) : std::nullopt;
+        if (!id || !classes.is_array() || classes.empty()) continue;
+        const std::string key = std::to_string(*id + 1);
+        const bool barred = std::ranges::all_of(
+            classes, [&](const nlohmann::json& row) { return row.is_object() && row.value(key, 0) >= kBarredCost; });
+        if (barred) impassable_[parts[0][0]] = parts[2];
     }
 }
 
-void SceneNames::checkCell(int map, int x, int y, const std::string& place) const {
-    const auto size = mapSizes_.find(map);
-    if (size == mapSizes_.end()) return;
-    const auto [columns, rows] = size->second;
-    if (x < 0 || y < 0 || x >= columns || y >= rows)
+std::optional<std::string> SceneNames::checkCell(int map, int x, int y, const std::string& place) const {
+    const auto found = maps_.find(map);
+    if (found == maps_.end()) return std::nullopt;
+    const std::vector<std::string>& rows = found->second;
+    const int columns = static_cast<int>(rows.front().size()), height = static_cast<int>(rows.size());
+    if (x < 0 || y < 0 || x >= columns || y >= height)
         throw BakeError(
             place, fmt::format("the cell {} {} lies outside map {}, which has columns 0 to {} and rows 0 to {}", x, y,
-                               map, columns - 1, rows - 1));
+                               map, columns - 1, height - 1));
+    if (x >= static_cast<int>(rows[y].size())) return std::nullopt;
+    const auto terrain = impassable_.find(rows[y][x]);
+    if (terrain == impassable_.end()) return std::nullopt;
+    return fmt::format(
+        "{}: the cell {} {} of map {} is {}, which dic_jobWalk bars to every class: the unit stands "
+        "there and cannot move, unless it is meant to, so choose a cell beside it",
+        place, x, y, map, terrain->second);
 }
 
 void SceneNames::checkSpeakers(const std::string& talk, const std::string& place) const {
     for (const std::string& line : split(talk, '\n')) {
         if (speakers_.empty() || !line.starts_with('&') || line.starts_with("&*")) continue;
         const std::string name = line.substr(1, line.find('|') - 1);
-        if (!speakers_.contains(name)) throw BakeError(place, fmt::format("no general is called \"{}\"", name));
+        if (speakers_.contains(name)) continue;
+        const std::vector<std::string_view> names(speakers_.begin(), speakers_.end());
+        throw BakeError(place, fmt::format("no general is called \"{}\"{}", name, didYouMean(name, names)));
     }
 }
 
@@ -169,13 +196,23 @@ int SceneNames::valueOf(const std::string& word, As meaning, const std::string& 
 
     const auto idIn = [&](const Table& table) {
         const auto id = table.ids.contains(word) ? table.ids.at(word) : toInt(word);
-        if (!id || *id < 1) throw BakeError(place, fmt::format("{} has no \"{}\"", table.column, word));
+        if (!id || *id < 1) {
+            std::vector<std::string_view> names;
+            for (const auto& name : table.ids) names.push_back(name.first);
+            throw BakeError(place, fmt::format("{} has no \"{}\"{}", table.column, word, didYouMean(word, names)));
+        }
         references.push_back({Reference::Kind::Id, table.column, std::to_string(*id), place});
         return *id;
     };
     const auto numberOfFile = [&](const char* pattern) {
         const int number = sceneNumber(word, place);
         references.push_back({Reference::Kind::File, fmt::format(fmt::runtime(pattern), number), "", place});
+        return number;
+    };
+    const auto numberBelow = [&](int end, const char* what) {
+        const int number = sceneNumber(word, place);
+        if (number < 0 || number >= end)
+            throw BakeError(place, fmt::format("there is no {} {}: the game knows 0 to {}", what, number, end - 1));
         return number;
     };
     const auto gear = [&](int itemsBefore) {
@@ -201,6 +238,15 @@ int SceneNames::valueOf(const std::string& word, As meaning, const std::string& 
             references.push_back({Reference::Kind::Id, "dic_sounds.id", word, place});
             return sceneNumber(word, place);
         case As::Scene: return sceneCode(word, place);
+        case As::Climate: return numberBelow(params::kClimates, "climate");
+        case As::WeatherStep: return numberBelow(params::kWeatherSteps, "weather step");
+        case As::BattleImage: {
+            // Up to 400 a form of the job's own picture; above, a picture of the general's own in every form.
+            const int image = sceneNumber(word, place);
+            if (image > kLastJobForm)
+                references.push_back({Reference::Kind::File, fmt::format("img/UnitS/{}_1_mov.bmp", image), "", place});
+            return image;
+        }
         case As::LevelOffset: {
             const int offset = sceneNumber(word, place);
             return offset < 0 ? kLargestLevelOffset - offset : offset;

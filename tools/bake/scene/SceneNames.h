@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "../Plan.h"
@@ -19,8 +20,9 @@ public:
                 std::vector<Reference>& references) const;
     /// Throws BakeError when a line "&Name" of a talk names no general.
     void checkSpeakers(const std::string& talk, const std::string& place) const;
-    /// Throws BakeError when the battle map of that number is known and the cell lies outside it.
-    void checkCell(int map, int x, int y, const std::string& place) const;
+    /// Throws BakeError when the battle map of that number is known and the cell lies outside it. A warning when it
+    /// is a terrain that no class may enter: a unit may be meant to stand out of reach, as an archer on a wall.
+    std::optional<std::string> checkCell(int map, int x, int y, const std::string& place) const;
     /// Whether dic_gk.json has the row that heads the battle of that scene; true without the table.
     bool hasStage(int scene) const { return stages_.empty() || stages_.contains(scene + 1); }
 
@@ -31,12 +33,14 @@ private:
     };
 
     std::set<std::string> load(const fs::path& tables, Table& table);
-    void loadMaps(const fs::path& folder);
+    void loadMaps(const fs::path& folder, const fs::path& tables);
 
     Table generals_{"dic_hero.hid"}, items_{"dic_item.good_id"}, jobs_{"dic_job.jobid"};
     std::set<std::string> speakers_;
-    /// The columns and rows of the battle maps in maps/ beside the tables, by number.
-    std::map<int, std::pair<int, int>> mapSizes_;
+    /// The rows of the battle maps in maps/ beside the tables, by number: one letter of the legend a cell.
+    std::map<int, std::vector<std::string>> maps_;
+    /// The letters of the legend whose terrain no class of dic_jobWalk may enter, with the terrain's name.
+    std::map<char, std::string> impassable_;
     std::set<int> stages_;
     int weaponCount_ = 0, coatCount_ = 0;
 };

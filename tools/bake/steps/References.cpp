@@ -8,11 +8,15 @@
 #include "../Steps.h"
 #include "../Variant.h"
 #include "../art/Expression.h"
+#include "data/tables/TableFields.h"
 
 namespace bake {
 namespace {
 
 using nlohmann::json;
+
+/// In "buyid", the number of the first consumable item.
+constexpr int kFirstSupplyNumber = 500;
 
 fs::path tableFile(const Plan& plan, const std::string& column) {
     return plan.sample.source / "json" / (column.substr(0, column.find('.')) + ".json");
@@ -134,6 +138,53 @@ void applyRule(Plan& plan, const SourceLine& rule) {
     });
 }
 
+/// A field that the game does not read would leave what the author meant at 0, with no word: `jobd` for `jobid`
+/// makes a general of the first job.
+void requireDeclaredFields(const fs::path& file) {
+    const tables::TableFields* declared = tables::fieldsOf(file.stem().string());
+    if (!declared) return;
+    const json rows = parseJson(file);
+    if (!rows.is_array()) return;
+    const std::vector<std::string> names = words(declared->fields);
+    const std::vector<std::string_view> known(names.begin(), names.end());
+    const std::vector<RowLines> lines = rowLinesOf(readFile(file));
+    for (std::size_t number = 0; number < rows.size(); ++number) {
+        if (!rows[number].is_object()) continue;
+        for (const auto& [field, value] : rows[number].items()) {
+            if (tables::declares(*declared, field)) continue;
+            throw BakeError(fmt::format("{}:{}: row {}", file.string(), lineOf(lines, number, field), number + 1),
+                            fmt::format("the game reads no field \"{}\" of {}{}", field, declared->table,
+                                        didYouMean(field, known)));
+        }
+    }
+}
+
+/// In a stage's "buyid", a number below 500 is the item with that good_id, and 500 the first consumable of the item
+/// table, each number above it the consumable after; the game drops a number that names no item without a word.
+void requireStageGoods(const Plan& plan) {
+    const fs::path stages = plan.sample.source / "json/dic_gk.json", items = plan.sample.source / "json/dic_item.json";
+    if (!fs::exists(stages) || !fs::exists(items)) return;
+    const json itemRows = parseJson(items);
+    const auto consumable = [](const json& item) {
+        const int type = item.is_object() ? item.value("itid", 0) : 0;
+        return type == 998 || type == 999 || (type >= 900 && type <= 990);
+    };
+    const auto first = std::ranges::find_if(itemRows, consumable) - itemRows.begin();
+    forEachValue(plan, "dic_gk.buyid", [&](const std::string& value, const std::string& place) {
+        int number = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error != std::errc() || end != value.data() + value.size())
+            throw BakeError(place, fmt::format("\"{}\" is not a number", value));
+        const long long row = number >= kFirstSupplyNumber ? first + number - kFirstSupplyNumber : number - 1;
+        if (row >= 0 && row < static_cast<long long>(itemRows.size())) return;
+        throw BakeError(place, number >= kFirstSupplyNumber
+                                   ? fmt::format("{} names consumable {} from the first (good_id {}), but dic_item "
+                                                 "has {} rows",
+                                                 number, number - kFirstSupplyNumber + 1, first + 1, itemRows.size())
+                                   : fmt::format("dic_item has no good_id {}", number));
+    });
+}
+
 /// Looks where the game's search paths look.
 bool fileExists(const Plan& plan, const std::string& name) {
     const std::string game = plan.sample.target + "/", shared = plan.shared.target + "/";
@@ -150,6 +201,8 @@ void planTables(Plan& plan) {
     for (const char* folder : {"json", "jsonMap"})
         for (const auto& file : filesUnder(plan.sample.source / folder, ".json"))
             if (!json::accept(readFile(file))) parseJson(file);
+    for (const auto& file : filesUnder(plan.sample.source / "json", ".json")) requireDeclaredFields(file);
+    requireStageGoods(plan);
     for (const auto& file : filesUnder(plan.sample.source / "references", ".txt"))
         for (const auto& rule : readLines(file)) applyRule(plan, rule);
 }

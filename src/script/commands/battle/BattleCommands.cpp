@@ -20,7 +20,8 @@ namespace {
 
 using namespace script;
 
-constexpr int kClimates = 5, kWeatherSteps = 6;
+using params::kClimates, params::kWeatherSteps;
+
 constexpr int16_t AirArray[kClimates][kWeatherSteps] = {
     {0, 0, 0, 1, 2, 3}, {0, 0, 0, 0, 1, 2}, {0, 1, 2, 2, 3, 3}, {0, 0, 1, 1, 4, 4}, {0, 1, 4, 4, 4, 4},
 };

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <string_view>
+
+/// The fields of the game's tables, said once: the game reads no other field of their rows, and the bake refuses a row
+/// that has another, so that a misspelt field stops the bake instead of reading as 0.
+namespace tables {
+
+struct TableFields {
+    std::string_view table;   ///< "dic_gk" for json/dic_gk.json
+    std::string_view fields;  ///< separated by blanks
+};
+
+inline constexpr TableFields kTableFields[] = {
+    {"bbs", "content isChoose time"},
+    {"dic_actdefaultinfo", "info info_size title title_size type"},
+    {"dic_array", "arrayid imgid name seid"},
+    {"dic_atk_se", "atk_id json name"},
+    {"dic_avatar", "id imgid info name"},
+    {"dic_avatar_frame", "id imgid info name"},
+    {"dic_battle_value", "A B C D"},
+    {"dic_big_map", "button_name cityType scenes"},
+    {"dic_buff", "id max_num name probability round seid"},
+    {"dic_dispatch_limit", "assist_id coat_id dekaron hid weapon_id"},
+    {"dic_Famehero",
+     "assist_id atk burst coat_id def face_id fortune good_id hid hp info ints jobid kill killid level level_max mp "
+     "name retreat rimg_id seid skill spid stealitem tujian_id up_ex weapon_id"},
+    {"dic_filter", "id list name shop_id type"},
+    {"dic_filter_class", "index list_id name shop_id"},
+    {"dic_gk",
+     "ban_autoload ban_skin ban_type battle_value buyhid buyid can_replay enter_from_bigmap gkid gkname guideRid hid "
+     "map_seid openhid seid sweep_type tubian_seid type type1 type_tubian version"},
+    {"dic_goldMall",
+     "buy_times class display gk_id gold_id good_id hotsell index level name num object_id oncebuymax price promotion "
+     "rebuy refresh tips vip_open"},
+    {"dic_goldMall_boss",
+     "buy_times class display gk_id gold_id good_id hotsell index level name num object_id oncebuymax price promotion "
+     "rebuy refresh tips vip_open"},
+    {"dic_goldMall_class", "gold_id index json_name name shop_id vip_free vip_open"},
+    {"dic_gonggao", "id info info_back tag_name title title_back"},
+    {"dic_gonggao2", "id info info_back tag_name tap_link title title_back"},
+    {"dic_grade", "display down_grade effect skip_grade sxid up_grade"},
+    {"dic_hecheng",
+     "check coproduct coproductcount good_consumable good_count good_id hecheng hechengcount id is_consumable"},
+    {"dic_hechengsx", "id itid name ueid"},
+    {"dic_hero",
+     "assist_id atk burst coat_id def face_id fortune good_id hid hp info ints jobid kill killid level level_max mp "
+     "name retreat rimg_id seid skill spid stealitem tujian_id up_ex weapon_id"},
+    {"dic_heroinfo", "atk burst def display face_id fortune hid info ints name nation"},
+    {"dic_item",
+     "Itidnum1 Itidnum2 Itidnum3 Itidnum4 battle_value cid frame free good_id hid image_id info isThinking item_effect "
+     "itid itype level_max mid_info mid_seid name notice power price quality seid seid_info sell_level skill_id "
+     "special_power spid super1_info super1_seid super2_info super2_seid super_info super_seid total_rl_times "
+     "tujian_id ueid up_2level up_ex up_level up_val yun_quality"},
+    {"dic_iteminfo", "good_id hid quality"},
+    {"dic_itemType", "imgid itLL itfun itid itname itpos sellid"},
+    {"dic_job",
+     "atk atkid burst changejob_imgid def fortune hp_up imgid info ints jobid level move mp_up music name seid shiye "
+     "spe spid"},
+    {"dic_job_class",
+     "Transfer atk_delay atk_music cid cval ex_job_type job_type job_wuxing jobid name skill wuqitushi"},
+    {"dic_job_pk", "cid cidpk hart"},
+    {"dic_jobchange", "atk burst changeid consume def fortune frontid good_id grade info ints jobid level name"},
+    {"dic_jobimgid", "1 2 3 4 5 6 hid"},
+    {"dic_jobItem", "1 2 3 4 5 6 7 job"},
+    {"dic_jobSkill", "jobid lv_up skid"},
+    {"dic_jobTerrain", "1 10 11 12 13 14 15 16 17 18 19 2 20 21 22 23 24 25 3 4 5 6 7 8 9 class"},
+    {"dic_jobWalk", "1 10 11 12 13 14 15 16 17 18 19 2 20 21 22 23 24 25 3 4 5 6 7 8 9 class"},
+    {"dic_kanbanTalk", "content id path random tabs type"},
+    {"dic_kill_txt", "1 2 3 killid"},
+    {"dic_level_exp", "level_exp type"},
+    {"dic_meritorious", "get_num good_id level mer_id position price scheme"},
+    {"dic_mp_se", "atk_id json name"},
+    {"dic_nation", "id img_id nation_id"},
+    {"dic_newgift", "gift giftid"},
+    {"dic_peiyangclass", "cid display id name sid type"},
+    {"dic_reward_view", "battle_value gk_group goodid hid specialItem"},
+    {"dic_seid", "Info display imgid seid sename special_effe type"},
+    {"dic_skill",
+     "atkid cooldown eff_txt effect enable_to_back enemy_strict ex_seid ex_seid_mark_num hurt_num imgid info link_skid "
+     "mark_num mp_consume mpid name object seid seid_mark_num single skid skill_act skill_high skill_limit skill_meff "
+     "skill_mod_enable skill_type type"},
+    {"dic_skill_act", "delay1 delay2 framedx framedy imageid imgindex maxindex skillactid soundid speed trans"},
+    {"dic_skin",
+     "atk burst def fortune give_good good_id hp id ints mp name qdatk qdburst qddef qdfortune qdhp qdints qdmp seid "
+     "skill skin spid type usehero"},
+    {"dic_sounds", "addr id name"},
+    {"dic_specialItem", "gold_id imgid info name"},
+    {"dic_spid", "check_once cond cond_eff cond_str display imgid info seid spcons spid spname"},
+    {"dic_suiteffect", "effect_seid effect_spid seid seid_num"},
+    {"dic_suitinfo", "gold_id image_id info name suit suit_id"},
+    {"dic_sweep", "gkid info rewardFlag reward_item reward_specialItem variate"},
+    {"dic_sweep_cost", "specialItem sweep_cost sweep_type"},
+    {"dic_time", "imgid name seid timeid type"},
+    {"dic_tower",
+     "display_model end_time hero_time index info layer_loop name ranking reset_money stagebg stagebg2 start_time "
+     "sweep sweep_limit sweep_money tower_id"},
+    {"dic_tower_war",
+     "atriPlus atriPlusPercent avoid_hid avoid_job_class avoid_lv avoid_nation battle_value enemy_lv fight_limit "
+     "fix_hid gk_lv gkinfo gkname map_id num_limit open pass_rewards pass_rewards_num scene seid tower_id type war_id "
+     "warheroes_id"},
+    {"dic_tujian", "good_id id info name"},
+    {"dic_tujian_chengjiu", "id name rewards type"},
+    {"dic_tujian_class", "bg class1list class2list id name type"},
+    {"dic_tujian_daoju", "class1 class2 get gold_id good_id id info judge_mode name rate"},
+    {"dic_tujian_wujiang", "class1 class2 get gold_id good_id hid id info judge_mode name propose rate"},
+    {"dic_tujian_zhuangbei", "class1 class2 get gold_id good_id id info judge_mode name rate"},
+    {"dic_turn", "hid imgid"},
+    {"dic_weather", "imgid name seid weatherid"},
+    {"dic_worldboss_info",
+     "boss_hp boss_id boss_type buy_price difficulty end_time enter_hid face_img gk_id hero_seid hero_skill info "
+     "kill_reward lb_id map_seid name name_img rivals seid start_time war_count"},
+    {"dic_zhuangbeiclass", "display id itid name"},
+    {"DiscountShopMall", "discountCost gold_id good_id itemID level maxNum name num oldCost"},
+    {"DrawExchangeList", "drawID exchangeCost itemID itemNum"},
+    {"good_charge_limit", "buy_limit charge_id gk_id good_id id image_name is_display name num time_limit"},
+    {"GroupBuyConfig",
+     "buyCost1ST buyCost2ST buyCost3ST buyCost4ST buyCost5ST buyNumber1ST buyNumber2ST buyNumber3ST buyNumber4ST "
+     "buyNumber5ST itemID itemNum nowBuyNumber"},
+    {"guide", "guide_actor_id oppo_actor_id talk1 talk2 talk3 talk4 talk5 talk6 talk7"},
+    {"juezhan_main", "boss_img describe gk_id juezhan_id juezhan_name"},
+    {"juezhan_medal", "img juezhan_id order score stage"},
+    {"juezhan_reward", "juezhan_id name num reward stage"},
+    {"map_terrain", "effect mapid music name seid type"},
+    {"net_ward",
+     "costAddNum costBaseNum costID costMaxNum costSiAddNum costSiBaseNum costSiID costSiMaxNum costType cycle "
+     "difficulty endTime freeRewardNum gkid maxRewardNum refreshTime startTime sweep_on time_limit"},
+    {"tips", "content"},
+    {"tower_random_seid", "id seid seid_type war_id"},
+    {"VIPLevel", "Level goldNum"},
+};
+
+/// Of a table's name ("dic_gk") or of its file in the game's folder ("json/dic_gk.json"); null for a file whose
+/// fields are not declared.
+constexpr const TableFields* fieldsOf(std::string_view name) {
+    if (name.starts_with("json/") && name.ends_with(".json"))
+        name = name.substr(sizeof("json/") - 1, name.size() - sizeof("json/.json") + 1);
+    for (const TableFields& table : kTableFields)
+        if (table.table == name) return &table;
+    return nullptr;
+}
+
+constexpr bool declares(const TableFields& table, std::string_view field) {
+    for (std::string_view rest = table.fields; !rest.empty();) {
+        const std::size_t blank = rest.find(' ');
+        if (rest.substr(0, blank) == field) return true;
+        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    }
+    return false;
+}
+
+}  // namespace tables

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+
+#include "../Source.h"
+#include "script/format/ScriptCode.h"
+
+namespace bake {
+
+/// Where the texts of a scene are shown, and how much of each the game shows or keeps. Lines never wrap, so a line
+/// wider than the talk box runs into its frame.
+class TextFit {
+public:
+    /// `layouts` is the folder of the talk boxes' layouts. Without them, only the kept lengths are known.
+    explicit TextFit(const fs::path& layouts);
+
+    /// A warning, with its place, for each line of the command's text that will not fit.
+    std::vector<std::string> warnings(ScriptCode code, const std::string& text, const std::string& place) const;
+
+private:
+    /// The narrowest of the talk boxes, as the width of its text in points over the size of its type.
+    struct Box {
+        std::string layout;
+        double width = 0, points = 0;
+    };
+    std::optional<Box> narrowest_;
+};
+
+}  // namespace bake
