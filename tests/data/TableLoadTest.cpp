@@ -282,7 +282,8 @@ TEST_P(DeclaredFields, AreAllThatTheGameReads) {
     EXPECT_THAT(tables::undeclaredReads(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, DeclaredFields, testing::Values("classic", "oldest", "modern", "newest", "books"));
+INSTANTIATE_TEST_SUITE_P(Variants, DeclaredFields,
+                         testing::Values("classic", "oldest", "modern", "newest", "books", "gifts", "packs", "tasks"));
 
 class EncryptedTables : public support::SampleWorld {
 protected:
