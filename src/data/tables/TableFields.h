@@ -141,10 +141,11 @@ constexpr const TableFields* fieldsOf(std::string_view name) {
 }
 
 constexpr bool declares(const TableFields& table, std::string_view field) {
-    for (std::string_view rest = table.fields; !rest.empty();) {
-        const std::size_t blank = rest.find(' ');
-        if (rest.substr(0, blank) == field) return true;
-        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    const std::string_view fields = table.fields;
+    for (std::size_t at = fields.find(field); !field.empty() && at != std::string_view::npos;
+         at = fields.find(field, at + 1)) {
+        const std::size_t end = at + field.size();
+        if ((at == 0 || fields[at - 1] == ' ') && (end == fields.size() || fields[end] == ' ')) return true;
     }
     return false;
 }
