@@ -16,6 +16,7 @@
 #include "platform/engine/system/Log.h"
 #include "platform/host/AnalyticsSink.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/WaitingView.h"
 
 namespace {
@@ -39,6 +40,7 @@ std::string escaped(std::string_view value) {
 FormReply FormReply::from(const engine::HttpResponse& response) {
     FormReply reply;
     reply.transferred = response.succeeded();
+    reply.reached = response.code != 0;
     if (!reply.transferred) {
         engine::log::warn("{} failed with status {}", response.request.tag, response.code);
         js::parse(response.body, reply.refusal);
@@ -160,6 +162,10 @@ void showAndQuit(const std::string& text) {
                                                                if (event == CommonPopScreen::EVENT_CONFIRM)
                                                                    engine::Director::getInstance()->end();
                                                            });
+}
+
+void sayUnreachable() {
+    GlobalPrompt::showGlobalPrompt(LL("net_unreachable"));
 }
 
 }  // namespace online

@@ -13,6 +13,7 @@
 /// What came back from a form post.
 struct FormReply {
     bool transferred = false;  ///< The service answered with an HTTP success.
+    bool reached = false;      ///< Some peer answered, if only with an error; false when no connection was made.
     bool parsed = false;       ///< And its answer is JSON.
     std::string text;
     Json::Value json;
@@ -82,5 +83,8 @@ std::string deviceId();
 
 /// A popup whose button ends the game.
 void showAndQuit(const std::string& text);
+/// Tells the player that what he asked for needs the network, which cannot be reached: once, however many of a
+/// screen's requests found no peer.
+void sayUnreachable();
 
 }  // namespace online

@@ -212,6 +212,17 @@ TEST_F(Mall, ARequestThatTheServiceFailsSaysSo) {
     service.setFault("*", service::Service::Fault::None);
 }
 
+// Without a network the bargains, which only the service lists, stand empty and say why, once however often
+// they are asked.
+TEST_F(Mall, TheBargainsWithoutANetworkSayThatItIsNeeded) {
+    ShoppingMallImpl& mall = open();
+    service.stop();
+    mall.loadDiscountMallGoodsData();
+    mall.loadDiscountMallGoodsData();
+    finishRequests();
+    EXPECT_EQ(labelsShowing(LL("net_unreachable")), 1);
+}
+
 TEST_F(Mall, TheCoinShopSellsTheStagesEquipmentAndBuysItBack) {
     ShoppingMallImpl& mall = open();
     constexpr int kMoney = 1000;

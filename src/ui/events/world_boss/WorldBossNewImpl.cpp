@@ -107,6 +107,8 @@ void WorldBossNewImpl::initWorldBossLayer() {
     rewardList = part<ui::List>("view_reward/n2/n2");
     difficultyImage = part("view_reward/n0");
     part("n3")->setVisible(false);
+    // Until the service has named the boss, an empty bar would stand for one with no HP.
+    hpBar->setVisible(false);
 }
 
 void WorldBossNewImpl::getWorldBossInfo() {
@@ -180,6 +182,7 @@ void WorldBossNewImpl::updateWorldBossStandPanel() {
     }
     hpBar->setMax(static_cast<double>(serverData->bossHP));
     hpBar->setValue(static_cast<double>(serverData->bossRemainHP));
+    hpBar->setVisible(true);
     if (curBossType == kBossOfDifficulties)
         difficultyBadge->setIcon(fmt::format("MissingDefaults/WorldBoss/zpt_{}.png", serverData->difficulty));
     bindSilentClick(heroSkillBtn, [this] { updateWujiangSkillPop(); });

@@ -90,6 +90,8 @@ void ShoppingMallImpl::loadDiscountMallGoodsData() {
     bindGoldText(discountPage);
     setGoldNum();
     askBuyInfo(lifetime.guard([this](const FormReply& reply) {
+        // Only the service knows what is still sold: without it the shop is empty, and says why.
+        if (!reply.reached) return online::sayUnreachable();
         if (!reply.readable()) return;
         if (!reply.transferred)
             GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
