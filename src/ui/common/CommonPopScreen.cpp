@@ -94,6 +94,7 @@ void CommonPopScreen::updateInfoConfirmLayerWithIcon(const std::string& before, 
     std::string path, name;
     getImgPath(goodsId, path, name);
     part("load_img")->setIcon(path);
+    if (auto* caption = optionalPart("text_goodsName")) caption->setText(name);
     wireAnswers(type, std::move(callback));
 }
 
