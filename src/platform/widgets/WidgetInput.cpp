@@ -89,7 +89,10 @@ void Widget::endTouch(const Touch& touch, bool lifted) {
     if (!pressed_) return;
     const engine::Ref<Widget> self = this;
     touch_ = touch;
-    bool tapped = lifted && !dragged_ && reaches(touch.location);
+    // A finger lifted where it pressed taps what it pressed, though that moved from under it meanwhile, as the buttons
+    // of a panel dropping in do: a shown button acts.
+    const bool stayed = touch.location.distance(touch.startLocation) <= kGuideSlack;
+    bool tapped = lifted && !dragged_ && (reaches(touch.location) || (stayed && reaches(getTouchableCenter())));
     if (heedsGuide()) {
         tapped = tapped && touch.location.distance(touch.startLocation) <= kGuideSlack &&
                  engine::Clock::steadyMillis() - pressedAtMillis_ < kGuideTapMillis;

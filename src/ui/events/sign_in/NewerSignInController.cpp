@@ -94,6 +94,8 @@ void NewerSignInViewImpl::show(bool visible) {
     if (visible) {
         mask->setTouchEnabled(true);
         loadGifts();
+        // Claim is ready as it shows, not a second later: a tap on it before then was lost without a word.
+        testCountDown(0);
         schedule([this](float dt) { testCountDown(dt); }, 1, "count_down");
         visibleSize_ = visibleSize();
         setVisible(true);
@@ -185,7 +187,7 @@ void NewerSignInViewImpl::showGiftDetail(int day) {
         rows->removeAllItems();
     });
     auto* claim = widgets::require<widgets::Button>(popup, "Button");
-    claim->setEnabled(false);
+    claim->setEnabled(qvData->newerSignInAvailable);
     givePressFeedback(claim);
     bindSilentClick(claim, [this] { getNewerSignInGifts(); });
     sign_in::listDayGoods(rows, rowTemplate, award(day), this, tip);
@@ -198,7 +200,9 @@ void NewerSignInViewImpl::getNewerSignInGifts() {
                          .precheck = false,
                          .countUnit = SaveGoodsReceiveNum};
     sign_in::send(std::move(claim), lifetime.guard([this](const sign_in::Claimed& claimed) {
-        widgets::require(mainPanel, "Button_1")->setEnabled(false);
+        // Today is claimed: the next tick of the count-down must not offer Claim again before the status comes.
+        qvData->newerSignInAvailable = false;
+        testCountDown(0);
         const int day = claimed.awardIndex;
         if (Widget* cell = cellOf(day)) {
             Widget* stamp = widgets::require(cell, "Image_1");

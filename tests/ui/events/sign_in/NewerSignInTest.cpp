@@ -55,6 +55,21 @@ TEST_F(NewerSignInTest, TheDaysStandOnAPageAndAClaimCountsItsGoodsInTheGamesOwnT
     EXPECT_FALSE(qvData->newerSignInAvailable);
 }
 
+// Claim is heard while the screen drops in, a third of a second after it opens, not only after the count-down's first
+// tick a second later; once today is claimed, neither the screen's Claim nor the day's sends again.
+TEST_F(NewerSignInTest, ClaimIsHeardAsTheScreenShowsAndOnceADay) {
+    NewerSignInController* screen = NewerSignInController::getInstance();
+    screen->addParent(mainScene());
+    screen->show(true);
+    EXPECT_TRUE(qvData->newerSignInAvailable);
+    play("wait 20\ntap Button_1\nwait 30");
+    EXPECT_EQ(service().received("/sign/newBieGetAward").size(), 1u);
+    play("wait 150\ntap Button_1\nwait 30\ntap PageView_1/Panel[0]\nwait 20\ntap Button\nwait 30");
+    EXPECT_EQ(service().received("/sign/newBieGetAward").size(), 1u);
+    screen->show(false);
+    play("wait 20");
+}
+
 TEST(NewerSignInRules, AFullTableOfReceivedGoodsCountsNothingElsewhere) {
     History state;
     History* before = history;
