@@ -1,5 +1,7 @@
 #include "app/ChessApplication.h"
 
+#include <fmt/format.h>
+
 #include "app/AntiAddictionScene.h"
 #include "app/Chess.h"
 #include "app/ChessLayer.h"
@@ -7,6 +9,7 @@
 #include "app/Localization.h"
 #include "app/SearchPaths.h"
 #include "app/SkeletalAnimationLayer.h"
+#include "core/CheckedFormat.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -27,6 +30,8 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/widgets/Layout.h"
 #include "ui/account/login/LoginViewController.h"
+#include "ui/common/ComformScreenController.h"
+#include "ui/common/GlobalPrompt.h"
 #include "update/AutoUpdateScene.h"
 #include "update/GameHallLayer.h"
 
@@ -69,12 +74,32 @@ void logMissingAnalytics() {
     engine::log::debug("analytics are not configured");
 }
 
-void reportTestPayment(host::DesktopHost::PayChannel channel) {
-    Chess* chess = Chess::getInstance();
-    const std::string payId = chess->pendingPayId;
-    const auto type = channel == host::DesktopHost::PayChannel::Alipay ? StatConfig::PayAlipay : StatConfig::PayWeChat;
-    chess->getStatConfig()->onPayResult(type, payId.c_str(), StatConfig::kPaySucceeded,
-                                        host::DesktopHost::kTestPaymentNotice);
+/// "6.00" reads "6", as the shops show whole yuan; a price with fen keeps them.
+std::string yuanOf(std::string price) {
+    if (price.ends_with(".00")) price.resize(price.size() - 3);
+    return price;
+}
+
+// The phone's payment sheet asks before it pays; the desktop's test channel asks in its place, and Cancel pays nothing.
+void askTestPayment(const host::DesktopHost::TestPayment& payment) {
+    const auto type =
+        payment.channel == host::DesktopHost::PayChannel::Alipay ? StatConfig::PayAlipay : StatConfig::PayWeChat;
+    const std::string question =
+        checkedFormat(LL("pay_test_question"), payment.subject, fmt::format("{} {}", yuanOf(payment.yuan), LL("yuan")));
+    ComformScreenController* dialog = ComformScreenController::getInstance();
+    dialog->setDeterminMenue(
+        question,
+        [type](ComformScreenController::EventType answer) {
+            Chess* chess = Chess::getInstance();
+            const std::string payId = chess->pendingPayId;
+            const bool paid = answer == ComformScreenController::CONFIRM;
+            if (!paid) GlobalPrompt::showGlobalPrompt(LL("pay_test_cancelled"));
+            chess->getStatConfig()->onPayResult(
+                type, payId.c_str(), paid ? StatConfig::kPaySucceeded : 0,
+                paid ? host::DesktopHost::kTestPaymentNotice : LL("pay_test_cancelled").c_str());
+        },
+        ComformScreenController::TWO_BUTTONS);
+    dialog->show(true);
 }
 
 }  // namespace
@@ -93,7 +118,7 @@ ChessApplication* ChessApplication::getInstance() {
 
 bool ChessApplication::applicationDidFinishLaunching() {
     mainThread = std::this_thread::get_id();
-    host::DesktopHost::onTestPayment = reportTestPayment;
+    host::DesktopHost::onTestPayment = askTestPayment;
     host::DesktopHost::packageName = kJavaPackage;
     widgets::setTranslator(LL);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -76,6 +77,9 @@ public:
 
     // ---- Payments
 
+    /// Whether a purchase is under way: from the request for its order until its payment's result. No shop places a
+    /// second order meanwhile, so a second tap on Buy before the first has ended buys nothing.
+    bool isOrdering() const;
     /// Also makes it the game's pending pay id.
     const char* payGetTradeNo(std::string& out);
     /// `money` is in fen. `first` sees the answer before the screens do.
@@ -141,9 +145,17 @@ private:
     void finishPayment(PayType type, const std::string& orderNo, bool succeeded, const std::string& message);
     void confirmPayment(const std::string& orderNo);
 
+    /// Where the purchase under way stands.
+    enum class OrderStep { None, Numbering, Recording, Paying };
+    void enterOrderStep(OrderStep step);
+    /// The answer to the request for an order's number has been handed on: a screen that took no next step ends there.
+    void orderNumberAnswered();
+
     static inline StatConfig* instance_ = nullptr;
     std::string serverAccountId_, localAccountId_;
     Order lastOrder_;
+    OrderStep orderStep_ = OrderStep::None;
+    int64_t orderStepMillis_ = 0;
     std::set<std::string> paidOrders_;
     Lifetime lifetime_;
 };

@@ -62,12 +62,19 @@ void SelectPayController::setWXPayVisible(bool visible) {
 }
 
 void SelectPayController::setGoldNumAndGoldId(int count, int goldId) {
+    // The order under way keeps its goods.
+    if (client().isOrdering()) return;
     order_.goldNum = count;
     order_.goldId = goldId;
 }
 
 bool SelectPayController::prepare(std::string& orderNo, int goldId, const std::string& chargeId, int price,
                                   StatConfig::Properties extraFields) {
+    // One purchase at a time: a second tap on Buy must not replace the order under way, nor add one.
+    if (client().isOrdering()) {
+        engine::log::info("goods {} wait: a purchase is under way", goldId);
+        return false;
+    }
     const QvChargeItem* charge = chargeOf(chargeId);
     if (!charge) {
         engine::log::warn("cannot sell goods {}: there is no charge \"{}\"", goldId, chargeId);
@@ -144,7 +151,7 @@ void SelectPayController::onButtonTongbaobiClick() {
 }
 
 void SelectPayController::payWith(StatConfig::PayType method, const std::string& payType, int discount) {
-    if (order_.chargeId.empty()) return;
+    if (order_.chargeId.empty() || client().isOrdering()) return;
     StatConfig::Order order = order_;
     order.channel = method;
     order.price = static_cast<int>(int64_t{order.price} * discount / QvPayInfo::kFullPrice);

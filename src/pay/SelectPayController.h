@@ -16,7 +16,8 @@ public:
     void setWXPayVisible(bool visible);
     void setGoldNumAndGoldId(int count, int goldId);
 
-    // Each writes a new trade number into `orderNo`, and gives false for a charge that the catalogue lacks.
+    // Each writes a new trade number into `orderNo`, and gives false, ordering nothing, for a charge that the
+    // catalogue lacks or while another purchase is under way (`StatConfig::isOrdering`).
     // `price` is in fen.
 
     /// Orders at once, through the channel's SDK.

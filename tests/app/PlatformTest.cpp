@@ -42,19 +42,34 @@ TEST_F(Platform, SoundsFindTheirFilesAndObeyTheSettings) {
     EXPECT_THAT(Audio::currentMusic(), HasSubstr("title"));
 }
 
-TEST_F(Platform, TheDesktopsTestPaymentSaysThatItMovesNoMoney) {
-    std::vector<ScreenResponse> heard;
-    chess().getStatConfig()->observer = [&](ScreenResponse& response) {
-        if (response.isTypePay()) heard.push_back(response);
+// The test channel stands in for the phone's payment sheet: it asks what is bought at what price, OK pays and Cancel
+// pays nothing.
+TEST_F(Platform, TheDesktopsTestPaymentAsksAndSaysThatItMovesNoMoney) {
+    struct Case {
+        const char* answer;
+        bool paid;
     };
-    chess().pendingPayId = "order-1";
-    payStartAlipay("account", "Gold", "Gold", "order", "6.00");
-    step(6);
-    chess().getStatConfig()->observer = {};
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_TRUE(heard[0].isSuccess);
-    EXPECT_EQ(heard[0].tag, "order-1");
-    EXPECT_THAT(heard[0].content, HasSubstr("no money"));
+    for (const Case& c : {Case{"Button_qd", true}, Case{"Button_qx", false}}) {
+        std::vector<ScreenResponse> heard;
+        chess().getStatConfig()->observer = [&](ScreenResponse& response) {
+            if (response.isTypePay()) heard.push_back(response);
+        };
+        // A new order each time: the channel's word on an order is taken once.
+        chess().pendingPayId = std::string("order-") + c.answer;
+        payStartAlipay("account", "order", "Gold x60", "Gold", "6.00");
+        step(6);
+        EXPECT_TRUE(heard.empty()) << "nothing is paid before the player answers";
+        play("expect text \"Buy Gold x60 for 6 yuan?\"\nexpect text \"no money moves\"");
+        play(std::string("tap ") + c.answer);
+        step(6);
+        chess().getStatConfig()->observer = {};
+        ASSERT_EQ(heard.size(), 1u) << c.answer;
+        EXPECT_EQ(heard[0].isSuccess, c.paid) << c.answer;
+        EXPECT_EQ(heard[0].tag, chess().pendingPayId);
+        if (c.paid) {
+            EXPECT_THAT(heard[0].content, HasSubstr("no money"));
+        }
+    }
 }
 
 TEST(Browser, TakesOnlyWebAddresses) {

@@ -26,6 +26,8 @@ TEST_F(TestChannelTest, APurchaseGoesThroughAndNoTokenIsLogged) {
     SelectPayController::getInstance()->show(false);
     step(60);
     payStartAlipay("account", "Elixirs", "Elixirs", chess().pendingPayId, "6.00");
+    step(2);
+    play("tap Button_qd");
     step(60);
     const std::string log = testing::internal::GetCapturedStderr();
 

@@ -120,6 +120,7 @@ void DResponseProcess::processTransactionOrder(const StatConfig::ResponseHandler
     response.content = reply_.text;
     if (first) first(response);
     client_.deliver(response);
+    client_.orderNumberAnswered();
 }
 
 void DResponseProcess::processRecordPayInfo(const StatConfig::Order& order) {

@@ -25,6 +25,9 @@
 namespace {
 
 constexpr int kFenInYuan = 100;
+/// Longer than a request may take, connecting and reading: a reply that never reaches its callback (one withheld for
+/// its status) ends the wait for it after this.
+constexpr int64_t kReplyPatienceMillis = 20'000;
 
 /// For a reply whose "code" the screens look at themselves.
 DResponseProcess::Process passOn(ResponseType type) {
@@ -121,6 +124,26 @@ void StatConfig::exchangeGiftComplete(int giftId) {
     }));
 }
 
+bool StatConfig::isOrdering() const {
+    switch (orderStep_) {
+        case OrderStep::None: return false;
+        // The channel always answers, though the player may take a while over its sheet.
+        case OrderStep::Paying: return true;
+        case OrderStep::Numbering:
+        case OrderStep::Recording: return engine::Clock::steadyMillis() - orderStepMillis_ < kReplyPatienceMillis;
+    }
+    return false;
+}
+
+void StatConfig::enterOrderStep(OrderStep step) {
+    orderStep_ = step;
+    orderStepMillis_ = engine::Clock::steadyMillis();
+}
+
+void StatConfig::orderNumberAnswered() {
+    if (orderStep_ == OrderStep::Numbering) enterOrderStep(OrderStep::None);
+}
+
 const char* StatConfig::payGetTradeNo(std::string& out) {
     const std::time_t now = engine::Clock::nowSeconds();
     std::tm local{};
@@ -134,6 +157,7 @@ const char* StatConfig::payGetTradeNo(std::string& out) {
 void StatConfig::GetTransactionOrder(int money, const std::string& payType, ResponseHandler first) {
     FormPost form(Endpoint::CreatePay, "Post_Transaction_Order");
     addAccount(form).add("paymoney", money).add("paytype", payType).sign().withSpinner();
+    enterOrderStep(OrderStep::Numbering);
     form.send(
         queued([first = std::move(first)](DResponseProcess& process) { process.processTransactionOrder(first); }));
 }
@@ -145,6 +169,7 @@ void StatConfig::recordPayInfo(const std::string& payId, int goldNum, int goldId
 
 void StatConfig::recordPayInfo(const Order& order) {
     lastOrder_ = order;
+    enterOrderStep(OrderStep::Recording);
     FormPost form(Endpoint::RecordPayInfo, "get_pay_buyid");
     addAccount(form).add("payid", order.payId).add("buyid", order.buyId).add("goldNum", order.goldNum);
     form.add("goldID", order.goldId).add("chargeID", order.chargeId).add("price", order.price);
@@ -155,6 +180,7 @@ void StatConfig::recordPayInfo(const Order& order) {
 
 void StatConfig::startPayment(const Order& order) {
     lastOrder_ = order;
+    enterOrderStep(OrderStep::Paying);
     Chess::getInstance()->pendingPayId = order.payId;
     const QvChargeItem* charge =
         qvData->gamePay ? qvData->gamePay->getPayInfo()->findChargeItem(order.chargeId) : nullptr;
@@ -181,6 +207,8 @@ void StatConfig::onPayResult(PayType type, const char* orderNo, int code, const 
 }
 
 void StatConfig::finishPayment(PayType type, const std::string& orderNo, bool succeeded, const std::string& message) {
+    // A result of an order other than the one under way, such as one confirmed late, leaves that one waiting.
+    if (orderNo == lastOrder_.payId || orderStep_ != OrderStep::Paying) enterOrderStep(OrderStep::None);
     if (paidOrders_.contains(orderNo)) return;
     if (succeeded && !orderNo.empty()) {
         paidOrders_.insert(orderNo);

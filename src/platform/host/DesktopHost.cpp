@@ -6,7 +6,6 @@
 #include "platform/engine/backend/SdlLibraries.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MainThread.h"
-#include "platform/engine/system/MessageBox.h"
 #include "platform/host/AnalyticsSink.h"
 
 namespace host {
@@ -38,13 +37,17 @@ Answer openInBrowser(Arguments arguments) {
     return {};
 }
 
+/// The arguments are the account, the order, the subject, its description and the price.
 template <DesktopHost::PayChannel channel>
-Answer payForTest(Arguments) {
-    engine::MainThread::post([] {
-        // The channel is meant to pay without money: saying so is news for the tester, not a fault of the run.
-        engine::showMessageBox(DesktopHost::kTestPaymentNotice, "Test payment channel",
-                               engine::MessageKind::Information);
-        if (DesktopHost::onTestPayment) DesktopHost::onTestPayment(channel);
+Answer payForTest(Arguments arguments) {
+    const auto text = [arguments](size_t index) {
+        const auto* value = index < arguments.size() ? std::get_if<std::string>(&arguments[index]) : nullptr;
+        return value ? *value : std::string();
+    };
+    DesktopHost::TestPayment payment{channel, text(2), text(4)};
+    engine::MainThread::post([payment = std::move(payment)] {
+        engine::log::info("{}", DesktopHost::kTestPaymentNotice);
+        if (DesktopHost::onTestPayment) DesktopHost::onTestPayment(payment);
     });
     return {1, ""};
 }

@@ -15,8 +15,16 @@ public:
     enum class PayChannel { Alipay, WeChat };
     static constexpr const char* kTestPaymentNotice = "Test payment: no money has been moved.";
 
-    /// Hears, in the next frame, that the payment last started has succeeded.
-    static inline std::function<void(PayChannel)> onTestPayment;
+    /// A payment handed to the channel, as the phone's payment sheet would show it.
+    struct TestPayment {
+        PayChannel channel = PayChannel::Alipay;
+        std::string subject;
+        std::string yuan;  ///< The price with two decimals, as the channel takes it: "6.00".
+    };
+
+    /// Hears, in the next frame, of the payment last started. It stands in for the phone's payment sheet, so it asks
+    /// the player and then reports the payment made or cancelled.
+    static inline std::function<void(const TestPayment&)> onTestPayment;
 
     /// The application's package, which the game names.
     static inline std::string packageName;

@@ -4,6 +4,7 @@
 
 #include "app/Localization.h"
 #include "app/ScreenResponse.h"
+#include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -19,9 +20,11 @@
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/store/StoreRules.h"
+#include "state/HistoryGood.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 
 namespace money_purchase {
@@ -153,6 +156,9 @@ bool complete(Buyer buyer, const ScreenResponse& result, const std::string& reas
     const int before = KQDa::getGoodReceiveBeforeNum(goods->id);
     KQDa::SaveGoodsReceiveNum(goods->id, 1);
     KQDa::reportGoodsReceived(goods->goodIndex, goods->id, goods->num, before, reason, true);
+    // The player is told what arrived, as the recharge shop tells it.
+    GlobalPrompt::showGlobalPrompt(
+        checkedFormat(LL("recharge_bought"), HistoryGood(goods->goodIndex).GetGoodsName(goods->num)));
     return true;
 }
 

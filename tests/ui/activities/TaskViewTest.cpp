@@ -94,12 +94,13 @@ TEST_F(TaskView, ATaskDoneInTheGameIsClaimedByTapAndItsPointsAndGoodsShow) {
         << "a closed view is never reused";
 }
 
-// A task bought with money shows its charge's price in whole yuan: the sample's chest of five elixirs costs 600 fen.
+// A task bought with money shows its charge's price in whole yuan, as every price in money reads ("6 yuan"): the
+// sample's chest of five elixirs costs 600 fen.
 // A row that the pool gives back to a task whose goods the catalogue lacks shows no price, not the one it showed.
 TEST_F(TaskView, ATaskBoughtWithMoneyShowsItsChargesPriceInWholeYuan) {
     ActivityTaskViewImpl& view = open();
     play("wait-for node n17/item_task[1] text \"Buy the chest of five elixirs\"");
-    EXPECT_EQ(ofTask(view, 1, "n15")->getText(), "6");
+    EXPECT_EQ(ofTask(view, 1, "n15")->getText(), "6 yuan");
     EXPECT_TRUE(ofTask(view, 1, "n18")->isVisible());
     // Money is drawn as the coin and gold as the ingot, as on the game's other prices; the jade is goods.
     EXPECT_EQ(ofTask(view, 1, "n18")->getPicture().name(), kCoin);
@@ -118,7 +119,7 @@ TEST_F(TaskView, ATaskBoughtWithMoneyShowsItsChargesPriceInWholeYuan) {
         const char *icon, *picture;
     };
     for (const Case& c : {Case{task(taskfile::kBoughtWithGold, 30, -1), "30", "n17", kIngot},
-                          Case{task(taskfile::kBoughtWithMoney, 1, 1002), "12", "n18", kCoin},
+                          Case{task(taskfile::kBoughtWithMoney, 1, 1002), "12 yuan", "n18", kCoin},
                           Case{task(taskfile::kBoughtWithMoney, 1, 4242), "", "n18", kCoin}}) {
         // Three rows, so that whichever the pool gives back next showed the case before.
         view.updateTaskListByList({c.shown, c.shown, c.shown});

@@ -40,11 +40,15 @@ protected:
     static const QvGoodItem& elixirPack() { return *store::catalogue().getGoodItemById(kElixirPack); }
     static int elixirs() { return history->getgoodnum(kElixir); }
 
-    /// Starts the purchase, and lets the test channel pay and the service record it.
+    /// Starts the purchase, and lets the test channel pay once asked and the service record it.
     void buyElixirs() {
         mall().startPay(elixirPack(), kPrice);
+        answerThePayment();
         step(60);
     }
+
+    /// OK to the test channel's question, which stands in for the phone's payment sheet.
+    void answerThePayment() { play("wait-for text \"A test payment\"\nwait 10\ntap Button_qd"); }
 };
 
 TEST_F(MallView, APaidPackIsGrantedOnceEvenWhenTheViewClosedBeforeTheResult) {
@@ -53,6 +57,7 @@ TEST_F(MallView, APaidPackIsGrantedOnceEvenWhenTheViewClosedBeforeTheResult) {
     step(2);  // the minors' check has answered and the payment began
     EXPECT_TRUE(shoppingMallNeedCallback_yv);
     ShoppingMallView::current()->remove();
+    answerThePayment();
     step(60);
     EXPECT_FALSE(shoppingMallNeedCallback_yv);
     EXPECT_EQ(elixirs(), before + kPackSize);

@@ -28,9 +28,9 @@ protected:
     /// The service stops as the channel takes the money, before the game can report it.
     void stopTheServiceAtThePayment() {
         channel_ = host::DesktopHost::onTestPayment;
-        host::DesktopHost::onTestPayment = [this](host::DesktopHost::PayChannel channel) {
+        host::DesktopHost::onTestPayment = [this](const host::DesktopHost::TestPayment& payment) {
             service().stop();
-            channel_(channel);
+            channel_(payment);
         };
     }
 
@@ -51,6 +51,9 @@ protected:
                 tap text "Elixir x5"
                 wait 10
                 tap btn_gouMai
+                wait-for text "A test payment"
+                wait 10
+                tap Button_qd
                 wait-for text "the service has not confirmed it yet"
                 wait 20)");
         shot("payment-waits-" + sizeName);
@@ -95,6 +98,9 @@ protected:
                 tap text "Elixir x5"
                 wait 10
                 tap btn_gouMai
+                wait-for text "A test payment"
+                wait 10
+                tap Button_qd
                 wait-for text "the service has not confirmed it yet"
                 tap btn_fanHui
                 wait-for not text "has not confirmed")");
@@ -128,7 +134,7 @@ protected:
     }
 
 private:
-    std::function<void(host::DesktopHost::PayChannel)> channel_;
+    std::function<void(const host::DesktopHost::TestPayment&)> channel_;
 };
 
 class PaymentReportWide : public PaymentReport {

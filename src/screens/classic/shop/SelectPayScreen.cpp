@@ -53,6 +53,11 @@ void SelectPayScreen::setGoldNumAndGoldId(int goldNum, int goldId) {
 }
 
 bool SelectPayScreen::startPay(std::string& tradeNo, int buyId, const std::string& chargeId, bool, int price) {
+    // One purchase at a time: the order under way goes on alone.
+    if (chess->getStatConfig()->isOrdering()) {
+        removeScreen(this, true);
+        return false;
+    }
     const QvChargeItem* item = qvData->gamePay ? qvData->gamePay->getPayInfo()->findChargeItem(chargeId) : nullptr;
     if (!item) {
         shop::tell(LL("shop_not_on_sale"));

@@ -107,10 +107,11 @@ void StoreInfoScreen::startPayment(const QvGoodItem& goods) {
         dialog->setDeterminMenue(LL("dingdanhaocuowu"), {}, ComformScreenController::ONE_BUTTON);
         return dialog->show(true);
     }
-    payGoldId = goods.id;
     SelectPayScreen* chooser = chess->open<SelectPayScreen>();
     chooser->setGoldNumAndGoldId(std::max(goods.num, 0), goods.id);
-    chooser->startPay(payOrderNo, goods.id, goods.charge_id, false, SelectPayController::kCataloguePrice);
+    // A purchase already under way keeps the goods that its result grants.
+    if (chooser->startPay(payOrderNo, goods.id, goods.charge_id, false, SelectPayController::kCataloguePrice))
+        payGoldId = goods.id;
 }
 
 bool StoreInfoScreen::onPayResult(const ScreenResponse& response) {

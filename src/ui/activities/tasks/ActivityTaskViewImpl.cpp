@@ -449,7 +449,7 @@ void ActivityTaskViewImpl::showTaskCondition(ui::Object* row, const Json::Value&
     // A row comes back from the pool with the price of the task it showed before, which is not this one's.
     if (type == taskfile::kBoughtWithMoney) {
         const std::optional<int> yuan = moneyPrice(task);
-        price->setText(yuan ? std::to_string(*yuan) : "");
+        price->setText(yuan ? fmt::format("{} {}", *yuan, LL("yuan")) : "");
     }
     if (type == taskfile::kRecharged) {
         bar->setMax(target / 100);

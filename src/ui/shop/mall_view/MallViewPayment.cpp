@@ -113,12 +113,16 @@ void ShoppingMallViewImp::getAddictionCanPay(const QvGoodItem& item, int priceFe
 
 void ShoppingMallViewImp::handlePayment(const QvGoodItem& item, int /*priceFen*/) {
     SelectPayController* dialog = SelectPayController::getInstance();
-    dialog->show(true);
-    if (item.id < 0 || item.id > kLastPayableId)
+    if (item.id < 0 || item.id > kLastPayableId) {
+        dialog->show(true);
         return tellInDialog(LL("dingdanhaocuowu"), ComformScreenController::ONE_BUTTON);
+    }
     MallViewOrder& pending = order();
     dialog->setGoldNumAndGoldId(std::max(item.num, 0), item.id);
-    dialog->startPay(pending.orderNo, item.id, item.charge_id, false, SelectPayController::kCataloguePrice);
+    // A purchase already under way keeps the item that its result grants.
+    if (!dialog->startPay(pending.orderNo, item.id, item.charge_id, false, SelectPayController::kCataloguePrice))
+        return;
+    dialog->show(true);
     shoppingMallNeedCallback_yv = true;
     pending.payingItem = item;
 }

@@ -103,7 +103,7 @@ TEST_F(GiftScreens, ALimitedPackIsBoughtThroughTheMallViewAndItsLimitFalls) {
     open<PurchaseLimitGiftController>();
     const int before = elixirs();
     limited().checkWetherCanPurchase(kDailyElixirs, 600);
-    step(120);
+    play("wait-for text \"A test payment\"\ntap Button_qd\nwait 120");
     EXPECT_EQ(qvData->accountBuy->GetPayTimes(kDailyElixirs), 1);
     // The mall view grants what it was paid for, and refreshes the list.
     EXPECT_EQ(elixirs(), before + kPackSize);
@@ -130,7 +130,7 @@ TEST_F(GiftScreens, TheRecommendedPacksShowTheFirstNotBoughtAndMarkABoughtOne) {
     EXPECT_FALSE(part(gifts.root(), "button_goumai")->isEnabled());
 
     gifts.loadPage(1);
-    play("tap button_goumai\nwait 90");
+    play("tap button_goumai\nwait-for text \"A test payment\"\ntap Button_qd\nwait 90");
     EXPECT_EQ(qvData->accountBuy->GetPayTimes(kIronrootPack), 1);
     EXPECT_EQ(gifts.page(), 2);
     play("key back\nwait 20");
