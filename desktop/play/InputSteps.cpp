@@ -49,6 +49,11 @@ void pressKey(Player& player, const Arguments& args) {
     player.press(engine::keyOf(name[0]));
 }
 
+/// wheel NOTCHES TARGET: the mouse wheel over a target, away from the player when above 0.
+void wheel(Player& player, const Arguments& args) {
+    player.turnWheel(targetOf(args.from(1)), static_cast<float>(args.number(0)));
+}
+
 void expect(Player&, const Arguments& args) {
     if (const std::string seen = Player::mismatch(args); !seen.empty()) throw StepFailure(seen);
 }
@@ -102,6 +107,7 @@ constexpr Step kSteps[] = {
     {"hold", [](Player& player, const Arguments& args) { player.tap(targetOf(args), kHoldTicks); }},
     {"drag", drag},
     {"key", pressKey},
+    {"wheel", wheel},
     {"type", [](Player& player, const Arguments& args) { player.runtime().text(args.joined()); }},
     {"background", [](Player& player, const Arguments&) { player.runtime().enterBackground(); }},
     {"foreground", [](Player& player, const Arguments&) { player.runtime().enterForeground(); }},

@@ -102,6 +102,12 @@ void Player::press(engine::KeyCode key) {
     if (!runtime_.hasQuit()) wait(kTicksAfterInput);
 }
 
+void Player::turnWheel(engine::Vec2 pixel, float notches) {
+    runtime_.mouse(engine::MouseEvent::Kind::Move, engine::MouseButton::None, pixel);
+    runtime_.mouse(engine::MouseEvent::Kind::Scroll, engine::MouseButton::None, pixel, {0, notches});
+    if (!runtime_.hasQuit()) wait(kTicksAfterInput);
+}
+
 std::string Player::mismatch(const Arguments& condition) {
     // A lone word is the name of a node.
     if (condition.size() == 1) return mismatch(Arguments(std::vector<std::string>{"node", condition.word(0)}));

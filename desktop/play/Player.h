@@ -31,6 +31,8 @@ public:
     void tap(engine::Vec2 pixel, int heldTicks = 2);
     void drag(engine::Vec2 from, engine::Vec2 to);
     void press(engine::KeyCode key);
+    /// Turns the mouse wheel at the pixel by so many notches, away from the player when above 0.
+    void turnWheel(engine::Vec2 pixel, float notches);
 
     /// Empty when the condition holds. "not" in front turns it round.
     static std::string mismatch(const Arguments& condition);

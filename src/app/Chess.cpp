@@ -253,6 +253,8 @@ void Chess::OnScrolled(float dx, float dy, float x, float y) {
 void Chess::OnKeyDown(int key) {
     if (topScreen && topScreen->onKeyPressed(key)) return;
     if (curScreen && !BattleControler::auto_run) curScreen->onKeyPressed(key);
+    // Enter turns the talk's page, as a tap does.
+    if (key == kKeyEnter) pressDialogueBox();
 }
 
 void Chess::OnKeyUp(int key) {

@@ -34,6 +34,8 @@ namespace {
 
 constexpr int kLogoFrames = 13'999;
 constexpr float kDragThreshold = 20;
+/// How far a notch of the mouse wheel moves what a drag moves, in the buffer's pixels.
+constexpr float kPixelsPerNotch = 40;
 constexpr int kAgeReportSeconds = 60;
 constexpr float kOnlineReportSeconds = 300;
 
@@ -49,6 +51,8 @@ bool isAnyGuideShown() {
 
 GameKey gameKeyOf(KeyCode key) {
     if (key == KeyCode::LeftShift || key == KeyCode::RightShift) return kKeyShift;
+    if (key == KeyCode::Enter) return kKeyEnter;
+    if (const int code = static_cast<int>(key); code >= kKeyDigit1 && code <= kKeyDigit9) return GameKey(code);
     for (const GameKey known : {kKeySpace, kKeyH, kKeyL, kKeyM, kKeyS}) {
         if (key == engine::keyOf(static_cast<char>(known))) return known;
     }
@@ -112,6 +116,13 @@ void ChessLayer::setTouchEnabled(bool on) {
         touchListener->onTouchBegan = [this](Touch& touch) { return onTouchBegan(worldToBuffer(touch.location)); };
         touchListener->onTouchMoved = [this](Touch& touch) { onTouchMoved(worldToBuffer(touch.location)); };
         touchListener->onTouchEnded = [this](Touch& touch) { onTouchEnded(worldToBuffer(touch.location)); };
+        touchListener->onWheel = [this](const engine::MouseEvent& wheel) {
+            // As far as a finger would be drawn: away from the player is downwards on the screen.
+            const Vec2 point = worldToBuffer(wheel.location);
+            Chess::getInstance()->OnScrolled(-wheel.scroll.x * kPixelsPerNotch, wheel.scroll.y * kPixelsPerNotch,
+                                             point.x, point.y);
+            return true;
+        };
         addEventListener(touchListener);
     }
     EventDispatcher::getInstance()->setEnabled(on);

@@ -10,4 +10,8 @@ enum GameKey : int {
     kKeyL = 'L',
     kKeyM = 'M',
     kKeyS = 'S',
+    kKeyEnter = '\r',
+    /// The number keys 1 to 9 keep their characters.
+    kKeyDigit1 = '1',
+    kKeyDigit9 = '9',
 };

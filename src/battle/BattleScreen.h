@@ -80,6 +80,8 @@ public:
     bool pointerPressed(int x, int y) override;
     bool pointerDragged(int x, int y) override;
     bool pointerPressDragged(int x, int y) override;
+    /// The wheel moves the map as a drag by (dx, dy) would.
+    bool pointerScrolled(float dx, float dy, int x, int y) override;
     bool RpointerPressed(int x, int y) override;
     bool pointerClicked(int x, int y) override;
     void onMessage(Message* message) override;

@@ -53,6 +53,15 @@ TEST_F(Screens, TellTapsDragsAndHoldsApart) {
     EXPECT_EQ(probe->takeLog(), (Log{"press 100 50", "release 100 50", "click 100 50"}));
 }
 
+TEST_F(Screens, KeysAndTheWheelReachTheHandDrawnScreens) {
+    for (const char* key : {"enter", "3", "q"}) play(fmt::format("key {}", key));
+    // A key that the hand-drawn screens do not know is 0.
+    EXPECT_EQ(probe->takeLog(), (Log{"key 13 0", "key 51 0", "key 0 0"}));
+    player().turnWheel(pixelAt(100, 50), -2);
+    // A finger drawn 80 up, at the pointer.
+    EXPECT_EQ(probe->takeLog(), (Log{"wheel 0 -80 at 100 50"}));
+}
+
 TEST_F(Screens, UnderTheBattleGuideOnlyQuickNearTapsCount) {
     GuideSController* guide = GuideSController::getInstance();
     guide->addParent(mainScene());

@@ -117,6 +117,11 @@ TEST_F(Controls, DialogsReportToTheirParentAndClose) {
     tapAt(dialogControl(1).rect);
     EXPECT_EQ(screen->takeMessages(), (Codes{110, 201}));
     EXPECT_EQ(chess().getCurScreen(), screen);
+    // Enter says yes.
+    chess().open<ComformScreen>("Give up?", screen, 200, ComformScreen::Type::YesNo);
+    play("key enter\nwait 10");
+    EXPECT_EQ(screen->takeMessages(), Codes{200});
+    EXPECT_EQ(chess().getCurScreen(), screen);
 }
 
 TEST_F(Controls, TheQuantityStopsAtWhatTheMoneyBuys) {

@@ -26,6 +26,10 @@ public:
     bool pointerPressDragged(int x, int y) override { return note("drag", x, y) || Screen::pointerPressDragged(x, y); }
     bool RpointerPressed(int x, int y) override { return note("hold", x, y); }
     bool onKeyPressed(int key) override { return note("key", key, 0); }
+    bool pointerScrolled(float dx, float dy, int x, int y) override {
+        log.push_back(fmt::format("wheel {} {} at {} {}", static_cast<int>(dx), static_cast<int>(dy), x, y));
+        return takesAll;
+    }
     void onMessage(Message* message) override { messages.push_back(message->type); }
     void onAnimationEvent(DTweenAnimation*, DTweenAnimation::AnimationEvent event) override {
         tweenEvents.push_back(event);

@@ -1,5 +1,6 @@
 #include "StoryGame.h"
 #include "battle/BattleScreen.h"
+#include "graphics/ChessViewTool.h"
 #include "graphics/controls/ChoiceBox.h"
 #include "scenes/EndingScreen.h"
 #include "scenes/SceneSkipperController.h"
@@ -210,6 +211,25 @@ TEST_F(StoryGame, ADialogOverTheBattleTitleHidesItsTextsUntilItCloses) {
     shot("battle-title-under-shop");
     chess().removeScreen(shop, true);
     play("wait 2\n expect text 1/15");
+}
+
+TEST_F(StoryGame, TheWheelMovesTheBattleMapAsADragDoes) {
+    history->ArmyCome(kAren, 0, false);
+    openQuietBattle();
+    const auto wheel = [&](engine::Vec2 notches) {
+        runtime().mouse(engine::MouseEvent::Kind::Scroll, engine::MouseButton::None, pixelAt(450, 200), notches);
+        step(2);
+        return std::pair(history->view_x, history->view_y);
+    };
+    history->view_x = history->view_y = 0;
+    // Towards the player shows what lies below, and a wheel that turns sideways what lies to the right.
+    const auto [x, y] = wheel({2, -2});
+    EXPECT_GT(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_EQ(history->view_y > 0,
+              history->map_height * kCellSize - 1 > ChessViewTool::getInstance()->getScreenHeight());
+    EXPECT_EQ(wheel({-9, 9}), std::pair(0, 0));
+    play("expect awaits orders");
 }
 
 }  // namespace

@@ -223,6 +223,39 @@ TEST_F(OldestStory, HandDrawnBoxHoldsTheScriptUntilItsLastPage) {
     EXPECT_TRUE(stepUntil([&] { return history->GetMoney() == money + 7; }));
 }
 
+/// Two talks and a choice whose answers pay differently.
+constexpr const char* kTalksThenChoice = R"(list "Story"
+        background floor=41
+        appear aren-holt 57 70
+        say aren-holt "A long speech."
+        say aren-holt "And another."
+        choice face=aren-holt "Herbs." "Coin." "Nothing."
+        case 1 {
+            purse value=1
+        }
+        case 2 {
+            purse value=77
+        }
+        info "Done.")";
+
+/// The layout box of classic and the hand-drawn one of oldest.
+struct KeyedStory : StoryGame, testing::WithParamInterface<const char*> {
+    KeyedStory() : StoryGame(GetParam()) {}
+};
+
+TEST_P(KeyedStory, EnterTurnsTheTalksPagesAndANumberKeyChoosesThatAnswer) {
+    RedeScreen& hub = openStory(kTalksThenChoice);
+    const int money = history->GetMoney();
+    for (int press = 0; press < 40 && !hub.choiceBox; ++press) play("key enter\nwait 20");
+    ASSERT_TRUE(hub.choiceBox) << "Enter did not read the talks through";
+    play("wait 60\nkey 4\nwait 10");
+    EXPECT_TRUE(hub.choiceBox) << "there is no fourth answer";
+    play("key 2\nwait 10");
+    EXPECT_EQ(history->GetMoney(), money + 77);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, KeyedStory, testing::Values("classic", "oldest"));
+
 struct TallOldestStory : StoryGame {
     TallOldestStory() : StoryGame(Setup{.variant = "oldest", .width = 1600, .height = 900}) {}
 };

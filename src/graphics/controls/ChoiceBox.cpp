@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/GameKey.h"
 #include "app/Sounds.h"
 #include "core/QvUtils.h"
 #include "data/ModConst.h"
@@ -69,6 +70,14 @@ bool ChoiceBox::pointerPressed(int x, int y) {
 bool ChoiceBox::pointerPressDragged(int x, int y) {
     const int row = rowAt(x, y);
     return row >= 0 && (row == selected || pointerPressed(x, y));
+}
+
+void ChoiceBox::onPressed(int key) {
+    const int row = key - kKeyDigit1;
+    if (!ready || key < kKeyDigit1 || key > kKeyDigit9 || row >= size()) return;
+    selected = row;
+    playSound(0);
+    sendMessage(id + kChosen);
 }
 
 bool ChoiceBox::pointerReleased(int x, int y) {

@@ -19,6 +19,8 @@ public:
     bool pointerPressed(int x, int y) override;
     bool pointerReleased(int x, int y) override;
     bool pointerPressDragged(int x, int y) override;
+    /// A number key chooses the answer of that number, once the answers can be chosen.
+    void onPressed(int key) override;
     void onPaint(DBufferGraphics* graphics) override;
 
     void GeneratePageList(std::string_view text);

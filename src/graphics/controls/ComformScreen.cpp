@@ -148,6 +148,8 @@ void ComformScreen::paintQuantity(DBufferGraphics* graphics) {
 }
 
 bool ComformScreen::onKeyPressed(int key) {
+    // Enter gives the dialog's answer, yes.
+    if (key == kKeyEnter) return answerYes(), true;
     if (key != kKeyBack) return false;
     if (type == Type::Exit)
         ChessExit();

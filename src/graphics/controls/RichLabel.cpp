@@ -4,6 +4,7 @@
 
 #include "app/ChessApplication.h"
 #include "app/ChessLayer.h"
+#include "app/GameKey.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "graphics/ChessViewTool.h"
@@ -113,6 +114,10 @@ bool RichLabel::RpointerPressed(int, int) {
 bool RichLabel::RpointerReleased(int, int) {
     talk.newFormat ? newNextPage() : nextPage();
     return true;
+}
+
+void RichLabel::onPressed(int key) {
+    if (key == kKeyEnter) RpointerReleased(0, 0);
 }
 
 bool RichLabel::turnPage() {

@@ -27,6 +27,8 @@ public:
     bool pointerReleased(int x, int y) override;
     bool RpointerPressed(int x, int y) override;
     bool RpointerReleased(int x, int y) override;
+    /// Enter turns the page, as a tap does.
+    void onPressed(int key) override;
     void onPaint(DBufferGraphics* graphics) override;
 
     /// Not 0: the box turns its pages by itself.

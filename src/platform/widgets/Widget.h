@@ -212,6 +212,7 @@ private:
     bool reaches(engine::Vec2 worldPoint) const;
     bool beginTouch(const engine::Touch& touch);
     void moveTouch(const engine::Touch& touch);
+    bool turnWheel(const engine::MouseEvent& wheel);
     void endTouch(const engine::Touch& touch, bool lifted);
     void dropTouch();
     void report(TouchPhase phase);

@@ -24,6 +24,7 @@ void Widget::setTouchEnabled(bool enabled) {
     listener_->onTouchMoved = [this](Touch& touch) { moveTouch(touch); };
     listener_->onTouchEnded = [this](Touch& touch) { endTouch(touch, true); };
     listener_->onTouchCancelled = [this](Touch& touch) { endTouch(touch, false); };
+    listener_->onWheel = [this](const engine::MouseEvent& wheel) { return turnWheel(wheel); };
     addEventListener(listener_);
 }
 
@@ -70,6 +71,17 @@ bool Widget::beginTouch(const Touch& touch) {
     }
     report(TouchPhase::Began);
     return true;
+}
+
+bool Widget::turnWheel(const engine::MouseEvent& wheel) {
+    if (!reaches(wheel.location)) return false;
+    // While a guide shows, only its taps count.
+    if (heedsGuide()) return true;
+    for (const auto& widget : lineage()) {
+        if (Scroller* scroller = widget->getScrollPane(); scroller && scroller->wheel(wheel.scroll)) return true;
+    }
+    // What nothing here scrolls stays from the widgets behind, as a finger would.
+    return input_.swallows;
 }
 
 void Widget::moveTouch(const Touch& touch) {

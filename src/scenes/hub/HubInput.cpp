@@ -92,6 +92,9 @@ bool RedeScreen::onKeyPressed(int key) {
         StoreLoadController* store = StoreLoadController::getInstance();
         store->setType(key == kKeyL ? StoreLoadController::LOAD : StoreLoadController::SAVE);
         store->show(true);
+    } else {
+        // The talk and the choice that the story shows.
+        Screen::onKeyPressed(key);
     }
     return true;
 }

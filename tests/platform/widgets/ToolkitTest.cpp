@@ -168,6 +168,68 @@ TEST_F(ToolkitTest, ClonedRowsClickButNotWhenDraggedOrClipped) {
     EXPECT_THAT(clicked, ElementsAre(1, 2));
 }
 
+TEST_F(ToolkitTest, TheWheelScrollsWhatADragScrollsAndTapsNothing) {
+    auto* layout = show(R"(<list name='list' size='100 50'/>
+        <pages name='book' size='100 50' bottom='0'><panel/><panel/></pages>
+        <panel name='row' size='100 25' visible='false'><button name='go' fill='true'/></panel>
+        <panel name='cover' bg='black' size='50 50' touch='true' visible='false'/>)");
+    auto* list = require<widgets::ListView>(layout, "list");
+    int clicks = 0;
+    require(layout, "go")->addClickEventListener([&](Widget*) { ++clicks; });
+    for (int i = 0; i < 6; ++i) {
+        list->pushBackCustomItem(layout->getChild("row")->clone());
+        list->getItem(i)->setVisible(true);
+    }
+    runtime.step();
+    const auto wheel = [&](Vec2 at, float notches) {
+        runtime.mouse(engine::MouseEvent::Kind::Scroll, engine::MouseButton::None, director.worldToFrame(at),
+                      {0, notches});
+        runtime.step(30);
+    };
+
+    // Away from the player goes back towards the start, as a finger drawn down does.
+    wheel({50, 60}, -1);
+    const float scrolled = list->getScrollOffset().y;
+    EXPECT_GT(scrolled, 0);
+    wheel({50, 60}, -1);
+    EXPECT_GT(list->getScrollOffset().y, scrolled);
+    wheel({50, 60}, 10);
+    EXPECT_EQ(list->getScrollOffset().y, 0);
+    EXPECT_EQ(clicks, 0);
+
+    // A book turns a whole page a notch, whichever way its wheel turns.
+    auto* book = require<widgets::PageView>(layout, "book");
+    wheel({50, 25}, -1);
+    EXPECT_EQ(book->getCurrentPageIndex(), 1);
+    wheel({50, 25}, 1);
+    EXPECT_EQ(book->getCurrentPageIndex(), 0);
+
+    // What stands in front and takes touches keeps the wheel from the list behind it.
+    layout->getChild("cover")->setVisible(true);
+    wheel({25, 75}, -2);
+    EXPECT_EQ(list->getScrollOffset().y, 0);
+}
+
+TEST_F(ToolkitTest, EnterPressesTheFrontmostDefaultButtonThatShows) {
+    auto* behind = show("<button name='ok' default='true' size='40 20'/>");
+    int behindClicks = 0, frontClicks = 0;
+    require(behind, "ok")->addClickEventListener([&](Widget*) { ++behindClicks; });
+    runtime.key(engine::KeyCode::Enter, true);
+    EXPECT_EQ(behindClicks, 1);
+
+    auto* front = show("<button name='yes' default='true' size='40 20'/><button name='no' size='40 20' x='50'/>");
+    require(front, "yes")->addClickEventListener([&](Widget*) { ++frontClicks; });
+    runtime.key(engine::KeyCode::Enter, true);
+    runtime.key(engine::KeyCode::Space, true);
+    EXPECT_EQ(frontClicks, 1);
+    EXPECT_EQ(behindClicks, 1);
+
+    require(front, "yes")->setVisible(false);
+    runtime.key(engine::KeyCode::Enter, true);
+    EXPECT_EQ(frontClicks, 1);
+    EXPECT_EQ(behindClicks, 2);
+}
+
 TEST_F(ToolkitTest, AGuideAllowsOnlyStillTaps) {
     engine::Clock::drive(0);
     int clicks = 0;

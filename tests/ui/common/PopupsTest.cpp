@@ -251,6 +251,23 @@ TEST_F(Popups, CommonPopupsEachReportTheirOwnAnswer) {
     EXPECT_EQ(mainScene()->getChildrenCount(), nodes);
 }
 
+TEST_F(Popups, EnterGivesTheFrontDialogsUsualAnswer) {
+    Confirm* dialog = Confirm::getInstance();
+    dialog->setDeterminMenue("Save here?", hear(), Confirm::TWO_BUTTONS);
+    dialog->show(true);
+    play("key enter");
+    EXPECT_THAT(heard, ElementsAre(Confirm::CONFIRM));
+    EXPECT_FALSE(dialog->isShown());
+
+    heard.clear();
+    Pop::getInstance()->updateInfoConfirmLayer("Overwrite this save?", ORDER_TOP, Pop::TYPE_CONFIRM_CANCEL, hear());
+    Pop::getInstance()->updateInfoConfirmLayer("Not enough gold.", Pop::TYPE_CONFIRM, hear());
+    // The first stands in front, at the top order.
+    play("key enter\nexpect not text \"Overwrite this save?\"\nexpect text \"Not enough gold.\"\nkey enter");
+    EXPECT_THAT(heard, ElementsAre(Pop::EVENT_CONFIRM, Pop::EVENT_CONFIRM));
+    play("expect not btn_queDing");
+}
+
 TEST_F(Popups, TheChooseListReportsItsTicksInOrder) {
     std::vector<CheckBoxInfo> entries(3);
     for (int index = 0; CheckBoxInfo & entry : entries) {

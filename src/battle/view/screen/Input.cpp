@@ -78,6 +78,14 @@ bool BattleScreen::pointerPressDragged(int x, int y) {
     return true;
 }
 
+bool BattleScreen::pointerScrolled(float dx, float dy, int x, int y) {
+    if (Screen::pointerScrolled(dx, dy, x, y)) return true;
+    if (!isChoosing() && !isReplaying()) return false;
+    history->view_x = scrolled(history->view_x - static_cast<int>(dx), history->map_width, screen().width);
+    history->view_y = scrolled(history->view_y - static_cast<int>(dy), history->map_height, screen().height);
+    return true;
+}
+
 bool BattleScreen::pointerDragged(int x, int y) {
     if ((isTalking() || Screen::pointerDragged(x, y)) && !isReplaying()) return true;
     trackEdgeBand(x, y);
@@ -230,7 +238,7 @@ bool BattleScreen::onKeyPressed(int key) {
         case kKeyS:
             if (history->save_switch != 1) openSlots(StoreLoadController::SAVE);
             break;
-        default: break;
+        default: Screen::onKeyPressed(key); break;
     }
     return true;
 }

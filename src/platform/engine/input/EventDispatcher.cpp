@@ -143,6 +143,10 @@ void EventDispatcher::dispatchMouse(MouseEvent event) {
         deliver(*listener, (*listener).*kHandlers[static_cast<size_t>(event.kind)], event);
         if (event.isStopped()) return;
     }
+    if (event.kind != MouseEvent::Kind::Scroll) return;
+    for (const auto& listener : collect<TouchListener>()) {
+        if (listener->onWheel && listener->isListening() && listener->onWheel(event)) return;
+    }
 }
 
 }  // namespace engine

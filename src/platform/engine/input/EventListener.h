@@ -43,6 +43,9 @@ public:
     std::function<void(Touch&)> onTouchMoved;
     std::function<void(Touch&)> onTouchEnded;
     std::function<void(Touch&)> onTouchCancelled;
+    /// The mouse wheel, turned where a touch would begin, when no mouse listener took it: it scrolls what a drag
+    /// there would scroll. True takes it from the listeners below.
+    std::function<bool(const MouseEvent&)> onWheel;
 
 private:
     bool swallow_ = false;

@@ -100,6 +100,7 @@ void configureFace(ButtonFace& face, const Element& element) {
     face.loadTextureSelected(element.text("on"));
     face.setIconAbove(element.flag("stacked"));
     if (element.has("zoom")) face.setZoomScale(element.number("zoom"));
+    face.setDefault(element.flag("default"));
 }
 
 void configureBar(LoadingBar& bar, const Element& element) {

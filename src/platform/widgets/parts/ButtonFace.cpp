@@ -35,8 +35,25 @@ void ButtonFace::loadTextures(const std::string& normal, const std::string& pres
     loadTextureDisabled(disabled);
 }
 
+void ButtonFace::setDefault(bool isDefault) {
+    if (isDefault == this->isDefault()) return;
+    if (!isDefault) {
+        owner_.removeEventListener(enterKey_);
+        enterKey_.reset();
+        return;
+    }
+    enterKey_ = engine::KeyboardListener::create();
+    enterKey_->onKeyPressed = [this](engine::KeyCode key, engine::Event& event) {
+        if (key != engine::KeyCode::Enter || !owner_.isVisibleInTree() || !owner_.isEnabled()) return;
+        event.stopPropagation();
+        owner_.click();
+    };
+    owner_.addEventListener(enterKey_);
+}
+
 void ButtonFace::copyFaceTo(ButtonFace& copy) const {
     copy.face_ = face_;
+    copy.setDefault(isDefault());
     copy.title_->setStyle(title_->getStyle());
     copy.title_->setString(title_->getString());
 }

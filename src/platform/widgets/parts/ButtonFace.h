@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/input/EventListener.h"
 #include "platform/engine/text/Label.h"
 #include "platform/widgets/Widget.h"
 
@@ -28,6 +29,10 @@ public:
     void setPressedActionEnabled(bool enabled) { face_.zooms = enabled; }
     /// Puts the icon over the title, not beside it.
     void setIconAbove(bool above) { face_.iconAbove = above; }
+    /// The Enter key presses a default button that shows and can be pressed, before the screens behind it hear the
+    /// key: the answer that a dialog gives unless told otherwise.
+    void setDefault(bool isDefault);
+    bool isDefault() const { return enterKey_ != nullptr; }
 
     /// Where the face puts its picture, its icon and its title, in its own space with y upwards. `beside`: the title
     /// stands to the right of a picture that keeps its shape.
@@ -58,6 +63,7 @@ private:
     Widget& owner_;
     engine::Label* title_;
     Face face_;
+    engine::Ref<engine::KeyboardListener> enterKey_;
 };
 
 }  // namespace widgets

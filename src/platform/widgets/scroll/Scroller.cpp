@@ -22,6 +22,9 @@ constexpr int kStillTicks = 4;
 constexpr float kBarWidth = 3, kShortestBar = 14;
 constexpr Color4B kBarColor{176, 127, 52, 200};
 constexpr float kFull = 100;
+/// About one row of a list for each notch of the wheel, which glides there.
+constexpr float kUnitsPerNotch = 40;
+constexpr float kWheelSeconds = 0.12f;
 
 }  // namespace
 
@@ -78,6 +81,19 @@ void Scroller::scrollToPercent(float percent, float seconds) {
 
 bool Scroller::canDrag() {
     return settings_.draggable && getMaxScrollOffset() != Vec2();
+}
+
+bool Scroller::wheel(Vec2 notches) {
+    if (touched_ || !canDrag()) return false;
+    const Vec2 turned = isHorizontal() ? Vec2(notches.x - notches.y, 0) : Vec2(notches.x, -notches.y);
+    const Vec2 by = masked(turned * kUnitsPerNotch);
+    if (by == Vec2()) return false;
+    // Quick notches add up, from where the last one is going.
+    const Vec2 from = ticksToTarget_ > 0 ? target_ : offset_;
+    const float page = along(owner_.getContentSize()) * (along(by) < 0 ? -1.f : 1.f);
+    if (const auto place = restingPlace(onAxis(page))) return scrollTo(*place, kSettleSeconds), true;
+    scrollTo(from + by, kWheelSeconds);
+    return true;
 }
 
 bool Scroller::holdsFinger(const Node* item) const {

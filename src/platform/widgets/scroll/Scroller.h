@@ -38,6 +38,10 @@ public:
     bool drag(const engine::Touch& touch);
     void letGo();
     bool canDrag();
+    /// A turn of the mouse wheel, in notches with y away from the player, moves the content as a short drag would:
+    /// away brings the start nearer, and a list that goes across takes either wheel. One that snaps turns a page.
+    /// False when there is nothing to scroll or a finger holds it.
+    bool wheel(engine::Vec2 notches);
 
 protected:
     explicit Scroller(Widget& owner);
