@@ -6,11 +6,11 @@
 
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
-#include "app/GameKey.h"
 #include "app/JavaBridge.h"
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "graphics/DBufferGraphics.h"
+#include "graphics/controls/GameKey.h"
 #include "net/KQDa.h"
 #include "pay/QDSupport.h"
 #include "platform/engine/Director.h"

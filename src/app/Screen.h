@@ -4,10 +4,10 @@
 #include <memory>
 #include <utility>
 
-#include "app/GameKey.h"
 #include "app/ScreenId.h"
 #include "core/DList.h"
 #include "graphics/controls/DTween.h"
+#include "graphics/controls/GameKey.h"
 #include "graphics/controls/QVControl.h"
 
 class Chess;

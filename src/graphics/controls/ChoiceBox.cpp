@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/GameKey.h"
 #include "app/Sounds.h"
 #include "core/QvUtils.h"
 #include "data/ModConst.h"
 #include "graphics/ChessViewTool.h"
 #include "graphics/DBufferGraphics.h"
+#include "graphics/controls/GameKey.h"
 #include "graphics/controls/Pictures.h"
 #include "state/History.h"
 

@@ -4,10 +4,10 @@
 
 #include "app/ChessApplication.h"
 #include "app/ChessLayer.h"
-#include "app/GameKey.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "graphics/ChessViewTool.h"
+#include "graphics/controls/GameKey.h"
 #include "scenes/BustState.h"
 #include "state/FaceNumber.h"
 #include "state/History.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/Chess.h"
-#include "app/GameKey.h"
 #include "data/ModConst.h"
 #include "graphics/DBufferGraphics.h"
 #include "graphics/controls/DImageButton.h"
+#include "graphics/controls/GameKey.h"
 
 namespace {
 
