@@ -3,18 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
-#include "app/ChessApplication.h"
-#include "app/ChessLayer.h"
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/text/Label.h"
 #include "platform/widgets/TextField.h"
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
+#include "ui/common/FrameTexts.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/events/leaderboards/RankData.h"
@@ -25,8 +21,6 @@ namespace {
 
 constexpr float kUploadToastSeconds = 1;
 constexpr float kScreenShare = 0.96f;
-/// The room left between the board and a text of the frame above it, and how far the board shrinks for one at most.
-constexpr float kTextMargin = 4, kLeastShare = 0.7f;
 constexpr float kNicknameToastSeconds = 1;
 /// How many screens the nickname question's shade spans, so that it covers the screen wherever the board stands.
 constexpr float kShadeReach = 2;
@@ -44,27 +38,6 @@ constexpr const char* kPageButtons[] = {"Button_1", "Button_1_0", "Button_1_0_0"
 constexpr const char* kPageLists[] = {"ListView_3", "ListView_4", "ListView_5"};
 constexpr engine::Color4B kNicknameInk{81, 50, 50, 255};
 constexpr engine::Color3B kBoardInk{55, 47, 44};
-
-/// A rectangle of the world on the screen, in pixels from the top left.
-engine::Rect onScreen(const engine::Rect& world) {
-    const engine::Director& director = *engine::Director::getInstance();
-    const engine::Vec2 a = director.worldToFrame(world.origin), b = director.worldToFrame({world.maxX(), world.maxY()});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
-/// Where the texts that float over the game's frame stand on the screen, such as the place name at the frame's top.
-std::vector<engine::Rect> frameTexts() {
-    std::vector<engine::Rect> areas;
-    const ChessApplication* application = ChessApplication::getInstance();
-    const engine::Node* layer = application ? application->getChessLayer() : nullptr;
-    if (!layer) return areas;
-    for (const engine::Node* child : layer->getChildren()) {
-        const auto* label = dynamic_cast<const engine::Label*>(child);
-        if (label && label->isVisible() && !label->getString().empty())
-            areas.push_back(onScreen(layer->getNodeToWorldTransform().apply(label->getBoundingBox())));
-    }
-    return areas;
-}
 
 }  // namespace
 
@@ -160,20 +133,7 @@ float RankViewImpl::fittedScale() const {
     const engine::Size size = root_->getContentSize();
     const float fitted = std::min(
         {1.0f, visibleSize_.width * kScreenShare / size.width, visibleSize_.height * kScreenShare / size.height});
-    if (!root_->getParent()) return fitted;
-    // On a taller screen the frame stands lower than the screen's top, and the board dropped to the middle would
-    // cover the place name at the frame's top: the board is made shorter, so that its top stays below the name. It
-    // drops to the middle of the screen as it is now, as `dropIn` places it.
-    const engine::Rect board = onScreen(root_->getParent()->getNodeToWorldTransform().apply(
-        engine::Rect(visibleSize().center() - engine::Vec2(size.width, size.height) * (fitted / 2), size * fitted)));
-    const float middle = board.center().y, half = board.size.height / 2;
-    float scale = fitted;
-    for (const engine::Rect& text : frameTexts()) {
-        const float room = middle - text.maxY() - kTextMargin;
-        if (!board.intersectsRect(text) || room <= 0) continue;
-        scale = std::min(scale, std::max(fitted * kLeastShare, fitted * room / half));
-    }
-    return scale;
+    return scaleBelowFrameTexts(*root_, fitted);
 }
 
 void RankViewImpl::show(bool visible) {

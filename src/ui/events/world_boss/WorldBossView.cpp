@@ -25,6 +25,7 @@
 #include "state/Var.h"
 #include "ui/battle/MainMenuBar.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/FrameTexts.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/events/leaderboards/RankController.h"
@@ -190,6 +191,8 @@ void WorldBossView::addAwards(const std::string& rewards) {
 void WorldBossView::show(bool visible) {
     if (!root_) return;
     if (visible) {
+        // As the leaderboards that it opens, so that their title covers its own.
+        root_->setScale(scaleBelowFrameTexts(*root_, 1));
         dropIn(root_);
         setVisible(true);
         onShow();
