@@ -168,4 +168,9 @@ void sayUnreachable() {
     GlobalPrompt::showGlobalPrompt(LL("net_unreachable"));
 }
 
+bool heard(const FormReply& reply) {
+    if (!reply.reached) sayUnreachable();
+    return reply.readable();
+}
+
 }  // namespace online

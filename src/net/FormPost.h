@@ -86,5 +86,8 @@ void showAndQuit(const std::string& text);
 /// Tells the player that what he asked for needs the network, which cannot be reached: once, however many of a
 /// screen's requests found no peer.
 void sayUnreachable();
+/// Whether the reply has a body to read, as a screen asks before it handles one. A request that found no peer has
+/// none, and says so with `sayUnreachable`, where a screen would otherwise stand empty without a word.
+bool heard(const FormReply& reply);
 
 }  // namespace online

@@ -449,6 +449,21 @@ TEST_F(CentreRecharges, TheSpendingRebateStepsThroughTheLevelsAndClaimsAReachedO
     centre->close();
 }
 
+// Without a network the centre's requests find no peer: the centre says once that the network is needed, rather than
+// stand empty without a word.
+TEST_F(CentreRecharges, RequestsThatFindNoPeerSayOnceThatTheNetworkIsNeeded) {
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play("wait 20");
+    GlobalPrompt::withdrawAll();
+    service().stop();
+    centre->gerUserActSumMoney(1);
+    centre->gerUserDayPayActSumMoneyAndSumDay();
+    centre->getUserVipInfo(true);
+    play("wait 10");
+    EXPECT_EQ(activity_tabs::labelsShowing(LL("net_unreachable")), 1);
+    centre->close();
+}
+
 // A request of the centre that the service fails with its own answer says so, once.
 TEST_F(CentreRecharges, EachRequestThatTheServiceFailsSaysSo) {
     ActivityTotalView* centre = ActivityTotalView::getInstance();

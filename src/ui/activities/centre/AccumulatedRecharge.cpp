@@ -68,7 +68,7 @@ void ActivityTotalView::onUserPayActivityListReply(const FormReply& reply) {
 
 void ActivityTotalView::gerUserActSumMoney(int activityId) {
     recharge_activity::getPaySumMoney(activityId, [alive = lifetime.watch(), this](const FormReply& reply) {
-        if (!alive || !rootComponent || !reply.readable()) return;
+        if (!alive || !rootComponent || !online::heard(reply)) return;
         if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         if (reply.json.empty() || reply.code() != kSucceeded) return;
         showRechargedSum(wholeYuan(js::getInt(reply.json, "summoney")));

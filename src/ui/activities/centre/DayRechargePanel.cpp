@@ -101,7 +101,7 @@ void ActivityTotalView::onUserDayPayActivityListReply(const FormReply& reply) {
 void ActivityTotalView::gerUserDayPayActSumMoneyAndSumDay() {
     recharge_activity::getDayPaySumMoneyAndDays(
         dayPayActivityId, recharge_activity::withStatusSteps([alive = lifetime.watch(), this](const FormReply& reply) {
-            if (!alive || !rootComponent || !reply.readable()) return;
+            if (!alive || !rootComponent || !online::heard(reply)) return;
             if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
             const bool known = succeeded(reply);
             part("n6/n24")->setText(known ? std::to_string(wholeYuan(js::getInt(reply.json, "sumMoney"))) : "0");
@@ -129,7 +129,7 @@ void ActivityTotalView::updateUserDayPayDayNumActivityGifts(int, int row) {
 
 /// What the service has booked is the player's whether or not the centre still shows.
 bool ActivityTotalView::onDayGiftClaimed(const FormReply& reply, const Json::Value& gift) {
-    if (!reply.readable()) return false;
+    if (!online::heard(reply)) return false;
     if (!reply.transferred) {
         GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         return false;

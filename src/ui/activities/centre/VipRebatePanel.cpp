@@ -38,7 +38,7 @@ void ActivityTotalView::getUserVipInfo(bool resetShownLevel) {
     userVipLevel = 0;
     recharge_activity::getVipInfo(
         recharge_activity::withStatusSteps([alive = lifetime.watch(), this, resetShownLevel](const FormReply& reply) {
-            if (!alive || !reply.readable()) return;
+            if (!alive || !online::heard(reply)) return;
             if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
             if (!succeeded(reply)) return removeTabAndDot(kVipTab, dots.vipRebate);
             userVipLevel = js::getInt(reply.json, "Level");
@@ -50,7 +50,7 @@ void ActivityTotalView::getUserVipInfo(bool resetShownLevel) {
 void ActivityTotalView::getvipreward() {
     recharge_activity::claimVipReward(
         shownVipLevel, recharge_activity::withStatusSteps([alive = lifetime.watch(), this](const FormReply& reply) {
-            if (!reply.readable()) return;
+            if (!online::heard(reply)) return;
             if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
             if (!succeeded(reply)) return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
             // The rebate is the account's whether or not the centre still shows.

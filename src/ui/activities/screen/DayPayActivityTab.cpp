@@ -58,7 +58,7 @@ void ActivityViewImplement::getUserDayPayActivityList() {
 
 void ActivityViewImplement::gerUserDayPayActSumMoneyAndSumDay() {
     recharge_activity::getDayPaySumMoneyAndDays(dayPayActivityId, lifetime.guard([this](const FormReply& reply) {
-        if (!reply.readable()) return;
+        if (!online::heard(reply)) return;
         if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         const bool known = reply.code() == kSucceeded;
         dayPaySumText->setText(known ? std::to_string(wholeYuan(js::getInt(reply.json, "sumMoney"))) : "0");

@@ -59,7 +59,7 @@ void ActivityViewImplement::updateDiscountShopNode() {
 }
 
 void ActivityViewImplement::onDiscountBuyInfoReply(const FormReply& reply, int rowWidth, int rowHeight) {
-    if (!reply.readable()) return;
+    if (!online::heard(reply)) return;
     if (!reply.transferred)
         return GlobalPrompt::showGlobalPrompt(
             LL("qingqiushibai"), [] {}, 2);

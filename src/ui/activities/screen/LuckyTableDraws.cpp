@@ -269,7 +269,7 @@ void ActivityViewImplement::getdrawtick() {
 }
 
 void ActivityViewImplement::onDrawTickReply(const FormReply& reply) {
-    if (!reply.readable()) return;
+    if (!online::heard(reply)) return;
     if (!reply.transferred) return toast(LL("qingqiushibai"));
     if (reply.code() != kDrawn) {
         toast(LL("lingqushibai"));

@@ -54,7 +54,7 @@ void ActivityViewImplement::getUserPayActivityList() {
 
 void ActivityViewImplement::gerUserActSumMoney() {
     recharge_activity::getPaySumMoney(payActivityId, lifetime.guard([this](const FormReply& reply) {
-        if (!reply.readable()) return;
+        if (!online::heard(reply)) return;
         if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         if (reply.code() != kSucceeded) return;
         sumMoneyText->setText(std::to_string(wholeYuan(js::getInt(reply.json, "summoney"))));
@@ -150,7 +150,7 @@ void ActivityViewImplement::markClaimed(widgets::ListView* list, int itemPositio
 
 void ActivityViewImplement::onClaimReply(const FormReply& reply, const std::function<void()>& markRow,
                                          const std::function<void()>& grant) {
-    if (!reply.readable()) return;
+    if (!online::heard(reply)) return;
     if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
     if (reply.code() == kRefused) return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
     if (reply.code() != kSucceeded) return;

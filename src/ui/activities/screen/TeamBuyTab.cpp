@@ -229,7 +229,7 @@ void ActivityViewImplement::showTeamBuyUnavailable(const char* prompt) {
 }
 
 void ActivityViewImplement::onTickDayReply(const FormReply& reply) {
-    if (!reply.readable()) return;
+    if (!online::heard(reply)) return;
     if (!reply.transferred) return toast(LL("qingqiushibai"));
     if (!succeeded(reply)) return toast(LL("lingqushibai"));
     setNumber(teamBuyTicketText, teamBuyTicketNum);
@@ -237,7 +237,7 @@ void ActivityViewImplement::onTickDayReply(const FormReply& reply) {
 }
 
 void ActivityViewImplement::onCashbackReply(const FormReply& reply) {
-    if (!reply.readable()) return;
+    if (!online::heard(reply)) return;
     if (!reply.transferred) return toast(LL("qingqiushibai"));
     if (!succeeded(reply)) return toast(LL("lingqushibai"));
     setNumber(teamBuyTicketText, teamBuyTicketNum);
@@ -249,7 +249,7 @@ void ActivityViewImplement::onCashbackReply(const FormReply& reply) {
 }
 
 void ActivityViewImplement::onBuyGroupBuyItemReply(const FormReply& reply, int row) {
-    if (!reply.readable()) return;
+    if (!online::heard(reply)) return;
     if (!reply.transferred) return toast(LL("qingqiushibai"));
     if (!succeeded(reply)) return toast(LL("goumaishibai"));
     setNumber(teamBuyTicketText, teamBuyTicketNum);

@@ -29,7 +29,7 @@ void ActivityViewImplement::getUserVipInfo(bool ownLevel) {
     userVipLevel = 0;
     recharge_activity::getVipInfo(lifetime.guard([this, ownLevel](const FormReply& reply) {
         engine::log::debug("getuservipinfo res = {}", reply.text);
-        if (!reply.readable()) return;
+        if (!online::heard(reply)) return;
         if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         if (!succeeded(reply)) {
             shownVipLevel = 1;
@@ -44,7 +44,7 @@ void ActivityViewImplement::getUserVipInfo(bool ownLevel) {
 
 void ActivityViewImplement::getvipreward() {
     recharge_activity::claimVipReward(shownVipLevel, [watch = lifetime.watch(), this](const FormReply& reply) {
-        if (!reply.readable()) return;
+        if (!online::heard(reply)) return;
         if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         if (!succeeded(reply)) return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
         // The rebate is the account's even when the page has gone; the page follows while it shows.

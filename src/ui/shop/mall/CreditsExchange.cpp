@@ -103,7 +103,7 @@ void closeConfirm() {
 }
 
 void exchangeReplied(const Json::Value& entry, int times, const FormReply& reply) {
-    if (!reply.readable()) return;
+    if (!online::heard(reply)) return;
     if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
     const std::string message = js::getString(reply.json, "msg");
     if (reply.json.empty() || reply.code() != kExchanged) return GlobalPrompt::showGlobalPrompt(message);

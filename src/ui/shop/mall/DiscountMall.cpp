@@ -46,7 +46,7 @@ void ShoppingMallImpl::setDiscountMallBtn() {
     bindGoldText(discountPage);
     setGoldNum();
     askBuyInfo(lifetime.guard([this](const FormReply& reply) {
-        if (!reply.readable()) return;
+        if (!online::heard(reply)) return;
         if (!reply.transferred) GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         if (reply.transferred && discountAvailable(reply.json)) return;
         if (widgets::Widget* button = shopButton("btn_teHuiShangCheng")) shopList->removeChild(button);
@@ -91,8 +91,7 @@ void ShoppingMallImpl::loadDiscountMallGoodsData() {
     setGoldNum();
     askBuyInfo(lifetime.guard([this](const FormReply& reply) {
         // Only the service knows what is still sold: without it the shop is empty, and says why.
-        if (!reply.reached) return online::sayUnreachable();
-        if (!reply.readable()) return;
+        if (!online::heard(reply)) return;
         if (!reply.transferred)
             GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         else
