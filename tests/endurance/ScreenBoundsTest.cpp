@@ -38,6 +38,11 @@ constexpr BattlePanel kBattlePanels[] = {
     {"Load", kBar, "tap Button_dq"},
     {"Army", kBar, "tap Button_dw"},
     {"Goals", kBar, "tap Button_tj"},
+    {"Bag", kBar, "tap Button_bb"},
+    {"Notes", kBar, "tap Button_qb"},
+    {"Codex", kBar, "tap Button_touxiang"},
+    {"Settings", kBar, "tap Button_sz"},
+    {"EndTurn", kBar, "tap Button_js"},
 };
 constexpr const char* kVariants[] = {"classic", "oldest", "modern", "newest"};
 

@@ -130,6 +130,12 @@ inline const Screen kMenuButtons[] = {
     {"NewestForge", "newest", "btn_zhuXianJuQing", "tap btn_duanZao"},
     {"NewestShowdown", "newest", "btn_zhuXianJuQing", "tap btn_daJueZhan"},
     {"NewestMarch", "newest", "btn_zhuXianJuQing", "tap btn_zhuXianJuQing"},
+    {"NewestNotes", "newest", "btn_zhuXianJuQing", "tap btn_qingBao"},
+    {"NewestMail", "newest", "btn_zhuXianJuQing", "tap btn_youJian"},
+    {"NewestCodes", "newest", "btn_zhuXianJuQing", "tap btn_duiHuan"},
+    {"NewestSave", "newest", "btn_zhuXianJuQing", "tap btn_baoCun"},
+    {"NewestLoad", "newest", "btn_zhuXianJuQing", "tap btn_duQu"},
+    {"NewestCamp", "newest", "btn_zhuXianJuQing", "tap btn_qieHuan"},
 };
 
 /// Every screen of the four menu bars: those that the endurance tests reach, then the rest of the buttons.

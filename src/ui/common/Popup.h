@@ -18,8 +18,9 @@ struct PopupOptions {
     bool backKey = true;
     /// By default the running scene for a layout and the main scene for a component.
     engine::Node* parent = nullptr;
-    /// Scales a layout down where the screen is smaller than the layout, so that all of it shows.
-    bool fitToScreen = false;
+    /// Scales a layout down where the screen is smaller than the layout, so that all of it shows: a battle's screen
+    /// is narrower than the camp's on a screen that is not wide.
+    bool fitToScreen = true;
 };
 
 /// The base of a screen made from a layout or a package. The popup is the node that goes on the scene, with the view in

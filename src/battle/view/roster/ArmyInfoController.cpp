@@ -97,7 +97,7 @@ void showGauge(Widget* row, std::string_view name, int64_t now, int64_t most) {
 
 void ArmyInfoController::show(bool visible) {
     if (!visible) return close();
-    openLayout("ty_RenWu.csb", {.zOrder = kBattlePopupOrder, .mask = true, .parent = mainScene(), .fitToScreen = true});
+    openLayout("ty_RenWu.csb", {.zOrder = kBattlePopupOrder, .mask = true, .parent = mainScene()});
     rowTemplate = require<Widget>(widgets::loadLayout("ty_RenWu_1.csb"), "Panel_1")->clone();
     onClick("close", [this] {
         close();
