@@ -3,8 +3,10 @@
 
 #include <fstream>
 
+#include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
+#include "service/Ledger.h"
 #include "service/Service.h"
 #include "support/Paths.h"
 
@@ -44,6 +46,48 @@ TEST(Store, EachChangeIsInTheDatabaseAtItsCommitAndAnotherStoreReadsIt) {
     EXPECT_EQ(reader.accountCount(), 1u);
     EXPECT_EQ(reader.peek("visitors"), (Json{{"19900000001", "first"}}));
     EXPECT_EQ(reader.peek("nextPlayerID"), 3);
+}
+
+// An account's orders are rows of their own, beside the account's: a change of one writes that one alone, a refused
+// call's change is put back, and the orders that the row of an older service held move out of it once.
+TEST(Store, AnAccountsOrdersAreRowsOfTheirOwn) {
+    const support::TempDir folder;
+    const auto rows = [&](const std::string& sql) {
+        std::vector<std::string> found;
+        service::Database database(folder.path() / "service.db");
+        database.run(sql, {}, [&](const service::Database::Row& row) { found.push_back(row[0] + " " + row[1]); });
+        return found;
+    };
+    {
+        service::Store store(folder.path());
+        store.addAccount("buyer", {{"gold", 5}, {"orders", {{"T1n1", {{"paid", true}, {"price", 600}}}}}});
+        ASSERT_TRUE(store.commit());
+        store.order("buyer", "T1n2") = {{"paid", false}, {"price", 600}};
+        ASSERT_TRUE(store.commit());
+        store.order("buyer", "T1n3") = {{"price", 1}};
+        store.order("buyer", "T1n2")["paid"] = true;
+        store.dropOrder("buyer", "T1n1");
+        store.rollback();
+        EXPECT_EQ(service::ordersOf(*store.account("buyer")),
+                  (Json{{"T1n1", {{"paid", true}, {"price", 600}}}, {"T1n2", {{"paid", false}, {"price", 600}}}}));
+        store.dropOrder("buyer", "T1n1");
+        (*store.account("buyer"))["gold"] = 6;
+        ASSERT_TRUE(store.commit());
+    }
+    EXPECT_THAT(rows("SELECT token, data FROM accounts"), testing::ElementsAre(R"(buyer {"gold":6})"));
+    EXPECT_THAT(rows("SELECT token, id FROM orders"), testing::ElementsAre("buyer T1n2"));
+
+    {
+        service::Database database(folder.path() / "service.db");
+        ASSERT_TRUE(database.run("INSERT INTO accounts VALUES ('older', ?)",
+                                 {R"({"gold":1,"orders":{"T9n1":{"paid":true,"price":600}}})"}));
+    }
+    service::Store again(folder.path());
+    EXPECT_EQ(service::ordersOf(*again.account("older")), (Json{{"T9n1", {{"paid", true}, {"price", 600}}}}));
+    EXPECT_EQ(service::ordersOf(*again.account("buyer")), (Json{{"T1n2", {{"paid", false}, {"price", 600}}}}));
+    EXPECT_THAT(rows("SELECT token, data FROM accounts WHERE token = 'older'"),
+                testing::ElementsAre(R"(older {"gold":1})"));
+    EXPECT_THAT(rows("SELECT token, id FROM orders"), testing::ElementsAre("buyer T1n2", "older T9n1"));
 }
 
 // A file written for the next commit is there with the rows that name it, and the one that it replaces goes with them.

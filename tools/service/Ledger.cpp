@@ -63,6 +63,12 @@ Json& checkedBuyer(const Call& call) {
     return call.account();
 }
 
+const Json& ordersOf(const Json& account) {
+    static const Json none = Json::object();
+    const auto found = account.is_object() ? account.find("orders") : account.end();
+    return found != account.end() && found->is_object() ? *found : none;
+}
+
 int64_t goldOf(const Json& account) {
     return account.value("gold", int64_t{kStartingGold});
 }

@@ -28,6 +28,9 @@ Json& checkedPlayer(const Call& call);
 /// The same for a form that begins with "qvid".
 Json& checkedBuyer(const Call& call);
 
+/// The account's orders, order id to order, to read; they change through `Store::order` alone.
+const Json& ordersOf(const Json& account);
+
 int64_t goldOf(const Json& account);
 void addGold(Json& account, int64_t amount);
 int purchasesOf(const Json& account, int goldId);

@@ -34,10 +34,32 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS sections (name TEXT PRIMARY KEY, data TEXT NOT NULL) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS members (section TEXT NOT NULL, key TEXT NOT NULL, data TEXT NOT NULL, "
     "PRIMARY KEY (section, key)) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS orders (token TEXT NOT NULL, id TEXT NOT NULL, data TEXT NOT NULL, "
+    "PRIMARY KEY (token, id)) WITHOUT ROWID",
     "COMMIT",
 };
 
 constexpr const char* kObjectText = "{}";
+/// The member of an account whose entries are rows of their own.
+constexpr const char* kOrders = "orders";
+
+/// The account's row: all of it but its orders.
+std::string accountText(const Json& account) {
+    if (!account.is_object() || !account.contains(kOrders)) return toText(account);
+    std::string text = "{";
+    for (const auto& [name, value] : account.items()) {
+        if (name == kOrders) continue;
+        if (text.size() > 1) text += ',';
+        text += toText(Json(name)) + ':' + toText(value);
+    }
+    return text + '}';
+}
+
+const Json& ordersIn(const Json& account) {
+    static const Json none = Json::object();
+    const auto found = account.is_object() ? account.find(kOrders) : account.end();
+    return found != account.end() && found->is_object() ? *found : none;
+}
 
 bool replaceFile(const fs::path& file, const std::string& bytes) {
     std::error_code error;
@@ -58,7 +80,7 @@ Json parsed(const std::string& text) {
 
 /// One row to write; no text removes it.
 struct Store::Write {
-    enum Kind { Account, Section, Member } kind;
+    enum Kind { Account, Section, Member, Order } kind;
     std::string name, key;
     std::optional<std::string> text;
 };
@@ -95,9 +117,19 @@ Store::Store(fs::path folder) : folder_(std::move(folder)) {
 Store::~Store() = default;
 
 void Store::load() {
-    database_->run("SELECT token, data FROM accounts", {}, [this](const Database::Row& row) {
-        if (Json account = parsed(row[1]); account.is_object()) accounts_[row[0]] = std::move(account);
+    std::vector<std::string> ordersInRow;
+    database_->run("SELECT token, data FROM accounts", {}, [&](const Database::Row& row) {
+        if (Json account = parsed(row[1]); account.is_object()) {
+            if (account.contains(kOrders)) ordersInRow.push_back(row[0]);
+            accounts_[row[0]] = std::move(account);
+        }
         writtenAccounts_[row[0]] = row[1];
+    });
+    database_->run("SELECT token, id, data FROM orders", {}, [this](const Database::Row& row) {
+        const auto account = accounts_.find(row[0]);
+        if (Json value = parsed(row[2]); !value.is_discarded() && account != accounts_.end())
+            (*account)[kOrders][row[1]] = std::move(value);
+        writtenOrders_[row[0]][row[1]] = row[2];
     });
     database_->run("SELECT name, data FROM sections", {}, [this](const Database::Row& row) {
         if (Json value = parsed(row[1]); !value.is_discarded()) document_[row[0]] = std::move(value);
@@ -112,6 +144,11 @@ void Store::load() {
             (*section)[row[1]] = std::move(value);
         writtenMembers_[row[0]][row[1]] = row[2];
     });
+    // An older service kept the orders in the account's row: they move to rows of their own.
+    if (ordersInRow.empty()) return;
+    for (const std::string& token : ordersInRow) touchedAccounts_.insert(token);
+    allOrdersOf_ = {ordersInRow.begin(), ordersInRow.end()};
+    if (!commit()) fmt::print(stderr, "[service] cannot move the orders out of the accounts' rows\n");
 }
 
 void Store::importStateFile() {
@@ -160,8 +197,20 @@ Json* Store::account(const std::string& token) {
     return &*found;
 }
 
+Json& Store::order(const std::string& token, const std::string& id) {
+    touchedOrders_.emplace(token, id);
+    return accounts_[token][kOrders][id];
+}
+
+void Store::dropOrder(const std::string& token, const std::string& id) {
+    touchedOrders_.emplace(token, id);
+    if (const auto account = accounts_.find(token); account != accounts_.end() && account->contains(kOrders))
+        (*account)[kOrders].erase(id);
+}
+
 Json& Store::addAccount(const std::string& token, Json account) {
     touchedAccounts_.insert(token);
+    allOrdersOf_.insert(token);
     markInUse(token);
     return accounts_[token] = std::move(account);
 }
@@ -204,9 +253,34 @@ void Store::diffAccount(const std::string& token, std::vector<Write>& writes) co
         if (written != writtenAccounts_.end()) writes.push_back({Write::Account, token, {}, {}});
         return;
     }
-    std::string text = toText(*found);
+    std::string text = accountText(*found);
     if (written == writtenAccounts_.end() || written->second != text)
         writes.push_back({Write::Account, token, {}, std::move(text)});
+}
+
+void Store::diffOrder(const std::string& token, const std::string& id, std::vector<Write>& writes) const {
+    const std::string* written = nullptr;
+    if (const auto orders = writtenOrders_.find(token); orders != writtenOrders_.end())
+        if (const auto found = orders->second.find(id); found != orders->second.end()) written = &found->second;
+    const auto account = accounts_.find(token);
+    const Json& orders = account == accounts_.end() ? ordersIn(Json()) : ordersIn(*account);
+    const auto order = orders.find(id);
+    if (order == orders.end()) {
+        if (written) writes.push_back({Write::Order, token, id, {}});
+        return;
+    }
+    std::string text = toText(*order);
+    if (!written || *written != text) writes.push_back({Write::Order, token, id, std::move(text)});
+}
+
+void Store::diffOrders(const std::string& token, std::vector<Write>& writes) const {
+    const auto account = accounts_.find(token);
+    if (account != accounts_.end())
+        for (const auto& order : ordersIn(*account).items()) diffOrder(token, order.key(), writes);
+    if (const auto written = writtenOrders_.find(token); written != writtenOrders_.end())
+        for (const auto& [id, ignored] : written->second)
+            if (account == accounts_.end() || !ordersIn(*account).contains(id))
+                writes.push_back({Write::Order, token, id, {}});
 }
 
 void Store::diffMember(const std::string& name, const std::string& key, std::vector<Write>& writes) const {
@@ -250,6 +324,11 @@ bool Store::write(const std::vector<Write>& writes) {
             done = change.text
                        ? database_->run("INSERT OR REPLACE INTO sections VALUES (?, ?)", {change.name, *change.text})
                        : database_->run("DELETE FROM sections WHERE name = ?", {change.name});
+        else if (change.kind == Write::Order)
+            done = change.text
+                       ? database_->run("INSERT OR REPLACE INTO orders VALUES (?, ?, ?)",
+                                        {change.name, change.key, *change.text})
+                       : database_->run("DELETE FROM orders WHERE token = ? AND id = ?", {change.name, change.key});
         else
             done = change.text
                        ? database_->run("INSERT OR REPLACE INTO members VALUES (?, ?, ?)",
@@ -283,10 +362,29 @@ void Store::undo(const std::vector<Write>& writes) {
     for (const Write& change : writes) {
         if (change.kind == Write::Account) {
             const auto written = writtenAccounts_.find(change.name);
-            if (written == writtenAccounts_.end())
+            if (written == writtenAccounts_.end()) {
                 accounts_.erase(change.name);
-            else
-                accounts_[change.name] = parsed(written->second);
+                continue;
+            }
+            // Its orders are put back as their own rows say.
+            Json account = parsed(written->second);
+            if (const auto orders = writtenOrders_.find(change.name); orders != writtenOrders_.end())
+                for (const auto& [id, text] : orders->second) account[kOrders][id] = parsed(text);
+            accounts_[change.name] = std::move(account);
+        }
+    }
+    for (const Write& change : writes) {
+        if (change.kind == Write::Order) {
+            const auto account = accounts_.find(change.name);
+            if (account == accounts_.end()) continue;
+            const auto orders = writtenOrders_.find(change.name);
+            const auto written =
+                orders == writtenOrders_.end() ? decltype(orders->second.end())() : orders->second.find(change.key);
+            if (orders == writtenOrders_.end() || written == orders->second.end()) {
+                if (account->contains(kOrders)) (*account)[kOrders].erase(change.key);
+            } else {
+                (*account)[kOrders][change.key] = parsed(written->second);
+            }
         } else if (change.kind == Write::Member) {
             const auto found = document_.find(change.name);
             if (found == document_.end() || !found->is_object()) continue;
@@ -312,8 +410,14 @@ std::vector<Store::Write> Store::changes() {
         }
         for (const auto& [token, ignored] : writtenAccounts_)
             if (!accounts_.contains(token)) writes.push_back({Write::Account, token, {}, {}});
+        for (const auto& account : accounts_.items()) diffOrders(account.key(), writes);
+        for (const auto& [token, ignored] : writtenOrders_)
+            if (!accounts_.contains(token)) diffOrders(token, writes);
     } else {
         for (const std::string& token : touchedAccounts_) diffAccount(token, writes);
+        for (const std::string& token : allOrdersOf_) diffOrders(token, writes);
+        for (const auto& [token, id] : touchedOrders_)
+            if (!allOrdersOf_.contains(token)) diffOrder(token, id, writes);
     }
     if (allSectionsTouched_) {
         for (const auto& section : document_.items()) diffSection(section.key(), writes);
@@ -332,6 +436,8 @@ std::vector<Store::Write> Store::changes() {
     touchedAccounts_.clear();
     touchedSections_.clear();
     touchedEntries_.clear();
+    touchedOrders_.clear();
+    allOrdersOf_.clear();
     return writes;
 }
 
@@ -361,6 +467,13 @@ bool Store::commit() {
                 writtenAccounts_[change.name] = std::move(*change.text);
             else
                 writtenAccounts_.erase(change.name);
+        } else if (change.kind == Write::Order) {
+            if (change.text) {
+                writtenOrders_[change.name][change.key] = std::move(*change.text);
+            } else if (auto orders = writtenOrders_.find(change.name); orders != writtenOrders_.end()) {
+                orders->second.erase(change.key);
+                if (orders->second.empty()) writtenOrders_.erase(orders);
+            }
         } else if (change.kind == Write::Section) {
             if (change.text)
                 writtenSections_[change.name] = std::move(*change.text);

@@ -27,7 +27,14 @@ public:
     ~Store();
 
     /// The account with that token, or null. It counts as in use lately.
+    ///
+    /// Its orders ("orders", order id to order) are rows of their own: they are read from the account as any other
+    /// member, and changed only through `order` and `dropOrder`, so that a call costs the same however many orders the
+    /// account has paid.
     Json* account(const std::string& token);
+    /// One order of the account, null when new; the account must exist.
+    Json& order(const std::string& token, const std::string& id);
+    void dropOrder(const std::string& token, const std::string& id);
     /// Replaces any account of that token.
     Json& addAccount(const std::string& token, Json account);
     size_t accountCount() const { return accounts_.size(); }
@@ -72,6 +79,9 @@ private:
     /// The rows handed out since the last commit whose text differs from what was written; none is handed out after.
     std::vector<Write> changes();
     void diffAccount(const std::string& token, std::vector<Write>& writes) const;
+    void diffOrder(const std::string& token, const std::string& id, std::vector<Write>& writes) const;
+    /// Every order of the account, and those written that it no longer has.
+    void diffOrders(const std::string& token, std::vector<Write>& writes) const;
     void diffSection(const std::string& name, std::vector<Write>& writes) const;
     void diffMember(const std::string& name, const std::string& key, std::vector<Write>& writes) const;
     bool write(const std::vector<Write>& writes);
@@ -90,12 +100,16 @@ private:
     /// The text of each row as written: an account by its token; a section whole ("{}" for an object, whose members
     /// are rows of their own) and its members, by name and key.
     std::unordered_map<std::string, std::string> writtenAccounts_;
+    /// The text of each order as written, by the account's token and the order's id.
+    std::unordered_map<std::string, std::map<std::string, std::string>> writtenOrders_;
     std::map<std::string, std::string> writtenSections_;
     std::map<std::string, std::map<std::string, std::string>> writtenMembers_;
 
     bool allAccountsTouched_ = false, allSectionsTouched_ = false;
     std::set<std::string> touchedAccounts_, touchedSections_;
-    std::set<std::pair<std::string, std::string>> touchedEntries_;
+    std::set<std::pair<std::string, std::string>> touchedEntries_, touchedOrders_;
+    /// Accounts whose orders are all compared: new ones, and those whose row held them.
+    std::set<std::string> allOrdersOf_;
     std::deque<std::string> recentTokens_;
     /// The files written for the next commit, and those that it replaces.
     std::vector<std::string> stagedBlobs_, replacedBlobs_;

@@ -57,7 +57,7 @@ int64_t scoreOf(const Json& activity, const Json& record) {
 int64_t fenPaidSince(Call& call, const Json& record) {
     const int64_t since = record.at("since");
     int64_t fen = 0;
-    for (const Json& order : call.account().value("orders", Json::object()))
+    for (const Json& order : ordersOf(call.account()))
         if (order.value("paid", false) && order.value("paidAt", int64_t{0}) >= since)
             fen += order.value("price", int64_t{0});
     return fen;

@@ -50,7 +50,7 @@ Standing standingOf(const Json& account, const Json& board) {
         }
         case kRechargeBoard: {
             int64_t fen = 0;
-            for (const Json& order : account.value("orders", Json::object()))
+            for (const Json& order : ordersOf(account))
                 if (order.value("paid", false)) fen += order.value("price", int64_t{0});
             return {fen / kFenInYuan, 0};
         }

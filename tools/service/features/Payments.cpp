@@ -65,30 +65,33 @@ Reply checkItem(Call& call) {
 
 /// The game has an order or two open at a time; a client that asks for more drops the oldest that is not paid, so that
 /// it cannot grow the service's data without end.
-void makeRoomForAnOrder(Json& orders) {
+void makeRoomForAnOrder(Call& call, const Json& orders) {
     std::vector<std::pair<int64_t, std::string>> open;
     for (const auto& [payId, order] : orders.items())
         if (!order.value("paid", false)) open.emplace_back(order.value("opened", int64_t{0}), payId);
     std::sort(open.begin(), open.end());
-    for (size_t drop = 0; open.size() - drop >= kMostOpenOrders; ++drop) orders.erase(open[drop].second);
+    for (size_t drop = 0; open.size() - drop >= kMostOpenOrders; ++drop)
+        call.store.dropOrder(call.token(), open[drop].second);
 }
 
 Reply createOrder(Call& call) {
     Json& account = checkedBuyer(call);
-    Json& orders = account["orders"];
-    makeRoomForAnOrder(orders);
+    const Json& orders = ordersOf(account);
+    makeRoomForAnOrder(call, orders);
     // Numbered on from the orders ever made, so that no id of a dropped order comes back.
     Json& made = account["ordersMade"];
     int64_t number = (made.is_number_integer() ? made.get<int64_t>() : static_cast<int64_t>(orders.size())) + 1;
     while (orders.contains(fmt::format("T{}n{}", call.now(), number))) ++number;
     made = number;
     const std::string payId = fmt::format("T{}n{}", call.now(), number);
-    orders[payId] = {{"price", call.number("paymoney")}, {"paid", false}, {"opened", call.now()}};
+    call.store.order(call.token(), payId) = {
+        {"price", call.number("paymoney")}, {"paid", false}, {"opened", call.now()}};
     return accepted({{"payid", payId}});
 }
 
-Json* findOrder(Json& account, const std::string& payId) {
-    return account["orders"].contains(payId) ? &account["orders"][payId] : nullptr;
+/// The order to change, null when the account has none of that id.
+Json* findOrder(Call& call, const Json& account, const std::string& payId) {
+    return ordersOf(account).contains(payId) ? &call.store.order(call.token(), payId) : nullptr;
 }
 
 void fulfil(const Call& call, Json& order) {
@@ -132,7 +135,7 @@ bool soldUnder(const Call& call, int64_t goldId, const std::string& chargeId) {
 
 Reply recordOrder(Call& call) {
     Json& account = checkedBuyer(call);
-    Json* order = findOrder(account, call.field("payid"));
+    Json* order = findOrder(call, account, call.field("payid"));
     if (!order || order->at("paid") || order->at("price") != call.number("price")) return declined("No such order.");
     const std::string chargeId = call.field("chargeID");
     if (!pricedAsCatalogued(call, chargeId, call.number("price")))
@@ -156,7 +159,7 @@ Reply recordOrder(Call& call) {
 
 /// No money moves here, so the game's word stands in for the payment provider's.
 Reply markPaid(Call& call) {
-    Json* order = findOrder(checkedBuyer(call), call.field("payid"));
+    Json* order = findOrder(call, checkedBuyer(call), call.field("payid"));
     if (!order || !order->contains("goldID")) return declined("No such order.");
     fulfil(call, *order);
     return accepted();
@@ -168,7 +171,7 @@ Reply endedOrders(Call& call) {
     Json ended = Json::array();
     for (const Json& record : parseJson(call.field("payids"))) {
         const std::string payId = memberOf(record, "payid", std::string());
-        if (const Json* order = findOrder(account, payId))
+        if (const auto order = ordersOf(account).find(payId); order != ordersOf(account).end())
             ended.push_back({{"payid", payId}, {"paid", order->at("paid")}});
     }
     return accepted({{"list", ended}});

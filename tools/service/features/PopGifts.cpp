@@ -31,7 +31,7 @@ Json& seen(Json& account, int giftId) {
 /// Yuanbao purchases, and the money orders that the buy log ties to the offer once they are paid.
 int boughtOf(Json& account, int giftId) {
     int bought = seen(account, giftId).value("gold_buys", 0);
-    const Json& orders = account.value("orders", Json::object());
+    const Json& orders = ordersOf(account);
     for (const Json& log : account.value("popGiftBuyLogs", Json::object())) {
         if (log.value("gift_id", 0) != giftId || log.value("status", -1) != 0) continue;
         const std::string payId = log.value("payID", "");
@@ -48,7 +48,7 @@ int64_t millisOf(const Json& offer, const char* key) {
 Json labelsOf(Json& account) {
     Json paidFor = Json::array();
     bool paid = false;
-    const Json orders = account.value("orders", Json::object());
+    const Json& orders = ordersOf(account);
     for (const Json& order : orders)
         if (order.value("paid", false)) {
             paid = true;
@@ -105,7 +105,7 @@ Reply openBuyLog(Call& call) {
     if (!logs.is_object()) logs = Json::object();
     // The game holds only the id of its latest attempt, so an attempt that holds no order, or one that is gone, goes
     // when the next begins.
-    const Json& orders = account.value("orders", Json::object());
+    const Json& orders = ordersOf(account);
     for (auto log = logs.begin(); log != logs.end();)
         log = log->value("status", -1) == 0 && orders.contains(log->value("payID", "")) ? std::next(log)
                                                                                         : logs.erase(log);
@@ -139,8 +139,7 @@ Reply closeBuyLog(Call& call) {
         return Json{{"status", kSucceeded}};
     }
     // Only an order that the account was given, and once: so the logs that are kept are no more than its orders.
-    if (!account.value("orders", Json::object()).contains(payId) || isTied(logs, payId))
-        return refused("There is no such order.");
+    if (!ordersOf(account).contains(payId) || isTied(logs, payId)) return refused("There is no such order.");
     logs[logId]["status"] = 0;
     logs[logId]["payID"] = payId;
     return Json{{"status", kSucceeded}};

@@ -121,7 +121,7 @@ Json& vipPlayer(const Call& call) {
 int64_t vipMoneyOf(const Json& account) {
     if (account.contains("payMoney")) return account.value("payMoney", int64_t{0});
     int64_t fen = 0;
-    for (const Json& order : account.value("orders", Json::object()))
+    for (const Json& order : ordersOf(account))
         if (order.value("paid", false)) fen += order.value("price", int64_t{0});
     return fen / 100;
 }

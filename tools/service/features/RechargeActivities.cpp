@@ -33,7 +33,7 @@ int64_t chinaDay(int64_t moment) {
 /// Fen paid on each China day of the period, by the day's number from 1.
 std::map<int64_t, int64_t> paidByDay(const Json& account, const Period& period) {
     std::map<int64_t, int64_t> days;
-    for (const Json& order : account.value("orders", Json::object())) {
+    for (const Json& order : ordersOf(account)) {
         const int64_t at = order.value("paidAt", int64_t{0});
         if (order.value("paid", false) && period.holds(at))
             days[chinaDay(at) - chinaDay(period.begin) + 1] += order.value("price", int64_t{0});

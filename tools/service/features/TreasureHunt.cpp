@@ -58,7 +58,7 @@ Json findTask(const Json& event, int64_t id, int& group) {
 /// The paid orders of the market's goods that are sold for money, by goods id.
 Json paidInMarket(const Json& account, int64_t market) {
     Json paid = Json::object();
-    const Json orders = account.value("orders", Json::object());
+    const Json& orders = ordersOf(account);
     for (const auto& [payId, order] : orders.items()) {
         if (!order.value("paid", false) || order.value("activityID", int64_t{-1}) != market) continue;
         const std::string id = std::to_string(order.value("giftType", 0));
