@@ -45,7 +45,7 @@ fi
 window=$(xdotool search --sync --onlyvisible --name . | head -n 1)
 # The window bears the game's name and icon, a 64 by 64 picture.
 name=$(xdotool getwindowname "$window")
-icon=$(xprop -id "$window" _NET_WM_ICON | head -c 80)
+icon=$(xprop -id "$window" _NET_WM_ICON || true)
 xdotool mousemove --window "$window" "$x" "$y" click 1
 
 status=0
@@ -57,7 +57,7 @@ if [[ $name != "The Lantern March" ]]; then
     exit 1
 fi
 if [[ $icon != *"Icon (64 x 64)"* ]]; then
-    echo "the window has no icon: $icon" >&2
+    echo "the window has no icon: ${icon:0:80}" >&2
     exit 1
 fi
 # With a real window come a real audio device and the title's music: none of them may complain.
