@@ -152,11 +152,16 @@ private:
             if (const auto map = plainNumber(arguments.given("map"))) battleMap_ = *map;
             return;
         }
-        if (code != ScriptCode::DispatchFriend && code != ScriptCode::DispatchEnemy && code != ScriptCode::DispatchOwn)
-            return;
+        using enum ScriptCode;
+        const bool stands = code == DispatchFriend || code == DispatchEnemy || code == DispatchOwn;
+        // A fire, a gate, a fallen general brought back or a skill's show on a cell off the map is never seen.
+        const bool onCell =
+            code == AddMapElem || code == SetBattleBarrier || code == BattleActorRelive || code == CallMagic;
+        if (!stands && !onCell) return;
         const auto x = plainNumber(arguments.given("x")), y = plainNumber(arguments.given("y"));
         if (!battleMap_ || !x || !y) return;
-        if (auto warning = names_.checkCell(*battleMap_, *x, *y, place)) warnings_.push_back(std::move(*warning));
+        auto warning = names_.checkCell(*battleMap_, *x, *y, place);
+        if (warning && stands) warnings_.push_back(std::move(*warning));
     }
 
     /// A `case` for a line that the choice before it does not have would never pass.

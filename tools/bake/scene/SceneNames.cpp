@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -185,7 +186,13 @@ void SceneNames::checkSpeakers(const std::string& talk, const std::string& place
         const std::string name = line.substr(1, line.find('|') - 1);
         if (speakers_.contains(name)) continue;
         const std::vector<std::string_view> names(speakers_.begin(), speakers_.end());
-        throw BakeError(place, fmt::format("no general is called \"{}\"{}", name, didYouMean(name, names)));
+        std::string hint = didYouMean(name, names);
+        // A talk names a general in full: "Aren" alone is "Aren Holt".
+        const auto whole = std::ranges::find_if(names, [&](std::string_view each) {
+            return each.size() > name.size() && each.starts_with(name) && each[name.size()] == ' ';
+        });
+        if (hint.empty() && whole != names.end()) hint = fmt::format("; did you mean \"{}\"?", *whole);
+        throw BakeError(place, fmt::format("no general is called \"{}\"{}", name, hint));
     }
 }
 
