@@ -17,6 +17,7 @@
 #include "graphics/DBufferGraphics.h"
 #include "net/StatConfig.h"
 #include "platform/engine/base/Immortal.h"
+#include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/system/Clock.h"
 #include "scenes/RichLabelController.h"
 #include "state/History.h"
@@ -100,6 +101,7 @@ void Chess::appendScreen(std::unique_ptr<Screen> screen) {
     if (!screen) return;
     curScreen = screenList.addElement(std::move(screen));
     curScreen->onAppend();
+    engine::EventDispatcher::getInstance()->noteScreenOpened();
 }
 
 void Chess::removeScreen(Screen* screen, bool selectTop) {

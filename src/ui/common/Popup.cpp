@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Director.h"
+#include "platform/engine/input/EventDispatcher.h"
 #include "platform/ui/Package.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/KeyBackController.h"
@@ -74,6 +75,7 @@ void Popup::open(engine::Node* content, const PopupOptions& options, engine::Nod
     // the toasts of the screen beneath, as a dialog does. One that only builds its own view again keeps them.
     const bool rebuilt = isOpen() || closedFrame_ == engine::Director::getInstance()->getTotalFrames();
     if (!rebuilt && (component() || options.mask)) GlobalPrompt::withdrawEarlier();
+    if (!rebuilt) engine::EventDispatcher::getInstance()->noteScreenOpened();
     removeAllChildren();
     setContentSize(visibleSize());
     setVisible(true);

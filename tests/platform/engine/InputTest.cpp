@@ -1,5 +1,6 @@
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/scene/Menu.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/engine/text/TextField.h"
 #include "platform/engine/text/Utf8.h"
 #include "support/EngineTest.h"
@@ -80,6 +81,69 @@ TEST_F(Input, AMenuItemFiresOnlyWhenTheFingerLiftsOnIt) {
     tap(item->getTouchableCenter());
     tap({50, 50});
     EXPECT_EQ(heard, "!");
+}
+
+// A double tap on a button that opens a screen opens it once: its second tap does not also press what the new screen
+// has under the finger. A tap elsewhere, a later one, or a double tap that opened nothing is heard.
+TEST_F(Input, TheTapThatOpensAScreenIsNotAlsoATapOnIt) {
+    TouchListener* opener = listen(scene, 'a');
+    bool opens = true;
+    opener->onTouchEnded = [&](Touch&) {
+        heard += 'A';
+        if (std::exchange(opens, false)) dispatcher.noteScreenOpened();
+    };
+    tap({50, 50});
+    runtime.step(2);
+    tap({52, 51});
+    tap({52, 51});
+    EXPECT_EQ(std::exchange(heard, ""), "aAaA") << "only the second tap of a double tap is held back";
+
+    opens = true;
+    tap({50, 50});
+    runtime.step(2);
+    tap({90, 10});
+    EXPECT_EQ(std::exchange(heard, ""), "aAaA") << "a tap elsewhere";
+
+    opens = true;
+    tap({50, 50});
+    runtime.step(Clock::kTicksPerSecond);
+    tap({50, 50});
+    EXPECT_EQ(std::exchange(heard, ""), "aAaA") << "a later tap";
+    runtime.step(Clock::kTicksPerSecond);
+    tap({50, 50});
+    tap({50, 50});
+    EXPECT_EQ(std::exchange(heard, ""), "aAaA") << "a double tap that opened nothing";
+
+    // A screen that opens on the press, or on a reply just after the release, counts as well.
+    opener->onTouchBegan = [&](Touch&) {
+        heard += 'a';
+        dispatcher.noteScreenOpened();
+        return true;
+    };
+    tap({50, 50});
+    tap({50, 50});
+    EXPECT_EQ(std::exchange(heard, ""), "aA");
+    opener->onTouchBegan = [&](Touch&) { return heard += 'a', true; };
+    runtime.step(Clock::kTicksPerSecond);
+    tap({50, 50});
+    runtime.step(1);
+    dispatcher.noteScreenOpened();
+    tap({50, 50});
+    EXPECT_EQ(std::exchange(heard, ""), "aA");
+
+    // A screen that opens later was not opened by the tap, and a key between two taps parts them.
+    runtime.step(Clock::kTicksPerSecond);
+    tap({50, 50});
+    runtime.step(3);
+    dispatcher.noteScreenOpened();
+    tap({50, 50});
+    EXPECT_EQ(std::exchange(heard, ""), "aAaA");
+    runtime.step(Clock::kTicksPerSecond);
+    opens = true;
+    tap({50, 50});
+    dispatcher.dispatchKey(KeyCode::Back, true);
+    tap({50, 50});
+    EXPECT_EQ(heard, "aAaA");
 }
 
 TEST_F(Input, AnAttachedFieldTakesTheKeyboardByWholeCharacters) {

@@ -5,9 +5,17 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/base/Immortal.h"
+#include "platform/engine/system/Clock.h"
+#include "platform/engine/system/Log.h"
 
 namespace engine {
 namespace {
+
+/// A second tap begins this soon after the first ended, and this near it in the world's units.
+constexpr int64_t kDoubleTapTicks = Clock::kTicksPerSecond / 6;
+constexpr float kDoubleTapReach = 24;
+/// A screen that opens this soon after a tap ended, as on the local service's answer, was opened by it.
+constexpr int64_t kOpenedByTapTicks = 1;
 
 void gatherFrontToBack(const Node& node, std::vector<EventListener*>& result) {
     const auto& children = node.getChildren();
@@ -97,10 +105,30 @@ void EventDispatcher::dispatchEvent(EventCustom& event) {
     }
 }
 
+void EventDispatcher::noteScreenOpened() {
+    if (touching_)
+        openedWhileTouching_ = true;
+    else if (Clock::ticks() - lastTap_.tick <= kOpenedByTapTicks)
+        lastTap_.openedScreen = true;
+}
+
+bool EventDispatcher::repeatsOpeningTap(Vec2 worldPoint) const {
+    return lastTap_.openedScreen && Clock::ticks() - lastTap_.tick <= kDoubleTapTicks &&
+           worldPoint.distance(lastTap_.location) <= kDoubleTapReach;
+}
+
 void EventDispatcher::beginTouch(Vec2 worldPoint) {
     dispatchTouch(TouchPhase::Cancelled, touch_.location);
     touch_ = {{}, worldPoint, worldPoint, worldPoint};
-    if (!enabled_) return;
+    ignoringTouch_ = repeatsOpeningTap(worldPoint);
+    if (ignoringTouch_) {
+        log::debug("a second tap at {} {} repeats the one that opened a screen, and reaches nobody", worldPoint.x,
+                   worldPoint.y);
+        lastTap_.openedScreen = false;
+    }
+    touching_ = true;
+    openedWhileTouching_ = false;
+    if (!enabled_ || ignoringTouch_) return;
     Touch touch = touch_;
     for (const auto& listener : collect<TouchListener>()) {
         const auto handler = listener->onTouchBegan;
@@ -115,6 +143,9 @@ void EventDispatcher::beginTouch(Vec2 worldPoint) {
 void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 worldPoint) {
     if (phase == TouchPhase::Began) return beginTouch(worldPoint);
     touch_.previousLocation = std::exchange(touch_.location, worldPoint);
+    if (phase != TouchPhase::Moved) touching_ = false;
+    if (phase == TouchPhase::Ended && !std::exchange(ignoringTouch_, false))
+        lastTap_ = {worldPoint, Clock::ticks(), std::exchange(openedWhileTouching_, false)};
     const auto claimants = phase == TouchPhase::Moved ? claimants_ : std::exchange(claimants_, {});
     if (!enabled_) return;
     Touch touch = touch_;
@@ -127,6 +158,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 worldPoint) {
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    // A key between two taps makes them no double tap.
+    lastTap_.openedScreen = false;
     if (!enabled_) return;
     Event event;
     for (const auto& listener : collect<KeyboardListener>()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/input/EventListener.h"
@@ -30,14 +31,27 @@ public:
     void dispatchKey(KeyCode key, bool pressed);
     void dispatchMouse(MouseEvent event);
 
+    /// A screen opened. The tap that opened it, on its press, its release or the tick after, is not also a tap on it:
+    /// the second tap of a double tap there, beginning soon after the first ended and near it, reaches nobody, unless
+    /// a key came between.
+    void noteScreenOpened();
+
 private:
     template <class Listener>
     std::vector<Ref<Listener>> collect() const;
     void beginTouch(Vec2 worldPoint);
+    bool repeatsOpeningTap(Vec2 worldPoint) const;
 
     std::vector<Ref<EventListener>> listeners_;
     std::vector<Ref<TouchListener>> claimants_;
     Touch touch_;
+    struct EndedTap {
+        Vec2 location;
+        int64_t tick = INT64_MIN / 2;
+        bool openedScreen = false;
+    };
+    EndedTap lastTap_;
+    bool touching_ = false, openedWhileTouching_ = false, ignoringTouch_ = false;
     bool enabled_ = true;
 };
 
