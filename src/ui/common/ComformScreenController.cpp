@@ -3,8 +3,10 @@
 #include "data/ChessData.h"
 #include "data/GameHallConst.h"
 #include "graphics/ChessViewTool.h"
+#include "platform/engine/input/EventDispatcher.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/GlobalPrompt.h"
+#include "ui/common/KeyBackController.h"
 #include "ui/common/MaskGrayLayer.h"
 #include "ui/common/ScreenTools.h"
 
@@ -31,6 +33,10 @@ float designX(float x) {
 
 ComformScreenController* ComformScreenController::getInstance() {
     return singleNode<ComformScreenController>();
+}
+
+ComformScreenController::~ComformScreenController() {
+    KeyBackController::getInstance()->popViewController(this);
 }
 
 bool ComformScreenController::init() {
@@ -74,6 +80,7 @@ void ComformScreenController::setUp(const Look& look, const std::string& text, C
     message_->setTextColor(look.ink);
     message_->setString(text);
     callback_ = std::move(callback);
+    type_ = type;
 }
 
 void ComformScreenController::show(bool visible) {
@@ -83,20 +90,32 @@ void ComformScreenController::show(bool visible) {
     }
     shown_ = visible;
     if (!visible) {
+        KeyBackController::getInstance()->popViewController(this);
         root_->removeFromParent();
         mask_->removeFromParent();
-    } else if (!root_->isRunning()) {
+        return;
+    }
+    KeyBackController::getInstance()->pushDialog(this);
+    if (!root_->isRunning()) {
         GlobalPrompt::withdrawAll();
         root_->setAnchorPoint(engine::anchor::kCenter);
         root_->setPosition(visibleSize().center());
         mask_->setContentSize(visibleSize());
         addToRunningScene(root_, ORDER_TOP);
         addToRunningScene(mask_, ORDER_TOP - 1);
+        engine::EventDispatcher::getInstance()->noteScreenOpened();
     }
 }
 
 bool ComformScreenController::isOnScreen() const {
     return shown_ && root_ && root_->isRunning();
+}
+
+bool ComformScreenController::popView() {
+    if (!isOnScreen()) return false;
+    // A dialog without buttons waits for the game, not for the player.
+    if (type_ != NO_BUTTON) answer(type_ == TWO_BUTTONS ? CANCEL : CONFIRM);
+    return true;
 }
 
 void ComformScreenController::answer(EventType event) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/scene/Node.h"
+#include "ui/common/KeyBackDelegate.h"
 
 class MaskGrayLayer;
 namespace widgets {
@@ -11,8 +12,9 @@ class Text;
 class Widget;
 }  // namespace widgets
 
-/// The yes-or-no dialog: set it up, then show it. The back key passes it by.
-class ComformScreenController : public engine::Node {
+/// The yes-or-no dialog: set it up, then show it. While it shows, the back key is its No, or the OK of a dialog with
+/// that button alone, and reaches no screen beneath.
+class ComformScreenController : public engine::Node, public KeyBackDelegate {
 public:
     enum EventType { CANCEL, CONFIRM };
     enum ComformType { ONE_BUTTON, TWO_BUTTONS, NO_BUTTON };
@@ -20,6 +22,7 @@ public:
     using Callback = std::function<void(EventType)>;
 
     static ComformScreenController* getInstance();
+    ~ComformScreenController() override;
     bool init() override;
 
     void setDeterminMenue(const std::string& text, Callback callback, ComformType type);
@@ -35,6 +38,8 @@ public:
     /// The message last set.
     const std::string& getMessage() const;
 
+    bool popView() override;
+
 private:
     struct Look;
 
@@ -47,5 +52,6 @@ private:
     widgets::Widget* confirm_ = nullptr;
     widgets::Widget* cancel_ = nullptr;
     Callback callback_;
+    ComformType type_ = TWO_BUTTONS;
     bool shown_ = false;
 };

@@ -10,6 +10,7 @@
 #include "ui/common/CountButtons.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
+#include "ui/common/KeyBackController.h"
 #include "ui/common/goods/GoodsTexts.h"
 #include "ui/items/CheckBoxInfo.h"
 
@@ -41,17 +42,29 @@ void CommonPopScreen::initResource(const std::string& name, NewScreenOrder order
     mask->setPosition(size.center());
     mask->setScale(screen.width / size.width / kViewScale, screen.height / size.height / kViewScale);
     bindClick(optionalPart("btn_close"), [this] { remove(); });
+    wayOut_ = [this] { remove(); };
+    KeyBackController::getInstance()->pushDialog(this);
 }
 
 void CommonPopScreen::wireAnswers(ScreenType type, Callback callback) {
     for (const auto& [name, event] : {std::pair(kConfirm, EVENT_CONFIRM), std::pair(kCancel, EVENT_CANCEL)}) {
         ui::Object* button = optionalPart(name);
         if (button && type == TYPE_NO_BUTTON) button->setVisible(false);
-        bindClick(button, [this, callback, answer = event] {
-            if (callback) callback(answer);
+        const auto answer = [this, callback, event] {
+            if (callback) callback(event);
             remove();
-        });
+        };
+        bindClick(button, answer);
+        // Without buttons a tap anywhere confirms, and so does the back key.
+        if (event == (type == TYPE_CONFIRM_CANCEL ? EVENT_CANCEL : EVENT_CONFIRM)) wayOut_ = answer;
     }
+}
+
+bool CommonPopScreen::popView() {
+    if (!isOpen() || !isVisibleInTree()) return false;
+    // A copy: the answer closes the popup, and may ask the next question.
+    if (const std::function<void()> answer = wayOut_) answer();
+    return true;
 }
 
 void CommonPopScreen::updateInfoConfirmLayer(const std::string& text, ScreenType type, Callback callback) {
@@ -121,10 +134,11 @@ void CommonPopScreen::updateInfoConfirmLayerWithChooseList(const std::vector<Che
         if (callback) callback(event, std::move(ticked));
     };
     wireAnswers(type, report);
-    bindClick(optionalPart("btn_close"), [this, report] {
+    wayOut_ = [this, report] {
         report(EVENT_CANCEL);
         remove();
-    });
+    };
+    bindClick(optionalPart("btn_close"), wayOut_);
 }
 
 void CommonPopScreen::updateUseItemLayer(const HistoryGood* item, UseCallback callback) {

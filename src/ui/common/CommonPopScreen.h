@@ -15,7 +15,8 @@ class Value;
 }
 
 /// The common popup: short questions, received goods, the contents of gifts and boxes. Take a new one and fill it at
-/// once. Callbacks may be empty, and run before the popup closes. The back key passes it by.
+/// once. Callbacks may be empty, and run before the popup closes. While it shows, the back key gives its way out (No,
+/// else its one answer or its close) and reaches no screen beneath.
 class CommonPopScreen : public Popup {
 public:
     enum ScreenType { TYPE_CONFIRM_CANCEL = 0, TYPE_CONFIRM = 1, TYPE_NO_BUTTON = 2 };
@@ -62,6 +63,8 @@ public:
     /// Both are empty for unknown goods.
     static void getImgPath(int goodsId, std::string& path, std::string& name);
 
+    bool popView() override;
+
 private:
     using Renderer = void (CommonPopScreen::*)(int index, ui::Object* item);
 
@@ -79,4 +82,6 @@ private:
     void setGIftDetailTitleText(const std::string& text);
 
     std::vector<CollectResult> entries_;
+    /// What the back key does.
+    std::function<void()> wayOut_;
 };

@@ -20,13 +20,21 @@ void KeyBackController::pushViewController(KeyBackDelegate* view, MouseDelegate*
     entries_.push_back({view, mouse, keyboard});
 }
 
+void KeyBackController::pushDialog(KeyBackDelegate* dialog) {
+    if (!dialog) return;
+    popViewController(dialog);
+    entries_.push_back({dialog, nullptr, nullptr, true});
+}
+
 void KeyBackController::popViewController(KeyBackDelegate* view) {
     std::erase_if(entries_, [view](const ViewControllerDelegate& entry) { return entry.keyBackDelegate == view; });
 }
 
 bool KeyBackController::popBackViewController() {
-    // A view that closes may take others with it.
-    const std::vector<ViewControllerDelegate> newestFirst(entries_.rbegin(), entries_.rend());
+    // A view that closes may take others with it. A view that registers again while a question is open, as one that
+    // builds itself anew on a reply, stays beneath it.
+    std::vector<ViewControllerDelegate> newestFirst(entries_.rbegin(), entries_.rend());
+    std::ranges::stable_partition(newestFirst, &ViewControllerDelegate::dialog);
     return std::ranges::any_of(newestFirst, [this](const ViewControllerDelegate& entry) {
         return std::ranges::count(entries_, entry.keyBackDelegate, &ViewControllerDelegate::keyBackDelegate) > 0 &&
                entry.keyBackDelegate->popView();

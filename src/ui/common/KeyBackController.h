@@ -5,7 +5,8 @@
 #include "platform/engine/input/Events.h"
 #include "ui/common/KeyBackDelegate.h"
 
-/// Offers the back key to the open views, newest first, and the mouse to the newest alone.
+/// Offers the back key to the open views, newest first, and the mouse to the newest alone. A dialog that stands over
+/// every screen, such as a question, hears the key before any of them.
 class KeyBackController {
 public:
     static KeyBackController* getInstance();
@@ -13,6 +14,8 @@ public:
     /// A view that registers again becomes the newest.
     void pushViewController(KeyBackDelegate* view, MouseDelegate* mouse = nullptr,
                             KeyboardDelegate* keyboard = nullptr);
+    /// While it shows; it leaves as a view does.
+    void pushDialog(KeyBackDelegate* dialog);
     void popViewController(KeyBackDelegate* view);
     /// Whether a view took the key.
     bool popBackViewController();
@@ -30,6 +33,7 @@ private:
         KeyBackDelegate* keyBackDelegate;
         MouseDelegate* mouseDelegate;
         KeyboardDelegate* keyboardDelegate;
+        bool dialog = false;
     };
 
     MouseDelegate* mouse() const { return entries_.empty() ? nullptr : entries_.back().mouseDelegate; }

@@ -85,6 +85,32 @@ TEST_F(Popups, BackClosesThreeScreensNewestFirst) {
     EXPECT_EQ(openViews(), before);
 }
 
+// Back is the way out of the newest question, the No where it has one, and reaches no screen beneath it, even one
+// that registered again after the question had opened; a wait without buttons takes the key and stays.
+TEST_F(Popups, BackAnswersTheQuestionBeforeTheScreenBeneath) {
+    NoticeController::getInstance()->addParent(mainScene());
+    NoticeController::getInstance()->show(true);
+    step(40);
+    Pop::getInstance()->updateInfoConfirmLayer("Buy it?", Pop::TYPE_CONFIRM_CANCEL, hear());
+    NoticeController::getInstance()->show(true);
+    play("wait 10\nkey back\nwait 10\nexpect not text \"Buy it?\"\nexpect ListView_1");
+    Pop::getInstance()->updateInfoConfirmLayer("Got it.", Pop::TYPE_CONFIRM, hear());
+    play("wait 10\nkey back\nwait 10\nexpect not text \"Got it.\"\nexpect ListView_1");
+    EXPECT_THAT(heard, ElementsAre(Pop::EVENT_CANCEL, Pop::EVENT_CONFIRM));
+
+    heard.clear();
+    Confirm* dialog = Confirm::getInstance();
+    for (const Confirm::ComformType type : {Confirm::TWO_BUTTONS, Confirm::ONE_BUTTON, Confirm::NO_BUTTON}) {
+        dialog->setDeterminMenue("Leave?", hear(), type);
+        dialog->show(true);
+        play("wait 10\nkey back\nwait 10\nexpect ListView_1");
+    }
+    EXPECT_THAT(heard, ElementsAre(Confirm::CANCEL, Confirm::CONFIRM));
+    EXPECT_TRUE(dialog->isOnScreen());
+    dialog->show(false);
+    play("key back\nwait 10\nexpect not node ListView_1");
+}
+
 TEST_F(Popups, ASingletonScreenClosesFromItsOwnHandlerAndIsMadeAnew) {
     struct Board : SinglePopup<Board> {
         bool init() override {

@@ -55,10 +55,11 @@ void CommonPopScreen::loadGoodListResource(std::vector<CollectResult> lines, Ren
     entries_ = std::move(lines);
     std::erase_if(entries_, [](const CollectResult& line) { return line.id == CollectResult::kEmpty; });
     initResource("view_lingQuJieGuo");
-    bindSilentClick(optionalPart("btn_queDing"), [this, callback = std::move(callback)] {
+    wayOut_ = [this, callback = std::move(callback)] {
         if (callback) callback();
         remove();
-    });
+    };
+    bindSilentClick(optionalPart("btn_queDing"), wayOut_);
 
     auto* list = part<ui::List>("list_wuPin");
     list->setItemRenderer([this, renderer](int index, ui::Object* item) {
