@@ -194,7 +194,10 @@ void tapAction(Player& player, const Arguments& args) {
     const auto choice = static_cast<int>(std::ranges::find(kActions, args.word(0)) - std::begin(kActions));
     const auto* ring = dynamic_cast<SelectActionScreen*>(&currentScreen());
     const DImageButton* button = ring ? ring->buttonFor(choice) : nullptr;
-    if (!button || !button->enabled) throw StepFailure("the ring does not offer that");
+    // "tap-action attack greyed" taps a button that the ring shows greyed, as a player may.
+    const bool greyed = args.size() > 1 && args.word(1) == "greyed";
+    if (!button || button->enabled == greyed)
+        throw StepFailure(greyed ? "the ring has no greyed button for that" : "the ring does not offer that");
     tapMiddle(player, button->rect);
 }
 

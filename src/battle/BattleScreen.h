@@ -207,6 +207,8 @@ private:
     void showActorInfo(DPoint cell);
     void pointAt(const HistoryActor* general);
     void cancelTargetChoice();
+    /// Back: takes back the player's latest choice, or with none asks whether to leave the game.
+    void stepBack();
     void openDetails(HistoryActor* general);
     void cornerPress();
     void cancelOnTouch();

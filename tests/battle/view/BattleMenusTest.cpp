@@ -85,9 +85,10 @@ TEST_F(BattleMenus, TheRingOffersWhatTheGeneralCanDo) {
     modConst->TREASURE_SKILL_NUM = kMend + 1;
     EXPECT_EQ(enabledChoices(), (std::vector<int>{Skill, StandBy, TreasureOrBesiege}));
     shot("action-ring");
+    // A greyed action does nothing: neither a target to choose, nor the walk taken back as by a tap beside the ring.
     tapAt(ring()->buttonFor(Attack)->rect);
-    EXPECT_FALSE(ring());
-    EXPECT_NE(state(), BattleState::ChooseTarget);
+    EXPECT_TRUE(ring());
+    EXPECT_EQ(state(), BattleState::ActionMenu);
 
     foe->x = 7;
     choose(Attack);

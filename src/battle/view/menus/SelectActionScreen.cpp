@@ -193,9 +193,22 @@ void SelectActionScreen::onMessage(Message* message) {
         choose(choice);
 }
 
-bool SelectActionScreen::pointerClicked(int x, int y) {
-    if (DialogScreen::pointerPressed(x, y)) return true;
+void SelectActionScreen::takeBackWalk() {
     choose(ActionChoice::Cancel);
     playSound(mapview::kCancelSound);
+}
+
+bool SelectActionScreen::pointerClicked(int x, int y) {
+    if (DialogScreen::pointerPressed(x, y)) return true;
+    // A disabled button takes no press, but it is not beside the ring either.
+    if (std::ranges::any_of(actionButtons, [x, y](const DImageButton* button) { return button->contains(x, y); }))
+        return true;
+    takeBackWalk();
+    return true;
+}
+
+bool SelectActionScreen::onKeyPressed(int key) {
+    if (key != kKeyBack) return DialogScreen::onKeyPressed(key);
+    takeBackWalk();
     return true;
 }

@@ -10,7 +10,8 @@ class BattleControler;
 class DImageButton;
 class HistoryActor;
 
-/// The ring of actions around the general who has just moved. A tap beside its buttons takes the move back.
+/// The ring of actions around the general who has just moved. A tap beside its buttons, or Back, takes the move back;
+/// a greyed button does nothing.
 class SelectActionScreen : public DialogScreen {
 public:
     /// The buttons as the tutorial names them. `kFifth` is the extra action, or standing by in a ring without one.
@@ -20,6 +21,7 @@ public:
 
     bool RpointerPressed(int /*x*/, int /*y*/) override { return true; }
     bool pointerClicked(int x, int y) override;
+    bool onKeyPressed(int key) override;
     void onMessage(Message* message) override;
 
     /// Which ninth of the screen the general is in, row by row.
@@ -37,6 +39,7 @@ private:
     bool canAttack(const HistoryActor& general);
     void enableButtons(HistoryActor& general);
     void choose(int choice);
+    void takeBackWalk();
 
     BattleControler* controler;
     std::vector<ImagePtr> images;

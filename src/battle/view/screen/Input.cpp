@@ -210,6 +210,18 @@ void BattleScreen::openDetails(HistoryActor* general) {
     }
 }
 
+void BattleScreen::stepBack() {
+    // The walk is taken back by the action ring, which hears the key while it shows.
+    const bool ownChoice = history->getCurActionSide() == Side::Own && !isReplaying();
+    if (ownChoice && controler.state == BattleState::ChooseTarget) return cancelTargetChoice();
+    if (ownChoice && controler.state == BattleState::MoveRegionShown) {
+        controler.CancelMoveRegion();
+        playSound(kCancelSound);
+        return offerMenuButton();
+    }
+    chess->getStatConfig()->startExit();
+}
+
 void BattleScreen::cornerPress() {
     RpointerPressed(0, screen().height - 1);
 }
@@ -229,7 +241,7 @@ void BattleScreen::putMenuAway() {
 
 bool BattleScreen::onKeyPressed(int key) {
     switch (key) {
-        case kKeyBack: chess->getStatConfig()->startExit(); break;
+        case kKeyBack: stepBack(); break;
         case kKeySpace: history->setSetting(Setting::HpBars, !history->setting(Setting::HpBars)); break;
         case kKeyL: openSlots(StoreLoadController::LOAD); break;
         case kKeyM:
