@@ -140,6 +140,9 @@ TEST_F(Saves, TheTitleLoadsTheAutomaticSave) {
     ASSERT_TRUE(history->SaveHistory(SaveSlot::Auto));
     chess().ExitToLogo();
     play("wait-for Button_dqjd\nwait 60\ntap Button_dqjd\nwait-for Button_3\nwait 60\ntap Button_3\nwait 5");
+    // It asks first, as a slot does.
+    play("expect node img_zb\nexpect screen none");
+    tapText(LL("queding"));
     play("expect screen RedeScreen\nexpect not node Button_dqjd\nexpect not node img_zb");
     EXPECT_EQ(history->GetMoney(), kSavedMoney);
 }

@@ -154,10 +154,26 @@ bool GameSave::saveItemClickEvent(int index) {
     return loaded;
 }
 
+void GameSave::askToLoadAutomaticSave(int slot) {
+    const auto load = [this, slot] {
+        if (saves::loadAutomaticSave(slot)) show(false);
+    };
+    StoreLoadModel saved;
+    saved.loadHistory(slot - 1);
+    const StoreLoadData* summary = saved.find(slot - 1);
+    // One that no battle has written yet says so as it loads nothing.
+    if (!summary) return load();
+    CommonPopScreen::getInstance()->updateInfoConfirmLayer(saves::automaticSaveQuestion(slot, *summary),
+                                                           CommonPopScreen::TYPE_CONFIRM_CANCEL,
+                                                           [load](CommonPopScreen::EventType answer) {
+                                                               if (answer == CommonPopScreen::EVENT_CONFIRM) load();
+                                                           });
+}
+
 void GameSave::loadAutoSave() {
-    if (saves::loadAutomaticSave(SaveSlot::Auto)) show(false);
+    askToLoadAutomaticSave(SaveSlot::Auto);
 }
 
 void GameSave::loadRoundSave() {
-    if (saves::loadAutomaticSave(SaveSlot::PerRound)) show(false);
+    askToLoadAutomaticSave(SaveSlot::PerRound);
 }

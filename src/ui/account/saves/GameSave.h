@@ -43,6 +43,8 @@ private:
     /// Asks whether to save to or load the slot of that number; of a `damaged` one, whether to save over it.
     void confirmSlot(int number, std::function<void()> action, bool damaged = false) const;
     void onRowClicked(int index);
+    /// Asks as a slot does, naming what the automatic save holds, then loads it.
+    void askToLoadAutomaticSave(int slot);
     bool saveItemClickEvent(int index);
 
     // The cloud panel.

@@ -4,6 +4,7 @@
 
 #include "app/Localization.h"
 #include "battle/BattleReplay.h"
+#include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -14,6 +15,7 @@
 #include "state/save/DHistoryParser.h"
 #include "ui/account/saves/BattleClock.h"
 #include "ui/account/saves/GameLoader.h"
+#include "ui/account/saves/StoreLoadModel.h"
 #include "ui/activities/ActivityTaskData.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/WaitingView.h"
@@ -114,6 +116,11 @@ bool loadAutomaticSave(int slot, std::function<void()> afterRestoring) {
                                                      .replaySlot = slot,
                                                      .beforeLeaving = leave,
                                                      .afterRestoring = std::move(afterRestoring)});
+}
+
+std::string automaticSaveQuestion(int slot, const StoreLoadData& summary) {
+    const std::string holds = checkedFormat(LL("save_holds"), summary.lv, summary.description(), summary.time);
+    return checkedFormat(LL(slot == SaveSlot::PerRound ? "save_round_ask" : "save_auto_ask"), holds);
 }
 
 void checkSavesStates() {

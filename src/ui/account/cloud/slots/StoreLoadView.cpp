@@ -12,6 +12,7 @@
 #include "ui/account/cloud/StoreManager.h"
 #include "ui/account/cloud/single/CloudFileController.h"
 #include "ui/account/cloud/slots/StroeWarningController.h"
+#include "ui/account/saves/SlotActions.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/GlobalPrompt.h"
 
@@ -56,6 +57,20 @@ void fillCell(Widget* content, int index) {
     level->setText("LV." + std::to_string(summary->lv));
     time->setText(summary->time);
     icon->setPicture(iconOf(controller().kindOf(index)));
+}
+
+/// As a slot asks before it loads: an automatic save takes the place of the running game, a battle too.
+void askToLoadAutomaticSave(int slot) {
+    const StoreLoadData* summary = controller().model().find(slot - 1);
+    if (!summary) return controller().loadTypeClick(slot);
+    ComformScreenController* dialog = ComformScreenController::getInstance();
+    dialog->setDeterminMenue(
+        saves::automaticSaveQuestion(slot, *summary),
+        [slot](ComformScreenController::EventType answer) {
+            if (answer == ComformScreenController::CONFIRM) controller().loadTypeClick(slot);
+        },
+        ComformScreenController::TWO_BUTTONS);
+    dialog->show(true);
 }
 
 void loadNewestCopy(int slot) {
@@ -125,7 +140,7 @@ void StoreLoadView::addTable() {
 
 void StoreLoadView::offerAutomaticSave(std::string_view button, int slot, bool exists) {
     part(button)->setVisible(isLoading() && exists && !isBarred(slot));
-    bindSilentClick(part(button), [slot] { controller().loadTypeClick(slot); });
+    bindSilentClick(part(button), [slot] { askToLoadAutomaticSave(slot); });
 }
 
 void StoreLoadView::reload() {
