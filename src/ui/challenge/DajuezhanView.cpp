@@ -79,10 +79,16 @@ bool DajuezhanView::init() {
 
 void DajuezhanView::loadResource() {
     ui::addPackage("fgui/DajuezhanUI");
-    // Only its close button closes it: it does not take the back key.
-    openComponent("DajuezhanUI", "view_mainUI", {.zOrder = kScreenZOrder, .mask = true, .backKey = false});
+    // Only its close button closes it; the back key closes the pages of the rewards and the records alone.
+    openComponent("DajuezhanUI", "view_mainUI", {.zOrder = kScreenZOrder, .mask = true});
     bindSilentClick(component()->getChild("btn_close"), [this] { close(); });
     initListFromResponse();
+}
+
+bool DajuezhanView::popView() {
+    if (!isOpen() || !isVisibleInTree() || component()->getController("c1")->getSelectedIndex() == 0) return false;
+    component()->setPage("c1", 0);
+    return true;
 }
 
 void DajuezhanView::close() {
@@ -251,7 +257,8 @@ void DajuezhanView::updateMainUI() {
 }
 
 void DajuezhanView::initRewardUI() {
-    bindSilentClick(part("n23/mask"), [this] { component()->setPage("c1", 0); });
+    for (const char* name : {"n23/mask", "n23/n8"})
+        bindSilentClick(part(name), [this] { component()->setPage("c1", 0); });
 }
 
 void DajuezhanView::updateRewardUI() {

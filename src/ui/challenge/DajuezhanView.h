@@ -19,6 +19,7 @@ public:
     void loadResource();
     void initListFromResponse();
     void close() override;
+    bool popView() override;
 
     void getBossBattle();
     void getBossBattleScore();

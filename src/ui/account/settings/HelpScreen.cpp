@@ -1,5 +1,7 @@
 #include "ui/account/settings/HelpScreen.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <json/value.h>
 
@@ -64,8 +66,9 @@ void drawInRow(DBufferGraphics* graphics, const DRect& row, int indent, const st
 }  // namespace
 
 HelpScreen::HelpScreen() : DialogScreen(ScreenId::Help) {
+    // Its pages are laid out for the hand-drawn screens' height, in whose band a taller screen shows them.
     rect.width = ChessViewTool::getInstance()->getScreenWidth();
-    rect.height = ChessViewTool::getInstance()->getScreenHeight();
+    rect.height = std::min(ChessViewTool::getInstance()->getScreenHeight(), DESIGN_SCREEN_SIZE_Y);
     center();
     InitControl();
     fillTips();

@@ -5,12 +5,13 @@
 
 void AgeNotice::show(engine::Node* parent, Manner manner) {
     manner_ = manner;
-    openLayout("ty_shilingtishishuoming.csb", {.zOrder = 0, .backKey = false, .parent = parent});
+    // Back closes it, and while it shows no link of the title's footer beneath opens a page over it.
+    openLayout("ty_shilingtishishuoming.csb", {.zOrder = 0, .parent = parent});
     bindSilentClick(part("Button_close"), [this] { close(); });
 
     const bool modal = manner == Manner::Modal;
     auto* mask = MaskGrayLayer::create(modal ? engine::Color4B{0, 0, 0, 0} : MaskGrayLayer::kDark);
-    mask->setTouchEnabled(modal);
+    mask->setTouchEnabled(true);
     addChild(mask, -1);
     if (!modal) frameWebIsShow = true;
 }

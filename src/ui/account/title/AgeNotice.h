@@ -2,11 +2,11 @@
 
 #include "ui/common/Popup.h"
 
-/// The age rating (shi ling ti shi) and its reasons.
+/// The age rating (shi ling ti shi) and its reasons. It takes every touch, and Back closes it.
 class AgeNotice : public Popup {
 public:
     enum class Manner {
-        Modal,     ///< It takes every touch.
+        Modal,     ///< Clear.
         LikeAPage  ///< It dims the screen and counts as an open web page.
     };
 

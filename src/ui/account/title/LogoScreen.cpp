@@ -134,7 +134,8 @@ void LogoScreen::onMessage(Message* message) {
         case kNewGameConfirmed: return beginNewGame();
         case released(kEndless): return beginNewGame_WJMS();
         case released(kLoad): return title::openSlotList();
-        case released(kHelp): return showHelp(!modConst->useYvScreens);
+        // As the help key does: a shown button that opened nothing would only puzzle the player.
+        case released(kHelp): return showHelp();
         case released(kProfile): return title::openProfile();
         case released(kSettings):
             if (modConst->useYvScreens) return title::openSettings();
@@ -151,14 +152,14 @@ void LogoScreen::onMessage(Message* message) {
 
 bool LogoScreen::onKeyPressed(int key) {
     if (key == kKeyBack) StatConfig::getInstance()->startExit();
-    if (key == kKeyH) showHelp(true);
+    if (key == kKeyH) showHelp();
     if (key == kKeyL) title::openSlotList();
     return true;
 }
 
-void LogoScreen::showHelp(bool opens) {
+void LogoScreen::showHelp() {
     StatConfig::getInstance()->onEvent("main_menu_help");
-    if (opens) chess->open<HelpScreen>();
+    chess->open<HelpScreen>();
 }
 
 void LogoScreen::beginNewGame() {

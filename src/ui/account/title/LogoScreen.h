@@ -27,7 +27,7 @@ private:
     void addStandardButtons();
     void addTwoModeButtons();
     Button* addButton(int id, const DRect& area, const QVImage* normal, const QVImage* pressed = nullptr);
-    void showHelp(bool opens);
+    void showHelp();
 
     std::string versionLine;
     ImagePtr background;
