@@ -230,6 +230,25 @@ TEST_F(ToolkitTest, EnterPressesTheFrontmostDefaultButtonThatShows) {
     EXPECT_EQ(behindClicks, 2);
 }
 
+TEST_F(ToolkitTest, AScreenSideTakesTheScreensLengthAtTheScaleOfTheOther) {
+    // A world of 4:3.
+    director.setDesignResolutionSize(120, 90, engine::ResolutionPolicy::ShowAll);
+    dir.write("Tall.csb", "<layout size='60 screen'><button name='low' bottom='0' size='10 10'/></layout>");
+    dir.write("fgui/Tall.fui", "<package><component name='Main' size='60 screen'/></package>");
+    engine::FileUtils::purgeCachedEntries();
+    widgets::Layout* layout = widgets::loadLayout("Tall.csb");
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->getContentSize(), engine::Size(60, 45));
+    EXPECT_FLOAT_EQ(require(layout, "low")->getBoundingBox().minY(), 0);
+
+    ui::removePackage("Tall");
+    ui::Component* view = ui::createObject("Tall", "Main");
+    ASSERT_TRUE(view);
+    root = ui::Root::create(scene);
+    root->present(view);
+    EXPECT_FLOAT_EQ(view->getHeight() * view->getScaleY(), 90);
+}
+
 TEST_F(ToolkitTest, AGuideAllowsOnlyStillTaps) {
     engine::Clock::drive(0);
     int clicks = 0;

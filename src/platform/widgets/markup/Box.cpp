@@ -66,6 +66,14 @@ std::vector<const Box*> inLine(const Box& box) {
 
 std::optional<float> statedLength(const Element& element, const Axis& axis, Size room) {
     const float whole = room.*axis.size;
+    // The room's length at the scale that fits the other side's stated length to the room: a screen designed 900
+    // wide, once fitted to the width of any screen, fills its height too.
+    if (element.text(axis.length) == "screen") {
+        const Axis& other = axis.size == &Size::width ? kDown : kAcross;
+        const float across = room.*other.size;
+        const auto stated = element.text(other.length) == "screen" ? std::nullopt : statedLength(element, other, room);
+        return stated && across > 0 ? whole * *stated / across : whole;
+    }
     if (element.has(axis.length)) return element.number(axis.length, 0, whole);
     if (element.has(axis.near) && element.has(axis.far))
         return whole - element.number(axis.near, 0, whole) - element.number(axis.far, 0, whole);
