@@ -7,6 +7,7 @@
 #include "app/JavaBridge.h"
 #include "app/Localization.h"
 #include "app/ScreenResponse.h"
+#include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/store/StoreRules.h"
 #include "state/History.h"
+#include "state/HistoryGood.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/ComformScreenController.h"
@@ -59,10 +61,11 @@ void reloadGiftScreens() {
 }
 
 /// What one paid purchase gives: its goods, the gold of a bundle, the ledger's count and a receipt.
-void grantPurchase(const QvGoodItem& item) {
+/// False when the item table lacks the goods, which then grants nothing.
+bool grantPurchase(const QvGoodItem& item) {
     if (!qvData->dicItem.inRange(item.goodIndex)) {
         engine::log::warn("the mall view was paid for goods {} that the item table lacks", item.goodIndex);
-        return;
+        return false;
     }
     const GoodAttr& goods = qvData->dicItem[item.goodIndex];
     ShoppingMallViewImp::generateGoodsEffect(item.goodIndex, item.num, 0);
@@ -83,6 +86,7 @@ void grantPurchase(const QvGoodItem& item) {
     const int before = KQDa::getGoodReceiveBeforeNum(item.id);
     store::SaveGoodsReceiveNum(item.id);
     ShoppingMallViewImp::reportReceipt(item.goodIndex, item.id + 1, item.num, before, item.id, kBoughtReason);
+    return true;
 }
 
 }  // namespace
@@ -142,7 +146,7 @@ void ShoppingMallViewImp::onPayResult(const ScreenResponse& result) {
     if (funConst->OpenTransactionOrder && qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(result.tag);
     pending.orderNo.clear();
     const QvGoodItem item = *std::exchange(pending.payingItem, std::nullopt);
-    grantPurchase(item);
+    const bool granted = grantPurchase(item);
 
     if (isVisible()) {
         scheduleOnce([this](float) { refreshSecretShopList(); }, 0.01f, kRefreshSecretShop);
@@ -150,8 +154,11 @@ void ShoppingMallViewImp::onPayResult(const ScreenResponse& result) {
         refreshGoldNum();
         StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
     }
-    // The gift screens buy through this view while it is away: the player hears of the purchase all the same.
-    GlobalPrompt::showGlobalPrompt(LL("goumaichenggong1"));
+    // The gift screens buy through this view while it is away: the player hears of the purchase all the same, and of
+    // what arrived, as the recharge shop tells it.
+    GlobalPrompt::showGlobalPrompt(
+        granted ? checkedFormat(LL("recharge_bought"), HistoryGood(item.goodIndex).GetGoodsName(item.num))
+                : LL("goumaichenggong1"));
     reportResult(onSecretShop(), true, chargeId);
     reloadGiftScreens();
 }
