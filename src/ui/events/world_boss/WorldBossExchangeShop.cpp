@@ -88,8 +88,13 @@ void WorldBossNewImpl::loadExchShopUI() {
     buyPanel->setVisible(false);
     ui::Object* held = child(shopPage, "n9");
     const int currency = exchShopMall ? exchShopMall->gold_id : 0;
-    child(held, "text_yuanBaoShu")->setText(std::to_string(qvData->getGoodCountFromBagByGoldId(currency)));
+    showHeldCurrency();
     child(held, "load_img")->setIcon(pictureOf(currency));
+}
+
+void WorldBossNewImpl::showHeldCurrency() {
+    const int currency = exchShopMall ? exchShopMall->gold_id : 0;
+    child(shopPage, "n9/text_yuanBaoShu")->setText(std::to_string(qvData->getGoodCountFromBagByGoldId(currency)));
 }
 
 void WorldBossNewImpl::refreshSelectList() {
@@ -237,6 +242,7 @@ void WorldBossNewImpl::buyCommonMallItem(const GoldMall* goods, int itemId, int 
             onBuyCommonMallItemReply(goods, currency, count, reply.json);
             if (!watch) return;
             renderExchShopUI();
+            showHeldCurrency();
             toast(LL("goumaichenggong1"));
         });
 }

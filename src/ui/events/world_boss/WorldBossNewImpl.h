@@ -84,6 +84,8 @@ private:
     void loadExchShopUI();
     void refreshSelectList();
     void renderExchShopUI();
+    /// The shop's currency that the player holds, as the bag has it now.
+    void showHeldCurrency();
     void loadExchShopGoodsList(int row, ui::Object* rowObject);
     void buyExchShopItem(const GoldMall* goods);
     /// What the ledger still allows of the goods: by its cycle, else by its rebuy rule.
