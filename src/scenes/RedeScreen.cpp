@@ -64,6 +64,9 @@ RedeScreen::RedeScreen()
       tellBackImage(CreateGlobalImageFile("adprBg2.png")) {
     script.LoadRFile(history->game_scene);
     history->game_state = GameState::Story;
+    // A bar button that kept the bar away from the next tap, such as March, did so for the scene before: the first tap
+    // on this one's ground brings up its menu, where a free walk has hidden it too.
+    chess->menuBarReshow = true;
     ChessViewTool::getInstance()->setScreenDefaultSize();
     initControl();
     InitActorQueue();
