@@ -1,5 +1,8 @@
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <iterator>
+
 #include "app/Localization.h"
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
@@ -73,9 +76,15 @@ TEST_F(LoginTest, ALaunchLogsInWithTheNumberThatAnEarlierRunStored) {
 // account again, and without a copy he hears that he plays as a new visitor.
 class DamagedVisitorRecord : public LoginTest {
 protected:
-    explicit DamagedVisitorRecord(int width = 1350, int height = 600) {
+    explicit DamagedVisitorRecord(int width = 1350, int height = 600, const char* variant = nullptr) {
         setup.width = width;
         setup.height = height;
+        if (variant) setup.variant = variant;
+    }
+    /// As the disk holds it, in the container or not.
+    std::string bytesOf(const std::string& name) const {
+        std::ifstream in(data.path() / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     void mendOrTell() {
@@ -90,7 +99,7 @@ protected:
         EXPECT_EQ(visitorLogins().back().field("visitorphone"), number);
         EXPECT_EQ(qvData->playerToken, token);
         EXPECT_EQ(ChessReadFile("fake_phone_num", true), number + '\0');
-        EXPECT_EQ(ChessReadFile("fake_phone_num.damaged", true), damaged);
+        EXPECT_EQ(bytesOf("fake_phone_num.damaged"), damaged);
         play("tap text OK\nwait 20");
 
         // Without the copy, as on a device that kept none, the player hears it.
@@ -101,7 +110,7 @@ protected:
         shot("visitor-record-lost");
         EXPECT_EQ(visitorLogins().back().field("visitorphone"), "");
         EXPECT_NE(qvData->playerToken, token);
-        EXPECT_EQ(ChessReadFile("fake_phone_num.damaged", true), damaged);
+        EXPECT_EQ(bytesOf("fake_phone_num.damaged"), damaged);
     }
 };
 
@@ -109,6 +118,16 @@ class DamagedVisitorRecordTall : public DamagedVisitorRecord {
 protected:
     DamagedVisitorRecordTall() : DamagedVisitorRecord(1024, 768) {}
 };
+
+// A variant that keeps its files in the container: a file that does not open is damaged too.
+class DamagedVisitorRecordInContainer : public DamagedVisitorRecord {
+protected:
+    DamagedVisitorRecordInContainer() : DamagedVisitorRecord(1350, 600, "modern") {}
+};
+
+TEST_F(DamagedVisitorRecordInContainer, FindsTheAccountAgainOrSaysThatItCannot) {
+    mendOrTell();
+}
 
 TEST_F(DamagedVisitorRecord, FindsTheAccountAgainOrSaysThatItCannot) {
     mendOrTell();

@@ -69,18 +69,19 @@ void tellOfDamagedRecord(const char* text) {
 /// The number that names the visitor's account. A damaged file is set aside, where it may still be read, and the
 /// copy in the achievement store takes its place; without a copy the player is told that a new account begins.
 std::optional<std::string> storedVisitorPhone() {
+    const std::string file = ChessFile::getResourcePath(LoginViewController::kVisitorFile, true, kGameResource);
+    // A file whose container does not open reads as none, and is as damaged as one that holds no number.
     const std::optional<std::string> text = ChessReadFile(LoginViewController::kVisitorFile, true);
-    if (!text) return std::nullopt;
+    if (!text && !ChessFile::isFileExist(file)) return std::nullopt;
     AchievementsManager* store = AchievementsManager::getInstance();
     std::string copy;
     const bool hasCopy = store->getVisitorPhone(copy) && numberIn(copy).has_value();
-    if (const std::optional<std::string> phone = numberIn(*text)) {
+    if (const std::optional<std::string> phone = text ? numberIn(*text) : std::nullopt) {
         if (!hasCopy || copy != *phone) store->setVisitorPhone(*phone);
         return phone;
     }
 
-    const std::string damaged = ChessFile::getResourcePath(LoginViewController::kVisitorFile, true, kGameResource);
-    if (!engine::FileUtils::renameFile(damaged, damaged + kDamagedSuffix))
+    if (!engine::FileUtils::renameFile(file, file + kDamagedSuffix))
         engine::log::error("cannot set {} aside", LoginViewController::kVisitorFile);
     if (!hasCopy) {
         engine::log::warn("{} is damaged, and no copy names the visitor's account", LoginViewController::kVisitorFile);
