@@ -337,6 +337,13 @@ TEST(Sample, StopsAtAMistakeWithItsPlaceAndWhatItLacks) {
          "dic_item.json:2: row 1",
          "did you mean \"image_id\"?"},
         {{{"sample/json/dic_gk.json", "\"buyid\"", "\"buy_id\""}}, "dic_gk.json:2: row 1", "did you mean \"buyid\"?"},
+        // A number written as text, or text as a number, which the game reads as 0 or as nothing.
+        {{{"sample/json/dic_hero.json", "\"atk\": 82,", "\"atk\": \"82\","}},
+         "dic_hero.json:2: row 1, \"atk\"",
+         "the other rows of dic_hero hold a number here, and the game reads text here as 0: write 82 without quotes"},
+        {{{"sample/json/dic_hero.json", "\"seid\": \"16\"", "\"seid\": 16"}},
+         "dic_hero.json:2: row 1, \"seid\"",
+         "the other rows of dic_hero hold text here, and the game reads a number here as nothing: write \"16\""},
         {{{"sample/json/dic_gk.json", "\"buyid\": \"1,3,", "\"buyid\": \"1,250,"}},
          "dic_gk.json:2: row 1, \"buyid\"",
          "dic_item has no good_id 250"},

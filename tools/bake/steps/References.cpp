@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "../Steps.h"
@@ -138,6 +139,9 @@ void applyRule(Plan& plan, const SourceLine& rule) {
     });
 }
 
+void requireOneKindInEachField(const fs::path& file, const json& rows, const std::vector<RowLines>& lines,
+                               std::string_view table);
+
 /// A field that the game does not read would leave what the author meant at 0, with no word: `jobd` for `jobid`
 /// makes a general of the first job.
 void requireDeclaredFields(const fs::path& file) {
@@ -155,6 +159,37 @@ void requireDeclaredFields(const fs::path& file) {
             throw BakeError(fmt::format("{}:{}: row {}", file.string(), lineOf(lines, number, field), number + 1),
                             fmt::format("the game reads no field \"{}\" of {}{}", field, declared->table,
                                         didYouMean(field, known)));
+        }
+    }
+    requireOneKindInEachField(file, rows, lines, declared->table);
+}
+
+/// The game reads a field as a number or as text, and the other kind as 0 or as nothing: "atk": "60" gives a general
+/// no attack. What the other rows of the table hold in the field is the kind that the game reads there.
+void requireOneKindInEachField(const fs::path& file, const json& rows, const std::vector<RowLines>& lines,
+                               std::string_view table) {
+    std::map<std::string, std::pair<int, int>> kinds;  // numbers and texts of each field
+    for (const json& row : rows)
+        if (row.is_object())
+            for (const auto& [field, value] : row.items()) {
+                kinds[field].first += value.is_number();
+                kinds[field].second += value.is_string();
+            }
+    for (std::size_t number = 0; number < rows.size(); ++number) {
+        if (!rows[number].is_object()) continue;
+        for (const auto& [field, value] : rows[number].items()) {
+            const auto [numbers, texts] = kinds[field];
+            const bool textAmongNumbers = value.is_string() && numbers > texts;
+            if (!textAmongNumbers && !(value.is_number() && texts > numbers)) continue;
+            const std::string place =
+                fmt::format("{}:{}: row {}, \"{}\"", file.string(), lineOf(lines, number, field), number + 1, field);
+            throw BakeError(place, textAmongNumbers
+                                       ? fmt::format("the other rows of {} hold a number here, and the game reads "
+                                                     "text here as 0: write {} without quotes",
+                                                     table, value.get<std::string>())
+                                       : fmt::format("the other rows of {} hold text here, and the game reads a "
+                                                     "number here as nothing: write \"{}\"",
+                                                     table, value.dump()));
         }
     }
 }
