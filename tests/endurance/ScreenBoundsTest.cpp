@@ -9,6 +9,7 @@
 #include "Screens.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/text/Label.h"
+#include "platform/engine/tiled/TiledMap.h"
 #include "platform/widgets/Widget.h"
 #include "play/Nodes.h"
 #include "support/RunningGame.h"
@@ -98,12 +99,13 @@ bool isControl(const engine::Node& node, const engine::Rect& screen) {
     return !covers(support::screenBoxOf(&node), screen);
 }
 
-/// A control on a world larger than the screen every way, such as the big map, goes wherever the player drags it.
-bool isOnADraggedWorld(const engine::Node& node, const engine::Rect& screen) {
-    for (const engine::Node* above = node.getParent(); above && above->getParent(); above = above->getParent()) {
+/// A control on a map that the player drags, such as the big map, goes wherever he drags it. A panel larger than the
+/// screen is no such world: what it holds beyond the edges is cut off.
+bool isOnADraggedMap(const engine::Node& node, const engine::Rect& screen) {
+    for (const engine::Node* above = node.getParent(); above; above = above->getParent()) {
+        if (!dynamic_cast<const engine::TiledMap*>(above)) continue;
         const engine::Rect box = support::screenBoxOf(above);
-        if (covers(box, screen) && box.size.width > screen.size.width + 1 && box.size.height > screen.size.height + 1)
-            return true;
+        if (box.size.width > screen.size.width + 1 || box.size.height > screen.size.height + 1) return true;
     }
     return false;
 }
@@ -178,7 +180,7 @@ TEST_P(ScreenBounds, EveryControlOfTheOpenScreenStandsWithinIt) {
     // The hand-drawn screens paint into the frame buffer, which is as large as the screen.
     for (const engine::Node* node : play::visibleNodes()) {
         if (before.contains(node) || node->getDisplayedOpacity() == 0 || !isControl(*node, bounds) ||
-            isOnADraggedWorld(*node, bounds))
+            isOnADraggedMap(*node, bounds))
             continue;
         const engine::Rect shown = shownPart(*node);
         if (shown.size.width <= 0 || shown.size.height <= 0) continue;

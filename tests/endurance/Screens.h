@@ -136,6 +136,11 @@ inline const Screen kMenuButtons[] = {
     {"NewestSave", "newest", "btn_zhuXianJuQing", "tap btn_baoCun"},
     {"NewestLoad", "newest", "btn_zhuXianJuQing", "tap btn_duQu"},
     {"NewestCamp", "newest", "btn_zhuXianJuQing", "tap btn_qieHuan"},
+    {"NewestVip", "newest", "btn_zhuXianJuQing", "tap btn_vip"},
+    {"NewestSettings", "newest", "btn_zhuXianJuQing", "tap btn_sheZhi"},
+    {"NewestItemCodex", "newest", "btn_zhuXianJuQing", "tap btn_tuJian"},
+    {"NewestStages", "newest", "btn_zhuXianJuQing", "tap newTiaozhan"},
+    {"NewestTrials", "newest", "btn_zhuXianJuQing", "tap oldTiaozhan"},
 };
 
 /// Every screen of the four menu bars: those that the endurance tests reach, then the rest of the buttons.
