@@ -147,6 +147,22 @@ TEST_F(Sortie, WithoutAConnectionItMarchesOffline) {
     ASSERT_TRUE(service().start(port));
 }
 
+// A scene that names no seats, as a hub whose menu offers the sortie with no battle to follow, lets nobody march: the
+// start would register a stage with the service and lead nowhere. Both screens keep their start button off.
+TEST_F(Sortie, ASceneWithoutSeatsLetsNobodyMarch) {
+    history->force_limit_value = 0;
+    openCountedStage();
+    play("wait 10\n tap Button_chuzhan\n wait 30\n expect Button_chuzhan");
+    EXPECT_FALSE(DispatchScreenImpl_yv::current()->roster().canStart());
+    play("tap close\n expect not Button_chuzhan");
+
+    chess().appendScreen(std::make_unique<DispatchScreen>());
+    tapAt(545, 380);
+    EXPECT_TRUE(chess().getScreenByID(ScreenId::Dispatch)) << "the older screen stays too";
+    EXPECT_TRUE(party().empty());
+    EXPECT_TRUE(service().received("/userstartgkinfo").empty());
+}
+
 TEST_F(Sortie, BothScreensPreviewTheDeploymentAndTheOlderOneChoosesToo) {
     chess().appendScreen(std::make_unique<RedeScreen>());
     RedeScreen::find()->paused = true;

@@ -32,7 +32,8 @@ public:
     /// Offered, but not yet allowed at this point of the story.
     bool isBarred(const HistoryActor* general) const;
     bool isLocked(const HistoryActor* general) const { return isForced(general) || isBarred(general); }
-    bool canStart() const { return partySize() >= minCount; }
+    /// Never without a seat: a scene that names none, such as a hub whose menu offers the sortie, has no battle.
+    bool canStart() const { return maxCount > 0 && partySize() >= minCount; }
 
     /// The party as far as the seats go.
     Generals seated() const;
