@@ -37,14 +37,15 @@ void MenuBarController_yv::init() {
     view->visibleCallback = [this](bool visible) { setViewVisible(visible); };
 }
 
-void MenuBarController_yv::sendHttpGetUserDetail() {
+void MenuBarController_yv::sendHttpGetUserDetail(std::function<void()> arrived) {
     constexpr float kCacheSeconds = 120;
-    const auto onReply = [](int code, nlohmann::json& reply) {
+    const auto onReply = [arrived = std::move(arrived)](int code, nlohmann::json& reply) {
         if (code != HttpManager::kOk) return;
         const nlohmann::json& profile = js::member(reply, "data");
         gamePlayerName = js::getString(profile, "gamePlayerName");
         gamePhone = js::getString(profile, "phone");
         getUserInfoFinished = true;
+        if (arrived) arrived();
     };
     HttpManager::getInstance()->postJson_getprofile("/getprofile", {}, onReply, kCacheSeconds);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "screens/classic/menu/FeatureMainUI.h"
@@ -41,9 +42,11 @@ public:
 
     MenuBarView_yv* getView() const { return view; }
 
+    /// Asks for the player's profile, whose name the bars show; `arrived` runs when it has come.
+    static void sendHttpGetUserDetail(std::function<void()> arrived = {});
+
 private:
     void init();
-    static void sendHttpGetUserDetail();
 
     MenuBarView_yv* view = nullptr;
     bool attached = false;

@@ -18,6 +18,10 @@ widgets::Widget* part(widgets::Widget* plate, std::string_view name) {
     return widgets::require<widgets::Widget>(plate, name);
 }
 
+void showName(widgets::Widget* plate) {
+    part(plate, "Text_name")->setText(gamePlayerName);
+}
+
 int pictureNumber(const Json::Value& choice) {
     const int number = js::getInt(choice, "img_id");
     return number != 0 ? number : 1;
@@ -29,7 +33,11 @@ void showPlayer(widgets::Widget* plate) {
     widgets::Widget* head = part(plate, "Image_touxiang");
     head->setTouchEnabled(true);
     bindClick(head, [] {});
-    part(plate, "Text_name")->setText(gamePlayerName);
+    showName(plate);
+    // The bar's own request goes when the bar is first made, which may be before the login, and a game loaded from
+    // the title into a battle makes only the battle's bar: the plate asks for the name that it has not had.
+    if (!getUserInfoFinished)
+        MenuBarController_yv::sendHttpGetUserDetail([shown = engine::Ref<widgets::Widget>(plate)] { showName(shown); });
     const StatConfig* account = StatConfig::getInstance();
     part(plate, "Text_qvid")->setText(account ? account->getAccountName() : "");
 
