@@ -7,6 +7,7 @@
 #include "data/ModConst.h"
 #include "scenes/RedeScreen.h"
 #include "script/Operands.h"
+#include "script/ScriptConfigOwnForce.h"
 #include "state/History.h"
 
 namespace {
@@ -137,12 +138,19 @@ bool ScriptHandler::runPlayback() {
 }
 
 void ScriptHandler::initReplayScript() {
+    // The placements' records give the own side as it fought, in its order; the save of the battle's start may hold
+    // another, or the same in another order.
+    history->battle_own.clear();
     for (int16_t code = replay.getNextCmd(); code != -1; code = replay.getNextCmd()) {
         auto command = getScriptByCmd(code);
         if (!command) continue;
-        if (!replay.setupScript(command.get())) return;
+        if (!replay.setupScript(command.get())) break;
         replay.addScript(std::move(command));
     }
+    if (history->battle_own.empty())
+        ScriptConfigOwnForce::chosen = {};
+    else
+        ScriptConfigOwnForce::keepChosenParty();
 }
 
 bool ScriptHandler::RunRScript(RedeScreen* screen) {

@@ -12,6 +12,7 @@
 #include "scenes/RedeScreen.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/sortie/DispatchController_yv.h"
+#include "script/ScriptConfigOwnForce.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/save/CheckedSave.h"
@@ -60,6 +61,8 @@ void sendWholeArmy() {
         ++general->missionRecord11;
         history->battle_own.add(general);
     }
+    // Nobody chose: the battle's own-force command takes from the army as many as it allows.
+    ScriptConfigOwnForce::chosen = {};
     history->CalcBaseLevel();
     if (modConst->SPECIAL_CALC_GOOD_LEVEL == 1 && history->var(Var::ScaleItemLevels) > 0)
         history->SpecialCalcBaseLevel();

@@ -8,6 +8,7 @@
 #include "data/ModConst.h"
 #include "net/StatConfig.h"
 #include "scenes/RedeScreen.h"
+#include "script/ScriptConfigOwnForce.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -174,6 +175,7 @@ void SortieRoster::commit() const {
         ++general->missionRecord11;
         history->battle_own.add(general);
     }
+    ScriptConfigOwnForce::keepChosenParty();
     history->CalcBaseLevel();
     if (modConst->SPECIAL_CALC_GOOD_LEVEL == 1 && history->var(Var::ScaleItemLevels) > 0)
         history->SpecialCalcBaseLevel();

@@ -233,17 +233,30 @@ int ScriptConfigOwnForce::HandleScript() {
     for (const int16_t reference : forced) named.push_back(generalId(reference));
     for (const int16_t reference : excluded) named.push_back(generalId(reference));
 
-    if (history->game_scene != scene_flag) history->battle_own.clear();
+    const bool partyChosen = chosen.scene == history->game_scene;
+    if (history->game_scene != scene_flag) {
+        history->battle_own.clear();
+        for (const int16_t id : partyChosen ? chosen.generals : std::vector<int16_t>{})
+            if (HistoryActor* actor = history->actor(id); actor && !history->battle_own.contains(actor))
+                history->battle_own.add(actor);
+    }
     scene_flag = history->game_scene;
     for (const int16_t reference : forced)
         if (const HistoryActor* actor = general(reference)) history->AddBattleOwn(actor->actorId);
+    // Those whom the player left behind stay behind, however many places are free.
     for (const int16_t id : history->army)
-        if (history->battle_own.size() < maximum && std::ranges::count(named, id) == 0) history->AddBattleOwn(id);
+        if (!partyChosen && history->battle_own.size() < maximum && std::ranges::count(named, id) == 0)
+            history->AddBattleOwn(id);
 
     history->CalcBaseLevel();
     if (modConst->SPECIAL_CALC_GOOD_LEVEL == 1 && history->var(Var::ScaleItemLevels) > 0)
         history->SpecialCalcBaseLevel();
     return kDone;
+}
+
+void ScriptConfigOwnForce::keepChosenParty() {
+    chosen = {history->game_scene, {}};
+    for (const HistoryActor* actor : history->battle_own) chosen.generals.push_back(actor->actorId);
 }
 
 void addDeploymentCommands(CommandRegistry& registry) {
