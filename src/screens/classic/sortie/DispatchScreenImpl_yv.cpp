@@ -4,6 +4,7 @@
 
 #include "app/Localization.h"
 #include "app/Sounds.h"
+#include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/QvAccountState.h"
@@ -132,6 +133,10 @@ void DispatchScreenImpl_yv::refreshChoice() {
     InitListViewWujiangOut();
     refreshStamps();
     part("Button_chuzhan")->setEnabled(roster_.canStart());
+    // A greyed March says what it waits for.
+    auto* tooFew = part<widgets::Text>("Text_RenShu_tip");
+    tooFew->setVisible(!roster_.canStart());
+    tooFew->setText(checkedFormat(LL("sortie_too_few"), roster_.minCount));
 
     auto* countText = part<widgets::Text>("Text_RenShu_qian");
     countText->setText(std::to_string(roster_.partySize()));
