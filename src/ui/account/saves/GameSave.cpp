@@ -113,12 +113,9 @@ void GameSave::setSaveItem(ui::Object* row, const SaveItem& item) {
     widgets::require<ui::Object>(row, "text_time")->setText(item.time);
 }
 
-void GameSave::confirmSlot(int number, std::function<void()> action, bool damaged) const {
-    const char* question = isLoading() ? "duquzaidijigecundang"
-                           : damaged   ? "save_over_damaged"
-                                       : "baocunzaidijigecundang";
+void GameSave::confirmSlot(int number, std::function<void()> action, bool holdsGame, bool damaged) const {
     CommonPopScreen::getInstance()->updateInfoConfirmLayer(
-        checkedFormat(LL(question), number), CommonPopScreen::TYPE_CONFIRM_CANCEL,
+        checkedFormat(LL(slotQuestion(isLoading(), holdsGame, damaged)), number), CommonPopScreen::TYPE_CONFIRM_CANCEL,
         [action = std::move(action)](CommonPopScreen::EventType answer) {
             if (answer == CommonPopScreen::EVENT_CONFIRM) action();
         });
@@ -133,7 +130,7 @@ void GameSave::onRowClicked(int index) {
         [this, index] {
             if (saveItemClickEvent(index)) show(false);
         },
-        summary && summary->damaged);
+        summary != nullptr, summary && summary->damaged);
 }
 
 bool GameSave::saveItemClickEvent(int index) {

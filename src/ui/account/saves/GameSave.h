@@ -40,8 +40,9 @@ private:
     void loadSaveList(int index, ui::Object* row);
     void loadSaveByIndex(int index);
     static void setSaveItem(ui::Object* row, const SaveItem& item);
-    /// Asks whether to save to or load the slot of that number; of a `damaged` one, whether to save over it.
-    void confirmSlot(int number, std::function<void()> action, bool damaged = false) const;
+    /// Asks whether to save to or load the slot of that number; saving over a game says that it replaces it, and over
+    /// a `damaged` one that the damaged save is lost.
+    void confirmSlot(int number, std::function<void()> action, bool holdsGame = false, bool damaged = false) const;
     void onRowClicked(int index);
     /// Asks as a slot does, naming what the automatic save holds, then loads it.
     void askToLoadAutomaticSave(int slot);

@@ -84,10 +84,13 @@ void GameSave::loadCloudSaveData() {
 
 void GameSave::onCloudSlotClicked(bool holdsSave) {
     if (isLoading() && !holdsSave) return GlobalPrompt::showGlobalPrompt(LL("weishangchuanjilu"));
-    confirmSlot(kCloudSlotNumber, [this] {
-        cloudSaveItemClickEvent();
-        show(false);
-    });
+    confirmSlot(
+        kCloudSlotNumber,
+        [this] {
+            cloudSaveItemClickEvent();
+            show(false);
+        },
+        holdsSave);
 }
 
 void GameSave::cloudSaveItemClickEvent() {

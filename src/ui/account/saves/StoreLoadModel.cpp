@@ -162,3 +162,9 @@ std::string StoreLoadModel::StandardTimeSetting(std::string text) {
     if (colon >= 2 && !isDigit(colon - 2)) text.insert(colon - 1, "0");
     return text;
 }
+
+const char* slotQuestion(bool loading, bool holdsGame, bool damaged) {
+    if (loading) return "duquzaidijigecundang";
+    if (damaged) return "save_over_damaged";
+    return holdsGame ? "fugaidijigecundang" : "baocunzaidijigecundang";
+}

@@ -44,3 +44,7 @@ public:
     std::vector<StoreLoadData> records;
     bool hasAutoSave = false, hasRoundSave = false;
 };
+
+/// The key of the question asked before a slot is loaded or saved: saving over a game says that it replaces it, and
+/// over a damaged one that the damaged save is lost.
+const char* slotQuestion(bool loading, bool holdsGame, bool damaged);

@@ -215,9 +215,7 @@ void StoreLoadView::tableCellTouched(widgets::TableView*, widgets::TableViewCell
             controller().storeCellClick();
     };
     const StoreLoadData* summary = controller().model().find(index);
-    const char* question = loading                       ? "duquzaidijigecundang"
-                           : summary && summary->damaged ? "save_over_damaged"
-                                                         : "baocunzaidijigecundang";
+    const char* question = slotQuestion(loading, summary != nullptr, summary && summary->damaged);
     ComformScreenController* dialog = ComformScreenController::getInstance();
     dialog->setDeterminMenue(checkedFormat(LL(question), slot), onAnswer, ComformScreenController::TWO_BUTTONS);
     dialog->show(true);
