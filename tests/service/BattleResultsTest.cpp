@@ -36,14 +36,19 @@ protected:
 
 TEST_F(BattleResults, AStageWonWithoutASignPaysOnceAndOnlyAStageThatExists) {
     const int64_t pointsAtFirst = communityPoints();
-    const Answer first = report(1);
+    const Answer first = report(2);
     ASSERT_TRUE(paid(first)) << first.text;
     EXPECT_EQ(first.body["message"]["rewardList"].size(), 2u);
     EXPECT_EQ(communityPoints(), pointsAtFirst + 10);
     const Json afterFirst = account();
 
+    const Answer again = report(2);
+    EXPECT_FALSE(paid(again)) << again.text;
+    EXPECT_EQ(again.body["message"].value("err_msg", ""),
+              "This stage's first-win rewards were received before in this game.");
+
     // Sent again, or with no stage, or with one that the game has not: nothing, and no points.
-    for (const Json& gkid : {Json(1), Json(), Json(0), Json(99), Json(-3)}) {
+    for (const Json& gkid : {Json(2), Json(), Json(0), Json(99), Json(-3)}) {
         const Answer again = report(gkid);
         EXPECT_EQ(again.status, 200) << gkid;
         EXPECT_FALSE(paid(again)) << gkid << ": " << again.text;
@@ -61,11 +66,14 @@ TEST_F(BattleResults, ANewPlaythroughPaysEachStageAsTheFirstDid) {
 
     // A new game wins the first stage again, and each stage pays as before.
     ASSERT_TRUE(paid(report(1)));
-    EXPECT_FALSE(paid(report(1))) << "the same report again";
-    EXPECT_FALSE(paid(report(1)));
     ASSERT_TRUE(paid(report(2)));
     EXPECT_FALSE(paid(report(2)));
-    EXPECT_EQ(account()["stageWins"].value("1", 0), 2);
+
+    // A new game begun after the first stage alone is paid alike: each win of it begins a playthrough.
+    ASSERT_TRUE(paid(report(1)));
+    ASSERT_TRUE(paid(report(1)));
+    EXPECT_EQ(account()["stageWins"].value("1", 0), 4);
+    EXPECT_EQ(account()["stageWins"].value("2", 0), 2);
     EXPECT_EQ(account()["stageWins"].value("3", 0), 1);
 }
 

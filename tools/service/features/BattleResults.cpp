@@ -69,8 +69,9 @@ bool holds(const Json& stages, int64_t stage) {
     return std::ranges::any_of(stages, [stage](const Json& won) { return won == stage; });
 }
 
-/// The stages won in the account's playthrough. The first stage won again after a later one is a new game, or one
-/// loaded from before that first win: a new playthrough, whose stages pay their first wins as the first one's did.
+/// The stages won in the account's playthrough. A win of the first stage begins a playthrough, a new game or one
+/// loaded from before that win, whose stages pay their first wins as the first one's did: the stages won before it
+/// tell nothing, since a new game begun after the first stage alone looks as that stage won twice.
 Json& playthroughWins(Call& call, int64_t stage) {
     Json& account = call.account();
     Json& wins = account["playthroughWins"];
@@ -81,8 +82,7 @@ Json& playthroughWins(Call& call, int64_t stage) {
         for (const Json& row : table(call, "dic_gk"))
             if (before.contains(std::to_string(row.value("gkid", int64_t{0})))) wins.push_back(row.at("gkid"));
     }
-    const bool furtherWon = std::ranges::any_of(wins, [stage](const Json& won) { return won != stage; });
-    if (stage == firstStage(call) && holds(wins, stage) && furtherWon) wins = Json::array();
+    if (stage == firstStage(call)) wins = Json::array();
     return wins;
 }
 
@@ -102,6 +102,14 @@ bool usesUpItsStart(Call& call, int64_t stage) {
     return true;
 }
 
+/// What a refused report tells the player at the victory.
+std::string whyUnpaid(const Call& call, int64_t stage) {
+    if (!call.field("sign").empty()) return "This start's reward has been paid already.";
+    if (!findRow(table(call, "stage_limits"), "gkid", stage).is_null())
+        return "This stage pays its rewards only for a rewarded start.";
+    return "This stage's first-win rewards were received before in this game.";
+}
+
 Reply stageReward(Call& call) {
     const int64_t stage = call.number("gkid");
     if (!isStage(call, stage)) return refusedReward("There is no such stage.");
@@ -109,7 +117,7 @@ Reply stageReward(Call& call) {
     if (call.fields.contains("bossID")) {
         if (const std::string refusal = countOlderBossFight(call); !refusal.empty()) return refusedReward(refusal);
     } else if (!usesUpItsStart(call, stage)) {
-        return refusedReward("This battle's reward has been paid already.");
+        return refusedReward(whyUnpaid(call, stage));
     }
     Json rewards = Json::array();
     for (const Json& goods : payOut(call, "stage", stage))
