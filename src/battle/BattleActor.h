@@ -55,6 +55,8 @@ public:
     int32_t hitPercent = -1;                  ///< -1 for none
     bool previewVaries = false;               ///< the real outcome may take kJitterReach more or less HP
     int32_t comboMark = 0, criticalMark = 0;  ///< 0 none, 1 or 2
+    int32_t doubleStrikePercent = 0;          ///< the chance that an attack strikes a second blow
+    int64_t previewSecondHp = 0;              ///< what that second blow is expected to take, as `previewHp`
 
     static inline int normal_frame = 0;  ///< advanced by the controller; drives the idle animation
     static inline ImagePtr goodImg;

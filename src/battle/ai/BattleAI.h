@@ -80,6 +80,8 @@ public:
     static int CalculateProbability(int own, int other);
     /// The all-or-nothing form: 100 or 0.
     static int CalculateProbability(int own, int other, int thresholdPercent);
+    /// The chance in percent that the attacker's attack on the target strikes a second blow (a double strike).
+    static int doubleStrikeChance(HistoryActor* attacker, HistoryActor* target);
 
     // ---- The computer's choice for `actor`, left in `curGain`. The move list must be the actor's.
     void GenerateMostGain();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "battle/BattleActor.h"
@@ -28,13 +29,8 @@ bool sweepsWithoutLimit(const HistoryActor& general) {
 }
 
 bool rollDoubleAttack(HistoryActor* attacker, HistoryActor* target) {
-    const int own = attacker->getRealAbility(AbilityIndex::Burst, true, target);
-    const int other = target->getRealAbility(AbilityIndex::Burst, true, attacker);
-    int chance = modConst->BATTLE_INFO_STYLE == 1 ? BattleAI::CalculateProbability(own, other, modConst->GOSTIR_LIANJI)
-                                                  : BattleAI::CalculateProbability(own, other);
-    if (!BattleActor::moveList.empty() && BattleActor::move_index > 0) chance += attacker->effects.seid398Value;
-    chance += static_cast<uint8_t>(attacker->effects.seid435Value);
-    return engine::Random::below(100) < chance || attacker->effects.seid47Value == 100;
+    return engine::Random::below(100) < BattleAI::doubleStrikeChance(attacker, target) ||
+           attacker->effects.seid47Value == 100;
 }
 
 // What an action leaves behind once it is meant, and not merely weighed.
@@ -66,6 +62,16 @@ int BattleAI::CalculateProbability(int own, int other) {
     if (x >= 2) return static_cast<int>(early ? 64 * x - 92 : 80 * x - 140);
     if (x >= 1) return static_cast<int>(early ? 33 * x - 30 : 18 * x - 16);
     return early ? 2 : 1;
+}
+
+int BattleAI::doubleStrikeChance(HistoryActor* attacker, HistoryActor* target) {
+    const int own = attacker->getRealAbility(AbilityIndex::Burst, true, target);
+    const int other = target->getRealAbility(AbilityIndex::Burst, true, attacker);
+    int chance = modConst->BATTLE_INFO_STYLE == 1 ? CalculateProbability(own, other, modConst->GOSTIR_LIANJI)
+                                                  : CalculateProbability(own, other);
+    if (!BattleActor::moveList.empty() && BattleActor::move_index > 0) chance += attacker->effects.seid398Value;
+    chance += static_cast<uint8_t>(attacker->effects.seid435Value);
+    return attacker->effects.seid47Value == 100 ? 100 : std::clamp(chance, 0, 100);
 }
 
 int BattleAI::CalculateProbability(int own, int other, int thresholdPercent) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "battle/BattleActor.h"
+#include "battle/ai/BattleAI.h"
 #include "battle/view/MapView.h"
 #include "battle/whole/ScriptedBattle.h"
 #include "platform/engine/system/FileUtils.h"
@@ -43,7 +44,7 @@ protected:
     }
 
     struct Tally {
-        int blows = 0, hits = 0, outOfRange = 0;
+        int blows = 0, hits = 0, outOfRange = 0, secondOutOfRange = 0;
         double expected = 0, variance = 0;
     };
 
@@ -58,16 +59,28 @@ protected:
             ai.curGain = ai.GetAttackGain(from.x, from.y, target.x, target.y, &attacker, true);
             const double shown = view->hitPercent / 100.0;
             const auto [least, most] = mapview::lossRange(-view->previewHp, view->previewVaries);
+            const auto [secondLeast, secondMost] = mapview::lossRange(-view->previewSecondHp, view->previewVaries);
+            EXPECT_EQ(view->doubleStrikePercent, BattleAI::doubleStrikeChance(&attacker, &target));
             ai.GenerateRealGain();
             const ActionSingleGain& blow = ai.curGain->gains[0];
             ++tally.blows;
             tally.expected += shown;
             tally.variance += shown * (1 - shown);
-            if (blow.hitChance != 100) continue;
-            ++tally.hits;
             // A deadly blow takes half as much again; no blow takes more HP than are left.
-            const int64_t hp = target.GetCurHp(), dealt = -blow.hpChange;
-            if (!blow.criticalHit && (dealt < std::min(least, hp) || dealt > std::min(most, hp))) ++tally.outOfRange;
+            const int64_t hp = target.GetCurHp();
+            const auto outOf = [hp](const ActionSingleGain& struck, int64_t low, int64_t high) {
+                const int64_t dealt = -struck.hpChange;
+                return struck.hitChance == 100 && !struck.criticalHit &&
+                       (dealt < std::min(low, hp) || dealt > std::min(high, hp));
+            };
+            if (blow.hitChance == 100) ++tally.hits;
+            if (outOf(blow, least, most)) ++tally.outOfRange;
+
+            // The second blow of a double strike, struck as the attack's follow-up strikes it.
+            ai.attackType = AttackType::Double;
+            ai.curGain = ai.GetAttackGain(from.x, from.y, target.x, target.y, &attacker, false);
+            ai.GenerateRealGain();
+            if (outOf(ai.curGain->gains[0], secondLeast, secondMost)) ++tally.secondOutOfRange;
         }
         return tally;
     }
@@ -75,7 +88,7 @@ protected:
 
 /// Every general that can reach an opponent strikes it a thousand times. The hits keep within four standard deviations
 /// of the binomial of the chances shown, about 4 points either way of a chance of 70 %, and each hit that is not deadly
-/// takes HP within the range shown.
+/// takes HP within the range shown, the second blow of a double strike within the range shown for it.
 TEST_F(ShownOdds, TheShownChanceAndDamageHoldOverTheSamplesBattles) {
     constexpr int kBlows = 1000;
     constexpr double kDeviations = 4;
@@ -95,6 +108,8 @@ TEST_F(ShownOdds, TheShownChanceAndDamageHoldOverTheSamplesBattles) {
                     << "scene " << scene << ": " << attacker->actorId << " at " << target->actorId;
                 EXPECT_EQ(tally.outOfRange, 0)
                     << "scene " << scene << ": " << attacker->actorId << " at " << target->actorId;
+                EXPECT_EQ(tally.secondOutOfRange, 0) << "scene " << scene << ": " << attacker->actorId << " at "
+                                                     << target->actorId << ", the second blow";
                 ++pairs;
             }
         }

@@ -62,6 +62,8 @@ void BattleControler::ClearGain() {
     for (const auto& view : current->battleActors) {
         view->previewHp = 0;
         view->previewVaries = false;
+        view->doubleStrikePercent = 0;
+        view->previewSecondHp = 0;
         view->previewMp = 0;
         view->hitPercent = -1;
     }

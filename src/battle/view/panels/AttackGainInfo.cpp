@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "app/Localization.h"
+#include "battle/BattleActor.h"
+#include "battle/BattleControler.h"
 #include "battle/ai/AiCodes.h"
 #include "battle/ai/Field.h"
 #include "battle/view/MapView.h"
@@ -16,7 +18,7 @@
 namespace {
 
 // Its figures run to the frame's right end, so the panel is as wide as its frame.
-constexpr int kWidth = 232, kHeight = 96, kBarWidth = 168, kFooterY = 70;
+constexpr int kWidth = 232, kHeight = 96, kBarWidth = 168, kFooterY = 70, kLineHeight = 20;
 
 struct Wording {
     int32_t ActionSingleGain::*change;
@@ -51,6 +53,13 @@ constexpr Wording kWordings[] = {
     {&ActionSingleGain::interimSeid, "linshiteji"},
 };
 
+/// The second blow that a double strike of the attack being aimed may add; a chance of 0 for none.
+AttackGainInfo::SecondBlow secondBlowOf(const ActionSingleGain& outcome) {
+    const BattleActor* view = BattleControler::getBattleActor(outcome.general->actorId);
+    if (!view || outcome.hpChange >= 0 || outcome.cannotUse || view->previewSecondHp >= 0) return {};
+    return {view->doubleStrikePercent, mapview::lossText(-view->previewSecondHp, view->previewVaries)};
+}
+
 std::string nextLoot(const HistoryActor& victim) {
     const int taken = victim.counters.itemsStolen;
     if (taken < 0 || taken >= std::ssize(victim.stealItems)) return {};
@@ -60,8 +69,10 @@ std::string nextLoot(const HistoryActor& victim) {
 }  // namespace
 
 AttackGainInfo::AttackGainInfo(const ActionSingleGain* outcome, int messageId)
-    : GeneralPanel(outcome->general, messageId, kWidth, kHeight),
+    : GeneralPanel(outcome->general, messageId, kWidth,
+                   secondBlowOf(*outcome).percent > 0 ? kHeight + kLineHeight : kHeight),
       gain(*outcome),
+      secondBlow(secondBlowOf(*outcome)),
       lossSegment(CreateGlobalImage("Mark/1")),
       gainSegment(CreateGlobalImage("Mark/5")),
       hpShown(std::min(gain.hpChange, actor->getTotalHP() - actor->GetCurHp())),
@@ -122,7 +133,7 @@ void AttackGainInfo::paintBar(DBufferGraphics* graphics, const ImagePtr& segment
 
 void AttackGainInfo::onPaint(DBufferGraphics* graphics) {
     constexpr int kYellow = 0xffff00;
-    graphics->DrawTransRect_FrameBlack(rect.x, rect.y, kWidth, kHeight);
+    graphics->DrawTransRect_FrameBlack(rect.x, rect.y, kWidth, rect.height);
     drawImage(graphics, hpIcon, 15, 20);
     drawImage(graphics, mpIcon, 15, 45);
     paintBar(graphics, hpSegment, 30, actor->GetCurHp(), actor->getTotalHP(),
@@ -145,5 +156,12 @@ void AttackGainInfo::onPaint(DBufferGraphics* graphics) {
     graphics->setColor_RGB(mapview::kWhite);
     drawText(graphics, effect.detail, loot ? 40 : 70, kFooterY);
     drawText(graphics, fmt::format("{}%", gain.hitChance), 190, kFooterY);
+    if (secondBlow.percent > 0) {
+        graphics->setColor_RGB(mapview::kOrange);
+        drawText(graphics, LL("lianji_erci"), 10, kFooterY + kLineHeight);
+        graphics->setColor_RGB(mapview::kWhite);
+        drawText(graphics, secondBlow.loss, 110, kFooterY + kLineHeight);
+        drawText(graphics, fmt::format("{}%", secondBlow.percent), 190, kFooterY + kLineHeight);
+    }
     graphics->resetFont();
 }

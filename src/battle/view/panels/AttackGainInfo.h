@@ -12,6 +12,12 @@ public:
         std::string detail = {};  ///< an amount or an item
     };
 
+    /// What a double strike would add, and its chance in percent.
+    struct SecondBlow {
+        int percent = 0;
+        std::string loss;
+    };
+
     /// The outcome must have a general.
     AttackGainInfo(const ActionSingleGain* outcome, int messageId);
 
@@ -26,6 +32,7 @@ private:
                   int64_t change) const;
 
     ActionSingleGain gain;
+    SecondBlow secondBlow;
     ImagePtr lossSegment, gainSegment;
     int64_t hpShown;  ///< no more than is missing
     int mpShown;      ///< no more than is missing, or than is left

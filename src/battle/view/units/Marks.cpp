@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "app/Localization.h"
 #include "battle/BattleActor.h"
 #include "battle/view/MapView.h"
 #include "core/Arithmetic.h"
+#include "core/CheckedFormat.h"
 #include "data/ModConst.h"
 #include "data/codes/SkillKind.h"
 #include "data/records/SkillAttr.h"
@@ -30,6 +32,8 @@ enum Mark : int {
 };
 
 constexpr int kBarInset = 4, kBarWidth = 40, kPieceWidth = 2;
+/// Between the hit chance at the top of the cell and the first blow at its foot.
+constexpr int kSecondBlowY = 20;
 
 /// The first mark that is on.
 Mark firstOf(std::initializer_list<std::pair<int, Mark>> marks, Mark except = kNoMark) {
@@ -159,6 +163,12 @@ void BattleActor::paintHpBar(DBufferGraphics* graphics, bool previewing, const S
     const bool newerStyle = modConst->BATTLE_INFO_STYLE == 1;
     drawAtRightEdge(graphics, mapview::lossText(-previewHp, previewVaries), at, newerStyle ? belowBar() : 34);
     paintHitChance(graphics);
+    // The second blow of a double strike, with its chance, between the hit chance and the first blow.
+    if (!newerStyle && !skill && doubleStrikePercent > 0 && previewSecondHp < 0)
+        drawAtRightEdge(
+            graphics,
+            checkedFormat(LL("lianji_yulan"), mapview::lossText(-previewSecondHp, previewVaries), doubleStrikePercent),
+            at, kSecondBlowY);
     if (newerStyle && !skill) {
         graphics->drawImage(comboImage.get("info_lianji", comboMark), at.x, at.y + 32);
         graphics->drawImage(criticalImage.get("info_baoji", criticalMark), at.x + kCellSize / 2, at.y + 32);

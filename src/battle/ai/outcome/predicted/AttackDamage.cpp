@@ -2,8 +2,10 @@
 #include <numeric>
 
 #include "battle/BattleActor.h"
+#include "battle/ai/BattleAI.h"
 #include "battle/ai/outcome/Calculators.h"
 #include "battle/ai/outcome/predicted/AttackPrediction.h"
+#include "battle/ai/outcome/real/Resolution.h"
 #include "data/ModConst.h"
 
 ActionSingleGain CalcAttackSingleGain(HistoryActor* attacker, HistoryActor* defender, ActionGain* gain, bool show) {
@@ -258,8 +260,22 @@ void AttackPrediction::applyDoom() {
     }
 }
 
+void AttackPrediction::showSecondBlow(BattleActor& unit) {
+    unit.doubleStrikePercent = unit.previewSecondHp = 0;
+    if (!gain.isNormalAttack() || hp >= 0) return;
+    unit.doubleStrikePercent = BattleAI::doubleStrikeChance(&actor, &target);
+    // As the real second blow is scaled from a blow of its own, whose roll takes as much as the first's.
+    const bool byRatio = modConst->BATTLE_INFO_STYLE == 1;
+    const int ratio = byRatio
+                          ? ratioAbove(static_cast<int>(ownAbility(AbilityIndex::Burst)),
+                                       static_cast<int>(targetAbility(AbilityIndex::Burst)), modConst->GOSTIR_LIANJI)
+                          : 0;
+    unit.previewSecondHp = std::min<int64_t>(byRatio ? hp * (ratio / 2 + 50) / 100 : hp * 8 / 10, -1);
+}
+
 void AttackPrediction::showWithMarks() {
     BattleActor* unit = show();
+    if (unit) showSecondBlow(*unit);
     if (!unit || modConst->BATTLE_INFO_STYLE != 1 || !gain.isNormalAttack()) return;
     const auto mark = [this](int abilityIndex, int threshold) {
         const auto own = static_cast<double>(ownAbility(abilityIndex));

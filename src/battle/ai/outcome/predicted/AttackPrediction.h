@@ -2,6 +2,8 @@
 
 #include "battle/ai/outcome/predicted/Prediction.h"
 
+class BattleActor;
+
 namespace outcome {
 
 /// What one normal attack is expected to do to one general.
@@ -24,6 +26,8 @@ private:
     void drainMp();
     void applyDoom();
     void showWithMarks();
+    /// The chance of a double strike, and what its second blow would take.
+    void showSecondBlow(BattleActor& unit);
 
     // Chances
     void computeHitChance();
