@@ -135,7 +135,7 @@ void DispatchScreenImpl_yv::refreshChoice() {
     part("Button_chuzhan")->setEnabled(roster_.canStart());
     // A greyed March says what it waits for.
     auto* tooFew = part<widgets::Text>("Text_RenShu_tip");
-    tooFew->setVisible(!roster_.canStart());
+    tooFew->setVisible(roster_.maxCount > 0 && roster_.partySize() < roster_.minCount);
     tooFew->setText(checkedFormat(LL("sortie_too_few"), roster_.minCount));
 
     auto* countText = part<widgets::Text>("Text_RenShu_qian");
