@@ -390,7 +390,7 @@ TEST_F(CentreRecharges, TheDaysGiftsAreClaimedOnceEachWithTheSumsOfThePayments) 
     ActivityTotalView* centre = ActivityTotalView::getInstance();
     play("wait 20\ntap btn_lianXuChongZhi\nwait 10");
     EXPECT_EQ(centre->dayPayActivityId, 1);
-    EXPECT_EQ(text("n6/n24"), "6");
+    EXPECT_EQ(text("n6/n24"), "6 yuan");
     EXPECT_EQ(text("n6/n27"), "1");
     EXPECT_EQ(text("n6/n10"), "06-02 00:00 - 06-08 23:59") << "the week that the services and the text name";
     play("tap btn_leiJiChongZhi\nwait 10");

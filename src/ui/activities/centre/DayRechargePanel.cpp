@@ -2,6 +2,8 @@
 // amount a day and the player's sums, its gifts for a day's recharge and for a number of recharge days, and their
 // claims.
 
+#include <fmt/format.h>
+
 #include <map>
 #include <set>
 
@@ -104,7 +106,8 @@ void ActivityTotalView::gerUserDayPayActSumMoneyAndSumDay() {
             if (!alive || !rootComponent || !online::heard(reply)) return;
             if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
             const bool known = succeeded(reply);
-            part("n6/n24")->setText(known ? std::to_string(wholeYuan(js::getInt(reply.json, "sumMoney"))) : "0");
+            const int yuan = known ? wholeYuan(js::getInt(reply.json, "sumMoney")) : 0;
+            part("n6/n24")->setText(fmt::format("{} {}", yuan, LL("yuan")));
             part("n6/n27")->setText(known ? std::to_string(js::getInt(reply.json, "sumDay")) : "0");
         }));
 }

@@ -13,6 +13,8 @@ namespace centre {
 namespace {
 
 constexpr const char* kPackage = "HuoDongUI";
+/// The word after the digits of an amount.
+constexpr const char* kYuanLabel = "item_digitsYuan";
 constexpr int kBagOfIngots = 99997, kBagOfIngotsItem = 108;
 constexpr int kGoldReward = 100000, kGoldRewardItem = 105;
 
@@ -39,10 +41,10 @@ std::string dayCountRewardImage(int goldId) {
 }
 
 void showDigits(ui::List* list, const char* label, int amount, const std::string& prefix, bool zeroHasDigits) {
-    // The label is no item of the pool: the one of the last drawing goes first, or the pool would hand it out as a
-    // digit.
+    // The labels are no items of the pool: those of the last drawing go first, or the pool would hand them out as
+    // digits.
     for (ui::Object* child : std::vector<ui::Object*>(list->getWidgets()))
-        if (child->getName() == label) child->removeFromParent();
+        if (child->getName() == label || child->getName() == kYuanLabel) child->removeFromParent();
     list->removeChildrenToPool();
     if (ui::Object* front = ui::createObject<ui::Object>(kPackage, label)) {
         front->setName(label);
@@ -51,6 +53,11 @@ void showDigits(ui::List* list, const char* label, int amount, const std::string
     if (amount <= 0 && !zeroHasDigits) return;
     for (const char digit : std::to_string(std::max(amount, 0)))
         ui::require(list->addItemFromPool(), "n1")->setIcon(prefix + digit + ".png");
+    // An amount of money reads "6 yuan", as every price does.
+    if (ui::Object* yuan = ui::createObject<ui::Object>(kPackage, kYuanLabel)) {
+        yuan->setName(kYuanLabel);
+        list->addChild(yuan);
+    }
 }
 
 int markClaimableTabs(const std::map<int, ui::Object*>& tabs, const std::set<int>& claimable) {

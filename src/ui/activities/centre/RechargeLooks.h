@@ -22,8 +22,8 @@ std::string rewardImage(int goldId);
 /// The picture of a reward for a number of days: 100000 shows item 106, and a special goods that the game does not know
 /// the default picture.
 std::string dayCountRewardImage(int goldId);
-/// Puts the label object of the package in front and then a digit picture ("<prefix><d>.png") for each decimal digit
-/// of the amount; with `zeroHasDigits` false, an amount of 0 shows the label alone.
+/// Puts the label object of the package in front, then a digit picture ("<prefix><d>.png") for each decimal digit of
+/// the amount in yuan and the word yuan; with `zeroHasDigits` false, an amount of 0 shows the label alone.
 void showDigits(ui::List* list, const char* label, int amount, const std::string& prefix, bool zeroHasDigits);
 
 /// Dots the activity tabs (by activity id) whose rewards wait to be claimed and undots the others; how many are dotted.
