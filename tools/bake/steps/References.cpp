@@ -220,6 +220,44 @@ void requireStageGoods(const Plan& plan) {
     });
 }
 
+/// A general's "weapon_id", "coat_id" and "assist_id" fill the place that the item's kind names ("itpos" of its row of
+/// dic_itemType: 1 a weapon, 2 a coat, 3 an assist); the game puts whatever the field names there, so that a spear
+/// given as his coat would stand in for his armour.
+void requireWornKinds(const Plan& plan) {
+    const fs::path folder = plan.sample.source / "json";
+    const fs::path generals = folder / "dic_hero.json", items = folder / "dic_item.json",
+                   kinds = folder / "dic_itemType.json";
+    if (!fs::exists(generals) || !fs::exists(items) || !fs::exists(kinds)) return;
+    const json generalRows = parseJson(generals), itemRows = parseJson(items), kindRows = parseJson(kinds);
+    if (!generalRows.is_array() || !itemRows.is_array() || !kindRows.is_array()) return;
+    std::map<int, int> placeOfKind;
+    for (const json& kind : kindRows)
+        if (kind.is_object() && kind.value("itid", json()).is_number_integer())
+            placeOfKind[kind["itid"].get<int>()] = kind.value("itpos", 0);
+    const std::pair<const char*, int> places[] = {{"weapon_id", 1}, {"coat_id", 2}, {"assist_id", 3}};
+    const char* names[] = {"", "weapon", "coat", "assist"};
+    const std::vector<RowLines> lines = rowLinesOf(readFile(generals));
+    for (std::size_t number = 0; number < generalRows.size(); ++number) {
+        const json& general = generalRows[number];
+        if (!general.is_object()) continue;
+        for (const auto& [field, place] : places) {
+            const json& value = general.value(field, json());
+            if (!value.is_number_integer()) continue;
+            const int id = value.get<int>();
+            if (id < 1 || id > static_cast<int>(itemRows.size()) || !itemRows[id - 1].is_object()) continue;
+            const json& item = itemRows[id - 1];
+            const int kind = item.value("itid", 0);
+            const auto found = placeOfKind.find(kind);
+            if (found == placeOfKind.end() || found->second == place || found->second < 1 || found->second > 3)
+                continue;
+            throw BakeError(fmt::format("{}:{}: row {}, \"{}\"", generals.string(), lineOf(lines, number, field),
+                                        number + 1, field),
+                            fmt::format("{} (good_id {}) goes in the {}'s place, not the {}'s",
+                                        item.value("name", std::string()), id, names[found->second], names[place]));
+        }
+    }
+}
+
 /// Looks where the game's search paths look.
 bool fileExists(const Plan& plan, const std::string& name) {
     const std::string game = plan.sample.target + "/", shared = plan.shared.target + "/";
@@ -238,6 +276,7 @@ void planTables(Plan& plan) {
             if (!json::accept(readFile(file))) parseJson(file);
     for (const auto& file : filesUnder(plan.sample.source / "json", ".json")) requireDeclaredFields(file);
     requireStageGoods(plan);
+    requireWornKinds(plan);
     for (const auto& file : filesUnder(plan.sample.source / "references", ".txt"))
         for (const auto& rule : readLines(file)) applyRule(plan, rule);
 }
