@@ -37,10 +37,17 @@ std::string escaped(std::string_view value) {
 
 }  // namespace
 
+namespace {
+
+/// Whether the last form that went out found the service.
+bool lastFormReached = true;
+
+}  // namespace
+
 FormReply FormReply::from(const engine::HttpResponse& response) {
     FormReply reply;
     reply.transferred = response.succeeded();
-    reply.reached = response.code != 0;
+    reply.reached = lastFormReached = response.code != 0;
     if (!reply.transferred) {
         engine::log::warn("{} failed with status {}", response.request.tag, response.code);
         js::parse(response.body, reply.refusal);
@@ -166,6 +173,10 @@ void showAndQuit(const std::string& text) {
 
 void sayUnreachable() {
     GlobalPrompt::showGlobalPrompt(LL("net_unreachable"));
+}
+
+bool serviceWasReached() {
+    return lastFormReached;
 }
 
 bool heard(const FormReply& reply) {

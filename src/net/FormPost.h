@@ -86,6 +86,9 @@ void showAndQuit(const std::string& text);
 /// Tells the player that what he asked for needs the network, which cannot be reached: once, however many of a
 /// screen's requests found no peer.
 void sayUnreachable();
+/// Whether the last form that went out found the service; true before any has gone. A request that cannot go for want
+/// of a login asks it whether the login was kept from the service by the network.
+bool serviceWasReached();
 /// Whether the reply has a body to read, as a screen asks before it handles one. A request that found no peer has
 /// none, and says so with `sayUnreachable`, where a screen would otherwise stand empty without a word.
 bool heard(const FormReply& reply);

@@ -1,9 +1,11 @@
 #include "screens/classic/menu/MenuBarController_yv.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "battle/BattleReplay.h"
 #include "core/JsonAccess.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "screens/classic/menu/MenuBarController_xv_yv.h"
 #include "screens/classic/menu/MenuBarView_yv.h"
@@ -11,6 +13,13 @@
 #include "ui/common/ScreenTools.h"
 
 namespace {
+
+/// Without the network the name plate stands without a name: the player hears why, once until a profile comes.
+bool toldOfNoNetwork = false;
+
+void tellOfNoNetwork() {
+    if (!std::exchange(toldOfNoNetwork, true)) online::sayUnreachable();
+}
 
 template <class Controller>
 void bringBack() {
@@ -40,14 +49,19 @@ void MenuBarController_yv::init() {
 void MenuBarController_yv::sendHttpGetUserDetail(std::function<void()> arrived) {
     constexpr float kCacheSeconds = 120;
     const auto onReply = [arrived = std::move(arrived)](int code, nlohmann::json& reply) {
+        if (code == HttpManager::kTransportFailed) tellOfNoNetwork();
         if (code != HttpManager::kOk) return;
+        toldOfNoNetwork = false;
         const nlohmann::json& profile = js::member(reply, "data");
         gamePlayerName = js::getString(profile, "gamePlayerName");
         gamePhone = js::getString(profile, "phone");
         getUserInfoFinished = true;
         if (arrived) arrived();
     };
-    HttpManager::getInstance()->postJson_getprofile("/getprofile", {}, onReply, kCacheSeconds);
+    // Without a login the profile is not asked: where the login found no service, the plate can have no name.
+    if (!HttpManager::getInstance()->postJson_getprofile("/getprofile", {}, onReply, kCacheSeconds) &&
+        !online::serviceWasReached())
+        tellOfNoNetwork();
 }
 
 void MenuBarController_yv::addParent(engine::Node* parent) {
