@@ -4,6 +4,8 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
+#include <string_view>
 
 #include "bake/Baker.h"
 #include "bake/scene/Layouts.h"
@@ -56,14 +58,30 @@ TEST(SceneAssembler, TheWritersGuideListsEveryCommandUnderItsCode) {
     std::ifstream guide(support::sourceDir() / "docs/scenes.md");
     ASSERT_TRUE(guide);
     const std::regex row(R"(^\| `([a-z0-9*-]+)`( \?)? \| (\d+) \|)");
+    // The unused codes stand in one sentence: "Codes 16, 30, 125 to 127 and 144 do nothing".
+    const std::regex unusedSentence(R"(Codes ([0-9, to and]+) do nothing)"), number(R"((\d+)( to (\d+))?)");
     std::map<std::string, int> documented;
+    std::set<int> unusedCodes;
+    std::string text;
     for (std::string line; std::getline(guide, line);) {
         std::smatch match;
         if (std::regex_search(line, match, row)) documented[match[1]] = std::stoi(match[3]);
+        text += line + ' ';
     }
+    if (std::smatch sentence; std::regex_search(text, sentence, unusedSentence)) {
+        const std::string codes = sentence[1];
+        for (std::sregex_iterator it(codes.begin(), codes.end(), number), end; it != end; ++it)
+            for (int code = std::stoi((*it)[1]); code <= std::stoi((*it)[3].matched ? (*it)[3] : (*it)[1]); ++code)
+                unusedCodes.insert(code);
+    }
+    std::set<int> unusedLayouts;
+    for (const bake::CommandLayout& layout : bake::commandLayouts())
+        if (std::string_view(layout.name).starts_with("unused-")) unusedLayouts.insert(static_cast<int>(layout.code));
+    EXPECT_EQ(unusedCodes, unusedLayouts) << "the guide's sentence on the codes that do nothing";
+
     for (const bake::CommandLayout& layout : bake::commandLayouts()) {
         const std::string name(layout.name);
-        if (name.starts_with("unused-")) continue;  // the guide names those codes in one sentence
+        if (name.starts_with("unused-")) continue;
         const auto found = documented.find(name);
         if (found == documented.end()) {
             ADD_FAILURE() << "docs/scenes.md has no row for " << name;
