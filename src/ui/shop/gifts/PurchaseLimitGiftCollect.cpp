@@ -43,7 +43,7 @@ std::string itemPicture(int goodsIndex) {
 void PurchaseLimitGiftView::getAllItems() {
     limitGiftListForm().send([view = engine::Ref<PurchaseLimitGiftView>(this)](const FormReply& reply) {
         engine::log::info("getuserlimitgift = {}", reply.text);
-        if (!reply.transferred || !reply.parsed || reply.code() != kAccepted) return;
+        if (!online::heard(reply) || !reply.transferred || !reply.parsed || reply.code() != kAccepted) return;
         view->confirmCollectAll(js::getArray(reply.json, "itemList"));
     });
 }

@@ -126,7 +126,8 @@ void PurchaseLimitGiftView::update(float) {
 
 void PurchaseLimitGiftView::getGiftList() {
     limitGiftListForm().send([view = engine::Ref<PurchaseLimitGiftView>(this)](const FormReply& reply) {
-        if (!reply.transferred || !reply.parsed || reply.code() != kAccepted) return;
+        // Only the service lists the packs: without it the screen has no card, and says why.
+        if (!online::heard(reply) || !reply.transferred || !reply.parsed || reply.code() != kAccepted) return;
         view->loadGiftList(js::getArray(reply.json, "itemList"));
     });
 }
@@ -208,7 +209,7 @@ widgets::Widget* PurchaseLimitGiftView::loadIcon(const Json::Value& entry) {
 
 void PurchaseLimitGiftView::checkWetherCanPurchase(int goldId, int price) {
     limitGiftCheckForm(goldId).send([goldId, price](const FormReply& reply) {
-        if (!reply.transferred || !reply.parsed) return;
+        if (!online::heard(reply) || !reply.transferred || !reply.parsed) return;
         const QvGoodItem* goods = limitedGoods(goldId);
         if (reply.code() == kAccepted) {
             // Only a purchase that starts is reported.

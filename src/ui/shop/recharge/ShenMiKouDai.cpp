@@ -116,8 +116,12 @@ void RechargeView::getShenMiData() {
     form.add("qvid", StatConfig::getInstance()->getAccountName())
         .add("gamePackage", online::packageName())
         .add("platForm", qvData->getPlatform());
-    form.send(
-        lifetime.guard([this](const FormReply& reply) { onShenMiDataReply(reply.transferred ? reply.text : ""); }));
+    form.send(lifetime.guard([this](const FormReply& reply) {
+        // The exchange gifts, and the list that they head, come only from the service: without it the tab is empty,
+        // and says why.
+        if (!reply.reached) online::sayUnreachable();
+        onShenMiDataReply(reply.transferred ? reply.text : "");
+    }));
 }
 
 void RechargeView::onShenMiDataReply(const std::string& body) {

@@ -99,7 +99,7 @@ void RechargeView::getXianGouData() {
         .add("gk_id", history->game_scene);
     form.send([](const FormReply& reply) {
         WaitingView::getInstance()->close();
-        if (!reply.transferred || !reply.parsed || reply.code() != kCodeAccepted) return;
+        if (!online::heard(reply) || !reply.transferred || !reply.parsed || reply.code() != kCodeAccepted) return;
         if (RechargeView* shop = current()) {
             shop->refreshXianGouLiBao(js::getArray(reply.json, "itemList"));
             RedDots::getInstance()->refreshSingleDot(shop->m_dotXianGouLiBao);
@@ -221,7 +221,7 @@ void RechargeView::checkWetherCanPurchase(int goldId, int price, const std::stri
         .add("goldID", goldId);
     form.send([goldId, price, objectId](const FormReply& reply) {
         engine::log::info("purchase limit of {}: {}", goldId, reply.text);
-        if (!reply.transferred || !reply.parsed) return;
+        if (!online::heard(reply) || !reply.transferred || !reply.parsed) return;
         if (reply.code() == kPurchaseLimitReached)
             return GlobalPrompt::showGlobalPrompt("已达到购买上限", {}, kLimitToastSeconds);
         const QvGoodItem* goods = qvData->gamePay->getGoodChargeLimit()->getGoodItemById(goldId);

@@ -13,6 +13,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "net/AnalyticsEvent.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "pay/QvGamePay.h"
@@ -83,8 +84,13 @@ std::string vipLock(int vip) {
 
 void RechargeView::getZhiGouData() {
     m_xianGouPanel.hide();
-    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetActDirectShop), nlohmann::json::object(),
-                                            [](int code, nlohmann::json& reply) { onZhiGouDataReply(code, reply); });
+    // Without a login nothing goes: where the network kept the login from the service, the tab has no gift, and says
+    // why.
+    if (!HttpManager::getInstance()->postJsonNew(
+            funConst->url(Endpoint::GetActDirectShop), nlohmann::json::object(),
+            [](int code, nlohmann::json& reply) { onZhiGouDataReply(code, reply); }) &&
+        !online::serviceWasReached())
+        online::sayUnreachable();
 }
 
 void RechargeView::onZhiGouDataReply(int code, nlohmann::json& reply) {
