@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Localization.h"
 #include "data/ChessData.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "support/WebClientWorld.h"
+#include "ui/activities/ActivityTabs.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/shop/MonthCardScreen.h"
 #include "ui/shop/RechargeView.h"
 #include "ui/shop/gifts/MonthCards.h"
@@ -134,6 +137,17 @@ TEST_F(MonthCards, TheScreenListsTheCardsAndPricesACardThatTheCatalogueDoesNotSe
     EXPECT_EQ(month_cards::pictureOf("yueka1.png"), "fgui/yueka1.png");
     EXPECT_EQ(month_cards::pictureOf(7), "fgui/7");
     EXPECT_EQ(month_cards::pictureOf("../secret.png"), "");
+}
+
+// Without a network the screen's list finds no peer: it has no card, and says once that the network is needed.
+TEST_F(MonthCards, TheScreenWithoutANetworkSaysOnceThatItIsNeeded) {
+    GlobalPrompt::withdrawAll();
+    service.stop();
+    MonthCardScreen::getInstance()->init();
+    finishRequests();
+    ASSERT_TRUE(MonthCardScreen::current());
+    EXPECT_FALSE(ui::find(MonthCardScreen::current()->view(), "card_1"));
+    EXPECT_EQ(activity_tabs::labelsShowing(LL("net_unreachable")), 1);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "app/ScreenResponse.h"
 #include "core/JsonAccess.h"
 #include "data/records/ShopRecords.h"
+#include "net/FormPost.h"
 #include "net/GoodsReceipt.h"
+#include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "net/PayResults.h"
 #include "platform/engine/system/Log.h"
@@ -89,9 +91,14 @@ void MonthCardScreen::close() {
 }
 
 void MonthCardScreen::getList() {
-    month_cards::requestList(lifetime.guard([this](int code, nlohmann::json& reply) {
+    // Only the service lists the cards: where the network keeps it away, the screen has none, and says why.
+    const bool asked = month_cards::requestList(lifetime.guard([this](int code, nlohmann::json& reply) {
+        if (code == HttpManager::kTransportFailed && !HttpManager::getInstance()->reachedPeer())
+            online::sayUnreachable();
         if (code > 0) initListFromJson(reply);
     }));
+    // Without a login nothing goes, which the network may have kept from the service.
+    if (!asked && !online::serviceWasReached()) online::sayUnreachable();
 }
 
 void MonthCardScreen::enableCollectAll(bool on) {

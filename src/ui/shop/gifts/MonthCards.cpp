@@ -28,9 +28,9 @@ void post(const std::string& path, nlohmann::json body, Reply reply) {
 
 }  // namespace
 
-void requestList(Reply reply) {
-    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetUserMonthCardList), nlohmann::json::object(),
-                                            std::move(reply));
+bool requestList(Reply reply) {
+    return HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetUserMonthCardList),
+                                                   nlohmann::json::object(), std::move(reply));
 }
 
 void checkPurchase(int cardId, Reply reply) {

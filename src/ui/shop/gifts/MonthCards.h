@@ -19,7 +19,8 @@ inline constexpr int kNotBought = -1, kGiftWaiting = 0;
 /// The price shown for a card that the catalogue does not sell.
 inline constexpr int kUnknownPrice = 9999;
 
-void requestList(Reply reply);
+/// Whether it went: without a login it does not, and the reply never comes.
+bool requestList(Reply reply);
 /// The service's word on whether the card may be bought.
 void checkPurchase(int cardId, Reply reply);
 void collectOne(int cardId, Reply reply);
