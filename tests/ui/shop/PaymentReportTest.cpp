@@ -42,7 +42,9 @@ protected:
 
     static int elixirs() { return history->getConsumeGoodNum(kElixir); }
 
-    void buyAndComeBack(const std::string& sizeName) {
+    /// From the story's menu, buys five elixirs in the recharge shop, whose report of the payment finds the service
+    /// down.
+    void payWhileTheServiceIsDown() {
         reachTheStoryMenu();
         stopTheServiceAtThePayment();
         play(R"(tap btn_chongZhi
@@ -54,8 +56,12 @@ protected:
                 wait-for text "A test payment"
                 wait 10
                 tap Button_qd
-                wait-for text "the service has not confirmed it yet"
-                wait 20)");
+                wait-for text "the service has not confirmed it yet")");
+    }
+
+    void buyAndComeBack(const std::string& sizeName) {
+        payWhileTheServiceIsDown();
+        play("wait 20");
         shot("payment-waits-" + sizeName);
         EXPECT_EQ(payment_reports::waiting(), 1);
         EXPECT_EQ(elixirs(), 5) << "the shop grants what the channel reports as paid";
@@ -90,20 +96,8 @@ protected:
     /// The payment's record is cut short while the service is down: the shop, opened once it is up, tells the player
     /// the number of the order that nothing can confirm any more, and the damaged file stays aside.
     void damageTheRecordAndComeBack(const std::string& sizeName) {
-        reachTheStoryMenu();
-        stopTheServiceAtThePayment();
-        play(R"(tap btn_chongZhi
-                wait-for text "Elixir x5"
-                wait 20
-                tap text "Elixir x5"
-                wait 10
-                tap btn_gouMai
-                wait-for text "A test payment"
-                wait 10
-                tap Button_qd
-                wait-for text "the service has not confirmed it yet"
-                tap btn_fanHui
-                wait-for not text "has not confirmed")");
+        payWhileTheServiceIsDown();
+        play("tap btn_fanHui\nwait-for not text \"has not confirmed\"");
         const fs::path file = fs::path(engine::FileUtils::getWritablePath()) / "payments_to_confirm.json";
         std::string text;
         {
