@@ -148,6 +148,14 @@ void GlobalPrompt::onEnter() {
             earlier->setPositionY(earlier->getPositionY() + step);
 }
 
+void GlobalPrompt::onExit() {
+    // A toast may stand inside the screen that it follows, as a naming layer's word does: leaving the scene with it, it
+    // lets the screen go, or the two would hold each other for ever.
+    unschedule(kFollowingTheScreen);
+    screen_ = {};
+    Layer::onExit();
+}
+
 void GlobalPrompt::followScreen() {
     const auto* screen = static_cast<const Popup*>(screen_.get());
     if (screen->isOpen() && screen->isVisibleInTree()) {

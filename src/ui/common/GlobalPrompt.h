@@ -39,6 +39,7 @@ public:
     static engine::Label* addCaption(engine::Node* background, const std::string& text, const std::string& font);
 
     void onEnter() override;
+    void onExit() override;
 
 private:
     /// Takes away the toasts raised before that frame.
