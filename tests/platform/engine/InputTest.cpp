@@ -84,66 +84,56 @@ TEST_F(Input, AMenuItemFiresOnlyWhenTheFingerLiftsOnIt) {
 }
 
 // A double tap on a button that opens a screen opens it once: its second tap does not also press what the new screen
-// has under the finger. A tap elsewhere, a later one, or a double tap that opened nothing is heard.
+// has under the finger, and the tap after it is heard again. A tap elsewhere, a later one, or a double tap that opened
+// nothing is heard.
 TEST_F(Input, TheTapThatOpensAScreenIsNotAlsoATapOnIt) {
+    enum class Opens { Never, OnThePress, OnTheRelease, AfterTheGap };
+    struct Case {
+        const char* what;
+        Opens opens;
+        int gapTicks;  ///< Between the first tap and the second.
+        Vec2 second;
+        bool keyBetween;
+        int tapsHeard;  ///< Of the three: the first, and twice at the second point.
+    };
+    const Case cases[] = {
+        {"a double tap", Opens::OnTheRelease, 2, {52, 51}, false, 2},
+        {"a tap elsewhere", Opens::OnTheRelease, 2, {90, 10}, false, 3},
+        {"a later tap", Opens::OnTheRelease, Clock::kTicksPerSecond, {50, 50}, false, 3},
+        {"a double tap that opened nothing", Opens::Never, 0, {50, 50}, false, 3},
+        {"a screen that opens on the press", Opens::OnThePress, 0, {50, 50}, false, 2},
+        {"a screen that a reply opens just after the release", Opens::AfterTheGap, 1, {50, 50}, false, 2},
+        {"a screen that opens later, not by the tap", Opens::AfterTheGap, 3, {50, 50}, false, 3},
+        {"a key between the taps", Opens::OnTheRelease, 0, {50, 50}, true, 3},
+    };
     TouchListener* opener = listen(scene, 'a');
-    bool opens = true;
-    opener->onTouchEnded = [&](Touch&) {
-        heard += 'A';
-        if (std::exchange(opens, false)) dispatcher.noteScreenOpened();
-    };
-    tap({50, 50});
-    runtime.step(2);
-    tap({52, 51});
-    tap({52, 51});
-    EXPECT_EQ(std::exchange(heard, ""), "aAaA") << "only the second tap of a double tap is held back";
-
-    opens = true;
-    tap({50, 50});
-    runtime.step(2);
-    tap({90, 10});
-    EXPECT_EQ(std::exchange(heard, ""), "aAaA") << "a tap elsewhere";
-
-    opens = true;
-    tap({50, 50});
-    runtime.step(Clock::kTicksPerSecond);
-    tap({50, 50});
-    EXPECT_EQ(std::exchange(heard, ""), "aAaA") << "a later tap";
-    runtime.step(Clock::kTicksPerSecond);
-    tap({50, 50});
-    tap({50, 50});
-    EXPECT_EQ(std::exchange(heard, ""), "aAaA") << "a double tap that opened nothing";
-
-    // A screen that opens on the press, or on a reply just after the release, counts as well.
-    opener->onTouchBegan = [&](Touch&) {
-        heard += 'a';
-        dispatcher.noteScreenOpened();
-        return true;
-    };
-    tap({50, 50});
-    tap({50, 50});
-    EXPECT_EQ(std::exchange(heard, ""), "aA");
-    opener->onTouchBegan = [&](Touch&) { return heard += 'a', true; };
-    runtime.step(Clock::kTicksPerSecond);
-    tap({50, 50});
-    runtime.step(1);
-    dispatcher.noteScreenOpened();
-    tap({50, 50});
-    EXPECT_EQ(std::exchange(heard, ""), "aA");
-
-    // A screen that opens later was not opened by the tap, and a key between two taps parts them.
-    runtime.step(Clock::kTicksPerSecond);
-    tap({50, 50});
-    runtime.step(3);
-    dispatcher.noteScreenOpened();
-    tap({50, 50});
-    EXPECT_EQ(std::exchange(heard, ""), "aAaA");
-    runtime.step(Clock::kTicksPerSecond);
-    opens = true;
-    tap({50, 50});
-    dispatcher.dispatchKey(KeyCode::Back, true);
-    tap({50, 50});
-    EXPECT_EQ(heard, "aAaA");
+    for (const Case& c : cases) {
+        // The first tap opens the screen, at the moment that the case gives.
+        bool opening = true;
+        const auto open = [&](Opens when) {
+            if (c.opens == when && std::exchange(opening, false)) dispatcher.noteScreenOpened();
+        };
+        opener->onTouchBegan = [&](Touch&) {
+            heard += 'a';
+            open(Opens::OnThePress);
+            return true;
+        };
+        opener->onTouchEnded = [&](Touch&) {
+            heard += 'A';
+            open(Opens::OnTheRelease);
+        };
+        runtime.step(Clock::kTicksPerSecond);
+        heard.clear();
+        tap({50, 50});
+        runtime.step(c.gapTicks);
+        open(Opens::AfterTheGap);
+        if (c.keyBetween) dispatcher.dispatchKey(KeyCode::Back, true);
+        tap(c.second);
+        tap(c.second);
+        std::string wanted;
+        for (int tap = 0; tap < c.tapsHeard; ++tap) wanted += "aA";
+        EXPECT_EQ(heard, wanted) << c.what;
+    }
 }
 
 TEST_F(Input, AnAttachedFieldTakesTheKeyboardByWholeCharacters) {
