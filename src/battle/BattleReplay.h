@@ -101,6 +101,9 @@ private:
     bool abandonPlayback(bool wasPlaying);
 
     std::string snapshot;  ///< a save file out of its container
+    /// The own side as the record began. A story's save, as the snapshot of a battle begun from the story is, holds
+    /// none.
+    std::vector<int16_t> startingSide;
     std::string loadedStream;
     std::optional<DMemoryReader> loadedCommands;  ///< reads `loadedStream`
     DMemoryWriter commandWriter;

@@ -7,6 +7,7 @@
 #include "scenes/RedeScreen.h"
 #include "script/Script.h"
 #include "state/History.h"
+#include "state/HistoryActor.h"
 #include "state/save/CheckedSave.h"
 #include "state/save/DSaveHistory.h"
 
@@ -99,8 +100,13 @@ bool BattleReplay::fightAgain() {
     Chess* chess = Chess::getInstance();
     chess->removeAllScreen();
     mode = Mode::Off;
+    const std::vector<int16_t> side = std::exchange(startingSide, {});
     resetReplay();
     save->restore();
+    // The side that marched marches again: a battle without an own-force command has no other.
+    history->battle_own.clear();
+    for (const int16_t id : side)
+        if (HistoryActor* general = history->actor(id)) history->battle_own.add(general);
     // A new battle, not a resumed one: it opens as it first did and is recorded anew.
     chess->battleMode = false;
     chess->open<BattleScreen>();

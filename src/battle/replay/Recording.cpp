@@ -10,6 +10,7 @@
 #include "platform/engine/system/Log.h"
 #include "script/Script.h"
 #include "state/History.h"
+#include "state/HistoryActor.h"
 #include "state/save/DHistoryParser.h"
 #include "ui/account/cloud/StoreManager.h"
 
@@ -34,6 +35,7 @@ void BattleReplay::resetReplay() {
     loadedCommands.reset();
     loadedStream.clear();
     snapshot.clear();
+    startingSide.clear();
     playbackList.clear();
     keptCommand.reset();
     commandIndex = 0;
@@ -48,6 +50,9 @@ void BattleReplay::startSaveReplay() {
 
     mode = Mode::Recording;
     resetReplay();
+    // Generals won over from the enemy fight on the player's side, but did not march with it.
+    for (const HistoryActor* general : history->battle_own)
+        if (history->army.contains(general->actorId)) startingSide.push_back(general->actorId);
     const bool saved = history->SaveHistory(SaveSlot::Snapshot);
     if (!resumed) {
         // After a failed write the slot still holds some other battle.

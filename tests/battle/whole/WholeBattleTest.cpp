@@ -11,6 +11,7 @@
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/Random.h"
 #include "scenes/PKScreen.h"
+#include "scenes/RedeScreen.h"
 #include "service/Service.h"
 #include "ui/account/saves/GameLoader.h"
 #include "ui/common/ComformScreenController.h"
@@ -114,6 +115,33 @@ TEST_F(WholeBattle, TheLeadersFallLosesItAndTheDefeatFightsTheBattleAgainFromIts
         EXPECT_EQ(general(kAren).GetCurHp(), fullHp);
         EXPECT_TRUE(replay.isRecording()) << "the battle fought again is recorded as a new one";
     }
+}
+
+// The battle is entered from the story's menu and its sortie, so the save of its start is a story's, which holds no
+// side; its script has no own-force command, so only the sortie's choice fills the side.
+TEST_F(WholeBattle, ABattleWithoutOwnForceFoughtAgainMarchesThePartyThatTheSortieChose) {
+    putScene('S', 0, fmt::format("list\n{}\nopen-battle\nlist\n{}", kSkirmish, kEndings));
+    putScene('R', 0,
+             "background floor=41\n list\n sortie-limit most=3 forced=aren-holt\n menu\n list\n"
+             " if battle-chosen {\n menu no\n }");
+    startNewGame();
+    history->setSetting(Setting::ManualPaging, 0);
+    for (const int row : {kAren, kBrisa, kCorwen, kMaeli}) history->ArmyCome(row, 0, false);
+    chess().open<RedeScreen>();
+    const std::string sortie = "include " + (support::sourceDir() / "tests/play/steps/open-sortie.play").string();
+    play(sortie + "\n tap ListView_wujiang_all text Brisa\n tap Button_chuzhan\n wait-for awaits orders");
+    const auto marched = [this] {
+        play(
+            "expect on-field aren-holt\n expect on-field brisa-vane\n expect not on-field corwen\n"
+            " expect not on-field maeli");
+    };
+    marched();
+
+    general(kAren).SetCurHp(1);
+    play("patience 20000\n auto-play\n wait-for battle-state Defeat\n wait 10\n tap Button_qd\n wait 10");
+    play("wait-for awaits orders\n expect round 1");
+    marched();
+    EXPECT_EQ(history->battle_own.size(), 2);
 }
 
 TEST_F(WholeBattle, AComputersTurnThatStandsStillIsToldOfOnceButATalkForThePlayerIsNot) {
