@@ -14,11 +14,14 @@ constexpr size_t kEncodedCardLength = 24;  // 18 characters in Base64
 /// 128 bits, as 32 hexadecimal digits.
 constexpr size_t kTokenBytes = 16;
 
-/// A number under "visitors" that no account has yet.
+/// A number under "visitors" that no account has yet: eight digits after "199", as long as a mobile number. Only the
+/// hexadecimal digits that are decimal ones are kept, so that each digit is as likely as another.
 std::string newVisitorPhone(Call& call) {
     for (;;) {
         std::string phone = "199";
-        for (const char digit : randomHex(kPhoneDigits - phone.size())) phone += static_cast<char>('0' + digit % 10);
+        while (phone.size() < kPhoneDigits)
+            for (const char digit : randomHex(kPhoneDigits - phone.size()))
+                if (digit <= '9' && phone.size() < kPhoneDigits) phone += digit;
         if (call.store.entry("visitors", phone).is_null()) return phone;
     }
 }
