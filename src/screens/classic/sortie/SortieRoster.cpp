@@ -64,6 +64,11 @@ SortieRoster SortieRoster::fromGame(bool heedTower) {
     return roster;
 }
 
+bool SortieRoster::sceneHasSeats() {
+    const TowerStageData* floor = towerFloor();
+    return (floor ? floor->fight_limit : history->force_limit_value) > 0;
+}
+
 SortieRoster::SortieRoster(Generals offered, const Generals& forced, int maxCount, int minCount)
     : minCount(minCount), maxCount(maxCount), armyOrder_(offered), offered_(std::move(offered)) {
     for (HistoryActor* general : forced)

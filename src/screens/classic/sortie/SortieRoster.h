@@ -34,6 +34,8 @@ public:
     bool isLocked(const HistoryActor* general) const { return isForced(general) || isBarred(general); }
     /// Never without a seat: a scene that names none, such as a hub whose menu offers the sortie, has no battle.
     bool canStart() const { return maxCount > 0 && partySize() >= minCount; }
+    /// The scene, or the tower's floor, names seats for its battle. One that names none has no battle to go into.
+    static bool sceneHasSeats();
 
     /// The party as far as the seats go.
     Generals seated() const;

@@ -8,6 +8,7 @@
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/menu/PlayerPlate.h"
 #include "screens/classic/menu/main/Showcase.h"
+#include "screens/classic/sortie/SortieRoster.h"
 #include "state/History.h"
 #include "ui/account/profile/UserInfoView.h"
 #include "ui/battle/MainMenuBar.h"
@@ -53,6 +54,8 @@ void MainMenuBar::showStageButtons() {
     for (const char* name : {"btn_xiufu1", "btn_xiufu2"})
         setShown(name, !modConst->NEW_JINGYANGUO && history->var(Var::InChallenge) != 1);
     for (const char* name : {"btn_qiTianLe", "btn_renWuHuoDong"}) setShown(name, !menu::isChallengeClosed());
+    // A hub or a quiet post has no battle, and its Fight would open a sortie with no seat in it.
+    setShown("btn_tiaoZhan", SortieRoster::sceneHasSeats());
     if (modConst->XI_CAO_ONLY) setShown("btn_duanZao", false);
 }
 
