@@ -9,6 +9,7 @@
 #include "data/FunctionConst.h"
 #include "platform/engine/system/Log.h"
 #include "script/Script.h"
+#include "script/ScriptConfigOwnForce.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/save/DHistoryParser.h"
@@ -60,6 +61,10 @@ void BattleReplay::startSaveReplay() {
     } else if (!loadReplay(*earlier)) {
         mode = Mode::Off;
         resetReplay();
+    } else if (ScriptConfigOwnForce::chosen.scene != history->game_scene) {
+        // Resumed where no sortie chose, as in a new process: the side as it was saved is the one that the own-force
+        // command built, and a fight again builds it so, not from the army.
+        ScriptConfigOwnForce::chosen = {history->game_scene, startingSide};
     }
 }
 
