@@ -19,6 +19,7 @@
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/shop/ShoppingMall.h"
 
 namespace {
@@ -331,6 +332,29 @@ TEST_F(LuckyTable, AnExchangeAnsweredWithoutTheGoldLeavesTheLedgerAlone) {
     settle();
     EXPECT_EQ(text(page(), "Text_huobi"), "90") << "the exchange went through";
     EXPECT_EQ(qvData->accountBuy->GetGoldNum(), ledgerGold);
+    EXPECT_EQ(history->GetGold(), kGold);
+}
+
+// Without a network the wheel's requests find no peer: a draw, ten draws, the log and the wheel itself each say that
+// the network is needed, rather than that the request failed or nothing, and take nothing.
+TEST_F(LuckyTable, EachRequestThatFindsNoPeerSaysThatTheNetworkIsNeeded) {
+    open();
+    const int herbs = history->getConsumeGoodNum(kHealingHerbRow);
+    service.stop();
+    const std::pair<const char*, std::function<void()>> requests[] = {
+        {"a draw", [] { button(page(), "Button_turn1time")->click(); }},
+        {"ten draws", [] { button(page(), "Button_turn10times")->click(); }},
+        {"the log", [] { button(page(), "Button_log")->click(); }},
+        {"the wheel", [] { view().getuserdrawinfo(); }},
+    };
+    for (const auto& [name, send] : requests) {
+        GlobalPrompt::withdrawAll();
+        send();
+        settle();
+        EXPECT_EQ(activity_tabs::labelsShowing(LL("net_unreachable")), 1) << name;
+        EXPECT_EQ(activity_tabs::labelsShowing(LL("qingqiushibai")), 0) << name;
+    }
+    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerbRow), herbs);
     EXPECT_EQ(history->GetGold(), kGold);
 }
 

@@ -59,6 +59,7 @@ void ActivityViewImplement::getuserdrawinfo() {
 }
 
 void ActivityViewImplement::onUserDrawInfoReply(const FormReply& reply) {
+    if (!reply.reached) return online::sayUnreachable();
     if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
     if (!reply.parsed || !reply.json.isObject()) return;
     const Json::Value& info = reply.json;

@@ -135,8 +135,10 @@ void ActivityViewImplement::onUserDrawReply(const FormReply& reply, bool tenDraw
     const auto panelButton = [result](const char* name) {
         require<widgets::Button>(result, std::string("Panel_1/") + name)->setEnabled(true);
     };
-    // A lost single draw says so only when its body still reads; ten draws say so always.
+    // A draw that found no peer says that the network is needed. Of the other lost draws, a single one says that the
+    // request failed only when its body still reads; ten draws say so always.
     if (!tenDraws) panelButton("Button_turn1time");
+    if (!reply.reached) return online::sayUnreachable();
     if (!reply.transferred) {
         if (reply.readable() || tenDraws) toast(LL("qingqiushibai"));
         return;
@@ -289,6 +291,7 @@ void ActivityViewImplement::getUserDrawLog() {
 }
 
 void ActivityViewImplement::onUserDrawLogReply(const FormReply& reply) {
+    if (!reply.reached) return online::sayUnreachable();
     if (!reply.transferred) return toast(LL("qingqiushibai"));
     engine::log::debug("{}", reply.text);
     if (!reply.parsed || reply.code() != kDrawn) return;

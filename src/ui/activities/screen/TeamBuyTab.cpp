@@ -173,7 +173,10 @@ void ActivityViewImplement::buygroupbuyitem(int row) {
 
 void ActivityViewImplement::onTeamBuyInfoReply(const FormReply& reply) {
     if (!reply.transferred) {
-        toast(LL("qingqiushibai"));
+        if (reply.reached)
+            toast(LL("qingqiushibai"));
+        else
+            online::sayUnreachable();
         updateTabBarNode();
         handleTabBarClickEvent(1, nullptr);
         return;
