@@ -54,9 +54,36 @@ std::vector<engine::Rect> toastBoxes(std::initializer_list<std::string_view> tex
 
 class Popups : public support::RunningGame {
 protected:
+    explicit Popups(Setup chosen = {}) : RunningGame(std::move(chosen)) {}
     void SetUp() override {
         RunningGame::SetUp();
         startNewGame();
+    }
+
+    /// A toast takes no touch: one that stands over a dialog's close button lets the tap close the dialog. Words are
+    /// said until one covers the button, as the earlier toasts give way to each newer one.
+    void closeTheDialogUnderAToast(const std::string& shotName) {
+        constexpr size_t kMostWords = 8;
+        GiftCodeController::getInstance()->show(true);
+        play("wait 10");
+        const engine::Node* close = play::findNode("Button_close");
+        ASSERT_NE(close, nullptr);
+        const engine::Vec2 middle = support::screenBoxOf(close).center();
+        std::vector<std::string> said;
+        const auto covered = [&] {
+            return std::ranges::any_of(said, [&](const std::string& text) {
+                const engine::Node* label = play::findText(text);
+                return label && support::screenBoxOf(label->getParent()).containsPoint(middle);
+            });
+        };
+        while (!covered() && said.size() < kMostWords) {
+            said.push_back("Word number " + std::to_string(said.size() + 1) + ".");
+            GlobalPrompt::showGlobalPrompt(said.back());
+            play("wait 12");
+        }
+        ASSERT_TRUE(covered()) << "no toast came over the close button";
+        shot(shotName);
+        play("tap Button_close\nwait 10\nexpect not Button_close");
     }
 
     auto hear() {
@@ -254,6 +281,10 @@ TEST_F(Popups, AToastGoesWithItsScreenAndStandsOnceThoughSaidTwice) {
     play("wait 30\nexpect text Redeemed.");
 }
 
+TEST_F(Popups, AToastOverADialogsCloseButtonLetsTheTapThrough) {
+    closeTheDialogUnderAToast("popup-toast-over-close");
+}
+
 TEST_F(Popups, CommonPopupsEachReportTheirOwnAnswer) {
     const int nodes = mainScene()->getChildrenCount();
     Pop::getInstance()->updateInfoConfirmLayer("Overwrite this save?", ORDER_TOP, Pop::TYPE_CONFIRM_CANCEL, hear());
@@ -442,13 +473,9 @@ TEST_F(Popups, TheShaderShiftsHue) {
 
 // On a screen of 4:3 the package screens are scaled to the width and stand taller than their view: the received goods'
 // shade covers the whole screen all the same.
-class TallPopups : public support::RunningGame {
+class TallPopups : public Popups {
 protected:
-    TallPopups() : RunningGame(Setup{.variant = "modern", .width = 1024, .height = 768}) {}
-    void SetUp() override {
-        RunningGame::SetUp();
-        startNewGame();
-    }
+    TallPopups() : Popups(Setup{.variant = "modern", .width = 1024, .height = 768}) {}
 };
 
 // On a screen of 4:3 the toasts' place stands below the middle, and the earlier ones give way upwards, not down onto
@@ -470,6 +497,10 @@ TEST_F(TallPopups, AToastPushesTheOnesStillShowingUpTowardsTheMiddle) {
         EXPECT_LT(boxes[i].maxY(), visibleSize().height) << i;
     }
     shot("popup-toasts-stacked-tall");
+}
+
+TEST_F(TallPopups, AToastOverADialogsCloseButtonLetsTheTapThrough) {
+    closeTheDialogUnderAToast("popup-toast-over-close-tall");
 }
 
 TEST_F(TallPopups, TheReceivedGoodsShadeTheWholeScreen) {
