@@ -214,6 +214,8 @@ void Saves::waitedCopyMeetsALaterSave() {
             shot("cloud-copy-newer");
             EXPECT_EQ(service().received("/cloudsave/download").size(), 1u);
         } else {
+            // The row names the save that this device sends and a tap loads, not the earlier one of the other device.
+            play("expect not text \"Tarn Ford\"");
             EXPECT_EQ(uploads(), before + 1);
             EXPECT_TRUE(store->compareLocalHistory(1));
             const DSaveHistory saved = CheckedSave::fromSlot(1).value().record();

@@ -100,7 +100,10 @@ std::string StoreLoadData::description() const {
 void StoreLoadModel::loadHistory(int index) {
     const int slot = index + 1;
     StoreManager* store = StoreManager::getInstance();
-    if (const StoreData record = store->getStoreData(slot); !record.fileMd5.empty()) {
+    // A file saved here after the cloud took its copy is what a tap loads and what goes up next, as a copy that
+    // waited goes while the slots open: the row describes it, not the earlier save that the cloud still lists.
+    if (const StoreData record = store->getStoreData(slot);
+        !record.fileMd5.empty() && !store->deviceCopyIsNewer(slot)) {
         records.push_back(summaryOf(record));
         // The service's time is its own zone's. A copy of this device's file was saved here, and says when in the
         // device's time, as the file does on every other screen.
