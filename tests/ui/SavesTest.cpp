@@ -107,6 +107,22 @@ TEST_F(Saves, ABattleComesBackFromItsFileAndElseFromTheCloud) {
     }
 }
 
+// A file on the device that no longer reads gives way to the slot's cloud copy, and the player hears why, not that
+// another device saved later.
+TEST_F(Saves, ADamagedFileOnTheDeviceGivesWayToItsCloudCopySayingSo) {
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.2");
+    ASSERT_TRUE(StoreManager::getInstance()->compareLocalHistory(2));
+    std::ofstream(fileOf(2, true), std::ios::trunc) << "damaged";
+    history->SetMoney(kLaterMoney);
+    openSlots(StoreLoadController::LOAD);
+    confirm("text No.2");
+    awaitText(LL("save_device_copy_damaged"));
+    play("expect not text \"" + LL("save_cloud_copy_newer") + "\"");
+    EXPECT_EQ(history->GetMoney(), kSavedMoney);
+    EXPECT_EQ(service().received("/cloudsave/download").size(), 1u);
+}
+
 // The service's own time is eight hours on and written otherwise; a slot saved here lists when, as its file has it.
 TEST_F(Saves, ACloudCopyOfASaveMadeHereListsTheDevicesTimeOfSaving) {
     openSlots(StoreLoadController::SAVE);

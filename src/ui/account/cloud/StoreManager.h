@@ -39,7 +39,7 @@ public:
     /// Replaces the records.
     void downloadStoreListFormServer(std::function<void(int code, const Json::Value& reply)> done);
     /// Makes the slot's cloud copy the running game. Where the device's own file of the slot differs, the player
-    /// hears that the later save, made on another device, is loaded.
+    /// hears that the later save, made on another device, is loaded, or that the device's file was damaged.
     void downloadStoreFileFormServer(int slot);
 
     StoreData getStoreData(int slot) const { return model_.storeIndex(slot); }
@@ -60,8 +60,8 @@ public:
     std::set<int> waitingSlots() const;
 
 private:
-    /// `replacesOwn`: the device has a file of the slot that is not the cloud's copy, and the player hears so.
-    static void loadFile(const std::string& base64, bool replacesOwn);
+    /// `word`: the key of what the player hears once the copy is loaded, or null.
+    static void loadFile(const std::string& base64, const char* word);
     void askPermission(std::function<void(bool)> answered, std::function<void()> unreachable);
     void askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable);
     void sendWaiting();

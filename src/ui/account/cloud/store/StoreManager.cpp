@@ -229,20 +229,24 @@ void StoreManager::askRecords(std::function<void(const Json::Value&)> answered, 
 
 void StoreManager::downloadStoreFileFormServer(int slot) {
     if (refuseBanned(slot)) return;
-    const bool replacesOwn = !compareLocalHistory(slot) && deviceFile(slot, useNewStore()).has_value();
+    // The device's own file of the slot, where it is not the cloud's copy, was saved earlier, as a later one would
+    // have loaded instead, or does not read.
+    const char* word = nullptr;
+    if (!compareLocalHistory(slot) && deviceFile(slot, useNewStore()))
+        word = CheckedSave::fromSlot(slot) ? "save_cloud_copy_newer" : "save_device_copy_damaged";
     CloudForm(Endpoint::CloudSaveDownload, "downLoadSaveFile")
         .addAccount()
         .add("index", slot)
-        .download(true, [replacesOwn](const std::string& base64) { loadFile(base64, replacesOwn); });
+        .download(true, [word](const std::string& base64) { loadFile(base64, word); });
 }
 
-void StoreManager::loadFile(const std::string& base64, bool replacesOwn) {
+void StoreManager::loadFile(const std::string& base64, const char* word) {
     const auto leave = [] {
         battle_clock::settleForDownload();
         StoreLoadController::getInstance()->show(false);
     };
-    const auto told = [replacesOwn] {
-        if (replacesOwn) GlobalPrompt::showGlobalPrompt(LL("save_cloud_copy_newer"));
+    const auto told = [word] {
+        if (word) GlobalPrompt::showGlobalPrompt(LL(word));
     };
     if (saves::replaceGame(
             saves::readCloudText(base64),
