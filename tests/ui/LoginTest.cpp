@@ -92,15 +92,18 @@ protected:
         const std::string token = qvData->playerToken, number = qvData->visitorphone;
         ASSERT_FALSE(number.empty());
         const std::string damaged = number.substr(0, 3) + "\x7f" + number.substr(4) + '\0';
-        data.write("fake_phone_num", damaged);
-        login().httpSendGuestLoginInfo();
-        play("wait-for text \"" + LL("visitor_record_mended") + "\"");
-        shot("visitor-record-mended");
-        EXPECT_EQ(visitorLogins().back().field("visitorphone"), number);
-        EXPECT_EQ(qvData->playerToken, token);
-        EXPECT_EQ(ChessReadFile("fake_phone_num", true), number + '\0');
-        EXPECT_EQ(bytesOf("fake_phone_num.damaged"), damaged);
-        play("tap text OK\nwait 20");
+        // A number cut short has lost the zero that ends every number the game writes, and names no account of his.
+        for (const std::string& record : {damaged, number.substr(0, number.size() - 3)}) {
+            data.write("fake_phone_num", record);
+            login().httpSendGuestLoginInfo();
+            play("wait-for text \"" + LL("visitor_record_mended") + "\"");
+            shot("visitor-record-mended");
+            EXPECT_EQ(visitorLogins().back().field("visitorphone"), number);
+            EXPECT_EQ(qvData->playerToken, token);
+            EXPECT_EQ(ChessReadFile("fake_phone_num", true), number + '\0');
+            EXPECT_EQ(bytesOf("fake_phone_num.damaged"), record);
+            play("tap text OK\nwait 20");
+        }
 
         // Without the copy, as on a device that kept none, the player hears it.
         AchievementsManager::getInstance()->setVisitorPhone("");

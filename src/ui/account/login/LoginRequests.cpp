@@ -48,13 +48,17 @@ bool inGameHall() {
     return gameHallConst->EnableGameHallMode;
 }
 
-/// As the file holds it: digits, and a NUL after them.
+bool isNumber(std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// As the file holds it: digits, and a NUL after them. Without the NUL the file was cut short, and the digits left
+/// would name another account.
 std::optional<std::string> numberIn(std::string_view text) {
     const size_t end = text.find('\0');
-    const std::string_view number = text.substr(0, end);
-    const bool digits = !number.empty() && std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits || (end != text.npos && text.find_first_not_of('\0', end) != text.npos)) return std::nullopt;
-    return std::string(number);
+    if (end == text.npos || text.find_first_not_of('\0', end) != text.npos || !isNumber(text.substr(0, end)))
+        return std::nullopt;
+    return std::string(text.substr(0, end));
 }
 
 void writeVisitorFile(const std::string& phone) {
@@ -75,7 +79,7 @@ std::optional<std::string> storedVisitorPhone() {
     if (!text && !ChessFile::isFileExist(file)) return std::nullopt;
     AchievementsManager* store = AchievementsManager::getInstance();
     std::string copy;
-    const bool hasCopy = store->getVisitorPhone(copy) && numberIn(copy).has_value();
+    const bool hasCopy = store->getVisitorPhone(copy) && isNumber(copy);
     if (const std::optional<std::string> phone = text ? numberIn(*text) : std::nullopt) {
         if (!hasCopy || copy != *phone) store->setVisitorPhone(*phone);
         return phone;
