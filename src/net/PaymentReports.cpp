@@ -4,6 +4,7 @@
 #include <json/value.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
+#include "net/HttpManager.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
@@ -41,9 +43,10 @@ struct Kept {
     std::string owner;
 };
 
-/// Orders whose report is out, and those whose wait the player has been told of in this run.
-std::set<std::string>& underWay() {
-    static std::set<std::string> payIds;
+/// Orders whose report is out, each with what waits for its answer; and those whose wait the player has been told of
+/// in this run.
+std::map<std::string, std::vector<std::function<void()>>>& underWay() {
+    static std::map<std::string, std::vector<std::function<void()>>> payIds;
     return payIds;
 }
 bool& askingAboutOpenOrders() {
@@ -135,8 +138,32 @@ void tellWhatArrived(int goldId) {
 
 /// A payment that was resent, or whose wait the player heard of, is news when it lands; the first report's answer is
 /// not, since the screen that took the channel's result has said what was bought.
-void post(const Kept& payment, bool resent) {
-    if (!underWay().insert(payment.payId).second) return;
+void settle(const Kept& payment, bool resent, const FormReply& reply) {
+    if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
+    // A reply to drop leaves the payment kept, for the next report.
+    if (reply.status() == HttpManager::kSilent) return;
+    // No answer, or a failure of the service itself: the payment is still the service's to credit, later.
+    if (!reply.transferred || !reply.parsed) {
+        if (told().insert(payment.payId).second) tell(LL("pay_waits_confirmation"));
+        return;
+    }
+    drop(payment.payId);
+    const bool waited = told().erase(payment.payId) > 0 || resent;
+    if (reply.code() != kAccepted) {
+        engine::log::warn("the service refused the payment of order {}: {}", payment.payId, reply.message());
+        if (waited) tell(reply.message().empty() ? LL("wangluocuowu") : reply.message());
+        return;
+    }
+    if (qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(payment.payId);
+    if (StatConfig* client = StatConfig::getInstance()) client->downloadPayRecoder(qvData->playerToken);
+    if (waited) tellWhatArrived(payment.goldId);
+}
+
+/// A payment whose report is out already is not reported twice: what waits for it hears that report's answer.
+void post(const Kept& payment, bool resent, std::function<void()> answered = {}) {
+    const auto [out, first] = underWay().try_emplace(payment.payId);
+    if (answered) out->second.push_back(std::move(answered));
+    if (!first) return;
     StatConfig* client = StatConfig::getInstance();
     FormPost form(Endpoint::SetClientResult, "Post_Client_Result");
     form.add("qvid", client ? client->getAccountName() : "")
@@ -145,23 +172,11 @@ void post(const Kept& payment, bool resent) {
         .add("payid", payment.payId)
         .add("result", StatConfig::kPaySucceeded)
         .sign();
-    form.send([payment, resent](const FormReply& reply) {
-        underWay().erase(payment.payId);
-        // No answer, or a failure of the service itself: the payment is still the service's to credit, later.
-        if (!reply.transferred || !reply.parsed) {
-            if (told().insert(payment.payId).second) tell(LL("pay_waits_confirmation"));
-            return;
-        }
-        drop(payment.payId);
-        const bool waited = told().erase(payment.payId) > 0 || resent;
-        if (reply.code() != kAccepted) {
-            engine::log::warn("the service refused the payment of order {}: {}", payment.payId, reply.message());
-            if (waited) tell(reply.message().empty() ? LL("wangluocuowu") : reply.message());
-            return;
-        }
-        if (qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(payment.payId);
-        if (StatConfig* client = StatConfig::getInstance()) client->downloadPayRecoder(qvData->playerToken);
-        if (waited) tellWhatArrived(payment.goldId);
+    form.sendWhateverStatus([payment, resent](const FormReply& reply) {
+        auto waiting = underWay().extract(payment.payId);
+        settle(payment, resent, reply);
+        if (waiting)
+            for (const auto& answered : waiting.mapped()) answered();
     });
 }
 
@@ -206,10 +221,10 @@ void askAboutOpenOrders() {
 
 }  // namespace
 
-void report(const std::string& payId, int goldId) {
+void report(const std::string& payId, int goldId, std::function<void()> answered) {
     const Kept payment{payId, goldId, ownerNow()};
     keep(payment);
-    post(payment, false);
+    post(payment, false, std::move(answered));
 }
 
 void resend() {

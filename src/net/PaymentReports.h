@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 /// Payments that a channel has reported as made and that the service has not yet acknowledged. Each is kept in the
@@ -10,8 +11,9 @@
 namespace payment_reports {
 
 /// Keeps the payment of the order, which bought the goods of that gold id, for the account that is logged in, and
-/// reports it.
-void report(const std::string& payId, int goldId);
+/// reports it. `answered` runs once the report has its answer, whatever it is, or has found no service: from then on
+/// what the service says of the account counts the payment, if the service took it.
+void report(const std::string& payId, int goldId, std::function<void()> answered = {});
 /// Reports again every kept payment of the account that is logged in.
 void resend();
 /// How many payments of any account wait.

@@ -143,10 +143,12 @@ private:
     void getCloudTable(const std::string& table, std::function<void(const FormReply&)> onReply);
     void postToShareService(const std::string& path, const std::string& body, ResponseType type);
     void finishPayment(PayType type, const std::string& orderNo, bool succeeded, const std::string& message);
-    void confirmPayment(const std::string& orderNo);
+    /// Reports the payment to the service; `answered` runs once the report has its answer or has found no service.
+    void confirmPayment(const std::string& orderNo, std::function<void()> answered);
 
-    /// Where the purchase under way stands.
-    enum class OrderStep { None, Numbering, Recording, Paying };
+    /// Where the purchase under way stands: the channel's result is handed on once the service has been told of the
+    /// payment (`Confirming`).
+    enum class OrderStep { None, Numbering, Recording, Paying, Confirming };
     void enterOrderStep(OrderStep step);
     /// The answer to the request for an order's number has been handed on: a screen that took no next step ends there.
     void orderNumberAnswered();

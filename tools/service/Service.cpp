@@ -31,6 +31,7 @@ constexpr size_t kBytesKept = 16 << 20;
 /// refused with 413.
 constexpr size_t kLargestBody = 8 << 20;
 constexpr std::chrono::seconds kStall{12};
+constexpr std::chrono::seconds kSlow{1};
 
 template <class Value>
 Value entryFor(const std::map<std::string, Value>& entries, const std::string& path) {
@@ -178,11 +179,13 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     keep(request);
 
     const Fault fault = entryFor(faults_, request.path);
-    if (fault == Fault::Stall) stopping_.wait_for(lock, kStall, [this] { return isStopping_; });
+    // The wait lets go of the service, which answers other calls in the meantime.
+    if (fault == Fault::Stall || fault == Fault::Slow)
+        stopping_.wait_for(lock, fault == Fault::Stall ? kStall : kSlow, [this] { return isStopping_; });
     const std::string path = request.path;
-    Reply reply = fault == Fault::None      ? answer(std::move(request))
-                  : fault == Fault::Garbage ? Reply::bytes("<html>\xff{\"status\":")
-                                            : refusal(path, kServerError, "failing on request");
+    Reply reply = fault == Fault::None || fault == Fault::Slow ? answer(std::move(request))
+                  : fault == Fault::Garbage                    ? Reply::bytes("<html>\xff{\"status\":")
+                                                               : refusal(path, kServerError, "failing on request");
     if (replyFilter_) replyFilter_(path, reply.body);
     outgoing.status = reply.status;
     outgoing.set_content(reply.body, reply.type);

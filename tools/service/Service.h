@@ -20,8 +20,9 @@ namespace service {
 /// The stand-in for the game's online services: an HTTP server on loopback that handles one call at a time.
 class Service {
 public:
-    /// How a test makes an endpoint misbehave.
-    enum class Fault { None, ServerError, Stall, Garbage };
+    /// How a test makes an endpoint misbehave. `Slow` answers as usual, but a second late, and answers the calls that
+    /// come meanwhile first, as a loaded machine may.
+    enum class Fault { None, ServerError, Stall, Garbage, Slow };
 
     explicit Service(Config config);
     ~Service();

@@ -130,7 +130,8 @@ bool StatConfig::isOrdering() const {
         // The channel always answers, though the player may take a while over its sheet.
         case OrderStep::Paying: return true;
         case OrderStep::Numbering:
-        case OrderStep::Recording: return engine::Clock::steadyMillis() - orderStepMillis_ < kReplyPatienceMillis;
+        case OrderStep::Recording:
+        case OrderStep::Confirming: return engine::Clock::steadyMillis() - orderStepMillis_ < kReplyPatienceMillis;
     }
     return false;
 }
@@ -207,12 +208,26 @@ void StatConfig::onPayResult(PayType type, const char* orderNo, int code, const 
 }
 
 void StatConfig::finishPayment(PayType type, const std::string& orderNo, bool succeeded, const std::string& message) {
-    // A result of an order other than the one under way, such as one confirmed late, leaves that one waiting.
-    if (orderNo == lastOrder_.payId || orderStep_ != OrderStep::Paying) enterOrderStep(OrderStep::None);
+    // A result of an order other than the one under way, such as one confirmed late, leaves that one waiting, and so
+    // does any result while the service is told of a payment.
+    const bool underWay = orderNo == lastOrder_.payId;
+    if (orderStep_ != OrderStep::Confirming && (underWay || orderStep_ != OrderStep::Paying))
+        enterOrderStep(OrderStep::None);
     if (paidOrders_.contains(orderNo)) return;
+    ScreenResponse response(ResponseType::Pay);
+    response.tag = orderNo;
+    response.isSuccess = succeeded;
+    response.content = message;
     if (succeeded && !orderNo.empty()) {
         paidOrders_.insert(orderNo);
-        confirmPayment(orderNo);
+        // The screens hear of the payment once the service has, so that what they ask of it next (a list that shows
+        // the goods bought, the ledger) counts the payment; the next purchase waits as long.
+        if (underWay) enterOrderStep(OrderStep::Confirming);
+        return confirmPayment(orderNo, lifetime_.guard([this, underWay, response]() mutable {
+            if (underWay && orderStep_ == OrderStep::Confirming) enterOrderStep(OrderStep::None);
+            deliver(response);
+            deliverPayResult(response);
+        }));
     }
     if (type == PayPlatformCoin && !succeeded) {
         if (qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(orderNo);
@@ -223,18 +238,18 @@ void StatConfig::finishPayment(PayType type, const std::string& orderNo, bool su
         chooser->startPay(newOrderNo, failed.buyId, failed.chargeId, false, -1);
         return;
     }
-    ScreenResponse response(ResponseType::Pay);
-    response.tag = orderNo;
-    response.isSuccess = succeeded;
-    response.content = message;
     deliver(response);
     deliverPayResult(response);
 }
 
 // The server's record is what counts: it brings the purchase into the ledger even when no screen is left to take it.
-void StatConfig::confirmPayment(const std::string& orderNo) {
+void StatConfig::confirmPayment(const std::string& orderNo, std::function<void()> answered) {
     const bool isLast = lastOrder_.payId == orderNo;
-    payment_reports::report(orderNo, !isLast ? 0 : lastOrder_.goldId != 0 ? lastOrder_.goldId : lastOrder_.buyId);
+    payment_reports::report(orderNo,
+                            !isLast                  ? 0
+                            : lastOrder_.goldId != 0 ? lastOrder_.goldId
+                                                     : lastOrder_.buyId,
+                            std::move(answered));
 }
 
 void StatConfig::IOSPayComplete(const std::string& tradeNo, const std::string& receipt) {

@@ -333,6 +333,34 @@ TEST_F(ActivityCentre, AFundBoughtOncePaysItsFirstDayAndNotTheNextUntilItComes) 
     centre->close();
 }
 
+// The service hears of a fund's payment after the calls that the game made later, as on a loaded machine: the fund's
+// list, asked for once the service has confirmed the payment, shows the fund bought and its first day to claim. A
+// second tap on the fund buys nothing more.
+TEST_F(ActivityCentre, AFundPaidWhileTheServiceIsSlowToHearOfItShowsItsClaim) {
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play(R"(wait 20
+            tap btn_jijin
+            wait-for node n17/n2 text "Elixir Fund"
+            wait 10)");
+    const int elixirs = held(kElixir);
+    service().setFault("/setClentResult", service::Service::Fault::Slow);
+    play(R"(tap n26
+            tap n26
+            wait-for text "A test payment"
+            wait 10
+            tap Button_qd
+            patience 600
+            wait-for n17/n3/n7
+            tap n17/n3/n7
+            wait-for view_lingQuJieGuo)");
+    service().setFault("/setClentResult", service::Service::Fault::None);
+    EXPECT_EQ(held(kElixir), elixirs + 2) << "the fund's own goods and its first day, once each";
+    EXPECT_EQ(service().received("/setClentResult").size(), 1u);
+    service().withStore(
+        [](service::Store& store) { EXPECT_EQ(service::purchasesOf(store.accounts()[kToken], kElixirFund), 1); });
+    centre->close();
+}
+
 /// Replies whose members change their type, every other one; afterwards the centre opens again with the tabs that it
 /// offered before, waits for nothing, and the ledger has the service's gold and goods.
 TEST_F(ActivityCentre, DamagedRepliesLeaveTheCentreUsable) {

@@ -97,7 +97,8 @@ protected:
     /// the number of the order that nothing can confirm any more, and the damaged file stays aside.
     void damageTheRecordAndComeBack(const std::string& sizeName) {
         payWhileTheServiceIsDown();
-        play("tap btn_fanHui\nwait-for not text \"has not confirmed\"");
+        // The shop reloads its goods as the payment is handed on, and takes no tap meanwhile.
+        play("wait 20\ntap btn_fanHui\nwait-for not text \"has not confirmed\"");
         const fs::path file = fs::path(engine::FileUtils::getWritablePath()) / "payments_to_confirm.json";
         std::string text;
         {

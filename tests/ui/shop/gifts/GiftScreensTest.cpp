@@ -119,6 +119,27 @@ TEST_F(GiftScreens, ALimitedPackIsBoughtThroughTheMallViewAndItsLimitFalls) {
     EXPECT_EQ(qvData->accountBuy->GetPayTimes(kDailyElixirs), 1);
 }
 
+// The service hears of a pack's payment after the calls that the game made later, as on a loaded machine: both gift
+// screens, which ask the service again once it has confirmed the payment, show the pack bought.
+TEST_F(GiftScreens, APackPaidWhileTheServiceIsSlowToHearOfItShowsBought) {
+    service().setFault("/setClentResult", service::Service::Fault::Slow);
+    open<NewGiftController>();
+    NewGiftView& gifts = *NewGiftView::instance();
+    ASSERT_EQ(gifts.page(), 0);
+    play("tap button_goumai\nwait-for text \"A test payment\"\ntap Button_qd\nwait 90");
+    EXPECT_EQ(gifts.page(), 1) << "on the first pack left";
+    gifts.loadPage(0);
+    EXPECT_EQ(part(gifts.root(), "Text_5_0_0")->getText(), "Bought");
+    NewGiftController::getInstance()->show(false);
+
+    open<PurchaseLimitGiftController>();
+    limited().checkWetherCanPurchase(kDailyElixirs, 600);
+    play("wait-for text \"A test payment\"\ntap Button_qd\nwait 90");
+    EXPECT_EQ(part(limited().cards().at(0), "Text_2_0")->getText(), "1") << "one of the day's two left";
+    EXPECT_EQ(service().received("/setClentResult").size(), 2u);
+    service().setFault("/setClentResult", service::Service::Fault::None);
+}
+
 TEST_F(GiftScreens, TheRecommendedPacksShowTheFirstNotBoughtAndMarkABoughtOne) {
     bought(kElixirPack, 1);
     open<NewGiftController>();
