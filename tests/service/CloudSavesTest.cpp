@@ -27,6 +27,22 @@ protected:
         return post("/cloudsave/upload", text + "&playerToken=verify&saveFile=" + file +
                                              "&validateCode=" + service::md5(service::gameSecrets().kqMd5Salt + text));
     }
+    /// A form of the cloud store as the game makes them, for the game of that package.
+    Answer cloudForm(const std::string& path, const std::string& package, const Fields& own = {}) {
+        Fields fields{{"gameToken", kToken}, {"gamePackage", package}, {"platform", "1"}};
+        fields.insert(fields.end(), own.begin(), own.end());
+        const std::string text = formText(fields);
+        return post(path, "playerToken=verify&" + text +
+                              "&validateCode=" + service::md5(service::gameSecrets().kqMd5Salt + text));
+    }
+    /// A world-boss fight's replay (type 2) or save (type 1).
+    Answer fightFile(const std::string& package, const std::string& id, const std::string& type,
+                     const std::string& file = "RklHSFQ=") {
+        const std::string text =
+            formText({{"gameToken", kToken}, {"gamePackage", package}, {"platform", "1"}, {"id", id}, {"type", type}});
+        return post("/cloudsave/uploadWarVideo", text + "&saveFile=" + file + "&validateCode=" +
+                                                     service::md5(service::gameSecrets().kqMd5Salt + text));
+    }
     std::string download(const std::string& slot = "2") {
         return postPlayerForm("/cloudsave/download", {{"qvid", "1"}, {"index", slot}}).text;
     }
@@ -78,6 +94,66 @@ TEST_F(CloudSaves, OnlyTheSlotsThatTheGameUsesTakeAFile) {
     EXPECT_EQ(named("7").body["status"], 0);
     EXPECT_EQ(named("101").status, service::kBadRequest);
     EXPECT_EQ(postSigned("/getsavefilelist", {{"gamePackage", kPackage}}).body["data"].size(), 1u);
+}
+
+// Only the games that the service serves keep saves: a package of the client's choosing would open as many sets of
+// slots as it likes. What an account kept before the service told its games apart stays readable.
+TEST_F(CloudSaves, OnlyTheGamesThatTheServiceServesTakeSaves) {
+    ASSERT_EQ(upload("AAAA").body["code"], 1);
+    const Json before = account();
+    for (const char* package : {"com.example.other", "", "com.example.lanternmarch/..", "modules"}) {
+        EXPECT_EQ(upload("BBBB", {{"gamePackage", package}}).body["code"], -1) << package;
+        for (const char* path : {"/cloudsave/getpermission", "/cloudsave/getCloud", "/cloudsave/getsavefileinfo"})
+            EXPECT_EQ(cloudForm(path, package).body["code"], -1) << path << " " << package;
+        EXPECT_EQ(cloudForm("/cloudsave/download", package, {{"qvid", "1"}, {"index", "2"}}).status,
+                  service::kBadRequest)
+            << package;
+        EXPECT_EQ(fightFile(package, "7", "2").body["code"], -1) << package;
+        EXPECT_EQ(postSigned("/uploadsavefile", {{"gamePackage", package}, {"index", 7}, {"saveFile", "QUJD"}})
+                      .body["status"],
+                  -1)
+            << package;
+        EXPECT_EQ(postSigned("/getsavefilelist", {{"gamePackage", package}}).body["status"], -1) << package;
+    }
+    EXPECT_EQ(account(), before) << "a refused or empty answer keeps nothing";
+    EXPECT_EQ(filesKept(), 1u);
+
+    constexpr const char* kOlder = "com.example.older";
+    changeAccount([&](Json& account) {
+        for (const char* kept : {"cloudSaves", "cloudSaveFiles"}) account[kept] = {{kOlder, account[kept][kPackage]}};
+    });
+    EXPECT_EQ(cloudForm("/cloudsave/getpermission", kOlder).body["code"], 1);
+    EXPECT_EQ(cloudForm("/cloudsave/getCloud", kOlder).body["data"]["cloudList"].size(), 1u);
+    EXPECT_EQ(cloudForm("/cloudsave/download", kOlder, {{"qvid", "1"}, {"index", "2"}}).text, "AAAA");
+    EXPECT_EQ(upload("CCCC", {{"gamePackage", kOlder}}).body["code"], -1);
+    EXPECT_EQ(cloudForm("/cloudsave/download", kOlder, {{"qvid", "1"}, {"index", "2"}}).text, "AAAA");
+}
+
+// Each world-boss fight sends its replay and its save under an id of its own, and nothing reads them back: an account
+// keeps the files of its latest fights, a file sent again taking its own place.
+TEST_F(CloudSaves, AnAccountKeepsTheFilesOfItsLatestFights) {
+    const auto fights = [&] {
+        const Json kept = account()["fightFiles"][kPackage];
+        std::vector<std::string> ids;
+        for (const Json& file : kept) ids.push_back(file["id"].get<std::string>() + "/" + file["type"].dump());
+        return ids;
+    };
+    for (int fight = 1; fight <= 12; ++fight)
+        for (const char* type : {"2", "1"})
+            ASSERT_EQ(fightFile(kPackage, std::to_string(fight), type).body["code"], 1) << fight;
+    EXPECT_EQ(filesKept(), 20u);
+    ASSERT_EQ(fights().size(), 20u);
+    EXPECT_EQ(fights().front(), "3/2");
+    EXPECT_EQ(fights().back(), "12/1");
+
+    ASSERT_EQ(fightFile(kPackage, "12", "1", "QU5PVEhFUg==").body["code"], 1);
+    EXPECT_EQ(filesKept(), 20u);
+    EXPECT_EQ(fights().front(), "3/2") << "a file sent again makes no room";
+
+    for (const char* type : {"0", "3", "", "x"})
+        EXPECT_EQ(fightFile(kPackage, "13", type).status, service::kBadRequest) << type;
+    EXPECT_EQ(filesKept(), 20u);
+    EXPECT_EQ(fights().size(), 20u);
 }
 
 }  // namespace

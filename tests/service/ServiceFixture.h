@@ -17,8 +17,8 @@ namespace support {
 class ServiceFixture : public ::testing::Test {
 protected:
     static constexpr const char* kToken = "token-of-the-test";
-    static constexpr const char* kPackage = "com.example.game";
-    static constexpr int64_t kNow = 1'748'865'600;  // 2025-06-02, 20:00 in China
+    static constexpr const char* kPackage = "com.example.lanternmarch";  // the sample's
+    static constexpr int64_t kNow = 1'748'865'600;                       // 2025-06-02, 20:00 in China
 
     using Fields = std::vector<std::pair<std::string, std::string>>;
 

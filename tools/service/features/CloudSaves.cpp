@@ -1,15 +1,32 @@
 #include <algorithm>
+#include <filesystem>
 
 #include "service/Digests.h"
 #include "service/Routes.h"
 
 namespace service {
+
+/// The games whose saves the service keeps: that of the baked variant and those of the modules that its hall offers.
+/// Any other name would let one account open as many sets of slots as it likes.
+bool servesPackage(const Call& call, const std::string& package) {
+    if (package.empty()) return false;
+    std::error_code missing;
+    for (const auto& folder : std::filesystem::directory_iterator(call.config.resources / "modules", missing))
+        if (folder.is_directory() && folder.path().filename() == package) return true;
+    std::optional<std::string> text = readFile(call.config.resources / "GameResources" / "function.txt");
+    if (!text) return false;
+    if (const auto& decrypt = call.config.secrets.decrypt; decrypt) text = decrypt(*text).value_or(*text);
+    const Json features = parseJson(*text);
+    return features.is_object() && features.value("PackageName", Json()) == package;
+}
+
 namespace {
 
 constexpr int kSaveAndLoad = 4;
 constexpr int64_t kMillisPerSecond = 1000;
 /// The older protocol names no slot.
 constexpr const char* kSingleSave = "single";
+constexpr const char* kNotServed = "This game keeps no cloud saves here.";
 
 /// The code covers the form from the game token up to the first field that is not signed.
 Json& checkedAccount(const Call& call) {
@@ -22,20 +39,35 @@ Json& checkedAccount(const Call& call) {
     return call.account();
 }
 
-Json& packageSection(const Call& call, const char* name) {
-    Json& section = checkedAccount(call)[name][call.field("gamePackage")];
-    if (section.is_null()) section = Json::object();
+/// What the account keeps of the form's game under that name, to read: nothing of a game that it never saved.
+const Json& kept(const Call& call, const Json& account, const char* name) {
+    static const Json none = Json::object();
+    const auto kind = account.find(name);
+    if (kind == account.end() || !kind->is_object()) return none;
+    const auto package = kind->find(call.field("gamePackage"));
+    return package != kind->end() && package->is_object() ? *package : none;
+}
+
+/// The same, to change; the caller has made sure that the service serves the game.
+Json& keptToChange(const Call& call, Json& account, const char* name) {
+    Json& section = account[name][call.field("gamePackage")];
+    if (!section.is_object()) section = Json::object();
     return section;
 }
 
-Json& savesOf(const Call& call) {
-    return packageSection(call, "cloudSaves");
+/// Saves kept before the service told its games apart stay readable.
+bool readable(const Call& call, const Json& saves) {
+    return !saves.empty() || servesPackage(call, call.field("gamePackage"));
+}
+
+const Json& savesOf(const Call& call, const Json& account) {
+    return kept(call, account, "cloudSaves");
 }
 
 /// Which file holds each slot's save. Each upload has a file of its own, which the account names from the commit of
 /// its row on: a refused call leaves both the row and the file that it names.
-Json& filesOf(const Call& call) {
-    return packageSection(call, "cloudSaveFiles");
+const Json& filesOf(const Call& call, const Json& account) {
+    return kept(call, account, "cloudSaveFiles");
 }
 
 /// The game keeps a cloud copy of its numbered slots, the automatic save among them, and of nothing else: a slot
@@ -51,13 +83,9 @@ std::string blobKey(const Call& call, const std::string& name) {
 }
 
 /// Saves from before each upload had a file of its own lie under the slot's key.
-std::string fileOf(const Call& call, const std::string& slot) {
-    const Json& named = filesOf(call).value(slot, Json());
+std::string fileOf(const Call& call, const Json& account, const std::string& slot) {
+    const Json& named = filesOf(call, account).value(slot, Json());
     return named.is_string() ? named.get<std::string>() : blobKey(call, slot);
-}
-
-void keep(const Call& call, const std::string& key) {
-    if (!call.store.putBlob(key, call.field("saveFile"))) throw Refusal(kServerError, "cannot store the file");
 }
 
 Json refused(const std::string& message) {
@@ -71,18 +99,21 @@ Json summaryOf(const Call& call) {
     return summary;
 }
 
+/// A game that the service does not serve gets no store to save into, unless the account kept saves of it before.
 Reply permission(Call& call) {
     const Json& account = checkedAccount(call);
+    if (!readable(call, savesOf(call, account))) return refused(kNotServed);
     return Json{{"code", 1},
                 {"V2", account.value("cloudSlots", true)},
                 {"permission", account.value("cloudPermission", kSaveAndLoad)}};
 }
 
 Reply upload(Call& call) {
-    Json& saves = savesOf(call);
+    Json& account = checkedAccount(call);
     const std::string slot = slotOf(call);
+    if (!servesPackage(call, call.field("gamePackage"))) return refused(kNotServed);
     if (call.field("saveFile").empty()) return refused("The save is empty.");
-    if (saves.value(slot, Json::object()).value("ban", false)) return refused("This save is banned.");
+    if (savesOf(call, account).value(slot, Json::object()).value("ban", false)) return refused("This save is banned.");
     if (call.fields.contains("fileMd5") &&
         md5(call.config.secrets.kqMd5Salt + call.field("saveFile")) != call.field("fileMd5"))
         return refused("The save was damaged on its way.");
@@ -95,55 +126,89 @@ Reply upload(Call& call) {
                        {"time", call.now()},
                        {"updateTime", call.now() * kMillisPerSecond}});
     const std::string file = blobKey(call, slot) + "/" + sha256(call.field("saveFile"));
-    if (!call.store.putBlobAtCommit(file, call.field("saveFile"), fileOf(call, slot)))
+    if (!call.store.putBlobAtCommit(file, call.field("saveFile"), fileOf(call, account, slot)))
         throw Refusal(kServerError, "cannot store the file");
-    filesOf(call)[slot] = file;
+    keptToChange(call, account, "cloudSaveFiles")[slot] = file;
+    Json& saves = keptToChange(call, account, "cloudSaves");
     saves[slot] = std::move(record);
     return Json{{"code", 1}, {"data", saves[slot]}};
 }
 
 Reply listSlots(Call& call) {
+    const Json& saves = savesOf(call, checkedAccount(call));
+    if (!readable(call, saves)) return refused(kNotServed);
     Json list = Json::array();
-    for (const auto& save : savesOf(call).items())
+    for (const auto& save : saves.items())
         if (save.key() != kSingleSave) list.push_back(save.value());
     return Json{{"code", 1}, {"data", {{"cloudList", list}}}};
 }
 
 /// An account with no save is described as level 0, which the game does not offer to load.
 Reply describeSingleSave(Call& call) {
+    const Json& saves = savesOf(call, checkedAccount(call));
+    if (!readable(call, saves)) return refused(kNotServed);
     const Json nothing{{"sceneName", "Nothing uploaded yet"}, {"eventName", ""}, {"lv", 0}, {"time", call.now()}};
-    return Json{{"code", 1}, {"info", savesOf(call).value(kSingleSave, nothing)}};
+    return Json{{"code", 1}, {"info", saves.value(kSingleSave, nothing)}};
 }
 
 Reply download(Call& call) {
+    const Json& account = checkedAccount(call);
     const std::string slot = slotOf(call);
-    auto text = savesOf(call).contains(slot) ? call.store.blob(fileOf(call, slot)) : std::nullopt;
+    auto text = savesOf(call, account).contains(slot) ? call.store.blob(fileOf(call, account, slot)) : std::nullopt;
     if (!text) throw Refusal(kBadRequest, "There is no such cloud save.");
     // As a web form's decoder leaves it.
     std::ranges::replace(*text, '+', ' ');
     return Reply::bytes(*text);
 }
 
+/// A world-boss fight sends its replay and then the game as it stood before it. Nothing reads them back here, and
+/// each fight has an id of its own: an account keeps the files of its latest fights, the oldest file going first.
+constexpr int64_t kFightSave = 1, kFightReplay = 2;
+constexpr size_t kFightFilesKept = 20;
+
 Reply uploadWarVideo(Call& call) {
-    checkedAccount(call);
-    keep(call, blobKey(call, "war/" + call.field("id") + "/" + call.field("type")));
+    Json& account = checkedAccount(call);
+    if (!servesPackage(call, call.field("gamePackage"))) return refused(kNotServed);
+    const int64_t type = call.count("type", kFightSave, kFightReplay);
+    const std::string id = call.field("id"), bytes = call.field("saveFile");
+    Json& files = account["fightFiles"][call.field("gamePackage")];
+    if (!files.is_array()) files = Json::array();
+    const auto same = std::ranges::find_if(
+        files, [&](const Json& kept) { return kept.value("id", Json()) == id && kept.value("type", Json()) == type; });
+    std::string replaced;
+    if (same != files.end() || files.size() >= kFightFilesKept) {
+        const auto gone = same != files.end() ? same : files.begin();
+        replaced = gone->value("file", std::string());
+        files.erase(gone);
+    }
+    const std::string file = blobKey(call, "war/" + id + "/" + std::to_string(type)) + "/" + sha256(bytes);
+    if (!call.store.putBlobAtCommit(file, bytes, replaced)) throw Refusal(kServerError, "cannot store the file");
+    files.push_back({{"id", id}, {"type", type}, {"file", file}});
     return Json{{"code", 1}};
 }
 
 // The save server.
 
+Json notServedFile() {
+    return {{"status", -1}, {"message", kNotServed}};
+}
+
 Reply uploadNamedFile(Call& call) {
-    Json& files = call.account()["saveFiles"][call.field("gamePackage")];
+    if (!servesPackage(call, call.field("gamePackage"))) return notServedFile();
+    Json& files = keptToChange(call, call.account(), "saveFiles");
     const std::string name = md5(blobKey(call, slotOf(call))) + ".sav";
-    keep(call, "savefile/" + call.token() + "/" + name);
+    if (!call.store.putBlob("savefile/" + call.token() + "/" + name, call.field("saveFile")))
+        throw Refusal(kServerError, "cannot store the file");
     files[name] = summaryOf(call);
     files[name].update(Json{{"saveFile", name}, {"time", call.now() * kMillisPerSecond}});
     return Json{{"status", 0}};
 }
 
 Reply listNamedFiles(Call& call) {
+    const Json& files = kept(call, call.account(), "saveFiles");
+    if (!readable(call, files)) return notServedFile();
     Json list = Json::array();
-    for (const Json& file : call.account()["saveFiles"][call.field("gamePackage")]) list.push_back(file);
+    for (const Json& file : files) list.push_back(file);
     return Json{{"status", 0}, {"data", list}};
 }
 
