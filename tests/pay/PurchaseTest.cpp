@@ -142,7 +142,8 @@ TEST_F(PurchaseTest, EveryWaitingScreenHearsItsResultOnceEvenWithoutAScreen) {
 }
 
 TEST_F(PurchaseTest, TheAntiAddictionServiceLetsAnAdultPayAndSaysWhyAMinorMayNot) {
-    qvData->addictionAccount = "young";
+    // After a login the reports name the player's token, which the service keeps figures for.
+    qvData->addictionAccount = kToken;
     std::vector<std::string> answers;
     const auto ask = [&](int fen) {
         anti_addiction::canPay(
@@ -152,7 +153,7 @@ TEST_F(PurchaseTest, TheAntiAddictionServiceLetsAnAdultPayAndSaysWhyAMinorMayNot
     };
     ask(600);
     service.withStore([](service::Store& store) {
-        store.document()["payLimits"]["young"] = {{"single", 50}, {"monthly", 60}};
+        store.document()["payLimits"][kToken] = {{"single", 50}, {"monthly", 60}};
     });
     ask(6000);
     ask(3000);
@@ -161,7 +162,7 @@ TEST_F(PurchaseTest, TheAntiAddictionServiceLetsAnAdultPayAndSaysWhyAMinorMayNot
                                                  "A minor may pay at most 60 yuan a month."}));
     EXPECT_TRUE(anti_addiction::canPayForm(600, anti_addiction::kRechargeShop)
                     .body()
-                    .starts_with("money=6.000000&account=young&package="));
+                    .starts_with("money=6.000000&account=" + std::string(kToken) + "&package="));
 
     service.setFault("/addiction_prevention/canPay", Fault::Garbage);
     ask(100);

@@ -13,6 +13,10 @@ namespace {
 constexpr int kDevicesPerDay = 3;
 constexpr int kSecondsInDay = 86400;
 constexpr int kMinutesPerReport = 5;
+/// A save is kept for inspection under its slot, the game's hundred and the automatic one.
+constexpr int64_t kFirstInspectedSlot = 0, kLastInspectedSlot = 100;
+/// Nothing in the game reports a data state; a client may keep this many kinds of them, which none needs.
+constexpr size_t kMostDataStates = 64;
 
 /// Months counted from January 1970.
 int64_t monthOf(int64_t seconds) {
@@ -45,9 +49,18 @@ Reply checkVersion(Call& call) {
     return Json{{"status", 1}, {"isPass", !call.store.peek("retiredVersions").contains(call.field("version"))}};
 }
 
+/// The anti-addiction reports name an account by its token, or in the hall by a digest of it. Their figures are kept
+/// for an account that the service gave out or that an operator has named, so that names of the client's choosing
+/// fill nothing.
+bool isKnown(const Call& call, const std::string& account, const char* named) {
+    const Json& kept = call.store.peek(named);
+    return call.store.allAccounts().contains(account) || (kept.is_object() && kept.contains(account));
+}
+
 /// Only an account with a "limit", in minutes a day, is ever stopped.
 Reply onlineTime(Call& call, int minutes) {
     call.checkFormCode("account", Call::Salt::Kq);
+    if (!isKnown(call, call.field("account"), "onlineTime")) return accepted({{"canPlay", true}});
     Json& time = call.store.entry("onlineTime", call.field("account"));
     const int64_t today = call.now() / kSecondsInDay;
     time["minutes"] = (time["day"] == today ? time.value("minutes", 0) : 0) + minutes;
@@ -63,6 +76,7 @@ Reply canPay(Call& call) {
     const double money = std::strtod(call.field("money").c_str(), nullptr);
     const Json limits = call.store.document().value("payLimits", Json::object()).value(account, Json::object());
     if (!(money > 0)) return Json{{"code", 0}, {"msg", "There is nothing to pay."}};
+    if (!isKnown(call, account, "payLimits")) return Json{{"code", 1}, {"msg", ""}};
     if (limits.contains("single") && money > limits["single"].get<double>())
         return Json{{"code", 0},
                     {"msg", fmt::format("A minor may pay at most {} yuan at once.", limits["single"].dump())}};
@@ -82,9 +96,19 @@ Reply canPay(Call& call) {
 Reply keepSave(Call& call) {
     call.checkSignedCode();
     call.account();
-    if (!call.store.putBlob("inspected/" + call.token() + "/" + call.field("index"), call.field("content")))
+    const int64_t slot = call.count("index", kFirstInspectedSlot, kLastInspectedSlot);
+    if (!call.store.putBlob("inspected/" + call.token() + "/" + std::to_string(slot), call.field("content")))
         throw Refusal(kServerError, "cannot keep the save");
     return Json{{"status", 1}};
+}
+
+Reply updateDataState(Call& call) {
+    Json& states = call.account()["dataState"];
+    const std::string type = std::to_string(call.number("type"));
+    if (!states.is_object()) states = Json::object();
+    if (!states.contains(type) && states.size() >= kMostDataStates) throw BadInput("too many kinds of data state");
+    states[type] = call.number("value");
+    return accepted({{"status", 1}});
 }
 
 }  // namespace
@@ -100,10 +124,7 @@ void addAccount(Routes& routes) {
     routes.add("/addiction_prevention/channel_online", [](Call& call) { return onlineTime(call, 0); });
     routes.add("/addiction_prevention/canPay", canPay);
     routes.addSigned("/userGameDownload", keepSave);
-    routes.add("/updateuserdatastate", [](Call& call) {
-        call.account()["dataState"][std::to_string(call.number("type"))] = call.number("value");
-        return accepted({{"status", 1}});
-    });
+    routes.add("/updateuserdatastate", updateDataState);
 }
 
 }  // namespace service

@@ -7,7 +7,8 @@
 
 namespace service {
 
-/// In features/Tower.cpp: the floor's clear, with the generals who fought it, and its first clear.
+/// In features/Tower.cpp: the floor's clear, with the generals who fought it, and its first clear. Refuses a floor
+/// that the tower table lacks.
 void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::string& heroes);
 /// In features/WorldBoss.cpp: the fight's damage off the boss's HP, which all players share, and on the player's board.
 void recordBossHurt(Call& call, int64_t bossId, int64_t hurt);
@@ -139,8 +140,8 @@ Reply towerEnd(Call& call) {
     call.checkSignedCode(fmt::format("&towerID={}&warID={}&win={}&hids={}", call.number("towerID"),
                                      call.number("warID"), call.number("win"), call.field("hids")));
     if (call.number("win") != 1) throw Refusal(kBadRequest, "only a won floor is reported");
-    keepBest(call.account()["towerFloors"][std::to_string(call.number("towerID"))], call.number("warID"));
     recordTowerClear(call, call.number("towerID"), call.number("warID"), call.field("hids"));
+    keepBest(call.account()["towerFloors"][std::to_string(call.number("towerID"))], call.number("warID"));
     return warEnd(call, "tower", call.number("towerID"));
 }
 
@@ -148,6 +149,9 @@ Reply decisiveEnd(Call& call) {
     call.checkSignedCode(fmt::format("&battleID={}&warID={}&stage={}&score={}&resetTimes={}", call.number("battleID"),
                                      call.number("warID"), call.number("stage"), call.number("score"),
                                      call.number("resetTimes")));
+    // Only the battles of the table are kept, so that no number of the client's choosing adds to the account.
+    if (findRow(table(call, "challenge_decisive"), "battleID", call.number("battleID")).is_null())
+        throw Refusal(kBadRequest, "no such decisive battle");
     keepBest(call.account()["decisiveScores"][std::to_string(call.number("battleID"))], call.number("score"));
     return warEnd(call, "juezhan", call.number("battleID"));
 }

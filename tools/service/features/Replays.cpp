@@ -6,6 +6,10 @@
 #include "service/Routes.h"
 
 namespace service {
+
+/// In features/CloudSaves.cpp: whether the service serves the game of that package.
+bool servesPackage(const Call& call, const std::string& package);
+
 namespace {
 
 constexpr std::string_view kFilePath = "/replayfile/";
@@ -20,18 +24,53 @@ std::string fromBase64(const std::string& text) {
     return bytes.substr(0, size - text.ends_with('=') - text.ends_with("=="));
 }
 
+/// What the list shows of an upload, as the game sends it; any other member would only fill the list.
+constexpr const char* kUploadedMembers[] = {"checkpoint",    "gamePackage", "mode",  "platform",
+                                            "replayVersion", "rounds",      "score", "version"};
+/// Uploads go on as long as a player wins: each account's latest are listed, the oldest going first. That is many more
+/// than the stages of a campaign (the sample has nine) in each of its modes.
+constexpr size_t kReplaysKept = 100;
+
+Json entryOf(const Call& call) {
+    const Json sent = call.json();
+    if (!sent.is_null() && !sent.is_object()) throw BadInput("the replay's details are no JSON object");
+    Json entry = Json::object();
+    for (const char* name : kUploadedMembers)
+        if (sent.is_object() && sent.contains(name)) entry[name] = sent[name];
+    return entry;
+}
+
+/// The name of the account's oldest replay when a new one must take its place; empty while there is room.
+std::string makeRoom(Call& call, Json& names) {
+    if (names.size() < kReplaysKept) return {};
+    const std::string oldest = names.front().is_string() ? names.front().get<std::string>() : std::string();
+    names.erase(names.begin());
+    call.store.section("replays").erase(oldest);
+    return oldest;
+}
+
 Reply upload(Call& call) {
-    Json entry = call.json();
-    if (!entry.is_null() && !entry.is_object()) throw BadInput("the replay's details are no JSON object");
-    const std::string name = md5(call.field("replayFile")) + ".rpl";
+    Json entry = entryOf(call);
+    if (!servesPackage(call, call.field("gamePackage"))) throw BadInput("this game keeps no replays here");
+    const std::string bytes = fromBase64(call.field("replayFile"));
+    // Named after the uploader as well, so that no other account's upload of the same bytes takes its place.
+    const std::string name = md5(call.token() + "/" + call.field("replayFile")) + ".rpl";
+    Json& account = call.account();
+    Json& names = account["replays"];
+    if (!names.is_array()) names = Json::array();
+    const auto before = std::ranges::find(names, Json(name));
+    const bool again = before != names.end();
+    if (again) names.erase(before);
+    const std::string replaced = makeRoom(call, names);
+    if (!again && !call.store.putBlobAtCommit("replay/" + name, bytes, replaced.empty() ? "" : "replay/" + replaced))
+        throw Refusal(kServerError, "cannot keep the replay");
     entry.update({{"replayFile", name},
-                  {"gamePlayerName", call.account().value("name", "Visitor")},
+                  {"gamePlayerName", account.value("name", "Visitor")},
                   {"grade", 1},
                   {"viewers", 0},
                   {"time", call.now()}});
-    if (!call.store.putBlob("replay/" + name, fromBase64(call.field("replayFile"))))
-        throw Refusal(kServerError, "cannot keep the replay");
     call.store.entry("replays", name) = entry;
+    names.push_back(name);
     return Json{{"status", 0}};
 }
 

@@ -3,13 +3,17 @@
 namespace service {
 namespace {
 
+/// The band of script variables that the game keeps here, of its two kinds (boolean, integer); it sends no other.
+constexpr int64_t kFirstKept = 20001, kLastKept = 29999;
+constexpr int64_t kBoolean = 1, kInteger = 2;
+
 Json success(const Json& message) {
     return {{"status", 1}, {"message", message}};
 }
 
 Reply updateVariable(Call& call) {
     call.checkSignedCode();
-    const int64_t type = call.number("type"), number = call.number("var");
+    const int64_t type = call.count("type", kBoolean, kInteger), number = call.count("var", kFirstKept, kLastKept);
     call.account()["scriptVariables"][std::to_string(type) + ":" + std::to_string(number)] = {
         {"type", type}, {"var", number}, {"value", call.number("value")}};
     return success("");

@@ -229,6 +229,7 @@ Reply towerRank(Call& call) {
 }  // namespace
 
 void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::string& heroes) {
+    findFloor(call, towerId, warId);
     Json& account = call.account();
     Json ids = Json::array();
     for (const int64_t id : numbersOf(Json{{"hids", heroes}}, "hids")) ids.push_back(id);
