@@ -413,6 +413,22 @@ TEST_F(Saves, WithTheServiceDownTheDevicesSlotsSaveAndLoadAndTheirCloudCopiesFol
     EXPECT_TRUE(store->compareLocalHistory(3));
 }
 
+// A network that answers with a page of its own, as a hotel's does before its sign-in, is no service: the slots on
+// this device still open, save and load.
+TEST_F(Saves, AReplyThatIsNoJsonOpensTheSlotsOfThisDevice) {
+    ASSERT_TRUE(history->SaveHistory(2));
+    for (const char* path : {"/cloudsave/getpermission", "/cloudsave/getCloud"}) {
+        SCOPED_TRACE(path);
+        service().setFault(path, Fault::Garbage);
+        history->SetMoney(kLaterMoney);
+        openSlots(StoreLoadController::LOAD);
+        confirm("text No.2");
+        play("expect screen RedeScreen");
+        EXPECT_EQ(history->GetMoney(), kSavedMoney);
+        service().setFault(path, Fault::None);
+    }
+}
+
 // Settings that were lost or damaged keep no answer of the service: the saves of the newer kind on the device then
 // stand for it, so that a game started without a network still finds them.
 TEST_F(Saves, DamagedSettingsStillFindTheSavesOnTheDevice) {

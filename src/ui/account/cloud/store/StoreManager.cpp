@@ -44,6 +44,11 @@ bool isCopied(int slot) {
     return slot >= SaveSlot::FirstNumbered && slot <= kLastCopiedSlot;
 }
 
+/// A reply that is no JSON, such as the page of a network that wants its own sign-in first, came from no service.
+bool reachedService(const CloudReply& reply) {
+    return reply.transferred && reply.parsed;
+}
+
 /// The bytes of the file that a load of the slot reads.
 std::optional<std::string> deviceFile(int slot, bool newStore) {
     for (const bool generation : {newStore, false})
@@ -64,7 +69,7 @@ void StoreManager::getPermission(std::function<void(bool)> done) {
 void StoreManager::askPermission(std::function<void(bool)> answered, std::function<void()> unreachable) {
     CloudForm(Endpoint::CloudSavePermission, "getSaveCloudPermission", Token::BothEnds)
         .send([this, answered = std::move(answered), unreachable = std::move(unreachable)](const CloudReply& reply) {
-            if (!reply.transferred) return unreachable();
+            if (!reachedService(reply)) return unreachable();
             if (!reply.accepted()) return;
             model_.setPermission(js::getBool(reply.json, "V2"));
             if (answered) answered(true);
@@ -218,7 +223,7 @@ void StoreManager::downloadStoreListFormServer(std::function<void(int, const Jso
 void StoreManager::askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable) {
     CloudForm(Endpoint::CloudSaveGetCloud, "getCloud", Token::Behind)
         .send([this, answered = std::move(answered), unreachable = std::move(unreachable)](const CloudReply& reply) {
-            if (!reply.transferred) return unreachable();
+            if (!reachedService(reply)) return unreachable();
             if (!reply.accepted()) return;
             model_.clear();
             for (const Json::Value& record : js::getArray(js::member(reply.json, "data"), "cloudList"))
