@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 
+#include "ServiceFixture.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
@@ -58,7 +59,7 @@ protected:
     Json account() {
         Json copy;
         service.withStore([&](service::Store& store) { copy = *store.account(token); });
-        return copy;
+        return support::withSettledOrders(std::move(copy), folder.path() / "service", token);
     }
 
     support::TempDir folder;

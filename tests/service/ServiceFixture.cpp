@@ -1,11 +1,20 @@
 #include "ServiceFixture.h"
 
+#include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 
 namespace support {
 
 using service::Json;
+
+Json withSettledOrders(Json account, const std::filesystem::path& dataFolder, const std::string& token) {
+    if (!account.is_object()) return account;
+    service::Database rows(dataFolder / "service.db");
+    rows.run("SELECT id, data FROM orders WHERE token = ? AND settled = 1", {token},
+             [&](const service::Database::Row& row) { account["orders"][row[0]] = Json::parse(row[1]); });
+    return account;
+}
 
 ServiceFixture::ServiceFixture(int64_t startClock)
     : now(startClock),
@@ -76,7 +85,7 @@ std::string ServiceFixture::signatureOf(const std::string& path, const std::stri
 Json ServiceFixture::account(const std::string& token) {
     Json copy;
     service.withStore([&](service::Store& store) { copy = store.allAccounts().value(token, Json()); });
-    return copy;
+    return withSettledOrders(std::move(copy), folder.path() / "service", token);
 }
 
 void ServiceFixture::changeAccount(const std::function<void(Json&)>& change, const std::string& token) {

@@ -12,6 +12,10 @@
 
 namespace support {
 
+/// The account with its settled orders, which are only in their rows, among the others.
+service::Json withSettledOrders(service::Json account, const std::filesystem::path& dataFolder,
+                                const std::string& token);
+
 /// The local service alone on loopback, over the sample's tables, at a fixed hour, with one account; and a client
 /// that speaks its envelopes.
 class ServiceFixture : public ::testing::Test {
@@ -47,7 +51,7 @@ protected:
     static std::string formText(const Fields& fields);
     std::string signatureOf(const std::string& path, const std::string& token, const std::string& body) const;
 
-    /// A copy of the account as the service keeps it.
+    /// A copy of the account as the service keeps it, with all its orders, those settled too.
     service::Json account(const std::string& token = kToken);
     void changeAccount(const std::function<void(service::Json&)>& change, const std::string& token = kToken);
 

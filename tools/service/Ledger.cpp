@@ -1,6 +1,7 @@
 #include "service/Ledger.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 
@@ -9,7 +10,40 @@
 namespace service {
 namespace {
 
-constexpr int64_t kChinaOffset = 8 * 3600;
+constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86'400;
+/// The account's sums of its settled orders: their count and fen, the fen by China day, and the orders by goods id, by
+/// activity and gift type, and by pop-up gift.
+constexpr const char* kPaidOrders = "paidOrders";
+constexpr const char *kByDay = "fenByDay", *kGoods = "goods", *kByActivity = "activities", *kPopGifts = "popGifts";
+/// An order that no activity's form named.
+constexpr int64_t kNoActivity = -1;
+
+/// The member, or an empty object.
+const Json& objectIn(const Json& object, const std::string& key) {
+    static const Json none = Json::object();
+    const auto found = object.is_object() ? object.find(key) : object.end();
+    return found != object.end() && found->is_object() ? *found : none;
+}
+
+int64_t numberIn(const Json& object, const std::string& key) {
+    const auto found = object.is_object() ? object.find(key) : object.end();
+    return found != object.end() && found->is_number() ? found->get<int64_t>() : 0;
+}
+
+void addTo(Json& sums, const std::string& key, int64_t amount) {
+    if (!sums.is_object()) sums = Json::object();
+    sums[key] = numberIn(sums, key) + amount;
+}
+
+bool isPaid(const Json& order) {
+    const auto paid = order.is_object() ? order.find("paid") : order.end();
+    return paid != order.end() && *paid == true;
+}
+
+int64_t activityOf(const Json& order) {
+    const auto found = order.is_object() ? order.find("activityID") : order.end();
+    return found != order.end() && found->is_number() ? found->get<int64_t>() : kNoActivity;
+}
 
 int64_t counter(const Json& account, const char* group, int id) {
     return account.value(group, Json::object()).value(std::to_string(id), int64_t{0});
@@ -64,9 +98,92 @@ Json& checkedBuyer(const Call& call) {
 }
 
 const Json& ordersOf(const Json& account) {
-    static const Json none = Json::object();
-    const auto found = account.is_object() ? account.find("orders") : account.end();
-    return found != account.end() && found->is_object() ? *found : none;
+    return objectIn(account, "orders");
+}
+
+bool settleOrder(Json& account, const std::string& payId, Json& order, bool counted) {
+    if (!isPaid(order)) return false;
+    Json& sums = account[kPaidOrders];
+    if (!sums.is_object()) sums = Json::object();
+    if (!counted) {
+        const int64_t fen = numberIn(order, "price");
+        addTo(sums, "count", 1);
+        addTo(sums, "fen", fen);
+        addTo(sums[kByDay], std::to_string(chinaDayOf(numberIn(order, "paidAt"))), fen);
+        addTo(sums[kGoods], std::to_string(numberIn(order, "goldID")), 1);
+        addTo(sums[kByActivity][std::to_string(activityOf(order))], std::to_string(numberIn(order, "giftType")), 1);
+    }
+    // The gift counts the order once, whenever the log tied it: before the payment or after.
+    if (order.contains(kTiedPopGift)) return true;
+    for (const Json& log : objectIn(account, kPopGiftBuyLogs))
+        if (log.is_object() && log.value("status", -1) == 0 && log.value("payID", "") == payId) {
+            const int gift = log.value("gift_id", 0);
+            addTo(sums[kPopGifts], std::to_string(gift), 1);
+            order[kTiedPopGift] = gift;
+            break;
+        }
+    return true;
+}
+
+int64_t settledOrdersOf(const Json& account) {
+    return numberIn(objectIn(account, kPaidOrders), "count");
+}
+
+int64_t paidOrdersOf(const Json& account) {
+    int64_t paid = settledOrdersOf(account);
+    for (const Json& order : ordersOf(account)) paid += isPaid(order);
+    return paid;
+}
+
+int64_t fenPaid(const Json& account) {
+    int64_t fen = numberIn(objectIn(account, kPaidOrders), "fen");
+    for (const Json& order : ordersOf(account))
+        if (isPaid(order)) fen += numberIn(order, "price");
+    return fen;
+}
+
+int64_t chinaDayOf(int64_t moment) {
+    return (moment + kChinaOffset) / kDay;
+}
+
+std::map<int64_t, int64_t> fenPaidByDay(const Json& account, int64_t firstDay, int64_t lastDay) {
+    std::map<int64_t, int64_t> days;
+    for (const auto& [key, fen] : objectIn(objectIn(account, kPaidOrders), kByDay).items()) {
+        int64_t day = 0;
+        const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), day);
+        if (error == std::errc() && end == key.data() + key.size() && firstDay <= day && day <= lastDay)
+            days[day] += fen.is_number() ? fen.get<int64_t>() : 0;
+    }
+    for (const Json& order : ordersOf(account))
+        if (const int64_t day = chinaDayOf(numberIn(order, "paidAt"));
+            isPaid(order) && firstDay <= day && day <= lastDay)
+            days[day] += numberIn(order, "price");
+    return days;
+}
+
+std::set<int64_t> paidGoodsOf(const Json& account) {
+    std::set<int64_t> goods;
+    for (const auto& [id, count] : objectIn(objectIn(account, kPaidOrders), kGoods).items()) {
+        int64_t goldId = 0;
+        if (std::from_chars(id.data(), id.data() + id.size(), goldId).ec == std::errc()) goods.insert(goldId);
+    }
+    for (const Json& order : ordersOf(account))
+        if (isPaid(order)) goods.insert(numberIn(order, "goldID"));
+    return goods;
+}
+
+Json paidInActivity(const Json& account, int64_t activityId) {
+    Json paid = objectIn(objectIn(objectIn(account, kPaidOrders), kByActivity), std::to_string(activityId));
+    for (const Json& order : ordersOf(account))
+        if (isPaid(order) && activityOf(order) == activityId) {
+            const std::string gift = std::to_string(numberIn(order, "giftType"));
+            paid[gift] = numberIn(paid, gift) + 1;
+        }
+    return paid;
+}
+
+int64_t settledPopGiftOrders(const Json& account, int giftId) {
+    return numberIn(objectIn(objectIn(account, kPaidOrders), kPopGifts), std::to_string(giftId));
 }
 
 int64_t goldOf(const Json& account) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "service/Call.h"
@@ -28,8 +30,33 @@ Json& checkedPlayer(const Call& call);
 /// The same for a form that begins with "qvid".
 Json& checkedBuyer(const Call& call);
 
-/// The account's orders, order id to order, to read; they change through `Store::order` alone.
+/// The account's orders in memory, order id to order, to read; they change through `Store::order` alone. A paid one
+/// is settled as the commit writes it (`settleOrder`): it leaves memory, and what the features ask of the paid orders
+/// is summed in the account. Read those through the functions below, which add the paid orders still in memory.
 const Json& ordersOf(const Json& account);
+
+/// The store's `Settle`: takes a paid order into the account's sums, and the buy log of a pop-up gift that ties it;
+/// false for an order that is not paid.
+bool settleOrder(Json& account, const std::string& payId, Json& order, bool counted);
+/// The orders that have left memory, paid all.
+int64_t settledOrdersOf(const Json& account);
+int64_t paidOrdersOf(const Json& account);
+/// Fen, of all the paid orders.
+int64_t fenPaid(const Json& account);
+/// The China day that holds the moment, counted from the epoch's.
+int64_t chinaDayOf(int64_t moment);
+/// Fen paid on each China day from `firstDay` to `lastDay`, by the day; a day with no paid order has no entry.
+std::map<int64_t, int64_t> fenPaidByDay(const Json& account, int64_t firstDay, int64_t lastDay);
+/// The goods ids of the paid orders, each once.
+std::set<int64_t> paidGoodsOf(const Json& account);
+/// The paid orders of an activity's goods ("activityID", -1 for none), by their "giftType".
+Json paidInActivity(const Json& account, int64_t activityId);
+/// Where the account keeps the buy logs of the pop-up gifts, and what the order that a log ties says of it once it is
+/// settled.
+inline constexpr const char* kPopGiftBuyLogs = "popGiftBuyLogs";
+inline constexpr const char* kTiedPopGift = "popGift";
+/// The settled orders that a buy log tied to the pop-up gift.
+int64_t settledPopGiftOrders(const Json& account, int giftId);
 
 int64_t goldOf(const Json& account);
 void addGold(Json& account, int64_t amount);

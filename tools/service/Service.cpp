@@ -95,7 +95,7 @@ Reply refusal(const std::string& path, int status, const std::string& reason) {
 
 }  // namespace
 
-Service::Service(Config config) : config_(std::move(config)), store_(config_.dataFolder) {
+Service::Service(Config config) : config_(std::move(config)), store_(config_.dataFolder, settleOrder) {
     addFeatures(routes_);
 }
 

@@ -34,10 +34,13 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS sections (name TEXT PRIMARY KEY, data TEXT NOT NULL) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS members (section TEXT NOT NULL, key TEXT NOT NULL, data TEXT NOT NULL, "
     "PRIMARY KEY (section, key)) WITHOUT ROWID",
+    // A settled order's payment is in its account's sums: it is read only when it is asked for by its id.
     "CREATE TABLE IF NOT EXISTS orders (token TEXT NOT NULL, id TEXT NOT NULL, data TEXT NOT NULL, "
-    "PRIMARY KEY (token, id)) WITHOUT ROWID",
+    "settled INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (token, id)) WITHOUT ROWID",
     "COMMIT",
 };
+/// An older service's table of orders has no column that says which are settled: none of them is.
+constexpr const char* kSettledColumn = "ALTER TABLE orders ADD COLUMN settled INTEGER NOT NULL DEFAULT 0";
 
 constexpr const char* kObjectText = "{}";
 /// The member of an account whose entries are rows of their own.
@@ -78,11 +81,13 @@ Json parsed(const std::string& text) {
 
 }  // namespace
 
-/// One row to write; no text removes it.
+/// One row to write; no text removes it. `SettledOrders` removes every settled order of the account `name`.
 struct Store::Write {
-    enum Kind { Account, Section, Member, Order } kind;
+    enum Kind { Account, Section, Member, Order, SettledOrders } kind;
     std::string name, key;
     std::optional<std::string> text;
+    /// Of an order: its account's sums hold it, and it is not read into memory again.
+    bool settled = false;
 };
 
 std::optional<std::string> readFile(const fs::path& file) {
@@ -96,14 +101,19 @@ std::string toText(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Store::Store(fs::path folder) : folder_(std::move(folder)) {
+Store::Store(fs::path folder, Settle settle) : folder_(std::move(folder)), settle_(std::move(settle)) {
     std::error_code ignored;
     fs::create_directories(folder_, ignored);
     const bool isNew = !fs::exists(folder_ / kDatabaseName, ignored);
     database_ = std::make_unique<Database>(folder_ / kDatabaseName);
+    bool made = true, hasSettled = false;
     for (const char* statement : kSchema)
-        if (!database_->run(statement)) break;
-    if (!database_->error().empty()) {
+        if (!(made = database_->run(statement))) break;
+    if (made)
+        made = database_->run("PRAGMA table_info(orders)", {},
+                              [&](const Database::Row& column) { hasSettled |= column[1] == "settled"; });
+    if (made && !hasSettled) made = database_->run(kSettledColumn);
+    if (!made || !database_->error().empty()) {
         fmt::print(stderr, "[service] {}; nothing will be kept\n", database_->error());
         database_.reset();
         return;
@@ -125,7 +135,7 @@ void Store::load() {
         }
         writtenAccounts_[row[0]] = row[1];
     });
-    database_->run("SELECT token, id, data FROM orders", {}, [this](const Database::Row& row) {
+    database_->run("SELECT token, id, data FROM orders WHERE settled = 0", {}, [this](const Database::Row& row) {
         const auto account = accounts_.find(row[0]);
         if (Json value = parsed(row[2]); !value.is_discarded() && account != accounts_.end())
             (*account)[kOrders][row[1]] = std::move(value);
@@ -144,11 +154,15 @@ void Store::load() {
             (*section)[row[1]] = std::move(value);
         writtenMembers_[row[0]][row[1]] = row[2];
     });
-    // An older service kept the orders in the account's row: they move to rows of their own.
-    if (ordersInRow.empty()) return;
+    // An older service kept the orders in the account's row: they move to rows of their own. It kept the paid ones
+    // in memory too, and summed them at each call: they are settled now, once.
     for (const std::string& token : ordersInRow) touchedAccounts_.insert(token);
     allOrdersOf_ = {ordersInRow.begin(), ordersInRow.end()};
-    if (!commit()) fmt::print(stderr, "[service] cannot move the orders out of the accounts' rows\n");
+    if (settle_)
+        for (const auto& [token, orders] : writtenOrders_)
+            if (accounts_.contains(token)) allOrdersOf_.insert(token);
+    if (allOrdersOf_.empty()) return;
+    if (!commit()) fmt::print(stderr, "[service] cannot settle the orders that the data folder holds\n");
 }
 
 void Store::importStateFile() {
@@ -198,8 +212,38 @@ Json* Store::account(const std::string& token) {
 }
 
 Json& Store::order(const std::string& token, const std::string& id) {
+    Json& orders = accounts_[token][kOrders];
+    if (const auto found = orders.find(id); found != orders.end()) {
+        touchedOrders_.emplace(token, id);
+        return *found;
+    }
+    const OrderKey key(token, id);
+    if (const auto reread = reread_.find(key); reread != reread_.end()) return reread->second.order;
+    if (std::optional<std::string> text = settledRow(token, id)) {
+        Reread& reread = reread_[key];
+        reread.order = parsed(*text);
+        reread.text = std::move(*text);
+        return reread.order;
+    }
     touchedOrders_.emplace(token, id);
-    return accounts_[token][kOrders][id];
+    return orders[id];
+}
+
+std::optional<Json> Store::findOrder(const std::string& token, const std::string& id) const {
+    if (const auto account = accounts_.find(token); account != accounts_.end())
+        if (const Json& orders = ordersIn(*account); orders.contains(id)) return orders.at(id);
+    if (const auto reread = reread_.find({token, id}); reread != reread_.end()) return reread->second.order;
+    if (const std::optional<std::string> text = settledRow(token, id))
+        if (Json order = parsed(*text); !order.is_discarded()) return order;
+    return std::nullopt;
+}
+
+std::optional<std::string> Store::settledRow(const std::string& token, const std::string& id) const {
+    std::optional<std::string> text;
+    if (database_)
+        database_->run("SELECT data FROM orders WHERE token = ? AND id = ? AND settled = 1", {token, id},
+                       [&](const Database::Row& row) { text = row[0]; });
+    return text;
 }
 
 void Store::dropOrder(const std::string& token, const std::string& id) {
@@ -209,6 +253,7 @@ void Store::dropOrder(const std::string& token, const std::string& id) {
 }
 
 Json& Store::addAccount(const std::string& token, Json account) {
+    if (accounts_.contains(token) || writtenAccounts_.contains(token)) replacedAccounts_.insert(token);
     touchedAccounts_.insert(token);
     allOrdersOf_.insert(token);
     markInUse(token);
@@ -250,7 +295,10 @@ void Store::diffAccount(const std::string& token, std::vector<Write>& writes) co
     const auto written = writtenAccounts_.find(token);
     const auto found = accounts_.find(token);
     if (found == accounts_.end()) {
-        if (written != writtenAccounts_.end()) writes.push_back({Write::Account, token, {}, {}});
+        if (written != writtenAccounts_.end()) {
+            writes.push_back({Write::Account, token, {}, {}});
+            writes.push_back({Write::SettledOrders, token, {}, {}});
+        }
         return;
     }
     std::string text = accountText(*found);
@@ -258,29 +306,55 @@ void Store::diffAccount(const std::string& token, std::vector<Write>& writes) co
         writes.push_back({Write::Account, token, {}, std::move(text)});
 }
 
-void Store::diffOrder(const std::string& token, const std::string& id, std::vector<Write>& writes) const {
+void Store::diffOrder(const std::string& token, const std::string& id, bool settle, std::vector<Write>& writes) {
     const std::string* written = nullptr;
     if (const auto orders = writtenOrders_.find(token); orders != writtenOrders_.end())
         if (const auto found = orders->second.find(id); found != orders->second.end()) written = &found->second;
     const auto account = accounts_.find(token);
-    const Json& orders = account == accounts_.end() ? ordersIn(Json()) : ordersIn(*account);
-    const auto order = orders.find(id);
-    if (order == orders.end()) {
+    Json* held = nullptr;
+    if (account != accounts_.end())
+        if (const auto orders = account->find(kOrders); orders != account->end() && orders->is_object())
+            if (const auto found = orders->find(id); found != orders->end()) held = &*found;
+    if (!held) {
         if (written) writes.push_back({Write::Order, token, id, {}});
         return;
     }
-    std::string text = toText(*order);
+    Json& order = *held;
+    // Written whatever its text, as its row now says that it is settled; its account is written with it.
+    if (settle && settle_ && settle_(*account, id, order, false)) {
+        settling_.emplace(token, id);
+        if (!allAccountsTouched_) touchedAccounts_.insert(token);
+        writes.push_back({Write::Order, token, id, toText(order), true});
+        return;
+    }
+    std::string text = toText(order);
     if (!written || *written != text) writes.push_back({Write::Order, token, id, std::move(text)});
 }
 
-void Store::diffOrders(const std::string& token, std::vector<Write>& writes) const {
+void Store::diffOrders(const std::string& token, bool settle, std::vector<Write>& writes) {
     const auto account = accounts_.find(token);
+    std::vector<std::string> held;
     if (account != accounts_.end())
-        for (const auto& order : ordersIn(*account).items()) diffOrder(token, order.key(), writes);
+        for (const auto& order : ordersIn(*account).items()) held.push_back(order.key());
+    for (const std::string& id : held) diffOrder(token, id, settle, writes);
     if (const auto written = writtenOrders_.find(token); written != writtenOrders_.end())
         for (const auto& [id, ignored] : written->second)
             if (account == accounts_.end() || !ordersIn(*account).contains(id))
                 writes.push_back({Write::Order, token, id, {}});
+}
+
+void Store::diffRereadOrders(bool settle, std::vector<Write>& writes) {
+    for (auto& [key, reread] : reread_) {
+        const auto account = accounts_.find(key.first);
+        if (account == accounts_.end()) continue;
+        // Its payment is in the sums already; what else the settling takes of it, such as a tie made since, is not.
+        if (settle && settle_) {
+            settle_(*account, key.second, reread.order, true);
+            if (!allAccountsTouched_) touchedAccounts_.insert(key.first);
+        }
+        if (std::string text = toText(reread.order); text != reread.text)
+            writes.push_back({Write::Order, key.first, key.second, std::move(text), true});
+    }
 }
 
 void Store::diffMember(const std::string& name, const std::string& key, std::vector<Write>& writes) const {
@@ -326,9 +400,11 @@ bool Store::write(const std::vector<Write>& writes) {
                        : database_->run("DELETE FROM sections WHERE name = ?", {change.name});
         else if (change.kind == Write::Order)
             done = change.text
-                       ? database_->run("INSERT OR REPLACE INTO orders VALUES (?, ?, ?)",
-                                        {change.name, change.key, *change.text})
+                       ? database_->run("INSERT OR REPLACE INTO orders VALUES (?, ?, ?, ?)",
+                                        {change.name, change.key, *change.text, change.settled ? "1" : "0"})
                        : database_->run("DELETE FROM orders WHERE token = ? AND id = ?", {change.name, change.key});
+        else if (change.kind == Write::SettledOrders)
+            done = database_->run("DELETE FROM orders WHERE token = ? AND settled = 1", {change.name});
         else
             done = change.text
                        ? database_->run("INSERT OR REPLACE INTO members VALUES (?, ?, ?)",
@@ -400,24 +476,29 @@ void Store::undo(const std::vector<Write>& writes) {
     }
 }
 
-std::vector<Store::Write> Store::changes() {
+std::vector<Store::Write> Store::changes(bool settle) {
     std::vector<Write> writes;
+    // The orders first, as those that settle change their accounts.
+    for (const std::string& token : replacedAccounts_) writes.push_back({Write::SettledOrders, token, {}, {}});
+    diffRereadOrders(settle, writes);
     if (allAccountsTouched_) {
+        std::vector<std::string> tokens;
+        for (const auto& account : accounts_.items()) tokens.push_back(account.key());
+        for (const auto& [token, ignored] : writtenOrders_)
+            if (!accounts_.contains(token)) tokens.push_back(token);
+        for (const std::string& token : tokens) diffOrders(token, settle, writes);
         for (const auto& account : accounts_.items()) {
             // An account made through the whole set is as new as one that `addAccount` makes.
             if (!writtenAccounts_.contains(account.key())) markInUse(account.key());
             diffAccount(account.key(), writes);
         }
         for (const auto& [token, ignored] : writtenAccounts_)
-            if (!accounts_.contains(token)) writes.push_back({Write::Account, token, {}, {}});
-        for (const auto& account : accounts_.items()) diffOrders(account.key(), writes);
-        for (const auto& [token, ignored] : writtenOrders_)
-            if (!accounts_.contains(token)) diffOrders(token, writes);
+            if (!accounts_.contains(token)) diffAccount(token, writes);
     } else {
-        for (const std::string& token : touchedAccounts_) diffAccount(token, writes);
-        for (const std::string& token : allOrdersOf_) diffOrders(token, writes);
+        for (const std::string& token : allOrdersOf_) diffOrders(token, settle, writes);
         for (const auto& [token, id] : touchedOrders_)
-            if (!allOrdersOf_.contains(token)) diffOrder(token, id, writes);
+            if (!allOrdersOf_.contains(token)) diffOrder(token, id, settle, writes);
+        for (const std::string& token : touchedAccounts_) diffAccount(token, writes);
     }
     if (allSectionsTouched_) {
         for (const auto& section : document_.items()) diffSection(section.key(), writes);
@@ -438,16 +519,20 @@ std::vector<Store::Write> Store::changes() {
     touchedEntries_.clear();
     touchedOrders_.clear();
     allOrdersOf_.clear();
+    replacedAccounts_.clear();
+    reread_.clear();
     return writes;
 }
 
 void Store::rollback() {
-    undo(changes());
+    undo(changes(false));
+    settling_.clear();
     dropStagedBlobs();
 }
 
 bool Store::commit() {
-    std::vector<Write> writes = changes();
+    std::vector<Write> writes = changes(true);
+    const std::set<OrderKey> settled = std::exchange(settling_, {});
     // Rows that stay as they were name no file written since.
     if (writes.empty()) {
         dropStagedBlobs();
@@ -468,12 +553,14 @@ bool Store::commit() {
             else
                 writtenAccounts_.erase(change.name);
         } else if (change.kind == Write::Order) {
-            if (change.text) {
+            if (change.text && !change.settled) {
                 writtenOrders_[change.name][change.key] = std::move(*change.text);
             } else if (auto orders = writtenOrders_.find(change.name); orders != writtenOrders_.end()) {
                 orders->second.erase(change.key);
                 if (orders->second.empty()) writtenOrders_.erase(orders);
             }
+        } else if (change.kind == Write::SettledOrders) {
+            continue;
         } else if (change.kind == Write::Section) {
             if (change.text)
                 writtenSections_[change.name] = std::move(*change.text);
@@ -486,6 +573,10 @@ bool Store::commit() {
             if (members->second.empty()) writtenMembers_.erase(members);
         }
     }
+    // Their rows keep them.
+    for (const auto& [token, id] : settled)
+        if (const auto account = accounts_.find(token); account != accounts_.end() && account->contains(kOrders))
+            (*account)[kOrders].erase(id);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -23,17 +24,26 @@ class Database;
 /// whose text did: those that the narrow accessors handed out, or all of them after a broad one.
 class Store {
 public:
-    explicit Store(std::filesystem::path folder);
+    /// Takes an order that is done with into its account's sums as the commit writes it, and says whether it is: an
+    /// order that it takes leaves memory, and its row keeps it. `counted` says that the sums hold its payment already,
+    /// as for an order read back from its row.
+    using Settle = std::function<bool(Json& account, const std::string& id, Json& order, bool counted)>;
+
+    /// With no `settle`, every order stays in memory.
+    explicit Store(std::filesystem::path folder, Settle settle = {});
     ~Store();
 
     /// The account with that token, or null. It counts as in use lately.
     ///
-    /// Its orders ("orders", order id to order) are rows of their own: they are read from the account as any other
-    /// member, and changed only through `order` and `dropOrder`, so that a call costs the same however many orders the
-    /// account has paid.
+    /// Its orders ("orders", order id to order) are rows of their own: those in memory are read from the account as
+    /// any other member, and changed only through `order` and `dropOrder`. Those that `settle` took are only in their
+    /// rows, so that neither a call's cost nor the memory grows with the orders that the account has paid.
     Json* account(const std::string& token);
-    /// One order of the account, null when new; the account must exist.
+    /// One order of the account, null when new; the account must exist. A settled order is read back from its row
+    /// until the commit.
     Json& order(const std::string& token, const std::string& id);
+    /// A copy of one order of the account, from memory or from its row; none when the account has none of that id.
+    std::optional<Json> findOrder(const std::string& token, const std::string& id) const;
     void dropOrder(const std::string& token, const std::string& id);
     /// Replaces any account of that token.
     Json& addAccount(const std::string& token, Json account);
@@ -76,12 +86,22 @@ public:
 private:
     struct Write;
 
+    /// A settled order read back from its row, and its text there.
+    struct Reread {
+        Json order;
+        std::string text;
+    };
+    using OrderKey = std::pair<std::string, std::string>;
+
     /// The rows handed out since the last commit whose text differs from what was written; none is handed out after.
-    std::vector<Write> changes();
+    /// With `settle`, the orders that it takes are among them, and their accounts.
+    std::vector<Write> changes(bool settle);
     void diffAccount(const std::string& token, std::vector<Write>& writes) const;
-    void diffOrder(const std::string& token, const std::string& id, std::vector<Write>& writes) const;
-    /// Every order of the account, and those written that it no longer has.
-    void diffOrders(const std::string& token, std::vector<Write>& writes) const;
+    void diffOrder(const std::string& token, const std::string& id, bool settle, std::vector<Write>& writes);
+    /// Every order of the account in memory, and those written that it no longer has.
+    void diffOrders(const std::string& token, bool settle, std::vector<Write>& writes);
+    void diffRereadOrders(bool settle, std::vector<Write>& writes);
+    std::optional<std::string> settledRow(const std::string& token, const std::string& id) const;
     void diffSection(const std::string& name, std::vector<Write>& writes) const;
     void diffMember(const std::string& name, const std::string& key, std::vector<Write>& writes) const;
     bool write(const std::vector<Write>& writes);
@@ -93,6 +113,7 @@ private:
     void dropStagedBlobs();
 
     std::filesystem::path folder_;
+    Settle settle_;
     std::unique_ptr<Database> database_;
 
     Json document_ = Json::object();
@@ -100,7 +121,7 @@ private:
     /// The text of each row as written: an account by its token; a section whole ("{}" for an object, whose members
     /// are rows of their own) and its members, by name and key.
     std::unordered_map<std::string, std::string> writtenAccounts_;
-    /// The text of each order as written, by the account's token and the order's id.
+    /// The text of each order in memory as written, by the account's token and the order's id.
     std::unordered_map<std::string, std::map<std::string, std::string>> writtenOrders_;
     std::map<std::string, std::string> writtenSections_;
     std::map<std::string, std::map<std::string, std::string>> writtenMembers_;
@@ -110,6 +131,12 @@ private:
     std::set<std::pair<std::string, std::string>> touchedEntries_, touchedOrders_;
     /// Accounts whose orders are all compared: new ones, and those whose row held them.
     std::set<std::string> allOrdersOf_;
+    /// Accounts made anew in place of one whose settled orders go with it.
+    std::set<std::string> replacedAccounts_;
+    /// Settled orders read back since the last commit; they leave memory at the next.
+    std::map<OrderKey, Reread> reread_;
+    /// The orders settled by the commit that is being written, which leave memory once it is.
+    std::set<OrderKey> settling_;
     std::deque<std::string> recentTokens_;
     /// The files written for the next commit, and those that it replaces.
     std::vector<std::string> stagedBlobs_, replacedBlobs_;

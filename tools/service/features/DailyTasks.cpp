@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -53,13 +54,12 @@ int64_t scoreOf(const Json& activity, const Json& record) {
     return score;
 }
 
-/// The money that the account's orders paid since the activity began for it, in fen.
+/// The money that the account's orders paid from the day on which the activity began for it, in fen.
 int64_t fenPaidSince(Call& call, const Json& record) {
-    const int64_t since = record.at("since");
     int64_t fen = 0;
-    for (const Json& order : ordersOf(call.account()))
-        if (order.value("paid", false) && order.value("paidAt", int64_t{0}) >= since)
-            fen += order.value("price", int64_t{0});
+    for (const auto& [day, paid] :
+         fenPaidByDay(call.account(), chinaDayOf(record.at("since")), std::numeric_limits<int64_t>::max()))
+        fen += paid;
     return fen;
 }
 

@@ -48,12 +48,7 @@ Standing standingOf(const Json& account, const Json& board) {
                                     .value(std::to_string(board.value("lbNum", 0)), Json::object());
             return {score.value("best", int64_t{0}), score.value("at", int64_t{0})};
         }
-        case kRechargeBoard: {
-            int64_t fen = 0;
-            for (const Json& order : ordersOf(account))
-                if (order.value("paid", false)) fen += order.value("price", int64_t{0});
-            return {fen / kFenInYuan, 0};
-        }
+        case kRechargeBoard: return {fenPaid(account) / kFenInYuan, 0};
         case kSpendingBoard: return {account.value("goldSpent", int64_t{0}), 0};
         default: return {};
     }

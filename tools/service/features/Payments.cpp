@@ -78,10 +78,12 @@ Reply createOrder(Call& call) {
     Json& account = checkedBuyer(call);
     const Json& orders = ordersOf(account);
     makeRoomForAnOrder(call, orders);
-    // Numbered on from the orders ever made, so that no id of a dropped order comes back.
+    // Numbered on from the orders ever made, so that no id of a dropped order comes back; an older account counts
+    // those that it has.
     Json& made = account["ordersMade"];
-    int64_t number = (made.is_number_integer() ? made.get<int64_t>() : static_cast<int64_t>(orders.size())) + 1;
-    while (orders.contains(fmt::format("T{}n{}", call.now(), number))) ++number;
+    const int64_t kept = static_cast<int64_t>(orders.size()) + settledOrdersOf(account);
+    int64_t number = (made.is_number_integer() ? made.get<int64_t>() : kept) + 1;
+    while (call.store.findOrder(call.token(), fmt::format("T{}n{}", call.now(), number))) ++number;
     made = number;
     const std::string payId = fmt::format("T{}n{}", call.now(), number);
     call.store.order(call.token(), payId) = {
@@ -90,8 +92,8 @@ Reply createOrder(Call& call) {
 }
 
 /// The order to change, null when the account has none of that id.
-Json* findOrder(Call& call, const Json& account, const std::string& payId) {
-    return ordersOf(account).contains(payId) ? &call.store.order(call.token(), payId) : nullptr;
+Json* findOrder(Call& call, const std::string& payId) {
+    return call.store.findOrder(call.token(), payId) ? &call.store.order(call.token(), payId) : nullptr;
 }
 
 void fulfil(const Call& call, Json& order) {
@@ -135,7 +137,7 @@ bool soldUnder(const Call& call, int64_t goldId, const std::string& chargeId) {
 
 Reply recordOrder(Call& call) {
     Json& account = checkedBuyer(call);
-    Json* order = findOrder(call, account, call.field("payid"));
+    Json* order = findOrder(call, call.field("payid"));
     if (!order || order->at("paid") || order->at("price") != call.number("price")) return declined("No such order.");
     const std::string chargeId = call.field("chargeID");
     if (!pricedAsCatalogued(call, chargeId, call.number("price")))
@@ -159,7 +161,8 @@ Reply recordOrder(Call& call) {
 
 /// No money moves here, so the game's word stands in for the payment provider's.
 Reply markPaid(Call& call) {
-    Json* order = findOrder(call, checkedBuyer(call), call.field("payid"));
+    checkedBuyer(call);
+    Json* order = findOrder(call, call.field("payid"));
     if (!order || !order->contains("goldID")) return declined("No such order.");
     fulfil(call, *order);
     return accepted();
@@ -167,11 +170,11 @@ Reply markPaid(Call& call) {
 
 /// The game asks at its next start. An order that is unpaid by then never will be.
 Reply endedOrders(Call& call) {
-    Json& account = checkedBuyer(call);
+    checkedBuyer(call);
     Json ended = Json::array();
     for (const Json& record : parseJson(call.field("payids"))) {
         const std::string payId = memberOf(record, "payid", std::string());
-        if (const auto order = ordersOf(account).find(payId); order != ordersOf(account).end())
+        if (const std::optional<Json> order = call.store.findOrder(call.token(), payId))
             ended.push_back({{"payid", payId}, {"paid", order->at("paid")}});
     }
     return accepted({{"list", ended}});

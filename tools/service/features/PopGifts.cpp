@@ -28,11 +28,12 @@ Json& seen(Json& account, int giftId) {
     return record;
 }
 
-/// Yuanbao purchases, and the money orders that the buy log ties to the offer once they are paid.
+/// Yuanbao purchases, and the money orders that the buy log ties to the offer once they are paid: those settled are
+/// counted in the account, those still in memory by their logs.
 int boughtOf(Json& account, int giftId) {
-    int bought = seen(account, giftId).value("gold_buys", 0);
+    int bought = seen(account, giftId).value("gold_buys", 0) + static_cast<int>(settledPopGiftOrders(account, giftId));
     const Json& orders = ordersOf(account);
-    for (const Json& log : account.value("popGiftBuyLogs", Json::object())) {
+    for (const Json& log : account.value(kPopGiftBuyLogs, Json::object())) {
         if (log.value("gift_id", 0) != giftId || log.value("status", -1) != 0) continue;
         const std::string payId = log.value("payID", "");
         if (orders.contains(payId) && orders[payId].value("paid", false)) ++bought;
@@ -44,17 +45,11 @@ int64_t millisOf(const Json& offer, const char* key) {
     return chinaTimeSeconds(offer.value(key, "")) * kMillis;
 }
 
-/// The labels that the service gives the player, from what it knows of the account.
+/// The labels that the service gives the player, from what it knows of the account: one for each goods paid for.
 Json labelsOf(Json& account) {
     Json paidFor = Json::array();
-    bool paid = false;
-    const Json& orders = ordersOf(account);
-    for (const Json& order : orders)
-        if (order.value("paid", false)) {
-            paid = true;
-            paidFor.push_back(fmt::format("PAY_GOODS_{}", order.value("goldID", 0)));
-        }
-    return {{"payMoneyLabel", paid ? "PAYER" : "NON_PAYER"},
+    for (const int64_t goldId : paidGoodsOf(account)) paidFor.push_back(fmt::format("PAY_GOODS_{}", goldId));
+    return {{"payMoneyLabel", paidOrdersOf(account) > 0 ? "PAYER" : "NON_PAYER"},
             {"registerTimeLabel", "REGISTERED"},
             {"payItemLabelList", paidFor},
             {"holdGoldNumLabel", goldOf(account) >= kRichInGold ? "GOLD_RICH" : "GOLD_POOR"}};
@@ -101,10 +96,10 @@ Reply openBuyLog(Call& call) {
     const Json body = call.json();
     const int id = memberOf(body, "gift_id", 0);
     if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) return refused("There is no such offer.");
-    Json& logs = account["popGiftBuyLogs"];
+    Json& logs = account[kPopGiftBuyLogs];
     if (!logs.is_object()) logs = Json::object();
-    // The game holds only the id of its latest attempt, so an attempt that holds no order, or one that is gone, goes
-    // when the next begins.
+    // The game holds only the id of its latest attempt, so an attempt that holds no order, or one that is gone or
+    // settled (its gift counts it from then on), goes when the next begins.
     const Json& orders = ordersOf(account);
     for (auto log = logs.begin(); log != logs.end();)
         log = log->value("status", -1) == 0 && orders.contains(log->value("payID", "")) ? std::next(log)
@@ -129,7 +124,7 @@ Reply closeBuyLog(Call& call) {
     const Json body = call.json();
     if (!body.is_object()) return refused("No log.");
     const std::string logId = memberOf(body, "_id", std::string());
-    Json& logs = account["popGiftBuyLogs"];
+    Json& logs = account[kPopGiftBuyLogs];
     if (!logs.contains(logId)) return refused("There is no such log.");
     // A log that holds an order keeps it.
     if (logs[logId].value("status", -1) == 0) return Json{{"status", kSucceeded}};
@@ -139,9 +134,13 @@ Reply closeBuyLog(Call& call) {
         return Json{{"status", kSucceeded}};
     }
     // Only an order that the account was given, and once: so the logs that are kept are no more than its orders.
-    if (!ordersOf(account).contains(payId) || isTied(logs, payId)) return refused("There is no such order.");
+    const std::optional<Json> order = call.store.findOrder(call.token(), payId);
+    if (!order || order->contains(kTiedPopGift) || isTied(logs, payId)) return refused("There is no such order.");
     logs[logId]["status"] = 0;
     logs[logId]["payID"] = payId;
+    // An order that was paid and settled before the log tied it is read back, so that its gift counts it as it is
+    // settled again.
+    if (!ordersOf(account).contains(payId)) call.store.order(call.token(), payId);
     return Json{{"status", kSucceeded}};
 }
 

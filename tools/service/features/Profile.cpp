@@ -120,10 +120,7 @@ Json& vipPlayer(const Call& call) {
 /// The yuan that count for VIP: what the account's paid orders come to, unless the account says otherwise.
 int64_t vipMoneyOf(const Json& account) {
     if (account.contains("payMoney")) return account.value("payMoney", int64_t{0});
-    int64_t fen = 0;
-    for (const Json& order : ordersOf(account))
-        if (order.value("paid", false)) fen += order.value("price", int64_t{0});
-    return fen / 100;
+    return fenPaid(account) / 100;
 }
 
 /// The highest level of the table that the yuan reach, unless the account names its level.

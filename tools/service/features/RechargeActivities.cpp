@@ -12,7 +12,6 @@
 namespace service {
 namespace {
 
-constexpr int64_t kDay = 86400, kChinaOffset = 8 * 3600;
 constexpr int kUnclaimed = 0, kClaimed = 1;
 constexpr int kAnyDay = 0;
 
@@ -26,18 +25,12 @@ Period periodOf(const Json& activity, const char* begin, const char* end) {
     return {chinaTimeSeconds(activity.value(begin, "")), chinaTimeSeconds(activity.value(end, ""))};
 }
 
-int64_t chinaDay(int64_t moment) {
-    return (moment + kChinaOffset) / kDay;
-}
-
-/// Fen paid on each China day of the period, by the day's number from 1.
+/// Fen paid on each China day of the period, by the day's number from 1. The period is of whole days, as the tables
+/// write it: the account keeps its settled payments by the day.
 std::map<int64_t, int64_t> paidByDay(const Json& account, const Period& period) {
     std::map<int64_t, int64_t> days;
-    for (const Json& order : ordersOf(account)) {
-        const int64_t at = order.value("paidAt", int64_t{0});
-        if (order.value("paid", false) && period.holds(at))
-            days[chinaDay(at) - chinaDay(period.begin) + 1] += order.value("price", int64_t{0});
-    }
+    const int64_t first = chinaDayOf(period.begin);
+    for (const auto& [day, fen] : fenPaidByDay(account, first, chinaDayOf(period.end))) days[day - first + 1] = fen;
     return days;
 }
 

@@ -55,18 +55,6 @@ Json findTask(const Json& event, int64_t id, int& group) {
     return nullptr;
 }
 
-/// The paid orders of the market's goods that are sold for money, by goods id.
-Json paidInMarket(const Json& account, int64_t market) {
-    Json paid = Json::object();
-    const Json& orders = ordersOf(account);
-    for (const auto& [payId, order] : orders.items()) {
-        if (!order.value("paid", false) || order.value("activityID", int64_t{-1}) != market) continue;
-        const std::string id = std::to_string(order.value("giftType", 0));
-        paid[id] = paid.value(id, 0) + 1;
-    }
-    return paid;
-}
-
 /// A shop's goods as the game reads them: by id, with the times the account has bought each.
 Json shopGoods(const Json& goods, const Json& bought, Json& times) {
     Json listed = Json::object();
@@ -142,7 +130,7 @@ Reply activity(Call& call) {
     Json bought = Json::object();
     act["activityShopObj"] = {{"aid", market.value("aid", 0)}, {"titleSTR", market.value("titleSTR", "")}};
     Json marketBought = progress.value("actShop", Json::object());
-    const Json paid = paidInMarket(account, market.value("aid", 0));
+    const Json paid = paidInActivity(account, market.value("aid", 0));
     for (const auto& [id, times] : paid.items()) marketBought[id] = marketBought.value(id, 0) + times.get<int64_t>();
     act["activityShopObj"]["goods"]["1"]["goods"] =
         shopGoods(market.value("goods", Json::array()), marketBought, bought);
