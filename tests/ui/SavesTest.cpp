@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -285,6 +287,40 @@ TEST_F(TallBattleSaves, ADamagedSaveWithoutACloudCopySaysSoAndIsWrittenOverOnlyW
 
 TEST_F(Saves, ACopyThatWaitedNeverReplacesALaterSaveOfAnotherDevice) {
     waitedCopyMeetsALaterSave();
+}
+
+// Where clocks go on an hour in summer, as the repeatable runs' June has them in Berlin, a save's time of day still
+// reads as the moment it was: another device's save of half an hour later stays the cloud's copy.
+TEST_F(Saves, ACopyThatWaitedKnowsItsTimeInSummer) {
+    const std::string zone = std::getenv("TZ") ? std::getenv("TZ") : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    StoreManager* store = StoreManager::getInstance();
+    const std::string address = service().address();
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+    ASSERT_TRUE(saves::saveToSlot(1));
+    play("wait 20");
+    ASSERT_TRUE(store->compareLocalHistory(1));
+    service().stop();
+    engine::Clock::skip(60'000);
+    ASSERT_TRUE(saves::saveToSlot(1));
+    play("wait 20");
+    ASSERT_EQ(store->waitingSlots(), std::set<int>{1});
+    service().withStore([&](service::Store& store) {
+        for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) {
+            saves["1"]["updateTime"] = (engine::Clock::nowSeconds() + 1800) * 1000;
+            saves["1"]["fileMd5"] = "another device's";
+        }
+    });
+    ASSERT_TRUE(service().start(port));
+    openSlots(StoreLoadController::LOAD);
+    awaitText(checkedFormat(LL("save_cloud_newer_kept"), 1));
+    EXPECT_EQ(service().received("/cloudsave/upload").size(), 1u) << "only the save made online";
+    if (zone.empty())
+        unsetenv("TZ");
+    else
+        setenv("TZ", zone.c_str(), 1);
+    tzset();
 }
 
 TEST_F(TallBattleSaves, ACopyThatWaitedNeverReplacesALaterSaveOfAnotherDevice) {

@@ -2,6 +2,8 @@
 
 #include <fmt/ranges.h>
 
+#include <cstdio>
+#include <ctime>
 #include <sstream>
 
 #include "app/Localization.h"
@@ -9,7 +11,6 @@
 #include "core/ChessFile.h"
 #include "core/ChessMD5.h"
 #include "core/JsonAccess.h"
-#include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "platform/engine/system/Base64.h"
@@ -42,6 +43,20 @@ void showNoNetwork() {
 
 bool isCopied(int slot) {
     return slot >= SaveSlot::FirstNumbered && slot <= kLastCopiedSlot;
+}
+
+/// The moment of a save from the local time of day that it keeps, "%Y%m%d%H%M%S". Whether summer time held then is the
+/// zone's to say, so that a save of June in Berlin reads as the moment it was made, not an hour later.
+int64_t savedAtSeconds(const std::string& text) {
+    constexpr int kFields = 6, kTmYearBase = 1900;
+    std::tm fields{};
+    if (std::sscanf(text.c_str(), "%4d%2d%2d%2d%2d%2d", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
+                    &fields.tm_hour, &fields.tm_min, &fields.tm_sec) != kFields)
+        return 0;
+    fields.tm_year -= kTmYearBase;
+    fields.tm_mon -= 1;
+    fields.tm_isdst = -1;
+    return std::mktime(&fields);
 }
 
 /// A reply that is no JSON, such as the page of a network that wants its own sign-in first, came from no service.
@@ -269,7 +284,7 @@ bool StoreManager::deviceCopyIsNewer(int slot) const {
     if (!isCloud(slot) || compareLocalHistory(slot)) return false;
     const auto save = CheckedSave::fromSlot(slot);
     if (!save) return false;
-    const int64_t savedAt = StringFormatToDatetime(save->record().store_time_new, "%4d%2d%2d%2d%2d%2d");
+    const int64_t savedAt = savedAtSeconds(save->record().store_time_new);
     return savedAt > 0 && savedAt >= getStoreData(slot).updateTime / kMillisPerSecond;
 }
 
