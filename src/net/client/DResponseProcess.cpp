@@ -11,6 +11,7 @@
 #include "platform/engine/scene/Node.h"
 #include "state/History.h"
 #include "ui/account/notices/NewNoticeLayer.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 
 DResponseProcess::DResponseProcess(StatConfig& client, FormReply reply, Process process)
@@ -124,9 +125,11 @@ void DResponseProcess::processTransactionOrder(const StatConfig::ResponseHandler
 }
 
 void DResponseProcess::processRecordPayInfo(const StatConfig::Order& order) {
-    // No money may move for an order that the server doesn't know.
+    // No money may move for an order that the server doesn't know. No channel opens then, and the screens that wait
+    // for the result take a failure as the player's own cancel, so he hears here why nothing is paid.
     if (reply_.code() != 1) {
         const std::string message = js::getString(reply_.json, "message", LL("wangluocuowu"));
+        GlobalPrompt::showGlobalPrompt(js::getString(reply_.json, "message", LL("wangluocuowuqingchongshi")));
         return client_.finishPayment(order.channel, order.payId, false, message);
     }
     deliverRecordedOrder(order.payId);

@@ -1,0 +1,46 @@
+#include "app/Localization.h"
+#include "service/Service.h"
+#include "state/History.h"
+#include "support/RunningGame.h"
+
+namespace {
+
+using Fault = service::Service::Fault;
+
+/// The item row of the elixirs that the recharge shop sells five at a time.
+constexpr int kElixir = 21;
+
+class UnrecordedOrder : public support::RunningGame {
+protected:
+    UnrecordedOrder() : RunningGame(Setup{.variant = "modern"}) {}
+};
+
+// An order that the service does not record opens no payment: the player hears why nothing happens, as a spinner
+// that goes without a word would leave him tapping Buy again and again, and the next Buy, once the service records
+// orders again, pays.
+TEST_F(UnrecordedOrder, SaysWhyNoPaymentOpensAndTheNextBuyPays) {
+    reachTheStoryMenu();
+    play(R"(tap btn_chongZhi
+            wait-for text "Elixir x5"
+            wait 20
+            tap text "Elixir x5"
+            wait 10)");
+    const int before = history->getConsumeGoodNum(kElixir);
+    for (const Fault fault : {Fault::ServerError, Fault::Garbage}) {
+        service().setFault("/recordpayinfo2017", fault);
+        play("tap btn_gouMai\nwait-for text \"" + LL("wangluocuowuqingchongshi") + "\"");
+        play("wait 20\nexpect not text \"A test payment\"");
+        shot("unrecorded-order");
+        EXPECT_EQ(history->getConsumeGoodNum(kElixir), before);
+        play("wait 200");
+    }
+    service().setFault("/recordpayinfo2017", Fault::None);
+    play(R"(tap btn_gouMai
+            wait-for text "A test payment"
+            wait 10
+            tap Button_qd
+            wait 60)");
+    EXPECT_EQ(history->getConsumeGoodNum(kElixir), before + 5);
+}
+
+}  // namespace
