@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -227,12 +228,20 @@ void report(const std::string& payId, int goldId, std::function<void()> answered
     post(payment, false, std::move(answered));
 }
 
-void resend() {
+void resend(std::function<void()> answered) {
     const std::string owner = ownerNow();
-    if (owner.empty()) return;
-    for (const Kept& payment : load())
-        if (payment.owner == owner) post(payment, true);
-    askAboutOpenOrders();
+    std::vector<Kept> mine = owner.empty() ? std::vector<Kept>() : load();
+    std::erase_if(mine, [&owner](const Kept& payment) { return payment.owner != owner; });
+    if (!mine.empty()) {
+        auto left = std::make_shared<size_t>(mine.size());
+        const auto one = [left, answered] {
+            if (--*left == 0 && answered) answered();
+        };
+        for (const Kept& payment : mine) post(payment, true, one);
+    } else if (answered) {
+        answered();
+    }
+    if (!owner.empty()) askAboutOpenOrders();
 }
 
 int waiting() {

@@ -5,17 +5,18 @@
 
 /// Payments that a channel has reported as made and that the service has not yet acknowledged. Each is kept in the
 /// writable folder from the channel's result until the service answers its report ("/setClentResult"); a report that
-/// finds the service unreachable is made again at the next start, login and opening of a shop, and the service credits
-/// an order once however often it hears of it. The player is told that the payment waits, and what it brought once the
-/// service has it.
+/// finds the service unreachable is made again at the next start, login and opening of a shop, and before the list of
+/// the welfare funds is asked for, and the service credits an order once however often it hears of it. The player is
+/// told that the payment waits, and what it brought once the service has it.
 namespace payment_reports {
 
 /// Keeps the payment of the order, which bought the goods of that gold id, for the account that is logged in, and
 /// reports it. `answered` runs once the report has its answer, whatever it is, or has found no service: from then on
 /// what the service says of the account counts the payment, if the service took it.
 void report(const std::string& payId, int goldId, std::function<void()> answered = {});
-/// Reports again every kept payment of the account that is logged in.
-void resend();
+/// Reports again every kept payment of the account that is logged in. `answered` runs once each of those reports has
+/// its answer, or has found no service; at once when none waits.
+void resend(std::function<void()> answered = {});
 /// How many payments of any account wait.
 int waiting();
 

@@ -19,6 +19,7 @@
 #include "pay/QvGamePay.h"
 #include "pay/SelectPayController.h"
 #include "platform/engine/scene/Node.h"
+#include "platform/host/DesktopHost.h"
 #include "platform/ui/Ui.h"
 #include "platform/widgets/Widgets.h"
 #include "play/Nodes.h"
@@ -359,6 +360,46 @@ TEST_F(ActivityCentre, AFundPaidWhileTheServiceIsSlowToHearOfItShowsItsClaim) {
     service().withStore(
         [](service::Store& store) { EXPECT_EQ(service::purchasesOf(store.accounts()[kToken], kElixirFund), 1); });
     centre->close();
+}
+
+// The service goes down as the channel takes the money for a fund: the fund's goods come once, the player hears that
+// the payment waits, and a second tap buys nothing. With the service back, the fund's list, opened again, reports the
+// payment first, and shows the fund bought and its first day to claim rather than for sale a second time.
+TEST_F(ActivityCentre, AFundPaidAsTheServiceGoesDownShowsItsClaimOnceTheServiceIsBack) {
+    ActivityTotalView::getInstance();
+    play(R"(wait 20
+            tap btn_jijin
+            wait-for node n17/n2 text "Elixir Fund"
+            wait 10)");
+    const int elixirs = held(kElixir);
+    const auto channel = host::DesktopHost::onTestPayment;
+    host::DesktopHost::onTestPayment = [&](const host::DesktopHost::TestPayment& payment) {
+        service().stop();
+        channel(payment);
+    };
+    play(R"(tap n26
+            wait-for text "A test payment"
+            wait 10
+            tap Button_qd
+            wait-for text "the service has not confirmed it yet"
+            wait 10
+            tap n26
+            wait 30)");
+    host::DesktopHost::onTestPayment = channel;
+    EXPECT_EQ(held(kElixir), elixirs + 1);
+    ActivityTotalView::current()->close();
+    play("wait 10");
+
+    const std::string address = service().address();
+    ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
+    ActivityTotalView::getInstance();
+    play(R"(wait 20
+            tap btn_jijin
+            wait-for n17/n3/n7)");
+    EXPECT_EQ(held(kElixir), elixirs + 1);
+    service().withStore(
+        [](service::Store& store) { EXPECT_EQ(service::purchasesOf(store.accounts()[kToken], kElixirFund), 1); });
+    ActivityTotalView::current()->close();
 }
 
 /// Replies whose members change their type, every other one; afterwards the centre opens again with the tabs that it

@@ -14,6 +14,7 @@
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/PayResults.h"
+#include "net/PaymentReports.h"
 #include "net/StatConfig.h"
 #include "platform/engine/base/Immortal.h"
 #include "ui/activities/MoneyPurchase.h"
@@ -56,9 +57,13 @@ bool ActivityWelfareModel::init() {
 }
 
 void ActivityWelfareModel::getAcDataNetwork() {
-    HttpManager::getInstance()->postJsonNew(
-        funConst->url(Endpoint::GetActivityWelfare), nlohmann::json::object(),
-        [this](int code, nlohmann::json& raw) { onAcDataReply(code, readReply(raw), true); });
+    // A fund paid while the service could not be reached is reported again first: the list then shows it bought, and
+    // does not offer it for a second payment.
+    payment_reports::resend([this] {
+        HttpManager::getInstance()->postJsonNew(
+            funConst->url(Endpoint::GetActivityWelfare), nlohmann::json::object(),
+            [this](int code, nlohmann::json& raw) { onAcDataReply(code, readReply(raw), true); });
+    });
 }
 
 void ActivityWelfareModel::getAcDataItemNetwork(int activity) {
