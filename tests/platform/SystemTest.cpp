@@ -17,6 +17,7 @@
 #include "platform/engine/system/TaskPool.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/engine/system/ZipReader.h"
+#include "platform/host/AnalyticsSink.h"
 #include "support/Paths.h"
 
 namespace engine {
@@ -102,6 +103,18 @@ TEST_F(System, SettingsSurviveAReload) {
     EXPECT_EQ(UserDefault::getString("name"), "<青山> & co");
     EXPECT_EQ(UserDefault::getInt("count"), -7);
     EXPECT_TRUE(UserDefault::getBool("absent", true));
+}
+
+// The desktop's device id is the key of the game's encrypted stores: settings that are lost or damaged keep it, as a
+// phone's own id outlives them, so that the stores still open.
+TEST_F(System, TheDeviceIdOutlivesDamagedSettings) {
+    const std::string id = host::AnalyticsSink::current().deviceId();
+    ASSERT_FALSE(id.empty());
+    for (const char* settings : {"<plist><dict><key>devi", ""}) {
+        std::ofstream(dir.path() / "data" / "settings.plist", std::ios::trunc) << settings;
+        UserDefault::reload();
+        EXPECT_EQ(host::AnalyticsSink::current().deviceId(), id);
+    }
 }
 
 TEST_F(System, AnArchiveMayNotLeaveItsFolder) {
