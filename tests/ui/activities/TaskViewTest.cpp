@@ -9,7 +9,9 @@
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
 #include "net/data/TaskFile.h"
+#include "platform/host/DesktopHost.h"
 #include "platform/ui/Ui.h"
+#include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
@@ -129,6 +131,36 @@ TEST_F(TaskView, ATaskBoughtWithMoneyShowsItsChargesPriceInWholeYuan) {
             EXPECT_EQ(ofTask(view, row, c.icon)->getPicture().name(), c.picture) << c.shown.toStyledString();
         }
     }
+}
+
+// The service goes down as the channel takes the money for a task: its goods come once and the player hears that the
+// payment waits. With the service back, the list, opened again, reports the payment first and shows the task done,
+// not for sale a second time.
+TEST_F(TaskView, ATaskPaidAsTheServiceGoesDownIsDoneOnceTheServiceIsBack) {
+    ActivityTaskViewImpl& view = open();
+    play("wait-for node n17/item_task[1] text \"Buy the chest of five elixirs\"\nwait 20");
+    ASSERT_EQ(text(view, "n11"), "0");
+    const auto channel = host::DesktopHost::onTestPayment;
+    host::DesktopHost::onTestPayment = [&](const host::DesktopHost::TestPayment& payment) {
+        service().stop();
+        channel(payment);
+    };
+    play(R"(tap text Buy
+            wait-for text "A test payment"
+            wait 10
+            tap Button_qd
+            wait-for text "the service has not confirmed it yet"
+            wait 30)");
+    host::DesktopHost::onTestPayment = channel;
+    view.close();
+    play("wait 10");
+
+    const std::string address = service().address();
+    ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
+    open();
+    play("wait-for node n17 text \"Buy the chest of five elixirs\"\nwait 20\nexpect node n11 text 10");
+    service().withStore(
+        [](service::Store& store) { EXPECT_EQ(service::purchasesOf(store.accounts()[kToken], 1001), 1); });
 }
 
 TEST_F(TaskView, WithoutTheListTheNextOpeningMakesAFreshView) {

@@ -13,6 +13,7 @@
 #include "net/FormPost.h"
 #include "net/GoodsReceipt.h"
 #include "net/HttpManager.h"
+#include "net/PaymentReports.h"
 #include "pay/QvAccountBuy.h"
 #include "state/History.h"
 #include "ui/activities/ActivityTaskData.h"
@@ -82,19 +83,24 @@ std::function<void()> ActivityTaskData::failureHook() const {
 
 void ActivityTaskData::getActivityDataFromServer(int actID, const std::function<void(Json::Value&)>& onLoaded) {
     if (modConst->OPEN_NEWTASKS == 0) return;
-    post("/getuserdaytaskactivitylist", {{"actID", actID}}, fmt::format("&actID={}", actID), false, nullptr,
-         failureHook(), [alive = lifetime.watch(), this, onLoaded](Json::Value& reply) {
-             Json::Value& message = reply["message"];
-             if (alive) {
-                 activityMessage = message;
-                 actList = js::member(message, "actList");
-                 newuserList = js::member(message, "newuserList");
-             }
-             keepActivities(js::member(message, "actList"), alive);
-             keepActivities(js::member(message, "newuserList"), alive);
-             if (alive && onLoaded) onLoaded(message);
-             return true;
-         });
+    // A task paid while the service could not be reached is reported again first: the list then shows it done, and
+    // does not offer it for a second payment.
+    payment_reports::resend([alive = lifetime.watch(), this, actID, onLoaded] {
+        if (!alive) return;
+        post("/getuserdaytaskactivitylist", {{"actID", actID}}, fmt::format("&actID={}", actID), false, nullptr,
+             failureHook(), [alive, this, onLoaded](Json::Value& reply) {
+                 Json::Value& message = reply["message"];
+                 if (alive) {
+                     activityMessage = message;
+                     actList = js::member(message, "actList");
+                     newuserList = js::member(message, "newuserList");
+                 }
+                 keepActivities(js::member(message, "actList"), alive);
+                 keepActivities(js::member(message, "newuserList"), alive);
+                 if (alive && onLoaded) onLoaded(message);
+                 return true;
+             });
+    });
 }
 
 void ActivityTaskData::getActivityDataFromServerByLogin(int actID, const std::function<void(Json::Value&)>& onLoaded) {
