@@ -67,9 +67,17 @@ TEST_F(IncomingChecks, FieldsAreCheckedAsTheyArriveSoThatNoLaterCallFails) {
             "/setBossBattleWarEnd",
             {{"battleID", battle}, {"warID", "0"}, {"stage", "0"}, {"score", "10"}, {"resetTimes", "0"}});
     };
-    for (const std::string battle : {"abc", "1.5", "99999999999999999999", " 3"})
+    for (const std::string battle : {"abc", "1.5", "99999999999999999999", " 3", "1%00", "1%00abc"})
         EXPECT_EQ(report(battle).status, service::kBadRequest) << battle;
     EXPECT_EQ(report("1").status, 200);
+    // And so is each of a list of them.
+    const auto cleared = [&](const std::string& generals) {
+        return postCodedForm("/setTowerWarEnd", {{"towerID", "1"}, {"warID", "101"}, {"win", "1"}, {"hids", generals}});
+    };
+    for (const std::string generals : {"3,99999999999999999999", "-", "3,--"})
+        EXPECT_EQ(cleared(generals).status, service::kBadRequest) << generals;
+    ASSERT_EQ(cleared("3,7").status, 200);
+    EXPECT_EQ(account()["towerClears"]["1"]["101"], Json::array({3, 7}));
     // An account that some older service let keep such a key still reads.
     changeAccount([](Json& account) { account["decisiveScores"]["abc"] = 5; });
     const Answer history = postCodedForm("/getBossBattleHistoryScore", {});

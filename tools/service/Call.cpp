@@ -12,6 +12,8 @@ namespace service {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+/// What a number of a list is made of; anything else parts two of them.
+constexpr const char* kDigits = "-0123456789";
 
 std::string valueOf(const std::map<std::string, std::string>& values, const std::string& name) {
     const auto found = values.find(name);
@@ -89,9 +91,26 @@ int64_t Request::number(const std::string& name) const {
     char* end = nullptr;
     errno = 0;
     const int64_t value = std::strtoll(text.c_str(), &end, 10);
-    if (errno == ERANGE || *end != '\0' || text.find_first_of(" \t\n") != text.npos)
+    // Up to the field's end: a zero byte, as "%00" sends, ends no number.
+    if (errno == ERANGE || end != text.c_str() + text.size() || text.find_first_of(" \t\n") != text.npos)
         throw BadInput(fmt::format("\"{}\" is no whole number", name));
     return value;
+}
+
+std::vector<int64_t> Request::numbers(const std::string& name) const {
+    const std::string text = field(name);
+    std::vector<int64_t> numbers;
+    for (size_t start = text.find_first_of(kDigits); start != text.npos; start = text.find_first_of(kDigits, start)) {
+        const size_t end = std::min(text.find_first_not_of(kDigits, start), text.size());
+        const std::string number = text.substr(start, end - start);
+        char* parsed = nullptr;
+        errno = 0;
+        numbers.push_back(std::strtoll(number.c_str(), &parsed, 10));
+        if (errno == ERANGE || parsed != number.c_str() + number.size())
+            throw BadInput(fmt::format("\"{}\" lists no whole numbers", name));
+        start = end;
+    }
+    return numbers;
 }
 
 int64_t Request::count(const std::string& name, int64_t least, int64_t most) const {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "service/Config.h"
 #include "service/Store.h"
@@ -63,6 +64,9 @@ struct Request {
     std::string field(const std::string& name) const;
     /// 0 when the field is absent or empty. Refuses (400) one that is no whole number or lies outside 64 bits.
     int64_t number(const std::string& name) const;
+    /// The whole numbers of a field that lists them, such as "3&7", whatever parts them; none when it is absent.
+    /// Refuses (400) one that 64 bits cannot hold, or a lone '-'.
+    std::vector<int64_t> numbers(const std::string& name) const;
     /// A field that counts something: refuses unless it is a whole number from `least` to `most`.
     int64_t count(const std::string& name, int64_t least, int64_t most) const;
     /// Null when the body is no JSON, or nests too deep.

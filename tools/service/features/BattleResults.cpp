@@ -9,7 +9,7 @@ namespace service {
 
 /// In features/Tower.cpp: the floor's clear, with the generals who fought it, and its first clear. Refuses a floor
 /// that the tower table lacks.
-void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::string& heroes);
+void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::vector<int64_t>& heroes);
 /// In features/WorldBoss.cpp: the fight's damage off the boss's HP, which all players share, and on the player's board.
 void recordBossHurt(Call& call, int64_t bossId, int64_t hurt);
 /// In features/WorldBoss.cpp: the boss of the fight that the account began, which only its first report counts; 0
@@ -140,7 +140,7 @@ Reply towerEnd(Call& call) {
     call.checkSignedCode(fmt::format("&towerID={}&warID={}&win={}&hids={}", call.number("towerID"),
                                      call.number("warID"), call.number("win"), call.field("hids")));
     if (call.number("win") != 1) throw Refusal(kBadRequest, "only a won floor is reported");
-    recordTowerClear(call, call.number("towerID"), call.number("warID"), call.field("hids"));
+    recordTowerClear(call, call.number("towerID"), call.number("warID"), call.numbers("hids"));
     keepBest(call.account()["towerFloors"][std::to_string(call.number("towerID"))], call.number("warID"));
     return warEnd(call, "tower", call.number("towerID"));
 }

@@ -228,12 +228,10 @@ Reply towerRank(Call& call) {
 
 }  // namespace
 
-void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::string& heroes) {
+void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::vector<int64_t>& heroes) {
     findFloor(call, towerId, warId);
     Json& account = call.account();
-    Json ids = Json::array();
-    for (const int64_t id : numbersOf(Json{{"hids", heroes}}, "hids")) ids.push_back(id);
-    clearsOf(account, towerId)[std::to_string(warId)] = ids;
+    clearsOf(account, towerId)[std::to_string(warId)] = heroes;
     Json& first = call.store.document()["towerFirstClears"][std::to_string(towerId)][std::to_string(warId)];
     if (!first.is_null()) return;
     first = {{"token", call.token()},
