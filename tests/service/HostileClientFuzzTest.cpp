@@ -79,6 +79,20 @@ std::vector<Json> malformedValues() {
     return values;
 }
 
+/// As JSON, but broken UTF-8 goes as it is, as a hostile client would send it.
+std::string jsonText(const Json& value) {
+    try {
+        return value.dump();
+    } catch (const Json::type_error&) {
+        return "\"" + value.get<std::string>() + "\"";
+    }
+}
+
+/// As a form carries it.
+std::string formValue(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
 /// The envelopes that the service checks, each made right, and then each made wrong. A coded form to the endpoint
 /// table is signed as well.
 enum class Envelope { SignedJson, PlayerForm, BuyerForm, SignedCode, CodedForm, TokenOnly, Count };
@@ -146,9 +160,8 @@ protected:
     /// `code`, when given, is the "validateCode" sent, in place of the envelope's own.
     Answer sendOnce(const std::string& path, Envelope envelope, const std::vector<std::pair<std::string, Json>>& fields,
                     bool broken, const std::string& token, const std::string& code) {
-        const auto text = [](const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); };
         Fields form;
-        for (const auto& [name, value] : fields) form.emplace_back(name, text(value));
+        for (const auto& [name, value] : fields) form.emplace_back(name, formValue(value));
         const auto spoiled = [&](std::string made) {
             if (broken) made[0] = made[0] == '0' ? '1' : '0';
             return made;
@@ -160,7 +173,7 @@ protected:
             case Envelope::SignedJson: {
                 std::string body = "{";
                 for (const auto& [name, value] : fields)
-                    body += (body.size() > 1 ? "," : "") + Json(name).dump() + ":" + value.dump();
+                    body += (body.size() > 1 ? "," : "") + Json(name).dump() + ":" + jsonText(value);
                 if (!code.empty())
                     body += std::string(body.size() > 1 ? "," : "") + "\"validateCode\":" + Json(code).dump();
                 body += "}";
@@ -316,6 +329,137 @@ TEST_F(HostileClientFuzz, FairIdsWithHostileCountsNeitherWrapNorSinkAnyHolding) 
             }
         }
     }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
+                                << fmt::format("{}",
+                                               fmt::join(faults.begin(),
+                                                         faults.begin() + std::min<size_t>(faults.size(), 25), "\n"));
+}
+
+/// One wrong shape of a field: `value` stands in for it, or it is left out when `value` is discarded. `alone` marks
+/// the shapes that each field is also sent in by itself, beside fair ones.
+struct Shape {
+    const char* what;
+    Json value;
+    bool alone = false;
+    /// Sent twice, a fair value first.
+    bool twice = false;
+};
+
+std::vector<Shape> wrongShapes() {
+    return {{"left out", Json(Json::value_t::discarded), true},
+            {"empty", ""},
+            {"a word", "abc", true},
+            {"not a number", "NaN"},
+            {"beyond 64 bits", "9223372036854775808", true},
+            {"a number beyond 64 bits", Json::parse("18446744073709551616")},
+            {"beyond any double", "1e309"},
+            {"negative", "-1", true},
+            {"a negative number", -7},
+            {"a fraction", 2.5},
+            {"null", nullptr},
+            {"an array", Json::array({1, 2})},
+            {"an object", Json{{"id", 1}, {"num", -1}}},
+            {"an array of objects", Json::parse(R"([{"id":"x","num":{}},[]])")},
+            {"deep", Json::parse(nested(60))},
+            {"a number and a zero byte", std::string("1\0", 2)},
+            {"form escapes", "%00%2"},
+            {"a plus", "1+1"},
+            {"an unfinished escape", "1%"},
+            {"broken UTF-8", "\xC3\x28\xFF"},
+            {"long", std::string(4'000, '7')},
+            {"twice", "abc", false, true}};
+}
+
+/// Everything that the service keeps: the accounts and each feature's data.
+Json wholeStore(service::Service& service) {
+    Json whole;
+    service.withStore([&](service::Store& store) {
+        whole = {{"accounts", store.allAccounts()}, {"rest", store.document()}};
+    });
+    return whole;
+}
+
+TEST_F(HostileClientFuzz, EachFieldOfEachRouteInEachWrongShapeIsRefusedOrHarmlessAndARefusalKeepsNothing) {
+    // Every name that a route reads, in each shape at once, and in some shapes one by one beside fair ones, in its
+    // JSON envelope and its form, where it takes them. A refusal keeps nothing, and a request that is not refused
+    // gives no more than the fair one would.
+    const std::vector<Shape> shapes = wrongShapes();
+    const auto fairFor = [&](const std::string& path, const std::string& except) {
+        std::vector<std::pair<std::string, Json>> fields;
+        for (const std::string& name : namesOf[path])
+            if (!kEnvelopeNames.contains(name) && name != except) fields.emplace_back(name, 1);
+        return fields;
+    };
+    // The fair ones go first, twice, so that what they legitimately give once is given, and the names that a handler
+    // reads only behind fair ones are learnt.
+    std::map<std::string, std::vector<Envelope>> takes;
+    for (const std::string& path : paths) {
+        for (int envelope = 0; envelope < static_cast<int>(Envelope::Count); ++envelope) {
+            const Answer answer = send(path, static_cast<Envelope>(envelope), fairFor(path, ""), false);
+            expectSound(path, answer, "fair fields");
+            const bool isForm = envelope != static_cast<int>(Envelope::SignedJson);
+            if (answer.status != service::kForbidden &&
+                !(isForm &&
+                  std::ranges::any_of(takes[path], [](Envelope taken) { return taken != Envelope::SignedJson; })))
+                takes[path].push_back(static_cast<Envelope>(envelope));
+        }
+        if (takes[path].empty()) takes[path].push_back(Envelope::SignedJson);
+    }
+    for (const std::string& path : paths)
+        for (const Envelope envelope : takes[path])
+            expectSound(path, send(path, envelope, fairFor(path, ""), false), "fair fields");
+    changeAccount([](Json& account) { account["gold"] = 0; });
+    // Another player, whom no request of this one reaches.
+    const char* const bystander = "token-of-another-player";
+    changeAccount(
+        [](Json& account) {
+            account = {{"gold", 500}, {"specialGoods", {{"100001", 3}}}, {"playerID", 7}};
+        },
+        bystander);
+    Json after = wholeStore(service);
+    const auto attempt = [&](const std::string& path, Envelope envelope,
+                             const std::vector<std::pair<std::string, Json>>& fields, const std::string& what) {
+        const Json before = std::move(after);
+        const Answer answer = send(path, envelope, fields, false);
+        const std::string said = fmt::format("{} in envelope {}", what, static_cast<int>(envelope));
+        expectSound(path, answer, said);
+        after = wholeStore(service);
+        if (after["accounts"][bystander] != before["accounts"][bystander])
+            faults.push_back(fmt::format("{} changed another player's account for {}", path, said));
+        if (answer.status >= 400 && after != before)
+            faults.push_back(fmt::format("{} refused {} yet kept {}", path, said,
+                                         service::toText(Json::diff(before, after)).substr(0, 300)));
+        const Json account = before["accounts"][kToken], goods = goodsOf(after["accounts"][kToken]);
+        if (answer.status >= 400 || goods == goodsOf(account)) return;
+        // From the same account, the fair request.
+        changeAccount([&](Json& held) { held = account; });
+        send(path, envelope, fairFor(path, ""), false);
+        after = wholeStore(service);
+        if (goodsOf(after["accounts"][kToken]) != goods)
+            faults.push_back(fmt::format("{} gave for {} what the fair request does not: {}", path, said,
+                                         service::toText(Json::diff(goodsOf(account), goods))));
+    };
+    for (const std::string& path : paths)
+        for (const Envelope envelope : takes[path]) {
+            std::vector<std::string> own;
+            for (const auto& [name, fair] : fairFor(path, "")) own.push_back(name);
+            if (envelope == Envelope::SignedJson) own.insert(own.end(), std::begin(kBodyNames), std::end(kBodyNames));
+            for (const Shape& shape : shapes) {
+                std::vector<std::pair<std::string, Json>> each;
+                for (const std::string& name : own) {
+                    if (shape.twice) each.emplace_back(name, 1);
+                    if (!shape.value.is_discarded()) each.emplace_back(name, shape.value);
+                }
+                attempt(path, envelope, each, fmt::format("each field {}", shape.what));
+            }
+            for (const auto& [name, fair] : fairFor(path, ""))
+                for (const Shape& shape : shapes) {
+                    if (!shape.alone) continue;
+                    std::vector<std::pair<std::string, Json>> fields = fairFor(path, name);
+                    if (!shape.value.is_discarded()) fields.emplace_back(name, shape.value);
+                    attempt(path, envelope, fields, fmt::format("\"{}\" {}", name, shape.what));
+                }
+        }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
                                 << fmt::format("{}",
                                                fmt::join(faults.begin(),

@@ -167,6 +167,40 @@ TEST_F(IncomingChecks, TheShareBonusGoesOnlyToAnAccountIdThatTheServiceGaveOut) 
 
 namespace {
 
+TEST_F(IncomingChecks, ACallThatThrowsHalfwayKeepsNothingOfWhatItChangedWhateverItThrows) {
+    changeAccount([](Json& account) { account = {{"gold", 5}}; });
+    const std::pair<int, std::function<void()>> throws[] = {
+        {400, [] { throw service::Refusal(400, "refused"); }},   {400, [] { throw service::BadInput("bad field"); }},
+        {500, [] { (void)Json::object().at("missing"); }},       {500, [] { (void)Json("text").get<int>(); }},
+        {500, [] { (void)std::stoll("99999999999999999999"); }}, {500, [] { throw std::runtime_error("fault"); }},
+    };
+    for (const auto& [status, fault] : throws) {
+        service.setHandler("/halfway", [&fault](service::Call& call) -> service::Reply {
+            call.account()["gold"] = 1'000'000;
+            call.account()["newMember"] = 1;
+            call.store.entry("halfway", "written") = true;
+            call.store.order(kToken, "halfway-order") = {{"paid", true}};
+            EXPECT_TRUE(call.store.putBlobAtCommit("halfway-file", "bytes", ""));
+            fault();
+            return Json::object();
+        });
+        const Answer answer = post("/halfway", "gameToken=" + std::string(kToken));
+        EXPECT_EQ(answer.status, status) << answer.text;
+        EXPECT_FALSE(answer.body.value("message", "").empty()) << answer.text;
+    }
+    service.setHandler("/halfway", {});
+    EXPECT_EQ(account(), (Json{{"gold", 5}}));
+    // Neither what the service holds nor what it wrote.
+    service.withStore([](service::Store& store) {
+        EXPECT_TRUE(store.peek("halfway").is_null());
+        EXPECT_FALSE(store.findOrder(kToken, "halfway-order"));
+        EXPECT_FALSE(store.blob("halfway-file"));
+    });
+    const service::Store written(folder.path() / "service");
+    EXPECT_EQ(written.allAccounts()[kToken], (Json{{"gold", 5}}));
+    EXPECT_TRUE(written.peek("halfway").is_null());
+}
+
 TEST_F(IncomingChecks, AFaultOfTheServicesOwnDataIs500WhileARequestsOwnBadFieldStays400) {
     // A member of the wrong kind in what the request sent is the request's fault.
     const std::pair<const char*, Json> badFields[] = {
