@@ -496,3 +496,70 @@ TEST_F(HostileClientFuzz, DamagedFormsAndBodiesAreRefusedOrIgnoredEverywhere) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Sends the request as it arrived at the service, on connections of its own, all at once; the bodies of the replies,
+/// or "" for none, after the status.
+std::vector<std::pair<int, std::string>> sendAtOnce(const std::string& address, const service::Request& request,
+                                                    int times) {
+    std::vector<std::pair<int, std::string>> replies(times);
+    std::vector<std::jthread> senders;
+    httplib::Headers headers;
+    for (const auto& [name, value] : request.headers)
+        if (name != "content-length" && name != "host") headers.emplace(name, value);
+    const std::string type =
+        request.headers.contains("content-type") ? request.header("content-type") : "application/x-www-form-urlencoded";
+    for (int each = 0; each < times; ++each)
+        senders.emplace_back([&, each] {
+            httplib::Client client(address);
+            client.set_read_timeout(10);
+            if (const httplib::Result result = client.Post(request.path, headers, request.body, type))
+                replies[each] = {result->status, result->body};
+        });
+    senders.clear();
+    return replies;
+}
+
+TEST_F(HostileClientFuzz, TheSameRequestSentAtOnceOnSeveralConnectionsIsAnsweredAndGrantsOnce) {
+    // Every route, its fair request four times at once.
+    changeAccount([](Json& account) { account = {{"gold", 100'000}}; });
+    for (const std::string& path : paths) {
+        std::vector<std::pair<std::string, Json>> fields;
+        for (const std::string& name : namesOf[path])
+            if (!kEnvelopeNames.contains(name)) fields.emplace_back(name, 1);
+        for (int envelope = 0; envelope < static_cast<int>(Envelope::Count); ++envelope) {
+            if (send(path, static_cast<Envelope>(envelope), fields, false).status == service::kForbidden) continue;
+            const std::vector<service::Request> sent = service.received(path);
+            ASSERT_FALSE(sent.empty()) << path;
+            for (const auto& [status, body] : sendAtOnce(service.address(), sent.back(), 4))
+                if (status == 0 || status >= 500)
+                    faults.push_back(fmt::format("{} answered {} at once: {}", path, status, body.substr(0, 200)));
+            break;
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
+
+    // Gold for one bargain buys one, and a share bonus is given once, however many connections ask at once.
+    changeAccount([](Json& account) { account = {{"gold", 15}}; });
+    sendAtOnce(
+        service.address(),
+        {.path = "/buydiscountitem", .body = formText({{"gameToken", kToken}, {"itemid", "3"}, {"itemnum", "1"}})}, 8);
+    EXPECT_EQ(account()["gold"], 5);
+    EXPECT_EQ(account()["purchases"], (Json{{"23", 1}}));
+
+    const std::string id = post("/getaccountid", "device=of-the-test").body.value("qvid", "");
+    const auto claims = sendAtOnce(service.address(),
+                                   {.path = "/lqactivity",
+                                    .body = R"({"id":"welcome","api_version":1})",
+                                    .headers = {{"token", id}, {"content-type", "application/json"}}},
+                                   8);
+    EXPECT_EQ(
+        std::ranges::count_if(claims,
+                              [](const auto& reply) {
+                                  return !Json::parse(reply.second, nullptr, false).value("bouns", Json()).empty();
+                              }),
+        1);
+}
+
+}  // namespace
