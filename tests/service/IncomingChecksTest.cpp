@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "ServiceFixture.h"
+#include "service/Digests.h"
+#include "service/GameSecrets.h"
 
 namespace {
 
@@ -166,6 +168,35 @@ TEST_F(IncomingChecks, TheShareBonusGoesOnlyToAnAccountIdThatTheServiceGaveOut) 
 }  // namespace
 
 namespace {
+
+TEST_F(IncomingChecks, AnIdThatNamesWhatTheServiceKeepsIsRefusedWhenLongerThanAnyDevicesOrNumber) {
+    // Each would be kept whole, as a key, at no cost to whoever sent it.
+    const auto keptBytes = [&] {
+        size_t size = 0;
+        service.withStore([&](service::Store& store) {
+            size = service::toText(store.allAccounts()).size() + service::toText(store.document()).size();
+        });
+        return size;
+    };
+    const auto visitor = [&](const std::string& number) {
+        const std::string text = "qvid=1&visitorphone=" + number;
+        return post("/vlogin2017", text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text));
+    };
+    const std::function<Answer(const std::string&)> keepers[] = {
+        [&](const std::string& id) { return post("/getaccountid", "device=" + id); },
+        [&](const std::string& id) {
+            return post("/checkLoginDevice", playerForm({{"deviceID", id}}));
+        },
+        visitor,
+    };
+    for (const auto& keep : keepers) {
+        const size_t before = keptBytes();
+        const Answer refused = keep(std::string(100'000, '7'));
+        EXPECT_EQ(refused.status, service::kBadRequest) << refused.text.substr(0, 200);
+        EXPECT_EQ(keptBytes(), before);
+        EXPECT_EQ(keep(std::string(service::kLongestKey, '7')).status, 200);
+    }
+}
 
 TEST_F(IncomingChecks, ACallThatThrowsHalfwayKeepsNothingOfWhatItChangedWhateverItThrows) {
     changeAccount([](Json& account) { account = {{"gold", 5}}; });

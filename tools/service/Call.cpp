@@ -113,6 +113,12 @@ std::vector<int64_t> Request::numbers(const std::string& name) const {
     return numbers;
 }
 
+std::string Request::key(const std::string& name) const {
+    std::string text = field(name);
+    if (text.size() > kLongestKey) throw BadInput(fmt::format("\"{}\" is longer than any id", name));
+    return text;
+}
+
 int64_t Request::count(const std::string& name, int64_t least, int64_t most) const {
     const int64_t value = number(name);
     if (field(name).empty() || value < least || value > most)

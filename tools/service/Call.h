@@ -50,6 +50,10 @@ Json parseJson(std::string_view text);
 /// `count` units at `price` each. Refuses (400) a product that 64 bits cannot hold, or a negative one.
 int64_t costOf(int64_t count, int64_t price);
 
+/// How long a field that names what the service keeps, such as a device's id or a phone number, may be: far longer
+/// than any that the game sends. The service would keep a longer one whole, as a key, at no cost to its sender.
+inline constexpr size_t kLongestKey = 256;
+
 /// Whether JSON text opens more than `kDeepestJson` arrays or objects inside one another; other text never does.
 bool nestsTooDeep(std::string_view text);
 
@@ -67,6 +71,8 @@ struct Request {
     /// The whole numbers of a field that lists them, such as "3&7", whatever parts them; none when it is absent.
     /// Refuses (400) one that 64 bits cannot hold, or a lone '-'.
     std::vector<int64_t> numbers(const std::string& name) const;
+    /// A field that names what the service keeps: refuses (400) one longer than `kLongestKey`.
+    std::string key(const std::string& name) const;
     /// A field that counts something: refuses unless it is a whole number from `least` to `most`.
     int64_t count(const std::string& name, int64_t least, int64_t most) const;
     /// Null when the body is no JSON, or nests too deep.

@@ -38,10 +38,10 @@ Reply checkDevice(Call& call) {
     const int64_t today = call.now() / kSecondsInDay;
     if (seen["day"] != today) seen = {{"day", today}, {"ids", Json::object()}};
     Json& ids = seen["ids"];
-    if (ids.size() < kDevicesPerDay) ids[call.field("deviceID")] = true;
-    return accepted({{"isPass", ids.contains(call.field("deviceID"))},
-                     {"maxDeviceNum", kDevicesPerDay},
-                     {"todayLoginDeviceNum", ids.size()}});
+    const std::string device = call.key("deviceID");
+    if (ids.size() < kDevicesPerDay) ids[device] = true;
+    return accepted(
+        {{"isPass", ids.contains(device)}, {"maxDeviceNum", kDevicesPerDay}, {"todayLoginDeviceNum", ids.size()}});
 }
 
 Reply checkVersion(Call& call) {

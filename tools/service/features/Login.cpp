@@ -53,7 +53,7 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
 
 Reply visitorLogin(Call& call) {
     call.checkFormCode("qvid", Call::Salt::Plain);
-    const std::string sent = call.field("visitorphone");
+    const std::string sent = call.key("visitorphone");
     return logIn(call, "visitors", sent.empty() ? newVisitorPhone(call) : sent);
 }
 

@@ -8,7 +8,7 @@ constexpr int kFirstAccountId = 100001;
 
 Reply accountId(Call& call) {
     const size_t known = call.store.peek("accountIds").size();
-    Json& id = call.store.entry("accountIds", call.field("device"));
+    Json& id = call.store.entry("accountIds", call.key("device"));
     if (id.is_null()) id = std::to_string(kFirstAccountId + known);
     return Json{{"qvid", id}};
 }
