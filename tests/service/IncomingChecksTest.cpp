@@ -62,6 +62,32 @@ TEST_F(IncomingChecks, ABodyLargerThanAnyRouteNeedsIsRefusedAndTheRecordStaysSma
     EXPECT_EQ(postSigned("/getemaillist", Json::object()).status, 200);
 }
 
+TEST_F(IncomingChecks, ABodyThatCannotBeReadIsRefusedAsBadInputAndTheServiceAnswersOn) {
+    struct Unreadable {
+        const char* what;
+        std::string body;
+        httplib::Headers headers;
+        std::string type;
+    };
+    const Unreadable bodies[] = {
+        {"a multipart form",
+         "--X\r\nContent-Disposition: form-data; name=\"device\"\r\n\r\nabc\r\n--X--\r\n",
+         {},
+         "multipart/form-data; boundary=X"},
+        {"a multipart form without its boundary", "--X\r\n\r\nabc", {}, "multipart/form-data; boundary="},
+        {"a compressed body that is not",
+         "\x01\x02 no deflate",
+         {{"Content-Encoding", "deflate"}},
+         "application/x-www-form-urlencoded"},
+    };
+    for (const Unreadable& unreadable : bodies) {
+        const Answer answer = post("/getaccountid", unreadable.body, unreadable.headers, unreadable.type);
+        EXPECT_EQ(answer.status, service::kBadRequest) << unreadable.what << ": " << answer.text;
+        EXPECT_TRUE(answer.body.is_object() && !answer.body.value("message", "").empty()) << unreadable.what;
+        EXPECT_EQ(post("/getaccountid", "device=after").status, 200) << unreadable.what;
+    }
+}
+
 TEST_F(IncomingChecks, FieldsAreCheckedAsTheyArriveSoThatNoLaterCallFails) {
     // A decisive battle reported by no number is refused, and the history of the account still answers.
     const auto report = [&](const std::string& battle) {

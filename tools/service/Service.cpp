@@ -121,18 +121,23 @@ bool Service::start(int port) {
     // Reading the body here lifts the library's small limit on forms, which a cloud save exceeds.
     const auto withBody = [this](const httplib::Request& incoming, httplib::Response& outgoing,
                                  const httplib::ContentReader& read) {
-        const auto tooLarge = [&] {
+        const auto refuse = [&](int status, const char* reason) {
             Workers::requestArrived();
-            const Reply reply = refusal(incoming.path, kTooLarge, "the body is larger than any request needs");
+            const Reply reply = refusal(incoming.path, status, reason);
             outgoing.status = reply.status;
             outgoing.set_content(reply.body, reply.type);
         };
+        const auto tooLarge = [&] { refuse(kTooLarge, "the body is larger than any request needs"); };
         // Refused before a byte is read where the length is given, else as soon as it passes the limit.
         if (incoming.get_header_value<uint64_t>("Content-Length") > kLargestBody) return tooLarge();
+        // The library reads such a form only part by part, and the game sends none.
+        if (incoming.is_multipart_form_data()) return refuse(kBadRequest, "the service reads no multipart forms");
         std::string body;
         const bool whole =
             read([&](const char* data, size_t size) { return body.append(data, size).size() <= kLargestBody; });
-        if (!whole || body.size() > kLargestBody) return tooLarge();
+        if (body.size() > kLargestBody) return tooLarge();
+        // Its compression or its chunks are broken, or it ended early.
+        if (!whole) return refuse(kBadRequest, "the body cannot be read");
         serve(incoming, std::move(body), outgoing);
     };
     server_->Post(".*", withBody).Put(".*", withBody).Delete(".*", withBody);
