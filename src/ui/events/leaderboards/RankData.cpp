@@ -5,15 +5,16 @@
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 
 using nlohmann::json;
 
 namespace {
 
-void post(std::string_view name, json body, HttpManager::JsonCallback handler) {
+bool post(std::string_view name, json body, HttpManager::JsonCallback handler) {
     RankData::Address to = RankData::addressOf(name);
-    HttpManager::getInstance()->postJson(to.path, std::move(body), std::move(handler), std::move(to.host));
+    return HttpManager::getInstance()->postJson(to.path, std::move(body), std::move(handler), std::move(to.host));
 }
 
 /// The older screens read the reply with the other JSON library.
@@ -38,6 +39,14 @@ RankData::Address RankData::addressOf(std::string_view name) {
     return {settings::get(settings::kRankingHost), "/ranksys/" + std::string(name)};
 }
 
+void RankData::sayWhenUnreachable(int code) {
+    if (code == HttpManager::kTransportFailed && !HttpManager::getInstance()->reachedPeer()) online::sayUnreachable();
+}
+
+void RankData::sayWhenUnsent(bool sent) {
+    if (!sent && !online::serviceWasReached()) online::sayUnreachable();
+}
+
 void RankData::getRankList(Document callback) {
     post("lbList", nullptr, onSuccess(std::move(callback)));
 }
@@ -47,11 +56,14 @@ void RankData::getLbData(int lbNum, Document callback) {
 }
 
 void RankData::setLbUserName(const std::string& nickName, Answer callback) {
-    post("setUserInfo", {{"nickName", nickName}}, [callback = std::move(callback)](int code, json& reply) {
-        if ((code != HttpManager::kOk && code != kRefused) || !callback) return;
-        Json::Value document = converted(reply);
-        callback(code, document);
-    });
+    // The player asks for this one, whichever screen he asks on.
+    sayWhenUnsent(
+        post("setUserInfo", {{"nickName", nickName}}, [callback = std::move(callback)](int code, json& reply) {
+            sayWhenUnreachable(code);
+            if ((code != HttpManager::kOk && code != kRefused) || !callback) return;
+            Json::Value document = converted(reply);
+            callback(code, document);
+        }));
 }
 
 void RankData::uploadScore(int lbNum, int integralNum, std::function<void(bool)> callback) {

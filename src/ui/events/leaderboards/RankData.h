@@ -26,6 +26,12 @@ public:
 
     static constexpr int kRefused = -1;
 
+    /// Tell the player, once, that the network is needed, where a request that he made on a leaderboard screen found no
+    /// service, or could not go for want of the login that the network kept away: neither reaches a callback, which
+    /// would leave the screen without a word.
+    static void sayWhenUnreachable(int code);
+    static void sayWhenUnsent(bool sent);
+
     /// Where a request of the ranking service goes: the test address drops the "/ranksys" prefix.
     struct Address {
         std::string host, path;

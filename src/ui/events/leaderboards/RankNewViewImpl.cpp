@@ -163,22 +163,23 @@ void RankNewViewImpl::offerNickname() {
 
 void RankNewViewImpl::getRankList(std::function<void(const json&)> callback) {
     const RankData::Address to = RankData::addressOf("lbList");
-    HttpManager::getInstance()->postJson(to.path, nullptr, lifetime.guard([this, callback](int code, json& reply) {
+    const auto reply = lifetime.guard([this, callback](int code, json& reply) {
+        RankData::sayWhenUnreachable(code);
         if (code != HttpManager::kOk || !reply.is_object()) return;
         takeBoardList(reply);
         callback(reply);
-    }),
-                                         to.host);
+    });
+    RankData::sayWhenUnsent(HttpManager::getInstance()->postJson(to.path, nullptr, reply, to.host));
 }
 
 void RankNewViewImpl::getLbData(int lbNum, std::function<void(const json&)> callback) {
     const RankData::Address to = RankData::addressOf("lbInfoNew");
-    HttpManager::getInstance()->postJson(to.path, {{"lbNum", lbNum}},
-                                         lifetime.guard([this, callback](int code, json& reply) {
-                                             if (code == HttpManager::kOk) return callback(reply);
-                                             resetRankArea();
-                                         }),
-                                         to.host);
+    const auto reply = lifetime.guard([this, callback](int code, json& reply) {
+        if (code == HttpManager::kOk) return callback(reply);
+        RankData::sayWhenUnreachable(code);
+        resetRankArea();
+    });
+    RankData::sayWhenUnsent(HttpManager::getInstance()->postJson(to.path, {{"lbNum", lbNum}}, reply, to.host));
 }
 
 void RankNewViewImpl::takeBoardList(const json& reply) {
