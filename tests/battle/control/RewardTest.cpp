@@ -46,6 +46,7 @@ TEST_F(Reward, EachRouteIsPaidByTheServiceAndWaitsForThePopup) {
     for (const auto& route : routes) {
         // As the stage's start handed out the sign, and the world boss's start began its fight; each is paid once.
         history->reward_name = "sign";
+        history->var(Var::DecisiveBattle) = 1;  // the sample's decisive battle
         service.withStore([](service::Store& store) {
             (*store.account(kToken))["stageSigns"]["1"] = "sign";
             (*store.account(kToken))["bossFight"] = {{"bossID", 1}};
@@ -61,7 +62,7 @@ TEST_F(Reward, EachRouteIsPaidByTheServiceAndWaitsForThePopup) {
 }
 
 TEST_F(Reward, GoodsArriveThoughTheBattleHasClosed) {
-    control->getRewardItemAfterTower(1, 2, 1);
+    control->getRewardItemAfterTower(1, 101, 1);  // the sample tower's first floor
     control.reset();
     settle();
     EXPECT_EQ(history->getConsumeGoodNum(kElixir), 1);
