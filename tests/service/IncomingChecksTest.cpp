@@ -176,6 +176,21 @@ TEST(Costs, AProductBeyond64BitsOrBelowZeroIsRefused) {
         EXPECT_THROW(service::costOf(count, price), service::Refusal) << count << " at " << price;
 }
 
+TEST(Members, AWholeNumberIsReadOnlyWhereItsKindHoldsIt) {
+    const auto read = [](const char* text) { return service::memberOf(Json::parse(text), "n", int64_t{-1}); };
+    EXPECT_EQ(read(R"({"n":7})"), 7);
+    EXPECT_EQ(read(R"({"n":-9223372036854775808})"), INT64_MIN);
+    EXPECT_EQ(read(R"({"n":9223372036854775807})"), INT64_MAX);
+    EXPECT_EQ(read(R"({"n":3.0})"), 3) << "a whole float";
+    EXPECT_EQ(read(R"({})"), -1);
+    for (const char* beyond : {R"({"n":18446744073709551615})", R"({"n":9223372036854775808})", R"({"n":1e300})",
+                               R"({"n":-1e19})", R"({"n":2.5})", R"({"n":"7"})", R"({"n":[7]})"})
+        EXPECT_THROW(read(beyond), service::BadInput) << beyond;
+    EXPECT_THROW(service::memberOf(Json{{"n", int64_t{1} << 40}}, "n", 0), service::BadInput) << "beyond an int";
+    EXPECT_THROW(service::memberOf(Json{{"n", -1}}, "n", uint64_t{0}), service::BadInput);
+    EXPECT_EQ(service::memberOf(Json{{"n", UINT64_MAX}}, "n", uint64_t{0}), UINT64_MAX);
+}
+
 TEST_F(IncomingChecks, TheShareBonusGoesOnlyToAnAccountIdThatTheServiceGaveOut) {
     const auto claim = [&](const std::string& id) {
         return post("/lqactivity", R"({"id":"welcome","api_version":1})", {{"token", id}}, "application/json");

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "service/Config.h"
@@ -27,17 +31,31 @@ struct BadInput : Refusal {
     explicit BadInput(const std::string& reason) : Refusal(kBadRequest, reason) {}
 };
 
+/// Whether a JSON number is a whole number that `T` holds. The library would wrap one beyond it, and leave a float
+/// beyond it undefined.
+template <class T>
+bool holdsWhole(const Json& number) {
+    if (number.is_number_unsigned()) return std::in_range<T>(number.get<uint64_t>());
+    if (number.is_number_integer()) return std::in_range<T>(number.get<int64_t>());
+    const double value = number.get<double>();
+    const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+    return std::trunc(value) == value && value < limit && value >= (std::is_signed_v<T> ? -limit : 0.0);
+}
+
 /// The member `name` of JSON that the request sent, or `fallback` when it is absent or `sent` is no object. Refuses
-/// (`BadInput`) a member that is no `T`.
+/// (`BadInput`) a member that is no `T`, or a number that is no whole one within `T`.
 template <class T>
 T memberOf(const Json& sent, const std::string& name, T fallback) {
     if (!sent.is_object()) return fallback;
     const auto found = sent.find(name);
     if (found == sent.end()) return fallback;
+    const BadInput wrongKind("\"" + name + "\" is not of the kind the route reads");
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+        if (found->is_number() && !holdsWhole<T>(*found)) throw wrongKind;
     try {
         return found->template get<T>();
     } catch (const Json::exception&) {
-        throw BadInput("\"" + name + "\" is not of the kind the route reads");
+        throw wrongKind;
     }
 }
 
