@@ -11,6 +11,7 @@
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
+#include "core/DamagedFile.h"
 #include "core/Digest.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -31,8 +32,6 @@ namespace {
 constexpr const char* kFile = "payments_to_confirm.json";
 constexpr int kAccepted = 1;
 constexpr float kSecondsShown = 6;
-/// Up to so many damaged files are kept aside; a later one takes the place of the last.
-constexpr int kDamagedCopies = 9;
 /// Set while the orders open at the time of a damaged file have not been asked about.
 constexpr const char* kDamagedKey = "payments_to_confirm_damaged";
 
@@ -67,13 +66,10 @@ std::string ownerNow() {
     return qvData->playerToken.empty() ? "" : sha256Hex(qvData->playerToken);
 }
 
-/// A damaged file goes aside under a name of its own, where no later payment writes over it, and the orders that
-/// the purchase ledger still holds open are asked about once the service can be reached.
+/// A damaged file goes aside, where no later payment writes over it, and the orders that the purchase ledger still
+/// holds open are asked about once the service can be reached.
 void setAside() {
-    std::string aside = path() + ".damaged";
-    for (int copy = 2; engine::FileUtils::isFileExist(aside) && copy <= kDamagedCopies; ++copy)
-        aside = fmt::format("{}.damaged.{}", path(), copy);
-    if (!engine::FileUtils::renameFile(path(), aside)) engine::log::warn("cannot set {} aside", kFile);
+    const std::string aside = setDamagedFileAside(path());
     engine::log::warn("{} holds no list: it is kept as {}, and the open orders are asked about", kFile, aside);
     engine::UserDefault::setBool(kDamagedKey, true);
 }
@@ -181,14 +177,21 @@ void post(const Kept& payment, bool resent, std::function<void()> answered = {})
     });
 }
 
-/// After a damaged file, of the orders that the ledger still holds open: those the service has as paid are settled,
-/// and the player hears the numbers of the others, whose payments nothing on the device can confirm any more.
+/// Once, where no order is left to name: that the device's record of payments was damaged, and what the player can do.
+void tellOfDamage() {
+    engine::UserDefault::setBool(kDamagedKey, false);
+    QvAccountBuy::failRecordDamageTold();
+    tell(LL("pay_record_damaged"));
+}
+
+/// After a damaged record of payments, once. Of the orders that the ledger still holds open, those the service has as
+/// paid are settled, and the player hears the numbers of the others, whose payments nothing on the device can confirm
+/// any more. With none to name, as when the ledger's own file was damaged too, he hears that the record was damaged:
+/// the service knows an order only by the number that the record kept.
 void askAboutOpenOrders() {
-    if (!engine::UserDefault::getBool(kDamagedKey) || !qvData->accountBuy || askingAboutOpenOrders()) return;
-    if (qvData->accountBuy->GetFailRecordSize() == 0) {
-        engine::UserDefault::setBool(kDamagedKey, false);
-        return;
-    }
+    const bool reportsLost = engine::UserDefault::getBool(kDamagedKey);
+    if (!(reportsLost || QvAccountBuy::failRecordsDamaged()) || !qvData->accountBuy || askingAboutOpenOrders()) return;
+    if (!reportsLost || qvData->accountBuy->GetFailRecordSize() == 0) return tellOfDamage();
     askingAboutOpenOrders() = true;
     Json::Value open;
     js::parse(qvData->accountBuy->GetFailRecordString(), open);
@@ -202,7 +205,6 @@ void askAboutOpenOrders() {
     form.send([open](const FormReply& reply) {
         askingAboutOpenOrders() = false;
         if (!reply.transferred || !reply.parsed || reply.code() != kAccepted) return;
-        engine::UserDefault::setBool(kDamagedKey, false);
         std::set<std::string> paid;
         for (const Json::Value& order : js::getArray(reply.json, "list"))
             if (js::getBool(order, "paid")) paid.insert(js::getString(order, "payid"));
@@ -215,8 +217,10 @@ void askAboutOpenOrders() {
                 unconfirmed.push_back(payId);
         }
         if (!paid.empty()) StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
-        if (!unconfirmed.empty())
-            tell(checkedFormat(LL("pay_unconfirmed"), fmt::format("{}", fmt::join(unconfirmed, ", "))));
+        if (unconfirmed.empty()) return tellOfDamage();
+        engine::UserDefault::setBool(kDamagedKey, false);
+        QvAccountBuy::failRecordDamageTold();
+        tell(checkedFormat(LL("pay_unconfirmed"), fmt::format("{}", fmt::join(unconfirmed, ", "))));
     });
 }
 

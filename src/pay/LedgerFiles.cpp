@@ -6,10 +6,12 @@
 
 #include "core/ChessFile.h"
 #include "core/ChessMD5.h"
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
 #include "state/save/DHistoryParser.h"
 #include "state/save/DSaveHistory.h"
 #include "ui/account/achievements/AchievementsManager.h"
@@ -18,6 +20,8 @@ namespace {
 
 constexpr const char* kPayRecordFile = "pay_record.dat";
 constexpr const char* kFailRecordFile = "failrecord.info";
+/// Set while a damaged file of the open orders has been set aside and the player has not heard of it.
+constexpr const char* kFailRecordsDamagedKey = "failrecord_damaged";
 constexpr const char* kGiftFile = "exchange_gift.dat";
 constexpr const char* kConfigFile = "game_config.dat";
 
@@ -101,10 +105,27 @@ std::string QvAccountBuy::GetSavRecord(int slotIndex) const {
 
 bool QvAccountBuy::ParsePayIDs() {
     failRecords_.clear();
-    const Json::Value records = readFile(kFailRecordFile);
+    const std::string path = ChessFile::getResourcePath(kFailRecordFile, true, kGameResource);
+    // An empty file, or one whose container does not open, reads as none, though it is there.
+    const std::optional<std::string> text = ChessReadFile(kFailRecordFile, true);
+    if (!text && !ChessFile::isFileExist(path)) return false;
+    Json::Value records;
+    if (!text || !js::parse(*text, records) || !records.isArray()) {
+        engine::log::warn("{} holds no list: it is kept as {}", kFailRecordFile, setDamagedFileAside(path));
+        engine::UserDefault::setBool(kFailRecordsDamagedKey, true);
+        return false;
+    }
     for (int i = 0; i < js::size(records); ++i)
         failRecords_.push_back({js::getString(records[i], "payid"), js::getInt(records[i], "buyid")});
     return !failRecords_.empty();
+}
+
+bool QvAccountBuy::failRecordsDamaged() {
+    return engine::UserDefault::getBool(kFailRecordsDamagedKey);
+}
+
+void QvAccountBuy::failRecordDamageTold() {
+    engine::UserDefault::setBool(kFailRecordsDamagedKey, false);
 }
 
 void QvAccountBuy::AddFailRecord(const std::string& payId, int buyId) {

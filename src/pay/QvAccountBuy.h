@@ -64,7 +64,12 @@ public:
 
     // ---- Payments that were begun and are not known to have ended
 
+    /// A file that is there and does not read as a list is damaged: it goes aside, where no later record writes over
+    /// it, and the damage is kept in the settings until the player has been told of it.
     bool ParsePayIDs();
+    /// Whether a damaged file of these records was set aside since the player last heard of it.
+    static bool failRecordsDamaged();
+    static void failRecordDamageTold();
     void AddFailRecord(const std::string& payId, int buyId);
     void DeleteFailRecord(const std::string& payId);
     int GetFailRecordSize() const { return static_cast<int>(failRecords_.size()); }

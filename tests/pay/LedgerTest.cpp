@@ -1,9 +1,14 @@
 #include <json/value.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include "core/JsonAccess.h"
 #include "core/TimeUtils.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
+#include "platform/engine/system/FileUtils.h"
 #include "support/OnlineWorld.h"
 
 namespace {
@@ -86,6 +91,49 @@ TEST_F(LedgerTest, GoodsWithoutAPriceAreNotListed) {
     EXPECT_EQ(goods.getGoodItemById(1900), nullptr);
     EXPECT_TRUE(goods.getGoodItemById(1004)->isFree());
     EXPECT_EQ(goods.getGoodItemById(1001)->goodIndex, support::sample::kElixir);
+}
+
+// A file of the open orders that is there and does not read is damaged, which a missing one or an empty list is not:
+// it goes aside, the damage is noted for the player, and a later record writes a new file beside it.
+TEST_F(LedgerTest, AFileOfOpenOrdersThatDoesNotReadIsSetAsideAndItsDamageNoted) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        bool read, damaged;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, false, false},
+        {"an empty list", "[]", false, false},
+        {"a list", R"([{"payid": "T1n1", "buyid": 3}])", true, false},
+        {"cut short", R"([{"payid": "T1n1", "bu)", false, true},
+        {"emptied", "", false, true},
+        {"no list", R"({"payid": "T1n1"})", false, true},
+        {"random bytes", std::string("\x9c\x01\xfe\x7f\x00\xd3", 6), false, true},
+    };
+    const std::string path = engine::FileUtils::getWritablePath() + "failrecord.info";
+    const auto text = [](const std::string& file) { return engine::FileUtils::readText(file).value_or("(none)"); };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        QvAccountBuy::failRecordDamageTold();
+        std::filesystem::remove(path + ".damaged");
+        std::filesystem::remove(path);
+        if (tried.file) {
+            ASSERT_TRUE(engine::FileUtils::writeFile(path, *tried.file));
+        }
+        engine::FileUtils::purgeCachedEntries();
+
+        QvAccountBuy ledger;
+        EXPECT_EQ(ledger.ParsePayIDs(), tried.read);
+        EXPECT_EQ(ledger.GetFailRecordSize(), tried.read ? 1 : 0);
+        EXPECT_EQ(QvAccountBuy::failRecordsDamaged(), tried.damaged);
+        if (!tried.damaged) {
+            EXPECT_FALSE(engine::FileUtils::isFileExist(path + ".damaged"));
+            continue;
+        }
+        ledger.AddFailRecord("T2n2", 4);
+        EXPECT_EQ(text(path + ".damaged"), *tried.file);
+        EXPECT_NE(text(path).find("T2n2"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 
 #include "app/Chess.h"
+#include "data/ChessData.h"
 #include "net/PaymentReports.h"
+#include "pay/QvAccountBuy.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/host/DesktopHost.h"
 #include "service/Service.h"
@@ -27,7 +31,7 @@ protected:
 
     /// The service stops as the channel takes the money, before the game can report it.
     void stopTheServiceAtThePayment() {
-        channel_ = host::DesktopHost::onTestPayment;
+        if (!channel_) channel_ = host::DesktopHost::onTestPayment;
         host::DesktopHost::onTestPayment = [this](const host::DesktopHost::TestPayment& payment) {
             service().stop();
             channel_(payment);
@@ -46,6 +50,10 @@ protected:
     /// down.
     void payWhileTheServiceIsDown() {
         reachTheStoryMenu();
+        payInTheShopWhileTheServiceIsDown();
+    }
+
+    void payInTheShopWhileTheServiceIsDown() {
         stopTheServiceAtThePayment();
         play(R"(tap btn_chongZhi
                 wait-for text "Elixir x5"
@@ -128,7 +136,68 @@ protected:
         play("expect not text \"" + order + "\"");
     }
 
+    /// Both records of a payment that the service never heard of, the payment's own and the ledger's of the orders left
+    /// open, are damaged alike, and the next start reads them: the shop, opened once the service is up, tells the
+    /// player once that the device's record was damaged, as nothing is left to name the order by, and both files stay
+    /// aside, each damage beside the last.
+    void damageBothRecordsAndComeBack(const std::string& sizeName) {
+        struct Damage {
+            const char* name;
+            std::string (*of)(const std::string& text);
+        };
+        constexpr Damage kDamages[] = {
+            {"cut short", [](const std::string& text) { return text.substr(0, text.size() / 2); }},
+            {"random bytes", [](const std::string&) { return std::string("\x9c\x01\xfe\x7f\x00\xd3\x5b\x22\xe8", 9); }},
+            {"emptied", [](const std::string&) { return std::string(); }},
+        };
+        const fs::path folder = engine::FileUtils::getWritablePath();
+        const std::string told = "This device's record of payments was damaged. If something you paid for";
+        reachTheStoryMenu();
+        for (int copy = 1; const Damage& damage : kDamages) {
+            SCOPED_TRACE(damage.name);
+            payInTheShopWhileTheServiceIsDown();
+            play("wait 20\ntap btn_fanHui\nwait-for not text \"has not confirmed\"");
+            const std::string order = Chess::getInstance()->pendingPayId;
+            ASSERT_FALSE(order.empty());
+            ASSERT_NE(qvData->accountBuy->GetFailRecordString().find(order), std::string::npos);
+            ASSERT_NE(readFile(folder / "payments_to_confirm.json").find(order), std::string::npos);
+            std::map<std::string, std::string> damaged;
+            for (const char* name : {"payments_to_confirm.json", "failrecord.info"}) {
+                damaged[name] = damage.of(readFile(folder / name));
+                std::ofstream(folder / name, std::ios::trunc | std::ios::binary) << damaged[name];
+            }
+            // As the next start reads the ledger's files.
+            qvData->getQvAccountBuy();
+
+            restartTheService();
+            const size_t asked = service().received("/getpaybyid").size();
+            play("tap btn_chongZhi\nwait-for text \"" + told + "\"\nwait 20");
+            if (copy == 1) shot("payment-record-damaged-" + sizeName);
+            EXPECT_EQ(service().received("/getpaybyid").size(), asked) << "no order is left to ask about";
+            const std::string suffix = copy == 1 ? ".damaged" : ".damaged." + std::to_string(copy);
+            for (const auto& [name, text] : damaged) {
+                EXPECT_FALSE(fs::exists(folder / name)) << name;
+                EXPECT_EQ(readFile(folder / (name + suffix)), text) << name << suffix;
+            }
+            service().withStore([&](service::Store& store) {
+                const std::optional<service::Json> kept = store.findOrder(qvData->playerToken, order);
+                ASSERT_TRUE(kept);
+                EXPECT_FALSE(kept->value("paid", true)) << "nothing is left that could report it";
+            });
+
+            // Told once: the next opening says nothing more of it.
+            play("tap btn_fanHui\nwait-for not text \"" + told + "\"\ntap btn_chongZhi\nwait 60\nexpect not text \"" +
+                 told + "\"\ntap btn_fanHui\nwait 30");
+            ++copy;
+        }
+    }
+
 private:
+    static std::string readFile(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
     std::function<void(const host::DesktopHost::TestPayment&)> channel_;
 };
 
@@ -156,6 +225,14 @@ TEST_F(PaymentReportWide, ADamagedRecordOfPaymentsIsSetAsideAndThePlayerToldOfTh
 
 TEST_F(PaymentReportTall, ADamagedRecordOfPaymentsIsSetAsideAndThePlayerToldOfTheOpenOrder) {
     damageTheRecordAndComeBack("tall");
+}
+
+TEST_F(PaymentReportWide, BothRecordsOfAPaymentDamagedAreSetAsideAndThePlayerToldOnce) {
+    damageBothRecordsAndComeBack("wide");
+}
+
+TEST_F(PaymentReportTall, BothRecordsOfAPaymentDamagedAreSetAsideAndThePlayerToldOnce) {
+    damageBothRecordsAndComeBack("tall");
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#include "core/DamagedFile.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
+
+namespace {
+
+constexpr int kDamagedCopies = 9;
+
+}  // namespace
+
+std::string setDamagedFileAside(const std::string& path) {
+    std::string aside = path + ".damaged";
+    for (int copy = 2; engine::FileUtils::isFileExist(aside) && copy <= kDamagedCopies; ++copy)
+        aside = fmt::format("{}.damaged.{}", path, copy);
+    if (engine::FileUtils::renameFile(path, aside)) return aside;
+    engine::log::warn("cannot set the damaged {} aside", path);
+    return {};
+}
