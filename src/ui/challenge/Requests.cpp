@@ -21,8 +21,11 @@ FormPost challengeForm(Endpoint endpoint) {
     return form;
 }
 
-/// The reply that the screen may use: a failed transfer whose body still parses says so, any other failure is silent.
-bool usable(const FormReply& reply) {
+/// The reply that the screen may use: a failed transfer whose body still parses says so, as does one that found no
+/// service where the player asked for it, which would otherwise leave the screen unopened without a word; any other
+/// failure is silent.
+bool usable(const FormReply& reply, bool asked = true) {
+    if (asked && !reply.reached) online::sayUnreachable();
     if (!reply.transferred) {
         if (!reply.refusal.isNull()) GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         return false;
@@ -83,7 +86,7 @@ void BattleChallengeViewImpl::uploadUserChallengeGKPassLog(const std::string& gp
         .add("gkname", gkname)
         .add("gkid", gkid)
         .send([](const FormReply& reply) {
-            if (usable(reply) && reply.status() == 1) engine::log::info("the pass log is kept");
+            if (usable(reply, false) && reply.status() == 1) engine::log::info("the pass log is kept");
         });
 }
 
