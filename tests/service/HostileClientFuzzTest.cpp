@@ -460,6 +460,10 @@ TEST_F(HostileClientFuzz, EachFieldOfEachRouteInEachWrongShapeIsRefusedOrHarmles
                     attempt(path, envelope, fields, fmt::format("\"{}\" {}", name, shape.what));
                 }
         }
+    // Whatever the account keeps after all that, every route still reads it.
+    for (const std::string& path : paths)
+        for (const Envelope envelope : takes[path])
+            expectSound(path, send(path, envelope, fairFor(path, ""), false), "fair fields at the end");
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
                                 << fmt::format("{}",
                                                fmt::join(faults.begin(),
