@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/ChessData.h"
+#include "net/FormPost.h"
 #include "platform/ui/Ui.h"
 #include "ui/codex/IllustratedReward.h"
 #include "ui/codex/IllustratedScoreView.h"
@@ -25,6 +26,8 @@ IllustratedView* IllustratedView::getInstance() {
 }
 
 bool IllustratedView::init() {
+    // Its scores come from the service alone: where the network kept them away, the player hears why they are empty.
+    if (!heardFromService && !online::serviceWasReached()) online::sayUnreachable();
     const StateMap fulfilled = calcTaskComplete();
     if (!fulfilled.empty()) checkTaskCompleteToServer(fulfilled);
     loadResource();

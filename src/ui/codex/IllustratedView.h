@@ -102,6 +102,8 @@ private:
     RewardMap rewardList;
     StateMap taskComplete;
     StateMap rewardComplete;
+    /// Whether the service has told what was collected: without it every score stands at nothing.
+    bool heardFromService = false;
 
     ui::Component* mainView = nullptr;
     ui::Controller* pageController = nullptr;

@@ -36,6 +36,7 @@ void IllustratedView::getIllustrateDataFromServer() {
     HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetTujianInfo), nlohmann::json(),
                                             [this](int code, nlohmann::json& reply) {
                                                 if (code != kSynced) return warnWhenLost(code);
+                                                heardFromService = true;
                                                 const nlohmann::json& codex = codexOf(reply);
                                                 setTaskList(js::member(codex, "tjTask"));
                                                 setRewardList(js::member(codex, "tjAchievement"));
