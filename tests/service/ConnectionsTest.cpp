@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -160,7 +161,7 @@ TEST_F(Connections, MoreTricklingClientsThanWorkersLeaveAnotherClientsLoginAnswe
 /// The service as its own program, on any free port, killed at the end if it is still running.
 class Program {
 public:
-    explicit Program(const std::filesystem::path& data) {
+    explicit Program(const std::filesystem::path& data, const std::filesystem::path& resources = {}) {
         int output[2];
         if (pipe(output) != 0) return;
         pid_ = fork();
@@ -168,7 +169,11 @@ public:
             dup2(output[1], STDOUT_FILENO);
             close(output[0]);
             const std::string program = (support::binaryDir() / "qvservice").string();
-            execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--port", "0", nullptr);
+            if (resources.empty())
+                execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--port", "0", nullptr);
+            else
+                execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--port", "0", "--resources",
+                      resources.c_str(), nullptr);
             _exit(127);
         }
         close(output[1]);
@@ -221,6 +226,52 @@ TEST(ServiceProgram, EndsWithinTwoSecondsOfSigtermWhileIdleAndTricklingClientsHo
     const auto took = program.signal(SIGTERM, std::chrono::seconds(10));
     ASSERT_TRUE(took) << "the service did not end within 10 s of SIGTERM";
     EXPECT_LT(*took, std::chrono::seconds(2));
+    EXPECT_TRUE(WIFEXITED(program.status()) && WEXITSTATUS(program.status()) == 0) << "status " << program.status();
+}
+
+/// A player of his own account who buys the sample's elixirs again and again, each purchase in the calls that the
+/// game makes for it, until told to stop or a call finds no service.
+void buyUntilStopped(const std::string& address, std::atomic<int>& purchases, std::stop_token stop) {
+    httplib::Client client(address);
+    client.set_read_timeout(10);
+    const std::string salt = service::gameSecrets().md5Salt;
+    const auto post = [&](const std::string& path, const std::string& text) {
+        const httplib::Result result =
+            client.Post(path, text + "&validateCode=" + service::md5(salt + text), "application/x-www-form-urlencoded");
+        const service::Json reply = result ? service::Json::parse(result->body, nullptr, false) : service::Json();
+        return reply.is_object() ? reply : service::Json::object();
+    };
+    const std::string token = post("/vlogin2017", "qvid=1&visitorphone=").value("token", "");
+    const auto call = [&](const std::string& path, const std::string& fields) {
+        return post(path, "qvid=1&gameToken=" + token + fields);
+    };
+    while (!token.empty() && !stop.stop_requested()) {
+        const std::string payId = call("/createpay", "&paymoney=600&paytype=qdpay").value("payid", "");
+        if (payId.empty()) return;
+        call("/recordpayinfo2017",
+             "&payid=" + payId + "&buyid=1001&goldNum=1&goldID=1001&chargeID=charge1&price=600&paytype=1");
+        if (call("/setClentResult", "&payid=" + payId).value("code", 0) == 1) ++purchases;
+        call("/Download", "");
+    }
+}
+
+// The calls that it has read whole are answered before it ends, one at a time as every call is; a second after the
+// signal it ends all the same.
+TEST(ServiceProgram, EndsWithinTwoSecondsOfSigtermWhileAHundredClientsBuy) {
+    const support::TempDir folder;
+    Program program(folder.path() / "service", support::contentDir("classic"));
+    ASSERT_FALSE(program.address().empty()) << "the service printed no address";
+    {
+        std::atomic<int> purchases = 0;
+        std::vector<std::jthread> buyers;
+        for (int i = 0; i < 100; ++i)
+            buyers.emplace_back([&](std::stop_token stop) { buyUntilStopped(program.address(), purchases, stop); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_GT(purchases, 100) << "the clients are not buying";
+        const auto took = program.signal(SIGTERM, std::chrono::seconds(10));
+        ASSERT_TRUE(took) << "the service did not end within 10 s of SIGTERM";
+        EXPECT_LT(*took, std::chrono::seconds(2));
+    }
     EXPECT_TRUE(WIFEXITED(program.status()) && WEXITSTATUS(program.status()) == 0) << "status " << program.status();
 }
 
