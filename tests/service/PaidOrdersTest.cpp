@@ -43,6 +43,76 @@ Json buyLogs() {
     return {{"L1", tie(3)}, {"L2", tie(5)}, {"L3", tie(8)}, {"L4", {{"gift_id", kGift}, {"status", -1}}}};
 }
 
+int64_t paidAtOf(int order) {
+    return historyOrder(order)["paidAt"].get<int64_t>();
+}
+
+int64_t dayStartOf(int64_t moment) {
+    return (moment + kChinaOffset) / kDay * kDay - kChinaOffset;
+}
+
+/// Orders 11 to 14 are paid on one China day, 22 to 24 on another: the periods begin and end within those, just
+/// before an order, at it and just after it.
+constexpr int kBeginsAt = 12, kEndsAt = 23;
+constexpr int64_t kNoEnd = std::numeric_limits<int64_t>::max();
+
+struct Period {
+    const char* name;
+    int64_t begin, end;
+};
+
+std::vector<Period> periods() {
+    const int64_t begin = paidAtOf(kBeginsAt), end = paidAtOf(kEndsAt);
+    return {{"at both orders", begin, end},
+            {"just after the first, just before the last", begin + 1, end - 1},
+            {"just before the first, just after the last", begin - 1, end + 1},
+            {"at the first, just after the last", begin, end + 1},
+            {"just after the first, at the last", begin + 1, end},
+            {"the whole days", dayStartOf(begin), dayStartOf(end) + kDay - 1},
+            {"from a day start to within a day", dayStartOf(begin), end},
+            {"within one day", begin, paidAtOf(kBeginsAt + 1)},
+            {"the seconds of one order", begin, begin},
+            {"from within a day on", begin, kNoEnd},
+            {"all of it", 0, kNoEnd},
+            {"ending before it begins", end, begin}};
+}
+
+/// Orders paid in a call that has not ended yet: they are in memory, none of them is settled.
+std::map<std::string, Json> paidInMemory() {
+    std::map<std::string, Json> orders;
+    int number = kOrders;
+    for (const int64_t edge : {paidAtOf(kBeginsAt), paidAtOf(kEndsAt)})
+        for (const int64_t moment : {edge - 1, edge, edge + 1})
+            orders[idOf(++number)] = {{"price", 100 * (number - kOrders)}, {"paid", true}, {"paidAt", moment}};
+    return orders;
+}
+
+/// Fen paid in the period on each China day, walking every order of the history and those in `inMemory`.
+std::map<int64_t, int64_t> walkedIn(const Period& period, const std::map<std::string, Json>& inMemory) {
+    std::map<int64_t, int64_t> days;
+    const auto add = [&](const Json& order) {
+        if (const int64_t paidAt = order.value("paidAt", int64_t{0});
+            order["paid"] && period.begin <= paidAt && paidAt <= period.end)
+            days[(paidAt + kChinaOffset) / kDay] += order["price"].get<int64_t>();
+    };
+    for (int order = 1; order <= kOrders; ++order) add(historyOrder(order));
+    for (const auto& [id, order] : inMemory) add(order);
+    return days;
+}
+
+/// What the store answers of the fen paid in each period is what walking the whole history gives: with the settled
+/// orders alone, and with paid orders still in memory, which a rollback then forgets.
+void expectThePeriods(service::Store& store) {
+    for (const Period& period : periods())
+        EXPECT_EQ(service::fenPaidByDay(store, kToken, period.begin, period.end), walkedIn(period, {})) << period.name;
+    const std::map<std::string, Json> inMemory = paidInMemory();
+    for (const auto& [id, order] : inMemory) store.order(kToken, id) = order;
+    for (const Period& period : periods())
+        EXPECT_EQ(service::fenPaidByDay(store, kToken, period.begin, period.end), walkedIn(period, inMemory))
+            << period.name << ", with orders in memory";
+    store.rollback();
+}
+
 /// What the features summed when they walked every order of the history.
 struct Walked {
     int64_t paid = 0, fen = 0, tiedToGift = 0;
@@ -86,10 +156,7 @@ void expectTheHistory(service::Store& store, const std::string& when) {
     EXPECT_THAT(inMemory, testing::UnorderedElementsAreArray(expected.open)) << "the open orders only";
     EXPECT_EQ(service::paidOrdersOf(account), expected.paid);
     EXPECT_EQ(service::fenPaid(account), expected.fen);
-    EXPECT_EQ(service::fenPaidByDay(account, 0, std::numeric_limits<int64_t>::max()), expected.byDay);
-    const int64_t secondDay = expected.byDay.begin()->first + 1;
-    EXPECT_EQ(service::fenPaidByDay(account, secondDay, secondDay),
-              (std::map<int64_t, int64_t>{*expected.byDay.find(secondDay)}));
+    EXPECT_EQ(service::fenPaidByDay(store, kToken, 0, kNoEnd), expected.byDay);
     EXPECT_EQ(service::paidGoodsOf(account), expected.goods);
     EXPECT_EQ(service::paidInActivity(account, kActivity), expected.inActivity);
     EXPECT_EQ(service::paidInActivity(account, kActivity + 1), Json::object());
@@ -102,6 +169,7 @@ void expectTheHistory(service::Store& store, const std::string& when) {
         EXPECT_EQ(found->value("paidAt", 0), historyOrder(order).value("paidAt", 0));
     }
     EXPECT_EQ(store.findOrder(kToken, idOf(kOrders + 1)), std::nullopt);
+    expectThePeriods(store);
 }
 
 size_t orderRows(const fs::path& folder) {
@@ -140,20 +208,25 @@ TEST(PaidOrders, OnlyTheOpenOnesStayInMemoryAndTheSumsAnswerAsTheWholeHistory) {
     expectTheHistory(again, "after a restart");
 }
 
+/// The tables of an older service, whose orders have these columns after the token and the id.
+void makeOlderTables(service::Database& older, const std::string& orderColumns) {
+    for (const std::string& statement :
+         std::vector<std::string>{"CREATE TABLE accounts (token TEXT PRIMARY KEY, data TEXT NOT NULL) WITHOUT ROWID",
+                                  "CREATE TABLE sections (name TEXT PRIMARY KEY, data TEXT NOT NULL) WITHOUT ROWID",
+                                  "CREATE TABLE members (section TEXT NOT NULL, key TEXT NOT NULL, data TEXT NOT NULL, "
+                                  "PRIMARY KEY (section, key)) WITHOUT ROWID",
+                                  "CREATE TABLE orders (token TEXT NOT NULL, id TEXT NOT NULL, " + orderColumns +
+                                      ", PRIMARY KEY (token, id)) WITHOUT ROWID"})
+        ASSERT_TRUE(older.run(statement)) << older.error();
+}
+
 // A folder of an older service: every order in a row of its own, or in the account's row, none settled and no sums.
 // The sums are made once, the rows are kept, and a restart counts nothing twice.
 TEST(PaidOrders, AnOlderFoldersOrdersAreSettledOnceAndKept) {
     const support::TempDir folder;
     {
         service::Database older(folder.path() / "service.db");
-        for (const char* statement :
-             {"CREATE TABLE accounts (token TEXT PRIMARY KEY, data TEXT NOT NULL) WITHOUT ROWID",
-              "CREATE TABLE sections (name TEXT PRIMARY KEY, data TEXT NOT NULL) WITHOUT ROWID",
-              "CREATE TABLE members (section TEXT NOT NULL, key TEXT NOT NULL, data TEXT NOT NULL, "
-              "PRIMARY KEY (section, key)) WITHOUT ROWID",
-              "CREATE TABLE orders (token TEXT NOT NULL, id TEXT NOT NULL, data TEXT NOT NULL, "
-              "PRIMARY KEY (token, id)) WITHOUT ROWID"})
-            ASSERT_TRUE(older.run(statement)) << older.error();
+        makeOlderTables(older, "data TEXT NOT NULL");
         Json inRow = Json::object();
         for (int order = 1; order <= kOrders; ++order)
             if (order <= kOrders / 2)
@@ -169,6 +242,30 @@ TEST(PaidOrders, AnOlderFoldersOrdersAreSettledOnceAndKept) {
         expectTheHistory(store, "as the older folder loads");
     }
     EXPECT_EQ(orderRows(folder.path()), size_t{kOrders});
+    service::Store again(folder.path(), service::settleOrder);
+    expectTheHistory(again, "after a restart");
+}
+
+// A folder of a service that settled the paid orders but kept no time of payment beside their rows: it is read from
+// each settled row as the folder opens, so that a period that a day cuts finds them.
+TEST(PaidOrders, SettledOrdersThatAFolderKeptWithoutTheirTimeAreFoundByIt) {
+    const support::TempDir folder;
+    {
+        service::Database older(folder.path() / "service.db");
+        makeOlderTables(older, "data TEXT NOT NULL, settled INTEGER NOT NULL DEFAULT 0");
+        Json account{{"gold", 5}, {"popGiftBuyLogs", buyLogs()}};
+        for (int order = 1; order <= kOrders; ++order) {
+            Json made = historyOrder(order);
+            const bool settled = service::settleOrder(account, idOf(order), made, false);
+            ASSERT_TRUE(older.run("INSERT INTO orders VALUES (?, ?, ?, ?)",
+                                  {kToken, idOf(order), made.dump(), settled ? "1" : "0"}));
+        }
+        ASSERT_TRUE(older.run("INSERT INTO accounts VALUES (?, ?)", {kToken, account.dump()}));
+    }
+    {
+        service::Store store(folder.path(), service::settleOrder);
+        expectTheHistory(store, "as the folder opens");
+    }
     service::Store again(folder.path(), service::settleOrder);
     expectTheHistory(again, "after a restart");
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "core/SampleDates.h"
 
@@ -146,18 +147,52 @@ int64_t chinaDayOf(int64_t moment) {
     return (moment + kChinaOffset) / kDay;
 }
 
-std::map<int64_t, int64_t> fenPaidByDay(const Json& account, int64_t firstDay, int64_t lastDay) {
+int64_t chinaDayStart(int64_t day) {
+    return day * kDay - kChinaOffset;
+}
+
+std::map<int64_t, int64_t> fenPaidByDay(const Store& store, const std::string& token, int64_t begin, int64_t end) {
     std::map<int64_t, int64_t> days;
-    for (const auto& [key, fen] : objectIn(objectIn(account, kPaidOrders), kByDay).items()) {
-        int64_t day = 0;
-        const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), day);
-        if (error == std::errc() && end == key.data() + key.size() && firstDay <= day && day <= lastDay)
-            days[day] += fen.is_number() ? fen.get<int64_t>() : 0;
+    const Json& accounts = store.allAccounts();
+    const auto found = accounts.find(token);
+    // Nothing is paid before the first day, nor so late that its day could not be counted.
+    begin = std::max(begin, chinaDayStart(0));
+    end = std::min(end, std::numeric_limits<int64_t>::max() - 2 * kDay);
+    if (found == accounts.end() || begin > end) return days;
+    const Json& account = *found;
+    const int64_t firstDay = chinaDayOf(begin), lastDay = chinaDayOf(end);
+    const auto whole = [&](int64_t day) { return begin <= chinaDayStart(day) && chinaDayStart(day + 1) - 1 <= end; };
+    // The days that the period holds whole, from the sums.
+    const int64_t firstWhole = whole(firstDay) ? firstDay : firstDay + 1;
+    const int64_t lastWhole = whole(lastDay) ? lastDay : lastDay - 1;
+    const auto& sums = objectIn(objectIn(account, kPaidOrders), kByDay).get_ref<const Json::object_t&>();
+    // Keyed by the day's number as text: the days of one length of number lie in order, so each length is one range
+    // of keys to look up, and the days before or after the period are never walked.
+    for (int64_t least = firstWhole; least <= lastWhole;) {
+        const std::string lowest = std::to_string(least);
+        int64_t longer = 1;  // the least number of more digits; the days are far from 64 bits
+        for (size_t digit = 0; digit < lowest.size(); ++digit) longer *= 10;
+        const int64_t most = std::min(lastWhole, longer - 1);
+        const auto beyond = sums.upper_bound(std::to_string(most));
+        for (auto member = sums.lower_bound(lowest); member != beyond; ++member) {
+            const std::string& key = member->first;
+            int64_t day = 0;
+            const auto [last, error] = std::from_chars(key.data(), key.data() + key.size(), day);
+            if (error == std::errc() && last == key.data() + key.size() && least <= day && day <= most)
+                days[day] += member->second.is_number() ? member->second.get<int64_t>() : 0;
+        }
+        least = most + 1;
     }
-    for (const Json& order : ordersOf(account))
-        if (const int64_t day = chinaDayOf(numberIn(order, "paidAt"));
-            isPaid(order) && firstDay <= day && day <= lastDay)
-            days[day] += numberIn(order, "price");
+    // The one or two that it cuts, from the orders paid on them alone.
+    const auto addOrder = [&](const Json& order) {
+        if (const int64_t paidAt = numberIn(order, "paidAt"); isPaid(order) && begin <= paidAt && paidAt <= end)
+            days[chinaDayOf(paidAt)] += numberIn(order, "price");
+    };
+    if (firstWhole != firstDay)
+        store.settledOrdersPaid(token, begin, std::min(end, chinaDayStart(firstDay + 1) - 1), addOrder);
+    if (lastWhole != lastDay && lastDay != firstDay)
+        store.settledOrdersPaid(token, chinaDayStart(lastDay), end, addOrder);
+    for (const Json& order : ordersOf(account)) addOrder(order);
     return days;
 }
 

@@ -45,8 +45,12 @@ int64_t paidOrdersOf(const Json& account);
 int64_t fenPaid(const Json& account);
 /// The China day that holds the moment, counted from the epoch's.
 int64_t chinaDayOf(int64_t moment);
-/// Fen paid on each China day from `firstDay` to `lastDay`, by the day; a day with no paid order has no entry.
-std::map<int64_t, int64_t> fenPaidByDay(const Json& account, int64_t firstDay, int64_t lastDay);
+/// Fen paid from the moment `begin` to `end`, both included, on each China day, by the day; a day with no payment in
+/// the period has no entry, nor has an account that the store lacks. The days that the period holds whole come from
+/// the account's sums, the one or two that it cuts from the settled orders paid on them alone
+/// (`Store::settledOrdersPaid`), and the paid orders still in memory are added: the cost follows what was paid on the
+/// days cut, not the account's history.
+std::map<int64_t, int64_t> fenPaidByDay(const Store& store, const std::string& token, int64_t begin, int64_t end);
 /// The goods ids of the paid orders, each once.
 std::set<int64_t> paidGoodsOf(const Json& account);
 /// The paid orders of an activity's goods ("activityID", -1 for none), by their "giftType".

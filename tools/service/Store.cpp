@@ -34,17 +34,24 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS sections (name TEXT PRIMARY KEY, data TEXT NOT NULL) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS members (section TEXT NOT NULL, key TEXT NOT NULL, data TEXT NOT NULL, "
     "PRIMARY KEY (section, key)) WITHOUT ROWID",
-    // A settled order's payment is in its account's sums: it is read only when it is asked for by its id.
+    // A settled order's payment is in its account's sums: it is read only when it is asked for by its id, or with
+    // the others paid within a time (`paidAt`, of a settled order only).
     "CREATE TABLE IF NOT EXISTS orders (token TEXT NOT NULL, id TEXT NOT NULL, data TEXT NOT NULL, "
-    "settled INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (token, id)) WITHOUT ROWID",
+    "settled INTEGER NOT NULL DEFAULT 0, paidAt INTEGER, PRIMARY KEY (token, id)) WITHOUT ROWID",
     "COMMIT",
 };
 /// An older service's table of orders has no column that says which are settled: none of them is.
 constexpr const char* kSettledColumn = "ALTER TABLE orders ADD COLUMN settled INTEGER NOT NULL DEFAULT 0";
+/// Nor, a little later, when a settled order was paid: it is read from the rows once, as the column is added.
+constexpr const char* kPaidAtColumn = "ALTER TABLE orders ADD COLUMN paidAt INTEGER";
+constexpr const char* kPaidAtIndex =
+    "CREATE INDEX IF NOT EXISTS settledOrdersByTime ON orders (token, paidAt) WHERE settled = 1";
 
 constexpr const char* kObjectText = "{}";
 /// The member of an account whose entries are rows of their own.
 constexpr const char* kOrders = "orders";
+/// The member of an order that says when it was paid, in seconds.
+constexpr const char* kPaidAt = "paidAt";
 
 /// The account's row: all of it but its orders.
 std::string accountText(const Json& account) {
@@ -79,6 +86,31 @@ Json parsed(const std::string& text) {
     return Json::parse(text, nullptr, false);
 }
 
+/// The order's time of payment as its row's column keeps it; empty, for none, when it has no such whole number.
+std::string paidAtOf(const Json& order) {
+    const auto found = order.is_object() ? order.find(kPaidAt) : order.end();
+    return found != order.end() && found->is_number_integer() ? std::to_string(found->get<int64_t>()) : std::string();
+}
+
+/// Adds the column of the time of payment to an older file's orders, filled in for those that are settled, and the
+/// index that finds them by it, all or nothing.
+bool addPaidAtColumn(Database& database) {
+    struct Settled {
+        std::string token, id, paidAt;
+    };
+    std::vector<Settled> settled;
+    bool done = database.run("BEGIN IMMEDIATE") && database.run(kPaidAtColumn) &&
+                database.run("SELECT token, id, data FROM orders WHERE settled = 1", {}, [&](const Database::Row& row) {
+                    settled.push_back({row[0], row[1], paidAtOf(parsed(row[2]))});
+                });
+    for (auto order = settled.begin(); done && order != settled.end(); ++order)
+        done = database.run("UPDATE orders SET paidAt = NULLIF(?, '') WHERE token = ? AND id = ?",
+                            {order->paidAt, order->token, order->id});
+    if (done && database.run(kPaidAtIndex) && database.run("COMMIT")) return true;
+    database.run("ROLLBACK");
+    return false;
+}
+
 }  // namespace
 
 /// One row to write; no text removes it. `SettledOrders` removes every settled order of the account `name`.
@@ -88,6 +120,8 @@ struct Store::Write {
     std::optional<std::string> text;
     /// Of an order: its account's sums hold it, and it is not read into memory again.
     bool settled = false;
+    /// Of a settled order: when it was paid (`paidAtOf`).
+    std::string paidAt;
 };
 
 std::optional<std::string> readFile(const fs::path& file) {
@@ -106,13 +140,16 @@ Store::Store(fs::path folder, Settle settle) : folder_(std::move(folder)), settl
     fs::create_directories(folder_, ignored);
     const bool isNew = !fs::exists(folder_ / kDatabaseName, ignored);
     database_ = std::make_unique<Database>(folder_ / kDatabaseName);
-    bool made = true, hasSettled = false;
+    bool made = true, hasSettled = false, hasPaidAt = false;
     for (const char* statement : kSchema)
         if (!(made = database_->run(statement))) break;
     if (made)
-        made = database_->run("PRAGMA table_info(orders)", {},
-                              [&](const Database::Row& column) { hasSettled |= column[1] == "settled"; });
+        made = database_->run("PRAGMA table_info(orders)", {}, [&](const Database::Row& column) {
+            hasSettled |= column[1] == "settled";
+            hasPaidAt |= column[1] == kPaidAt;
+        });
     if (made && !hasSettled) made = database_->run(kSettledColumn);
+    if (made) made = hasPaidAt ? database_->run(kPaidAtIndex) : addPaidAtColumn(*database_);
     if (!made || !database_->error().empty()) {
         fmt::print(stderr, "[service] {}; nothing will be kept\n", database_->error());
         database_.reset();
@@ -246,6 +283,18 @@ std::optional<std::string> Store::settledRow(const std::string& token, const std
     return text;
 }
 
+void Store::settledOrdersPaid(const std::string& token, int64_t first, int64_t last,
+                              const std::function<void(const Json& order)>& each) const {
+    // The rows of an account made anew go with the next commit.
+    if (!database_ || first > last || replacedAccounts_.contains(token)) return;
+    database_->run(
+        "SELECT data FROM orders WHERE token = ? AND settled = 1 AND paidAt BETWEEN CAST(? AS INTEGER) AND CAST(? AS "
+        "INTEGER)",
+        {token, std::to_string(first), std::to_string(last)}, [&](const Database::Row& row) {
+            if (const Json order = parsed(row[0]); order.is_object()) each(order);
+        });
+}
+
 void Store::dropOrder(const std::string& token, const std::string& id) {
     touchedOrders_.emplace(token, id);
     if (const auto account = accounts_.find(token); account != accounts_.end() && account->contains(kOrders))
@@ -324,7 +373,7 @@ void Store::diffOrder(const std::string& token, const std::string& id, bool sett
     if (settle && settle_ && settle_(*account, id, order, false)) {
         settling_.emplace(token, id);
         if (!allAccountsTouched_) touchedAccounts_.insert(token);
-        writes.push_back({Write::Order, token, id, toText(order), true});
+        writes.push_back({Write::Order, token, id, toText(order), true, paidAtOf(order)});
         return;
     }
     std::string text = toText(order);
@@ -353,7 +402,7 @@ void Store::diffRereadOrders(bool settle, std::vector<Write>& writes) {
             if (!allAccountsTouched_) touchedAccounts_.insert(key.first);
         }
         if (std::string text = toText(reread.order); text != reread.text)
-            writes.push_back({Write::Order, key.first, key.second, std::move(text), true});
+            writes.push_back({Write::Order, key.first, key.second, std::move(text), true, paidAtOf(reread.order)});
     }
 }
 
@@ -400,8 +449,10 @@ bool Store::write(const std::vector<Write>& writes) {
                        : database_->run("DELETE FROM sections WHERE name = ?", {change.name});
         else if (change.kind == Write::Order)
             done = change.text
-                       ? database_->run("INSERT OR REPLACE INTO orders VALUES (?, ?, ?, ?)",
-                                        {change.name, change.key, *change.text, change.settled ? "1" : "0"})
+                       ? database_->run(
+                             "INSERT OR REPLACE INTO orders (token, id, data, settled, paidAt) "
+                             "VALUES (?, ?, ?, ?, NULLIF(?, ''))",
+                             {change.name, change.key, *change.text, change.settled ? "1" : "0", change.paidAt})
                        : database_->run("DELETE FROM orders WHERE token = ? AND id = ?", {change.name, change.key});
         else if (change.kind == Write::SettledOrders)
             done = database_->run("DELETE FROM orders WHERE token = ? AND settled = 1", {change.name});

@@ -44,6 +44,11 @@ public:
     Json& order(const std::string& token, const std::string& id);
     /// A copy of one order of the account, from memory or from its row; none when the account has none of that id.
     std::optional<Json> findOrder(const std::string& token, const std::string& id) const;
+    /// Hands `each` the settled orders of the account that were paid ("paidAt", in seconds) from `first` to `last`,
+    /// both included, as their rows keep them. The rows are found by that time, so that the walk costs what it finds
+    /// and not what the account has paid.
+    void settledOrdersPaid(const std::string& token, int64_t first, int64_t last,
+                           const std::function<void(const Json& order)>& each) const;
     void dropOrder(const std::string& token, const std::string& id);
     /// Replaces any account of that token.
     Json& addAccount(const std::string& token, Json account);

@@ -58,7 +58,7 @@ int64_t scoreOf(const Json& activity, const Json& record) {
 int64_t fenPaidSince(Call& call, const Json& record) {
     int64_t fen = 0;
     for (const auto& [day, paid] :
-         fenPaidByDay(call.account(), chinaDayOf(record.at("since")), std::numeric_limits<int64_t>::max()))
+         fenPaidByDay(call.store, call.token(), record.at("since").get<int64_t>(), std::numeric_limits<int64_t>::max()))
         fen += paid;
     return fen;
 }

@@ -25,26 +25,28 @@ Period periodOf(const Json& activity, const char* begin, const char* end) {
     return {chinaTimeSeconds(activity.value(begin, "")), chinaTimeSeconds(activity.value(end, ""))};
 }
 
-/// Fen paid on each China day of the period, by the day's number from 1. The period is of whole days, as the tables
-/// write it: the account keeps its settled payments by the day.
-std::map<int64_t, int64_t> paidByDay(const Json& account, const Period& period) {
+/// Fen paid in the period on each of its China days, by the day's number from 1: a day that the period begins or ends
+/// within counts only what was paid in the period.
+std::map<int64_t, int64_t> paidByDay(const Call& call, const Period& period) {
     std::map<int64_t, int64_t> days;
     const int64_t first = chinaDayOf(period.begin);
-    for (const auto& [day, fen] : fenPaidByDay(account, first, chinaDayOf(period.end))) days[day - first + 1] = fen;
+    call.account();  // refuses a token that the service never gave out
+    for (const auto& [day, fen] : fenPaidByDay(call.store, call.token(), period.begin, period.end))
+        days[day - first + 1] = fen;
     return days;
 }
 
-int64_t paidIn(const Json& account, const Period& period) {
+int64_t paidIn(const Call& call, const Period& period) {
     int64_t fen = 0;
-    for (const auto& [day, paid] : paidByDay(account, period)) fen += paid;
+    for (const auto& [day, paid] : paidByDay(call, period)) fen += paid;
     return fen;
 }
 
-/// Days on which at least the activity's least recharge was paid.
-int64_t rechargeDays(const Json& account, const Json& activity) {
+/// Days of the period on which at least the activity's least recharge was paid in it.
+int64_t rechargeDays(const Call& call, const Json& activity) {
     const int64_t least = std::max<int64_t>(activity.value("minPay", 1), 1);
     int64_t days = 0;
-    for (const auto& [day, paid] : paidByDay(account, periodOf(activity, "payBegin", "payEnd"))) days += paid >= least;
+    for (const auto& [day, paid] : paidByDay(call, periodOf(activity, "payBegin", "payEnd"))) days += paid >= least;
     return days;
 }
 
@@ -101,7 +103,7 @@ Reply payActivityList(Call& call) {
                               {"rewardBeginTime", chinaTimeSeconds(activity.value("rewardBegin", ""))},
                               {"rewardEndTime", chinaTimeSeconds(activity.value("rewardEnd", ""))},
                               {"gamePackage", package}});
-        const int64_t paid = paidIn(account, pay);
+        const int64_t paid = paidIn(call, pay);
         for (const Json& tier : activity.value("tiers", Json::array())) {
             const int64_t sum = tier.value("summoney", 0);
             Json entry{{"payActivityID", id}, {"summoney", sum}, {"gamePackage", package}};
@@ -122,7 +124,7 @@ Reply payActivityList(Call& call) {
 Reply paySumMoney(Call& call) {
     const Json activity = activityOf(call, "pay_activities", "payActivityID");
     if (activity.is_null()) return declined("There is no such event.");
-    return accepted({{"summoney", paidIn(call.account(), periodOf(activity, "payBegin", "payEnd"))}});
+    return accepted({{"summoney", paidIn(call, periodOf(activity, "payBegin", "payEnd"))}});
 }
 
 Reply claimPayTier(Call& call) {
@@ -134,7 +136,7 @@ Reply claimPayTier(Call& call) {
     const int64_t sum = call.number("summoney");
     const Json tier = findRow(activity.value("tiers", Json::array()), "summoney", sum);
     if (tier.is_null()) return declined("The event has no such reward.");
-    if (paidIn(account, periodOf(activity, "payBegin", "payEnd")) < sum) return declined("Not so much was recharged.");
+    if (paidIn(call, periodOf(activity, "payBegin", "payEnd")) < sum) return declined("Not so much was recharged.");
     if (claimed(account, "payActivityClaims", call.number("actID"), std::to_string(sum)))
         return declined("That reward was claimed.");
     markClaimed(account, "payActivityClaims", call.number("actID"), std::to_string(sum));
@@ -153,9 +155,9 @@ int columnsOf(const Json& activity, const char* gifts) {
 }
 
 /// A gift for a day's sum is for one day of the period, or for any day.
-bool dayGiftReached(const Json& account, const Json& activity, const Json& gift) {
+bool dayGiftReached(const Call& call, const Json& activity, const Json& gift) {
     const int64_t sum = gift.value("summoney", 0), day = gift.value("curDay", kAnyDay);
-    for (const auto& [number, paid] : paidByDay(account, periodOf(activity, "payBegin", "payEnd")))
+    for (const auto& [number, paid] : paidByDay(call, periodOf(activity, "payBegin", "payEnd")))
         if ((day == kAnyDay || day == number) && paid >= sum) return true;
     return false;
 }
@@ -192,13 +194,13 @@ Reply dayPayActivityList(Call& call) {
             Json entry{{"dayPayActivityID", id}, {"summoney", sum}, {"curDay", day}};
             putRewards(entry, gift.value("rewards", Json::array()), dayColumns);
             dayGifts.push_back(entry);
-            if (dayGiftReached(account, activity, gift))
+            if (dayGiftReached(call, activity, gift))
                 dayRecords.push_back({{"dayPayActivityID", id},
                                       {"summoney", sum},
                                       {"curDay", day},
                                       {"status", claimed(account, "dayPayClaims", id, dayGiftKey(sum, day))}});
         }
-        const int64_t days = rechargeDays(account, activity);
+        const int64_t days = rechargeDays(call, activity);
         for (const Json& gift : activity.value("daysGifts", Json::array())) {
             const int64_t needed = gift.value("sumDay", 0);
             Json entry{{"dayPayActivityID", id}, {"sumDay", needed}};
@@ -223,9 +225,8 @@ Reply dayPayActivityList(Call& call) {
 Reply dayPaySumAndDays(Call& call) {
     const Json activity = activityOf(call, "day_pay_activities", "dayPayActivityID");
     if (activity.is_null()) return declined("There is no such event.");
-    const Json& account = call.account();
-    return accepted({{"sumMoney", paidIn(account, periodOf(activity, "payBegin", "payEnd"))},
-                     {"sumDay", rechargeDays(account, activity)}});
+    return accepted({{"sumMoney", paidIn(call, periodOf(activity, "payBegin", "payEnd"))},
+                     {"sumDay", rechargeDays(call, activity)}});
 }
 
 /// Both daily claims: the gift must be of the activity, reached and not claimed, in the claim period.
@@ -245,7 +246,7 @@ Reply claimDayGift(Call& call, bool dayCount) {
     }
     if (gift.is_null()) return declined("The event has no such reward.");
     const bool reached =
-        dayCount ? rechargeDays(account, activity) >= gift.value("sumDay", 0) : dayGiftReached(account, activity, gift);
+        dayCount ? rechargeDays(call, activity) >= gift.value("sumDay", 0) : dayGiftReached(call, activity, gift);
     if (!reached) return declined("Not so much was recharged.");
     key = dayCount ? daysGiftKey(gift.value("sumDay", 0))
                    : dayGiftKey(gift.value("summoney", 0), gift.value("curDay", kAnyDay));
