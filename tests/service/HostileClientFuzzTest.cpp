@@ -409,13 +409,22 @@ TEST_F(HostileClientFuzz, EachFieldOfEachRouteInEachWrongShapeIsRefusedOrHarmles
         for (const Envelope envelope : takes[path])
             expectSound(path, send(path, envelope, fairFor(path, ""), false), "fair fields");
     changeAccount([](Json& account) { account["gold"] = 0; });
-    // Another player, whom no request of this one reaches.
+    // Another player, whom no request of this one reaches, and whose token, which is all that a request needs to act
+    // as him, no reply tells.
     const char* const bystander = "token-of-another-player";
     changeAccount(
         [](Json& account) {
-            account = {{"gold", 500}, {"specialGoods", {{"100001", 3}}}, {"playerID", 7}};
+            account = {{"gold", 500},
+                       {"specialGoods", {{"100001", 3}}},
+                       {"playerID", 7},
+                       {"achievements", {{"1", kNow}}},
+                       {"towerClears", {{"1", {{"101", {1}}}}}},
+                       {"worldBossDamage", {{"1", 100}, {"2", 100}}}};
         },
         bystander);
+    service.withStore([&](service::Store& store) {
+        store.document()["towerFirstClears"]["1"]["101"] = {{"token", bystander}, {"nickName", "Another"}};
+    });
     Json after = wholeStore(service);
     const auto attempt = [&](const std::string& path, Envelope envelope,
                              const std::vector<std::pair<std::string, Json>>& fields, const std::string& what) {
@@ -426,6 +435,8 @@ TEST_F(HostileClientFuzz, EachFieldOfEachRouteInEachWrongShapeIsRefusedOrHarmles
         after = wholeStore(service);
         if (after["accounts"][bystander] != before["accounts"][bystander])
             faults.push_back(fmt::format("{} changed another player's account for {}", path, said));
+        if (answer.text.find(bystander) != std::string::npos)
+            faults.push_back(fmt::format("{} told another player's token for {}", path, said));
         if (answer.status >= 400 && after != before)
             faults.push_back(fmt::format("{} refused {} yet kept {}", path, said,
                                          service::toText(Json::diff(before, after)).substr(0, 300)));
@@ -460,10 +471,14 @@ TEST_F(HostileClientFuzz, EachFieldOfEachRouteInEachWrongShapeIsRefusedOrHarmles
                     attempt(path, envelope, fields, fmt::format("\"{}\" {}", name, shape.what));
                 }
         }
-    // Whatever the account keeps after all that, every route still reads it.
+    // Whatever the account keeps after all that, every route still reads it, and tells no other player's token.
     for (const std::string& path : paths)
-        for (const Envelope envelope : takes[path])
-            expectSound(path, send(path, envelope, fairFor(path, ""), false), "fair fields at the end");
+        for (const Envelope envelope : takes[path]) {
+            const Answer answer = send(path, envelope, fairFor(path, ""), false);
+            expectSound(path, answer, "fair fields at the end");
+            if (answer.text.find(bystander) != std::string::npos)
+                faults.push_back(fmt::format("{} told another player's token", path));
+        }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
                                 << fmt::format("{}",
                                                fmt::join(faults.begin(),
