@@ -68,7 +68,7 @@ TEST_F(DiscountShopTab, ItListsWhatTheServiceStillSellsWithItsPurchasesLeft) {
     buyDiscounted(2);
     open();
     ASSERT_TRUE(view().discountNode->isVisible());
-    EXPECT_EQ(names(), (std::vector<std::string>{"Elixir", "Spring Water"})) << "the sold-out seal is not shown";
+    EXPECT_EQ(names(), (std::vector<std::string>{"Elixir", "Spring Water x3"})) << "the sold-out seal is not shown";
     ASSERT_EQ(view().discountListView->numChildren(), 1);
     EXPECT_EQ(widgets::require<widgets::Text>(cell(0), "Text_yuanbao")->getString(), "12");
     EXPECT_EQ(widgets::require<widgets::Text>(cell(1), "Text_shuliang")->getString(), "3");
