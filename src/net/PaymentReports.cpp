@@ -177,11 +177,11 @@ void post(const Kept& payment, bool resent, std::function<void()> answered = {})
     });
 }
 
-/// Once, where no order is left to name: that the device's record of payments was damaged, and what the player can do.
-void tellOfDamage() {
+/// Once: that the device's record of payments was damaged, and what the player can do.
+void tellOfDamage(const std::string& text) {
     engine::UserDefault::setBool(kDamagedKey, false);
     QvAccountBuy::failRecordDamageTold();
-    tell(LL("pay_record_damaged"));
+    tell(text);
 }
 
 /// After a damaged record of payments, once. Of the orders that the ledger still holds open, those the service has as
@@ -191,7 +191,7 @@ void tellOfDamage() {
 void askAboutOpenOrders() {
     const bool reportsLost = engine::UserDefault::getBool(kDamagedKey);
     if (!(reportsLost || QvAccountBuy::failRecordsDamaged()) || !qvData->accountBuy || askingAboutOpenOrders()) return;
-    if (!reportsLost || qvData->accountBuy->GetFailRecordSize() == 0) return tellOfDamage();
+    if (!reportsLost || qvData->accountBuy->GetFailRecordSize() == 0) return tellOfDamage(LL("pay_record_damaged"));
     askingAboutOpenOrders() = true;
     Json::Value open;
     js::parse(qvData->accountBuy->GetFailRecordString(), open);
@@ -217,10 +217,9 @@ void askAboutOpenOrders() {
                 unconfirmed.push_back(payId);
         }
         if (!paid.empty()) StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
-        if (unconfirmed.empty()) return tellOfDamage();
-        engine::UserDefault::setBool(kDamagedKey, false);
-        QvAccountBuy::failRecordDamageTold();
-        tell(checkedFormat(LL("pay_unconfirmed"), fmt::format("{}", fmt::join(unconfirmed, ", "))));
+        tellOfDamage(unconfirmed.empty()
+                         ? LL("pay_record_damaged")
+                         : checkedFormat(LL("pay_unconfirmed"), fmt::format("{}", fmt::join(unconfirmed, ", "))));
     });
 }
 
