@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <ctime>
+#include <fstream>
 #include <limits>
 
 #include "ServiceFixture.h"
@@ -268,6 +270,97 @@ TEST(PaidOrders, SettledOrdersThatAFolderKeptWithoutTheirTimeAreFoundByIt) {
     }
     service::Store again(folder.path(), service::settleOrder);
     expectTheHistory(again, "after a restart");
+}
+
+/// China time as the tables write it.
+std::string chinaText(int64_t moment) {
+    const std::time_t shifted = moment + kChinaOffset;
+    std::tm parts{};
+    gmtime_r(&shifted, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+/// The sample's content, but for the tables given, which are written in place of its own.
+fs::path contentWith(const fs::path& folder, const std::map<std::string, Json>& tables) {
+    const fs::path sample = support::contentDir("classic"), made = folder / "content";
+    const auto linkAll = [](const fs::path& from, const fs::path& to, const std::set<std::string>& but) {
+        fs::create_directories(to);
+        for (const auto& entry : fs::directory_iterator(from))
+            if (!but.contains(entry.path().filename().string()))
+                fs::create_symlink(entry.path(), to / entry.path().filename());
+    };
+    std::set<std::string> written;
+    for (const auto& [name, rows] : tables) written.insert(name + ".json");
+    linkAll(sample, made, {"GameResources"});
+    fs::create_directories(made / "GameResources");
+    for (const auto& game : fs::directory_iterator(sample / "GameResources")) {
+        const fs::path to = made / "GameResources" / game.path().filename();
+        if (!fs::is_directory(game.path() / "json")) {
+            fs::create_symlink(game.path(), to);
+            continue;
+        }
+        linkAll(game.path(), to, {"json"});
+        linkAll(game.path() / "json", to / "json", written);
+        for (const auto& [name, rows] : tables) std::ofstream(to / "json" / (name + ".json")) << rows.dump();
+    }
+    return made;
+}
+
+// The recharge activities count what was paid within their period, to the second and both ends included: a day that
+// the period begins or ends within counts only that, for the sum and for the days on which the least was paid.
+TEST(RechargePeriods, ADayThatThePeriodBeginsOrEndsWithinCountsOnlyWhatWasPaidInIt) {
+    const support::TempDir folder;
+    const int64_t firstDay = dayStartOf(kStart) + kDay, begin = firstDay + 12 * kHour, end = begin + 2 * kDay;
+    const Json period{{"payBegin", chinaText(begin)},
+                      {"payEnd", chinaText(end)},
+                      {"rewardBegin", chinaText(begin)},
+                      {"rewardEnd", chinaText(end + kDay)}};
+    Json accumulated = period, daily = period;
+    accumulated.update(
+        {{"payActivityID", 1}, {"tiers", {{{"summoney", 3000}, {"rewards", {{{"id", 22}, {"num", 1}}}}}}}});
+    daily.update({{"dayPayActivityID", 1}, {"minPay", 1200}, {"daysGifts", {{{"sumDay", 2}}}}});
+    int64_t clock = kStart;
+    const service::Secrets secrets = service::gameSecrets();
+    service::Service stand({folder.path() / "service",
+                            contentWith(folder.path(), {{"pay_activities", Json::array({accumulated})},
+                                                        {"day_pay_activities", Json::array({daily})}}),
+                            secrets, [&] { return clock; }});
+    ASSERT_TRUE(stand.start());
+    httplib::Client client(stand.address());
+    const auto post = [&](const std::string& path, const std::string& body) {
+        const httplib::Result result = client.Post(path, body, "application/x-www-form-urlencoded");
+        const Json reply = result ? Json::parse(result->body, nullptr, false) : Json();
+        return reply.is_object() ? reply : Json::object();
+    };
+    const std::string login = "qvid=1&visitorphone=";
+    const std::string token =
+        post("/vlogin2017", login + "&validateCode=" + service::md5(secrets.md5Salt + login)).value("token", "");
+    ASSERT_FALSE(token.empty());
+    const auto form = [&](const std::string& path, const std::string& fields) {
+        const std::string text = "qvid=1&gameToken=" + token + fields;
+        return post(path, "playerToken=verify&" + text + "&validateCode=" + service::md5(secrets.md5Salt + text));
+    };
+    // 600 fen at each moment: on the first day 1,200 within the period of 2,400, on the second 600, on the last 600 of
+    // 1,200.
+    for (const int64_t moment : {firstDay + kHour, begin - 1, begin, begin + kHour, begin + kDay, end, end + 1}) {
+        clock = moment;
+        const std::string payId = form("/createpay", "&paymoney=600&paytype=qdpay").value("payid", "");
+        ASSERT_EQ(form("/recordpayinfo2017",
+                       "&payid=" + payId + "&buyid=1001&goldNum=1&goldID=1001&chargeID=charge1&price=600&paytype=1")
+                      .value("code", 0),
+                  1);
+        ASSERT_EQ(form("/setClentResult", "&payid=" + payId).value("code", 0), 1);
+    }
+    clock = end + kHour;
+    const std::string activity = "&actID=1&gameToken=" + token;
+    EXPECT_EQ(post("/getuseractsummoney", activity).value("summoney", 0), 2400);
+    const Json daySums = post("/getuseractdaynumandsummoney", activity);
+    EXPECT_EQ(daySums.value("sumMoney", 0), 2400);
+    EXPECT_EQ(daySums.value("sumDay", 0), 1) << "the last day reaches the least only with what was paid after the end";
+    EXPECT_EQ(post("/updateuserpayactivitygifts", activity + "&summoney=3000").value("code", 0), -1);
+    stand.stop();
 }
 
 class PaidOrdersOnline : public support::ServiceFixture {
