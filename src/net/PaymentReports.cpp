@@ -45,8 +45,8 @@ struct Kept {
 
 /// Orders whose report is out, each with what waits for its answer; and those whose wait the player has been told of
 /// in this run.
-std::map<std::string, std::vector<std::function<void()>>>& underWay() {
-    static std::map<std::string, std::vector<std::function<void()>>> payIds;
+std::map<std::string, std::vector<std::function<void(Outcome)>>>& underWay() {
+    static std::map<std::string, std::vector<std::function<void(Outcome)>>> payIds;
     return payIds;
 }
 bool& askingAboutOpenOrders() {
@@ -134,30 +134,36 @@ void tellWhatArrived(int goldId) {
 }
 
 /// A payment that was resent, or whose wait the player heard of, is news when it lands; the first report's answer is
-/// not, since the screen that took the channel's result has said what was bought.
-void settle(const Kept& payment, bool resent, const FormReply& reply) {
-    if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
+/// not, since the screen that took the channel's result has said what was bought. A refusal is always news: nothing
+/// else tells the player that the order was not credited, nor what to keep if money moved for it.
+Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
+    if (reply.status() == HttpManager::kLoggedInElsewhere) {
+        online::showAndQuit(LL("yididenglu"));
+        return Outcome::Unreached;
+    }
     // A reply to drop leaves the payment kept, for the next report.
-    if (reply.status() == HttpManager::kSilent) return;
+    if (reply.status() == HttpManager::kSilent) return Outcome::Unreached;
     // No answer, or a failure of the service itself: the payment is still the service's to credit, later.
     if (!reply.transferred || !reply.parsed) {
         if (told().insert(payment.payId).second) tell(LL("pay_waits_confirmation"));
-        return;
+        return Outcome::Unreached;
     }
     drop(payment.payId);
     const bool waited = told().erase(payment.payId) > 0 || resent;
     if (reply.code() != kAccepted) {
         engine::log::warn("the service refused the payment of order {}: {}", payment.payId, reply.message());
-        if (waited) tell(reply.message().empty() ? LL("wangluocuowu") : reply.message());
-        return;
+        const std::string reason = reply.message().empty() ? LL("pay_refused_no_reason") : reply.message();
+        tell(checkedFormat(LL("pay_refused"), payment.payId, reason));
+        return Outcome::Refused;
     }
     if (qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(payment.payId);
     if (StatConfig* client = StatConfig::getInstance()) client->downloadPayRecoder(qvData->playerToken);
     if (waited) tellWhatArrived(payment.goldId);
+    return Outcome::Credited;
 }
 
 /// A payment whose report is out already is not reported twice: what waits for it hears that report's answer.
-void post(const Kept& payment, bool resent, std::function<void()> answered = {}) {
+void post(const Kept& payment, bool resent, std::function<void(Outcome)> answered = {}) {
     const auto [out, first] = underWay().try_emplace(payment.payId);
     if (answered) out->second.push_back(std::move(answered));
     if (!first) return;
@@ -171,9 +177,9 @@ void post(const Kept& payment, bool resent, std::function<void()> answered = {})
         .sign();
     form.sendWhateverStatus([payment, resent](const FormReply& reply) {
         auto waiting = underWay().extract(payment.payId);
-        settle(payment, resent, reply);
+        const Outcome outcome = settle(payment, resent, reply);
         if (waiting)
-            for (const auto& answered : waiting.mapped()) answered();
+            for (const auto& answered : waiting.mapped()) answered(outcome);
     });
 }
 
@@ -225,7 +231,7 @@ void askAboutOpenOrders() {
 
 }  // namespace
 
-void report(const std::string& payId, int goldId, std::function<void()> answered) {
+void report(const std::string& payId, int goldId, std::function<void(Outcome)> answered) {
     const Kept payment{payId, goldId, ownerNow()};
     keep(payment);
     post(payment, false, std::move(answered));
@@ -237,7 +243,7 @@ void resend(std::function<void()> answered) {
     std::erase_if(mine, [&owner](const Kept& payment) { return payment.owner != owner; });
     if (!mine.empty()) {
         auto left = std::make_shared<size_t>(mine.size());
-        const auto one = [left, answered] {
+        const auto one = [left, answered](Outcome) {
             if (--*left == 0 && answered) answered();
         };
         for (const Kept& payment : mine) post(payment, true, one);

@@ -10,10 +10,17 @@
 /// of it. The player is told that the payment waits, and what it brought once the service has it.
 namespace payment_reports {
 
+/// What became of a report.
+enum class Outcome {
+    Credited,   ///< The service has the order paid.
+    Refused,    ///< The service credits nothing for the order; the player has been told why.
+    Unreached,  ///< No verdict came: the payment stays kept, for the service to credit later.
+};
+
 /// Keeps the payment of the order, which bought the goods of that gold id, for the account that is logged in, and
 /// reports it. `answered` runs once the report has its answer, whatever it is, or has found no service: from then on
 /// what the service says of the account counts the payment, if the service took it.
-void report(const std::string& payId, int goldId, std::function<void()> answered = {});
+void report(const std::string& payId, int goldId, std::function<void(Outcome)> answered = {});
 /// Reports again every kept payment of the account that is logged in. `answered` runs once each of those reports has
 /// its answer, or has found no service; at once when none waits.
 void resend(std::function<void()> answered = {});

@@ -13,6 +13,9 @@ class DResponseProcess;
 class FormPost;
 class ScreenResponse;
 struct FormReply;
+namespace payment_reports {
+enum class Outcome;
+}
 
 /// The client of the web services: account id, start-up tables, pay records, orders, gifts and activities.
 /// Its replies reach the screens as `ScreenResponse`s.
@@ -144,7 +147,7 @@ private:
     void postToShareService(const std::string& path, const std::string& body, ResponseType type);
     void finishPayment(PayType type, const std::string& orderNo, bool succeeded, const std::string& message);
     /// Reports the payment to the service; `answered` runs once the report has its answer or has found no service.
-    void confirmPayment(const std::string& orderNo, std::function<void()> answered);
+    void confirmPayment(const std::string& orderNo, std::function<void(payment_reports::Outcome)> answered);
 
     /// Where the purchase under way stands: the channel's result is handed on once the service has been told of the
     /// payment (`Confirming`).

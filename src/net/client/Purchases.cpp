@@ -223,11 +223,16 @@ void StatConfig::finishPayment(PayType type, const std::string& orderNo, bool su
         // The screens hear of the payment once the service has, so that what they ask of it next (a list that shows
         // the goods bought, the ledger) counts the payment; the next purchase waits as long.
         if (underWay) enterOrderStep(OrderStep::Confirming);
-        return confirmPayment(orderNo, lifetime_.guard([this, underWay, response]() mutable {
-            if (underWay && orderStep_ == OrderStep::Confirming) enterOrderStep(OrderStep::None);
-            deliver(response);
-            deliverPayResult(response);
-        }));
+        return confirmPayment(orderNo,
+                              lifetime_.guard([this, underWay, response](payment_reports::Outcome outcome) mutable {
+                                  if (underWay && orderStep_ == OrderStep::Confirming) enterOrderStep(OrderStep::None);
+                                  // The service credits nothing for a payment it refused, whatever the channel said:
+                                  // every screen takes it as a payment that failed, and grants nothing. One that found
+                                  // no service is credited later.
+                                  if (outcome == payment_reports::Outcome::Refused) response.isSuccess = false;
+                                  deliver(response);
+                                  deliverPayResult(response);
+                              }));
     }
     if (type == PayPlatformCoin && !succeeded) {
         if (qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(orderNo);
@@ -243,7 +248,7 @@ void StatConfig::finishPayment(PayType type, const std::string& orderNo, bool su
 }
 
 // The server's record is what counts: it brings the purchase into the ledger even when no screen is left to take it.
-void StatConfig::confirmPayment(const std::string& orderNo, std::function<void()> answered) {
+void StatConfig::confirmPayment(const std::string& orderNo, std::function<void(payment_reports::Outcome)> answered) {
     const bool isLast = lastOrder_.payId == orderNo;
     payment_reports::report(orderNo,
                             !isLast                  ? 0

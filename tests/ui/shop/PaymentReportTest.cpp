@@ -5,11 +5,14 @@
 #include <optional>
 
 #include "app/Chess.h"
+#include "app/Localization.h"
 #include "data/ChessData.h"
 #include "net/PaymentReports.h"
+#include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/host/DesktopHost.h"
+#include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
@@ -192,6 +195,49 @@ protected:
         }
     }
 
+    /// The service takes a second over the report of the payment, then refuses it; the player presses Back meanwhile.
+    /// Nothing is granted, he reads why, with the order's number, and he can buy again.
+    void refusedAsThePlayerLeaves(const std::string& sizeName) {
+        service().setFault("/setClentResult", service::Service::Fault::Slow);
+        service().setHandler("/setClentResult",
+                             [](service::Call&) { return service::Reply(service::declined("No such order.")); });
+        reachTheStoryMenu();
+        const int before = elixirs();
+        play(R"(tap btn_chongZhi
+                wait-for text "Elixir x5"
+                wait 20
+                tap text "Elixir x5"
+                wait 10
+                tap btn_gouMai
+                wait-for text "A test payment"
+                wait 10
+                tap Button_qd
+                wait 5
+                key back)");
+        const std::string order = Chess::getInstance()->pendingPayId;
+        play("wait-for text \"" + order + "\"\nwait 20");
+        shot("payment-refused-" + sizeName);
+        EXPECT_EQ(elixirs(), before);
+        EXPECT_EQ(payment_reports::waiting(), 0);
+        EXPECT_FALSE(StatConfig::getInstance()->isOrdering());
+        service().setFault("/setClentResult", service::Service::Fault::None);
+        service().setHandler("/setClentResult", {});
+        play(R"(wait-for not text "credited nothing"
+                tap btn_chongZhi
+                wait-for btn_shenMiKouDai
+                tap btn_shenMiKouDai
+                wait-for text "Elixir x5"
+                wait 20
+                tap text "Elixir x5"
+                wait 10
+                tap btn_gouMai
+                wait-for text "A test payment"
+                wait 10
+                tap Button_qd
+                wait 90)");
+        EXPECT_EQ(elixirs(), before + 5) << "the next purchase is granted";
+    }
+
 private:
     static std::string readFile(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -233,6 +279,14 @@ TEST_F(PaymentReportWide, BothRecordsOfAPaymentDamagedAreSetAsideAndThePlayerTol
 
 TEST_F(PaymentReportTall, BothRecordsOfAPaymentDamagedAreSetAsideAndThePlayerToldOnce) {
     damageBothRecordsAndComeBack("tall");
+}
+
+TEST_F(PaymentReportWide, APaymentThatTheServiceRefusesGrantsNothingAndThePlayerIsToldWhy) {
+    refusedAsThePlayerLeaves("wide");
+}
+
+TEST_F(PaymentReportTall, APaymentThatTheServiceRefusesGrantsNothingAndThePlayerIsToldWhy) {
+    refusedAsThePlayerLeaves("tall");
 }
 
 }  // namespace
