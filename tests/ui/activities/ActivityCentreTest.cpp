@@ -533,6 +533,18 @@ TEST_F(CentreRecharges, RequestsThatFindNoPeerSayOnceThatTheNetworkIsNeeded) {
     centre->close();
 }
 
+// Without a network the fund page, which the service fills, says once that the network is needed and offers no buy
+// button, which could buy nothing.
+TEST_F(CentreRecharges, TheFundPageWithoutANetworkSaysSoAndOffersNothingToBuy) {
+    service().stop();
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play("wait 20\ntap btn_jijin\nwait 20");
+    shot("centre-fund-offline");
+    EXPECT_EQ(activity_tabs::labelsShowing(LL("net_unreachable")), 1);
+    EXPECT_FALSE(node("n17/n26")->isVisible());
+    centre->close();
+}
+
 // A request of the centre that the service fails with its own answer says so, once.
 TEST_F(CentreRecharges, EachRequestThatTheServiceFailsSaysSo) {
     ActivityTotalView* centre = ActivityTotalView::getInstance();

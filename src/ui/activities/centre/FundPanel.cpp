@@ -46,6 +46,8 @@ void ActivityTotalView::initAcFundPanel() {
     hidden->setVisible(false);
     bind(
         hidden, [] {}, false);
+    // No fund to buy until the service has named one: without a network the button could only stand there empty.
+    part("n17/n26")->setVisible(false);
     welfareModel->getAcDataNetwork();
     acFundIndex = 0;
 }
@@ -86,10 +88,12 @@ void ActivityTotalView::updateAcFundPanel() {
     const auto found = activities.find(welfareModel->getAid());
     if (found == activities.end() || found->second.empty()) return;
     const ActivityWelfareModel::Funds& funds = found->second;
+    ui::Object* panel = part("n17");
+    // The first fund drawn brings the buy button back, as the page first showed it.
+    if (acFundIndex <= 0) ui::require(panel, "n26")->setVisible(true);
     // A fund number kept from another activity names none of this one's.
     if (acFundIndex <= 0 || !funds.contains(acFundIndex)) acFundIndex = funds.begin()->first;
 
-    ui::Object* panel = part("n17");
     fillAcFundTabs(panel, funds);
 
     const std::shared_ptr<AcFundData> fund = funds.at(acFundIndex);

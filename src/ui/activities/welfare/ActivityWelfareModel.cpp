@@ -73,6 +73,9 @@ void ActivityWelfareModel::getAcDataItemNetwork(int activity) {
 }
 
 void ActivityWelfareModel::onAcDataReply(int code, const Json::Value& reply, bool announces) {
+    // Without a network the fund page would stand empty without a word.
+    if (code == HttpManager::kTransportFailed && !HttpManager::getInstance()->reachedPeer())
+        return online::sayUnreachable();
     if (code != kSucceeded || reply.empty()) return GlobalPrompt::showGlobalPrompt("");
     const Json::Value& activities = js::member(js::member(js::member(reply, "message"), "activity"), "activityObj");
     if (js::size(activities) > 0) setAcData(activities);
