@@ -238,6 +238,40 @@ protected:
         EXPECT_EQ(elixirs(), before + 5) << "the next purchase is granted";
     }
 
+    /// A limited gift is paid as the service goes down, and the shop stays open. Once the service is back, though slow
+    /// to hear of the payment, the gifts' tab opened again reports the payment before it asks for the gifts, and shows
+    /// the day's count that counts it.
+    void limitedGiftPaidWhileDownCountsOnceBack() {
+        reachTheStoryMenu();
+        stopTheServiceAtThePayment();
+        play(R"(tap btn_chongZhi
+                wait-for btn_xianGouLiBao
+                wait 20
+                tap btn_xianGouLiBao
+                wait-for text "Daily Elixirs"
+                wait 20
+                expect text "A day: 2 times"
+                tap text "Daily Elixirs"
+                wait 10
+                tap btn_gouMai
+                wait-for text "A test payment"
+                wait 10
+                tap Button_qd
+                wait-for text "the service has not confirmed it yet"
+                wait-for not text "has not confirmed"
+                tap btn_shenMiKouDai
+                wait 20)");
+        restartTheService();
+        service().setFault("/setClentResult", service::Service::Fault::Slow);
+        play(R"(tap btn_xianGouLiBao
+                wait-for text "The service has confirmed your payment"
+                wait-for text "Daily Elixirs"
+                wait 20
+                expect text "A day: 1 times")");
+        service().setFault("/setClentResult", service::Service::Fault::None);
+        EXPECT_EQ(service().received("/setClentResult").size(), 1u) << "the report made again, once";
+    }
+
 private:
     static std::string readFile(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -287,6 +321,10 @@ TEST_F(PaymentReportWide, APaymentThatTheServiceRefusesGrantsNothingAndThePlayer
 
 TEST_F(PaymentReportTall, APaymentThatTheServiceRefusesGrantsNothingAndThePlayerIsToldWhy) {
     refusedAsThePlayerLeaves("tall");
+}
+
+TEST_F(PaymentReportWide, ALimitedGiftPaidWhileTheServiceWasDownCountsOnceItIsBack) {
+    limitedGiftPaidWhileDownCountsOnceBack();
 }
 
 }  // namespace

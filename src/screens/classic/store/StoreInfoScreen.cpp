@@ -41,8 +41,8 @@ constexpr int kActivitiesDelayTicks = 30;
 }  // namespace
 
 StoreInfoScreen::StoreInfoScreen(int tab, bool) : DialogScreen(ScreenId::StoreInfo) {
-    payment_reports::resend();
-    StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+    // A payment that waits is reported first: the ledger that the lists read then counts it.
+    payment_reports::resend([] { StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken); });
     UpdateExGiftList();
     lastLoggedIn = qvData->accountLoggedIn;
     if (lastLoggedIn && !qvData->isUpFail) UpdatePayVerCode();

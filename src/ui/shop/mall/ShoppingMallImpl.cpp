@@ -56,9 +56,11 @@ ShoppingMall* ShoppingMall::current() {
 }
 
 bool ShoppingMallImpl::init() {
-    payment_reports::resend();
-    qvData->getGamePayGiftInfo();
-    getGoldNum();
+    // A payment that waits is reported first: the gold and the gifts then count it.
+    payment_reports::resend(lifetime.guard([this] {
+        qvData->getGamePayGiftInfo();
+        getGoldNum();
+    }));
     qvData->getCreditsExchangeListAndExchangeConditionList();
     qvData->getPlayerCreditsItemList();
     curShopKind = kNoShop;

@@ -171,8 +171,8 @@ void ShoppingMallViewImp::show(bool open) {
     }
     fguiClaim_.take();
     history->var(Var::GoldMall) = 0;
-    payment_reports::resend();
-    StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+    // A payment that waits is reported first: the ledger that the lists read then counts it.
+    payment_reports::resend([] { StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken); });
 }
 
 void ShoppingMallViewImp::addToParent() {

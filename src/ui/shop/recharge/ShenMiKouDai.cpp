@@ -14,6 +14,7 @@
 #include "data/codes/ItemKind.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
+#include "net/PaymentReports.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
@@ -110,17 +111,20 @@ void RechargeView::loadShenMiKouDaiResource() {
 }
 
 void RechargeView::getShenMiData() {
-    WaitingView::getInstance()->show();
-    setGoldNum();
-    FormPost form(Endpoint::GetGoods, "Post_Exchange_Gift");
-    form.add("qvid", StatConfig::getInstance()->getAccountName())
-        .add("gamePackage", online::packageName())
-        .add("platForm", qvData->getPlatform());
-    form.send(lifetime.guard([this](const FormReply& reply) {
-        // The exchange gifts, and the list that they head, come only from the service: without it the tab is empty,
-        // and says why.
-        if (!reply.reached) online::sayUnreachable();
-        onShenMiDataReply(reply.transferred ? reply.text : "");
+    // A payment that waits is reported first: the gold and the gifts that it brought then show.
+    payment_reports::resend(lifetime.guard([this] {
+        WaitingView::getInstance()->show();
+        setGoldNum();
+        FormPost form(Endpoint::GetGoods, "Post_Exchange_Gift");
+        form.add("qvid", StatConfig::getInstance()->getAccountName())
+            .add("gamePackage", online::packageName())
+            .add("platForm", qvData->getPlatform());
+        form.send(lifetime.guard([this](const FormReply& reply) {
+            // The exchange gifts, and the list that they head, come only from the service: without it the tab is
+            // empty, and says why.
+            if (!reply.reached) online::sayUnreachable();
+            onShenMiDataReply(reply.transferred ? reply.text : "");
+        }));
     }));
 }
 

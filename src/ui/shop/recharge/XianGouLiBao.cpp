@@ -14,6 +14,7 @@
 #include "data/ModConst.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
+#include "net/PaymentReports.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
@@ -89,22 +90,25 @@ void RechargeView::loadXianGouLiBaoResource() {
 }
 
 void RechargeView::getXianGouData() {
-    if (modConst->NEW_ZHIGOU == 1) return getZhiGouData();
-    m_xianGouPanel.hide();
-    WaitingView::getInstance()->show();
-    FormPost form(online::apiAddress("/getuserlimitgift"), "getgiftlist");
-    form.add("gamePackage", online::packageName())
-        .add("platForm", qvData->getPlatform())
-        .add("gameToken", qvData->playerToken)
-        .add("gk_id", history->game_scene);
-    form.send([](const FormReply& reply) {
-        WaitingView::getInstance()->close();
-        if (!online::heard(reply) || !reply.transferred || !reply.parsed || reply.code() != kCodeAccepted) return;
-        if (RechargeView* shop = current()) {
-            shop->refreshXianGouLiBao(js::getArray(reply.json, "itemList"));
-            RedDots::getInstance()->refreshSingleDot(shop->m_dotXianGouLiBao);
-        }
-    });
+    // A payment that waits is reported first: the day's counts then count it.
+    payment_reports::resend(lifetime.guard([this] {
+        if (modConst->NEW_ZHIGOU == 1) return getZhiGouData();
+        m_xianGouPanel.hide();
+        WaitingView::getInstance()->show();
+        FormPost form(online::apiAddress("/getuserlimitgift"), "getgiftlist");
+        form.add("gamePackage", online::packageName())
+            .add("platForm", qvData->getPlatform())
+            .add("gameToken", qvData->playerToken)
+            .add("gk_id", history->game_scene);
+        form.send([](const FormReply& reply) {
+            WaitingView::getInstance()->close();
+            if (!online::heard(reply) || !reply.transferred || !reply.parsed || reply.code() != kCodeAccepted) return;
+            if (RechargeView* shop = current()) {
+                shop->refreshXianGouLiBao(js::getArray(reply.json, "itemList"));
+                RedDots::getInstance()->refreshSingleDot(shop->m_dotXianGouLiBao);
+            }
+        });
+    }));
 }
 
 void RechargeView::refreshXianGouLiBao(const Json::Value& items) {

@@ -9,6 +9,7 @@
 #include "data/ModConst.h"
 #include "data/records/ShopRecords.h"
 #include "net/GoodsReceipt.h"
+#include "net/PaymentReports.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
@@ -87,20 +88,23 @@ void RechargeView::checkYueKaExist() {
 
 void RechargeView::getYueKaData() {
     if (modConst->OPEN_YUEKA == 0) return;
-    month_cards::requestList([](int code, nlohmann::json& reply) {
-        if (code < 1) {
-            GlobalPrompt::showGlobalPrompt(refusalOf(reply));
-            qvData->isGetAll = 0;
-            return;
-        }
-        const nlohmann::json& message = js::member(reply, "message");
-        qvData->isGetAll = js::getBool(message, "isGetAll") ? 1 : 0;
-        RechargeView* shop = current();
-        if (!shop) return;
-        shop->m_yueKaData = std::make_shared<nlohmann::json>(js::getArray(message, "cardList"));
-        shop->bindYueKaCollectAll(qvData->isGetAll == 1);
-        shop->refreshYueKaList();
-        if (shop->m_dotYueKa) RedDots::getInstance()->refreshSingleDot(shop->m_dotYueKa);
+    // A payment that waits is reported first: a card bought then shows so.
+    payment_reports::resend([] {
+        month_cards::requestList([](int code, nlohmann::json& reply) {
+            if (code < 1) {
+                GlobalPrompt::showGlobalPrompt(refusalOf(reply));
+                qvData->isGetAll = 0;
+                return;
+            }
+            const nlohmann::json& message = js::member(reply, "message");
+            qvData->isGetAll = js::getBool(message, "isGetAll") ? 1 : 0;
+            RechargeView* shop = current();
+            if (!shop) return;
+            shop->m_yueKaData = std::make_shared<nlohmann::json>(js::getArray(message, "cardList"));
+            shop->bindYueKaCollectAll(qvData->isGetAll == 1);
+            shop->refreshYueKaList();
+            if (shop->m_dotYueKa) RedDots::getInstance()->refreshSingleDot(shop->m_dotYueKa);
+        });
     });
 }
 
