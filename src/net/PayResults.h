@@ -8,8 +8,9 @@ class ScreenResponse;
 // The newer screens that wait for the result of a payment they started. Such a screen raises its flag as it hands the
 // purchase to the payment controller; `StatConfig` hands the result to the screen stack, then to the hook of every
 // raised flag, once, and lowers the flag. A payment's success comes once the service has answered its report, or could
-// not be reached: a screen that asks the service again then finds the order paid. The hooks are filled by their screens
-// and run outside any screen's guard: a hook applies what was bought whether or not its screen still shows.
+// not be reached: a screen that asks the service again then finds the order paid. A payment that the service refused
+// comes as a failure, whatever the channel said, and grants nothing. The hooks are filled by their screens and run
+// outside any screen's guard: a hook applies what was bought whether or not its screen still shows.
 
 inline bool rechargeNeedCallBack = false;          ///< The recharge shop.
 inline bool monthCardNeedCallback = false;         ///< The month cards.

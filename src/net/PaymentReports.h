@@ -5,9 +5,10 @@
 
 /// Payments that a channel has reported as made and that the service has not yet acknowledged. Each is kept in the
 /// writable folder from the channel's result until the service answers its report ("/setClentResult"); a report that
-/// finds the service unreachable is made again at the next start, login and opening of a shop, and before the lists
-/// of the welfare funds and the daily tasks are asked for, and the service credits an order once however often it hears
-/// of it. The player is told that the payment waits, and what it brought once the service has it.
+/// finds the service unreachable is made again at the next start and login, and before the lists of the shops, the
+/// welfare funds and the daily tasks are asked for, and the service credits an order once however often it hears of it.
+/// The player is told that the payment waits, what it brought once the service has it, and why, when the service
+/// refuses it.
 namespace payment_reports {
 
 /// What became of a report.
