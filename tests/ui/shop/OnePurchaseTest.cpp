@@ -63,6 +63,10 @@ constexpr Buyer kMoneyBuyers[] = {
     {"WelfareFund", "modern",
      "tap btn_huoDong\nwait-for btn_jijin\nwait 20\ntap btn_jijin\nwait-for node n17/n2 text \"Elixir Fund\"\nwait 10",
      "n26", true, "/setClentResult"},
+    {"TreasureHuntChest", "modern",
+     "tap btn_xunLongTanBao\nwait-for view_xunLongTanBaoUI\nwait 30\ntap list_acts/item_tab[2]\nwait 10\n"
+     "tap text \"Lantern Chest\"\nwait 10",
+     "btn_zhigou", true, "/setClentResult"},
     {"MallViewSecretPouch", "newest", "mall-view\nwait-for view_shop\ntap text \"Secret Pouch\"\nwait 20",
      "item_secretGood[1]/view_forSale/btn_buy", true, "/setClentResult"},
 };
