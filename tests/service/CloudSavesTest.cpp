@@ -152,6 +152,8 @@ TEST_F(CloudSaves, AnAccountKeepsTheFilesOfItsLatestFights) {
 
     for (const char* type : {"0", "3", "", "x"})
         EXPECT_EQ(fightFile(kPackage, "13", type).status, service::kBadRequest) << type;
+    // The id is kept in the account: one that no fight has is refused rather than kept whole.
+    EXPECT_EQ(fightFile(kPackage, std::string(1 << 20, '7'), "1").status, service::kBadRequest);
     EXPECT_EQ(filesKept(), 20u);
     EXPECT_EQ(fights().size(), 20u);
 }

@@ -170,7 +170,7 @@ Reply uploadWarVideo(Call& call) {
     Json& account = checkedAccount(call);
     if (!servesPackage(call, call.field("gamePackage"))) return refused(kNotServed);
     const int64_t type = call.count("type", kFightSave, kFightReplay);
-    const std::string id = call.field("id"), bytes = call.field("saveFile");
+    const std::string id = call.key("id"), bytes = call.field("saveFile");
     Json& files = account["fightFiles"][call.field("gamePackage")];
     if (!files.is_array()) files = Json::array();
     const auto same = std::ranges::find_if(
