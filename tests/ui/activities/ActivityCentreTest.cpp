@@ -533,6 +533,46 @@ TEST_F(CentreRecharges, RequestsThatFindNoPeerSayOnceThatTheNetworkIsNeeded) {
     centre->close();
 }
 
+// Without a network every panel of the centre finds no peer: opened so, and asked again by each panel's request, the
+// centre says once that the network is needed, and neither that a request failed nor that the network erred, the
+// words of a service that answered.
+TEST_F(CentreRecharges, EachPanelThatFindsNoPeerSaysOnlyThatTheNetworkIsNeeded) {
+    const auto expectOnlyTheNetworkWord = [](const std::string& name) {
+        EXPECT_EQ(activity_tabs::labelsShowing(LL("net_unreachable")), 1) << name;
+        for (const char* other : {"qingqiushibai", "wangluocuowuqingchongshi"})
+            EXPECT_EQ(activity_tabs::labelsShowing(LL(other)), 0) << name << ": " << other;
+    };
+    ActivityTotalView::getInstance();
+    play("wait 20");
+    ActivityTotalView::current()->close();
+    GlobalPrompt::withdrawAll();
+    service().stop();
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play("wait 20");
+    expectOnlyTheNetworkWord("the centre opened");
+    const std::pair<const char*, std::function<void()>> requests[] = {
+        {"gold", [centre] { centre->refreshGoldPanel(); }},
+        {"wheel", [centre] { centre->getuserdrawinfo(); }},
+        {"draw", [centre] { centre->userdraw(); }},
+        {"ten draws", [centre] { centre->userDraw10Times(); }},
+        {"draw log", [centre] { centre->getUserDrawLog(); }},
+        {"wheel exchange", [] { lucky_draw::exchangeItem(1, DrawExchange{}, 1, {}); }},
+        {"recharge tiers", [centre] { centre->getUserPayActivityList(); }},
+        {"recharge tier claim", [centre] { centre->updateUserPayActivityGifts(0, 0); }},
+        {"daily recharge", [centre] { centre->getUserDayPayActivityList(); }},
+        {"community", [centre] { centre->getActivityDataFromServer(); }},
+        {"community claim", [centre] { centre->getScoreRewardFromServer(1, 10, 0, 0); }},
+    };
+    for (const auto& [name, send] : requests) {
+        GlobalPrompt::withdrawAll();
+        send();
+        play("wait 10");
+        expectOnlyTheNetworkWord(name);
+    }
+    EXPECT_FALSE(centre->isRequesting);
+    centre->close();
+}
+
 // Without a network the fund page, which the service fills, says once that the network is needed and offers no buy
 // button, which could buy nothing.
 TEST_F(CentreRecharges, TheFundPageWithoutANetworkSaysSoAndOffersNothingToBuy) {

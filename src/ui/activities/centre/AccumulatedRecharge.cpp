@@ -50,7 +50,7 @@ void ActivityTotalView::getUserPayActivityList() {
 }
 
 void ActivityTotalView::onUserPayActivityListReply(const FormReply& reply) {
-    if (!reply.parsed || !reply.transferred) return;
+    if (!online::heard(reply) || !reply.parsed || !reply.transferred) return;
     const Json::Value& activities = js::getArray(reply.json, "payActivityList");
     if (reply.json.empty() || reply.code() != kSucceeded || activities.empty()) {
         return removeTabAndDot(kAccumulatedTab, dots.accumulatedRecharge);
@@ -188,6 +188,7 @@ void ActivityTotalView::updateUserPayActivityGifts(int, int tier) {
     recharge_activity::claimPayGift(
         payActivityId, claimedTierMoney, [alive = lifetime.watch(), this, claimed](const FormReply& reply) {
             // What the service has booked is granted whether or not the centre shows.
+            if (!reply.reached) return online::sayUnreachable();
             const bool granted = onUserPayActivityGiftsReply(reply.json, reply.transferred, claimed);
             if (alive && granted) getUserPayActivityList();
         });

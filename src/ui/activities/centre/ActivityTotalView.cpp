@@ -216,7 +216,7 @@ void ActivityTotalView::refreshGoldPanel() {
         .send([alive = lifetime.watch(), this](const FormReply& reply) {
             // The ledger and the gold are the player's, also once the centre has closed.
             onGoldPanelReply(reply);
-            if (!alive || !reply.parsed) return;
+            if (!alive || !online::heard(reply) || !reply.parsed) return;
             showGold(reply.code() == kNoGoldShown ? 0 : history->GetGold());
         });
 }

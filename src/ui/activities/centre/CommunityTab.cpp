@@ -45,7 +45,7 @@ void ActivityTotalView::getActivityDataFromServer() {
     community::requestActivities([alive = lifetime.watch(), this](int code, const Json::Value& reply) {
         if (!alive) return;
         if (community::failedTransfer(code)) {
-            GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+            community::sayFailedTransfer();
             return removeTab(kCommunityTab);
         }
         if (code <= 0 || js::getInt(reply, "status") <= 0) {
@@ -163,7 +163,7 @@ void ActivityTotalView::getScoreRewardFromServer(int actID, int pgNum, int posit
     const bool sent = community::claimTier(
         actID, pgNum, [alive = lifetime.watch(), this, actID, position, tier](int code, const Json::Value& reply) {
             if (community::failedTransfer(code)) {
-                GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+                community::sayFailedTransfer();
             } else if (code > 0 && js::getInt(reply, "status") > 0) {
                 // The service has booked the claim: its goods are the player's, the centre open or not.
                 const Json::Value& message = js::member(reply, "message");

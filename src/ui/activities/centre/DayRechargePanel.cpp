@@ -82,7 +82,7 @@ void ActivityTotalView::getUserDayPayActivityList() {
 }
 
 void ActivityTotalView::onUserDayPayActivityListReply(const FormReply& reply) {
-    if (!reply.parsed || !reply.transferred) return;
+    if (!online::heard(reply) || !reply.parsed || !reply.transferred) return;
     const Json::Value& activities = js::getArray(reply.json, "dayPayActivityList");
     if (!succeeded(reply) || activities.empty()) return removeTabAndDot(kDailyTab, dots.dayRecharge);
     dayPayActivityList = activities;

@@ -23,6 +23,11 @@ FormPost drawForm(const std::string& url, const char* tag, int drawId) {
     return form;
 }
 
+void sayFailed(const FormReply& reply) {
+    if (!reply.reached) return online::sayUnreachable();
+    GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+}
+
 void exchangeItem(int drawId, const DrawExchange& offer, int count,
                   std::function<void(const Json::Value& reply)> exchanged) {
     FormPost(funConst->url(Endpoint::ExchangeItem), "Post_Exchange_Gift")
@@ -34,7 +39,7 @@ void exchangeItem(int drawId, const DrawExchange& offer, int count,
         .add("itemNum", count)
         .send([exchanged = std::move(exchanged)](const FormReply& reply) {
             if (!reply.transferred) {
-                if (reply.readable()) GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+                if (reply.readable() || !reply.reached) sayFailed(reply);
                 return;
             }
             if (!reply.parsed) return;

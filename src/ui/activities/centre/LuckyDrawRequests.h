@@ -6,6 +6,7 @@
 #include <json/value.h>
 
 class FormPost;
+struct FormReply;
 struct DrawExchange;
 
 /// The forms of the lucky wheel (xing yun zhuan pan), which the activity centre and the activity screen send alike.
@@ -16,6 +17,10 @@ inline constexpr int kNoDraw = -1;
 
 /// The player's package and token, the draw unless it is `kNoDraw`, and the platform.
 FormPost drawForm(const std::string& url, const char* tag, int drawId);
+
+/// Tells the player of a request that did not succeed: that the network is needed where no peer answered, else that
+/// the request failed.
+void sayFailed(const FormReply& reply);
 
 /// Exchanges `count` pieces of an offer of the exchange table. When the service books it, the reply's "saveInfo" goes
 /// to the ledger, `exchanged(reply)` runs, whether or not a screen still shows (grant there), and the toast says so; a

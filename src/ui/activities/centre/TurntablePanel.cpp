@@ -97,7 +97,7 @@ void ActivityTotalView::getuserdrawinfo() {
 
 void ActivityTotalView::onUserDrawInfoReply(const FormReply& reply) {
     if (!rootComponent) return;
-    if (!reply.transferred || !reply.parsed) return toast(LL("qingqiushibai"));
+    if (!reply.transferred || !reply.parsed) return lucky_draw::sayFailed(reply);
     if (reply.code() != kDrawn) return removeTab(kTurntableTab);
     recharge_activity::takeLedger(reply.json, "saveInfo");
     turntable.readDrawInfo(reply.json);
@@ -188,7 +188,8 @@ void ActivityTotalView::sendDraw(const std::string& url, const char* tag, bool t
             const std::vector<RewardItem> prizes = drawn ? takePrizes(reply.json, tenTimes) : std::vector<RewardItem>();
             if (!alive) return;
             if (!drawn) {
-                if (!reply.transferred && (reply.readable() || tenTimes)) toast(LL("qingqiushibai"));
+                if (!reply.transferred && (reply.readable() || tenTimes || !reply.reached))
+                    lucky_draw::sayFailed(reply);
                 return refused(reply.transferred && reply.parsed ? reply.code() : kDrawFailed);
             }
             onDrawn(reply.json, prizes, tenTimes);
@@ -329,7 +330,7 @@ void ActivityTotalView::getUserDrawLog() {
 }
 
 void ActivityTotalView::onUserDrawLogReply(const FormReply& reply) {
-    if (!reply.transferred) return toast(LL("qingqiushibai"));
+    if (!reply.transferred) return lucky_draw::sayFailed(reply);
     if (!reply.parsed || reply.code() != 1) return;
     std::string text;
     for (const Json::Value& entry : js::getArray(reply.json, "logList")) {

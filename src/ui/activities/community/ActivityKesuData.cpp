@@ -17,7 +17,7 @@ namespace {
 community::Reply answer(std::function<void(Json::Value&)> success, std::function<void()> failed = {}) {
     return [success = std::move(success), failed = std::move(failed)](int code, const Json::Value& reply) {
         if (community::failedTransfer(code)) {
-            GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+            community::sayFailedTransfer();
         } else if (code == 1) {
             if (js::getInt(reply, "status") > 0) {
                 Json::Value copy = reply;

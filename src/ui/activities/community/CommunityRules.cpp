@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "core/SafeName.h"
 #include "data/ChessData.h"
@@ -14,6 +15,7 @@
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "pay/QvAccountBuy.h"
+#include "ui/common/GlobalPrompt.h"
 
 namespace community {
 namespace {
@@ -97,6 +99,11 @@ std::string activityPicture(const Json::Value& activity, const char* key) {
 
 bool failedTransfer(int code) {
     return code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed;
+}
+
+void sayFailedTransfer() {
+    if (!HttpManager::getInstance()->reachedPeer()) return online::sayUnreachable();
+    GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
 }
 
 bool requestActivities(Reply onReply) {

@@ -41,6 +41,9 @@ bool requestActivities(Reply onReply);
 bool claimTier(int actID, int pgNum, Reply onReply);
 /// A reply that did not come: the two failure codes of the request service.
 bool failedTransfer(int code);
+/// Tells the player of a reply that did not come: that the network is needed where no peer answered at all, else
+/// that the network erred.
+void sayFailedTransfer();
 
 /// Applies the goods of a successful claim's "message": its ledger, the special goods, and a goods receipt for each
 /// gold-mall good (`receipt`). False when a goods id of -1 cut the list short; the goods before it stay granted.
