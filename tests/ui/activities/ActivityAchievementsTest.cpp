@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Localization.h"
+#include "data/ChessData.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
 #include "platform/engine/Director.h"
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
@@ -10,6 +14,7 @@
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
+#include "ui/common/GlobalPrompt.h"
 
 using testing::ElementsAre;
 
@@ -98,3 +103,36 @@ TEST_F(ActivityAchievements, TheOwnRowOfTheLastPlayerHasNoPlaceAndEveryRowIsShow
 }
 
 }  // namespace
+
+/// The page opened without a network: by a player logged in before the service went down, whose lists go and find no
+/// peer, and by one whose login never reached the service, whose lists cannot go. Each is told once that the network is
+/// needed, rather than shown empty lists without a word.
+class OfflineAchievements : public support::OnlineWorld, public testing::WithParamInterface<bool> {
+protected:
+    OfflineAchievements() { history->InitHistory(); }
+};
+
+TEST_P(OfflineAchievements, ThePageSaysOnceThatTheNetworkIsNeeded) {
+    service.stop();
+    if (GetParam()) {
+        // The login that the network kept from the service leaves no token.
+        HttpManager::getInstance()->postJsonNew(online::apiAddress("/login"), nlohmann::json::object(), {});
+        settle();
+        qvData->playerToken.clear();
+    }
+    ASSERT_TRUE(activity_tabs::open(View::TabKind::Achievement, [this] { settle(); }));
+    settle();
+    ASSERT_TRUE(view().achievementNode->isVisible());
+    // The screen's other tabs may have said it as it opened: the page's own lists, asked again, say it too.
+    GlobalPrompt::withdrawAll();
+    view().personClickCallback();
+    view().globalClickCallback();
+    view().rankClickCallback();
+    settle();
+    EXPECT_EQ(activity_tabs::labelsShowing(LL("net_unreachable")), 1);
+    EXPECT_EQ(view().personalAchievementListView->getItems().size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, OfflineAchievements, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "LoginKeptFromTheService" : "LoggedInBefore";
+});

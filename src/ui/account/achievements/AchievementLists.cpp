@@ -10,6 +10,7 @@
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
 #include "data/FunctionConst.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/NetSprite.h"
 #include "platform/engine/scene/Sprite.h"
@@ -133,13 +134,18 @@ void AchievementLists::request(int list, std::function<void()> done) {
         body["mode"] = history->var(Var::ReplayMode);
     }
     engine::log::debug("{}", funConst->PackageName);
-    HttpManager::getInstance()->postJson_getprofile(
+    // Only the service knows the lists: where it cannot be reached, the player is told so once, rather than shown
+    // an empty page without a word.
+    const bool sent = HttpManager::getInstance()->postJson_getprofile(
         path, body, lifetime.guard([stored, done = std::move(done)](int code, json& reply) {
+            if (code == HttpManager::kTransportFailed && !HttpManager::getInstance()->reachedPeer())
+                online::sayUnreachable();
             if (code != HttpManager::kOk) return;
             *stored = js::member(reply, "data");
             if (done) done();
         }),
         kListMaxAge);
+    if (!sent && !online::serviceWasReached()) online::sayUnreachable();
 }
 
 namespace achievements {
