@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
@@ -12,10 +13,16 @@
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/items/AccessoryController.h"
+#include "ui/shop/ShoppingMall.h"
+#include "ui/shop/mall/ShoppingMallImpl.h"
+#include "ui/shop/mall_view/ShoppingMallView.h"
+#include "ui/shop/mall_view/ShoppingMallViewImp.h"
 
 namespace {
 
@@ -191,6 +198,43 @@ TEST_F(ActivityCredits, BeforeTheFairNeitherTheGameNorTheServiceExchanges) {
     finish();
     EXPECT_FALSE(popup->isVisible()) << "from its first second on";
     EXPECT_EQ(account()["specialGoods"]["100001"], 8);
+}
+
+// Without a network an exchange finds no peer. The activity tab, the mall and the mall view each tell the player once
+// that the network is needed, rather than nothing, and take and give nothing.
+TEST_F(ActivityCredits, AnExchangeThatFindsNoPeerSaysOnceThatTheNetworkIsNeeded) {
+    tapTab(View::TabKind::Credits);
+    const Json::Value herbs = js::at(qvData->replies->creditsExchangeLists[1], kHerbs);
+    service.stop();
+    ShoppingMall::getInstance();
+    ShoppingMallViewImp* mallView = ShoppingMallView::getInstance();
+    finish();
+    auto* mall = dynamic_cast<ShoppingMallImpl*>(ShoppingMall::current());
+    ASSERT_NE(mall, nullptr);
+    const std::pair<const char*, std::function<void()>> screens[] = {
+        {"activity tab",
+         [] {
+             exchangeButton(kHerbs)->click();
+             tap(view().creditsExchangeNode, "Button_qd");
+         }},
+        {"mall",
+         [mall, &herbs] {
+             ShoppingMallImpl::selectedActivityId = 1;
+             mall->sendCreditsExchangeRequest(herbs, 1);
+         }},
+        {"mall view", [mallView, &herbs] { mallView->sendCreditsExchangeRequest(herbs, 1, 1, 0); }},
+    };
+    const int held = history->getConsumeGoodNum(kHerbRow);
+    for (const auto& [name, exchange] : screens) {
+        GlobalPrompt::withdrawAll();
+        exchange();
+        finish();
+        EXPECT_EQ(activity_tabs::labelsShowing(LL("net_unreachable")), 1) << name;
+        EXPECT_EQ(View::numOfCreditsItem(kLanternToken), 10) << name;
+        EXPECT_EQ(history->getConsumeGoodNum(kHerbRow), held) << name;
+    }
+    mall->remove();
+    mallView->remove();
 }
 
 TEST_F(ActivityCredits, ThePopupsPageTheirGoodsFiveAtATime) {

@@ -103,7 +103,8 @@ void closeConfirm() {
 }
 
 void exchangeReplied(const Json::Value& entry, int times, const FormReply& reply) {
-    if (!online::heard(reply)) return;
+    // The exchange has told the player already when the service could not be reached.
+    if (!reply.readable()) return;
     if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
     const std::string message = js::getString(reply.json, "msg");
     if (reply.json.empty() || reply.code() != kExchanged) return GlobalPrompt::showGlobalPrompt(message);

@@ -36,6 +36,12 @@ void credits::sendExchange(const Json::Value& entry, int times, int acID, bool c
         .add("conditionID", js::getInt(entry, "conditionID"))
         .add("times", times)
         .signKq();
+    // The screens keep their own words for what the service answered; where it answered nothing, the player is told
+    // that the network is needed, the same on every screen.
+    replied = [replied = std::move(replied)](const FormReply& reply) {
+        if (!reply.reached) online::sayUnreachable();
+        if (replied) replied(reply);
+    };
     if (checksAccount)
         form.send(std::move(replied));
     else

@@ -38,7 +38,7 @@ enum class Outcome {
 bool hasBegun(int acID);
 /// Sends the exchange of an entry of activity `acID`, `times` over; before its fair begins, tells the player so and
 /// sends nothing. `replied` hears of every reply; with `checksAccount`, a reply that the account check drops is not
-/// heard of.
+/// heard of. A request that finds no peer first tells the player that the network is needed.
 void sendExchange(const Json::Value& entry, int times, int acID, bool checksAccount,
                   std::function<void(const FormReply&)> replied);
 Outcome outcomeOf(const FormReply& reply);
