@@ -266,7 +266,10 @@ TEST(ServiceProgram, EndsWithinTwoSecondsOfSigtermWhileAHundredClientsBuy) {
         std::vector<std::jthread> buyers;
         for (int i = 0; i < 100; ++i)
             buyers.emplace_back([&](std::stop_token stop) { buyUntilStopped(program.address(), purchases, stop); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // A slower build buys more slowly: the signal comes once they are well under way.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (purchases <= 100 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ASSERT_GT(purchases, 100) << "the clients are not buying";
         const auto took = program.signal(SIGTERM, std::chrono::seconds(10));
         ASSERT_TRUE(took) << "the service did not end within 10 s of SIGTERM";
