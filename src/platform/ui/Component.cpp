@@ -1,6 +1,7 @@
 #include "platform/ui/Component.h"
 
 #include "platform/engine/Director.h"
+#include "platform/engine/input/EventDispatcher.h"
 
 namespace ui {
 namespace {
@@ -54,7 +55,10 @@ void Component::setIcon(const std::string& name) {
 Root* Root::create(engine::Node* scene, int zOrder) {
     auto* root = engine::create<Root>();
     root->setContentSize(engine::Director::getInstance()->getVisibleSize());
-    if (scene) scene->addChild(root, zOrder);
+    if (!scene) return root;
+    scene->addChild(root, zOrder);
+    // A screen of its own opens over the scene, as what a forge made does on the service's reply.
+    engine::EventDispatcher::getInstance()->noteScreenOpened();
     return root;
 }
 

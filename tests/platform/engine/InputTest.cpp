@@ -103,8 +103,9 @@ TEST_F(Input, TheTapThatOpensAScreenIsNotAlsoATapOnIt) {
         {"a double tap that opened nothing", Opens::Never, 0, {50, 50}, false, 3},
         {"a screen that opens on the press", Opens::OnThePress, 0, {50, 50}, false, 2},
         {"a screen that a reply opens just after the release", Opens::AfterTheGap, 1, {50, 50}, false, 2},
-        {"a screen that opens later, not by the tap", Opens::AfterTheGap, 3, {50, 50}, false, 3},
+        {"a screen that a slower reply opens a few ticks after the release", Opens::AfterTheGap, 4, {50, 50}, false, 2},
         {"a key between the taps", Opens::OnTheRelease, 0, {50, 50}, true, 3},
+        {"a key before a reply's screen", Opens::AfterTheGap, 0, {50, 50}, true, 3},
     };
     TouchListener* opener = listen(scene, 'a');
     for (const Case& c : cases) {
@@ -125,9 +126,9 @@ TEST_F(Input, TheTapThatOpensAScreenIsNotAlsoATapOnIt) {
         runtime.step(Clock::kTicksPerSecond);
         heard.clear();
         tap({50, 50});
+        if (c.keyBetween) dispatcher.dispatchKey(KeyCode::Back, true);
         runtime.step(c.gapTicks);
         open(Opens::AfterTheGap);
-        if (c.keyBetween) dispatcher.dispatchKey(KeyCode::Back, true);
         tap(c.second);
         tap(c.second);
         std::string wanted;

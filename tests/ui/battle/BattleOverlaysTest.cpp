@@ -91,6 +91,8 @@ TEST_F(BattleOverlaysTest, ClosingATowerResultLetsTheBattleGoOn) {
     play("tap n1\nexpect not n1");
     EXPECT_EQ(std::exchange(screen->controler.resultPending, 1), 0);
 
+    // A later battle's panel, which the tap on the last one's did not open.
+    play("wait 20");
     NewBattleEndView::getInstance()->init();
     shot("tower-lost");
     play("tap n5\nexpect not n5");
@@ -115,7 +117,7 @@ TEST_F(TallTowerResults, TheWonAndTheLostPanelShadeTheWholeScreen) {
     support::expectCoversScreen(support::screenBoxOf(widgets::require(mainScene(), "view_battlevictory/mask")),
                                 visibleSize(), "the won panel's shade");
     shot("tower-won-tall");
-    play("tap n1\nexpect not n1");
+    play("tap n1\nexpect not n1\nwait 20");
 
     NewBattleEndView::getInstance()->init();
     play("wait 2");

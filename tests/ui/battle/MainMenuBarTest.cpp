@@ -59,7 +59,8 @@ TEST_F(MainMenuBarTest, ButtonsOpenTheirScreensAndTheBarComesBack) {
             expect btn_zhuXianJuQing)");
 
     const int layers = mainScene()->getChildrenCount();
-    play("tap btn_qieHuan\nexpect not btn_sheZhi");
+    // The bar comes back when the player has left the screen, not at once on the tap that hid it.
+    play("tap btn_qieHuan\nexpect not btn_sheZhi\nwait 20");
     showAgain();
     EXPECT_EQ(bar().getPage(), MainMenuBar::kPreparationPage);
     EXPECT_EQ(mainScene()->getChildrenCount(), layers);

@@ -166,9 +166,9 @@ TEST_F(Forging, AForgeSpendsTheMaterialsGivesBackTheirJadesAndShowsWhatItMade) {
     EXPECT_EQ(used[1].at("independent_before").asNumber(), 2);
     EXPECT_EQ(used[1].at("independent_after").asNumber(), 0);
 
-    // The by-product follows, and then nothing.
+    // The by-product follows, and the player reads it before the next tap; then nothing.
     play(
-        "tap mask\nwait 2\nexpect node view_forgingMov text \"Ember Jade\"\ntap mask\nwait 2\nexpect not "
+        "tap mask\nwait 2\nexpect node view_forgingMov text \"Ember Jade\"\nwait 20\ntap mask\nwait 2\nexpect not "
         "view_forgingMov");
     EXPECT_EQ(ForgingView::getInstance()->lastForgedItem, kSteelSword);
 }
@@ -252,7 +252,7 @@ TEST_F(Forging, TheNewerForgeFiltersByKindAndByWhatCanBeForged) {
 TEST_F(Forging, TheForgingSystemIsAFrameThatItsButtonCloses) {
     for (int opening = 0; opening < 2; ++opening) {
         ASSERT_NE(ForgingSystem::getInstance(), nullptr);
-        play("wait 2\nexpect node view_forgingSystemUI text \"Forging system\"\ntap btn_close\nwait 2");
+        play("wait 2\nexpect node view_forgingSystemUI text \"Forging system\"\ntap btn_close\nwait 20");
         play("expect not view_forgingSystemUI");
     }
 }

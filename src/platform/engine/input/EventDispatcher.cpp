@@ -11,11 +11,10 @@
 namespace engine {
 namespace {
 
-/// A second tap begins this soon after the first ended, and this near it in the world's units.
+/// A second tap begins this soon after the first ended, and this near it in the world's units. A screen that opens
+/// while a second tap could still come, as one does on the service's reply to the tap, was opened by the tap.
 constexpr int64_t kDoubleTapTicks = Clock::kTicksPerSecond / 6;
 constexpr float kDoubleTapReach = 24;
-/// A screen that opens this soon after a tap ended, as on the local service's answer, was opened by it.
-constexpr int64_t kOpenedByTapTicks = 1;
 
 void gatherFrontToBack(const Node& node, std::vector<EventListener*>& result) {
     const auto& children = node.getChildren();
@@ -108,7 +107,7 @@ void EventDispatcher::dispatchEvent(EventCustom& event) {
 void EventDispatcher::noteScreenOpened() {
     if (touching_)
         openedWhileTouching_ = true;
-    else if (Clock::ticks() - lastTap_.tick <= kOpenedByTapTicks)
+    else if (Clock::ticks() - lastTap_.tick <= kDoubleTapTicks)
         lastTap_.openedScreen = true;
 }
 
@@ -124,7 +123,8 @@ void EventDispatcher::beginTouch(Vec2 worldPoint) {
     if (ignoringTouch_) {
         log::debug("a second tap at {} {} repeats the one that opened a screen, and reaches nobody", worldPoint.x,
                    worldPoint.y);
-        lastTap_.openedScreen = false;
+        // The tap after it is the player's own, whatever opens meanwhile.
+        lastTap_ = {};
     }
     touching_ = true;
     openedWhileTouching_ = false;
@@ -158,8 +158,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 worldPoint) {
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
-    // A key between two taps makes them no double tap.
-    lastTap_.openedScreen = false;
+    // A key between two taps makes them no double tap, and a screen that opens after it was not opened by the tap.
+    lastTap_ = {};
     if (!enabled_) return;
     Event event;
     for (const auto& listener : collect<KeyboardListener>()) {

@@ -31,9 +31,9 @@ public:
     void dispatchKey(KeyCode key, bool pressed);
     void dispatchMouse(MouseEvent event);
 
-    /// A screen opened. The tap that opened it, on its press, its release or the tick after, is not also a tap on it:
-    /// the second tap of a double tap there, beginning soon after the first ended and near it, reaches nobody, unless
-    /// a key came between.
+    /// A screen opened. The tap that opened it, on its press, on its release or on a reply that came before a second
+    /// tap could, is not also a tap on it: the second tap of a double tap there, beginning soon after the first ended
+    /// and near it, reaches nobody, unless a key came between.
     void noteScreenOpened();
 
 private:
