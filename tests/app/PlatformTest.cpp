@@ -4,11 +4,14 @@
 #include "app/ScreenResponse.h"
 #include "app/Sounds.h"
 #include "app/SpriteGray.h"
+#include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "net/HttpManager.h"
 #include "net/StatConfig.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/scene/Node.h"
 #include "platform/host/Host.h"
+#include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
 
@@ -49,6 +52,11 @@ TEST_F(Platform, TheDesktopsTestPaymentAsksAndSaysThatItMovesNoMoney) {
         const char* answer;
         bool paid;
     };
+    // The service hears of a payment before the game takes it as made: the orders are the service's own.
+    constexpr const char* kToken = "a-buyer";
+    service().withStore([](service::Store& store) { store.accounts()[kToken] = service::Json::object(); });
+    HttpManager::getInstance()->setToken(kToken);
+    qvData->playerToken = kToken;
     for (const Case& c : {Case{"Button_qd", true}, Case{"Button_qx", false}}) {
         std::vector<ScreenResponse> heard;
         chess().getStatConfig()->observer = [&](ScreenResponse& response) {
@@ -56,6 +64,10 @@ TEST_F(Platform, TheDesktopsTestPaymentAsksAndSaysThatItMovesNoMoney) {
         };
         // A new order each time: the channel's word on an order is taken once.
         chess().pendingPayId = std::string("order-") + c.answer;
+        service().withStore([&](service::Store& store) {
+            store.order(kToken, chess().pendingPayId) = {
+                {"price", 600}, {"paid", false}, {"opened", 0}, {"goldID", 1001}, {"chargeID", "charge1"}};
+        });
         payStartAlipay("account", "order", "Gold x60", "Gold", "6.00");
         step(6);
         EXPECT_TRUE(heard.empty()) << "nothing is paid before the player answers";
@@ -66,6 +78,11 @@ TEST_F(Platform, TheDesktopsTestPaymentAsksAndSaysThatItMovesNoMoney) {
         ASSERT_EQ(heard.size(), 1u) << c.answer;
         EXPECT_EQ(heard[0].isSuccess, c.paid) << c.answer;
         EXPECT_EQ(heard[0].tag, chess().pendingPayId);
+        service().withStore([&](service::Store& store) {
+            const auto order = store.findOrder(kToken, chess().pendingPayId);
+            ASSERT_TRUE(order);
+            EXPECT_EQ(order->value("paid", false), c.paid) << c.answer;
+        });
         if (c.paid) {
             EXPECT_THAT(heard[0].content, HasSubstr("no money"));
         }
