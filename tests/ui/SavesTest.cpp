@@ -83,6 +83,22 @@ protected:
         GameSave::getInstance()->setShowTypeAndShow(type);
         step(5);
     }
+    /// With the service down a minute later, slot 1 is saved again, so that its copy waits; another device saved the
+    /// slot in Tarn Ford `otherSentAfter` seconds after that, as the cloud then lists. The service stays down.
+    void saveAgainOfflineAsAnotherDeviceSaves(int otherSentAfter) {
+        service().stop();
+        engine::Clock::skip(60'000);
+        ASSERT_TRUE(saves::saveToSlot(1));
+        play("wait 20");
+        ASSERT_EQ(StoreManager::getInstance()->waitingSlots(), std::set<int>{1});
+        service().withStore([&](service::Store& store) {
+            for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) {
+                saves["1"]["updateTime"] = (engine::Clock::nowSeconds() + otherSentAfter) * 1000;
+                saves["1"]["fileMd5"] = "another device's";
+                saves["1"]["sceneName"] = "Tarn Ford";
+            }
+        });
+    }
     void waitedCopyMeetsALaterSave();
     void damagedSaveIsWrittenOverOnlyWhenAsked();
 };
@@ -202,18 +218,7 @@ void Saves::waitedCopyMeetsALaterSave() {
 
     for (const int otherSentAfter : {3600, -3600}) {
         SCOPED_TRACE(otherSentAfter);
-        service().stop();
-        engine::Clock::skip(60'000);
-        ASSERT_TRUE(saves::saveToSlot(1));
-        play("wait 20");
-        ASSERT_EQ(store->waitingSlots(), std::set<int>{1});
-        service().withStore([&](service::Store& store) {
-            for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) {
-                saves["1"]["updateTime"] = (engine::Clock::nowSeconds() + otherSentAfter) * 1000;
-                saves["1"]["fileMd5"] = "another device's";
-                saves["1"]["sceneName"] = "Tarn Ford";
-            }
-        });
+        ASSERT_NO_FATAL_FAILURE(saveAgainOfflineAsAnotherDeviceSaves(otherSentAfter));
         ASSERT_TRUE(service().start(port));
         // The listing describes the file that goes, not the running game.
         history->battle_name = "Not this one";
@@ -301,17 +306,7 @@ TEST_F(Saves, ACopyThatWaitedKnowsItsTimeInSummer) {
     ASSERT_TRUE(saves::saveToSlot(1));
     play("wait 20");
     ASSERT_TRUE(store->compareLocalHistory(1));
-    service().stop();
-    engine::Clock::skip(60'000);
-    ASSERT_TRUE(saves::saveToSlot(1));
-    play("wait 20");
-    ASSERT_EQ(store->waitingSlots(), std::set<int>{1});
-    service().withStore([&](service::Store& store) {
-        for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) {
-            saves["1"]["updateTime"] = (engine::Clock::nowSeconds() + 1800) * 1000;
-            saves["1"]["fileMd5"] = "another device's";
-        }
-    });
+    ASSERT_NO_FATAL_FAILURE(saveAgainOfflineAsAnotherDeviceSaves(1800));
     ASSERT_TRUE(service().start(port));
     openSlots(StoreLoadController::LOAD);
     awaitText(checkedFormat(LL("save_cloud_newer_kept"), 1));

@@ -23,6 +23,15 @@ namespace fs = std::filesystem;
 
 /// The item row of the elixirs that the recharge shop sells five at a time.
 constexpr int kElixir = 21;
+/// In the recharge shop's page that lists them: the elixirs chosen, bought and the test payment's question answered.
+constexpr const char* kBuyTheElixirs = R"(wait-for text "Elixir x5"
+    wait 20
+    tap text "Elixir x5"
+    wait 10
+    tap btn_gouMai
+    wait-for text "A test payment"
+    wait 10
+    tap Button_qd)";
 
 // The whole game buys in the recharge shop while the service goes down between the order and the report of its
 // payment, then comes back: the player is told that the payment waits, and what it brought once the shop, opened
@@ -58,16 +67,8 @@ protected:
 
     void payInTheShopWhileTheServiceIsDown() {
         stopTheServiceAtThePayment();
-        play(R"(tap btn_chongZhi
-                wait-for text "Elixir x5"
-                wait 20
-                tap text "Elixir x5"
-                wait 10
-                tap btn_gouMai
-                wait-for text "A test payment"
-                wait 10
-                tap Button_qd
-                wait-for text "the service has not confirmed it yet")");
+        play("tap btn_chongZhi\n" + std::string(kBuyTheElixirs) +
+             "\nwait-for text \"the service has not confirmed it yet\"");
     }
 
     void buyAndComeBack(const std::string& sizeName) {
@@ -203,17 +204,7 @@ protected:
                              [](service::Call&) { return service::Reply(service::declined("No such order.")); });
         reachTheStoryMenu();
         const int before = elixirs();
-        play(R"(tap btn_chongZhi
-                wait-for text "Elixir x5"
-                wait 20
-                tap text "Elixir x5"
-                wait 10
-                tap btn_gouMai
-                wait-for text "A test payment"
-                wait 10
-                tap Button_qd
-                wait 5
-                key back)");
+        play("tap btn_chongZhi\n" + std::string(kBuyTheElixirs) + "\nwait 5\nkey back");
         const std::string order = Chess::getInstance()->pendingPayId;
         play("wait-for text \"" + order + "\"\nwait 20");
         shot("payment-refused-" + sizeName);
@@ -225,16 +216,8 @@ protected:
         play(R"(wait-for not text "credited nothing"
                 tap btn_chongZhi
                 wait-for btn_shenMiKouDai
-                tap btn_shenMiKouDai
-                wait-for text "Elixir x5"
-                wait 20
-                tap text "Elixir x5"
-                wait 10
-                tap btn_gouMai
-                wait-for text "A test payment"
-                wait 10
-                tap Button_qd
-                wait 90)");
+                tap btn_shenMiKouDai)");
+        play(std::string(kBuyTheElixirs) + "\nwait 90");
         EXPECT_EQ(elixirs(), before + 5) << "the next purchase is granted";
     }
 
