@@ -1,0 +1,32 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/Paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A row that a reader must scroll through is a paragraph in the wrong place: split it into rows of one topic each.
+constexpr size_t kLongestTableRow = 500;
+
+TEST(Docs, TableRowsStayShortEnoughToRead) {
+    int rows = 0;
+    for (const auto& entry : fs::directory_iterator(support::sourceDir() / "docs")) {
+        if (entry.path().extension() != ".md") continue;
+        std::ifstream file(entry.path());
+        int number = 0;
+        for (std::string line; std::getline(file, line);) {
+            ++number;
+            if (!line.starts_with('|')) continue;
+            ++rows;
+            EXPECT_LE(line.size(), kLongestTableRow) << entry.path().filename().string() << ":" << number;
+        }
+    }
+    EXPECT_GT(rows, 100);
+}
+
+}  // namespace
