@@ -2,8 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "state/save/SaveVersion.h"
 #include "support/Paths.h"
 
 namespace {
@@ -27,6 +31,13 @@ TEST(Docs, TableRowsStayShortEnoughToRead) {
         }
     }
     EXPECT_GT(rows, 100);
+}
+
+// The page of the save format names the version that the game writes.
+TEST(Docs, TheSaveFormatNamesTheCurrentVersion) {
+    std::ifstream file(support::sourceDir() / "docs/saves.md");
+    const std::string page{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_THAT(page, testing::HasSubstr(fmt::format("`SaveVersion::Current` is {};", SaveVersion::Current)));
 }
 
 }  // namespace
