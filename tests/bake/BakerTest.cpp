@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "bake/Baker.h"
@@ -295,7 +296,10 @@ TEST(Sample, RefusesAStageRowOutOfPlace) {
 
 namespace {
 
-/// A change to a copy of the sample: `find` (its first occurrence) becomes `put`, or with no `find` the file is new.
+/// A change to a copy of the sample: `find` (its first occurrence) becomes `put`, with `kEndOfTable` `put` is a row
+/// added after a table's last, and with no `find` the file is new. `{ROW}` in any text is the stage row that a case's
+/// own chapter takes, the one after the sample's last, and `{N}` and `{NN}` (in two digits) the number of its scene, so
+/// that the cases stand on rows and scenes of their own whatever chapters an author adds.
 struct Edit {
     const char *file, *find, *put;
 };
@@ -306,9 +310,82 @@ struct Mistake {
     bool warns = false;  ///< the bake goes on, with this one warning
 };
 
-constexpr Edit kWatchtowerRow = {"sample/json/dic_gk.json", "\"battle_value\": 0}\n]",
-                                 "\"battle_value\": 0},\n{\"gkid\": 10, \"gkname\": \"Watchtower\", \"type\": 1, "
-                                 "\"buyid\": \"1,3\", \"hid\": 16}\n]"};
+constexpr char kEndOfTable[] = "after the last row";
+
+constexpr Edit kWatchtowerRow = {"sample/json/dic_gk.json", kEndOfTable,
+                                 R"({"gkid": {ROW}, "gkname": "Watchtower", "type": 1, "buyid": "1,3", "hid": 16})"};
+
+/// The stage row and scene of a case's own chapter in a copy of the sample.
+struct OwnChapter {
+    int row = 0, scene = 0;
+
+    explicit OwnChapter(const bake::fs::path& assets)
+        : row(static_cast<int>(json::parse(bake::readFile(assets / "sample/json/dic_gk.json")).size()) + 1),
+          scene(row - 1) {}
+
+    std::string fill(std::string text) const {
+        for (const auto& [name, value] :
+             {std::pair{"{NN}", fmt::format("{:02}", scene)}, std::pair{"{N}", std::to_string(scene)},
+              std::pair{"{ROW}", std::to_string(row)}})
+            for (std::size_t at; (at = text.find(name)) != std::string::npos;)
+                text.replace(at, std::string_view(name).size(), value);
+        return text;
+    }
+};
+
+/// Makes the edits of a case on a copy of the sample, and undoes them when it goes. Where the sample no longer has
+/// what a case changes, `misfit` says so: the case, not the content, is then to be mended.
+class Edited {
+public:
+    Edited(const bake::fs::path& assets, const OwnChapter& own, const std::vector<Edit>& edits) {
+        for (const Edit& edit : edits)
+            if (const std::string why = apply(assets, own, edit); !why.empty()) {
+                misfit = fmt::format(
+                    "this case of the test no longer fits the sample, not a mistake of the "
+                    "content: {}; give the case what it changes in the sample as it stands",
+                    why);
+                return;
+            }
+    }
+    ~Edited() {
+        for (const auto& [path, text] : originals_) bake::writeFile(path, text);
+        for (const auto& path : added_) bake::fs::remove(path);
+    }
+    Edited(const Edited&) = delete;
+    Edited& operator=(const Edited&) = delete;
+
+    std::string misfit;
+
+private:
+    std::string apply(const bake::fs::path& assets, const OwnChapter& own, const Edit& edit) {
+        const std::string file = own.fill(edit.file), put = own.fill(edit.put);
+        const bake::fs::path path = assets / file;
+        if (!edit.find) {
+            if (exists(path)) return fmt::format("the sample has {} already", file);
+            bake::writeFile(path, put);
+            added_.push_back(path);
+            return "";
+        }
+        if (!exists(path)) return fmt::format("the sample has no {}", file);
+        std::string original = bake::readFile(path), changed = original;
+        if (edit.find == kEndOfTable) {
+            const std::size_t last = changed.rfind('}');
+            if (last == std::string::npos) return fmt::format("{} has no rows", file);
+            changed.insert(last + 1, ",\n" + put);
+        } else {
+            const std::string find = own.fill(edit.find);
+            const std::size_t at = changed.find(find);
+            if (at == std::string::npos) return fmt::format("{} no longer holds \"{}\"", file, find);
+            changed.replace(at, find.size(), put);
+        }
+        bake::writeFile(path, changed);
+        originals_.emplace_back(path, std::move(original));
+        return "";
+    }
+
+    std::vector<std::pair<bake::fs::path, std::string>> originals_;
+    std::vector<bake::fs::path> added_;
+};
 
 }  // namespace
 
@@ -323,12 +400,12 @@ TEST(Sample, StopsAtAMistakeWithItsPlaceAndWhatItLacks) {
            "list \"After the victory\"\n    scene story:29\n"}},
          "S_00.scene:48",
          "there is no story of scene 29: scenes/R_29.scene is missing"},
-        {{kWatchtowerRow, {"sample/scenes/R_09.scene", nullptr, "list \"The road\"\n    place-name \"Below\"\n"}},
-         "R_09.scene:2",
-         "there is no battle of scene 9: scenes/S_09.scene is missing"},
-        {{kWatchtowerRow, {"sample/scenes/S_09.scene", nullptr, "list \"Opening\"\n    background map=1\n"}},
-         "S_09.scene:1",
-         "this battle of the story has no story: scenes/R_09.scene is missing"},
+        {{kWatchtowerRow, {"sample/scenes/R_{NN}.scene", nullptr, "list \"The road\"\n    place-name \"Below\"\n"}},
+         "R_{NN}.scene:2",
+         "there is no battle of scene {N}: scenes/S_{NN}.scene is missing"},
+        {{kWatchtowerRow, {"sample/scenes/S_{NN}.scene", nullptr, "list \"Opening\"\n    background map=1\n"}},
+         "S_{NN}.scene:1",
+         "this battle of the story has no story: scenes/R_{NN}.scene is missing"},
         // Fields that the game does not read, and ids that name no row.
         {{{"sample/json/dic_hero.json", "\"jobid\": 1,", "\"jobd\": 1,"}},
          "dic_hero.json:2: row 1",
@@ -396,10 +473,10 @@ TEST(Sample, StopsAtAMistakeWithItsPlaceAndWhatItLacks) {
         {{{"sample/scenes/R_01.scene", "index=1", "index=2"},
           {"sample/scenes/R_02.scene", "index=2", "index=3"},
           {"sample/scenes/R_03.scene", "index=3", "index=4"},
-          {"sample/scenes/R_09.scene", nullptr, "list\n    chapter index=1 \"The Watchtower\"\n    ending\n"}},
-         "R_09.scene:2",
-         "no story or battle leads to \"The Watchtower\", the story of scene 9: end a battle's list after the "
-         "victory with scene story:9",
+          {"sample/scenes/R_{NN}.scene", nullptr, "list\n    chapter index=1 \"The Watchtower\"\n    ending\n"}},
+         "R_{NN}.scene:2",
+         "no story or battle leads to \"The Watchtower\", the story of scene {N}: end a battle's list after the "
+         "victory with scene story:{N}",
          true},
         {{{"sample/scenes/R_00.scene", "\"The reeve's hall\"", "\"The great hall of the reeve of Tarn\""}},
          "R_00.scene:7",
@@ -411,33 +488,23 @@ TEST(Sample, StopsAtAMistakeWithItsPlaceAndWhatItLacks) {
          "the talk box (ty_RenWuDuiHua_1.xml) has room for 300",
          true},
     };
+    const OwnChapter own(assets.path());
     for (const Mistake& mistake : mistakes) {
-        std::vector<std::pair<bake::fs::path, std::string>> originals;
-        std::vector<bake::fs::path> added;
-        for (const auto& [file, find, put] : mistake.edits) {
-            const bake::fs::path path = assets.path() / file;
-            if (!find) {
-                bake::writeFile(path, put);
-                added.push_back(path);
-                continue;
-            }
-            std::string text = bake::readFile(path);
-            originals.emplace_back(path, text);
-            const std::size_t at = text.find(find);
-            ASSERT_NE(at, std::string::npos) << file << ": " << find;
-            bake::writeFile(path, text.replace(at, std::string_view(find).size(), put));
+        const std::string place = own.fill(mistake.place), reason = own.fill(mistake.reason);
+        SCOPED_TRACE(place + ": " + reason);
+        const Edited edited(assets.path(), own, mistake.edits);
+        if (!edited.misfit.empty()) {
+            ADD_FAILURE() << edited.misfit;
+            continue;
         }
 
         const bake::BakeResult result = bake::bakeAll(assets.path(), out.path());
-        const auto expected = ElementsAre(AllOf(HasSubstr(mistake.place), HasSubstr(mistake.reason)));
+        const auto expected = ElementsAre(AllOf(HasSubstr(place), HasSubstr(reason)));
         if (mistake.warns) {
-            EXPECT_THAT(result.errors, IsEmpty()) << mistake.reason;
+            EXPECT_THAT(result.errors, IsEmpty());
             EXPECT_THAT(result.warnings, expected);
         } else {
             EXPECT_THAT(result.errors, expected);
         }
-
-        for (const auto& [path, text] : originals) bake::writeFile(path, text);
-        for (const auto& path : added) bake::fs::remove(path);
     }
 }
