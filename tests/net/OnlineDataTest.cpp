@@ -102,8 +102,8 @@ TEST_F(OnlineDataTest, TasksCountWhileTheyRunAndATamperedFileCountsAsEmpty) {
 
     Json::Value progress;
     js::parse(R"([{"actID": 1, "note": "a;b", "endTime": 2000000000, "taskList": [
-        {"taskID": 1, "taskEvent": 5, "endTime": 2000000000, "tpList": [{"cid": 21, "num": 0}, {"cid": 22, "num": 0}]},
-        {"taskID": 2, "taskEvent": 8, "endTime": 2000000000, "tpList": [{"cid": -1, "num": 0}]},
+        {"taskID": 103, "taskEvent": 5, "endTime": 2000000000, "tpList": [{"cid": 21, "num": 0}, {"cid": 22, "num": 0}]},
+        {"taskID": 101, "taskEvent": 8, "endTime": 2000000000, "tpList": [{"cid": -1, "num": 0}]},
         {"taskID": 3, "taskEvent": 5, "endTime": 1000, "tpList": [{"cid": 21, "num": 0}]}]}])",
               progress);
     ASSERT_TRUE(taskfile::write(taskfile::kLegacyProgress, progress));
@@ -111,9 +111,15 @@ TEST_F(OnlineDataTest, TasksCountWhileTheyRunAndATamperedFileCountsAsEmpty) {
     modConst->OPEN_NEWTASKS = 1;
     qvData->updateTaskDataToServer();
     finishRequests();
+    const std::vector<service::Request> sent = service.received("/updatetaskprogress");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(service::Json::parse(sent.back().field("taskInfoList")), service::Json::parse(R"([
+        {"actID": 1, "taskID": 103, "tpList": [{"cid": 21, "num": 3}, {"cid": 22, "num": 0}]},
+        {"actID": 1, "taskID": 101, "tpList": [{"cid": -1, "num": 150}]}])"));
+    // The service keeps the counters of its table's tasks.
     EXPECT_EQ(account()["taskProgress"], service::Json::parse(R"([
-        {"actID": 1, "taskID": 1, "tpList": [{"cid": 21, "num": 3}, {"cid": 22, "num": 0}]},
-        {"actID": 1, "taskID": 2, "tpList": [{"cid": -1, "num": 150}]}])"));
+        {"actID": 1, "taskID": 103, "tpList": [{"cid": 21, "num": 3}]},
+        {"actID": 1, "taskID": 101, "tpList": [{"cid": -1, "num": 150}]}])"));
     EXPECT_FALSE(taskfile::exists(taskfile::kLegacyProgress));
 
     EXPECT_TRUE(qvData->checkVariable());

@@ -327,3 +327,64 @@ TEST_F(IncomingChecks, WhatACallAddsToTheAccountStaysBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A form of the fixture's account that begins with "qvid", as the ledger's and the orders' are made.
+std::string buyerForm(const std::string& fields) {
+    const std::string text = "qvid=1&gameToken=token-of-the-test" + fields;
+    return "playerToken=verify&" + text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text);
+}
+
+}  // namespace
+
+// What one request names is bounded by what the game sends, so that no call costs more than the game's: the open
+// orders that the service keeps, and the tasks of the daily tasks' table.
+TEST_F(IncomingChecks, WhatOneRequestMayNameIsBoundedByWhatTheGameSends) {
+    const std::string payId = post("/createpay", buyerForm("&paymoney=600&paytype=qdpay")).body.value("payid", "");
+    ASSERT_FALSE(payId.empty());
+    const auto ended = [&](const std::vector<std::string>& named) {
+        Json records = Json::array();
+        for (const std::string& id : named) records.push_back({{"payid", id}, {"buyid", 1001}});
+        return post("/getpaybyid", buyerForm("&payids=" + records.dump()));
+    };
+    std::vector<std::string> named(63, "T1n1");
+    named.push_back(payId);
+    EXPECT_EQ(ended(named).body.value("list", Json()), (Json{{{"payid", payId}, {"paid", false}}})) << "the 64th";
+    named.insert(named.begin(), "T1n2");
+    EXPECT_EQ(ended(named).body.value("list", Json()), Json::array()) << "the 65th waits for the next call";
+    EXPECT_EQ(ended(std::vector<std::string>(2000, payId)).status, service::kBadRequest);
+
+    // A task is kept once, only of the table and with the goods of its conditions; a check reads the same.
+    const Json sent = Json::parse(R"([
+        {"actID": 1, "taskID": 103, "tpList": [{"cid": 21, "num": 4}, {"cid": 99, "num": 9}]},
+        {"actID": 1, "taskID": 103, "tpList": [{"cid": 21, "num": 7}]},
+        {"actID": 1, "taskID": 999, "tpList": [{"cid": 21, "num": 9}]},
+        {"actID": 2, "taskID": 101, "tpList": [{"cid": -1, "num": 9}]},
+        {"actID": 1, "taskID": 101, "tpList": [{"cid": -1, "num": 1}]}])");
+    ASSERT_EQ(postCodedForm("/updatetaskprogress", {{"taskInfoList", sent.dump()}}).status, 200);
+    EXPECT_EQ(account()["taskProgress"], Json::parse(R"([
+        {"actID": 1, "taskID": 103, "tpList": [{"cid": 21, "num": 4}]},
+        {"actID": 1, "taskID": 101, "tpList": [{"cid": -1, "num": 1}]}])"));
+    struct Check {
+        const char* list;
+        bool passes;
+    };
+    for (const Check& check : {
+             Check{R"([{"actID": 1, "taskID": 103, "tpList": [{"cid": 21, "num": 4}]}])", true},
+             Check{R"([{"actID": 1, "taskID": 103, "tpList": [{"cid": 21, "num": 3}]}])", false},
+             Check{R"([{"actID": 1, "taskID": 101, "tpList": [{"cid": -1, "num": 0}]}])", false},
+             Check{R"([{"actID": 1, "taskID": 101, "tpList": [{"cid": -1, "num": 2}]},
+                       {"actID": 1, "taskID": 103, "tpList": [{"cid": 21, "num": 5}]}])",
+                   true},
+             Check{R"([{"actID": 1, "taskID": 999, "tpList": [{"cid": 21, "num": 0}]}])", true},
+         }) {
+        const Answer answer = post("/checktaskprogress", playerForm({{"taskInfoList", check.list}}));
+        EXPECT_EQ(answer.body.value("isPass", !check.passes), check.passes) << check.list << answer.text;
+    }
+    Json many = Json::array();
+    while (many.dump().size() <= 64 << 10) many.push_back(sent[0]);
+    EXPECT_EQ(postCodedForm("/updatetaskprogress", {{"taskInfoList", many.dump()}}).status, service::kBadRequest);
+    EXPECT_EQ(post("/checktaskprogress", playerForm({{"taskInfoList", many.dump()}})).status, service::kBadRequest);
+    EXPECT_EQ(account()["taskProgress"].size(), 2u);
+}

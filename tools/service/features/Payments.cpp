@@ -16,6 +16,9 @@ constexpr int64_t kMostInOnePurchase = 99;
 /// A discount of 100 is the full price.
 constexpr int64_t kFullPrice = 100;
 constexpr size_t kMostOpenOrders = 64;
+/// A record of the game's list of open orders, {"payid":"T1748865600n12","buyid":1001}, is some 40 bytes: this is
+/// room for far more of them than are answered.
+constexpr size_t kLongestOrderList = 64 << 10;
 
 Reply download(Call& call) {
     const Json& account = checkedBuyer(call);
@@ -168,11 +171,18 @@ Reply markPaid(Call& call) {
     return accepted();
 }
 
-/// The game asks at its next start. An order that is unpaid by then never will be.
+/// The game asks at its next start, naming the orders whose end it has not heard: no more than the service keeps open,
+/// as a rule. Only the first `kMostOpenOrders` of a list are answered, so that a call's cost stays that of the game's;
+/// the game asks again for those that the answer leaves out. A list longer than such records could ever take is
+/// refused before it is read.
 Reply endedOrders(Call& call) {
     checkedBuyer(call);
+    if (call.field("payids").size() > kLongestOrderList)
+        throw BadInput("\"payids\" names more orders than any game holds");
     Json ended = Json::array();
+    size_t named = 0;
     for (const Json& record : parseJson(call.field("payids"))) {
+        if (++named > kMostOpenOrders) break;
         const std::string payId = memberOf(record, "payid", std::string());
         if (const std::optional<Json> order = call.store.findOrder(call.token(), payId))
             ended.push_back({{"payid", payId}, {"paid", order->at("paid")}});

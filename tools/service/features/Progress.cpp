@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
+#include <map>
 #include <set>
+#include <utility>
 
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -15,8 +17,35 @@ namespace {
 /// As the newer boss's info answers when no boss is on.
 constexpr int kNoBoss = -2;
 
+/// The game's list of counters is some hundred bytes a task of the table; a longer one is refused before it is read.
+constexpr size_t kLongestTaskList = 64 << 10;
+
+using TaskKey = std::pair<int64_t, int64_t>;
+
+/// A task by its activity and its id, as the lists name them; the other members of a list's task are not read.
+TaskKey keyOf(const Json& task) {
+    return {memberOf(task, "actID", int64_t{0}), memberOf(task, "taskID", int64_t{0})};
+}
+
+/// The counters of each task of the daily tasks' table, by the conditions' goods ("cid").
+std::map<TaskKey, std::set<int64_t>> tableTasks(const Call& call) {
+    std::map<TaskKey, std::set<int64_t>> tasks;
+    for (const Json& activity : table(call, "day_tasks"))
+        for (const Json& task : activity.value("tasks", Json::array())) {
+            std::set<int64_t>& counters =
+                tasks[{activity.value("dayTaskActivityID", int64_t{0}), task.value("dayTaskID", int64_t{0})}];
+            for (const Json& condition : task.value("condition", Json::array()))
+                counters.insert(condition.value("cid", int64_t{0}));
+        }
+    return tasks;
+}
+
 /// The task counters that the game sent: a list of tasks, each an object with a list of counters that are objects.
+/// Only the tasks of the table are kept, each once, with the counters of its conditions: the game counts no others, and
+/// whatever else a list names would only grow the account.
 Json sentTasks(const Call& call) {
+    if (call.field("taskInfoList").size() > kLongestTaskList)
+        throw BadInput("\"taskInfoList\" is longer than any list");
     const Json tasks = parseJson(call.field("taskInfoList"));
     if (!tasks.is_array()) throw BadInput("\"taskInfoList\" is no list");
     for (const Json& task : tasks) {
@@ -24,8 +53,24 @@ Json sentTasks(const Call& call) {
         if (!task.is_object() || !counters.is_array()) throw BadInput("a task is no object with a list of counters");
         for (const Json& counter : counters)
             if (!counter.is_object()) throw BadInput("a task's counter is no object");
+        keyOf(task);
+        for (const Json& counter : counters) memberOf(counter, "cid", int64_t{0});
     }
-    return tasks;
+    const std::map<TaskKey, std::set<int64_t>> known = tableTasks(call);
+    std::set<TaskKey> taken;
+    Json kept = Json::array();
+    for (const Json& task : tasks) {
+        const auto row = known.find(keyOf(task));
+        if (row == known.end() || !taken.insert(row->first).second) continue;
+        Json counters = Json::array();
+        std::set<int64_t> counted;
+        for (const Json& counter : task.at("tpList")) {
+            const int64_t cid = memberOf(counter, "cid", int64_t{0});
+            if (row->second.contains(cid) && counted.insert(cid).second) counters.push_back(counter);
+        }
+        kept.push_back({{"actID", row->first.first}, {"taskID", row->first.second}, {"tpList", counters}});
+    }
+    return kept;
 }
 
 Reply storeTasks(Call& call) {
@@ -35,23 +80,23 @@ Reply storeTasks(Call& call) {
     return Json{{"status", 1}, {"isActReward", false}, {"isNewActReward", false}};
 }
 
-/// Counters only ever go up.
+/// Counters only ever go up. The known counters are looked up by task and goods, so that a check costs the length of
+/// the two lists and not their product.
 Reply checkTasks(Call& call) {
-    const Json known = checkedPlayer(call).value("taskProgress", Json::array());
-    const Json tasks = sentTasks(call);
-    for (const Json& task : tasks) {
-        const Json counters = task.value("tpList", Json::array());
-        for (const Json& before : known) {
-            if (!before.is_object() || before.value("actID", Json()) != task.value("actID", Json()) ||
-                before.value("taskID", Json()) != task.value("taskID", Json()))
-                continue;
-            for (const Json& counter : counters) {
-                const Json old = findRow(before.value("tpList", Json::array()), "cid", counter.value("cid", Json()));
-                if (old.is_object() && counter.value("num", Json()) < old.value("num", Json()))
-                    return accepted({{"isPass", false}});
-            }
-        }
+    const Json& player = checkedPlayer(call);
+    std::map<std::pair<TaskKey, Json>, Json> before;
+    for (const Json& task : player.value("taskProgress", Json::array())) {
+        if (!task.is_object()) continue;
+        const TaskKey key{task.value("actID", int64_t{0}), task.value("taskID", int64_t{0})};
+        for (const Json& counter : task.value("tpList", Json::array()))
+            if (counter.is_object())
+                before.emplace(std::pair(key, counter.value("cid", Json())), counter.value("num", Json()));
     }
+    for (const Json& task : sentTasks(call))
+        for (const Json& counter : task.at("tpList")) {
+            const auto old = before.find({keyOf(task), counter.value("cid", Json())});
+            if (old != before.end() && counter.value("num", Json()) < old->second) return accepted({{"isPass", false}});
+        }
     return accepted({{"isPass", true}});
 }
 
