@@ -11,7 +11,6 @@
 namespace service {
 namespace {
 
-constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86'400;
 /// The account's sums of its settled orders: their count and fen, the fen by China day, and the orders by goods id, by
 /// activity and gift type, and by pop-up gift.
 constexpr const char* kPaidOrders = "paidOrders";
@@ -143,21 +142,13 @@ int64_t fenPaid(const Json& account) {
     return fen;
 }
 
-int64_t chinaDayOf(int64_t moment) {
-    return (moment + kChinaOffset) / kDay;
-}
-
-int64_t chinaDayStart(int64_t day) {
-    return day * kDay - kChinaOffset;
-}
-
 std::map<int64_t, int64_t> fenPaidByDay(const Store& store, const std::string& token, int64_t begin, int64_t end) {
     std::map<int64_t, int64_t> days;
     const Json& accounts = store.allAccounts();
     const auto found = accounts.find(token);
     // Nothing is paid before the first day, nor so late that its day could not be counted.
     begin = std::max(begin, chinaDayStart(0));
-    end = std::min(end, std::numeric_limits<int64_t>::max() - 2 * kDay);
+    end = std::min(end, std::numeric_limits<int64_t>::max() - 2 * kSecondsPerDay);
     if (found == accounts.end() || begin > end) return days;
     const Json& account = *found;
     const int64_t firstDay = chinaDayOf(begin), lastDay = chinaDayOf(end);

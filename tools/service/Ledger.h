@@ -5,6 +5,7 @@
 #include <string>
 
 #include "service/Call.h"
+#include "service/ChinaTime.h"
 
 /// What the features that sell or give something share.
 namespace service {
@@ -43,8 +44,6 @@ int64_t settledOrdersOf(const Json& account);
 int64_t paidOrdersOf(const Json& account);
 /// Fen, of all the paid orders.
 int64_t fenPaid(const Json& account);
-/// The China day that holds the moment, counted from the epoch's.
-int64_t chinaDayOf(int64_t moment);
 /// Fen paid from the moment `begin` to `end`, both included, on each China day, by the day; a day with no payment in
 /// the period has no entry, nor has an account that the store lacks. The days that the period holds whole come from
 /// the account's sums, the one or two that it cuts from the settled orders paid on them alone

@@ -13,8 +13,6 @@ namespace {
 
 constexpr const char* kNothing = "---";
 constexpr int kHighestSeid = 9999;
-/// The power of an item that restores hit or magic points up to the maximum, whatever it is.
-constexpr int kToTheFull = 65535;
 
 constexpr NumberList GoodAttr::*kGradeEffects[GoodAttr::kGrades] = {
     &GoodAttr::seid, &GoodAttr::mid_seid, &GoodAttr::super_seid, &GoodAttr::super1_seid, &GoodAttr::super2_seid};
@@ -146,7 +144,7 @@ std::string GoodAttr::GetAttributeInfo() const {
 }
 
 std::string GoodAttr::GetEffectInfo(int level) const {
-    if ((ueid == ItemKind::RestoreHp || ueid == ItemKind::RestoreMp) && power == kToTheFull) return LL("huifuzhiman");
+    if ((ueid == ItemKind::RestoreHp || ueid == ItemKind::RestoreMp) && restoresToTheFull()) return LL("huifuzhiman");
     int value = power + (isEquip() ? (level - 1) * up_val : 0);
     if (ItemKind::isUsedOnEnemies(ueid)) value = -value;
     if (value == 0) value = special_power;

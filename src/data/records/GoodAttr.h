@@ -21,6 +21,8 @@ struct GoodAttr {
 
     static constexpr int kEveryJob = 999;  ///< In `cid`.
     static constexpr int kGrades = 5;
+    /// The power of a restoring item that restores to the full.
+    static constexpr int kToTheFull = 65535;
 
     uint16_t good_id = 0;        ///< Its own row.
     uint16_t power = 0;          ///< Ability bonus of equipment, amount of a use item.
@@ -65,6 +67,10 @@ struct GoodAttr {
     bool isSpecial() const { return !isGeneral(); }
     bool isAssist() const { return goodsType == kAssist; }
     bool isEquip() const { return goodsType == kWeapon || goodsType == kArmor; }
+    /// Whether an item that restores hit or magic points restores them to the full, whatever the maximum.
+    bool restoresToTheFull() const { return power == kToTheFull; }
+    /// What such an item gives back of the `missing` points: its power, or all of them.
+    int64_t restoredOf(int64_t missing) const { return restoresToTheFull() ? missing : power; }
 
     int GetGoodsAbilityType() const;
     /// 1 to 5.

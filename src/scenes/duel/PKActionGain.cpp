@@ -250,7 +250,6 @@ PKActionGain CalcSkillSingleGain(HistoryActor& caster, HistoryActor& target, con
 }
 
 PKActionGain CalcGoodSingleGain(HistoryActor& user, HistoryActor& target, const GoodAttr& item) {
-    constexpr int kRestoresAll = 65535;
     PKActionGain gain = between(user, target);
     gain.item = &item;
     gain.hitRate = 100;
@@ -258,8 +257,8 @@ PKActionGain CalcGoodSingleGain(HistoryActor& user, HistoryActor& target, const 
     const int lackingMp = user.getTotalMP() - user.GetCurMp();
 
     switch (item.ueid) {
-        case ItemKind::RestoreHp: gain.hpChange = item.power == kRestoresAll ? lackingHp : item.power; break;
-        case ItemKind::RestoreMp: gain.mpChange = item.power == kRestoresAll ? lackingMp : item.power; break;
+        case ItemKind::RestoreHp: gain.hpChange = static_cast<int32_t>(item.restoredOf(lackingHp)); break;
+        case ItemKind::RestoreMp: gain.mpChange = static_cast<int32_t>(item.restoredOf(lackingMp)); break;
         case ItemKind::PowerFruit:
         case ItemKind::IntelligenceFruit:
         case ItemKind::DefenceFruit:

@@ -27,6 +27,9 @@ struct PKActionGain {
 /// `targetMp` is what the target has left in the duel.
 PKActionGain CalcAttackSingleGain(HistoryActor& attacker, HistoryActor& target, int targetMp);
 PKActionGain CalcSkillSingleGain(HistoryActor& caster, HistoryActor& target, const SkillAttr& skill);
+/// A duel's own reckoning of an item, in the duel's record and with its few kinds. The battle's is
+/// `CalcGoodSingleGain` of `battle/ai/outcome/predicted/ItemPrediction.cpp`; what both read of an item, such as how
+/// much it restores, is `GoodAttr`'s, so that the two cannot drift apart.
 PKActionGain CalcGoodSingleGain(HistoryActor& user, HistoryActor& target, const GoodAttr& item);
 
 /// Fills in the experience that the action earns.

@@ -13,7 +13,6 @@ using namespace lists;
 namespace {
 
 void useItemWhenHurt(ListWriter out, const ActionSingleGain& hit) {
-    constexpr int kToTheFull = 65535;
     HistoryActor& general = *hit.general;
     const int64_t hpLeft = general.GetCurHp() + hit.hpChange;
     if (hit.hpChange >= 0 || hpLeft < 1) return;
@@ -25,7 +24,7 @@ void useItemWhenHurt(ListWriter out, const ActionSingleGain& hit) {
     if (!item) return;
 
     const auto restored = [&](int kind, int64_t missing) -> int64_t {
-        return item->ueid != kind ? 0 : item->power == kToTheFull ? missing : item->power;
+        return item->ueid != kind ? 0 : item->restoredOf(missing);
     };
     const int64_t hp = restored(ItemKind::RestoreHp, general.getTotalHP() - general.GetCurHp());
     const auto mp = static_cast<int>(restored(ItemKind::RestoreMp, general.getTotalMP() - general.GetCurMp()));

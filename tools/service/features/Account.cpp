@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "service/ChinaTime.h"
 #include "service/Digests.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -81,8 +82,7 @@ Reply canPay(Call& call) {
         return Json{{"code", 0},
                     {"msg", fmt::format("A minor may pay at most {} yuan at once.", limits["single"].dump())}};
 
-    constexpr int64_t kServiceZone = 8 * 3600;
-    const int64_t month = monthOf(call.now() + kServiceZone);
+    const int64_t month = monthOf(call.now() + kChinaOffset);
     Json& spent = call.store.document()["paySpent"][account];
     const bool sameMonth = spent.is_object() && spent.value("month", int64_t{-1}) == month;
     const double thisMonth = sameMonth ? spent.value("yuan", 0.0) : 0.0;

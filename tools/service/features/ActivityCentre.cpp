@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -22,7 +23,6 @@ constexpr int kDrawsOfTen = 10;
 constexpr size_t kDrawsLogged = 100;
 /// Prizes of these ids are bags of ingots: their count is gold, paid at once.
 constexpr int kIngotBagsFrom = 99993, kIngotBagsTo = 99996;
-constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86400;
 
 Json codeOnly(int code) {
     return Json{{"code", code}};
@@ -65,7 +65,7 @@ int64_t ticketsOf(const Json& draw, const Json& record) {
 }
 
 int64_t chinaDay(const Call& call) {
-    return (call.now() + kChinaOffset) / kDay;
+    return chinaDayOf(call.now());
 }
 
 /// A draw with "freeTickets" gives that many tickets once a China day, to be claimed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int kAccepted = 1, kDeclined = 0;
 constexpr int kLoggedPasses = 10;
-constexpr int64_t kMillis = 1000, kChinaOffset = 8 * 3600, kSecondsPerDay = 86400, kHoursPerDay = 24;
+constexpr int64_t kMillis = 1000, kHoursPerDay = 24;
 /// The epoch was a Thursday; weeks are numbered from Monday, 1, to Sunday, 7.
 constexpr int64_t kEpochWeekday = 3;
 
@@ -21,11 +22,8 @@ struct Moment {
 };
 
 Moment inChina(int64_t seconds) {
-    const int64_t local = seconds + kChinaOffset;
-    const std::time_t asUtc = static_cast<std::time_t>(local);
-    std::tm parts{};
-    gmtime_r(&asUtc, &parts);
-    return {parts.tm_hour, static_cast<int>((local / kSecondsPerDay + kEpochWeekday) % 7 + 1), parts.tm_mday};
+    const std::tm parts = chinaCalendar(seconds);
+    return {parts.tm_hour, static_cast<int>((chinaDayOf(seconds) + kEpochWeekday) % 7 + 1), parts.tm_mday};
 }
 
 /// A group whose row asks for hours "from now" opens that many hours after the present one, for two hours, so that

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -12,14 +13,13 @@
 namespace service {
 namespace {
 
-constexpr int64_t kDay = 86'400, kChinaOffset = 8 * 3600;
 enum TaskState { kOpen = 0, kClaimable = 1, kClaimed = 2 };
 constexpr int kBoughtWithGold = 2, kBoughtWithMoney = 3, kBoughtInTheMall = 9, kMoneyPaid = 10;
 /// The condition's goods of a task that any goods meet.
 constexpr int kAnyGoods = -1;
 
 int64_t dayStart(int64_t now) {
-    return (now + kChinaOffset) / kDay * kDay - kChinaOffset;
+    return chinaDayStart(chinaDayOf(now));
 }
 
 /// What the account has done in one activity.
@@ -159,7 +159,7 @@ Json listed(Call& call, const Json& activity) {
                             "dayTaskBGIMG", "dayTaskLHIMG", "dayTaskTitleIMG", "dayTaskDKIMG", "dayNumList", "tipList"})
         entry[key] = activity.value(key, Json());
     entry["dayTaskBeginTime"] = begin;
-    entry["dayTaskEndTime"] = begin + activity.value("days", 1) * kDay - 1;
+    entry["dayTaskEndTime"] = begin + activity.value("days", 1) * kSecondsPerDay - 1;
     entry["nowTime"] = call.now();
     entry["userScore"] = scoreOf(activity, record);
     entry["userScoreList"] = scoreListOf(activity, record);
@@ -169,7 +169,7 @@ Json listed(Call& call, const Json& activity) {
 
 bool isRunning(Call& call, const Json& activity) {
     const Json& record = recordOf(call, activity.value("dayTaskActivityID", 0));
-    return call.now() < record.at("since").get<int64_t>() + activity.value("days", 1) * kDay;
+    return call.now() < record.at("since").get<int64_t>() + activity.value("days", 1) * kSecondsPerDay;
 }
 
 Reply activityList(Call& call) {

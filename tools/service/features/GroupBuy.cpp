@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
 namespace service {
 namespace {
 
-constexpr int64_t kDay = 86400, kChinaOffset = 8 * 3600;
 constexpr int kTiers = 5;
 /// Tickets may pay this share of an item's price; a ticket is worth one gold.
 constexpr double kTicketShare = 0.1;
@@ -90,7 +90,7 @@ Reply dailyTicket(Call& call) {
     if (!sameGroupBuy(call, buy, "groupBuyID") || !buy.buying(call.now()))
         return declined("The group buy gives no ticket now.");
     Json& record = recordOf(call.account(), buy);
-    const int64_t today = (call.now() + kChinaOffset) / kDay;
+    const int64_t today = chinaDayOf(call.now());
     if (record.value("ticketDay", int64_t{-1}) == today) return declined("Today's ticket has been claimed.");
     record["ticketDay"] = today;
     record["tickets"] = record.value("tickets", 0) + buy.row.value("ticketsPerDay", 1);

@@ -1,18 +1,18 @@
 #include <algorithm>
 
+#include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
 namespace service {
 namespace {
 
-constexpr int64_t kDay = 86400, kChinaOffset = 8 * 3600;
 /// Days that one purchase adds, unless the card's row says otherwise; and the most days a card may hold.
 constexpr int64_t kCardDays = 30, kMostDays = 180;
 enum UserStatus { kNotBought = -1, kWaiting = 0, kCollected = 1 };
 
 int64_t today(const Call& call) {
-    return (call.now() + kChinaOffset) / kDay;
+    return chinaDayOf(call.now());
 }
 
 /// The account's record of a card, brought up to date with the purchases of its goods: each adds its days, from today

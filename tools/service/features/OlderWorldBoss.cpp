@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -22,7 +23,6 @@ namespace {
 constexpr int kRunning = 1, kRefused = -1;
 // The older screen hears of a bought challenge only with this status.
 constexpr int kBought = 0;
-constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86400;
 
 int64_t numberOf(const Json& row, const char* key) {
     const Json& value = row.value(key, Json());
@@ -38,7 +38,7 @@ std::string lines(std::string text) {
 }
 
 std::string today(const Call& call) {
-    return std::to_string((call.now() + kChinaOffset) / kDay);
+    return std::to_string(chinaDayOf(call.now()));
 }
 
 bool running(const Call& call, const Json& boss) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -42,19 +43,16 @@ Reply checkItemList(Call& call) {
     return Json{{"status", kCollected}};
 }
 
-constexpr int64_t kDay = 86400, kChinaOffset = 8 * 3600;
 enum Period { kLifetime = 0, kDaily = 1, kWeekly = 2, kMonthly = 3 };
 
 /// The period that a limit counts in, as a number that changes when the next begins; China's calendar.
 int64_t periodOf(int64_t limit, int64_t now) {
-    const int64_t day = (now + kChinaOffset) / kDay;
+    const int64_t day = chinaDayOf(now);
     if (limit == kDaily) return day;
     // 1970-01-01 was a Thursday; weeks begin on Monday.
     if (limit == kWeekly) return (day + 3) / 7;
     if (limit == kMonthly) {
-        const std::time_t local = static_cast<std::time_t>(now + kChinaOffset);
-        std::tm date{};
-        gmtime_r(&local, &date);
+        const std::tm date = chinaCalendar(now);
         return int64_t{date.tm_year} * 12 + date.tm_mon;
     }
     return 0;

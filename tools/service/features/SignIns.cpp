@@ -1,3 +1,4 @@
+#include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -6,12 +7,11 @@ namespace {
 
 // The states of a day; the screens frame the first day that is claimable or still to come.
 constexpr int kClaimable = 1, kToCome = 2, kClaimed = 4;
-constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86400;
 constexpr const char* kNewcomer = "newcomer";
 
 /// Days are counted in China's calendar, as the game's players live by it.
 int64_t today(const Call& call) {
-    return (call.now() + kChinaOffset) / kDay;
+    return chinaDayOf(call.now());
 }
 
 /// The sign-ins of `json/sign_ins.json` of one kind, in table order.

@@ -12,7 +12,6 @@ namespace {
 constexpr int kLimited = 1, kOpen = 2, kRefused = -11, kRewardsUsedUp = -12;
 constexpr int kGoldCurrency = kFirstSpecialGoods - 1;
 constexpr int kDaily = 1, kPaidInGold = 1;
-constexpr int64_t kSecondsPerDay = 86400;
 constexpr size_t kSignLength = 16;
 
 /// The stage's row of "json/stage_limits"; null for a stage that rewards every start.

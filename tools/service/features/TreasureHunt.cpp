@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 #include "service/features/TreasureHunt.h"
@@ -9,7 +10,6 @@ namespace {
 
 constexpr int kGold = 100000;
 constexpr int kInProgress = 0, kClaimable = 1, kClaimed = 2;
-constexpr int64_t kChinaOffset = 8 * 3600, kDay = 86400;
 /// More enemies than any battle fields.
 constexpr int64_t kMostKills = 10'000;
 
@@ -26,7 +26,7 @@ Json& progressOf(Json& account) {
 }
 
 int64_t today(const Call& call) {
-    return (call.now() + kChinaOffset) / kDay;
+    return chinaDayOf(call.now());
 }
 
 Json failure(const std::string& why) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 #include "service/features/TreasureHunt.h"
@@ -12,11 +13,11 @@
 namespace service {
 namespace {
 
-constexpr int64_t kDay = 86'400, kChinaOffset = 8 * 3600, kMilliseconds = 1000;
+constexpr int64_t kMilliseconds = 1000;
 constexpr int kFundActivity = 2;
 
 int64_t chinaDay(int64_t time) {
-    return (time + kChinaOffset) / kDay;
+    return chinaDayOf(time);
 }
 
 Json& fundRecordOf(Json& account, int64_t aid, const std::string& fund) {

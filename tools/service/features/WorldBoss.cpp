@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -11,7 +12,6 @@ namespace service {
 namespace {
 
 constexpr int kNoBoss = -2;
-constexpr int64_t kChinaOffset = 8 * 3600;
 constexpr int kRankRows = 50;
 constexpr int kFirstAvatar = 200001, kFirstFrame = 220001;
 /// What goods without a limit allow, as the game counts them.
@@ -26,7 +26,7 @@ int64_t numberOf(const Json& row, const char* key) {
 
 /// The China-time day of a moment, which the daily challenges count by.
 std::string dayOf(int64_t seconds) {
-    return std::to_string((seconds + kChinaOffset) / 86400);
+    return std::to_string(chinaDayOf(seconds));
 }
 
 /// The boss whose season runs now: the first such row of the boss table; null when there is none.
@@ -174,7 +174,6 @@ Reply bossRanking(Call& call) {
 
 /// The currency of the shops that sell for gold.
 constexpr int kGold = 100000;
-constexpr int64_t kSecondsPerDay = 86400;
 
 /// Where a limit counted from `since` starts again, as the game reckons it: a day, a week, or the month of China
 /// time that `since` falls in, and its eight hours.
@@ -182,9 +181,7 @@ int64_t cycleEnd(int64_t since, int refresh) {
     if (refresh == 1) return since + kSecondsPerDay;
     if (refresh == 2) return since + 7 * kSecondsPerDay;
     if (refresh != 3) return since;
-    const std::time_t shifted = static_cast<std::time_t>(since + kChinaOffset);
-    std::tm parts{};
-    gmtime_r(&shifted, &parts);
+    const std::tm parts = chinaCalendar(since);
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const int year = parts.tm_year + 1900;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;

@@ -14,7 +14,6 @@ namespace {
 using G = ActionSingleGain;
 using enum ItemKind::Value;
 
-constexpr int kRestoresFully = 0xFFFF;
 constexpr int kNoHigherLevel = -1;
 
 /// What an item writes into its field.
@@ -125,8 +124,8 @@ void applyItem(G& result, const HistoryActor& target, const GoodAttr& item) {
     if (const auto row = std::ranges::find(kKindRows, int{item.ueid}, &KindRow::kind); row != std::end(kKindRows))
         result.*row->change = amountOf(row->amount, item);
     switch (item.ueid) {
-        case RestoreHp: result.hpChange = item.power == kRestoresFully ? missingHp : item.power; break;
-        case RestoreMp: result.mpChange = item.power == kRestoresFully ? missingMp : item.power; break;
+        case RestoreHp: result.hpChange = item.restoredOf(missingHp); break;
+        case RestoreMp: result.mpChange = static_cast<int>(item.restoredOf(missingMp)); break;
         case AllFruit:
             result.hpChange = missingHp;
             result.mpChange = missingMp;
