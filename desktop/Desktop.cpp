@@ -19,6 +19,9 @@ namespace {
 
 /// Where the clock of a seeded headless run starts: noon UTC on 2 June 2025.
 constexpr int64_t kRepeatableStart = 1'748'865'600;
+/// The smallest window whose screens stay readable: the stories are laid out for 900 by 400, and a window that shows
+/// them at less than eight tenths shrinks their smallest text below what a player reads without leaning in.
+constexpr int kLeastWindowWidth = 800, kLeastWindowHeight = 450;
 
 }  // namespace
 
@@ -34,8 +37,11 @@ Desktop::Desktop(Options options) : options_(std::move(options)) {
     if (options_.seed) engine::Random::fixSeed(*options_.seed);
 
     startService();
-    runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeOptions{
-        .headless = options_.headless, .frameWidth = options_.width, .frameHeight = options_.height});
+    runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeOptions{.headless = options_.headless,
+                                                                        .frameWidth = options_.width,
+                                                                        .frameHeight = options_.height,
+                                                                        .leastWidth = kLeastWindowWidth,
+                                                                        .leastHeight = kLeastWindowHeight});
 }
 
 Desktop::~Desktop() {

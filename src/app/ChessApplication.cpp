@@ -10,6 +10,7 @@
 #include "app/SearchPaths.h"
 #include "app/SkeletalAnimationLayer.h"
 #include "core/CheckedFormat.h"
+#include "core/ChessFile.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -57,7 +58,7 @@ void nameWindow(const std::string& name) {
     engine::Runtime* runtime = engine::Runtime::current();
     if (!runtime) return;
     if (!name.empty()) runtime->setTitle(name);
-    if (const auto icon = engine::FileUtils::readText(kIconFile)) runtime->setIcon(*icon);
+    if (const auto icon = ChessFile::readResource(kIconFile)) runtime->setIcon(*icon);
 }
 
 void startAnalytics(const std::string& appId, const std::string& packageName) {

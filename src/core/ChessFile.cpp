@@ -110,6 +110,10 @@ std::optional<std::string> ChessFile::encryptReadFile(const std::string& path) {
     return container ? SecretFile().decryptData(*container) : std::nullopt;
 }
 
+std::optional<std::string> ChessFile::readResource(const std::string& path) {
+    return resourcesAreEncrypted() ? encryptReadFile(path) : directReadFile(path);
+}
+
 bool ChessFile::directWriteFile(const std::string& path, std::string_view data) {
     return FileUtils::writeFile(path, data);
 }

@@ -21,6 +21,8 @@ public:
     /// An empty file is as unreadable as a missing one.
     static std::optional<std::string> directReadFile(const std::string& path);
     static std::optional<std::string> encryptReadFile(const std::string& path);
+    /// A file of the game's resources, out of its container where the edition packs them.
+    static std::optional<std::string> readResource(const std::string& path);
 
     /// On failure the old file is left as it was.
     static bool directWriteFile(const std::string& path, std::string_view data);

@@ -142,8 +142,7 @@ engine::Texture* loadEncryptTexture(const std::string& path) {
     auto* cache = engine::TextureCache::getInstance();
     if (auto* cached = cache->getTextureForKey(path)) return cached;
 
-    const auto file =
-        ChessFile::resourcesAreEncrypted() ? ChessFile::encryptReadFile(path) : ChessFile::directReadFile(path);
+    const auto file = ChessFile::readResource(path);
     auto image = file ? engine::Image::decode(file->data(), file->size()) : std::nullopt;
     return image ? cache->addImage(std::move(*image), path) : nullptr;
 }

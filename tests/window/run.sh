@@ -46,6 +46,8 @@ window=$(xdotool search --sync --onlyvisible --name . | head -n 1)
 # The window bears the game's name and icon, a 64 by 64 picture.
 name=$(xdotool getwindowname "$window")
 icon=$(xprop -id "$window" _NET_WM_ICON || true)
+# Nor can the player make it smaller than its screens stay readable at.
+hints=$(xprop -id "$window" WM_NORMAL_HINTS || true)
 xdotool mousemove --window "$window" "$x" "$y" click 1
 
 status=0
@@ -58,6 +60,10 @@ if [[ $name != "The Lantern March" ]]; then
 fi
 if [[ $icon != *"Icon (64 x 64)"* ]]; then
     echo "the window has no icon: ${icon:0:80}" >&2
+    exit 1
+fi
+if [[ $hints != *"minimum size: 800 by 450"* ]]; then
+    echo "the window takes any size: $hints" >&2
     exit 1
 fi
 # With a real window come a real audio device and the title's music: none of them may complain.

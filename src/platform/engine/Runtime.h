@@ -23,6 +23,9 @@ struct RuntimeOptions {
     std::string title = "qvgame";
     /// The bytes of a picture file; none leaves the system's own icon.
     std::string icon;
+    /// The least size that a player may give the window; 0 sets none.
+    int leastWidth = 0;
+    int leastHeight = 0;
 };
 
 /// Hosts the engine for a program or a test: the frame, the loop and the way in for input.
@@ -47,6 +50,7 @@ public:
     /// The window's name and icon (a picture file's bytes), which a window opened later takes too.
     void setTitle(std::string title);
     void setIcon(std::string picture);
+    const std::string& getIcon() const { return options_.icon; }
 
     // Input as the window delivers it, in frame pixels from the top left (see `Director::worldToFrame`).
 

@@ -28,6 +28,7 @@ const Sdl* sdl() {
                library.find("SDL_RWFromConstMem", f.readFromMemory) && library.find("SDL_SetHint", f.setHint) &&
                library.find("SDL_SetHintWithPriority", f.setHintWithPriority) &&
                library.find("SDL_SetWindowIcon", f.setWindowIcon) &&
+               library.find("SDL_SetWindowMinimumSize", f.setWindowMinimumSize) &&
                library.find("SDL_SetWindowTitle", f.setWindowTitle) &&
                library.find("SDL_ShowSimpleMessageBox", f.showMessageBox) &&
                library.find("SDL_StartTextInput", f.startTextInput) &&

@@ -33,6 +33,7 @@ struct Sdl {
     decltype(&SDL_SetHint) setHint;
     decltype(&SDL_SetHintWithPriority) setHintWithPriority;
     decltype(&SDL_SetWindowIcon) setWindowIcon;
+    decltype(&SDL_SetWindowMinimumSize) setWindowMinimumSize;
     decltype(&SDL_SetWindowTitle) setWindowTitle;
     decltype(&SDL_ShowSimpleMessageBox) showMessageBox;
     decltype(&SDL_StartTextInput) startTextInput;

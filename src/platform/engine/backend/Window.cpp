@@ -102,7 +102,11 @@ std::unique_ptr<Window> Window::open(const RuntimeOptions& options) {
     // The loop keeps its own time, whatever the display's rate.
     sdl->setSwapInterval(0);
     result->device_ = std::make_unique<GlDevice>();
-    if (!options.headless) result->setIcon(options.icon);
+    if (!options.headless) {
+        result->setIcon(options.icon);
+        if (options.leastWidth > 0 && options.leastHeight > 0)
+            sdl->setWindowMinimumSize(result->window_, options.leastWidth, options.leastHeight);
+    }
     return result;
 }
 
