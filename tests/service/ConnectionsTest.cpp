@@ -56,6 +56,13 @@ public:
         char byte = 0;
         return ::recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
     }
+    /// Up to `most` bytes, waiting for the first; none once the service has closed it.
+    std::string receive(size_t most) const {
+        std::string bytes(most, '\0');
+        const ssize_t got = ::recv(socket_, bytes.data(), most, 0);
+        bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        return bytes;
+    }
 
 private:
     int socket_;
@@ -276,6 +283,83 @@ TEST(ServiceProgram, EndsWithinTwoSecondsOfSigtermWhileAHundredClientsBuy) {
         EXPECT_LT(*took, std::chrono::seconds(2));
     }
     EXPECT_TRUE(WIFEXITED(program.status()) && WEXITSTATUS(program.status()) == 0) << "status " << program.status();
+}
+
+/// The resident memory of this process, which runs the service.
+size_t residentBytes() {
+    size_t pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%zu %zu", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+/// What a client that reads its reply in pieces gets: the body, once the service has sent it whole.
+std::string bodyOf(const std::string& reply) {
+    const size_t end = reply.find("\r\n\r\n");
+    return end == reply.npos ? std::string() : reply.substr(end + 4);
+}
+
+// Slow readers of one large cloud save, as many as a crowd may bring, hold no copy of it each: the memory of the
+// service stays near what it was, and each gets the save as it was asked for, whole, though it is replaced meanwhile.
+TEST_F(Connections, SlowReadersOfALargeSaveHoldNoCopyOfItAndEachGetsItWhole) {
+    constexpr int kReaders = 40;
+    constexpr size_t kSaveBytes = 7 << 20;
+    const auto upload = [&](char mark) {
+        std::string file(kSaveBytes, mark);
+        for (size_t at = 0; at < file.size(); at += 4096) file[at] = '+';
+        const std::string text = formText({{"gameToken", kToken},
+                                           {"gamePackage", kPackage},
+                                           {"platform", "1"},
+                                           {"sceneName", "Ford"},
+                                           {"eventName", "Dawn"},
+                                           {"lv", "3"},
+                                           {"qvid", "1"},
+                                           {"index", "2"}});
+        return post("/cloudsave/upload", text + "&playerToken=verify&saveFile=" + file +
+                                             "&validateCode=" + service::md5(service::gameSecrets().kqMd5Salt + text))
+            .status;
+    };
+    ASSERT_EQ(upload('A'), 200);
+    const std::string form = playerForm({{"qvid", "1"}, {"index", "2"}});
+    const std::string request = fmt::format(
+        "POST /cloudsave/download HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+        "application/x-www-form-urlencoded\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}",
+        form.size(), form);
+    const size_t before = residentBytes();
+
+    std::atomic<bool> quickly = false;
+    std::vector<std::string> replies(kReaders);
+    {
+        std::vector<std::jthread> readers;
+        for (int reader = 0; reader < kReaders; ++reader)
+            readers.emplace_back([&, reader] {
+                const Connection connection(portOf(service.address()));
+                connection.send(request);
+                // A piece every tenth of a second, well within the time that the service waits for a reader.
+                for (std::string piece = "-"; !piece.empty();) {
+                    piece = connection.receive(quickly ? 1 << 20 : 16 << 10);
+                    replies[reader] += piece;
+                    if (!quickly) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+            });
+        for (int wait = 0; wait < 600 && service.received("/cloudsave/download").size() < kReaders; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(service.received("/cloudsave/download").size(), size_t{kReaders});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const size_t during = residentBytes();
+        EXPECT_LT(during, before + kReaders * kSaveBytes / 8)
+            << "resident " << (before >> 20) << " MiB before the readers, " << (during >> 20) << " MiB with them";
+        ASSERT_EQ(upload('B'), 200);
+        quickly = true;
+    }
+    std::string expected(kSaveBytes, 'A');
+    for (size_t at = 0; at < expected.size(); at += 4096) expected[at] = ' ';
+    for (const std::string& reply : replies) {
+        ASSERT_EQ(bodyOf(reply).size(), expected.size()) << reply.substr(0, 200);
+        EXPECT_EQ(bodyOf(reply), expected);
+    }
 }
 
 }  // namespace

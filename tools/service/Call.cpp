@@ -138,6 +138,13 @@ Reply Reply::bytes(std::string content) {
     return reply;
 }
 
+Reply Reply::fromFile(std::shared_ptr<std::FILE> opened, Change change) {
+    Reply reply = bytes({});
+    reply.file = std::move(opened);
+    reply.change = std::move(change);
+    return reply;
+}
+
 std::string Call::token() const {
     for (const std::string& given : {header("token"), field("gameToken"), field("token")})
         if (!given.empty()) return given;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -101,12 +104,21 @@ struct Request {
 };
 
 struct Reply {
+    /// Changes the bytes of a file as they go out, keeping their number.
+    using Change = std::function<void(char* bytes, size_t size)>;
+
     Reply(const Json& value) : body(toText(value)) {}
     static Reply bytes(std::string content);
+    /// The bytes of an open file (`Store::openBlob`), read piece by piece as the client takes them, so that a reader
+    /// holds no copy of them, and any number of readers no more than one piece each. The file stays as it was opened
+    /// whatever the store writes after.
+    static Reply fromFile(std::shared_ptr<std::FILE> opened, Change change = {});
 
     int status = 200;
     std::string body;
     std::string type = "application/json";
+    std::shared_ptr<std::FILE> file;  ///< When set, the body is empty and these are the bytes.
+    Change change;
 };
 
 /// One request, and all that its handler may use.

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <httplib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -91,6 +93,47 @@ Reply refusal(const std::string& path, int status, const std::string& reason) {
     Reply reply(Json{{"message", reason}});
     reply.status = status;
     return reply;
+}
+
+/// Bytes of a file that a worker reads at a time as its client takes them.
+constexpr size_t kFilePiece = 64 << 10;
+
+/// The file's bytes as they would go out, for a reply that a test's filter changes.
+std::string wholeFile(const Reply& reply) {
+    std::string bytes;
+    char piece[kFilePiece];
+    for (off_t at = 0;;) {
+        const ssize_t read = ::pread(fileno(reply.file.get()), piece, sizeof piece, at);
+        if (read <= 0) break;
+        if (reply.change) reply.change(piece, static_cast<size_t>(read));
+        bytes.append(piece, static_cast<size_t>(read));
+        at += read;
+    }
+    return bytes;
+}
+
+/// Sends the file as the client reads it, a piece at a time, outside the service's lock: a slow reader holds a worker
+/// and a piece, and delays no one else.
+void sendFile(Reply reply, httplib::Response& outgoing) {
+    struct stat status {};
+    if (::fstat(fileno(reply.file.get()), &status) != 0) {
+        const Reply failed = refusal("", kServerError, "cannot read the file");
+        outgoing.status = failed.status;
+        outgoing.set_content(failed.body, failed.type);
+        return;
+    }
+    const std::string type = reply.type;
+    outgoing.set_content_provider(static_cast<size_t>(status.st_size), type,
+                                  [file = std::move(reply.file), change = std::move(reply.change)](
+                                      size_t offset, size_t length, httplib::DataSink& sink) {
+                                      char piece[kFilePiece];
+                                      const ssize_t read =
+                                          ::pread(fileno(file.get()), piece, std::min(length, sizeof piece),
+                                                  static_cast<off_t>(offset));
+                                      if (read <= 0) return false;
+                                      if (change) change(piece, static_cast<size_t>(read));
+                                      return sink.write(piece, static_cast<size_t>(read));
+                                  });
 }
 
 }  // namespace
@@ -191,8 +234,10 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     Reply reply = fault == Fault::None || fault == Fault::Slow ? answer(std::move(request))
                   : fault == Fault::Garbage                    ? Reply::bytes("<html>\xff{\"status\":")
                                                                : refusal(path, kServerError, "failing on request");
-    if (replyFilter_) replyFilter_(path, reply.body);
     outgoing.status = reply.status;
+    if (reply.file && !replyFilter_) return sendFile(std::move(reply), outgoing);
+    if (reply.file) reply.body = wholeFile(reply);
+    if (replyFilter_) replyFilter_(path, reply.body);
     outgoing.set_content(reply.body, reply.type);
 }
 

@@ -643,6 +643,13 @@ std::optional<std::string> Store::blob(const std::string& key) const {
     return readFile(blobFile(key));
 }
 
+std::shared_ptr<std::FILE> Store::openBlob(const std::string& key) const {
+    std::error_code ignored;
+    if (!fs::is_regular_file(blobFile(key), ignored)) return nullptr;
+    std::FILE* opened = std::fopen(blobFile(key).c_str(), "rb");
+    return opened ? std::shared_ptr<std::FILE>(opened, &std::fclose) : nullptr;
+}
+
 void Store::removeBlob(const std::string& key) const {
     std::error_code ignored;
     fs::remove(blobFile(key), ignored);

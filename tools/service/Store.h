@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -82,6 +83,9 @@ public:
     // Any text can be a key.
     [[nodiscard]] bool putBlob(const std::string& key, const std::string& bytes) const;
     std::optional<std::string> blob(const std::string& key) const;
+    /// The file under the key, open to read; null when there is none. What is written under the key after does not
+    /// change what it reads, as a file is replaced by another.
+    std::shared_ptr<std::FILE> openBlob(const std::string& key) const;
     void removeBlob(const std::string& key) const;
     /// Writes a file under a key that no committed row names yet, to take the place of `replaced` as the rows of the
     /// next commit name it: a rollback or a failed commit removes it again, and the commit removes `replaced`. The

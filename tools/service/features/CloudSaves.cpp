@@ -154,11 +154,11 @@ Reply describeSingleSave(Call& call) {
 Reply download(Call& call) {
     const Json& account = checkedAccount(call);
     const std::string slot = slotOf(call);
-    auto text = savesOf(call, account).contains(slot) ? call.store.blob(fileOf(call, account, slot)) : std::nullopt;
-    if (!text) throw Refusal(kBadRequest, "There is no such cloud save.");
+    auto file = savesOf(call, account).contains(slot) ? call.store.openBlob(fileOf(call, account, slot)) : nullptr;
+    if (!file) throw Refusal(kBadRequest, "There is no such cloud save.");
     // As a web form's decoder leaves it.
-    std::ranges::replace(*text, '+', ' ');
-    return Reply::bytes(*text);
+    return Reply::fromFile(std::move(file),
+                           [](char* bytes, size_t size) { std::replace(bytes, bytes + size, '+', ' '); });
 }
 
 /// A world-boss fight sends its replay and then the game as it stood before it. Nothing reads them back here, and

@@ -91,11 +91,11 @@ Reply list(Call& call) {
 
 Reply download(Call& call) {
     const std::string name = call.path.substr(kFilePath.size());
-    const auto bytes = call.store.blob("replay/" + name);
-    if (!bytes) throw Refusal(kNotFound, "no such replay");
+    auto file = call.store.openBlob("replay/" + name);
+    if (!file) throw Refusal(kNotFound, "no such replay");
     Json& entry = call.store.entry("replays", name);
     entry["viewers"] = entry.value("viewers", 0) + 1;
-    return Reply::bytes(*bytes);
+    return Reply::fromFile(std::move(file));
 }
 
 }  // namespace
