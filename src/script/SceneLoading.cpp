@@ -187,6 +187,7 @@ bool ScriptHandler::LoadSFile(int scene) {
         fileScene = qvData->dicTowerWar.rowOrEmpty(history->tower_id).rowOrEmpty(history->tower_war_id).scene;
     const std::string file = sceneFileName('S', fileScene);
     const auto data = ChessReadFile(file);
+    file_ = file;
 
     reportLoad('S', scene);
     analytics::post("plot_enter", {{"plot_id", sceneName('S', scene)}});
@@ -205,6 +206,7 @@ void ScriptHandler::LoadRFile(int scene) {
     reportLoad('R', scene);
     const std::string file = sceneFileName('R', scene);
     const auto data = ChessReadFile(file);
+    file_ = file;
     const bool loaded = data && DecodeScenes(*data, true);
     if (loaded && !lists.empty()) return SetScriptList(0);
 

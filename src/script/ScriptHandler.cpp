@@ -5,9 +5,11 @@
 #include "app/Chess.h"
 #include "battle/BattleReplay.h"
 #include "data/ModConst.h"
+#include "platform/engine/system/Log.h"
 #include "scenes/RedeScreen.h"
 #include "script/Operands.h"
 #include "script/ScriptConfigOwnForce.h"
+#include "script/format/CommandLayouts.h"
 #include "state/History.h"
 
 namespace {
@@ -24,6 +26,14 @@ constexpr ScriptCode kUnrecorded[] = {
     BattleFightEnd, BattleLeaveComform, TestActorNotSame, ChapterName, TestProbality, AskEffects, ActorProperty,
     SkipUncondition, TestValuePlus};
 // clang-format on
+
+std::string_view commandName(ScriptCode code) {
+    std::string_view name = "block mark";
+    params::forEachCommand([&](ScriptCode each, std::string_view text, auto, const auto&) {
+        if (each == code) name = text;
+    });
+    return name;
+}
 
 }  // namespace
 
@@ -103,10 +113,23 @@ bool ScriptHandler::leaveFiredSection() {
     return true;
 }
 
+void ScriptHandler::warnOfRunaway() const {
+    engine::log::warn(
+        "{}: list {} has run {} commands in this tick, none of which waits, and stops at its command {} ({}): it "
+        "loops without end",
+        file_.empty() ? "a scene" : file_, listIndex + 1, kMostCommandsInATick, pc + 1,
+        current ? commandName(current->code) : "its end");
+}
+
 bool ScriptHandler::RunScript() {
     if (script::replayIsPlaying()) return runPlayback();
 
-    while (current && pc < listSize()) {
+    for (int ran = 1; current && pc < listSize(); ++ran) {
+        if (ran > kMostCommandsInATick) {
+            warnOfRunaway();
+            ClearScriptList();
+            return false;
+        }
         const int result = runCommand(*current, false, nullptr);
         if (result > 0) return true;
         if (result < 0) TestFalse();
@@ -159,8 +182,12 @@ bool ScriptHandler::RunRScript(RedeScreen* screen) {
     };
     if (heldByWalkers() || !list) return false;
 
-    while (!heldByWalkers()) {
+    for (int ran = 1; !heldByWalkers(); ++ran) {
         if (!current) return finishStoryList(*screen);
+        if (ran > kMostCommandsInATick) {
+            warnOfRunaway();
+            return finishStoryList(*screen);
+        }
         const int result = runCommand(*current, true, screen);
         if (!list) return false;
         if (result > 0) return true;

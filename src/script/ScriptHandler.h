@@ -27,6 +27,9 @@ class ScriptHandler {
 public:
     /// The lists of a battle file.
     static constexpr int kOpeningList = 0, kEventList = 1, kVictoryList = 2;
+    /// A list that runs more commands than this in one tick, none of which waits, loops for ever: it stops there,
+    /// with a warning, and the game goes on.
+    static constexpr int kMostCommandsInATick = 100000;
 
     // ---- Scene files. A malformed file counts as a missing one.
 
@@ -135,7 +138,9 @@ private:
     bool runPlayback();
     bool leaveFiredSection();
     bool finishStoryList(RedeScreen& screen);
+    void warnOfRunaway() const;
 
     std::optional<int> pendingScene_;
+    std::string file_;  ///< the scene file that was loaded last
     static inline ScriptHandler* running_ = nullptr;
 };

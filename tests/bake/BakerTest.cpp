@@ -478,6 +478,11 @@ TEST(Sample, StopsAtAMistakeWithItsPlaceAndWhatItLacks) {
          "no story or battle leads to \"The Watchtower\", the story of scene {N}: end a battle's list after the "
          "victory with scene story:{N}",
          true},
+        {{{"sample/scenes/R_01.scene", "list \"Marching out\"\n",
+           "list \"Marching out\"\n    label again\n    var 700 1 op=add\n    goto again\n"}},
+         "R_01.scene:80",
+         "this goto goes back to label \"again\" on line 78 with nothing on the way that waits",
+         true},
         {{{"sample/scenes/R_00.scene", "\"The reeve's hall\"", "\"The great hall of the reeve of Tarn\""}},
          "R_00.scene:7",
          "the game keeps the first 29 bytes of a place's name for the saves and the menu",

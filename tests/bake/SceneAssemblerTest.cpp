@@ -149,6 +149,32 @@ TEST(SceneAssembler, AMistakeNamesItsLine) {
     EXPECT_NO_THROW(assemble("place 0 40 40\nbackground map=4\nplace 0 @40 3\nplace 1 18 8"));
 }
 
+// A jump back that nothing on the way can hold up or skip runs for ever within one tick.
+TEST(SceneAssembler, WarnsOfALoopThatNeverWaits) {
+    const bake::SceneNames names(support::sourceDir() / "assets/sample/json");
+    const auto warnings = [&](const std::string& text) {
+        return bake::assembleScene(text, "test.scene", names).warnings;
+    };
+    const std::pair<const char*, const char*> loops[] = {
+        {"purse 5\nlabel again\nvar 700 1 op=add\ngoto again",
+         "test.scene:4: this goto goes back to label \"again\" "
+         "on line 2 with nothing on the way that waits"},
+        {"label top\nif flags on=3 {\nset-flag 4\n}\nblock {\nvar 1 2\n}\ngoto label=top", "test.scene:8:"},
+        {"if var-is 1 0 {\nlabel in\nvar 1 1 op=add\n}\ngoto in", "test.scene:5:"},
+        {"list\nlabel a\nwait 1\nlist\nlabel a\nnote \"x\"\ngoto a", "test.scene:7:"},
+    };
+    for (const auto& [text, warning] : loops)
+        EXPECT_THAT(warnings(text), testing::ElementsAre(HasSubstr(warning))) << text;
+
+    // A command that waits, a test that can skip the jump, a way out, or a jump forward.
+    for (const char* text :
+         {"label a\nvar 1 1 op=add\nwait 1\ngoto a", "label a\nsay aren-holt \"Again.\"\ngoto a",
+          "label a\nvar 1 1 op=add\nif var-is 1 9 is=below {\ngoto a\n}",
+          "label a\nvar 1 1 op=add\nvar-is 1 9 is=below\ngoto a", "label a\nif flags on=1 {\nscene story:3\n}\ngoto a",
+          "label a\nset-flag 2000\ngoto a", "label a\nif ask {\n}\ngoto a", "goto b\nvar 1 1\nlabel b\nnote \"x\""})
+        EXPECT_THAT(warnings(text), testing::IsEmpty()) << text;
+}
+
 TEST(SceneAssembler, TheBakeFailsOnWhatASceneNamesAndNothingMakes) {
     support::TempDir assets, out;
     assets.write("sample/function.txt", R"({"GamePath": "demo", "PackageName": "demo.package"})");

@@ -1,9 +1,12 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 #include "app/Chess.h"
 #include "bake/scene/Layouts.h"
 #include "core/DMemoryWriter.h"
+#include "platform/engine/system/Log.h"
 #include "scenes/RedeScreen.h"
 #include "script/ScriptHandler.h"
 #include "state/History.h"
@@ -99,6 +102,41 @@ TEST_F(RunnerTest, AStoryWalksItsListsAndChangesScene) {
     EXPECT_EQ(path(), 12);
     EXPECT_EQ(history->game_scene, 9);
     EXPECT_FALSE(screen.script.RunRScript(&screen));
+}
+
+// A list that loops without a command that waits stops within its tick, with a warning that names where, and the
+// story or the battle goes on.
+TEST_F(RunnerTest, AListThatLoopsWithoutWaitingStopsAndTheGameGoesOn) {
+    std::vector<std::string> warnings;
+    engine::log::setListener([&](engine::log::Level level, const std::string& line) {
+        if (level == engine::log::Level::Warning) warnings.push_back(line);
+    });
+    const std::string loop = "label again\nvar 700 1 op=add\ngoto again\n";
+    putStory(7, "list\n" + mark(1) + "list\n" + loop + mark(9) + "list\n" + mark(2));
+    RedeScreen screen;
+    screen.script.LoadRFile(7);
+    EXPECT_TRUE(screen.script.RunRScript(&screen));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(screen.script.RunRScript(&screen));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_FALSE(screen.script.RunRScript(&screen));
+    EXPECT_EQ(path(), 12);
+    EXPECT_EQ(history->var(700), ScriptHandler::kMostCommandsInATick / 2);
+    EXPECT_THAT(warnings, testing::ElementsAre(testing::AllOf(
+                              testing::HasSubstr("Scenes/R_07.eex_new: list 2 has run 100000 commands in this tick"),
+                              testing::HasSubstr("stops at its command 3 (goto)"))));
+
+    putBattle(12, "list\nwait 1\nlist\n" + mark(3) + loop + mark(9));
+    ScriptHandler runner;
+    ASSERT_TRUE(runner.LoadSFile(12));
+    runner.SetScriptList(ScriptHandler::kEventList);
+    EXPECT_FALSE(runner.RunScript());
+    EXPECT_EQ(path(), 3);
+    EXPECT_THAT(warnings.back(), testing::HasSubstr("Scenes/S_12.eex_new: list 2 has run"));
+    runner.SetScriptList(ScriptHandler::kEventList);
+    EXPECT_FALSE(runner.RunScript()) << "the list runs again when it is next due";
+    EXPECT_EQ(path(), 3);
+    engine::log::setListener({});
 }
 
 TEST_F(RunnerTest, ACutOrGarbledFileIsRefusedWhole) {

@@ -11,6 +11,7 @@
 #include "../Variant.h"
 #include "Arguments.h"
 #include "ChapterOrder.h"
+#include "Loops.h"
 #include "core/DMemoryWriter.h"
 #include "script/format/SceneFile.h"
 
@@ -279,7 +280,10 @@ std::map<int, int> stageTypes(const fs::path& table) {
 }  // namespace
 
 Scene assembleScene(std::string_view source, const std::string& file, const SceneNames& names, const TextFit* fit) {
-    return Assembler(names, fit).assemble(readStatements(source, file));
+    const std::vector<Statement> statements = readStatements(source, file);
+    Scene scene = Assembler(names, fit).assemble(statements);
+    std::ranges::move(loopWarnings(statements), std::back_inserter(scene.warnings));
+    return scene;
 }
 
 void planScenes(Plan& plan) {
