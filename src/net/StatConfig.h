@@ -35,6 +35,7 @@ public:
         int goldNum = 0, goldId = 0;
         int price = 0;           ///< In fen.
         Properties extraFields;  ///< Of the activity or gift that the order belongs to.
+        std::string goods;       ///< What the screen sold, as the payment names it; the catalogue's name when empty.
     };
 
     StatConfig();

@@ -7,6 +7,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "platform/engine/system/Log.h"
+#include "state/HistoryGood.h"
 
 namespace {
 
@@ -78,6 +79,16 @@ void QvGamePay::loadDefault() {
         engine::log::warn("goods {} are not for sale: there is no charge \"{}\"", item.id, item.charge_id);
         return true;
     });
+}
+
+std::string QvGamePay::goodsName(int goldId) const {
+    if (limitedGoods_.getGoodItemById(goldId) && qvData)
+        for (const PurchaseLimitGift& row : qvData->goodChargeLimit)
+            if (row.id == goldId && !row.name.empty()) return row.name;
+    const QvGoodItem* goods = goods_.getGoodItemById(goldId);
+    if (!goods) goods = limitedGoods_.getGoodItemById(goldId);
+    if (!goods || !qvData || !qvData->dicItem.find(goods->goodIndex)) return {};
+    return HistoryGood(goods->goodIndex).GetGoodsName(goods->num);
 }
 
 void QvGamePay::loadItunesPrice(const std::string& priceList) {

@@ -18,6 +18,9 @@ public:
     /// What is bought outright, such as further stages.
     const QvGoodCharge* getBuyCharge() const { return &unlocks_; }
     const QvPayInfo* getPayInfo() const { return &payInfo_; }
+    /// What the goods of a gold id are called where the catalogue sells them: a limited offer by its own name, other
+    /// goods by their item and count ("Elixir x5"). Empty for goods that name no item, which their seller names.
+    std::string goodsName(int goldId) const;
     /// The group-buy package.
     const TeamBuyPayInfo* getTeamBuyPayInfo() const { return &teamBuy_; }
 

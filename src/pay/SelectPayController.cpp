@@ -61,11 +61,12 @@ void SelectPayController::setWXPayVisible(bool visible) {
     if (visible_) NewSelectPayView::getInstance()->setWXPayVisible(visible);
 }
 
-void SelectPayController::setGoldNumAndGoldId(int count, int goldId) {
+void SelectPayController::setGoldNumAndGoldId(int count, int goldId, const std::string& goods) {
     // The order under way keeps its goods.
     if (client().isOrdering()) return;
     order_.goldNum = count;
     order_.goldId = goldId;
+    order_.goods = goods;
 }
 
 bool SelectPayController::prepare(std::string& orderNo, int goldId, const std::string& chargeId, int price,
@@ -86,9 +87,13 @@ bool SelectPayController::prepare(std::string& orderNo, int goldId, const std::s
     order_.chargeId = chargeId;
     order_.price = price >= 0 ? price : charge->price;
     order_.extraFields = std::move(extraFields);
+    // A name given for other goods than these is not theirs.
+    if (order_.goldId != goldId) order_.goods.clear();
+    if (order_.goods.empty()) order_.goods = qvData->gamePay->goodsName(goldId);
+    if (order_.goods.empty()) order_.goods = charge->subject;
 
     const int yuan = wholeYuan(order_.price);
-    NewSelectPayView::getInstance()->updateInfo(checkedFormat(LL("payGood"), charge->subject),
+    NewSelectPayView::getInstance()->updateInfo(checkedFormat(LL("payGood"), order_.goods),
                                                 checkedFormat(LL("payUser"), client().getAccountName()),
                                                 checkedFormat(LL("payPrice"), yuan), yuan);
     return true;

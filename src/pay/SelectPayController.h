@@ -14,7 +14,9 @@ public:
     /// Also forgets the activity or gift of the last order.
     void show(bool visible);
     void setWXPayVisible(bool visible);
-    void setGoldNumAndGoldId(int count, int goldId);
+    /// `goods` names what the screen sells under that gold id, where the catalogue's name of it is not what the player
+    /// chose (a card, a fund, a market's chest); empty, the catalogue names it.
+    void setGoldNumAndGoldId(int count, int goldId, const std::string& goods = {});
 
     // Each writes a new trade number into `orderNo`, and gives false, ordering nothing, for a charge that the
     // catalogue lacks or while another purchase is under way (`StatConfig::isOrdering`).

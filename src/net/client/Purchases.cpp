@@ -42,6 +42,15 @@ std::string channelOf() {
     return funConst ? funConst->getChannelId() : "";
 }
 
+/// The payment names the goods bought: a charge is only their price.
+std::string goodsOf(const StatConfig::Order& order) {
+    if (!order.goods.empty() || !qvData->gamePay) return order.goods;
+    std::string name = qvData->gamePay->goodsName(order.goldId != 0 ? order.goldId : order.buyId);
+    if (!name.empty()) return name;
+    const QvChargeItem* charge = qvData->gamePay->getPayInfo()->findChargeItem(order.chargeId);
+    return charge ? charge->subject : order.chargeId;
+}
+
 }  // namespace
 
 FormPost& StatConfig::addAccount(FormPost& form) const {
@@ -183,9 +192,7 @@ void StatConfig::startPayment(const Order& order) {
     lastOrder_ = order;
     enterOrderStep(OrderStep::Paying);
     Chess::getInstance()->pendingPayId = order.payId;
-    const QvChargeItem* charge =
-        qvData->gamePay ? qvData->gamePay->getPayInfo()->findChargeItem(order.chargeId) : nullptr;
-    const std::string subject = charge ? charge->subject : order.chargeId;
+    const std::string subject = goodsOf(order);
     const std::string description =
         fmt::format("qvid,{},chargeid,{},buyid,{},platform,{},pkgname,{},channel,{},ver,{}", getAccountName(),
                     order.chargeId, order.buyId, statGetDeviceParams(StatDeviceParamType::Platform),

@@ -74,7 +74,7 @@ void handlePayment(const Request& request) {
     payment->show(false);
     if (goods->id < 0 || goods->id > kLastPayableGoldId)
         return tell(LL("dingdanhaocuowu"), ComformScreenController::ONE_BUTTON);
-    payment->setGoldNumAndGoldId(std::max(goods->num, 0), goods->id);
+    payment->setGoldNumAndGoldId(std::max(goods->num, 0), goods->id, request.goods);
     std::string orderNo;
     const bool started =
         request.activity >= 0
@@ -87,6 +87,7 @@ void handlePayment(const Request& request) {
     order["buyer"] = static_cast<int>(request.buyer);
     order["orderNo"] = orderNo;
     order["goldId"] = goods->id;
+    if (!request.goods.empty()) order["goods"] = request.goods;
     kept.append(order);
     store(kept);
     flagOf(request.buyer) = true;
@@ -136,6 +137,7 @@ bool complete(Buyer buyer, const ScreenResponse& result, const std::string& reas
     const int index = orderOf(kept, buyer, result.tag);
     if (index < 0) return false;
     const int goldId = js::getInt(kept[index], "goldId");
+    const std::string sold = js::getString(kept[index], "goods");
     Json::Value rest(Json::arrayValue);
     for (int i = 0; i < js::size(kept); ++i)
         if (i != index) rest.append(kept[i]);
@@ -144,10 +146,14 @@ bool complete(Buyer buyer, const ScreenResponse& result, const std::string& reas
 
     const QvGoodItem* goods = findGoods(goldId);
     if (!goods) return true;
-    KQDa::GenerateGoodsEffect(goods->goodIndex, goods->num, 0);
-    KQDa::GenerateLocksEffect(goods->goodIndex);
+    // Goods that name no item of their own, such as a fund's, give only what the activity gives for them.
+    const GoodAttr* item = qvData->dicItem.find(goods->goodIndex);
+    if (item) {
+        KQDa::GenerateGoodsEffect(goods->goodIndex, goods->num, 0);
+        KQDa::GenerateLocksEffect(goods->goodIndex);
+    }
     if (buyer == Buyer::WelfareFund) qvData->getExtraPayGiftItems(goods->id, false);
-    if (qvData->dicItem[goods->goodIndex].ueid == store::kRookiePackKind)
+    if (item && item->ueid == store::kRookiePackKind)
         store::recordRookiePack(*goods);
     else if (qvData->accountBuy)
         qvData->accountBuy->AddPayTimes(goods->id, true, 0);
@@ -155,10 +161,13 @@ bool complete(Buyer buyer, const ScreenResponse& result, const std::string& reas
     ActivityViewImplement::getUserDayPayActivityList();
     const int before = KQDa::getGoodReceiveBeforeNum(goods->id);
     KQDa::SaveGoodsReceiveNum(goods->id, 1);
-    KQDa::reportGoodsReceived(goods->goodIndex, goods->id, goods->num, before, reason, true);
-    // The player is told what arrived, as the recharge shop tells it.
-    GlobalPrompt::showGlobalPrompt(
-        checkedFormat(LL("recharge_bought"), HistoryGood(goods->goodIndex).GetGoodsName(goods->num)));
+    if (item) KQDa::reportGoodsReceived(goods->goodIndex, goods->id, goods->num, before, reason, true);
+    // The player is told what was bought by the name it was sold under, and what arrived in the bag.
+    if (!sold.empty())
+        GlobalPrompt::showGlobalPrompt(checkedFormat(LL("bought_named"), sold));
+    else if (item)
+        GlobalPrompt::showGlobalPrompt(
+            checkedFormat(LL("recharge_bought"), HistoryGood(goods->goodIndex).GetGoodsName(goods->num)));
     return true;
 }
 

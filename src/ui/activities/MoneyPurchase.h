@@ -20,6 +20,7 @@ struct Request {
     int goldId = 0;     ///< The goods item of the payment catalogue.
     int activity = -1;  ///< The welfare activity and fund that travel with a fund's order; -1 for none.
     int fund = -1;
+    std::string goods;  ///< What the screen sells, such as a fund; empty for the goods item itself.
 };
 
 /// The price of a catalogue item in fen; -1 when the item or its charge is missing.

@@ -99,7 +99,9 @@ public:
     static void checkItem(const GoldMall* goods, int getNum, int surplusNum, int itemID);
 
     /// Starts the payment of catalogue goods; `price` is in fen.
-    void startPay(const QvGoodItem& goods, int price, int activityId, const std::string& objectId);
+    /// `sold` names what the player buys where the goods' own name is not it, such as a month card.
+    void startPay(const QvGoodItem& goods, int price, int activityId, const std::string& objectId,
+                  const std::string& sold = {});
 
     int shopType() const { return m_shopType; }
     const std::vector<ShenMiShangPin>& shenMiGoods() const { return m_shenMiGoods; }
@@ -134,7 +136,7 @@ private:
     void onXianGouDetailCollectClick(const XianGouShangPin& record);
     void onZhiGouDetailCollectClick(const ZhiGouShangPin& pack);
     static std::string xianGouName(const XianGouShangPin& record);
-    void handlePayment(const QvGoodItem& goods, int activityId, const std::string& objectId);
+    void handlePayment(const QvGoodItem& goods, int activityId, const std::string& objectId, const std::string& sold);
     void addBadge(RedDotNode*& node, const char* name, widgets::Widget* button, const int& counter);
     void bindYueKaCollectAll(bool giftsWait);
 

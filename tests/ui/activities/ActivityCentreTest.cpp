@@ -314,23 +314,23 @@ TEST_F(ActivityCentre, AFundBoughtOncePaysItsFirstDayAndNotTheNextUntilItComes) 
 
     // The desktop's test channel pays at once; its result, delivered again, grants nothing more.
     model->setAid(3);
-    model->startPay(qvData->gamePay->getGoodCharge()->getGoodItemById(kElixirFund), 3, 1);
+    model->startPay(qvData->gamePay->getGoodCharge()->getGoodItemById(kElixirFund), 3, 1, "Elixir Fund");
     play("wait 60");
     const std::string payId = SelectPayController::getInstance()->tradeNo();
     ASSERT_FALSE(payId.empty());
     activityTotalNeedCallback = true;
     StatConfig::getInstance()->onPayResult(StatConfig::PayChannel, payId.c_str(), 1, "");
     play("wait 30");
-    EXPECT_EQ(held(kElixir), elixirs + 1) << "the fund's own goods, once";
+    EXPECT_EQ(held(kElixir), elixirs) << "a fund gives its days, and nothing at once";
     EXPECT_EQ(js::getInt(model->getAcData().at(3)->myGoods[1], "status"), 1);
 
     model->getAcDataRewardNetwork(3, 1, 1);
     play("wait 20");
-    EXPECT_EQ(held(kElixir), elixirs + 2);
+    EXPECT_EQ(held(kElixir), elixirs + 1);
     model->getAcDataRewardNetwork(3, 1, 2);
     model->getAcDataRewardNetwork(3, 1, 1);
     play("wait 20");
-    EXPECT_EQ(held(kElixir), elixirs + 2) << "the second day has not come, and the first is claimed";
+    EXPECT_EQ(held(kElixir), elixirs + 1) << "the second day has not come, and the first is claimed";
     centre->close();
 }
 
@@ -355,14 +355,14 @@ TEST_F(ActivityCentre, AFundPaidWhileTheServiceIsSlowToHearOfItShowsItsClaim) {
             tap n17/n3/n7
             wait-for view_lingQuJieGuo)");
     service().setFault("/setClentResult", service::Service::Fault::None);
-    EXPECT_EQ(held(kElixir), elixirs + 2) << "the fund's own goods and its first day, once each";
+    EXPECT_EQ(held(kElixir), elixirs + 1) << "the fund's first day, once";
     EXPECT_EQ(service().received("/setClentResult").size(), 1u);
     service().withStore(
         [](service::Store& store) { EXPECT_EQ(service::purchasesOf(store.accounts()[kToken], kElixirFund), 1); });
     centre->close();
 }
 
-// The service goes down as the channel takes the money for a fund: the fund's goods come once, the player hears that
+// The service goes down as the channel takes the money for a fund, which gives nothing at once: the player hears that
 // the payment waits, and a second tap buys nothing. With the service back, the fund's list, opened again, reports the
 // payment first, and shows the fund bought and its first day to claim rather than for sale a second time.
 TEST_F(ActivityCentre, AFundPaidAsTheServiceGoesDownShowsItsClaimOnceTheServiceIsBack) {
@@ -386,7 +386,7 @@ TEST_F(ActivityCentre, AFundPaidAsTheServiceGoesDownShowsItsClaimOnceTheServiceI
             tap n26
             wait 30)");
     host::DesktopHost::onTestPayment = channel;
-    EXPECT_EQ(held(kElixir), elixirs + 1);
+    EXPECT_EQ(held(kElixir), elixirs);
     ActivityTotalView::current()->close();
     play("wait 10");
 
@@ -396,7 +396,7 @@ TEST_F(ActivityCentre, AFundPaidAsTheServiceGoesDownShowsItsClaimOnceTheServiceI
     play(R"(wait 20
             tap btn_jijin
             wait-for n17/n3/n7)");
-    EXPECT_EQ(held(kElixir), elixirs + 1);
+    EXPECT_EQ(held(kElixir), elixirs);
     service().withStore(
         [](service::Store& store) { EXPECT_EQ(service::purchasesOf(store.accounts()[kToken], kElixirFund), 1); });
     ActivityTotalView::current()->close();

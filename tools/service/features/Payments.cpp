@@ -5,6 +5,7 @@
 
 #include "service/Ledger.h"
 #include "service/Routes.h"
+#include "service/features/TreasureHunt.h"
 
 namespace service {
 namespace {
@@ -116,6 +117,7 @@ void fulfil(const Call& call, Json& order) {
         const int id = reward.value("gid", 0), count = reward.value("num", 0);
         id >= kFirstSpecialGoods ? addSpecialGoods(account, id, count) : addPurchase(account, id, count);
     }
+    grantTreasureMarketOrder(call, account, order);
 }
 
 /// The price that the game states is the pay catalogue's for that charge, or that price less one of its channels'
@@ -148,11 +150,22 @@ Reply recordOrder(Call& call) {
     // The order is credited with the goods of its own charge only, whatever else the form names.
     const int64_t goldId = call.number("goldID") != 0 ? call.number("goldID") : call.number("buyid");
     if (!soldUnder(call, goldId, chargeId)) return declined("These goods are not sold under that charge.");
+    // An activity's order names its goods, which the activity counts once the order is paid.
+    Json named = Json::object();
+    for (const char* field : {"activityID", "giftID", "giftType"})
+        if (!call.field(field).empty()) named[field] = call.number(field);
+    // Goods of the treasure hunt's market are sold under their own key, as often as the market sells them.
+    if (const Json goods = treasureMarketGoods(call, named); goods.is_object()) {
+        if (goods.value("key", int64_t{0}) != goldId) return declined("These goods are not sold under that charge.");
+        const std::string id = std::to_string(goods.value("id", 0));
+        const int64_t limit = goods.value("time", int64_t{0});
+        const int64_t bought = paidInActivity(account, named.at("activityID").get<int64_t>()).value(id, int64_t{0}) +
+                               account.value("hunt", Json::object()).value("actShop", Json::object()).value(id, 0);
+        if (limit > 0 && bought >= limit) return declined("No more of these can be bought.");
+    }
     (*order)["goldID"] = goldId;
     (*order)["chargeID"] = chargeId;
-    // An activity's order names its goods, which the activity counts once the order is paid.
-    for (const char* field : {"activityID", "giftID", "giftType"})
-        if (!call.field(field).empty()) (*order)[field] = call.number(field);
+    for (const auto& [field, value] : named.items()) (*order)[field] = value;
     if (call.number("paytype") != kPaidInCoins) return accepted();
 
     const int64_t coins = call.number("price") / kFenInCoin;

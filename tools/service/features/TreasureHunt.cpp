@@ -233,6 +233,20 @@ std::optional<Reply> buyInTreasureMarket(Call& call) {
     return success("activity", {{"goods", given}});
 }
 
+Json treasureMarketGoods(const Call& call, const Json& order) {
+    const Json market = hunt(call).value("activityShop", Json::object());
+    if (market.empty() || order.value("activityID", int64_t{-1}) != market.value("aid", int64_t{0})) return nullptr;
+    // The order names the element by "giftType", as the game's market sends it.
+    for (const Json& item : market.value("goods", Json::array()))
+        if (item.value("id", int64_t{0}) == order.value("giftType", int64_t{-1})) return item;
+    return nullptr;
+}
+
+void grantTreasureMarketOrder(const Call& call, Json& account, const Json& order) {
+    if (const Json item = treasureMarketGoods(call, order); item.is_object())
+        grant(account, item.value("goods", Json::array()), 1);
+}
+
 namespace {
 
 Reply exchange(Call& call) {

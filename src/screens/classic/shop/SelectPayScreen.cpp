@@ -71,7 +71,8 @@ bool SelectPayScreen::startPay(std::string& tradeNo, int buyId, const std::strin
     charge = item->charge_id;
     priceInFen = price >= 0 ? price : item->price;
 
-    goodsLine = checkedFormat(LL("payGood"), item->subject);
+    const std::string goods = qvData->gamePay->goodsName(buyId);
+    goodsLine = checkedFormat(LL("payGood"), goods.empty() ? item->subject : goods);
     userLine = checkedFormat(LL("payUser"), client->getAccountName());
     priceLine = checkedFormat(LL("payPrice"), priceInFen / kFenPerYuan);
     discountText = item->body;

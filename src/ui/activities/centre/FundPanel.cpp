@@ -137,9 +137,9 @@ bool ActivityTotalView::showAcFundBuy(ui::Object* panel, const AcFundData& fund,
         buy->setPage("c1", kForSale);
         bind(
             buy,
-            [this, key = fund.key] {
+            [this, key = fund.key, name = fund.str] {
                 if (const QvGoodItem* item = qvData->gamePay->getGoodCharge()->getGoodItemById(key))
-                    welfareModel->startPay(item, welfareModel->getAid(), acFundIndex);
+                    welfareModel->startPay(item, welfareModel->getAid(), acFundIndex, name);
             },
             false);
     } else {

@@ -108,10 +108,14 @@ void ActivityWelfareModel::getAcDataRewardNetwork(int activity, int fund, int le
         fmt::format("&aid={}&gid={}&rid={}&num={}", activity, fund, level, kOneReward));
 }
 
-void ActivityWelfareModel::startPay(const QvGoodCharge::QvGoodItem* item, int activity, int fundKey) {
+void ActivityWelfareModel::startPay(const QvGoodCharge::QvGoodItem* item, int activity, int fundKey,
+                                    const std::string& name) {
     if (!item) return;
-    money_purchase::buy(
-        {.buyer = money_purchase::Buyer::WelfareFund, .goldId = item->id, .activity = activity, .fund = fundKey});
+    money_purchase::buy({.buyer = money_purchase::Buyer::WelfareFund,
+                         .goldId = item->id,
+                         .activity = activity,
+                         .fund = fundKey,
+                         .goods = name});
 }
 
 void ActivityWelfareModel::onPayResult(const ScreenResponse& response) {

@@ -24,8 +24,9 @@ public:
     void getAcDataItemNetwork(int aid);
     /// Claims the reward of login day `rid` of fund `gid` of activity `aid`.
     void getAcDataRewardNetwork(int aid, int gid, int rid);
-    /// Buys the goods item of a fund; the price is the charge's, the activity and fund travel with the order.
-    void startPay(const QvGoodCharge::QvGoodItem* item, int aid, int fundKey);
+    /// Buys the goods item of a fund, named `name`; the price is the charge's, the activity and fund travel with the
+    /// order.
+    void startPay(const QvGoodCharge::QvGoodItem* item, int aid, int fundKey, const std::string& name);
     void onPayResult(const ScreenResponse& response);
 
     void setAcData(const Json::Value& activities);

@@ -92,21 +92,24 @@ MarketPurchase& purchase() {
     return kept;
 }
 
-/// The charge goods paid, as every real-money purchase records it.
+/// The charge goods paid, as every real-money purchase records it. Charge goods that name no item of their own are
+/// the market's goods, which the element gives.
 void recordCharge(const QvGoodItem& item) {
-    KQDa::GenerateGoodsEffect(item.goodIndex, std::max(item.num, 0), 0);
-    KQDa::GenerateLocksEffect(item.goodIndex);
+    const GoodAttr* goods = qvData->dicItem.find(item.goodIndex);
+    if (goods) {
+        KQDa::GenerateGoodsEffect(item.goodIndex, std::max(item.num, 0), 0);
+        KQDa::GenerateLocksEffect(item.goodIndex);
+    }
     StatConfig::getInstance()->onPurchaseBuy(item.id, item.num);
     qvData->getExtraPayGiftItems(item.id, false);
     payResultLog(item.charge_id);
-    const GoodAttr* goods = qvData->dicItem.find(item.goodIndex);
     if (goods && goods->ueid == store::kRookiePackKind)
         store::recordRookiePack(item);
     else if (qvData->accountBuy)
         qvData->accountBuy->AddPayTimes(item.id, true, 0);
     const int before = KQDa::getGoodReceiveBeforeNum(item.id);
     KQDa::SaveGoodsReceiveNum(item.id, 1);
-    KQDa::reportGoodsReceived(item.goodIndex, item.id, item.num, before, kBoughtReason, true);
+    if (goods) KQDa::reportGoodsReceived(item.goodIndex, item.id, item.num, before, kBoughtReason, true);
 }
 
 void settlePayResult(const ScreenResponse& result) {
@@ -423,7 +426,8 @@ void XunLongTanBaoController::onActDirectBuyClick(int elementId) {
     if (!offer) return;
     purchase().payingElement = elementId;
     constexpr int kShopGroup = 1;
-    purchase().road.setActivityOrder(GiftPayment::ActivityOrder{hunt().ShopActId, kShopGroup, elementId});
+    purchase().road.setActivityOrder(
+        GiftPayment::ActivityOrder{hunt().ShopActId, kShopGroup, elementId, element->TitleName});
     purchase().road.startPay(offer->item, offer->priceFen);
 }
 

@@ -63,7 +63,7 @@ void GiftPayment::handlePayment(const QvGoodItem& item) {
         if (hooks_.showOrderError) hooks_.showOrderError(LL("dingdanhaocuowu"));
         return;
     }
-    payment->setGoldNumAndGoldId(std::max(item.num, 0), item.id);
+    payment->setGoldNumAndGoldId(std::max(item.num, 0), item.id, activityOrder_ ? activityOrder_->goods : "");
     const bool ordered =
         activityOrder_
             ? payment->startPay3(payOrderNo_, item.id, item.charge_id, false, SelectPayController::kCataloguePrice,

@@ -25,9 +25,11 @@ public:
         anti_addiction::Manner canPay = anti_addiction::kGiftOffers;
     };
 
-    /// What an order of an activity tells the service besides its goods: which activity and which of its goods.
+    /// What an order of an activity tells the service besides its goods: which activity and which of its goods, and
+    /// what the activity calls them.
     struct ActivityOrder {
         int activityId = 0, giftId = 0, giftType = 0;
+        std::string goods;
     };
 
     explicit GiftPayment(Hooks hooks);

@@ -50,6 +50,12 @@ const QvGoodItem* goodsOf(const nlohmann::json& card) {
     return qvData->gamePay->getGoodCharge()->getGoodItemById(js::getInt(card, "goldID", -1));
 }
 
+std::string nameOf(const nlohmann::json& card) {
+    const QvGoodItem* goods = goodsOf(card);
+    const QvChargeItem* charge = goods ? qvData->gamePay->getPayInfo()->findChargeItem(goods->charge_id) : nullptr;
+    return charge ? charge->subject : "";
+}
+
 int priceInFen(const nlohmann::json& card) {
     const QvGoodItem* goods = goodsOf(card);
     const QvChargeItem* charge = goods ? qvData->gamePay->getPayInfo()->findChargeItem(goods->charge_id) : nullptr;

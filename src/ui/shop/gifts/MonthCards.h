@@ -28,6 +28,8 @@ void collectAll(Reply reply);
 
 /// The card's goods in the payment catalogue, or null.
 const QvGoodItem* goodsOf(const nlohmann::json& card);
+/// What the card is called: it is sold under a charge of its own, which bears its name.
+std::string nameOf(const nlohmann::json& card);
 /// In fen; -1 when the goods or its charge item is missing.
 int priceInFen(const nlohmann::json& card);
 /// In whole yuan, the remainder dropped; `kUnknownPrice` when the catalogue does not sell it.

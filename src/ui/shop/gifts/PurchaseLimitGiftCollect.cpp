@@ -158,10 +158,10 @@ void PurchaseLimitGiftView::openDetail(const PurchaseLimitGift& gift, bool isPac
         row->getChild("text_info")->setText(info);
         bindSilentClick(row, std::move(onClick));
     };
+    // The pack's contents by their own names: the pack's is its title.
     HistoryGood own(gift.good_id, 0);
-    addRow(customPicture.empty() ? itemPicture(gift.good_id) : customPicture,
-           gift.name.empty() ? own.GetGoodsName(1) : gift.name, std::to_string(gift.num), own.GetEffectInfo(),
-           openGoods);
+    addRow(customPicture.empty() ? itemPicture(gift.good_id) : customPicture, own.GetGoodsName(1),
+           std::to_string(gift.num), own.GetEffectInfo(), openGoods);
     for (const NewPayGiftGood& reward : pack->rewardList) {
         const std::string picture = history->getItemImageString(reward.gid);
         const std::string count = " *" + std::to_string(reward.num);

@@ -40,6 +40,12 @@ constexpr int kLastPayableId = 100000;
 constexpr const char* kBoughtReason = "商城购买成功";
 constexpr const char* kRefreshSecretShop = "refreshSecretShopList";
 
+/// As the catalogue names what was sold: a limited pack by its own name, other goods by their item and count.
+std::string boughtName(const QvGoodItem& item) {
+    const std::string name = qvData->gamePay->goodsName(item.id);
+    return name.empty() ? HistoryGood(item.goodIndex).GetGoodsName(item.num) : name;
+}
+
 void tellInDialog(const std::string& text, ComformScreenController::ComformType kind) {
     ComformScreenController* dialog = ComformScreenController::getInstance();
     dialog->setDeterminMenue(text, {}, kind);
@@ -156,9 +162,8 @@ void ShoppingMallViewImp::onPayResult(const ScreenResponse& result) {
     }
     // The gift screens buy through this view while it is away: the player hears of the purchase all the same, and of
     // what arrived, as the recharge shop tells it.
-    GlobalPrompt::showGlobalPrompt(
-        granted ? checkedFormat(LL("recharge_bought"), HistoryGood(item.goodIndex).GetGoodsName(item.num))
-                : LL("goumaichenggong1"));
+    GlobalPrompt::showGlobalPrompt(granted ? checkedFormat(LL("recharge_bought"), boughtName(item))
+                                           : LL("goumaichenggong1"));
     reportResult(onSecretShop(), true, chargeId);
     reloadGiftScreens();
 }

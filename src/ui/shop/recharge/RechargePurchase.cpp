@@ -1,6 +1,8 @@
 // The road of a purchase in the recharge shop: the real-name and anti-addiction checks, the hand-over to the payment
 // controller, and the goods granted when the result comes back.
 
+#include <utility>
+
 #include "app/Localization.h"
 #include "app/ScreenResponse.h"
 #include "core/CheckedFormat.h"
@@ -38,6 +40,7 @@ constexpr float kReloadDelay = .01f;
 struct PendingOrder {
     std::string orderNo;
     int goldId = -1;
+    std::string sold;
 };
 
 PendingOrder& pending() {
@@ -45,11 +48,11 @@ PendingOrder& pending() {
     return order;
 }
 
-/// As the card names it: the pay gift's own name, else the item and its count.
-std::string boughtName(const QvGoodItem& goods) {
-    if (const NewPayGift* offer = qvData->payGifts.row(goods.id); offer && !offer->giftName.empty())
-        return offer->giftName;
-    return HistoryGood(goods.goodIndex).GetGoodsName(goods.num);
+/// As the shop sold it: by the name that it was sold under, else as the catalogue names the goods.
+std::string boughtName(const QvGoodItem& goods, const std::string& sold) {
+    if (!sold.empty()) return sold;
+    const std::string name = qvData->gamePay->goodsName(goods.id);
+    return name.empty() ? HistoryGood(goods.goodIndex).GetGoodsName(goods.num) : name;
 }
 
 void tell(const std::string& text, ComformScreenController::ComformType buttons) {
@@ -60,31 +63,33 @@ void tell(const std::string& text, ComformScreenController::ComformType buttons)
 
 }  // namespace
 
-void RechargeView::startPay(const QvGoodItem& goods, int price, int activityId, const std::string& objectId) {
+void RechargeView::startPay(const QvGoodItem& goods, int price, int activityId, const std::string& objectId,
+                            const std::string& sold) {
     if (!engine::UserDefault::getBool(IdentityVerifyController::kVerifiedKey) && modConst->Pay_Without_Verify == 0) {
         IdentityVerifyController* dialog = IdentityVerifyController::getInstance();
         dialog->addParent(mainScene());
         dialog->setInShoppingmall(true);
         return dialog->show(true);
     }
-    if (modConst->Open_addiction_prevention == 0) return handlePayment(goods, activityId, objectId);
+    if (modConst->Open_addiction_prevention == 0) return handlePayment(goods, activityId, objectId, sold);
     const int goldId = goods.id;
     anti_addiction::canPay(
         price, anti_addiction::kRechargeShop,
-        [goldId, activityId, objectId] {
+        [goldId, activityId, objectId, sold] {
             // The shop may have closed meanwhile; the goods are looked up again.
             const QvGoodItem* found = findGoods(goldId);
-            if (found && current()) current()->handlePayment(*found, activityId, objectId);
+            if (found && current()) current()->handlePayment(*found, activityId, objectId, sold);
         },
         [](const std::string& reason) { tell(reason, ComformScreenController::TWO_BUTTONS); });
 }
 
-void RechargeView::handlePayment(const QvGoodItem& goods, int activityId, const std::string& objectId) {
+void RechargeView::handlePayment(const QvGoodItem& goods, int activityId, const std::string& objectId,
+                                 const std::string& sold) {
     SelectPayController* payment = SelectPayController::getInstance();
     payment->show(false);
     if (goods.id < 0 || goods.id > kLastPayableGoldId)
         return tell(LL("dingdanhaocuowu"), ComformScreenController::ONE_BUTTON);
-    payment->setGoldNumAndGoldId(std::max(goods.num, 0), goods.id);
+    payment->setGoldNumAndGoldId(std::max(goods.num, 0), goods.id, sold);
     std::string orderNo;
     const bool directShop = activityId != 0 && !objectId.empty();
     const bool started =
@@ -92,7 +97,7 @@ void RechargeView::handlePayment(const QvGoodItem& goods, int activityId, const 
                                         activityId, objectId)
                    : payment->startPay(orderNo, goods.id, goods.charge_id, false, SelectPayController::kCataloguePrice);
     if (!started) return;
-    pending() = {orderNo, goods.id};
+    pending() = {orderNo, goods.id, sold};
     rechargeNeedCallBack = true;
 }
 
@@ -108,7 +113,7 @@ void RechargeView::onPayResult(const ScreenResponse& result) {
     const QvGoodItem* goods = order.goldId < 0 ? nullptr : findGoods(order.goldId);
     if (!result.isSuccess || !isOurs || !goods) return;
     if (funConst->OpenTransactionOrder) qvData->accountBuy->DeleteFailRecord(result.tag);
-    order = {};
+    const std::string sold = std::exchange(order, {}).sold;
 
     KQDa::GenerateGoodsEffect(goods->goodIndex, goods->num, 0);
     KQDa::GenerateLocksEffect(goods->goodIndex);
@@ -125,7 +130,7 @@ void RechargeView::onPayResult(const ScreenResponse& result) {
     const int before = KQDa::getGoodReceiveBeforeNum(goods->id);
     KQDa::SaveGoodsReceiveNum(goods->id, 1);
     KQDa::reportGoodsReceived(goods->goodIndex, goods->id, goods->num, before, "商城购买成功", true);
-    GlobalPrompt::showGlobalPrompt(checkedFormat(LL("recharge_bought"), boughtName(*goods)));
+    GlobalPrompt::showGlobalPrompt(checkedFormat(LL("recharge_bought"), boughtName(*goods, sold)));
 
     RechargeView* shop = current();
     if (!shop || !shop->isVisible()) return;

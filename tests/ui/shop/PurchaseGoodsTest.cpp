@@ -1,0 +1,218 @@
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "app/Chess.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "pay/QvAccountBuy.h"
+#include "platform/engine/text/Label.h"
+#include "play/Nodes.h"
+#include "scenes/RedeScreen.h"
+#include "service/Ledger.h"
+#include "service/Service.h"
+#include "state/History.h"
+#include "support/RunningGame.h"
+#include "ui/shop/GoodsCollect.h"
+#include "ui/shop/PopGift.h"
+
+namespace {
+
+constexpr int kGold = 100000, kElixir = 22, kIronroot = 28, kLanternChest = 400001;
+
+/// A money purchase of the sample: the way to its button from the story's menu, what the payment's question names, the
+/// goods that arrive (gold id to count) and the goods id of its order, under which the ledger and the service count it.
+struct Sale {
+    const char* name;
+    const char* variant;
+    const char* reach;
+    const char* button;
+    const char* question;
+    std::map<int, int> arrives;
+    int goldId;
+    void (*before)() = nullptr;
+};
+
+/// The pop-up gifts show from the third stage on.
+void popGifts() {
+    history->game_scene = 2;
+    modConst->POP_GIFT = 1;
+    PopGift::getInstance()->refreshPopGift();
+}
+
+const Sale kSales[] = {
+    {"RechargeFiveElixirs",
+     "modern",
+     "tap btn_chongZhi\nwait-for text \"Elixir x5\"\nwait 20\ntap text \"Elixir x5\"\nwait 10",
+     "btn_gouMai",
+     "Buy Elixir x5 for 6 yuan?",
+     {{kElixir, 5}},
+     1001},
+    {"RechargeIronroots",
+     "modern",
+     "tap btn_chongZhi\nwait-for text \"Ironroot x3\"\nwait 20\ntap text \"Ironroot x3\"\nwait 10",
+     "btn_gouMai",
+     "Buy Ironroot x3 for 12 yuan?",
+     {{kIronroot, 3}},
+     1002},
+    {"SilverMonthCard",
+     "modern",
+     "tap btn_chongZhi\nwait-for btn_yueKa\nwait 20\ntap btn_yueKa\nwait-for btn_yueKa1\nwait 20\n"
+     "tap btn_yueKa1/load_tuPian\nwait 10",
+     "view_yueKaGouMai/btn_gouMai",
+     "Buy Silver Month Card for 30 yuan?",
+     {{kElixir, 2}},
+     1101},
+    {"LimitedPackOffers",
+     "classic",
+     "tap Button_xglb\nwait-for Text_icon_name\nwait 50",
+     "Button_23",
+     "Buy Daily Elixirs for 6 yuan?",
+     {{kElixir, 2}},
+     2001},
+    {"LimitedPackPacks",
+     "packs",
+     "tap Button_xglb\nwait-for Text_icon_name\nwait 50",
+     "Button_23",
+     "Buy Daily Elixirs for 6 yuan?",
+     {{kElixir, 2}},
+     2001},
+    {"RecommendedPack",
+     "packs",
+     "tap Button_lb\nwait-for button_goumai\nwait 50",
+     "button_goumai",
+     "Buy Elixir x5 for 6 yuan?",
+     {{kElixir, 5}},
+     1001},
+    {"ElixirFund",
+     "modern",
+     "tap btn_huoDong\nwait-for btn_jijin\nwait 20\ntap btn_jijin\nwait-for node n17/n2 text \"Elixir Fund\"\nwait 10",
+     "n26",
+     "Buy Elixir Fund for 30 yuan?",
+     {},
+     1010},
+    {"DailyTaskChest",
+     "newest",
+     "tap btn_renWuHuoDong\nwait-for text \"Buy the chest of five elixirs\"\nwait 20",
+     "n17/item_task[1]/n20",
+     "Buy Elixir x5 for 6 yuan?",
+     {{kElixir, 5}},
+     1001},
+    {"TreasureHuntChest",
+     "modern",
+     "tap btn_xunLongTanBao\nwait-for view_xunLongTanBaoUI\nwait 30\ntap list_acts/item_tab[2]\nwait 10\n"
+     "tap text \"Lantern Chest\"\nwait 10",
+     "btn_zhigou",
+     "Buy Lantern Chest for 6 yuan?",
+     {{kLanternChest, 1}},
+     1201},
+    {"PopUpFirstPurchase",
+     "newest",
+     "wait-for view_liBao/btn_buy\nwait 20",
+     "view_liBao/btn_buy",
+     "Buy Ironroot x3 for 12 yuan?",
+     {{kIronroot, 3}},
+     1002,
+     popGifts},
+    {"MallViewSecretPouch",
+     "newest",
+     "mall-view\nwait-for view_shop\ntap text \"Secret Pouch\"\nwait 20",
+     "item_secretGood[1]/view_forSale/btn_buy",
+     "Buy Elixir x5 for 6 yuan?",
+     {{kElixir, 5}},
+     1001},
+};
+
+void PrintTo(const Sale& sale, std::ostream* out) {
+    *out << sale.name;
+}
+
+/// What the player holds: items and special goods by gold id, and the gold.
+std::map<int, int> bag() {
+    std::map<int, int> held;
+    for (int index = 0; index < static_cast<int>(qvData->dicItem.rows().size()); ++index)
+        if (const int n = qvData->getGoodCountFromBagByGoldId(index + 1)) held[index + 1] = n;
+    for (const auto& [id, count] : qvData->specialItemCounts)
+        if (count) held[id] = count;
+    held[kGold] = history->GetGold();
+    return held;
+}
+
+std::map<int, int> gained(const std::map<int, int>& before, const std::map<int, int>& after) {
+    std::map<int, int> gains;
+    for (const auto& [id, count] : after)
+        if (const int was = before.contains(id) ? before.at(id) : 0; count != was) gains[id] = count - was;
+    for (const auto& [id, count] : before)
+        if (!after.contains(id)) gains[id] = -count;
+    return gains;
+}
+
+std::string questionShowing() {
+    for (engine::Node* node : play::visibleNodes())
+        if (const auto* label = dynamic_cast<const engine::Label*>(node);
+            label && label->getString().find("A test payment") != std::string::npos)
+            return label->getString();
+    return "";
+}
+
+class PurchaseGoods : public support::RunningGame, public testing::WithParamInterface<Sale> {
+protected:
+    PurchaseGoods() : RunningGame(Setup{.variant = GetParam().variant}) {}
+
+    service::Json account() {
+        service::Json found;
+        service().withStore([&](service::Store& store) {
+            for (const auto& [token, one] : store.allAccounts().items())
+                if (one.contains("orders") || one.contains("paidOrders")) found = one;
+        });
+        return found;
+    }
+};
+
+// What the question names is what arrives, on the device and in the service's account, and the order, the ledger and
+// the service count the goods of the screen that sold them. A new playthrough of the account collects again only
+// goods of the bag, never another shop's.
+TEST_P(PurchaseGoods, TheQuestionTheBagTheLedgerAndTheServiceAgree) {
+    const Sale& sale = GetParam();
+    startNewGame();
+    chess().open<RedeScreen>();
+    play(
+        "until \"awaits choice\" if \"awaits talk\" tap 675 300\nchoose 1\n"
+        "until \"awaits menu\" if \"awaits talk\" tap 675 300\nwait 30");
+    if (sale.before) sale.before();
+    play(sale.reach);
+    play("wait 60");
+    const auto held = bag();
+    const int counted = qvData->accountBuy->GetPayTimes(sale.goldId);
+    play("tap " + std::string(sale.button) + "\nwait-for text \"A test payment\"\nwait 10");
+    EXPECT_EQ(questionShowing().substr(0, questionShowing().find('\n')), sale.question);
+    play("tap Button_qd\nwait 240");
+
+    std::map<int, int> arrives = sale.arrives;
+    EXPECT_EQ(gained(held, bag()), arrives);
+    EXPECT_EQ(qvData->accountBuy->GetPayTimes(sale.goldId), counted + 1) << "the ledger counts the goods sold";
+    const auto orders = service().received("/recordpayinfo2017");
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders.back().field("goldID"), std::to_string(sale.goldId));
+    const service::Json kept = account();
+    EXPECT_EQ(service::purchasesOf(kept, sale.goldId), 1);
+    for (const auto& [id, count] : arrives) {
+        const int was = held.contains(id) ? held.at(id) : 0;
+        if (id > kGold) {
+            EXPECT_EQ(service::specialGoodsOf(kept, id), was + count);
+        }
+    }
+
+    startNewGame();
+    std::map<int, int> again;
+    for (const goods_collect::Waiting& waiting : goods_collect::waitingCatalogueGoods())
+        again[waiting.goods->goodIndex + 1] += waiting.goods->num * waiting.count;
+    for (auto it = arrives.begin(); it != arrives.end();) it = it->first >= kGold ? arrives.erase(it) : std::next(it);
+    const std::map<int, int> none;
+    EXPECT_EQ(again, sale.goldId < 2000 ? arrives : none) << "collected again in a new playthrough";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sales, PurchaseGoods, testing::ValuesIn(kSales),
+                         [](const testing::TestParamInfo<Sale>& info) { return std::string(info.param.name); });
+
+}  // namespace
