@@ -6,14 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace service {
 namespace {
 
 constexpr auto kCheckEvery = std::chrono::milliseconds(100);
+/// Free descriptors in a row past which no socket was just accepted.
+constexpr int kFreeDescriptorsToEnd = 256;
 
 /// The connection whose job runs on this thread.
 struct Current {
@@ -103,20 +103,19 @@ void Workers::work() {
 }
 
 std::optional<Workers::Connection> Workers::newestConnection() {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-        int descriptor = -1;
-        try {
-            descriptor = std::stoi(entry.path().filename().string());
-        } catch (const std::exception&) {
+    // The system gives an accepted socket the lowest descriptor that is free, so it is found by counting up from 0,
+    // past the descriptors in use, most of them those of the connections already known: a look at each, rather than
+    // a walk of the process's list of descriptors, which is slow to make. Descriptors that other threads have closed
+    // since leave gaps; a long enough run of free ones ends the count.
+    const std::scoped_lock lock(mutex_);
+    for (int descriptor = 0, free = 0; free < kFreeDescriptorsToEnd; ++descriptor) {
+        struct stat status {};
+        if (::fstat(descriptor, &status) != 0) {
+            ++free;
             continue;
         }
-        struct stat status {};
-        if (::fstat(descriptor, &status) != 0 || !S_ISSOCK(status.st_mode)) continue;
-        {
-            const std::scoped_lock lock(mutex_);
-            if (sockets_.contains(status.st_ino)) continue;
-        }
+        free = 0;
+        if (!S_ISSOCK(status.st_mode) || sockets_.contains(status.st_ino)) continue;
         if (portOf(descriptor) != port_ || isListening(descriptor)) continue;
         const int watched = ::dup(descriptor);
         if (watched < 0) return std::nullopt;
