@@ -71,7 +71,8 @@ TEST_F(TaskView, ATaskDoneInTheGameIsClaimedByTapAndItsPointsAndGoodsShow) {
     // it: while the game stands still, the upload has gone out and the list has not.
     const size_t lists = service().received(kListPath).size();
     ActivityTaskViewImpl& view = open();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int wait = 0; wait < 200 && service().received("/updatetaskprogress").empty(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(service().received("/updatetaskprogress").empty());
     EXPECT_EQ(service().received(kListPath).size(), lists);
     play("wait-for n17/n10");
