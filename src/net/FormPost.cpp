@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Localization.h"
 #include "core/ChessMD5.h"
 #include "core/JsonAccess.h"
@@ -67,8 +69,7 @@ int FormReply::status() const {
 }
 
 std::string FormReply::message() const {
-    const std::string message = js::getLooseString(json, "message");
-    return message.empty() ? js::getLooseString(json, "msg") : message;
+    return online::reasonOf(json.isNull() ? refusal : json);
 }
 
 FormPost::FormPost(std::string url, std::string tag) : url_(std::move(url)), tag_(std::move(tag)) {}
@@ -182,6 +183,47 @@ bool serviceWasReached() {
 bool heard(const FormReply& reply) {
     if (!reply.reached) sayUnreachable();
     return reply.readable();
+}
+
+namespace {
+
+bool isObject(const Json::Value& value) {
+    return value.isObject();
+}
+
+bool isObject(const nlohmann::json& value) {
+    return value.is_object();
+}
+
+template <class J>
+std::string reasonIn(const J& reply) {
+    const J& message = js::member(reply, "message");
+    // Some services wrap their words once more: {"message": {"message": "..."}}.
+    std::string text = js::asLooseString(isObject(message) ? js::member(message, "message") : message);
+    return text.empty() ? js::getLooseString(reply, "msg") : text;
+}
+
+void say(bool reached, const std::string& reason, const std::string& fallback) {
+    if (!reached) return sayUnreachable();
+    GlobalPrompt::showGlobalPrompt(!reason.empty() ? reason : !fallback.empty() ? fallback : LL("wangluocuowu"));
+}
+
+}  // namespace
+
+std::string reasonOf(const Json::Value& reply) {
+    return reasonIn(reply);
+}
+
+std::string reasonOf(const nlohmann::json& reply) {
+    return reasonIn(reply);
+}
+
+void sayRefused(const FormReply& reply, const std::string& fallback) {
+    say(reply.reached, reply.message(), fallback);
+}
+
+void sayRefused(const nlohmann::json& reply, const std::string& fallback) {
+    say(HttpManager::getInstance()->reachedPeer(), reasonOf(reply), fallback);
 }
 
 }  // namespace online

@@ -2,6 +2,8 @@
 
 #include <json/value.h>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,7 +29,7 @@ struct FormReply {
     /// 0 when absent.
     int code() const;
     int status() const;
-    /// The text that comes with a refusal: "message", else "msg"; empty when there is neither.
+    /// The service's reason, from the answer or from the JSON of an HTTP error, as `online::reasonOf` reads it.
     std::string message() const;
 };
 
@@ -92,5 +94,16 @@ bool serviceWasReached();
 /// Whether the reply has a body to read, as a screen asks before it handles one. A request that found no peer has
 /// none, and says so with `sayUnreachable`, where a screen would otherwise stand empty without a word.
 bool heard(const FormReply& reply);
+
+/// The reason that a service gives with a refusal: its "message" (or the "message" inside that one), else its "msg";
+/// empty when it gives none in words.
+std::string reasonOf(const Json::Value& reply);
+std::string reasonOf(const nlohmann::json& reply);
+/// Tells the player why a request was not granted, by the one rule of every screen: a request that found no peer says
+/// that the network is needed, once (`sayUnreachable`); a refusal shows the service's own reason; one without a reason
+/// shows `fallback`, the game's word for it ("Network error." when empty).
+void sayRefused(const FormReply& reply, const std::string& fallback = {});
+/// The same for the reply of an `HttpManager` post, inside its callback, which knows whether a peer answered.
+void sayRefused(const nlohmann::json& reply, const std::string& fallback = {});
 
 }  // namespace online

@@ -55,6 +55,8 @@ void setMember(json& body, const char* key, std::string value) {
 int getCodeFromResponse(const HttpResponse& response, json& reply) {
     if (response.code != kHttpOk) {
         engine::log::warn("error---> response status is:{}   message:{}", response.code, response.error);
+        // A refusal by HTTP status may still say why, which the player is to read.
+        if (!js::parse(response.body, reply) || !reply.is_object()) reply = nullptr;
         return HttpManager::kTransportFailed;
     }
     // Callers index the reply by name, which only an object or null allows.

@@ -26,6 +26,8 @@ public:
     /// Values of `maxAge`, which is otherwise in seconds.
     static constexpr float kNoCache = 0, kAnyAge = -1;
 
+    /// With `kTransportFailed`, `reply` is the JSON object that came with an HTTP error, such as a refusal's reason
+    /// (`online::sayRefused`), and null when none came.
     using JsonCallback = std::function<void(int code, nlohmann::json& reply)>;
     /// Runs in place of the callback when the reply is `kLoggedInElsewhere` or `kSilent`.
     using Withheld = std::function<void()>;

@@ -173,16 +173,34 @@ TEST_F(Forging, AForgeSpendsTheMaterialsGivesBackTheirJadesAndShowsWhatItMade) {
     EXPECT_EQ(ForgingView::getInstance()->lastForgedItem, kSteelSword);
 }
 
-TEST_F(Forging, ARefusedForgeChangesNothing) {
+// A refused forge changes nothing, and the player reads the service's reason where it gave one, in whatever shape it
+// came: a status of its own, or an HTTP error.
+TEST_F(Forging, ARefusedForgeChangesNothingAndSaysTheServicesReason) {
+    const struct {
+        service::Reply reply;
+        const char* shown;
+    } refusals[] = {
+        {service::Json{{"status", 1}}, "Network error"},
+        {service::Json{{"status", 1}, {"message", "The smithy is closed today."}}, "The smithy is closed today."},
+        {[] {
+             service::Reply reply(service::Json{{"message", "The anvil is cold."}});
+             reply.status = 403;
+             return reply;
+         }(),
+         "The anvil is cold."},
+    };
     give(kIronOre, 5);
-    service().setHandler("/savecomposeinfo", [](service::Call&) { return service::Json{{"status", 1}}; });
     open();
     choose("All");
-    play("tap list_duanZao text \"Tide Jade\"\nwait 2\ntap btn_heCheng\nwait 30");
-    play("expect text \"Network error\"\nexpect not view_forgingMov");
-    EXPECT_EQ(held(kIronOre), 5);
-    EXPECT_EQ(held(kTideJade), 0);
-    EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0);
+    for (const auto& [reply, shown] : refusals) {
+        service().setHandler("/savecomposeinfo", [reply](service::Call&) { return reply; });
+        play("tap list_duanZao text \"Tide Jade\"\nwait 2\ntap btn_heCheng\nwait 30");
+        play(std::string("expect text \"") + shown + "\"\nexpect not view_forgingMov");
+        EXPECT_EQ(held(kIronOre), 5);
+        EXPECT_EQ(held(kTideJade), 0);
+        EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0);
+        play("wait 200");
+    }
 }
 
 TEST_F(Forging, TheServiceRefusesAReportThatNoRecipeExplains) {
@@ -269,7 +287,7 @@ TEST_F(ForgingOffline, WithoutTheServiceTheWaitEndsAndNothingChanges) {
     play("tap list_duanZao text \"Tide Jade\"\nwait 2\ntap btn_heCheng\nwait 60");
     EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0);
     EXPECT_EQ(held(kIronOre), 5);
-    play("expect text \"Network error\"");
+    play("expect text \"This needs the network\"");
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Localization.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "net/AnalyticsEvent.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/WaitingView.h"
 #include "ui/items/forging/ForgingRules.h"
 
@@ -99,9 +102,17 @@ void sendForge(const HeCheng& recipe, int times, std::function<void(bool accepte
     };
     const bool answers = HttpManager::getInstance()->postJson(
         "/savecomposeinfo", forgeRequest(recipe, times),
-        [finish](int code, nlohmann::json&) { finish(code == HttpManager::kOk); }, settings::get(settings::kApiHost),
-        [finish] { finish(false); });
-    if (!answers) finish(false);
+        [finish](int code, nlohmann::json& reply) {
+            // The service's own reason, such as a recipe that it does not know, is the player's to read.
+            if (code != HttpManager::kOk) online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
+            finish(code == HttpManager::kOk);
+        },
+        settings::get(settings::kApiHost), [finish] { finish(false); });
+    if (answers) return;
+    // Without a login nothing goes, which the network may have kept from the service.
+    online::serviceWasReached() ? GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"))
+                                : online::sayUnreachable();
+    finish(false);
 }
 
 void applyForge(const HeCheng& recipe, int times) {

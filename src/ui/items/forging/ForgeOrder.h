@@ -13,7 +13,8 @@ namespace forging {
 nlohmann::json forgeRequest(const HeCheng& recipe, int times);
 
 /// Sends the report and calls `done` with whether the service accepted it. The wait shows meanwhile and always ends,
-/// whether an answer comes or not; without one, `done` is called with false.
+/// whether an answer comes or not; without one, `done` is called with false. A refusal tells the player why, in the
+/// service's words where it gave any (`online::sayRefused`).
 void sendForge(const HeCheng& recipe, int times, std::function<void(bool accepted)> done);
 
 /// Takes the materials, the last instances of the store room first, each giving back the jades set into it; adds the

@@ -443,7 +443,8 @@ void ForgingScreen::startForging(const HeCheng* recipe) {
 }
 
 void ForgingScreen::onForgeReply(const HeCheng& recipe, bool accepted) {
-    if (!accepted) return toast(LL("wangluocuowuqingchongshi"));
+    // The refusal has been told as it came.
+    if (!accepted) return;
     if (history->showForgingMov) return loadForgingSucResources(recipe);
     toast(LL("duanzaochenggong"));
     lastForgedItem = recipe.hecheng;

@@ -110,7 +110,7 @@ void MonthCardScreen::enableCollectAll(bool on) {
         bindClick(button, [this] {
             // What the reply grants is granted whether or not the screen is still open.
             month_cards::collectAll([](int code, nlohmann::json& reply) {
-                if (code <= 0) return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
+                if (code <= 0) return online::sayRefused(reply, LL("lingqushibai"));
                 collectAll(reply);
                 if (MonthCardScreen* screen = current()) screen->getList();
             });
@@ -161,14 +161,14 @@ void MonthCardScreen::initYuekaFromJson(ui::Object* item, const nlohmann::json& 
         return;
     }
     write(child(days, "n2"), std::to_string(js::getInt(card, "userCardDay")));
-    bindClick(child(days, "n1"), [this, cardId, card] { checkUserBuyMonthCard(cardId, card); });
+    month_cards::bindExtend(child(days, "n1"), card, [this, cardId, card] { checkUserBuyMonthCard(cardId, card); });
     if (status == month_cards::kGiftWaiting) bindClick(child(item, "n9"), [this, cardId] { collectOne(cardId); });
     if (ui::Object* collected = child(item, "n8")) collected->setTouchable(status == month_cards::kGiftWaiting);
 }
 
 void MonthCardScreen::checkUserBuyMonthCard(int cardId, const nlohmann::json& card) {
     month_cards::checkPurchase(cardId, lifetime.guard([this, cardId, card](int code, nlohmann::json& reply) {
-        if (code <= 0) return GlobalPrompt::showGlobalPrompt(js::getString(js::member(reply, "message"), "message"));
+        if (code <= 0) return online::sayRefused(reply);
         if (js::getInt(reply, "status") == 1) monthCardDetail(cardId, card);
     }));
 }
@@ -211,7 +211,7 @@ void MonthCardScreen::closeDetail() {
 void MonthCardScreen::collectOne(int cardId) {
     month_cards::collectOne(cardId, [](int code, nlohmann::json& reply) {
         if (code <= 0) {
-            GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
+            online::sayRefused(reply, LL("lingqushibai"));
         } else if (js::getInt(reply, "status") == 1) {
             if (month_cards::takeLedger(reply)) GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
             month_cards::grantGifts(js::member(js::member(reply, "message"), "rewardList"), kScreenGrant);

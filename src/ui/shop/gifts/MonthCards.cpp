@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
 #include "core/SafeName.h"
 #include "core/Settings.h"
@@ -14,6 +16,9 @@
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "platform/engine/system/Log.h"
+#include "platform/widgets/Widget.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/ScreenTools.h"
 #include "ui/shop/gifts/MonthCards.h"
 
 namespace month_cards {
@@ -44,6 +49,22 @@ void collectOne(int cardId, Reply reply) {
 
 void collectAll(Reply reply) {
     post("/updateuserallmonthcardgift", nlohmann::json::object(), std::move(reply));
+}
+
+bool canExtend(const nlohmann::json& card) {
+    const int days = js::getInt(card, "days", kCardDays);
+    return js::getInt(card, "userCardDay") + days <= kMostDays;
+}
+
+void bindExtend(widgets::Widget* button, const nlohmann::json& card, std::function<void()> extend) {
+    if (!button) return;
+    const bool fits = canExtend(card);
+    button->setGrayed(!fits);
+    button->setText(LL(fits ? "yueka_xufei" : "yueka_full"));
+    if (fits) return bindClick(button, std::move(extend));
+    bindSilentClick(button, [] {
+        GlobalPrompt::showGlobalPrompt(checkedFormat(LL("yueka_most_days"), std::to_string(kMostDays)));
+    });
 }
 
 const QvGoodItem* goodsOf(const nlohmann::json& card) {

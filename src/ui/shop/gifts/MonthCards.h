@@ -7,6 +7,9 @@
 #include "pay/QvGoodCharge.h"
 
 struct GoldMall;
+namespace widgets {
+class Widget;
+}
 
 /// The month cards (yue ka) as the service keeps them: the recharge shop's tab and the month-card screen show the
 /// same cards, through the same four requests, and grant their daily gifts by the same rule.
@@ -18,6 +21,16 @@ using Reply = std::function<void(int code, nlohmann::json& reply)>;
 inline constexpr int kNotBought = -1, kGiftWaiting = 0;
 /// The price shown for a card that the catalogue does not sell.
 inline constexpr int kUnknownPrice = 9999;
+
+/// Days that one purchase adds to a card, unless the card gives its "days", and the most that a card may hold: the
+/// service refuses a purchase that would pass them.
+inline constexpr int kCardDays = 30, kMostDays = 180;
+
+/// Whether one more purchase of the card fits in the days that it may hold.
+bool canExtend(const nlohmann::json& card);
+/// The buy button of a bought card: it extends the card, or, where one more purchase cannot fit, reads "Full" greyed
+/// and says why when tapped, before any request.
+void bindExtend(widgets::Widget* button, const nlohmann::json& card, std::function<void()> extend);
 
 /// Whether it went: without a login it does not, and the reply never comes.
 bool requestList(Reply reply);

@@ -8,6 +8,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/records/ShopRecords.h"
+#include "net/FormPost.h"
 #include "net/GoodsReceipt.h"
 #include "net/PaymentReports.h"
 #include "platform/engine/system/FileUtils.h"
@@ -48,11 +49,6 @@ int cardIdOf(const nlohmann::json& card) {
 }
 
 /// The service's own words for a refusal, else the network's.
-std::string refusalOf(const nlohmann::json& reply) {
-    const std::string text = js::getString(js::member(reply, "message"), "message");
-    return text.empty() ? LL("wangluocuowu") : text;
-}
-
 /// Mall goods come through the shop's own goods receipt.
 const month_cards::Grant kShopGrant{
     .receipt = [](const GoldMall& goods, int count) { RechargeView::checkItem(&goods, 0, count, goods.gold_id); }};
@@ -92,7 +88,7 @@ void RechargeView::getYueKaData() {
     payment_reports::resend([] {
         month_cards::requestList([](int code, nlohmann::json& reply) {
             if (code < 1) {
-                GlobalPrompt::showGlobalPrompt(refusalOf(reply));
+                online::sayRefused(reply);
                 qvData->isGetAll = 0;
                 return;
             }
@@ -152,8 +148,7 @@ void RechargeView::loadYueKaList(int row, ui::Object* item) {
         } else {
             setPage(button, "ctrl_state", kBoughtPage);
             write(child(button, "text_leftDays"), std::to_string(js::getInt(card, "userCardDay")));
-            if (ui::Object* buy = child(button, "btn_buy"))
-                bindClick(buy, [this, card] { loadYueKaDieJiaGouMai(card); });
+            month_cards::bindExtend(child(button, "btn_buy"), card, [this, card] { loadYueKaDieJiaGouMai(card); });
         }
         if (auto* picture = child<ui::Loader>(button, "load_tuPian")) {
             picture->setURL(month_cards::pictureOf(js::member(card, "img_id")));
@@ -247,7 +242,7 @@ void RechargeView::loadYueKaDieJiaGouMai(const nlohmann::json& card) {
 void RechargeView::checkUserCanBuyYueKa(const nlohmann::json& card) {
     if (!month_cards::goodsOf(card)) GlobalPrompt::showGlobalPrompt(LL("shujucuowu"));
     month_cards::checkPurchase(cardIdOf(card), [card](int code, nlohmann::json& reply) {
-        if (code < 1) return GlobalPrompt::showGlobalPrompt(refusalOf(reply));
+        if (code < 1) return online::sayRefused(reply);
         if (js::getInt(reply, "status") != 1) return;
         const QvGoodItem* goods = month_cards::goodsOf(card);
         const int price = month_cards::priceInFen(card);
@@ -265,7 +260,7 @@ void RechargeView::collectOneYueKa(const nlohmann::json& card) {
     // What the reply grants is granted whether or not the shop is still open.
     month_cards::collectOne(cardIdOf(card), [](int code, nlohmann::json& reply) {
         if (code < 1 || js::getInt(reply, "status") != 1) {
-            GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
+            online::sayRefused(reply, LL("lingqushibai"));
         } else {
             month_cards::takeLedger(reply);
             month_cards::grantGifts(js::member(js::member(reply, "message"), "rewardList"), kShopGrant);
@@ -279,7 +274,7 @@ void RechargeView::collectAllYueKaGifts() {
     WaitingView::getInstance()->show();
     month_cards::collectAll([](int code, nlohmann::json& reply) {
         if (code < 1 || js::getInt(reply, "status") != 1) {
-            GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
+            online::sayRefused(reply, LL("lingqushibai"));
         } else {
             month_cards::takeLedger(reply);
             GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));

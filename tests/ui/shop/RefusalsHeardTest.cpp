@@ -1,0 +1,76 @@
+#include <string>
+
+#include "service/Service.h"
+#include "support/RunningGame.h"
+
+namespace {
+
+constexpr const char* kSilverCard = "1101";
+
+/// A player who holds the silver month card for `days` days.
+class CardRefusals : public support::RunningGame {
+protected:
+    explicit CardRefusals(const char* variant) : RunningGame(Setup{.variant = variant}) {}
+
+    void holdSilver(int purchases) {
+        service().withStore([&](service::Store& store) {
+            for (auto& [token, account] : store.accounts().items()) account["purchases"][kSilverCard] = purchases;
+        });
+    }
+    size_t checks() { return service().received("/checkuserbuymonthcard").size(); }
+};
+
+class RechargeCardRefusals : public CardRefusals {
+protected:
+    RechargeCardRefusals() : CardRefusals("modern") {}
+    void openTheCards() {
+        play("tap btn_chongZhi\nwait-for btn_yueKa\nwait 20\ntap btn_yueKa\nwait-for btn_yueKa1\nwait 20");
+    }
+};
+
+class ScreenCardRefusals : public CardRefusals {
+protected:
+    ScreenCardRefusals() : CardRefusals("classic") {}
+};
+
+const std::string kFull = "A card holds at most 180 days";
+
+// Six cards hold 180 days, the most: the button says so before any request, in both screens that sell the card, and a
+// tap tells why. Five hold 150, and the card can still be extended.
+TEST_F(RechargeCardRefusals, AFullCardSaysSoOnItsButton) {
+    reachTheStoryMenu();
+    holdSilver(6);
+    openTheCards();
+    const size_t before = checks();
+    play("expect node btn_yueKa1/btn_buy text Full\ntap btn_yueKa1/btn_buy\nwait 5\nexpect text \"" + kFull +
+         "\"\nexpect not view_yueKa_dieJiaGouMai");
+    shot("month-card-full");
+    EXPECT_EQ(checks(), before);
+}
+
+TEST_F(ScreenCardRefusals, AFullCardSaysSoOnItsButton) {
+    reachTheStoryMenu();
+    holdSilver(5);
+    play("tap Button_yk\nwait-for card_1\nwait 10\nexpect node card_1/n4/n1 text Extend\ntap Button_yk");
+    play("tap card_1/n4/n1\nwait-for n13\nwait 10\ntap n12\nwait 10\ntap n2\nwait 30");
+    holdSilver(6);
+    const size_t before = checks();
+    play("tap Button_yk\nwait-for card_1\nwait 10\nexpect node card_1/n4/n1 text Full\ntap card_1/n4/n1\nwait 5");
+    play("expect text \"" + kFull + "\"\nexpect not n13");
+    shot("month-card-full-screen");
+    EXPECT_EQ(checks(), before);
+}
+
+// The service refuses for a reason of its own, by an HTTP error: the player reads it, whatever the shape.
+TEST_F(ScreenCardRefusals, TheServicesReasonIsHeard) {
+    reachTheStoryMenu();
+    service().setHandler("/checkuserbuymonthcard", [](service::Call&) {
+        service::Reply reply(service::Json{{"message", "Month cards are not sold today."}});
+        reply.status = 403;
+        return reply;
+    });
+    play("tap Button_yk\nwait-for card_1\nwait 10\ntap card_1/n10\nwait 10");
+    play("expect text \"Month cards are not sold today.\"\nexpect not n13");
+}
+
+}  // namespace
