@@ -250,7 +250,7 @@ protected:
                 wait-for text "The service has confirmed your payment"
                 wait-for text "Daily Elixirs"
                 wait 20
-                expect text "A day: 1 times")");
+                expect text "A day: 1 time")");
         service().setFault("/setClentResult", service::Service::Fault::None);
         EXPECT_EQ(service().received("/setClentResult").size(), 1u) << "the report made again, once";
     }

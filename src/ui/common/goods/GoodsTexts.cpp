@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/ImagePaths.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -82,6 +83,11 @@ Look treasure(int goodsId, bool withBoxes) {
     }
     look.picture = loadMissedItemImgPath(look.picture);
     return look;
+}
+
+std::string tooFew(int goldId) {
+    const std::string name = qvData->getGoodNameByGoldID(goldId);
+    return name.empty() ? LL("daojubuzu") : checkedFormat(LL("daojubuzu_named"), name);
 }
 
 }  // namespace goodsTexts

@@ -30,5 +30,7 @@ int experienceNeeded(const HistoryGood& good);
 /// For special goods, avatars, frames and the showcase; the picture is one that exists. The special-goods table is
 /// asked for the ids from the boxes upwards only `withBoxes`.
 Look treasure(int goodsId, bool withBoxes);
+/// That the player holds too few of the goods of a gold id, by their name; without one, too few of what was asked.
+std::string tooFew(int goldId);
 
 }  // namespace goodsTexts

@@ -16,6 +16,7 @@
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/CountButtons.h"
 #include "ui/common/GlobalPrompt.h"
+#include "ui/common/goods/GoodsTexts.h"
 #include "ui/events/treasure_hunt/TreasureHuntReplies.h"
 #include "ui/events/treasure_hunt/TreasureHuntRules.h"
 #include "ui/events/treasure_hunt/XunLongTanBaoController.h"
@@ -139,7 +140,7 @@ void XunLongTanBaoController::openExchangePopup(int elementId) {
         const int count = static_cast<int>(slider->getValue());
         if (count <= 0 || count > slider->getMax()) return;
         if (price * count > qvData->getGoodCountFromBagByGoldId(currency))
-            return CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("daojubuzu"),
+            return CommonPopScreen::getInstance()->updateInfoConfirmLayer(goodsTexts::tooFew(currency),
                                                                           CommonPopScreen::TYPE_CONFIRM, {});
         exchange(elementId, count);
         popup->setVisible(false);

@@ -33,6 +33,7 @@
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/CountButtons.h"
+#include "ui/common/goods/GoodsTexts.h"
 #include "ui/events/treasure_hunt/TreasureHuntReplies.h"
 #include "ui/events/treasure_hunt/TreasureHuntRules.h"
 #include "ui/events/treasure_hunt/XunLongTanBaoController.h"
@@ -405,8 +406,8 @@ void XunLongTanBaoController::onActGoldBuyClick(int elementId) {
     if (count < 1 || count > slider->getMax()) return;
     if (!treasure_hunt::vipSkipsGoldTest() &&
         qvData->getGoodCountFromBagByGoldId(element->UseGId) < treasure_hunt::unitPrice(*element) * count)
-        return CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("daojubuzu"), CommonPopScreen::TYPE_CONFIRM,
-                                                                      {});
+        return CommonPopScreen::getInstance()->updateInfoConfirmLayer(goodsTexts::tooFew(element->UseGId),
+                                                                      CommonPopScreen::TYPE_CONFIRM, {});
     buyActShopItem(elementId, count);
 }
 
@@ -414,8 +415,8 @@ void XunLongTanBaoController::onActCurrencyBuyClick(int elementId) {
     const ActGoodsElem* element = marketGoods(elementId);
     if (!element) return;
     if (qvData->getGoodCountFromBagByGoldId(element->UseGId) < treasure_hunt::unitPrice(*element))
-        return CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("daojubuzu"), CommonPopScreen::TYPE_CONFIRM,
-                                                                      {});
+        return CommonPopScreen::getInstance()->updateInfoConfirmLayer(goodsTexts::tooFew(element->UseGId),
+                                                                      CommonPopScreen::TYPE_CONFIRM, {});
     buyActShopItem(elementId, 1);
 }
 

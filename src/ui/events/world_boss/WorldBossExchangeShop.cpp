@@ -18,6 +18,7 @@
 #include "ui/common/CountButtons.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
+#include "ui/common/goods/GoodsTexts.h"
 #include "ui/events/world_boss/WorldBossNewImpl.h"
 
 // The exchange shop: the goods of the mall class kept for the world boss, sold for that class's currency.
@@ -206,7 +207,7 @@ void WorldBossNewImpl::buyExchShopItem(const GoldMall* goods) {
         if (count < 1 || count > slider->getMax()) return;
         const int cost = goods->price * count;
         if (cost > qvData->getGoodCountFromBagByGoldId(exchShopMall ? exchShopMall->gold_id : 0))
-            return updateInfoConfirmLayer(LL("daojubuzu"));
+            return updateInfoConfirmLayer(goodsTexts::tooFew(exchShopMall ? exchShopMall->gold_id : 0));
         buyCommonMallItem(goods, goods->gold_id, count);
         shopPage->setPage("c1", 0);
         buyPanel->setVisible(false);

@@ -19,6 +19,7 @@
 #include "ui/common/CountButtons.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
+#include "ui/common/goods/GoodsTexts.h"
 #include "ui/items/backpack/BlindBoxData.h"
 #include "ui/items/backpack/BoxServices.h"
 
@@ -209,7 +210,7 @@ bool BlindBox::checkCanOpen() {
         return false;
     }
     if (count() > held(boxData->getBoxID())) {
-        toast(LL("daojubuzu"));
+        toast(goodsTexts::tooFew(boxData->getBoxID()));
         return false;
     }
     // The player pays for every box opened, so the gold must cover them all.

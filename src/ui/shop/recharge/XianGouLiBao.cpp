@@ -48,7 +48,7 @@ void write(ui::Component* parent, const char* name, const std::string& text) {
 
 std::string limitLabel(int period, int sum) {
     if (period < 0 || period >= static_cast<int>(std::size(kLimitPrefixes))) return "";
-    return LL(kLimitPrefixes[period]) + " " + std::to_string(sum) + LL("次");
+    return LL(kLimitPrefixes[period]) + " " + std::to_string(sum) + LL(sum == 1 ? "xiangou_time" : "次");
 }
 
 std::string pictureOf(const PurchaseLimitGift& row, const NewPayGift* offer) {
