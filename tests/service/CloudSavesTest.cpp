@@ -75,6 +75,31 @@ TEST_F(CloudSaves, ARefusedUploadLeavesTheStoredSaveAsItWas) {
     EXPECT_EQ(filesKept(), 1u) << "the file replaced goes with its row";
 }
 
+// The save server's files too: a refused upload keeps nothing, and the file replaced goes with its row.
+TEST_F(CloudSaves, ARefusedNamedUploadLeavesTheStoredFileAsItWas) {
+    const auto named = [&](const char* file, const Json& changed) {
+        Json body{{"gamePackage", kPackage}, {"index", 2}, {"lv", 3}, {"saveFile", file}};
+        body.update(changed);
+        return postSigned("/uploadsavefile", body);
+    };
+    const auto listedNamed = [&] { return postSigned("/getsavefilelist", {{"gamePackage", kPackage}}).body["data"]; };
+    ASSERT_EQ(named("QUFB", Json::object()).body["status"], 0);
+    ASSERT_EQ(listedNamed().size(), 1u);
+    const std::string path = "/downloadsavefile/" + listedNamed()[0]["saveFile"].get<std::string>();
+    ASSERT_EQ(postSigned(path, Json::object()).text, "AAA");
+    for (const Json& spoiled : {Json{{"lv", "abc"}}, Json{{"curRound", 1.5}},
+                                Json{{"gameState", "99999999999999999999"}}, Json{{"index", 101}}}) {
+        EXPECT_EQ(named("QkJC", spoiled).status, service::kBadRequest) << spoiled;
+        EXPECT_EQ(postSigned(path, Json::object()).text, "AAA") << spoiled;
+        EXPECT_EQ(listedNamed()[0]["lv"], 3) << spoiled;
+        EXPECT_EQ(filesKept(), 1u) << spoiled;
+    }
+    ASSERT_EQ(named("Q0ND", {{"lv", 4}}).body["status"], 0);
+    EXPECT_EQ(postSigned(path, Json::object()).text, "CCC");
+    EXPECT_EQ(listedNamed()[0]["lv"], 4);
+    EXPECT_EQ(filesKept(), 1u);
+}
+
 // The game copies its slots 1 to 100 and the one save of the older form; no other slot takes a file.
 TEST_F(CloudSaves, OnlyTheSlotsThatTheGameUsesTakeAFile) {
     for (const char* slot : {"1", "100"}) EXPECT_EQ(upload("AAAA", {{"index", slot}}).body["code"], 1) << slot;

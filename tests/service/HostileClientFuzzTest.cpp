@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <set>
@@ -370,12 +371,18 @@ std::vector<Shape> wrongShapes() {
             {"twice", "abc", false, true}};
 }
 
-/// Everything that the service keeps: the accounts and each feature's data.
-Json wholeStore(service::Service& service) {
+/// Everything that the service keeps: the accounts, each feature's data, and its files, each of which a write leaves
+/// with a new time even where the bytes stay the same.
+Json wholeStore(service::Service& service, const std::filesystem::path& folder) {
     Json whole;
     service.withStore([&](service::Store& store) {
-        whole = {{"accounts", store.allAccounts()}, {"rest", store.document()}};
+        whole = {{"accounts", store.allAccounts()}, {"rest", store.document()}, {"files", Json::object()}};
     });
+    std::error_code none;
+    for (const auto& file : std::filesystem::directory_iterator(folder / "service" / "blobs", none))
+        whole["files"][file.path().filename().string()] = {
+            {"bytes", service::sha256(service::readFile(file.path()).value_or(""))},
+            {"written", file.last_write_time().time_since_epoch().count()}};
     return whole;
 }
 
@@ -425,14 +432,14 @@ TEST_F(HostileClientFuzz, EachFieldOfEachRouteInEachWrongShapeIsRefusedOrHarmles
     service.withStore([&](service::Store& store) {
         store.document()["towerFirstClears"]["1"]["101"] = {{"token", bystander}, {"nickName", "Another"}};
     });
-    Json after = wholeStore(service);
+    Json after = wholeStore(service, folder.path());
     const auto attempt = [&](const std::string& path, Envelope envelope,
                              const std::vector<std::pair<std::string, Json>>& fields, const std::string& what) {
         const Json before = std::move(after);
         const Answer answer = send(path, envelope, fields, false);
         const std::string said = fmt::format("{} in envelope {}", what, static_cast<int>(envelope));
         expectSound(path, answer, said);
-        after = wholeStore(service);
+        after = wholeStore(service, folder.path());
         if (after["accounts"][bystander] != before["accounts"][bystander])
             faults.push_back(fmt::format("{} changed another player's account for {}", path, said));
         if (answer.text.find(bystander) != std::string::npos)
@@ -445,7 +452,7 @@ TEST_F(HostileClientFuzz, EachFieldOfEachRouteInEachWrongShapeIsRefusedOrHarmles
         // From the same account, the fair request.
         changeAccount([&](Json& held) { held = account; });
         send(path, envelope, fairFor(path, ""), false);
-        after = wholeStore(service);
+        after = wholeStore(service, folder.path());
         if (goodsOf(after["accounts"][kToken]) != goods)
             faults.push_back(fmt::format("{} gave for {} what the fair request does not: {}", path, said,
                                          service::toText(Json::diff(goodsOf(account), goods))));

@@ -95,7 +95,7 @@ TEST(Store, AFileForTheNextCommitTakesTheOldOnesPlaceOnlyWithIt) {
     const support::TempDir folder;
     service::Store store(folder.path());
     store.addAccount("first", {{"file", "old"}});
-    ASSERT_TRUE(store.putBlob("old", "1") && store.commit());
+    ASSERT_TRUE(store.putBlobAtCommit("old", "1", "") && store.commit());
 
     ASSERT_TRUE(store.putBlobAtCommit("new", "2", "old"));
     store.rollback();

@@ -1,3 +1,4 @@
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 
@@ -84,7 +85,8 @@ protected:
         step(5);
     }
     /// With the service down a minute later, slot 1 is saved again, so that its copy waits; another device saved the
-    /// slot in Tarn Ford `otherSentAfter` seconds after that, as the cloud then lists. The service stays down.
+    /// slot in Tarn Ford `otherSentAfter` seconds after that and sent it, as the cloud then lists. The service stays
+    /// down.
     void saveAgainOfflineAsAnotherDeviceSaves(int otherSentAfter) {
         service().stop();
         engine::Clock::skip(60'000);
@@ -93,7 +95,7 @@ protected:
         ASSERT_EQ(StoreManager::getInstance()->waitingSlots(), std::set<int>{1});
         service().withStore([&](service::Store& store) {
             for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) {
-                saves["1"]["updateTime"] = (engine::Clock::nowSeconds() + otherSentAfter) * 1000;
+                saves["1"]["saveTime"] = (engine::Clock::nowSeconds() + otherSentAfter) * 1000;
                 saves["1"]["fileMd5"] = "another device's";
                 saves["1"]["sceneName"] = "Tarn Ford";
             }
@@ -226,10 +228,10 @@ void Saves::waitedCopyMeetsALaterSave() {
         const size_t before = uploads();
         openSlots(StoreLoadController::LOAD);
         EXPECT_TRUE(store->waitingSlots().empty());
+        EXPECT_EQ(uploads(), before + 1);
         if (otherSentAfter > 0) {
             awaitText(checkedFormat(LL("save_cloud_newer_kept"), 1));
             shot("cloud-newer-kept");
-            EXPECT_EQ(uploads(), before);
             EXPECT_EQ(cloudRecord()["fileMd5"], "another device's");
             play("expect text \"Tarn Ford\"");
             confirm("text No.1");
@@ -239,7 +241,6 @@ void Saves::waitedCopyMeetsALaterSave() {
         } else {
             // The row names the save that this device sends and a tap loads, not the earlier one of the other device.
             play("expect not text \"Tarn Ford\"");
-            EXPECT_EQ(uploads(), before + 1);
             EXPECT_TRUE(store->compareLocalHistory(1));
             const DSaveHistory saved = CheckedSave::fromSlot(1).value().record();
             EXPECT_EQ(cloudRecord()["battleName"], saved.battle_name);
@@ -310,12 +311,108 @@ TEST_F(Saves, ACopyThatWaitedKnowsItsTimeInSummer) {
     ASSERT_TRUE(service().start(port));
     openSlots(StoreLoadController::LOAD);
     awaitText(checkedFormat(LL("save_cloud_newer_kept"), 1));
-    EXPECT_EQ(service().received("/cloudsave/upload").size(), 1u) << "only the save made online";
+    service().withStore([&](service::Store& store) {
+        for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items())
+            EXPECT_EQ(saves["1"]["fileMd5"], "another device's");
+    });
     if (zone.empty())
         unsetenv("TZ");
     else
         setenv("TZ", zone.c_str(), 1);
     tzset();
+}
+
+// Devices of one account, each a copy of one data folder, save slot 1 without a network, seconds or minutes apart,
+// and come back in any order: the cloud keeps the latest save, by when it was made, and every device lists it with that
+// time and loads it, saying so where its own file differs; a device whose save is older hears that it was not kept.
+TEST_F(Saves, TheLatestSaveOfASlotIsKeptWhicheverDeviceComesBackFirst) {
+    StoreManager* store = StoreManager::getInstance();
+    const std::string address = service().address();
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+    const fs::path folder = engine::FileUtils::getWritablePath();
+    const std::vector<std::string> kept{DHistoryParser::slotFileName(1, true), DHistoryParser::slotFileName(1, false),
+                                        "settings.plist"};
+    const std::vector<std::string> scenes{"Tarn Ford", "Greywood", "Cinder Keep"};
+    const support::TempDir devices;
+    // What makes a device here: its save of the slot and its settings, where its copies that wait are noted.
+    const auto leave = [&](size_t device) {
+        fs::create_directories(devices.path() / std::to_string(device));
+        for (const std::string& name : kept)
+            if (fs::exists(folder / name)) fs::rename(folder / name, devices.path() / std::to_string(device) / name);
+    };
+    const auto become = [&](size_t device) {
+        for (const std::string& name : kept)
+            if (fs::exists(devices.path() / std::to_string(device) / name))
+                fs::rename(devices.path() / std::to_string(device) / name, folder / name);
+        engine::UserDefault::reload();
+    };
+    const auto cloudScene = [&] {
+        std::string scene;
+        service().withStore([&](service::Store& store) {
+            for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items())
+                scene = saves["1"].value("sceneName", "");
+        });
+        return scene;
+    };
+
+    for (const int apart : {5, 180})
+        for (const std::vector<size_t>& order :
+             {std::vector<size_t>{0, 1, 2}, std::vector<size_t>{2, 1, 0}, std::vector<size_t>{1, 2, 0}}) {
+            SCOPED_TRACE(fmt::format("{} s apart, back in the order {}", apart, fmt::join(order, " ")));
+            history->scene_name = "Before";
+            ASSERT_TRUE(saves::saveToSlot(1));
+            play("wait 20");
+            ASSERT_TRUE(store->compareLocalHistory(1));
+            for (const size_t device : {1, 2}) {
+                fs::create_directories(devices.path() / std::to_string(device));
+                for (const std::string& name : kept)
+                    if (fs::exists(folder / name))
+                        fs::copy_file(folder / name, devices.path() / std::to_string(device) / name,
+                                      fs::copy_options::overwrite_existing);
+            }
+            service().stop();
+            std::string savedAt;  // of the latest save
+            for (size_t device = 0; device < scenes.size(); ++device) {
+                if (device > 0) become(device);
+                engine::Clock::skip(apart * 1000);
+                history->scene_name = scenes[device];
+                history->SetMoney(static_cast<int>(100 + device));
+                ASSERT_TRUE(saves::saveToSlot(1));
+                play("wait 20");
+                ASSERT_EQ(store->waitingSlots(), std::set<int>{1});
+                savedAt = StoreLoadModel::StandardTimeSetting(CheckedSave::fromSlot(1).value().record().store_time);
+                leave(device);
+            }
+            ASSERT_TRUE(service().start(port));
+            engine::Clock::skip(60'000);
+            bool latestIsBack = false;
+            for (const size_t device : order) {
+                become(device);
+                openSlots(StoreLoadController::LOAD);
+                play("wait 30");
+                EXPECT_TRUE(store->waitingSlots().empty()) << device;
+                latestIsBack = latestIsBack || device == 2;
+                if (device != 2 && latestIsBack) awaitText(checkedFormat(LL("save_cloud_newer_kept"), 1));
+                StoreLoadController::getInstance()->show(false);
+                play("wait 10");
+                leave(device);
+            }
+            EXPECT_EQ(cloudScene(), scenes[2]);
+
+            for (size_t device = 0; device < scenes.size(); ++device) {
+                SCOPED_TRACE(device);
+                become(device);
+                history->SetMoney(kLaterMoney);
+                openSlots(StoreLoadController::LOAD);
+                play("expect text \"" + scenes[2] + "\"\nexpect node Text_10_0 text \"" + savedAt + "\"");
+                confirm("text No.1");
+                if (device != 2) awaitText(LL("save_cloud_copy_newer"));
+                play("wait-for money 102");
+                leave(device);
+            }
+            become(0);
+            play("wait 30");
+        }
 }
 
 TEST_F(TallBattleSaves, ACopyThatWaitedNeverReplacesALaterSaveOfAnotherDevice) {
@@ -395,7 +492,7 @@ TEST_F(Saves, AKillBetweenTheDevicesCopyAndTheCloudsLoadsTheNewerCopy) {
     // The cloud's copy is the later one now.
     service().withStore([](service::Store& store) {
         for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) {
-            saves["3"]["updateTime"] = (engine::Clock::nowSeconds() + 3600) * 1000;
+            saves["3"]["saveTime"] = (engine::Clock::nowSeconds() + 3600) * 1000;
             saves["3"]["fileMd5"] = "another device's";
         }
     });

@@ -656,7 +656,8 @@ void Store::removeBlob(const std::string& key) const {
 }
 
 bool Store::putBlobAtCommit(const std::string& key, const std::string& bytes, const std::string& replaced) {
-    if (key == replaced) return putBlob(key, bytes);
+    std::error_code missing;
+    if (key == replaced) return fs::exists(blobFile(key), missing) || putBlob(key, bytes);
     if (!putBlob(key, bytes)) return false;
     stagedBlobs_.push_back(key);
     replacedBlobs_.push_back(replaced);

@@ -81,7 +81,6 @@ public:
     void rollback();
 
     // Any text can be a key.
-    [[nodiscard]] bool putBlob(const std::string& key, const std::string& bytes) const;
     std::optional<std::string> blob(const std::string& key) const;
     /// The file under the key, open to read; null when there is none. What is written under the key after does not
     /// change what it reads, as a file is replaced by another.
@@ -89,11 +88,14 @@ public:
     void removeBlob(const std::string& key) const;
     /// Writes a file under a key that no committed row names yet, to take the place of `replaced` as the rows of the
     /// next commit name it: a rollback or a failed commit removes it again, and the commit removes `replaced`. The
-    /// same bytes under the same key stay as they are.
+    /// same bytes under the same key stay as they are. A file is written no other way, so that a refused call, which
+    /// commits nothing, keeps no file either.
     [[nodiscard]] bool putBlobAtCommit(const std::string& key, const std::string& bytes, const std::string& replaced);
 
 private:
     struct Write;
+
+    [[nodiscard]] bool putBlob(const std::string& key, const std::string& bytes) const;
 
     /// A settled order read back from its row, and its text there.
     struct Reread {

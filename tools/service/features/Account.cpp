@@ -95,10 +95,16 @@ Reply canPay(Call& call) {
 
 Reply keepSave(Call& call) {
     call.checkSignedCode();
-    call.account();
-    const int64_t slot = call.count("index", kFirstInspectedSlot, kLastInspectedSlot);
-    if (!call.store.putBlob("inspected/" + call.token() + "/" + std::to_string(slot), call.field("content")))
+    Json& account = call.account();
+    const std::string slot = std::to_string(call.count("index", kFirstInspectedSlot, kLastInspectedSlot));
+    const std::string bytes = call.field("content"), file = "inspected/" + call.token() + "/" + slot;
+    // Each save has a file of its own, named by the account from the commit of its row on.
+    Json& files = account["inspectedSaves"];
+    if (!files.is_object()) files = Json::object();
+    const std::string replaced = files.value(slot, file);
+    if (!call.store.putBlobAtCommit(file + "/" + sha256(bytes), bytes, replaced))
         throw Refusal(kServerError, "cannot keep the save");
+    files[slot] = file + "/" + sha256(bytes);
     return Json{{"status", 1}};
 }
 

@@ -108,23 +108,41 @@ Reply permission(Call& call) {
                 {"permission", account.value("cloudPermission", kSaveAndLoad)}};
 }
 
+/// When the save was made, as the game reads it from the file's own bytes: milliseconds since 1970, up to the end of
+/// the year 9999. None (0) from a game that could not tell.
+constexpr int64_t kLatestSaveTime = 253'402'300'799'999;
+/// The answer to a copy of a save older than the one that the slot keeps, which it sends back.
+constexpr int kLaterSaveKept = 2;
+
+int64_t savedAtOf(const Call& call) {
+    return call.fields.contains("saveTime") ? call.count("saveTime", 0, kLatestSaveTime) : 0;
+}
+
 Reply upload(Call& call) {
     Json& account = checkedAccount(call);
     const std::string slot = slotOf(call);
     if (!servesPackage(call, call.field("gamePackage"))) return refused(kNotServed);
     if (call.field("saveFile").empty()) return refused("The save is empty.");
-    if (savesOf(call, account).value(slot, Json::object()).value("ban", false)) return refused("This save is banned.");
+    const Json& kept = savesOf(call, account).value(slot, Json::object());
+    if (kept.value("ban", false)) return refused("This save is banned.");
     if (call.fields.contains("fileMd5") &&
         md5(call.config.secrets.kqMd5Salt + call.field("saveFile")) != call.field("fileMd5"))
         return refused("The save was damaged on its way.");
-
     Json record = summaryOf(call);
+    // Devices of one account come back in any order, each with the saves that it made meanwhile: the slot keeps the
+    // latest save, by the time that the save was made, not by the time that its copy arrives. A save of the same
+    // second takes the place of the one kept, as a device saving twice in a second means it to.
+    const int64_t savedAt = savedAtOf(call);
+    if (savedAt > 0 && kept.value("saveTime", int64_t{0}) > savedAt)
+        return Json{{"code", kLaterSaveKept}, {"message", "A later save of this slot is kept."}, {"data", kept}};
+
     record.update(Json{{"id", slot},
                        {"qvid", call.field("qvid")},
                        {"fileMd5", call.field("fileMd5")},
                        {"ban", false},
                        {"time", call.now()},
                        {"updateTime", call.now() * kMillisPerSecond}});
+    if (savedAt > 0) record["saveTime"] = savedAt;
     const std::string file = blobKey(call, slot) + "/" + sha256(call.field("saveFile"));
     if (!call.store.putBlobAtCommit(file, call.field("saveFile"), fileOf(call, account, slot)))
         throw Refusal(kServerError, "cannot store the file");
@@ -193,14 +211,28 @@ Json notServedFile() {
     return {{"status", -1}, {"message", kNotServed}};
 }
 
+/// The file that a named save lies in, by its name: each upload has a file of its own, as a cloud save does, which the
+/// account names from the commit of its row on. Files from before lie under the name alone.
+std::string namedFileOf(const Call& call, const Json& account, const std::string& name) {
+    const auto files = account.find("namedSaveFiles");
+    const Json named = files != account.end() && files->is_object() ? files->value(name, Json()) : Json();
+    return named.is_string() ? named.get<std::string>() : "savefile/" + call.token() + "/" + name;
+}
+
 Reply uploadNamedFile(Call& call) {
     if (!servesPackage(call, call.field("gamePackage"))) return notServedFile();
-    Json& files = keptToChange(call, call.account(), "saveFiles");
-    const std::string name = md5(blobKey(call, slotOf(call))) + ".sav";
-    if (!call.store.putBlob("savefile/" + call.token() + "/" + name, call.field("saveFile")))
+    // Every field is read before anything is kept, so that one that is refused leaves the stored file as it was.
+    Json summary = summaryOf(call);
+    const std::string name = md5(blobKey(call, slotOf(call))) + ".sav", bytes = call.field("saveFile");
+    Json& account = call.account();
+    const std::string file = "savefile/" + call.token() + "/" + name + "/" + sha256(bytes);
+    if (!call.store.putBlobAtCommit(file, bytes, namedFileOf(call, account, name)))
         throw Refusal(kServerError, "cannot store the file");
-    files[name] = summaryOf(call);
-    files[name].update(Json{{"saveFile", name}, {"time", call.now() * kMillisPerSecond}});
+    Json& files = account["namedSaveFiles"];
+    if (!files.is_object()) files = Json::object();
+    files[name] = file;
+    summary.update(Json{{"saveFile", name}, {"time", call.now() * kMillisPerSecond}});
+    keptToChange(call, account, "saveFiles")[name] = std::move(summary);
     return Json{{"status", 0}};
 }
 
@@ -213,7 +245,7 @@ Reply listNamedFiles(Call& call) {
 }
 
 Reply downloadNamedFile(Call& call) {
-    const auto text = call.store.blob("savefile/" + call.token() + call.path.substr(call.path.rfind('/')));
+    const auto text = call.store.blob(namedFileOf(call, call.account(), call.path.substr(call.path.rfind('/') + 1)));
     if (!text) throw Refusal(kNotFound, "no such file");
     return Reply::bytes(fromBase64(*text));
 }

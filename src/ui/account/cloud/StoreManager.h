@@ -50,8 +50,8 @@ public:
     bool refuseBanned(int slot) const;
     /// Whether the slot's file on this device is its cloud copy.
     bool compareLocalHistory(int slot) const;
-    /// Whether the slot's file on this device differs from its cloud copy and was saved no earlier than the service
-    /// took that copy: a save whose upload never arrived, as when the game was killed in between.
+    /// Whether the slot's file on this device differs from its cloud copy and was saved no earlier than that copy: a
+    /// save whose upload never arrived, as when the game was killed in between.
     bool deviceCopyIsNewer(int slot) const;
     /// Makes the slot's file on this device its cloud copy.
     void uploadDeviceCopy(int slot);

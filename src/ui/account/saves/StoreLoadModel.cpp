@@ -105,11 +105,6 @@ void StoreLoadModel::loadHistory(int index) {
     if (const StoreData record = store->getStoreData(slot);
         !record.fileMd5.empty() && !store->deviceCopyIsNewer(slot)) {
         records.push_back(summaryOf(record));
-        // The service's time is its own zone's. A copy of this device's file was saved here, and says when in the
-        // device's time, as the file does on every other screen.
-        if (store->compareLocalHistory(slot))
-            if (const auto save = CheckedSave::fromSlot(slot))
-                records.back().time = StandardTimeSetting(save->record().store_time);
     } else if (const auto save = CheckedSave::fromSlot(slot)) {
         records.push_back(summaryOf(save->record()));
     } else if (hasFile(slot, store->useNewStore())) {

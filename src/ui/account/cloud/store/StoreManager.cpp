@@ -59,6 +59,14 @@ int64_t savedAtSeconds(const std::string& text) {
     return std::mktime(&fields);
 }
 
+/// When the save was made, as its record says, in milliseconds since 1970; 0 for a file that does not say.
+int64_t savedAtMillis(const DSaveHistory& saved) {
+    return saved.newTimeFlag == 1 ? savedAtSeconds(saved.store_time_new) * kMillisPerSecond : 0;
+}
+
+/// The service's answer to a copy older than the save that the slot keeps, which it sends back.
+constexpr int kLaterSaveKept = 2;
+
 /// A reply that is no JSON, such as the page of a network that wants its own sign-in first, came from no service.
 bool reachedService(const CloudReply& reply) {
     return reply.transferred && reply.parsed;
@@ -156,6 +164,8 @@ void StoreManager::upload(int slot, std::string_view bytes) {
         .add("fileType", "base64")
         .add("fileSize", std::ssize(bytes))
         .add("saveFileToken", qvData->loadedSaveToken)
+        // The service keeps the latest save of a slot by this time, whichever device sends its copy first.
+        .add("saveTime", savedAtMillis(saved))
         .withFile(std::move(text))
         .send([this, slot](const CloudReply& reply) {
             sending_.erase(slot);
@@ -170,7 +180,14 @@ void StoreManager::upload(int slot, std::string_view bytes) {
                 model_.addStore(js::member(reply.json, "data"));
                 return sendWaiting();
             }
-            if (reply.transferred) GlobalPrompt::showGlobalPrompt(LL("save_upload_refused"));
+            if (!reply.transferred) return;
+            // Another device saved the slot after this one did: that save stays the cloud's copy, which the slots
+            // list and a load brings, and the player hears why this one was not kept.
+            if (js::getInt(reply.json, "code") == kLaterSaveKept && js::has(reply.json, "data")) {
+                model_.addStore(js::member(reply.json, "data"));
+                return GlobalPrompt::showGlobalPrompt(checkedFormat(LL("save_cloud_newer_kept"), slot));
+            }
+            GlobalPrompt::showGlobalPrompt(LL("save_upload_refused"));
         });
 }
 
@@ -183,13 +200,7 @@ void StoreManager::sendWaiting() {
             setWaiting(slot, false);
             continue;
         }
-        // Another device saved the slot after this one did, and sent it: that newer save stays the cloud's copy, and
-        // the player hears why this one was not sent.
-        if (isCloud(slot) && !compareLocalHistory(slot) && !deviceCopyIsNewer(slot)) {
-            setWaiting(slot, false);
-            GlobalPrompt::showGlobalPrompt(checkedFormat(LL("save_cloud_newer_kept"), slot));
-            continue;
-        }
+        // Whether another device saved the slot later is the service's to say, which knows every copy that came.
         upload(slot, *bytes);
     }
 }
@@ -284,8 +295,9 @@ bool StoreManager::deviceCopyIsNewer(int slot) const {
     if (!isCloud(slot) || compareLocalHistory(slot)) return false;
     const auto save = CheckedSave::fromSlot(slot);
     if (!save) return false;
-    const int64_t savedAt = savedAtSeconds(save->record().store_time_new);
-    return savedAt > 0 && savedAt >= getStoreData(slot).updateTime / kMillisPerSecond;
+    // As the service judges copies: a save of the same second is the later one.
+    const int64_t savedAt = savedAtMillis(save->record());
+    return savedAt > 0 && savedAt >= getStoreData(slot).savedAt;
 }
 
 void StoreManager::uploadDeviceCopy(int slot) {

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <json/value.h>
 
+#include <array>
+#include <ctime>
+
 #include "app/Localization.h"
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
@@ -15,8 +18,15 @@
 namespace {
 
 constexpr int64_t kMillisPerSecond = 1000;
-constexpr int64_t kServiceZoneMillis = kServiceZoneOffset * kMillisPerSecond;
 constexpr const char* kLastPermission = "cloud_store_permission";
+
+std::string localTimeText(int64_t seconds, const char* format) {
+    const std::time_t time = seconds;
+    std::tm fields{};
+    if (!localtime_r(&time, &fields)) return {};
+    std::array<char, 16> text{};
+    return {text.data(), std::strftime(text.data(), text.size(), format, &fields)};
+}
 
 bool anyNewSaveOnDevice() {
     for (int slot = SaveSlot::FirstNumbered; slot <= SaveSlot::PerRound; ++slot)
@@ -34,6 +44,12 @@ std::string storeTimeText(int64_t millis) {
                        LL("day"), TimetFormatStr(seconds, "%R"));
 }
 
+std::string localStoreTimeText(int64_t millis) {
+    const int64_t seconds = millis / kMillisPerSecond;
+    return fmt::format("{}{}{}{} {}", localTimeText(seconds, "%m"), LL("month"), localTimeText(seconds, "%d"),
+                       LL("day"), localTimeText(seconds, "%R"));
+}
+
 void StoreModel::addStore(const Json::Value& record) {
     engine::log::info("addStore: {}", js::dump(record));
     StoreData data{.id = js::getLooseString(record, "id"),
@@ -42,13 +58,15 @@ void StoreModel::addStore(const Json::Value& record) {
                    .lv = js::getInt(record, "lv"),
                    .battleName = js::getString(record, "battleName"),
                    .chapterName = js::getString(record, "chapterName"),
-                   .timeText = storeTimeText(js::getInt64(record, "updateTime") + kServiceZoneMillis),
                    .curRound = js::getInt(record, "curRound"),
                    .gameState = js::getInt(record, "gameState"),
                    .eventName = js::getString(record, "eventName"),
                    .sceneName = js::getString(record, "sceneName"),
                    .saveFile = js::getString(record, "saveFile"),
                    .updateTime = js::getInt64(record, "updateTime")};
+    data.savedAt = js::getInt64(record, "saveTime", data.updateTime);
+    if (data.savedAt <= 0) data.savedAt = data.updateTime;
+    data.timeText = localStoreTimeText(data.savedAt);
     if (hasPermission()) {
         data.fileMd5 = js::getString(record, "fileMd5");
         data.ban = js::getBool(record, "ban");

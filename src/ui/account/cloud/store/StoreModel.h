@@ -21,11 +21,16 @@ struct StoreData {
     std::string eventName, sceneName, saveFile;
     std::string fileMd5;     ///< Empty without a cloud copy.
     int64_t updateTime = 0;  ///< When the service took the copy, in milliseconds since 1970.
+    /// When the copy was saved, as its file says, in milliseconds since 1970; where the service has no such time, as
+    /// for a copy that it took before it kept one, when it took the copy.
+    int64_t savedAt = 0;
     bool ban = false;
 };
 
 /// Month, day and time of day in UTC.
 std::string storeTimeText(int64_t millis);
+/// The same in the device's zone, as the player's own saves show their times.
+std::string localStoreTimeText(int64_t millis);
 
 /// The account's cloud records, and whether it may use the store at all. Until the service has answered in this run,
 /// the answer that this device last had stands, so that a game started without a network reads and writes the same
