@@ -27,6 +27,18 @@ constexpr int kLeastWindowWidth = 800, kLeastWindowHeight = 450;
 
 Desktop::Desktop(Options options) : options_(std::move(options)) {
     if (options_.verbose) engine::log::setThreshold(engine::log::Level::Debug);
+    // Before anything reads or writes the folder.
+    switch (folderLock_.take(options_.data)) {
+        case FolderLock::Taken::Yes: break;
+        case FolderLock::Taken::InUse:
+            engine::log::error("The game is already running with the data folder {}; this one leaves it alone.",
+                               options_.data);
+            folderInUse_ = true;
+            return;
+        case FolderLock::Taken::CannotLock:
+            engine::log::warn("the data folder {} cannot be locked: another game may use it too", options_.data);
+            break;
+    }
     engine::FileUtils::setResourceRoot(options_.resources);
     engine::FileUtils::setWritablePath(options_.data);
 
@@ -67,6 +79,7 @@ void Desktop::startService() {
 }
 
 bool Desktop::start() {
+    if (folderInUse_) return false;
     if (options_.preview.empty()) return runtime_->start(MyMainAndroid());
     preview_ = std::make_unique<Preview>(options_.preview);
     if (!runtime_->start(*preview_)) return false;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "FolderLock.h"
 #include "Options.h"
 #include "Preview.h"
 #include "platform/engine/Runtime.h"
@@ -21,7 +22,8 @@ public:
     explicit Desktop(Options options);
     ~Desktop();
 
-    /// Launches the game, or the preview. False, and logged, when it cannot start.
+    /// Launches the game, or the preview. False, and logged, when it cannot start, as while another game runs on the
+    /// same data folder, which this one then leaves as it was.
     bool start();
 
     /// Runs the play file if there is one, else until the player quits. Gives the exit status.
@@ -36,6 +38,8 @@ private:
     void startService();
 
     Options options_;
+    FolderLock folderLock_;
+    bool folderInUse_ = false;
     std::unique_ptr<service::Service> service_;
     std::unique_ptr<Preview> preview_;
     std::unique_ptr<engine::Runtime> runtime_;

@@ -3,8 +3,11 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 
 #include "support/Paths.h"
+#include "support/RunningGame.h"
 
 namespace {
 
@@ -46,6 +49,36 @@ TEST(CommandLine, SaysWhatAMistypedOptionShouldHaveBeenBeforeAnythingStarts) {
         for (const std::string& words : said) EXPECT_THAT(run.output, testing::HasSubstr(words));
         EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("cannot read /dev/null")));
     }
+}
+
+/// Each file below the folder with its size and the time of its last write.
+std::map<std::string, std::pair<uintmax_t, int64_t>> filesOf(const std::filesystem::path& folder) {
+    std::map<std::string, std::pair<uintmax_t, int64_t>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = {entry.file_size(), entry.last_write_time().time_since_epoch().count()};
+    return files;
+}
+
+class SecondGame : public support::RunningGame {};
+
+// A second game on the folder of a game that runs says so and ends, reading and writing nothing there: the two would
+// write saves and the service's data over each other's. The folder is free again once the first one ends or is killed.
+TEST_F(SecondGame, OnAFolderInUseSaysSoAndLeavesItAlone) {
+    play("wait 30");
+    const auto before = filesOf(data.path());
+    ASSERT_FALSE(before.empty());
+    for (const char* options : {"", "--seed 1 "}) {
+        const Finished run = qvgame(std::string(options) + "--data " + data.path().string() + " --play /dev/null");
+        EXPECT_EQ(run.status, 1) << options;
+        EXPECT_THAT(run.output,
+                    testing::HasSubstr("The game is already running with the data folder " + data.path().string()));
+        EXPECT_EQ(filesOf(data.path()), before) << options;
+    }
+    // Another folder is no matter.
+    const support::TempDir other;
+    const std::string play = other.write("wait.play", "wait 10\n");
+    EXPECT_EQ(qvgame("--data " + (other.path() / "data").string() + " --play " + play).status, 0);
 }
 
 }  // namespace
