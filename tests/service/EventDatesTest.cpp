@@ -139,3 +139,29 @@ TEST(SampleDates, TheWeeksAreThoseSinceTheSamplesWeekAndEachFormMovesByThem) {
     EXPECT_EQ(start, "2026-12-21 00:00:00");
     EXPECT_EQ(end, "2027-01-17 23:59:59");
 }
+
+namespace {
+
+/// The clock of the fixture stands at 20:00 in China.
+class SignInDays : public ServiceFixture {
+protected:
+    int64_t daysLeft() { return postPlayerForm("/sign/getNewBieStatus", {}).body.value("remainDays", int64_t{-1}); }
+    bool claim() { return postPlayerForm("/sign/newBieGetAward", {}).body.value("code", 0) == 1; }
+};
+
+}  // namespace
+
+// The newcomer's seven days count today among those left, claimed or not, and one fewer once China's day has turned.
+TEST_F(SignInDays, TheDaysLeftChangeWithChinasDayAndNotWithAClaim) {
+    EXPECT_EQ(daysLeft(), 7);
+    ASSERT_TRUE(claim());
+    EXPECT_EQ(daysLeft(), 7) << "the same evening";
+    now += 3 * 3600 + 59 * 60;
+    EXPECT_EQ(daysLeft(), 7) << "at 23:59";
+    now += 60;
+    EXPECT_EQ(daysLeft(), 6) << "at midnight";
+    now += 12 * 3600;
+    EXPECT_EQ(daysLeft(), 6) << "at noon, before the claim";
+    ASSERT_TRUE(claim());
+    EXPECT_EQ(daysLeft(), 6) << "and after it";
+}

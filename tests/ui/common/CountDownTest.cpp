@@ -27,6 +27,9 @@ TEST_F(CountDown, TwoDigitsOfHoursCountDownAndALongerTimeReadsAsItsEnd) {
         {100 * 3600 - 1, "Time left: 99:59:59"},
         {100 * 3600, "Ends 06-07 00:00"},
         {28 * 24 * 3600, "Ends 06-30 20:00"},
+        // An end at the last second of 30 June, counted a second early or late.
+        {28 * 24 * 3600 + 4 * 3600 - 1, "Ends 07-01 00:00"},
+        {28 * 24 * 3600 + 4 * 3600, "Ends 07-01 00:00"},
         {INT32_MAX, "Ends 06-20 23:14"},
     };
     for (const auto& [seconds, shown] : cases) EXPECT_EQ(timeLeftText(seconds), shown) << seconds;

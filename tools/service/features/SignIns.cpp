@@ -60,6 +60,11 @@ int remainingDays(const Json& signIn, const Json& progress) {
     return static_cast<int>(signIn.value("days", Json::array()).size() - progress.at("signs").size());
 }
 
+/// The days that the sign-in still has, today among them: they change as China's day turns, not at a claim.
+int daysLeft(const Call& call, const Json& signIn, const Json& progress) {
+    return remainingDays(signIn, progress) + (signedToday(call, progress) ? 1 : 0);
+}
+
 /// The newcomer's sign-in runs until its last day is claimed.
 Reply newcomerStatus(Call& call) {
     Json& account = checkedPlayer(call);
@@ -70,7 +75,7 @@ Reply newcomerStatus(Call& call) {
     if (remainingDays(signIn, progress) == 0 && !signedToday(call, progress)) return declined("All days are claimed.");
     return accepted({{"todaySign", signedToday(call, progress)},
                      {"status", statusOf(call, signIn, progress)},
-                     {"remainDays", remainingDays(signIn, progress)},
+                     {"remainDays", daysLeft(call, signIn, progress)},
                      {"cfgAwards", {{"award", awardsOf(signIn)}}}});
 }
 
@@ -86,7 +91,7 @@ Reply activityStatus(Call& call) {
                               {"signType", signIn.value("signType", 1)},
                               {"status", statusOf(call, signIn, progress)},
                               {"lastSigns", lastSigns},
-                              {"remainDays", remainingDays(signIn, progress)},
+                              {"remainDays", daysLeft(call, signIn, progress)},
                               {"cfgAwards", {{"desc", signIn.value("desc", "")}, {"award", awardsOf(signIn)}}}});
     }
     return accepted({{"curDateNumber", today(call)}, {"actAry", activities}});
