@@ -154,6 +154,8 @@ int WorldBossNewImpl::getGoldMallGoodCanBuyTimes(const GoldMall* goods) {
 }
 
 void WorldBossNewImpl::buyExchShopItem(const GoldMall* goods) {
+    // The word of the last exchange was of its own pane: the next one opens without it.
+    GlobalPrompt::withdraw(LL("goumaichenggong1"));
     shopPage->setPage("c1", 1);
     buyPanel->setVisible(true);
     const HistoryGood item(qvData->inItemList(goods->gold_id), 0);

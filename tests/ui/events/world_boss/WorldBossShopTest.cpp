@@ -3,6 +3,7 @@
 #include "app/Chess.h"
 #include "data/ChessData.h"
 #include "platform/ui/Ui.h"
+#include "play/Nodes.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
 #include "ui/events/world_boss/WorldBossNewImpl.h"
@@ -98,9 +99,11 @@ TEST_F(WorldBossShop, APurchaseTakesTheServicesPriceAndChecksTheGoodsIn) {
     EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kSeal), 20);
     EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kEmberJade), 2);
     EXPECT_EQ(ui::require(&cell(screen, 0), "n8")->getText(), "Left 0/2");
+    EXPECT_NE(play::findText("Bought."), nullptr);
 
-    // None is left this month: the panel offers no purchase.
+    // None is left this month: the panel offers no purchase, and the word of the last one is gone with its pane.
     cell(screen, 0).click();
+    EXPECT_EQ(play::findText("Bought."), nullptr);
     EXPECT_FALSE(ui::require(screen.view(), "n45/n3/n20")->isVisible());
     EXPECT_TRUE(ui::require(screen.view(), "n45/n3/n22")->isVisible());
 }
