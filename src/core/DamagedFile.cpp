@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 
@@ -13,9 +15,15 @@ constexpr int kDamagedCopies = 9;
 
 std::string setDamagedFileAside(const std::string& path) {
     std::string aside = path + ".damaged";
-    for (int copy = 2; engine::FileUtils::isFileExist(aside) && copy <= kDamagedCopies; ++copy)
+    for (int copy = 2; holdsAnything(aside) && copy <= kDamagedCopies; ++copy)
         aside = fmt::format("{}.damaged.{}", path, copy);
     if (engine::FileUtils::renameFile(path, aside)) return aside;
     engine::log::warn("cannot set the damaged {} aside", path);
     return {};
+}
+
+bool holdsAnything(const std::string& path) {
+    std::error_code error;
+    return !path.empty() &&
+           std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }

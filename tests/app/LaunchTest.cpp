@@ -1,4 +1,5 @@
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "app/ChessApplication.h"
@@ -85,13 +86,28 @@ TEST_F(Launch, JudgesTheStoredAccount) {
     EXPECT_FALSE(chess().isDataValid);
 }
 
+// A store that cannot be read, a folder in its place too, is damaged: the player hears it, once, and it stays as it is.
 TEST_F(Launch, KeepsTheOldAccountFileWhileTheStoreCannotBeOpened) {
     data.write("achievement.db/in the way", "x");
     const std::string oldFile = data.write("account.info", "{}");
     launch();
+    play("wait-for text \"" + LL("achievements_store_damaged") + "\"");
+    shot("achievements-store-damaged");
     EXPECT_FALSE(chess().checkAccount());
     std::string stored;
     EXPECT_NE(std::filesystem::exists(oldFile), AchievementsManager::getInstance()->getAccountInfo(stored));
+    play("tap text OK\nwait 20");
+    EXPECT_FALSE(chess().checkAccount());
+    play("wait 20\nexpect not text \"" + LL("achievements_store_damaged") + "\"");
+}
+
+TEST_F(Launch, SaysThatADamagedStoreCannotBeReadAndLeavesIt) {
+    const std::string damaged(4096, '\x5a');
+    const std::string file = data.write("achievement.db", damaged);
+    launch();
+    play("wait-for text \"" + LL("achievements_store_damaged") + "\"");
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
 }
 
 /// A headless start draws nothing and opens no store, so of the libraries that the game maps when first needed it maps

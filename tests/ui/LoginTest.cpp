@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -92,16 +93,27 @@ protected:
         const std::string token = qvData->playerToken, number = qvData->visitorphone;
         ASSERT_FALSE(number.empty());
         const std::string damaged = number.substr(0, 3) + "\x7f" + number.substr(4) + '\0';
-        // A number cut short has lost the zero that ends every number the game writes, and names no account of his.
-        for (const std::string& record : {damaged, number.substr(0, number.size() - 3)}) {
-            data.write("fake_phone_num", record);
+        // Each damaged record is set aside beside those before it.
+        int setAside = 0;
+        const auto aside = [&] {
+            return "fake_phone_num.damaged" + (setAside == 1 ? std::string() : "." + std::to_string(setAside));
+        };
+        // A number cut short has lost the zero that ends every number the game writes, and names no account of his;
+        // a folder in the file's place (here the empty record) cannot be read at all.
+        for (const std::string& record : {damaged, number.substr(0, number.size() - 3), std::string()}) {
+            std::filesystem::remove(data.path() / "fake_phone_num");
+            data.write(record.empty() ? "fake_phone_num/in the way" : "fake_phone_num", record);
             login().httpSendGuestLoginInfo();
             play("wait-for text \"" + LL("visitor_record_mended") + "\"");
             shot("visitor-record-mended");
             EXPECT_EQ(visitorLogins().back().field("visitorphone"), number);
             EXPECT_EQ(qvData->playerToken, token);
             EXPECT_EQ(ChessReadFile("fake_phone_num", true), number + '\0');
-            EXPECT_EQ(bytesOf("fake_phone_num.damaged"), record);
+            ++setAside;
+            if (record.empty())
+                EXPECT_TRUE(std::filesystem::is_directory(data.path() / aside()));
+            else
+                EXPECT_EQ(bytesOf(aside()), record);
             play("tap text OK\nwait 20");
         }
 
@@ -113,7 +125,8 @@ protected:
         shot("visitor-record-lost");
         EXPECT_EQ(visitorLogins().back().field("visitorphone"), "");
         EXPECT_NE(qvData->playerToken, token);
-        EXPECT_EQ(bytesOf("fake_phone_num.damaged"), damaged);
+        ++setAside;
+        EXPECT_EQ(bytesOf(aside()), damaged);
     }
 };
 

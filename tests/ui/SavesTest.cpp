@@ -291,6 +291,25 @@ TEST_F(TallBattleSaves, ADamagedSaveWithoutACloudCopySaysSoAndIsWrittenOverOnlyW
     damagedSaveIsWrittenOverOnlyWhenAsked();
 }
 
+// A folder in a save's place, without a network, is a damaged save: its row says so, a load says that it does not
+// read, and a save into it says that it failed.
+TEST_F(Saves, AFolderInASavesPlaceIsADamagedSave) {
+    service().stop();
+    fs::create_directories(fileOf(2, StoreManager::getInstance()->useNewStore()) / "in the way");
+    history->SetMoney(kLaterMoney);
+    openSlots(StoreLoadController::LOAD);
+    play("expect text \"" + LL("save_damaged_slot") + "\"");
+    confirm("text No.2");
+    awaitText(LL("save_unreadable"));
+    EXPECT_EQ(history->GetMoney(), kLaterMoney);
+    play("tap close\nwait 30");
+    openSlots(StoreLoadController::SAVE);
+    play("tap text No.2\nwait 40");
+    awaitText(checkedFormat(LL("save_over_damaged"), 2));
+    tapText(LL("queding"));
+    awaitText(LL("save_failed"));
+}
+
 TEST_F(Saves, ACopyThatWaitedNeverReplacesALaterSaveOfAnotherDevice) {
     waitedCopyMeetsALaterSave();
 }

@@ -3,7 +3,10 @@
 #include <json/value.h>
 
 #include <algorithm>
+#include <utility>
 
+#include "app/Localization.h"
+#include "core/DamagedFile.h"
 #include "core/Digest.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -13,6 +16,7 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "ui/common/CommonPopScreen.h"
 
 namespace {
 
@@ -50,6 +54,11 @@ bool AchievementsManager::open() {
         return true;
     }
     engine::log::warn("cannot open the achievements store");
+    // A store that is there and does not open is damaged, a folder in its place too. It may name the player's account,
+    // so he hears of it, once a run, and it stays as it is.
+    if (!std::exchange(toldOfDamage_, true) && holdsAnything(path))
+        CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("achievements_store_damaged"),
+                                                               CommonPopScreen::TYPE_CONFIRM);
     return false;
 }
 

@@ -38,4 +38,5 @@ private:
     Json::Value readJson(const std::string& item);
 
     std::string openPath_;  ///< Empty while the store is closed.
+    bool toldOfDamage_ = false;
 };

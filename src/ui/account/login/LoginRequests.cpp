@@ -11,6 +11,7 @@
 #include "app/Localization.h"
 #include "app/PlayerRequests.h"
 #include "core/ChessFile.h"
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -24,7 +25,6 @@
 #include "net/StatConfig.h"
 #include "pay/QDSupport.h"
 #include "platform/engine/system/Base64.h"
-#include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/menu/MenuBarController.h"
@@ -42,7 +42,6 @@ namespace {
 constexpr int kAccepted = 1, kDeclined = -1;
 constexpr int kCurrentLevel = -1;
 constexpr const char* kUnknownError = "未知错误";
-constexpr const char* kDamagedSuffix = ".damaged";
 
 bool inGameHall() {
     return gameHallConst->EnableGameHallMode;
@@ -74,9 +73,10 @@ void tellOfDamagedRecord(const char* text) {
 /// copy in the achievement store takes its place; without a copy the player is told that a new account begins.
 std::optional<std::string> storedVisitorPhone() {
     const std::string file = ChessFile::getResourcePath(LoginViewController::kVisitorFile, true, kGameResource);
-    // A file whose container does not open reads as none, and is as damaged as one that holds no number.
+    // A file whose container does not open reads as none, and is as damaged as one that holds no number; so is one
+    // that cannot be read at all, as a folder in its place or a file that the game may not read.
     const std::optional<std::string> text = ChessReadFile(LoginViewController::kVisitorFile, true);
-    if (!text && !ChessFile::isFileExist(file)) return std::nullopt;
+    if (!text && !holdsAnything(file)) return std::nullopt;
     AchievementsManager* store = AchievementsManager::getInstance();
     std::string copy;
     const bool hasCopy = store->getVisitorPhone(copy) && isNumber(copy);
@@ -85,8 +85,8 @@ std::optional<std::string> storedVisitorPhone() {
         return phone;
     }
 
-    if (!engine::FileUtils::renameFile(file, file + kDamagedSuffix))
-        engine::log::error("cannot set {} aside", LoginViewController::kVisitorFile);
+    // Each damaged record is kept, beside those set aside before, for support to read.
+    if (setDamagedFileAside(file).empty()) engine::log::error("cannot set {} aside", LoginViewController::kVisitorFile);
     if (!hasCopy) {
         engine::log::warn("{} is damaged, and no copy names the visitor's account", LoginViewController::kVisitorFile);
         tellOfDamagedRecord("visitor_record_lost");

@@ -6,6 +6,7 @@
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -32,7 +33,8 @@ std::string bigMapPlace(int scene) {
 /// Of the files that a load of the slot reads.
 bool hasFile(int slot, bool newStore) {
     for (const bool generation : {newStore, false})
-        if (ChessFile::isFileExist(
+        // Anything in a save's place, a folder too, is a damaged save, which the row says.
+        if (holdsAnything(
                 ChessFile::getResourcePath(DHistoryParser::slotFileName(slot, generation), true, kGameResource)))
             return true;
     return false;
