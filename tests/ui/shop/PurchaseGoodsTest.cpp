@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int kGold = 100000, kElixir = 22, kIronroot = 28, kLanternChest = 400001;
+constexpr int kGold = 100000, kElixir = 22, kSealOfRank = 25, kIronroot = 28, kLanternToken = 100001,
+              kLanternChest = 400001;
 
 /// A money purchase of the sample: the way to its button from the story's menu, what the payment's question names, the
 /// goods that arrive (gold id to count) and the goods id of its order, under which the ledger and the service count it.
@@ -32,6 +33,11 @@ struct Sale {
     int goldId;
     void (*before)() = nullptr;
 };
+
+/// The direct shop's chest is for the third rank of VIP.
+void vip() {
+    qvData->vipLv = 3;
+}
 
 /// The pop-up gifts show from the third stage on.
 void popGifts() {
@@ -77,6 +83,16 @@ const Sale kSales[] = {
      "Buy Daily Elixirs for 6 yuan?",
      {{kElixir, 2}},
      2001},
+    {"DirectShopChest",
+     "newest",
+     "tap btn_chongZhi\nwait-for text \"Traveller's Pack\"\nwait 20\ntap btn_xianGouLiBao\nwait-for text \"Captain's "
+     "Chest\"\n"
+     "wait 20\ntap text \"Captain's Chest\"\nwait 10",
+     "btn_gouMai",
+     "Buy Captain's Chest for 12 yuan?",
+     {{kSealOfRank, 1}, {kLanternToken, 20}},
+     2002,
+     vip},
     {"RecommendedPack",
      "packs",
      "tap Button_lb\nwait-for button_goumai\nwait 50",
