@@ -29,6 +29,7 @@ struct Sale {
     const char* reach;
     const char* button;
     const char* question;
+    const char* said;  ///< After the payment.
     std::map<int, int> arrives;
     int goldId;
     void (*before)() = nullptr;
@@ -52,6 +53,7 @@ const Sale kSales[] = {
      "tap btn_chongZhi\nwait-for text \"Elixir x5\"\nwait 20\ntap text \"Elixir x5\"\nwait 10",
      "btn_gouMai",
      "Buy Elixir x5 for 6 yuan?",
+     "Bought: Elixir x5. It is in your bag.",
      {{kElixir, 5}},
      1001},
     {"RechargeIronroots",
@@ -59,6 +61,7 @@ const Sale kSales[] = {
      "tap btn_chongZhi\nwait-for text \"Ironroot x3\"\nwait 20\ntap text \"Ironroot x3\"\nwait 10",
      "btn_gouMai",
      "Buy Ironroot x3 for 12 yuan?",
+     "Bought: Ironroot x3. It is in your bag.",
      {{kIronroot, 3}},
      1002},
     {"SilverMonthCard",
@@ -67,6 +70,7 @@ const Sale kSales[] = {
      "tap btn_yueKa1/load_tuPian\nwait 10",
      "view_yueKaGouMai/btn_gouMai",
      "Buy Silver Month Card for 30 yuan?",
+     "Bought: Silver Month Card. It is in your bag.",
      {{kElixir, 2}},
      1101},
     {"LimitedPackOffers",
@@ -74,6 +78,7 @@ const Sale kSales[] = {
      "tap Button_xglb\nwait-for Text_icon_name\nwait 50",
      "Button_23",
      "Buy Daily Elixirs for 6 yuan?",
+     "Bought: Daily Elixirs. It is in your bag.",
      {{kElixir, 2}},
      2001},
     {"LimitedPackPacks",
@@ -81,6 +86,7 @@ const Sale kSales[] = {
      "tap Button_xglb\nwait-for Text_icon_name\nwait 50",
      "Button_23",
      "Buy Daily Elixirs for 6 yuan?",
+     "Bought: Daily Elixirs. It is in your bag.",
      {{kElixir, 2}},
      2001},
     {"DirectShopChest",
@@ -90,6 +96,7 @@ const Sale kSales[] = {
      "wait 20\ntap text \"Captain's Chest\"\nwait 10",
      "btn_gouMai",
      "Buy Captain's Chest for 12 yuan?",
+     "Bought: Captain's Chest. It is in your bag.",
      {{kSealOfRank, 1}, {kLanternToken, 20}},
      2002,
      vip},
@@ -98,6 +105,7 @@ const Sale kSales[] = {
      "tap Button_lb\nwait-for button_goumai\nwait 50",
      "button_goumai",
      "Buy Elixir x5 for 6 yuan?",
+     "Bought: Elixir x5. It is in your bag.",
      {{kElixir, 5}},
      1001},
     {"ElixirFund",
@@ -105,6 +113,7 @@ const Sale kSales[] = {
      "tap btn_huoDong\nwait-for btn_jijin\nwait 20\ntap btn_jijin\nwait-for node n17/n2 text \"Elixir Fund\"\nwait 10",
      "n26",
      "Buy Elixir Fund for 30 yuan?",
+     "Bought: Elixir Fund.",
      {},
      1010},
     {"DailyTaskChest",
@@ -112,6 +121,7 @@ const Sale kSales[] = {
      "tap btn_renWuHuoDong\nwait-for text \"Buy the chest of five elixirs\"\nwait 20",
      "n17/item_task[1]/n20",
      "Buy Elixir x5 for 6 yuan?",
+     "Bought: Elixir x5. It is in your bag.",
      {{kElixir, 5}},
      1001},
     {"TreasureHuntChest",
@@ -120,6 +130,7 @@ const Sale kSales[] = {
      "tap text \"Lantern Chest\"\nwait 10",
      "btn_zhigou",
      "Buy Lantern Chest for 6 yuan?",
+     "Lantern Chest",
      {{kLanternChest, 1}},
      1201},
     {"PopUpFirstPurchase",
@@ -127,6 +138,7 @@ const Sale kSales[] = {
      "wait-for view_liBao/btn_buy\nwait 20",
      "view_liBao/btn_buy",
      "Buy Ironroot x3 for 12 yuan?",
+     "Bought: Ironroot x3. It is in your bag.",
      {{kIronroot, 3}},
      1002,
      popGifts},
@@ -135,6 +147,7 @@ const Sale kSales[] = {
      "mall-view\nwait-for view_shop\ntap text \"Secret Pouch\"\nwait 20",
      "item_secretGood[1]/view_forSale/btn_buy",
      "Buy Elixir x5 for 6 yuan?",
+     "Bought: Elixir x5. It is in your bag.",
      {{kElixir, 5}},
      1001},
 };
@@ -185,9 +198,9 @@ protected:
     }
 };
 
-// What the question names is what arrives, on the device and in the service's account, and the order, the ledger and
-// the service count the goods of the screen that sold them. A new playthrough of the account collects again only
-// goods of the bag, never another shop's.
+// What the question names is what the player is told of after and what arrives, on the device and in the service's
+// account, and the order, the ledger and the service count the goods of the screen that sold them. A new playthrough
+// of the account collects again only goods of the bag, never another shop's.
 TEST_P(PurchaseGoods, TheQuestionTheBagTheLedgerAndTheServiceAgree) {
     const Sale& sale = GetParam();
     startNewGame();
@@ -202,7 +215,7 @@ TEST_P(PurchaseGoods, TheQuestionTheBagTheLedgerAndTheServiceAgree) {
     const int counted = qvData->accountBuy->GetPayTimes(sale.goldId);
     play("tap " + std::string(sale.button) + "\nwait-for text \"A test payment\"\nwait 10");
     EXPECT_EQ(questionShowing().substr(0, questionShowing().find('\n')), sale.question);
-    play("tap Button_qd\nwait 240");
+    play("tap Button_qd\nwait-for text \"" + std::string(sale.said) + "\"\nwait 210");
 
     std::map<int, int> arrives = sale.arrives;
     EXPECT_EQ(gained(held, bag()), arrives);

@@ -4,6 +4,7 @@
 #include "app/JavaBridge.h"
 #include "app/Localization.h"
 #include "app/ScreenResponse.h"
+#include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/KQDa.h"
@@ -14,6 +15,7 @@
 #include "pay/QvPayInfo.h"
 #include "screens/classic/store/StoreRules.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/shop/gifts/PopGiftImpl.h"
 
 namespace {
@@ -35,6 +37,7 @@ void PopGiftImpl::startPay(const QvGoodItem& item, int price) {
 
 void PopGiftImpl::onPayResult(const ScreenResponse& result) {
     if (modConst->POP_GIFT == 0) return;
+    std::string bought;
     if (const std::optional<QvGoodItem> paid = payment_.takeResult(result)) {
         const QvGoodItem& goods = *paid;
         KQDa::GenerateGoodsEffect(goods.goodIndex, goods.num, 0);
@@ -53,8 +56,11 @@ void PopGiftImpl::onPayResult(const ScreenResponse& result) {
             --curGift->remainCount;
         }
         refreshPopGiftBox();
+        bought = qvData->gamePay->goodsName(goods.id);
     } else {
         updateClickLog(-1, "");
     }
     closePopGiftView();
+    // Said as the offer closes, so that the word outlives it: the player hears what arrived, as the shops tell it.
+    if (!bought.empty()) GlobalPrompt::showGlobalPrompt(checkedFormat(LL("recharge_bought"), bought));
 }
