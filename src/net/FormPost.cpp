@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
 #include "app/Localization.h"
 #include "core/ChessMD5.h"
 #include "core/JsonAccess.h"
@@ -172,8 +174,26 @@ void showAndQuit(const std::string& text) {
                                                            });
 }
 
+namespace {
+
+/// How many words of their own that tell the player that the service cannot be reached still show.
+int unreachableWordsShowing = 0;
+
+}  // namespace
+
 void sayUnreachable() {
+    if (unreachableWordsShowing > 0) return;
     GlobalPrompt::showGlobalPrompt(LL("net_unreachable"));
+}
+
+void sayUnreachableAs(const std::string& word, float seconds) {
+    GlobalPrompt::withdraw(LL("net_unreachable"));
+    // Counted off as the toast lets go of it, whether it ends, gives way to the same word or is destroyed with its
+    // scene.
+    ++unreachableWordsShowing;
+    const std::shared_ptr<void> showing(nullptr, [](void*) { --unreachableWordsShowing; });
+    GlobalPrompt::showGlobalPrompt(
+        word, [showing] {}, seconds);
 }
 
 bool serviceWasReached() {

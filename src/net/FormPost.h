@@ -88,6 +88,10 @@ void showAndQuit(const std::string& text);
 /// Tells the player that what he asked for needs the network, which cannot be reached: once, however many of a
 /// screen's requests found no peer.
 void sayUnreachable();
+/// Tells the player, in a word of its own, that the service cannot be reached, such as the word of a payment that
+/// waits for it: the word of the network that already shows gives way to it, and `sayUnreachable` adds nothing while
+/// it shows, for `seconds` or until its screen closes.
+void sayUnreachableAs(const std::string& word, float seconds);
 /// Whether the last form that went out found the service; true before any has gone. A request that cannot go for want
 /// of a login asks it whether the login was kept from the service by the network.
 bool serviceWasReached();

@@ -145,7 +145,7 @@ Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
     if (reply.status() == HttpManager::kSilent) return Outcome::Unreached;
     // No answer, or a failure of the service itself: the payment is still the service's to credit, later.
     if (!reply.transferred || !reply.parsed) {
-        if (told().insert(payment.payId).second) tell(LL("pay_waits_confirmation"));
+        if (told().insert(payment.payId).second) online::sayUnreachableAs(LL("pay_waits_confirmation"), kSecondsShown);
         return Outcome::Unreached;
     }
     drop(payment.payId);

@@ -168,7 +168,8 @@ TEST_F(Forging, AForgeSpendsTheMaterialsGivesBackTheirJadesAndShowsWhatItMade) {
 
     // The by-product follows, and the player reads it before the next tap; then nothing.
     play(
-        "tap mask\nwait 2\nexpect node view_forgingMov text \"Ember Jade\"\nwait 20\ntap mask\nwait 2\nexpect not "
+        "wait 30\ntap mask\nwait 2\nexpect node view_forgingMov text \"Ember Jade\"\nwait 30\ntap mask\nwait 2\nexpect "
+        "not "
         "view_forgingMov");
     EXPECT_EQ(ForgingView::getInstance()->lastForgedItem, kSteelSword);
 }

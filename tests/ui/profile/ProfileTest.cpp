@@ -107,10 +107,11 @@ TEST_F(Account, AMailIsReadOnceAndItsGoodsAreCollectedOnce) {
 TEST_F(Account, AGiftCodeIsRedeemedOnceAndAnythingElseIsRefusedWithoutGoods) {
     const int elixirs = history->getConsumeGoodNum(kElixir);
     open<GiftCodeController>();
-    play(
-        "wait 10\ntap TextField_code\ntype LANTERN\nkey enter\ntap Button_redeem\nwait 10\nexpect text \"in your "
-        "bag\"");
+    // Redeem tapped three times redeems once, and tells only that.
+    play("wait 10\ntap TextField_code\ntype LANTERN\nkey enter\ntap Button_redeem\nwait 3\ntap Button_redeem\nwait 3");
+    play("tap Button_redeem\nwait 10\nexpect text \"in your bag\"\nexpect not text \"already used this code\"");
     EXPECT_EQ(history->getConsumeGoodNum(kElixir), elixirs + 1);
+    EXPECT_EQ(service().received("/giftcode/redeem").size(), 1u);
     shot("gift-code");
     play("wait 200\ntap Button_redeem\nwait 10\nexpect text \"already used this code\"\nwait 200");
 

@@ -77,7 +77,12 @@ protected:
         shot("payment-waits-" + sizeName);
         EXPECT_EQ(payment_reports::waiting(), 1);
         EXPECT_EQ(elixirs(), 5) << "the shop grants what the channel reports as paid";
+        // The word of the payment says that the service cannot be reached: the shop's reloads add nothing to it, and
+        // the shop opened again while it is down says that the network is needed, once.
+        play("expect not text \"This needs the network\"\nexpect not text \"Network error.\"");
         play("tap btn_fanHui\nwait-for not text \"has not confirmed\"");
+        play("tap btn_chongZhi\nwait 30\nexpect text \"This needs the network\"\nexpect not text \"Network error.\"");
+        play("tap btn_fanHui\nwait-for not text \"This needs the network\"");
 
         restartTheService();
         play(R"(tap btn_chongZhi

@@ -7,8 +7,10 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
+#include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
+#include "platform/engine/Director.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/GlobalPrompt.h"
 
@@ -20,6 +22,20 @@ std::string trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+/// As long as the word of a redemption shows.
+constexpr uint64_t kRepeatFrames = 2 * engine::Director::kTicksPerSecond;
+
+/// The code that was redeemed last, by whom and when.
+struct LastRedeemed {
+    std::string code, player;
+    uint64_t frame = 0;
+};
+
+LastRedeemed& lastRedeemed() {
+    static LastRedeemed last;
+    return last;
 }
 
 }  // namespace
@@ -44,14 +60,24 @@ void GiftCodeController::redeem(const std::string& typed) {
     }));
 }
 
-void redeemGiftCode(const std::string& code, std::function<void(const GiftCodeResult&)> done) {
+void redeemGiftCode(const std::string& typed, std::function<void(const GiftCodeResult&)> done) {
+    const std::string code = trimmed(typed);
+    const uint64_t now = engine::Director::getInstance()->getTotalFrames();
+    LastRedeemed& last = lastRedeemed();
+    // The later taps of a triple tap are the same intent as the first: told what it did, and nothing is asked again.
+    if (!code.empty() && last.code == code && last.player == qvData->playerToken && now - last.frame < kRepeatFrames) {
+        if (done) done({.transferred = true, .redeemed = true});
+        return;
+    }
     // The code is a field of the form, never part of the address; the goods are granted whoever asked.
     FormPost(settings::get(settings::kGiftCodeHost) + "/giftcode/redeem", "Gift_Code")
         .addPlayer()
-        .add("code", trimmed(code))
+        .add("code", code)
         .signKq()
-        .send([done = std::move(done)](const FormReply& reply) {
+        .send([code, done = std::move(done)](const FormReply& reply) {
             GiftCodeResult result{.transferred = reply.parsed, .redeemed = reply.code() == kRedeemed};
+            if (result.redeemed)
+                lastRedeemed() = {code, qvData->playerToken, engine::Director::getInstance()->getTotalFrames()};
             if (result.redeemed)
                 for (const Json::Value& goods : js::getArray(reply.json, "goods"))
                     if (goods.isObject())

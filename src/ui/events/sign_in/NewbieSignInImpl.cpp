@@ -90,7 +90,8 @@ void NewbieSignInImpl::renderUI() {
     claimButton->setTouchable(true);
     claimButton->setGrayed(firstClaimable < 0);
     if (firstClaimable < 0)
-        bindClick(claimButton, [] { GlobalPrompt::showGlobalPrompt("还没到签到时间! ", {}); });
+        bindClick(claimButton,
+                  [word = sign_in::unclaimableWord(claimedWord)] { GlobalPrompt::showGlobalPrompt(word, {}); });
     else
         bindClick(claimButton, [this] { getNewbieSignInGifts(); });
 
@@ -127,10 +128,12 @@ void NewbieSignInImpl::getNewbieSignInGifts() {
     sign_in::Claim claim{.kind = sign_in::Kind::Newcomer,
                          .awards = js::member(js::member(statusCopy, "cfgAwards"), "award"),
                          .reason = kReason};
-    sign_in::send(std::move(claim), lifetime.guard([this](const sign_in::Claimed&) { onClaimed(); }));
+    sign_in::send(std::move(claim),
+                  lifetime.guard([this](const sign_in::Claimed& claimed) { onClaimed(claimed.word); }));
 }
 
-void NewbieSignInImpl::onClaimed() {
+void NewbieSignInImpl::onClaimed(const std::string& word) {
+    claimedWord = word;
     claimButton->setTouchable(false);
     claimButton->setGrayed(true);
     if (firstClaimable >= 0) statusCopy["status"][firstClaimable] = sign_in::kClaimed;

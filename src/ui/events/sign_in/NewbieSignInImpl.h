@@ -30,13 +30,14 @@ private:
     void renderOtherDaysUI();
     void loadDayRewardList(int index, ui::Object* item);
     void getNewbieSignInGifts();
-    void onClaimed();
+    void onClaimed(const std::string& word);
     const Json::Value& awardOf(int day) const;
     int statusOf(int day) const;
 
     Json::Value statusCopy;
     int days = 0;
     int firstClaimable = -1;
+    std::string claimedWord;  ///< What the last claim of this opening told the player.
 
     ui::Component* signInView = nullptr;
     ui::Component* rewardsView = nullptr;

@@ -71,6 +71,10 @@ void toast(const std::string& text) {
 
 }  // namespace
 
+std::string unclaimableWord(const std::string& claimedWord) {
+    return claimedWord.empty() ? "还没到签到时间! " : claimedWord;
+}
+
 DayPage pageOf(int status) {
     if (status == kClaimed) return kClaimedPage;
     if (status == kClaimable) return kClaimablePage;
@@ -120,7 +124,8 @@ void send(Claim claim, std::function<void(const Claimed&)> onClaimed) {
 
         const Json::Value& award = js::at(claim.awards, claimed.awardIndex);
         deliver(js::member(granted, "saveinfo"), js::getArray(award, "goods"), claim.reason, claim.countUnit);
-        toast(js::getString(award, "awardTips"));
+        claimed.word = js::getString(award, "awardTips");
+        toast(claimed.word);
         if (onClaimed) onClaimed(claimed);
         if (claim.kind == Kind::Newcomer)
             qvData->getNewerSignInStatus();

@@ -50,7 +50,13 @@ struct Claim {
 struct Claimed {
     int awardIndex = -1;
     Json::Value status;  ///< The days' states after the claim.
+    std::string word;    ///< What the player was told of it, the day's "awardTips".
 };
+
+/// The word of the claim button once no day can be claimed. After a claim in the same opening it is that claim's
+/// word again, which takes the place of the same word still showing: the later taps of a triple tap tell nothing else
+/// than the first.
+std::string unclaimableWord(const std::string& claimedWord);
 
 /// Sends the claim. On success the goods are delivered, the day's "awardTips" is toasted, `onClaimed` runs and the
 /// sign-in's status is asked for again; a refusal toasts the service's message and grants nothing. Only `onClaimed`

@@ -114,6 +114,8 @@ void SignInImpl::renderUI() {
 void SignInImpl::selectTab(int tab) {
     if (tabs.at(tab) == selected) return;
     selected = tabs.at(tab);
+    // The word of a claim belongs to its own activity.
+    claimedWord.clear();
     renderSingleActUI();
 }
 
@@ -151,7 +153,8 @@ void SignInImpl::renderSingleActUI() {
     if (today >= 0)
         bindClick(signButton, [this] { getActSignInGifts(); });
     else
-        bindClick(signButton, [] { GlobalPrompt::showGlobalPrompt("还没到签到时间! ", {}); });
+        bindClick(signButton,
+                  [word = sign_in::unclaimableWord(claimedWord)] { GlobalPrompt::showGlobalPrompt(word, {}); });
 
     widgets::require(daysView, "text_title")->setText(js::getString(activity(), "activityName"));
     widgets::require(daysView, "rtext_info")->setText(js::getString(js::member(activity(), "cfgAwards"), "desc"));
@@ -207,12 +210,14 @@ void SignInImpl::getActSignInGifts() {
                          .activityId = js::asString(js::member(activity(), "activityID")),
                          .awards = js::member(js::member(activity(), "cfgAwards"), "award"),
                          .reason = kReason};
-    sign_in::send(std::move(claim), lifetime.guard([this, claimedActivity, claimedDay](const sign_in::Claimed&) {
-        onClaimed(claimedActivity, claimedDay);
-    }));
+    sign_in::send(std::move(claim),
+                  lifetime.guard([this, claimedActivity, claimedDay](const sign_in::Claimed& claimed) {
+                      onClaimed(claimedActivity, claimedDay, claimed.word);
+                  }));
 }
 
-void SignInImpl::onClaimed(int claimedActivity, int claimedDay) {
+void SignInImpl::onClaimed(int claimedActivity, int claimedDay, const std::string& word) {
+    claimedWord = word;
     if (claimedDay >= 0 && claimedActivity < js::size(activities))
         activities[claimedActivity]["status"][claimedDay] = sign_in::kClaimed;
     if (todayItem) static_cast<ui::Component*>(todayItem)->setPage("ctrl_state", sign_in::kClaimedPage);

@@ -40,7 +40,7 @@ private:
     void showDay(ui::Object* item, int day);
     void selectTab(int tab);
     void getActSignInGifts();
-    void onClaimed(int activity, int day);
+    void onClaimed(int activity, int day, const std::string& word);
     const Json::Value& activity() const;
     int tabOf(int activityIndex) const;
 
@@ -50,6 +50,7 @@ private:
     int selected = -1;
     int dayCount = 0;
     int today = -1;
+    std::string claimedWord;  ///< What the last claim of this opening told the player.
 
     ui::Component* daysView = nullptr;
     ui::List* tabList = nullptr;

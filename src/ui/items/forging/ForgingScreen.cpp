@@ -10,6 +10,7 @@
 #include "core/TextUtils.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "platform/engine/Director.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
@@ -29,6 +30,8 @@ constexpr int kMostShownHeld = 999;
 constexpr int kOneLineWidth = 10;
 /// Of "FORGING_BATCH": no cap.
 constexpr int kUncappedBatch = 999;
+/// Half a second, longer than a triple tap lasts.
+constexpr uint64_t kResultUnreadFrames = engine::Director::kTicksPerSecond / 2;
 constexpr const char* kNoForgeCount = "至少锻造一件！";
 
 std::string itemPicture(int item) {
@@ -460,6 +463,7 @@ ui::Component* ForgingScreen::openResultPopup(int item) {
     resultRoot_->addClickListener([](ui::Event& event) { event.stopPropagation(); });
     resultRoot_->present(resultPopup);
     resultPopupContent = widgets::require<ui::Component>(resultPopup, "view_forgingMov");
+    resultShownFrame_ = engine::Director::getInstance()->getTotalFrames();
 
     const GoodAttr& attr = qvData->dicItem[item];
     const auto write = [this](const char* name, const std::string& text) {
@@ -478,6 +482,10 @@ ui::Component* ForgingScreen::openResultPopup(int item) {
     return resultPopup;
 }
 
+bool ForgingScreen::resultReadable() const {
+    return engine::Director::getInstance()->getTotalFrames() - resultShownFrame_ >= kResultUnreadFrames;
+}
+
 void ForgingScreen::closeResultPopup() {
     if (resultRoot_) resultRoot_->removeFromParent();
     resultRoot_ = nullptr;
@@ -487,6 +495,7 @@ void ForgingScreen::closeResultPopup() {
 void ForgingScreen::loadForgingSucResources(const HeCheng& recipe) {
     ui::Component* popup = openResultPopup(recipe.hecheng);
     bindSilentClick(widgets::require<ui::Object>(popup, "mask"), [this, recipe = &recipe] {
+        if (!resultReadable()) return;
         lastForgedItem = recipe->hecheng;
         loadCanForgingData(true);
         closeResultPopup();
@@ -502,6 +511,7 @@ void ForgingScreen::loadCoproductSucResources() {
     if (id == 0) return;
     ui::Component* popup = openResultPopup(id - 1);
     bindSilentClick(widgets::require<ui::Object>(popup, "mask"), [this, id] {
+        if (!resultReadable()) return;
         closeResultPopup();
         pendingCoproducts.erase(id);
         if (!pendingCoproducts.empty()) loadCoproductSucResources();

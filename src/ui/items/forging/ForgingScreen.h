@@ -93,6 +93,9 @@ private:
     void loadCoproductSucResources();
     ui::Component* openResultPopup(int item);
     void closeResultPopup();
+    /// Whether the panel of what was forged has shown long enough to be read: the later taps of a triple tap on Forge
+    /// land on it, and must not close it.
+    bool resultReadable() const;
 
     Generation generation_;
     forging::RecipeRows rows_;
@@ -101,5 +104,6 @@ private:
     ui::Root* resultRoot_ = nullptr;
     ui::Component* resultPopup = nullptr;
     ui::Component* resultPopupContent = nullptr;
+    uint64_t resultShownFrame_ = 0;
     std::map<int, int> pendingCoproducts;
 };
