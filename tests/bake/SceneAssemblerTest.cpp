@@ -175,6 +175,37 @@ TEST(SceneAssembler, WarnsOfALoopThatNeverWaits) {
         EXPECT_THAT(warnings(text), testing::IsEmpty()) << text;
 }
 
+// The events run again after each pass that showed something, so a section that shows whenever it runs holds the
+// battle in its events for ever.
+TEST(SceneAssembler, WarnsOfAnEventThatShowsWhateverItHasShownBefore) {
+    const bake::SceneNames names(support::sourceDir() / "assets/sample/json");
+    const auto warnings = [&](const std::string& events, const char* file = "S_04.scene") {
+        return bake::assembleScene("background map=1\nlist\n" + events, file, names).warnings;
+    };
+    const std::pair<const char*, const char*> repeating[] = {
+        {"section\nflags on=310\nsay grask \"Again.\"",
+         "S_04.scene:3: this section of the events shows \"say\" "
+         "(S_04.scene:5) whenever its trigger passes"},
+        {"section\nflags off=1\nround 2\nset-flag 2\nreveal grask", "S_04.scene:3:"},
+        {"var-is 5 1\nvar 6 1\nif chance 50 {\nduel aren-holt grask\n}", "S_04.scene:3:"},
+        {"section\nphase enemy\nset-flag 1 value=no\ninfo \"Their turn.\"\nsection \"won\"\nvictory\nend",
+         "S_04.scene:3:"},
+    };
+    for (const auto& [events, warning] : repeating)
+        EXPECT_THAT(warnings(events), testing::ElementsAre(HasSubstr(warning))) << events;
+
+    // A section that sets the flag that it tests off, changes the variable that it tests, clears a flag that it tests
+    // on, ends the battle, or shows nothing; the opening, and a story.
+    for (const char* events :
+         {"section\nflags off=1\nset-flag 1\nsay grask \"Once.\"", "flags on=2 off=3,4\nset-flag flag=4\ninfo \"x\"",
+          "var-is 5 1\nvar 5 0\ntalk \"&Grask\" \"x\"", "flags on=7\nset-flag 7 value=no\nsay grask \"x\"",
+          "victory\nsay grask \"No!\"\nend", "round 2\nweather 1", "list\nsay grask \"Each time.\""})
+        EXPECT_THAT(warnings(events), testing::IsEmpty()) << events;
+    EXPECT_THAT(bake::assembleScene("list\nlist\nsay grask \"x\"", "R_04.scene", names).warnings, testing::IsEmpty());
+    EXPECT_THAT(bake::assembleScene("say grask \"x\"\nlist\nsay grask \"x\"", "S_04.scene", names).warnings,
+                testing::ElementsAre(HasSubstr("S_04.scene:3:")));
+}
+
 TEST(SceneAssembler, TheBakeFailsOnWhatASceneNamesAndNothingMakes) {
     support::TempDir assets, out;
     assets.write("sample/function.txt", R"({"GamePath": "demo", "PackageName": "demo.package"})");

@@ -33,6 +33,7 @@ public:
 
     /// Not 0: the box turns its pages by itself.
     RichLabel* setDelay(int frames);
+    bool turnsItsPages() const { return delay != 0; }
 
     /// Completes the page, or turns it. The first goes on with `nextItem`, the second with `newNextItem`.
     void nextPage();

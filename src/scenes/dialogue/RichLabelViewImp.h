@@ -26,6 +26,7 @@ public:
     void setInfo(const std::string& text, int place, int speaker, int rightSide, bool centred, bool newFormat,
                  bool wholeList);
     void setDelay(int delay) { autoDelay = delay; }
+    bool turnsItsPages() const { return autoDelay != 0; }
     /// Completes the page, or turns it.
     void press();
     void hide();

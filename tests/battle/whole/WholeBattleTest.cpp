@@ -173,6 +173,43 @@ TEST_F(WholeBattle, AComputersTurnThatStandsStillIsToldOfOnceButATalkForThePlaye
     EXPECT_EQ(warnings.size(), 1u);
 }
 
+// A general of the player's written among the enemies too (by his stored number, which the bake takes as it stands)
+// stands on both sides: under auto-play the player's phase goes round its states, refused each time that it picks him,
+// and no action ever ends. An events section that talks every time it runs holds the battle in one pass of its events.
+TEST_F(WholeBattle, AnAutoPlayedPhaseThatGoesRoundWithoutAnActionIsToldOfOnce) {
+    const struct {
+        const char *enemies, *events;
+    } cases[] = {{"unit @1 9 5", ""}, {"unit raider1 13 5", "section\n var-is 5 1\n say grask \"Again.\""}};
+    for (const auto& [enemies, events] : cases) {
+        SCOPED_TRACE(enemies);
+        begin({kAren, kBrisa},
+              fmt::format(R"(
+                  background map=1
+                  battle rounds=15 enemyLeader=grask ownLeader=aren-holt
+                  place 0 6 5
+                  place 1 5 4
+                  enemies {{
+                      unit grask 19 7 ai=hold
+                      {}
+                  }})",
+                          enemies),
+              events);
+        std::vector<std::string> warnings;
+        engine::log::setListener([&](engine::log::Level level, const std::string& line) {
+            if (level == engine::log::Level::Warning) warnings.push_back(line);
+        });
+        history->var(5) = 1;
+        play("auto-play");
+        step(2 * StallWatch::kStallTicks + 100);
+        engine::log::setListener({});
+        EXPECT_THAT(warnings,
+                    testing::ElementsAre(testing::HasSubstr(
+                        "has not moved for 120 s in the computer's turn (the player's side, under auto-play)")));
+        play("expect round 1");
+        BattleControler::isTrustee = qvData->trusteeMode = 0;
+    }
+}
+
 TEST_F(WholeBattle, TheSameSeedGivesTheSameBattle) {
     const auto fight = [this](int seed) {
         engine::Random::fixSeed(seed);

@@ -121,8 +121,9 @@ std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files) {
 
 }  // namespace
 
-std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& sceneFiles) {
-    const std::map<int, SceneFiles> scenes = readScenes(sceneFiles);
+namespace {
+
+std::vector<int> roadOf(const std::map<int, SceneFiles>& scenes) {
     std::vector<int> road;
     for (int scene = kFirstStory;
          scenes.contains(scene) && scenes.at(scene).hasStory && std::ranges::find(road, scene) == road.end();) {
@@ -130,6 +131,18 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
         if (!scenes.at(scene).hasBattle) break;
         scene = scenes.at(scene).storyAfterVictory.value_or(scene + 1);
     }
+    return road;
+}
+
+}  // namespace
+
+std::vector<int> storyRoad(const std::vector<fs::path>& sceneFiles) {
+    return roadOf(readScenes(sceneFiles));
+}
+
+std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& sceneFiles) {
+    const std::map<int, SceneFiles> scenes = readScenes(sceneFiles);
+    const std::vector<int> road = roadOf(scenes);
     // The chapters that no road reaches, by their index: the chapters after one count it when they follow on from it.
     std::map<int, std::pair<int, const Chapter*>> unreached;
     for (const auto& [scene, files] : scenes)

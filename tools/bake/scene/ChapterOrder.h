@@ -8,6 +8,11 @@
 
 namespace bake {
 
+/// The scenes of the main line in the order that the player meets them: from the story of scene 0, each battle's
+/// victory goes on to the story that it names with `scene story:M`, or else to the next number, until a story without
+/// a battle, or one met before.
+std::vector<int> storyRoad(const std::vector<fs::path>& sceneFiles);
+
 /// A warning for each story whose `chapter` index is not its place among the chapters of the main line: from the
 /// story of scene 0, each battle's victory goes on to the story that it names with `scene story:M`, or else to the
 /// next number, until a story without a battle.

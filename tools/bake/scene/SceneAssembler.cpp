@@ -10,6 +10,7 @@
 #include "../Steps.h"
 #include "../Variant.h"
 #include "Arguments.h"
+#include "BattleChecks.h"
 #include "ChapterOrder.h"
 #include "Loops.h"
 #include "core/DMemoryWriter.h"
@@ -283,6 +284,8 @@ Scene assembleScene(std::string_view source, const std::string& file, const Scen
     const std::vector<Statement> statements = readStatements(source, file);
     Scene scene = Assembler(names, fit).assemble(statements);
     std::ranges::move(loopWarnings(statements), std::back_inserter(scene.warnings));
+    if (fs::path(file).stem().string().starts_with("S_"))
+        std::ranges::move(eventSectionWarnings(statements), std::back_inserter(scene.warnings));
     return scene;
 }
 
@@ -304,6 +307,7 @@ void planScenes(Plan& plan) {
         plan.addBytes(file.string(), plan.sample.output("Scenes/" + file.stem().string() + ".eex_new"), scene.bytes);
     }
     requireRoads(files, stageTypes(plan.sample.source / "json/dic_gk.json"));
+    requireOneSide(files, names);
     std::ranges::move(chapterOrderWarnings(files), std::back_inserter(plan.warnings));
 }
 

@@ -133,7 +133,6 @@ void BattleControler::Ontimer() {
     }
     if (presentation::dialogShows(screen)) return;
     if (!chess->isDataValid || (history->inBattle() && !chess->isPlayAllowed)) return;
-    stallWatch.tick(*this);
 
     switch (state) {
         case BattleState::RunEvents: return states::runEvents(*this);

@@ -1,11 +1,17 @@
 #include "battle/control/states/StallWatch.h"
 
+#include <algorithm>
+
+#include "app/Chess.h"
 #include "battle/BattleControler.h"
+#include "battle/BattleReplay.h"
 #include "battle/BattleScreen.h"
 #include "battle/control/states/Presentation.h"
 #include "data/ChessData.h"
+#include "graphics/controls/RichLabel.h"
 #include "platform/engine/system/Log.h"
 #include "scenes/RichLabelController.h"
+#include "scenes/dialogue/RichLabelViewImp.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -27,9 +33,21 @@ bool computersTurn() {
     return history->getCurActionSide() != Side::Own || BattleControler::isTrustee;
 }
 
-/// A talk, a question or a guide stands until the player answers it, whoever's turn it is.
+/// Play is halted, or a record plays: nobody's turn moves on.
+bool halted(const BattleControler& control) {
+    const Chess* chess = Chess::getInstance();
+    return replay.mode == BattleReplay::Mode::Playing || !chess->isDataValid ||
+           (history->inBattle() && !chess->isPlayAllowed) || presentation::dialogShows(control.screen);
+}
+
+/// A talk, a question or a guide stands until the player answers it, whoever's turn it is. Under auto-play the
+/// battle turns the pages of a talk itself, and a box that turns its pages by itself, such as the word that refuses a
+/// click, waits for nobody.
 bool asksThePlayer(const BattleScreen* screen) {
-    return (screen && (screen->talkLabel || screen->choiceBox)) || RichLabelController::getInstance()->isShow() ||
+    const RichLabelController* box = RichLabelController::getInstance();
+    const bool talks = (screen && screen->talkLabel && !screen->talkLabel->turnsItsPages()) ||
+                       (box->isShow() && !(box->getView() && box->getView()->turnsItsPages()));
+    return (talks && !BattleControler::isTrustee) || (screen && screen->choiceBox) ||
            presentation::tutorialShows(screen) || presentation::stageGuideShows(screen);
 }
 
@@ -42,21 +60,23 @@ std::string actionOf(const BattleControler& control) {
 }  // namespace
 
 void StallWatch::tick(const BattleControler& control) {
-    const HistoryActor* general = history->cur_actor;
-    const int round = history->GetCurRound();
-    const bool moved = control.state != state_ || general != general_ || round != round_;
-    if (moved || waitsByDesign(control.state) || !computersTurn() || asksThePlayer(control.screen)) {
-        state_ = control.state;
-        general_ = general;
-        round_ = round;
+    const Progress now{history->GetCurRound(), history->getCurActionSide(),
+                       static_cast<int>(std::ranges::count_if(history->battleActors(), [](const HistoryActor* unit) {
+                           return unit->turn.actionFinished != 0;
+                       }))};
+    if (now != progress_ || waitsByDesign(control.state) || !computersTurn() || halted(control) ||
+        asksThePlayer(control.screen)) {
+        progress_ = now;
         ticks_ = 0;
         return;
     }
     if (++ticks_ != kStallTicks) return;
+    const HistoryActor* general = history->cur_actor;
     engine::log::warn(
-        "the battle of scene {} has not moved for {} s in the computer's turn: state {} in round {}, "
+        "the battle of scene {} has not moved for {} s in the computer's turn{}: state {} in round {}, "
         "general {}, action: {}",
-        history->game_scene, kStallTicks / 60, static_cast<int>(control.state), round,
+        history->game_scene, kStallTicks / 60, now.side == Side::Own ? " (the player's side, under auto-play)" : "",
+        static_cast<int>(control.state), now.round,
         general ? fmt::format("{} ({})", general->actorId + 1, qvData->getNameFromHeroID(general->actorId + 1))
                 : std::string("none"),
         actionOf(control));

@@ -233,6 +233,8 @@ void BattleScreen::handleTimer() {
     slideTitle();
     if (BattleControler::isTrustee) advanceTalk();
     Screen::handleTimer();
+    // Also while a talk or a banner holds the battle: one that comes back again and again stalls it too.
+    controler.stallWatch.tick(controler);
     if (isBlocked()) return;
 
     startFirstGuide();

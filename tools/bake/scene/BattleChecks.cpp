@@ -1,0 +1,218 @@
+// What a battle's scene text can hold that the game takes but cannot fight: an event that fires again after every
+// pass of the events, and a general who stands on two sides.
+#include "BattleChecks.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "ChapterOrder.h"
+#include "Layouts.h"
+
+namespace bake {
+namespace {
+
+/// The command of a statement, after its `if`.
+std::string commandOf(const Statement& statement) {
+    if (statement.words.empty()) return "";
+    return statement.words[0] == "if" && statement.words.size() > 1 ? statement.words[1] : statement.words[0];
+}
+
+bool isTest(const std::string& command) {
+    const auto& layouts = commandLayouts();
+    const auto layout = std::ranges::find(layouts, command, &CommandLayout::name);
+    return layout != layouts.end() && layout->isTest;
+}
+
+/// The value of a field, given as `name=value` or as the `position`th value without a name.
+std::optional<std::string> fieldOf(const Statement& statement, std::size_t position, std::string_view name) {
+    const bool guarded = !statement.words.empty() && statement.words[0] == "if";
+    std::size_t unnamed = 0;
+    for (std::size_t at = guarded ? 2 : 1; at < statement.words.size(); ++at) {
+        const std::string& word = statement.words[at];
+        const std::size_t equals = word.find('=');
+        if (equals == std::string::npos) {
+            if (unnamed++ == position) return word;
+        } else if (std::string_view(word).substr(0, equals) == name) {
+            return word.substr(equals + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+std::set<std::string> flagsOf(const std::optional<std::string>& list) {
+    std::set<std::string> flags;
+    if (list)
+        for (const std::string& flag : split(*list, ',')) flags.insert(trimmed(flag));
+    return flags;
+}
+
+/// What a section shows that makes the events' pass wait: a talk, a unit brought on, a duel.
+constexpr std::string_view kShows[] = {"say", "talk", "info", "notice", "timed-info", "reveal", "reveal-area", "duel"};
+
+struct Section {
+    std::string place;
+    std::vector<const Statement*> triggers, body;
+};
+
+/// Whether the section changes what its triggers test, ends the battle, or works with values that the text cannot
+/// tell: then it may well fire only once.
+bool mayStopItself(const Section& section) {
+    std::set<std::string> off, on, variables;
+    for (const Statement* trigger : section.triggers) {
+        const std::string command = commandOf(*trigger);
+        if (command.ends_with('*')) return true;
+        if (command == "flags") {
+            std::ranges::copy(flagsOf(fieldOf(*trigger, 1, "off")), std::inserter(off, off.end()));
+            std::ranges::copy(flagsOf(fieldOf(*trigger, 0, "on")), std::inserter(on, on.end()));
+        } else if (command == "var-is") {
+            if (const auto variable = fieldOf(*trigger, 0, "var")) variables.insert(*variable);
+        }
+    }
+    for (const Statement* statement : section.body) {
+        const std::string command = commandOf(*statement);
+        if (command == "end" || command == "lose" || command == "clear-flags" || command.ends_with('*')) return true;
+        if (command == "set-flag") {
+            const std::string flag = fieldOf(*statement, 0, "flag").value_or("");
+            const std::string value = fieldOf(*statement, 1, "value").value_or("yes");
+            if ((value == "no" || value == "0") ? on.contains(flag) : off.contains(flag)) return true;
+        } else if (command == "var") {
+            if (variables.contains(fieldOf(*statement, 0, "var").value_or(""))) return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Section> eventSections(const std::vector<Statement>& statements) {
+    std::vector<Section> sections;
+    int list = -1;
+    bool inTriggers = false;
+    for (const Statement& statement : statements) {
+        const std::string command = commandOf(statement);
+        if (command == "list" || list < 0) {
+            ++list;
+            if (command == "list") continue;
+        }
+        if (list != 1) continue;
+        if (command == "section" || sections.empty()) {
+            sections.push_back({statement.place});
+            inTriggers = true;
+            if (command == "section") continue;
+        }
+        if (command.empty() || command == "label") continue;
+        inTriggers = inTriggers && isTest(command) && !statement.opensBlock && !statement.closesBlock;
+        (inTriggers ? sections.back().triggers : sections.back().body).push_back(&statement);
+    }
+    return sections;
+}
+
+}  // namespace
+
+std::vector<std::string> eventSectionWarnings(const std::vector<Statement>& statements) {
+    std::vector<std::string> warnings;
+    for (const Section& section : eventSections(statements)) {
+        const auto shows = std::ranges::find_if(section.body, [](const Statement* statement) {
+            return std::ranges::count(kShows, commandOf(*statement)) > 0;
+        });
+        if (shows == section.body.end() || mayStopItself(section)) continue;
+        warnings.push_back(fmt::format(
+            "{}: this section of the events shows \"{}\" ({}) whenever its trigger passes, and nothing in it stops the "
+            "trigger passing again: the events run again after every action, and again after each pass that showed "
+            "something, so the battle would stand still; test a flag that the section sets, as in flags off=N with "
+            "set-flag N",
+            section.place, commandOf(**shows), fs::path((*shows)->place).filename().string()));
+    }
+    return warnings;
+}
+
+void requireOneSide(const std::vector<fs::path>& sceneFiles, const SceneNames& names) {
+    std::map<int, fs::path> stories, battles;
+    for (const fs::path& file : sceneFiles) {
+        const std::string stem = file.stem().string();
+        if (stem.size() > 2 && stem[1] == '_' && (stem[0] == 'R' || stem[0] == 'S'))
+            (stem[0] == 'R' ? stories : battles)[sceneNumber(stem.substr(2), file.string())] = file;
+    }
+    std::vector<Reference> ignored;
+    const auto generalOf = [&](const Statement& statement) -> std::optional<int> {
+        const auto word = fieldOf(statement, 0, "general");
+        if (!word || word->starts_with('@') || word->starts_with('$') || *word == "none") return std::nullopt;
+        return names.valueOf(*word, params::As::General, statement.place, ignored);
+    };
+
+    // The generals that may leave the army somewhere are never sure to be in it.
+    std::set<int> leaving;
+    for (const auto& files : {stories, battles})
+        for (const auto& [scene, file] : files) {
+            for (const Statement& statement : readStatements(readFile(file), file.string()))
+                if (commandOf(statement) == "army" && fieldOf(statement, 1, "mode").value_or("join") == "leave")
+                    if (const auto general = generalOf(statement)) leaving.insert(*general);
+        }
+
+    // The army of each scene of the main line: whoever its stories so far have joined outside every block and test.
+    std::map<int, std::map<int, std::string>> armies;
+    std::map<int, std::string> army;
+    for (const int scene : storyRoad(sceneFiles)) {
+        int depth = 0;
+        bool tested = false;
+        for (const Statement& statement : readStatements(readFile(stories.at(scene)), stories.at(scene).string())) {
+            const std::string command = commandOf(statement);
+            if (statement.closesBlock) --depth;
+            if (statement.opensBlock) ++depth;
+            if (command == "list" || command == "section") tested = false;
+            if (depth == 0 && isTest(command)) tested = true;
+            if (depth != 0 || tested || command != "army" || fieldOf(statement, 1, "mode").value_or("join") != "join")
+                continue;
+            if (const auto general = generalOf(statement); general && !leaving.contains(*general))
+                army.try_emplace(*general, statement.place);
+        }
+        armies[scene] = army;
+    }
+    // A challenge is fought with the army of the first story at least.
+    const std::map<int, std::string> first = armies.contains(0) ? armies.at(0) : std::map<int, std::string>{};
+
+    for (const auto& [scene, file] : battles) {
+        const auto found = armies.find(scene);
+        const std::map<int, std::string>& own = found == armies.end() ? first : found->second;
+        // The friends and the enemies of tables outside every block, which the battle surely places, by general.
+        std::map<int, std::pair<std::string, std::string>> placed;
+        std::string table;  // the side of the table being read
+        int depth = 0;      // of the blocks around the table
+        for (const Statement& statement : readStatements(readFile(file), file.string())) {
+            const std::string command = commandOf(statement);
+            if (statement.closesBlock) {
+                if (!table.empty())
+                    table.clear();
+                else
+                    --depth;
+            }
+            if (command == "friends" || command == "enemies") {
+                table = command;
+                continue;
+            }
+            if (table.empty()) {
+                if (statement.opensBlock) ++depth;
+                continue;
+            }
+            const auto general = command == "unit" ? generalOf(statement) : std::nullopt;
+            if (!general) continue;
+            const std::string& side = table;
+            if (const auto joined = own.find(*general); joined != own.end())
+                throw BakeError(statement.place,
+                                fmt::format("this general is in the player's army by this battle ({} has him join), "
+                                            "and cannot stand among the {} too: he would be on both sides",
+                                            fs::path(joined->second).filename().string(), side));
+            if (depth > 0) continue;
+            if (const auto other = placed.find(*general); other != placed.end() && other->second.first != side)
+                throw BakeError(statement.place,
+                                fmt::format("this general stands among the {} of this battle already ({}): he "
+                                            "would be on both sides",
+                                            other->second.first, fs::path(other->second.second).filename().string()));
+            placed.try_emplace(*general, side, statement.place);
+        }
+    }
+}
+
+}  // namespace bake
