@@ -9,6 +9,7 @@
 #include "platform/engine/text/Label.h"
 #include "play/Nodes.h"
 #include "scenes/RedeScreen.h"
+#include "screens/classic/store/StoreInfoScreen.h"
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
@@ -29,15 +30,28 @@ struct Sale {
     const char* reach;
     const char* button;
     const char* question;
-    const char* said;  ///< After the payment.
+    const char* said;  ///< After the payment; empty for a hand-drawn screen, whose words are no labels.
     std::map<int, int> arrives;
     int goldId;
     void (*before)() = nullptr;
+    /// In place of a tap on `button`, for a hand-drawn screen.
+    void (*press)() = nullptr;
 };
 
 /// The direct shop's chest is for the third rank of VIP.
 void vip() {
     qvData->vipLv = 3;
+}
+
+StoreInfoScreen* store = nullptr;
+
+void openTheImmortalShop() {
+    store = Chess::getInstance()->open<StoreInfoScreen>(StoreInfoScreen::kImmortalTab, false);
+}
+
+/// Its first row is a free gift, its second the five elixirs.
+void buyTheElixirs() {
+    store->onCellPressed(1, store::OfferState::Buy);
 }
 
 /// The pop-up gifts show from the third stage on.
@@ -100,6 +114,16 @@ const Sale kSales[] = {
      {{kSealOfRank, 1}, {kLanternToken, 20}},
      2002,
      vip},
+    {"ImmortalShopElixirs",
+     "classic",
+     "wait 40",
+     "",
+     "Buy Elixir x5 for 6 yuan?",
+     "",
+     {{kElixir, 5}},
+     1001,
+     openTheImmortalShop,
+     buyTheElixirs},
     {"RecommendedPack",
      "packs",
      "tap Button_lb\nwait-for button_goumai\nwait 50",
@@ -213,9 +237,12 @@ TEST_P(PurchaseGoods, TheQuestionTheBagTheLedgerAndTheServiceAgree) {
     play("wait 60");
     const auto held = bag();
     const int counted = qvData->accountBuy->GetPayTimes(sale.goldId);
-    play("tap " + std::string(sale.button) + "\nwait-for text \"A test payment\"\nwait 10");
+    if (sale.press) sale.press();
+    play((sale.press ? std::string() : "tap " + std::string(sale.button) + "\n") +
+         "wait-for text \"A test payment\"\nwait 10");
     EXPECT_EQ(questionShowing().substr(0, questionShowing().find('\n')), sale.question);
-    play("tap Button_qd\nwait-for text \"" + std::string(sale.said) + "\"\nwait 210");
+    play(*sale.said ? "tap Button_qd\nwait-for text \"" + std::string(sale.said) + "\"\nwait 210"
+                    : "tap Button_qd\nwait 240");
 
     std::map<int, int> arrives = sale.arrives;
     EXPECT_EQ(gained(held, bag()), arrives);

@@ -126,7 +126,7 @@ void SelectPayScreen::onOrderAnswered(const ScreenResponse& response) {
 
     if (const Json::Value& payId = js::member(reply, "payid"); payId.isString()) {
         chess->pendingPayId = tradeNumber = payId.asString();
-        if (funConst->OpenTransactionOrder && onPayId) onPayId(tradeNumber);
+        if (onPayId) onPayId(tradeNumber);
     }
     if (qvData->accountBuy) qvData->accountBuy->AddFailRecord(tradeNumber, purchaseId);
     chess->getStatConfig()->recordPayInfo(tradeNumber, recordGoldNum, recordGoldId, charge, priceInFen);

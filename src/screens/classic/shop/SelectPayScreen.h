@@ -23,7 +23,7 @@ public:
     bool pointerReleased(int x, int y) override;
     bool onResponse(ScreenResponse* response) override;
 
-    /// Hears the server's id for the payment, which replaces the trade number where purchases go by orders.
+    /// Hears the server's id for the payment, which replaces the trade number: the payment's result bears it.
     std::function<void(const std::string& payId)> onPayId;
 
 private:

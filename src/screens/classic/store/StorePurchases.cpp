@@ -109,6 +109,10 @@ void StoreInfoScreen::startPayment(const QvGoodItem& goods) {
     }
     SelectPayScreen* chooser = chess->open<SelectPayScreen>();
     chooser->setGoldNumAndGoldId(std::max(goods.num, 0), goods.id);
+    // The result bears the number that the service gives the order; the store may have closed by then.
+    chooser->onPayId = [](const std::string& payId) {
+        if (StoreInfoScreen* store = findOpenStore(); store && store->payGoldId) store->payOrderNo = payId;
+    };
     // A purchase already under way keeps the goods that its result grants.
     if (chooser->startPay(payOrderNo, goods.id, goods.charge_id, false, SelectPayController::kCataloguePrice))
         payGoldId = goods.id;
