@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "service/Database.h"
@@ -91,6 +93,65 @@ TEST(Store, AnAccountsOrdersAreRowsOfTheirOwn) {
 }
 
 // A file written for the next commit is there with the rows that name it, and the one that it replaces goes with them.
+/// The resident memory of this process.
+size_t residentBytes() {
+    size_t pages = 0, resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    if (!(statm >> pages >> resident)) resident = 0;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Accounts that nobody uses leave memory as others are used, and come back from their rows as they were, with their
+// open orders; a walk of every account reads them all, until its commit.
+TEST(Store, IdleAccountsLeaveMemoryAndComeBackAsTheyWere) {
+    constexpr int kAccounts = 20'000, kEachCommit = 500;
+    const std::string notes(2048, 'n');
+    const auto tokenOf = [](int account) { return "visitor" + std::to_string(account); };
+    const support::TempDir folder;
+    service::Store store(folder.path(), service::settleOrder);
+    store.addAccount("buyer", {{"gold", 5}});
+    store.order("buyer", "T1n1") = {{"price", 600}, {"paid", false}};
+    ASSERT_TRUE(store.commit());
+    const size_t before = residentBytes();
+    for (int account = 0; account < kAccounts; ++account) {
+        store.addAccount(tokenOf(account), {{"createTime", account}, {"notes", notes}});
+        if ((account + 1) % kEachCommit == 0) {
+            ASSERT_TRUE(store.commit());
+        }
+    }
+    const size_t after = residentBytes();
+    EXPECT_LT(after, before + kAccounts * notes.size() / 2)
+        << "resident " << (before >> 20) << " MiB before the accounts, " << (after >> 20) << " MiB after";
+    EXPECT_LE(store.heldAccountCount(), service::Store::kAccountsHeld);
+    EXPECT_EQ(store.accountCount(), size_t{kAccounts + 1});
+
+    ASSERT_NE(store.account(tokenOf(0)), nullptr);
+    EXPECT_EQ(*store.account(tokenOf(0)), (Json{{"createTime", 0}, {"notes", notes}}));
+    (*store.account(tokenOf(0)))["gold"] = 9;
+    EXPECT_EQ(store.findOrder("buyer", "T1n1"), (Json{{"price", 600}, {"paid", false}}));
+    store.order("buyer", "T1n1")["paid"] = true;
+    ASSERT_TRUE(store.commit());
+    EXPECT_EQ(service::ordersOf(*store.account("buyer")), Json::object()) << "settled";
+    EXPECT_EQ(store.findOrder("buyer", "T1n1").value_or(Json()).value("paid", false), true);
+
+    EXPECT_EQ(store.allAccounts().size(), size_t{kAccounts + 1});
+    EXPECT_EQ(store.allAccounts().at(tokenOf(kAccounts / 2)).value("createTime", 0), kAccounts / 2);
+    store.accounts().erase(tokenOf(1));
+    ASSERT_TRUE(store.commit());
+    EXPECT_LE(store.heldAccountCount(), service::Store::kAccountsHeld);
+    EXPECT_EQ(store.account(tokenOf(1)), nullptr);
+    store.addAccount(tokenOf(2), {{"createTime", -2}});
+    ASSERT_TRUE(store.commit());
+
+    service::Store reader(folder.path(), service::settleOrder);
+    EXPECT_EQ(reader.account(tokenOf(0))->value("gold", 0), 9);
+    EXPECT_EQ(reader.account(tokenOf(1)), nullptr);
+    EXPECT_EQ(*reader.account(tokenOf(2)), (Json{{"createTime", -2}}));
+    EXPECT_EQ(reader.accountCount(), size_t{kAccounts});
+    ASSERT_TRUE(reader.commit());
+    EXPECT_LE(reader.heldAccountCount(), service::Store::kAccountsHeld) << "from the first commit on";
+}
+
 TEST(Store, AFileForTheNextCommitTakesTheOldOnesPlaceOnlyWithIt) {
     const support::TempDir folder;
     service::Store store(folder.path());

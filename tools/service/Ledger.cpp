@@ -144,12 +144,11 @@ int64_t fenPaid(const Json& account) {
 
 std::map<int64_t, int64_t> fenPaidByDay(const Store& store, const std::string& token, int64_t begin, int64_t end) {
     std::map<int64_t, int64_t> days;
-    const Json& accounts = store.allAccounts();
-    const auto found = accounts.find(token);
+    const Json* found = store.peekAccount(token);
     // Nothing is paid before the first day, nor so late that its day could not be counted.
     begin = std::max(begin, chinaDayStart(0));
     end = std::min(end, std::numeric_limits<int64_t>::max() - 2 * kSecondsPerDay);
-    if (found == accounts.end() || begin > end) return days;
+    if (!found || begin > end) return days;
     const Json& account = *found;
     const int64_t firstDay = chinaDayOf(begin), lastDay = chinaDayOf(end);
     const auto whole = [&](int64_t day) { return begin <= chinaDayStart(day) && chinaDayStart(day + 1) - 1 <= end; };

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <malloc.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -153,12 +155,14 @@ Store::Store(fs::path folder, Settle settle) : folder_(std::move(folder)), settl
     if (!made || !database_->error().empty()) {
         fmt::print(stderr, "[service] {}; nothing will be kept\n", database_->error());
         database_.reset();
+        allHeld_ = true;
         return;
     }
     if (isNew)
         importStateFile();
     else
         load();
+    letIdleAccountsGo();
 }
 
 Store::~Store() = default;
@@ -169,9 +173,11 @@ void Store::load() {
         if (Json account = parsed(row[1]); account.is_object()) {
             if (account.contains(kOrders)) ordersInRow.push_back(row[0]);
             accounts_[row[0]] = std::move(account);
+            noteHeld(row[0]);
         }
         writtenAccounts_[row[0]] = row[1];
     });
+    allHeld_ = true;
     database_->run("SELECT token, id, data FROM orders WHERE settled = 0", {}, [this](const Database::Row& row) {
         const auto account = accounts_.find(row[0]);
         if (Json value = parsed(row[2]); !value.is_discarded() && account != accounts_.end())
@@ -219,7 +225,9 @@ void Store::importStateFile() {
         // counts as received.
         if (!account.contains("receivedGoods")) account["receivedGoods"] = account.value("purchases", Json::object());
         accounts_[token] = std::move(account);
+        noteHeld(token);
     }
+    allHeld_ = true;
     document_ = std::move(state);
     allAccountsTouched_ = allSectionsTouched_ = true;
     std::error_code error;
@@ -228,7 +236,94 @@ void Store::importStateFile() {
 }
 
 void Store::noteInUse(const std::string& token) {
-    if (accounts_.contains(token)) markInUse(token);
+    if (hold(token)) markInUse(token);
+}
+
+bool Store::hold(const std::string& token) const {
+    if (accounts_.contains(token)) {
+        noteHeld(token);
+        return true;
+    }
+    // An account that is written but not in memory was taken away by this call.
+    if (allHeld_ || !database_ || writtenAccounts_.contains(token)) return false;
+    std::optional<std::string> text;
+    database_->run("SELECT data FROM accounts WHERE token = ?", {token},
+                   [&](const Database::Row& row) { text = row[0]; });
+    Json account = text ? parsed(*text) : Json();
+    if (!account.is_object()) return false;
+    database_->run("SELECT id, data FROM orders WHERE token = ? AND settled = 0", {token},
+                   [&](const Database::Row& row) {
+                       if (Json order = parsed(row[1]); !order.is_discarded())
+                           account[kOrders][row[0]] = std::move(order);
+                       writtenOrders_[token][row[0]] = row[1];
+                   });
+    writtenAccounts_[token] = std::move(*text);
+    accounts_[token] = std::move(account);
+    noteHeld(token);
+    return true;
+}
+
+void Store::holdAll() const {
+    if (allHeld_ || !database_) return;
+    std::set<std::string> read;
+    database_->run("SELECT token, data FROM accounts", {}, [&](const Database::Row& row) {
+        if (accounts_.contains(row[0]) || writtenAccounts_.contains(row[0])) return;
+        if (Json account = parsed(row[1]); account.is_object()) {
+            accounts_[row[0]] = std::move(account);
+            writtenAccounts_[row[0]] = row[1];
+            read.insert(row[0]);
+        }
+    });
+    database_->run("SELECT token, id, data FROM orders WHERE settled = 0", {}, [&](const Database::Row& row) {
+        if (!read.contains(row[0])) return;
+        if (Json order = parsed(row[2]); !order.is_discarded()) accounts_[row[0]][kOrders][row[1]] = std::move(order);
+        writtenOrders_[row[0]][row[1]] = row[2];
+    });
+    // As the least used lately, since only the walk asked for them.
+    for (const std::string& token : read) heldAt_[token] = heldOrder_.insert(heldOrder_.begin(), token);
+    allHeld_ = true;
+}
+
+void Store::noteHeld(const std::string& token) const {
+    if (const auto at = heldAt_.find(token); at != heldAt_.end())
+        heldOrder_.splice(heldOrder_.end(), heldOrder_, at->second);
+    else
+        heldAt_[token] = heldOrder_.insert(heldOrder_.end(), token);
+}
+
+void Store::letIdleAccountsGo() {
+    if (!database_ || accounts_.size() <= kAccountsHeld) return;
+    // Those made through the whole set, which nothing noted, go first.
+    if (heldAt_.size() < accounts_.size())
+        for (const auto& account : accounts_.items())
+            if (!heldAt_.contains(account.key()))
+                heldAt_[account.key()] = heldOrder_.insert(heldOrder_.begin(), account.key());
+    size_t gone = 0;
+    while (accounts_.size() > kAccountsHeld && !heldOrder_.empty()) {
+        const std::string token = std::move(heldOrder_.front());
+        heldOrder_.pop_front();
+        heldAt_.erase(token);
+        if (accounts_.erase(token) == 0) continue;
+        writtenAccounts_.erase(token);
+        writtenOrders_.erase(token);
+        ++gone;
+    }
+    if (gone == 0) return;
+    allHeld_ = false;
+    // Many at once, as after a walk of every account: the memory goes back to the system.
+    if (gone >= kAccountsHeld) malloc_trim(0);
+}
+
+const Json* Store::peekAccount(const std::string& token) const {
+    return hold(token) ? &accounts_.at(token) : nullptr;
+}
+
+size_t Store::accountCount() const {
+    if (!database_) return accounts_.size();
+    size_t count = 0;
+    database_->run("SELECT COUNT(*) FROM accounts", {}, [&](const Database::Row& row) { count = std::stoull(row[0]); });
+    for (const auto& account : accounts_.items()) count += !writtenAccounts_.contains(account.key());
+    return count;
 }
 
 void Store::markInUse(const std::string& token) {
@@ -241,6 +336,7 @@ void Store::markInUse(const std::string& token) {
 }
 
 Json* Store::account(const std::string& token) {
+    if (!hold(token)) return nullptr;
     const auto found = accounts_.find(token);
     if (found == accounts_.end()) return nullptr;
     touchedAccounts_.insert(token);
@@ -249,6 +345,7 @@ Json* Store::account(const std::string& token) {
 }
 
 Json& Store::order(const std::string& token, const std::string& id) {
+    hold(token);
     Json& orders = accounts_[token][kOrders];
     if (const auto found = orders.find(id); found != orders.end()) {
         touchedOrders_.emplace(token, id);
@@ -267,6 +364,7 @@ Json& Store::order(const std::string& token, const std::string& id) {
 }
 
 std::optional<Json> Store::findOrder(const std::string& token, const std::string& id) const {
+    hold(token);
     if (const auto account = accounts_.find(token); account != accounts_.end())
         if (const Json& orders = ordersIn(*account); orders.contains(id)) return orders.at(id);
     if (const auto reread = reread_.find({token, id}); reread != reread_.end()) return reread->second.order;
@@ -296,16 +394,18 @@ void Store::settledOrdersPaid(const std::string& token, int64_t first, int64_t l
 }
 
 void Store::dropOrder(const std::string& token, const std::string& id) {
+    hold(token);
     touchedOrders_.emplace(token, id);
     if (const auto account = accounts_.find(token); account != accounts_.end() && account->contains(kOrders))
         (*account)[kOrders].erase(id);
 }
 
 Json& Store::addAccount(const std::string& token, Json account) {
-    if (accounts_.contains(token) || writtenAccounts_.contains(token)) replacedAccounts_.insert(token);
+    if (hold(token) || accounts_.contains(token) || writtenAccounts_.contains(token)) replacedAccounts_.insert(token);
     touchedAccounts_.insert(token);
     allOrdersOf_.insert(token);
     markInUse(token);
+    noteHeld(token);
     return accounts_[token] = std::move(account);
 }
 
@@ -336,7 +436,13 @@ Json& Store::document() {
 }
 
 Json& Store::accounts() {
+    holdAll();
     allAccountsTouched_ = true;
+    return accounts_;
+}
+
+const Json& Store::allAccounts() const {
+    holdAll();
     return accounts_;
 }
 
@@ -587,6 +693,7 @@ bool Store::commit() {
     // Rows that stay as they were name no file written since.
     if (writes.empty()) {
         dropStagedBlobs();
+        letIdleAccountsGo();
         return true;
     }
     if (!database_ || !write(writes)) {
@@ -628,6 +735,7 @@ bool Store::commit() {
     for (const auto& [token, id] : settled)
         if (const auto account = accounts_.find(token); account != accounts_.end() && account->contains(kOrders))
             (*account)[kOrders].erase(id);
+    letIdleAccountsGo();
     return true;
 }
 

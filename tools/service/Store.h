@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,10 @@ class Database;
 /// What the service remembers, in an SQLite file of the data folder: each account in a row found by its token, and
 /// each feature's data under a key of its own, a section whose members are rows too. Files hold what is too big.
 ///
+/// An account is read from its row when it is first asked for, and leaves memory again once it has been idle while
+/// `kAccountsHeld` others were used, so that the memory grows with the players of late and not with every account
+/// that the folder keeps.
+///
 /// The handlers change the JSON in place. A commit writes, in one transaction, the rows that may have changed and
 /// whose text did: those that the narrow accessors handed out, or all of them after a broad one.
 class Store {
@@ -29,6 +34,9 @@ public:
     /// order that it takes leaves memory, and its row keeps it. `counted` says that the sums hold its payment already,
     /// as for an order read back from its row.
     using Settle = std::function<bool(Json& account, const std::string& id, Json& order, bool counted)>;
+
+    /// Accounts kept in memory after a commit: the latest used. More than the players of a busy hour.
+    static constexpr size_t kAccountsHeld = 1024;
 
     /// With no `settle`, every order stays in memory.
     explicit Store(std::filesystem::path folder, Settle settle = {});
@@ -53,7 +61,12 @@ public:
     void dropOrder(const std::string& token, const std::string& id);
     /// Replaces any account of that token.
     Json& addAccount(const std::string& token, Json account);
-    size_t accountCount() const { return accounts_.size(); }
+    /// The account with that token to read, or null; nothing is compared for it.
+    const Json* peekAccount(const std::string& token) const;
+    /// The accounts as the last commit wrote them, and those made since.
+    size_t accountCount() const;
+    /// How many are in memory now.
+    size_t heldAccountCount() const { return accounts_.size(); }
     /// Counts the account of the token, if there is one, as in use.
     void noteInUse(const std::string& token);
     /// Tokens of the accounts in use lately, the latest first; a few, whatever the number of accounts.
@@ -68,11 +81,12 @@ public:
 
     /// Everything but the accounts, each feature's data under a key of its own. All of it is compared at the commit.
     Json& document();
-    /// Token to account, for the features that rank or count them all. Each feature keeps its data in an account
-    /// under a key of its own. All of them are compared at the commit.
+    /// Token to account, for the features that rank or count them all: every account is read into memory, until the
+    /// commit. Each feature keeps its data in an account under a key of its own. All of them are compared at the
+    /// commit.
     Json& accounts();
     /// The same, to read: nothing is compared for it.
-    const Json& allAccounts() const { return accounts_; }
+    const Json& allAccounts() const;
 
     /// Writes what has changed, all or nothing. On failure what was handed out is as it was at the last commit.
     [[nodiscard]] bool commit();
@@ -120,6 +134,14 @@ private:
     void load();
     void importStateFile();
     void markInUse(const std::string& token);
+    /// Reads the account from its row unless it is in memory; false when there is none.
+    bool hold(const std::string& token) const;
+    /// Reads every account that is not in memory.
+    void holdAll() const;
+    /// Keeps the account in memory, as the latest used.
+    void noteHeld(const std::string& token) const;
+    /// Lets the accounts used least lately leave memory, beyond `kAccountsHeld`, once all is written.
+    void letIdleAccountsGo();
     std::filesystem::path blobFile(const std::string& key) const;
     void dropStagedBlobs();
 
@@ -128,12 +150,18 @@ private:
     std::unique_ptr<Database> database_;
 
     Json document_ = Json::object();
-    Json accounts_ = Json::object();
-    /// The text of each row as written: an account by its token; a section whole ("{}" for an object, whose members
-    /// are rows of their own) and its members, by name and key.
-    std::unordered_map<std::string, std::string> writtenAccounts_;
+    /// The accounts in memory, read from their rows as they are asked for.
+    mutable Json accounts_ = Json::object();
+    /// Whether every account of the rows is in memory, as after `accounts`.
+    mutable bool allHeld_ = false;
+    /// The tokens of the accounts in memory, the latest used last, and where each stands among them.
+    mutable std::list<std::string> heldOrder_;
+    mutable std::unordered_map<std::string, std::list<std::string>::iterator> heldAt_;
+    /// The text of each row as written: an account in memory by its token; a section whole ("{}" for an object, whose
+    /// members are rows of their own) and its members, by name and key.
+    mutable std::unordered_map<std::string, std::string> writtenAccounts_;
     /// The text of each order in memory as written, by the account's token and the order's id.
-    std::unordered_map<std::string, std::map<std::string, std::string>> writtenOrders_;
+    mutable std::unordered_map<std::string, std::map<std::string, std::string>> writtenOrders_;
     std::map<std::string, std::string> writtenSections_;
     std::map<std::string, std::map<std::string, std::string>> writtenMembers_;
 

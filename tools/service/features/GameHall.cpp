@@ -45,9 +45,8 @@ Json moduleList(const Call& call) {
 }
 
 std::string phoneOf(const Call& call) {
-    const auto& accounts = call.store.allAccounts();
-    const auto found = accounts.find(call.field("appToken"));
-    return found != accounts.end() ? found->value("phone", std::string()) : std::string();
+    const Json* found = call.store.peekAccount(call.field("appToken"));
+    return found ? found->value("phone", std::string()) : std::string();
 }
 
 Reply gameList(Call& call) {
@@ -67,7 +66,7 @@ Reply hallSettings(Call& call) {
 Reply gameLogin(Call& call) {
     call.checkFormCode("qvid", Call::Salt::Plain);
     const auto& listed = modules(call);
-    if (!call.store.allAccounts().contains(call.field("appToken")) ||
+    if (!call.store.peekAccount(call.field("appToken")) ||
         std::find(listed.begin(), listed.end(), call.field("gamePackage")) == listed.end())
         return Json{{"code", 0}};
     return Json{{"code", 1}, {"telNo", phoneOf(call)}};

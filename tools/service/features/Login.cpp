@@ -96,7 +96,7 @@ Reply checkIdentity(Call& call) {
 
 Reply bindToHall(Call& call) {
     Json& account = call.account();
-    if (!call.store.allAccounts().contains(call.field("appToken"))) return Json{{"message", "No such hall account."}};
+    if (!call.store.peekAccount(call.field("appToken"))) return Json{{"message", "No such hall account."}};
     account["hallToken"] = call.field("appToken");
     return accepted();
 }
