@@ -97,6 +97,35 @@ void ActionGain::reset() {
     gains.swap(storage);
 }
 
+bool ActionSingleGain::restoresNothing() const {
+    if (!general || hpChange < 0 || mpChange < 0 || (hpChange == 0 && mpChange == 0)) return false;
+    if (hpChange > 0 && general->GetCurHp() < general->getTotalHP()) return false;
+    if (mpChange > 0 && general->GetCurMp() < general->getTotalMP()) return false;
+    // Whatever else it holds only says how it would land.
+    ActionSingleGain rest = *this;
+    const ActionSingleGain bare(general);
+    rest.hpChange = rest.mpChange = 0;
+    rest.magicId = bare.magicId;
+    rest.criticalHit = bare.criticalHit;
+    rest.sureHit = bare.sureHit;
+    rest.sourceKind = bare.sourceKind;
+    rest.hitChance = bare.hitChance;
+    rest.evadeByEffect = bare.evadeByEffect;
+    rest.stateChance = bare.stateChance;
+    rest.extraEffectChance = bare.extraEffectChance;
+    rest.deadlyRatio = bare.deadlyRatio;
+    rest.doubleRatio = bare.doubleRatio;
+    rest.extraHit = bare.extraHit;
+    return rest == bare;
+}
+
+bool ActionGain::restoresNothing() const {
+    if (gains.empty() || hpDrained != 0 || mpDrained != 0 || mpRestored != 0 || moneyChange != 0) return false;
+    for (const ActionSingleGain& outcome : gains)
+        if (!outcome.restoresNothing()) return false;
+    return true;
+}
+
 bool ActionGain::affects(const HistoryActor* general) const {
     for (const ActionSingleGain& outcome : gains)
         if (outcome.general == general) return true;

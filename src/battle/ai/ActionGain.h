@@ -28,6 +28,8 @@ struct ActionGain {
     HistoryActor* firstTarget() const { return gains.empty() ? nullptr : gains[0].general; }
     bool affects(const HistoryActor* general) const;
     bool isNormalAttack() const { return !skill && !item; }
+    /// Carried out, it would cost its MP or its item and change nothing: its every outcome restores nothing.
+    bool restoresNothing() const;
 
     int32_t moveIndex = 0;  ///< the entry of the move list that it is made from, or `kNoMove`
     DPoint actCell;         ///< where the general stands when it acts (move cell)

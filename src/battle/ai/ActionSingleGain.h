@@ -21,6 +21,10 @@ struct ActionSingleGain {
     /// A field that cannot be read keeps its default; an unknown general is null.
     explicit ActionSingleGain(DMemoryReader* reader);
     void saveSingleGain(DMemoryWriter* writer) const;
+    bool operator==(const ActionSingleGain&) const = default;
+
+    /// Only restores HP or MP, to a general who lacks none of what it restores.
+    bool restoresNothing() const;
 
     HistoryActor* general = nullptr;  ///< (target)
     int64_t hpChange = 0;             ///< negative is damage

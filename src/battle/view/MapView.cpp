@@ -81,10 +81,28 @@ std::pair<int64_t, int64_t> lossRange(int64_t loss, bool varies) {
     return {std::max<int64_t>(loss - kJitterReach, 1), loss + kJitterReach};
 }
 
-std::string lossText(int64_t loss, bool varies) {
-    const auto [least, most] = lossRange(loss, varies);
+namespace {
+
+std::string rangeText(int64_t least, int64_t most) {
     const std::string low = shortAmount(least), high = shortAmount(most);
     return low == high ? low : low + "~" + high;
+}
+
+}  // namespace
+
+std::string lossText(int64_t loss, bool varies) {
+    const auto [least, most] = lossRange(loss, varies);
+    return rangeText(least, most);
+}
+
+std::pair<int64_t, int64_t> healRange(int64_t heal, int64_t missing, bool varies) {
+    const auto [least, most] = lossRange(heal, varies);
+    return {std::min(least, missing), std::min(most, missing)};
+}
+
+std::string healText(int64_t heal, int64_t missing, bool varies) {
+    const auto [least, most] = healRange(heal, missing, varies);
+    return rangeText(least, most);
 }
 
 }  // namespace mapview

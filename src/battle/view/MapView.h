@@ -50,5 +50,9 @@ std::string shortAmount(long long amount);
 std::pair<int64_t, int64_t> lossRange(int64_t loss, bool varies);
 /// The range as "29~33", or one amount where both ends read alike.
 std::string lossText(int64_t loss, bool varies);
+/// The least and the most HP that a heal previewed at `heal` gives back: as `lossRange`, but never more than the
+/// `missing` HP.
+std::pair<int64_t, int64_t> healRange(int64_t heal, int64_t missing, bool varies);
+std::string healText(int64_t heal, int64_t missing, bool varies);
 
 }  // namespace mapview

@@ -175,6 +175,47 @@ TEST_F(BattleMenus, ItemsAreChosenFromTheGridOrThePopup) {
     EXPECT_EQ(state(), BattleState::ChooseTarget);
 }
 
+// A heal is not spent on a general who lacks nothing that it restores: the tap says why, and the MP, the herb and the
+// turn stay. Once he is hurt, the same tap heals him.
+TEST_F(BattleMenus, AHealIsNotSpentOnAGeneralWhoLacksNothing) {
+    constexpr int kAren = 0;
+    HistoryActor* comrade = place(kAren, Side::Own, 5, 3).actor;
+    BattleControler& control = screen->controler;
+    const auto aim = [&](bool herb) {
+        control.state = BattleState::ActionMenu;
+        herb ? control.SelectGood(qvData->dicItem.find(kHerb)) : control.SelectSkill(qvData->dicSkill.find(kMend));
+        ASSERT_EQ(state(), BattleState::ChooseTarget);
+        clickCell(comrade->x, comrade->y);
+    };
+    for (const bool herb : {false, true}) {
+        SCOPED_TRACE(herb ? "the herb" : "Mend");
+        const int mp = general->GetCurMp();
+        comrade->SetCurHp(comrade->getTotalHP());
+        aim(herb);
+        play("wait-for text \"Already at full HP.\"");
+        EXPECT_EQ(state(), BattleState::ChooseTarget);
+        step(60);
+        EXPECT_EQ(general->GetCurMp(), mp);
+        EXPECT_EQ(history->consume_goods[kHerb], 3);
+        EXPECT_FALSE(general->turn.actionFinished);
+        for (int press = 0; press < 5 && RichLabelController::getInstance()->isShow(); ++press) {
+            RichLabelController::getInstance()->press();
+            step(2);
+        }
+
+        comrade->SetCurHp(comrade->getTotalHP() - 10);
+        aim(herb);
+        EXPECT_NE(state(), BattleState::ChooseTarget);
+        play("wait-for awaits orders");
+        EXPECT_EQ(comrade->GetCurHp(), comrade->getTotalHP());
+        EXPECT_EQ(history->consume_goods[kHerb], herb ? 2 : 3);
+        EXPECT_EQ(general->GetCurMp() < mp, !herb);
+        general->turn.actionFinished = 0;
+        history->cur_actor = control.ai.actor = general;
+        control.ai.GenerateMoveList(general);
+    }
+}
+
 TEST_F(BattleMenus, AnItemsCellNamesItsAmountBesideItsKind) {
     constexpr int kElixir = 21, kFirePot = 25, kSalve = 23;
     history->consume_goods = {{kHerb, 3}, {kElixir, 1}, {kFirePot, 2}, {kSalve, 1}};

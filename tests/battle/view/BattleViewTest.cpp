@@ -266,6 +266,12 @@ TEST_F(BattleView, TheOutcomePanelNamesTheMainEffect) {
         return key + (" " + detail);
     };
     EXPECT_EQ(summary([](auto& it) { it.hpChange = 80; }), "huifuHP 5");
+    EXPECT_EQ(summary([](auto& it) {
+                  it.hpChange = 4;
+                  it.sourceKind = SourceKind::Skill;
+              }),
+              "huifuHP 2~5")
+        << "a strategy's heal varies, up to the HP missing";
     EXPECT_EQ(summary([](auto& it) { it.hpChange = -250'000'000; }), "sunshangHP 250M");
     EXPECT_EQ(summary([](auto& it) { it.hpChange = -31; }), "sunshangHP 31")
         << "an item's damage is the same every time";

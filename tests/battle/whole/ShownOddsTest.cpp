@@ -117,4 +117,40 @@ TEST_F(ShownOdds, TheShownChanceAndDamageHoldOverTheSamplesBattles) {
     EXPECT_GT(pairs, 100);
 }
 
+// Maeli heals each hurt comrade again and again with every healing strategy of the sample: what each cast gives back
+// keeps within the figure shown over the comrade, whom it never takes past full HP.
+TEST_F(ShownOdds, TheShownHealHoldsForTheSamplesHealingStrategies) {
+    constexpr int kCasts = 300, kMend = 5, kRenewal = 6;
+    beginSampleBattle(0);
+    HistoryActor& healer = *history->actor(kMaeli);
+    BattleAI& ai = controller().ai;
+    int casts = 0;
+    for (const int row : {kMend, kRenewal}) {
+        SkillAttr* skill = qvData->dicSkill.find(row);
+        for (HistoryActor* comrade : history->battleActors()) {
+            if (comrade->side != Side::Own || comrade->battleState != Presence::OnField) continue;
+            for (const int64_t missing : {int64_t{1}, int64_t{20}, comrade->getTotalHP() / 2}) {
+                const BattleActor* view = BattleControler::getBattleActor(comrade->actorId);
+                for (int i = 0; i < kCasts; ++i) {
+                    comrade->SetCurHp(comrade->getTotalHP() - missing);
+                    healer.SetCurMp(healer.getTotalMP());
+                    ai.actor = &healer;
+                    ai.curGain = ai.GetSkillGain(skill, healer.x, healer.y, comrade->x, comrade->y);
+                    ASSERT_TRUE(ai.curGain && ai.curGain->affects(comrade)) << skill->name;
+                    const auto [least, most] = mapview::healRange(view->previewHp, missing, view->previewVaries);
+                    ai.GenerateRealGain();
+                    for (const ActionSingleGain& heal : ai.curGain->gains) {
+                        if (heal.general != comrade || heal.hitChance != 100) continue;
+                        EXPECT_TRUE(heal.hpChange >= least && heal.hpChange <= most)
+                            << skill->name << " on " << comrade->actorId << " missing " << missing << ": "
+                            << heal.hpChange << " against " << least << "~" << most;
+                        ++casts;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(casts, kCasts * 6);
+}
+
 }  // namespace

@@ -109,7 +109,9 @@ void AttackGainInfo::standClearOf(const HistoryActor* acting) {
 }
 
 AttackGainInfo::Summary AttackGainInfo::summary() const {
-    if (gain.hpChange > 0) return {"huifuHP", std::to_string(hpShown)};
+    if (gain.hpChange > 0)
+        return {"huifuHP", mapview::healText(gain.hpChange, actor->getTotalHP() - actor->GetCurHp(),
+                                             gain.sourceKind != SourceKind::Any)};
     if (gain.hpChange < 0 && gain.cannotUse) return {"wufashiyong"};
     if (gain.hpChange < 0)
         return {"sunshangHP", mapview::lossText(std::abs(hpShown), gain.sourceKind != SourceKind::Any)};

@@ -150,18 +150,22 @@ void BattleActor::paintHpBar(DBufferGraphics* graphics, bool previewing, const S
         if (history->setting(Setting::HpBars)) addPieces(barOf(*actor), hp);
         return;
     }
+    const bool newerStyle = modConst->BATTLE_INFO_STYLE == 1;
+    const int figureY = newerStyle ? belowBar() : 34;
     if (previewHp > 0) {
-        previewHp = std::min(previewHp, maxHp - hp);
+        // What the heal gives back stands where a blow's damage would.
+        const int64_t missing = maxHp - hp;
         addPieces(barOf(*actor), hp);
-        addPieces(History::HpYellowTreat, previewHp);
+        addPieces(History::HpYellowTreat, std::min(previewHp, missing));
+        if (missing > 0)
+            drawAtRightEdge(graphics, "+" + mapview::healText(previewHp, missing, previewVaries), at, figureY);
         return;
     }
 
     const int64_t loss = std::min(-previewHp, hp);
     addPieces(barOf(*actor), hp - loss);
     addPieces(History::HpRedLost, loss);
-    const bool newerStyle = modConst->BATTLE_INFO_STYLE == 1;
-    drawAtRightEdge(graphics, mapview::lossText(-previewHp, previewVaries), at, newerStyle ? belowBar() : 34);
+    drawAtRightEdge(graphics, mapview::lossText(-previewHp, previewVaries), at, figureY);
     paintHitChance(graphics);
     // The second blow of a double strike, with its chance, between the hit chance and the first blow.
     if (!newerStyle && !skill && doubleStrikePercent > 0 && previewSecondHp < 0)
