@@ -175,6 +175,8 @@ void post(const Kept& payment, bool resent, std::function<void(Outcome)> answere
         .add("payid", payment.payId)
         .add("result", StatConfig::kPaySucceeded)
         .sign();
+    // The purchase under way waits for this answer: the wait shows, and the shop takes no second Buy meanwhile.
+    if (!resent) form.withSpinner();
     form.sendWhateverStatus([payment, resent](const FormReply& reply) {
         auto waiting = underWay().extract(payment.payId);
         const Outcome outcome = settle(payment, resent, reply);

@@ -14,6 +14,7 @@
 #include "pay/QvGamePay.h"
 #include "platform/engine/system/Log.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/shop/NewSelectPayView.h"
 
 namespace {
@@ -74,6 +75,7 @@ bool SelectPayController::prepare(std::string& orderNo, int goldId, const std::s
     // One purchase at a time: a second tap on Buy must not replace the order under way, nor add one.
     if (client().isOrdering()) {
         engine::log::info("goods {} wait: a purchase is under way", goldId);
+        GlobalPrompt::showGlobalPrompt(LL("pay_under_way"));
         return false;
     }
     const QvChargeItem* charge = chargeOf(chargeId);

@@ -1,5 +1,7 @@
 #include "ui/common/ComformScreenController.h"
 
+#include <utility>
+
 #include "data/ChessData.h"
 #include "data/GameHallConst.h"
 #include "graphics/ChessViewTool.h"
@@ -24,6 +26,8 @@ constexpr float kPressedZoom = -0.1f;
 /// The buttons' x positions are given for a layout of this width.
 constexpr float kReferenceWidth = 640;
 constexpr float kLoneConfirmX = 321.44f, kCancelX = 357.01f;
+/// Questions answered in turn as one takes the place of another.
+constexpr int kMostDisplaced = 4;
 
 float designX(float x) {
     return std::floor(static_cast<float>(DESIGN_SCREEN_SIZE_X) * x / kReferenceWidth);
@@ -65,6 +69,10 @@ void ComformScreenController::setDeterminMenueStyle2(const std::string& text, Ca
 }
 
 void ComformScreenController::setUp(const Look& look, const std::string& text, Callback callback, ComformType type) {
+    // A question that another takes the place of is answered as Back would answer it: what waits for its answer, such
+    // as a payment, would otherwise wait for the rest of the run. Its answer may itself ask again, a few times at most.
+    for (int displaced = 0; displaced < kMostDisplaced && shown_ && callback_ && type_ != NO_BUTTON; ++displaced)
+        std::exchange(callback_, {})(type_ == TWO_BUTTONS ? CANCEL : CONFIRM);
     mask_->setColor(look.mask.rgb());
     mask_->setOpacity(look.mask.a);
     widgets::require(root_, "Image_1")->setVisible(look.panel);

@@ -13,7 +13,8 @@ class Widget;
 }  // namespace widgets
 
 /// The yes-or-no dialog: set it up, then show it. While it shows, the back key is its No, or the OK of a dialog with
-/// that button alone, and reaches no screen beneath.
+/// that button alone, and reaches no screen beneath. A question set up while another shows takes its place, and the
+/// other is answered first as Back would answer it, so that every question's callback hears one answer.
 class ComformScreenController : public engine::Node, public KeyBackDelegate {
 public:
     enum EventType { CANCEL, CONFIRM };
