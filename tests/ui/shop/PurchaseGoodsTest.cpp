@@ -6,6 +6,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "pay/QvAccountBuy.h"
+#include "pay/QvGamePay.h"
 #include "platform/engine/text/Label.h"
 #include "play/Nodes.h"
 #include "scenes/RedeScreen.h"
@@ -13,14 +14,15 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "state/HistoryGood.h"
 #include "support/RunningGame.h"
 #include "ui/shop/GoodsCollect.h"
 #include "ui/shop/PopGift.h"
 
 namespace {
 
-constexpr int kGold = 100000, kElixir = 22, kSealOfRank = 25, kIronroot = 28, kLanternToken = 100001,
-              kLanternChest = 400001;
+constexpr int kGold = 100000, kCoursersSpurs = 19, kElixir = 22, kSealOfRank = 25, kIronroot = 28,
+              kLanternToken = 100001, kLanternChest = 400001;
 
 /// A money purchase of the sample: the way to its button from the story's menu, what the payment's question names, the
 /// goods that arrive (gold id to count) and the goods id of its order, under which the ledger and the service count it.
@@ -78,6 +80,14 @@ const Sale kSales[] = {
      "Bought: Ironroot x3. It is in your bag.",
      {{kIronroot, 3}},
      1002},
+    {"RechargeRidersBonus",
+     "modern",
+     "tap btn_chongZhi\nwait-for text \"Rider's Bonus\"\nwait 20\ntap text \"Rider's Bonus\"\nwait 10",
+     "btn_gouMai",
+     "Buy Rider's Bonus for 18 yuan?",
+     "Bought: Rider's Bonus. It is in your bag.",
+     {{kCoursersSpurs, 1}, {kElixir, 1}, {kLanternToken, 10}},
+     1003},
     {"SilverMonthCard",
      "modern",
      "tap btn_chongZhi\nwait-for btn_yueKa\nwait 20\ntap btn_yueKa\nwait-for btn_yueKa1\nwait 20\n"
@@ -185,6 +195,7 @@ std::map<int, int> bag() {
     std::map<int, int> held;
     for (int index = 0; index < static_cast<int>(qvData->dicItem.rows().size()); ++index)
         if (const int n = qvData->getGoodCountFromBagByGoldId(index + 1)) held[index + 1] = n;
+    for (const auto& piece : history->goods) ++held[piece->GetGoodID() + 1];
     for (const auto& [id, count] : qvData->specialItemCounts)
         if (count) held[id] = count;
     held[kGold] = history->GetGold();
@@ -263,9 +274,12 @@ TEST_P(PurchaseGoods, TheQuestionTheBagTheLedgerAndTheServiceAgree) {
     std::map<int, int> again;
     for (const goods_collect::Waiting& waiting : goods_collect::waitingCatalogueGoods())
         again[waiting.goods->goodIndex + 1] += waiting.goods->num * waiting.count;
-    for (auto it = arrives.begin(); it != arrives.end();) it = it->first >= kGold ? arrives.erase(it) : std::next(it);
-    const std::map<int, int> none;
-    EXPECT_EQ(again, sale.goldId < 2000 ? arrives : none) << "collected again in a new playthrough";
+    // The goods item of the order, never its bonus, nor a shop's goods that it was not.
+    std::map<int, int> own;
+    const QvGoodItem* goods = qvData->gamePay->getGoodCharge()->getGoodItemById(sale.goldId);
+    if (goods && qvData->dicItem.find(goods->goodIndex)) own[goods->goodIndex + 1] = goods->num;
+    EXPECT_EQ(again, own) << "collected again in a new playthrough";
+    for (const auto& [id, count] : again) EXPECT_LE(count, arrives[id]) << id << " arrived as it is collected again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sales, PurchaseGoods, testing::ValuesIn(kSales),

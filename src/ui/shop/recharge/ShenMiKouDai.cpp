@@ -273,8 +273,8 @@ void RechargeView::fillShenMiGoods(const ShenMiShangPin& record) {
     setPage(panel.ctrlBtnType, record.btnType);
     if (record.btnType == ShenMiShangPin::kBuy || record.btnType == 0) {
         write(panel.textJiaGe, std::to_string(wholeYuan(record.price)));
-        bindClick(panel.btnGouMai, [this, &goods, price = record.price] {
-            startPay(goods, price, 0, "");
+        bindClick(panel.btnGouMai, [this, &goods, price = record.price, name] {
+            startPay(goods, price, 0, "", name);
             getShenMiData();
         });
     } else if (record.btnType == ShenMiShangPin::kCollect && panel.btnLingQu) {
