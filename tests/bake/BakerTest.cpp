@@ -151,15 +151,36 @@ TEST_F(BakerTest, OneGridGivesTerrainAndPicture) {
 }
 
 // Where the docs give a rule that the game does not enforce, the bake says so and bakes on.
+// A road that comes back to a scene that it has passed is told of only when no way from there reaches an ending.
+TEST_F(BakerTest, WarnsOfARoadThatGoesRoundWithoutAWayOut) {
+    assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "type": 1}, {"gkid": 2, "type": 1}])");
+    assets.write("sample/scenes/R_00.scene",
+                 "list\n    menu\nlist\n    if battle-chosen {  # the sortie\n"
+                 "        menu no\n    }\n");
+    assets.write("sample/scenes/S_00.scene",
+                 "list\n    purse value=1\nlist\nlist\n    if flags on=5 {\n"
+                 "        scene story:1\n    }\n");
+    assets.write("sample/scenes/R_01.scene", "list\n    purse value=1\n");
+    assets.write("sample/scenes/S_01.scene",
+                 "list\n    purse value=1\nlist\nlist\n    if flags on=6 {\n"
+                 "        scene story:1\n    }\n    scene story:2\n");
+    assets.write("sample/scenes/R_02.scene", "list\n    ending\n");
+    EXPECT_THAT(bake().warnings, IsEmpty());
+
+    assets.write("sample/scenes/S_01.scene", "list\n    purse value=1\nlist\nlist\n    scene story:1\n");
+    EXPECT_THAT(bake().warnings,
+                ElementsAre(HasSubstr("S_01.scene:5: this leads back to the story of scene 1, which")));
+}
+
 TEST_F(BakerTest, WarnsOfAChapterOutOfPlaceAndOfAMapThatLeavesAScreenBare) {
     assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "gkname": "Ford"}, {"gkid": 2}, {"gkid": 3}])");
     assets.write("sample/scenes/R_00.scene", "list\n    chapter index=0 \"Ford\"\n");
     assets.write("sample/scenes/S_00.scene", "list\n    purse value=1\nlist\nlist\n    scene story:2\n");
-    // Off the road, where the index says nothing.
+    // Off the road, which is told, and where the index says nothing.
     assets.write("sample/scenes/R_01.scene", "list\n    chapter index=7 \"Aside\"\n");
     assets.write("sample/scenes/S_01.scene", "list\n    purse value=1\n");
     assets.write("sample/scenes/R_02.scene", "list\n    chapter index=2 \"Keep\"   # after the ford\n");
-    assets.write("sample/scenes/S_02.scene", "list\n    purse value=1\n");
+    assets.write("sample/scenes/S_02.scene", "list\n    purse value=1\nlist\nlist\n    ending\n");
     assets.write("sample/json/map_terrain.json", R"([{"mapid": 1}])");
     assets.write("sample/maps/legend.txt", ". 0 plain");
     assets.write("sample/land.svg", R"(<svg><symbol id="map-base"><include name="block"/></symbol>
@@ -175,6 +196,7 @@ TEST_F(BakerTest, WarnsOfAChapterOutOfPlaceAndOfAMapThatLeavesAScreenBare) {
                 testing::UnorderedElementsAre(
                     AllOf(HasSubstr("R_02.scene:2: \"Keep\" is chapter 2 of the story's road, after Ford"),
                           HasSubstr("give it index=1"), HasSubstr("not 2")),
+                    HasSubstr("R_01.scene:2: no story or battle leads to \"Aside\", the story of scene 1"),
                     AllOf(HasSubstr("1-wide.map"), HasSubstr("19 columns and 9 rows"))));
 }
 
@@ -477,13 +499,27 @@ TEST(Sample, StopsAtAMistakeWithItsPlaceAndWhatItLacks) {
          "zz.art:1",
          "cannot make sense of {pick(1,}: at the end, expected a value"},
         // What the game takes, but not as the author meant.
-        {{{"sample/scenes/R_01.scene", "index=1", "index=2"},
-          {"sample/scenes/R_02.scene", "index=2", "index=3"},
-          {"sample/scenes/R_03.scene", "index=3", "index=4"},
-          {"sample/scenes/R_{NN}.scene", nullptr, "list\n    chapter index=1 \"The Watchtower\"\n    ending\n"}},
+        {{{"sample/scenes/R_{NN}.scene", nullptr, "list\n    chapter index=1 \"The Watchtower\"\n    ending\n"}},
          "R_{NN}.scene:2",
          "no story or battle leads to \"The Watchtower\", the story of scene {N}: end a battle's list after the "
          "victory with scene story:{N}",
+         true},
+        // Roads that go round.
+        {{{"sample/scenes/S_02.scene", "list \"After the victory\"\n",
+           "list \"After the victory\"\n    scene story:2\n"}},
+         "S_02.scene:67",
+         "this leads back to the story of scene 2, which the road from the first scene has passed already, and nothing "
+         "on the way round leads elsewhere",
+         true},
+        {{{"sample/scenes/R_01.scene", "        menu no\n", "        menu no\n        scene story:1\n"}},
+         "R_01.scene:87",
+         "this leads back to the story of scene 1 itself",
+         true},
+        {{{"sample/scenes/S_02.scene", "list \"After the victory\"\n",
+           "list \"After the victory\"\n    scene story:{N}\n"},
+          {"sample/scenes/R_{NN}.scene", nullptr, "list\n    say aren-holt \"And now?\"\n"}},
+         "R_{NN}.scene:2",
+         "the road from the first scene stops here, and no road reaches an ending: lead on from the story of scene {N}",
          true},
         {{{"sample/scenes/R_01.scene", "list \"Marching out\"\n",
            "list \"Marching out\"\n    label again\n    var 700 1 op=add\n    goto again\n"}},

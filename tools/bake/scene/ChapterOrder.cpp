@@ -7,6 +7,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <map>
 #include <optional>
@@ -21,6 +22,8 @@ namespace {
 constexpr int kFirstStory = 0;
 /// The "type" of a stage row that is a chapter of the story, not a challenge.
 constexpr int kStoryStage = 1;
+/// A battle's third list runs after its victory.
+constexpr int kVictoryList = 2;
 
 struct Chapter {
     std::string place;
@@ -37,11 +40,16 @@ struct Road {
 
 /// What a file of a scene says of where the game goes after it.
 struct Ways {
-    bool ends = false;          ///< it has `ending`
-    bool offersMenu = false;    ///< it has `menu`
-    std::string sortie;         ///< the place of its `battle-chosen`
-    std::string last;           ///< the place of its last line
-    std::vector<Road> roads{};  ///< its `scene` lines
+    bool ends = false;            ///< it has `ending`
+    bool offersMenu = false;      ///< it has `menu`
+    std::string sortie;           ///< the place of its `battle-chosen`
+    std::string last;             ///< the place of its last line
+    std::vector<Road> roads{};    ///< its `scene` lines
+    bool leavesOutright = false;  ///< a `scene` or `ending` stands outside every block
+    bool sortieLeaves = false;    ///< a `scene` or `ending` follows its `battle-chosen`
+    bool victoryLeaves = false;   ///< a battle's list after the victory has one outside every block
+    // While reading: the list, the depth of the blocks, and that of what `battle-chosen` guards (-1 outside it).
+    int list = -1, depth = 0, sortieDepth = -1;
 };
 
 /// The scenes of one number: its story's chapter captions, and the story that its battle's victory goes on to.
@@ -66,12 +74,29 @@ std::string commandOf(const std::vector<std::string>& parts) {
 }
 
 void readWays(const SourceLine& line, Ways& ways) {
-    const std::vector<std::string> parts = words(line.text);
+    std::vector<std::string> parts = words(line.text);
+    parts.erase(std::ranges::find_if(parts, [](const std::string& word) { return word.starts_with('#'); }),
+                parts.end());
+    const bool closes = !parts.empty() && parts.front() == "}";
+    if (closes) parts.erase(parts.begin());
+    const bool opens = !parts.empty() && parts.back() == "{";
     const std::string command = commandOf(parts);
+    if (closes && --ways.depth < ways.sortieDepth) ways.sortieDepth = -1;
+    if (command == "list" || command == "section") ways.sortieDepth = -1;
+    if (command == "list" || (ways.list < 0 && !command.empty())) ++ways.list;
     ways.last = line.place;
     ways.ends = ways.ends || command == "ending";
     ways.offersMenu = ways.offersMenu || command == "menu";
-    if (command == "battle-chosen" && ways.sortie.empty()) ways.sortie = line.place;
+    if (command == "battle-chosen") {
+        if (ways.sortie.empty()) ways.sortie = line.place;
+        ways.sortieDepth = ways.depth + (opens ? 1 : 0);
+    }
+    if (command == "scene" || command == "ending") {
+        ways.leavesOutright = ways.leavesOutright || ways.depth == 0;
+        ways.victoryLeaves = ways.victoryLeaves || (ways.depth == 0 && ways.list == kVictoryList);
+        ways.sortieLeaves = ways.sortieLeaves || (ways.sortieDepth >= 0 && ways.depth >= ways.sortieDepth);
+    }
+    if (opens) ++ways.depth;
     if (command != "scene" || parts.size() < 2 || parts[0] != "scene") return;
     const auto target = split(parts[1], ':');
     if (target.size() == 2 && (target[0] == "story" || target[0] == "battle"))
@@ -140,37 +165,163 @@ std::vector<int> storyRoad(const std::vector<fs::path>& sceneFiles) {
     return roadOf(readScenes(sceneFiles));
 }
 
-std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& sceneFiles) {
-    const std::map<int, SceneFiles> scenes = readScenes(sceneFiles);
-    const std::vector<int> road = roadOf(scenes);
-    // The chapters that no road reaches, by their index: the chapters after one count it when they follow on from it.
-    std::map<int, std::pair<int, const Chapter*>> unreached;
-    for (const auto& [scene, files] : scenes)
-        if (std::ranges::find(road, scene) == road.end())
-            for (const Chapter& chapter : files.chapters) unreached.try_emplace(chapter.index, scene, &chapter);
+namespace {
 
-    std::vector<std::string> warnings, names;
-    std::set<int> told;
+/// A node of the roads: the story of scene N is 2N, its battle 2N + 1.
+constexpr int kEnding = -1;
+int storyNode(int scene) {
+    return 2 * scene;
+}
+int battleNode(int scene) {
+    return 2 * scene + 1;
+}
+std::string nodeName(int node) {
+    return fmt::format("the {} of scene {}", node % 2 == 0 ? "story" : "battle", node / 2);
+}
+
+struct Step {
+    int to;
+    std::string place;  ///< of the line that leads there
+};
+
+/// Every way that the game may go from each scene file, whichever branch its text takes.
+std::map<int, std::vector<Step>> stepsOf(const std::map<int, SceneFiles>& scenes,
+                                         const std::map<int, int>& stageTypes) {
+    std::map<int, std::vector<Step>> steps;
+    const auto lead = [&](int from, const Ways& ways) {
+        auto& out = steps[from];
+        for (const Road& road : ways.roads)
+            out.push_back({road.toStory ? storyNode(road.scene) : battleNode(road.scene), road.place});
+        if (ways.ends) out.push_back({kEnding, ways.last});
+    };
+    for (const auto& [scene, files] : scenes) {
+        const auto type = stageTypes.find(scene);
+        if (files.hasStory) {
+            const Ways& story = files.story;
+            lead(storyNode(scene), story);
+            const bool marches =
+                story.offersMenu ? !story.sortie.empty() && !story.sortieLeaves : !story.leavesOutright;
+            if (files.hasBattle && marches)
+                steps[storyNode(scene)].push_back(
+                    {battleNode(scene), story.sortie.empty() ? story.last : story.sortie});
+        }
+        if (files.hasBattle) {
+            const Ways& battle = files.battle;
+            lead(battleNode(scene), battle);
+            // A challenge goes back to where it was started.
+            const bool onTheLine = type != stageTypes.end() && type->second == kStoryStage;
+            if (onTheLine && !battle.victoryLeaves && scenes.contains(scene + 1) && scenes.at(scene + 1).hasStory)
+                steps[battleNode(scene)].push_back({storyNode(scene + 1), battle.last});
+        }
+    }
+    return steps;
+}
+
+/// The roads from the story of scene 0: what they reach, and each step back to a scene that they have passed.
+struct Roads {
+    std::set<int> reached;
+    std::vector<std::pair<Step, int>> backSteps;  ///< with the node that takes it
+};
+
+Roads roadsFrom(int first, const std::map<int, std::vector<Step>>& steps) {
+    Roads roads;
+    std::set<int> passing;
+    const std::function<void(int)> walk = [&](int node) {
+        roads.reached.insert(node);
+        passing.insert(node);
+        if (const auto out = steps.find(node); out != steps.end())
+            for (const Step& step : out->second) {
+                if (passing.contains(step.to))
+                    roads.backSteps.emplace_back(step, node);
+                else if (!roads.reached.contains(step.to))
+                    walk(step.to);
+            }
+        passing.erase(node);
+    };
+    walk(first);
+    return roads;
+}
+
+/// The nodes from which some road reaches an ending.
+std::set<int> endingReachers(const std::map<int, std::vector<Step>>& steps) {
+    std::set<int> reach{kEnding};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [node, out] : steps)
+            if (!reach.contains(node) &&
+                std::ranges::any_of(out, [&](const Step& step) { return reach.contains(step.to); }))
+                grew = reach.insert(node).second;
+    }
+    return reach;
+}
+
+std::vector<std::string> roundWarnings(const std::map<int, SceneFiles>& scenes, const std::map<int, int>& stageTypes,
+                                       std::set<int>& reached) {
+    std::vector<std::string> warnings;
+    if (!scenes.contains(kFirstStory) || !scenes.at(kFirstStory).hasStory) return warnings;
+    const auto steps = stepsOf(scenes, stageTypes);
+    const Roads roads = roadsFrom(storyNode(kFirstStory), steps);
+    reached = roads.reached;
+    const std::set<int> ending = endingReachers(steps);
+    for (const auto& [step, from] : roads.backSteps) {
+        if (ending.contains(step.to)) continue;
+        warnings.push_back(fmt::format(
+            "{}: this leads {}, which the road from the first scene has passed already, and nothing on the way round "
+            "leads elsewhere: the player would go round for ever and never reach an ending; lead on to a later "
+            "chapter, or end the game with ending",
+            step.place, step.to == from ? "back to " + nodeName(step.to) + " itself" : "back to " + nodeName(step.to)));
+    }
+    if (warnings.empty() && !ending.contains(storyNode(kFirstStory)))
+        for (const int node : roads.reached)
+            if (!steps.contains(node) || steps.at(node).empty()) {
+                const SceneFiles& files = scenes.at(node / 2);
+                warnings.push_back(fmt::format(
+                    "{}: the road from the first scene stops here, and no road reaches an ending: lead on from {} "
+                    "with scene story:N, or end the game with ending",
+                    (node % 2 == 0 ? files.story : files.battle).last, nodeName(node)));
+            }
+    return warnings;
+}
+
+}  // namespace
+
+std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& sceneFiles,
+                                              const std::map<int, int>& stageTypes) {
+    const std::map<int, SceneFiles> scenes = readScenes(sceneFiles);
+    std::set<int> reached;
+    std::vector<std::string> warnings = roundWarnings(scenes, stageTypes, reached);
+
+    // The chapters of the story that no road reaches: those of a chapter's stage row, and those with a caption. While
+    // the roads go round or stop, the chapters after are lost to them, and the warnings above say why.
+    std::map<int, int> unreached;  // the scene of each chapter index that no road reaches
+    const bool roadsBroken = !warnings.empty();
+    for (const auto& [scene, files] : scenes) {
+        const auto type = stageTypes.find(scene);
+        const bool chapter = !files.chapters.empty() || (type != stageTypes.end() && type->second == kStoryStage);
+        if (!files.hasStory || !chapter || reached.empty() || reached.contains(storyNode(scene))) continue;
+        for (const Chapter& caption : files.chapters) unreached.try_emplace(caption.index, scene);
+        if (roadsBroken) continue;
+        warnings.push_back(fmt::format(
+            "{}: no story or battle leads to {}, the story of scene {}: end a battle's list after the victory with "
+            "scene story:{}",
+            files.chapters.empty() ? fmt::format("{}:1", storyFile(scene)) : files.chapters.front().place,
+            files.chapters.empty() ? storyFile(scene) : "\"" + files.chapters.front().name + "\"", scene, scene));
+    }
+
+    // The indexes of the main line's chapters. The chapters after one that no road reaches count it when they
+    // follow on from it: its own warning says so.
+    std::vector<std::string> names;
     int place = 0;
-    for (const int scene : road)
+    for (const int scene : roadOf(scenes))
         for (const Chapter& chapter : scenes.at(scene).chapters) {
-            const auto after = unreached.lower_bound(chapter.index);
-            const int skipped = static_cast<int>(std::distance(unreached.begin(), after));
-            if (chapter.index != place && skipped > 0 && chapter.index == place + skipped) {
-                for (auto lost = unreached.begin(); lost != after; ++lost)
-                    if (told.insert(lost->first).second)
-                        warnings.push_back(fmt::format(
-                            "{}: no story or battle leads to \"{}\", the story of scene {}: end a battle's list after "
-                            "the victory with scene story:{}, as the chapters after its index={} count it",
-                            lost->second.second->place, lost->second.second->name, lost->second.first,
-                            lost->second.first, lost->first));
-            } else if (chapter.index != place) {
+            const int skipped =
+                static_cast<int>(std::distance(unreached.begin(), unreached.lower_bound(chapter.index)));
+            if (chapter.index != place && !(skipped > 0 && chapter.index == place + skipped))
                 warnings.push_back(
                     fmt::format("{}: \"{}\" is chapter {} of the story's road{}{}: give it index={}, "
                                 "as indexes count from 0, not {}",
                                 chapter.place, chapter.name, place + 1, names.empty() ? "" : ", after ",
                                 fmt::join(names, ", "), place, chapter.index));
-            }
             names.push_back(chapter.name);
             ++place;
         }

@@ -306,9 +306,10 @@ void planScenes(Plan& plan) {
         std::ranges::move(scene.warnings, std::back_inserter(plan.warnings));
         plan.addBytes(file.string(), plan.sample.output("Scenes/" + file.stem().string() + ".eex_new"), scene.bytes);
     }
-    requireRoads(files, stageTypes(plan.sample.source / "json/dic_gk.json"));
+    const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
+    requireRoads(files, types);
     requireOneSide(files, names);
-    std::ranges::move(chapterOrderWarnings(files), std::back_inserter(plan.warnings));
+    std::ranges::move(chapterOrderWarnings(files, types), std::back_inserter(plan.warnings));
 }
 
 }  // namespace bake
