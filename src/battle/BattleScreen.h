@@ -248,5 +248,6 @@ private:
     bool landInfoPending = false;
     bool bustHidden = false;  ///< the minimap and the title have made way for the busts
     bool edgeBand = false;    ///< the pointer rests at the screen's edge
+    bool missedTap = false;   ///< the right press stands for a tap beside the choices, which it takes back
     Lifetime lifetime;
 };

@@ -479,6 +479,35 @@ TEST_F(BattleView, AHeldGeneralShowsItsDetailsAloneAndIsNotPicked) {
     EXPECT_EQ(screen->controler.state, BattleState::MoveRegionShown);
 }
 
+// While a target is chosen, a general held shows its details and the choice waits for them to close; a press held on
+// the ground takes the choice back, and so does a tap on an opponent out of reach.
+TEST_F(BattleView, AHeldTargetShowsItsDetailsAndTheChoiceWaits) {
+    place(kAren, Side::Own, 4, 4);
+    place(kRaider, Side::Enemy, 5, 4);
+    place(kRaider + 1, Side::Enemy, 9, 4);
+    ActorInfoController_yv* details = ActorInfoController_yv::getInstance();
+    const auto aim = [&] {
+        play("tap-cell 4 4\ntap-cell 4 4\nwait-for screen SelectActionScreen\ntap-action attack");
+        ASSERT_EQ(screen->controler.state, BattleState::ChooseTarget);
+    };
+    aim();
+    play("hold-cell 5 4");
+    ASSERT_TRUE(details->isViewVisible());
+    EXPECT_EQ(current_actor_yv, history->actor(kRaider));
+    EXPECT_EQ(screen->controler.state, BattleState::ChooseTarget);
+    details->show(false);
+    step(2);
+    EXPECT_EQ(screen->controler.state, BattleState::ChooseTarget);
+
+    play("hold-cell 6 6");
+    EXPECT_EQ(screen->controler.state, BattleState::ActionMenu);
+    play("key back\nwait 30");
+    aim();
+    play("tap-cell 9 4");
+    EXPECT_FALSE(details->isViewVisible());
+    EXPECT_EQ(screen->controler.state, BattleState::ActionMenu);
+}
+
 TEST_F(BattleView, TheRoundCounterStandsClearOfALongTitle) {
     const auto labelOf = [](const std::string& text) -> engine::Rect {
         for (const engine::Node* node : ChessApplication::getInstance()->getChessLayer()->getChildren())

@@ -162,7 +162,14 @@ bool BattleScreen::RpointerPressed(int x, int y) {
         if (hoverActor) openDetails(hoverActor);
         offerMenuButton();
     } else if (controler.state == BattleState::ChooseTarget) {
-        cancelTargetChoice();
+        // A finger held on a general asks for its details, as it does before the choice; the targets wait for them.
+        HistoryActor* held = missedTap ? nullptr : field::generalAt(clampToMap(cellAt(x, y)));
+        if (held && !concealed(*held)) {
+            openDetails(held);
+            playSound(kSelectSound);
+        } else {
+            cancelTargetChoice();
+        }
     } else if (controler.state == BattleState::ChooseUnit) {
         constexpr int kAlwaysAsk = 2;
         isEnemyVisible();
@@ -223,7 +230,9 @@ void BattleScreen::stepBack() {
 }
 
 void BattleScreen::cornerPress() {
+    const bool earlier = std::exchange(missedTap, true);
     RpointerPressed(0, screen().height - 1);
+    missedTap = earlier;
 }
 
 void BattleScreen::offerMenuButton() {
