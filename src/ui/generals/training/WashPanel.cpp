@@ -17,6 +17,7 @@
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
+#include "ui/common/goods/GoodsTexts.h"
 #include "ui/generals/hub/HubParts.h"
 #include "ui/generals/training/CharactorTrainViewImpl.h"
 #include "ui/shop/RechargeView.h"
@@ -191,7 +192,7 @@ void CharactorTrainViewImpl::startWash(const WashFruitConfig& config) {
                 });
             return;
         case wash::Wash::Check::ItemShort:
-            CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("daojubuzu"),
+            CommonPopScreen::getInstance()->updateInfoConfirmLayer(goodsTexts::tooFew(config.currency_id),
                                                                    CommonPopScreen::TYPE_CONFIRM_CANCEL);
             return;
         case wash::Wash::Check::Ready: break;

@@ -12,6 +12,7 @@
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
+#include "ui/common/goods/GoodsTexts.h"
 #include "ui/generals/hub/HubParts.h"
 #include "ui/generals/hub/cultivation/PeiYangViewNew.h"
 #include "ui/shop/RechargeView.h"
@@ -148,7 +149,7 @@ void PeiYangViewNew::washConfirmed(const WashFruitConfig& config) {
                     if (answer == CommonPopScreen::EVENT_CONFIRM) RechargeView::getInstance()->show(true);
                 });
         case wash::Wash::Check::ItemShort:
-            return CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("daojubuzu"),
+            return CommonPopScreen::getInstance()->updateInfoConfirmLayer(goodsTexts::tooFew(config.currency_id),
                                                                           CommonPopScreen::TYPE_CONFIRM_CANCEL);
         case wash::Wash::Check::Ready: break;
     }
