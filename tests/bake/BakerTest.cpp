@@ -428,6 +428,13 @@ TEST(Sample, StopsAtAMistakeWithItsPlaceAndWhatItLacks) {
         {{kWatchtowerRow, {"sample/scenes/S_{NN}.scene", nullptr, "list \"Opening\"\n    background map=1\n"}},
          "S_{NN}.scene:1",
          "this battle of the story has no story: scenes/R_{NN}.scene is missing"},
+        // Scenes that the game would never read.
+        {{{"sample/scenes/R_7.scene", nullptr, "list \"The road\"\n    say aren-holt \"Up.\"\n"}},
+         "R_7.scene:1",
+         "the game reads the story of scene 7 from R_07.scene, and never from R_7.scene: rename the file"},
+        {{kWatchtowerRow, {"sample/scenes/R_{NN}.scene", nullptr, "# The watchtower, to be written.\n"}},
+         "R_{NN}.scene:1",
+         "this story holds no command, and the game would go from the scene before straight into its battle"},
         // Fields that the game does not read, and ids that name no row.
         {{{"sample/json/dic_hero.json", "\"jobid\": 1,", "\"jobd\": 1,"}},
          "dic_hero.json:2: row 1",

@@ -269,6 +269,29 @@ private:
     bool afterBegin_ = false;
 };
 
+/// The game reads the story of scene N from R_NN and its battle from S_NN, with two digits or more: a file named
+/// otherwise would be baked for nothing, and the game would go on as if the scene had no story or no battle.
+void requireTheGamesName(const fs::path& file) {
+    const std::string stem = file.stem().string(), place = file.string() + ":1";
+    if (stem.size() < 3 || (stem[0] != 'R' && stem[0] != 'S') || stem[1] != '_')
+        throw BakeError(place,
+                        "the game reads only R_NN.scene, the story of scene NN, and S_NN.scene, its battle, "
+                        "NN in two digits or more");
+    int number = -1;
+    const std::string digits = stem.substr(2);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    const bool whole = error == std::errc{} && end == digits.data() + digits.size() && number >= 0;
+    const std::string wanted = whole ? fmt::format("{}_{:02}", stem[0], number) : "";
+    if (wanted.empty())
+        throw BakeError(place, fmt::format("\"{}\" is not the number of a scene: name the file R_NN.scene or "
+                                           "S_NN.scene, NN in two digits or more",
+                                           digits));
+    if (stem != wanted)
+        throw BakeError(place, fmt::format("the game reads the {} of scene {} from {}.scene, and never from {}.scene: "
+                                           "rename the file",
+                                           stem[0] == 'R' ? "story" : "battle", number, wanted, stem));
+}
+
 /// The "type" of each scene's stage row: the row with "gkid" N + 1 heads the battle of scene N.
 std::map<int, int> stageTypes(const fs::path& table) {
     std::map<int, int> types;
@@ -295,13 +318,22 @@ void planScenes(Plan& plan) {
     const SceneNames names(plan.sample.source / "json");
     const TextFit fit(plan.shared.source / "layouts/dialogue");
     for (const fs::path& file : files) {
+        requireTheGamesName(file);
         // S_07.scene is the battle of scene 7; its row of the stage table gives the name that heads it.
         const std::string stem = file.stem().string();
         if (stem.starts_with("S_") && !names.hasStage(sceneNumber(stem.substr(2), file.string())))
             throw BakeError(file.string() + ":1",
                             fmt::format("this battle has no stage row: json/dic_gk.json needs a row with \"gkid\": {}",
                                         sceneNumber(stem.substr(2), file.string()) + 1));
-        Scene scene = assembleScene(readFile(file), file.string(), names, &fit);
+        const Bytes text = readFile(file);
+        if (readStatements(text, file.string()).empty())
+            throw BakeError(file.string() + ":1",
+                            stem.starts_with("R_")
+                                ? "this story holds no command, and the game would go from the scene before straight "
+                                  "into its battle, without story, shop or sortie: write the story"
+                                : "this battle holds no command, and the game would have no battle to fight: write "
+                                  "its opening, with background map=N and its units");
+        Scene scene = assembleScene(text, file.string(), names, &fit);
         std::ranges::move(scene.references, std::back_inserter(plan.references));
         std::ranges::move(scene.warnings, std::back_inserter(plan.warnings));
         plan.addBytes(file.string(), plan.sample.output("Scenes/" + file.stem().string() + ".eex_new"), scene.bytes);
