@@ -174,6 +174,17 @@ TEST_F(ShopTest, TheOlderDialogsWearWhatIsBoughtAndSellWhatItReplaced) {
     EXPECT_EQ(history->GetMoney(), expected);
 }
 
+// Goods that the purse cannot pay are greyed, and a tap on them says so and asks nothing, in the older dialog as in the
+// newer ones.
+TEST_F(ShopTest, TheOlderBuyDialogSaysWhenTheMoneyIsShort) {
+    history->SetMoney(0);
+    chess().open<BuyScreen>();
+    step(2);
+    tapAt(100, 135);
+    play("wait 5\nexpect text \"Not enough money\"\nexpect not Button_qd");
+    EXPECT_EQ(history->GetMoney(), 0);
+}
+
 TEST_F(ShopTest, TheOlderDialogsShowLongNamesWhole) {
     DBufferGraphics* g = chess().getGraphics();
     g->resetFont();

@@ -68,6 +68,15 @@ void BuyScreen::onSupplyChosen(const GoodAttr& item) {
     }));
 }
 
+// Goods that the money cannot pay say so; those that the general cannot use are only greyed.
+void BuyScreen::onArmorRefused(int row) {
+    if (!shop::canAfford(qvData->dicItem[armorIds[row]])) shop::sayTooLittleMoney();
+}
+
+void BuyScreen::onSupplyRefused(const GoodAttr& item) {
+    if (!shop::canAfford(item)) shop::sayTooLittleMoney();
+}
+
 // What the selected row would change for the general.
 void BuyScreen::showDifferences() {
     differences = {};

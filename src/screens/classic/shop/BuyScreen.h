@@ -15,6 +15,8 @@ private:
     void showArmorInfo(int row) override;
     void onArmorChosen(int row) override;
     void onSupplyChosen(const GoodAttr& item) override;
+    void onArmorRefused(int row) override;
+    void onSupplyRefused(const GoodAttr& item) override;
 
     void showDifferences();
     void updateAddEffect(const HistoryGood& piece, int sign);

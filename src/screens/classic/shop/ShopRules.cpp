@@ -11,6 +11,7 @@
 #include "data/codes/ItemKind.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/goods/GoodsTexts.h"
 
 namespace shop {
@@ -172,7 +173,11 @@ int supplySellPrice(const GoodAttr& item) {
 }
 
 std::string buyQuestion(const GoodAttr& item) {
-    return item.name + " " + std::to_string(buyPrice(item));
+    return checkedFormat(LL("shop_buy_question"), item.name, buyPrice(item));
+}
+
+void sayTooLittleMoney() {
+    GlobalPrompt::showGlobalPrompt(LL("jinqianbuzu"));
 }
 
 std::string sellQuestion(const HistoryGood& piece) {

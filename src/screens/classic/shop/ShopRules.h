@@ -47,6 +47,8 @@ int sellPrice(const HistoryGood& piece);
 int supplySellPrice(const GoodAttr& item);
 
 std::string buyQuestion(const GoodAttr& item);
+/// What a tap on goods that the money cannot pay says.
+void sayTooLittleMoney();
 std::string sellQuestion(const HistoryGood& piece);
 std::string supplySellQuestion(const GoodAttr& item);
 

@@ -9,10 +9,12 @@
 #include "data/Endpoint.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
+#include "pay/QvAccountBuy.h"
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/menu/FeatureMainUI.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/menu/MenuBarView_yv.h"
+#include "ui/common/ComformScreenController.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/shop/RechargeView.h"
 
@@ -76,7 +78,7 @@ void VipView::request() {
 void VipView::showLevels() {
     const int own = MenuBarView_yv::viplevel;
     setText("Text_level", fmt::format("VIP {}", own));
-    setText("Text_paid", fmt::format("{} {}", LL("vip_paid"), qvData->payMoney));
+    setText("Text_paid", checkedFormat(LL("vip_paid_yuan"), qvData->payMoney));
     auto* list = part<widgets::ListView>("ListView_levels");
     list->removeAllItems();
     for (const Json::Value& entry : levels) {
@@ -84,28 +86,39 @@ void VipView::showLevels() {
         widgets::Widget* row = widgets::require(widgets::loadLayout("VipRow.csb"), "Panel_row");
         row->removeFromParent();
         widgets::require(row, "Text_name")->setText(fmt::format("VIP {}", level));
-        widgets::require(row, "Text_need")
-            ->setText(fmt::format("{} {}", LL("vip_needs"), js::getInt(entry, "payMoney")));
+        widgets::require(row, "Text_need")->setText(checkedFormat(LL("vip_needs_yuan"), js::getInt(entry, "payMoney")));
         widgets::require(row, "Text_privilege")->setText(js::getString(entry, "privilege"));
         auto* reward = widgets::require(row, "Button_reward");
         const bool reached = level <= own;
         const bool taken = js::getBool(entry, "rewardTaken"), bought = js::getBool(entry, "giftBought");
-        offer(reward, reached, taken, level, false);
+        offer(reward, reached, taken, level);
         reward->setText(LL(taken ? "vip_taken" : "vip_reward"));
         auto* gift = widgets::require(row, "Button_gift");
-        offer(gift, reached, bought, level, true);
-        gift->setText(bought ? LL("vip_bought") : fmt::format("{} {}", LL("vip_gift"), js::getInt(entry, "giftPrice")));
+        const int price = js::getInt(entry, "giftPrice");
+        offer(gift, reached, bought, level, price);
+        gift->setText(bought ? LL("vip_bought") : checkedFormat(LL("vip_gift_price"), price));
         list->pushBackCustomItem(row);
     }
 }
 
-// A level not reached yet looks greyed, and a tap on it says what reaches it; what is taken is done with.
-void VipView::offer(widgets::Widget* button, bool reached, bool done, int level, bool gift) {
+// A level not reached yet looks greyed, and a tap on it says what reaches it; what is taken is done with. A gift costs
+// gold, which is spent only once the player has said yes to its price, and gold that is short is said at once.
+void VipView::offer(widgets::Widget* button, bool reached, bool done, int level, std::optional<int> giftPrice) {
     button->setEnabled(!done);
     button->setBright(reached && !done);
-    bindClick(button, [this, reached, level, gift] {
+    bindClick(button, [this, reached, level, giftPrice] {
         if (!reached) return GlobalPrompt::showGlobalPrompt(checkedFormat(LL("vip_locked"), level));
-        claim(level, gift);
+        if (!giftPrice) return claim(level, false);
+        auto* dialog = ComformScreenController::getInstance();
+        const bool affordable = !qvData->accountBuy || qvData->accountBuy->GetGoldNum() >= *giftPrice;
+        const auto answered = lifetime.guard([this, level, affordable](ComformScreenController::EventType answer) {
+            if (answer != ComformScreenController::CONFIRM) return;
+            affordable ? claim(level, true) : openRecharge();
+        });
+        dialog->setDeterminMenue(
+            affordable ? checkedFormat(LL("vip_gift_question"), level, *giftPrice) : LL("qianwangchongzhi"), answered,
+            ComformScreenController::TWO_BUTTONS);
+        dialog->show(true);
     });
 }
 
@@ -117,8 +130,8 @@ void VipView::claim(int level, bool gift) {
         .add("vipLevel", level)
         .signKq()
         .send([refresh, gift](const FormReply& reply) mutable {
-            if (!reply.parsed) return GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
-            if (reply.code() != kAnswered) return GlobalPrompt::showGlobalPrompt(reply.message());
+            if (!reply.parsed || reply.code() != kAnswered)
+                return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             if (gift) KQDa::addGold(-js::getInt(reply.json, "price"));
             grant(js::getArray(reply.json, "goods"), LL(gift ? "vip_gift" : "vip_reward"));
             GlobalPrompt::showGlobalPrompt(LL("vip_granted"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <json/value.h>
 
 #include "ui/common/Popup.h"
@@ -19,7 +21,8 @@ public:
 private:
     void request();
     void showLevels();
-    void offer(widgets::Widget* button, bool reached, bool done, int level, bool gift);
+    /// A level's reward, or its gift at that price in gold.
+    void offer(widgets::Widget* button, bool reached, bool done, int level, std::optional<int> giftPrice = {});
     void claim(int level, bool gift);
     void openRecharge();
 

@@ -130,7 +130,7 @@ void TradeDialog::onMessage(Message* message) {
             if (onArmor) showArmorInfo(armorRow);
             break;
         case kArmorList + ListView::kClicked:
-            if (onArmor && armorList->isSelectedEnabled()) onArmorChosen(armorRow);
+            if (onArmor) armorList->isSelectedEnabled() ? onArmorChosen(armorRow) : onArmorRefused(armorRow);
             break;
         case kSupplyList + ListView::kLongPressed:
             if (onSupply) {
@@ -140,7 +140,11 @@ void TradeDialog::onMessage(Message* message) {
             }
             break;
         case kSupplyList + ListView::kClicked:
-            if (onSupply && supplyList->isSelectedEnabled()) onSupplyChosen(qvData->dicItem[supplyIds[supplyRow]]);
+            if (!onSupply) break;
+            if (const GoodAttr& item = qvData->dicItem[supplyIds[supplyRow]]; supplyList->isSelectedEnabled())
+                onSupplyChosen(item);
+            else
+                onSupplyRefused(item);
             break;
         case kNext + Button::kReleased: return stepGeneral(1);
         case kPrevious + Button::kReleased: return stepGeneral(-1);

@@ -44,6 +44,9 @@ protected:
     virtual void showArmorInfo(int row) = 0;
     virtual void onArmorChosen(int row) = 0;
     virtual void onSupplyChosen(const GoodAttr& item) = 0;
+    /// A tap on a row that is not enabled: nothing, unless the dialog says why.
+    virtual void onArmorRefused(int /*row*/) {}
+    virtual void onSupplyRefused(const GoodAttr& /*item*/) {}
 
     /// Brings the icons, the arrows and the rows' enabling up to date.
     void ChangeActor();

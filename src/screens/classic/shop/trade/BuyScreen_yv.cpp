@@ -55,7 +55,7 @@ void BuyScreen_yv::GenerateSupplyList() {
 }
 
 void BuyScreen_yv::offerEquipment(const GoodAttr& item) {
-    if (!shop::canAfford(item)) return;
+    if (!shop::canAfford(item)) return shop::sayTooLittleMoney();
     ask(shop::buyQuestion(item), [this, &item] {
         if (!shop::buyForStoreRoom(item)) return;
         refresh(armorList);
@@ -67,7 +67,7 @@ void BuyScreen_yv::offerEquipment(const GoodAttr& item) {
 }
 
 void BuyScreen_yv::offerSupply(const GoodAttr& item) {
-    if (!shop::canAfford(item)) return;
+    if (!shop::canAfford(item)) return shop::sayTooLittleMoney();
     dismissDialog = [] { ComformSelectController::getInstance()->popView(); };
     shop::askHowMany(item, lifetime.guard([this, &item](int count) {
         const int bought = shop::buySupplies(item, count);

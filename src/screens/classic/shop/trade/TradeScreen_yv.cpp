@@ -14,6 +14,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/common/EmptyListNote.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/goods/GoodsTexts.h"
 
 using widgets::require;
@@ -203,6 +204,9 @@ void TradeScreen_yv::showDetail(HistoryGood& piece) {
 }
 
 void TradeScreen_yv::ask(const std::string& question, std::function<void()> onConfirm) {
+    // As every dialog that opens does, it takes the toasts away, such as a word that the money was short for other
+    // goods.
+    GlobalPrompt::withdrawAll();
     Widget* popup = widgets::loadLayout("ty_TongYong_erji.csb");
     popup->setTouchEnabled(true);
     view()->addChild(popup);
