@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <stop_token>
 #include <thread>
@@ -306,15 +307,22 @@ std::string bodyOf(const std::string& reply) {
     return end == reply.npos ? std::string() : reply.substr(end + 4);
 }
 
-// Slow readers of one large cloud save, as many as a crowd may bring, hold no copy of it each: the memory of the
-// service stays near what it was, and each gets the save as it was asked for, whole, though it is replaced meanwhile.
-TEST_F(Connections, SlowReadersOfALargeSaveHoldNoCopyOfItAndEachGetsItWhole) {
-    constexpr int kReaders = 40;
-    constexpr size_t kSaveBytes = 7 << 20;
-    const auto upload = [&](char mark) {
+// Slow readers of large cloud saves, more of them than the service has workers, hold no copy of a save each: the
+// memory of the service stays near what it was, each reader that it takes gets the save as it was asked for, whole,
+// though it is replaced meanwhile, and those beyond as many as it reads at once, of all accounts and of one, are
+// refused at once, so that another client's login is still answered while the others read.
+TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCalls) {
+    constexpr int kAccounts = 17, kReadersOfEach = 18, kMostAtOnce = 64, kMostOfAnAccount = 4;
+    constexpr size_t kSaveBytes = 3 << 20;
+    std::vector<std::string> tokens;
+    service.withStore([&](service::Store& store) {
+        for (int account = 0; account < kAccounts; ++account)
+            store.addAccount(tokens.emplace_back("reader-" + std::to_string(account)), service::Json::object());
+    });
+    const auto upload = [&](const std::string& token, char mark) {
         std::string file(kSaveBytes, mark);
         for (size_t at = 0; at < file.size(); at += 4096) file[at] = '+';
-        const std::string text = formText({{"gameToken", kToken},
+        const std::string text = formText({{"gameToken", token},
                                            {"gamePackage", kPackage},
                                            {"platform", "1"},
                                            {"sceneName", "Ford"},
@@ -326,45 +334,58 @@ TEST_F(Connections, SlowReadersOfALargeSaveHoldNoCopyOfItAndEachGetsItWhole) {
                                              "&validateCode=" + service::md5(service::gameSecrets().kqMd5Salt + text))
             .status;
     };
-    ASSERT_EQ(upload('A'), 200);
-    const std::string form = playerForm({{"qvid", "1"}, {"index", "2"}});
-    const std::string request = fmt::format(
-        "POST /cloudsave/download HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-        "application/x-www-form-urlencoded\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}",
-        form.size(), form);
+    for (const std::string& token : tokens) ASSERT_EQ(upload(token, 'A'), 200);
+    const auto request = [&](const std::string& token) {
+        const std::string form = playerForm({{"qvid", "1"}, {"index", "2"}}, token);
+        return fmt::format(
+            "POST /cloudsave/download HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+            "application/x-www-form-urlencoded\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}",
+            form.size(), form);
+    };
     const size_t before = residentBytes();
 
     std::atomic<bool> quickly = false;
-    std::vector<std::string> replies(kReaders);
+    std::atomic<size_t> answered = 0;
+    std::vector<std::string> replies(kAccounts * kReadersOfEach);
     {
         std::vector<std::jthread> readers;
-        for (int reader = 0; reader < kReaders; ++reader)
+        for (size_t reader = 0; reader < replies.size(); ++reader)
             readers.emplace_back([&, reader] {
                 const Connection connection(portOf(service.address()));
-                connection.send(request);
+                connection.send(request(tokens[reader % kAccounts]));
                 // A piece every tenth of a second, well within the time that the service waits for a reader.
                 for (std::string piece = "-"; !piece.empty();) {
                     piece = connection.receive(quickly ? 1 << 20 : 16 << 10);
+                    if (replies[reader].empty() && !piece.empty()) ++answered;
                     replies[reader] += piece;
                     if (!quickly) std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 }
             });
-        for (int wait = 0; wait < 600 && service.received("/cloudsave/download").size() < kReaders; ++wait)
+        for (int wait = 0; wait < 600 && answered < replies.size(); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_EQ(service.received("/cloudsave/download").size(), size_t{kReaders});
+        ASSERT_EQ(answered, replies.size());
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const size_t during = residentBytes();
-        EXPECT_LT(during, before + kReaders * kSaveBytes / 8)
+        EXPECT_LT(during, before + kMostAtOnce * kSaveBytes / 2)
             << "resident " << (before >> 20) << " MiB before the readers, " << (during >> 20) << " MiB with them";
-        ASSERT_EQ(upload('B'), 200);
+        const Answer login = post("/vlogin2017", visitorLogin());
+        EXPECT_EQ(login.status, 200) << "a login while they read";
+        for (const std::string& token : tokens) ASSERT_EQ(upload(token, 'B'), 200);
         quickly = true;
     }
     std::string expected(kSaveBytes, 'A');
     for (size_t at = 0; at < expected.size(); at += 4096) expected[at] = ' ';
-    for (const std::string& reply : replies) {
-        ASSERT_EQ(bodyOf(reply).size(), expected.size()) << reply.substr(0, 200);
+    std::vector<int> servedOf(kAccounts);
+    for (size_t reader = 0; reader < replies.size(); ++reader) {
+        const std::string& reply = replies[reader];
+        if (reply.starts_with("HTTP/1.1 503")) continue;
+        ASSERT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply.substr(0, 200);
+        ASSERT_EQ(bodyOf(reply).size(), expected.size());
         EXPECT_EQ(bodyOf(reply), expected);
+        ++servedOf[reader % kAccounts];
     }
+    EXPECT_EQ(std::accumulate(servedOf.begin(), servedOf.end(), 0), kMostAtOnce);
+    EXPECT_LE(std::ranges::max(servedOf), kMostOfAnAccount);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ struct Refusal : std::runtime_error {
     int status;
 };
 
-inline constexpr int kBadRequest = 400, kForbidden = 403, kNotFound = 404, kTooLarge = 413, kServerError = 500;
+inline constexpr int kBadRequest = 400, kForbidden = 403, kNotFound = 404, kTooLarge = 413, kServerError = 500,
+                     kUnavailable = 503;
 
 /// What the request's own readers throw: its fields or its JSON are not what the route reads (400). A JSON error raised
 /// anywhere else comes from the service's own data, which is the service's fault (500).

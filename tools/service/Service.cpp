@@ -32,6 +32,9 @@ constexpr size_t kBytesKept = 16 << 20;
 /// The game's largest bodies, its cloud saves and replays, are some KiB in the sample; a larger one than this is
 /// refused with 413.
 constexpr size_t kLargestBody = 8 << 20;
+/// Replies that send a file at once, of all clients and of one token: far more than the game reads, and few enough
+/// of the workers that they always leave some for the other calls.
+constexpr size_t kFileReadersAtOnce = 64, kFileReadersOfAnAccount = 4;
 constexpr std::chrono::seconds kStall{12};
 constexpr std::chrono::seconds kSlow{1};
 
@@ -241,6 +244,27 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     outgoing.set_content(reply.body, reply.type);
 }
 
+/// Lets the reply's file be read only while fewer than `kFileReadersAtOnce` replies, and fewer than
+/// `kFileReadersOfAnAccount` of the same token, read theirs: each holds a worker until its client has taken the last
+/// byte, so slow readers could otherwise leave no worker for anyone else's call. The place is kept while the file is
+/// open.
+void Service::takeReaderPlace(const std::string& token, Reply& reply) {
+    const std::scoped_lock lock(readers_->mutex);
+    size_t& ofToken = readers_->ofToken[token];
+    if (readers_->all >= kFileReadersAtOnce || ofToken >= kFileReadersOfAnAccount) {
+        if (ofToken == 0) readers_->ofToken.erase(token);
+        throw Refusal(kUnavailable, "too many downloads at once");
+    }
+    ++readers_->all;
+    ++ofToken;
+    reply.file =
+        std::shared_ptr<std::FILE>(reply.file.get(), [opened = reply.file, readers = readers_, token](std::FILE*) {
+            const std::scoped_lock lock(readers->mutex);
+            --readers->all;
+            if (--readers->ofToken[token] == 0) readers->ofToken.erase(token);
+        });
+}
+
 Reply Service::answer(Request request) {
     Call call{std::move(request), config_, store_};
     if (const std::string token = call.token(); !token.empty()) store_.noteInUse(token);
@@ -249,6 +273,7 @@ Reply Service::answer(Request request) {
         const Routes::Handler* handler = replaced != replacements_.end() ? &replaced->second : routes_.find(call.path);
         if (!handler) throw Refusal(kNotFound, "no such endpoint");
         Reply reply = (*handler)(call);
+        if (reply.file) takeReaderPlace(call.token(), reply);
         if (!store_.commit()) throw Refusal(kServerError, "cannot write the service's data");
         return reply;
     } catch (const Refusal& refused) {

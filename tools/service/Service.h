@@ -49,6 +49,7 @@ private:
     void keepSampleWeeks();
     void serve(const httplib::Request& incoming, std::string body, httplib::Response& outgoing);
     Reply answer(Request request);
+    void takeReaderPlace(const std::string& token, Reply& reply);
     void keep(const Request& request);
 
     Config config_;
@@ -67,6 +68,14 @@ private:
     std::function<void(const std::string& path, std::string& body)> replyFilter_;
     std::deque<Request> received_;
     size_t bytesKept_ = 0;
+
+    /// The replies that are sending a file now, all and by token; a reply that is still going out outlives a stop.
+    struct Readers {
+        std::mutex mutex;
+        size_t all = 0;
+        std::map<std::string, size_t> ofToken;
+    };
+    std::shared_ptr<Readers> readers_ = std::make_shared<Readers>();
 };
 
 }  // namespace service
