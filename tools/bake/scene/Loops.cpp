@@ -23,7 +23,7 @@ const std::set<std::string, std::less<>> kInstant = {
     "sound",        "save-lock",    "climate",    "weather",          "round-limit", "ai",
     "sortie-limit", "place-name",   "event-name", "win-text",         "head-state",  "palette"};
 
-/// The command of a statement, after its `if` or `}`; empty for a lone closing brace.
+/// The command of a statement, after its `if`; empty for a lone closing brace.
 std::string commandOf(const Statement& statement) {
     if (statement.words.empty()) return "";
     return statement.words[0] == "if" && statement.words.size() > 1 ? statement.words[1] : statement.words[0];
