@@ -45,7 +45,11 @@ void pressKey(Player& player, const Arguments& args) {
     if (name == "back") return player.press(engine::KeyCode::Back);
     if (name == "enter") return player.press(engine::KeyCode::Enter);
     if (name == "backspace") return player.press(engine::KeyCode::Backspace);
-    if (name.size() != 1) throw StepFailure("the keys are back, enter, backspace and single letters");
+    if (name == "space") return player.press(engine::KeyCode::Space);
+    if (name == "up") return player.press(engine::KeyCode::Up);
+    if (name == "down") return player.press(engine::KeyCode::Down);
+    if (name.size() != 1)
+        throw StepFailure("the keys are back, enter, backspace, space, up, down and single letters or digits");
     player.press(engine::keyOf(name[0]));
 }
 

@@ -255,8 +255,8 @@ void Chess::OnScrolled(float dx, float dy, float x, float y) {
 void Chess::OnKeyDown(int key) {
     if (topScreen && topScreen->onKeyPressed(key)) return;
     if (curScreen && !BattleControler::auto_run) curScreen->onKeyPressed(key);
-    // Enter turns the talk's page, as a tap does.
-    if (key == kKeyEnter) pressDialogueBox();
+    // Enter and Space turn the talk's page, as a tap does.
+    if (key == kKeyEnter || key == kKeySpace) pressDialogueBox();
 }
 
 void Chess::OnKeyUp(int key) {

@@ -6,6 +6,7 @@
 
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
+#include "app/DialogScreen.h"
 #include "app/JavaBridge.h"
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
@@ -17,11 +18,14 @@
 #include "platform/engine/input/EventDispatcher.h"
 #include "screens/classic/missions/MissionSystem.h"
 #include "state/History.h"
+#include "ui/account/title/LogoNew.h"
+#include "ui/account/title/LogoScreen.h"
 #include "ui/account/title/SeeLogoScreen.h"
 #include "ui/battle/GuideController.h"
 #include "ui/battle/GuideRController.h"
 #include "ui/battle/GuideSController.h"
 #include "ui/common/KeyBackController.h"
+#include "ui/common/Popup.h"
 #include "ui/common/WaitingView.h"
 #include "ui/events/world_boss/WorldBossController.h"
 
@@ -52,6 +56,8 @@ bool isAnyGuideShown() {
 GameKey gameKeyOf(KeyCode key) {
     if (key == KeyCode::LeftShift || key == KeyCode::RightShift) return kKeyShift;
     if (key == KeyCode::Enter) return kKeyEnter;
+    if (key == KeyCode::Up) return kKeyUp;
+    if (key == KeyCode::Down) return kKeyDown;
     if (const int code = static_cast<int>(key); code >= kKeyDigit1 && code <= kKeyDigit9) return GameKey(code);
     for (const GameKey known : {kKeySpace, kKeyH, kKeyL, kKeyM, kKeyS}) {
         if (key == engine::keyOf(static_cast<char>(known))) return known;
@@ -200,17 +206,34 @@ void ChessLayer::onKeyPressed(KeyCode key) {
     Chess* chess = Chess::getInstance();
     KeyBackController* views = KeyBackController::getInstance();
     const bool viewsListen = views->viewControllerSize() != 0 && chess->isDataValid && chess->isPlayAllowed;
-    if (viewsListen) views->onKeyboardDown(key);
+    const bool viewTook = viewsListen && key == KeyCode::Back && views->popBackViewController();
 
     if (key != KeyCode::Back) {
         if (!viewsListen) chess->OnKeyDown(gameKeyOf(key));
     } else if (QDSupport::getInstance()->getNetSDK()) {
         openChannelQuitDialog();
-    } else if (!viewsListen && history->inBattle()) {
-        // A battle has no close of its own, and no channel here shows a quit dialog: its hand-drawn screens hear Back.
-        // A list closes, and the field starts the exit sequence, which asks whether to leave, as a channel answers.
+    } else if (viewTook) {
+        return;
+    } else if (handDrawnHearBack()) {
+        // No channel here shows a quit dialog of its own: the hand-drawn screens hear Back. The newest of their
+        // dialogs closes, a battle's list closes, and the title and the field ask whether to leave, as a channel
+        // would.
         chess->OnKeyDown(kKeyBack);
+    } else if (const LogoNew* title = LogoNew::current(); title && Popup::newestShowing() == title) {
+        // The package title leaves Back to the channel's quit dialog; the game asks in its place.
+        Screen::askToLeave();
     }
+}
+
+bool ChessLayer::handDrawnHearBack() {
+    if (history->inBattle()) return true;
+    // Outside a battle, the newest hand-drawn dialog hears Back, such as the title's help, and so does the hand-drawn
+    // title, unless a newer screen stands over them. The story has no close of its own: its scenes, the trials among
+    // them, are left by their own buttons.
+    const Chess* chess = Chess::getInstance();
+    if (!chess->isDataValid || !chess->isPlayAllowed || Popup::newestShowing() != nullptr) return false;
+    const Screen* newest = chess->getTopScreen() ? chess->getTopScreen() : chess->getCurScreen();
+    return dynamic_cast<const DialogScreen*>(newest) || dynamic_cast<const LogoScreen*>(newest);
 }
 
 void ChessLayer::onKeyReleased(KeyCode key) {

@@ -35,6 +35,8 @@ private:
     void onTouchMoved(engine::Vec2 point);
     void onTouchEnded(engine::Vec2 point);
     void onKeyPressed(engine::KeyCode key);
+    /// Whether a Back that no newer screen took goes on to the hand-drawn screens.
+    static bool handDrawnHearBack();
     void onKeyReleased(engine::KeyCode key);
     void reportOnlineTime(float dt);
 

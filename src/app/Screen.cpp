@@ -111,13 +111,17 @@ bool Screen::pointerScrolled(float dx, float dy, int x, int y) {
 
 bool Screen::onResponse(ScreenResponse* response) {
     if (!response->isTypeShowExitWindow()) return false;
+    askToLeave();
+    return true;
+}
+
+void Screen::askToLeave() {
     const auto onAnswer = [](ComformScreenController::EventType answer) {
         if (answer == ComformScreenController::CONFIRM) ChessExit();
     };
     auto* dialog = ComformScreenController::getInstance();
     dialog->setDeterminMenue(LL("quedingyaotuichuyouxima"), onAnswer, ComformScreenController::TWO_BUTTONS);
     dialog->show(true);
-    return true;
 }
 
 void Screen::appendScreen(std::unique_ptr<Screen> screen) {

@@ -38,6 +38,8 @@ public:
     /// The message lives only for this call.
     virtual void onMessage(Message* /*message*/) {}
     virtual bool onResponse(ScreenResponse* response);
+    /// The question whether to leave the game, which the exit sequence ends in.
+    static void askToLeave();
     virtual void onAnimationEvent(DTweenAnimation* /*tween*/, DTweenAnimation::AnimationEvent /*event*/) {}
     virtual void handleTimer();
     virtual void handleAnimation();

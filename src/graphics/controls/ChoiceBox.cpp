@@ -73,8 +73,21 @@ bool ChoiceBox::pointerPressDragged(int x, int y) {
 }
 
 void ChoiceBox::onPressed(int key) {
+    if (!ready || size() == 0) return;
+    // The arrows move the light through the rows, round from the last to the first, and Enter takes the lit one; with
+    // none lit yet, Enter lights the first, so that a page turned by Enter never answers a question unread.
+    if (key == kKeyUp || key == kKeyDown) {
+        const int step = key == kKeyDown ? 1 : size() - 1;
+        selected = selected < 0 ? (key == kKeyDown ? 0 : size() - 1) : (selected + step) % size();
+        return playSound(0);
+    }
+    if (key == kKeyEnter) {
+        if (selected >= 0 && selected < size()) return sendMessage(id + kChosen);
+        selected = 0;
+        return playSound(0);
+    }
     const int row = key - kKeyDigit1;
-    if (!ready || key < kKeyDigit1 || key > kKeyDigit9 || row >= size()) return;
+    if (key < kKeyDigit1 || key > kKeyDigit9 || row >= size()) return;
     selected = row;
     playSound(0);
     sendMessage(id + kChosen);

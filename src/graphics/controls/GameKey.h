@@ -5,6 +5,9 @@ enum GameKey : int {
     kKeyOther = 0,
     kKeyBack = 1,
     kKeyShift = 2,
+    /// The arrows, which move through the rows of a choice.
+    kKeyUp = 3,
+    kKeyDown = 4,
     kKeySpace = ' ',
     kKeyH = 'H',
     kKeyL = 'L',

@@ -117,7 +117,7 @@ bool RichLabel::RpointerReleased(int, int) {
 }
 
 void RichLabel::onPressed(int key) {
-    if (key == kKeyEnter) RpointerReleased(0, 0);
+    if (key == kKeyEnter || key == kKeySpace) RpointerReleased(0, 0);
 }
 
 bool RichLabel::turnPage() {

@@ -1,5 +1,7 @@
 #include "platform/ui/Component.h"
 
+#include <algorithm>
+
 #include "platform/engine/Director.h"
 #include "platform/engine/input/EventDispatcher.h"
 
@@ -64,10 +66,17 @@ Root* Root::create(engine::Node* scene, int zOrder) {
 
 void Root::present(Object* view) {
     addChild(view);
+    presented_ = view;
     if (!view) return;
+    setTouchEnabled(true);
     if (view->getWidth() > 0) view->setScale(std::floor(getWidth()) / view->getWidth());
     view->setPivot(0.5f, 0.5f, true);
     view->setPosition(getContentSize().center());
+}
+
+bool Root::isSolid() const {
+    const bool ownsView = presented_ && std::ranges::count(getChildren(), presented_) > 0;
+    return ownsView && presented_->isTouchEnabled() && presented_->isTouchable() && presented_->isVisibleInTree();
 }
 
 }  // namespace ui

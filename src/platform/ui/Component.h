@@ -40,7 +40,9 @@ private:
     std::string address_;
 };
 
-/// The top of one screen. It covers the visible area and hears the clicks that bubble up, but takes none itself.
+/// The top of one screen. It covers the visible area and hears the clicks that bubble up. It takes no touches itself
+/// unless its view takes every touch over its own box, as a window does: then it takes those around the view too,
+/// in the bands of a screen taller or wider than the view, so that nothing beneath a window answers there.
 class Root : public Component {
 public:
     /// Adds itself to the scene.
@@ -50,7 +52,10 @@ public:
     void present(Object* view);
 
 protected:
-    bool isSolid() const override { return false; }
+    bool isSolid() const override;
+
+private:
+    Object* presented_ = nullptr;  ///< a child, or gone when it is no longer one
 };
 
 }  // namespace ui

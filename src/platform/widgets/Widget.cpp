@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Director.h"
 #include "platform/engine/input/EventListener.h"
 #include "platform/engine/scene/Sprite.h"
 
@@ -38,6 +39,18 @@ Sprite* cloneSprite(const Sprite& sprite) {
 }
 
 }  // namespace
+
+Rect Widget::screenInNodeSpace(const Transform& toWorld) {
+    const Size screen = Director::getInstance()->getVisibleSize();
+    const Transform toNode = toWorld.inverse();
+    Vec2 low = toNode.apply(Vec2()), high = low;
+    for (const Vec2 corner : {Vec2(screen.width, 0), Vec2(0, screen.height), Vec2(screen.width, screen.height)}) {
+        const Vec2 point = toNode.apply(corner);
+        low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+        high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+    }
+    return {low, Size(high.x - low.x, high.y - low.y)};
+}
 
 Widget::Widget() {
     setCascadeOpacityEnabled(true);
@@ -221,7 +234,7 @@ void Widget::draw(Renderer& renderer, const Transform& toWorld) {
     if (look_.fill.a > 0) {
         Paint flat = Paint::of(*this);
         flat.tint = flat.tint * look_.fill;
-        renderer.drawQuad(flat, toWorld, area);
+        renderer.drawQuad(flat, toWorld, look_.coversScreen ? screenInNodeSpace(toWorld) : area);
     }
     if (!look_.picture) return;
     const Transform flip{{look_.flippedX ? -1 : 1, 0},

@@ -94,6 +94,10 @@ public:
     void setFlippedY(bool flipped) { look_.flippedY = flipped; }
     void setFill(engine::Color4B fill) { look_.fill = fill; }
     engine::Color4B getFill() const { return look_.fill; }
+    /// A mask: its colour and its touches reach over the whole screen, whatever its own box and wherever its view
+    /// stands, so that nothing beneath it shows bright or answers in the bands of a screen of another shape.
+    void setCoversScreen(bool covers) { look_.coversScreen = covers; }
+    bool coversScreen() const { return look_.coversScreen; }
     /// Greys the children too. It does not stop touches.
     void setGrayed(bool grayed) { look_.grayed = grayed; }
     bool isGrayed() const { return look_.grayed; }
@@ -124,6 +128,9 @@ public:
     void setSwallowTouches(bool swallow) { input_.swallows = swallow; }
     /// One of each; a new one replaces the old. Neither enables touches.
     void addClickEventListener(ClickCallback callback) { input_.onClick = std::move(callback); }
+    /// Hears the wheel, in notches, that nothing within this widget scrolled by, as a paged list turns its pages;
+    /// true takes it. It does not enable touches.
+    void setWheelHandler(std::function<bool(engine::Vec2)> handler) { input_.onWheel = std::move(handler); }
     void addTouchEventListener(TouchCallback callback) { input_.onTouch = std::move(callback); }
     engine::Vec2 getTouchBeganPosition() const { return touch_.startLocation; }
     engine::Vec2 getTouchMovePosition() const { return touch_.location; }
@@ -190,6 +197,7 @@ private:
         engine::Color4B fill;
         float slice = 0;
         bool keepsAspect = false, flippedX = false, flippedY = false, grayed = false, bright = true;
+        bool coversScreen = false;
     };
     struct Listener {
         EventType type;
@@ -199,6 +207,7 @@ private:
     struct Input {
         ClickCallback onClick;
         TouchCallback onTouch;
+        std::function<bool(engine::Vec2)> onWheel;
         std::vector<Listener> listeners;
         bool touchable = true, swallows = true;
     };
@@ -207,6 +216,8 @@ private:
     engine::Node* childNamed(std::string_view name) const;
     Widget* widgetAt(int index) const;
     Widget* parentWidget() const { return dynamic_cast<Widget*>(getParent()); }
+    /// The visible area, as the node that draws with that transform sees it.
+    static engine::Rect screenInNodeSpace(const engine::Transform& toWorld);
     bool isPart(const engine::Node* node) const;
 
     bool reaches(engine::Vec2 worldPoint) const;

@@ -46,7 +46,11 @@ std::vector<engine::Ref<Widget>> Widget::lineage() {
 }
 
 bool Widget::reaches(engine::Vec2 worldPoint) const {
-    if (!isSolid() || !isVisibleInTree() || !containsWorldPoint(worldPoint) || isClippedAt(worldPoint)) return false;
+    const bool within =
+        look_.coversScreen
+            ? engine::Rect({}, engine::Director::getInstance()->getVisibleSize()).containsPoint(worldPoint)
+            : containsWorldPoint(worldPoint);
+    if (!isSolid() || !isVisibleInTree() || !within || isClippedAt(worldPoint)) return false;
     for (const Widget* widget = this; widget; widget = widget->parentWidget()) {
         if (!widget->input_.touchable) return false;
     }
@@ -79,6 +83,7 @@ bool Widget::turnWheel(const engine::MouseEvent& wheel) {
     if (heedsGuide()) return true;
     for (const auto& widget : lineage()) {
         if (Scroller* scroller = widget->getScrollPane(); scroller && scroller->wheel(wheel.scroll)) return true;
+        if (const auto handler = widget->input_.onWheel; handler && handler(wheel.scroll)) return true;
     }
     // What nothing here scrolls stays from the widgets behind, as a finger would.
     return input_.swallows;

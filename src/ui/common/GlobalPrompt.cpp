@@ -9,6 +9,7 @@
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/text/Label.h"
+#include "platform/ui/Component.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/Popup.h"
@@ -47,6 +48,26 @@ bool dialogShows() {
            });
 }
 
+/// A popup that is open, or a package screen's root that shows its view. A question is none: a toast waits beneath it.
+bool showsAsScreen(const engine::Node& node) {
+    if (!node.isRunning() || !node.isVisibleInTree()) return false;
+    if (dynamic_cast<const ComformScreenController*>(&node) || dynamic_cast<const CommonPopScreen*>(&node))
+        return false;
+    if (const auto* popup = dynamic_cast<const Popup*>(&node)) return popup->isOpen();
+    return dynamic_cast<const ui::Root*>(&node) &&
+           std::ranges::any_of(node.getChildren(), [](const engine::Node* child) { return child->isVisible(); });
+}
+
+/// The screen that stands in front of the others on the running scene, or null.
+engine::Node* frontmostScreen() {
+    const engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    const std::vector<engine::Node*>& children = scene->getChildren();
+    const auto front = std::find_if(children.rbegin(), children.rend(),
+                                    [](const engine::Node* child) { return showsAsScreen(*child); });
+    return front == children.rend() ? nullptr : *front;
+}
+
 /// Every toast that has not ended yet.
 std::vector<GlobalPrompt*>& liveToasts() {
     static std::vector<GlobalPrompt*> toasts;
@@ -79,7 +100,6 @@ GlobalPrompt* GlobalPrompt::create(const std::string& text, bool light, std::fun
     toast->text_ = shownText(text);
     toast->onClose_ = std::move(onClose);
     toast->raisedFrame_ = engine::Director::getInstance()->getTotalFrames();
-    toast->screen_ = Popup::newestShowing();
     withdraw(text);
     addCaption(background, toast->text_, "Arial")->setTextColor(light ? kLightInk : engine::color::kRed);
     liveToasts().push_back(toast);
@@ -138,7 +158,7 @@ void GlobalPrompt::onEnter() {
             },
             0, kWaitingForTheDialog);
     }
-    if (screen_) schedule([this](float) { followScreen(); }, 0, kFollowingTheScreen);
+    if (!screenFound_) schedule([this](float) { followScreen(); }, 0, kFollowingTheScreen);
     // The place stands above the middle of a wide screen, and below it on a taller one, where the earlier toasts would
     // go down onto the buttons at the foot of a dialog: they give way towards the middle.
     const bool aboveTheMiddle = kHeightOnScreen > engine::Director::getInstance()->getVisibleSize().height / 2;
@@ -157,15 +177,15 @@ void GlobalPrompt::onExit() {
 }
 
 void GlobalPrompt::followScreen() {
-    const auto* screen = static_cast<const Popup*>(screen_.get());
-    if (screen->isOpen() && screen->isVisibleInTree()) {
-        framesWithoutScreen_ = 0;
-        return;
+    // Within the frame of the word, its screen may still close or hide, or another open.
+    if (engine::Director::getInstance()->getTotalFrames() <= raisedFrame_) return;
+    if (!screenFound_) {
+        screenFound_ = true;
+        screen_ = frontmostScreen();
     }
-    // Said as its screen closed, the word is the outcome of what was done there, and stays.
-    if (!screen->isOpen() && screen->closedFrame() <= raisedFrame_) {
-        unschedule(kFollowingTheScreen);
-        screen_ = {};
+    if (!screen_) return unschedule(kFollowingTheScreen);
+    if (showsAsScreen(*screen_)) {
+        framesWithoutScreen_ = 0;
         return;
     }
     if (++framesWithoutScreen_ >= kFramesUntilGone) end();

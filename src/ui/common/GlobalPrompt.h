@@ -14,9 +14,10 @@ class Label;
 /// a new one takes the toasts' place and pushes those still showing beside it by its height towards the middle of the
 /// screen, so that none hides another nor runs onto the buttons at a dialog's foot. A dialog that opens takes the
 /// toasts away, so that none stands over its question or its buttons, and so does a screen that opens over the whole
-/// view, so that none follows onto it from the screen beneath. A word belongs to the screen that showed on top as it
-/// was said, and goes when that screen closes or hides, unless it was said as the screen closed, such as its outcome;
-/// a word said again takes the place of the same word still showing, rather than standing beside it.
+/// view, so that none follows onto it from the screen beneath. A word belongs to the screen on top once the frame in
+/// which it was said has ended, and goes when that screen closes or hides: a word said as its screen closes or hides,
+/// such as its outcome, belongs to the screen that shows in its place, and stays its time. A word said again takes the
+/// place of the same word still showing, rather than standing beside it.
 class GlobalPrompt : public engine::Layer {
 public:
     ~GlobalPrompt() override;
@@ -44,7 +45,7 @@ public:
 private:
     /// Takes away the toasts raised before that frame.
     static void withdrawRaisedBefore(uint64_t frame);
-    /// Ends the toast once its screen has gone.
+    /// Finds the toast's screen, and ends the toast once that screen has gone.
     void followScreen();
     void end();
 
@@ -52,6 +53,7 @@ private:
     std::string text_;
     std::function<void()> onClose_;
     uint64_t raisedFrame_ = 0;
-    engine::Ref<engine::Node> screen_;  ///< The popup on top as the toast was raised; null without one.
+    engine::Ref<engine::Node> screen_;  ///< The screen on top after the frame of the word; null without one.
+    bool screenFound_ = false;
     int framesWithoutScreen_ = 0;
 };

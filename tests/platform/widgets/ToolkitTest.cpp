@@ -249,6 +249,54 @@ TEST_F(ToolkitTest, AScreenSideTakesTheScreensLengthAtTheScaleOfTheOther) {
     EXPECT_FLOAT_EQ(view->getHeight() * view->getScaleY(), 90);
 }
 
+TEST_F(ToolkitTest, AWindowAndAMaskTakeTheTouchesOfTheWholeScreen) {
+    // A world of 4:3, where a package made for a wider screen stands in a band across its middle.
+    director.setDesignResolutionSize(120, 90, engine::ResolutionPolicy::ShowAll);
+    dir.write("Bar.csb", "<layout size='120 90'><button name='low' x='0' bottom='0' size='120 10'/></layout>");
+    engine::FileUtils::purgeCachedEntries();
+    widgets::Layout* bar = widgets::loadLayout("Bar.csb");
+    ASSERT_TRUE(bar);
+    add(bar);
+    int beneath = 0;
+    require(bar, "low")->addClickEventListener([&](Widget*) { ++beneath; });
+    const auto open = [&](const std::string& package) {
+        dir.write("fgui/Band.fui", package);
+        ui::removePackage("Band");
+        root = ui::Root::create(scene, 1);
+        root->present(ui::createObject("Band", "Main"));
+        runtime.step();
+    };
+
+    // A view that lets touches through is no window: the bar beneath it still answers below the band.
+    open("<package><component name='Main' size='100 50' touch='false'/></package>");
+    tap({60, 5});
+    EXPECT_EQ(beneath, 1);
+    root->removeFromParent();
+
+    // A window takes the touches beside it too, and the wheel.
+    open("<package><component name='Main' size='100 50'><button name='in' fill='true'/></component></package>");
+    tap({60, 5});
+    EXPECT_EQ(beneath, 1);
+    root->getChildren().front()->setVisible(false);
+    tap({60, 5});
+    EXPECT_EQ(beneath, 2);
+    root->removeFromParent();
+
+    // A question's mask, standing in a corner of a view that lets touches through, covers the whole screen.
+    open(R"(<package><component name='Main' size='100 50' touch='false'>
+        <component name='ask' style='dim' x='10' y='10' size='30 20'/></component></package>)");
+    tap({60, 5});
+    tap({2, 88});
+    EXPECT_EQ(beneath, 2);
+    auto* ask = require(root, "ask");
+    EXPECT_TRUE(ask->coversScreen());
+    ask->setVisible(false);
+    tap({60, 5});
+    EXPECT_EQ(beneath, 3);
+    // The next test's first touch is no second tap of this one.
+    runtime.step(engine::Director::kTicksPerSecond);
+}
+
 TEST_F(ToolkitTest, AGuideAllowsOnlyStillTaps) {
     engine::Clock::drive(0);
     int clicks = 0;

@@ -281,6 +281,38 @@ TEST_F(Popups, AToastGoesWithItsScreenAndStandsOnceThoughSaidTwice) {
     play("wait 30\nexpect text Redeemed.");
 }
 
+TEST_F(Popups, AToastBelongsToTheScreenOnTopOnceItsFrameHasEnded) {
+    const auto say = [this](const std::string& text, auto&& alongside) {
+        GlobalPrompt::showGlobalPrompt(text);
+        alongside();
+        play("wait 10");
+    };
+    const auto giftCodes = [] { return static_cast<engine::Node*>(GiftCodeController::getInstance()); };
+
+    // Said before a screen opens in the same frame, the word is that screen's: it goes when the screen hides.
+    say("Ready.", [] { GiftCodeController::getInstance()->show(true); });
+    play("expect text Ready.");
+    giftCodes()->setVisible(false);
+    play("wait 5\nexpect not text Ready.");
+    giftCodes()->setVisible(true);
+
+    // Said as its screen hides or closes, it stays its time over the screen beneath.
+    say("Empty.", [&] { giftCodes()->setVisible(false); });
+    play("wait 30\nexpect text Empty.");
+    giftCodes()->setVisible(true);
+    say("Done.", [] { GiftCodeController::getInstance()->show(false); });
+    play("wait 30\nexpect text Done.");
+
+    // A package screen on a root of its own takes its word when it closes.
+    ui::addPackage("fgui/CommonUI");
+    ui::Root* root = ui::Root::create(mainScene(), ORDER_SCREEN);
+    root->present(ui::createObject("CommonUI", "view_erJi"));
+    say("A new look.", [] {});
+    play("expect text \"A new look.\"");
+    root->removeFromParent();
+    play("wait 5\nexpect not text \"A new look.\"");
+}
+
 TEST_F(Popups, AToastOverADialogsCloseButtonLetsTheTapThrough) {
     closeTheDialogUnderAToast("popup-toast-over-close");
 }

@@ -40,13 +40,30 @@ void pinGraphicsDrivers() {
         nullptr);
 }
 
+/// The keypad's Enter and digits are those of the keyboard.
 constexpr std::pair<SDL_Keycode, KeyCode> kKeys[] = {
-    {SDLK_ESCAPE, KeyCode::Back},       {SDLK_AC_BACK, KeyCode::Back},
-    {SDLK_KP_ENTER, KeyCode::Enter},    {SDLK_LSHIFT, KeyCode::LeftShift},
-    {SDLK_RSHIFT, KeyCode::RightShift}, {SDLK_LCTRL, KeyCode::LeftCtrl},
-    {SDLK_RCTRL, KeyCode::RightCtrl},   {SDLK_LEFT, KeyCode::Left},
-    {SDLK_RIGHT, KeyCode::Right},       {SDLK_UP, KeyCode::Up},
-    {SDLK_DOWN, KeyCode::Down},         {SDLK_MENU, KeyCode::Menu},
+    {SDLK_ESCAPE, KeyCode::Back},
+    {SDLK_AC_BACK, KeyCode::Back},
+    {SDLK_KP_ENTER, KeyCode::Enter},
+    {SDLK_LSHIFT, KeyCode::LeftShift},
+    {SDLK_RSHIFT, KeyCode::RightShift},
+    {SDLK_LCTRL, KeyCode::LeftCtrl},
+    {SDLK_RCTRL, KeyCode::RightCtrl},
+    {SDLK_LEFT, KeyCode::Left},
+    {SDLK_RIGHT, KeyCode::Right},
+    {SDLK_UP, KeyCode::Up},
+    {SDLK_DOWN, KeyCode::Down},
+    {SDLK_MENU, KeyCode::Menu},
+    {SDLK_KP_0, keyOf('0')},
+    {SDLK_KP_1, keyOf('1')},
+    {SDLK_KP_2, keyOf('2')},
+    {SDLK_KP_3, keyOf('3')},
+    {SDLK_KP_4, keyOf('4')},
+    {SDLK_KP_5, keyOf('5')},
+    {SDLK_KP_6, keyOf('6')},
+    {SDLK_KP_7, keyOf('7')},
+    {SDLK_KP_8, keyOf('8')},
+    {SDLK_KP_9, keyOf('9')},
 };
 
 KeyCode translateKey(SDL_Keycode key) {

@@ -183,6 +183,7 @@ void Builder::configure(Widget& widget, const Element& element) {
     widget.setFill(element.color("bg", widget.getFill()));
     widget.setSlice(element.number("slice"));
     widget.setKeepsAspect(element.flag("aspect", widget.keepsAspect()));
+    widget.setCoversScreen(element.choice("cover", {"none", "screen"}, widget.coversScreen()) == 1);
     const int flip = element.choice("flip", {"none", "x", "y"});
     widget.setFlippedX(flip == 1);
     widget.setFlippedY(flip == 2);

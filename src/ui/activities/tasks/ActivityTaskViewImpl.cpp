@@ -190,6 +190,7 @@ void ActivityTaskViewImpl::loadResource() {
 }
 
 void ActivityTaskViewImpl::close() {
+    panelBack.forget();
     ActivityTaskView::close();
     fguiOn = false;
     leave();
@@ -546,14 +547,24 @@ void ActivityTaskViewImpl::updateInfoPanel(const std::string& text) {
     ui::Object* panel = part("n26");
     panel->setVisible(true);
     child(panel, "view_text/text_miaoShu")->setText(text);
-    bindSilentClick(child(panel, "btn_close"), [panel] { panel->setVisible(false); });
+    const auto hide = [this, panel] {
+        panel->setVisible(false);
+        panelBack.forget();
+    };
+    bindSilentClick(child(panel, "btn_close"), hide);
+    panelBack.watch(panel, hide);
 }
 
 void ActivityTaskViewImpl::checkDialoge(int activity, int taskID, int score) {
     ui::Object* dialog = part("n22");
     dialog->setVisible(true);
-    bindRow(child(dialog, "n2"), [dialog] { dialog->setVisible(false); });
-    bindRow(child(dialog, "n3"), [this, dialog, activity, taskID, score] {
+    const auto hide = [this, dialog] {
+        dialog->setVisible(false);
+        panelBack.forget();
+    };
+    bindRow(child(dialog, "n2"), hide);
+    panelBack.watch(dialog, hide);
+    bindRow(child(dialog, "n3"), [this, hide, activity, taskID, score] {
         requestBusy = 1;
         taskData.yuanbaoBuyToServer(activity, taskID, lifetime.guard([this, activity, score](Json::Value& scores) {
             refreshRewardListByList(scores);
@@ -563,7 +574,7 @@ void ActivityTaskViewImpl::checkDialoge(int activity, int taskID, int score) {
                                                    claimed("购买成功！获得任务奖励积分：", message, score);
                                                }));
         }));
-        dialog->setVisible(false);
+        hide();
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "ui/activities/ActivityTaskData.h"
 #include "ui/activities/ActivityTaskView.h"
+#include "ui/common/PanelBack.h"
 
 namespace ui {
 class List;
@@ -80,4 +81,6 @@ private:
     ui::List* tabListView = nullptr;
     ui::List* dayListView = nullptr;
     ui::List* taskListView = nullptr;
+    /// The question of a task bought with gold, or the notes, while one shows.
+    PanelBack panelBack;
 };

@@ -153,7 +153,11 @@ void ShoppingMallImpl::loadSingleExchangeMallGoodsData(int index) {
 }
 
 void ShoppingMallImpl::setExchangePopup(int page) {
-    if (exchangePage && exchangePage->getController("ctrl_erJi")) exchangePage->setPage("ctrl_erJi", page);
+    if (!exchangePage || !exchangePage->getController("ctrl_erJi")) return;
+    exchangePage->setPage("ctrl_erJi", page);
+    if (page == kNoPopup) return exchangePopupBack.forget();
+    exchangePopupBack.watch(exchangePage->getChild(page == kConfirm ? "view_duiHuanErJi" : "view_shuoMing"),
+                            [this] { setExchangePopup(kNoPopup); });
 }
 
 void ShoppingMallImpl::fillExchangeItems(ui::List* list, const Json::Value& objects, bool consumed, bool inEntry) {

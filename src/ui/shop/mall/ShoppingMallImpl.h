@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/common/CollectResult.h"
+#include "ui/common/PanelBack.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/common/badges/RedDotData.h"
 #include "ui/shop/ShoppingMall.h"
@@ -164,6 +165,8 @@ private:
     // The exchange mall.
     Json::Value exchangeEntries;
     ui::List* exchangeList = nullptr;
+    /// The question of an exchange's count, or its notes, while one shows.
+    PanelBack exchangePopupBack;
 
     // The discount mall.
     std::vector<DiscountShopMall*> discountList, fullDiscountList;

@@ -135,6 +135,13 @@ void StoreLoadView::addTable() {
     table_->setPosition(place->getPosition());
     table_->setDelegate(this);
     place->getParent()->addChild(table_);
+    // A page of slots shows whole: the wheel turns the pages, as the arrows do, towards the player to the next.
+    table_->setWheelHandler([this](engine::Vec2 notches) {
+        if (notches.y == 0) return false;
+        notches.y < 0 ? controller().goNextPage() : controller().goPreviousPage();
+        reload();
+        return true;
+    });
     setListViewTouch(true);
 }
 

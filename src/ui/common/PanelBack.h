@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/base/Ref.h"
+#include "ui/common/KeyBackDelegate.h"
+
+namespace widgets {
+class Widget;
+}
+
+/// Lets the back key close a panel that a screen shows over itself, such as a question or a page of notes, as the
+/// panel's own No or close button does. While the panel shows, Back closes it and only it, before any screen, as a
+/// question's; a screen that closes only by its own button stays open beneath. The screen holds it and watches its
+/// panel each time it shows it.
+class PanelBack : public KeyBackDelegate {
+public:
+    PanelBack() = default;
+    PanelBack(const PanelBack&) = delete;
+    PanelBack& operator=(const PanelBack&) = delete;
+    ~PanelBack();
+
+    /// From now until the panel hides, Back runs `close`.
+    void watch(widgets::Widget* panel, std::function<void()> close);
+    /// Forgets the panel, as its screen closes.
+    void forget();
+
+    bool popView() override;
+
+private:
+    engine::Ref<widgets::Widget> panel_;
+    std::function<void()> close_;
+};
