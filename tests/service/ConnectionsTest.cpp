@@ -388,4 +388,37 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
     EXPECT_LE(std::ranges::max(servedOf), kMostOfAnAccount);
 }
 
+std::string toBase64(std::string_view bytes) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        uint32_t group = static_cast<uint8_t>(bytes[at]) << 16;
+        if (at + 1 < bytes.size()) group |= static_cast<uint8_t>(bytes[at + 1]) << 8;
+        if (at + 2 < bytes.size()) group |= static_cast<uint8_t>(bytes[at + 2]);
+        const size_t left = bytes.size() - at;
+        text += kLetters[(group >> 18) & 63];
+        text += kLetters[(group >> 12) & 63];
+        text += left > 1 ? kLetters[(group >> 6) & 63] : '=';
+        text += left > 2 ? kLetters[group & 63] : '=';
+    }
+    return text;
+}
+
+// A named save goes out decoded a piece at a time too, whatever its length against the pieces and its padding.
+TEST_F(Connections, ANamedSaveGoesOutDecodedWhateverItsLength) {
+    for (const size_t size : {size_t{1}, size_t{2}, size_t{3}, size_t{49'151}, size_t{49'152}, size_t{49'153},
+                              size_t{98'305}, size_t{1 << 20}}) {
+        std::string bytes(size, '\0');
+        for (size_t at = 0; at < size; ++at) bytes[at] = static_cast<char>((at * 7919 + at / 251) & 0xff);
+        const service::Json body{{"gamePackage", kPackage}, {"index", 2}, {"lv", 3}, {"saveFile", toBase64(bytes)}};
+        ASSERT_EQ(postSigned("/uploadsavefile", body).body.value("status", -1), 0) << size;
+        const service::Json list = postSigned("/getsavefilelist", {{"gamePackage", kPackage}}).body["data"];
+        ASSERT_EQ(list.size(), 1u);
+        const Answer file = postSigned("/downloadsavefile/" + list[0]["saveFile"].get<std::string>(), {});
+        EXPECT_EQ(file.status, 200);
+        EXPECT_EQ(file.text.size(), size);
+        EXPECT_TRUE(file.text == bytes) << size;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "service/Call.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -142,6 +145,27 @@ Reply Reply::fromFile(std::shared_ptr<std::FILE> opened, Change change) {
     Reply reply = bytes({});
     reply.file = std::move(opened);
     reply.change = std::move(change);
+    return reply;
+}
+
+std::optional<Reply> Reply::fromBase64File(std::shared_ptr<std::FILE> opened) {
+    // Read through once, a piece at a time: each piece of whole groups of four decodes alone.
+    constexpr size_t kPiece = 64 << 10;
+    struct stat status {};
+    if (::fstat(fileno(opened.get()), &status) != 0) return std::nullopt;
+    std::string piece(kPiece, '\0');
+    for (off_t at = 0; at < status.st_size;) {
+        const ssize_t read = ::pread(fileno(opened.get()), piece.data(), kPiece, at);
+        if (read <= 0) return std::nullopt;
+        const std::string_view text(piece.data(), static_cast<size_t>(read));
+        const bool last = at + read >= status.st_size;
+        if (text.size() % 4 != 0 || (!last && text.find('=') != text.npos) ||
+            (fromBase64(text).empty() && !text.empty()) || text.find_first_of(" \r\n\t") != text.npos)
+            return std::nullopt;
+        at += read;
+    }
+    Reply reply = fromFile(std::move(opened));
+    reply.base64 = true;
     return reply;
 }
 

@@ -114,12 +114,16 @@ struct Reply {
     /// holds no copy of them, and any number of readers no more than one piece each. The file stays as it was opened
     /// whatever the store writes after.
     static Reply fromFile(std::shared_ptr<std::FILE> opened, Change change = {});
+    /// The same for a file of Base64 text without breaks, whose decoded bytes go out; null unless it holds such text
+    /// whole.
+    static std::optional<Reply> fromBase64File(std::shared_ptr<std::FILE> opened);
 
     int status = 200;
     std::string body;
     std::string type = "application/json";
     std::shared_ptr<std::FILE> file;  ///< When set, the body is empty and these are the bytes.
     Change change;
+    bool base64 = false;  ///< The file's text is decoded as it goes out.
 };
 
 /// One request, and all that its handler may use.

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/SampleDates.h"
+#include "service/Digests.h"
 #include "service/Ledger.h"
 #include "service/Workers.h"
 
@@ -101,41 +102,56 @@ Reply refusal(const std::string& path, int status, const std::string& reason) {
 /// Bytes of a file that a worker reads at a time as its client takes them.
 constexpr size_t kFilePiece = 64 << 10;
 
+/// How many bytes of the file go out; none when it cannot be read.
+std::optional<size_t> servedSize(const Reply& reply) {
+    struct stat status {};
+    if (::fstat(fileno(reply.file.get()), &status) != 0) return std::nullopt;
+    const size_t size = static_cast<size_t>(status.st_size);
+    if (!reply.base64) return size;
+    char end[2] = {};
+    if (size >= 2 && ::pread(fileno(reply.file.get()), end, 2, static_cast<off_t>(size - 2)) != 2) return std::nullopt;
+    return size / 4 * 3 - (end[1] == '=' ? (end[0] == '=' ? 2 : 1) : 0);
+}
+
+/// The bytes that go out from `offset` on, at most `most` and at most a piece, as the file gives them; empty at its
+/// end or when it cannot be read. Base64 text gives three bytes a group of four letters, so every piece but the last
+/// ends with a whole group, and the next begins at one.
+std::string pieceOf(const Reply& reply, size_t offset, size_t most) {
+    const int file = fileno(reply.file.get());
+    most = std::min(most, kFilePiece);
+    const size_t start = reply.base64 ? offset / 3 * 4 : offset;
+    std::string piece(reply.base64 ? std::max<size_t>(1, most / 3) * 4 : most, '\0');
+    const ssize_t read = ::pread(file, piece.data(), piece.size(), static_cast<off_t>(start));
+    piece.resize(read > 0 ? static_cast<size_t>(read) : 0);
+    if (reply.base64) piece = fromBase64(piece);
+    if (reply.change) reply.change(piece.data(), piece.size());
+    return piece;
+}
+
 /// The file's bytes as they would go out, for a reply that a test's filter changes.
 std::string wholeFile(const Reply& reply) {
     std::string bytes;
-    char piece[kFilePiece];
-    for (off_t at = 0;;) {
-        const ssize_t read = ::pread(fileno(reply.file.get()), piece, sizeof piece, at);
-        if (read <= 0) break;
-        if (reply.change) reply.change(piece, static_cast<size_t>(read));
-        bytes.append(piece, static_cast<size_t>(read));
-        at += read;
-    }
+    for (std::string piece = pieceOf(reply, 0, kFilePiece); !piece.empty();
+         piece = pieceOf(reply, bytes.size(), kFilePiece))
+        bytes += piece;
     return bytes;
 }
 
 /// Sends the file as the client reads it, a piece at a time, outside the service's lock: a slow reader holds a worker
 /// and a piece, and delays no one else.
 void sendFile(Reply reply, httplib::Response& outgoing) {
-    struct stat status {};
-    if (::fstat(fileno(reply.file.get()), &status) != 0) {
+    const std::optional<size_t> size = servedSize(reply);
+    if (!size) {
         const Reply failed = refusal("", kServerError, "cannot read the file");
         outgoing.status = failed.status;
         outgoing.set_content(failed.body, failed.type);
         return;
     }
     const std::string type = reply.type;
-    outgoing.set_content_provider(static_cast<size_t>(status.st_size), type,
-                                  [file = std::move(reply.file), change = std::move(reply.change)](
-                                      size_t offset, size_t length, httplib::DataSink& sink) {
-                                      char piece[kFilePiece];
-                                      const ssize_t read =
-                                          ::pread(fileno(file.get()), piece, std::min(length, sizeof piece),
-                                                  static_cast<off_t>(offset));
-                                      if (read <= 0) return false;
-                                      if (change) change(piece, static_cast<size_t>(read));
-                                      return sink.write(piece, static_cast<size_t>(read));
+    outgoing.set_content_provider(*size, type,
+                                  [reply = std::move(reply)](size_t offset, size_t length, httplib::DataSink& sink) {
+                                      const std::string piece = pieceOf(reply, offset, length);
+                                      return !piece.empty() && sink.write(piece.data(), piece.size());
                                   });
 }
 
