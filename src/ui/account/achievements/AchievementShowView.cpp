@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/Localization.h"
 #include "app/SpriteGray.h"
 #include "data/ChessData.h"
 #include "platform/engine/actions/Actions.h"
@@ -35,6 +36,17 @@ constexpr const char* kAchievementAreas[] = {"FileNode_chengjiu", "FileNode_gere
 
 std::string itemPicture(const GoodAttr& item) {
     return "Items/" + std::to_string(item.image_id) + ".png";
+}
+
+/// The effect's figure with the ability that it raises, such as "Attack +14"; "---" stays alone.
+std::string namedEffect(const GoodAttr& item, const std::string& value) {
+    if (value.empty() || value == "---") return value;
+    const int abilities = item.GetGoodsAbilityType();
+    const char* name = abilities & GoodAttr::kRaisesAttack    ? "gongji"
+                       : abilities & GoodAttr::kRaisesSpirit  ? "jingshen"
+                       : abilities & GoodAttr::kRaisesDefence ? "fangyu"
+                                                              : "shuxing1";
+    return LL(name) + " " + value;
 }
 
 bool isCollected(int item) {
@@ -189,7 +201,7 @@ private:
             HistoryGood good(entry.good_id - 1);
             widgets::require<widgets::Widget>(panel, "Image_4")->setPicture(itemPicture(*item));
             playItemEffect(widgets::require<engine::Node>(panel, "Sprite_1"), item->item_effect);
-            setText("Panel_2/Text_shu_xing", good.GetEffectInfo());
+            setText("Panel_2/Text_shu_xing", namedEffect(*item, good.GetEffectInfo()));
             setText("Panel_2/Text_xiao_guo", item->GetSeidInfo(good.GetRealLevel()));
             setText("Panel_2/Text_lei_xing", item->GetAttributeInfo());
         }
