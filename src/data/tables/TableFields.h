@@ -140,14 +140,68 @@ constexpr const TableFields* fieldsOf(std::string_view name) {
     return nullptr;
 }
 
-constexpr bool declares(const TableFields& table, std::string_view field) {
-    const std::string_view fields = table.fields;
+/// Whether `field` is one of the blank-separated `fields`.
+constexpr bool listed(std::string_view fields, std::string_view field) {
     for (std::size_t at = fields.find(field); !field.empty() && at != std::string_view::npos;
          at = fields.find(field, at + 1)) {
         const std::size_t end = at + field.size();
         if ((at == 0 || fields[at - 1] == ' ') && (end == fields.size() || fields[end] == ' ')) return true;
     }
     return false;
+}
+
+constexpr bool declares(const TableFields& table, std::string_view field) {
+    return listed(table.fields, field);
+}
+
+/// The number fields of declared tables that the game keeps in 16 bits: a value beyond them wraps, so that a price of
+/// 70000 sells for 4464. The game reads every other number of a declared table into an int, and each as a whole
+/// number.
+struct SmallFields {
+    std::string_view table;
+    std::string_view unsigned16;     ///< 0 to 65535
+    std::string_view signed16 = {};  ///< -32768 to 32767
+};
+
+inline constexpr SmallFields kSmallFields[] = {
+    {"DiscountShopMall", "good_id itemID"},
+    {"GroupBuyConfig",
+     "buyCost1ST buyCost2ST buyCost3ST buyCost4ST buyNumber1ST buyNumber2ST buyNumber3ST buyNumber4ST buyNumber5ST "
+     "itemID itemNum nowBuyNumber"},
+    {"dic_array", "arrayid imgid"},
+    {"dic_gk", "can_replay enter_from_bigmap", "hid"},
+    {"dic_grade", "effect sxid"},
+    {"dic_heroinfo", "atk burst def fortune ints nation"},
+    {"dic_item",
+     "good_id image_id isThinking item_effect itid level_max power price quality sell_level skill_id special_power "
+     "tujian_id ueid up_ex up_level up_val"},
+    {"dic_itemType", "itfun itid itpos sellid"},
+    {"dic_job", "atk atkid burst def fortune hp_up ints jobid level move mp_up music shiye spe"},
+    {"dic_job_class", "Transfer atk_delay atk_music cid cval job_wuxing jobid"},
+    {"dic_job_pk", "cid cidpk"},
+    {"dic_jobchange", "atk burst changeid consume def fortune good_id grade ints jobid level"},
+    {"dic_nation", "id nation_id"},
+    {"dic_skill",
+     "atkid enable_to_back enemy_strict ex_seid_mark_num hurt_num imgid mark_num mp_consume mpid object seid "
+     "seid_mark_num single skid skill_act skill_high skill_limit skill_meff skill_mod_enable skill_type type"},
+    {"dic_suitinfo", "image_id suit_id"},
+    {"dic_time", "imgid timeid type"},
+    {"dic_weather", "imgid weatherid"},
+    {"map_terrain", "mapid music type"},
+};
+
+struct StoredRange {
+    long long least, most;
+};
+
+/// What a number field of a table can hold as the game keeps it.
+constexpr StoredRange storedRange(std::string_view table, std::string_view field) {
+    for (const SmallFields& small : kSmallFields)
+        if (small.table == table) {
+            if (listed(small.unsigned16, field)) return {0, 65535};
+            if (listed(small.signed16, field)) return {-32768, 32767};
+        }
+    return {-2147483648LL, 2147483647LL};
 }
 
 }  // namespace tables

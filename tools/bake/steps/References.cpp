@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,7 @@ fs::path tableFile(const Plan& plan, const std::string& column) {
 struct RowLines {
     int row = 0;
     std::map<std::string, int> fields;
+    std::vector<std::pair<std::string, int>> again;  ///< a field written a second time in the row, and its line
 };
 
 /// Reads the lines of a table's rows from its text, which has already parsed as JSON.
@@ -47,8 +49,11 @@ std::vector<RowLines> rowLinesOf(std::string_view text) {
             for (++i; i < text.size() && text[i] != '"'; ++i)
                 if (text[i] == '\\') ++i;
             const std::size_t colon = text.find_first_not_of(" \t\r\n", i + 1);
-            if (depth == 2 && !rows.empty() && colon != std::string_view::npos && text[colon] == ':')
-                rows.back().fields.try_emplace(std::string(text.substr(start, i - start)), line);
+            if (depth == 2 && !rows.empty() && colon != std::string_view::npos && text[colon] == ':') {
+                std::string field(text.substr(start, i - start));
+                if (!rows.back().fields.try_emplace(field, line).second)
+                    rows.back().again.emplace_back(std::move(field), line);
+            }
         } else if (c == '[' || c == '{') {
             awaitsRow = ++depth == 1;
         } else if (c == ']' || c == '}') {
@@ -142,6 +147,21 @@ void applyRule(Plan& plan, const SourceLine& rule) {
 void requireOneKindInEachField(const fs::path& file, const json& rows, const std::vector<RowLines>& lines,
                                std::string_view table);
 
+/// The game reads each number of a table as a whole number and keeps it in its field's range: 22.5 would be 22, and a
+/// price of 70000 would wrap to 4464.
+void requireStoredNumber(const json& value, const tables::TableFields& table, const std::string& field,
+                         const std::string& place) {
+    if (!value.is_number()) return;
+    const double number = value.get<double>();
+    if (value.is_number_float() && number != std::floor(number))
+        throw BakeError(place, fmt::format("the game reads a whole number here, and would cut {} to {}", value.dump(),
+                                           static_cast<long long>(number)));
+    const auto [least, most] = tables::storedRange(table.table, field);
+    if (number >= static_cast<double>(least) && number <= static_cast<double>(most)) return;
+    throw BakeError(place, fmt::format("{} is beyond what the game keeps in {}.{}, which holds {} to {}", value.dump(),
+                                       table.table, field, least, most));
+}
+
 /// A field that the game does not read would leave what the author meant at 0, with no word: `jobd` for `jobid`
 /// makes a general of the first job.
 void requireDeclaredFields(const fs::path& file) {
@@ -155,12 +175,23 @@ void requireDeclaredFields(const fs::path& file) {
     for (std::size_t number = 0; number < rows.size(); ++number) {
         if (!rows[number].is_object()) continue;
         for (const auto& [field, value] : rows[number].items()) {
-            if (tables::declares(*declared, field)) continue;
+            if (tables::declares(*declared, field)) {
+                requireStoredNumber(value, *declared, field,
+                                    fmt::format("{}:{}: row {}, \"{}\"", file.string(), lineOf(lines, number, field),
+                                                number + 1, field));
+                continue;
+            }
             throw BakeError(fmt::format("{}:{}: row {}", file.string(), lineOf(lines, number, field), number + 1),
                             fmt::format("the game reads no field \"{}\" of {}{}", field, declared->table,
                                         didYouMean(field, known)));
         }
     }
+    for (std::size_t number = 0; number < lines.size(); ++number)
+        for (const auto& [field, line] : lines[number].again)
+            throw BakeError(fmt::format("{}:{}: row {}, \"{}\"", file.string(), line, number + 1, field),
+                            fmt::format("this row has \"{}\" already on line {}, and the game would take only the "
+                                        "last: write it once",
+                                        field, lineOf(lines, number, field)));
     requireOneKindInEachField(file, rows, lines, declared->table);
 }
 
@@ -196,7 +227,8 @@ void requireOneKindInEachField(const fs::path& file, const json& rows, const std
 
 /// In a stage's "buyid", a number below 500 is the item with that good_id, and 500 the first consumable of the item
 /// table, each number above it the consumable after; the game drops a number that names no item without a word.
-void requireStageGoods(const Plan& plan) {
+/// A stage's goods without a price sell for nothing, which the game allows, so the bake warns of them once each.
+void requireStageGoods(Plan& plan) {
     const fs::path stages = plan.sample.source / "json/dic_gk.json", items = plan.sample.source / "json/dic_item.json";
     if (!fs::exists(stages) || !fs::exists(items)) return;
     const json itemRows = parseJson(items);
@@ -205,13 +237,21 @@ void requireStageGoods(const Plan& plan) {
         return type == 998 || type == 999 || (type >= 900 && type <= 990);
     };
     const auto first = std::ranges::find_if(itemRows, consumable) - itemRows.begin();
+    std::set<long long> unpriced;
     forEachValue(plan, "dic_gk.buyid", [&](const std::string& value, const std::string& place) {
         int number = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
         if (error != std::errc() || end != value.data() + value.size())
             throw BakeError(place, fmt::format("\"{}\" is not a number", value));
         const long long row = number >= kFirstSupplyNumber ? first + number - kFirstSupplyNumber : number - 1;
-        if (row >= 0 && row < static_cast<long long>(itemRows.size())) return;
+        if (row >= 0 && row < static_cast<long long>(itemRows.size())) {
+            const json& item = itemRows[static_cast<std::size_t>(row)];
+            if (item.is_object() && !item.contains("price") && unpriced.insert(row).second)
+                plan.warnings.push_back(
+                    fmt::format("{}: {} (good_id {}) has no \"price\" in dic_item, and the shop would give it away",
+                                place, item.value("name", std::string("this item")), row + 1));
+            return;
+        }
         throw BakeError(place, number >= kFirstSupplyNumber
                                    ? fmt::format("{} names consumable {} from the first (good_id {}), but dic_item "
                                                  "has {} rows",
