@@ -56,6 +56,7 @@ public:
 
     /// The calls of one purchase; false when one fails.
     bool buy(std::atomic<int64_t>& calls) {
+        calls_ = &calls;
         const std::string payId =
             form("/createpay", fmt::format("&paymoney={}&paytype=qdpay", kPrice)).value("payid", "");
         const bool paid =
@@ -66,13 +67,14 @@ public:
                     .value("code", 0) == 1 &&
             form("/setClentResult", "&payid=" + payId).value("code", 0) == 1 &&
             form("/Download", "").value("code", 0) == 1 && form("/getVer", "").value("code", 0) == 1;
-        calls += 5;
         return paid;
     }
 
 private:
     service::Json post(const std::string& path, const std::string& body) {
         const httplib::Result result = client_.Post(path, body, "application/x-www-form-urlencoded");
+        // Each call as it is answered, so that the rates of a tenth do not wait for whole purchases.
+        if (calls_) ++*calls_;
         if (!result || result->status != 200) return service::Json::object();
         service::Json reply = service::Json::parse(result->body, nullptr, false);
         return reply.is_object() ? reply : service::Json::object();
@@ -85,6 +87,7 @@ private:
     httplib::Client client_;
     const service::Secrets& secrets_;
     std::string token_;
+    std::atomic<int64_t>* calls_ = nullptr;
 };
 
 /// Many players buy at once for a while (QVGAME_LOAD_CLIENTS, 200 at first, and QVGAME_LOAD_SECONDS, 5). It reports
@@ -115,7 +118,7 @@ void ServiceUnderLoad(benchmark::State& state) {
                         failed = true;
             });
 
-        const auto tenth = length / kTenths;
+        const Clock::duration tenth = std::chrono::duration_cast<Clock::duration>(length) / kTenths;
         std::this_thread::sleep_until(start + tenth);
         const int64_t early = calls;
         const double residentEarly = residentMib();
