@@ -73,4 +73,21 @@ TEST_F(ScreenCardRefusals, TheServicesReasonIsHeard) {
     play("expect text \"Month cards are not sold today.\"\nexpect not n13");
 }
 
+class DirectShopRefusals : public support::RunningGame {
+protected:
+    DirectShopRefusals() : RunningGame(Setup{.variant = "newest"}) {}
+};
+
+// The direct shop's list refused for a reason of the service's: the tab says that reason, not a network error.
+TEST_F(DirectShopRefusals, TheServicesReasonIsHeard) {
+    reachTheStoryMenu();
+    service().setHandler("/getActDirectShop", [](service::Call&) {
+        service::Reply reply(service::Json{{"message", "The packs are being restocked."}});
+        reply.status = 403;
+        return reply;
+    });
+    play("tap btn_chongZhi\nwait-for btn_xianGouLiBao\nwait 20\ntap btn_xianGouLiBao\nwait 20");
+    play("expect text \"The packs are being restocked.\"\nexpect not text \"Network error\"");
+}
+
 }  // namespace

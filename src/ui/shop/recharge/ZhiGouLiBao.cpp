@@ -95,7 +95,7 @@ void RechargeView::getZhiGouData() {
 
 void RechargeView::onZhiGouDataReply(int code, nlohmann::json& reply) {
     if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed)
-        return GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+        return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
     if (code == kTooLittleMoney) return GlobalPrompt::showGlobalPrompt("货币不足！");
     if (code != kAccepted) return;
     const nlohmann::json& directShop = js::member(js::member(reply, "message"), "directShop");
