@@ -301,6 +301,28 @@ std::map<int, int> stageTypes(const fs::path& table) {
     return types;
 }
 
+/// The game shows a byte that is not UTF-8 as "\uFFFD", so a scene saved in another encoding shows its letters so.
+void requireUtf8(std::string_view text, const fs::path& file) {
+    int line = 1;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const int length = byte < 0x80                   ? 1
+                           : byte >= 0xC2 && byte < 0xE0 ? 2
+                           : byte >= 0xE0 && byte < 0xF0 ? 3
+                           : byte >= 0xF0 && byte < 0xF5 ? 4
+                                                         : 0;
+        bool whole = length > 0 && at + length <= text.size();
+        for (int next = 1; whole && next < length; ++next) whole = (text[at + next] & 0xC0) == 0x80;
+        if (!whole)
+            throw BakeError(fmt::format("{}:{}", file.string(), line),
+                            fmt::format("the byte 0x{:02X} is not UTF-8, and the game would show it as \"\uFFFD\": "
+                                        "save the file as UTF-8",
+                                        byte));
+        line += text[at] == '\n';
+        at += static_cast<std::size_t>(length);
+    }
+}
+
 }  // namespace
 
 Scene assembleScene(std::string_view source, const std::string& file, const SceneNames& names, const TextFit* fit) {
@@ -316,7 +338,7 @@ void planScenes(Plan& plan) {
     const auto files = filesUnder(plan.sample.source / "scenes", ".scene");
     if (files.empty()) return;
     const SceneNames names(plan.sample.source / "json");
-    const TextFit fit(plan.shared.source / "layouts/dialogue");
+    const TextFit fit(plan.shared.source / "layouts");
     for (const fs::path& file : files) {
         requireTheGamesName(file);
         // S_07.scene is the battle of scene 7; its row of the stage table gives the name that heads it.
@@ -326,6 +348,7 @@ void planScenes(Plan& plan) {
                             fmt::format("this battle has no stage row: json/dic_gk.json needs a row with \"gkid\": {}",
                                         sceneNumber(stem.substr(2), file.string()) + 1));
         const Bytes text = readFile(file);
+        requireUtf8(text, file);
         if (readStatements(text, file.string()).empty())
             throw BakeError(file.string() + ":1",
                             stem.starts_with("R_")

@@ -11,7 +11,8 @@ namespace bake {
 /// wider than the talk box runs into its frame.
 class TextFit {
 public:
-    /// `layouts` is the folder of the talk boxes' layouts. Without them, only the kept lengths are known.
+    /// `layouts` is the folder of the layouts, which holds the talk boxes in "dialogue". Without them, only the kept
+    /// lengths are known.
     explicit TextFit(const fs::path& layouts);
 
     /// A warning, with its place, for each line of the command's text that will not fit.
@@ -21,9 +22,11 @@ private:
     /// The narrowest of the talk boxes, as the width of its text in points over the size of its type.
     struct Box {
         std::string layout;
-        double width = 0, points = 0;
+        double width = 0, points = 0, height = 0;
     };
     std::optional<Box> narrowest_;
+    std::optional<Box> conditions_;  ///< the banner of the victory conditions
+    double lineHeight_ = 0;          ///< of the game's type, per point of its size
 };
 
 }  // namespace bake
