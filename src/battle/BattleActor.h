@@ -57,6 +57,8 @@ public:
     int32_t comboMark = 0, criticalMark = 0;  ///< 0 none, 1 or 2
     int32_t doubleStrikePercent = 0;          ///< the chance that an attack strikes a second blow
     int64_t previewSecondHp = 0;              ///< what that second blow is expected to take, as `previewHp`
+    int32_t counterPercent = 0;               ///< the chance that the general's counter to that attack lands; 0 none
+    int64_t previewCounterHp = 0;  ///< what the counter is expected to take from the attacker, as `previewHp`
 
     static inline int normal_frame = 0;  ///< advanced by the controller; drives the idle animation
     static inline ImagePtr goodImg;

@@ -115,6 +115,8 @@ public:
     void GenerateRealGain();
     /// Fills `previewDamage` and `previewCounterDamage` for a direct attack.
     void getRealGain();
+    /// Shows on the general's unit view what its counter would do to the AI's `actor`, whom it would answer.
+    void previewCounter(HistoryActor& counterer);
     bool IsDeadlyAttack();
     void GenerateMultiRoundAttack();
     void BounceAbnormalAttack(ActionGain* gain, HistoryActor* attacker, ActionSingleGain* outcome);

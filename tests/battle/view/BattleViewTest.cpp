@@ -289,6 +289,36 @@ TEST_F(BattleView, TheOutcomePanelNamesTheMainEffect) {
     EXPECT_EQ(summary([](auto&) {}), "wufashiyong ");
 }
 
+// Aimed at an opponent who can strike back, the panel tells what the counter would take from the attacker and how
+// likely it lands, under the double strike; one who cannot answer gets no such line.
+TEST_F(BattleView, TheOutcomePanelShowsTheTargetsCounter) {
+    place(kAren, Side::Own, 4, 4);
+    HistoryActor* raider = place(kRaider, Side::Enemy, 5, 4).actor;
+    const BattleActor& view = *BattleControler::getBattleActor(raider->actorId);
+    const auto aim = [&]() -> const AttackGainInfo* {
+        play("tap-cell 4 4\ntap-cell 4 4\nwait-for screen SelectActionScreen\ntap-action attack");
+        hoverCell(6, 6);
+        hoverCell(5, 4);
+        return dynamic_cast<const AttackGainInfo*>(screen->infoPopup);
+    };
+    const AttackGainInfo* panel = aim();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->followUps().empty());
+    const AttackGainInfo::FollowUp& counter = panel->followUps().back();
+    EXPECT_STREQ(counter.key, "fanji_yulan");
+    EXPECT_GT(counter.percent, 0);
+    EXPECT_EQ(counter.percent, view.counterPercent);
+    EXPECT_LT(view.previewCounterHp, 0);
+    EXPECT_EQ(counter.loss, mapview::lossText(-view.previewCounterHp, true));
+    shot("outcome-panel-counter");
+
+    play("key back\nwait 30\nkey back\nwait 30");
+    raider->states.state932 = 1;
+    panel = aim();
+    ASSERT_NE(panel, nullptr);
+    for (const AttackGainInfo::FollowUp& blow : panel->followUps()) EXPECT_STRNE(blow.key, "fanji_yulan");
+}
+
 class OutcomePanel : public BattleView, public testing::WithParamInterface<std::pair<int, int>> {
 protected:
     OutcomePanel() : BattleView(Setup{.width = GetParam().first, .height = GetParam().second}) {}

@@ -4,6 +4,7 @@
 
 #include "battle/BattleActor.h"
 #include "battle/ai/BattleAI.h"
+#include "battle/ai/candidates/Builders.h"
 #include "battle/view/MapView.h"
 #include "battle/whole/ScriptedBattle.h"
 #include "platform/engine/system/FileUtils.h"
@@ -115,6 +116,71 @@ TEST_F(ShownOdds, TheShownChanceAndDamageHoldOverTheSamplesBattles) {
         }
     }
     EXPECT_GT(pairs, 100);
+}
+
+// Every general that an opponent may strike from a cell within its reach answers it there a few hundred times: the
+// counters land about as often as the target choice shows, and each one that is not deadly takes HP within the range
+// that it shows.
+TEST_F(ShownOdds, TheShownCounterHoldsOverTheSamplesBattles) {
+    constexpr int kCounters = 300;
+    constexpr double kDeviations = 4;
+    int pairs = 0;
+    for (const int scene : {0, 1, 2}) {
+        beginSampleBattle(scene);
+        BattleAI& ai = controller().ai;
+        for (HistoryActor* attacker : history->battleActors()) {
+            for (HistoryActor* counterer : history->battleActors()) {
+                const bool opposed = (attacker->side == Side::Enemy) != (counterer->side == Side::Enemy);
+                if (!opposed || attacker->battleState != Presence::OnField ||
+                    counterer->battleState != Presence::OnField)
+                    continue;
+                const auto from = standingFor(*attacker, *counterer);
+                if (!from || !candidates::mayCounter(attacker, counterer) || !counterer->inAttackArea(from->x, from->y))
+                    continue;
+                const DPoint home{attacker->x, attacker->y};
+                attacker->x = static_cast<uint16_t>(from->x);
+                attacker->y = static_cast<uint16_t>(from->y);
+                const BattleActor* view = BattleControler::getBattleActor(counterer->actorId);
+                ASSERT_NE(view, nullptr);
+                const int64_t hp = attacker->GetCurHp();
+                int hits = 0, outOfRange = 0;
+                double expected = 0, variance = 0;
+                for (int i = 0; i < kCounters; ++i) {
+                    BattleControler::ClearGain();
+                    ai.actor = attacker;
+                    ai.previewCounter(*counterer);
+                    ASSERT_GT(view->counterPercent, 0) << counterer->actorId << " at " << attacker->actorId;
+                    const double shown = view->counterPercent / 100.0;
+                    const auto [least, most] = mapview::lossRange(-view->previewCounterHp, true);
+                    ai.chainBonus = counterer->effects.seid110Value;
+                    // Struck as the counter's follow-up strikes it.
+                    ai.actor = counterer;
+                    ai.attackType = AttackType::Counter;
+                    ai.curGain =
+                        ai.GetAttackGain(counterer->x, counterer->y, attacker->x, attacker->y, counterer, false);
+                    ASSERT_FALSE(ai.curGain->gains.empty()) << counterer->actorId << " at " << attacker->actorId;
+                    ai.GenerateRealGain();
+                    ASSERT_TRUE(ai.curGain && !ai.curGain->gains.empty());
+                    const ActionSingleGain& blow = ai.curGain->gains[0];
+                    expected += shown;
+                    variance += shown * (1 - shown);
+                    if (blow.hitChance != 100) continue;
+                    ++hits;
+                    const int64_t dealt = -blow.hpChange;
+                    if (!blow.criticalHit && (dealt < std::min(least, hp) || dealt > std::min(most, hp))) ++outOfRange;
+                }
+                ai.chainBonus = 0;
+                attacker->x = static_cast<uint16_t>(home.x);
+                attacker->y = static_cast<uint16_t>(home.y);
+                EXPECT_NEAR(hits, expected, kDeviations * std::sqrt(variance) + 1)
+                    << "scene " << scene << ": " << counterer->actorId << " at " << attacker->actorId;
+                EXPECT_EQ(outOfRange, 0) << "scene " << scene << ": " << counterer->actorId << " at "
+                                         << attacker->actorId;
+                ++pairs;
+            }
+        }
+    }
+    EXPECT_GT(pairs, 50);
 }
 
 // Maeli heals each hurt comrade again and again with every healing strategy of the sample: what each cast gives back

@@ -120,6 +120,7 @@ void BattleAI::GenerateAttackGainList(int moveIndex) {
         ActionGain& gain = *gainList.emplace_back(std::make_unique<ActionGain>());
         buildAttack(gain, actor, from, cell, true);
         markCounter(gain, actor, target);
+        if (gain.counterPossible) previewCounter(*target);
     });
 }
 

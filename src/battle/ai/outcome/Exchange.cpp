@@ -1,6 +1,10 @@
 #include <algorithm>
 
+#include "battle/BattleActor.h"
+#include "battle/BattleControler.h"
 #include "battle/ai/BattleAI.h"
+#include "battle/ai/candidates/Builders.h"
+#include "battle/ai/outcome/Rules.h"
 #include "battle/replay/Displacement.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -11,6 +15,18 @@ bool BattleAI::checkpoint(unsigned short x, unsigned short y) {
     if (!moved) return false;
     displace(*moved, {x, y});
     return true;
+}
+
+void BattleAI::previewCounter(HistoryActor& counterer) {
+    BattleActor* view = BattleControler::getBattleActor(counterer.actorId);
+    if (!view || !actor) return;
+    ActionGain answer;
+    candidates::buildAttack(answer, &counterer, {counterer.x, counterer.y}, {actor->x, actor->y}, false);
+    const ActionSingleGain* blow = answer.firstGain();
+    if (!blow || blow->general != actor || blow->hpChange >= 0) return;
+    view->counterPercent = blow->hitChance;
+    // As the counter strikes, with the bonus that it takes for a follow-up.
+    view->previewCounterHp = outcome::counterBlow(blow->hpChange, actor, counterer.effects.seid110Value);
 }
 
 /// Nothing is resolved here: the player may still cancel, and a confirmed attack is resolved when it is carried out.

@@ -30,6 +30,13 @@ int resisted(int percent, const HistoryActor* target, Flag resistance) {
     return target ? std::max(percent - target->effects.flag(resistance), 0) : percent;
 }
 
+int64_t counterBlow(int64_t hpChange, const HistoryActor* victim, int followUpBonus) {
+    if (modConst->BATTLE_INFO_STYLE == 0) hpChange = hpChange * 8 / 10;
+    if (followUpBonus != 0) addPercent(hpChange, resisted(followUpBonus, victim, Flag::ResistDoubleStrikeDamage));
+    if (victim) addPercent(hpChange, -std::max(victim->effects.flag(Flag::RepeatStrikeCut), 0));
+    return hpChange == 0 ? -1 : hpChange;
+}
+
 int sumOfFirstNumbers(const NumberList& seids, Effect type) {
     int sum = 0;
     forEachOfType(seids, type, [&](const NumberList& numbers) { sum += numbers[0]; });

@@ -117,6 +117,11 @@ constexpr bool isAbilityCode(int code) {
 bool stateBonusHolds(const HistoryActor& general, const EffectTriple& entry);
 int largestStateBonus(const HistoryActor& general, const EffectTriples& bonuses);
 
+/// The blow of a counter, from what it would take as an attack: less under the older style of figures, more by the
+/// counterer's follow-up bonus as far as the victim does not resist it, less by the victim's guard against repeated
+/// strikes, and never nothing.
+int64_t counterBlow(int64_t hpChange, const HistoryActor* victim, int followUpBonus);
+
 /// An enemy's blow does at least the damage that the game constants ask for.
 void raiseToLowestDamage(int64_t& hpChange, const HistoryActor& attacker, const HistoryActor& target);
 

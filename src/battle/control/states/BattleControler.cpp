@@ -64,6 +64,8 @@ void BattleControler::ClearGain() {
         view->previewVaries = false;
         view->doubleStrikePercent = 0;
         view->previewSecondHp = 0;
+        view->counterPercent = 0;
+        view->previewCounterHp = 0;
         view->previewMp = 0;
         view->hitPercent = -1;
     }

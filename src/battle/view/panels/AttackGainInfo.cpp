@@ -53,11 +53,17 @@ constexpr Wording kWordings[] = {
     {&ActionSingleGain::interimSeid, "linshiteji"},
 };
 
-/// The second blow that a double strike of the attack being aimed may add; a chance of 0 for none.
-AttackGainInfo::SecondBlow secondBlowOf(const ActionSingleGain& outcome) {
+/// The second blow that a double strike of the attack being aimed may add, then the blow of the target's counter.
+std::vector<AttackGainInfo::FollowUp> followUpsOf(const ActionSingleGain& outcome) {
+    std::vector<AttackGainInfo::FollowUp> blows;
     const BattleActor* view = BattleControler::getBattleActor(outcome.general->actorId);
-    if (!view || outcome.hpChange >= 0 || outcome.cannotUse || view->previewSecondHp >= 0) return {};
-    return {view->doubleStrikePercent, mapview::lossText(-view->previewSecondHp, view->previewVaries)};
+    if (!view || outcome.hpChange >= 0 || outcome.cannotUse) return blows;
+    if (view->doubleStrikePercent > 0 && view->previewSecondHp < 0)
+        blows.push_back(
+            {"lianji_erci", view->doubleStrikePercent, mapview::lossText(-view->previewSecondHp, view->previewVaries)});
+    if (view->counterPercent > 0 && view->previewCounterHp < 0)
+        blows.push_back({"fanji_yulan", view->counterPercent, mapview::lossText(-view->previewCounterHp, true)});
+    return blows;
 }
 
 std::string nextLoot(const HistoryActor& victim) {
@@ -70,9 +76,9 @@ std::string nextLoot(const HistoryActor& victim) {
 
 AttackGainInfo::AttackGainInfo(const ActionSingleGain* outcome, int messageId)
     : GeneralPanel(outcome->general, messageId, kWidth,
-                   secondBlowOf(*outcome).percent > 0 ? kHeight + kLineHeight : kHeight),
+                   kHeight + kLineHeight * static_cast<int>(followUpsOf(*outcome).size())),
       gain(*outcome),
-      secondBlow(secondBlowOf(*outcome)),
+      blows(followUpsOf(*outcome)),
       lossSegment(CreateGlobalImage("Mark/1")),
       gainSegment(CreateGlobalImage("Mark/5")),
       hpShown(std::min(gain.hpChange, actor->getTotalHP() - actor->GetCurHp())),
@@ -158,12 +164,14 @@ void AttackGainInfo::onPaint(DBufferGraphics* graphics) {
     graphics->setColor_RGB(mapview::kWhite);
     drawText(graphics, effect.detail, loot ? 40 : 70, kFooterY);
     drawText(graphics, fmt::format("{}%", gain.hitChance), 190, kFooterY);
-    if (secondBlow.percent > 0) {
+    int y = kFooterY;
+    for (const FollowUp& blow : blows) {
+        y += kLineHeight;
         graphics->setColor_RGB(mapview::kOrange);
-        drawText(graphics, LL("lianji_erci"), 10, kFooterY + kLineHeight);
+        drawText(graphics, LL(blow.key), 10, y);
         graphics->setColor_RGB(mapview::kWhite);
-        drawText(graphics, secondBlow.loss, 110, kFooterY + kLineHeight);
-        drawText(graphics, fmt::format("{}%", secondBlow.percent), 190, kFooterY + kLineHeight);
+        drawText(graphics, blow.loss, 110, y);
+        drawText(graphics, fmt::format("{}%", blow.percent), 190, y);
     }
     graphics->resetFont();
 }

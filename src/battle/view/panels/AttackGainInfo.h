@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "battle/ai/ActionSingleGain.h"
 #include "battle/view/panels/GeneralPanel.h"
 
@@ -12,8 +14,10 @@ public:
         std::string detail = {};  ///< an amount or an item
     };
 
-    /// What a double strike would add, and its chance in percent.
-    struct SecondBlow {
+    /// A blow that may follow the aimed one: the double strike that it may add, or the target's counter, with what it
+    /// takes and its chance in percent.
+    struct FollowUp {
+        const char* key;
         int percent = 0;
         std::string loss;
     };
@@ -23,6 +27,7 @@ public:
 
     void onPaint(DBufferGraphics* graphics) override;
     Summary summary() const;
+    const std::vector<FollowUp>& followUps() const { return blows; }
     /// Leaves its place beside the target when that would hide the acting general, for the target's other side, or
     /// above or below the target, whichever first hides neither; where each would, it stays.
     void standClearOf(const HistoryActor* acting);
@@ -32,7 +37,7 @@ private:
                   int64_t change) const;
 
     ActionSingleGain gain;
-    SecondBlow secondBlow;
+    std::vector<FollowUp> blows;
     ImagePtr lossSegment, gainSegment;
     int64_t hpShown;  ///< no more than is missing
     int mpShown;      ///< no more than is missing, or than is left

@@ -47,10 +47,7 @@ void Resolution::scaleByAttackKind(Hit& hit) {
         case AttackType::Counter:
         case AttackType::Riposte:
             engine::log::debug("*****ATTACK_TYPE_BACK_BACK********");
-            if (modConst->BATTLE_INFO_STYLE == 0) hit.hpChange = hit.hpChange * 8 / 10;
-            addChainBonus(hit);
-            if (hit.general) addPercent(hit.hpChange, -std::max(hit.general->effects.flag(Flag::RepeatStrikeCut), 0));
-            keepAtLeastOneDamage(hit);
+            hit.hpChange = counterBlow(hit.hpChange, hit.general, ai.chainBonus);
             break;
         default: break;
     }
