@@ -4,6 +4,7 @@
 #include "battle/BattleScreen.h"
 #include "battle/view/panels/SceneName.h"
 #include "core/JsonAccess.h"
+#include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
@@ -11,6 +12,7 @@
 #include "graphics/controls/Message.h"
 #include "graphics/controls/talk/TalkPlace.h"
 #include "net/FormPost.h"
+#include "net/HttpManager.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/render/Image.h"
 #include "platform/engine/system/Clock.h"
@@ -24,6 +26,7 @@
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/menu/MenuBarScreen.h"
 #include "screens/classic/menu/MenuBarView_yv.h"
+#include "screens/classic/menu/PlayerPlate.h"
 #include "screens/classic/menu/battle/MenuBarView_xv_yv.h"
 #include "screens/classic/menu/main/ButtonStatus.h"
 #include "screens/classic/menu/widget/MenuBarView.h"
@@ -329,6 +332,21 @@ TEST_F(MenuBarTest, TheHandDrawnBarActsOnlyInAnIdleScene) {
     strip->open();
     step();
     EXPECT_FALSE(strip->button(MenuBarScreen::kSave)->enabled);
+}
+
+TEST_F(MenuBarTest, APlateShownWhileTheBarsProfileRequestIsOutIsNamedByItsReply) {
+    reachTheMenu();
+    // As in a new process whose bar is made as a save is loaded: the bar asks for the profile, and its plate shows
+    // before the reply has come, in a window where no tick waits for it.
+    gamePlayerName.clear();
+    getUserInfoFinished = false;
+    HttpManager::getInstance()->deleteDataLocalStorage(settings::get(settings::kCommunityHost) + "/getprofile" +
+                                                       js::dump(nlohmann::json()));
+    MenuBarController_yv::sendHttpGetUserDetail();
+    widgets::Widget* plate = widgets::require(bar().getView(), "Panel_1");
+    menu::showPlayer(plate);
+    step(2);
+    EXPECT_EQ(widgets::require(plate, "Text_name")->getText(), "Visitor");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
 #include "battle/BattleReplay.h"
 #include "core/JsonAccess.h"
@@ -48,7 +49,12 @@ void MenuBarController_yv::init() {
 
 void MenuBarController_yv::sendHttpGetUserDetail(std::function<void()> arrived) {
     constexpr float kCacheSeconds = 120;
-    const auto onReply = [arrived = std::move(arrived)](int code, nlohmann::json& reply) {
+    // An equal request that is still out is not sent twice, and only the first hears its reply: so every caller waits
+    // here for the one reply, as the plate that shows while the bar's own request is out must.
+    static std::vector<std::function<void()>> waiting;
+    if (arrived) waiting.push_back(std::move(arrived));
+    const auto onReply = [](int code, nlohmann::json& reply) {
+        std::vector<std::function<void()>> told = std::exchange(waiting, {});
         if (code == HttpManager::kTransportFailed) tellOfNoNetwork();
         if (code != HttpManager::kOk) return;
         toldOfNoNetwork = false;
@@ -56,12 +62,15 @@ void MenuBarController_yv::sendHttpGetUserDetail(std::function<void()> arrived) 
         gamePlayerName = js::getString(profile, "gamePlayerName");
         gamePhone = js::getString(profile, "phone");
         getUserInfoFinished = true;
-        if (arrived) arrived();
+        for (const auto& tell : told) tell();
     };
-    // Without a login the profile is not asked: where the login found no service, the plate can have no name.
-    if (!HttpManager::getInstance()->postJson_getprofile("/getprofile", {}, onReply, kCacheSeconds) &&
-        !online::serviceWasReached())
-        tellOfNoNetwork();
+    HttpManager* http = HttpManager::getInstance();
+    if (http->postJson_getprofile("/getprofile", {}, onReply, kCacheSeconds)) return;
+    // Refused with a login, the request is out already; without one the profile is not asked, and where the login
+    // found no service the plate can have no name.
+    if (http->hasToken()) return;
+    waiting.clear();
+    if (!online::serviceWasReached()) tellOfNoNetwork();
 }
 
 void MenuBarController_yv::addParent(engine::Node* parent) {
