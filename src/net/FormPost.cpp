@@ -218,9 +218,14 @@ bool isObject(const nlohmann::json& value) {
 template <class J>
 std::string reasonIn(const J& reply) {
     const J& message = js::member(reply, "message");
-    // Some services wrap their words once more: {"message": {"message": "..."}}.
-    std::string text = js::asLooseString(isObject(message) ? js::member(message, "message") : message);
-    return text.empty() ? js::getLooseString(reply, "msg") : text;
+    if (!isObject(message)) {
+        const std::string text = js::asLooseString(message);
+        return text.empty() ? js::getLooseString(reply, "msg") : text;
+    }
+    // Some services wrap their words once more, under a name of their own.
+    for (const char* name : {"message", "err_message", "err_msg"})
+        if (std::string text = js::getLooseString(message, name); !text.empty()) return text;
+    return js::getLooseString(reply, "msg");
 }
 
 void say(bool reached, const std::string& reason, const std::string& fallback) {
@@ -243,6 +248,10 @@ void sayRefused(const FormReply& reply, const std::string& fallback) {
 }
 
 void sayRefused(const nlohmann::json& reply, const std::string& fallback) {
+    say(HttpManager::getInstance()->reachedPeer(), reasonOf(reply), fallback);
+}
+
+void sayRefused(const Json::Value& reply, const std::string& fallback) {
     say(HttpManager::getInstance()->reachedPeer(), reasonOf(reply), fallback);
 }
 

@@ -99,15 +99,17 @@ bool serviceWasReached();
 /// none, and says so with `sayUnreachable`, where a screen would otherwise stand empty without a word.
 bool heard(const FormReply& reply);
 
-/// The reason that a service gives with a refusal: its "message" (or the "message" inside that one), else its "msg";
-/// empty when it gives none in words.
+/// The reason that a service gives with a refusal: its "message" (or the "message", "err_message" or "err_msg"
+/// inside that one), else its "msg"; empty when it gives none in words.
 std::string reasonOf(const Json::Value& reply);
 std::string reasonOf(const nlohmann::json& reply);
 /// Tells the player why a request was not granted, by the one rule of every screen: a request that found no peer says
 /// that the network is needed, once (`sayUnreachable`); a refusal shows the service's own reason; one without a reason
 /// shows `fallback`, the game's word for it ("Network error." when empty).
 void sayRefused(const FormReply& reply, const std::string& fallback = {});
-/// The same for the reply of an `HttpManager` post, inside its callback, which knows whether a peer answered.
+/// The same for the reply of an `HttpManager` post, inside its callback, which knows whether a peer answered; also as
+/// a screen has read it into `Json::Value`.
 void sayRefused(const nlohmann::json& reply, const std::string& fallback = {});
+void sayRefused(const Json::Value& reply, const std::string& fallback = {});
 
 }  // namespace online

@@ -308,9 +308,16 @@ TEST_F(ActivityCentre, AFundBoughtOncePaysItsFirstDayAndNotTheNextUntilItComes) 
     ASSERT_EQ(model->getAcFundList().count(3), 1u);
     const int elixirs = held(kElixir);
     model->getAcDataRewardNetwork(3, 1, 1);
-    play("wait 20");
+    play("wait 2\nexpect text \"Buy the fund first.\"\nwait 20");
     EXPECT_EQ(held(kElixir), elixirs) << "not bought yet";
     EXPECT_FALSE(model->getIsClick());
+    // A fund's state refused says the service's reason too, where the page would otherwise stand without a word.
+    service().setHandler("/getActivityWelfareItemStatu", [](service::Call&) {
+        return service::Reply(service::Json{{"status", 0}, {"message", {{"err_message", "The funds are closed."}}}});
+    });
+    model->getAcDataItemNetwork(3);
+    play("wait 2\nexpect text \"The funds are closed.\"\nwait 130");
+    service().setHandler("/getActivityWelfareItemStatu", {});
 
     // The desktop's test channel pays at once; its result, delivered again, grants nothing more.
     model->setAid(3);

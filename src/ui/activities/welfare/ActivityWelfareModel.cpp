@@ -73,10 +73,8 @@ void ActivityWelfareModel::getAcDataItemNetwork(int activity) {
 }
 
 void ActivityWelfareModel::onAcDataReply(int code, const Json::Value& reply, bool announces) {
-    // Without a network the fund page would stand empty without a word.
-    if (code == HttpManager::kTransportFailed && !HttpManager::getInstance()->reachedPeer())
-        return online::sayUnreachable();
-    if (code != kSucceeded || reply.empty()) return GlobalPrompt::showGlobalPrompt("");
+    // Without a network, or refused, the fund page would stand empty without a word.
+    if (code != kSucceeded || reply.empty()) return online::sayRefused(reply);
     const Json::Value& activities = js::member(js::member(js::member(reply, "message"), "activity"), "activityObj");
     if (js::size(activities) > 0) setAcData(activities);
     if (announces) online::postUiEvent(kRefreshed);
@@ -87,13 +85,7 @@ void ActivityWelfareModel::getAcDataRewardNetwork(int activity, int fund, int le
     const auto onReply = [this](int code, nlohmann::json& raw) {
         isClick = false;
         const Json::Value reply = readReply(raw);
-        if (code != kSucceeded || reply.empty()) {
-            const Json::Value& text = js::member(js::member(reply, "message"), "err_message");
-            constexpr float kSeconds = 2;
-            addToRunningScene(GlobalPrompt::create(text.isString() ? text.asString() : "", false, {}, kSeconds),
-                              ORDER_TOP);
-            return;
-        }
+        if (code != kSucceeded || reply.empty()) return online::sayRefused(reply);
         std::map<int, int> goods;
         for (const Json::Value& granted : js::getArray(js::member(js::member(reply, "message"), "activity"), "goods"))
             goods[js::getInt(granted, "gid")] += js::getInt(granted, "num");
