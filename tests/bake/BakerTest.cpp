@@ -519,6 +519,13 @@ TEST(Sample, StopsAtAMistakeWithItsPlaceAndWhatItLacks) {
          "R_00.scene:15",
          "the choice before has lines 1 to 2, and no line 3"},
         {{{"sample/maps/1-zz.map", nullptr, "...\n"}}, "1-zz.map", "1-tarn-ford.map is map 1 too"},
+        // A new general's figure written after the set line of the big map's one-frame avatar.
+        {{{"sample/art/people.art", "sheet player/heping.plist\n",
+           "img/Pmapobj/{35,36}.bmp img/Pmapobj/{35,36}.png : walker view={ni ? 'up' : 'down'} adept\nsheet "
+           "player/heping.plist\n"}},
+         "people.art:64",
+         "img/Pmapobj/35.bmp is a general's figure on the story's stage, which the game cuts into 20 rows of poses, "
+         "and this line gives it 1 frame: give it frames=20"},
         {{{"shared/art/zz.art", nullptr, "ui/zz.png : button 86x38 fill={pick(1,}\n"}},
          "zz.art:1",
          "cannot make sense of {pick(1,}: at the end, expected a value"},

@@ -14,7 +14,32 @@ constexpr int kSheetGap = 2;
 
 using SharedStudio = std::shared_ptr<const Studio>;
 
+/// The story's stage cuts a general's figure into the 20 rows of his poses (`RedeScreen::kSheetRows`), so a figure of
+/// fewer frames shows a sliver of itself.
+constexpr int kFigureRows = 20;
+constexpr std::string_view kFigures = "img/Pmapobj/";
+
+void requireFigureRows(const Studio& studio, const Recipe& recipe) {
+    const auto figure = std::ranges::find_if(recipe.outputs, [&](const std::string& output) {
+        return output.starts_with(kFigures) && output.find('/', kFigures.size()) == std::string::npos;
+    });
+    if (figure == recipe.outputs.end() || recipe.layers.empty()) return;
+    int frames = 0;
+    try {
+        frames = studio.frames(recipe.layers);
+    } catch (const std::invalid_argument& error) {
+        throw BakeError(recipe.place, error.what());
+    }
+    if (frames != kFigureRows)
+        throw BakeError(recipe.place,
+                        fmt::format("{} is a general's figure on the story's stage, which the game cuts into {} rows "
+                                    "of poses, and this line gives it {} frame{}: give it frames={} (as the set line "
+                                    "above the other figures does)",
+                                    *figure, kFigureRows, frames, frames == 1 ? "" : "s", kFigureRows));
+}
+
 void addPicture(Plan& plan, const Tree& tree, const SharedStudio& studio, const Recipe& recipe) {
+    requireFigureRows(*studio, recipe);
     Job job = recipe.job(tree);
     job.inputs.add(studio->fingerprint(recipe.text()));
     job.make = [studio, recipe] {

@@ -79,6 +79,14 @@ pugi::xml_node Studio::find(const std::string& name) const {
     return found->second.root;
 }
 
+int Studio::frames(const std::vector<Layer>& layers) const {
+    Scope scope(&palette_);
+    scope.setNumber("f", 0);
+    scope.setNumber("t", 0);
+    scope.setAll(layers.front().parameters);
+    return side(scope.number("frames", 1));
+}
+
 Picture Studio::paint(const std::vector<Layer>& layers) const {
     const auto scopeOfFrame = [&](int frame, int frames) {
         Scope scope(&palette_);

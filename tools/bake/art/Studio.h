@@ -18,6 +18,8 @@ public:
     /// The layers one over the other. The first layer's parameters give the size and are seen by the others;
     /// `frames` there makes a vertical strip.
     Picture paint(const std::vector<Layer>& layers) const;
+    /// The frames of the strip that `paint` makes of the layers.
+    int frames(const std::vector<Layer>& layers) const;
 
     /// Covers the palette and the templates that `text` names, with those that they name in turn.
     Fingerprint fingerprint(std::string_view text) const;
