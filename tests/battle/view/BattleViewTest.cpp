@@ -319,6 +319,27 @@ TEST_F(BattleView, TheOutcomePanelShowsTheTargetsCounter) {
     for (const AttackGainInfo::FollowUp& blow : panel->followUps()) EXPECT_STRNE(blow.key, "fanji_yulan");
 }
 
+TEST_F(BattleView, TheSecondBlowsLineStandsOverItsTargetAlone) {
+    place(kAren, Side::Own, 4, 4);
+    HistoryActor* raider = place(kRaider, Side::Enemy, 5, 4).actor;
+    BattleActor& view = *BattleControler::getBattleActor(raider->actorId);
+    play("tap-cell 4 4\ntap-cell 4 4\nwait-for screen SelectActionScreen\ntap-action attack");
+    hoverCell(6, 6);
+    hoverCell(5, 4);
+    screen->clear(screen->infoPopup);
+    ASSERT_LT(view.previewHp, 0);
+    view.doubleStrikePercent = 0;
+    const std::vector<Pixel> acting = cellPixels(4, 4);
+    view.doubleStrikePercent = 2;
+    view.previewSecondHp = -30;
+    view.previewVaries = true;
+    const std::vector<Pixel> target = cellPixels(5, 4);
+    shot("second-blow");
+    EXPECT_TRUE(cellPixels(4, 4) == acting) << "the line runs into the acting general's cell";
+    view.doubleStrikePercent = 0;
+    EXPECT_FALSE(cellPixels(5, 4) == target) << "no line was drawn";
+}
+
 class OutcomePanel : public BattleView, public testing::WithParamInterface<std::pair<int, int>> {
 protected:
     OutcomePanel() : BattleView(Setup{.width = GetParam().first, .height = GetParam().second}) {}

@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "app/Localization.h"
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
 #include "battle/BattleActor.h"
 #include "battle/view/MapView.h"
 #include "core/Arithmetic.h"
-#include "core/CheckedFormat.h"
 #include "data/ModConst.h"
 #include "data/codes/SkillKind.h"
 #include "data/records/SkillAttr.h"
@@ -34,6 +36,8 @@ enum Mark : int {
 constexpr int kBarInset = 4, kBarWidth = 40, kPieceWidth = 2;
 /// Between the hit chance at the top of the cell and the first blow at its foot.
 constexpr int kSecondBlowY = 20;
+/// Between the figures of one line.
+constexpr int kFigureGap = 4;
 
 /// The first mark that is on.
 Mark firstOf(std::initializer_list<std::pair<int, Mark>> marks, Mark except = kNoMark) {
@@ -105,10 +109,22 @@ int belowBar() {
     return mapview::heightOf(history->hp_bar_images[History::HpRedLost]);
 }
 
-void drawAtRightEdge(DBufferGraphics* graphics, const std::string& text, DPoint at, int down) {
+/// The figures, one after another with a gap between them that reads wider than the font's blank, stand at the
+/// cell's right edge; a line wider than the cell starts at its left edge, rather than over the general beside it.
+void drawAtRightEdge(DBufferGraphics* graphics, std::initializer_list<std::string_view> figures, DPoint at, int down) {
+    int width = 0;
+    for (std::string_view figure : figures) width += graphics->getStringWidth(figure) + (width > 0 ? kFigureGap : 0);
+    int x = std::max(at.x + kBarInset, at.x + kCellSize - width - kBarInset);
     graphics->setColor_RGB(mapview::kWhite);
-    graphics->drawString(text, at.x + kCellSize - graphics->getStringWidth(text) - kBarInset, at.y + down);
+    for (std::string_view figure : figures) {
+        graphics->drawString(figure, x, at.y + down);
+        x += graphics->getStringWidth(figure) + kFigureGap;
+    }
     graphics->setColor_RGB(mapview::kBlack);
+}
+
+void drawAtRightEdge(DBufferGraphics* graphics, const std::string& text, DPoint at, int down) {
+    drawAtRightEdge(graphics, {text}, at, down);
 }
 
 }  // namespace
@@ -171,8 +187,8 @@ void BattleActor::paintHpBar(DBufferGraphics* graphics, bool previewing, const S
     if (!newerStyle && !skill && doubleStrikePercent > 0 && previewSecondHp < 0)
         drawAtRightEdge(
             graphics,
-            checkedFormat(LL("lianji_yulan"), mapview::lossText(-previewSecondHp, previewVaries), doubleStrikePercent),
-            at, kSecondBlowY);
+            {"+" + mapview::lossText(-previewSecondHp, previewVaries), fmt::format("{}%", doubleStrikePercent)}, at,
+            kSecondBlowY);
     if (newerStyle && !skill) {
         graphics->drawImage(comboImage.get("info_lianji", comboMark), at.x, at.y + 32);
         graphics->drawImage(criticalImage.get("info_baoji", criticalMark), at.x + kCellSize / 2, at.y + 32);
