@@ -482,9 +482,31 @@ TEST(Sample, StopsAtAMistakeWithItsPlaceAndWhatItLacks) {
         {{{"sample/scenes/R_00.scene", "army brisa-vane", "army brisa-vain"}},
          "R_00.scene:9",
          "dic_hero.hid has no \"brisa-vain\"; did you mean \"brisa-vane\"?"},
-        {{{"sample/scenes/R_00.scene", "    army maeli join\n", "    army maeli join\n    battle-image maeli 405\n"}},
+        {{{"sample/scenes/R_00.scene", "    army maeli join\n", "    army maeli join\n    battle-image maeli 405\n"},
+          {"sample/art/units.art",
+           "img/UnitS/403_{1..1}_spc.bmp img/UnitS/403_{1..1}_spc.png : unit-spc spc cavalry cloth=$white\n",
+           "img/UnitS/403_{1..1}_spc.bmp img/UnitS/403_{1..1}_spc.png : unit-spc spc cavalry "
+           "cloth=$white\nimg/UnitS/405_1_atk.bmp : unit-atk atk cavalry\nimg/UnitS/405_1_spc.bmp : unit-spc spc "
+           "cavalry\n"}},
          "R_00.scene:12",
          "there is no file \"img/UnitS/405_1_mov.bmp\""},
+        // A troop of his own without the picture of its attack, which the game would draw as another while it shoots.
+        {{{"sample/scenes/R_00.scene", "    army maeli join\n", "    army maeli join\n    battle-image maeli 405\n"},
+          {"sample/art/units.art",
+           "img/UnitS/403_{1..1}_spc.bmp img/UnitS/403_{1..1}_spc.png : unit-spc spc cavalry cloth=$white\n",
+           "img/UnitS/403_{1..1}_spc.bmp img/UnitS/403_{1..1}_spc.png : unit-spc spc cavalry "
+           "cloth=$white\nimg/UnitS/405_1_mov.bmp : unit-mov mov cavalry\nimg/UnitS/405_1_spc.bmp : unit-spc spc "
+           "cavalry\n"}},
+         "R_00.scene:12",
+         "there is no file \"img/UnitS/405_1_atk.bmp\""},
+        // Win rectangles that hold no cell of the map.
+        {{{"sample/scenes/S_02.scene", "inside ours 6 1 16 5", "inside ours 16 5 6 1"}},
+         "S_02.scene:48",
+         "the rectangle from 16 5 to 6 1 is written backwards, and holds no cell: write its top-left corner first, 6 1 "
+         "16 5"},
+        {{{"sample/scenes/S_02.scene", "inside ours 6 1 16 5", "inside ours 40 1 46 5"}},
+         "S_02.scene:48",
+         "the rectangle from 40 1 to 46 5 lies outside map"},
         // A cell where nobody may stand, and values that the game has no use for.
         {{{"sample/scenes/S_00.scene", "unit raider1 13 5", "unit raider1 10 0"}},
          "S_00.scene:17",

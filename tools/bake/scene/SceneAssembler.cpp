@@ -148,13 +148,20 @@ private:
         });
     }
 
-    /// A general put on a cell outside the battle's map would stand where nobody sees or reaches him.
+    /// A general put on a cell outside the battle's map would stand where nobody sees or reaches him, and a test of a
+    /// rectangle that holds no cell of it would never pass.
     void checkPlacement(ScriptCode code, const Arguments& arguments, const std::string& place) {
         if (code == ScriptCode::BGSet) {
             if (const auto map = plainNumber(arguments.given("map"))) battleMap_ = *map;
             return;
         }
         using enum ScriptCode;
+        if (code == TestActorArea) {
+            const auto x1 = plainNumber(arguments.given("x1")), y1 = plainNumber(arguments.given("y1")),
+                       x2 = plainNumber(arguments.given("x2")), y2 = plainNumber(arguments.given("y2"));
+            if (x1 && y1 && x2 && y2) names_.checkRectangle(battleMap_.value_or(-1), *x1, *y1, *x2, *y2, place);
+            return;
+        }
         const bool stands = code == DispatchFriend || code == DispatchEnemy || code == DispatchOwn;
         // A fire, a gate, a fallen general brought back or a skill's show on a cell off the map is never seen.
         const bool onCell =

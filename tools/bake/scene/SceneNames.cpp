@@ -180,6 +180,21 @@ std::optional<std::string> SceneNames::checkCell(int map, int x, int y, const st
         place, x, y, map, terrain->second);
 }
 
+void SceneNames::checkRectangle(int map, int x1, int y1, int x2, int y2, const std::string& place) const {
+    if (x1 > x2 || y1 > y2)
+        throw BakeError(
+            place, fmt::format("the rectangle from {} {} to {} {} is written backwards, and holds no cell: "
+                               "write its top-left corner first, {} {} {} {}",
+                               x1, y1, x2, y2, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)));
+    const auto found = maps_.find(map);
+    if (found == maps_.end()) return;
+    const int columns = static_cast<int>(found->second.front().size()), rows = static_cast<int>(found->second.size());
+    if (x2 < 0 || y2 < 0 || x1 >= columns || y1 >= rows)
+        throw BakeError(place, fmt::format("the rectangle from {} {} to {} {} lies outside map {}, which has columns 0 "
+                                           "to {} and rows 0 to {}, and holds no cell that a unit could reach",
+                                           x1, y1, x2, y2, map, columns - 1, rows - 1));
+}
+
 void SceneNames::checkSpeakers(const std::string& talk, const std::string& place) const {
     for (const std::string& line : split(talk, '\n')) {
         if (speakers_.empty() || !line.starts_with('&') || line.starts_with("&*")) continue;
@@ -250,8 +265,11 @@ int SceneNames::valueOf(const std::string& word, As meaning, const std::string& 
         case As::BattleImage: {
             // Up to 400 a form of the job's own picture; above, a picture of the general's own in every form.
             const int image = sceneNumber(word, place);
+            // Its walking, attacking and special sheets, without which it would be drawn as another troop.
             if (image > kLastJobForm)
-                references.push_back({Reference::Kind::File, fmt::format("img/UnitS/{}_1_mov.bmp", image), "", place});
+                for (const char* sheet : {"mov", "atk", "spc"})
+                    references.push_back(
+                        {Reference::Kind::File, fmt::format("img/UnitS/{}_1_{}.bmp", image, sheet), "", place});
             return image;
         }
         case As::LevelOffset: {

@@ -23,6 +23,9 @@ public:
     /// Throws BakeError when the battle map of that number is known and the cell lies outside it. A warning when it
     /// is a terrain that no class may enter: a unit may be meant to stand out of reach, as an archer on a wall.
     std::optional<std::string> checkCell(int map, int x, int y, const std::string& place) const;
+    /// Throws BakeError when the rectangle from x1 y1 to x2 y2 is written backwards, or lies wholly outside the
+    /// battle map of that number, when it is known: a test of it would never pass.
+    void checkRectangle(int map, int x1, int y1, int x2, int y2, const std::string& place) const;
     /// Whether dic_gk.json has the row that heads the battle of that scene; true without the table.
     bool hasStage(int scene) const { return stages_.empty() || stages_.contains(scene + 1); }
 
