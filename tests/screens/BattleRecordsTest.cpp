@@ -94,6 +94,10 @@ TEST_F(BattleRecords, TheWeaponChosenOnTheEquipmentScreenStrikesInTheNextBattle)
         EXPECT_EQ(general(kAren).weapon.GetGoodID(), swapped ? kDawnbrand : kIronSword);
         engine::Random::fixSeed(3);
         march();
+        // Tough enough to outlive a double strike of the better weapon, so that the blow is measured and the battle
+        // goes on to its question.
+        general(kRaider).SetBaseHp(5000);
+        general(kRaider).SetCurHp(5000);
         const int64_t before = general(kRaider).GetCurHp();
         strikeTheRaider();
         // With nobody left to act, the bar asks whether to end the turn.
