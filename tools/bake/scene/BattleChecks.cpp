@@ -142,13 +142,15 @@ void requireOneSide(const std::vector<fs::path>& sceneFiles, const SceneNames& n
         return names.valueOf(*word, params::As::General, statement.place, ignored);
     };
 
-    // The generals that may leave the army somewhere are never sure to be in it.
-    std::set<int> leaving;
+    // The generals that may leave the army somewhere are never sure to be in it; those that join it somewhere may be.
+    std::set<int> leaving, joining;
     for (const auto& files : {stories, battles})
         for (const auto& [scene, file] : files) {
             for (const Statement& statement : readStatements(readFile(file), file.string()))
-                if (commandOf(statement) == "army" && fieldOf(statement, 1, "mode").value_or("join") == "leave")
-                    if (const auto general = generalOf(statement)) leaving.insert(*general);
+                if (commandOf(statement) == "army")
+                    if (const auto general = generalOf(statement))
+                        (fieldOf(statement, 1, "mode").value_or("join") == "leave" ? leaving : joining)
+                            .insert(*general);
         }
 
     // The army of each scene of the main line: whoever its stories so far have joined outside every block and test.
@@ -178,10 +180,13 @@ void requireOneSide(const std::vector<fs::path>& sceneFiles, const SceneNames& n
         const std::map<int, std::string>& own = found == armies.end() ? first : found->second;
         // The friends and the enemies of tables outside every block, which the battle surely places, by general.
         std::map<int, std::pair<std::string, std::string>> placed;
+        std::set<int> anywhere;  // who stands in a table of this battle, under any test
+        std::vector<Statement> duels;
         std::string table;  // the side of the table being read
         int depth = 0;      // of the blocks around the table
         for (const Statement& statement : readStatements(readFile(file), file.string())) {
             const std::string command = commandOf(statement);
+            if (command == "duel") duels.push_back(statement);
             if (statement.closesBlock) {
                 if (!table.empty())
                     table.clear();
@@ -198,6 +203,7 @@ void requireOneSide(const std::vector<fs::path>& sceneFiles, const SceneNames& n
             }
             const auto general = command == "unit" ? generalOf(statement) : std::nullopt;
             if (!general) continue;
+            anywhere.insert(*general);
             const std::string& side = table;
             if (const auto joined = own.find(*general); joined != own.end())
                 throw BakeError(statement.place,
@@ -212,6 +218,19 @@ void requireOneSide(const std::vector<fs::path>& sceneFiles, const SceneNames& n
                                             other->second.first, fs::path(other->second.second).filename().string()));
             placed.try_emplace(*general, side, statement.place);
         }
+        // A duel shows its fighters riding in even when neither side has them on the field.
+        for (const Statement& duel : duels)
+            for (std::size_t position : {0, 1}) {
+                const auto word = fieldOf(duel, position, position == 0 ? "first" : "second");
+                if (!word || word->starts_with('@') || word->starts_with('$')) continue;
+                const int general = names.valueOf(*word, params::As::General, duel.place, ignored);
+                if (!anywhere.contains(general) && !joining.contains(general) && !own.contains(general))
+                    throw BakeError(duel.place,
+                                    fmt::format("{} is not in this battle: no table of it places him and no scene "
+                                                "has him join the army, so the duel would show him riding in from "
+                                                "nowhere",
+                                                *word));
+            }
     }
 }
 

@@ -15,7 +15,7 @@ std::vector<std::string> eventSectionWarnings(const std::vector<Statement>& stat
 
 /// Throws BakeError where a battle places a general on two sides: among its friends or enemies while he is in the
 /// player's army, which the stories of the main line before it surely joined him to, or among both its friends and its
-/// enemies.
+/// enemies; and where a battle's duel names a general whom none of its tables places and no scene joins to the army.
 void requireOneSide(const std::vector<fs::path>& sceneFiles, const SceneNames& names);
 
 }  // namespace bake
