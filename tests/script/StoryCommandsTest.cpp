@@ -55,13 +55,15 @@ TEST_F(StoryCommandsTest, PositionTestsKnowGroupsAndOverlookTheHidden) {
     place(kBrisa, Side::Friend, 0, 0);
     place(kCorwen, Side::Own, 1, 1).battleState = Presence::OffField;
     place(kRaider, Side::Enemy, 5, 5);
+    runScript("var 1 5\nvar 2 0");
     const std::pair<const char*, bool> cases[] = {
         {"at ours 0 0", true},
         {"at ours 5 5", false},
         {"at selected 4 4", false},
         {"inside any 1 0 2 1", false},
         {"inside enemy 0 0 5 5", true},
-        {"inside any 5 5 0 0", false},
+        // The bake refuses such a rectangle written as numbers; one made from variables is read as holding no cell.
+        {"inside* raider1 x1=$1 y1=$1 x2=$2 y2=$2", false},
         {"adjacent any enemy mode=1", true},
         {"adjacent ours ours mode=1", false},
         {"adjacent 2 enemy mode=1", false},
