@@ -155,7 +155,7 @@ TEST_F(BakerTest, OneGridGivesTerrainAndPicture) {
 TEST_F(BakerTest, WarnsOfARoadThatGoesRoundWithoutAWayOut) {
     assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "type": 1}, {"gkid": 2, "type": 1}])");
     assets.write("sample/scenes/R_00.scene",
-                 "list\n    menu\nlist\n    if battle-chosen {  # the sortie\n"
+                 "list\n    set-flag 5\n    set-flag 6\n    menu\nlist\n    if battle-chosen {  # the sortie\n"
                  "        menu no\n    }\n");
     assets.write("sample/scenes/S_00.scene",
                  "list\n    purse value=1\nlist\nlist\n    if flags on=5 {\n"
@@ -529,6 +529,10 @@ TEST(Sample, StopsAtAMistakeWithItsPlaceAndWhatItLacks) {
         {{{"sample/scenes/S_01.scene", "duel brisa-vane captain-verrick", "duel brisa-vane lord-malgrave"}},
          "S_01.scene:71",
          "lord-malgrave is not in this battle: no table of it places him and no scene has him join the army"},
+        {{{"sample/scenes/S_01.scene", "flags on=3 off=4", "flags on=30 off=4"}},
+         "S_01.scene:69",
+         "this test needs flag 30, which no scene sets with set-flag 30, so it never passes",
+         true},
         {{{"sample/scenes/R_00.scene", "talk \"&Reeve Ondry\"", "talk \"&Reeve\""}},
          "R_00.scene:21",
          "no general is called \"Reeve\"; did you mean \"Reeve Ondry\"?"},
@@ -582,7 +586,7 @@ TEST(Sample, StopsAtAMistakeWithItsPlaceAndWhatItLacks) {
          "R_01.scene:80",
          "this goto goes back to label \"again\" on line 78 with nothing on the way that waits",
          true},
-        {{{"sample/scenes/S_00.scene", "    flags off=1\n", "    flags on=310\n"}},
+        {{{"sample/scenes/S_00.scene", "    flags off=1\n", "    flags on=300\n"}},
          "S_00.scene:30",
          "this section of the events shows \"reveal\" (S_00.scene:34) whenever its trigger passes, and nothing in it "
          "stops the trigger passing again",

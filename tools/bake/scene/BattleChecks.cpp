@@ -128,6 +128,29 @@ std::vector<std::string> eventSectionWarnings(const std::vector<Statement>& stat
     return warnings;
 }
 
+std::vector<std::string> unsetFlagWarnings(const std::vector<fs::path>& sceneFiles) {
+    std::set<std::string> set;
+    std::map<std::string, std::string> tested;  // each flag, and the first test that needs it
+    for (const fs::path& file : sceneFiles)
+        for (const Statement& statement : readStatements(readFile(file), file.string())) {
+            const std::string command = commandOf(statement);
+            if (command == "set-flag*") return {};
+            if (command == "set-flag" && fieldOf(statement, 1, "value").value_or("yes") != "no")
+                if (const auto flag = fieldOf(statement, 0, "flag")) set.insert(*flag);
+            if (command == "flags")
+                for (const std::string& flag : flagsOf(fieldOf(statement, 0, "on")))
+                    tested.try_emplace(flag, statement.place);
+        }
+    std::vector<std::string> warnings;
+    for (const auto& [flag, place] : tested)
+        if (!set.contains(flag) && !flag.starts_with('$') && !flag.starts_with('@'))
+            warnings.push_back(
+                fmt::format("{}: this test needs flag {}, which no scene sets with set-flag {}, so it "
+                            "never passes: is the number misspelt?",
+                            place, flag, flag));
+    return warnings;
+}
+
 void requireOneSide(const std::vector<fs::path>& sceneFiles, const SceneNames& names) {
     std::map<int, fs::path> stories, battles;
     for (const fs::path& file : sceneFiles) {

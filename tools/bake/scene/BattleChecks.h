@@ -13,6 +13,10 @@ namespace bake {
 /// battle would never go on.
 std::vector<std::string> eventSectionWarnings(const std::vector<Statement>& statements);
 
+/// A warning for each flag that a `flags on=` test needs and that no scene sets: a misspelt number, which keeps the
+/// test from ever passing. None when a scene sets a flag whose number comes from a variable.
+std::vector<std::string> unsetFlagWarnings(const std::vector<fs::path>& sceneFiles);
+
 /// Throws BakeError where a battle places a general on two sides: among its friends or enemies while he is in the
 /// player's army, which the stories of the main line before it surely joined him to, or among both its friends and its
 /// enemies; and where a battle's duel names a general whom none of its tables places and no scene joins to the army.

@@ -371,6 +371,7 @@ void planScenes(Plan& plan) {
     const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
     requireRoads(files, types);
     requireOneSide(files, names);
+    std::ranges::move(unsetFlagWarnings(files), std::back_inserter(plan.warnings));
     std::ranges::move(chapterOrderWarnings(files, types), std::back_inserter(plan.warnings));
 }
 
