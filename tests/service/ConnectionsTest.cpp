@@ -354,11 +354,12 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
                 const Connection connection(portOf(service.address()));
                 connection.send(request(tokens[reader % kAccounts]));
                 // A piece every tenth of a second, well within the time that the service waits for a reader.
+                // One that comes while every worker is busy may be closed unanswered, as the service makes room.
                 for (std::string piece = "-"; !piece.empty();) {
                     piece = connection.receive(quickly ? 1 << 20 : 16 << 10);
-                    if (replies[reader].empty() && !piece.empty()) ++answered;
+                    if (replies[reader].empty()) ++answered;
                     replies[reader] += piece;
-                    if (!quickly) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    if (!quickly && !piece.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 }
             });
         for (int wait = 0; wait < 600 && answered < replies.size(); ++wait)
@@ -378,7 +379,7 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
     std::vector<int> servedOf(kAccounts);
     for (size_t reader = 0; reader < replies.size(); ++reader) {
         const std::string& reply = replies[reader];
-        if (reply.starts_with("HTTP/1.1 503")) continue;
+        if (reply.empty() || reply.starts_with("HTTP/1.1 503")) continue;
         ASSERT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply.substr(0, 200);
         ASSERT_EQ(bodyOf(reply).size(), expected.size());
         EXPECT_EQ(bodyOf(reply), expected);

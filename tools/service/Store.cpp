@@ -441,6 +441,16 @@ Json& Store::accounts() {
     return accounts_;
 }
 
+const Json& Store::accountsWith(std::initializer_list<std::string_view> members) const {
+    if (allHeld_ || !database_) return accounts_;
+    std::set<std::string> named;
+    for (const std::string_view member : members)
+        database_->run("SELECT token FROM accounts WHERE instr(data, ?) > 0", {toText(Json(member)) + ':'},
+                       [&](const Database::Row& row) { named.insert(row[0]); });
+    for (const std::string& token : named) hold(token);
+    return accounts_;
+}
+
 const Json& Store::allAccounts() const {
     holdAll();
     return accounts_;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -87,6 +89,9 @@ public:
     Json& accounts();
     /// The same, to read: nothing is compared for it.
     const Json& allAccounts() const;
+    /// To read, for a walk that counts only accounts with one of these members: token to account, of those and of
+    /// any others in memory. Only the rows that name one of them are read.
+    const Json& accountsWith(std::initializer_list<std::string_view> members) const;
 
     /// Writes what has changed, all or nothing. On failure what was handed out is as it was at the last commit.
     [[nodiscard]] bool commit();

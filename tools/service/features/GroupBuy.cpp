@@ -41,7 +41,7 @@ int buyersOf(Call& call, const GroupBuy& buy, int itemId) {
     int buyers = 0;
     for (const Json& item : buy.row.value("items", Json::array()))
         if (item.value("itemID", 0) == itemId) buyers = item.value("buyers", 0);
-    for (const Json& account : call.store.allAccounts()) {
+    for (const Json& account : call.store.accountsWith({"groupBuys"})) {
         const Json bought = account.value("groupBuys", Json::object()).value(std::to_string(buy.id()), Json::object());
         for (const Json& purchase : bought.value("bought", Json::array()))
             if (purchase.value("itemID", 0) == itemId) ++buyers;

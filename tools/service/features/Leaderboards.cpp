@@ -92,7 +92,7 @@ std::vector<Place> placesOf(Call& call, const Json& board) {
             {{{"nickName", rival.value("nickName", "")}, {"assthroughTime", chinaTimeSeconds(rival.value("at", ""))}},
              rival.value("sumNum", int64_t{0}),
              nullptr});
-    for (const auto& [token, holder] : call.store.allAccounts().items()) {
+    for (const auto& [token, holder] : call.store.accountsWith({"boardScores", "paidOrders", "goldSpent"}).items()) {
         const Standing standing = standingOf(holder, board);
         if (standing.value <= 0) continue;
         places.push_back(
@@ -171,7 +171,7 @@ Reply setName(Call& call) {
     const std::string name = call.field("nickName");
     if (name.empty() || name.find_first_not_of(' ') == std::string::npos) return refused("Please enter a name.");
     if (characters(name) > kLongestName) return refused(fmt::format("A name has at most {} characters.", kLongestName));
-    for (const auto& [token, holder] : call.store.allAccounts().items())
+    for (const auto& [token, holder] : call.store.accountsWith({"rankingName"}).items())
         if (&holder != &account && holder.value("rankingName", std::string()) == name)
             return refused("That name is taken.");
     account["rankingName"] = name;

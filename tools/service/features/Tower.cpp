@@ -183,7 +183,7 @@ std::vector<Standing> standings(Call& call, int64_t towerId, int64_t kind) {
     const std::string key = std::to_string(towerId);
     if (kind == kHighestFloor) {
         const std::vector<Json> floors = floorsOf(call, towerId);
-        for (const auto& [token, account] : call.store.allAccounts().items()) {
+        for (const auto& [token, account] : call.store.accountsWith({"towerClears"}).items()) {
             const Json& clears = account.value("towerClears", Json::object()).value(key, Json::object());
             int64_t highest = 0;
             for (size_t i = 0; i < floors.size(); ++i)
@@ -210,7 +210,9 @@ Reply towerRank(Call& call) {
     Json list = Json::object();
     int index = 0;
     for (const Standing& row : standings(call, call.number("towerID"), call.number("rankID"))) {
-        const Json& holder = call.store.allAccounts().value(row.token, Json::object());
+        static const Json none = Json::object();
+        const Json* held = call.store.peekAccount(row.token);
+        const Json& holder = held ? *held : none;
         ++index;
         list[std::to_string(index)] = {{"index", index},
                                        {"nickName", holder.value("name", "Visitor")},

@@ -132,7 +132,7 @@ std::vector<BoardPlace> boardOf(Call& call, const Json& boss) {
                             {"worldBossDifficulty", rival.value("difficulty", 1)}};
         board.push_back({"", nullptr, looks, numberOf(rival, "sumNum"), start + numberOf(rival, "hoursIn") * 3600});
     }
-    for (const auto& [token, holder] : call.store.allAccounts().items())
+    for (const auto& [token, holder] : call.store.accountsWith({"worldBossDamage"}).items())
         if (const int64_t damage = damageOf(holder, bossId); damage > 0)
             board.push_back({token, &holder, Json::object(), damage, lastHitOf(holder, bossId)});
     std::ranges::stable_sort(board, [](const BoardPlace& a, const BoardPlace& b) {
