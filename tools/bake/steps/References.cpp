@@ -10,6 +10,7 @@
 #include "../Steps.h"
 #include "../Variant.h"
 #include "../art/Expression.h"
+#include "data/codes/EffectValues.h"
 #include "data/tables/TableFields.h"
 
 namespace bake {
@@ -260,6 +261,32 @@ void requireStageGoods(Plan& plan) {
     });
 }
 
+/// An effect of a type that reads a fixed number of values does nothing with another number, and the game warns of it
+/// at each use.
+void requireEffectValues(const Plan& plan) {
+    const fs::path effects = plan.sample.source / "json/dic_seid.json";
+    if (!fs::exists(effects)) return;
+    const std::vector<RowLines> lines = rowLinesOf(readFile(effects));
+    const json rows = parseJson(effects);
+    for (std::size_t number = 0; number < rows.size(); ++number) {
+        const json& row = rows[number];
+        if (!row.is_object() || !row.value("type", json()).is_number_integer()) continue;
+        const int type = row.value("type", 0);
+        const int read = valuesRead(static_cast<Effect>(type));
+        if (read == 0) continue;
+        const json& cell = row.value("special_effe", json());
+        int given = 0;
+        for (const auto& value : split(cell.is_string() ? cell.get<std::string>() : cell.dump(), ','))
+            given += !trimmed(value).empty();
+        if (given != read)
+            throw BakeError(fmt::format("{}:{}: row {}, \"special_effe\"", effects.string(),
+                                        lineOf(lines, number, "special_effe"), number + 1),
+                            fmt::format("an effect of type {} reads {} values, and this one has {}: the game would "
+                                        "do nothing with it, and warn at each use",
+                                        type, read, given));
+    }
+}
+
 /// A general's "weapon_id", "coat_id" and "assist_id" fill the place that the item's kind names ("itpos" of its row of
 /// dic_itemType: 1 a weapon, 2 a coat, 3 an assist); the game puts whatever the field names there, so that a spear
 /// given as his coat would stand in for his armour.
@@ -317,6 +344,7 @@ void planTables(Plan& plan) {
     for (const auto& file : filesUnder(plan.sample.source / "json", ".json")) requireDeclaredFields(file);
     requireStageGoods(plan);
     requireWornKinds(plan);
+    requireEffectValues(plan);
     for (const auto& file : filesUnder(plan.sample.source / "references", ".txt"))
         for (const auto& rule : readLines(file)) applyRule(plan, rule);
 }

@@ -1,5 +1,6 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/codes/EffectValues.h"
 #include "platform/engine/system/Log.h"
 #include "state/HistoryActor.h"
 #include "state/general/effects/EffectApplication.h"
@@ -49,8 +50,8 @@ bool EffectApplication::keepRecord() {
 }
 
 void EffectApplication::keepStealing() {
-    if (v_.size() != 10) {
-        engine::log::warn("seid {} type 480 effe num != 10", seid_);
+    if (v_.size() != valuesRead(type_)) {
+        engine::log::warn("seid {} type 480 effe num != {}", seid_, valuesRead(type_));
         logged_ = false;
         return;
     }
