@@ -527,6 +527,10 @@ TEST(Sample, StopsAtAMistakeWithItsPlaceAndWhatItLacks) {
          "S_00.scene:17",
          "this general is in the player's army by this battle (R_00.scene:9 has him join), and cannot stand among the "
          "enemies too"},
+        {{{"sample/scenes/S_00.scene", "facing=left ai=wait level=1", "facing=left ai=wait level=200"}},
+         "S_00.scene:16",
+         "a unit's level is levels above the battle's level (below it when negative), at most 50, and the game would "
+         "read 200 as -150"},
         {{{"sample/scenes/S_00.scene", "unit raider2 14 3", "unit militia1 14 3"}},
          "S_00.scene:18",
          "this general stands among the friends of this battle already (S_00.scene:13)"},

@@ -273,7 +273,15 @@ int SceneNames::valueOf(const std::string& word, As meaning, const std::string& 
             return image;
         }
         case As::LevelOffset: {
+            // The game reads an offset above the largest as one below the battle's level, so level=200 would be
+            // 150 levels below it.
             const int offset = sceneNumber(word, place);
+            if (offset > kLargestLevelOffset)
+                throw BakeError(
+                    place, fmt::format("a unit's level is levels above the battle's level (below it when "
+                                       "negative), at most {}, and the game would read {} as {}: write "
+                                       "at most level={}",
+                                       kLargestLevelOffset, offset, kLargestLevelOffset - offset, kLargestLevelOffset));
             return offset < 0 ? kLargestLevelOffset - offset : offset;
         }
         default: break;
