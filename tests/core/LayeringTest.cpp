@@ -126,7 +126,7 @@ TEST(Layering, AClassIsWrittenInItsHeadersFolderOrBelow) {
     const fs::path src = support::sourceDir() / "src";
     const std::string glossary = readFile(support::sourceDir() / "docs/glossary.md");
     const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
-        int besideTheirHeaders = 0;
+    int besideTheirHeaders = 0;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         if (entry.path().extension() != ".cpp") continue;
         const std::string own = entry.path().stem().string() + ".h";
