@@ -128,6 +128,38 @@ std::vector<std::string> eventSectionWarnings(const std::vector<Statement>& stat
     return warnings;
 }
 
+std::vector<std::string> hiddenUnitWarnings(const std::vector<Statement>& statements) {
+    // Where "hidden" stands among the values without a name differs between the friends and the enemies.
+    constexpr std::size_t kNamedOnly = 99;
+    std::vector<const Statement*> hidden;
+    std::set<std::string> revealed;
+    bool inTable = false;
+    for (const Statement& statement : statements) {
+        const std::string command = commandOf(statement);
+        if (command == "friends" || command == "enemies") inTable = true;
+        if (statement.closesBlock) inTable = false;
+        if (inTable && command == "unit" && fieldOf(statement, kNamedOnly, "hidden").value_or("no") == "yes")
+            hidden.push_back(&statement);
+        if (command == "reveal-area" || command.starts_with("reveal*")) return {};
+        if (command == "reveal") {
+            const auto general = fieldOf(statement, 0, "general");
+            if (fieldOf(statement, 1, "select").value_or("general") != "general" || !general ||
+                general->starts_with('$') || general->starts_with('@'))
+                return {};
+            revealed.insert(*general);
+        }
+    }
+    std::vector<std::string> warnings;
+    for (const Statement* unit : hidden)
+        if (const auto general = fieldOf(*unit, 0, "general"); general && !revealed.contains(*general))
+            warnings.push_back(
+                fmt::format("{}: {} stands hidden, and no reveal of this battle names him, so he "
+                            "would never come on: reveal him where he is to appear, or leave out "
+                            "hidden=yes",
+                            unit->place, *general));
+    return warnings;
+}
+
 std::vector<std::string> unsetFlagWarnings(const std::vector<fs::path>& sceneFiles) {
     std::set<std::string> set;
     std::map<std::string, std::string> tested;  // each flag, and the first test that needs it

@@ -13,6 +13,10 @@ namespace bake {
 /// battle would never go on.
 std::vector<std::string> eventSectionWarnings(const std::vector<Statement>& statements);
 
+/// A warning for each unit of a battle's tables that stands hidden and that no `reveal` of the battle names: he would
+/// never come on. None when the battle reveals by place or by area, which the bake cannot follow.
+std::vector<std::string> hiddenUnitWarnings(const std::vector<Statement>& statements);
+
 /// A warning for each flag that a `flags on=` test needs and that no scene sets: a misspelt number, which keeps the
 /// test from ever passing. None when a scene sets a flag whose number comes from a variable.
 std::vector<std::string> unsetFlagWarnings(const std::vector<fs::path>& sceneFiles);

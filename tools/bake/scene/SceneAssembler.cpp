@@ -336,8 +336,10 @@ Scene assembleScene(std::string_view source, const std::string& file, const Scen
     const std::vector<Statement> statements = readStatements(source, file);
     Scene scene = Assembler(names, fit).assemble(statements);
     std::ranges::move(loopWarnings(statements), std::back_inserter(scene.warnings));
-    if (fs::path(file).stem().string().starts_with("S_"))
+    if (fs::path(file).stem().string().starts_with("S_")) {
         std::ranges::move(eventSectionWarnings(statements), std::back_inserter(scene.warnings));
+        std::ranges::move(hiddenUnitWarnings(statements), std::back_inserter(scene.warnings));
+    }
     return scene;
 }
 
