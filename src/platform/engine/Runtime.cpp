@@ -80,7 +80,7 @@ void Runtime::present() {
     const Renderer& record = director().getLastFrame();
     const FrameLayout layout = currentLayout();
     if (!shown_->wouldChange(record, layout)) return;
-    window_->present(record, layout);
+    window_->present(record, layout, shown_->getDamage());
     shown_->remember(record, layout);
     ++framesShown_;
 }

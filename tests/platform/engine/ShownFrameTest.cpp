@@ -83,6 +83,56 @@ TEST_F(StillFrames, AStillSceneIsDrawnOnceAndEveryChangeAgain) {
     EXPECT_TRUE(tickChanges());
 }
 
+TEST_F(StillFrames, AChangeOfAFewPixelsDamagesOnlyTheirPlace) {
+    // The frame buffer of the hand-drawn screens, 50 by 40 pixels, drawn twice its size.
+    Image frame(50, 40, kRed);
+    Texture* pixels = Texture::createWithPixels(frame.pixels.data(), frame.width, frame.height);
+    Sprite* screen = add(Sprite::createWithTexture(pixels), {50, 50});
+    screen->setScale(2);
+    EXPECT_TRUE(tickChanges());
+    EXPECT_FALSE(shown.getDamage());
+    const Rect box = screen->getBoundingBox();
+    const auto pixelAt = [&](int x, int y) { return Rect(box.minX() + 2 * x, box.maxY() - 2 * (y + 1), 2, 2); };
+    const auto expectDamage = [&](const Rect& expected) {
+        ASSERT_TRUE(shown.getDamage());
+        EXPECT_NEAR(shown.getDamage()->minX(), expected.minX(), 0.01);
+        EXPECT_NEAR(shown.getDamage()->minY(), expected.minY(), 0.01);
+        EXPECT_NEAR(shown.getDamage()->maxX(), expected.maxX(), 0.01);
+        EXPECT_NEAR(shown.getDamage()->maxY(), expected.maxY(), 0.01);
+    };
+
+    // A lantern's glow of one pixel, then of two apart: the box around them, and the picture's own change with it.
+    frame.set(45, 3, kGreen);
+    pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+    EXPECT_TRUE(tickChanges());
+    expectDamage(pixelAt(45, 3));
+    EXPECT_EQ(pixels->getShownChange(), Rect());
+    frame.set(40, 10, kGreen);
+    frame.set(47, 12, kBlue);
+    pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+    EXPECT_TRUE(tickChanges());
+    const Rect from = pixelAt(40, 10), to = pixelAt(47, 12);
+    expectDamage(Rect(from.minX(), to.minY(), to.maxX() - from.minX(), from.maxY() - to.minY()));
+    pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+    EXPECT_FALSE(tickChanges());
+
+    // What moves damages where it was and where it is.
+    LayerColor* spark = add(LayerColor::create(kBlue, 4, 4), {10, 10});
+    tickChanges();
+    spark->setPositionX(20);
+    EXPECT_TRUE(tickChanges());
+    expectDamage(Rect(10, 10, 14, 4));
+
+    // A new size of the picture is all of it, as is another layout.
+    Image larger(60, 40, kRed);
+    pixels->updatePixels(larger.pixels.data(), larger.width, larger.height);
+    EXPECT_TRUE(tickChanges());
+    expectDamage(screen->getBoundingBox());
+    director.setFrameSize({300, 200});
+    EXPECT_TRUE(tickChanges());
+    EXPECT_FALSE(shown.getDamage());
+}
+
 /// A window on the display that draws nowhere.
 class WindowFrames : public testing::Test {
 protected:

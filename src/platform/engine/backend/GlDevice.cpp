@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/SharedLibrary.h"
@@ -24,7 +25,7 @@ namespace {
     F(DrawArrays) F(Enable) F(EnableVertexAttribArray) F(FramebufferRenderbuffer) F(FramebufferTexture2D)              \
     F(GenBuffers) F(GenFramebuffers) F(GenRenderbuffers) F(GenTextures) F(GetProgramInfoLog) F(GetProgramiv)           \
     F(GetShaderInfoLog) F(GetShaderiv) F(GetUniformLocation) F(LinkProgram) F(ReadPixels) F(RenderbufferStorage)       \
-    F(Scissor) F(ShaderSource) F(StencilFunc) F(StencilMask) F(StencilOp) F(TexImage2D) F(TexParameteri)               \
+    F(Scissor) F(ShaderSource) F(StencilFunc) F(StencilMask) F(StencilOp) F(TexImage2D) F(TexParameteri) F(TexSubImage2D)               \
     F(Uniform1f) F(Uniform1fv) F(Uniform1iv) F(Uniform2fv) F(Uniform2iv) F(Uniform3fv) F(Uniform3iv) F(Uniform4fv)     \
     F(Uniform4iv) F(UniformMatrix2fv) F(UniformMatrix3fv) F(UniformMatrix4fv) F(UseProgram) F(VertexAttribPointer)     \
     F(Viewport)
@@ -133,16 +134,33 @@ void setSampling(GLint filter) {
 }
 
 /// Premultiplied, so that filtering leaves no dark fringe around transparent parts.
-void upload(Image image) {
-    if (image.pixels.empty()) image = Image(1, 1);
+void premultiply(Image& image) {
     uint8_t* const end = image.pixels.data() + image.pixels.size();
     for (uint8_t* pixel = image.pixels.data(); pixel != end; pixel += sizeof(Color4B)) {
         if (pixel[3] == 255) continue;
         for (int channel = 0; channel < 3; ++channel)
             pixel[channel] = static_cast<uint8_t>(pixel[channel] * pixel[3] / 255);
     }
+}
+
+void upload(Image image) {
+    if (image.pixels.empty()) image = Image(1, 1);
+    premultiply(image);
     gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    image.pixels.data());
+}
+
+/// Only the rows and columns of `part` (in whole pixels from the top left) of a picture uploaded before.
+void uploadPart(const Image& image, const Rect& part) {
+    const int left = static_cast<int>(part.minX()), top = static_cast<int>(part.minY());
+    Image piece(static_cast<int>(part.size.width), static_cast<int>(part.size.height));
+    const size_t row = piece.width * sizeof(Color4B);
+    for (int y = 0; y < piece.height; ++y)
+        std::memcpy(piece.pixels.data() + y * row,
+                    image.pixels.data() + ((top + y) * static_cast<size_t>(image.width) + left) * sizeof(Color4B), row);
+    premultiply(piece);
+    gl->TexSubImage2D(GL_TEXTURE_2D, 0, left, top, piece.width, piece.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                      piece.pixels.data());
 }
 
 void describeAttribute(Attribute attribute, int components, GLenum type, size_t offset) {
@@ -227,7 +245,11 @@ void GlDevice::bind(Texture* texture) {
     }
     gl->BindTexture(GL_TEXTURE_2D, texture->deviceName_);
     texture->copyPending();
-    if (std::exchange(texture->stale_, false)) upload(texture->paint_ ? texture->paint_() : texture->image_);
+    const Rect unsent = std::exchange(texture->unsent_, {});
+    if (std::exchange(texture->stale_, false))
+        upload(texture->paint_ ? texture->paint_() : texture->image_);
+    else if (unsent.size.width > 0 && unsent.size.height > 0)
+        uploadPart(texture->image_, unsent);
     setSampling(texture->smooth_ ? GL_LINEAR : GL_NEAREST);
 }
 
@@ -280,11 +302,21 @@ void GlDevice::applyStencil() {
 }
 
 void GlDevice::play(const Renderer& record, const FrameLayout& layout) {
-    gl->Disable(GL_SCISSOR_TEST);
-    gl->ClearColor(0, 0, 0, 1);
-    gl->Clear(GL_COLOR_BUFFER_BIT);
     scissors_ = {Rect({}, layout.world)};
     const auto [x, y, width, height] = toPixels(scissors_.back(), layout);
+    if (damage_) {
+        // A pixel or two around it, which filtering and rounding may reach.
+        const float margin = 2 * layout.world.width / std::max(layout.viewport.size.width, 1.0f);
+        scissors_.back() =
+            scissors_.back().intersection(Rect(damage_->minX() - margin, damage_->minY() - margin,
+                                               damage_->size.width + 2 * margin, damage_->size.height + 2 * margin));
+        gl->Enable(GL_SCISSOR_TEST);
+        applyScissor(layout);
+    } else {
+        gl->Disable(GL_SCISSOR_TEST);
+    }
+    gl->ClearColor(0, 0, 0, 1);
+    gl->Clear(GL_COLOR_BUFFER_BIT);
     gl->Viewport(x, y, width, height);
     gl->Enable(GL_SCISSOR_TEST);
     applyScissor(layout);
@@ -317,6 +349,64 @@ void GlDevice::play(const Renderer& record, const FrameLayout& layout) {
                 break;
         }
     }
+}
+
+void GlDevice::show(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage) {
+    const int width = static_cast<int>(layout.frame.width), height = static_cast<int>(layout.frame.height);
+    bool whole = !damage;
+    if (canvasSize_ != layout.frame || canvas_ == 0) {
+        whole = true;
+        canvasSize_ = layout.frame;
+        if (canvas_ == 0) {
+            gl->GenTextures(1, &canvas_);
+            gl->GenRenderbuffers(1, &canvasStencil_);
+            gl->GenFramebuffers(1, &canvasTarget_);
+        }
+        gl->BindTexture(GL_TEXTURE_2D, canvas_);
+        gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        setSampling(GL_NEAREST);
+        gl->BindRenderbuffer(GL_RENDERBUFFER, canvasStencil_);
+        gl->RenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+        gl->BindFramebuffer(GL_FRAMEBUFFER, canvasTarget_);
+        gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, canvas_, 0);
+        gl->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, canvasStencil_);
+        if (gl->CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Without a picture of its own the device draws every frame whole, straight to the window.
+            gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+            gl->DeleteFramebuffers(1, &canvasTarget_);
+            gl->DeleteRenderbuffers(1, &canvasStencil_);
+            gl->DeleteTextures(1, &canvas_);
+            canvas_ = canvasTarget_ = canvasStencil_ = 0;
+            canvasSize_ = {};
+            return play(record, layout);
+        }
+    }
+    gl->BindFramebuffer(GL_FRAMEBUFFER, canvasTarget_);
+    if (whole || damage->size.width > 0) {
+        damage_ = whole ? std::nullopt : damage;
+        play(record, layout);
+        damage_.reset();
+    }
+    gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // The copy: one square of the canvas over the whole frame, bottom row first as the canvas holds it.
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    const Vertex corners[] = {{{0, 0}, {0, 0}}, {{w, 0}, {1, 0}}, {{0, h}, {0, 1}},
+                              {{w, 0}, {1, 0}}, {{w, h}, {1, 1}}, {{0, h}, {0, 1}}};
+    gl->Disable(GL_SCISSOR_TEST);
+    gl->Disable(GL_STENCIL_TEST);
+    gl->Disable(GL_BLEND);
+    gl->Viewport(0, 0, width, height);
+    gl->UseProgram(plainProgram_);
+    const float projection[] = {2 / w, 0, 0, 0, 0, 2 / h, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    gl->UniformMatrix4fv(gl->GetUniformLocation(plainProgram_, "u_projection"), 1, GL_FALSE, projection);
+    gl->BindTexture(GL_TEXTURE_2D, canvas_);
+    gl->BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    gl->BufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STREAM_DRAW);
+    describeAttribute(kPosition, 2, GL_FLOAT, offsetof(Vertex, position));
+    describeAttribute(kColor, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
+    describeAttribute(kTexCoord, 2, GL_FLOAT, offsetof(Vertex, uv));
+    gl->DrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 std::optional<Image> GlDevice::capture(const Renderer& record, const FrameLayout& layout) {

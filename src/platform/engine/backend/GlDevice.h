@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     GlDevice& operator=(const GlDevice&) = delete;
 
     void play(const Renderer& record, const FrameLayout& layout);
+    /// Plays into a picture of the frame that the device keeps, within `damage` (in the world's units) alone when
+    /// there is one, and copies that picture to the frame: a small change costs about its own pixels to draw.
+    void show(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage);
     /// Plays into a buffer of its own and reads that back.
     std::optional<Image> capture(const Renderer& record, const FrameLayout& layout);
     /// Frees what a device, if there is one, holds of the texture.
@@ -51,6 +55,9 @@ private:
     std::vector<Rect> scissors_;
     int stencilDepth_ = 0;
     std::optional<float> maskThreshold_;  // set while a stencil is being painted
+    std::optional<Rect> damage_;          // set while a show plays a part of the frame
+    unsigned canvas_ = 0, canvasTarget_ = 0, canvasStencil_ = 0;
+    Size canvasSize_;
 };
 
 }  // namespace engine

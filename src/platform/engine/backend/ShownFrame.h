@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ public:
     /// Takes the pending copies of the pictures it plays, which showing it would take anyway.
     bool wouldChange(const Renderer& record, const FrameLayout& layout);
     void remember(const Renderer& record, const FrameLayout& layout);
+    /// After `wouldChange` said yes: the part of the world that the change touches, or none when it may be all of it
+    /// (another layout, other commands, a program that moves with time or took new uniforms).
+    const std::optional<Rect>& getDamage() const { return damage_; }
     /// The window lost what it showed, as when it was covered: the next frame is drawn whatever it holds.
     void forget();
 
@@ -26,7 +30,11 @@ private:
         unsigned revision = 0;
     };
 
+    /// The damage that the commands make, from what they showed and what they show now.
+    std::optional<Rect> findDamage(const Renderer& record) const;
+
     bool remembered_ = false;
+    std::optional<Rect> damage_;
     FrameLayout layout_;
     std::vector<Renderer::Command> commands_;
     std::vector<Vertex> vertices_;

@@ -135,9 +135,9 @@ Window::~Window() {
     if (videoStarted_) sdl()->quitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::present(const Renderer& record, const FrameLayout& layout) {
+void Window::present(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage) {
     const DriverCall driver;
-    device_->play(record, layout);
+    device_->show(record, layout, damage);
     sdl()->swapWindow(window_);
 }
 

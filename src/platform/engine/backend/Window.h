@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Runtime.h"
@@ -19,7 +20,7 @@ public:
     ~Window();
 
     void deliverEvents(Runtime& runtime);
-    void present(const Renderer& record, const FrameLayout& layout);
+    void present(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage = {});
     std::optional<Image> capture(const Renderer& record, const FrameLayout& layout);
     void setTextInput(bool active);
     void setTitle(const std::string& title);

@@ -103,6 +103,7 @@ Texture* Texture::createDeferred(Size size, std::function<Image()> paint) {
     auto* texture = create<Texture>();
     texture->size_ = size;
     texture->paint_ = std::move(paint);
+    texture->shownChange_ = Rect({}, size);
     return texture;
 }
 
@@ -112,21 +113,42 @@ void Texture::updatePixels(const void* rgba, int width, int height, int rowPixel
     if (resized) image_ = Image(width, height);
     size_ = {image_.width, image_.height};
     paint_ = nullptr;
-    // The same pixels again neither count as a change nor are uploaded again.
-    bool changed = resized;
+    // The same pixels again neither count as a change nor are uploaded again; of new ones, only the box around them
+    // is uploaded and shown again.
+    int left = image_.width, right = -1, top = image_.height, bottom = -1;
     if (rgba && !image_.pixels.empty()) {
+        using Pixel = uint32_t;
+        static_assert(sizeof(Pixel) == sizeof(Color4B));
         const size_t row = width * sizeof(Color4B);
         const size_t sourceRow = rowPixels > 0 ? rowPixels * sizeof(Color4B) : row;
-        for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
+        for (int y = 0; y < height; ++y) {
             uint8_t* target = image_.pixels.data() + y * row;
             const uint8_t* source = static_cast<const uint8_t*>(rgba) + y * sourceRow;
-            if (!changed && std::memcmp(target, source, row) == 0) continue;
-            changed = true;
+            if (!resized && std::memcmp(target, source, row) == 0) continue;
+            const auto differs = [&](int x) {
+                return resized || std::memcmp(target + x * sizeof(Pixel), source + x * sizeof(Pixel), sizeof(Pixel));
+            };
+            int first = 0, last = width - 1;
+            while (first < width && !differs(first)) ++first;
+            while (last > first && !differs(last)) --last;
+            left = std::min(left, first);
+            right = std::max(right, last);
+            top = std::min(top, y);
+            bottom = y;
             std::memcpy(target, source, row);
         }
     }
-    if (!changed) return;
-    stale_ = true;
+    if (!resized && bottom < 0) return;
+    const Rect whole(0, 0, image_.width, image_.height);
+    const Rect changed = resized ? whole : Rect(left, top, right + 1 - left, bottom + 1 - top);
+    const auto add = [](Rect& into, const Rect& more) {
+        if (into.size.width <= 0 || into.size.height <= 0) return void(into = more);
+        const float minX = std::min(into.minX(), more.minX()), minY = std::min(into.minY(), more.minY());
+        into = Rect(minX, minY, std::max(into.maxX(), more.maxX()) - minX, std::max(into.maxY(), more.maxY()) - minY);
+    };
+    if (resized) stale_ = true;
+    if (!stale_) add(unsent_, changed);
+    add(shownChange_, changed);
     ++revision_;
 }
 

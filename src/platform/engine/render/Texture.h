@@ -37,6 +37,10 @@ public:
     /// Grows whenever the pixels may have changed. A copy taken later counts only when its pixels are new.
     unsigned getRevision() const { return revision_; }
     bool hasPendingCopy() const { return pending_.has_value(); }
+    /// The pixels that changed since `takeShownChange`, in pixels from the top left; empty when none did. A picture
+    /// that changed its size or is painted changed whole.
+    const Rect& getShownChange() const { return shownChange_; }
+    void takeShownChange() { shownChange_ = {}; }
     /// Linear filtering (the default) or hard pixels.
     void setSmooth(bool smooth) { smooth_ = smooth; }
     bool isSmooth() const { return smooth_; }
@@ -54,7 +58,9 @@ private:
     std::function<Image()> paint_;
     std::optional<Pending> pending_;
     bool smooth_ = true;
-    bool stale_ = true;
+    bool stale_ = true;  ///< The device uploads the whole picture.
+    Rect unsent_;        ///< Else this part of it.
+    Rect shownChange_;
     unsigned revision_ = 0;
     unsigned deviceName_ = 0;
     unsigned deviceGeneration_ = 0;
