@@ -25,6 +25,7 @@
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "support/Paths.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -367,8 +368,10 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
         ASSERT_EQ(answered, replies.size());
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const size_t during = residentBytes();
-        EXPECT_LT(during, before + kMostAtOnce * kSaveBytes / 2)
-            << "resident " << (before >> 20) << " MiB before the readers, " << (during >> 20) << " MiB with them";
+        if (!support::kFreedMemoryIsHeldBack) {
+            EXPECT_LT(during, before + kMostAtOnce * kSaveBytes / 2)
+                << "resident " << (before >> 20) << " MiB before the readers, " << (during >> 20) << " MiB with them";
+        }
         const Answer login = post("/vlogin2017", visitorLogin());
         EXPECT_EQ(login.status, 200) << "a login while they read";
         for (const std::string& token : tokens) ASSERT_EQ(upload(token, 'B'), 200);

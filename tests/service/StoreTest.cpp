@@ -11,6 +11,7 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
@@ -120,8 +121,10 @@ TEST(Store, IdleAccountsLeaveMemoryAndComeBackAsTheyWere) {
         }
     }
     const size_t after = residentBytes();
-    EXPECT_LT(after, before + kAccounts * notes.size() / 2)
-        << "resident " << (before >> 20) << " MiB before the accounts, " << (after >> 20) << " MiB after";
+    if (!support::kFreedMemoryIsHeldBack) {
+        EXPECT_LT(after, before + kAccounts * notes.size() / 2)
+            << "resident " << (before >> 20) << " MiB before the accounts, " << (after >> 20) << " MiB after";
+    }
     EXPECT_LE(store.heldAccountCount(), service::Store::kAccountsHeld);
     EXPECT_EQ(store.accountCount(), size_t{kAccounts + 1});
 

@@ -3,16 +3,13 @@
 
 #include "battle/whole/ScriptedBattle.h"
 #include "service/Service.h"
+#include "support/Sanitizers.h"
 
 using namespace support::sample;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kFreedMemoryIsHeldBack = true;  // the address sanitizer quarantines what is freed
-#else
-constexpr bool kFreedMemoryIsHeldBack = false;
-#endif
+using support::kFreedMemoryIsHeldBack;
 
 constexpr std::string_view kDuel = R"(
     background map=1
