@@ -15,18 +15,6 @@
 namespace bake {
 namespace {
 
-/// The command of a statement, after its `if`.
-std::string commandOf(const Statement& statement) {
-    if (statement.words.empty()) return "";
-    return statement.words[0] == "if" && statement.words.size() > 1 ? statement.words[1] : statement.words[0];
-}
-
-bool isTest(const std::string& command) {
-    const auto& layouts = commandLayouts();
-    const auto layout = std::ranges::find(layouts, command, &CommandLayout::name);
-    return layout != layouts.end() && layout->isTest;
-}
-
 /// The value of a field, given as `name=value` or as the `position`th value without a name.
 std::optional<std::string> fieldOf(const Statement& statement, std::size_t position, std::string_view name) {
     const bool guarded = !statement.words.empty() && statement.words[0] == "if";

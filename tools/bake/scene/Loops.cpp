@@ -23,16 +23,9 @@ const std::set<std::string, std::less<>> kInstant = {
     "sound",        "save-lock",    "climate",    "weather",          "round-limit", "ai",
     "sortie-limit", "place-name",   "event-name", "win-text",         "head-state",  "palette"};
 
-/// The command of a statement, after its `if`; empty for a lone closing brace.
-std::string commandOf(const Statement& statement) {
-    if (statement.words.empty()) return "";
-    return statement.words[0] == "if" && statement.words.size() > 1 ? statement.words[1] : statement.words[0];
-}
-
-bool isTest(const std::string& command) {
-    const auto& layouts = commandLayouts();
-    const auto found = std::ranges::find(layouts, command, &CommandLayout::name);
-    return command == "else" || (found != layouts.end() && found->isTest);
+/// A test, or the `else` that takes what a test left: either may skip what follows.
+bool decides(const std::string& command) {
+    return command == "else" || isTest(command);
 }
 
 /// Setting the store's flag opens the store, which takes a tick.
@@ -48,7 +41,7 @@ bool mayWaitOrLeave(const Statement& statement) {
     if (command.empty() || command == "block") return false;
     if (command == "set-flag") return opensTheStore(statement);
     if (command == "ask") return true;
-    return !isTest(command) && !kInstant.contains(command);
+    return !decides(command) && !kInstant.contains(command);
 }
 
 std::string_view lineOf(std::string_view place) {
@@ -77,7 +70,7 @@ std::optional<std::string> neverWaits(const std::vector<Statement>& statements, 
         if (command.empty()) continue;
         if (statement.opensBlock)
             open.push_back({command != "block"});
-        else if (isTest(command))
+        else if (decides(command))
             (open.empty() ? aroundSkips : open.back().skips) = true;
     }
     const Statement& jump = statements[to];

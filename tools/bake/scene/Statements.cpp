@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "Layouts.h"
+
 namespace bake {
 namespace {
 
@@ -62,6 +64,17 @@ std::vector<Statement> readStatements(std::string_view source, const std::string
         continues = readLine(line, statements.back(), place);
     }
     return statements;
+}
+
+std::string commandOf(const Statement& statement) {
+    if (statement.words.empty()) return "";
+    return statement.words[0] == "if" && statement.words.size() > 1 ? statement.words[1] : statement.words[0];
+}
+
+bool isTest(const std::string& command) {
+    const auto& layouts = commandLayouts();
+    const auto layout = std::ranges::find(layouts, command, &CommandLayout::name);
+    return layout != layouts.end() && layout->isTest;
 }
 
 }  // namespace bake

@@ -20,4 +20,9 @@ struct Statement {
 /// A line that begins with a quote, or follows one that ends with a backslash, belongs to the statement before it.
 std::vector<Statement> readStatements(std::string_view source, const std::string& file);
 
+/// The command of a statement, after its `if`; empty for a lone closing brace.
+std::string commandOf(const Statement& statement);
+/// Whether the command is a test, whose truth decides what a block or the next statement does.
+bool isTest(const std::string& command);
+
 }  // namespace bake
