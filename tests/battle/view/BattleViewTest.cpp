@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "app/ChessApplication.h"
@@ -319,27 +321,6 @@ TEST_F(BattleView, TheOutcomePanelShowsTheTargetsCounter) {
     for (const AttackGainInfo::FollowUp& blow : panel->followUps()) EXPECT_STRNE(blow.key, "fanji_yulan");
 }
 
-TEST_F(BattleView, TheSecondBlowsLineStandsOverItsTargetAlone) {
-    place(kAren, Side::Own, 4, 4);
-    HistoryActor* raider = place(kRaider, Side::Enemy, 5, 4).actor;
-    BattleActor& view = *BattleControler::getBattleActor(raider->actorId);
-    play("tap-cell 4 4\ntap-cell 4 4\nwait-for screen SelectActionScreen\ntap-action attack");
-    hoverCell(6, 6);
-    hoverCell(5, 4);
-    screen->clear(screen->infoPopup);
-    ASSERT_LT(view.previewHp, 0);
-    view.doubleStrikePercent = 0;
-    const std::vector<Pixel> acting = cellPixels(4, 4);
-    view.doubleStrikePercent = 2;
-    view.previewSecondHp = -30;
-    view.previewVaries = true;
-    const std::vector<Pixel> target = cellPixels(5, 4);
-    shot("second-blow");
-    EXPECT_TRUE(cellPixels(4, 4) == acting) << "the line runs into the acting general's cell";
-    view.doubleStrikePercent = 0;
-    EXPECT_FALSE(cellPixels(5, 4) == target) << "no line was drawn";
-}
-
 class OutcomePanel : public BattleView, public testing::WithParamInterface<std::pair<int, int>> {
 protected:
     OutcomePanel() : BattleView(Setup{.width = GetParam().first, .height = GetParam().second}) {}
@@ -380,6 +361,95 @@ TEST_P(OutcomePanel, HidesNeitherItsTargetNorTheActingGeneral) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OutcomePanel, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+using SecondBlowLine = OutcomePanel;
+
+// The line of a double strike's second blow, "+28~32 2%", is wider than a cell. It stands whole over its target and
+// leaves the attacker's cell as it was, on whichever side the attacker stands and wherever on the screen the target
+// stands.
+TEST_P(SecondBlowLine, StandsWholeOverItsTargetClearOfTheAttacker) {
+    const DRect whole = mapview::screen();
+    const auto frame = [&] {
+        paint();
+        std::vector<Pixel> pixels;
+        for (int i = 0; i < whole.width * whole.height; ++i)
+            pixels.push_back(chess().getGraphics()->getPixel(i % whole.width, i / whole.width));
+        return pixels;
+    };
+    const auto overlap = [](const DRect& one, const DRect& other) {
+        return one.x < other.x + other.width && other.x < one.x + one.width && one.y < other.y + other.height &&
+               other.y < one.y + one.height;
+    };
+    const DPoint foe{history->map_width / 2, history->map_height / 2};
+    // Where the view puts the foe's cell: the screen's middle, or against each of its edges.
+    const std::pair<const char*, DPoint> views[] = {
+        {"middle", {foe.x * kCellSize + kCellSize / 2 - whole.width / 2, foe.y * kCellSize - whole.height / 2}},
+        {"left edge", {foe.x * kCellSize, foe.y * kCellSize - whole.height / 2}},
+        {"right edge", {(foe.x + 1) * kCellSize - whole.width, foe.y * kCellSize - whole.height / 2}},
+        {"top edge", {foe.x * kCellSize - whole.width / 2, foe.y * kCellSize}},
+        {"bottom edge", {foe.x * kCellSize - whole.width / 2, (foe.y + 1) * kCellSize - whole.height}},
+    };
+    const std::pair<const char*, DPoint> sides[] = {
+        {"left", {-1, 0}}, {"right", {1, 0}}, {"above", {0, -1}}, {"below", {0, 1}}, {"above right", {1, -1}}};
+    std::optional<DRect> first;
+    for (const auto& [where, view] : views) {
+        for (const auto& [side, step] : sides) {
+            SCOPED_TRACE(fmt::format("the foe at the {}, struck from {}", where, side));
+            const DPoint from{foe.x + step.x, foe.y + step.y};
+            openBattle();
+            place(kAren, Side::Own, from.x, from.y);
+            BattleActor& target = place(kRaider, Side::Enemy, foe.x, foe.y);
+            history->view_x = views[0].second.x;
+            history->view_y = views[0].second.y;
+            clickCell(from.x, from.y);
+            screen->controler.SelectAction(0);
+            hoverCell(foe.x, foe.y);
+            screen->clear(screen->infoPopup);
+            ASSERT_LT(target.previewHp, 0);
+            history->view_x = view.x;
+            history->view_y = view.y;
+
+            target.doubleStrikePercent = 0;
+            const std::vector<Pixel> without = frame();
+            target.doubleStrikePercent = 2;
+            target.previewSecondHp = -30;
+            target.previewVaries = true;
+            const std::vector<Pixel> with = frame();
+            int left = whole.width, top = whole.height, right = -1, bottom = -1;
+            for (int i = 0; i < std::ssize(with); ++i) {
+                if (with[i] == without[i]) continue;
+                left = std::min(left, i % whole.width);
+                right = std::max(right, i % whole.width);
+                top = std::min(top, i / whole.width);
+                bottom = std::max(bottom, i / whole.width);
+            }
+            ASSERT_GE(right, 0) << "no line was drawn";
+            const DRect line{left, top, right - left + 1, bottom - top + 1};
+            if (!first) first = line;
+            // Out of the cell, the font keeps a few blank rows between its figures and the cell.
+            constexpr int kGap = 4;
+            const DPoint foeAt = mapview::toScreen(foe), fromAt = mapview::toScreen(from);
+            EXPECT_TRUE(overlap(line, {foeAt.x - kGap, foeAt.y - kGap, kCellSize + 2 * kGap, kCellSize + 2 * kGap}))
+                << "the line strays from its target";
+            EXPECT_FALSE(overlap(line, {fromAt.x, fromAt.y, kCellSize, kCellSize}))
+                << "the line runs into the attacker's cell";
+            EXPECT_TRUE(line.x > 0 && line.y > 0 && line.x + line.width < whole.width &&
+                        line.y + line.height < whole.height)
+                << "the line runs off the screen";
+            // The same figures everywhere, give or take a pixel that the ground under them shares with the text.
+            EXPECT_NEAR(line.width, first->width, 2) << "the line is cut";
+            if ((view == views[0].second && step == sides[1].second) ||
+                (view == views[2].second && step == sides[0].second))
+                shot(fmt::format("second-blow-{}x{}-{}", GetParam().first, GetParam().second,
+                                 view == views[0].second ? "middle" : "edge"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SecondBlowLine, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "battle/BattleActor.h"
+#include "battle/ai/Field.h"
 #include "battle/view/MapView.h"
 #include "core/Arithmetic.h"
 #include "data/ModConst.h"
@@ -109,22 +110,59 @@ int belowBar() {
     return mapview::heightOf(history->hp_bar_images[History::HpRedLost]);
 }
 
-/// The figures, one after another with a gap between them that reads wider than the font's blank, stand at the
-/// cell's right edge; a line wider than the cell starts at its left edge, rather than over the general beside it.
-void drawAtRightEdge(DBufferGraphics* graphics, std::initializer_list<std::string_view> figures, DPoint at, int down) {
+bool overlaps(const DRect& one, const DRect& other) {
+    return one.x < other.x + other.width && other.x < one.x + one.width && one.y < other.y + other.height &&
+           other.y < one.y + one.height;
+}
+
+bool holds(const DRect& outer, const DRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+/// Where a line of the size given stands over the general's cell at `at`, `down` below its top. A line that fits stands
+/// at the cell's right edge. A wider one runs out of the cell on the side away from the general whose action is aimed,
+/// and where the screen's edge stops it there, just above or below the cell: whole on the screen, and clear of the
+/// acting general's cell.
+DPoint placeLine(int width, int height, DPoint at, int down) {
+    const int right = at.x + kCellSize - kBarInset - width, left = at.x + kBarInset;
+    if (right >= left) return {right, at.y + down};
+
+    const DPoint actingAt = history->cur_actor ? mapview::toScreen(field::cellOf(history->cur_actor)) : at;
+    // A general who acts on himself has no cell beside this one to keep clear.
+    const bool acting = actingAt != at;
+    const bool actingOnTheRight = actingAt.x > at.x;
+    const int across[] = {actingOnTheRight ? right : left, actingOnTheRight ? left : right};
+    // Out of the cell, the line keeps its place in the order of the figures.
+    const bool upper = down < kCellSize / 2;
+    const int above = at.y - height, below = at.y + kCellSize;
+    const int rows[] = {at.y + down, upper ? above : below, upper ? below : above};
+
+    const DRect whole = mapview::screen(), actingCell{actingAt.x, actingAt.y, kCellSize, kCellSize};
+    for (const int y : rows) {
+        for (const int x : across) {
+            const DRect line{x, y, width, height};
+            if (holds(whole, line) && !(acting && overlaps(line, actingCell))) return {x, y};
+        }
+    }
+    return {across[0], at.y + down};
+}
+
+/// The figures, one after another with a gap between them that reads wider than the font's blank.
+void drawOverCell(DBufferGraphics* graphics, std::initializer_list<std::string_view> figures, DPoint at, int down) {
     int width = 0;
     for (std::string_view figure : figures) width += graphics->getStringWidth(figure) + (width > 0 ? kFigureGap : 0);
-    int x = std::max(at.x + kBarInset, at.x + kCellSize - width - kBarInset);
+    DPoint pen = placeLine(width, graphics->getCurrFontHeight(), at, down);
     graphics->setColor_RGB(mapview::kWhite);
     for (std::string_view figure : figures) {
-        graphics->drawString(figure, x, at.y + down);
-        x += graphics->getStringWidth(figure) + kFigureGap;
+        graphics->drawString(figure, pen.x, pen.y);
+        pen.x += graphics->getStringWidth(figure) + kFigureGap;
     }
     graphics->setColor_RGB(mapview::kBlack);
 }
 
-void drawAtRightEdge(DBufferGraphics* graphics, const std::string& text, DPoint at, int down) {
-    drawAtRightEdge(graphics, {text}, at, down);
+void drawOverCell(DBufferGraphics* graphics, const std::string& text, DPoint at, int down) {
+    drawOverCell(graphics, {text}, at, down);
 }
 
 }  // namespace
@@ -148,7 +186,7 @@ void BattleActor::paintUnnormalState(DBufferGraphics* graphics, bool previewing,
 
 void BattleActor::paintHitChance(DBufferGraphics* graphics) const {
     if (modConst->BATTLE_INFO_STYLE == 1 || hitPercent == -1) return;
-    drawAtRightEdge(graphics, fmt::format("{}%", hitPercent), screenPos(), belowBar());
+    drawOverCell(graphics, fmt::format("{}%", hitPercent), screenPos(), belowBar());
 }
 
 void BattleActor::paintHpBar(DBufferGraphics* graphics, bool previewing, const SkillAttr* skill) {
@@ -174,18 +212,18 @@ void BattleActor::paintHpBar(DBufferGraphics* graphics, bool previewing, const S
         addPieces(barOf(*actor), hp);
         addPieces(History::HpYellowTreat, std::min(previewHp, missing));
         if (missing > 0)
-            drawAtRightEdge(graphics, "+" + mapview::healText(previewHp, missing, previewVaries), at, figureY);
+            drawOverCell(graphics, "+" + mapview::healText(previewHp, missing, previewVaries), at, figureY);
         return;
     }
 
     const int64_t loss = std::min(-previewHp, hp);
     addPieces(barOf(*actor), hp - loss);
     addPieces(History::HpRedLost, loss);
-    drawAtRightEdge(graphics, mapview::lossText(-previewHp, previewVaries), at, figureY);
+    drawOverCell(graphics, mapview::lossText(-previewHp, previewVaries), at, figureY);
     paintHitChance(graphics);
     // The second blow of a double strike, with its chance, between the hit chance and the first blow.
     if (!newerStyle && !skill && doubleStrikePercent > 0 && previewSecondHp < 0)
-        drawAtRightEdge(
+        drawOverCell(
             graphics,
             {"+" + mapview::lossText(-previewSecondHp, previewVaries), fmt::format("{}%", doubleStrikePercent)}, at,
             kSecondBlowY);
