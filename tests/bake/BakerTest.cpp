@@ -22,6 +22,7 @@ constexpr const char* kShapes = R"(<svg>
   <symbol id="block"><default fill="#ff0000"/><rect width="{w}" height="{h}" fill="{fill}"/></symbol>
   <symbol id="half"><include name="block" w="{w/2}" fill="{pick(f,#00ff00,#0000ff)}"/></symbol>
   <symbol id="dot"><circle r="9"/></symbol>
+  <symbol id="veil"><default opacity="1"/><rect width="{w}" height="{h}" fill="#000000" opacity="{opacity}"/></symbol>
 </svg>)";
 
 class BakerTest : public testing::Test {
@@ -132,6 +133,22 @@ TEST_F(BakerTest, PaintsStripsLayersRangesAndSheets) {
     EXPECT_EQ(picture("shade09.png").pixel(3, 3), 0xFFFFFFFFu);
     EXPECT_THAT(read("globalres/pack.plist"), HasSubstr("{{6,0},{6,2}}"));
     EXPECT_EQ(picture("pack.png").pixel(6, 0), 0x0000FFFFu);
+}
+
+// A watermark over a blank ground is faded whole by its opacity, though its template knows none; a template that takes
+// the opacity itself is not faded twice, and a later layer does not take the first one's.
+TEST_F(BakerTest, ALayerIsDrawnAtItsOwnOpacity) {
+    assets.write("shared/a.art", R"(
+        mark.png : block 8x8 fill=#000000 opacity=0 + block 4x4 fill=#ffffff opacity=.5
+        veiled.png : veil 8x8 opacity=.5 + block 2x2 fill=#ffffff)");
+    ASSERT_THAT(bake().errors, IsEmpty());
+    const auto alpha = [&](const std::string& name, int x, int y) {
+        return int(bake::Picture::decode(read("globalres/" + name)).pixel(x, y) & 0xFF);
+    };
+    EXPECT_EQ(alpha("mark.png", 0, 0), 0);
+    EXPECT_NEAR(alpha("mark.png", 4, 4), 128, 2);
+    EXPECT_NEAR(alpha("veiled.png", 0, 0), 128, 2);
+    EXPECT_EQ(alpha("veiled.png", 4, 4), 255);
 }
 
 TEST_F(BakerTest, OneGridGivesTerrainAndPicture) {

@@ -227,9 +227,19 @@ void Scope::setAll(const Parameters& parameters) {
 }
 
 const std::string* Scope::find(const std::string& name) const {
-    for (const Scope* scope = this; scope; scope = scope->outer_)
-        if (const auto found = scope->values_.find(name); found != scope->values_.end()) return &found->second;
+    for (const Scope* scope = this; scope; scope = scope->outer_) {
+        const auto found = scope->values_.find(name);
+        if (found == scope->values_.end()) continue;
+        if (name == scope->watched_) scope->watchedRead_ = true;
+        return &found->second;
+    }
     return nullptr;
+}
+
+bool Scope::watch(const std::string& name) {
+    watchedRead_ = false;
+    watched_ = values_.contains(name) ? name : std::string();
+    return !watched_.empty();
 }
 
 double Scope::number(const std::string& name, double fallback) const {

@@ -22,6 +22,10 @@ public:
     void setAll(const Parameters& parameters);
 
     const std::string* find(const std::string& name) const;
+    /// Starts to note whether `name`, set in this scope itself, is looked up from here on; false when it is not set
+    /// here.
+    bool watch(const std::string& name);
+    bool watchedWasRead() const { return watchedRead_; }
     double number(const std::string& name, double fallback) const;
 
     /// Replaces every `$name` and `{expression}` of the text.
@@ -31,6 +35,8 @@ public:
 private:
     const Scope* outer_;
     std::unordered_map<std::string, std::string> values_;
+    std::string watched_;
+    mutable bool watchedRead_ = false;
 };
 
 }  // namespace bake

@@ -101,9 +101,9 @@ Picture Studio::paint(const std::vector<Layer>& layers) const {
 
     Picture strip(width, side(height * frames));
     for (int frame = 0; frame < frames; ++frame) {
-        const Scope base = scopeOfFrame(frame, frames);
+        Scope base = scopeOfFrame(frame, frames);
         SvgWriter svg(*this);
-        svg.addLayer({layers.front().name, {}}, base);
+        svg.addLayer({layers.front().name, {}}, base, true);
         for (std::size_t i = 1; i < layers.size(); ++i) svg.addLayer(layers[i], base);
         strip.paste(Picture::fromSvg(svg.document(width, height)), 0, frame * height);
     }

@@ -28,14 +28,25 @@ std::string attribute(pugi::xml_node node, const char* name, const Scope& scope,
 
 }  // namespace
 
-void SvgWriter::addLayer(const Layer& layer, const Scope& outer) {
+void SvgWriter::addLayer(const Layer& layer, Scope& outer, bool first) {
     Scope scope(&outer);
     scope.setAll(layer.parameters);
     const auto position = [&](const char* offset, const char* size) {
         const bool given = std::ranges::count(layer.parameters, offset, &Parameters::value_type::first) != 0;
         return given ? scope.number(offset, 0) : (outer.number(size, 0) - scope.number(size, 0)) / 2;
     };
+    // Only the layer's own opacity counts: a later layer does not take the first one's.
+    Scope& own = first ? outer : scope;
+    const std::string* opacity = own.find("opacity");
+    const bool fades = opacity && own.watch("opacity");
+    const double faded = fades ? toNumber(*opacity) : 1;
+    const std::size_t start = body_.size();
     include(scope.expand(layer.name), scope, position("x", "w"), position("y", "h"), true);
+    if (fades && !own.watchedWasRead()) {
+        body_.insert(start, fmt::format(R"(<g opacity="{:.3f}">)", faded));
+        body_ += "</g>";
+    }
+    own.watch({});
 }
 
 std::string SvgWriter::document(int width, int height) const {

@@ -10,8 +10,10 @@ class SvgWriter {
 public:
     explicit SvgWriter(const Studio& studio) : studio_(studio) {}
 
-    /// A layer with a size of its own is centred, unless it gives `x` and `y`.
-    void addLayer(const Layer& layer, const Scope& outer);
+    /// A layer with a size of its own is centred, unless it gives `x` and `y`. Its `opacity` fades the whole layer
+    /// unless its template takes the opacity itself, as a panel's fill does. The first layer's parameters are in
+    /// `outer`.
+    void addLayer(const Layer& layer, Scope& outer, bool first = false);
     std::string document(int width, int height) const;
 
 private:
