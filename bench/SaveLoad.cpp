@@ -47,7 +47,7 @@ void SaveLoad(benchmark::State& state) {
     for (auto _ : state) {
         DHistoryParser parser;
         history->getHistory(&parser);
-        auto save = CheckedSave::fromFile(parser.encryptData().value_or(""));
+        auto save = CheckedSave::fromFile(parser.encryptData().value_or(""), "the crowded battle");
         if (save) save->restore();
         if (!save || std::ssize(history->battleActors()) != kGenerals) {
             state.SkipWithError("the battle did not come back");

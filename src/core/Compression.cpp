@@ -57,9 +57,13 @@ std::optional<std::string> z7CompressData(std::string_view data, int level) {
     return block;
 }
 
-std::optional<std::string> z7DecompressData(std::string_view block, std::int64_t expectedSize) {
-    const auto fail = [] {
-        engine::log::warn("z7decompressdata failed");
+std::optional<std::string> z7DecompressData(std::string_view block, std::int64_t expectedSize,
+                                            std::string_view source) {
+    const auto fail = [source] {
+        if (source.empty())
+            engine::log::warn("z7decompressdata failed");
+        else
+            engine::log::warn("z7decompressdata failed, reading {}", source);
         return std::nullopt;
     };
     if (block.size() < LZMA_PROPS_SIZE || expectedSize < 0) return fail();

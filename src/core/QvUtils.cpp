@@ -130,7 +130,7 @@ std::optional<std::string> unpackSavText(std::string text) {
     DMemoryReader reader(*payload);
     int length = 0;
     if (!reader.tryReadInt(length)) return std::nullopt;
-    return z7DecompressData(std::string_view(*payload).substr(reader.getIndex()), length);
+    return z7DecompressData(std::string_view(*payload).substr(reader.getIndex()), length, "a packed text");
 }
 
 std::optional<std::string> load_sav_file(std::string_view name, bool writable) {

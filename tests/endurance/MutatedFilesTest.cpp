@@ -92,7 +92,7 @@ TEST_F(MutatedFiles, SavesAreLoadedOrRefused) {
                 break;
             default: file = packSave(version, mutate.bytes(*body)); break;
         }
-        auto save = CheckedSave::fromFile(file);
+        auto save = CheckedSave::fromFile(file, "a damaged save");
         if (!save) continue;
         ++loaded;
         save->restore();
@@ -158,7 +158,8 @@ TEST_F(MutatedFiles, ReplaysArePlayedOrRefused) {
         for (int steps = 0; replay.getScript(false) && steps < kMostReplaySteps; ++steps) replay.getScript(true);
         const int length = bytesToInt(data, 8);
         if (length <= 0 || length > std::ssize(data) - kReplayHeaderBytes) continue;
-        if (auto save = CheckedSave::fromSnapshot(data.substr(kReplayHeaderBytes, length))) save->restore();
+        if (auto save = CheckedSave::fromSnapshot(data.substr(kReplayHeaderBytes, length), "a damaged replay"))
+            save->restore();
     }
     replay.resetReplay();
     replay.mode = BattleReplay::Mode::Off;

@@ -8,9 +8,11 @@
 #include "battle/MapElem.h"
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
+#include "core/SecretFile.h"
 #include "data/FunctionConst.h"
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/Clock.h"
+#include "platform/engine/system/Log.h"
 #include "platform/engine/system/MainThread.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -19,9 +21,12 @@
 #include "state/save/DSaveHistory.h"
 #include "support/KilledCopy.h"
 #include "support/OnlineWorld.h"
+#include "ui/account/cloud/single/CloudSave.h"
+#include "ui/account/saves/GameLoader.h"
 
 using namespace support::sample;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 namespace {
 
@@ -296,12 +301,12 @@ TEST_F(SavedGame, ABadFileOrAMereCheckLeavesTheRunningGameAlone) {
     const HistoryActor* aren = history->battle_own[0];
 
     for (const std::string& bad : {file.substr(0, file.size() - 20), altered, std::string(1 << 20, 'x')}) {
-        EXPECT_FALSE(CheckedSave::fromFile(bad));
+        EXPECT_FALSE(CheckedSave::fromFile(bad, "a bad file"));
         ChessDirectWriteFile(slotFile(2), bad);
         EXPECT_FALSE(history->LoadHistory(2));
         EXPECT_FALSE(history->LoadHistory(bad, false));
     }
-    auto good = CheckedSave::fromFile(file);
+    auto good = CheckedSave::fromFile(file, slotFile(1));
     ASSERT_TRUE(good);
     EXPECT_EQ(history->GetMoney(), 5);
     EXPECT_EQ(history->battle_own.get(0), aren);
@@ -418,7 +423,42 @@ TEST_F(SavedGame, TheSnapshotIsHandedOutAsText) {
     EXPECT_FALSE(History::getReplayFileData());
     ASSERT_TRUE(history->SaveHistory(SaveSlot::Snapshot));
     const auto bytes = engine::base64Decode(History::getSaveData().value()).value();
-    EXPECT_EQ(CheckedSave::fromFile(std::string(bytes.begin(), bytes.end())).value().record().money, 700);
+    EXPECT_EQ(CheckedSave::fromFile(std::string(bytes.begin(), bytes.end()), "the snapshot").value().record().money,
+              700);
+}
+
+TEST_F(SavedGame, ACopyIsReadInTheLayoutOfItsWriterAndABodyThatDoesNotUnpackIsNamed) {
+    std::vector<std::string> warnings;
+    engine::log::setListener([&](engine::log::Level level, const std::string& line) {
+        if (level >= engine::log::Level::Warning) warnings.push_back(line);
+    });
+    startBattle();
+    ASSERT_TRUE(history->SaveHistory(1));
+    // The single cloud save goes up as the body is written, in the current version but not compressed; a slot's
+    // copy and the special upload send the slot's file, compressed.
+    const std::string single = cloud_save::packRunningGame().value();
+    const std::string file = *ChessDirectReadFile(slotFile(1), true);
+    history->SetMoney(5);
+    for (const std::string& copy : {single, file})
+        EXPECT_EQ(saves::readCloudText(engine::base64Encode(copy), "the copy").value().record().money, 700);
+    EXPECT_THAT(warnings, IsEmpty());
+
+    // Version, length, then the five bytes of the properties of the stream.
+    constexpr size_t kLengthAt = 4, kStreamAt = 8;
+    const std::string body = SecretFile().decryptData(file).value();
+    std::string badProperties = body, longer = body;
+    badProperties[kStreamAt] = '\xFF';
+    longer[kLengthAt + 1] = static_cast<char>(longer[kLengthAt + 1] + 1);
+    for (const std::string& bad : {badProperties, longer, body.substr(0, body.size() - 20)}) {
+        warnings.clear();
+        EXPECT_FALSE(CheckedSave::fromSnapshot(bad, "the cloud copy of slot 1"));
+        ASSERT_TRUE(ChessDirectWriteFile(slotFile(2), SecretFile().encryptData(bad)));
+        EXPECT_FALSE(CheckedSave::fromSlot(2));
+        EXPECT_THAT(warnings, ElementsAre("z7decompressdata failed, reading the cloud copy of slot 1",
+                                          "z7decompressdata failed, reading " + slotFile(2)));
+    }
+    engine::log::setListener({});
+    EXPECT_EQ(history->GetMoney(), 5);
 }
 
 }  // namespace

@@ -11,6 +11,12 @@
 #include "state/save/CheckedSave.h"
 #include "state/save/DSaveHistory.h"
 
+namespace {
+
+constexpr std::string_view kSnapshotSource = "the save in the replay";
+
+}  // namespace
+
 bool BattleReplay::startReplay(std::string_view data) {
     const bool wasPlaying = mode == Mode::Requested || mode == Mode::Playing;
     // Without this save there would be no way back to the player's game.
@@ -22,7 +28,7 @@ bool BattleReplay::startReplay(std::string_view data) {
     if (!loadReplay(data)) return abandonPlayback(wasPlaying);
     // The snapshot is the whole game as the battle began. A partial restore, as after a challenge, would leave every
     // general as the game has it now, with the levels and experience gained since.
-    auto save = CheckedSave::fromSnapshot(snapshot);
+    auto save = CheckedSave::fromSnapshot(snapshot, kSnapshotSource);
     if (!save) return abandonPlayback(wasPlaying);
 
     save->restore();
@@ -95,7 +101,7 @@ void BattleReplay::appendScreenFromHis() {
 }
 
 bool BattleReplay::fightAgain() {
-    auto save = CheckedSave::fromSnapshot(snapshot);
+    auto save = CheckedSave::fromSnapshot(snapshot, kSnapshotSource);
     if (!save || save->record().game_scene != history->game_scene) return false;
     Chess* chess = Chess::getInstance();
     chess->removeAllScreen();

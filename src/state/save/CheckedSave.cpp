@@ -25,8 +25,8 @@ std::optional<CheckedSave> CheckedSave::fromSlot(int slot) {
     return save;
 }
 
-std::optional<CheckedSave> CheckedSave::fromFile(std::string_view bytes) {
-    return read([bytes](DHistoryParser& parser) { return parser.loadContainer(bytes); });
+std::optional<CheckedSave> CheckedSave::fromFile(std::string_view bytes, std::string_view source) {
+    return read([bytes, source](DHistoryParser& parser) { return parser.loadContainer(bytes, source); });
 }
 
 std::optional<CheckedSave> CheckedSave::fromData(std::string_view data, bool challenge) {
@@ -35,9 +35,8 @@ std::optional<CheckedSave> CheckedSave::fromData(std::string_view data, bool cha
     return save;
 }
 
-std::optional<CheckedSave> CheckedSave::fromSnapshot(std::string_view data) {
-    auto save = read([data](DHistoryParser& parser) { return parser.parseEitherLayout(data); });
-    return save ? save : fromData(data);
+std::optional<CheckedSave> CheckedSave::fromSnapshot(std::string_view data, std::string_view source) {
+    return read([data, source](DHistoryParser& parser) { return parser.parseWrittenLayout(data, source); });
 }
 
 const DSaveHistory& CheckedSave::record() const {

@@ -19,12 +19,14 @@ struct DSaveHistory;
 class CheckedSave {
 public:
     static std::optional<CheckedSave> fromSlot(int slot);
-    /// The bytes of a save file, as the cloud store keeps them.
-    static std::optional<CheckedSave> fromFile(std::string_view bytes);
+    /// The bytes of a save file, as the cloud store keeps them. `source` names them in the warning of a body that
+    /// does not unpack, as for the next.
+    static std::optional<CheckedSave> fromFile(std::string_view bytes, std::string_view source);
     /// A save in the uncompressed layout, without its container. `challenge` asks for the partial restore.
     static std::optional<CheckedSave> fromData(std::string_view data, bool challenge = false);
-    /// The save in a replay: a file out of its container, or else as `fromData`. Always restored whole.
-    static std::optional<CheckedSave> fromSnapshot(std::string_view data);
+    /// The save in a replay or a cloud copy, out of its container, in the layout that its writer chose. Always
+    /// restored whole.
+    static std::optional<CheckedSave> fromSnapshot(std::string_view data, std::string_view source);
 
     const DSaveHistory& record() const;
 

@@ -37,6 +37,14 @@ bool existsInWritable(const std::string& name) {
     return ChessFile::isFileExist(ChessFile::getResourcePath(name, true, kGameResource));
 }
 
+/// Since saves hold the player's token, the uncompressed layout goes on after its version with the width of the token,
+/// where the compressed one has the length of its body, which holds that field and more.
+bool holdsUncompressedBody(std::string_view data) {
+    if (data.size() < kCompressedHeaderBytes || bytesToInt(data, 0) < SaveVersion::Compressed) return true;
+    const int second = bytesToInt(data, kVersionBytes);
+    return second >= 0 && second <= DSaveHistory::kTokenBytes;
+}
+
 }  // namespace
 
 DHistoryParser::DHistoryParser() : saveRecord(std::make_unique<DSaveHistory>()) {}
@@ -70,21 +78,25 @@ bool DHistoryParser::LoadHistory(std::string_view data) {
     return parseData(&reader);
 }
 
-bool DHistoryParser::parseEitherLayout(std::string_view data) {
+bool DHistoryParser::parseEitherLayout(std::string_view data, std::string_view source) {
     if (data.size() < kCompressedHeaderBytes) return false;
     if (bytesToInt(data, 0) < SaveVersion::Compressed) return LoadHistory(data);
 
     const int length = bytesToInt(data, kVersionBytes);
     if (length < 0 || length > kLongestBody) return false;
-    const auto body = z7DecompressData(data.substr(kCompressedHeaderBytes), length);
+    const auto body = z7DecompressData(data.substr(kCompressedHeaderBytes), length, source);
     // A body of another length than announced is not the one that was written.
     if (!body || std::ssize(*body) != length) return false;
     return LoadHistory(std::string(data.substr(0, kVersionBytes)) + *body);
 }
 
+bool DHistoryParser::parseWrittenLayout(std::string_view data, std::string_view source) {
+    return holdsUncompressedBody(data) ? LoadHistory(data) : parseEitherLayout(data, source);
+}
+
 bool DHistoryParser::loadFile(const std::string& name) {
     const auto data = ChessEncryptReadFile(name, true);
-    return data && parseEitherLayout(*data);
+    return data && parseEitherLayout(*data, name);
 }
 
 bool DHistoryParser::loadFileOrAsset(const std::string& name) {
@@ -116,12 +128,12 @@ bool DHistoryParser::loadDebugRemoteFile(const std::string& name) {
     // On its way through a web form every "+" has become a blank.
     std::ranges::replace(*text, ' ', '+');
     const auto container = engine::base64Decode(*text);
-    return container && loadContainer(std::string(container->begin(), container->end()));
+    return container && loadContainer(std::string(container->begin(), container->end()), name);
 }
 
-bool DHistoryParser::loadContainer(std::string_view bytes) {
+bool DHistoryParser::loadContainer(std::string_view bytes, std::string_view source) {
     const auto data = SecretFile().decryptData(bytes);
-    return data && parseEitherLayout(*data);
+    return data && parseEitherLayout(*data, source);
 }
 
 bool DHistoryParser::loadSlot(int slot) {

@@ -32,10 +32,14 @@ public:
     [[nodiscard]] bool LoadHistory(int slot);
     /// A save in the uncompressed layout that is already out of its container.
     [[nodiscard]] bool LoadHistory(std::string_view data);
-    /// What a save file holds inside its container, compressed or not as its version says.
-    [[nodiscard]] bool parseEitherLayout(std::string_view data);
+    /// What a save file holds inside its container, compressed or not as its version says. `source` names the file or
+    /// copy in the warning of a body that does not unpack.
+    [[nodiscard]] bool parseEitherLayout(std::string_view data, std::string_view source);
+    /// What a copy holds inside its container, in the layout that its writer chose: the single cloud save goes up as
+    /// the body is written, in the current version but not compressed, and a slot's file compressed.
+    [[nodiscard]] bool parseWrittenLayout(std::string_view data, std::string_view source);
     /// The bytes of a save file.
-    [[nodiscard]] bool loadContainer(std::string_view bytes);
+    [[nodiscard]] bool loadContainer(std::string_view bytes, std::string_view source);
     /// Reads a slot in the way that LOAD_REMOTE_SAVE_FILE asks for.
     [[nodiscard]] bool loadSlot(int slot);
     /// Prefers a copy that support staff have put beside the saves as Base64 text.

@@ -45,7 +45,7 @@ TEST_F(Replay, ARecordHoldsTheStartingSaveAndTheCommittedCommands) {
     EXPECT_EQ(kHeaderBytes + bytesToInt(data, 8) + bytesToInt(data, 12), std::ssize(data));
     EXPECT_EQ(playableCommands(data), 2) << "the last one only ends the playback";
 
-    auto save = CheckedSave::fromSnapshot(data.substr(kHeaderBytes, bytesToInt(data, 8)));
+    auto save = CheckedSave::fromSnapshot(data.substr(kHeaderBytes, bytesToInt(data, 8)), "the replay");
     ASSERT_TRUE(save);
     save->restore();
     EXPECT_EQ(history->GetMoney(), 700);

@@ -61,7 +61,7 @@ public:
 
 private:
     /// `word`: the key of what the player hears once the copy is loaded, or null.
-    static void loadFile(const std::string& base64, const char* word);
+    static void loadFile(int slot, const std::string& base64, const char* word);
     void askPermission(std::function<void(bool)> answered, std::function<void()> unreachable);
     void askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable);
     void sendWaiting();

@@ -74,14 +74,14 @@ bool replaceGame(std::optional<CheckedSave> save, const LoadPlan& plan) {
     return true;
 }
 
-std::optional<CheckedSave> readContainer(std::string_view bytes) {
+std::optional<CheckedSave> readContainer(std::string_view bytes, std::string_view source) {
     const auto body = SecretFile().decryptData(bytes);
-    return body ? CheckedSave::fromSnapshot(*body) : std::nullopt;
+    return body ? CheckedSave::fromSnapshot(*body, source) : std::nullopt;
 }
 
-std::optional<CheckedSave> readCloudText(std::string_view text) {
+std::optional<CheckedSave> readCloudText(std::string_view text, std::string_view source) {
     const auto bytes = engine::base64Decode(text);
-    return bytes ? readContainer(std::string(bytes->begin(), bytes->end())) : std::nullopt;
+    return bytes ? readContainer(std::string(bytes->begin(), bytes->end()), source) : std::nullopt;
 }
 
 }  // namespace saves

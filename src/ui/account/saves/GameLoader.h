@@ -31,9 +31,10 @@ struct LoadPlan {
 /// Makes a save the running game. Without one it tells the player, changes nothing and gives false.
 bool replaceGame(std::optional<CheckedSave> save, const LoadPlan& plan);
 
-/// A container as the services send it back. Its body is packed when it was a slot's file, and else plain.
-std::optional<CheckedSave> readContainer(std::string_view bytes);
+/// A container as the services send it back. Its body is packed when it was a slot's file, and else plain. `source`
+/// names the copy in the warning of a body that does not unpack.
+std::optional<CheckedSave> readContainer(std::string_view bytes, std::string_view source);
 /// The same as Base64 text.
-std::optional<CheckedSave> readCloudText(std::string_view text);
+std::optional<CheckedSave> readCloudText(std::string_view text, std::string_view source);
 
 }  // namespace saves

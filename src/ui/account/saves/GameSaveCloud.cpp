@@ -105,7 +105,7 @@ void GameSave::cloudSaveItemClickEvent() {
 
 void GameSave::downloadCloudSaveFile() {
     cloud_save::download("downloadCloudSaveFile", false, [this](const std::string& text) {
-        saves::replaceGame(saves::readCloudText(text),
+        saves::replaceGame(saves::readCloudText(text, "the single cloud save"),
                            {.screens = saves::LoadPlan::Screens::SceneOrBigMap, .beforeLeaving = [this] {
                                 battle_clock::settleForDownload();
                                 show(false);

@@ -43,11 +43,12 @@ void uploadSaveFile(int index, std::string_view bytes, Done done) {
 
 void downLoadSaveFile(const std::string& name, Done done) {
     if (!isPlainName(name)) return done(false);
-    const auto onReply = [done = std::move(done)](int code, const char* data, long length) {
+    const auto onReply = [name, done = std::move(done)](int code, const char* data, long length) {
         if (code != HttpManager::kOk || length < 1) return done(false);
         // The length counts the zero that follows the bytes.
         const std::string_view bytes(data, static_cast<size_t>(length - 1));
-        done(saves::replaceGame(saves::readContainer(bytes), {.screens = saves::LoadPlan::Screens::LeftToCaller}));
+        done(saves::replaceGame(saves::readContainer(bytes, "the save server's file " + name),
+                                {.screens = saves::LoadPlan::Screens::LeftToCaller}));
     };
     HttpManager::getInstance()->getData("/downloadsavefile/" + percentEncode(name), onReply, HttpManager::kNoCache,
                                         settings::get(settings::kSaveListHost));

@@ -65,6 +65,6 @@ void CloudFileController::loadFile(const std::string& base64) {
         show(false);
         StoreLoadController::getInstance()->show(false);
     };
-    saves::replaceGame(saves::readCloudText(base64),
+    saves::replaceGame(saves::readCloudText(base64, "the single cloud save"),
                        {.screens = saves::LoadPlan::Screens::SceneOrBigMap, .beforeLeaving = leave});
 }

@@ -142,7 +142,7 @@ void StoreManager::upload(int slot, std::string_view bytes) {
     if (digest == getStoreData(slot).fileMd5) return setWaiting(slot, false);
     // The listing describes the file that is sent, which need not be the running game: a copy that waited is sent
     // from the title, or from another chapter.
-    const auto save = CheckedSave::fromFile(bytes);
+    const auto save = CheckedSave::fromFile(bytes, fmt::format("slot {}'s file for its cloud copy", slot));
     if (!save) {
         engine::log::warn("slot {} does not read, and its cloud copy stays as it was", slot);
         return setWaiting(slot, false);
@@ -268,10 +268,10 @@ void StoreManager::downloadStoreFileFormServer(int slot) {
     CloudForm(Endpoint::CloudSaveDownload, "downLoadSaveFile")
         .addAccount()
         .add("index", slot)
-        .download(true, [word](const std::string& base64) { loadFile(base64, word); });
+        .download(true, [slot, word](const std::string& base64) { loadFile(slot, base64, word); });
 }
 
-void StoreManager::loadFile(const std::string& base64, const char* word) {
+void StoreManager::loadFile(int slot, const std::string& base64, const char* word) {
     const auto leave = [] {
         battle_clock::settleForDownload();
         StoreLoadController::getInstance()->show(false);
@@ -280,7 +280,7 @@ void StoreManager::loadFile(const std::string& base64, const char* word) {
         if (word) GlobalPrompt::showGlobalPrompt(LL(word));
     };
     if (saves::replaceGame(
-            saves::readCloudText(base64),
+            saves::readCloudText(base64, fmt::format("the cloud copy of slot {}", slot)),
             {.screens = saves::LoadPlan::Screens::SceneOrBigMap, .beforeLeaving = leave, .afterRestoring = told}))
         ActivityTaskData().updateLoginToServer();
 }
