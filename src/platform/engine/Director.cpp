@@ -146,8 +146,7 @@ void Director::reset() {
     RefCounted::endFrame();
     Scheduler::getInstance()->unscheduleAll();
     Scheduler::getInstance()->setTimeScale(1);
-    EventDispatcher::getInstance()->removeAllEventListeners();
-    EventDispatcher::getInstance()->setEnabled(true);
+    EventDispatcher::getInstance()->reset();
     AnimationCache::getInstance()->removeAllAnimations();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     TextureCache::getInstance()->removeAllTextures();

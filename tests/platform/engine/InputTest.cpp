@@ -137,6 +137,22 @@ TEST_F(Input, TheTapThatOpensAScreenIsNotAlsoATapOnIt) {
     }
 }
 
+// An engine that ends, as a run's does, takes its taps with it: the first screen and tap of the next one in the same
+// process make no double tap with the last tap before the end.
+TEST_F(Input, AnEngineStartedAgainRemembersNoTapOfTheOneBefore) {
+    listen(scene, 'a');
+    tap({50, 50});
+    director.reset();
+    director.setDesignResolutionSize(100, 100, ResolutionPolicy::ShowAll);
+    scene = Scene::create();
+    director.runWithScene(scene);
+    runtime.step();
+    listen(scene, 'b');
+    dispatcher.noteScreenOpened();
+    tap({50, 50});
+    EXPECT_EQ(heard, "aAbB");
+}
+
 TEST_F(Input, AnAttachedFieldTakesTheKeyboardByWholeCharacters) {
     auto* keys = KeyboardListener::create();
     keys->onKeyPressed = [&](KeyCode key, Event&) { heard += key == KeyCode::Back ? '<' : '?'; };

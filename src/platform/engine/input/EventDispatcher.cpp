@@ -77,6 +77,14 @@ void EventDispatcher::removeAllEventListeners() {
     while (!listeners_.empty()) removeEventListener(listeners_.back());
 }
 
+void EventDispatcher::reset() {
+    removeAllEventListeners();
+    touch_ = {};
+    lastTap_ = {};
+    touching_ = openedWhileTouching_ = ignoringTouch_ = false;
+    enabled_ = true;
+}
+
 template <class Listener>
 std::vector<Ref<Listener>> EventDispatcher::collect() const {
     const auto late = std::ranges::find_if(listeners_, [](const auto& listener) { return listener->priority_ >= 0; });

@@ -20,6 +20,9 @@ public:
     void removeEventListener(EventListener* listener);
     void removeCustomEventListeners(const std::string& name);
     void removeAllEventListeners();
+    /// As it was before the first event: no listener, enabled, and no touch under way or remembered, so that the
+    /// first tap of an engine started again is nobody's second.
+    void reset();
 
     /// Disabled, it delivers nothing at all, custom events included.
     void setEnabled(bool enabled) { enabled_ = enabled; }
