@@ -69,6 +69,7 @@ void TradeScreen_yv::addParent(engine::Node* parent) {
 void TradeScreen_yv::close() {
     if (history->inStory()) MenuBarController_yv::getInstance()->setMenuBarTouchEnable(true);
     if (const auto dismiss = std::exchange(dismissDialog, {})) dismiss();
+    questionBack.forget();
     attached = false;
     Popup::close();
 }
@@ -211,9 +212,11 @@ void TradeScreen_yv::ask(const std::string& question, std::function<void()> onCo
     popup->setTouchEnabled(true);
     view()->addChild(popup);
     setCell(popup, "Text_ixon_name", question);
-    bindClick(require<Widget>(popup, "Button_qx"), [popup] { popup->removeFromParent(); });
+    const auto cancel = [popup] { popup->removeFromParent(); };
+    bindClick(require<Widget>(popup, "Button_qx"), cancel);
     bindClick(require<Widget>(popup, "Button_qd"), [popup, onConfirm = std::move(onConfirm)] {
         onConfirm();
         popup->removeFromParent();
     });
+    questionBack.watch(popup, cancel);
 }

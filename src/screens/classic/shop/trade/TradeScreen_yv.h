@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/input/LongPress.h"
+#include "ui/common/PanelBack.h"
 #include "ui/common/Popup.h"
 
 class HistoryGood;
@@ -49,7 +50,7 @@ protected:
     static void setCell(widgets::Widget* row, const char* name, const std::string& text);
     static std::string pictureOf(const HistoryGood& piece);
     void showDetail(HistoryGood& piece);
-    /// A question inside the screen, so that it closes with it.
+    /// A question inside the screen, so that it closes with it. While it shows, Back is its Cancel.
     void ask(const std::string& question, std::function<void()> onConfirm);
 
     widgets::ListView* armorList = nullptr;
@@ -66,5 +67,6 @@ private:
     std::string layoutFile, equipmentListName;
     /// Shared by the rows of both lists: only the latest touch counts.
     engine::LongPress press;
+    PanelBack questionBack;
     bool attached = false;
 };
