@@ -101,6 +101,7 @@ void monkey(Player& player, const Arguments& args) {
 
 constexpr Step kSteps[] = {
     {"wait", [](Player& player, const Arguments& args) { player.wait(args.number(0)); }},
+    {"rest", [](Player& player, const Arguments& args) { player.rest(args.number(0)); }},
     {"wait-for", [](Player& player, const Arguments& args) { player.until(args, [&] { player.wait(1); }); }},
     {"patience", [](Player& player, const Arguments& args) { player.setPatience(args.number(0)); }},
     {"expect", expect},

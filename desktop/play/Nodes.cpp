@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/engine/Director.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/text/Label.h"
 #include "platform/widgets/Button.h"
 #include "play/Step.h"
@@ -58,6 +59,22 @@ constexpr Condition kConditions[] = {
          const auto* box = dynamic_cast<const widgets::CheckBox*>(findNode(args.word(0)));
          if (!box) return unlessFound(nullptr);
          return box->isSelected() ? "" : "it is not ticked";
+     }},
+    {"window",
+     [](const Arguments& args) -> std::string {
+         if (args.word(0) != "frame") throw StepFailure("the window's condition is \"window frame\"");
+         engine::Runtime* runtime = engine::Runtime::current();
+         const std::optional<engine::Image> shown = runtime ? runtime->captureShown() : std::nullopt;
+         const std::optional<engine::Image> whole = shown ? runtime->capture() : std::nullopt;
+         if (!shown || !whole) return "the window has shown no frame";
+         if (shown->pixels.size() != whole->pixels.size()) return "the window holds a frame of another size";
+         size_t differing = 0;
+         for (size_t pixel = 0; pixel < shown->pixels.size(); pixel += 4) {
+             // Blending in two passes may round a channel another way.
+             differing += !std::equal(&shown->pixels[pixel], &shown->pixels[pixel] + 4, &whole->pixels[pixel],
+                                      [](int a, int b) { return std::abs(a - b) <= 2; });
+         }
+         return differing == 0 ? "" : fmt::format("{} of its pixels are not those of the frame drawn whole", differing);
      }},
 };
 

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "platform/engine/Director.h"
 #include "platform/engine/system/FileUtils.h"
@@ -76,6 +78,30 @@ void Player::wait(int ticks) {
     if (runtime_.hasQuit()) throw StepFailure("the game has ended");
     runtime_.step(ticks);
     ticks_ += ticks;
+}
+
+void Player::rest(int seconds) {
+    using Time = std::chrono::steady_clock;
+    const auto processorSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    };
+    const uint64_t framesBefore = runtime_.getFramesShown(), pixelsBefore = runtime_.getPixelsShown();
+    const double processorBefore = processorSeconds();
+    const Time::time_point start = Time::now();
+    auto due = start;
+    const int ticks = seconds * engine::Director::kTicksPerSecond;
+    for (int tick = 0; tick < ticks; ++tick) {
+        wait(1);
+        due += std::chrono::nanoseconds(std::chrono::seconds(1)) / engine::Director::kTicksPerSecond;
+        std::this_thread::sleep_until(due);
+    }
+    const double elapsed = std::chrono::duration<double>(Time::now() - start).count();
+    engine::log::info("rested {} s: {} frames drawn, {} pixels shown, {:.3f} of a core", seconds,
+                      runtime_.getFramesShown() - framesBefore, runtime_.getPixelsShown() - pixelsBefore,
+                      (processorSeconds() - processorBefore) / elapsed);
 }
 
 void Player::tap(engine::Vec2 pixel, int heldTicks) {

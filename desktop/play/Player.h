@@ -28,6 +28,9 @@ public:
     void runStep(const Arguments& line);
 
     void wait(int ticks);
+    /// Lets the game run at its own pace, as it does for a player who only looks, and logs what that cost: the
+    /// frames drawn and the processor's time.
+    void rest(int seconds);
     void tap(engine::Vec2 pixel, int heldTicks = 2);
     void drag(engine::Vec2 from, engine::Vec2 to);
     void press(engine::KeyCode key);

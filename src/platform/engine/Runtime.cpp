@@ -80,9 +80,13 @@ void Runtime::present() {
     const Renderer& record = director().getLastFrame();
     const FrameLayout layout = currentLayout();
     if (!shown_->wouldChange(record, layout)) return;
-    window_->present(record, layout, shown_->getDamage());
+    // Nor is one whose changes show nowhere, as a picture's pixels beyond the part of it that is drawn.
+    const std::optional<Rect>& damage = shown_->getDamage();
+    if (!damage || (damage->size.width > 0 && damage->size.height > 0)) {
+        pixelsShown_ += window_->present(record, layout, damage);
+        ++framesShown_;
+    }
     shown_->remember(record, layout);
-    ++framesShown_;
 }
 
 void Runtime::step(int ticks) {
@@ -175,6 +179,10 @@ void Runtime::windowExposed() {
 
 std::optional<Image> Runtime::capture() {
     return openWindow() ? window_->capture(director().getLastFrame(), currentLayout()) : std::nullopt;
+}
+
+std::optional<Image> Runtime::captureShown() {
+    return window_ && framesShown_ > 0 ? window_->captureShown(currentLayout()) : std::nullopt;
 }
 
 bool Runtime::saveScreenshot(const std::string& pngPath) {

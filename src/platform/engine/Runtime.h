@@ -66,10 +66,14 @@ public:
 
     /// How many frames the window has drawn. A tick whose frame shows what the window shows draws none.
     uint64_t getFramesShown() const { return framesShown_; }
+    /// How many pixels those frames changed in the window, which a small change keeps to about its own.
+    uint64_t getPixelsShown() const { return pixelsShown_; }
 
     /// The last tick's frame. Nothing, and logged, when no graphics context can be had.
     std::optional<Image> capture();
     bool saveScreenshot(const std::string& pngPath);
+    /// What the window shows, read back from its own buffer; nothing before it has shown a frame.
+    std::optional<Image> captureShown();
 
 private:
     bool openWindow();
@@ -81,6 +85,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<ShownFrame> shown_;
     uint64_t framesShown_ = 0;
+    uint64_t pixelsShown_ = 0;
     bool inBackground_ = false;
 };
 

@@ -167,4 +167,50 @@ TEST_F(WindowFrames, AWindowDrawsOnlyTheTicksThatChangeItsPicture) {
     EXPECT_EQ(runtime.getFramesShown(), shown + 1);
 }
 
+TEST_F(WindowFrames, ASmallChangeIsDrawnOnlyWhereItShowsAndTheWindowKeepsTheRest) {
+    scene->addChild(LayerColor::create(kBlue, 100, 100));
+    // The left half of a picture, twice its size, with a label over it.
+    Image frame(40, 20, kRed);
+    Texture* pixels = Texture::createWithPixels(frame.pixels.data(), frame.width, frame.height);
+    Sprite* screen = Sprite::createWithTexture(pixels, Rect(0, 0, 20, 20));
+    screen->setScale(2);
+    screen->setPosition({50, 50});
+    scene->addChild(screen);
+    scene->addChild(Label::create("glow", 12));
+    ASSERT_TRUE(runtime.capture());
+    runtime.step();
+    const uint64_t whole = 200 * 200;
+    EXPECT_EQ(runtime.getFramesShown(), 1U);
+    EXPECT_EQ(runtime.getPixelsShown(), whole);
+
+    // Pixels that change in the half that is not drawn change nothing on the screen: no frame is drawn.
+    frame.set(30, 5, kGreen);
+    pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+    runtime.step(3);
+    EXPECT_EQ(runtime.getFramesShown(), 1U);
+
+    // A lantern's glow of a pixel that shows costs about its own pixels, four of the window's and a margin.
+    frame.set(10, 5, kGreen);
+    pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+    runtime.step(3);
+    EXPECT_EQ(runtime.getFramesShown(), 2U);
+    EXPECT_LE(runtime.getPixelsShown() - whole, 100U);
+
+    // Many small changes later, the window shows what a whole frame draws.
+    LayerColor* spark = LayerColor::create(kWhite, 6, 6);
+    scene->addChild(spark);
+    spark->runAction(act::moveBy(20 * Director::kTickSeconds, {60, 30}));
+    for (int tick = 0; tick < 24; ++tick) {
+        frame.set(tick % 20, tick / 2, tick % 2 ? kGreen : kWhite);
+        pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+        runtime.step();
+    }
+    const std::optional<Image> kept = runtime.captureShown(), fresh = runtime.capture();
+    ASSERT_TRUE(kept && fresh);
+    ASSERT_EQ(kept->pixels.size(), fresh->pixels.size());
+    int differing = 0;
+    for (size_t i = 0; i < kept->pixels.size(); ++i) differing += std::abs(kept->pixels[i] - fresh->pixels[i]) > 2;
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace

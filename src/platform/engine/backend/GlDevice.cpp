@@ -182,6 +182,18 @@ std::array<GLint, 4> toPixels(const Rect& rect, const FrameLayout& layout) {
     return {x(rect.minX()), y(rect.minY()), x(rect.maxX()) - x(rect.minX()), y(rect.maxY()) - y(rect.minY())};
 }
 
+/// The bound frame buffer's pixels, top row first.
+void readFrame(Image& image) {
+    gl->ReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    // OpenGL hands over the bottom row first.
+    const size_t row = image.width * sizeof(Color4B);
+    uint8_t* const pixels = image.pixels.data();
+    for (int y = 0; y < image.height / 2; ++y) {
+        std::swap_ranges(pixels + y * row, pixels + (y + 1) * row, pixels + (image.height - 1 - y) * row);
+    }
+    image.hasAlpha = false;
+}
+
 GLuint stencilBitsUpTo(int depth) {
     return (1u << std::min(depth, kStencilBits)) - 1;
 }
@@ -312,8 +324,11 @@ void GlDevice::play(const Renderer& record, const FrameLayout& layout) {
                                                damage_->size.width + 2 * margin, damage_->size.height + 2 * margin));
         gl->Enable(GL_SCISSOR_TEST);
         applyScissor(layout);
+        const auto [left, bottom, wide, high] = toPixels(scissors_.back(), layout);
+        played_ = Rect(left, bottom, wide, high);
     } else {
         gl->Disable(GL_SCISSOR_TEST);
+        played_ = Rect(0, 0, layout.frame.width, layout.frame.height);
     }
     gl->ClearColor(0, 0, 0, 1);
     gl->Clear(GL_COLOR_BUFFER_BIT);
@@ -351,7 +366,14 @@ void GlDevice::play(const Renderer& record, const FrameLayout& layout) {
     }
 }
 
-void GlDevice::show(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage) {
+Rect GlDevice::show(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage) {
+    if (frameKeepsPixels_) {
+        // A frame of another size keeps nothing of the last.
+        damage_ = std::exchange(keptSize_, layout.frame) == layout.frame ? damage : std::nullopt;
+        play(record, layout);
+        damage_.reset();
+        return played_;
+    }
     const int width = static_cast<int>(layout.frame.width), height = static_cast<int>(layout.frame.height);
     bool whole = !damage;
     if (canvasSize_ != layout.frame || canvas_ == 0) {
@@ -378,7 +400,8 @@ void GlDevice::show(const Renderer& record, const FrameLayout& layout, const std
             gl->DeleteTextures(1, &canvas_);
             canvas_ = canvasTarget_ = canvasStencil_ = 0;
             canvasSize_ = {};
-            return play(record, layout);
+            play(record, layout);
+            return played_;
         }
     }
     gl->BindFramebuffer(GL_FRAMEBUFFER, canvasTarget_);
@@ -407,6 +430,7 @@ void GlDevice::show(const Renderer& record, const FrameLayout& layout, const std
     describeAttribute(kColor, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
     describeAttribute(kTexCoord, 2, GL_FLOAT, offsetof(Vertex, uv));
     gl->DrawArrays(GL_TRIANGLES, 0, 6);
+    return Rect(0, 0, w, h);
 }
 
 std::optional<Image> GlDevice::capture(const Renderer& record, const FrameLayout& layout) {
@@ -427,7 +451,7 @@ std::optional<Image> GlDevice::capture(const Renderer& record, const FrameLayout
     const bool complete = gl->CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
         play(record, layout);
-        gl->ReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        readFrame(image);
     }
     gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl->DeleteFramebuffers(1, &target);
@@ -437,14 +461,15 @@ std::optional<Image> GlDevice::capture(const Renderer& record, const FrameLayout
         log::error("The graphics driver gives no {} by {} buffer to draw into", image.width, image.height);
         return std::nullopt;
     }
+    return image;
+}
 
-    // OpenGL hands over the bottom row first.
-    const size_t row = image.width * sizeof(Color4B);
-    uint8_t* const pixels = image.pixels.data();
-    for (int y = 0; y < image.height / 2; ++y) {
-        std::swap_ranges(pixels + y * row, pixels + (y + 1) * row, pixels + (image.height - 1 - y) * row);
-    }
-    image.hasAlpha = false;
+std::optional<Image> GlDevice::readShown(const FrameLayout& layout) {
+    if (!frameKeepsPixels_ && canvas_ == 0) return std::nullopt;
+    Image image(static_cast<int>(layout.frame.width), static_cast<int>(layout.frame.height));
+    gl->BindFramebuffer(GL_FRAMEBUFFER, frameKeepsPixels_ ? 0 : canvasTarget_);
+    readFrame(image);
+    gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
     return image;
 }
 

@@ -30,11 +30,17 @@ public:
     GlDevice& operator=(const GlDevice&) = delete;
 
     void play(const Renderer& record, const FrameLayout& layout);
-    /// Plays into a picture of the frame that the device keeps, within `damage` (in the world's units) alone when
-    /// there is one, and copies that picture to the frame: a small change costs about its own pixels to draw.
-    void show(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage);
+    /// Plays within `damage` (in the world's units) alone when there is one, into a picture of the frame that the
+    /// device keeps and then copies to the frame whole, or, where the frame keeps its pixels, straight into it. Gives
+    /// the part of the frame that changed, in pixels from its bottom left.
+    Rect show(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage);
+    /// A frame that keeps its pixels from one show to the next, such as a window's buffer that is copied out in part
+    /// and never swapped, needs no picture of its own: a small change then costs no more than its own pixels.
+    void setFrameKeepsPixels(bool keeps) { frameKeepsPixels_ = keeps; }
     /// Plays into a buffer of its own and reads that back.
     std::optional<Image> capture(const Renderer& record, const FrameLayout& layout);
+    /// Reads back what the shows left: the frame that keeps its pixels, or the device's picture of it.
+    std::optional<Image> readShown(const FrameLayout& layout);
     /// Frees what a device, if there is one, holds of the texture.
     static void forget(const Texture& texture);
 
@@ -56,6 +62,9 @@ private:
     int stencilDepth_ = 0;
     std::optional<float> maskThreshold_;  // set while a stencil is being painted
     std::optional<Rect> damage_;          // set while a show plays a part of the frame
+    Rect played_;                         // the pixels that the last play drew, from the frame's bottom left
+    bool frameKeepsPixels_ = false;
+    Size keptSize_;  // of the frame that kept them
     unsigned canvas_ = 0, canvasTarget_ = 0, canvasStencil_ = 0;
     Size canvasSize_;
 };

@@ -18,6 +18,8 @@ const Sdl* sdl() {
                library.find("SDL_FreeSurface", f.freeSurface) &&
                library.find("SDL_GL_CreateContext", f.createContext) &&
                library.find("SDL_GL_DeleteContext", f.deleteContext) &&
+               library.find("SDL_GL_GetProcAddress", f.glFunction) &&
+               library.find("SDL_GetCurrentVideoDriver", f.videoDriver) &&
                library.find("SDL_GL_SetAttribute", f.setContextAttribute) &&
                library.find("SDL_GL_SetSwapInterval", f.setSwapInterval) &&
                library.find("SDL_GL_SwapWindow", f.swapWindow) && library.find("SDL_GetError", f.getError) &&

@@ -18,9 +18,11 @@ struct Sdl {
     decltype(&SDL_FreeSurface) freeSurface;
     decltype(&SDL_GL_CreateContext) createContext;
     decltype(&SDL_GL_DeleteContext) deleteContext;
+    decltype(&SDL_GL_GetProcAddress) glFunction;
     decltype(&SDL_GL_SetAttribute) setContextAttribute;
     decltype(&SDL_GL_SetSwapInterval) setSwapInterval;
     decltype(&SDL_GL_SwapWindow) swapWindow;
+    decltype(&SDL_GetCurrentVideoDriver) videoDriver;
     decltype(&SDL_GetError) getError;
     decltype(&SDL_HasColorKey) hasColorKey;
     decltype(&SDL_InitSubSystem) initSubSystem;

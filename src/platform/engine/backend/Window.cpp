@@ -4,6 +4,8 @@
 #include <link.h>
 
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "platform/engine/Director.h"
 #include "platform/engine/backend/SdlLibraries.h"
@@ -119,6 +121,8 @@ std::unique_ptr<Window> Window::open(const RuntimeOptions& options) {
     // The loop keeps its own time, whatever the display's rate.
     sdl->setSwapInterval(0);
     result->device_ = std::make_unique<GlDevice>();
+    result->keptFrame_ = result->findKeptFrame();
+    result->device_->setFrameKeepsPixels(result->keptFrame_);
     if (!options.headless) {
         result->setIcon(options.icon);
         if (options.leastWidth > 0 && options.leastHeight > 0)
@@ -135,15 +139,66 @@ Window::~Window() {
     if (videoStarted_) sdl()->quitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::present(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage) {
+bool Window::findKeptFrame() {
+    const std::string_view driver = sdl()->videoDriver() ? sdl()->videoDriver() : "";
+    if (driver == "offscreen") return true;
+    if (driver != "x11") return false;
+    const auto find = [](const char* name, auto& function) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(sdl()->glFunction(name));
+        return function != nullptr;
+    };
+    void* (*currentDisplay)() = nullptr;
+    void* (*currentContext)() = nullptr;
+    unsigned long (*currentDrawable)() = nullptr;
+    int (*queryContext)(void*, void*, int, int*) = nullptr;
+    const char* (*extensions)(void*, int) = nullptr;
+    if (!find("glXGetCurrentDisplay", currentDisplay) || !find("glXGetCurrentContext", currentContext) ||
+        !find("glXGetCurrentDrawable", currentDrawable) || !find("glXQueryContext", queryContext) ||
+        !find("glXQueryExtensionsString", extensions) || !find("glXCopySubBufferMESA", partCopy_.copy))
+        return false;
+    // A context of EGL under X has no current GLX context.
+    void* const display = currentDisplay();
+    void* const context = currentContext();
+    constexpr int kGlxScreen = 0x800C;
+    int screen = 0;
+    if (!display || !context || queryContext(display, context, kGlxScreen, &screen) != 0) return false;
+    const std::string_view names = extensions(display, screen) ? extensions(display, screen) : "";
+    const auto has = [&](std::string_view name) {
+        for (size_t at = names.find(name); at != std::string_view::npos; at = names.find(name, at + 1)) {
+            const size_t end = at + name.size();
+            if ((at == 0 || names[at - 1] == ' ') && (end == names.size() || names[end] == ' ')) return true;
+        }
+        return false;
+    };
+    partCopy_.display = display;
+    partCopy_.drawable = currentDrawable();
+    return has("GLX_MESA_copy_sub_buffer") && partCopy_.drawable != 0;
+}
+
+int64_t Window::present(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage) {
     const DriverCall driver;
-    device_->show(record, layout, damage);
-    sdl()->swapWindow(window_);
+    // The driver learns at a swap that the window took another size, and only then gives its buffer that size.
+    const bool copied = keptFrame_ && partCopy_.copy;
+    if (copied && std::exchange(partCopy_.size, layout.frame) != layout.frame) sdl()->swapWindow(window_);
+    const Rect changed = device_->show(record, layout, damage);
+    const auto left = static_cast<int>(changed.minX()), bottom = static_cast<int>(changed.minY());
+    const auto width = static_cast<int>(changed.size.width), height = static_cast<int>(changed.size.height);
+    if (copied) {
+        partCopy_.copy(partCopy_.display, partCopy_.drawable, left, bottom, width, height);
+    } else if (!keptFrame_) {
+        sdl()->swapWindow(window_);
+    }
+    return static_cast<int64_t>(width) * height;
 }
 
 std::optional<Image> Window::capture(const Renderer& record, const FrameLayout& layout) {
     const DriverCall driver;
     return device_->capture(record, layout);
+}
+
+std::optional<Image> Window::captureShown(const FrameLayout& layout) {
+    const DriverCall driver;
+    return device_->readShown(layout);
 }
 
 void Window::setTitle(const std::string& title) {

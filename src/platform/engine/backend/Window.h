@@ -20,8 +20,11 @@ public:
     ~Window();
 
     void deliverEvents(Runtime& runtime);
-    void present(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage = {});
+    /// Gives how many pixels of the window it changed.
+    int64_t present(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage = {});
     std::optional<Image> capture(const Renderer& record, const FrameLayout& layout);
+    /// What the presents left in the window's own buffer, or in the picture kept of it.
+    std::optional<Image> captureShown(const FrameLayout& layout);
     void setTextInput(bool active);
     void setTitle(const std::string& title);
     /// From a picture file's bytes; a damaged one is logged and leaves the icon as it is.
@@ -30,11 +33,22 @@ public:
 private:
     void deliver(const SDL_Event& event, Runtime& runtime);
     void deliverWindowEvent(const SDL_Event& event, Runtime& runtime);
+    /// Whether the window's buffer keeps its pixels from one frame to the next, so that a frame is drawn only where
+    /// it changed: under X, where GLX can copy a part of the back buffer to the window, a back buffer never swapped
+    /// keeps them; an offscreen window's buffer is never swapped.
+    bool findKeptFrame();
 
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<GlDevice> device_;
+    struct PartCopy {
+        void* display = nullptr;
+        unsigned long drawable = 0;
+        void (*copy)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
+        Size size;  ///< of the frame last copied
+    } partCopy_;
+    bool keptFrame_ = false;
     Vec2 pointer_;
     bool fingerDown_ = false;
 };
