@@ -1,7 +1,11 @@
 #include "battle/ai/ActionGain.h"
+
+#include "battle/ai/outcome/Rules.h"
 #include "core/DMemoryReader.h"
 #include "core/DMemoryWriter.h"
 #include "data/ChessData.h"
+#include "data/codes/ItemKind.h"
+#include "data/codes/SkillKind.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -97,14 +101,12 @@ void ActionGain::reset() {
     gains.swap(storage);
 }
 
-bool ActionSingleGain::restoresNothing() const {
-    if (!general || hpChange < 0 || mpChange < 0 || (hpChange == 0 && mpChange == 0)) return false;
-    if (hpChange > 0 && general->GetCurHp() < general->getTotalHP()) return false;
-    if (mpChange > 0 && general->GetCurMp() < general->getTotalMP()) return false;
-    // Whatever else it holds only says how it would land.
-    ActionSingleGain rest = *this;
-    const ActionSingleGain bare(general);
-    rest.hpChange = rest.mpChange = 0;
+namespace {
+
+/// The outcome without what only says how it would land.
+ActionSingleGain withoutLanding(const ActionSingleGain& outcome) {
+    ActionSingleGain rest = outcome;
+    const ActionSingleGain bare(outcome.general);
     rest.magicId = bare.magicId;
     rest.criticalHit = bare.criticalHit;
     rest.sureHit = bare.sureHit;
@@ -116,13 +118,62 @@ bool ActionSingleGain::restoresNothing() const {
     rest.deadlyRatio = bare.deadlyRatio;
     rest.doubleRatio = bare.doubleRatio;
     rest.extraHit = bare.extraHit;
-    return rest == bare;
+    return rest;
+}
+
+/// The state that the change of `outcome::kStateChanges` at `index` cures.
+bool suffersTheStateOf(const HistoryActor& general, std::size_t index) {
+    if (index == outcome::kStateChanges.size() - 1) return general.states.extraAbnormalState != 0;
+    return outcome::suffers(general, StateCode::Blind + static_cast<int>(index));
+}
+
+/// Of a kind that only restores HP or MP or cures states. Over a general who lacks nothing of what it gives, some
+/// such leave a bare outcome rather than one that names what they would give: an elixir that fills up what is missing,
+/// a strategy that cures the states that it finds.
+bool onlyRestores(const ActionGain& action) {
+    if (action.item) {
+        switch (action.item->ueid) {
+            case ItemKind::RestoreHp:
+            case ItemKind::RestoreMp:
+            case ItemKind::CureConfusion:
+            case ItemKind::CurePoison:
+            case ItemKind::CureParalysis:
+            case ItemKind::CureSpellSeal:
+            case ItemKind::CureAll:
+            case ItemKind::CureComa:
+            case ItemKind::CureBlindness: return true;
+            default: return false;
+        }
+    }
+    return action.skill && action.skill->seid == SkillKind::CureAll;
+}
+
+}  // namespace
+
+bool ActionSingleGain::restoresNothing() const {
+    if (!general || hpChange < 0 || mpChange < 0) return false;
+    if (hpChange > 0 && general->GetCurHp() < general->getTotalHP()) return false;
+    if (mpChange > 0 && general->GetCurMp() < general->getTotalMP()) return false;
+    bool restores = hpChange > 0 || mpChange > 0;
+    ActionSingleGain rest = withoutLanding(*this);
+    rest.hpChange = rest.mpChange = 0;
+    for (std::size_t i = 0; i < outcome::kStateChanges.size(); ++i) {
+        int32_t& cure = rest.*outcome::kStateChanges[i];
+        if (cure <= 0) continue;
+        if (suffersTheStateOf(*general, i)) return false;
+        restores = true;
+        cure = 0;
+    }
+    return restores && rest == ActionSingleGain(general);
 }
 
 bool ActionGain::restoresNothing() const {
     if (gains.empty() || hpDrained != 0 || mpDrained != 0 || mpRestored != 0 || moneyChange != 0) return false;
-    for (const ActionSingleGain& outcome : gains)
-        if (!outcome.restoresNothing()) return false;
+    const bool restoring = onlyRestores(*this);
+    for (const ActionSingleGain& outcome : gains) {
+        const bool bare = outcome.general && withoutLanding(outcome) == ActionSingleGain(outcome.general);
+        if (!outcome.restoresNothing() && !(restoring && bare)) return false;
+    }
     return true;
 }
 

@@ -28,7 +28,8 @@ struct ActionGain {
     HistoryActor* firstTarget() const { return gains.empty() ? nullptr : gains[0].general; }
     bool affects(const HistoryActor* general) const;
     bool isNormalAttack() const { return !skill && !item; }
-    /// Carried out, it would cost its MP or its item and change nothing: its every outcome restores nothing.
+    /// Carried out, it would cost its MP or its item and change nothing: its every outcome restores nothing, or, for an
+    /// item or a strategy that only restores or cures, holds nothing at all.
     bool restoresNothing() const;
 
     int32_t moveIndex = 0;  ///< the entry of the move list that it is made from, or `kNoMove`

@@ -23,7 +23,8 @@ struct ActionSingleGain {
     void saveSingleGain(DMemoryWriter* writer) const;
     bool operator==(const ActionSingleGain&) const = default;
 
-    /// Only restores HP or MP, to a general who lacks none of what it restores.
+    /// Only restores HP or MP or cures states, to a general who lacks none of what it restores and suffers none of
+    /// what it cures.
     bool restoresNothing() const;
 
     HistoryActor* general = nullptr;  ///< (target)

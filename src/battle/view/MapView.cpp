@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "app/Sounds.h"
+#include "battle/BattleControler.h"
 #include "battle/ai/AiCodes.h"
 #include "battle/ai/Field.h"
 #include "core/TextUtils.h"
+#include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/codes/ItemKind.h"
 #include "graphics/ChessViewTool.h"
 #include "graphics/DBufferGraphics.h"
 
@@ -55,6 +58,20 @@ bool concealed(const HistoryActor& general) {
 
 bool isMarkedEnemy(const HistoryActor& general) {
     return general.enemyClass != 0 && history->peekVar(Var::AssistStrength) != 0;
+}
+
+const char* spentForNothingAt(DPoint cell) {
+    const BattleControler* control = BattleControler::getInstance();
+    if (!control) return nullptr;
+    // The last candidate aimed at the cell, as the controller takes it.
+    const ActionGain* aimed = nullptr;
+    for (const auto& candidate : control->ai.gainList)
+        if (candidate->targetCell == cell) aimed = candidate.get();
+    if (!aimed || !aimed->restoresNothing()) return nullptr;
+    const ActionSingleGain& first = aimed->gains[0];
+    const int itemKind = aimed->item ? aimed->item->ueid : -1;
+    if (first.hpChange > 0 || itemKind == ItemKind::RestoreHp) return "hpyiman";
+    return first.mpChange > 0 || itemKind == ItemKind::RestoreMp ? "mpyiman" : "wuyichang";
 }
 
 int widthOf(const QVImage* image) {

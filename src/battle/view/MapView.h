@@ -35,6 +35,10 @@ bool fogged(DPoint cell);
 bool concealed(const HistoryActor& general);
 /// An assist unit that fights the other enemies.
 bool isMarkedEnemy(const HistoryActor& general);
+/// Where the action aimed at the cell would be spent for nothing (`ActionGain::restoresNothing`), the key of the word
+/// with which a tap there is refused: that its target's HP or MP is full, or that he has nothing to cure. Null where
+/// nothing is aimed at the cell or the action would change something.
+const char* spentForNothingAt(DPoint cell);
 
 /// A missing picture measures 0.
 int widthOf(const QVImage* image);

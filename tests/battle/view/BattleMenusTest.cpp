@@ -1,6 +1,13 @@
+#include <fmt/format.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "app/ChessApplication.h"
 #include "app/Localization.h"
 #include "battle/control/action/ActionChoice.h"
+#include "battle/view/MapView.h"
 #include "battle/view/banners/BattleBonusController.h"
 #include "battle/view/banners/BattleRoundController.h"
 #include "battle/view/banners/BattleStartController.h"
@@ -10,10 +17,12 @@
 #include "battle/view/menus/SecondSelectController.h"
 #include "battle/view/menus/SelectActionScreen.h"
 #include "battle/view/menus/Strategies.h"
+#include "battle/view/panels/AttackGainInfo.h"
 #include "battle/view/roster/ArmyInfoController.h"
 #include "battle/view/roster/ArmyInfoScreen.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "graphics/DBufferGraphics.h"
 #include "graphics/controls/DImageButton.h"
 #include "platform/widgets/Widgets.h"
 #include "scenes/RichLabelController.h"
@@ -175,41 +184,103 @@ TEST_F(BattleMenus, ItemsAreChosenFromTheGridOrThePopup) {
     EXPECT_EQ(state(), BattleState::ChooseTarget);
 }
 
-// A heal is not spent on a general who lacks nothing that it restores: the tap says why, and the MP, the herb and the
-// turn stay. Once he is hurt, the same tap heals him.
-TEST_F(BattleMenus, AHealIsNotSpentOnAGeneralWhoLacksNothing) {
-    constexpr int kAren = 0;
+// A heal or a cure is not spent on a general who lacks nothing that it gives: the preview promises no chance of it
+// landing and says why, the tap says so too, and the MP, the item and the turn stay. Once he is hurt or ailing, the
+// same tap gives it.
+TEST_F(BattleMenus, AHealOrACureIsNotSpentOnAGeneralWhoLacksNothing) {
+    constexpr int kAren = 0, kElixir = 21, kSpringWater = 22, kClearSalve = 23, kPurify = 7, kNone = -1;
     HistoryActor* comrade = place(kAren, Side::Own, 5, 3).actor;
+    general->learnedSkills = {{kMend, 1}, {kPurify, 1}};
     BattleControler& control = screen->controler;
-    const auto aim = [&](bool herb) {
-        control.state = BattleState::ActionMenu;
-        herb ? control.SelectGood(qvData->dicItem.find(kHerb)) : control.SelectSkill(qvData->dicSkill.find(kMend));
-        ASSERT_EQ(state(), BattleState::ChooseTarget);
-        clickCell(comrade->x, comrade->y);
+    struct Case {
+        const char* name;
+        int item, skill;
+        const char* key;
+        void (*ail)(HistoryActor&);
+        bool (*mended)(const HistoryActor&);
     };
-    for (const bool herb : {false, true}) {
-        SCOPED_TRACE(herb ? "the herb" : "Mend");
-        const int mp = general->GetCurMp();
+    const auto hurt = [](HistoryActor& g) { g.SetCurHp(g.getTotalHP() - 10); };
+    const auto healed = [](const HistoryActor& g) { return g.GetCurHp() == g.getTotalHP(); };
+    const Case cases[] = {
+        {"a herb", kHerb, kNone, "hpyiman", hurt, healed},
+        {"an elixir, which fills up what is missing", kElixir, kNone, "hpyiman", hurt, healed},
+        {"Mend", kNone, kMend, "hpyiman", hurt, healed},
+        {"Spring Water", kSpringWater, kNone, "mpyiman", [](HistoryActor& g) { g.SetCurMp(g.getTotalMP() - 10); },
+         [](const HistoryActor& g) { return g.GetCurMp() == g.getTotalMP(); }},
+        {"a Clear Salve, which cures every state", kClearSalve, kNone, "wuyichang",
+         [](HistoryActor& g) { g.states.state933 = -1; }, [](const HistoryActor& g) { return g.states.state933 == 0; }},
+        {"Purify, which cures the states it finds", kNone, kPurify, "wuyichang",
+         [](HistoryActor& g) { g.states.state932 = -1; }, [](const HistoryActor& g) { return g.states.state932 == 0; }},
+    };
+    const auto aim = [&](const Case& use) {
+        control.state = BattleState::ActionMenu;
+        use.item != kNone ? control.SelectGood(qvData->dicItem.find(use.item))
+                          : control.SelectSkill(qvData->dicSkill.find(use.skill));
+        ASSERT_EQ(state(), BattleState::ChooseTarget);
+        hoverCell(6, 6);
+        hoverCell(comrade->x, comrade->y);
+    };
+    const auto cellPixels = [&] {
+        paint();
+        std::vector<Pixel> pixels;
+        const DPoint at = mapview::toScreen({comrade->x, comrade->y});
+        for (int i = 0; i < kCellSize * kCellSize; ++i)
+            pixels.push_back(chess().getGraphics()->getPixel(at.x + i % kCellSize, at.y + i / kCellSize));
+        return pixels;
+    };
+    // The chance of landing shows over the general as long as he has one.
+    const auto promised = [&] {
+        BattleActor& shown = *BattleControler::getBattleActor(comrade->actorId);
+        const int percent = std::exchange(shown.hitPercent, -1);
+        const std::vector<Pixel> without = cellPixels();
+        shown.hitPercent = percent;
+        return cellPixels() != without;
+    };
+    for (const Case& use : cases) {
+        SCOPED_TRACE(use.name);
+        history->consume_goods = {{kHerb, 3}, {kElixir, 3}, {kSpringWater, 3}, {kClearSalve, 3}};
         comrade->SetCurHp(comrade->getTotalHP());
-        aim(herb);
-        play("wait-for text \"Already at full HP.\"");
+        comrade->SetCurMp(comrade->getTotalMP());
+        comrade->states = {};
+        const int mp = general->GetCurMp();
+        const std::map<int, int> goods = history->consume_goods;
+
+        aim(use);
+        const auto* panel = dynamic_cast<const AttackGainInfo*>(screen->infoPopup);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_STREQ(panel->summary().key, use.key);
+        if (use.skill == kMend || use.item == kClearSalve) shot(fmt::format("spent-for-nothing-{}", use.key));
+        if (use.skill != kNone) {
+            EXPECT_FALSE(promised()) << "a chance of landing shows over him";
+        }
+        screen->clear(screen->infoPopup);
+        clickCell(comrade->x, comrade->y);
+        play(fmt::format("wait-for text \"{}\"", LL(use.key)));
         EXPECT_EQ(state(), BattleState::ChooseTarget);
         step(60);
         EXPECT_EQ(general->GetCurMp(), mp);
-        EXPECT_EQ(history->consume_goods[kHerb], 3);
+        EXPECT_EQ(history->consume_goods, goods);
         EXPECT_FALSE(general->turn.actionFinished);
         for (int press = 0; press < 5 && RichLabelController::getInstance()->isShow(); ++press) {
             RichLabelController::getInstance()->press();
             step(2);
         }
 
-        comrade->SetCurHp(comrade->getTotalHP() - 10);
-        aim(herb);
+        use.ail(*comrade);
+        aim(use);
+        panel = dynamic_cast<const AttackGainInfo*>(screen->infoPopup);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_STRNE(panel->summary().key, use.key);
+        if (use.skill != kNone) {
+            EXPECT_TRUE(promised()) << "no chance of landing shows over him";
+        }
+        screen->clear(screen->infoPopup);
+        clickCell(comrade->x, comrade->y);
         EXPECT_NE(state(), BattleState::ChooseTarget);
         play("wait-for awaits orders");
-        EXPECT_EQ(comrade->GetCurHp(), comrade->getTotalHP());
-        EXPECT_EQ(history->consume_goods[kHerb], herb ? 2 : 3);
-        EXPECT_EQ(general->GetCurMp() < mp, !herb);
+        EXPECT_TRUE(use.mended(*comrade));
+        for (const auto& [item, count] : goods) EXPECT_EQ(history->consume_goods[item], count - (item == use.item));
+        EXPECT_EQ(general->GetCurMp() < mp, use.skill != kNone);
         general->turn.actionFinished = 0;
         history->cur_actor = control.ai.actor = general;
         control.ai.GenerateMoveList(general);

@@ -285,7 +285,7 @@ TEST_F(SeededBattles, PlayAsTheyAlwaysDid) {
         played += fmt::format("battle {}\n{}dice {}\n", seed, rounds, engine::Random::next());
         answerADefeat();
     }
-    EXPECT_EQ(std::hash<std::string>{}(played), 8362573634572659292u) << played;
+    EXPECT_EQ(std::hash<std::string>{}(played), 13932551706297353294u) << played;
 }
 
 }  // namespace

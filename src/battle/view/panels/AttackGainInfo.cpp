@@ -78,6 +78,7 @@ AttackGainInfo::AttackGainInfo(const ActionSingleGain* outcome, int messageId)
     : GeneralPanel(outcome->general, messageId, kWidth,
                    kHeight + kLineHeight * static_cast<int>(followUpsOf(*outcome).size())),
       gain(*outcome),
+      refusal(mapview::spentForNothingAt(field::cellOf(actor))),
       blows(followUpsOf(*outcome)),
       lossSegment(CreateGlobalImage("Mark/1")),
       gainSegment(CreateGlobalImage("Mark/5")),
@@ -115,6 +116,7 @@ void AttackGainInfo::standClearOf(const HistoryActor* acting) {
 }
 
 AttackGainInfo::Summary AttackGainInfo::summary() const {
+    if (refusal) return {refusal};
     if (gain.hpChange > 0)
         return {"huifuHP", mapview::healText(gain.hpChange, actor->getTotalHP() - actor->GetCurHp(),
                                              gain.sourceKind != SourceKind::Any)};
@@ -159,11 +161,14 @@ void AttackGainInfo::onPaint(DBufferGraphics* graphics) {
     const bool loot = std::string_view(effect.key) == "huode";
     graphics->setColor_RGB(mapview::kOrange);
     drawText(graphics, LL(effect.key), loot ? 0 : 10, kFooterY);
-    graphics->setColor_RGB(kYellow);
-    drawText(graphics, LL("mingzhong"), 150, kFooterY);
     graphics->setColor_RGB(mapview::kWhite);
     drawText(graphics, effect.detail, loot ? 40 : 70, kFooterY);
-    drawText(graphics, fmt::format("{}%", gain.hitChance), 190, kFooterY);
+    if (!refusal) {
+        graphics->setColor_RGB(kYellow);
+        drawText(graphics, LL("mingzhong"), 150, kFooterY);
+        graphics->setColor_RGB(mapview::kWhite);
+        drawText(graphics, fmt::format("{}%", gain.hitChance), 190, kFooterY);
+    }
     int y = kFooterY;
     for (const FollowUp& blow : blows) {
         y += kLineHeight;

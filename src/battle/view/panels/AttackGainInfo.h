@@ -8,7 +8,7 @@
 /// What the action being aimed would do to the general under the cursor.
 class AttackGainInfo : public GeneralPanel {
 public:
-    /// The main effect in a few words.
+    /// The main effect in a few words, or why a tap would refuse the action.
     struct Summary {
         const char* key;
         std::string detail = {};  ///< an amount or an item
@@ -37,6 +37,8 @@ private:
                   int64_t change) const;
 
     ActionSingleGain gain;
+    /// The word with which a tap refuses the action aimed at the general, as it would be spent for nothing; or null.
+    const char* refusal;
     std::vector<FollowUp> blows;
     ImagePtr lossSegment, gainSegment;
     int64_t hpShown;  ///< no more than is missing

@@ -58,20 +58,6 @@ std::string objectionTo(const ActionSingleGain& outcome, DPoint cell) {
     return outcome.cannotUse ? LL("wufashiyong") : "";
 }
 
-/// The candidate that a tap on the cell would carry out: the last one aimed there, as the controller takes it.
-const ActionGain* candidateAt(const BattleAI& ai, DPoint cell) {
-    const ActionGain* found = nullptr;
-    for (const auto& candidate : ai.gainList)
-        if (candidate->targetCell == cell) found = candidate.get();
-    return found;
-}
-
-/// A heal would be spent for nothing: the key of what its target has in full, or null.
-const char* healWasted(const ActionGain* action) {
-    if (!action || !action->restoresNothing()) return nullptr;
-    return action->gains[0].hpChange > 0 ? "hpyiman" : "mpyiman";
-}
-
 /// Whether the action grants its target a second extra action in this round, where the script allows only one.
 /// Otherwise the grant is noted.
 bool grantsSecondExtraAction(const ActionGain* action) {
@@ -203,7 +189,7 @@ void BattleScreen::clickTarget() {
 void BattleScreen::takeTarget(const ActionSingleGain& outcome) {
     if (const std::string objection = objectionTo(outcome, cursor()); !objection.empty()) return refuse(objection);
     if (fogged(cursor())) return cornerPress();
-    if (const char* full = healWasted(candidateAt(controler.ai, cursor()))) return refuse(LL(full));
+    if (const char* nothing = spentForNothingAt(cursor())) return refuse(LL(nothing));
 
     playSound(kSelectSound);
     controler.getSingleGain(cursorX, cursorY, 1);

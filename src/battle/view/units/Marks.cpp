@@ -186,6 +186,8 @@ void BattleActor::paintUnnormalState(DBufferGraphics* graphics, bool previewing,
 
 void BattleActor::paintHitChance(DBufferGraphics* graphics) const {
     if (modConst->BATTLE_INFO_STYLE == 1 || hitPercent == -1) return;
+    // A tap refuses an action that would be spent for nothing, so it promises no chance of landing.
+    if (mapview::spentForNothingAt(field::cellOf(actor))) return;
     drawOverCell(graphics, fmt::format("{}%", hitPercent), screenPos(), belowBar());
 }
 
