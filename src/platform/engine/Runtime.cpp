@@ -80,8 +80,10 @@ void Runtime::present() {
     const Renderer& record = director().getLastFrame();
     const FrameLayout layout = currentLayout();
     if (!shown_->wouldChange(record, layout)) return;
-    // Nor is one whose changes show nowhere, as a picture's pixels beyond the part of it that is drawn.
-    const std::optional<Rect>& damage = shown_->getDamage();
+    // Nor is one whose changes show nowhere, as a picture's pixels beyond the part of it that is drawn, or a node
+    // that moves beyond the world's edges.
+    std::optional<Rect> damage = shown_->getDamage();
+    if (damage) damage = damage->intersection(Rect({}, layout.world));
     if (!damage || (damage->size.width > 0 && damage->size.height > 0)) {
         pixelsShown_ += window_->present(record, layout, damage);
         ++framesShown_;

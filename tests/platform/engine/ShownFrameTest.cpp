@@ -213,4 +213,19 @@ TEST_F(WindowFrames, ASmallChangeIsDrawnOnlyWhereItShowsAndTheWindowKeepsTheRest
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(WindowFrames, AChangeBeyondTheWorldsEdgesDrawsNothing) {
+    LayerColor* drop = LayerColor::create(kWhite, 4, 4);
+    drop->setPosition({30, 120});
+    scene->addChild(drop);
+    ASSERT_TRUE(runtime.capture());
+    runtime.step();
+    const uint64_t shown = runtime.getFramesShown(), pixels = runtime.getPixelsShown();
+
+    // Above the top, as a drop of rain before it falls in: no pixel of the window changes.
+    drop->runAction(act::moveBy(10 * Director::kTickSeconds, {20, 10}));
+    runtime.step(12);
+    EXPECT_EQ(runtime.getFramesShown(), shown);
+    EXPECT_EQ(runtime.getPixelsShown(), pixels);
+}
+
 }  // namespace
