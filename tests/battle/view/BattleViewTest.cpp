@@ -365,24 +365,86 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OutcomePanel, testing::Values(std::pair(1350, 60
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 
-using SecondBlowLine = OutcomePanel;
+bool overlap(const DRect& one, const DRect& other) {
+    return one.x < other.x + other.width && other.x < one.x + one.width && one.y < other.y + other.height &&
+           other.y < one.y + one.height;
+}
+
+DRect cellBox(DPoint cell) {
+    const DPoint at = mapview::toScreen(cell);
+    return {at.x, at.y, kCellSize, kCellSize};
+}
+
+class SecondBlowLine : public OutcomePanel {
+protected:
+    /// Aren aims an attack from `from` at the raider on `foe`, the view centred on the raider, then moves the view to
+    /// `view`.
+    BattleActor& aim(DPoint from, DPoint foe, DPoint view) {
+        const DRect whole = mapview::screen();
+        const auto centred = [](int cell, int cells, int screen) {
+            return std::clamp(cell * kCellSize + kCellSize / 2 - screen / 2, 0,
+                              std::max(0, cells * kCellSize - screen));
+        };
+        history->view_x = centred(foe.x, history->map_width, whole.width);
+        history->view_y = centred(foe.y, history->map_height, whole.height);
+        clickCell(from.x, from.y);
+        screen->controler.SelectAction(0);
+        BattleActor& target = *BattleControler::getBattleActor(history->FindActorPosition(foe.x, foe.y)->actorId);
+        hoverCell(foe.x, foe.y);
+        screen->clear(screen->infoPopup);
+        EXPECT_LT(target.previewHp, 0);
+        history->view_x = view.x;
+        history->view_y = view.y;
+        return target;
+    }
+
+    /// Where the line of a second blow over the target shows: the pixels that it changes.
+    DRect secondBlowLine(BattleActor& target) {
+        const auto frame = [&] {
+            const DRect whole = mapview::screen();
+            paint();
+            std::vector<Pixel> pixels;
+            for (int i = 0; i < whole.width * whole.height; ++i)
+                pixels.push_back(chess().getGraphics()->getPixel(i % whole.width, i / whole.width));
+            return pixels;
+        };
+        const int width = mapview::screen().width;
+        target.doubleStrikePercent = 0;
+        const std::vector<Pixel> without = frame();
+        target.doubleStrikePercent = 2;
+        target.previewSecondHp = -30;
+        target.previewVaries = true;
+        const std::vector<Pixel> with = frame();
+        int left = width, top = mapview::screen().height, right = -1, bottom = -1;
+        for (int i = 0; i < std::ssize(with); ++i) {
+            if (with[i] == without[i]) continue;
+            left = std::min(left, i % width);
+            right = std::max(right, i % width);
+            top = std::min(top, i / width);
+            bottom = std::max(bottom, i / width);
+        }
+        EXPECT_GE(right, 0) << "no line was drawn";
+        return {left, top, right - left + 1, bottom - top + 1};
+    }
+
+    /// The line stands by its target, whole on the screen. Out of the cell, the font keeps a few blank rows between
+    /// its figures and the cell.
+    static void expectByItsTarget(const DRect& line, DPoint foe) {
+        constexpr int kGap = 4;
+        const DRect whole = mapview::screen(), cell = cellBox(foe);
+        EXPECT_TRUE(overlap(line, {cell.x - kGap, cell.y - kGap, kCellSize + 2 * kGap, kCellSize + 2 * kGap}))
+            << "the line strays from its target";
+        EXPECT_TRUE(line.x > 0 && line.y > 0 && line.x + line.width < whole.width &&
+                    line.y + line.height < whole.height)
+            << "the line runs off the screen";
+    }
+};
 
 // The line of a double strike's second blow, "+28~32 2%", is wider than a cell. It stands whole over its target and
 // leaves the attacker's cell as it was, on whichever side the attacker stands and wherever on the screen the target
 // stands.
 TEST_P(SecondBlowLine, StandsWholeOverItsTargetClearOfTheAttacker) {
     const DRect whole = mapview::screen();
-    const auto frame = [&] {
-        paint();
-        std::vector<Pixel> pixels;
-        for (int i = 0; i < whole.width * whole.height; ++i)
-            pixels.push_back(chess().getGraphics()->getPixel(i % whole.width, i / whole.width));
-        return pixels;
-    };
-    const auto overlap = [](const DRect& one, const DRect& other) {
-        return one.x < other.x + other.width && other.x < one.x + one.width && one.y < other.y + other.height &&
-               other.y < one.y + one.height;
-    };
     const DPoint foe{history->map_width / 2, history->map_height / 2};
     // Where the view puts the foe's cell: the screen's middle, or against each of its edges.
     const std::pair<const char*, DPoint> views[] = {
@@ -401,44 +463,11 @@ TEST_P(SecondBlowLine, StandsWholeOverItsTargetClearOfTheAttacker) {
             const DPoint from{foe.x + step.x, foe.y + step.y};
             openBattle();
             place(kAren, Side::Own, from.x, from.y);
-            BattleActor& target = place(kRaider, Side::Enemy, foe.x, foe.y);
-            history->view_x = views[0].second.x;
-            history->view_y = views[0].second.y;
-            clickCell(from.x, from.y);
-            screen->controler.SelectAction(0);
-            hoverCell(foe.x, foe.y);
-            screen->clear(screen->infoPopup);
-            ASSERT_LT(target.previewHp, 0);
-            history->view_x = view.x;
-            history->view_y = view.y;
-
-            target.doubleStrikePercent = 0;
-            const std::vector<Pixel> without = frame();
-            target.doubleStrikePercent = 2;
-            target.previewSecondHp = -30;
-            target.previewVaries = true;
-            const std::vector<Pixel> with = frame();
-            int left = whole.width, top = whole.height, right = -1, bottom = -1;
-            for (int i = 0; i < std::ssize(with); ++i) {
-                if (with[i] == without[i]) continue;
-                left = std::min(left, i % whole.width);
-                right = std::max(right, i % whole.width);
-                top = std::min(top, i / whole.width);
-                bottom = std::max(bottom, i / whole.width);
-            }
-            ASSERT_GE(right, 0) << "no line was drawn";
-            const DRect line{left, top, right - left + 1, bottom - top + 1};
+            place(kRaider, Side::Enemy, foe.x, foe.y);
+            const DRect line = secondBlowLine(aim(from, foe, view));
             if (!first) first = line;
-            // Out of the cell, the font keeps a few blank rows between its figures and the cell.
-            constexpr int kGap = 4;
-            const DPoint foeAt = mapview::toScreen(foe), fromAt = mapview::toScreen(from);
-            EXPECT_TRUE(overlap(line, {foeAt.x - kGap, foeAt.y - kGap, kCellSize + 2 * kGap, kCellSize + 2 * kGap}))
-                << "the line strays from its target";
-            EXPECT_FALSE(overlap(line, {fromAt.x, fromAt.y, kCellSize, kCellSize}))
-                << "the line runs into the attacker's cell";
-            EXPECT_TRUE(line.x > 0 && line.y > 0 && line.x + line.width < whole.width &&
-                        line.y + line.height < whole.height)
-                << "the line runs off the screen";
+            expectByItsTarget(line, foe);
+            EXPECT_FALSE(overlap(line, cellBox(from))) << "the line runs into the attacker's cell";
             // The same figures everywhere, give or take a pixel that the ground under them shares with the text.
             EXPECT_NEAR(line.width, first->width, 2) << "the line is cut";
             if ((view == views[0].second && step == sides[1].second) ||
@@ -446,6 +475,49 @@ TEST_P(SecondBlowLine, StandsWholeOverItsTargetClearOfTheAttacker) {
                 shot(fmt::format("second-blow-{}x{}-{}", GetParam().first, GetParam().second,
                                  view == views[0].second ? "middle" : "edge"));
         }
+    }
+}
+
+// Out of its cell, the line keeps clear of the other generals around its target, foes and comrades alike, with their
+// figures and marks: behind the target, as at the first raid on the bridge, and beside it where the screen's edge
+// sends the line above or below the cell.
+TEST_P(SecondBlowLine, KeepsClearOfTheGeneralsAroundItsTarget) {
+    const DRect whole = mapview::screen();
+    const int row = 5, lastColumn = history->map_width - 1;
+    const DPoint middle{history->map_width / 2, row}, rightEdge{lastColumn, row}, leftEdge{0, row};
+    const DPoint middleView{middle.x * kCellSize + kCellSize / 2 - whole.width / 2, 0};
+    const DPoint rightView{history->map_width * kCellSize - whole.width, 0};
+    struct Case {
+        const char* name;
+        DPoint foe, view, from;
+        std::vector<std::pair<int, DPoint>> others;  ///< rows of the general table, a step from the foe
+    };
+    const Case cases[] = {
+        {"a foe behind the target", middle, middleView, {-1, 0}, {{kRaider + 1, {1, 0}}}},
+        {"foes behind and above the target",
+         middle,
+         middleView,
+         {-1, 0},
+         {{kRaider + 1, {1, 0}}, {kRaider + 2, {0, -1}}}},
+        {"at the right edge, a foe above the target", rightEdge, rightView, {-1, 0}, {{kRaider + 1, {0, -1}}}},
+        {"at the left edge, a comrade above the attacker", leftEdge, {0, 0}, {1, 0}, {{kBrisa, {1, -1}}}},
+    };
+    for (const Case& use : cases) {
+        SCOPED_TRACE(use.name);
+        openBattle();
+        const DPoint from{use.foe.x + use.from.x, use.foe.y + use.from.y};
+        place(kAren, Side::Own, from.x, from.y);
+        place(kRaider, Side::Enemy, use.foe.x, use.foe.y);
+        for (const auto& [general, step] : use.others)
+            place(general, general < kRaider ? Side::Own : Side::Enemy, use.foe.x + step.x, use.foe.y + step.y);
+        const DRect line = secondBlowLine(aim(from, use.foe, use.view));
+        expectByItsTarget(line, use.foe);
+        EXPECT_FALSE(overlap(line, cellBox(from))) << "the line runs into the attacker's cell";
+        for (const auto& [general, step] : use.others)
+            EXPECT_FALSE(overlap(line, cellBox({use.foe.x + step.x, use.foe.y + step.y})))
+                << "the line runs into the cell of the general a step " << step.x << " " << step.y << " from the foe";
+        if (&use == &cases[0] || &use == &cases[2])
+            shot(fmt::format("second-blow-{}x{}-among-{}", GetParam().first, GetParam().second, &use - cases));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "battle/BattleActor.h"
@@ -120,10 +121,24 @@ bool holds(const DRect& outer, const DRect& inner) {
            inner.y + inner.height <= outer.y + outer.height;
 }
 
+/// Whether the box lies over the cell of a general whom the player sees, other than the one whose cell is at `own`.
+bool coversAnotherGeneral(const DRect& box, DPoint own) {
+    bool covers = false;
+    const auto visit = [&](const HistoryActor* other) {
+        const DPoint cell = mapview::toScreen(field::cellOf(other));
+        if (cell != own && !mapview::concealed(*other) && overlaps(box, {cell.x, cell.y, kCellSize, kCellSize}))
+            covers = true;
+    };
+    field::forEachOfCamp(false, visit);
+    field::forEachOfCamp(true, visit);
+    return covers;
+}
+
 /// Where a line of the size given stands over the general's cell at `at`, `down` below its top. A line that fits stands
 /// at the cell's right edge. A wider one runs out of the cell on the side away from the general whose action is aimed,
 /// and where the screen's edge stops it there, just above or below the cell: whole on the screen, and clear of the
-/// acting general's cell.
+/// acting general's cell. Out of its cell it keeps clear of every other general's cell too, with his figures and
+/// marks, where any place around the cell is; where none is, it stands in the first place that the rest allows.
 DPoint placeLine(int width, int height, DPoint at, int down) {
     const int right = at.x + kCellSize - kBarInset - width, left = at.x + kBarInset;
     if (right >= left) return {right, at.y + down};
@@ -139,13 +154,16 @@ DPoint placeLine(int width, int height, DPoint at, int down) {
     const int rows[] = {at.y + down, upper ? above : below, upper ? below : above};
 
     const DRect whole = mapview::screen(), actingCell{actingAt.x, actingAt.y, kCellSize, kCellSize};
+    std::optional<DPoint> crowded;
     for (const int y : rows) {
         for (const int x : across) {
             const DRect line{x, y, width, height};
-            if (holds(whole, line) && !(acting && overlaps(line, actingCell))) return {x, y};
+            if (!holds(whole, line) || (acting && overlaps(line, actingCell))) continue;
+            if (!coversAnotherGeneral(line, at)) return {x, y};
+            if (!crowded) crowded = DPoint{x, y};
         }
     }
-    return {across[0], at.y + down};
+    return crowded.value_or(DPoint{across[0], at.y + down});
 }
 
 /// The figures, one after another with a gap between them that reads wider than the font's blank.
