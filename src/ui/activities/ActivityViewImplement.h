@@ -12,6 +12,7 @@
 #include "platform/engine/base/Ref.h"
 #include "ui/activities/centre/LuckyTurntable.h"
 #include "ui/activities/screen/ActivityView.h"
+#include "ui/common/PanelBack.h"
 
 class AchievementLists;
 class HistoryGood;
@@ -405,6 +406,9 @@ private:
 
     std::unique_ptr<HistoryGood> detailGood;
     engine::Ref<engine::TouchListener> tipCloser;
+    /// Back closes the newest panel that the screen shows over itself, and only it, as the panel's own close or cancel
+    /// does; with none of them showing it closes the screen.
+    PanelBack tipBack, creditsDetailBack, creditsExchangeBack, exchangeBack, exchangeConfirmBack, discountBuyBack;
     /// Replies that draw on the screen; a hidden screen drops them.
     Lifetime lifetime;
     bool scheduledShareTime = false;

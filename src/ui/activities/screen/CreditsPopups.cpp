@@ -28,6 +28,7 @@ void ActivityViewImplement::showCreditsDetailNode(const Json::Value& consume, co
     auto* close = widgets::require<widgets::Button>(popup, "Button_1");
     givePressFeedback(close);
     bindClick(close, [this, popup] { closeCreditsPopup(popup); });
+    creditsDetailBack.watch(popup, [this, popup] { closeCreditsPopup(popup); });
 }
 
 void ActivityViewImplement::showCreditsExchangeNode(const Json::Value& entry, int acID, int activityIndex) {
@@ -39,6 +40,7 @@ void ActivityViewImplement::showCreditsExchangeNode(const Json::Value& entry, in
                                              .confirm = [this] { onCreditsExchangeConfirmClick(); },
                                              .plus = [this] { onCreditsExchangeTimesPlusClick(); },
                                              .minus = [this] { onCreditsExchangeTimesMinusClick(); }});
+    creditsExchangeBack.watch(creditsExchangeNode, [this] { closeCreditsPopup(creditsExchangeNode); });
 }
 
 void ActivityViewImplement::fillCreditsPopup(widgets::Widget* popup, const Json::Value& consume,

@@ -125,6 +125,7 @@ void ActivityViewImplement::onDiscountBuyButtonClick(const DiscountShopMall* rec
     discountBuyRecord = record;
     discountBuyBound = record->fNum;
     if (!discountBuyNode->getParent()) addChild(discountBuyNode);
+    discountBuyBack.watch(discountBuyNode, [this] { onDiscountBuyCancelClick(); });
 
     const HistoryGood good(record->good_id, record->level);
     const int goodId = good.GetGoodID();

@@ -42,6 +42,7 @@ int exchangesLeft(const LuckyTurntable& table, int position) {
 
 void ActivityViewImplement::loadExchangeNode() {
     if (!exchangeNode->getParent()) luckyTableNode->addChild(exchangeNode);
+    exchangeBack.watch(exchangeNode, [this] { exchangeNode->removeFromParent(); });
     const auto* frame = require<widgets::Widget>(exchangeNode, "Image_1");
     const auto* panel = require<widgets::Widget>(exchangeNode, "Panel_1");
     exchangeNode->setPositionX((frame->getWidth() * frame->getScaleX() - panel->getWidth() * panel->getScaleX()) / 2 +
@@ -89,6 +90,7 @@ void ActivityViewImplement::onExchangeItemIconClick(const GoldMall* mall) {
 void ActivityViewImplement::onExchangeItemButtonClick(const GoldMall* mall, int position) {
     exchangeQuantity = 1;
     if (!exchangeConfirmNode->getParent()) exchangeNode->addChild(exchangeConfirmNode);
+    exchangeConfirmBack.watch(exchangeConfirmNode, [this] { exchangeConfirmNode->removeFromParent(); });
     engine::Node* popup = exchangeConfirmNode;
     require<widgets::ImageView>(popup, "Image_2")->loadTexture(goodsPicture(mall));
     require<widgets::Text>(popup, "Text_ixon_name")->setText(LuckyTurntable::goodsName(mall->gold_id));

@@ -89,6 +89,7 @@ void ActivityViewImplement::showRewardTip(const std::string& picture, const std:
         };
         engine::EventDispatcher::getInstance()->addEventListener(tipCloser, kBeforeEveryNode);
     }
+    tipBack.watch(itemTipNode, [this] { closeRewardTip(); });
     if (!picture.empty()) widgets::require<widgets::Widget>(itemTipNode, "Image_icon")->setPicture(picture);
     widgets::require<widgets::Text>(itemTipNode, "Text_icon_name")->setText(name);
     widgets::require<widgets::Text>(widgets::require<widgets::Widget>(itemTipNode, "ListView_1"), "Text_icon_name_0")
