@@ -123,6 +123,22 @@ TEST_F(StillFrames, AChangeOfAFewPixelsDamagesOnlyTheirPlace) {
     EXPECT_TRUE(tickChanges());
     expectDamage(Rect(10, 10, 14, 4));
 
+    // Beneath flat colour that covers it whole, a change shows nowhere; beneath a faint one, it shows.
+    LayerColor* cover = add(LayerColor::create(kBlue, 100, 100));
+    tickChanges();
+    frame.set(20, 20, kBlue);
+    pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+    EXPECT_TRUE(tickChanges());
+    EXPECT_EQ(shown.getDamage(), Rect());
+    cover->setOpacity(128);
+    tickChanges();
+    frame.set(20, 20, kRed);
+    pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+    EXPECT_TRUE(tickChanges());
+    expectDamage(pixelAt(20, 20));
+    cover->removeFromParent();
+    tickChanges();
+
     // A new size of the picture is all of it, as is another layout.
     Image larger(60, 40, kRed);
     pixels->updatePixels(larger.pixels.data(), larger.width, larger.height);
@@ -195,6 +211,19 @@ TEST_F(WindowFrames, ASmallChangeIsDrawnOnlyWhereItShowsAndTheWindowKeepsTheRest
     runtime.step(3);
     EXPECT_EQ(runtime.getFramesShown(), 2U);
     EXPECT_LE(runtime.getPixelsShown() - whole, 100U);
+
+    // Nor beneath a picture opaque throughout that covers it, as a screen's backdrop covers the camp.
+    Sprite* backdrop = Sprite::createWithTexture(Texture::createWithImage(Image(8, 8, kWhite)));
+    backdrop->setScale(100.0f / 8);
+    backdrop->setPosition({50, 50});
+    scene->addChild(backdrop);
+    runtime.step();
+    const uint64_t covered = runtime.getFramesShown();
+    frame.set(12, 5, kBlue);
+    pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+    runtime.step(3);
+    EXPECT_EQ(runtime.getFramesShown(), covered);
+    backdrop->removeFromParent();
 
     // Many small changes later, the window shows what a whole frame draws.
     LayerColor* spark = LayerColor::create(kWhite, 6, 6);

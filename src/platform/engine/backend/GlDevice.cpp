@@ -133,21 +133,26 @@ void setSampling(GLint filter) {
     gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-/// Premultiplied, so that filtering leaves no dark fringe around transparent parts.
-void premultiply(Image& image) {
+/// Premultiplied, so that filtering leaves no dark fringe around transparent parts. True when every pixel is opaque.
+bool premultiply(Image& image) {
+    bool opaque = true;
     uint8_t* const end = image.pixels.data() + image.pixels.size();
     for (uint8_t* pixel = image.pixels.data(); pixel != end; pixel += sizeof(Color4B)) {
         if (pixel[3] == 255) continue;
+        opaque = false;
         for (int channel = 0; channel < 3; ++channel)
             pixel[channel] = static_cast<uint8_t>(pixel[channel] * pixel[3] / 255);
     }
+    return opaque;
 }
 
-void upload(Image image) {
+/// True when every pixel is opaque.
+bool upload(Image image) {
     if (image.pixels.empty()) image = Image(1, 1);
-    premultiply(image);
+    const bool opaque = premultiply(image);
     gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    image.pixels.data());
+    return opaque;
 }
 
 /// Only the rows and columns of `part` (in whole pixels from the top left) of a picture uploaded before.
@@ -259,7 +264,7 @@ void GlDevice::bind(Texture* texture) {
     texture->copyPending();
     const Rect unsent = std::exchange(texture->unsent_, {});
     if (std::exchange(texture->stale_, false))
-        upload(texture->paint_ ? texture->paint_() : texture->image_);
+        texture->opaque_ = upload(texture->paint_ ? texture->paint_() : texture->image_);
     else if (unsent.size.width > 0 && unsent.size.height > 0)
         uploadPart(texture->image_, unsent);
     setSampling(texture->smooth_ ? GL_LINEAR : GL_NEAREST);

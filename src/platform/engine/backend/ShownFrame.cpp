@@ -1,6 +1,7 @@
 #include "platform/engine/backend/ShownFrame.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -63,19 +64,74 @@ Rect placeOf(const Vertex* corners, const Rect& part) {
     return place->intersection(boxAround(corners, 3));
 }
 
+/// Whether two triangles fill `box` between them: each has three of its corners, and they leave out opposite ones.
+bool fillsBox(const Vertex* triangles, const Rect& box) {
+    int left[2] = {};
+    for (int triangle = 0; triangle < 2; ++triangle) {
+        int corners = 0;
+        for (const Vertex* vertex = triangles + 3 * triangle; vertex != triangles + 3 * (triangle + 1); ++vertex) {
+            const Vec2 at = vertex->position;
+            if ((at.x != box.minX() && at.x != box.maxX()) || (at.y != box.minY() && at.y != box.maxY())) return false;
+            corners |= 1 << ((at.x == box.maxX()) | (at.y == box.maxY()) << 1);
+        }
+        if (std::popcount(static_cast<unsigned>(corners)) != 3) return false;
+        left[triangle] = std::countr_zero(static_cast<unsigned>(~corners & 0xF));
+    }
+    return (left[0] ^ left[1]) == 3;
+}
+
+/// The places that a command paints over whole, hiding what was drawn there before: its quads that replace what is
+/// there, or that are opaque at every corner and of flat colour or of a picture opaque throughout.
+void addCovers(const Renderer::Command& command, const Vertex* first, const Rect& scissor, std::vector<Rect>& into) {
+    if (command.program) return;
+    const bool replaces = command.blend == BlendMode::Opaque;
+    if (!replaces && (command.blend != BlendMode::Normal || (command.texture && !command.texture->isOpaque()))) return;
+    for (const Vertex* quad = first; quad + 6 <= first + command.vertexCount; quad += 6) {
+        if (!replaces && std::any_of(quad, quad + 6, [](const Vertex& vertex) { return vertex.color.a != 255; }))
+            continue;
+        const Rect box = boxAround(quad, 6);
+        if (box.size.width > 0 && box.size.height > 0 && fillsBox(quad, box)) into.push_back(box.intersection(scissor));
+    }
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+    return outer.minX() <= inner.minX() && outer.minY() <= inner.minY() && inner.maxX() <= outer.maxX() &&
+           inner.maxY() <= outer.maxY();
+}
+
 }  // namespace
 
-std::optional<Rect> ShownFrame::findDamage(const Renderer& record) const {
-    std::optional<Rect> damage;
+std::optional<Rect> ShownFrame::findDamage(const Renderer& record, const FrameLayout& layout) const {
+    using Kind = Renderer::Command::Kind;
+    // What each command changed, and after how many covers were found: a later cover over it hides the change.
+    struct Change {
+        Rect place;
+        size_t coversBefore;
+    };
+    std::vector<Change> changes;
+    std::vector<Rect> covers;
+    std::vector<Rect> scissors{Rect({}, layout.world)};
+    int stencils = 0;
     const auto& vertices = record.vertices();
     for (size_t i = 0; i < commands_.size(); ++i) {
         const Renderer::Command& command = record.commands()[i];
-        if (command.kind != Renderer::Command::Kind::Triangles || command.vertexCount <= 0) continue;
+        if (command.kind == Kind::PushScissor) scissors.push_back(scissors.back().intersection(command.scissor));
+        if (command.kind == Kind::PopScissor && scissors.size() > 1) scissors.pop_back();
+        if (command.kind == Kind::BeginStencil) ++stencils;
+        if (command.kind == Kind::EndStencil) stencils = std::max(stencils - 1, 0);
+        if (command.kind != Kind::Triangles || command.vertexCount <= 0) continue;
         const size_t first = command.firstVertex, count = command.vertexCount;
         if (first + count > vertices.size() || first + count > vertices_.size()) return std::nullopt;
+        const auto addChange = [&](const Rect& place) {
+            if (place.size.width > 0 && place.size.height > 0) changes.push_back({place, covers.size()});
+        };
+        const size_t coversBefore = covers.size();
+        if (stencils == 0) addCovers(command, &vertices[first], scissors.back(), covers);
         if (std::memcmp(&vertices[first], &vertices_[first], count * sizeof(Vertex)) != 0) {
-            add(damage, boxAround(&vertices_[first], command.vertexCount));
-            add(damage, boxAround(&vertices[first], command.vertexCount));
+            // A command that moves hides nothing that it did not hide before.
+            covers.resize(coversBefore);
+            addChange(boxAround(&vertices_[first], command.vertexCount));
+            addChange(boxAround(&vertices[first], command.vertexCount));
             continue;
         }
         if (!command.texture) continue;
@@ -88,7 +144,19 @@ std::optional<Rect> ShownFrame::findDamage(const Renderer& record) const {
         if (width <= 0 || height <= 0) return std::nullopt;
         const Rect part(changed.minX() / width, changed.minY() / height, changed.size.width / width,
                         changed.size.height / height);
-        for (size_t corner = 0; corner + 3 <= count; corner += 3) add(damage, placeOf(&vertices[first + corner], part));
+        // A picture that changed may no longer be opaque where it covers.
+        covers.resize(coversBefore);
+        for (size_t corner = 0; corner + 3 <= count; corner += 3) addChange(placeOf(&vertices[first + corner], part));
+    }
+    // The device draws a pixel or two around the damage, where a change may reach through filtering.
+    const float margin = 2 * layout.world.width / std::max(layout.viewport.size.width, 1.0f);
+    std::optional<Rect> damage;
+    for (const Change& change : changes) {
+        const Rect reach(change.place.minX() - margin, change.place.minY() - margin,
+                         change.place.size.width + 2 * margin, change.place.size.height + 2 * margin);
+        if (std::none_of(covers.begin() + static_cast<ptrdiff_t>(change.coversBefore), covers.end(),
+                         [&](const Rect& cover) { return contains(cover, reach); }))
+            add(damage, change.place);
     }
     return damage ? damage : std::optional<Rect>(Rect());
 }
@@ -113,7 +181,7 @@ bool ShownFrame::wouldChange(const Renderer& record, const FrameLayout& layout) 
         if (taken == uniforms_.end() || taken->second != program->getUniforms()) return true;
     }
     if (!changed) return false;
-    damage_ = findDamage(record);
+    damage_ = findDamage(record, layout);
     return true;
 }
 

@@ -30,8 +30,9 @@ private:
         unsigned revision = 0;
     };
 
-    /// The damage that the commands make, from what they showed and what they show now.
-    std::optional<Rect> findDamage(const Renderer& record) const;
+    /// The damage that the commands make, from what they showed and what they show now, but for what a later command
+    /// paints over whole.
+    std::optional<Rect> findDamage(const Renderer& record, const FrameLayout& layout) const;
 
     bool remembered_ = false;
     std::optional<Rect> damage_;

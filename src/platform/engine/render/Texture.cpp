@@ -139,6 +139,7 @@ void Texture::updatePixels(const void* rgba, int width, int height, int rowPixel
         }
     }
     if (!resized && bottom < 0) return;
+    opaque_ = false;
     const Rect whole(0, 0, image_.width, image_.height);
     const Rect changed = resized ? whole : Rect(left, top, right + 1 - left, bottom + 1 - top);
     const auto add = [](Rect& into, const Rect& more) {

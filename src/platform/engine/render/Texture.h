@@ -41,6 +41,8 @@ public:
     /// that changed its size or is painted changed whole.
     const Rect& getShownChange() const { return shownChange_; }
     void takeShownChange() { shownChange_ = {}; }
+    /// Whether every pixel was opaque when the device last took the whole picture, and none has changed since.
+    bool isOpaque() const { return opaque_; }
     /// Linear filtering (the default) or hard pixels.
     void setSmooth(bool smooth) { smooth_ = smooth; }
     bool isSmooth() const { return smooth_; }
@@ -58,6 +60,7 @@ private:
     std::function<Image()> paint_;
     std::optional<Pending> pending_;
     bool smooth_ = true;
+    bool opaque_ = false;
     bool stale_ = true;  ///< The device uploads the whole picture.
     Rect unsent_;        ///< Else this part of it.
     Rect shownChange_;
