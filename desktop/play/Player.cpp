@@ -88,7 +88,8 @@ void Player::rest(int seconds) {
         const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
         return seconds(usage.ru_utime) + seconds(usage.ru_stime);
     };
-    const uint64_t framesBefore = runtime_.getFramesShown(), pixelsBefore = runtime_.getPixelsShown();
+    const uint64_t framesBefore = runtime_.getFramesShown(), pixelsBefore = runtime_.getPixelsShown(),
+                   drawsBefore = runtime_.getDrawsShown();
     const double processorBefore = processorSeconds();
     const Time::time_point start = Time::now();
     auto due = start;
@@ -99,9 +100,9 @@ void Player::rest(int seconds) {
         std::this_thread::sleep_until(due);
     }
     const double elapsed = std::chrono::duration<double>(Time::now() - start).count();
-    engine::log::info("rested {} s: {} frames drawn, {} pixels shown, {:.3f} of a core", seconds,
-                      runtime_.getFramesShown() - framesBefore, runtime_.getPixelsShown() - pixelsBefore,
-                      (processorSeconds() - processorBefore) / elapsed);
+    engine::log::info("rested {} s: {} frames drawn in {} draws, {} pixels shown, {:.3f} of a core", seconds,
+                      runtime_.getFramesShown() - framesBefore, runtime_.getDrawsShown() - drawsBefore,
+                      runtime_.getPixelsShown() - pixelsBefore, (processorSeconds() - processorBefore) / elapsed);
 }
 
 void Player::tap(engine::Vec2 pixel, int heldTicks) {

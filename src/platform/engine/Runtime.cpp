@@ -179,6 +179,10 @@ void Runtime::windowExposed() {
     shown_->forget();
 }
 
+uint64_t Runtime::getDrawsShown() const {
+    return window_ ? window_->getDrawsShown() : 0;
+}
+
 std::optional<Image> Runtime::capture() {
     return openWindow() ? window_->capture(director().getLastFrame(), currentLayout()) : std::nullopt;
 }

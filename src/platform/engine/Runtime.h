@@ -68,6 +68,8 @@ public:
     uint64_t getFramesShown() const { return framesShown_; }
     /// How many pixels those frames changed in the window, which a small change keeps to about its own.
     uint64_t getPixelsShown() const { return pixelsShown_; }
+    /// How many draws those frames made, which a small change keeps to those that reach it.
+    uint64_t getDrawsShown() const;
 
     /// The last tick's frame. Nothing, and logged, when no graphics context can be had.
     std::optional<Image> capture();

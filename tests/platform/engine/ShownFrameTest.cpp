@@ -193,6 +193,11 @@ TEST_F(WindowFrames, ASmallChangeIsDrawnOnlyWhereItShowsAndTheWindowKeepsTheRest
     screen->setPosition({50, 50});
     scene->addChild(screen);
     scene->addChild(Label::create("glow", 12));
+    for (int i = 0; i < 6; ++i) {
+        Label* mark = Label::create(std::string(1, static_cast<char>('a' + i)), 8);
+        mark->setPosition({15.0f * i + 10, 90});
+        scene->addChild(mark);
+    }
     ASSERT_TRUE(runtime.capture());
     runtime.step();
     const uint64_t whole = 200 * 200;
@@ -205,12 +210,16 @@ TEST_F(WindowFrames, ASmallChangeIsDrawnOnlyWhereItShowsAndTheWindowKeepsTheRest
     runtime.step(3);
     EXPECT_EQ(runtime.getFramesShown(), 1U);
 
-    // A lantern's glow of a pixel that shows costs about its own pixels, four of the window's and a margin.
+    // A lantern's glow of a pixel that shows costs about its own pixels, four of the window's and a margin, and the
+    // draws of what lies there, the ground and the picture, and of none of the labels.
+    const uint64_t draws = runtime.getDrawsShown();
+    EXPECT_GE(draws, 9U);
     frame.set(10, 5, kGreen);
     pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
     runtime.step(3);
     EXPECT_EQ(runtime.getFramesShown(), 2U);
     EXPECT_LE(runtime.getPixelsShown() - whole, 100U);
+    EXPECT_EQ(runtime.getDrawsShown() - draws, 2U);
 
     // Nor beneath a picture opaque throughout that covers it, as a screen's backdrop covers the camp.
     Sprite* backdrop = Sprite::createWithTexture(Texture::createWithImage(Image(8, 8, kWhite)));

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/SharedLibrary.h"
@@ -270,7 +271,22 @@ void GlDevice::bind(Texture* texture) {
     setSampling(texture->smooth_ ? GL_LINEAR : GL_NEAREST);
 }
 
+bool GlDevice::reachesScissor(const Renderer& record, const Renderer::Command& command) const {
+    const Rect& scissor = scissors_.back();
+    if (command.vertexCount <= 0) return false;
+    const auto vertices = std::span(record.vertices()).subspan(command.firstVertex, command.vertexCount);
+    float minX = vertices.front().position.x, maxX = minX, minY = vertices.front().position.y, maxY = minY;
+    for (const Vertex& vertex : vertices) {
+        minX = std::min(minX, vertex.position.x);
+        maxX = std::max(maxX, vertex.position.x);
+        minY = std::min(minY, vertex.position.y);
+        maxY = std::max(maxY, vertex.position.y);
+    }
+    return minX < scissor.maxX() && scissor.minX() < maxX && minY < scissor.maxY() && scissor.minY() < maxY;
+}
+
 void GlDevice::drawTriangles(const Renderer::Command& command, const FrameLayout& layout) {
+    ++draws_;
     const ShaderProgram* custom = maskThreshold_ ? nullptr : command.program.get();
     GLuint program = custom ? programFor(custom->getVertexSource(), custom->getFragmentSource()) : 0;
     if (program == 0) program = maskThreshold_ ? maskProgram_ : plainProgram_;
@@ -352,7 +368,10 @@ void GlDevice::play(const Renderer& record, const FrameLayout& layout) {
     using Kind = Renderer::Command::Kind;
     for (const Renderer::Command& command : record.commands()) {
         switch (command.kind) {
-            case Kind::Triangles: drawTriangles(command, layout); break;
+            case Kind::Triangles:
+                // Where only a part of the frame is played, what lies wholly outside it would draw no pixel.
+                if (!damage_ || reachesScissor(record, command)) drawTriangles(command, layout);
+                break;
             case Kind::PushScissor:
                 scissors_.push_back(scissors_.back().intersection(command.scissor));
                 applyScissor(layout);
@@ -372,6 +391,13 @@ void GlDevice::play(const Renderer& record, const FrameLayout& layout) {
 }
 
 Rect GlDevice::show(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage) {
+    const uint64_t drawsBefore = draws_;
+    const Rect changed = showInFrame(record, layout, damage);
+    drawsShown_ += draws_ - drawsBefore;
+    return changed;
+}
+
+Rect GlDevice::showInFrame(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage) {
     if (frameKeepsPixels_) {
         // A frame of another size keeps nothing of the last.
         damage_ = std::exchange(keptSize_, layout.frame) == layout.frame ? damage : std::nullopt;

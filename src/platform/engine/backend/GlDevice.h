@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@ public:
     /// A frame that keeps its pixels from one show to the next, such as a window's buffer that is copied out in part
     /// and never swapped, needs no picture of its own: a small change then costs no more than its own pixels.
     void setFrameKeepsPixels(bool keeps) { frameKeepsPixels_ = keeps; }
+    /// How many draws the shows have made, of which a small change makes only those that reach it.
+    uint64_t getDrawsShown() const { return drawsShown_; }
     /// Plays into a buffer of its own and reads that back.
     std::optional<Image> capture(const Renderer& record, const FrameLayout& layout);
     /// Reads back what the shows left: the frame that keeps its pixels, or the device's picture of it.
@@ -45,6 +48,9 @@ public:
     static void forget(const Texture& texture);
 
 private:
+    Rect showInFrame(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage);
+    /// Whether the command's triangles reach into the scissor.
+    bool reachesScissor(const Renderer& record, const Renderer::Command& command) const;
     void drawTriangles(const Renderer::Command& command, const FrameLayout& layout);
     void bind(Texture* texture);
     /// 0 when the sources do not compile.
@@ -63,6 +69,8 @@ private:
     std::optional<float> maskThreshold_;  // set while a stencil is being painted
     std::optional<Rect> damage_;          // set while a show plays a part of the frame
     Rect played_;                         // the pixels that the last play drew, from the frame's bottom left
+    uint64_t draws_ = 0;
+    uint64_t drawsShown_ = 0;
     bool frameKeepsPixels_ = false;
     Size keptSize_;  // of the frame that kept them
     unsigned canvas_ = 0, canvasTarget_ = 0, canvasStencil_ = 0;

@@ -22,6 +22,8 @@ public:
     void deliverEvents(Runtime& runtime);
     /// Gives how many pixels of the window it changed.
     int64_t present(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage = {});
+    /// How many draws the presents made.
+    uint64_t getDrawsShown() const { return device_ ? device_->getDrawsShown() : 0; }
     std::optional<Image> capture(const Renderer& record, const FrameLayout& layout);
     /// What the presents left in the window's own buffer, or in the picture kept of it.
     std::optional<Image> captureShown(const FrameLayout& layout);
