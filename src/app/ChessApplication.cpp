@@ -18,12 +18,14 @@
 #include "graphics/ChessViewTool.h"
 #include "net/AnalyticsEvent.h"
 #include "net/KQDa.h"
+#include "net/LoginRefusal.h"
 #include "net/QvAccountState.h"
 #include "net/StatConfig.h"
 #include "pay/QDSupport.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/audio/Audio.h"
+#include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
@@ -110,6 +112,7 @@ ChessApplication::ChessApplication() {
 }
 
 ChessApplication::~ChessApplication() {
+    engine::HttpClient::watchAnswers({});
     instance = nullptr;
 }
 
@@ -122,6 +125,10 @@ bool ChessApplication::applicationDidFinishLaunching() {
     host::DesktopHost::onTestPayment = askTestPayment;
     host::DesktopHost::packageName = kJavaPackage;
     widgets::setTranslator(LL);
+    // Whichever request finds that the service no longer knows the login, the device logs in again.
+    engine::HttpClient::watchAnswers([](const engine::HttpResponse& answer) {
+        if (online::refusesTheLogin(answer)) LoginViewController::getInstance()->logInAgain();
+    });
 
     search_paths::addGameHall();
     GameHallConst::initInstance();

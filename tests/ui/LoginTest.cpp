@@ -11,10 +11,13 @@
 #include "net/HttpManager.h"
 #include "pay/QDSupport.h"
 #include "platform/engine/net/HttpClient.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/host/DesktopHost.h"
+#include "service/GameSecrets.h"
 #include "service/Service.h"
+#include "service/Store.h"
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
 #include "ui/account/achievements/AchievementsManager.h"
@@ -55,6 +58,45 @@ TEST_F(LoginTest, AVisitorKeepsHisNumberAndItStaysOutOfTheLog) {
     EXPECT_EQ(qvData->playerToken, token);
     EXPECT_EQ(log.find(token), log.npos);
     EXPECT_EQ(log.find(number), log.npos);
+}
+
+// A service whose accounts began anew, as one started again on an empty folder, knows none of the tokens that it gave
+// before. The first request that it refuses so tells the player, however many were out, and the device logs in again
+// with its own number, as at start.
+TEST_F(LoginTest, ALoginThatTheServiceNoLongerKnowsLogsInAgainAndSaysSo) {
+    launch();
+    const std::string token = qvData->playerToken, number = qvData->visitorphone;
+    const std::string address = service().address();
+    service().stop();
+    support::TempDir empty;
+    service::Service anew({.dataFolder = empty.path(),
+                           .resources = support::contentDir(),
+                           .secrets = service::gameSecrets(),
+                           .now = engine::Clock::nowSeconds});
+    ASSERT_TRUE(anew.start(std::stoi(address.substr(address.rfind(':') + 1))));
+
+    play("tap Button_yh\nwait-for text \"" + LL("login_unknown") + "\"\nwait 20");
+    shot("login-unknown");
+    play("tap text OK\nwait 30\nexpect not text \"" + LL("login_unknown") + "\"");
+    EXPECT_NE(qvData->playerToken, token);
+    EXPECT_EQ(qvData->visitorphone, number);
+    EXPECT_EQ(ChessReadFile("fake_phone_num", true), number + '\0');
+    anew.withStore([](service::Store& store) { EXPECT_TRUE(store.peekAccount(qvData->playerToken)); });
+    EXPECT_EQ(anew.received("/vlogin2017").at(0).field("visitorphone"), number);
+
+    // The answer to a request of the earlier login that comes after the new one is no news of the new one.
+    engine::HttpClient::send({.method = engine::HttpRequest::Method::Post,
+                              .url = address + "/getprofile",
+                              .body = "{}",
+                              .headers = {"token: " + token, "Content-Type: application/json"}});
+    step(4);
+    play("expect not text \"" + LL("login_unknown") + "\"");
+    ASSERT_EQ(anew.received("/getprofile").back().header("token"), token);
+
+    // The new login is the service's own: the profile opens, and nobody logs in again.
+    play("key back\nwait 20\ntap Button_yh\nwait-for text \"Your profile\"");
+    EXPECT_EQ(anew.received("/vlogin2017").size(), 1u);
+    anew.stop();
 }
 
 TEST_F(LoginTest, ALaunchLogsInWithTheNumberThatAnEarlierRunStored) {

@@ -20,6 +20,10 @@ constexpr size_t kMaxBodySize = size_t{1} << 30;
 constexpr const char* kMethodNames[] = {"GET", "POST", "PUT", "DELETE"};
 
 int timeoutLimit = 0;
+HttpClient::Callback& watcher() {
+    static HttpClient::Callback callback;
+    return callback;
+}
 
 /// The transfer library is loaded by the first request, on the thread that sends it: the game does not wait for its
 /// twenty-odd libraries of protocols and certificates to map.
@@ -144,6 +148,7 @@ void HttpClient::send(HttpRequest request, Callback callback) {
                                     const auto onProgress = std::exchange(response->request.onProgress, nullptr);
                                     const int64_t size = std::ssize(response->body);
                                     if (onProgress && response->succeeded()) onProgress(size, size);
+                                    if (const Callback& watching = watcher()) watching(*response);
                                     if (callback) callback(*response);
                                 });
 }
@@ -154,6 +159,10 @@ void HttpClient::prepare() {
 
 void HttpClient::limitTimeouts(int seconds) {
     timeoutLimit = seconds;
+}
+
+void HttpClient::watchAnswers(Callback callback) {
+    watcher() = std::move(callback);
 }
 
 }  // namespace engine

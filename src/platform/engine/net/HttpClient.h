@@ -45,6 +45,10 @@ public:
 
     /// Shortens every time-out to this, so that a test of a silent peer needn't wait. 0 lifts the limit.
     static void limitTimeouts(int seconds);
+
+    /// Hears every answer on the main thread, just before the request's own callback; an empty one hears none. For
+    /// what concerns every request alike, such as a refusal of the login that they carry.
+    static void watchAnswers(Callback watcher);
 };
 
 }  // namespace engine

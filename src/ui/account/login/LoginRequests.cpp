@@ -65,7 +65,7 @@ void writeVisitorFile(const std::string& phone) {
         engine::log::error("cannot write {}", LoginViewController::kVisitorFile);
 }
 
-void tellOfDamagedRecord(const char* text) {
+void tell(const char* text) {
     CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL(text), CommonPopScreen::TYPE_CONFIRM);
 }
 
@@ -89,13 +89,13 @@ std::optional<std::string> storedVisitorPhone() {
     if (setDamagedFileAside(file).empty()) engine::log::error("cannot set {} aside", LoginViewController::kVisitorFile);
     if (!hasCopy) {
         engine::log::warn("{} is damaged, and no copy names the visitor's account", LoginViewController::kVisitorFile);
-        tellOfDamagedRecord("visitor_record_lost");
+        tell("visitor_record_lost");
         return std::nullopt;
     }
     engine::log::warn("{} is damaged: the copy in the store names the visitor's account",
                       LoginViewController::kVisitorFile);
     writeVisitorFile(copy);
-    tellOfDamagedRecord("visitor_record_mended");
+    tell("visitor_record_mended");
     return copy;
 }
 
@@ -134,6 +134,12 @@ void LoginViewController::httpSendLoginInfo(const std::string& phone) {
 
 void LoginViewController::httpSendGuestLoginInfo() {
     sendLogin(Kind::Visitor, storedVisitorPhone().value_or(""));
+}
+
+void LoginViewController::logInAgain() {
+    engine::log::warn("the service does not know the token of this login: the game logs in again");
+    tell("login_unknown");
+    ChessApplication::getInstance()->showLoginLayer(true);
 }
 
 void LoginViewController::sendLogin(Kind kind, const std::string& phone) {

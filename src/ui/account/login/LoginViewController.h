@@ -42,6 +42,9 @@ public:
     void httpSendLoginInfo(const std::string& phone);
     /// Also what follows a channel's own login.
     void httpSendGuestLoginInfo();
+    /// The service refused the token of the login as one it does not know: the player hears it, and the device logs
+    /// in again as it does at start, so that what he does next reaches an account.
+    void logInAgain();
 
     /// Records the account on this device.
     static void loginAccount(const std::string& token, bool visitor);

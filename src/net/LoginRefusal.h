@@ -1,0 +1,15 @@
+#pragma once
+
+namespace engine {
+struct HttpResponse;
+}
+
+namespace online {
+
+/// Whether the answer says that the service does not know the token of the current login, as a service whose store
+/// began anew answers every request of a device that logged in before, and so does one that the device's folder never
+/// spoke to. True once a token: the other requests that were out with it lead to no second login, nor do answers to
+/// requests of an earlier login that come after a new one.
+bool refusesTheLogin(const engine::HttpResponse& response);
+
+}  // namespace online
