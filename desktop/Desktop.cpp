@@ -65,7 +65,9 @@ void Desktop::startService() {
     // Without the local service nothing may answer, not even another game's service on the usual port. A host set by
     // its variable still wins, so a service run alone is reached through QVGAME_API_HOST and its neighbours.
     if (options_.noService) return settings::setDefaultHost(kClosedHost);
-    if (std::getenv("QVGAME_API_HOST")) return;
+    // A service run alone serves every host, as this one would: those that no variable sets go where the API host
+    // goes, not to the usual port, where another game's service may answer with accounts that are not this one's.
+    if (std::getenv("QVGAME_API_HOST")) return settings::setDefaultHost(settings::get(settings::kApiHost));
     service_ = std::make_unique<service::Service>(service::Config{.dataFolder = options_.data + "/service",
                                                                   .resources = options_.resources,
                                                                   .secrets = service::gameSecrets(),

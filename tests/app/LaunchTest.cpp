@@ -10,6 +10,9 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "platform/engine/Director.h"
+#include "service/GameSecrets.h"
+#include "service/Service.h"
+#include "service/Store.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "ui/account/achievements/AchievementsManager.h"
@@ -34,6 +37,25 @@ TEST_F(Launch, RunsNoticeUpdateAndMainSceneEvenWithoutAService) {
     EXPECT_EQ(qvData->dicHero.size(), 0);
     launch();
     EXPECT_GT(qvData->dicHero.size(), 0);
+}
+
+// A service run alone, named by the API host's variable alone, serves every host that no variable names, as the game's
+// own would, rather than the usual port, where another game's service may answer for accounts that are not this one's.
+TEST_F(Launch, AServiceNamedByTheApiHostAloneServesEveryHost) {
+    support::TempDir folder;
+    service::Service alone(
+        {.dataFolder = folder.path(), .resources = support::contentDir(), .secrets = service::gameSecrets()});
+    ASSERT_TRUE(alone.start());
+    setenv("QVGAME_API_HOST", alone.address().c_str(), 1);
+    launch();
+    for (const settings::Setting* host :
+         {&settings::kCommunityHost, &settings::kAccountIdHost, &settings::kCloudDataHost, &settings::kRankingHost,
+          &settings::kAntiAddictionHost, &settings::kUpdateHost})
+        EXPECT_EQ(settings::get(*host), alone.address()) << host->name;
+    EXPECT_EQ(alone.received("/getaccountid").size(), 1u);
+    EXPECT_EQ(alone.received("/vlogin2017").size(), 1u);
+    alone.withStore([](service::Store& store) { EXPECT_TRUE(store.peekAccount(qvData->playerToken)); });
+    unsetenv("QVGAME_API_HOST");
 }
 
 TEST_F(Launch, PatchedFilesWinAndTextsFallBackOnTheSharedOnes) {
