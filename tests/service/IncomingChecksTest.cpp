@@ -388,3 +388,64 @@ TEST_F(IncomingChecks, WhatOneRequestMayNameIsBoundedByWhatTheGameSends) {
     EXPECT_EQ(post("/checktaskprogress", playerForm({{"taskInfoList", many.dump()}})).status, service::kBadRequest);
     EXPECT_EQ(account()["taskProgress"].size(), 2u);
 }
+
+namespace {
+
+/// A list of `entry`, repeated until its text is longer than `bytes`.
+std::string listPast(size_t bytes, const std::string& entry, const char* open = "[", const char* close = "]") {
+    std::string list = open + entry;
+    while (list.size() <= bytes) list += "," + entry;
+    return list + close;
+}
+
+}  // namespace
+
+// A list that a route keeps, or checks entry by entry, is as long as the game's at most: a longer one, of a form or of
+// a JSON body, is refused before the service takes it up, and the account keeps what it had. So is a request of more
+// fields than any game sends.
+TEST_F(IncomingChecks, AListLongerThanAnyGamesIsRefusedAndNothingOfItIsKept) {
+    struct Route {
+        const char* name;
+        std::function<Answer(const std::string& list)> send;
+        std::string entry, open, close;
+    };
+    const std::vector<Route> routes{
+        {"offers shown", [&](const std::string& list) { return post("/Upload", buyerForm("&info=" + list)); }, "7",
+         R"({"eggs_list":[)", "]}"},
+        {"a floor's generals",
+         [&](const std::string& list) {
+             return postCodedForm("/setTowerWarEnd",
+                                  {{"towerID", "1"}, {"warID", "101"}, {"win", "1"}, {"hids", list}});
+         },
+         "3", "", ""},
+        {"achievements",
+         [&](const std::string& list) {
+             return postPlayerForm("/uploadachievement", {{"achievements", list}});
+         },
+         R"("1":1)", "{", "}"},
+        {"offers popped up",
+         [&](const std::string& list) {
+             return post("/uploadUserPopGiftPopLog", R"({"user_pop_gift_list":)" + list + "}",
+                         {{"token", kToken},
+                          {"signature",
+                           signatureOf("/uploadUserPopGiftPopLog", kToken, R"({"user_pop_gift_list":)" + list + "}")}},
+                         "application/json");
+         },
+         R"({"gift_id":1})", "[", "]"},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        ASSERT_EQ(route.send(route.open + route.entry + route.close).status, 200);
+        const Json before = account();
+        const std::string longest =
+            listPast(service::kLongestList + 1, route.entry, route.open.c_str(), route.close.c_str());
+        EXPECT_EQ(route.send(longest).status, service::kBadRequest);
+        EXPECT_EQ(account(), before);
+        EXPECT_EQ(route.send(listPast(1000, route.entry, route.open.c_str(), route.close.c_str())).status, 200);
+    }
+
+    Json many = Json::object();
+    for (size_t field = 0; field <= service::kMostFields; ++field) many[fmt::format("f{}", field)] = field;
+    EXPECT_EQ(postSigned("/getprofile", many).status, service::kBadRequest);
+    EXPECT_EQ(postSigned("/getprofile", Json::object()).status, 200);
+}

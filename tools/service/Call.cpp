@@ -57,6 +57,17 @@ bool nestsTooDeep(std::string_view text) {
     return false;
 }
 
+std::optional<std::string> beyondAnyGames(const std::map<std::string, std::string>& fields) {
+    if (fields.size() > kMostFields) return fmt::format("{} fields are more than any game sends", fields.size());
+    for (const auto& [name, text] : fields) {
+        if (text.size() <= kLongestList) continue;
+        const size_t first = text.find_first_not_of(" \t\r\n");
+        if (first != text.npos && (text[first] == '[' || text[first] == '{'))
+            return fmt::format("\"{}\" lists more than any game sends", name);
+    }
+    return std::nullopt;
+}
+
 int64_t costOf(int64_t count, int64_t price) {
     int64_t cost = 0;
     if (count < 0 || price < 0 || __builtin_mul_overflow(count, price, &cost))
@@ -65,18 +76,11 @@ int64_t costOf(int64_t count, int64_t price) {
 }
 
 Json parseJson(std::string_view text) {
+    // The count sees every array and object that the parser would open, so that no value that reaches a handler nests
+    // deeper than it allows. The parser's own callback could count them too, but it looks through a whole list at the
+    // end of each object in it: a list of objects would cost the square of its length.
     if (nestsTooDeep(text)) return Json(Json::value_t::discarded);
-    // The parser keeps no array or object below the limit either, whatever text came before it, so that no value
-    // that reaches a handler nests deeper than the count allows.
-    bool tooDeep = false;
-    const auto keep = [&tooDeep](int depth, Json::parse_event_t event, const Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= kDeepestJson)
-            tooDeep = true;
-        return !tooDeep;
-    };
-    Json value = Json::parse(text, keep, false);
-    return tooDeep ? Json(Json::value_t::discarded) : value;
+    return Json::parse(text, nullptr, false);
 }
 
 std::string Request::header(const std::string& name) const {
@@ -102,6 +106,7 @@ int64_t Request::number(const std::string& name) const {
 
 std::vector<int64_t> Request::numbers(const std::string& name) const {
     const std::string text = field(name);
+    if (text.size() > kLongestList) throw BadInput(fmt::format("\"{}\" lists more than any game sends", name));
     std::vector<int64_t> numbers;
     for (size_t start = text.find_first_of(kDigits); start != text.npos; start = text.find_first_of(kDigits, start)) {
         const size_t end = std::min(text.find_first_not_of(kDigits, start), text.size());

@@ -76,6 +76,19 @@ int64_t costOf(int64_t count, int64_t price);
 /// than any that the game sends. The service would keep a longer one whole, as a key, at no cost to its sender.
 inline constexpr size_t kLongestKey = 256;
 
+/// How long a field that lists things may be, as JSON text or as numbers: far longer than the game's longest, its
+/// open orders, the tasks of its table, its achievements or the offers that it has shown. Each entry of a list costs
+/// the route a check, and a list that is kept costs every later call of its account; a longer one is refused before
+/// the service takes it up, so that it holds no other call.
+inline constexpr size_t kLongestList = 64 << 10;
+
+/// How many fields a request may have, of its query, its form or its JSON body: many times a game's.
+inline constexpr size_t kMostFields = 256;
+
+/// Why a request's fields are beyond any that a game sends: more than `kMostFields`, or one that holds a list or an
+/// object as JSON text longer than `kLongestList`. None when they are not.
+std::optional<std::string> beyondAnyGames(const std::map<std::string, std::string>& fields);
+
 /// Whether JSON text opens more than `kDeepestJson` arrays or objects inside one another; other text never does.
 bool nestsTooDeep(std::string_view text);
 
@@ -91,7 +104,7 @@ struct Request {
     /// 0 when the field is absent or empty. Refuses (400) one that is no whole number or lies outside 64 bits.
     int64_t number(const std::string& name) const;
     /// The whole numbers of a field that lists them, such as "3&7", whatever parts them; none when it is absent.
-    /// Refuses (400) one that 64 bits cannot hold, or a lone '-'.
+    /// Refuses (400) one that 64 bits cannot hold, a lone '-', or a field longer than `kLongestList`.
     std::vector<int64_t> numbers(const std::string& name) const;
     /// A field that names what the service keeps: refuses (400) one longer than `kLongestKey`.
     std::string key(const std::string& name) const;

@@ -17,9 +17,6 @@ constexpr int64_t kMostInOnePurchase = 99;
 /// A discount of 100 is the full price.
 constexpr int64_t kFullPrice = 100;
 constexpr size_t kMostOpenOrders = 64;
-/// A record of the game's list of open orders, {"payid":"T1748865600n12","buyid":1001}, is some 40 bytes: this is
-/// room for far more of them than are answered.
-constexpr size_t kLongestOrderList = 64 << 10;
 
 Reply download(Call& call) {
     const Json& account = checkedBuyer(call);
@@ -190,8 +187,7 @@ Reply markPaid(Call& call) {
 /// refused before it is read.
 Reply endedOrders(Call& call) {
     checkedBuyer(call);
-    if (call.field("payids").size() > kLongestOrderList)
-        throw BadInput("\"payids\" names more orders than any game holds");
+    if (call.field("payids").size() > kLongestList) throw BadInput("\"payids\" names more orders than any game holds");
     Json ended = Json::array();
     size_t named = 0;
     for (const Json& record : parseJson(call.field("payids"))) {

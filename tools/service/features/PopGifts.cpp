@@ -81,9 +81,11 @@ Reply configuration(Call& call) {
 Reply popLog(Call& call) {
     Json& account = call.account();
     const Json body = call.json();
+    // Read once: a table is read from its file, and the list may name many offers.
+    const Json offers = table(call, "pop_gift");
     for (const Json& shown : memberOf(body, "user_pop_gift_list", Json::array())) {
         const int id = memberOf(shown, "gift_id", 0);
-        if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) continue;
+        if (findRow(offers, "gift_id", id).is_null()) continue;
         Json& record = seen(account, id);
         record["pop_status"] = 1;
         record["pop_time"] = call.now() * kMillis;

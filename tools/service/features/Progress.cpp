@@ -17,9 +17,6 @@ namespace {
 /// As the newer boss's info answers when no boss is on.
 constexpr int kNoBoss = -2;
 
-/// The game's list of counters is some hundred bytes a task of the table; a longer one is refused before it is read.
-constexpr size_t kLongestTaskList = 64 << 10;
-
 using TaskKey = std::pair<int64_t, int64_t>;
 
 /// A task by its activity and its id, as the lists name them; the other members of a list's task are not read.
@@ -44,8 +41,7 @@ std::map<TaskKey, std::set<int64_t>> tableTasks(const Call& call) {
 /// Only the tasks of the table are kept, each once, with the counters of its conditions: the game counts no others, and
 /// whatever else a list names would only grow the account.
 Json sentTasks(const Call& call) {
-    if (call.field("taskInfoList").size() > kLongestTaskList)
-        throw BadInput("\"taskInfoList\" is longer than any list");
+    if (call.field("taskInfoList").size() > kLongestList) throw BadInput("\"taskInfoList\" is longer than any list");
     const Json tasks = parseJson(call.field("taskInfoList"));
     if (!tasks.is_array()) throw BadInput("\"taskInfoList\" is no list");
     for (const Json& task : tasks) {
