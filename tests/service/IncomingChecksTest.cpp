@@ -444,6 +444,12 @@ TEST_F(IncomingChecks, AListLongerThanAnyGamesIsRefusedAndNothingOfItIsKept) {
         EXPECT_EQ(route.send(listPast(1000, route.entry, route.open.c_str(), route.close.c_str())).status, 200);
     }
 
+    // The document of an older save is kept whole, as a file, and a full camp's is longer; only that route takes one.
+    const std::string document = listPast(service::kLongestList + 1, R"({"good_id":1})", R"({"goods":[)", "]}");
+    EXPECT_EQ(postCodedForm("/userGameDownload", {}, {{"index", "3"}, {"content", document}}).status, 200);
+    EXPECT_EQ(account()["inspectedSaves"].size(), 1u);
+    EXPECT_EQ(postSigned("/getprofile", Json{{"content", Json::parse(document)}}).status, service::kBadRequest);
+
     Json many = Json::object();
     for (size_t field = 0; field <= service::kMostFields; ++field) many[fmt::format("f{}", field)] = field;
     EXPECT_EQ(postSigned("/getprofile", many).status, service::kBadRequest);

@@ -14,6 +14,7 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MainThread.h"
+#include "service/Store.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/save/CheckedSave.h"
@@ -415,6 +416,52 @@ TEST_F(SavedGame, ASaveOfThePredecessorIsSentInForListedPlayers) {
     ASSERT_EQ(document["actors"].size(), 1u);
     EXPECT_EQ(document["actors"][0]["cur_hp"].asInt64(), history->actor(kAren)->GetBaseHp());
     EXPECT_EQ(js::dump(document["actors"][0]["AcquisitionSeid"]), "[5,7]");
+}
+
+// The document of the fullest camp, a hundred generals in the army and equipped and a bag of every item ten times, is
+// longer than any list that the game sends, and the service keeps it whole all the same.
+TEST_F(SavedGame, AFullCampOfThePredecessorIsKeptWhole) {
+    constexpr int kGenerals = 100;
+    setConstant("MAX_OWN_ARMY_NUM", kGenerals);
+    qvData->playerToken = kToken;
+    const Table<ActorAttr> sample = qvData->dicHero;
+    for (int row = sample.size(); row < kGenerals; ++row) {
+        ActorAttr copy = sample[row % sample.size()];
+        copy.hid = static_cast<uint16_t>(row);
+        qvData->dicHero.push_back(copy);
+    }
+    history->InitHistory();
+    startBattle();
+    int cell = 0;
+    for (HistoryActor& general : history->actors) {
+        if (general.side != Side::Own) place(general.actorId, Side::Own, cell % 10, cell / 10);
+        general.weapon.init(kIronSword, 3);
+        ++cell;
+    }
+    for (int row = 0; row < qvData->dicItem.size(); ++row)
+        if (!qvData->dicItem[row].useItem)
+            for (int copy = 0; copy < 10; ++copy) history->addGood(HistoryGood(row));
+    ASSERT_TRUE(history->SaveHistory(3));
+    funConst->OldGamePath = "Older";
+    qvData->itemIdMap.clear();
+    qvData->seidIdMap.clear();
+    qvData->assetNameMap[qvData->playerToken] = 1;
+    ASSERT_TRUE(CheckedSave::fromSlot(3));
+    settle();
+
+    Json::Value kept;
+    service.withStore([&](service::Store& store) {
+        const service::Json* account = store.account(kToken);
+        ASSERT_TRUE(account && account->contains("inspectedSaves"));
+        const std::shared_ptr<std::FILE> file = store.openBlob((*account)["inspectedSaves"].value("3", ""));
+        ASSERT_TRUE(file);
+        std::string text;
+        for (int c = std::fgetc(file.get()); c != EOF; c = std::fgetc(file.get())) text += static_cast<char>(c);
+        EXPECT_GT(text.size(), service::kLongestList);
+        ASSERT_TRUE(js::parse(text, kept));
+    });
+    EXPECT_EQ(kept["actors"].size(), history->actors.size());
+    EXPECT_EQ(kept["goods"].size(), history->goods.size());
 }
 
 TEST_F(SavedGame, TheSnapshotIsHandedOutAsText) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -15,6 +16,9 @@ namespace service {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+/// The fields that a route keeps whole, as a file, reading nothing in them: the document of an older save lists every
+/// general and item of its camp, which in a full camp is longer than any list. The body's limit bounds them.
+constexpr std::pair<std::string_view, std::string_view> kKeptWhole[] = {{"/userGameDownload", "content"}};
 /// What a number of a list is made of; anything else parts two of them.
 constexpr const char* kDigits = "-0123456789";
 
@@ -57,10 +61,11 @@ bool nestsTooDeep(std::string_view text) {
     return false;
 }
 
-std::optional<std::string> beyondAnyGames(const std::map<std::string, std::string>& fields) {
+std::optional<std::string> beyondAnyGames(std::string_view path, const std::map<std::string, std::string>& fields) {
     if (fields.size() > kMostFields) return fmt::format("{} fields are more than any game sends", fields.size());
     for (const auto& [name, text] : fields) {
-        if (text.size() <= kLongestList) continue;
+        if (text.size() <= kLongestList || std::ranges::count(kKeptWhole, std::pair(path, std::string_view(name))))
+            continue;
         const size_t first = text.find_first_not_of(" \t\r\n");
         if (first != text.npos && (text[first] == '[' || text[first] == '{'))
             return fmt::format("\"{}\" lists more than any game sends", name);

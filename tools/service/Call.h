@@ -86,8 +86,8 @@ inline constexpr size_t kLongestList = 64 << 10;
 inline constexpr size_t kMostFields = 256;
 
 /// Why a request's fields are beyond any that a game sends: more than `kMostFields`, or one that holds a list or an
-/// object as JSON text longer than `kLongestList`. None when they are not.
-std::optional<std::string> beyondAnyGames(const std::map<std::string, std::string>& fields);
+/// object as JSON text longer than `kLongestList`, unless its route keeps it whole. None when they are not.
+std::optional<std::string> beyondAnyGames(std::string_view path, const std::map<std::string, std::string>& fields);
 
 /// Whether JSON text opens more than `kDeepestJson` arrays or objects inside one another; other text never does.
 bool nestsTooDeep(std::string_view text);

@@ -244,7 +244,7 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     Request request = readRequest(incoming, std::move(body));
     // What a request names is bounded before the call waits for the service: reading its fields, checking each entry
     // of a list and keeping it all cost the service's one lock, which every other call waits for.
-    if (const std::optional<std::string> beyond = beyondAnyGames(request.fields)) {
+    if (const std::optional<std::string> beyond = beyondAnyGames(request.path, request.fields)) {
         const Reply reply = refusal(request.path, kBadRequest, *beyond);
         outgoing.status = reply.status;
         outgoing.set_content(reply.body, reply.type);
