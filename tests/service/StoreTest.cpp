@@ -236,21 +236,27 @@ TEST(Store, ASignedCallWithoutATokenHeaderIsMatchedAmongTheAccountsInUse) {
     const std::string token = Json::parse(login->body).value("token", "");
 
     const std::string path = "/checkversioninfo";
-    const auto check = [&](const std::string& signedWith) {
-        const std::string code = service::md5(secrets.kqMd5Salt + "gamePackage=g&platform=android");
-        const std::string body = Json{{"version", "1.0"}, {"validateCode", code}}.dump();
+    const auto check = [&](const std::string& signedWith, size_t padding = 0, bool withHeader = false) {
+        const std::string coded = withHeader ? "gamePackage=g&gameToken=" + signedWith + "&platform=android"
+                                             : "gamePackage=g&platform=android";
+        const std::string body = Json{{"version", "1.0"},
+                                      {"validateCode", service::md5(secrets.kqMd5Salt + coded)},
+                                      {"note", std::string(padding, 'x')}}
+                                     .dump();
         const std::string address = service->address() + path;
-        const httplib::Result result =
-            client->Post(path,
-                         {{"gamepackage", "g"},
-                          {"platform", "android"},
-                          {"signature", service::sha256(address + signedWith + body + secrets.signing)}},
-                         body, "application/json");
+        httplib::Headers headers{{"gamepackage", "g"},
+                                 {"platform", "android"},
+                                 {"signature", service::sha256(address + signedWith + body + secrets.signing)}};
+        if (withHeader) headers.emplace("token", signedWith);
+        const httplib::Result result = client->Post(path, headers, body, "application/json");
         return result ? result->status : 0;
     };
     EXPECT_EQ(check(""), 200) << "before login";
     EXPECT_EQ(check(token), 200) << "after login";
     EXPECT_EQ(check("a-token-never-given"), 403);
+    // Each account in use would cost a digest of a long body, which no game sends without its token header.
+    EXPECT_EQ(check(token, service::kLongestList), 403);
+    EXPECT_EQ(check(token, service::kLongestList, true), 200);
 
     // A game that starts with the account it had may send the check first.
     client.reset();

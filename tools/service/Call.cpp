@@ -194,9 +194,12 @@ Json& Call::account() const {
 void Call::checkSignature() const {
     std::vector<std::string> tokens{header("token")};
     // The form for use before login has no token header, yet signs with the token once there is one: that of a
-    // game that is playing, so one of the accounts in use lately.
-    if (!headers.contains("token"))
+    // game that is playing, so one of the accounts in use lately. It is the short version check; a longer body would
+    // cost a digest of it for each of those accounts, under the service's one lock.
+    if (!headers.contains("token")) {
+        if (body.size() > kLongestList) throw Refusal(kForbidden, "wrong signature");
         tokens.insert(tokens.end(), store.recentTokens().begin(), store.recentTokens().end());
+    }
 
     const std::string early = withoutVerifyToken(json());
     const std::pair<std::string, std::string> forms[] = {
