@@ -28,12 +28,28 @@ std::string valueOf(const std::map<std::string, std::string>& values, const std:
 }
 
 /// One form signs its body before the verify token is added.
-std::string withoutVerifyToken(Json body) {
-    if (body.is_object()) body.erase("playerToken");
-    return toText(body);
+std::string withoutVerifyToken(const Json& body) {
+    if (!body.is_object() || !body.contains("playerToken")) return toText(body);
+    Json without = body;
+    without.erase("playerToken");
+    return toText(without);
 }
 
 }  // namespace
+
+bool signatureFits(const Request& request, const std::vector<std::string>& tokens, const std::string& secret) {
+    const std::string early = withoutVerifyToken(request.json());
+    const std::pair<std::string, std::string_view> forms[] = {
+        {request.path, request.body},
+        {request.path, early},
+        {request.path, early == "{}" ? "" : early},
+        {"http://" + request.header("host") + request.path, request.body}};
+    const std::string signature = request.header("signature");
+    for (const std::string& token : tokens)
+        for (const auto& [target, text] : forms)
+            if (sha256(std::string(target).append(token).append(text).append(secret)) == signature) return true;
+    return false;
+}
 
 bool nestsTooDeep(std::string_view text) {
     // The parser passes over a byte-order mark before the blanks, and so does the count.
@@ -139,9 +155,12 @@ int64_t Request::count(const std::string& name, int64_t least, int64_t most) con
     return value;
 }
 
-Json Request::json() const {
-    Json value = parseJson(body);
-    return value.is_discarded() ? Json() : std::move(value);
+const Json& Request::json() const {
+    if (!parsedBody) {
+        Json value = parseJson(body);
+        parsedBody = std::make_shared<const Json>(value.is_discarded() ? Json() : std::move(value));
+    }
+    return *parsedBody;
 }
 
 Reply Reply::bytes(std::string content) {
@@ -192,22 +211,19 @@ Json& Call::account() const {
 }
 
 void Call::checkSignature() const {
-    std::vector<std::string> tokens{header("token")};
+    if (headers.contains("token")) {
+        const bool fits =
+            signedByItsToken ? *signedByItsToken : signatureFits(*this, {header("token")}, config.secrets.signing);
+        if (!fits) throw Refusal(kForbidden, "wrong signature");
+        return;
+    }
     // The form for use before login has no token header, yet signs with the token once there is one: that of a
     // game that is playing, so one of the accounts in use lately. It is the short version check; a longer body would
     // cost a digest of it for each of those accounts, under the service's one lock.
-    if (!headers.contains("token")) {
-        if (body.size() > kLongestList) throw Refusal(kForbidden, "wrong signature");
-        tokens.insert(tokens.end(), store.recentTokens().begin(), store.recentTokens().end());
-    }
-
-    const std::string early = withoutVerifyToken(json());
-    const std::pair<std::string, std::string> forms[] = {
-        {path, body}, {path, early}, {path, early == "{}" ? "" : early}, {"http://" + header("host") + path, body}};
-    for (const std::string& token : tokens)
-        for (const auto& [target, text] : forms)
-            if (sha256(target + token + text + config.secrets.signing) == header("signature")) return;
-    throw Refusal(kForbidden, "wrong signature");
+    if (body.size() > kLongestList) throw Refusal(kForbidden, "wrong signature");
+    std::vector<std::string> tokens{""};
+    tokens.insert(tokens.end(), store.recentTokens().begin(), store.recentTokens().end());
+    if (!signatureFits(*this, tokens, config.secrets.signing)) throw Refusal(kForbidden, "wrong signature");
 }
 
 void Call::checkCode(const std::string& text, Salt salt) const {

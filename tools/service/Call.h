@@ -110,12 +110,23 @@ struct Request {
     std::string key(const std::string& name) const;
     /// A field that counts something: refuses unless it is a whole number from `least` to `most`.
     int64_t count(const std::string& name, int64_t least, int64_t most) const;
-    /// Null when the body is no JSON, or nests too deep.
-    Json json() const;
+    /// Null when the body is no JSON, or nests too deep. Parsed once, when first asked for: the service asks as the
+    /// request arrives, before the call waits for it, so that no handler parses the body while others wait.
+    const Json& json() const;
+
+    /// Whether the "signature" header fits a signed form of this request with the token of its "token" header. Its
+    /// digests cost the body's length, so the service takes them as the request arrives; none until then.
+    std::optional<bool> signedByItsToken;
 
     /// The names that `field` was asked for, so that a test can reach each field that a handler reads.
     mutable std::set<std::string> fieldsAsked;
+    /// What `json` parsed, shared by the copies of the request.
+    mutable std::shared_ptr<const Json> parsedBody;
 };
+
+/// Whether the request's "signature" header fits one of its signed forms with any of the tokens: the body as sent,
+/// the JSON body without its verify token, or the whole address in place of the path.
+bool signatureFits(const Request& request, const std::vector<std::string>& tokens, const std::string& secret);
 
 struct Reply {
     /// Changes the bytes of a file as they go out, keeping their number.

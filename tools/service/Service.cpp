@@ -72,7 +72,7 @@ Request readRequest(const httplib::Request& incoming, std::string body) {
         request.headers[name] = value;
     }
     request.fields.insert(incoming.params.begin(), incoming.params.end());
-    if (const Json members = request.json(); members.is_object()) {
+    if (const Json& members = request.json(); members.is_object()) {
         for (const auto& [name, value] : members.items())
             request.fields[name] = value.is_string() ? value.get<std::string>() : toText(value);
     } else {
@@ -250,6 +250,11 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
         outgoing.set_content(reply.body, reply.type);
         return;
     }
+    // The digests of a signed body cost its length, and so they are taken before the call waits for the service.
+    if (request.headers.contains("token") && request.headers.contains("signature"))
+        request.signedByItsToken = signatureFits(request, {request.header("token")}, config_.secrets.signing);
+    // Held past the lock, so that what the body parsed to is also freed once the call no longer holds the service.
+    const std::shared_ptr<const Json> parsed = request.parsedBody;
     std::unique_lock lock(mutex_);
     keep(request);
 
@@ -313,6 +318,8 @@ Reply Service::answer(Request request) {
 
 void Service::keep(const Request& request) {
     received_.push_back(request);
+    // What its body parses to may be many times the body, which alone counts here.
+    received_.back().parsedBody.reset();
     bytesKept_ += sizeOf(request);
     while (received_.size() > kRequestsKept || (bytesKept_ > kBytesKept && received_.size() > 1)) {
         bytesKept_ -= sizeOf(received_.front());

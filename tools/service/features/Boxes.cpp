@@ -65,7 +65,7 @@ const Json* draw(Json& account, const Json& rewards) {
 
 Reply openBlindBox(Call& call) {
     call.checkSignedCode();
-    const Json report = call.json();
+    const Json& report = call.json();
     const int64_t boxId = memberOf(report, "boxID", int64_t{0}), count = memberOf(report, "num", int64_t{0});
     const Json box = findRow(table(call, "boxes"), "boxID", boxId);
     if (box.is_null() || !box.contains("guaranteedNum")) return refusal("There is no such box.");
@@ -103,7 +103,7 @@ Reply openBlindBox(Call& call) {
 
 Reply openOptionalBox(Call& call) {
     call.checkSignedCode();
-    const Json report = call.json();
+    const Json& report = call.json();
     const int64_t boxId = memberOf(report, "boxID", int64_t{0});
     const Json box = findRow(table(call, "boxes"), "boxID", boxId);
     if (box.is_null() || !box.contains("freeNum")) return refusal("There is no such box.");

@@ -103,7 +103,7 @@ Reply info(Call& call) {
 /// Only tasks that the game judges itself are taken from it.
 Reply check(Call& call) {
     call.checkSignedCode();
-    const Json body = call.json();
+    const Json& body = call.json();
     Json& states = progressOf(call)["tasks"];
     const Json tasks = tasksOf(call);
     for (const Json& reported : memberOf(body, "collIDs", Json::array())) {
@@ -117,7 +117,7 @@ Reply check(Call& call) {
 
 Reply reward(Call& call) {
     call.checkSignedCode();
-    const Json body = call.json();
+    const Json& body = call.json();
     Json& progress = progressOf(call);
     const Json grade = findRow(gradesOf(call), "aID", memberOf(body, "aID", Json()));
     if (grade.is_null()) return Json{{"status", kRefused}, {"msg", "There is no such reward."}};

@@ -42,7 +42,7 @@ int64_t forgesOf(const Json& recipe, const Json& report) {
 /// The smith's side keeps a record of what was forged; the game works out the rest from the same recipes. Unlike the
 /// other signed requests, a forge that is accepted answers 0.
 Reply recordForge(Call& call) {
-    const Json report = call.json();
+    const Json& report = call.json();
     if (!report.is_object()) return Json{{"status", 1}, {"message", "The forge report is unreadable."}};
     for (const Json& recipe : table(call, "dic_hecheng")) {
         const int64_t times = forgesOf(recipe, report);

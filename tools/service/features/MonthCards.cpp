@@ -39,7 +39,7 @@ int statusOf(const Call& call, const Json& record) {
 }
 
 Json findCard(const Call& call) {
-    const Json body = call.json();
+    const Json& body = call.json();
     return findRow(table(call, "month_card"), "cardID", memberOf(body, "cardID", Json()));
 }
 

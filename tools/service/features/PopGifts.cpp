@@ -80,7 +80,7 @@ Reply configuration(Call& call) {
 /// The offers the game showed: they wait in the gift box from now on.
 Reply popLog(Call& call) {
     Json& account = call.account();
-    const Json body = call.json();
+    const Json& body = call.json();
     // Read once: a table is read from its file, and the list may name many offers.
     const Json offers = table(call, "pop_gift");
     for (const Json& shown : memberOf(body, "user_pop_gift_list", Json::array())) {
@@ -95,7 +95,7 @@ Reply popLog(Call& call) {
 
 Reply openBuyLog(Call& call) {
     Json& account = call.account();
-    const Json body = call.json();
+    const Json& body = call.json();
     const int id = memberOf(body, "gift_id", 0);
     if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) return refused("There is no such offer.");
     Json& logs = account[kPopGiftBuyLogs];
@@ -123,7 +123,7 @@ bool isTied(const Json& logs, const std::string& payId) {
 /// Ties a money order to the offer (status 0), or marks the attempt abandoned (-1).
 Reply closeBuyLog(Call& call) {
     Json& account = call.account();
-    const Json body = call.json();
+    const Json& body = call.json();
     if (!body.is_object()) return refused("No log.");
     const std::string logId = memberOf(body, "_id", std::string());
     Json& logs = account[kPopGiftBuyLogs];
@@ -153,7 +153,7 @@ int discountLeft(Json& account, const Json& row) {
 
 Reply buyWithYuanbao(Call& call) {
     Json& account = call.account();
-    const Json body = call.json();
+    const Json& body = call.json();
     const int id = memberOf(body, "gift_id", 0);
     const Json offer = findRow(table(call, "pop_gift"), "gift_id", id);
     if (offer.is_null() || offer.value("price_type", 0) != kPaidInYuanbao) return refused("There is no such offer.");
@@ -192,7 +192,7 @@ Reply buyWithYuanbao(Call& call) {
 }
 
 Reply buyCount(Call& call) {
-    const Json body = call.json();
+    const Json& body = call.json();
     const int id = memberOf(body, "gift_id", 0);
     if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) return refused("There is no such offer.");
     return Json{{"status", kSucceeded}, {"user_buy_count", boughtOf(call.account(), id)}};

@@ -24,7 +24,7 @@ Json profileOf(Store& store, Json& account) {
 
 /// The caller's own profile, or that of the player with the id that the rankings give.
 Reply profile(Call& call) {
-    const Json body = call.json();
+    const Json& body = call.json();
     const int64_t wanted = memberOf(body, "gamePlayerID", int64_t{0});
     Json& own = call.account();
     if (wanted == 0) return Json{{"status", kSignedOk}, {"data", profileOf(call.store, own)}};
@@ -53,7 +53,7 @@ Json& mailsOf(Call& call) {
 }
 
 Json* findMail(Call& call) {
-    const Json body = call.json();
+    const Json& body = call.json();
     const Json id = memberOf(body, "emailID", Json());
     if (!id.is_number_integer()) return nullptr;
     for (Json& mail : mailsOf(call))

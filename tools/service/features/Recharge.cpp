@@ -28,7 +28,7 @@ Reply listExchangeGifts(Call& call) {
 Reply checkItemList(Call& call) {
     Json& account = call.account();
     Json after = account;
-    const Json body = call.json();
+    const Json& body = call.json();
     const Json items = memberOf(body, "itemlist", Json());
     if (!items.is_null() && !items.is_array()) return Json{{"status", kNotCollected}, {"message", "No goods list."}};
     for (const Json& item : items) {

@@ -32,7 +32,7 @@ constexpr const char* kUploadedMembers[] = {"checkpoint",    "gamePackage", "mod
 constexpr size_t kReplaysKept = 100;
 
 Json entryOf(const Call& call) {
-    const Json sent = call.json();
+    const Json& sent = call.json();
     if (!sent.is_null() && !sent.is_object()) throw BadInput("the replay's details are no JSON object");
     Json entry = Json::object();
     for (const char* name : kUploadedMembers)
@@ -75,7 +75,7 @@ Reply upload(Call& call) {
 }
 
 Reply list(Call& call) {
-    const Json asked = call.json();
+    const Json& asked = call.json();
     std::vector<Json> found;
     for (const Json& entry : call.store.peek("replays")) {
         const auto fits = [&](const char* key) {

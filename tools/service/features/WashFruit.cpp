@@ -63,7 +63,7 @@ std::optional<int64_t> raisedPoints(const Call& call, int64_t hid, const Json& a
 // washes of that general are spent. The fruit counts in the request are the game's business and change nothing here.
 Reply chargeWash(Call& call) {
     call.checkSignedCode();
-    const Json request = call.json();
+    const Json& request = call.json();
     if (!request.is_object()) return washRefusal("The wash request is unreadable.");
     const int64_t hid = memberOf(request, "hid", int64_t{0});
     const Json terms = findRow(shownTerms(call), "hid", hid);
