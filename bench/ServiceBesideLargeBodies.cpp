@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/system/Base64.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
@@ -28,8 +29,9 @@ std::string largeBody() {
 }
 
 /// Visitor logins of new devices while another client sends large signed bodies, one after another, half of them
-/// with a wrong signature. What counts is "slowest_ms", the slowest login, which should stay near a login's own cost
-/// ("median_ms"): the body of another call is read and its digests taken before that call waits for the service.
+/// with a wrong signature, and a third downloads a large named save again and again. What counts is "slowest_ms", the
+/// slowest login, which should stay near a login's own cost ("median_ms"): the body of another call is read and its
+/// digests taken before that call waits for the service, and a file that goes out is read through after.
 void ServiceBesideLargeBodies(benchmark::State& state) {
     const service::Secrets secrets = service::gameSecrets();
     const support::TempDir folder;
@@ -50,7 +52,32 @@ void ServiceBesideLargeBodies(benchmark::State& state) {
             ++bodies;
         }
     });
-    while (bodies == 0) std::this_thread::yield();
+    // A named save of some 6.7 MiB, which another client of the account reads again and again.
+    std::string save(5 << 20, '\0');
+    for (size_t at = 0; at < save.size(); ++at) save[at] = static_cast<char>(at * 7919 % 251);
+    httplib::Client reader(service.address());
+    const auto signedPost = [&](httplib::Client& client, const std::string& path, const std::string& body) {
+        return client.Post(path,
+                           {{"token", token}, {"signature", service::sha256(path + token + body + secrets.signing)}},
+                           body, "application/json");
+    };
+    const std::string package = R"({"gamePackage":"com.example.lanternmarch"})";
+    signedPost(reader, "/uploadsavefile",
+               service::Json{
+                   {"gamePackage", "com.example.lanternmarch"}, {"index", 1}, {"saveFile", engine::base64Encode(save)}}
+                   .dump());
+    const httplib::Result listed = signedPost(reader, "/getsavefilelist", package);
+    if (!listed || listed->status != 200) return state.SkipWithError("the save was not kept");
+    const std::string saved =
+        "/downloadsavefile/" + service::Json::parse(listed->body)["data"][0].value("saveFile", "");
+    std::atomic<int> downloads = 0;
+    std::jthread downloader([&] {
+        while (!done) {
+            signedPost(reader, saved, "{}");
+            ++downloads;
+        }
+    });
+    while (bodies == 0 || downloads == 0) std::this_thread::yield();
 
     httplib::Client client(service.address());
     const std::string form = "qvid=1&visitorphone=";
@@ -69,6 +96,7 @@ void ServiceBesideLargeBodies(benchmark::State& state) {
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["slowest_ms"] = times.back();
     state.counters["bodies"] = bodies.load();
+    state.counters["downloads"] = downloads.load();
 }
 BENCHMARK(ServiceBesideLargeBodies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 

@@ -423,6 +423,15 @@ TEST_F(Connections, ANamedSaveGoesOutDecodedWhateverItsLength) {
         EXPECT_EQ(file.text.size(), size);
         EXPECT_TRUE(file.text == bytes) << size;
     }
+
+    // Text that ends its last line, as an older game may have sent, goes out decoded whole.
+    const std::string bytes(100'000, '\x5a');
+    ASSERT_EQ(
+        postSigned("/uploadsavefile", {{"gamePackage", kPackage}, {"index", 2}, {"saveFile", toBase64(bytes) + "\n"}})
+            .body.value("status", -1),
+        0);
+    const service::Json list = postSigned("/getsavefilelist", {{"gamePackage", kPackage}}).body["data"];
+    EXPECT_TRUE(postSigned("/downloadsavefile/" + list[0]["saveFile"].get<std::string>(), {}).text == bytes);
 }
 
 }  // namespace

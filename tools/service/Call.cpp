@@ -177,25 +177,36 @@ Reply Reply::fromFile(std::shared_ptr<std::FILE> opened, Change change) {
     return reply;
 }
 
-std::optional<Reply> Reply::fromBase64File(std::shared_ptr<std::FILE> opened) {
+Reply Reply::fromBase64File(std::shared_ptr<std::FILE> opened) {
+    Reply reply = fromFile(std::move(opened));
+    reply.base64 = reply.unsettled = true;
+    return reply;
+}
+
+void Reply::settle() {
+    if (!std::exchange(unsettled, false)) return;
     // Read through once, a piece at a time: each piece of whole groups of four decodes alone.
     constexpr size_t kPiece = 64 << 10;
     struct stat status {};
-    if (::fstat(fileno(opened.get()), &status) != 0) return std::nullopt;
+    const int read = fileno(file.get());
     std::string piece(kPiece, '\0');
-    for (off_t at = 0; at < status.st_size;) {
-        const ssize_t read = ::pread(fileno(opened.get()), piece.data(), kPiece, at);
-        if (read <= 0) return std::nullopt;
-        const std::string_view text(piece.data(), static_cast<size_t>(read));
-        const bool last = at + read >= status.st_size;
-        if (text.size() % 4 != 0 || (!last && text.find('=') != text.npos) ||
-            (fromBase64(text).empty() && !text.empty()) || text.find_first_of(" \r\n\t") != text.npos)
-            return std::nullopt;
-        at += read;
+    bool whole = ::fstat(read, &status) == 0;
+    for (off_t at = 0; whole && at < status.st_size;) {
+        const ssize_t got = ::pread(read, piece.data(), kPiece, at);
+        const std::string_view part(piece.data(), static_cast<size_t>(std::max<ssize_t>(got, 0)));
+        const bool last = at + got >= status.st_size;
+        whole = got > 0 && part.size() % 4 == 0 && (last || part.find('=') == part.npos) && !fromBase64(part).empty() &&
+                part.find_first_of(" \r\n\t") == part.npos;
+        at += got;
     }
-    Reply reply = fromFile(std::move(opened));
-    reply.base64 = true;
-    return reply;
+    if (whole) return;
+    // Text that is not, which an older game may have sent, goes out decoded whole, as it always has.
+    std::string text;
+    for (ssize_t got = 0; (got = ::pread(read, piece.data(), kPiece, static_cast<off_t>(text.size()))) > 0;)
+        text.append(piece, 0, static_cast<size_t>(got));
+    base64 = false;
+    file.reset();
+    body = fromBase64(text);
 }
 
 std::string Call::token() const {

@@ -138,16 +138,20 @@ struct Reply {
     /// holds no copy of them, and any number of readers no more than one piece each. The file stays as it was opened
     /// whatever the store writes after.
     static Reply fromFile(std::shared_ptr<std::FILE> opened, Change change = {});
-    /// The same for a file of Base64 text without breaks, whose decoded bytes go out; null unless it holds such text
-    /// whole.
-    static std::optional<Reply> fromBase64File(std::shared_ptr<std::FILE> opened);
+    /// The same for a file of Base64 text, whose decoded bytes go out: piece by piece when it is in groups of four
+    /// without breaks, as the game sends it, else decoded whole, as older files went out. Which it is takes a reading
+    /// of the whole file, which `settle` makes once the call no longer holds the service.
+    static Reply fromBase64File(std::shared_ptr<std::FILE> opened);
+    /// Reads through the file of `fromBase64File` to tell how it goes out; leaves any other reply as it is.
+    void settle();
 
     int status = 200;
     std::string body;
     std::string type = "application/json";
     std::shared_ptr<std::FILE> file;  ///< When set, the body is empty and these are the bytes.
     Change change;
-    bool base64 = false;  ///< The file's text is decoded as it goes out.
+    bool base64 = false;     ///< The file's text is decoded as it goes out.
+    bool unsettled = false;  ///< From `fromBase64File`, until `settle`.
 };
 
 /// One request, and all that its handler may use.

@@ -266,10 +266,14 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     Reply reply = fault == Fault::None || fault == Fault::Slow ? answer(std::move(request))
                   : fault == Fault::Garbage                    ? Reply::bytes("<html>\xff{\"status\":")
                                                                : refusal(path, kServerError, "failing on request");
+    const std::function<void(const std::string&, std::string&)> filter = replyFilter_;
+    // What is left reads no more of the service: a file that goes out is read through without it.
+    lock.unlock();
+    reply.settle();
     outgoing.status = reply.status;
-    if (reply.file && !replyFilter_) return sendFile(std::move(reply), outgoing);
+    if (reply.file && !filter) return sendFile(std::move(reply), outgoing);
     if (reply.file) reply.body = wholeFile(reply);
-    if (replyFilter_) replyFilter_(path, reply.body);
+    if (filter) filter(path, reply.body);
     outgoing.set_content(reply.body, reply.type);
 }
 

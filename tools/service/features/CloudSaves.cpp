@@ -250,9 +250,7 @@ Reply downloadNamedFile(Call& call) {
     const std::string key = namedFileOf(call, call.account(), call.path.substr(call.path.rfind('/') + 1));
     std::shared_ptr<std::FILE> file = call.store.openBlob(key);
     if (!file) throw Refusal(kNotFound, "no such file");
-    // Text that is not Base64 whole, in groups of four without breaks, as the game sends it, goes out as it always has.
-    if (std::optional<Reply> decoded = Reply::fromBase64File(file)) return std::move(*decoded);
-    return Reply::bytes(fromBase64(call.store.blob(key).value_or("")));
+    return Reply::fromBase64File(std::move(file));
 }
 
 }  // namespace
