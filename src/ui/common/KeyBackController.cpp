@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/base/Immortal.h"
+#include "ui/common/Popup.h"
 
 namespace {
 
@@ -15,15 +16,37 @@ KeyBackController* KeyBackController::getInstance() {
 }
 
 void KeyBackController::pushViewController(KeyBackDelegate* view, MouseDelegate* mouse, KeyboardDelegate* keyboard) {
-    if (!view) return;
-    popViewController(view);
-    entries_.push_back({view, mouse, keyboard});
+    push(view, mouse, keyboard, ViewControllerDelegate::kView);
 }
 
 void KeyBackController::pushDialog(KeyBackDelegate* dialog) {
-    if (!dialog) return;
-    popViewController(dialog);
-    entries_.push_back({dialog, nullptr, nullptr, true});
+    push(dialog, nullptr, nullptr, ViewControllerDelegate::kDialog);
+}
+
+void KeyBackController::pushPanel(KeyBackDelegate* panel) {
+    push(panel, nullptr, nullptr, ViewControllerDelegate::kPanel);
+}
+
+void KeyBackController::push(KeyBackDelegate* view, MouseDelegate* mouse, KeyboardDelegate* keyboard,
+                             ViewControllerDelegate::Kind kind) {
+    if (!view) return;
+    ViewControllerDelegate entry{view, mouse, keyboard, kind, registrations_ + 1, Popup::openings()};
+    if (const auto known = std::ranges::find(entries_, view, &ViewControllerDelegate::keyBackDelegate);
+        known != entries_.end()) {
+        entry.registration = known->registration;
+        entry.opening = known->opening;
+    } else {
+        ++registrations_;
+    }
+    popViewController(view);
+    entries_.push_back(entry);
+}
+
+bool KeyBackController::covered(const ViewControllerDelegate& entry) const {
+    if (Popup::shownSince(entry.opening, entry.keyBackDelegate)) return true;
+    return entry.kind == ViewControllerDelegate::kPanel && std::ranges::any_of(entries_, [&entry](const auto& other) {
+               return other.kind == ViewControllerDelegate::kView && other.registration > entry.registration;
+           });
 }
 
 void KeyBackController::popViewController(KeyBackDelegate* view) {
@@ -34,10 +57,10 @@ bool KeyBackController::popBackViewController() {
     // A view that closes may take others with it. A view that registers again while a question is open, as one that
     // builds itself anew on a reply, stays beneath it.
     std::vector<ViewControllerDelegate> newestFirst(entries_.rbegin(), entries_.rend());
-    std::ranges::stable_partition(newestFirst, &ViewControllerDelegate::dialog);
+    std::ranges::stable_partition(newestFirst, &ViewControllerDelegate::heardFirst);
     return std::ranges::any_of(newestFirst, [this](const ViewControllerDelegate& entry) {
         return std::ranges::count(entries_, entry.keyBackDelegate, &ViewControllerDelegate::keyBackDelegate) > 0 &&
-               entry.keyBackDelegate->popView();
+               !covered(entry) && entry.keyBackDelegate->popView();
     });
 }
 

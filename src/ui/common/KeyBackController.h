@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/input/Events.h"
 #include "ui/common/KeyBackDelegate.h"
 
 /// Offers the back key to the open views, newest first, and the mouse to the newest alone. A dialog that stands over
-/// every screen, such as a question, hears the key before any of them.
+/// every screen, such as a question, hears the key before any of them; a panel that a screen shows over itself hears
+/// it before the screens that were open when it showed. Back never closes what stands beneath the newest screen: a
+/// view, dialog or panel over which a popup has opened since it registered hears nothing while that popup shows, though
+/// the popup may not hear the key itself, as the goods details, which close only by their buttons.
 class KeyBackController {
 public:
     static KeyBackController* getInstance();
@@ -16,6 +20,8 @@ public:
                             KeyboardDelegate* keyboard = nullptr);
     /// While it shows; it leaves as a view does.
     void pushDialog(KeyBackDelegate* dialog);
+    /// While it shows, over the views open now but beneath those that register later; it leaves as a view does.
+    void pushPanel(KeyBackDelegate* panel);
     void popViewController(KeyBackDelegate* view);
     /// Whether a view took the key.
     bool popBackViewController();
@@ -33,10 +39,22 @@ private:
         KeyBackDelegate* keyBackDelegate;
         MouseDelegate* mouseDelegate;
         KeyboardDelegate* keyboardDelegate;
-        bool dialog = false;
+        enum Kind { kView, kDialog, kPanel } kind = kView;
+        /// When it registered first: a view that registers again, as one that builds itself anew on a reply, stays
+        /// beneath what opened over it meanwhile.
+        uint64_t registration = 0;
+        /// `Popup::openings` then.
+        uint64_t opening = 0;
+
+        bool heardFirst() const { return kind != kView; }
     };
 
+    void push(KeyBackDelegate* view, MouseDelegate* mouse, KeyboardDelegate* keyboard,
+              ViewControllerDelegate::Kind kind);
+    /// Whether something newer than the entry stands over it.
+    bool covered(const ViewControllerDelegate& entry) const;
     MouseDelegate* mouse() const { return entries_.empty() ? nullptr : entries_.back().mouseDelegate; }
 
     std::vector<ViewControllerDelegate> entries_;
+    uint64_t registrations_ = 0;
 };

@@ -10,7 +10,7 @@ PanelBack::~PanelBack() {
 void PanelBack::watch(widgets::Widget* panel, std::function<void()> close) {
     panel_ = panel;
     close_ = std::move(close);
-    if (panel) KeyBackController::getInstance()->pushDialog(this);
+    if (panel) KeyBackController::getInstance()->pushPanel(this);
 }
 
 void PanelBack::forget() {

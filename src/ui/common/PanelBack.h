@@ -10,9 +10,9 @@ class Widget;
 }
 
 /// Lets the back key close a panel that a screen shows over itself, such as a question or a page of notes, as the
-/// panel's own No or close button does. While the panel shows, Back closes it and only it, before any screen, as a
-/// question's; a screen that closes only by its own button stays open beneath. The screen holds it and watches its
-/// panel each time it shows it.
+/// panel's own No or close button does. While the panel shows, Back closes it and only it, before the screens that were
+/// open when it showed, and after any screen opened over it since; a screen that closes only by its own button stays
+/// open beneath. The screen holds it and watches its panel each time it shows it.
 class PanelBack : public KeyBackDelegate {
 public:
     PanelBack() = default;

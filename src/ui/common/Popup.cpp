@@ -19,6 +19,11 @@ std::vector<Popup*>& openPopups() {
     return popups;
 }
 
+uint64_t& lastOpening() {
+    static uint64_t opening = 0;
+    return opening;
+}
+
 }  // namespace
 
 Popup::~Popup() {
@@ -31,6 +36,16 @@ Popup* Popup::newestShowing() {
     const auto shown = std::find_if(popups.rbegin(), popups.rend(),
                                     [](const Popup* popup) { return popup->isOpen() && popup->isVisibleInTree(); });
     return shown == popups.rend() ? nullptr : *shown;
+}
+
+uint64_t Popup::openings() {
+    return lastOpening();
+}
+
+bool Popup::shownSince(uint64_t opening, const KeyBackDelegate* except) {
+    return std::ranges::any_of(openPopups(), [opening, except](const Popup* popup) {
+        return popup != except && popup->opening_ > opening && popup->isOpen() && popup->isVisibleInTree();
+    });
 }
 
 void Popup::close() {
@@ -76,6 +91,7 @@ void Popup::open(engine::Node* content, const PopupOptions& options, engine::Nod
     const bool rebuilt = isOpen() || closedFrame_ == engine::Director::getInstance()->getTotalFrames();
     if (!rebuilt && (component() || options.mask)) GlobalPrompt::withdrawEarlier();
     if (!rebuilt) engine::EventDispatcher::getInstance()->noteScreenOpened();
+    if (!rebuilt) opening_ = ++lastOpening();
     removeAllChildren();
     setContentSize(visibleSize());
     setVisible(true);

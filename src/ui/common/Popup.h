@@ -44,6 +44,10 @@ public:
     uint64_t closedFrame() const { return closedFrame_; }
     /// Of the popups that show, the one opened last: the screen that a word said now is about. Null without one.
     static Popup* newestShowing();
+    /// The number of the latest opening of any popup; each opening but one that builds the same popup again counts.
+    static uint64_t openings();
+    /// Whether a popup other than `except` shows that was opened after the opening numbered `opening`.
+    static bool shownSince(uint64_t opening, const KeyBackDelegate* except);
 
     /// The layout's root or the component; null until the first opening.
     widgets::Widget* view() const { return view_; }
@@ -78,6 +82,7 @@ private:
 
     engine::Ref<widgets::Widget> view_;
     uint64_t closedFrame_ = UINT64_MAX;  ///< of the last closing
+    uint64_t opening_ = 0;               ///< the number of its last opening
 };
 
 /// A popup of which there is at most one: `getInstance` makes it and runs its `init`, and closing forgets it.

@@ -21,8 +21,10 @@
 #include "ui/common/FGUIBase.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailScreen.h"
+#include "ui/common/GoodDetailView.h"
 #include "ui/common/KeyBackController.h"
 #include "ui/common/Marquee.h"
+#include "ui/common/PanelBack.h"
 #include "ui/common/RedDots.h"
 #include "ui/common/WaitingView.h"
 #include "ui/common/kit/CcolorAdjustSprite.h"
@@ -135,6 +137,34 @@ TEST_F(Popups, BackAnswersTheQuestionBeforeTheScreenBeneath) {
     EXPECT_THAT(heard, ElementsAre(Confirm::CANCEL, Confirm::CONFIRM));
     EXPECT_TRUE(dialog->isOnScreen());
     dialog->show(false);
+    play("key back\nwait 10\nexpect not node ListView_1");
+}
+
+// Back reaches nothing beneath the newest screen: neither a screen beneath goods details, which close only by their own
+// mask, nor a panel that a screen shows over itself while a screen opened since stands over it.
+TEST_F(Popups, BackClosesNothingBeneathTheNewestScreen) {
+    NoticeController::getInstance()->addParent(mainScene());
+    NoticeController::getInstance()->show(true);
+    step(40);
+    GoodDetailView::getInstance()->loadGoodDetail(kTokens);
+    play("wait 10\nexpect view_zhenPinInfo\nkey back\nwait 10\nexpect view_zhenPinInfo\nexpect ListView_1");
+    play("tap 5 5\nwait 10\nexpect not view_zhenPinInfo\nkey back\nwait 10\nexpect not node ListView_1");
+
+    NoticeController::getInstance()->show(true);
+    step(40);
+    const engine::Ref<widgets::Widget> panel = widgets::Widget::create();
+    mainScene()->addChild(panel);
+    PanelBack panelBack;
+    panelBack.watch(panel, [this, &panel] {
+        panel->removeFromParent();
+        heard.push_back(1);
+    });
+    DispatchController::getInstance()->addParent(mainScene());
+    DispatchController::getInstance()->show(true);
+    play("wait 40\nkey back\nwait 10\nexpect not node close\nexpect ListView_1");
+    EXPECT_THAT(heard, ElementsAre());
+    play("key back\nwait 10\nexpect ListView_1");
+    EXPECT_THAT(heard, ElementsAre(1));
     play("key back\nwait 10\nexpect not node ListView_1");
 }
 
