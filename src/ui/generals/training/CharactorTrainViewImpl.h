@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/base/Ref.h"
+#include "ui/common/PanelBack.h"
 #include "ui/generals/CharactorTrainView.h"
 #include "ui/generals/details/HeroFilter.h"
 #include "ui/generals/hub/rules/ClassChange.h"
@@ -122,6 +123,8 @@ private:
     ui::Component* trainPanel = nullptr;
     ui::List* missionList = nullptr;
     engine::Ref<ui::Root> pickerRoot, viewRoot;
+    /// Back closes the note of a general not yet joined and a filter layer, as a tap beside the note and Cancel do.
+    PanelBack noteBack, filterBack;
 
     bool noTrainMissions = false;
     /// The wash-fruit tab stays away for the rest of an opening once it has gone.

@@ -119,6 +119,7 @@ void CharactorTrainViewImpl::pick(int index) {
     for (const HeroInfo& row : qvData->dicHeroInfo)
         if (row.hid == other->actorId) child(popup, "n1")->setText(row.info);
     onClick(child(popup, "mask"), [popup] { popup->setVisible(false); });
+    noteBack.watch(popup, [popup] { popup->setVisible(false); });
 }
 
 void CharactorTrainViewImpl::initSelectScreenLayer() {
@@ -173,8 +174,10 @@ void CharactorTrainViewImpl::prepareFilterLayer(ui::Object* layer, bool onTraini
         refillPicker();
         close();
     });
-    onClick(child(layer, "n8"), [this, remembered, close] {
+    const auto cancel = [this, remembered, close] {
         filter = remembered;
         close();
-    });
+    };
+    onClick(child(layer, "n8"), cancel);
+    filterBack.watch(layer, cancel);
 }
