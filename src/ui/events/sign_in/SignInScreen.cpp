@@ -47,6 +47,7 @@ void SignInScreen::showView(bool visible) {
 
 bool SignInScreen::popView() {
     if (!view || !view->isVisible() || !view->getParent()) return false;
+    if (view->closeNewestPanel()) return true;
     showView(false);
     return true;
 }
@@ -66,6 +67,17 @@ void SignInView::addMask() {
     addChild(mask);
     setVisible(false);
     mask->setTouchEnabled(false);
+}
+
+bool SignInView::closeNewestPanel() {
+    if (tip && tip->getParent() && tip->isVisible()) {
+        tip->removeFromParent();
+        return true;
+    }
+    if (!popup || !popup->isVisible()) return false;
+    popup->setVisible(false);
+    widgets::require<widgets::ListView>(popup, "ListView")->removeAllItems();
+    return true;
 }
 
 void SignInView::loadLayouts(const std::string& panel, const std::string& dayCell) {

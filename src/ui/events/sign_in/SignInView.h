@@ -20,6 +20,10 @@ public:
     virtual void mouseMove(engine::Vec2 /*point*/) {}
     virtual void mouseScroll(float /*amount*/, engine::Vec2 /*point*/) {}
 
+    /// Closes the newest of the tip and the gift popup that the view shows over itself, as their own close does;
+    /// false when neither shows.
+    bool closeNewestPanel();
+
     /// Its close button calls it with false.
     std::function<void(bool)> showCallback;
 

@@ -45,6 +45,7 @@ public:
 
     bool popView() override {
         if (!view_ || !view_->isVisible()) return false;
+        if (view_->closeNewestPanel()) return true;
         show(false);
         return true;
     }

@@ -21,6 +21,8 @@ public:
 
     virtual void show(bool visible) = 0;
     virtual void updateData() = 0;
+    /// Closes a panel that the view shows over itself, as its own close does; false when none shows.
+    virtual bool closeNewestPanel() { return false; }
     widgets::Widget* root() const { return root_; }
 
 protected:

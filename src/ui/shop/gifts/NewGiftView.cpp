@@ -154,6 +154,12 @@ void NewGiftView::loadPage(int page) {
     if (widgets::Widget* second = widgets::find(screen, kPageButtons[1])) second->setVisible(goodsIds_[1] != 0);
 }
 
+bool NewGiftView::closeNewestPanel() {
+    if (!detail_ || !detail_->isVisible()) return false;
+    detail_->setVisible(false);
+    return true;
+}
+
 void NewGiftView::show(bool visible) {
     if (detail_ && detail_->isVisible()) detail_->setVisible(false);
     if (!visible) return liftRootOut();

@@ -18,6 +18,8 @@ public:
     void show(bool visible) override;
     /// Asks the service which gift is offered and which of its packs were bought.
     void updateData() override;
+    /// The details of the pack.
+    bool closeNewestPanel() override;
 
     void loadPage(int page);
     /// In fen; 0 without goods.

@@ -129,6 +129,10 @@ void StoreInfoScreenImpl_yv::showTreasure(int goldId) {
         popup->removeFromParent();
     });
     addChild(popup);
+    treasureTip_.watch(popup, [popup] {
+        popup->keepUntilFrameEnd();
+        popup->removeFromParent();
+    });
 }
 
 void StoreInfoScreenImpl_yv::initZhuangbeiList() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/common/PanelBack.h"
 #include "ui/common/Popup.h"
 
 class HistoryGood;
@@ -30,4 +31,6 @@ private:
 
     widgets::Widget* equipmentPage_ = nullptr;
     widgets::Widget* itemsPage_ = nullptr;
+    /// Back closes a treasure's tip alone, as a tap on it does.
+    PanelBack treasureTip_;
 };
