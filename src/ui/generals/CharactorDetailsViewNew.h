@@ -94,6 +94,8 @@ private:
     int selectedIndex = 0;
     HeroFilter filter;
     HeroFilterPopup filterPopup;
+    /// Back closes the popup that the main view shows over itself (its "c2" page), as a tap on its mask does.
+    PanelBack popupBack;
 
     ui::Component* fruitPanel = nullptr;
     ui::List* fruitList = nullptr;

@@ -66,8 +66,10 @@ void HeroFilterPopup::bind(ui::Component* popup, widgets::Tag tag, HeroFilter& f
         onApplied(std::move(listed));
         onClosed();
     });
-    onClick(part(popup, "n8"), tag, [this, &filter, onClosed] {
+    const auto cancel = [this, &filter, onClosed] {
         filter = remembered_;
         onClosed();
-    });
+    };
+    onClick(part(popup, "n8"), tag, cancel);
+    back_.watch(popup, cancel);
 }

@@ -21,6 +21,8 @@ using hub::child;
 constexpr int kSelectOrder = 100, kMainOrder = 110;
 constexpr int kFaceSize = 290;
 enum SelectPage { kListPage, kFilterPage };
+/// The page of the main view's "c2" that shows no popup over it.
+constexpr int kNoPopup = 0;
 
 ui::Component* createView(const char* name) {
     ui::Component* view = ui::createObject("WujiangNewUI", name);
@@ -143,6 +145,12 @@ void CharactorDetailsViewNew::loadResource() {
     });
     mainController = mainView->getController("c1");
     if (!mainController) throw std::runtime_error("view_mainUI lacks the controller c1");
+    if (ui::Controller* popups = mainView->getController("c2")) {
+        popups->setOnChanged([this](int page) {
+            if (page == kNoPopup) return popupBack.forget();
+            popupBack.watch(mainView, [this] { mainView->setPage("c2", kNoPopup); });
+        });
+    }
 
     loadPanels();
 
