@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,11 +40,31 @@ double residentMib() {
     return 0;
 }
 
+/// What the first call that failed was, and how.
+class Failure {
+public:
+    void note(const std::string& path, const httplib::Result& result) {
+        const std::scoped_lock lock(mutex_);
+        if (!what_.empty()) return;
+        what_ = result ? fmt::format("{} answered {}", path, result->status)
+                       : fmt::format("{}: {}", path, httplib::to_string(result.error()));
+    }
+    std::string what() {
+        const std::scoped_lock lock(mutex_);
+        return what_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::string what_;
+};
+
 /// A player of his own account: logs in, then buys the elixirs again and again, fetching the ledger and its version
 /// after each purchase, as the game does.
 class Player {
 public:
-    Player(const std::string& address, const service::Secrets& secrets) : client_(address), secrets_(secrets) {
+    Player(const std::string& address, const service::Secrets& secrets, Failure& failure)
+        : client_(address), secrets_(secrets), failure_(failure) {
         client_.set_read_timeout(30);
     }
 
@@ -75,7 +96,10 @@ private:
         const httplib::Result result = client_.Post(path, body, "application/x-www-form-urlencoded");
         // Each call as it is answered, so that the rates of a tenth do not wait for whole purchases.
         if (calls_) ++*calls_;
-        if (!result || result->status != 200) return service::Json::object();
+        if (!result || result->status != 200) {
+            failure_.note(path, result);
+            return service::Json::object();
+        }
         service::Json reply = service::Json::parse(result->body, nullptr, false);
         return reply.is_object() ? reply : service::Json::object();
     }
@@ -86,6 +110,7 @@ private:
 
     httplib::Client client_;
     const service::Secrets& secrets_;
+    Failure& failure_;
     std::string token_;
     std::atomic<int64_t>* calls_ = nullptr;
 };
@@ -105,11 +130,12 @@ void ServiceUnderLoad(benchmark::State& state) {
 
         std::atomic<int64_t> calls = 0, purchases = 0;
         std::atomic<bool> failed = false;
+        Failure failure;
         const Clock::time_point start = Clock::now(), end = start + length;
         std::vector<std::jthread> players;
         for (int client = 0; client < clients; ++client)
             players.emplace_back([&] {
-                Player player(stand.address(), secrets);
+                Player player(stand.address(), secrets, failure);
                 if (!player.logIn()) return failed.store(true);
                 while (Clock::now() < end)
                     if (player.buy(calls))
@@ -128,7 +154,7 @@ void ServiceUnderLoad(benchmark::State& state) {
         const double seconds = std::chrono::duration<double>(tenth).count();
         const double startRate = static_cast<double>(early) / seconds;
         const double endRate = static_cast<double>(calls - late) / seconds;
-        if (failed) state.SkipWithError("a call failed");
+        if (failed) state.SkipWithError(("a call failed, the first " + failure.what()).c_str());
         state.counters["start_per_s"] = startRate;
         state.counters["end_per_s"] = endRate;
         state.counters["end_over_start"] = endRate / startRate;

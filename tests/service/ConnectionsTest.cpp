@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <stop_token>
@@ -24,6 +26,7 @@
 #include "ServiceFixture.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
+#include "service/Workers.h"
 #include "support/Paths.h"
 #include "support/Sanitizers.h"
 
@@ -168,6 +171,118 @@ TEST_F(Connections, MoreTricklingClientsThanWorkersLeaveAnotherClientsLoginAnswe
     while (closed() < kTricklers && Clock::now() - came < std::chrono::seconds(25))
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(closed(), kTricklers);
+}
+
+/// A server of two workers, as the service's are: "/held" is answered once the test lets it go, "/quick" at once.
+/// It counts the connections that it has taken in.
+class TwoWorkers {
+public:
+    explicit TwoWorkers(std::chrono::milliseconds patience) {
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        server_.new_task_queue = [this, patience] { return new Counted(*this, port_, patience); };
+        server_.Post("/held", [this](const httplib::Request&, httplib::Response& response) {
+            service::Workers::requestArrived();
+            std::unique_lock lock(mutex_);
+            ++held_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return released_; });
+            response.set_content("held", "text/plain");
+        });
+        server_.Post("/quick", [](const httplib::Request&, httplib::Response& response) {
+            service::Workers::requestArrived();
+            response.set_content("quick", "text/plain");
+        });
+        listener_ = std::jthread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~TwoWorkers() {
+        release();
+        server_.stop();
+    }
+
+    int port() const { return port_; }
+    std::string address() const { return fmt::format("http://127.0.0.1:{}", port_); }
+    /// Waits until this many connections have been taken in, and this many calls of "/held" hold a worker.
+    void waitFor(int taken, int held = 0) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return taken_ >= taken && held_ >= held; });
+    }
+    void release() {
+        const std::scoped_lock lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    struct Counted : service::Workers {
+        Counted(TwoWorkers& owner, int port, std::chrono::milliseconds patience)
+            : Workers(2, port, std::chrono::seconds(60), patience), owner(owner) {}
+        void enqueue(std::function<void()> job) override {
+            Workers::enqueue(std::move(job));
+            const std::scoped_lock lock(owner.mutex_);
+            ++owner.taken_;
+            owner.changed_.notify_all();
+        }
+        TwoWorkers& owner;
+    };
+
+    httplib::Server server_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int taken_ = 0, held_ = 0;
+    bool released_ = false;
+    std::jthread listener_;
+};
+
+// A connection that comes while every worker answers a call waits for one of them, however long they take: they are
+// about to be free, as under a crowd of the game's calls on a busy machine. A pool that closed a waiting connection to
+// make room, as one that trickles its bytes would deserve, failed every such call whose request had come whole.
+TEST(Workers, AConnectionThatComesWhileEveryWorkerAnswersWaitsForOne) {
+    TwoWorkers pool(std::chrono::milliseconds(1));
+    std::vector<std::jthread> callers;
+    std::vector<int> statuses(4, 0);
+    const auto call = [&](int index, const char* path) {
+        callers.emplace_back([&, index, path] {
+            httplib::Client client(pool.address());
+            client.set_read_timeout(60);
+            const httplib::Result result = client.Post(path, "", "text/plain");
+            statuses[index] = result ? result->status : -1;
+        });
+    };
+    call(0, "/held");
+    call(1, "/held");
+    pool.waitFor(2, 2);
+    call(2, "/quick");
+    call(3, "/quick");
+    pool.waitFor(4);
+    // Long past the patience, for a pool that would take a worker from a call being answered, or from one that waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pool.release();
+    callers.clear();
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 200}));
+}
+
+// Every worker reads a request that does not come whole: past the patience, the one that has read longest is closed
+// to serve the connection that waits, and only that one.
+TEST(Workers, AWorkerReadingForLongerThanThePatienceIsTakenForAConnectionThatWaits) {
+    TwoWorkers pool(std::chrono::milliseconds(50));
+    const Connection first(pool.port());
+    first.send("POST /quick HT");
+    pool.waitFor(1);
+    // So that the first is surely read first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const Connection second(pool.port());
+    second.send("POST /quick HT");
+    pool.waitFor(2);
+
+    httplib::Client client(pool.address());
+    client.set_read_timeout(60);
+    const httplib::Result quick = client.Post("/quick", "", "text/plain");
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(quick->status, 200);
+    EXPECT_TRUE(first.closedByPeer());
+    EXPECT_FALSE(second.closedByPeer());
 }
 
 /// The service as its own program, on any free port, killed at the end if it is still running.

@@ -27,6 +27,11 @@ constexpr time_t kIdleSeconds = 1;
 /// And one that has not sent its request whole by then, however often it sends a byte. The game's largest request, a
 /// save of some KiB, takes a few milliseconds.
 constexpr std::chrono::seconds kWholeRequest{5};
+/// When every worker is busy and connections wait for one, a worker that has read a request for this long without
+/// having it whole is taken from it: as long as a connection may stay silent, so that only one whose bytes trickle
+/// loses its worker early. The game sends each request in one piece, which comes whole at once however busy the
+/// machine.
+constexpr std::chrono::seconds kPatience{kIdleSeconds};
 constexpr size_t kRequestsKept = 256;
 /// The bytes of the requests kept for the tests; the oldest go first beyond it.
 constexpr size_t kBytesKept = 16 << 20;
@@ -170,7 +175,7 @@ bool Service::start(int port) {
     keepSampleWeeks();
     isStopping_ = false;
     server_ = std::make_unique<httplib::Server>();
-    server_->new_task_queue = [this] { return new Workers(kMostWorkers, port_, kWholeRequest); };
+    server_->new_task_queue = [this] { return new Workers(kMostWorkers, port_, kWholeRequest, kPatience); };
     // The library's default would let two services share a port.
     server_->set_socket_options([this](socket_t socket) {
         const int yes = 1;

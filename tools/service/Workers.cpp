@@ -39,8 +39,10 @@ bool isListening(int descriptor) {
 
 }  // namespace
 
-Workers::Workers(size_t most, int port, Clock::duration deadline)
-    : most_(most), port_(port), deadline_(deadline), watchdog_([this](std::stop_token stop) { watch(stop); }) {}
+Workers::Workers(size_t most, int port, Clock::duration deadline, Clock::duration patience)
+    : most_(most), port_(port), deadline_(deadline), patience_(patience), watchdog_([this](std::stop_token stop) {
+          watch(stop);
+      }) {}
 
 void Workers::enqueue(std::function<void()> job) {
     // The library hands over the socket that it has just accepted only inside the job: it is the one socket on the
@@ -52,6 +54,7 @@ void Workers::enqueue(std::function<void()> job) {
         sockets_.insert(taken->socket);
         connections_.emplace(id, *taken);
         job = [this, id, job = std::move(job)] {
+            begin(id);
             current = {this, id};
             job();
             current = {};
@@ -61,7 +64,7 @@ void Workers::enqueue(std::function<void()> job) {
     jobs_.push_back(std::move(job));
     if (jobs_.size() <= idle_) return ready_.notify_one();
     if (threads_.size() < most_) return static_cast<void>(threads_.emplace_back([this] { work(); }));
-    cutOldestWaiting();
+    makeRoom();
 }
 
 void Workers::shutdown() {
@@ -124,6 +127,11 @@ std::optional<Workers::Connection> Workers::newestConnection() {
     return std::nullopt;
 }
 
+void Workers::begin(uint64_t id) {
+    const std::scoped_lock lock(mutex_);
+    if (const auto found = connections_.find(id); found != connections_.end()) found->second.read = Clock::now();
+}
+
 void Workers::finish(uint64_t id) {
     const std::scoped_lock lock(mutex_);
     const auto found = connections_.find(id);
@@ -140,12 +148,26 @@ void Workers::cut(Connection& connection) {
     connection.cut = true;
 }
 
-void Workers::cutOldestWaiting() {
-    Connection* oldest = nullptr;
-    for (auto& [id, connection] : connections_)
-        if (!connection.arrived && !connection.cut && (!oldest || connection.since < oldest->since))
-            oldest = &connection;
-    if (oldest) cut(*oldest);
+void Workers::makeRoom() {
+    if (jobs_.size() <= idle_ || threads_.size() < most_) return;
+    // A worker whose connection is closed soon takes the next job; so does one whose request is in, once it has
+    // answered, which is no reason to close anyone's connection.
+    size_t freeing = idle_;
+    std::vector<Connection*> reading;
+    for (auto& [id, connection] : connections_) {
+        if (!connection.read || connection.arrived) continue;
+        if (connection.cut)
+            ++freeing;
+        else
+            reading.push_back(&connection);
+    }
+    if (jobs_.size() <= freeing) return;
+    const Clock::time_point impatient = Clock::now() - patience_;
+    std::erase_if(reading, [&](const Connection* connection) { return *connection->read > impatient; });
+    const size_t wanted = std::min(jobs_.size() - freeing, reading.size());
+    std::ranges::partial_sort(reading, reading.begin() + static_cast<ptrdiff_t>(wanted), {},
+                              [](const Connection* connection) { return *connection->read; });
+    for (size_t at = 0; at < wanted; ++at) cut(*reading[at]);
 }
 
 void Workers::watch(std::stop_token stop) {
@@ -154,6 +176,7 @@ void Workers::watch(std::stop_token stop) {
         const Clock::time_point late = Clock::now() - deadline_;
         for (auto& [id, connection] : connections_)
             if (!connection.arrived && connection.since < late) cut(connection);
+        makeRoom();
     }
 }
 

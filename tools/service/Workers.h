@@ -21,14 +21,16 @@ namespace service {
 /// needs a few; a crowd of idle connections gets workers of its own rather than a place in a queue before the game's.
 ///
 /// A connection has until `deadline` to deliver its request whole, however often it sends a byte; one that has not is
-/// closed. And when every worker is busy as another connection comes, the connection that has waited longest for its
-/// request is closed at once, so that no number of clients that trickle their bytes holds up another's call.
+/// closed. When every worker is busy, a new connection waits for the first to be free, as one soon is under a crowd
+/// of calls that are answered. Only a worker that has read a request for longer than `patience` without having it
+/// whole is taken from its connection, which is closed, the one that has read longest first and one for each
+/// connection that waits, so that no number of clients that trickle their bytes holds up another's call.
 class Workers : public httplib::TaskQueue {
 public:
     using Clock = std::chrono::steady_clock;
 
     /// `port` is the one that the server listens on, by which its connections are told from the game's own.
-    Workers(size_t most, int port, Clock::duration deadline);
+    Workers(size_t most, int port, Clock::duration deadline, Clock::duration patience);
     ~Workers() override { shutdown(); }
 
     void enqueue(std::function<void()> job) override;
@@ -44,20 +46,25 @@ private:
         uint64_t socket = 0;  ///< Its inode, which no other open socket has.
         int watched = -1;     ///< A descriptor of its own, through which it is closed.
         Clock::time_point since;
+        /// When a worker began to read it; none while it waits for one.
+        std::optional<Clock::time_point> read;
         bool arrived = false, cut = false;
     };
 
     void work();
     /// The connection that the server has just taken, which no job has yet.
     std::optional<Connection> newestConnection();
+    void begin(uint64_t id);
     void finish(uint64_t id);
     void cut(Connection& connection);
-    void cutOldestWaiting();
+    /// Closes, for each job that waits for a worker beyond those about to be free, the connection that has kept a
+    /// worker reading its request for longest, if that is longer than the patience.
+    void makeRoom();
     void watch(std::stop_token stop);
 
     const size_t most_;
     const int port_;
-    const Clock::duration deadline_;
+    const Clock::duration deadline_, patience_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::condition_variable_any watching_;
