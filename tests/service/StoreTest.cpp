@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "ServiceFixture.h"
 #include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
@@ -214,6 +215,97 @@ TEST(Store, TheOlderServicesStateFileIsTakenOnceAndWhatItBoughtCountsAsReceived)
     EXPECT_EQ(again.account("stray"), nullptr);
     ASSERT_NE(again.account("old"), nullptr);
     EXPECT_EQ(again.account("old")->value("gold", 0), 40);
+}
+
+// What the store counts of the accounts and the rows by which it finds them follow each commit and none that was
+// undone, come back the same as the folder opens again, and are made for a folder of a service that kept no such rows.
+TEST(Store, WhatItCountsAndFindsAccountsByFollowsEachCommit) {
+    const support::TempDir folder;
+    const std::map<std::string, size_t> counted{{"1", 2}, {"3", 1}};
+    {
+        service::Store store(folder.path());
+        store.addAccount("a", {{"playerID", 7}, {"achievements", {{"1", 1}, {"2", 2}}}});
+        store.addAccount("b", {{"playerID", 9}, {"achievements", {{"1", 3}}}});
+        store.addAccount("c", {{"achievements", {{"2", 1}}}});
+        ASSERT_TRUE(store.commit());
+        (*store.account("c"))["achievements"]["4"] = 5;
+        store.rollback();
+        (*store.account("a"))["achievements"].erase("2");
+        (*store.account("a"))["playerID"] = 8;
+        (*store.account("b"))["achievements"]["3"] = 4;
+        store.accounts().erase("c");
+        store.addAccount("d", {{"achievements", {{"1", 6}}}});
+        ASSERT_TRUE(store.commit());
+        EXPECT_EQ(store.keyCounts("achievements"), (std::map<std::string, size_t>{{"1", 3}, {"3", 1}}));
+        store.accounts().erase("d");
+        ASSERT_TRUE(store.commit());
+        EXPECT_EQ(store.keyCounts("achievements"), counted);
+        EXPECT_EQ(store.accountCount(), 2u);
+    }
+    for (const bool older : {false, true}) {
+        if (older) {
+            service::Database database(folder.path() / "service.db");
+            ASSERT_TRUE(database.run("DROP TABLE accountMembers")) << database.error();
+        }
+        service::Store store(folder.path());
+        EXPECT_EQ(store.keyCounts("achievements"), counted) << older;
+        EXPECT_EQ(store.accountWhere("playerID", 7), nullptr) << older;
+        ASSERT_NE(store.accountWhere("playerID", 8), nullptr) << older;
+        EXPECT_EQ(store.accountWhere("playerID", 8)->value("achievements", Json()), (Json{{"1", 1}})) << older;
+        ASSERT_NE(store.accountWhere("playerID", 9), nullptr) << older;
+        EXPECT_EQ(store.accountWhere("playerID", 9)->value("achievements", Json()), (Json{{"1", 3}, {"3", 4}}));
+    }
+}
+
+using Achievements = support::ServiceFixture;
+
+// Among more players than the store keeps in memory, the achievements' counts, their ranking and a profile found by
+// its id read the rows of the few who hold what they count and of no one else, and the counts follow what the players
+// earn and lose.
+TEST_F(Achievements, TheCountsTheRankingAndAProfileByIdReadOnlyTheAccountsThatHoldWhatTheyCount) {
+    const auto counts = [&] {
+        const Json data = postSigned("/gameglobalachievement", {{"gamePackage", kPackage}}).body["data"];
+        std::map<int, int> unlocks;
+        for (const Json& result : data["results0"])
+            unlocks[result.value("achievementID", 0)] = result.value("unlocks", 0);
+        return std::pair(data.value("gamePlayers", 0), unlocks);
+    };
+    const auto [playersBefore, unlocksBefore] = counts();
+    constexpr int kOthers = 2'000;
+    const std::string notes(1024, 'n');
+    service.withStore([&](service::Store& store) {
+        store.addAccount("first", {{"name", "First"}, {"playerID", 900'001}, {"achievements", {{"1", 10}, {"2", 20}}}});
+        store.addAccount("second", {{"name", "Second"}, {"achievements", {{"1", 30}}}});
+        for (int other = 0; other < kOthers; ++other)
+            store.addAccount("other" + std::to_string(other), {{"notes", notes}});
+    });
+    ASSERT_EQ(post("/uploadachievement", playerForm({{"achievements", R"({"1":5,"3":6})"}})).status, 200);
+    changeAccount([](Json& account) { account.erase("achievements"); }, "second");
+
+    size_t rowsBefore = 0, rowsAfter = 0;
+    service.withStore([&](service::Store& store) { rowsBefore = store.accountRowsRead(); });
+    const auto [players, unlocks] = counts();
+    const Json ranking =
+        postSigned("/rankinglist", {{"gamePackage", kPackage}, {"mode", 0}, {"platform", "android"}, {"version", "1"}})
+            .body["data"];
+    const Json profile = postSigned("/getprofile", {{"gamePlayerID", 900'001}}).body;
+    service.withStore([&](service::Store& store) { rowsAfter = store.accountRowsRead(); });
+    // Those of the two ranked accounts and of the one found, whichever of them the store had let go.
+    EXPECT_LE(rowsAfter - rowsBefore, 3u);
+
+    EXPECT_EQ(players, playersBefore + kOthers + 2);
+    std::map<int, int> earned = unlocks;
+    for (const auto& [id, count] : unlocksBefore) earned[id] -= count;
+    std::erase_if(earned, [](const auto& entry) { return entry.second == 0; });
+    EXPECT_EQ(earned, (std::map<int, int>{{1, 2}, {2, 1}, {3, 1}}));
+
+    std::vector<std::string> ranked;
+    for (const Json& entry : ranking)
+        if (entry.value("gamePlayerName", "") == "First" || entry.value("my", false))
+            ranked.push_back(entry.value("gamePlayerName", "") + " " + std::to_string(entry.value("totalScore", 0)));
+    EXPECT_THAT(ranked, testing::UnorderedElementsAre("First 20", "Visitor 20"));
+    for (const Json& entry : ranking) EXPECT_NE(entry.value("gamePlayerName", ""), "Second");
+    EXPECT_EQ(profile["data"], (Json{{"gamePlayerName", "First"}, {"gamePlayerID", 900'001}, {"vipLevel", 0}}));
 }
 
 /// The version check goes out before the token header is known, signed with the token of a game that plays. It is

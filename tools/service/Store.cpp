@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "service/Database.h"
 #include "service/Digests.h"
@@ -49,6 +50,15 @@ constexpr const char* kPaidAtColumn = "ALTER TABLE orders ADD COLUMN paidAt INTE
 constexpr const char* kPaidAtIndex =
     "CREATE INDEX IF NOT EXISTS settledOrdersByTime ON orders (token, paidAt) WHERE settled = 1";
 
+/// Each member of each account, but its orders, with its value where that is a whole number: the accounts with a
+/// member, or with a member of a value, are found by them without a look at every account's row.
+constexpr const char* kMembersTable =
+    "CREATE TABLE accountMembers (member TEXT NOT NULL, token TEXT NOT NULL, number INTEGER, "
+    "PRIMARY KEY (member, token)) WITHOUT ROWID";
+constexpr const char* kMembersIndex = "CREATE INDEX accountsByMemberNumber ON accountMembers (member, number)";
+constexpr const char* kWriteMember = "INSERT OR REPLACE INTO accountMembers VALUES (?, ?, NULLIF(?, ''))";
+constexpr const char* kRemoveMember = "DELETE FROM accountMembers WHERE member = ? AND token = ?";
+
 constexpr const char* kObjectText = "{}";
 /// The member of an account whose entries are rows of their own.
 constexpr const char* kOrders = "orders";
@@ -88,6 +98,16 @@ Json parsed(const std::string& text) {
     return Json::parse(text, nullptr, false);
 }
 
+std::optional<int64_t> wholeNumber(const Json& value) {
+    if (value.is_number_unsigned() && !std::in_range<int64_t>(value.get<uint64_t>())) return std::nullopt;
+    return value.is_number_integer() ? std::optional(value.get<int64_t>()) : std::nullopt;
+}
+
+/// A member's number as its row's column keeps it; empty, for none.
+std::string numberText(const std::optional<int64_t>& number) {
+    return number ? std::to_string(*number) : std::string();
+}
+
 /// The order's time of payment as its row's column keeps it; empty, for none, when it has no such whole number.
 std::string paidAtOf(const Json& order) {
     const auto found = order.is_object() ? order.find(kPaidAt) : order.end();
@@ -124,6 +144,8 @@ struct Store::Write {
     bool settled = false;
     /// Of a settled order: when it was paid (`paidAtOf`).
     std::string paidAt;
+    /// Of an account that is written: what is kept beside its row.
+    std::optional<Indexed> indexed;
 };
 
 std::optional<std::string> readFile(const fs::path& file) {
@@ -152,6 +174,11 @@ Store::Store(fs::path folder, Settle settle) : folder_(std::move(folder)), settl
         });
     if (made && !hasSettled) made = database_->run(kSettledColumn);
     if (made) made = hasPaidAt ? database_->run(kPaidAtIndex) : addPaidAtColumn(*database_);
+    bool hasMembers = false;
+    if (made)
+        made = database_->run("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'accountMembers'", {},
+                              [&](const Database::Row&) { hasMembers = true; });
+    if (made && !hasMembers) made = indexMembers(*database_);
     if (!made || !database_->error().empty()) {
         fmt::print(stderr, "[service] {}; nothing will be kept\n", database_->error());
         database_.reset();
@@ -170,7 +197,11 @@ Store::~Store() = default;
 void Store::load() {
     std::vector<std::string> ordersInRow;
     database_->run("SELECT token, data FROM accounts", {}, [&](const Database::Row& row) {
-        if (Json account = parsed(row[1]); account.is_object()) {
+        Json account = parsed(row[1]);
+        noteRead(row[0], account);
+        count(nullptr, &writtenIndexed_[row[0]]);
+        ++accountRows_;
+        if (account.is_object()) {
             if (account.contains(kOrders)) ordersInRow.push_back(row[0]);
             accounts_[row[0]] = std::move(account);
             noteHeld(row[0]);
@@ -251,6 +282,7 @@ bool Store::hold(const std::string& token) const {
                    [&](const Database::Row& row) { text = row[0]; });
     Json account = text ? parsed(*text) : Json();
     if (!account.is_object()) return false;
+    noteRead(token, account);
     database_->run("SELECT id, data FROM orders WHERE token = ? AND settled = 0", {token},
                    [&](const Database::Row& row) {
                        if (Json order = parsed(row[1]); !order.is_discarded())
@@ -269,6 +301,7 @@ void Store::holdAll() const {
     database_->run("SELECT token, data FROM accounts", {}, [&](const Database::Row& row) {
         if (accounts_.contains(row[0]) || writtenAccounts_.contains(row[0])) return;
         if (Json account = parsed(row[1]); account.is_object()) {
+            noteRead(row[0], account);
             accounts_[row[0]] = std::move(account);
             writtenAccounts_[row[0]] = row[1];
             read.insert(row[0]);
@@ -291,6 +324,11 @@ void Store::noteHeld(const std::string& token) const {
         heldAt_[token] = heldOrder_.insert(heldOrder_.end(), token);
 }
 
+void Store::noteRead(const std::string& token, const Json& account) const {
+    writtenIndexed_[token] = indexedOf(account);
+    ++rowsRead_;
+}
+
 void Store::letIdleAccountsGo() {
     if (!database_ || accounts_.size() <= kAccountsHeld) return;
     // Those made through the whole set, which nothing noted, go first.
@@ -305,6 +343,7 @@ void Store::letIdleAccountsGo() {
         heldAt_.erase(token);
         if (accounts_.erase(token) == 0) continue;
         writtenAccounts_.erase(token);
+        writtenIndexed_.erase(token);
         writtenOrders_.erase(token);
         ++gone;
     }
@@ -320,8 +359,7 @@ const Json* Store::peekAccount(const std::string& token) const {
 
 size_t Store::accountCount() const {
     if (!database_) return accounts_.size();
-    size_t count = 0;
-    database_->run("SELECT COUNT(*) FROM accounts", {}, [&](const Database::Row& row) { count = std::stoull(row[0]); });
+    size_t count = accountRows_;
     for (const auto& account : accounts_.items()) count += !writtenAccounts_.contains(account.key());
     return count;
 }
@@ -445,10 +483,102 @@ const Json& Store::accountsWith(std::initializer_list<std::string_view> members)
     if (allHeld_ || !database_) return accounts_;
     std::set<std::string> named;
     for (const std::string_view member : members)
-        database_->run("SELECT token FROM accounts WHERE instr(data, ?) > 0", {toText(Json(member)) + ':'},
+        database_->run("SELECT token FROM accountMembers WHERE member = ?", {member},
                        [&](const Database::Row& row) { named.insert(row[0]); });
     for (const std::string& token : named) hold(token);
     return accounts_;
+}
+
+const Json* Store::accountWhere(const std::string& member, int64_t number) const {
+    const auto holds = [&](const Json& account) {
+        const auto found = account.find(member);
+        return found != account.end() && wholeNumber(*found) == number;
+    };
+    std::vector<std::string> named;
+    if (database_)
+        database_->run("SELECT token FROM accountMembers WHERE member = ? AND number = CAST(? AS INTEGER)",
+                       {member, std::to_string(number)}, [&](const Database::Row& row) { named.push_back(row[0]); });
+    else
+        for (const auto& account : accounts_.items()) named.push_back(account.key());
+    for (const std::string& token : named)
+        if (hold(token))
+            if (const Json& account = accounts_.at(token); holds(account)) return &account;
+    return nullptr;
+}
+
+Json* Store::otherAccount(const std::string& token) {
+    if (!hold(token)) return nullptr;
+    touchedAccounts_.insert(token);
+    return &accounts_.at(token);
+}
+
+std::map<std::string, size_t> Store::keyCounts(const std::string& member) const {
+    if (!database_) {
+        std::map<std::string, size_t> counts;
+        for (const auto& account : accounts_.items()) {
+            const Indexed indexed = indexedOf(account.value());
+            if (const auto keys = indexed.keys.find(member); keys != indexed.keys.end())
+                for (const std::string& key : keys->second) ++counts[key];
+        }
+        return counts;
+    }
+    const auto found = keyCounts_.find(member);
+    return found != keyCounts_.end() ? found->second : std::map<std::string, size_t>();
+}
+
+Store::Indexed Store::indexedOf(const Json& account) {
+    Indexed indexed;
+    if (!account.is_object()) return indexed;
+    for (const auto& [name, value] : account.items())
+        if (name != kOrders) indexed.members.emplace(name, wholeNumber(value));
+    for (const std::string_view member : kCountedMembers)
+        if (const auto found = account.find(std::string(member)); found != account.end() && found->is_object())
+            for (const auto& entry : found->items()) indexed.keys[std::string(member)].insert(entry.key());
+    return indexed;
+}
+
+bool Store::indexMembers(Database& database) {
+    std::vector<std::pair<std::string, Indexed>> accounts;
+    bool done = database.run("BEGIN IMMEDIATE") && database.run(kMembersTable) && database.run(kMembersIndex) &&
+                database.run("SELECT token, data FROM accounts", {}, [&](const Database::Row& row) {
+                    accounts.emplace_back(row[0], indexedOf(parsed(row[1])));
+                });
+    for (auto account = accounts.begin(); done && account != accounts.end(); ++account)
+        for (auto member = account->second.members.begin(); done && member != account->second.members.end(); ++member)
+            done = database.run(kWriteMember, {member->first, account->first, numberText(member->second)});
+    if (done && database.run("COMMIT")) return true;
+    database.run("ROLLBACK");
+    return false;
+}
+
+bool Store::writeMembers(const std::string& token, const Indexed* before, const Indexed& now) {
+    for (const auto& [member, number] : now.members) {
+        const auto was = before ? before->members.find(member) : now.members.end();
+        if (before && was != before->members.end() && was->second == number) continue;
+        if (!database_->run(kWriteMember, {member, token, numberText(number)})) return false;
+    }
+    if (before)
+        for (const auto& [member, number] : before->members)
+            if (!now.members.contains(member) && !database_->run(kRemoveMember, {member, token})) return false;
+    return true;
+}
+
+void Store::count(const Indexed* before, const Indexed* now) {
+    static const std::set<std::string> none;
+    for (const std::string_view name : kCountedMembers) {
+        const std::string member(name);
+        const auto keysOf = [&](const Indexed* indexed) -> const std::set<std::string>& {
+            if (!indexed) return none;
+            const auto found = indexed->keys.find(member);
+            return found != indexed->keys.end() ? found->second : none;
+        };
+        const std::set<std::string>&was = keysOf(before), &is = keysOf(now);
+        auto& counts = keyCounts_[member];
+        for (const std::string& key : was)
+            if (!is.contains(key) && --counts[key] == 0) counts.erase(key);
+        for (const std::string& key : is)
+            if (!was.contains(key)) ++counts[key];
+    }
 }
 
 const Json& Store::allAccounts() const {
@@ -468,7 +598,7 @@ void Store::diffAccount(const std::string& token, std::vector<Write>& writes) co
     }
     std::string text = accountText(*found);
     if (written == writtenAccounts_.end() || written->second != text)
-        writes.push_back({Write::Account, token, {}, std::move(text)});
+        writes.push_back({Write::Account, token, {}, std::move(text), false, {}, indexedOf(*found)});
 }
 
 void Store::diffOrder(const std::string& token, const std::string& id, bool settle, std::vector<Write>& writes) {
@@ -555,11 +685,14 @@ bool Store::write(const std::vector<Write>& writes) {
     if (!database_->run("BEGIN IMMEDIATE")) return false;
     for (const Write& change : writes) {
         bool done = false;
-        if (change.kind == Write::Account)
+        if (change.kind == Write::Account) {
+            const auto written = writtenIndexed_.find(change.name);
+            const Indexed* before = written != writtenIndexed_.end() ? &written->second : nullptr;
             done = change.text
                        ? database_->run("INSERT OR REPLACE INTO accounts VALUES (?, ?)", {change.name, *change.text})
                        : database_->run("DELETE FROM accounts WHERE token = ?", {change.name});
-        else if (change.kind == Write::Section)
+            done = done && writeMembers(change.name, before, change.indexed ? *change.indexed : Indexed());
+        } else if (change.kind == Write::Section)
             done = change.text
                        ? database_->run("INSERT OR REPLACE INTO sections VALUES (?, ?)", {change.name, *change.text})
                        : database_->run("DELETE FROM sections WHERE name = ?", {change.name});
@@ -716,10 +849,17 @@ bool Store::commit() {
     replacedBlobs_.clear();
     for (Write& change : writes) {
         if (change.kind == Write::Account) {
-            if (change.text)
+            const auto written = writtenIndexed_.find(change.name);
+            count(written != writtenIndexed_.end() ? &written->second : nullptr,
+                  change.indexed ? &*change.indexed : nullptr);
+            if (change.text) {
+                accountRows_ += !writtenAccounts_.contains(change.name);
                 writtenAccounts_[change.name] = std::move(*change.text);
-            else
-                writtenAccounts_.erase(change.name);
+                writtenIndexed_[change.name] = std::move(*change.indexed);
+            } else {
+                accountRows_ -= writtenAccounts_.erase(change.name);
+                writtenIndexed_.erase(change.name);
+            }
         } else if (change.kind == Write::Order) {
             if (change.text && !change.settled) {
                 writtenOrders_[change.name][change.key] = std::move(*change.text);

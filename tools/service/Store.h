@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -65,10 +66,17 @@ public:
     Json& addAccount(const std::string& token, Json account);
     /// The account with that token to read, or null; nothing is compared for it.
     const Json* peekAccount(const std::string& token) const;
+    /// The account with that token, or null, to change in a call of another player's: it does not count as in use.
+    Json* otherAccount(const std::string& token);
+    /// An account whose member `member` is the whole number `number`, to read, or null; any one of several. Rows of
+    /// their own find it, so that the look-up reads its row alone.
+    const Json* accountWhere(const std::string& member, int64_t number) const;
     /// The accounts as the last commit wrote them, and those made since.
     size_t accountCount() const;
     /// How many are in memory now.
     size_t heldAccountCount() const { return accounts_.size(); }
+    /// How many times an account has been read from its row since the store opened.
+    size_t accountRowsRead() const { return rowsRead_; }
     /// Counts the account of the token, if there is one, as in use.
     void noteInUse(const std::string& token);
     /// Tokens of the accounts in use lately, the latest first; a few, whatever the number of accounts.
@@ -90,8 +98,13 @@ public:
     /// The same, to read: nothing is compared for it.
     const Json& allAccounts() const;
     /// To read, for a walk that counts only accounts with one of these members: token to account, of those and of
-    /// any others in memory. Only the rows that name one of them are read.
+    /// any others in memory. Only their rows are read, found by rows of their own that name each account's members.
     const Json& accountsWith(std::initializer_list<std::string_view> members) const;
+    /// For a member whose keys the store counts (`kCountedMembers`): how many accounts hold each of its keys, as the
+    /// last commit wrote them. The counts change as accounts are written, so that reading them reads no account.
+    std::map<std::string, size_t> keyCounts(const std::string& member) const;
+    /// The achievements, which the game's achievement screen counts over every player.
+    static constexpr std::string_view kCountedMembers[] = {"achievements"};
 
     /// Writes what has changed, all or nothing. On failure what was handed out is as it was at the last commit.
     [[nodiscard]] bool commit();
@@ -113,6 +126,19 @@ public:
 
 private:
     struct Write;
+    /// What the store keeps of an account beside its row, as written: each of its members, with its value where that
+    /// is a whole number, as rows of their own (but its orders, which are rows already), and the keys of its counted
+    /// members.
+    struct Indexed {
+        std::map<std::string, std::optional<int64_t>> members;
+        std::map<std::string, std::set<std::string>> keys;
+    };
+    static Indexed indexedOf(const Json& account);
+    /// Makes the rows of every account's members in a file of a service that kept none, all or nothing.
+    static bool indexMembers(Database& database);
+    /// Writes the rows of the members that differ between what was written of the account and what is now.
+    bool writeMembers(const std::string& token, const Indexed* before, const Indexed& now);
+    void count(const Indexed* before, const Indexed* now);
 
     [[nodiscard]] bool putBlob(const std::string& key, const std::string& bytes) const;
 
@@ -145,6 +171,8 @@ private:
     void holdAll() const;
     /// Keeps the account in memory, as the latest used.
     void noteHeld(const std::string& token) const;
+    /// Keeps what was written of an account just read from its row.
+    void noteRead(const std::string& token, const Json& account) const;
     /// Lets the accounts used least lately leave memory, beyond `kAccountsHeld`, once all is written.
     void letIdleAccountsGo();
     std::filesystem::path blobFile(const std::string& key) const;
@@ -165,6 +193,12 @@ private:
     /// The text of each row as written: an account in memory by its token; a section whole ("{}" for an object, whose
     /// members are rows of their own) and its members, by name and key.
     mutable std::unordered_map<std::string, std::string> writtenAccounts_;
+    /// What was written beside each account in memory, by its token.
+    mutable std::unordered_map<std::string, Indexed> writtenIndexed_;
+    /// Of each counted member, accounts by key, and the rows of accounts, as written.
+    std::map<std::string, std::map<std::string, size_t>, std::less<>> keyCounts_;
+    size_t accountRows_ = 0;
+    mutable size_t rowsRead_ = 0;
     /// The text of each order in memory as written, by the account's token and the order's id.
     mutable std::unordered_map<std::string, std::map<std::string, std::string>> writtenOrders_;
     std::map<std::string, std::string> writtenSections_;

@@ -8,9 +8,10 @@ namespace {
 
 constexpr int kShareOfPlayers = 0;
 constexpr int kScorePerAchievement = 10;
+constexpr const char* kEarned = "achievements";
 
 Json earnedBy(const Json& account) {
-    const Json earned = account.value("achievements", Json::object());
+    const Json earned = account.value(kEarned, Json::object());
     return earned.is_object() ? earned : Json::object();
 }
 
@@ -42,30 +43,32 @@ Reply personal(Call& call) {
     return Json{{"status", 0}, {"data", list}};
 }
 
-/// How many players reached each achievement.
+/// How many players reached each achievement: the store counts them as accounts change, so that no account is read.
 Reply global(Call& call) {
-    std::map<int, int> unlocks;
-    int players = 0;
-    const auto tally = [&](const Json& player) {
+    std::map<int, size_t> unlocks;
+    size_t players = call.store.accountCount();
+    for (const auto& [id, count] : call.store.keyCounts(kEarned)) unlocks[std::atoi(id.c_str())] += count;
+    for (const Json& player : samplePlayers(call)) {
         ++players;
         const Json earned = earnedBy(player);
         for (const auto& [id, time] : earned.items()) ++unlocks[std::atoi(id.c_str())];
-    };
-    for (const Json& account : call.store.allAccounts()) tally(account);
-    for (const Json& player : samplePlayers(call)) tally(player);
+    }
     Json results = Json::array();
     for (const auto& [id, count] : unlocks) results.push_back({{"achievementID", id}, {"unlocks", count}});
     return Json{{"status", 0},
                 {"data", {{"achievementshowModel", kShareOfPlayers}, {"gamePlayers", players}, {"results0", results}}}};
 }
 
-/// The players with the most achievements, best first.
+/// The players with the most achievements, best first. Only the accounts that hold achievements are read, and only
+/// one that has no id yet is changed, to give it one.
 Reply ranking(Call& call) {
     const std::string own = call.token();
     Json list = Json::array();
-    for (auto& [token, account] : call.store.accounts().items()) {
+    for (const auto& [token, account] : call.store.accountsWith({kEarned}).items()) {
         if (earnedBy(account).empty()) continue;
-        Json entry = rankEntry(account, playerIdOf(call.store, account));
+        const int64_t id = account.contains("playerID") ? account.value("playerID", int64_t{0})
+                                                        : playerIdOf(call.store, *call.store.otherAccount(token));
+        Json entry = rankEntry(account, id);
         if (token == own) entry["my"] = true;
         list.push_back(entry);
     }

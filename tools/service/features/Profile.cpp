@@ -16,21 +16,20 @@ Json refusedSigned(const std::string& message) {
 
 // ---- Profile
 
-Json profileOf(Store& store, Json& account) {
+Json profileOf(const Json& account, int64_t id) {
     return {{"gamePlayerName", account.value("name", "Visitor")},
-            {"gamePlayerID", playerIdOf(store, account)},
+            {"gamePlayerID", id},
             {"vipLevel", account.value("vipLevel", 0)}};
 }
 
-/// The caller's own profile, or that of the player with the id that the rankings give.
+/// The caller's own profile, or that of the player with the id that the rankings give, found by it alone.
 Reply profile(Call& call) {
     const Json& body = call.json();
     const int64_t wanted = memberOf(body, "gamePlayerID", int64_t{0});
     Json& own = call.account();
-    if (wanted == 0) return Json{{"status", kSignedOk}, {"data", profileOf(call.store, own)}};
-    for (auto& [token, account] : call.store.accounts().items())
-        if (account.value("playerID", int64_t{0}) == wanted)
-            return Json{{"status", kSignedOk}, {"data", profileOf(call.store, account)}};
+    if (wanted == 0) return Json{{"status", kSignedOk}, {"data", profileOf(own, playerIdOf(call.store, own))}};
+    if (const Json* found = call.store.accountWhere("playerID", wanted))
+        return Json{{"status", kSignedOk}, {"data", profileOf(*found, wanted)}};
     return refusedSigned("There is no such player.");
 }
 

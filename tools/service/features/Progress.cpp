@@ -97,17 +97,21 @@ Reply checkTasks(Call& call) {
 }
 
 Reply storeAchievements(Call& call) {
-    Json& earned = checkedPlayer(call)["achievements"];
+    Json& account = checkedPlayer(call);
     const Json uploaded = parseJson(call.field("achievements"));
     if (!uploaded.is_object()) throw BadInput("\"achievements\" is no object");
     for (const auto& [id, time] : uploaded.items())
         if (!time.is_number()) throw BadInput("an achievement's time is no number");
-    if (!earned.is_object()) earned = Json::object();
     // Only the game's own achievements are kept: any other key would grow the account, and its score, without end.
+    // Nor is an account given achievements without one, so that the ranking reads only those who earned some.
     std::set<std::string> known;
     for (const Json& row : table(call, "dic_achievement")) known.insert(std::to_string(row.value("id", int64_t{0})));
-    for (const auto& [id, time] : uploaded.items())
-        if (!earned.contains(id) && known.contains(id)) earned[id] = time;
+    for (const auto& [id, time] : uploaded.items()) {
+        if (!known.contains(id)) continue;
+        Json& earned = account["achievements"];
+        if (!earned.is_object()) earned = Json::object();
+        if (!earned.contains(id)) earned[id] = time;
+    }
     return accepted();
 }
 
