@@ -56,6 +56,7 @@ void List::onChildAdded(Node* child) {
 }
 
 void List::onChildRemoved(Node* child) {
+    if (auto* item = dynamic_cast<Object*>(child)) narrow(item, 0);
     std::erase_if(slots_, [&](const auto& slot) { return slot.second == child; });
     std::erase_if(selectedItems_, [&](const auto& item) { return item == child; });
     addresses_.erase(dynamic_cast<Object*>(child));
@@ -187,39 +188,89 @@ Vec2 List::point(float alongList, float acrossList) const {
     return isHorizontal() ? Vec2(alongList, acrossList) : Vec2(acrossList, alongList);
 }
 
-int List::lanesFor(Size item) const {
+int List::lanesFor(Size item, float room) const {
     if (arrangement_.lanes > 0) return arrangement_.lanes;
     const float pitch = across(item) + acrossGap();
-    return pitch > 0 ? std::max(static_cast<int>((across(getContentSize()) + acrossGap()) / pitch), 1) : 1;
+    return pitch > 0 ? std::max(static_cast<int>((room + acrossGap()) / pitch), 1) : 1;
+}
+
+float List::squeezeFor(float item, int lanes, float room) const {
+    const float wanted = item * static_cast<float>(lanes) + acrossGap() * static_cast<float>(lanes - 1);
+    return std::clamp(wanted - room, 0.f, std::max(across(getContentSize()) - room, 0.f)) / static_cast<float>(lanes);
+}
+
+Size List::fullSize(const Object* item) const {
+    Size size = item->getScaledSize();
+    const auto known = narrowed_.find(item);
+    if (known != narrowed_.end() && item->getWidth() == known->second.given)
+        size.width = known->second.full * item->getScaleX();
+    return size;
+}
+
+void List::narrow(Object* item, float by) {
+    const float scale = item->getScaleX();
+    const auto known = narrowed_.find(item);
+    // Code that sized the item since has given it a new width of its own.
+    const bool ours = known != narrowed_.end() && item->getWidth() == known->second.given;
+    const float full = ours ? known->second.full : item->getWidth();
+    if (by <= 0 || scale <= 0) {
+        if (ours) item->setWidth(full);
+        if (known != narrowed_.end()) narrowed_.erase(known);
+        return;
+    }
+    const float given = std::max(full - by / scale, 0.f);
+    narrowed_[item] = {.full = full, .given = given};
+    item->setWidth(given);
 }
 
 float List::linePitch() const {
     return std::max(along(itemSize_) + along(arrangement_.gap), 1.f);
 }
 
+List::Lines List::lineUp(const std::vector<Object*>& items, float room) const {
+    const Size first = fullSize(items.front());
+    const int lanes = lanesFor(first, room);
+    Lines lines{.corners = {}, .end = 0, .squeeze = squeezeFor(across(first), lanes, room)};
+    float start = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Size size = fullSize(items[i]);
+        const float pitch = across(size) - lines.squeeze + acrossGap();
+        const float spare = room + acrossGap() - pitch * static_cast<float>(lanes);
+        const auto lane = static_cast<int>(i % static_cast<size_t>(lanes));
+        if (i > 0 && lane == 0) start = lines.end + along(arrangement_.gap);
+        lines.end = std::max(lines.end, start + along(size));
+        lines.corners.push_back(point(start, spare * arrangement_.align + pitch * static_cast<float>(lane)));
+    }
+    return lines;
+}
+
 Size List::arrangeReal() {
     auto items = getWidgets();
     std::erase_if(items, [](const Object* item) { return !item->isVisible(); });
     if (items.empty()) return {};
-    const auto lanes = static_cast<size_t>(lanesFor(items.front()->getScaledSize()));
-    std::vector<Vec2> corners;
-    float start = 0, end = 0;
+    const float room = across(getContentSize());
+    Lines lines = lineUp(items, room);
+    if (const float gutter = barGutter(lines.end); gutter > 0) lines = lineUp(items, room - gutter);
+    const float lead = isHorizontal() ? std::max(getWidth() - lines.end, 0.f) * arrangement_.align : 0;
     for (size_t i = 0; i < items.size(); ++i) {
-        const Size size = items[i]->getScaledSize();
-        const float pitch = across(size) + acrossGap();
-        const float spare = across(getContentSize()) + acrossGap() - pitch * static_cast<float>(lanes);
-        if (i > 0 && i % lanes == 0) start = end + along(arrangement_.gap);
-        end = std::max(end, start + along(size));
-        corners.push_back(point(start, spare * arrangement_.align + pitch * static_cast<float>(i % lanes)));
+        narrow(items[i], lines.squeeze);
+        items[i]->placeTopLeft(lines.corners[i] + onAxis(lead));
     }
-    const float lead = isHorizontal() ? std::max(getWidth() - end, 0.f) * arrangement_.align : 0;
-    for (size_t i = 0; i < items.size(); ++i) items[i]->placeTopLeft(corners[i] + onAxis(lead));
-    const Vec2 extent = point(end, across(getContentSize()));
+    const Vec2 extent = point(lines.end, room);
     return {extent.x, extent.y};
 }
 
+List::Across List::virtualAcross() const {
+    const float room = across(getContentSize());
+    const int lanes = lanesFor(itemSize_, room);
+    const float length = static_cast<float>((count_ + lanes - 1) / lanes) * linePitch() - along(arrangement_.gap);
+    const float gutter = barGutter(length);
+    return gutter > 0 ? Across{.lanes = lanesFor(itemSize_, room - gutter), .room = room - gutter}
+                      : Across{.lanes = lanes, .room = room};
+}
+
 Size List::arrangeVirtual() {
-    const int lanes = lanesFor(itemSize_);
+    const auto [lanes, room] = virtualAcross();
     const float pitch = linePitch(), view = along(getContentSize());
     const bool looping = loops_ && count_ > 0;
     // A lap holds every item equally often and is at least as long as the view.
@@ -244,9 +295,9 @@ Size List::arrangeVirtual() {
     }
 
     const bool stale = std::exchange(stale_, false);
-    const float lanePitch = across(itemSize_) + acrossGap();
-    const float margin =
-        (across(getContentSize()) + acrossGap() - lanePitch * static_cast<float>(lanes)) * arrangement_.align;
+    const float squeeze = squeezeFor(across(itemSize_), lanes, room);
+    const float lanePitch = across(itemSize_) - squeeze + acrossGap();
+    const float margin = (room + acrossGap() - lanePitch * static_cast<float>(lanes)) * arrangement_.align;
     for (int slot = first; slot < end && count_ > 0; ++slot) {
         const bool fresh = !slots_.contains(slot);
         Object* item = fresh ? getFromPool() : slots_[slot].get();
@@ -256,6 +307,7 @@ Size List::arrangeVirtual() {
         if (fresh || stale) render(slot % count_, item);
     }
     for (const auto& [slot, item] : slots_) {
+        narrow(item, squeeze);
         item->placeTopLeft(
             point(static_cast<float>(slot / lanes) * pitch, margin + static_cast<float>(slot % lanes) * lanePitch));
     }
@@ -269,7 +321,7 @@ void List::scrollToView(int index, bool animated, bool first) {
     const float now = along(getScrollOffset());
     float start = 0, length = along(itemSize_);
     if (virtual_) {
-        const int lanes = lanesFor(itemSize_);
+        const int lanes = virtualAcross().lanes;
         if (loops_) {
             const float middle = (now + along(getContentSize()) / 2) / linePitch() * static_cast<float>(lanes);
             index += count_ *

@@ -84,10 +84,32 @@ protected:
     void onChildClicked(Object* child) override;
 
 private:
+    /// Where the items stand across one arrangement, and how much narrower than their own width each is.
+    struct Lines {
+        std::vector<engine::Vec2> corners;
+        float end = 0, squeeze = 0;
+    };
+    /// The lanes of the virtual list's items and the room across that they share.
+    struct Across {
+        int lanes = 1;
+        float room = 0;
+    };
+    /// The width that an item has of its own, before this list made way for its bar.
+    struct Narrowed {
+        float full = 0, given = 0;
+    };
+
     void makeVirtual(bool loops);
     engine::Size arrangeReal();
     engine::Size arrangeVirtual();
-    int lanesFor(engine::Size item) const;
+    Lines lineUp(const std::vector<Object*>& items, float room) const;
+    Across virtualAcross() const;
+    int lanesFor(engine::Size item, float room) const;
+    /// What each of so many items side by side gives up to fit into the room, which is never more than the bar's.
+    float squeezeFor(float item, int lanes, float room) const;
+    engine::Size fullSize(const Object* item) const;
+    /// Takes that much off the item's own width, or gives it back for none.
+    void narrow(Object* item, float by);
     float across(engine::Size size) const { return isHorizontal() ? size.height : size.width; }
     float acrossGap() const { return isHorizontal() ? arrangement_.gap.y : arrangement_.gap.x; }
     engine::Vec2 point(float alongList, float acrossList) const;
@@ -109,6 +131,7 @@ private:
     engine::Size itemSize_;
     std::map<int, engine::Ref<Object>> slots_;  // a looping list has several laps of slots
     std::vector<int> selectedIndices_;
+    std::map<const Object*, Narrowed> narrowed_;
 };
 
 }  // namespace ui

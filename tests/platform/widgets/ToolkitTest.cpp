@@ -409,6 +409,55 @@ TEST_F(ToolkitTest, AVirtualListBuildsOnlyTheVisibleRows) {
     EXPECT_EQ(clicked, 5);
 }
 
+TEST_F(ToolkitTest, RowsMakeWayForTheScrollBarAndTakeBackTheirWidthWithoutIt) {
+    // White rows as wide as their list on a black ground: wherever the bar stands, no row shows a pixel of it.
+    struct Case {
+        const char* list;
+        const char* item;
+        bool virtualList;
+    };
+    const Case cases[] = {
+        {"<list name='list' item='Row' fill='true' gap='2'/>", "<component name='Row' size='100 20' bg='#ffffff'/>",
+         false},
+        {"<list name='list' item='Row' fill='true' gap='2'/>", "<component name='Row' size='100 20' bg='#ffffff'/>",
+         true},
+        {"<list name='list' item='Row' columns='2' fill='true' gap='2 2'/>",
+         "<component name='Row' size='49 20' bg='#ffffff'/>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list + std::string(c.virtualList ? " virtual" : ""));
+        auto* list =
+            showPackage("<graph fill='true' bg='#000000'/>" + std::string(c.list), c.item)->getChild<ui::List>("list");
+        const float fullWidth = list->getFromPool()->getWidth();
+        if (c.virtualList) list->setVirtual();
+        list->setNumItems(40);
+        list->scrollToView(20);
+        runtime.step();
+        const engine::Image shot = runtime.capture().value();
+        int seen = 0, stray = 0;
+        for (widgets::Widget* row : list->getWidgets()) {
+            const Vec2 low = director.worldToFrame(row->convertToWorldSpace({0, 0}));
+            const Vec2 high = director.worldToFrame(row->convertToWorldSpace({row->getWidth(), row->getHeight()}));
+            // Only the part inside the list's box shows, and the rows' edges blend into the ground.
+            const int left = static_cast<int>(std::min(low.x, high.x)) + 1;
+            const int right = static_cast<int>(std::max(low.x, high.x)) - 1;
+            const int top = std::max(static_cast<int>(std::min(low.y, high.y)) + 1, 0);
+            const int bottom = std::min(static_cast<int>(std::max(low.y, high.y)) - 1, shot.height);
+            for (int y = top; y < bottom; ++y) {
+                for (int x = left; x < right; ++x) {
+                    ++seen;
+                    stray += shot.at(x, y) != engine::Color4B{255, 255, 255, 255};
+                }
+            }
+        }
+        EXPECT_GT(seen, 0);
+        EXPECT_EQ(stray, 0);
+        list->setNumItems(3);
+        runtime.step();
+        for (widgets::Widget* row : list->getWidgets()) EXPECT_EQ(row->getWidth(), fullWidth);
+    }
+}
+
 TEST_F(ToolkitTest, ControllersShowPagesAndFollowTabs) {
     auto* view = showPackage(R"(<controller name='tab' pages='a|b'/>
         <list name='tabs' direction='horizontal' size='100 20' controller='tab'>

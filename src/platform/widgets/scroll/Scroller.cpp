@@ -20,6 +20,10 @@ constexpr float kSettleSeconds = 0.25f;
 /// A finger that has rested this long flings nothing.
 constexpr int kStillTicks = 4;
 constexpr float kBarWidth = 3, kShortestBar = 14;
+/// The bar's distance from the owner's edge, and the room that it keeps clear between itself and the items.
+constexpr float kBarInset = 1, kBarClearance = 2;
+/// Content that goes on for less than this much beyond the view shows no bar.
+constexpr float kLeastScroll = 1;
 constexpr Color4B kBarColor{176, 127, 52, 200};
 constexpr float kFull = 100;
 /// About one row of a list for each notch of the wheel, which glides there.
@@ -172,17 +176,23 @@ void Scroller::visitScrolled(Renderer& renderer, const Transform& parentToWorld)
     if (settings_.showsBar) drawBar(renderer, parentToWorld * owner_.getNodeToParentTransform());
 }
 
+float Scroller::barGutter(float contentLength) const {
+    const bool shows = settings_.showsBar && settings_.direction == Direction::Vertical &&
+                       contentLength - owner_.getHeight() >= kLeastScroll;
+    return shows ? kBarInset + kBarWidth + kBarClearance : 0;
+}
+
 void Scroller::drawBar(Renderer& renderer, const Transform& toWorld) {
     const float most = along(getMaxScrollOffset()), view = along(owner_.getContentSize());
-    if (most < 1) return;
+    if (most < kLeastScroll) return;
     const float length = std::max(view * view / (view + most), kShortestBar);
     const float start = (view - length) * std::clamp(along(offset_) / most, 0.f, 1.f);
     Paint paint = Paint::of(owner_);
     paint.tint = paint.tint * kBarColor;
     renderer.drawQuad(paint, toWorld,
                       isHorizontal()
-                          ? Rect(start, 1, length, kBarWidth)
-                          : Rect(owner_.getWidth() - kBarWidth - 1, view - start - length, kBarWidth, length));
+                          ? Rect(start, kBarInset, length, kBarWidth)
+                          : Rect(owner_.getWidth() - kBarWidth - kBarInset, view - start - length, kBarWidth, length));
 }
 
 }  // namespace widgets

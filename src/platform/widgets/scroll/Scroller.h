@@ -49,6 +49,9 @@ protected:
 
     /// Puts the children in their places and gives the size that they cover.
     virtual engine::Size arrange() = 0;
+    /// How much of the owner's width the bar takes beside content of that length: none unless it goes down the side,
+    /// which it does for content longer than the view. Items keep out of it, so that the bar never lies over them.
+    float barGutter(float contentLength) const;
     /// Where to come to rest after a drag, for those that snap.
     virtual std::optional<engine::Vec2> restingPlace(engine::Vec2 /*dragged*/) { return {}; }
     /// A refused step of the finger does not scroll, but the touch is no longer a tap.
