@@ -494,8 +494,7 @@ void ForgingScreen::closeResultPopup() {
 
 void ForgingScreen::loadForgingSucResources(const HeCheng& recipe) {
     ui::Component* popup = openResultPopup(recipe.hecheng);
-    bindSilentClick(widgets::require<ui::Object>(popup, "mask"), [this, recipe = &recipe] {
-        if (!resultReadable()) return;
+    bindResultClose(popup, [this, recipe = &recipe] {
         lastForgedItem = recipe->hecheng;
         loadCanForgingData(true);
         closeResultPopup();
@@ -510,10 +509,17 @@ void ForgingScreen::loadCoproductSucResources() {
     const int id = pendingCoproducts.begin()->first;
     if (id == 0) return;
     ui::Component* popup = openResultPopup(id - 1);
-    bindSilentClick(widgets::require<ui::Object>(popup, "mask"), [this, id] {
-        if (!resultReadable()) return;
+    bindResultClose(popup, [this, id] {
         closeResultPopup();
         pendingCoproducts.erase(id);
         if (!pendingCoproducts.empty()) loadCoproductSucResources();
     });
+}
+
+void ForgingScreen::bindResultClose(ui::Component* popup, const std::function<void()>& close) {
+    // The taps that forged may reach the mask before what they forged has been seen; Back is meant.
+    bindSilentClick(widgets::require<ui::Object>(popup, "mask"), [this, close] {
+        if (resultReadable()) close();
+    });
+    resultBack_.watch(popup, close);
 }

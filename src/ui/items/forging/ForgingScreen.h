@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ui/common/PanelBack.h"
 #include "ui/common/Popup.h"
 #include "ui/items/forging/ForgingRules.h"
 
@@ -93,6 +95,8 @@ private:
     void loadCoproductSucResources();
     ui::Component* openResultPopup(int item);
     void closeResultPopup();
+    /// A tap on the panel's mask, once it can be read, and Back close it so.
+    void bindResultClose(ui::Component* popup, const std::function<void()>& close);
     /// Whether the panel of what was forged has shown long enough to be read: the later taps of a triple tap on Forge
     /// land on it, and must not close it.
     bool resultReadable() const;
@@ -106,4 +110,5 @@ private:
     ui::Component* resultPopupContent = nullptr;
     uint64_t resultShownFrame_ = 0;
     std::map<int, int> pendingCoproducts;
+    PanelBack resultBack_;
 };
