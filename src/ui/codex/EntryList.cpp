@@ -156,4 +156,5 @@ void IllustratedView::showTip(const std::string& info) {
     tip->setVisible(true);
     ui::require(ui::require(tip, "n3"), "n0")->setText(info);
     bindSilentClick(ui::require(tip, "mask"), [tip] { tip->setVisible(false); });
+    tipBack.watch(tip, [tip] { tip->setVisible(false); });
 }

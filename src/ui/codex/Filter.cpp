@@ -32,11 +32,13 @@ void IllustratedView::initSelectScreenLayer() {
     fill("n6", category ? &category->class2list : nullptr, filter.pendingClass2);
 
     bindSilentClick(ui::require(layer, "n9"), [this] { applyFilter(); });
-    bindSilentClick(ui::require(layer, "n8"), [this] {
+    const auto cancel = [this] {
         selectClass1 = filter.openedClass1;
         selectClass2 = filter.openedClass2;
         listPanel->setPage("c1", 0);
-    });
+    };
+    bindSilentClick(ui::require(layer, "n8"), cancel);
+    filterBack.watch(layer, cancel);
 }
 
 void IllustratedView::applyFilter() {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "ui/common/PanelBack.h"
 #include "ui/common/Popup.h"
 
 struct IllustrateItem;
@@ -123,6 +124,8 @@ private:
         int32_t pendingClass1 = -1, pendingClass2 = -1;
         int32_t openedClass1 = -1, openedClass2 = -1;
     } filter;
+    /// Back closes the filter layer, as its Cancel does, and the tip of an entry not yet collected.
+    PanelBack filterBack, tipBack;
 
     ui::Component* detailPanel = nullptr;
     const IllustrateItem* selectedItem = nullptr;
