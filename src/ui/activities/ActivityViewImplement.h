@@ -408,7 +408,7 @@ private:
     engine::Ref<engine::TouchListener> tipCloser;
     /// Back closes the newest panel that the screen shows over itself, and only it, as the panel's own close or cancel
     /// does; with none of them showing it closes the screen.
-    PanelBack tipBack, creditsDetailBack, creditsExchangeBack, exchangeBack, exchangeConfirmBack, discountBuyBack;
+    PanelBack tipBack, creditsDetailBack, exchangeBack, exchangeConfirmBack, discountBuyBack;
     /// Replies that draw on the screen; a hidden screen drops them.
     Lifetime lifetime;
     bool scheduledShareTime = false;

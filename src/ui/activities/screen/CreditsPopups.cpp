@@ -40,7 +40,6 @@ void ActivityViewImplement::showCreditsExchangeNode(const Json::Value& entry, in
                                              .confirm = [this] { onCreditsExchangeConfirmClick(); },
                                              .plus = [this] { onCreditsExchangeTimesPlusClick(); },
                                              .minus = [this] { onCreditsExchangeTimesMinusClick(); }});
-    creditsExchangeBack.watch(creditsExchangeNode, [this] { closeCreditsPopup(creditsExchangeNode); });
 }
 
 void ActivityViewImplement::fillCreditsPopup(widgets::Widget* popup, const Json::Value& consume,

@@ -5,8 +5,10 @@
 
 #include "core/JsonAccess.h"
 #include "core/TextUtils.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/activities/screen/CreditsGoods.h"
+#include "ui/common/PanelBack.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/shop/mall/CreditsRules.h"
 
@@ -106,6 +108,8 @@ void credits::closePopup(widgets::Widget* popup) {
 void credits::bindCount(widgets::Widget* popup, Count count) {
     wire(popup, "Button_close", [popup] { closePopup(popup); });
     wire(popup, "Button_qx", [popup] { closePopup(popup); });
+    // Back closes it as its cancel does, on whichever screen shows it: one shows at a time.
+    engine::immortal<PanelBack>().watch(popup, [popup] { closePopup(popup); });
     int* times = count.times;
     const std::optional<int> most = count.most;
     wire(
