@@ -351,6 +351,7 @@ void ActivityTotalView::updateLuckyTurntableRecord() {
     panel->setVisible(true);
     ui::require(panel, "n14/text_miaoShu")->setText(drawLogText);
     bind(ui::require(panel, "n5"), [panel] { panel->setVisible(false); });
+    drawLogBack.watch(panel, [panel] { panel->setVisible(false); });
 }
 
 // The exchange shop
@@ -362,6 +363,7 @@ void ActivityTotalView::updateLuckyTurntableExchange() {
     ui::require(shop, "n1/text_yuanBaoShu")->setText(std::to_string(turntable.exchangeNum));
     bind(
         ui::require(shop, "n4"), [shop] { shop->setVisible(false); }, false);
+    exchangeShopBack.watch(shop, [shop] { shop->setVisible(false); });
     auto* list = ui::require<ui::List>(shop, "n3");
     list->removeChildrenToPool();
     const Table<DrawExchange>& offers = qvData->drawExchangeList;
@@ -430,10 +432,12 @@ void ActivityTotalView::updateLuckyTurntableExchangeConfirm(const GoldMall* mall
             isRequesting = false;
         },
         false);
-    bind(ui::require(confirm, "btn_quXiao"), [this, confirm] {
+    const auto cancel = [this, confirm] {
         confirm->setVisible(false);
         isRequesting = false;
-    });
+    };
+    bind(ui::require(confirm, "btn_quXiao"), cancel);
+    exchangeCountBack.watch(confirm, cancel);
 }
 
 void ActivityTotalView::exchangeItem(int index) {
