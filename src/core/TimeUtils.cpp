@@ -120,6 +120,31 @@ std::string GetNewTimeString() {
     return formatTime(localNow(), "%Y%m%d%H%M%S");
 }
 
+std::string momentText() {
+    return formatTime(localNow(), "%Y%m%d%H%M%S%z");
+}
+
+std::int64_t momentOf(const std::string& text) {
+    constexpr int kFields = 6, kTmYearBase = 1900, kSecondsPerMinute = 60, kMinutesPerHour = 60;
+    std::tm fields{};
+    char sign = 0;
+    int hours = 0, minutes = 0;
+    const int read =
+        std::sscanf(text.c_str(), "%4d%2d%2d%2d%2d%2d%c%2d%2d", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
+                    &fields.tm_hour, &fields.tm_min, &fields.tm_sec, &sign, &hours, &minutes);
+    if (read < kFields) return 0;
+    fields.tm_year -= kTmYearBase;
+    fields.tm_mon -= 1;
+    if (read == kFields + 3 && (sign == '+' || sign == '-')) {
+        const std::int64_t offset = (hours * kMinutesPerHour + minutes) * kSecondsPerMinute;
+        return timegm(&fields) - (sign == '+' ? offset : -offset);
+    }
+    // Whether summer time held then is the zone's to say, so that a save of June in Berlin reads as the moment it was
+    // made, not an hour later.
+    fields.tm_isdst = -1;
+    return std::mktime(&fields);
+}
+
 void DebugPerformance::printOffsetTick(const char* label) {
     engine::log::info("tick:{}={}", label, getCurrentTick() - tick);
 }

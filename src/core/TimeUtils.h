@@ -57,6 +57,11 @@ std::int64_t getCurrentTimeByMs();
 std::string getTimeString();
 /// The local time as 14 digits, year first.
 std::string GetNewTimeString();
+/// The same, and the zone's offset from UTC after it, such as "20250602200000+0800": a moment, wherever it is read.
+std::string momentText();
+/// The moment of `momentText`, in seconds since 1970; a text of 14 digits alone is taken as the local time here and
+/// now. 0 when the text is neither.
+std::int64_t momentOf(const std::string& text);
 
 /// A stopwatch in milliseconds that writes to the log.
 class DebugPerformance {

@@ -149,6 +149,24 @@ TEST(TimeUtils, KeepsItsZonesApart) {
     engine::Clock::drive(0);
     EXPECT_EQ(TimeT2UTCChar(0), "1970-01-01T00:00:00.000Z");
     EXPECT_EQ(GetNewTimeString(), "19700101030000");
+    EXPECT_EQ(momentText(), "19700101030000+0300");
+    // A moment reads the same in any zone; 14 digits alone are the time of day here.
+    for (const auto& [text, moment] :
+         std::initializer_list<std::pair<const char*, std::int64_t>>{{"19700101030000+0300", 0},
+                                                                     {"19691231203000-0330", 0},
+                                                                     {"19700101030000", 0},
+                                                                     {"19700101", 0},
+                                                                     {"19700101080000+0800", 0},
+                                                                     {"19700101030007", 7}}) {
+        EXPECT_EQ(momentOf(text), moment) << text;
+        setenv("TZ", "TEST+5", 1);
+        tzset();
+        if (std::string_view(text).size() > 14) {
+            EXPECT_EQ(momentOf(text), moment) << text << " in another zone";
+        }
+        setenv("TZ", "TEST-3", 1);
+        tzset();
+    }
     EXPECT_EQ(timetToTimeString2(0, kDateAndTime), "1970-01-01 08:00:00");
     EXPECT_EQ(timetToTimeString2(0, kTimeOfDay), "08:00 : 00");
     for (const int mode : {3, -1}) EXPECT_EQ(timetToTimeString2(0, mode), "");

@@ -167,8 +167,8 @@ TEST_F(SavedGame, AGameIsSavedToTheSameBytes) {
     std::uint64_t hash = 14695981039346656037u;
     for (const char byte : file) hash = (hash ^ static_cast<std::uint8_t>(byte)) * 1099511628211u;
     // The file keeps the time of its saving as the slot list shows it, month and day with a hyphen as every date of
-    // the game has them, so a change of that form changes these bytes too.
-    EXPECT_EQ(std::pair(file.size(), hash), std::pair(size_t{588}, std::uint64_t{3265613816350470741u}));
+    // the game has them, and as the moment with the zone's offset, so a change of either form changes these bytes too.
+    EXPECT_EQ(std::pair(file.size(), hash), std::pair(size_t{594}, std::uint64_t{1032964095239877281u}));
 }
 
 /// Received goods are counted in the map since the table of older saves was dropped from the file, so a load leaves

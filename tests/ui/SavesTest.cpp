@@ -374,64 +374,92 @@ TEST_F(Saves, TheLatestSaveOfASlotIsKeptWhicheverDeviceComesBackFirst) {
         return scene;
     };
 
-    for (const int apart : {5, 180})
-        for (const std::vector<size_t>& order :
-             {std::vector<size_t>{0, 1, 2}, std::vector<size_t>{2, 1, 0}, std::vector<size_t>{1, 2, 0}}) {
-            SCOPED_TRACE(fmt::format("{} s apart, back in the order {}", apart, fmt::join(order, " ")));
-            history->scene_name = "Before";
-            ASSERT_TRUE(saves::saveToSlot(1));
-            play("wait 20");
-            ASSERT_TRUE(store->compareLocalHistory(1));
-            for (const size_t device : {1, 2}) {
-                fs::create_directories(devices.path() / std::to_string(device));
-                for (const std::string& name : kept)
-                    if (fs::exists(folder / name))
-                        fs::copy_file(folder / name, devices.path() / std::to_string(device) / name,
-                                      fs::copy_options::overwrite_existing);
-            }
-            service().stop();
-            std::string savedAt;  // of the latest save
-            for (size_t device = 0; device < scenes.size(); ++device) {
-                if (device > 0) become(device);
-                engine::Clock::skip(apart * 1000);
-                history->scene_name = scenes[device];
-                history->SetMoney(static_cast<int>(100 + device));
-                ASSERT_TRUE(saves::saveToSlot(1));
-                play("wait 20");
-                ASSERT_EQ(store->waitingSlots(), std::set<int>{1});
-                savedAt = StoreLoadModel::StandardTimeSetting(CheckedSave::fromSlot(1).value().record().store_time);
-                leave(device);
-            }
-            ASSERT_TRUE(service().start(port));
-            engine::Clock::skip(60'000);
-            bool latestIsBack = false;
-            for (const size_t device : order) {
-                become(device);
-                openSlots(StoreLoadController::LOAD);
-                play("wait 30");
-                EXPECT_TRUE(store->waitingSlots().empty()) << device;
-                latestIsBack = latestIsBack || device == 2;
-                if (device != 2 && latestIsBack) awaitText(checkedFormat(LL("save_cloud_newer_kept"), 1));
-                StoreLoadController::getInstance()->show(false);
-                play("wait 10");
-                leave(device);
-            }
-            EXPECT_EQ(cloudScene(), scenes[2]);
-
-            for (size_t device = 0; device < scenes.size(); ++device) {
-                SCOPED_TRACE(device);
-                become(device);
-                history->SetMoney(kLaterMoney);
-                openSlots(StoreLoadController::LOAD);
-                play("expect text \"" + scenes[2] + "\"\nexpect node Text_10_0 text \"" + savedAt + "\"");
-                confirm("text No.1");
-                if (device != 2) awaitText(LL("save_cloud_copy_newer"));
-                play("wait-for money 102");
-                leave(device);
-            }
-            become(0);
-            play("wait 30");
+    // A device that moves to another zone between its save and the copy's going still tells when the save was made:
+    // the first saves in China, the last in New York, and all come back in UTC.
+    struct Case {
+        int apart;
+        std::vector<size_t> order;
+        std::array<const char*, 3> zones = {"UTC", "UTC", "UTC"};
+    };
+    const std::array<const char*, 3> travelled{"Asia/Shanghai", "UTC", "America/New_York"};
+    // The zone of the tests comes back however the test ends.
+    struct ZoneKept {
+        std::optional<std::string> zone =
+            std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+        ~ZoneKept() {
+            zone ? setenv("TZ", zone->c_str(), 1) : unsetenv("TZ");
+            tzset();
         }
+    } zoneKept;
+    const auto setZone = [](const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    };
+    for (const Case& each :
+         {Case{5, {0, 1, 2}}, Case{5, {2, 1, 0}}, Case{5, {1, 2, 0}}, Case{180, {0, 1, 2}}, Case{180, {2, 1, 0}},
+          Case{180, {1, 2, 0}}, Case{180, {0, 1, 2}, travelled}, Case{180, {1, 2, 0}, travelled}}) {
+        const int apart = each.apart;
+        const std::vector<size_t>& order = each.order;
+        SCOPED_TRACE(fmt::format("{} s apart, back in the order {}, saved in {}", apart, fmt::join(order, " "),
+                                 fmt::join(each.zones, ", ")));
+        setZone("UTC");
+        history->scene_name = "Before";
+        ASSERT_TRUE(saves::saveToSlot(1));
+        play("wait 20");
+        ASSERT_TRUE(store->compareLocalHistory(1));
+        for (const size_t device : {1, 2}) {
+            fs::create_directories(devices.path() / std::to_string(device));
+            for (const std::string& name : kept)
+                if (fs::exists(folder / name))
+                    fs::copy_file(folder / name, devices.path() / std::to_string(device) / name,
+                                  fs::copy_options::overwrite_existing);
+        }
+        service().stop();
+        int64_t savedAt = 0;  // of the latest save, in milliseconds
+        for (size_t device = 0; device < scenes.size(); ++device) {
+            if (device > 0) become(device);
+            setZone(each.zones[device]);
+            engine::Clock::skip(apart * 1000);
+            history->scene_name = scenes[device];
+            history->SetMoney(static_cast<int>(100 + device));
+            ASSERT_TRUE(saves::saveToSlot(1));
+            savedAt = engine::Clock::nowSeconds() * 1000;
+            play("wait 20");
+            ASSERT_EQ(store->waitingSlots(), std::set<int>{1});
+            leave(device);
+        }
+        setZone("UTC");
+        ASSERT_TRUE(service().start(port));
+        engine::Clock::skip(60'000);
+        bool latestIsBack = false;
+        for (const size_t device : order) {
+            become(device);
+            openSlots(StoreLoadController::LOAD);
+            play("wait 30");
+            EXPECT_TRUE(store->waitingSlots().empty()) << device;
+            latestIsBack = latestIsBack || device == 2;
+            if (device != 2 && latestIsBack) awaitText(checkedFormat(LL("save_cloud_newer_kept"), 1));
+            StoreLoadController::getInstance()->show(false);
+            play("wait 10");
+            leave(device);
+        }
+        EXPECT_EQ(cloudScene(), scenes[2]);
+
+        for (size_t device = 0; device < scenes.size(); ++device) {
+            SCOPED_TRACE(device);
+            become(device);
+            history->SetMoney(kLaterMoney);
+            openSlots(StoreLoadController::LOAD);
+            play("expect text \"" + scenes[2] + "\"\nexpect node Text_10_0 text \"" + localStoreTimeText(savedAt) +
+                 "\"");
+            confirm("text No.1");
+            if (device != 2) awaitText(LL("save_cloud_copy_newer"));
+            play("wait-for money 102");
+            leave(device);
+        }
+        become(0);
+        play("wait 30");
+    }
 }
 
 TEST_F(TallBattleSaves, ACopyThatWaitedNeverReplacesALaterSaveOfAnotherDevice) {

@@ -276,7 +276,8 @@ void DSaveHistory::saveData(DMemoryWriter* writer) {
         (qvData->loadedSaveToken.empty() ? qvData->playerToken : qvData->loadedSaveToken).substr(0, kTokenBytes - 1);
     if (!funConst->OldGamePath.empty()) assetMapped = 1;
     store_time = getTimeString().substr(0, kTimeBytes - 1);
-    store_time_new = GetNewTimeString();
+    // With the zone's offset, so that the moment of the save reads the same in any zone that the device moves to.
+    store_time_new = momentText();
     newTimeFlag = 1;
 
     SaveWriter ar(*writer);

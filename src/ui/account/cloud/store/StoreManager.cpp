@@ -2,8 +2,6 @@
 
 #include <fmt/ranges.h>
 
-#include <cstdio>
-#include <ctime>
 #include <sstream>
 
 #include "app/Localization.h"
@@ -11,6 +9,7 @@
 #include "core/ChessFile.h"
 #include "core/ChessMD5.h"
 #include "core/JsonAccess.h"
+#include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "platform/engine/system/Base64.h"
@@ -45,23 +44,9 @@ bool isCopied(int slot) {
     return slot >= SaveSlot::FirstNumbered && slot <= kLastCopiedSlot;
 }
 
-/// The moment of a save from the local time of day that it keeps, "%Y%m%d%H%M%S". Whether summer time held then is the
-/// zone's to say, so that a save of June in Berlin reads as the moment it was made, not an hour later.
-int64_t savedAtSeconds(const std::string& text) {
-    constexpr int kFields = 6, kTmYearBase = 1900;
-    std::tm fields{};
-    if (std::sscanf(text.c_str(), "%4d%2d%2d%2d%2d%2d", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
-                    &fields.tm_hour, &fields.tm_min, &fields.tm_sec) != kFields)
-        return 0;
-    fields.tm_year -= kTmYearBase;
-    fields.tm_mon -= 1;
-    fields.tm_isdst = -1;
-    return std::mktime(&fields);
-}
-
 /// When the save was made, as its record says, in milliseconds since 1970; 0 for a file that does not say.
 int64_t savedAtMillis(const DSaveHistory& saved) {
-    return saved.newTimeFlag == 1 ? savedAtSeconds(saved.store_time_new) * kMillisPerSecond : 0;
+    return saved.newTimeFlag == 1 ? momentOf(saved.store_time_new) * kMillisPerSecond : 0;
 }
 
 /// The service's answer to a copy older than the save that the slot keeps, which it sends back.
