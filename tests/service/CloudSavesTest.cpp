@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 
 class CloudSaves : public support::ServiceFixture {
 protected:
-    /// An upload to slot 2 as the game makes it, with the fields of the summary changed as given.
-    Answer upload(const std::string& file, const Fields& changed = {}) {
+    /// An upload to slot 2 as the game makes it, with the fields of the summary changed as given, and those that the
+    /// code leaves out after the file.
+    Answer upload(const std::string& file, const Fields& changed = {}, const std::string& unsignedAfter = {}) {
         Fields fields{{"gameToken", kToken}, {"gamePackage", kPackage},
                       {"platform", "1"},     {"sceneName", "Ford"},
                       {"eventName", "Dawn"}, {"lv", "3"},
@@ -24,7 +25,7 @@ protected:
         for (const auto& [name, value] : changed)
             std::ranges::find(fields, name, &Fields::value_type::first)->second = value;
         const std::string text = formText(fields);
-        return post("/cloudsave/upload", text + "&playerToken=verify&saveFile=" + file +
+        return post("/cloudsave/upload", text + "&playerToken=verify&saveFile=" + file + unsignedAfter +
                                              "&validateCode=" + service::md5(service::gameSecrets().kqMd5Salt + text));
     }
     /// A form of the cloud store as the game makes them, for the game of that package.
@@ -56,6 +57,26 @@ protected:
         return fs::exists(blobs) ? std::ranges::distance(fs::directory_iterator(blobs), fs::directory_iterator()) : 0;
     }
 };
+
+// The digests of a long save are taken as it arrives, before its call waits for the service, and the upload checks it
+// and names its file by them: a save damaged on its way keeps nothing, a whole one comes back as it was sent.
+TEST_F(CloudSaves, ALongSaveIsCheckedAndKeptByTheDigestsTakenAsItArrives) {
+    const std::string save(100 << 10, 'Q'), md5 = service::md5(service::gameSecrets().kqMd5Salt + save);
+    Json taken;
+    service.setHandler("/cloudsave/upload", [&](service::Call& call) -> service::Reply {
+        for (const auto& [name, digests] : call.longFieldDigests) taken[name] = {digests.sha256, digests.md5};
+        return Json{{"code", 1}};
+    });
+    ASSERT_EQ(upload(save, {}, "&fileMd5=" + md5).status, 200);
+    service.setHandler("/cloudsave/upload", {});
+    EXPECT_EQ(taken, (Json{{"saveFile", {service::sha256(save), md5}}}));
+
+    EXPECT_EQ(upload(save, {}, "&fileMd5=" + std::string(32, '0')).body.value("code", 0), -1);
+    EXPECT_EQ(slotsListed(), 0u);
+    EXPECT_EQ(filesKept(), 0u);
+    EXPECT_EQ(upload(save, {}, "&fileMd5=" + md5).body.value("code", 0), 1);
+    EXPECT_EQ(download(), save);
+}
 
 // A refused upload changes nothing: the download gives the bytes that the listing describes.
 TEST_F(CloudSaves, ARefusedUploadLeavesTheStoredSaveAsItWas) {

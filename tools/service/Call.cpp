@@ -155,6 +155,32 @@ int64_t Request::count(const std::string& name, int64_t least, int64_t most) con
     return value;
 }
 
+std::string Request::sha256Of(const std::string& name) const {
+    fieldsAsked.insert(name);
+    if (const auto taken = longFieldDigests.find(name); taken != longFieldDigests.end()) return taken->second.sha256;
+    const auto found = fields.find(name);
+    return sha256(found != fields.end() ? std::string_view(found->second) : std::string_view());
+}
+
+std::string Request::md5Of(const std::string& salt, const std::string& name) const {
+    fieldsAsked.insert(name);
+    if (const auto taken = longFieldDigests.find(name);
+        taken != longFieldDigests.end() && !taken->second.md5.empty() && taken->second.salt == salt)
+        return taken->second.md5;
+    const auto found = fields.find(name);
+    return md5(found != fields.end() ? salt + found->second : salt);
+}
+
+void Request::digestLongFields(const std::string& salt) {
+    const bool checked = fields.contains("fileMd5");
+    for (const auto& [name, value] : fields) {
+        if (value.size() <= kLongestList) continue;
+        Digests& taken = longFieldDigests[name];
+        taken.sha256 = sha256(value);
+        if (checked) taken = {taken.sha256, salt, md5(salt + value)};
+    }
+}
+
 const Json& Request::json() const {
     if (!parsedBody) {
         Json value = parseJson(body);

@@ -118,6 +118,19 @@ struct Request {
     /// digests cost the body's length, so the service takes them as the request arrives; none until then.
     std::optional<bool> signedByItsToken;
 
+    /// The SHA-256 of a field, and the MD5 of a salt and the field, in hexadecimal. They cost the field's length: for
+    /// a field longer than `kLongestList`, such as a save that is uploaded, the service takes them as the request
+    /// arrives (`digestLongFields`), before the call waits for it.
+    std::string sha256Of(const std::string& name) const;
+    std::string md5Of(const std::string& salt, const std::string& name) const;
+    /// The MD5 with this salt only where the request sends one to check the field by ("fileMd5").
+    void digestLongFields(const std::string& salt);
+    struct Digests {
+        std::string sha256, salt, md5;
+    };
+    /// What `digestLongFields` took, by field.
+    std::map<std::string, Digests> longFieldDigests;
+
     /// The names that `field` was asked for, so that a test can reach each field that a handler reads.
     mutable std::set<std::string> fieldsAsked;
     /// What `json` parsed, shared by the copies of the request.

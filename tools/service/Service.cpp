@@ -258,6 +258,8 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     // The digests of a signed body cost its length, and so they are taken before the call waits for the service.
     if (request.headers.contains("token") && request.headers.contains("signature"))
         request.signedByItsToken = signatureFits(request, {request.header("token")}, config_.secrets.signing);
+    // So do those of a long field, such as a save that is uploaded, by which its file is named and checked.
+    request.digestLongFields(config_.secrets.kqMd5Salt);
     // Held past the lock, so that what the body parsed to is also freed once the call no longer holds the service.
     const std::shared_ptr<const Json> parsed = request.parsedBody;
     std::unique_lock lock(mutex_);

@@ -101,7 +101,7 @@ Reply keepSave(Call& call) {
     // Each save has a file of its own, named by the account from the commit of its row on.
     Json& files = account["inspectedSaves"];
     if (!files.is_object()) files = Json::object();
-    const std::string replaced = files.value(slot, file), kept = file + "/" + sha256(bytes);
+    const std::string replaced = files.value(slot, file), kept = file + "/" + call.sha256Of("content");
     if (!call.store.putBlobAtCommit(kept, bytes, replaced)) throw Refusal(kServerError, "cannot keep the save");
     files[slot] = kept;
     return Json{{"status", 1}};

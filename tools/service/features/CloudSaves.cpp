@@ -126,7 +126,7 @@ Reply upload(Call& call) {
     const Json& kept = savesOf(call, account).value(slot, Json::object());
     if (kept.value("ban", false)) return refused("This save is banned.");
     if (call.fields.contains("fileMd5") &&
-        md5(call.config.secrets.kqMd5Salt + call.field("saveFile")) != call.field("fileMd5"))
+        call.md5Of(call.config.secrets.kqMd5Salt, "saveFile") != call.field("fileMd5"))
         return refused("The save was damaged on its way.");
     Json record = summaryOf(call);
     // Devices of one account come back in any order, each with the saves that it made meanwhile: the slot keeps the
@@ -143,7 +143,7 @@ Reply upload(Call& call) {
                        {"time", call.now()},
                        {"updateTime", call.now() * kMillisPerSecond}});
     if (savedAt > 0) record["saveTime"] = savedAt;
-    const std::string file = blobKey(call, slot) + "/" + sha256(call.field("saveFile"));
+    const std::string file = blobKey(call, slot) + "/" + call.sha256Of("saveFile");
     if (!call.store.putBlobAtCommit(file, call.field("saveFile"), fileOf(call, account, slot)))
         throw Refusal(kServerError, "cannot store the file");
     keptToChange(call, account, "cloudSaveFiles")[slot] = file;
@@ -201,7 +201,7 @@ Reply uploadWarVideo(Call& call) {
         replaced = gone->value("file", std::string());
         files.erase(gone);
     }
-    const std::string file = blobKey(call, "war/" + id + "/" + std::to_string(type)) + "/" + sha256(bytes);
+    const std::string file = blobKey(call, "war/" + id + "/" + std::to_string(type)) + "/" + call.sha256Of("saveFile");
     if (!call.store.putBlobAtCommit(file, bytes, replaced)) throw Refusal(kServerError, "cannot store the file");
     files.push_back({{"id", id}, {"type", type}, {"file", file}});
     return Json{{"code", 1}};
@@ -227,7 +227,7 @@ Reply uploadNamedFile(Call& call) {
     Json summary = summaryOf(call);
     const std::string name = md5(blobKey(call, slotOf(call))) + ".sav", bytes = call.field("saveFile");
     Json& account = call.account();
-    const std::string file = "savefile/" + call.token() + "/" + name + "/" + sha256(bytes);
+    const std::string file = "savefile/" + call.token() + "/" + name + "/" + call.sha256Of("saveFile");
     if (!call.store.putBlobAtCommit(file, bytes, namedFileOf(call, account, name)))
         throw Refusal(kServerError, "cannot store the file");
     Json& files = account["namedSaveFiles"];
