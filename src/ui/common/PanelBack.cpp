@@ -1,5 +1,6 @@
 #include "ui/common/PanelBack.h"
 
+#include "platform/ui/Controller.h"
 #include "platform/widgets/Widget.h"
 #include "ui/common/KeyBackController.h"
 
@@ -11,6 +12,17 @@ void PanelBack::watch(widgets::Widget* panel, std::function<void()> close) {
     panel_ = panel;
     close_ = std::move(close);
     if (panel) KeyBackController::getInstance()->pushPanel(this);
+}
+
+void PanelBack::watchPages(widgets::Widget* view, ui::Controller* pages, int closed, std::function<void()> then) {
+    if (!pages) return;
+    pages->setOnChanged([this, view, pages, closed, then = std::move(then)](int page) {
+        if (page == closed) return forget();
+        watch(view, [pages, closed, then] {
+            pages->setSelectedIndex(closed);
+            if (then) then();
+        });
+    });
 }
 
 void PanelBack::forget() {

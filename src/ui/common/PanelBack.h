@@ -5,6 +5,9 @@
 #include "platform/engine/base/Ref.h"
 #include "ui/common/KeyBackDelegate.h"
 
+namespace ui {
+class Controller;
+}
 namespace widgets {
 class Widget;
 }
@@ -22,6 +25,9 @@ public:
 
     /// From now until the panel hides, Back runs `close`.
     void watch(widgets::Widget* panel, std::function<void()> close);
+    /// For a view whose popups are pages of a controller: while a page other than `closed` shows, Back turns the
+    /// controller to `closed`, as the popups' own closers do, and runs `then`. It takes the controller's observer.
+    void watchPages(widgets::Widget* view, ui::Controller* pages, int closed, std::function<void()> then = {});
     /// Forgets the panel, as its screen closes.
     void forget();
 

@@ -81,6 +81,7 @@ void WorldBossNewImpl::close() {
 
 void WorldBossNewImpl::loadResource() {
     mainView = openComponent("NewWorldBossUI", "view_wb_main", {.backKey = false});
+    popupBack.watchPages(mainView, mainView->getController("c2"), kMainPage, [this] { resetKillPage(); });
     part("bg")->setIcon("MissingDefaults/WorldBoss/bg_1.png");
     bindSilentClick(part("n27"), [this] { close(); });
     initListFromResponse();

@@ -9,6 +9,7 @@
 #include <json/value.h>
 #include "data/Table.h"
 #include "data/records/ShopRecords.h"
+#include "ui/common/PanelBack.h"
 #include "ui/events/world_boss/WorldBossNew.h"
 #include "ui/events/world_boss/WorldBossServerData.h"
 
@@ -76,6 +77,8 @@ private:
     void updateKillItemsPop(std::map<int, int> goods);
     /// The inner page of the kill-reward page; its list of several lies outside it, on the main view.
     void setKillPage(int page);
+    /// The kill reward's button, as the page shows first.
+    void resetKillPage();
     void updateWujiangSkillPop();
     void updateGuankaSkillPop();
     /// Both pop-ups: the first list's title, the two lists of special-effect ids, and the effect shown first.
@@ -96,6 +99,8 @@ private:
     void updateInfoConfirmLayer(const std::string& text);
 
     ui::Component* mainView = nullptr;
+    /// Back closes the popup that stands over the main page (its "c2" page), as the popup's own closers do.
+    PanelBack popupBack;
     ui::Object* standLoader = nullptr;
     ui::Object* nameLoader = nullptr;
     ui::ProgressBar* hpBar = nullptr;

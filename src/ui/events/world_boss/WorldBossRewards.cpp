@@ -165,6 +165,10 @@ void WorldBossNewImpl::setKillPage(int page) {
     part("n3")->setVisible(page == kKillItems);
 }
 
+void WorldBossNewImpl::resetKillPage() {
+    setKillPage(kKillButton);
+}
+
 void WorldBossNewImpl::updateRankKillReward() {
     mainView->setPage("c2", kKillRewardPage);
     auto* page = part<ui::Component>("n48");

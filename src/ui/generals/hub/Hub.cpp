@@ -145,12 +145,7 @@ void CharactorDetailsViewNew::loadResource() {
     });
     mainController = mainView->getController("c1");
     if (!mainController) throw std::runtime_error("view_mainUI lacks the controller c1");
-    if (ui::Controller* popups = mainView->getController("c2")) {
-        popups->setOnChanged([this](int page) {
-            if (page == kNoPopup) return popupBack.forget();
-            popupBack.watch(mainView, [this] { mainView->setPage("c2", kNoPopup); });
-        });
-    }
+    popupBack.watchPages(mainView, mainView->getController("c2"), kNoPopup);
 
     loadPanels();
 
