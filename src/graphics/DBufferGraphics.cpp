@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "graphics/ChessViewTool.h"
@@ -31,6 +32,56 @@ DBufferGraphics::Edges DBufferGraphics::Edges::intersect(const Edges& other) con
             std::min(bottom, other.bottom)};
 }
 
+DBufferGraphics::Edges DBufferGraphics::Edges::unite(const Edges& other) const {
+    if (other.isEmpty()) return *this;
+    if (isEmpty()) return other;
+    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+            std::max(bottom, other.bottom)};
+}
+
+void DBufferGraphics::Boxes::add(const Edges& area) {
+    if (area.isEmpty()) return;
+    const auto size = [](const Edges& box) {
+        return static_cast<std::int64_t>(box.right - box.left) * (box.bottom - box.top);
+    };
+    for (Edges& box : boxes) {
+        if (&box == boxes.data() + count) break;
+        if (!box.intersect(area).isEmpty()) return void(box = box.unite(area));
+    }
+    if (count < kMost) return void(boxes[count++] = area);
+    Edges* nearest =
+        std::ranges::min_element(boxes, {}, [&](const Edges& box) { return size(box.unite(area)) - size(box); });
+    *nearest = nearest->unite(area);
+}
+
+void DBufferGraphics::touch(const Edges& area) {
+    if (area.isEmpty()) return;
+    for (Laid& picture : laid) picture.drawnSince.add(area);
+    posted = posted.unite(area);
+    pixelsDrawn += static_cast<std::uint64_t>(area.right - area.left) * (area.bottom - area.top);
+}
+
+DBufferGraphics::Boxes DBufferGraphics::partsToLay(const QVImage& image, int x, int y, const Surface& target,
+                                                   const Edges& area) {
+    const auto same = [&](const Laid& picture) {
+        return picture.image == &image && picture.stamp == image.getStamp() && picture.x == x && picture.y == y &&
+               picture.pitch == target.pitch && picture.area == area;
+    };
+    auto* found = std::ranges::find_if(laid, same);
+    Boxes parts;
+    if (found != laid.end()) {
+        for (const Edges& box : found->drawnSince.all()) parts.add(area.intersect(box));
+    } else {
+        found = &laid[nextLaid];
+        nextLaid = (nextLaid + 1) % kLaidKept;
+        *found = {&image, image.getStamp(), x, y, target.pitch, area, {}};
+        parts.add(area);
+    }
+    for (const Edges& part : parts.all()) touch(part);
+    found->drawnSince = {};
+    return parts;
+}
+
 DBufferGraphics::Edges DBufferGraphics::screenEdges() const {
     const ChessViewTool* view = ChessViewTool::getInstance();
     const int width = view->getScreenWidth();
@@ -56,12 +107,19 @@ void DBufferGraphics::startFrame() {
 void DBufferGraphics::postScreen() {
     paintingFrame = false;
     const Edges screen = screenEdges();
-    texture->updatePixelsLater(pixels.data(), screen.right, screen.bottom);
+    // Of a screen that kept its size, only what was written may have changed.
+    std::optional<engine::Rect> written;
+    if (std::exchange(postedScreen, screen) == screen)
+        written = engine::Rect(posted.left, posted.top, posted.right - posted.left, posted.bottom - posted.top);
+    if (posted.isEmpty() && written) written = engine::Rect();
+    posted = {};
+    texture->updatePixelsLater(pixels.data(), screen.right, screen.bottom, written);
 }
 
 void DBufferGraphics::resetBuffer() {
     if (!paintingFrame) texture->copyPending();
     std::memset(static_cast<void*>(pixels.data()), 0, pixels.size() * sizeof(Pixel));
+    touch(screenEdges());
 }
 
 Pixel DBufferGraphics::getPixel(int x, int y) const {
@@ -98,7 +156,9 @@ void DBufferGraphics::resetClip() {
 }
 
 void DBufferGraphics::drawPoint(int x, int y) {
-    plot(surface(), x, y);
+    const Surface target = surface();
+    touch(Edges::of(x, y, 1, 1).intersect(target.bounds));
+    plot(target, x, y);
 }
 
 void DBufferGraphics::drawLine(int x0, int y0, int x1, int y1) {
@@ -109,6 +169,9 @@ void DBufferGraphics::drawLine(int x0, int y0, int x1, int y1) {
     y0 = std::max(y0, clip.top);
     x1 = std::min(x1, clip.right);
     y1 = std::min(y1, clip.bottom);
+
+    touch(
+        Edges{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1}.intersect(screenEdges()));
 
     const bool steep = std::abs(x1 - x0) < std::abs(y1 - y0);
     if (steep) {
@@ -146,6 +209,7 @@ void DBufferGraphics::fillRect(int x, int y, int w, int h) {
     const Surface target = surface();
     const Edges area = Edges::of(x, y, w, h).intersect(target.bounds);
     if (area.isEmpty()) return;
+    touch(area);
     Pixel* first = target.row(area.top) + area.left;
     const int count = area.right - area.left;
     std::fill_n(first, count, color);
@@ -158,6 +222,7 @@ template <class Change>
 void DBufferGraphics::changeRect(int x, int y, int w, int h, Change change) {
     const Surface target = surface();
     const Edges area = Edges::of(x, y, w, h).intersect(target.bounds);
+    touch(area);
     for (int row = area.top; row < area.bottom; ++row) {
         Pixel* line = target.row(row);
         for (int column = area.left; column < area.right; ++column) change(line[column], column, row);

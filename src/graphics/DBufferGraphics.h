@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -62,6 +65,10 @@ public:
     void resetBuffer();
     /// Transparent black outside the screen.
     Pixel getPixel(int x, int y) const;
+    /// How many pixels the drawing has written, those written twice twice. A picture laid opaque where the same one
+    /// was laid before is laid again only where something was drawn over it since, as a screen's background under
+    /// figures that stand still.
+    std::uint64_t getPixelsDrawn() const { return pixelsDrawn; }
 
     DBufferGraphics& setColor_R_G_B(int r, int g, int b);
     DBufferGraphics& setColor_RGB(int rgb);
@@ -161,6 +168,9 @@ private:
 
         static Edges of(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
         Edges intersect(const Edges& other) const;
+        /// The box around both.
+        Edges unite(const Edges& other) const;
+        bool operator==(const Edges&) const = default;
         bool isEmpty() const { return right <= left || bottom <= top; }
         bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
         /// Counts the right and bottom edges as inside.
@@ -176,8 +186,34 @@ private:
         Pixel* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * pitch; }
     };
 
+    /// A few boxes around what was drawn, apart where they can be: past their number, a box joins the one that it
+    /// grows least.
+    struct Boxes {
+        static constexpr int kMost = 8;
+        std::array<Edges, kMost> boxes;
+        int count = 0;
+
+        void add(const Edges& area);
+        std::span<const Edges> all() const { return {boxes.data(), static_cast<std::size_t>(count)}; }
+    };
+    /// A picture laid opaque: what it covers holds its pixels but where something was drawn since.
+    struct Laid {
+        const QVImage* image = nullptr;
+        std::uint64_t stamp = 0;
+        int x = 0, y = 0;  ///< the picture's top-left corner
+        int pitch = 0;
+        Edges area;  ///< of the screen that it covered
+        Boxes drawnSince;
+    };
+    static constexpr int kLaidKept = 4;
+
     Surface surface();
     Edges screenEdges() const;
+    /// Notes that the pixels of `area` were written.
+    void touch(const Edges& area);
+    /// Of `area`, which an opaque copy of `image` with its top-left corner at (x, y) is to cover, the parts that do
+    /// not hold those pixels already.
+    Boxes partsToLay(const QVImage& image, int x, int y, const Surface& target, const Edges& area);
     void plot(const Surface& target, int x, int y) const {
         if (clip.touches(x, y) && target.bounds.contains(x, y)) target.row(y)[x] = color;
     }
@@ -199,4 +235,10 @@ private:
     Pixel backgroundColor;
     const DPixelFont* font = GUI_GetPixelFont(kFont12);
     bool paintingFrame = false;
+    std::array<Laid, kLaidKept> laid;
+    int nextLaid = 0;
+    /// Written since the last postScreen, on a screen of these edges.
+    Edges posted;
+    Edges postedScreen;
+    std::uint64_t pixelsDrawn = 0;
 };

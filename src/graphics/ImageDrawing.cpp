@@ -323,11 +323,22 @@ void DBufferGraphics::drawRegion(const QVImage* image, int sx, int sy, int w, in
     if (mode > kDrawMirror) return drawRegion_UnNormal(image, sx, sy, w, h, mode, dx, dy);
     if (!image || mode < kDrawOpaque) return;
     const Surface target = surface();
-    const Edges area = visiblePart(target, Edges::of(dx, dy, w, h), *image, dx - sx, dy - sy);
-    if (area.isEmpty()) return;
+    const Edges visible = visiblePart(target, Edges::of(dx, dy, w, h), *image, dx - sx, dy - sy);
+    if (visible.isEmpty()) return;
 
     const bool keyed = image->isBMPType();
     const bool solid = !image->hasAlpha() || (keyed && mode == kDrawOpaque);
+    // A copy whose pixels do not depend on what lies beneath need not lay again what it laid before.
+    if (solid && mode != kDrawMirror) {
+        for (const Edges& part : partsToLay(*image, dx - sx, dy - sy, target, visible).all()) {
+            for (int y = part.top; y < part.bottom; ++y)
+                putRow(target.row(y) + part.left, image->row(sy + y - dy) + sx + part.left - dx, part.right - part.left,
+                       solid, keyed);
+        }
+        return;
+    }
+    const Edges& area = visible;
+    touch(area);
     const int count = area.right - area.left;
     const int firstColumn = sx + area.left - dx;
     // A keyed row is copied mirrored as it goes; any other is mirrored first.
@@ -382,6 +393,7 @@ void DBufferGraphics::drawImageRepeated(const QVImage* image, int times, int ste
     const Surface target = surface();
     const Edges area = Edges::of(x, y, times * step, image->height).intersect(clip).intersect(target.bounds);
     if (area.isEmpty()) return;
+    touch(area);
 
     const bool keyed = image->isBMPType();
     const bool solid = !image->hasAlpha() || (keyed && mode == kDrawOpaque);
@@ -433,6 +445,7 @@ void DBufferGraphics::drawRegion_UnNormal(const QVImage* image, int sx, int sy, 
     const Surface target = surface();
     const Edges area = visiblePart(target, Edges::of(dx, dy, w, h), *image, imageLeft, dy - sy);
     if (area.isEmpty()) return;
+    touch(area);
     const int maskLeft = dx + (w - kMaskSide) / 2;
     const int maskTop = dy + (h - kMaskSide) / 2;
 
@@ -511,6 +524,7 @@ void DBufferGraphics::drawRegion_Large(const QVImage* image, int sx, int sy, int
     const bool mirror = !(flags & kDrawNormal);
     const Surface target = surface();
     const Edges allowed = clip.intersect(target.bounds);
+    touch(Edges::of(dx, dy, 2 * w, 2 * h).intersect(allowed));
     const Edges whole{0, 0, image->width, image->height};
     const Edges region = Edges::of(sx, sy, w, h).intersect(whole);
     const auto sourceAt = [&](int column, int row) {

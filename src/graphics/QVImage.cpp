@@ -120,6 +120,7 @@ void QVImage::findRuns() const {
 }
 
 void QVImage::computeBMPAlpha() {
+    stamp = ++lastStamp;
     alpha = std::ranges::any_of(pixels, isBMPTransparent);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -50,8 +52,12 @@ public:
     /// Writing through a row forgets the runs.
     Pixel* row(int y) {
         runStarts.clear();
+        stamp = ++lastStamp;
         return pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
     }
+    /// Taken anew whenever the pixels may change: it tells this picture from one that took its place in memory, and
+    /// from itself before the change.
+    std::uint64_t getStamp() const { return stamp; }
     const Pixel* row(int y) const { return pixels.data() + static_cast<std::ptrdiff_t>(y) * width; }
 
     /// Columns [begin, end) of a row whose pixels are all visible; `opaque` when none of them lets the ground through.
@@ -91,6 +97,8 @@ private:
     mutable std::vector<int32_t> runStarts;
     bool alpha = true;
     bool bitmap = true;
+    static inline std::atomic<std::uint64_t> lastStamp = 0;
+    std::uint64_t stamp = ++lastStamp;
 };
 
 inline void DelImage(ImagePtr& image) {

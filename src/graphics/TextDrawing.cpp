@@ -38,6 +38,8 @@ void readPaletteDigit(char16_t unit, std::size_t limit, std::size_t& coordinate)
 
 void DBufferGraphics::drawGlyph(const Surface& target, const DPixelFont::GlyphItem& glyph, int x, int y) {
     const int stride = glyph.bytesPerRow();
+    const int rows = stride > 0 ? static_cast<int>(glyph.bitmap.size()) / stride + 1 : 0;
+    touch(Edges::of(x, y, stride * 8, rows).intersect(target.bounds));
     for (int i = 0; i < static_cast<int>(glyph.bitmap.size()); ++i) {
         auto bits = static_cast<std::uint8_t>(glyph.bitmap[i]);
         for (int column = x + i % stride * 8; bits != 0; bits <<= 1, ++column) {

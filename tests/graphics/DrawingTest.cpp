@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "graphics/Boxes.h"
 #include "platform/engine/render/Image.h"
+#include "platform/engine/render/Texture.h"
 
 TEST_F(FrameBufferTest, PointsAndLinesIncludeTheClipEdge) {
     graphics.setColor_RGB(0xFF0000).setClip(0, 0, 4, 2);
@@ -209,6 +210,50 @@ TEST_F(FrameBufferTest, ASpriteIsDrawnAsItsPixelsAreNowAndBlendsWhatIsTranslucen
     draw(kDrawMirror);
     EXPECT_EQ(graphics.getPixel(1, 1), Pixel::opaque(127, 127, 127));
     EXPECT_EQ(take(6, 2), (Rows{"wwgbrw", "w?wwww"}));
+}
+
+TEST_F(FrameBufferTest, AGroundLaidAgainIsLaidOnlyWhereItWasDrawnOverSince) {
+    // A screen's ground of 12 by 4 under a figure that stands still, frame after frame.
+    ImagePtr ground = picture(Rows(4, std::string(12, 'b')));
+    const ImagePtr figure = picture({"rmr", "mrm"});
+    const auto paint = [&](int figureX) {
+        const std::uint64_t before = graphics.getPixelsDrawn();
+        graphics.startFrame();
+        graphics.drawImage(ground.get(), 0, 0, kDrawOpaque);
+        graphics.drawImage(figure.get(), figureX, 1);
+        graphics.postScreen();
+        return graphics.getPixelsDrawn() - before;
+    };
+    engine::Texture* shown = graphics.getTexture();
+    const auto shownChange = [&] {
+        shown->copyPending();
+        const engine::Rect change = shown->getShownChange();
+        shown->takeShownChange();
+        return change;
+    };
+    EXPECT_EQ(paint(1), 48U + 6);
+    shownChange();
+    // Only beneath the figure, and the figure: the screen's pixels are the same, and the texture sees no change.
+    EXPECT_EQ(paint(1), 6U + 6);
+    EXPECT_EQ(take(12, 4), (Rows{"bbbbbbbbbbbb", "brbrbbbbbbbb", "bbrbbbbbbbbb", "bbbbbbbbbbbb"}));
+    EXPECT_EQ(paint(1), 48U + 6);
+    EXPECT_EQ(shownChange(), engine::Rect());
+
+    // Where the figure went and where it left, and what was drawn between frames, all of which the texture sees.
+    EXPECT_EQ(paint(6), 6U + 6);
+    EXPECT_EQ(shownChange(), engine::Rect(1, 1, 8, 2));
+    graphics.setColor_RGB(0xFFFFFF).fillRect(10, 3, 4, 1);
+    EXPECT_EQ(paint(6), 6U + 2 + 6);
+    EXPECT_EQ(shownChange(), engine::Rect(12, 3, 2, 1));
+    EXPECT_EQ(take(14, 4), (Rows{"bbbbbbbbbbbb..", "bbbbbbrbrbbb..", "bbbbbbbrbbbb..", "bbbbbbbbbbbbww"}));
+
+    // A ground that took other pixels, or stands elsewhere, is laid whole.
+    paint(6);
+    ground->row(0)[0] = ink('g');
+    EXPECT_EQ(paint(6), 48U + 6);
+    const std::uint64_t before = graphics.getPixelsDrawn();
+    graphics.drawImage(ground.get(), 1, 0, kDrawOpaque);
+    EXPECT_EQ(graphics.getPixelsDrawn() - before, 48U);
 }
 
 TEST_F(FrameBufferTest, SpritesComeOutPixelByPixelPlainDarkenedAndMirrored) {

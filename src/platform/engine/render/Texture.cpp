@@ -11,6 +11,14 @@ namespace {
 
 constexpr uint32_t kLargestSide = 1 << 15;
 
+/// The box around both; a box without area adds nothing.
+void unite(Rect& into, const Rect& more) {
+    if (more.size.width <= 0 || more.size.height <= 0) return;
+    if (into.size.width <= 0 || into.size.height <= 0) return void(into = more);
+    const float minX = std::min(into.minX(), more.minX()), minY = std::min(into.minY(), more.minY());
+    into = Rect(minX, minY, std::max(into.maxX(), more.maxX()) - minX, std::max(into.maxY(), more.maxY()) - minY);
+}
+
 uint32_t bigEndian(std::string_view bytes, size_t at, size_t length) {
     uint32_t value = 0;
     for (char byte : bytes.substr(at, length)) value = value << 8 | static_cast<uint8_t>(byte);
@@ -107,7 +115,7 @@ Texture* Texture::createDeferred(Size size, std::function<Image()> paint) {
     return texture;
 }
 
-void Texture::updatePixels(const void* rgba, int width, int height, int rowPixels) {
+void Texture::updatePixels(const void* rgba, int width, int height, int rowPixels, const std::optional<Rect>& within) {
     pending_.reset();
     const bool resized = !rgba || image_.width != width || image_.height != height || paint_;
     if (resized) image_ = Image(width, height);
@@ -119,48 +127,53 @@ void Texture::updatePixels(const void* rgba, int width, int height, int rowPixel
     if (rgba && !image_.pixels.empty()) {
         using Pixel = uint32_t;
         static_assert(sizeof(Pixel) == sizeof(Color4B));
-        const size_t row = width * sizeof(Color4B);
+        // Only the part that may have changed is looked at.
+        const Rect part =
+            within && !resized ? within->intersection(Rect(0, 0, width, height)) : Rect(0, 0, width, height);
+        const int fromX = static_cast<int>(part.minX()), toX = static_cast<int>(part.maxX());
+        const int fromY = static_cast<int>(part.minY()), toY = static_cast<int>(part.maxY());
+        const size_t row = width * sizeof(Color4B), span = std::max(toX - fromX, 0) * sizeof(Color4B);
         const size_t sourceRow = rowPixels > 0 ? rowPixels * sizeof(Color4B) : row;
-        for (int y = 0; y < height; ++y) {
-            uint8_t* target = image_.pixels.data() + y * row;
-            const uint8_t* source = static_cast<const uint8_t*>(rgba) + y * sourceRow;
-            if (!resized && std::memcmp(target, source, row) == 0) continue;
+        for (int y = fromY; y < toY && span > 0; ++y) {
+            uint8_t* target = image_.pixels.data() + y * row + fromX * sizeof(Pixel);
+            const uint8_t* source = static_cast<const uint8_t*>(rgba) + y * sourceRow + fromX * sizeof(Pixel);
+            if (!resized && std::memcmp(target, source, span) == 0) continue;
             const auto differs = [&](int x) {
-                return resized || std::memcmp(target + x * sizeof(Pixel), source + x * sizeof(Pixel), sizeof(Pixel));
+                return resized || std::memcmp(target + (x - fromX) * sizeof(Pixel),
+                                              source + (x - fromX) * sizeof(Pixel), sizeof(Pixel));
             };
-            int first = 0, last = width - 1;
-            while (first < width && !differs(first)) ++first;
+            int first = fromX, last = toX - 1;
+            while (first < toX && !differs(first)) ++first;
             while (last > first && !differs(last)) --last;
             left = std::min(left, first);
             right = std::max(right, last);
             top = std::min(top, y);
             bottom = y;
-            std::memcpy(target, source, row);
+            std::memcpy(target, source, span);
         }
     }
     if (!resized && bottom < 0) return;
     opaque_ = false;
     const Rect whole(0, 0, image_.width, image_.height);
     const Rect changed = resized ? whole : Rect(left, top, right + 1 - left, bottom + 1 - top);
-    const auto add = [](Rect& into, const Rect& more) {
-        if (into.size.width <= 0 || into.size.height <= 0) return void(into = more);
-        const float minX = std::min(into.minX(), more.minX()), minY = std::min(into.minY(), more.minY());
-        into = Rect(minX, minY, std::max(into.maxX(), more.maxX()) - minX, std::max(into.maxY(), more.maxY()) - minY);
-    };
     if (resized) stale_ = true;
-    if (!stale_) add(unsent_, changed);
-    add(shownChange_, changed);
+    if (!stale_) unite(unsent_, changed);
+    unite(shownChange_, changed);
     ++revision_;
 }
 
-void Texture::updatePixelsLater(const void* rgba, int width, int height) {
+void Texture::updatePixelsLater(const void* rgba, int width, int height, const std::optional<Rect>& within) {
     if (!rgba) return updatePixels(rgba, width, height);
-    pending_ = Pending{rgba, width, height};
+    std::optional<Rect> all = within;
+    // What an earlier call left to be looked at may have changed as much.
+    if (pending_ && all && pending_->within) unite(*all, *pending_->within);
+    if (pending_ && !pending_->within) all.reset();
+    pending_ = Pending{rgba, width, height, all};
     size_ = {std::max(width, 0), std::max(height, 0)};
 }
 
 void Texture::copyPending() {
-    if (const auto pending = pending_) updatePixels(pending->rgba, pending->width, pending->height);
+    if (const auto pending = pending_) updatePixels(pending->rgba, pending->width, pending->height, 0, pending->within);
 }
 
 }  // namespace engine

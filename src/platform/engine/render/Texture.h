@@ -23,11 +23,15 @@ public:
     /// `paint` is asked for the pixels at the first showing; they may be finer than `size`.
     static Texture* createDeferred(Size size, std::function<Image()> paint);
 
-    /// Replaces size and pixels with a copy. `rowPixels` is the source's row length, 0 for `width`.
-    void updatePixels(const void* rgba, int width, int height, int rowPixels = 0);
+    /// Replaces size and pixels with a copy. `rowPixels` is the source's row length, 0 for `width`. A caller that
+    /// knows that no pixel outside `within` (in pixels from the top left) changed since the last copy has only that
+    /// part compared and copied.
+    void updatePixels(const void* rgba, int width, int height, int rowPixels = 0,
+                      const std::optional<Rect>& within = std::nullopt);
     /// The same, but the copy is taken only when the texture is next shown, or when copyPending is called: until
     /// then the caller leaves the pixels as they are. A frame that nothing shows, as in a headless run, costs no copy.
-    void updatePixelsLater(const void* rgba, int width, int height);
+    /// The parts that the calls before the copy say their changes lie within add up.
+    void updatePixelsLater(const void* rgba, int width, int height, const std::optional<Rect>& within = std::nullopt);
     /// Takes the copy that updatePixelsLater left for later, if any.
     void copyPending();
 
@@ -53,6 +57,7 @@ private:
     struct Pending {
         const void* rgba;
         int width, height;
+        std::optional<Rect> within;
     };
 
     Size size_;
