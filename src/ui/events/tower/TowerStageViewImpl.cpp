@@ -26,6 +26,8 @@
 namespace {
 
 constexpr int kStrongestGenerals = 5;
+/// The pages of "c3": an effect's details over the floors, or none.
+constexpr int kNoEffect = 0, kEffectShown = 1;
 /// The item category of a special skill's item.
 constexpr int kSkillItemType = 13;
 /// "ranking" values: the kinds of rankings on offer, and the extra group of the panel.
@@ -111,6 +113,7 @@ void TowerStageViewImpl::close() {
 
 void TowerStageViewImpl::loadResource() {
     openComponent(tower::kPackage, "view_TowerErjiUI", {.backKey = false});
+    effectBack.watchPages(view(), component()->getController("c3"), kNoEffect);
     part("n0")->setIcon("MissingDefaults/Tower/bg_2.png");
     bindSilentClick(part("n23"), [this] {
         history->tower_war_id = 0;
@@ -316,13 +319,13 @@ void TowerStageViewImpl::bindFloorButtons(const TowerStageData& floor) {
 }
 
 void TowerStageViewImpl::updateSkillNode(int seid, int seidType) {
-    component()->setPage("c3", 1);
+    component()->setPage("c3", kEffectShown);
     const Seid& row = qvData->dicSeid.rowOrEmpty(seid);
     part("n30/n1")->setIcon(fmt::format("Seid/{}.png", static_cast<uint16_t>(row.imgid)));
     part("n30/n2")->setText(row.sename);
     part("n30/n16/n0")->setText(row.Info);
     part<ui::Component>("n30")->setPage("c1", seidType == kPlayerSide ? 0 : 1);
-    bindSilentClick(part("n30/mask"), [this] { component()->setPage("c3", 0); });
+    bindSilentClick(part("n30/mask"), [this] { component()->setPage("c3", kNoEffect); });
 }
 
 void TowerStageViewImpl::checkBattleValue() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/common/PanelBack.h"
 #include "ui/events/tower/TowerStageView.h"
 
 struct TowerStageData;
@@ -77,4 +78,6 @@ private:
     ui::List* floorList = nullptr;
     ui::List* effectList = nullptr;
     ui::List* rewardList = nullptr;
+    /// Back closes the effect that stands over the floors (the "c3" page), as a tap on its mask does.
+    PanelBack effectBack;
 };
