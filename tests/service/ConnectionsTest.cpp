@@ -550,3 +550,36 @@ TEST_F(Connections, ANamedSaveGoesOutDecodedWhateverItsLength) {
 }
 
 }  // namespace
+
+// The memory of a crowd of large bodies goes back to the system once their calls are done: it stayed with the heaps of
+// the workers that had read them, so that a wave of uploads left the service hundreds of MiB larger with no client.
+TEST_F(Connections, TheMemoryOfLargeBodiesGoesBackOnceTheirCallsAreDone) {
+    constexpr int kBodies = 24;
+    changeAccount([](service::Json&) {});
+    const std::string path = "/getprofile";
+    const std::string body = service::Json{{"gamePackage", kPackage}, {"note", std::string(6 << 20, 'x')}}.dump();
+    const std::string request = fmt::format(
+        "POST {} HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\ntoken: {}\r\nsignature: {}\r\n"
+        "Content-Length: {}\r\nConnection: close\r\n\r\n",
+        path, kToken, signatureOf(path, kToken, body), body.size());
+    const size_t before = residentBytes();
+    std::atomic<int> answered = 0;
+    {
+        std::vector<std::jthread> senders;
+        for (int sender = 0; sender < kBodies; ++sender)
+            senders.emplace_back([&] {
+                const Connection connection(portOf(service.address()));
+                connection.send(request);
+                connection.send(body);
+                if (connection.receive(64).starts_with("HTTP/1.1 200")) ++answered;
+                while (!connection.receive(1 << 16).empty()) {
+                }
+            });
+    }
+    EXPECT_EQ(answered, kBodies);
+    const size_t after = residentBytes();
+    if (!support::kFreedMemoryIsHeldBack) {
+        EXPECT_LT(after, before + (kBodies / 4) * body.size())
+            << "resident " << (before >> 20) << " MiB before the bodies, " << (after >> 20) << " MiB after";
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <httplib.h>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@ constexpr const char* kEveryPath = "*";
 /// More workers than a browser left open on a page and a few slow clients hold, each for up to the timeouts below,
 /// so that another client's call is not queued behind theirs.
 constexpr size_t kMostWorkers = 256;
+/// A body from which on the memory of its call goes back to the system: a cloud save's, not a purchase's.
+constexpr size_t kLargeBody = 1 << 20;
 /// A connection that sends nothing for this long, before its request or in the middle of it, is closed, and so is one
 /// that takes no reply for as long. The game sends each request whole, over loopback.
 constexpr time_t kIdleSeconds = 1;
@@ -205,7 +208,11 @@ bool Service::start(int port) {
         if (body.size() > kLargestBody) return tooLarge();
         // Its compression or its chunks are broken, or it ended early.
         if (!whole) return refuse(kBadRequest, "the body cannot be read");
+        const size_t size = body.size();
         serve(incoming, std::move(body), outgoing);
+        // The memory of a large body, and of what its fields and JSON made of it, goes back to the system once the call
+        // is done, rather than staying with the worker's heap whatever the service serves later.
+        if (size > kLargeBody) malloc_trim(0);
     };
     server_->Post(".*", withBody).Put(".*", withBody).Delete(".*", withBody);
     server_->Get(
