@@ -108,8 +108,10 @@ TEST_F(CloudSaves, ARefusedNamedUploadLeavesTheStoredFileAsItWas) {
     ASSERT_EQ(listedNamed().size(), 1u);
     const std::string path = "/downloadsavefile/" + listedNamed()[0]["saveFile"].get<std::string>();
     ASSERT_EQ(postSigned(path, Json::object()).text, "AAA");
-    for (const Json& spoiled : {Json{{"lv", "abc"}}, Json{{"curRound", 1.5}},
-                                Json{{"gameState", "99999999999999999999"}}, Json{{"index", 101}}}) {
+    for (const Json& spoiled :
+         {Json{{"lv", "abc"}}, Json{{"curRound", 1.5}}, Json{{"gameState", "99999999999999999999"}},
+          Json{{"index", 101}}, Json{{"saveFile", Json::array({"QkJC"})}}, Json{{"saveFile", "not a save"}},
+          Json{{"saveFile", ""}}}) {
         EXPECT_EQ(named("QkJC", spoiled).status, service::kBadRequest) << spoiled;
         EXPECT_EQ(postSigned(path, Json::object()).text, "AAA") << spoiled;
         EXPECT_EQ(listedNamed()[0]["lv"], 3) << spoiled;

@@ -207,6 +207,10 @@ Reply uploadWarVideo(Call& call) {
     return Json{{"code", 1}};
 }
 
+/// What Base64 text is made of, and the blanks that a decoder passes over at its ends.
+constexpr const char* kBase64Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+constexpr const char* kBlanks = " \t\r\n";
+
 // The save server.
 
 Json notServedFile() {
@@ -226,6 +230,10 @@ Reply uploadNamedFile(Call& call) {
     // Every field is read before anything is kept, so that one that is refused leaves the stored file as it was.
     Json summary = summaryOf(call);
     const std::string name = md5(blobKey(call, slotOf(call))) + ".sav", bytes = call.field("saveFile");
+    // The game sends the file as Base64: anything else would come back as no save at all.
+    const size_t first = bytes.find_first_not_of(kBlanks), last = bytes.find_last_not_of(kBlanks);
+    if (first == bytes.npos || bytes.substr(first, last - first + 1).find_first_not_of(kBase64Letters) != bytes.npos)
+        throw BadInput("\"saveFile\" is no Base64 text");
     Json& account = call.account();
     const std::string file = "savefile/" + call.token() + "/" + name + "/" + call.sha256Of("saveFile");
     if (!call.store.putBlobAtCommit(file, bytes, namedFileOf(call, account, name)))
