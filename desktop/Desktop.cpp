@@ -9,6 +9,7 @@
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MainThread.h"
+#include "platform/engine/system/MessageBox.h"
 #include "platform/engine/system/Random.h"
 #include "play/Player.h"
 #include "service/GameSecrets.h"
@@ -25,16 +26,24 @@ constexpr int kLeastWindowWidth = 800, kLeastWindowHeight = 450;
 
 }  // namespace
 
-Desktop::Desktop(Options options) : options_(std::move(options)) {
+void tellInMessageWindow(const std::string& words) {
+    engine::showMessageWindow(words, "qvgame");
+}
+
+Desktop::Desktop(Options options, TellPlayer tellPlayer) : options_(std::move(options)) {
     if (options_.verbose) engine::log::setThreshold(engine::log::Level::Debug);
     // Before anything reads or writes the folder.
     switch (folderLock_.take(options_.data)) {
         case FolderLock::Taken::Yes: break;
-        case FolderLock::Taken::InUse:
-            engine::log::error("The game is already running with the data folder {}; this one leaves it alone.",
-                               options_.data);
+        case FolderLock::Taken::InUse: {
+            const std::string words = fmt::format(
+                "The game is already running with the data folder {}; this one leaves it alone.", options_.data);
+            engine::log::error("{}", words);
+            // A headless run has nobody to dismiss a window, and its log is read where it was started.
+            if (!options_.headless && tellPlayer) tellPlayer(words);
             folderInUse_ = true;
             return;
+        }
         case FolderLock::Taken::CannotLock:
             engine::log::warn("the data folder {} cannot be locked: another game may use it too", options_.data);
             break;
@@ -57,6 +66,8 @@ Desktop::Desktop(Options options) : options_(std::move(options)) {
 }
 
 Desktop::~Desktop() {
+    // It started nothing, and the game that holds the folder may run in this process.
+    if (folderInUse_) return;
     engine::MainThread::shutDown();
     engine::Audio::close();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "FolderLock.h"
 #include "Options.h"
@@ -16,10 +18,17 @@ namespace desktop {
 /// A loopback port where nothing listens: every host's default under `--no-service`.
 inline constexpr const char* kClosedHost = "http://127.0.0.1:1";
 
+/// Shows the player, who may have started the game from the desktop with no terminal to read its log, why it ends.
+using TellPlayer = std::function<void(const std::string& words)>;
+
+/// The platform's own message window, titled with the program's name.
+void tellInMessageWindow(const std::string& words);
+
 /// Stands in for the phone: gives the game its folders, its clock, a frame and the services. One per process.
 class Desktop {
 public:
-    explicit Desktop(Options options);
+    /// A game in a window tells the player through `tellPlayer` what keeps it from starting, beside the log.
+    explicit Desktop(Options options, TellPlayer tellPlayer = tellInMessageWindow);
     ~Desktop();
 
     /// Launches the game, or the preview. False, and logged, when it cannot start, as while another game runs on the

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "support/Paths.h"
 #include "support/RunningGame.h"
@@ -79,6 +81,28 @@ TEST_F(SecondGame, OnAFolderInUseSaysSoAndLeavesItAlone) {
     const support::TempDir other;
     const std::string play = other.write("wait.play", "wait 10\n");
     EXPECT_EQ(qvgame("--data " + (other.path() / "data").string() + " --play " + play).status, 0);
+}
+
+// A player who starts the second game from the desktop has no terminal to read its log in: a game in a window shows him
+// the same words in a message window, which a headless run, with nobody to dismiss it, never opens.
+TEST_F(SecondGame, InAWindowShowsThePlayerWhatItLogs) {
+    play("wait 30");
+    const auto before = filesOf(data.path());
+    for (const bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "in a window");
+        std::vector<std::string> told;
+        desktop::Desktop second(desktop::Options{.data = data.path().string(), .headless = headless},
+                                [&](const std::string& words) { told.push_back(words); });
+        EXPECT_FALSE(second.start());
+        if (headless)
+            EXPECT_THAT(told, testing::IsEmpty());
+        else
+            EXPECT_THAT(told, testing::ElementsAre("The game is already running with the data folder " +
+                                                   data.path().string() + "; this one leaves it alone."));
+    }
+    EXPECT_EQ(filesOf(data.path()), before);
+    // The first game goes on as if nothing had happened.
+    play("wait 5");
 }
 
 }  // namespace
