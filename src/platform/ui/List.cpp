@@ -199,30 +199,6 @@ float List::squeezeFor(float item, int lanes, float room) const {
     return std::clamp(wanted - room, 0.f, std::max(across(getContentSize()) - room, 0.f)) / static_cast<float>(lanes);
 }
 
-Size List::fullSize(const Object* item) const {
-    Size size = item->getScaledSize();
-    const auto known = narrowed_.find(item);
-    if (known != narrowed_.end() && item->getWidth() == known->second.given)
-        size.width = known->second.full * item->getScaleX();
-    return size;
-}
-
-void List::narrow(Object* item, float by) {
-    const float scale = item->getScaleX();
-    const auto known = narrowed_.find(item);
-    // Code that sized the item since has given it a new width of its own.
-    const bool ours = known != narrowed_.end() && item->getWidth() == known->second.given;
-    const float full = ours ? known->second.full : item->getWidth();
-    if (by <= 0 || scale <= 0) {
-        if (ours) item->setWidth(full);
-        if (known != narrowed_.end()) narrowed_.erase(known);
-        return;
-    }
-    const float given = std::max(full - by / scale, 0.f);
-    narrowed_[item] = {.full = full, .given = given};
-    item->setWidth(given);
-}
-
 float List::linePitch() const {
     return std::max(along(itemSize_) + along(arrangement_.gap), 1.f);
 }

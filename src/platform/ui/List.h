@@ -94,10 +94,6 @@ private:
         int lanes = 1;
         float room = 0;
     };
-    /// The width that an item has of its own, before this list made way for its bar.
-    struct Narrowed {
-        float full = 0, given = 0;
-    };
 
     void makeVirtual(bool loops);
     engine::Size arrangeReal();
@@ -107,9 +103,6 @@ private:
     int lanesFor(engine::Size item, float room) const;
     /// What each of so many items side by side gives up to fit into the room, which is never more than the bar's.
     float squeezeFor(float item, int lanes, float room) const;
-    engine::Size fullSize(const Object* item) const;
-    /// Takes that much off the item's own width, or gives it back for none.
-    void narrow(Object* item, float by);
     float across(engine::Size size) const { return isHorizontal() ? size.height : size.width; }
     float acrossGap() const { return isHorizontal() ? arrangement_.gap.y : arrangement_.gap.x; }
     engine::Vec2 point(float alongList, float acrossList) const;
@@ -131,7 +124,6 @@ private:
     engine::Size itemSize_;
     std::map<int, engine::Ref<Object>> slots_;  // a looping list has several laps of slots
     std::vector<int> selectedIndices_;
-    std::map<const Object*, Narrowed> narrowed_;
 };
 
 }  // namespace ui

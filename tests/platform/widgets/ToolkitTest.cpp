@@ -411,6 +411,28 @@ TEST_F(ToolkitTest, AVirtualListBuildsOnlyTheVisibleRows) {
 
 TEST_F(ToolkitTest, RowsMakeWayForTheScrollBarAndTakeBackTheirWidthWithoutIt) {
     // White rows as wide as their list on a black ground: wherever the bar stands, no row shows a pixel of it.
+    const auto expectClearOfTheBar = [this](const Widget* list) {
+        runtime.step();
+        const engine::Image shot = runtime.capture().value();
+        int seen = 0, stray = 0;
+        for (const Widget* row : list->getWidgets()) {
+            const Vec2 low = director.worldToFrame(row->convertToWorldSpace({0, 0}));
+            const Vec2 high = director.worldToFrame(row->convertToWorldSpace({row->getWidth(), row->getHeight()}));
+            // Only the part inside the list's box shows, and the rows' edges blend into the ground.
+            const int left = static_cast<int>(std::min(low.x, high.x)) + 1;
+            const int right = static_cast<int>(std::max(low.x, high.x)) - 1;
+            const int top = std::max(static_cast<int>(std::min(low.y, high.y)) + 1, 0);
+            const int bottom = std::min(static_cast<int>(std::max(low.y, high.y)) - 1, shot.height);
+            for (int y = top; y < bottom; ++y) {
+                for (int x = left; x < right; ++x) {
+                    ++seen;
+                    stray += shot.at(x, y) != engine::Color4B{255, 255, 255, 255};
+                }
+            }
+        }
+        EXPECT_GT(seen, 0);
+        EXPECT_EQ(stray, 0);
+    };
     struct Case {
         const char* list;
         const char* item;
@@ -432,30 +454,22 @@ TEST_F(ToolkitTest, RowsMakeWayForTheScrollBarAndTakeBackTheirWidthWithoutIt) {
         if (c.virtualList) list->setVirtual();
         list->setNumItems(40);
         list->scrollToView(20);
-        runtime.step();
-        const engine::Image shot = runtime.capture().value();
-        int seen = 0, stray = 0;
-        for (widgets::Widget* row : list->getWidgets()) {
-            const Vec2 low = director.worldToFrame(row->convertToWorldSpace({0, 0}));
-            const Vec2 high = director.worldToFrame(row->convertToWorldSpace({row->getWidth(), row->getHeight()}));
-            // Only the part inside the list's box shows, and the rows' edges blend into the ground.
-            const int left = static_cast<int>(std::min(low.x, high.x)) + 1;
-            const int right = static_cast<int>(std::max(low.x, high.x)) - 1;
-            const int top = std::max(static_cast<int>(std::min(low.y, high.y)) + 1, 0);
-            const int bottom = std::min(static_cast<int>(std::max(low.y, high.y)) - 1, shot.height);
-            for (int y = top; y < bottom; ++y) {
-                for (int x = left; x < right; ++x) {
-                    ++seen;
-                    stray += shot.at(x, y) != engine::Color4B{255, 255, 255, 255};
-                }
-            }
-        }
-        EXPECT_GT(seen, 0);
-        EXPECT_EQ(stray, 0);
+        expectClearOfTheBar(list);
         list->setNumItems(3);
         runtime.step();
-        for (widgets::Widget* row : list->getWidgets()) EXPECT_EQ(row->getWidth(), fullWidth);
+        for (Widget* row : list->getWidgets()) EXPECT_EQ(row->getWidth(), fullWidth);
     }
+
+    SCOPED_TRACE("a layout's list");
+    auto* list =
+        require<widgets::ListView>(show("<panel fill='true' bg='#000000'/><list name='list' fill='true' gap='2'>"
+                                        "<repeat i='1..40'><panel size='100 20' bg='#ffffff'/></repeat></list>"),
+                                   "list");
+    list->scrollToItem(20);
+    expectClearOfTheBar(list);
+    while (list->numChildren() > 3) list->removeLastItem();
+    runtime.step();
+    for (Widget* row : list->getWidgets()) EXPECT_EQ(row->getWidth(), 100);
 }
 
 TEST_F(ToolkitTest, ControllersShowPagesAndFollowTabs) {

@@ -31,16 +31,27 @@ ListView* ListView::copyListTo(ListView* copy) const {
 }
 
 Size ListView::arrange() {
+    const std::vector<Widget*> items = getWidgets();
+    float length = 0;
+    for (const Widget* item : items) length += along(fullSize(item)) + margin_;
+    length = std::max(length - margin_, 0.f);
+    // Going down, the items keep out of the bar's way while it shows: those that would reach it are narrowed.
+    const float gutter = barGutter(length), room = getWidth() - gutter;
     const float share = static_cast<float>(gravity_) / 2;
     float next = 0;
-    for (Widget* item : getWidgets()) {
+    for (Widget* item : items) {
+        narrow(item, std::clamp(fullSize(item).width - room, 0.f, gutter));
         const Size size = item->getScaledSize();
         item->placeTopLeft(isHorizontal() ? Vec2(next, (getHeight() - size.height) * share)
-                                          : Vec2((getWidth() - size.width) * share, next));
+                                          : Vec2((room - size.width) * share, next));
         next += along(size) + margin_;
     }
-    const float length = std::max(next - margin_, 0.f);
     return isHorizontal() ? Size(length, getHeight()) : Size(getWidth(), length);
+}
+
+void ListView::onChildRemoved(engine::Node* child) {
+    ScrollView::onChildRemoved(child);
+    if (auto* item = dynamic_cast<Widget*>(child)) narrow(item, 0);
 }
 
 void ListView::scrollToItem(int index, float seconds) {

@@ -182,6 +182,30 @@ float Scroller::barGutter(float contentLength) const {
     return shows ? kBarInset + kBarWidth + kBarClearance : 0;
 }
 
+Size Scroller::fullSize(const Widget* item) const {
+    Size size = item->getScaledSize();
+    const auto known = narrowed_.find(item);
+    if (known != narrowed_.end() && item->getWidth() == known->second.given)
+        size.width = known->second.full * item->getScaleX();
+    return size;
+}
+
+void Scroller::narrow(Widget* item, float by) {
+    const float scale = item->getScaleX();
+    const auto known = narrowed_.find(item);
+    // Code that sized the item since has given it a new width of its own.
+    const bool ours = known != narrowed_.end() && item->getWidth() == known->second.given;
+    const float full = ours ? known->second.full : item->getWidth();
+    if (by <= 0 || scale <= 0) {
+        if (ours) item->setWidth(full);
+        if (known != narrowed_.end()) narrowed_.erase(known);
+        return;
+    }
+    const float given = std::max(full - by / scale, 0.f);
+    narrowed_[item] = {.full = full, .given = given};
+    item->setWidth(given);
+}
+
 void Scroller::drawBar(Renderer& renderer, const Transform& toWorld) {
     const float most = along(getMaxScrollOffset()), view = along(owner_.getContentSize());
     if (most < kLeastScroll) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 
 #include "platform/widgets/Widget.h"
@@ -52,6 +53,10 @@ protected:
     /// How much of the owner's width the bar takes beside content of that length: none unless it goes down the side,
     /// which it does for content longer than the view. Items keep out of it, so that the bar never lies over them.
     float barGutter(float contentLength) const;
+    /// The size of an item with the width that it has of its own, before it made way for the bar.
+    engine::Size fullSize(const Widget* item) const;
+    /// Takes that much off the item's own width, or gives it back for none.
+    void narrow(Widget* item, float by);
     /// Where to come to rest after a drag, for those that snap.
     virtual std::optional<engine::Vec2> restingPlace(engine::Vec2 /*dragged*/) { return {}; }
     /// A refused step of the finger does not scroll, but the touch is no longer a tap.
@@ -71,6 +76,9 @@ protected:
     engine::Vec2 onAxis(float distance) const { return {isHorizontal() ? distance : 0, isHorizontal() ? 0 : distance}; }
 
 private:
+    struct Narrowed {
+        float full = 0, given = 0;
+    };
     struct Settings {
         Direction direction = Direction::Vertical;
         bool bounces = true, showsBar = true, draggable = true;
@@ -84,6 +92,7 @@ private:
 
     Widget& owner_;
     Settings settings_;
+    std::map<const Widget*, Narrowed> narrowed_;
     engine::Vec2 offset_, pressedOffset_, velocity_, target_;
     int ticksToTarget_ = 0;
     const Widget* touched_ = nullptr;  // null while no finger is down
