@@ -82,8 +82,9 @@ std::string timetToTimeString2(std::int64_t timestamp, int mode) {
     return timetToTimeString2(timestamp, mode, kServiceZoneOffset);
 }
 
-std::string timetToTimeString2(std::int64_t timestamp, int mode, std::int64_t zoneOffset) {
-    const std::tm fields = utcTime(timestamp + zoneOffset);
+namespace {
+
+std::string textByMode(const std::tm& fields, int mode) {
     switch (mode) {
         case kDateAndTime: return formatTime(fields, "%Y-%m-%d %H:%M:%S");
         case kMonthDayAndTime:
@@ -92,6 +93,18 @@ std::string timetToTimeString2(std::int64_t timestamp, int mode, std::int64_t zo
         case kTimeOfDay: return formatTime(fields, "%H:%M : %S");
         default: return {};
     }
+}
+
+}  // namespace
+
+std::string timetToTimeString2(std::int64_t timestamp, int mode, std::int64_t zoneOffset) {
+    return textByMode(utcTime(timestamp + zoneOffset), mode);
+}
+
+std::string localTimeString(std::int64_t timestamp, int mode) {
+    const std::time_t time = timestamp;
+    std::tm fields{};
+    return localtime_r(&time, &fields) ? textByMode(fields, mode) : std::string();
 }
 
 std::string countDownText(std::int32_t seconds) {

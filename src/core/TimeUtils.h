@@ -41,6 +41,8 @@ std::int64_t nextCycleTimet(std::int64_t timestamp, int type);
 std::string timetToTimeString2(std::int64_t timestamp, int mode);
 /// The same in a zone `zoneOffset` seconds east of UTC.
 std::string timetToTimeString2(std::int64_t timestamp, int mode, std::int64_t zoneOffset);
+/// The same in the device's zone, as the player's own saves show their times.
+std::string localTimeString(std::int64_t timestamp, int mode);
 /// The first, by the name that the activities' pages use.
 inline std::string TimestampToTimeString3(std::int64_t timestamp, int mode) {
     return timetToTimeString2(timestamp, mode);

@@ -116,11 +116,12 @@ bool HttpManager::postSigned(const std::string& url, json body, JsonCallback cal
 }
 
 bool HttpManager::postJsonWithoutToken(const std::string& url, json body, JsonCallback callback,
-                                       std::string_view checkText) {
+                                       std::string_view checkText, bool asNoLogin) {
     const std::string package = funConst ? funConst->PackageName : gameHallConst ? gameHallConst->PackageName : "";
     setMember(body, "validateCode",
               ChessMD5::ToKqMD5(fmt::format("gamePackage={}&platform={}{}", package, platformName(), checkText)));
-    return createHttpPost(url, body, apiHeaders(package, getSignature(url, body), false), std::move(callback));
+    const std::string signature = getSignature(url, asNoLogin ? std::string() : token_, body);
+    return createHttpPost(url, body, apiHeaders(package, signature, false), std::move(callback));
 }
 
 bool HttpManager::postJson_getprofile(const std::string& path, const json& body, JsonCallback callback, float maxAge,
@@ -170,8 +171,11 @@ std::string HttpManager::addressOf(const std::string& host, const std::string& p
 }
 
 std::string HttpManager::getSignature(const std::string& path, const json& body) const {
-    return sha256Hex(path + token_ + (body.is_null() ? "" : js::dump(body)) +
-                     settings::get(settings::kRequestSignSalt));
+    return getSignature(path, token_, body);
+}
+
+std::string HttpManager::getSignature(const std::string& path, const std::string& token, const json& body) {
+    return sha256Hex(path + token + (body.is_null() ? "" : js::dump(body)) + settings::get(settings::kRequestSignSalt));
 }
 
 std::vector<std::string> HttpManager::apiHeaders(const std::string& package, const std::string& signature,
@@ -203,12 +207,15 @@ std::optional<std::string> HttpManager::getDataFromLocalStorage(const std::strin
 bool HttpManager::createHttpPost(const std::string& url, const json& body, std::vector<std::string> headers,
                                  JsonCallback callback, Withheld withheld, bool spinner) {
     const std::string text = js::dump(body);
-    const std::string requestKey = url + text;
+    // The same post signed otherwise, as by no login where the one out is signed with a token, is another request.
+    std::string requestKey = url + text;
+    const std::string cacheKey = cacheKeyOf(requestKey);
+    for (const std::string& header : headers) requestKey += '\n' + header;
     if (!inFlight_.insert(requestKey).second) return false;
 
     send(
         {HttpRequest::Method::Post, url, body.is_null() ? "" : text, std::move(headers)},
-        [this, requestKey, cacheKey = cacheKeyOf(requestKey), callback = std::move(callback),
+        [this, requestKey, cacheKey, callback = std::move(callback),
          withheld = std::move(withheld)](const HttpResponse& response) {
             json reply;
             const int code = getCodeFromResponse(response, reply);

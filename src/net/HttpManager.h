@@ -54,9 +54,10 @@ public:
     /// The same without the wait spinner, for a report that goes out on its own and that nobody waits on: the player's
     /// touches go on reaching the screen while it is out.
     bool postJsonUnattended(const std::string& url, nlohmann::json body, JsonCallback callback);
-    /// The same before login.
+    /// The same before login. The signature covers the stored token, where there is one, unless `asNoLogin`: then it
+    /// is signed as by a device that never logged in.
     bool postJsonWithoutToken(const std::string& url, nlohmann::json body, JsonCallback callback,
-                              std::string_view checkText = {});
+                              std::string_view checkText = {}, bool asNoLogin = false);
     /// To the community service; the cache may answer.
     bool postJson_getprofile(const std::string& path, const nlohmann::json& body, JsonCallback callback, float maxAge,
                              std::string host = {});
@@ -75,6 +76,7 @@ private:
 
     std::string addressOf(const std::string& host, const std::string& path) const;
     std::string getSignature(const std::string& path, const nlohmann::json& body) const;
+    static std::string getSignature(const std::string& path, const std::string& token, const nlohmann::json& body);
     std::vector<std::string> apiHeaders(const std::string& package, const std::string& signature, bool withToken) const;
     std::vector<std::string> communityHeaders(const std::string& signature) const;
     std::string cacheKeyOf(const std::string& requestKey) const;
@@ -91,5 +93,5 @@ private:
     std::string token_;
     bool reachedPeer_ = false;
     std::string serverAddress_;
-    std::set<std::string> inFlight_;  ///< The address and body of each post that is out.
+    std::set<std::string> inFlight_;  ///< The address, body and headers of each post that is out.
 };

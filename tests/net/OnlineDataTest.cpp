@@ -3,6 +3,7 @@
 #include "core/JsonAccess.h"
 #include "data/OnlineReplies.h"
 #include "net/FormPost.h"
+#include "net/HttpManager.h"
 #include "net/QvAccountState.h"
 #include "net/data/TaskFile.h"
 #include "platform/engine/scene/Node.h"
@@ -93,6 +94,23 @@ TEST_F(OnlineDataTest, TheChecksCallBackOnlyWhenPlayIsAllowed) {
     EXPECT_EQ(passed(), 1);
     service.setFault("*", Fault::Garbage);
     EXPECT_EQ(passed(), 0);
+}
+
+// A device whose stored login a service does not know, as one begun anew on an empty folder, signs the version check
+// with it all the same: the check passes, sent again as a device that never logged in sends it, where a refusal told
+// the player of a network error.
+TEST_F(OnlineDataTest, AVersionCheckSignedWithATokenThatTheServiceDoesNotKnowPasses) {
+    for (const auto& [token, sent] : {std::pair{std::string(kToken), size_t{1}}, {"a login of another service", 2}}) {
+        SCOPED_TRACE(token);
+        HttpManager::getInstance()->setToken(token);
+        const size_t before = service.received("/checkversioninfo").size();
+        int passed = 0;
+        QvAccountState::getInstance()->clientVersionCheck([&] { ++passed; });
+        finishRequests();
+        EXPECT_EQ(passed, 1);
+        EXPECT_EQ(service.received("/checkversioninfo").size() - before, sent);
+    }
+    HttpManager::getInstance()->setToken(kToken);
 }
 
 TEST_F(OnlineDataTest, TasksCountWhileTheyRunAndATamperedFileCountsAsEmpty) {

@@ -15,15 +15,19 @@
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
+#include "core/ChessMD5.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
 #include "platform/engine/scene/Node.h"
+#include "platform/engine/system/Base64.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/UserDefault.h"
+#include "platform/engine/text/Label.h"
 #include "play/Nodes.h"
+#include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "state/GameModes.h"
 #include "state/save/CheckedSave.h"
@@ -31,11 +35,13 @@
 #include "state/save/DSaveHistory.h"
 #include "support/BattleStage.h"
 #include "support/KilledCopy.h"
+#include "support/Paths.h"
 #include "support/ScreenBoxes.h"
 #include "ui/account/cloud/StoreLoadController.h"
 #include "ui/account/cloud/StoreManager.h"
 #include "ui/account/cloud/single/CloudFileController.h"
 #include "ui/account/cloud/store/StoreModel.h"
+#include "ui/account/login/LoginViewController.h"
 #include "ui/account/saves/BattleClock.h"
 #include "ui/account/saves/GameSave.h"
 #include "ui/account/saves/SaveServer.h"
@@ -51,6 +57,14 @@ using service::Json;
 
 constexpr const char* kToken = "saver";
 constexpr int kSavedMoney = 4321, kLaterMoney = 7;
+
+/// The text of the label that the node is or holds.
+std::string labelText(const engine::Node& node) {
+    if (const auto* label = dynamic_cast<const engine::Label*>(&node)) return label->getString();
+    for (const engine::Node* child : node.getChildren())
+        if (std::string text = labelText(*child); !text.empty()) return text;
+    return {};
+}
 
 class Saves : public support::BattleStage {
 protected:
@@ -462,6 +476,40 @@ TEST_F(Saves, TheLatestSaveOfASlotIsKeptWhicheverDeviceComesBackFirst) {
     }
 }
 
+// A service begun anew on an empty folder knows neither the device's login nor its cloud copies. Once the device has
+// logged in again, a save of a slot reaches the cloud that it now speaks to, though its file is the very one that the
+// earlier service holds.
+TEST_F(Saves, AfterANewLoginASaveReachesItsCloudThoughTheFileIsUnchanged) {
+    StoreManager* store = StoreManager::getInstance();
+    ASSERT_TRUE(saves::saveToSlot(1));
+    play("wait 20");
+    ASSERT_TRUE(store->compareLocalHistory(1));
+    const std::string bytes = ChessDirectReadFile(DHistoryParser::slotFileName(1, true), true).value();
+    const std::string address = service().address();
+    service().stop();
+    const support::TempDir empty;
+    service::Service anew({.dataFolder = empty.path(),
+                           .resources = support::contentDir(),
+                           .secrets = service::gameSecrets(),
+                           .now = engine::Clock::nowSeconds});
+    ASSERT_TRUE(anew.start(std::stoi(address.substr(address.rfind(':') + 1))));
+
+    store->getPermission({});
+    awaitText(LL("login_unknown"));
+    play("tap text OK\nwait 30");
+    ASSERT_NE(qvData->playerToken, kToken);
+    store->saved(1, bytes);
+    play("wait 20");
+    std::string kept;
+    anew.withStore([&](service::Store& store) {
+        for (auto& [package, saves] : store.accounts()[qvData->playerToken]["cloudSaves"].items())
+            kept = saves["1"].value("fileMd5", "");
+    });
+    EXPECT_EQ(kept, ChessMD5::ToKqMD5(engine::base64Encode(bytes)));
+    EXPECT_TRUE(store->compareLocalHistory(1));
+    anew.stop();
+}
+
 TEST_F(TallBattleSaves, ACopyThatWaitedNeverReplacesALaterSaveOfAnotherDevice) {
     waitedCopyMeetsALaterSave();
 }
@@ -793,6 +841,41 @@ TEST_F(SaveList, TheCloudPanelUploadsAndDownloads) {
     shot("cloud_panel");
     confirm("btn_save");
     EXPECT_EQ(history->GetMoney(), kSavedMoney);
+}
+
+// The one cloud save shows when it went up in the player's zone, as his own saves show their times, and an account
+// without one shows no time at all, where it showed the service's time of the answer.
+TEST_F(SaveList, TheCloudPanelShowsItsSavesTimeInThePlayersZoneAndNoneWithoutASave) {
+    const std::string zone = std::getenv("TZ") ? std::getenv("TZ") : "";
+    setenv("TZ", "WEST5", 1);
+    tzset();
+    const auto panelTime = [this] {
+        openList(GAMESAVE);
+        play("tap btn_cloud\nwait-for btn_save\nwait 10");
+        const engine::Node* time = play::findNode("btn_save/text_time");
+        return time ? labelText(*time) : std::string("no time field");
+    };
+    EXPECT_EQ(panelTime(), "");
+    play("expect text LV.0");
+    confirm("btn_save");
+    awaitText(LL("shangchuanchenggong"));
+    std::time_t uploaded = 0;
+    service().withStore([&](service::Store& store) {
+        for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items())
+            uploaded = saves["single"].value("time", std::time_t{0});
+    });
+    ASSERT_GT(uploaded, 0);
+    std::tm local{};
+    localtime_r(&uploaded, &local);
+    const std::string expected = fmt::format("{:02}{}{:02}{}{:02}:{:02}", local.tm_mon + 1, LL("yue"), local.tm_mday,
+                                             LL("ri"), local.tm_hour, local.tm_min);
+    step(200);
+    EXPECT_EQ(panelTime(), expected);
+    if (zone.empty())
+        unsetenv("TZ");
+    else
+        setenv("TZ", zone.c_str(), 1);
+    tzset();
 }
 
 TEST_F(SaveList, TheSpecialUploadSendsOnlyASlotThatExists) {

@@ -20,6 +20,24 @@ void showNetworkError() {
     GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
 }
 
+void sendVersionCheck(std::function<void()> allowed, bool asNoLogin) {
+    HttpManager* manager = HttpManager::getInstance();
+    const bool withStoredToken = !asNoLogin && manager->hasToken();
+    const json body{{"version", statGetDeviceParams(StatDeviceParamType::VersionName)}};
+    const auto onReply = [allowed = std::move(allowed), withStoredToken](int code, json& reply) {
+        // A service that knows no account of the stored token, as one begun anew, cannot tell its signature from a
+        // forged one and refuses it. The check asks nothing of an account: it goes again as a device that never
+        // logged in sends it, and the login that follows finds out about the token.
+        if (code == HttpManager::kTransportFailed && withStoredToken && HttpManager::getInstance()->reachedPeer() &&
+            reply.is_object())
+            return sendVersionCheck(allowed, true);
+        if (code <= 0) return showNetworkError();
+        if (!js::getBool(reply, "isPass")) return online::showAndQuit(LL("banbenguodi"));
+        if (allowed) allowed();
+    };
+    manager->postJsonWithoutToken(online::addressOf(Endpoint::CheckVersionInfo), body, onReply, {}, asNoLogin);
+}
+
 }  // namespace
 
 QvAccountState* QvAccountState::getInstance() {
@@ -54,14 +72,7 @@ void QvAccountState::checkUserLoginState(std::function<void()> allowed) {
 }
 
 void QvAccountState::clientVersionCheck(std::function<void()> allowed) {
-    const json body{{"version", statGetDeviceParams(StatDeviceParamType::VersionName)}};
-    HttpManager::getInstance()->postJsonWithoutToken(online::addressOf(Endpoint::CheckVersionInfo), body,
-                                                     [allowed = std::move(allowed)](int code, json& reply) {
-                                                         if (code <= 0) return showNetworkError();
-                                                         if (!js::getBool(reply, "isPass"))
-                                                             return online::showAndQuit(LL("banbenguodi"));
-                                                         if (allowed) allowed();
-                                                     });
+    sendVersionCheck(std::move(allowed), false);
 }
 
 int QvAccountState::uploadUserSave(const Json::Value& content, int index) {

@@ -161,13 +161,13 @@ Reply listSlots(Call& call) {
     return Json{{"code", 1}, {"data", {{"cloudList", list}}}};
 }
 
-/// An account with no save is described as level 0, "Nothing uploaded yet". The game's panel opens only on a described
-/// save, and so does its first upload: it offers this one to load too, and a load is refused with the word that there
-/// is no such save, which it shows.
+/// An account with no save is described as level 0, "Nothing uploaded yet", made at no time. The game's panel opens
+/// only on a described save, and so does its first upload: it offers this one to load too, and a load is refused with
+/// the word that there is no such save, which it shows.
 Reply describeSingleSave(Call& call) {
     const Json& saves = savesOf(call, checkedAccount(call));
     if (!readable(call, saves)) return refused(kNotServed);
-    const Json nothing{{"sceneName", "Nothing uploaded yet"}, {"eventName", ""}, {"lv", 0}, {"time", call.now()}};
+    const Json nothing{{"sceneName", "Nothing uploaded yet"}, {"eventName", ""}, {"lv", 0}, {"time", 0}};
     return Json{{"code", 1}, {"info", saves.value(kSingleSave, nothing)}};
 }
 

@@ -36,6 +36,9 @@ public:
     /// The replay or the save of a world-boss fight, as Base64 text.
     void uploadStoreData(const std::string& text, int type, std::function<void(bool)> done);
 
+    /// A new login may speak to another cloud, as after a service began anew, or to another account's: what the
+    /// records said of the last one is forgotten, so that the next save of each slot goes up whole to this one.
+    void forgetRecords() { model_.clear(); }
     /// Replaces the records.
     void downloadStoreListFormServer(std::function<void(int code, const Json::Value& reply)> done);
     /// Makes the slot's cloud copy the running game. Where the device's own file of the slot differs, the player

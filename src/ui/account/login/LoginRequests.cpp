@@ -190,6 +190,7 @@ void LoginViewController::completeLogin(Kind kind, const Json::Value& account) {
     const std::string visitorPhone = js::getString(account, "visitorphone");
 
     qvData->payRecordsBeforeLogin = visitor;
+    StoreManager::getInstance()->forgetRecords();
     if (visitor) storeVisitorPhone(visitorPhone);
     loginAccount(token, visitor);
     qvData->visitorphone = visitorPhone;

@@ -15,7 +15,7 @@ constexpr int kCloudTime = 3;
 }  // namespace
 
 std::string TimestampToTimeString(int64_t seconds, int mode) {
-    return timetToTimeString2(seconds, mode == kCloudTime ? kMonthDayAndTime : mode);
+    return localTimeString(seconds, mode == kCloudTime ? kMonthDayAndTime : mode);
 }
 
 void CloudFileModel::loadConfig() {
@@ -27,7 +27,8 @@ void CloudFileModel::setRecord(const Json::Value& info) {
     const int time = js::getInt(info, "time");
     records.front() = {.index = 0,
                        .level = js::getInt(info, "lv"),
-                       .timeText = TimestampToTimeString(time, kCloudTime),
+                       // An account without a save is described with no time, as none was made.
+                       .timeText = time > 0 ? TimestampToTimeString(time, kCloudTime) : std::string(),
                        .eventName = js::getString(info, "eventName"),
                        .sceneName = js::getString(info, "sceneName"),
                        .time = time};

@@ -30,5 +30,6 @@ public:
     std::vector<CloudFileData> records;
 };
 
-/// In UTC+8. The modes are those of `TimeTextMode`, and 3 for the cloud screens.
+/// In the player's zone, as his own saves show their times. The modes are those of `TimeTextMode`, and 3 for the cloud
+/// screens.
 std::string TimestampToTimeString(int64_t seconds, int mode);
