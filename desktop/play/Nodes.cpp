@@ -54,6 +54,21 @@ constexpr Condition kConditions[] = {
          return unlessFound(node);
      }},
     {"text", [](const Arguments& args) { return unlessFound(findText(args.joined())); }},
+    {"inside",
+     [](const Arguments& args) -> std::string {
+         const Node* node = findNode(args.word(0));
+         if (!node) return unlessFound(nullptr);
+         const engine::Director* director = engine::Director::getInstance();
+         const engine::Vec2 corner = director->worldToFrame(node->convertToWorldSpace({}));
+         const engine::Vec2 across =
+             director->worldToFrame(node->convertToWorldSpace(node->getContentSize().center() * 2));
+         const engine::Size frame = director->getFrameSize();
+         const float left = std::min(corner.x, across.x), right = std::max(corner.x, across.x);
+         const float top = std::min(corner.y, across.y), bottom = std::max(corner.y, across.y);
+         if (left >= 0 && top >= 0 && right <= frame.width && bottom <= frame.height) return "";
+         return fmt::format("it spans {:.0f},{:.0f} to {:.0f},{:.0f} of a screen of {:.0f}x{:.0f}", left, top, right,
+                            bottom, frame.width, frame.height);
+     }},
     {"checked",
      [](const Arguments& args) -> std::string {
          const auto* box = dynamic_cast<const widgets::CheckBox*>(findNode(args.word(0)));

@@ -93,6 +93,11 @@ bool GameHallLayer::init() {
     _masterNode = loadPart("GameHall/di.csb");
     _masterNode->setAnchorPoint(engine::anchor::kCenter);
     _masterNode->setPosition(centre);
+    // The hall is drawn for the widest screens; on narrower ones it shrinks to the design width so that the
+    // avatar and the buttons at its corners stay on the screen.
+    const float drawnWidth = _masterNode->getBoundingBox().size.width;
+    if (drawnWidth > static_cast<float>(_designWidth))
+        _masterNode->setScale(_masterNode->getScale() * static_cast<float>(_designWidth) / drawnWidth);
     _mainLayer = engine::Layer::create();
     _mainLayer->addChild(_masterNode);
     addChild(_mainLayer);
