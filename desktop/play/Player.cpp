@@ -90,6 +90,7 @@ void Player::rest(int seconds) {
     };
     const uint64_t framesBefore = runtime_.getFramesShown(), pixelsBefore = runtime_.getPixelsShown(),
                    drawsBefore = runtime_.getDrawsShown();
+    const double paintedBefore = runtime_.getPixelsPainted();
     const double processorBefore = processorSeconds();
     const Time::time_point start = Time::now();
     auto due = start;
@@ -100,9 +101,12 @@ void Player::rest(int seconds) {
         std::this_thread::sleep_until(due);
     }
     const double elapsed = std::chrono::duration<double>(Time::now() - start).count();
-    engine::log::info("rested {} s: {} frames drawn in {} draws, {} pixels shown, {:.3f} of a core", seconds,
-                      runtime_.getFramesShown() - framesBefore, runtime_.getDrawsShown() - drawsBefore,
-                      runtime_.getPixelsShown() - pixelsBefore, (processorSeconds() - processorBefore) / elapsed);
+    // A game that cannot keep its pace takes longer than the rest.
+    engine::log::info(
+        "rested {} s: {} frames drawn in {} draws, {} pixels shown, {:.0f} painted, {:.3f} of a core over {:.2f} s",
+        seconds, runtime_.getFramesShown() - framesBefore, runtime_.getDrawsShown() - drawsBefore,
+        runtime_.getPixelsShown() - pixelsBefore, runtime_.getPixelsPainted() - paintedBefore,
+        (processorSeconds() - processorBefore) / elapsed, elapsed);
 }
 
 void Player::tap(engine::Vec2 pixel, int heldTicks) {

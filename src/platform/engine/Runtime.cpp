@@ -85,7 +85,8 @@ void Runtime::present() {
     std::optional<Rect> damage = shown_->getDamage();
     if (damage) damage = damage->intersection(Rect({}, layout.world));
     if (!damage || (damage->size.width > 0 && damage->size.height > 0)) {
-        pixelsShown_ += window_->present(record, layout, damage);
+        pixelsShown_ += window_->present(record, layout, damage, shown_->getDamagePieces());
+        pixelsPainted_ += window_->getPixelsPainted();
         ++framesShown_;
     }
     shown_->remember(record, layout);

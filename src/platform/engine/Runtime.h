@@ -70,6 +70,8 @@ public:
     uint64_t getPixelsShown() const { return pixelsShown_; }
     /// How many draws those frames made, which a small change keeps to those that reach it.
     uint64_t getDrawsShown() const;
+    /// How many pixels they painted, counted once for each triangle that covers one: what drawing them cost.
+    double getPixelsPainted() const { return pixelsPainted_; }
 
     /// The last tick's frame. Nothing, and logged, when no graphics context can be had.
     std::optional<Image> capture();
@@ -88,6 +90,7 @@ private:
     std::unique_ptr<ShownFrame> shown_;
     uint64_t framesShown_ = 0;
     uint64_t pixelsShown_ = 0;
+    double pixelsPainted_ = 0;
     bool inBackground_ = false;
 };
 

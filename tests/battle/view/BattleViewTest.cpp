@@ -22,6 +22,8 @@
 #include "graphics/DBufferGraphics.h"
 #include "graphics/QVImage.h"
 #include "graphics/controls/RichLabel.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/backend/ShownFrame.h"
 #include "platform/engine/text/Label.h"
 #include "play/Nodes.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
@@ -603,6 +605,39 @@ TEST_F(BattleView, PanelsRegionsAndRainAreShown) {
     };
     search(ChessApplication::getInstance()->getSceneBySelf());
     EXPECT_TRUE(raining);
+}
+
+TEST_F(BattleView, RainChangesTheScreenOnlyAroundItsDrops) {
+    modConst->SHOW_WEATHER_EFFECT = 1;
+    engine::Director& director = *engine::Director::getInstance();
+    const engine::Size world = director.getWinSize();
+    const auto layout = [&] {
+        return engine::FrameLayout{director.getFrameSize(), director.getViewport(), world,
+                                   static_cast<float>(director.getTotalFrames()) * engine::Director::kTickSeconds};
+    };
+    history->air = Weather::Rain;
+    // The weather is built, its drops fill the sky and the battle's opening has come to rest.
+    step(600);
+    engine::ShownFrame shown;
+    shown.wouldChange(director.getLastFrame(), layout());
+    shown.remember(director.getLastFrame(), layout());
+    for (int frame = 0; frame < 30; ++frame) {
+        step();
+        ASSERT_TRUE(shown.wouldChange(director.getLastFrame(), layout()));
+        const std::vector<engine::Rect>& pieces = shown.getDamagePieces();
+        ASSERT_FALSE(pieces.empty()) << "frame " << frame;
+        // The world's units that the pieces touch, counted once.
+        std::vector<bool> touched(static_cast<size_t>(world.width * world.height));
+        for (const engine::Rect& piece : pieces) {
+            for (int y = std::max(static_cast<int>(piece.minY()), 0);
+                 y < std::min(static_cast<int>(std::ceil(piece.maxY())), static_cast<int>(world.height)); ++y)
+                for (int x = std::max(static_cast<int>(piece.minX()), 0);
+                     x < std::min(static_cast<int>(std::ceil(piece.maxX())), static_cast<int>(world.width)); ++x)
+                    touched[y * static_cast<size_t>(world.width) + x] = true;
+        }
+        EXPECT_LT(std::ranges::count(touched, true), touched.size() / 5) << "frame " << frame;
+        shown.remember(director.getLastFrame(), layout());
+    }
 }
 
 TEST_F(BattleView, AGeneralsPanelHidesNoneOfTheLitCells) {

@@ -255,4 +255,44 @@ TEST_F(Render, ParticlesFlyAndAFinishedEmitterLeaves) {
     EXPECT_EQ(scene->getChildrenCount(), 0);
 }
 
+TEST_F(Render, AParticleDrawsOnlyWhatItsPictureShowsAndAClearNodeDrawsNothing) {
+    // A drop: a streak two pixels wide in a square of sixteen.
+    Image streak(16, 16);
+    for (int y = 0; y < streak.height; ++y) {
+        streak.set(7, y, kWhite);
+        streak.set(8, y, kWhite);
+    }
+    ASSERT_TRUE(streak.savePng(files.path() / "streak.png"));
+    files.write("drop.plist",
+                "<plist><dict><key>texture</key><string>streak.png</string><key>maxParticles</key>"
+                "<integer>1</integer><key>life</key><integer>1</integer><key>startSize</key>"
+                "<integer>16</integer></dict></plist>");
+    add(ParticleSystem::create("drop.plist"), {50, 50});
+    // The first drop comes at the end of a life.
+    runtime.step(70);
+    const auto box = [&] {
+        const auto& vertices = director.getLastFrame().vertices();
+        std::optional<Rect> around;
+        for (const Vertex& vertex : vertices) {
+            const Rect point(vertex.position.x, vertex.position.y, 0, 0);
+            around = around ? Rect(std::min(around->minX(), point.minX()), std::min(around->minY(), point.minY()),
+                                   std::max(around->maxX(), point.maxX()) - std::min(around->minX(), point.minX()),
+                                   std::max(around->maxY(), point.maxY()) - std::min(around->minY(), point.minY()))
+                            : point;
+        }
+        return around.value_or(Rect());
+    };
+    // The streak with a pixel of the picture on either side, for the filtering: a quarter of the square.
+    EXPECT_EQ(box(), Rect(48, 42, 4, 16));
+    shoot();
+    EXPECT_TRUE(shows({50, 50}, kWhite));
+    EXPECT_TRUE(shows({45, 50}, kBlack));
+
+    // Nor does a node faded out paint anything.
+    add(LayerColor::create(kRed, 100, 100))->setOpacity(0);
+    runtime.step();
+    EXPECT_EQ(box(), Rect(48, 42, 4, 16));
+    EXPECT_EQ(director.getLastFrame().commands().size(), 1U);
+}
+
 }  // namespace

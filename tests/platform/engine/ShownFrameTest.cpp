@@ -1,11 +1,16 @@
+#include <gmock/gmock.h>
+
 #include <cstdlib>
 
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/backend/ShownFrame.h"
+#include "platform/engine/effects/ParticleSystem.h"
 #include "platform/engine/scene/Layer.h"
 #include "platform/engine/scene/Sprite.h"
+#include "platform/engine/system/FileUtils.h"
 #include "platform/engine/text/Label.h"
 #include "support/EngineTest.h"
+#include "support/Paths.h"
 
 using namespace engine;
 using namespace engine::color;
@@ -149,6 +154,31 @@ TEST_F(StillFrames, AChangeOfAFewPixelsDamagesOnlyTheirPlace) {
     EXPECT_FALSE(shown.getDamage());
 }
 
+TEST_F(StillFrames, DropsThatFallOutOrComeInDamageOnlyTheirOwnPlaces) {
+    // Flat squares, which go into one command as a rain's drops do.
+    std::vector<LayerColor*> drops;
+    for (int i = 0; i < 4; ++i) drops.push_back(add(LayerColor::create(kWhite, 2, 6), {10.0f + 25 * i, 80}));
+    EXPECT_TRUE(tickChanges());
+    const auto pieces = [&] { return shown.getDamagePieces(); };
+
+    // Two fall: the damage is where each was and is, not the box around both.
+    drops[0]->setPositionY(76);
+    drops[3]->setPositionY(74);
+    EXPECT_TRUE(tickChanges());
+    EXPECT_THAT(pieces(), testing::UnorderedElementsAre(Rect(10, 80, 2, 6), Rect(85, 80, 2, 6), Rect(10, 76, 2, 6),
+                                                        Rect(85, 74, 2, 6)));
+    EXPECT_EQ(shown.getDamage(), Rect(10, 74, 77, 12));
+
+    // One falls out of the command and one comes in: neither draws the frame whole.
+    drops[1]->removeFromParent();
+    EXPECT_TRUE(tickChanges());
+    EXPECT_EQ(shown.getDamage(), Rect(35, 80, 2, 6));
+    add(LayerColor::create(kWhite, 2, 6), {50, 40});
+    EXPECT_TRUE(tickChanges());
+    EXPECT_EQ(shown.getDamage(), Rect(50, 40, 2, 6));
+    EXPECT_FALSE(tickChanges());
+}
+
 /// A window on the display that draws nowhere.
 class WindowFrames : public testing::Test {
 protected:
@@ -211,7 +241,7 @@ TEST_F(WindowFrames, ASmallChangeIsDrawnOnlyWhereItShowsAndTheWindowKeepsTheRest
     EXPECT_EQ(runtime.getFramesShown(), 1U);
 
     // A lantern's glow of a pixel that shows costs about its own pixels, four of the window's and a margin, and the
-    // draws of what lies there, the ground and the picture, and of none of the labels.
+    // draw of what shows there, the picture, opaque and so hiding the ground, and of none of the labels.
     const uint64_t draws = runtime.getDrawsShown();
     EXPECT_GE(draws, 9U);
     frame.set(10, 5, kGreen);
@@ -219,7 +249,7 @@ TEST_F(WindowFrames, ASmallChangeIsDrawnOnlyWhereItShowsAndTheWindowKeepsTheRest
     runtime.step(3);
     EXPECT_EQ(runtime.getFramesShown(), 2U);
     EXPECT_LE(runtime.getPixelsShown() - whole, 100U);
-    EXPECT_EQ(runtime.getDrawsShown() - draws, 2U);
+    EXPECT_EQ(runtime.getDrawsShown() - draws, 1U);
 
     // Nor beneath a picture opaque throughout that covers it, as a screen's backdrop covers the camp.
     Sprite* backdrop = Sprite::createWithTexture(Texture::createWithImage(Image(8, 8, kWhite)));
@@ -264,6 +294,72 @@ TEST_F(WindowFrames, AChangeBeyondTheWorldsEdgesDrawsNothing) {
     runtime.step(12);
     EXPECT_EQ(runtime.getFramesShown(), shown);
     EXPECT_EQ(runtime.getPixelsShown(), pixels);
+}
+
+TEST_F(WindowFrames, ARainIsDrawnOnlyAroundItsDropsAndTheWindowKeepsTheRest) {
+    const support::TempDir files;
+    FileUtils::setResourceRoot(files.path());
+    // Each drop a streak two pixels wide in a square of sixteen.
+    Image streak(16, 16);
+    for (int y = 0; y < streak.height; ++y) {
+        streak.set(7, y, kWhite);
+        streak.set(8, y, kWhite);
+    }
+    ASSERT_TRUE(streak.savePng(files.path() / "streak.png"));
+    std::string keys = "<key>texture</key><string>streak.png</string>";
+    for (const auto& [key, value] : {std::pair{"maxParticles", 12},
+                                     {"life", 1},
+                                     {"angle", 275},
+                                     {"speed", 80},
+                                     {"startSize", 12},
+                                     {"xVariance", 45}}) {
+        keys += fmt::format("<key>{}</key><integer>{}</integer>", key, value);
+    }
+    files.write("rain.plist", "<plist><dict>" + keys + "</dict></plist>");
+
+    // A backdrop under the ground, opaque and new in a pixel or two every tick as a battle's frame, under a gloom,
+    // under the drops.
+    Sprite* backdrop = Sprite::createWithTexture(Texture::createWithImage(Image(8, 8, kBlue)));
+    backdrop->setScale(100.0f / 8);
+    backdrop->setPosition({50, 50});
+    scene->addChild(backdrop);
+    Image frame(50, 50, kGreen);
+    Texture* pixels = Texture::createWithPixels(frame.pixels.data(), frame.width, frame.height);
+    Sprite* ground = Sprite::createWithTexture(pixels);
+    ground->setScale(2);
+    ground->setPosition({50, 50});
+    scene->addChild(ground);
+    const auto stepWithTheGroundAlive = [&](int ticks) {
+        for (int tick = 0; tick < ticks; ++tick) {
+            frame.set(tick % 50, 20, tick % 2 ? kGreen : kYellow);
+            pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+            runtime.step();
+        }
+    };
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 70), 100, 100));
+    ParticleSystem* rain = ParticleSystem::create("rain.plist");
+    ASSERT_NE(rain, nullptr);
+    rain->setBlendMode(BlendMode::Additive);
+    rain->setPosition({50, 100});
+    scene->addChild(rain);
+    ASSERT_TRUE(runtime.capture());
+    stepWithTheGroundAlive(90);
+
+    const uint64_t shown = runtime.getFramesShown();
+    const double painted = runtime.getPixelsPainted();
+    stepWithTheGroundAlive(30);
+    EXPECT_EQ(runtime.getFramesShown(), shown + 30);
+    // Drawn whole, each frame would paint the backdrop, the ground and the gloom over all of the 200 by 200 pixels,
+    // three screens, and the drops; around the drops alone, and there neither the black it starts from nor the
+    // backdrop, which the ground hides, it paints less than half a screen.
+    EXPECT_LT((runtime.getPixelsPainted() - painted) / 30, 200 * 200 / 2);
+
+    const std::optional<Image> kept = runtime.captureShown(), fresh = runtime.capture();
+    ASSERT_TRUE(kept && fresh);
+    ASSERT_EQ(kept->pixels.size(), fresh->pixels.size());
+    int differing = 0;
+    for (size_t i = 0; i < kept->pixels.size(); ++i) differing += std::abs(kept->pixels[i] - fresh->pixels[i]) > 2;
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <span>
 
+#include "platform/engine/backend/Covers.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/SharedLibrary.h"
 
@@ -200,6 +201,133 @@ void readFrame(Image& image) {
     image.hasAlpha = false;
 }
 
+/// Where the world's rectangle lies in the frame, in pixels from its bottom left, unrounded.
+Rect inFrame(const Rect& rect, const FrameLayout& layout) {
+    const Rect& view = layout.viewport;
+    const float scaleX = view.size.width / layout.world.width, scaleY = view.size.height / layout.world.height;
+    return Rect(view.minX() + rect.minX() * scaleX, layout.frame.height - view.maxY() + rect.minY() * scaleY,
+                rect.size.width * scaleX, rect.size.height * scaleY);
+}
+
+/// The world's rectangle at that place of the frame.
+Rect inWorld(const Rect& pixels, const FrameLayout& layout) {
+    const Rect& view = layout.viewport;
+    const float scaleX = layout.world.width / view.size.width, scaleY = layout.world.height / view.size.height;
+    return Rect((pixels.minX() - view.minX()) * scaleX, (pixels.minY() - (layout.frame.height - view.maxY())) * scaleY,
+                pixels.size.width * scaleX, pixels.size.height * scaleY);
+}
+
+/// The pixels that the pieces reach, with a margin, within `bounds` (in whole pixels): whole cells of a grid over the
+/// frame, as boxes that never overlap, so that what is cut to them is drawn once. A row's cells join into runs, and a
+/// run goes on down the rows while it keeps its ends.
+std::vector<Rect> cellsOf(const std::vector<Rect>& pieces, const Rect& bounds, float margin,
+                          const FrameLayout& layout) {
+    constexpr int kCell = 8;
+    const int left = static_cast<int>(bounds.minX()), bottom = static_cast<int>(bounds.minY());
+    const int columns = (static_cast<int>(bounds.size.width) + kCell - 1) / kCell;
+    const int rows = (static_cast<int>(bounds.size.height) + kCell - 1) / kCell;
+    if (columns <= 0 || rows <= 0) return {};
+    std::vector<uint8_t> reached(static_cast<size_t>(columns) * rows);
+    for (const Rect& piece : pieces) {
+        const Rect place = inFrame(piece, layout);
+        const int x0 = std::max(static_cast<int>(std::floor((place.minX() - margin - left) / kCell)), 0);
+        const int x1 = std::min(static_cast<int>(std::ceil((place.maxX() + margin - left) / kCell)), columns);
+        const int y0 = std::max(static_cast<int>(std::floor((place.minY() - margin - bottom) / kCell)), 0);
+        const int y1 = std::min(static_cast<int>(std::ceil((place.maxY() + margin - bottom) / kCell)), rows);
+        for (int y = y0; y < y1; ++y) std::fill_n(reached.begin() + y * columns + x0, std::max(x1 - x0, 0), 1);
+    }
+    struct Run {
+        int from, to, firstRow;
+    };
+    std::vector<Rect> boxes;
+    std::vector<Run> open, next;
+    const auto close = [&](const Run& run, int endRow) {
+        const Rect pixels(left + run.from * kCell, bottom + run.firstRow * kCell, (run.to - run.from) * kCell,
+                          (endRow - run.firstRow) * kCell);
+        boxes.push_back(inWorld(pixels.intersection(bounds), layout));
+    };
+    for (int y = 0; y <= rows; ++y) {
+        next.clear();
+        for (int x = 0; y < rows && x < columns;) {
+            if (!reached[y * columns + x]) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < columns && reached[y * columns + x]) ++x;
+            const auto going =
+                std::find_if(open.begin(), open.end(), [&](const Run& run) { return run.from == from && run.to == x; });
+            next.push_back({from, x, going == open.end() ? y : going->firstRow});
+            if (going != open.end()) going->to = -1;
+        }
+        for (const Run& run : open) {
+            if (run.to >= 0) close(run, y);
+        }
+        std::swap(open, next);
+    }
+    return boxes;
+}
+
+Vertex between(const Vertex& a, const Vertex& b, float t) {
+    const auto channel = [&](uint8_t from, uint8_t to) {
+        return static_cast<uint8_t>(std::lround(from + (to - from) * t));
+    };
+    return {a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t,
+            Color4B(channel(a.color.r, b.color.r), channel(a.color.g, b.color.g), channel(a.color.b, b.color.b),
+                    channel(a.color.a, b.color.a))};
+}
+
+/// The part of a triangle inside a box, as triangles whose corners carry what the triangle's would there.
+void cut(const Vertex* triangle, const Rect& box, std::vector<Vertex>& into) {
+    float minX = triangle[0].position.x, maxX = minX, minY = triangle[0].position.y, maxY = minY;
+    for (const Vertex* corner = triangle + 1; corner != triangle + 3; ++corner) {
+        minX = std::min(minX, corner->position.x);
+        maxX = std::max(maxX, corner->position.x);
+        minY = std::min(minY, corner->position.y);
+        maxY = std::max(maxY, corner->position.y);
+    }
+    if (maxX <= box.minX() || minX >= box.maxX() || maxY <= box.minY() || minY >= box.maxY()) return;
+    if (minX >= box.minX() && maxX <= box.maxX() && minY >= box.minY() && maxY <= box.maxY())
+        return void(into.insert(into.end(), triangle, triangle + 3));
+    std::array<Vertex, 9> polygon, clipped;
+    size_t corners = 3;
+    std::copy_n(triangle, 3, polygon.begin());
+    const auto keep = [&](auto inside, auto along) {
+        size_t kept = 0;
+        for (size_t i = 0; i < corners; ++i) {
+            const Vertex& a = polygon[i];
+            const Vertex& b = polygon[(i + 1) % corners];
+            const float da = along(a), db = along(b);
+            if (inside(da)) clipped[kept++] = a;
+            if (inside(da) != inside(db)) clipped[kept++] = between(a, b, da / (da - db));
+        }
+        corners = kept;
+        std::copy_n(clipped.begin(), kept, polygon.begin());
+    };
+    const auto above = [](float distance) { return distance >= 0; };
+    keep(above, [&](const Vertex& v) { return v.position.x - box.minX(); });
+    keep(above, [&](const Vertex& v) { return box.maxX() - v.position.x; });
+    keep(above, [&](const Vertex& v) { return v.position.y - box.minY(); });
+    keep(above, [&](const Vertex& v) { return box.maxY() - v.position.y; });
+    for (size_t i = 1; i + 1 < corners; ++i) into.insert(into.end(), {polygon[0], polygon[i], polygon[i + 1]});
+}
+
+/// The pixels of the frame that a triangle covers within the scissor. `inside` is room for the work.
+double paintedPixels(const Vertex* triangle, const Rect& scissor, const FrameLayout& layout,
+                     std::vector<Vertex>& inside) {
+    inside.clear();
+    cut(triangle, scissor, inside);
+    const double scale =
+        layout.viewport.size.width / layout.world.width * layout.viewport.size.height / layout.world.height;
+    double area = 0;
+    for (size_t corner = 0; corner + 3 <= inside.size(); corner += 3) {
+        const Vec2 a = inside[corner + 1].position - inside[corner].position;
+        const Vec2 b = inside[corner + 2].position - inside[corner].position;
+        area += std::abs(static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x) / 2;
+    }
+    return area * scale;
+}
+
 GLuint stencilBitsUpTo(int depth) {
     return (1u << std::min(depth, kStencilBits)) - 1;
 }
@@ -271,10 +399,10 @@ void GlDevice::bind(Texture* texture) {
     setSampling(texture->smooth_ ? GL_LINEAR : GL_NEAREST);
 }
 
-bool GlDevice::reachesScissor(const Renderer& record, const Renderer::Command& command) const {
+bool GlDevice::reachesScissor(std::span<const Vertex> all, const Renderer::Command& command) const {
     const Rect& scissor = scissors_.back();
     if (command.vertexCount <= 0) return false;
-    const auto vertices = std::span(record.vertices()).subspan(command.firstVertex, command.vertexCount);
+    const auto vertices = all.subspan(command.firstVertex, command.vertexCount);
     float minX = vertices.front().position.x, maxX = minX, minY = vertices.front().position.y, maxY = minY;
     for (const Vertex& vertex : vertices) {
         minX = std::min(minX, vertex.position.x);
@@ -337,9 +465,11 @@ void GlDevice::applyStencil() {
 void GlDevice::play(const Renderer& record, const FrameLayout& layout) {
     scissors_ = {Rect({}, layout.world)};
     const auto [x, y, width, height] = toPixels(scissors_.back(), layout);
+    std::vector<Rect> boxes;
     if (damage_) {
         // A pixel or two around it, which filtering and rounding may reach.
-        const float margin = 2 * layout.world.width / std::max(layout.viewport.size.width, 1.0f);
+        constexpr float kMarginPixels = 2;
+        const float margin = kMarginPixels * layout.world.width / std::max(layout.viewport.size.width, 1.0f);
         scissors_.back() =
             scissors_.back().intersection(Rect(damage_->minX() - margin, damage_->minY() - margin,
                                                damage_->size.width + 2 * margin, damage_->size.height + 2 * margin));
@@ -347,30 +477,46 @@ void GlDevice::play(const Renderer& record, const FrameLayout& layout) {
         applyScissor(layout);
         const auto [left, bottom, wide, high] = toPixels(scissors_.back(), layout);
         played_ = Rect(left, bottom, wide, high);
+        if (!pieces_.empty()) boxes = cellsOf(pieces_, played_, kMarginPixels, layout);
+        // Pieces that leave little of the damage as it was are not worth cutting the frame to.
+        constexpr float kWorthCutting = 0.6f;
+        float reached = 0;
+        for (const Rect& box : boxes) reached += box.size.width * box.size.height;
+        const Rect whole = inWorld(played_, layout);
+        if (boxes.empty() || reached > kWorthCutting * whole.size.width * whole.size.height) boxes = {whole};
     } else {
         gl->Disable(GL_SCISSOR_TEST);
         played_ = Rect(0, 0, layout.frame.width, layout.frame.height);
+        gl->ClearColor(0, 0, 0, 1);
+        gl->Clear(GL_COLOR_BUFFER_BIT);
+        boxes = {scissors_.back()};
     }
-    gl->ClearColor(0, 0, 0, 1);
-    gl->Clear(GL_COLOR_BUFFER_BIT);
+    cutTo(record, boxes, layout, damage_.has_value());
+    const auto& commands = cutCommands_;
+    const auto& vertices = cutVertices_;
     gl->Viewport(x, y, width, height);
     gl->Enable(GL_SCISSOR_TEST);
     applyScissor(layout);
     gl->Enable(GL_BLEND);
 
     gl->BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    gl->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(record.vertices().size() * sizeof(Vertex)),
-                   record.vertices().data(), GL_STREAM_DRAW);
+    gl->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                   GL_STREAM_DRAW);
     describeAttribute(kPosition, 2, GL_FLOAT, offsetof(Vertex, position));
     describeAttribute(kColor, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
     describeAttribute(kTexCoord, 2, GL_FLOAT, offsetof(Vertex, uv));
 
     using Kind = Renderer::Command::Kind;
-    for (const Renderer::Command& command : record.commands()) {
+    pixelsPainted_ = 0;
+    for (const Renderer::Command& command : commands) {
         switch (command.kind) {
             case Kind::Triangles:
                 // Where only a part of the frame is played, what lies wholly outside it would draw no pixel.
-                if (!damage_ || reachesScissor(record, command)) drawTriangles(command, layout);
+                if (command.vertexCount <= 0 || (damage_ && !reachesScissor(vertices, command))) break;
+                drawTriangles(command, layout);
+                for (int corner = 0; corner + 3 <= command.vertexCount; corner += 3)
+                    pixelsPainted_ +=
+                        paintedPixels(&vertices[command.firstVertex + corner], scissors_.back(), layout, inside_);
                 break;
             case Kind::PushScissor:
                 scissors_.push_back(scissors_.back().intersection(command.scissor));
@@ -390,19 +536,83 @@ void GlDevice::play(const Renderer& record, const FrameLayout& layout) {
     }
 }
 
-Rect GlDevice::show(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage) {
+void GlDevice::cutTo(const Renderer& record, const std::vector<Rect>& boxes, const FrameLayout& layout, bool black) {
+    using Kind = Renderer::Command::Kind;
+    const auto& commands = record.commands();
+    const auto& vertices = record.vertices();
+    // In each box, the last command that paints it over whole, as the frame of the hand-drawn screens paints over
+    // their backdrop: what comes before it there is hidden, and is not drawn.
+    std::vector<size_t> hidden(boxes.size(), 0);
+    std::vector<Rect> scissors{Rect({}, layout.world)}, covers;
+    int stencils = 0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const Renderer::Command& command = commands[i];
+        if (command.kind == Kind::PushScissor) scissors.push_back(scissors.back().intersection(command.scissor));
+        if (command.kind == Kind::PopScissor && scissors.size() > 1) scissors.pop_back();
+        if (command.kind == Kind::BeginStencil) ++stencils;
+        if (command.kind == Kind::EndStencil) stencils = std::max(stencils - 1, 0);
+        if (command.kind != Kind::Triangles || stencils > 0 ||
+            static_cast<size_t>(command.firstVertex) + command.vertexCount > vertices.size())
+            continue;
+        covers.clear();
+        addCovers(command, &vertices[command.firstVertex], scissors.back(), covers);
+        for (size_t box = 0; box < boxes.size() && !covers.empty(); ++box) {
+            const Rect& place = boxes[box];
+            if (std::any_of(covers.begin(), covers.end(), [&](const Rect& cover) {
+                    return cover.minX() <= place.minX() && cover.minY() <= place.minY() &&
+                           place.maxX() <= cover.maxX() && place.maxY() <= cover.maxY();
+                }))
+                hidden[box] = i + 1;
+        }
+    }
+
+    cutCommands_.clear();
+    cutVertices_.clear();
+    // The black that a frame starts from, where nothing paints over it.
+    Renderer::Command& ground = cutCommands_.emplace_back();
+    ground.blend = BlendMode::Opaque;
+    for (size_t box = 0; box < boxes.size() && black; ++box) {
+        if (hidden[box] > 0) continue;
+        const Rect& place = boxes[box];
+        const Vertex bottomLeft{place.origin, {}, color::kBlack};
+        const Vertex bottomRight{{place.maxX(), place.minY()}, {}, color::kBlack};
+        const Vertex topRight{{place.maxX(), place.maxY()}, {}, color::kBlack};
+        const Vertex topLeft{{place.minX(), place.maxY()}, {}, color::kBlack};
+        cutVertices_.insert(cutVertices_.end(), {bottomLeft, bottomRight, topRight, bottomLeft, topRight, topLeft});
+    }
+    ground.vertexCount = static_cast<int>(cutVertices_.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const Renderer::Command& command = commands[i];
+        Renderer::Command& part = cutCommands_.emplace_back(command);
+        if (command.kind != Kind::Triangles) continue;
+        part.firstVertex = static_cast<int>(cutVertices_.size());
+        const size_t end = std::min<size_t>(command.firstVertex + command.vertexCount, vertices.size());
+        for (size_t corner = command.firstVertex; corner + 3 <= end; corner += 3) {
+            for (size_t box = 0; box < boxes.size(); ++box) {
+                if (i + 1 >= hidden[box]) cut(&vertices[corner], boxes[box], cutVertices_);
+            }
+        }
+        part.vertexCount = static_cast<int>(cutVertices_.size()) - part.firstVertex;
+    }
+}
+
+Rect GlDevice::show(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage,
+                    const std::vector<Rect>& pieces) {
     const uint64_t drawsBefore = draws_;
-    const Rect changed = showInFrame(record, layout, damage);
+    const Rect changed = showInFrame(record, layout, damage, pieces);
     drawsShown_ += draws_ - drawsBefore;
     return changed;
 }
 
-Rect GlDevice::showInFrame(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage) {
+Rect GlDevice::showInFrame(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage,
+                           const std::vector<Rect>& pieces) {
     if (frameKeepsPixels_) {
         // A frame of another size keeps nothing of the last.
         damage_ = std::exchange(keptSize_, layout.frame) == layout.frame ? damage : std::nullopt;
+        pieces_ = pieces;
         play(record, layout);
         damage_.reset();
+        pieces_.clear();
         return played_;
     }
     const int width = static_cast<int>(layout.frame.width), height = static_cast<int>(layout.frame.height);
@@ -438,8 +648,10 @@ Rect GlDevice::showInFrame(const Renderer& record, const FrameLayout& layout, co
     gl->BindFramebuffer(GL_FRAMEBUFFER, canvasTarget_);
     if (whole || damage->size.width > 0) {
         damage_ = whole ? std::nullopt : damage;
+        pieces_ = pieces;
         play(record, layout);
         damage_.reset();
+        pieces_.clear();
     }
     gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,15 @@ public:
     GlDevice& operator=(const GlDevice&) = delete;
 
     void play(const Renderer& record, const FrameLayout& layout);
-    /// Plays within `damage` (in the world's units) alone when there is one, into a picture of the frame that the
-    /// device keeps and then copies to the frame whole, or, where the frame keeps its pixels, straight into it. Gives
-    /// the part of the frame that changed, in pixels from its bottom left.
-    Rect show(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage);
+    /// How many of the frame's pixels the triangles of the last play covered, counted once for each triangle that
+    /// covers them: what the drawing cost, more than what it changed.
+    double getPixelsPainted() const { return pixelsPainted_; }
+    /// Plays within `damage` (in the world's units) alone when there is one, and there within its `pieces` alone when
+    /// there are some, into a picture of the frame that the device keeps and then copies to the frame whole, or,
+    /// where the frame keeps its pixels, straight into it. Gives the part of the frame that changed, in pixels from
+    /// its bottom left.
+    Rect show(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage,
+              const std::vector<Rect>& pieces = {});
     /// A frame that keeps its pixels from one show to the next, such as a window's buffer that is copied out in part
     /// and never swapped, needs no picture of its own: a small change then costs no more than its own pixels.
     void setFrameKeepsPixels(bool keeps) { frameKeepsPixels_ = keeps; }
@@ -48,9 +54,10 @@ public:
     static void forget(const Texture& texture);
 
 private:
-    Rect showInFrame(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage);
+    Rect showInFrame(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage,
+                     const std::vector<Rect>& pieces);
     /// Whether the command's triangles reach into the scissor.
-    bool reachesScissor(const Renderer& record, const Renderer::Command& command) const;
+    bool reachesScissor(std::span<const Vertex> vertices, const Renderer::Command& command) const;
     void drawTriangles(const Renderer::Command& command, const FrameLayout& layout);
     void bind(Texture* texture);
     /// 0 when the sources do not compile.
@@ -58,6 +65,9 @@ private:
     void applyScissor(const FrameLayout& layout);
     void beginStencil(const Renderer::Command& command);
     void applyStencil();
+    /// Makes the commands and triangles that draw the record within the boxes alone, but for what is hidden there,
+    /// from black there unless `black` is false.
+    void cutTo(const Renderer& record, const std::vector<Rect>& boxes, const FrameLayout& layout, bool black);
 
     std::map<std::string, unsigned> programs_;
     unsigned plainProgram_ = 0;
@@ -68,7 +78,13 @@ private:
     int stencilDepth_ = 0;
     std::optional<float> maskThreshold_;  // set while a stencil is being painted
     std::optional<Rect> damage_;          // set while a show plays a part of the frame
-    Rect played_;                         // the pixels that the last play drew, from the frame's bottom left
+    std::vector<Rect> pieces_;            // and the places in it that changed, if several
+    // What a play within pieces draws: the record's triangles cut to them.
+    std::vector<Renderer::Command> cutCommands_;
+    std::vector<Vertex> cutVertices_;
+    double pixelsPainted_ = 0;
+    std::vector<Vertex> inside_;
+    Rect played_;  // the pixels that the last play drew, from the frame's bottom left
     uint64_t draws_ = 0;
     uint64_t drawsShown_ = 0;
     bool frameKeepsPixels_ = false;

@@ -1,18 +1,23 @@
 #include "platform/engine/backend/ShownFrame.h"
 
+#include "platform/engine/backend/Covers.h"
+
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
 namespace engine {
 namespace {
 
+/// The same kind of drawing, whatever its triangles: those are compared apart.
 bool sameCommand(const Renderer::Command& a, const Renderer::Command& b) {
     return a.kind == b.kind && a.texture.get() == b.texture.get() && a.program.get() == b.program.get() &&
-           a.blend == b.blend && a.firstVertex == b.firstVertex && a.vertexCount == b.vertexCount &&
-           a.scissor == b.scissor && a.alphaThreshold == b.alphaThreshold && a.inverted == b.inverted;
+           a.blend == b.blend && a.scissor == b.scissor && a.alphaThreshold == b.alphaThreshold &&
+           a.inverted == b.inverted;
 }
+
+/// Beyond so many pieces the damage is taken as the box around them.
+constexpr size_t kMostPieces = 4096;
 
 /// A program that reads the time draws something new every tick.
 bool movesWithTime(const ShaderProgram& program) {
@@ -29,18 +34,6 @@ void add(std::optional<Rect>& into, const Rect& more) {
     if (!into) return void(into = more);
     const float minX = std::min(into->minX(), more.minX()), minY = std::min(into->minY(), more.minY());
     into = Rect(minX, minY, std::max(into->maxX(), more.maxX()) - minX, std::max(into->maxY(), more.maxY()) - minY);
-}
-
-Rect boxAround(const Vertex* first, int count) {
-    if (count <= 0) return {};
-    float minX = first->position.x, maxX = minX, minY = first->position.y, maxY = minY;
-    for (const Vertex* vertex = first; vertex != first + count; ++vertex) {
-        minX = std::min(minX, vertex->position.x);
-        maxX = std::max(maxX, vertex->position.x);
-        minY = std::min(minY, vertex->position.y);
-        maxY = std::max(maxY, vertex->position.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
 /// Where a triangle shows `part` of its picture (in texture coordinates), through the affine map from its
@@ -64,36 +57,6 @@ Rect placeOf(const Vertex* corners, const Rect& part) {
     return place->intersection(boxAround(corners, 3));
 }
 
-/// Whether two triangles fill `box` between them: each has three of its corners, and they leave out opposite ones.
-bool fillsBox(const Vertex* triangles, const Rect& box) {
-    int left[2] = {};
-    for (int triangle = 0; triangle < 2; ++triangle) {
-        int corners = 0;
-        for (const Vertex* vertex = triangles + 3 * triangle; vertex != triangles + 3 * (triangle + 1); ++vertex) {
-            const Vec2 at = vertex->position;
-            if ((at.x != box.minX() && at.x != box.maxX()) || (at.y != box.minY() && at.y != box.maxY())) return false;
-            corners |= 1 << ((at.x == box.maxX()) | (at.y == box.maxY()) << 1);
-        }
-        if (std::popcount(static_cast<unsigned>(corners)) != 3) return false;
-        left[triangle] = std::countr_zero(static_cast<unsigned>(~corners & 0xF));
-    }
-    return (left[0] ^ left[1]) == 3;
-}
-
-/// The places that a command paints over whole, hiding what was drawn there before: its quads that replace what is
-/// there, or that are opaque at every corner and of flat colour or of a picture opaque throughout.
-void addCovers(const Renderer::Command& command, const Vertex* first, const Rect& scissor, std::vector<Rect>& into) {
-    if (command.program) return;
-    const bool replaces = command.blend == BlendMode::Opaque;
-    if (!replaces && (command.blend != BlendMode::Normal || (command.texture && !command.texture->isOpaque()))) return;
-    for (const Vertex* quad = first; quad + 6 <= first + command.vertexCount; quad += 6) {
-        if (!replaces && std::any_of(quad, quad + 6, [](const Vertex& vertex) { return vertex.color.a != 255; }))
-            continue;
-        const Rect box = boxAround(quad, 6);
-        if (box.size.width > 0 && box.size.height > 0 && fillsBox(quad, box)) into.push_back(box.intersection(scissor));
-    }
-}
-
 bool contains(const Rect& outer, const Rect& inner) {
     return outer.minX() <= inner.minX() && outer.minY() <= inner.minY() && inner.maxX() <= outer.maxX() &&
            inner.maxY() <= outer.maxY();
@@ -101,7 +64,8 @@ bool contains(const Rect& outer, const Rect& inner) {
 
 }  // namespace
 
-std::optional<Rect> ShownFrame::findDamage(const Renderer& record, const FrameLayout& layout) const {
+std::optional<Rect> ShownFrame::findDamage(const Renderer& record, const FrameLayout& layout,
+                                           std::vector<Rect>& pieces) const {
     using Kind = Renderer::Command::Kind;
     // What each command changed, and after how many covers were found: a later cover over it hides the change.
     struct Change {
@@ -114,24 +78,45 @@ std::optional<Rect> ShownFrame::findDamage(const Renderer& record, const FrameLa
     int stencils = 0;
     const auto& vertices = record.vertices();
     for (size_t i = 0; i < commands_.size(); ++i) {
+        const Renderer::Command& before = commands_[i];
         const Renderer::Command& command = record.commands()[i];
         if (command.kind == Kind::PushScissor) scissors.push_back(scissors.back().intersection(command.scissor));
         if (command.kind == Kind::PopScissor && scissors.size() > 1) scissors.pop_back();
         if (command.kind == Kind::BeginStencil) ++stencils;
         if (command.kind == Kind::EndStencil) stencils = std::max(stencils - 1, 0);
-        if (command.kind != Kind::Triangles || command.vertexCount <= 0) continue;
+        if (command.kind != Kind::Triangles) continue;
         const size_t first = command.firstVertex, count = command.vertexCount;
-        if (first + count > vertices.size() || first + count > vertices_.size()) return std::nullopt;
+        const size_t firstBefore = before.firstVertex, countBefore = before.vertexCount;
+        if (first + count > vertices.size() || firstBefore + countBefore > vertices_.size()) return std::nullopt;
+        const Vertex* now = vertices.data() + first;
+        const Vertex* was = vertices_.data() + firstBefore;
         const auto addChange = [&](const Rect& place) {
             if (place.size.width > 0 && place.size.height > 0) changes.push_back({place, covers.size()});
         };
         const size_t coversBefore = covers.size();
-        if (stencils == 0) addCovers(command, &vertices[first], scissors.back(), covers);
-        if (std::memcmp(&vertices[first], &vertices_[first], count * sizeof(Vertex)) != 0) {
+        if (stencils == 0) addCovers(command, now, scissors.back(), covers);
+        if (count != countBefore || std::memcmp(now, was, count * sizeof(Vertex)) != 0) {
             // A command that moves hides nothing that it did not hide before.
             covers.resize(coversBefore);
-            addChange(boxAround(&vertices_[first], command.vertexCount));
-            addChange(boxAround(&vertices[first], command.vertexCount));
+            // What stayed at either end, as the letters of a label around a changed one, changed nothing.
+            const auto same = [](const Vertex* a, const Vertex* b) {
+                return std::memcmp(a, b, 3 * sizeof(Vertex)) == 0;
+            };
+            size_t head = 0, tail = 0;
+            while (head + 3 <= std::min(count, countBefore) && same(now + head, was + head)) head += 3;
+            while (head + tail + 3 <= std::min(count, countBefore) &&
+                   same(now + count - tail - 3, was + countBefore - tail - 3))
+                tail += 3;
+            // Each triangle that moved, where it was and where the one in its place is: a rain of many drops
+            // changes only around each drop, and the one in a drop's place may be the next, as the first of them
+            // may have fallen out meanwhile.
+            for (const Vertex* triangles : {was, now}) {
+                const size_t end = (triangles == was ? countBefore : count) - tail;
+                for (size_t corner = head; corner + 3 <= end; corner += 3) {
+                    if (count != countBefore || !same(now + corner, was + corner))
+                        addChange(boxAround(triangles + corner, 3));
+                }
+            }
             continue;
         }
         if (!command.texture) continue;
@@ -146,18 +131,24 @@ std::optional<Rect> ShownFrame::findDamage(const Renderer& record, const FrameLa
                         changed.size.height / height);
         // A picture that changed may no longer be opaque where it covers.
         covers.resize(coversBefore);
-        for (size_t corner = 0; corner + 3 <= count; corner += 3) addChange(placeOf(&vertices[first + corner], part));
+        for (size_t corner = 0; corner + 3 <= count; corner += 3) addChange(placeOf(now + corner, part));
     }
     // The device draws a pixel or two around the damage, where a change may reach through filtering.
     const float margin = 2 * layout.world.width / std::max(layout.viewport.size.width, 1.0f);
+    const Rect world({}, layout.world);
     std::optional<Rect> damage;
     for (const Change& change : changes) {
         const Rect reach(change.place.minX() - margin, change.place.minY() - margin,
                          change.place.size.width + 2 * margin, change.place.size.height + 2 * margin);
-        if (std::none_of(covers.begin() + static_cast<ptrdiff_t>(change.coversBefore), covers.end(),
-                         [&](const Rect& cover) { return contains(cover, reach); }))
-            add(damage, change.place);
+        if (std::any_of(covers.begin() + static_cast<ptrdiff_t>(change.coversBefore), covers.end(),
+                        [&](const Rect& cover) { return contains(cover, reach); }))
+            continue;
+        const Rect seen = change.place.intersection(world);
+        if (seen.size.width <= 0 || seen.size.height <= 0 || (!pieces.empty() && pieces.back() == seen)) continue;
+        pieces.push_back(seen);
+        add(damage, seen);
     }
+    if (pieces.size() <= 1 || pieces.size() > kMostPieces) pieces.clear();
     return damage ? damage : std::optional<Rect>(Rect());
 }
 
@@ -166,12 +157,15 @@ bool ShownFrame::wouldChange(const Renderer& record, const FrameLayout& layout) 
         if (command.texture && command.texture->hasPendingCopy()) command.texture->copyPending();
     }
     damage_.reset();
+    pieces_.clear();
     if (!remembered_ || !samePlace(layout, layout_)) return true;
     const auto& commands = record.commands();
     if (!std::equal(commands.begin(), commands.end(), commands_.begin(), commands_.end(), sameCommand)) return true;
     const auto& vertices = record.vertices();
-    if (vertices.size() != vertices_.size()) return true;
-    bool changed = std::memcmp(vertices.data(), vertices_.data(), vertices.size() * sizeof(Vertex)) != 0;
+    bool changed = vertices.size() != vertices_.size() ||
+                   std::memcmp(vertices.data(), vertices_.data(), vertices.size() * sizeof(Vertex)) != 0;
+    for (size_t i = 0; i < commands.size() && !changed; ++i)
+        changed = commands[i].vertexCount != commands_[i].vertexCount;
     for (const Picture& picture : pictures_) changed = changed || picture.texture->getRevision() != picture.revision;
     for (const Renderer::Command& command : commands) {
         const ShaderProgram* program = command.program.get();
@@ -181,7 +175,7 @@ bool ShownFrame::wouldChange(const Renderer& record, const FrameLayout& layout) 
         if (taken == uniforms_.end() || taken->second != program->getUniforms()) return true;
     }
     if (!changed) return false;
-    damage_ = findDamage(record, layout);
+    damage_ = findDamage(record, layout, pieces_);
     return true;
 }
 
@@ -203,6 +197,7 @@ void ShownFrame::remember(const Renderer& record, const FrameLayout& layout) {
 void ShownFrame::forget() {
     remembered_ = false;
     damage_.reset();
+    pieces_.clear();
     commands_.clear();
     vertices_.clear();
     pictures_.clear();

@@ -21,6 +21,8 @@ public:
     /// After `wouldChange` said yes: the part of the world that the change touches, or none when it may be all of it
     /// (another layout, other commands, a program that moves with time or took new uniforms).
     const std::optional<Rect>& getDamage() const { return damage_; }
+    /// The places within that box that changed, where they are several and leave some of it as it was; else none.
+    const std::vector<Rect>& getDamagePieces() const { return pieces_; }
     /// The window lost what it showed, as when it was covered: the next frame is drawn whatever it holds.
     void forget();
 
@@ -31,11 +33,12 @@ private:
     };
 
     /// The damage that the commands make, from what they showed and what they show now, but for what a later command
-    /// paints over whole.
-    std::optional<Rect> findDamage(const Renderer& record, const FrameLayout& layout) const;
+    /// paints over whole, and its pieces.
+    std::optional<Rect> findDamage(const Renderer& record, const FrameLayout& layout, std::vector<Rect>& pieces) const;
 
     bool remembered_ = false;
     std::optional<Rect> damage_;
+    std::vector<Rect> pieces_;
     FrameLayout layout_;
     std::vector<Renderer::Command> commands_;
     std::vector<Vertex> vertices_;

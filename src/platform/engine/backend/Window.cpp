@@ -175,12 +175,13 @@ bool Window::findKeptFrame() {
     return has("GLX_MESA_copy_sub_buffer") && partCopy_.drawable != 0;
 }
 
-int64_t Window::present(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage) {
+int64_t Window::present(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage,
+                        const std::vector<Rect>& pieces) {
     const DriverCall driver;
     // The driver learns at a swap that the window took another size, and only then gives its buffer that size.
     const bool copied = keptFrame_ && partCopy_.copy;
     if (copied && std::exchange(partCopy_.size, layout.frame) != layout.frame) sdl()->swapWindow(window_);
-    const Rect changed = device_->show(record, layout, damage);
+    const Rect changed = device_->show(record, layout, damage, pieces);
     const auto left = static_cast<int>(changed.minX()), bottom = static_cast<int>(changed.minY());
     const auto width = static_cast<int>(changed.size.width), height = static_cast<int>(changed.size.height);
     if (copied) {

@@ -21,7 +21,10 @@ public:
 
     void deliverEvents(Runtime& runtime);
     /// Gives how many pixels of the window it changed.
-    int64_t present(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage = {});
+    int64_t present(const Renderer& record, const FrameLayout& layout, const std::optional<Rect>& damage = {},
+                    const std::vector<Rect>& pieces = {});
+    /// How many pixels the last present painted, as `GlDevice::getPixelsPainted` counts them.
+    double getPixelsPainted() const { return device_->getPixelsPainted(); }
     /// How many draws the presents made.
     uint64_t getDrawsShown() const { return device_ ? device_->getDrawsShown() : 0; }
     std::optional<Image> capture(const Renderer& record, const FrameLayout& layout);

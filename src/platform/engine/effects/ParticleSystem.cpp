@@ -41,6 +41,28 @@ ParticleSystem::Settings settingsOf(const Plist& file) {
     return settings;
 }
 
+/// The box around a picture's pixels that are not clear, a pixel wider on each side for the filtering, in texture
+/// coordinates; the whole picture when it has none.
+Rect shapeOf(const Image& image) {
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.at(x, y).a == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {0, 0, 1, 1};
+    left = std::max(left - 1, 0);
+    top = std::max(top - 1, 0);
+    right = std::min(right + 2, image.width);
+    bottom = std::min(bottom + 2, image.height);
+    const auto width = static_cast<float>(image.width), height = static_cast<float>(image.height);
+    return {left / width, top / height, (right - left) / width, (bottom - top) / height};
+}
+
 }  // namespace
 
 ParticleSystem::ParticleSystem(const Settings& settings, Texture* texture) : settings_(settings), texture_(texture) {
@@ -55,10 +77,13 @@ ParticleSystem* ParticleSystem::create(const std::string& plist) {
     }
     const std::string& picture = file["texture"].text;
     const std::string beside = std::filesystem::path(FileUtils::fullPathForFilename(plist)).replace_filename(picture);
-    Texture* texture = picture.empty()
-                           ? nullptr
-                           : TextureCache::getInstance()->addImage(FileUtils::isFileExist(beside) ? beside : picture);
+    const std::string path = FileUtils::isFileExist(beside) ? beside : picture;
+    TextureCache* cache = TextureCache::getInstance();
+    Texture* texture = picture.empty() ? nullptr : cache->addImage(path);
     auto* system = engine::create<ParticleSystem>(settingsOf(file), texture);
+    if (texture) {
+        if (const std::optional<Image> image = cache->readImage(path)) system->shape_ = shapeOf(*image);
+    }
     if (file["additive"].asBool()) system->setBlendMode(BlendMode::Additive);
     return system;
 }
@@ -120,7 +145,13 @@ void ParticleSystem::draw(Renderer& renderer, const Transform& toWorld) {
         const float size = std::lerp(particle.first.size, particle.last.size, t);
         const float spin = std::lerp(particle.first.spin, particle.last.spin, t) * kRadiansPerDegree;
         const Transform placed{{std::cos(spin), -std::sin(spin)}, {std::sin(spin), std::cos(spin)}, particle.position};
-        renderer.drawQuad(paint, toWorld * placed, {-size / 2, -size / 2, size, size});
+        // The square, cut to the part of the picture that shows; texture coordinates run down from the top left.
+        const Rect& shape = shape_;
+        const Rect drawn(size * (shape.minX() - 0.5f), size * (0.5f - shape.maxY()), size * shape.size.width,
+                         size * shape.size.height);
+        renderer.drawQuad(paint, toWorld * placed, drawn,
+                          {Vec2(shape.minX(), shape.maxY()), Vec2(shape.maxX(), shape.maxY()),
+                           Vec2(shape.maxX(), shape.minY()), Vec2(shape.minX(), shape.minY())});
     }
 }
 

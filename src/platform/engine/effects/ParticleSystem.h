@@ -30,7 +30,11 @@ public:
     static ParticleSystem* create(const std::string& plist);
 
     Settings& settings() { return settings_; }
-    void setTexture(Texture* texture) { texture_ = texture; }
+    /// Each particle shows the whole picture.
+    void setTexture(Texture* texture) {
+        texture_ = texture;
+        shape_ = kWholePicture;
+    }
     void setPosVar(Vec2 variance) { settings_.positionVariance = variance; }
     void setAutoRemoveOnFinish(bool remove) { autoRemove_ = remove; }
     /// Emits no more; living particles fly on.
@@ -58,8 +62,13 @@ private:
     float pick(Range range);
     void emit();
 
+    static constexpr Rect kWholePicture{0, 0, 1, 1};
+
     Settings settings_;
     Ref<Texture> texture_;
+    /// The part of the picture that is not clear, in its texture coordinates: all that a particle needs to draw. A
+    /// drop of rain is a thin streak in a square.
+    Rect shape_ = kWholePicture;
     std::vector<Particle> particles_;
     std::minstd_rand random_;  // its own, so that weather never changes the game's dice
     float elapsed_ = 0;

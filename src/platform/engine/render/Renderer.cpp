@@ -1,5 +1,7 @@
 #include "platform/engine/render/Renderer.h"
 
+#include <algorithm>
+
 #include "platform/engine/scene/Node.h"
 
 namespace engine {
@@ -18,6 +20,12 @@ Renderer::Command& Renderer::add(Kind kind) {
 
 void Renderer::drawTriangles(const Paint& paint, const Transform& toWorld, std::span<const Vertex> vertices) {
     if (vertices.empty()) return;
+    // Clear triangles leave every pixel as it was, as a node faded out does, unless they replace what is there or
+    // mark a stencil, or a program of their own colours them.
+    const auto clear = [&](const Vertex& vertex) { return (vertex.color * paint.tint).a == 0; };
+    if (!paint.program && paint.blend != BlendMode::Opaque && markingStencil_ == 0 &&
+        std::all_of(vertices.begin(), vertices.end(), clear))
+        return;
     const Command* last = commands_.empty() ? nullptr : &commands_.back();
     if (!last || last->kind != Kind::Triangles || last->texture != paint.texture || last->program != paint.program ||
         last->blend != paint.blend) {
@@ -58,10 +66,12 @@ void Renderer::beginStencil(float alphaThreshold, bool inverted) {
     Command& command = add(Kind::BeginStencil);
     command.alphaThreshold = alphaThreshold;
     command.inverted = inverted;
+    ++markingStencil_;
 }
 
 void Renderer::useStencil() {
     add(Kind::UseStencil);
+    markingStencil_ = std::max(markingStencil_ - 1, 0);
 }
 
 void Renderer::endStencil() {
@@ -71,6 +81,7 @@ void Renderer::endStencil() {
 void Renderer::clear() {
     commands_.clear();
     vertices_.clear();
+    markingStencil_ = 0;
 }
 
 }  // namespace engine

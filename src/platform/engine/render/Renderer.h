@@ -71,6 +71,7 @@ private:
 
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;
+    int markingStencil_ = 0;  ///< between `beginStencil` and `useStencil`
 };
 
 }  // namespace engine

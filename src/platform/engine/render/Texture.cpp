@@ -124,6 +124,8 @@ void Texture::updatePixels(const void* rgba, int width, int height, int rowPixel
     // The same pixels again neither count as a change nor are uploaded again; of new ones, only the box around them
     // is uploaded and shown again.
     int left = image_.width, right = -1, top = image_.height, bottom = -1;
+    // A picture opaque throughout stays so while what changes in it is opaque, as a frame of the hand-drawn screens.
+    bool changesOpaque = !resized;
     if (rgba && !image_.pixels.empty()) {
         using Pixel = uint32_t;
         static_assert(sizeof(Pixel) == sizeof(Color4B));
@@ -145,6 +147,7 @@ void Texture::updatePixels(const void* rgba, int width, int height, int rowPixel
             int first = fromX, last = toX - 1;
             while (first < toX && !differs(first)) ++first;
             while (last > first && !differs(last)) --last;
+            for (int x = first; changesOpaque && x <= last; ++x) changesOpaque = source[x * sizeof(Pixel) + 3] == 255;
             left = std::min(left, first);
             right = std::max(right, last);
             top = std::min(top, y);
@@ -153,7 +156,7 @@ void Texture::updatePixels(const void* rgba, int width, int height, int rowPixel
         }
     }
     if (!resized && bottom < 0) return;
-    opaque_ = false;
+    opaque_ = opaque_ && changesOpaque;
     const Rect whole(0, 0, image_.width, image_.height);
     const Rect changed = resized ? whole : Rect(left, top, right + 1 - left, bottom + 1 - top);
     if (resized) stale_ = true;

@@ -45,7 +45,8 @@ public:
     /// that changed its size or is painted changed whole.
     const Rect& getShownChange() const { return shownChange_; }
     void takeShownChange() { shownChange_ = {}; }
-    /// Whether every pixel was opaque when the device last took the whole picture, and none has changed since.
+    /// Whether every pixel was opaque when the device last took the whole picture, and every one that changed since
+    /// is opaque.
     bool isOpaque() const { return opaque_; }
     /// Linear filtering (the default) or hard pixels.
     void setSmooth(bool smooth) { smooth_ = smooth; }

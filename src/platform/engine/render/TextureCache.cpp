@@ -24,6 +24,12 @@ Texture* TextureCache::addImage(const std::string& file) {
     return texture;
 }
 
+std::optional<Image> TextureCache::readImage(const std::string& file) const {
+    auto bytes = file.empty() ? std::nullopt : FileUtils::readText(file);
+    if (bytes && unwrap_) bytes = unwrap_(std::move(*bytes));
+    return bytes ? Image::decode(bytes->data(), bytes->size()) : std::nullopt;
+}
+
 Texture* TextureCache::addImage(Image image, const std::string& key) {
     return textures_[key] = Texture::createWithImage(std::move(image));
 }

@@ -18,6 +18,8 @@ public:
 
     /// Null, and logged once, when the file is missing or no picture.
     Texture* addImage(const std::string& file);
+    /// The pixels of a picture file, read as `addImage` reads it; nothing when it is missing or no picture.
+    std::optional<Image> readImage(const std::string& file) const;
     /// Keeps a picture made in memory under a key, which `addImage` then finds too.
     Texture* addImage(Image image, const std::string& key);
     Texture* getTextureForKey(const std::string& key) const;
