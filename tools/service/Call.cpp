@@ -39,10 +39,12 @@ std::string withoutVerifyToken(const Json& body) {
 
 bool signatureFits(const Request& request, const std::vector<std::string>& tokens, const std::string& secret) {
     const std::string early = withoutVerifyToken(request.json());
+    // A view of `early` itself: a choice between it and "" would make a copy that is gone before the loop reads it.
+    const std::string_view earlyOrNone = early == "{}" ? std::string_view() : std::string_view(early);
     const std::pair<std::string, std::string_view> forms[] = {
         {request.path, request.body},
         {request.path, early},
-        {request.path, early == "{}" ? "" : early},
+        {request.path, earlyOrNone},
         {"http://" + request.header("host") + request.path, request.body}};
     const std::string signature = request.header("signature");
     for (const std::string& token : tokens)
