@@ -330,7 +330,9 @@ void DBufferGraphics::drawRegion(const QVImage* image, int sx, int sy, int w, in
     const bool solid = !image->hasAlpha() || (keyed && mode == kDrawOpaque);
     // A copy whose pixels do not depend on what lies beneath need not lay again what it laid before.
     if (solid && mode != kDrawMirror) {
-        for (const Edges& part : partsToLay(*image, dx - sx, dy - sy, target, visible).all()) {
+        // Kept in a name of its own: a loop over the parts of the temporary would read them after it is gone.
+        const Boxes parts = partsToLay(*image, dx - sx, dy - sy, target, visible);
+        for (const Edges& part : parts.all()) {
             for (int y = part.top; y < part.bottom; ++y)
                 putRow(target.row(y) + part.left, image->row(sy + y - dy) + sx + part.left - dx, part.right - part.left,
                        solid, keyed);
