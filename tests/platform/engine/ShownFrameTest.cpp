@@ -192,6 +192,15 @@ protected:
     Runtime runtime{{.headless = false, .frameWidth = 200, .frameHeight = 200}};
     Director& director = *Director::getInstance();
     Scene* scene = nullptr;
+
+    /// How many bytes of the window's own picture differ from what the last frame draws whole; -1 without either.
+    int differingFromAWholeFrame() {
+        const std::optional<Image> kept = runtime.captureShown(), fresh = runtime.capture();
+        if (!kept || !fresh || kept->pixels.size() != fresh->pixels.size()) return -1;
+        int differing = 0;
+        for (size_t i = 0; i < kept->pixels.size(); ++i) differing += std::abs(kept->pixels[i] - fresh->pixels[i]) > 2;
+        return differing;
+    }
 };
 
 TEST_F(WindowFrames, AWindowDrawsOnlyTheTicksThatChangeItsPicture) {
@@ -273,12 +282,7 @@ TEST_F(WindowFrames, ASmallChangeIsDrawnOnlyWhereItShowsAndTheWindowKeepsTheRest
         pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
         runtime.step();
     }
-    const std::optional<Image> kept = runtime.captureShown(), fresh = runtime.capture();
-    ASSERT_TRUE(kept && fresh);
-    ASSERT_EQ(kept->pixels.size(), fresh->pixels.size());
-    int differing = 0;
-    for (size_t i = 0; i < kept->pixels.size(); ++i) differing += std::abs(kept->pixels[i] - fresh->pixels[i]) > 2;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingFromAWholeFrame(), 0);
 }
 
 TEST_F(WindowFrames, AChangeBeyondTheWorldsEdgesDrawsNothing) {
@@ -354,12 +358,7 @@ TEST_F(WindowFrames, ARainIsDrawnOnlyAroundItsDropsAndTheWindowKeepsTheRest) {
     // backdrop, which the ground hides, it paints less than half a screen.
     EXPECT_LT((runtime.getPixelsPainted() - painted) / 30, 200 * 200 / 2);
 
-    const std::optional<Image> kept = runtime.captureShown(), fresh = runtime.capture();
-    ASSERT_TRUE(kept && fresh);
-    ASSERT_EQ(kept->pixels.size(), fresh->pixels.size());
-    int differing = 0;
-    for (size_t i = 0; i < kept->pixels.size(); ++i) differing += std::abs(kept->pixels[i] - fresh->pixels[i]) > 2;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingFromAWholeFrame(), 0);
 }
 
 }  // namespace
