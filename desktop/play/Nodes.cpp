@@ -42,6 +42,15 @@ std::string_view textOf(const Node& node) {
     return label ? std::string_view(label->getString()) : std::string_view();
 }
 
+/// The node's box in the screenshot's pixels, y downwards.
+engine::Rect frameBox(const Node& node) {
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 corner = director->worldToFrame(node.convertToWorldSpace({}));
+    const engine::Vec2 across = director->worldToFrame(node.convertToWorldSpace(node.getContentSize().center() * 2));
+    const float left = std::min(corner.x, across.x), top = std::min(corner.y, across.y);
+    return {left, top, std::max(corner.x, across.x) - left, std::max(corner.y, across.y) - top};
+}
+
 std::string unlessFound(const Node* node) {
     return node ? "" : "the screen shows " + describeScene();
 }
@@ -58,16 +67,19 @@ constexpr Condition kConditions[] = {
      [](const Arguments& args) -> std::string {
          const Node* node = findNode(args.word(0));
          if (!node) return unlessFound(nullptr);
-         const engine::Director* director = engine::Director::getInstance();
-         const engine::Vec2 corner = director->worldToFrame(node->convertToWorldSpace({}));
-         const engine::Vec2 across =
-             director->worldToFrame(node->convertToWorldSpace(node->getContentSize().center() * 2));
-         const engine::Size frame = director->getFrameSize();
-         const float left = std::min(corner.x, across.x), right = std::max(corner.x, across.x);
-         const float top = std::min(corner.y, across.y), bottom = std::max(corner.y, across.y);
-         if (left >= 0 && top >= 0 && right <= frame.width && bottom <= frame.height) return "";
-         return fmt::format("it spans {:.0f},{:.0f} to {:.0f},{:.0f} of a screen of {:.0f}x{:.0f}", left, top, right,
-                            bottom, frame.width, frame.height);
+         const Node* outer = args.size() > 1 ? findNode(args.word(1)) : nullptr;
+         if (args.size() > 1 && !outer) return unlessFound(nullptr);
+         const engine::Rect box = frameBox(*node);
+         const engine::Size frame = engine::Director::getInstance()->getFrameSize();
+         const engine::Rect room = outer ? frameBox(*outer) : engine::Rect(0, 0, frame.width, frame.height);
+         if (box.minX() >= room.minX() && box.minY() >= room.minY() && box.maxX() <= room.maxX() &&
+             box.maxY() <= room.maxY())
+             return "";
+         const std::string spans =
+             fmt::format("it spans {:.0f},{:.0f} to {:.0f},{:.0f}", box.minX(), box.minY(), box.maxX(), box.maxY());
+         if (!outer) return fmt::format("{} of a screen of {:.0f}x{:.0f}", spans, frame.width, frame.height);
+         return fmt::format("{}, beyond {}'s {:.0f},{:.0f} to {:.0f},{:.0f}", spans, args.word(1), room.minX(),
+                            room.minY(), room.maxX(), room.maxY());
      }},
     {"checked",
      [](const Arguments& args) -> std::string {
