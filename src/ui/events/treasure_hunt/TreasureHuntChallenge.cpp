@@ -31,14 +31,16 @@ void XunLongTanBaoController::loadActTackUI() {
     widgets::require(actTackInfoView, "view_text/text_miaoShu")
         ->setText(SearchDragonsCtrl::getInstance()->activity.Content);
     actTackInfoView->setVisible(false);
-    bindClick(widgets::require(actTackPage, "n10"), [this] {
-        actTackInfoView->setVisible(true);
-        online::postUiEvent("dot_xunLongInfo");
-    });
-    bindClick(widgets::require(actTackInfoView, "btn_close"), [this] {
+    const auto closeInfo = [this] {
         actTackInfoView->setVisible(false);
         online::postUiEvent("dot_xunLongInfoclose");
+    };
+    bindClick(widgets::require(actTackPage, "n10"), [this, closeInfo] {
+        actTackInfoView->setVisible(true);
+        infoBack.watch(actTackInfoView, closeInfo);
+        online::postUiEvent("dot_xunLongInfo");
     });
+    bindClick(widgets::require(actTackInfoView, "btn_close"), closeInfo);
     ui::Object* challenge = widgets::find<ui::Object>(actTackPage, "n11");
     if (challenge && SearchDragonsCtrl::getInstance()->activity.GkidId > 0) {
         const bool taken = history->var(Var::InChallenge) == 1;

@@ -89,6 +89,7 @@ void XunLongTanBaoController::openExchangePopup(int elementId) {
     if (!exchPopup || !element) return;
     ui::Component* popup = exchPopup;
     popup->setVisible(true);
+    exchangeBack.watch(popup, [popup] { popup->setVisible(false); });
     const int itemRow = qvData->inItemList(element->GetGId);
     const GoodAttr* item = itemRow < 0 ? nullptr : qvData->dicItem.find(itemRow);
     widgets::require(popup, "n44/n1")->setIcon(treasure_hunt::goodsPicture(element->GetGId));

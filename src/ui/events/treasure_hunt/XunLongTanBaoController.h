@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "ui/common/PanelBack.h"
 #include "ui/common/Popup.h"
 
 namespace ui {
@@ -108,4 +109,7 @@ private:
     ui::Object* exchShopCurrencyText = nullptr;
     ui::List* exchGoodsList = nullptr;
     ui::Component* exchPopup = nullptr;
+
+    /// Back closes the description and the exchange's count, which stand over the pages, as their own buttons do.
+    PanelBack infoBack, exchangeBack;
 };
