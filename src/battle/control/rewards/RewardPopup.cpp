@@ -9,6 +9,7 @@
 #include "platform/engine/Director.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/GoodDetailView.h"
+#include "ui/common/KeyBackController.h"
 
 namespace {
 
@@ -36,6 +37,31 @@ void fillCell(Widget* cell, const BattleReward& reward) {
     cell->addClickEventListener([id](Widget*) { GoodDetailView::getInstance()->loadGoodDetail(id); });
 }
 
+/// Lets Back give the popup's one answer, its OK, while the popup stands on the scene: the popup is a notice over every
+/// screen, so it hears the key before them, as a question does.
+class OkOnBack : public engine::Node, public KeyBackDelegate {
+public:
+    explicit OkOnBack(std::function<void()> ok) : ok_(std::move(ok)) {}
+    ~OkOnBack() override { KeyBackController::getInstance()->popViewController(this); }
+
+    void onEnter() override {
+        engine::Node::onEnter();
+        KeyBackController::getInstance()->pushDialog(this);
+    }
+    void onExit() override {
+        KeyBackController::getInstance()->popViewController(this);
+        engine::Node::onExit();
+    }
+    bool popView() override {
+        const std::function<void()> ok = ok_;
+        ok();
+        return true;
+    }
+
+private:
+    std::function<void()> ok_;
+};
+
 }  // namespace
 
 void showRewardPopup(const std::vector<BattleReward>& rewards, std::function<void()> onClose,
@@ -53,10 +79,12 @@ void showRewardPopup(const std::vector<BattleReward>& rewards, std::function<voi
     const auto area = (layer ? layer : scene)->getContentSize();
     panel->setPosition(area.width / 2, area.height / 2);
 
-    require<Widget>(panel, "Button_16")->addClickEventListener([root, onClose = std::move(onClose)](Widget*) {
+    const auto ok = [root, onClose = std::move(onClose)] {
         onClose();
         root->removeFromParent();
-    });
+    };
+    require<Widget>(panel, "Button_16")->addClickEventListener([ok](Widget*) { ok(); });
+    root->addChild(engine::create<OkOnBack>(ok));
 
     if (!title.empty()) require<widgets::Text>(panel, "Text_title")->setString(title);
 
