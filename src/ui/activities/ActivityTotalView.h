@@ -139,9 +139,9 @@ public:
     // Shared state of the panels
     int64_t openTime = 0;
     bool isRequesting = false;
-    /// Back closes the lucky wheel's log, its exchange shop and the count of an exchange, the newest first, as their
-    /// own close or cancel does, before the screen.
-    PanelBack drawLogBack, exchangeShopBack, exchangeCountBack;
+    /// Back closes the lucky wheel's log, its exchange shop and the count of an exchange, the newest first, and the
+    /// text of a recharge activity, as their own close or cancel does, before the screen.
+    PanelBack drawLogBack, exchangeShopBack, exchangeCountBack, infoBack;
     ActivityWelfareModel* welfareModel = nullptr;
     int accumulatedRechargeRedCount = 0, dayRechargeRedCount = 0, vipRebateRedCount = 0, communityRedCount = 0;
     int payActivityId = -1, dayPayActivityId = -1;

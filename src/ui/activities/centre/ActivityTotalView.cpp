@@ -283,7 +283,9 @@ void ActivityTotalView::updateInfoPanel(const std::string& text) {
     ui::Object* panel = part("n12");
     panel->setVisible(true);
     ui::require(panel, "view_text/text_miaoShu")->setText(text);
-    bind(ui::require(panel, "btn_close"), [panel] { panel->setVisible(false); });
+    const auto close = [panel] { panel->setVisible(false); };
+    bind(ui::require(panel, "btn_close"), close);
+    infoBack.watch(panel, close);
 }
 
 std::string ActivityTotalView::dateFormat(int32_t time) {
