@@ -65,6 +65,35 @@ protected:
         touch(TouchPhase::Ended, to);
     }
 
+    struct Pixels {
+        int seen = 0, stray = 0;
+        Pixels& operator+=(Pixels more) {
+            seen += more.seen;
+            stray += more.stray;
+            return *this;
+        }
+    };
+    /// The pixels of the screen inside the widget's box, and how many of them are of none of those colours. The
+    /// box's edges, which blend into what is around it, do not count.
+    Pixels countPixels(const engine::Image& shot, const Widget& widget, std::vector<engine::Color4B> colours) {
+        const Vec2 low = director.worldToFrame(widget.convertToWorldSpace({0, 0}));
+        const Vec2 high = director.worldToFrame(widget.convertToWorldSpace({widget.getWidth(), widget.getHeight()}));
+        const int left = std::max(static_cast<int>(std::min(low.x, high.x)) + 1, 0);
+        const int right = std::min(static_cast<int>(std::max(low.x, high.x)) - 1, shot.width);
+        const int top = std::max(static_cast<int>(std::min(low.y, high.y)) + 1, 0);
+        const int bottom = std::min(static_cast<int>(std::max(low.y, high.y)) - 1, shot.height);
+        Pixels pixels;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                ++pixels.seen;
+                pixels.stray += std::ranges::find(colours, shot.at(x, y)) == colours.end();
+            }
+        }
+        return pixels;
+    }
+
+    static constexpr engine::Color4B kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255};
+
     support::TempDir dir;
     std::string complaints;
     ui::Root* root = nullptr;
@@ -414,24 +443,10 @@ TEST_F(ToolkitTest, RowsMakeWayForTheScrollBarAndTakeBackTheirWidthWithoutIt) {
     const auto expectClearOfTheBar = [this](const Widget* list) {
         runtime.step();
         const engine::Image shot = runtime.capture().value();
-        int seen = 0, stray = 0;
-        for (const Widget* row : list->getWidgets()) {
-            const Vec2 low = director.worldToFrame(row->convertToWorldSpace({0, 0}));
-            const Vec2 high = director.worldToFrame(row->convertToWorldSpace({row->getWidth(), row->getHeight()}));
-            // Only the part inside the list's box shows, and the rows' edges blend into the ground.
-            const int left = static_cast<int>(std::min(low.x, high.x)) + 1;
-            const int right = static_cast<int>(std::max(low.x, high.x)) - 1;
-            const int top = std::max(static_cast<int>(std::min(low.y, high.y)) + 1, 0);
-            const int bottom = std::min(static_cast<int>(std::max(low.y, high.y)) - 1, shot.height);
-            for (int y = top; y < bottom; ++y) {
-                for (int x = left; x < right; ++x) {
-                    ++seen;
-                    stray += shot.at(x, y) != engine::Color4B{255, 255, 255, 255};
-                }
-            }
-        }
-        EXPECT_GT(seen, 0);
-        EXPECT_EQ(stray, 0);
+        Pixels pixels;
+        for (const Widget* row : list->getWidgets()) pixels += countPixels(shot, *row, {kWhite});
+        EXPECT_GT(pixels.seen, 0);
+        EXPECT_EQ(pixels.stray, 0);
     };
     struct Case {
         const char* list;
@@ -470,6 +485,96 @@ TEST_F(ToolkitTest, RowsMakeWayForTheScrollBarAndTakeBackTheirWidthWithoutIt) {
     while (list->numChildren() > 3) list->removeLastItem();
     runtime.step();
     for (Widget* row : list->getWidgets()) EXPECT_EQ(row->getWidth(), 100);
+}
+
+TEST_F(ToolkitTest, WhatTheItemsOfListsTablesAndScrollViewsHoldMakesWayForTheBar) {
+    // Items as wide as their view hold a white picture across them and a small red mark at their right edge, as rows
+    // of a layout do: while the bar shows, the picture ends before it and the mark stands whole beside it.
+    dir.write("Row.csb", R"(<layout size='100 20'><panel name='row' size='100 20'>
+        <panel name='picture' fill='true' bg='#ffffff'/><panel name='mark' size='8 8' right='0' y='6' bg='#ff0000'/>
+        </panel></layout>)");
+    dir.write("Sheet.csb", R"(<layout size='100 400'><panel name='row' size='100 400'>
+        <panel name='picture' fill='true' bg='#ffffff'/><panel name='mark' size='8 8' right='0' y='200' bg='#ff0000'/>
+        </panel></layout>)");
+    engine::FileUtils::purgeCachedEntries();
+    const engine::Ref<Widget> row = require(widgets::loadLayout("Row.csb"), "row");
+    const engine::Ref<Widget> sheet = require(widgets::loadLayout("Sheet.csb"), "row");
+    const auto named = [](const Widget* view, std::string_view name) {
+        std::vector<const Widget*> found;
+        std::vector<const Widget*> open{view};
+        while (!open.empty()) {
+            const Widget* widget = open.back();
+            open.pop_back();
+            for (const Widget* child : widget->getWidgets()) {
+                if (child->getName() == name) found.push_back(child);
+                open.push_back(child);
+            }
+        }
+        return found;
+    };
+    const auto expectClearOfTheBar = [&](const Widget* view) {
+        runtime.step();
+        const engine::Image shot = runtime.capture().value();
+        Pixels pictures, marks;
+        for (const Widget* picture : named(view, "picture")) pictures += countPixels(shot, *picture, {kWhite, kRed});
+        for (const Widget* mark : named(view, "mark")) marks += countPixels(shot, *mark, {kRed});
+        EXPECT_GT(pictures.seen, 0);
+        EXPECT_EQ(pictures.stray, 0);
+        EXPECT_GT(marks.seen, 0);
+        EXPECT_EQ(marks.stray, 0);
+    };
+    const auto expectWhole = [&](const Widget* view) {
+        runtime.step();
+        for (const Widget* picture : named(view, "picture")) EXPECT_EQ(picture->getWidth(), 100);
+        for (const Widget* mark : named(view, "mark")) EXPECT_EQ(mark->getBoundingBox().maxX(), 100);
+    };
+
+    {
+        SCOPED_TRACE("a layout's list");
+        widgets::Layout* layout = show("<list name='list' fill='true' gap='2'/>");
+        auto* list = require<widgets::ListView>(layout, "list");
+        for (int i = 0; i < 40; ++i) list->pushBackCustomItem(row->clone());
+        list->scrollToItem(20);
+        expectClearOfTheBar(list);
+        while (list->numChildren() > 3) list->removeLastItem();
+        expectWhole(list);
+        layout->removeFromParent();
+    }
+    {
+        SCOPED_TRACE("a table");
+        struct Rows : widgets::TableViewDataSource {
+            const Widget* model = nullptr;
+            int count = 40;
+            int numberOfCellsInTableView(widgets::TableView*) override { return count; }
+            engine::Size tableCellSizeForIndex(widgets::TableView*, int) override { return model->getContentSize(); }
+            widgets::TableViewCell* tableCellAtIndex(widgets::TableView* table, int) override {
+                if (auto* cell = table->dequeueCell()) return cell;
+                auto* cell = widgets::TableViewCell::create();
+                cell->addChild(model->clone());
+                return cell;
+            }
+        } rows;
+        rows.model = row;
+        auto* table = add(widgets::TableView::create(&rows, {100, 100}));
+        table->reloadData();
+        table->jumpToPercent(50);
+        expectClearOfTheBar(table);
+        rows.count = 3;
+        table->reloadData();
+        expectWhole(table);
+        table->removeFromParent();
+    }
+    {
+        SCOPED_TRACE("a scroll view");
+        auto* view = add(widgets::ScrollView::create());
+        view->setContentSize({100, 100});
+        view->setInnerContainerSize({100, 400});
+        view->addChild(sheet->clone());
+        view->jumpToPercent(50);
+        expectClearOfTheBar(view);
+        view->setInnerContainerSize({100, 100});
+        expectWhole(view);
+    }
 }
 
 TEST_F(ToolkitTest, ControllersShowPagesAndFollowTabs) {

@@ -49,11 +49,6 @@ Size ListView::arrange() {
     return isHorizontal() ? Size(length, getHeight()) : Size(getWidth(), length);
 }
 
-void ListView::onChildRemoved(engine::Node* child) {
-    ScrollView::onChildRemoved(child);
-    if (auto* item = dynamic_cast<Widget*>(child)) narrow(item, 0);
-}
-
 void ListView::scrollToItem(int index, float seconds) {
     float start = 0;
     for (const Widget* item : getWidgets()) {

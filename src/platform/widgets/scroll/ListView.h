@@ -41,7 +41,6 @@ protected:
     engine::Size arrange() override;
     float contentLift() const override { return 0; }
     void onChildClicked(Widget* child) override;
-    void onChildRemoved(engine::Node* child) override;
 
 private:
     engine::Ref<Widget> model_;

@@ -9,6 +9,16 @@ engine::Size ScrollView::getInnerContainerSize() {
     return {std::max(content.width, getWidth()), std::max(content.height, getHeight())};
 }
 
+engine::Size ScrollView::arrange() {
+    keepClearOfTheBar(getWidgets(), inner_.height);
+    return inner_;
+}
+
+void ScrollView::onChildRemoved(engine::Node* child) {
+    Panel::onChildRemoved(child);
+    if (auto* item = dynamic_cast<Widget*>(child)) narrow(item, 0);
+}
+
 float ScrollView::contentLift() const {
     return std::min(getHeight() - inner_.height, 0.f);
 }

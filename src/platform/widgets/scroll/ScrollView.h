@@ -5,7 +5,8 @@
 
 namespace widgets {
 
-/// A window on a larger area. Its children are direct children, placed from the area's bottom left.
+/// A window on a larger area. Its children are direct children, placed from the area's bottom left. Going down, those
+/// that would reach the scroll bar make way for it while it shows.
 class ScrollView : public Panel, public Scroller {
 public:
     ScrollView() : Scroller(static_cast<Widget&>(*this)) {}
@@ -22,8 +23,9 @@ public:
 
 protected:
     Widget* duplicate() const override;
-    engine::Size arrange() override { return inner_; }
+    engine::Size arrange() override;
     float contentLift() const override;
+    void onChildRemoved(engine::Node* child) override;
 
 private:
     engine::Size inner_;

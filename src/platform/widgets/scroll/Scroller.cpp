@@ -196,14 +196,55 @@ void Scroller::narrow(Widget* item, float by) {
     // Code that sized the item since has given it a new width of its own.
     const bool ours = known != narrowed_.end() && item->getWidth() == known->second.given;
     const float full = ours ? known->second.full : item->getWidth();
-    if (by <= 0 || scale <= 0) {
+    const float given = by > 0 && scale > 0 ? std::max(full - by / scale, 0.f) : full;
+    if (ours && given == known->second.given) return;
+    if (known != narrowed_.end()) {
+        restore(known->second.followers);
         if (ours) item->setWidth(full);
-        if (known != narrowed_.end()) narrowed_.erase(known);
-        return;
+        narrowed_.erase(known);
     }
-    const float given = std::max(full - by / scale, 0.f);
-    narrowed_[item] = {.full = full, .given = given};
+    if (given >= full) return;
+    Narrowed record{.full = full, .given = given, .followers = {}};
     item->setWidth(given);
+    makeWayInside(*item, given, full, record.followers);
+    narrowed_[item] = std::move(record);
+}
+
+void Scroller::keepClearOfTheBar(const std::vector<Widget*>& items, float contentLength) {
+    const float gutter = barGutter(contentLength), room = owner_.getWidth() - gutter;
+    for (Widget* item : items) {
+        const float left = item->getBoundingBox().minX();
+        narrow(item, std::clamp(left + fullSize(item).width - room, 0.f, gutter));
+    }
+}
+
+void Scroller::makeWayInside(const Widget& widget, float right, float full, std::vector<Follower>& followers) {
+    for (Widget* child : widget.getWidgets()) {
+        const engine::Rect box = child->getBoundingBox();
+        const float over = box.maxX() - right;
+        if (over <= 0) continue;
+        // What is less than half as wide as the widget stands at its edge, as a button or a mark does, and keeps its
+        // size; what spans more of it is drawn across it and gives up the strip.
+        const float scale = std::abs(child->getScaleX());
+        if (box.size.width * 2 <= full || scale <= 0 || child->getScrollPane()) {
+            const float before = child->getPositionX();
+            child->setPositionX(before - over);
+            followers.push_back({.widget = child, .moved = true, .before = before, .after = child->getPositionX()});
+            continue;
+        }
+        const float before = child->getWidth();
+        child->setWidth(std::max(before - over / scale, 0.f));
+        followers.push_back({.widget = child, .moved = false, .before = before, .after = child->getWidth()});
+        makeWayInside(*child, child->getWidth(), before, followers);
+    }
+}
+
+void Scroller::restore(const std::vector<Follower>& followers) {
+    for (auto follower = followers.rbegin(); follower != followers.rend(); ++follower) {
+        Widget& widget = *follower->widget;
+        if (follower->moved && widget.getPositionX() == follower->after) widget.setPositionX(follower->before);
+        if (!follower->moved && widget.getWidth() == follower->after) widget.setWidth(follower->before);
+    }
 }
 
 void Scroller::drawBar(Renderer& renderer, const Transform& toWorld) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "platform/widgets/Widget.h"
 
@@ -55,8 +56,11 @@ protected:
     float barGutter(float contentLength) const;
     /// The size of an item with the width that it has of its own, before it made way for the bar.
     engine::Size fullSize(const Widget* item) const;
-    /// Takes that much off the item's own width, or gives it back for none.
+    /// Takes that much off the item's own width, or gives it back for none. What lies inside the item beyond its new
+    /// right edge makes way with it: a small thing moves aside, a wide one, such as the row's picture, narrows.
     void narrow(Widget* item, float by);
+    /// Narrows, for content longer than the view, each item that would reach the bar.
+    void keepClearOfTheBar(const std::vector<Widget*>& items, float contentLength);
     /// Where to come to rest after a drag, for those that snap.
     virtual std::optional<engine::Vec2> restingPlace(engine::Vec2 /*dragged*/) { return {}; }
     /// A refused step of the finger does not scroll, but the touch is no longer a tap.
@@ -76,8 +80,15 @@ protected:
     engine::Vec2 onAxis(float distance) const { return {isHorizontal() ? distance : 0, isHorizontal() ? 0 : distance}; }
 
 private:
+    /// A widget inside an item that made way with it, and its width or its place before and after.
+    struct Follower {
+        engine::Ref<Widget> widget;
+        bool moved = false;
+        float before = 0, after = 0;
+    };
     struct Narrowed {
         float full = 0, given = 0;
+        std::vector<Follower> followers;
     };
     struct Settings {
         Direction direction = Direction::Vertical;
@@ -89,6 +100,10 @@ private:
     void moveTo(engine::Vec2 offset);
     void advance();
     void drawBar(engine::Renderer& renderer, const engine::Transform& toWorld);
+    /// Lets the children that reach beyond the right edge of a widget that has lost its right strip make way.
+    static void makeWayInside(const Widget& widget, float right, float full, std::vector<Follower>& followers);
+    /// Gives each its width or its place back, unless code has given it another since.
+    static void restore(const std::vector<Follower>& followers);
 
     Widget& owner_;
     Settings settings_;

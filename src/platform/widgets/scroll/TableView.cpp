@@ -65,6 +65,9 @@ Size TableView::arrange() {
         addChild(cell);
         cell->placeTopLeft(onAxis(starts_[static_cast<size_t>(index)]));
     }
+    std::vector<Widget*> cells;
+    for (const auto& [index, cell] : shown_) cells.push_back(cell);
+    keepClearOfTheBar(cells, starts_.back());
     filling_ = false;
     return isHorizontal() ? Size(starts_.back(), getHeight()) : Size(getWidth(), starts_.back());
 }
