@@ -97,9 +97,11 @@ void ActorInfoImpl_yv::openPopup(Widget* popup) {
     constexpr int kAboveArrows = 5;
     closePopup();
     root_->addChild(openPopup_ = popup, kAboveArrows);
+    popupBack_.watch(popup, [this] { closePopup(); });
 }
 
 void ActorInfoImpl_yv::closePopup() {
     if (openPopup_) openPopup_->removeFromParent();
     openPopup_ = nullptr;
+    popupBack_.forget();
 }

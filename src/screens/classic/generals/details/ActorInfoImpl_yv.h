@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "screens/classic/generals/Cards.h"
+#include "ui/common/PanelBack.h"
 
 struct Talent;
 
@@ -60,4 +61,6 @@ private:
     std::array<engine::Ref<Widget>, kSectionCount> headers_;
     engine::Ref<Widget> talentIcon_, strategyIcon_;
     engine::Ref<Widget> introduction_, talentPopup_, strategyPopup_;
+    /// Back closes the open popup, as a tap on it does, before the screen.
+    PanelBack popupBack_;
 };
