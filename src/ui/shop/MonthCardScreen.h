@@ -2,6 +2,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "ui/common/PanelBack.h"
 #include "ui/common/Popup.h"
 
 class ScreenResponse;
@@ -40,4 +41,6 @@ private:
 
     ui::Component* cardPanel = nullptr;
     engine::Ref<ui::Root> detailRoot;
+    /// Back closes a card's purchase panel, as its close does, before the list.
+    PanelBack detailBack;
 };

@@ -183,6 +183,7 @@ void MonthCardScreen::monthCardDetail(int, const nlohmann::json& card) {
     coverScreen(popup);
     ui::Object* panel = child(popup, "n0");
     bindClick(child(panel, "n12"), [this] { closeDetail(); });
+    detailBack.watch(popup, [this] { closeDetail(); });
     if (auto* picture = child<ui::Loader>(panel, "n1"))
         picture->setURL(month_cards::pictureOf(js::member(card, "img_id")));
     if (auto* price = child<ui::Text>(panel, "n3")) {
@@ -206,6 +207,7 @@ void MonthCardScreen::monthCardDetail(int, const nlohmann::json& card) {
 void MonthCardScreen::closeDetail() {
     if (detailRoot) detailRoot->removeFromParent();
     detailRoot = nullptr;
+    detailBack.forget();
 }
 
 void MonthCardScreen::collectOne(int cardId) {
