@@ -61,6 +61,7 @@ bool ZhuanZhiViewNew::init() {
 
 void ZhuanZhiViewNew::loadResource() {
     openView("view_zhuanZhiUI", kOrder);
+    filterBack.watchPages(view, view->getController("c2"), kClosed);
     // The arrows of the grades are pictures of the older package.
     ui::addPackage("fgui/WuJiangUI");
     displayedJobId = current_actor_yv ? current_actor_yv->jobId : 0;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ui/common/PanelBack.h"
 #include "ui/generals/hub/HubScreen.h"
 #include "ui/generals/hub/rules/ClassChange.h"
 
@@ -62,4 +63,6 @@ private:
     bool canChange = false;
     /// The abilities at the last rebuild of the list, which the "takeable now" filter compares.
     ClassChange::Abilities snapshot{};
+    /// Back closes the open drop-down of the filter, as a second tap on its button does.
+    PanelBack filterBack;
 };

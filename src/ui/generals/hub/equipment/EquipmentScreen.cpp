@@ -57,6 +57,10 @@ void ZhuangbeiViewNew::loadResource() {
     // Only a tap beside the panels closes it.
     openView("view_erji_zhuangBei", kOrder, false);
     onClick(child(view, "mask"), [this] { close(); });
+    qualityBack.watchPages(view, view->getController("c3"), kClosed,
+                           [this] { setSwitch(child(view, "btn_shaiXuan2"), kClosed); });
+    classBack.watchPages(view, view->getController("c4"), kClosed,
+                         [this] { setSwitch(child(view, "btn_shaiXuan3"), kClosed); });
     loadSeidPanel();
     loadLeftPanel();
     loadRightPanel();

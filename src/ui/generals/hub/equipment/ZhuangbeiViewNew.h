@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ui/common/PanelBack.h"
 #include "ui/generals/hub/HubScreen.h"
 
 class HistoryActor;
@@ -54,4 +55,6 @@ private:
     int qualityFilter = -1;
     int classFilter = -1;
     HistoryGood* detailGood = nullptr;
+    /// Back closes an open drop-down of the filters, as a second tap on its button does.
+    PanelBack qualityBack, classBack;
 };

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "ui/common/PanelBack.h"
 #include "ui/generals/hub/HubScreen.h"
 
 struct HeroSkin;
@@ -53,4 +54,6 @@ private:
     HeroSkin* selectedSkin = nullptr;
     /// Effect id to the times that the owned skins grant it.
     std::map<int, int> seidCounts;
+    /// Back closes the panel of all skins or the open drop-down of the filter, as their own buttons do.
+    PanelBack allSkinsBack, filterBack;
 };

@@ -20,6 +20,8 @@ constexpr int kOrder = 120;
 constexpr float kToastSeconds = 2;
 constexpr int kSkinCategory = 2;
 enum DropDown { kClosed, kOpen };
+/// The view's "c1": the panel of all skins hidden or shown.
+enum AllSkins { kAllSkinsHidden, kAllSkinsShown };
 constexpr const char* kUsableTitle = "可使用";
 constexpr const char* kTypeTitles[] = {"全部", "武将专属", "通用"};
 
@@ -60,6 +62,10 @@ void PiFuViewNew::close() {
 
 void PiFuViewNew::initSkinsPanel() {
     mainPanel = child<ui::Component>(view, "n0");
+    allSkinsBack.watchPages(view, view->getController("c1"), kAllSkinsHidden);
+    filterBack.watchPages(view, mainPanel->getController("c1"), kClosed, [this] {
+        child<ui::Component>(mainPanel, "btn_shaiXuan1")->getController("ctrl_selectType")->setSelectedIndex(kClosed);
+    });
     // The panel of all skins has a page controller of its own, so the view's shows it by hand.
     view->getController("c1")->bind([panel = child(view, "n5")](int page) { panel->setVisible(page == 1); });
     onClick(child(view, "n3"), [this] {
