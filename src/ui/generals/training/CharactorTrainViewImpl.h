@@ -110,9 +110,11 @@ private:
 
     /// The list of the class or the skins tab and the drop-down of its filter: the shown categories of
     /// `dic_peiyangclass` of that type, then the entries that may be taken now (`readyTitle`) and every one. `load`
-    /// fills the entries as `filter` stands and gives their count.
+    /// fills the entries as `filter` stands and gives their count. Back closes the open drop-down through
+    /// `dropDownBack`.
     void showFilteredList(ui::Component* panel, int categoryType, const char* readyTitle, int& filter,
-                          std::function<int()> load, std::function<void(int, ui::Object*)> render);
+                          PanelBack& dropDownBack, std::function<int()> load,
+                          std::function<void(int, ui::Object*)> render);
     void onClick(ui::Object* widget, std::function<void()> action);
 
     ui::Component* rootView = nullptr;
@@ -125,6 +127,8 @@ private:
     engine::Ref<ui::Root> pickerRoot, viewRoot;
     /// Back closes the note of a general not yet joined and a filter layer, as a tap beside the note and Cancel do.
     PanelBack noteBack, filterBack;
+    /// Back closes the open drop-down of the class or the skins tab's filter, as a second tap on its button does.
+    PanelBack classDropDownBack, skinsDropDownBack;
 
     bool noTrainMissions = false;
     /// The wash-fruit tab stays away for the rest of an opening once it has gone.

@@ -81,7 +81,7 @@ void CharactorTrainViewImpl::loadClassData() {
 
 void CharactorTrainViewImpl::updateTransferRightPanel() {
     showFilteredList(
-        child<ui::Component>(rootView, "n6"), kClassCategory, kChangeable, classFilter,
+        child<ui::Component>(rootView, "n6"), kClassCategory, kChangeable, classFilter, classDropDownBack,
         [this] {
             loadClassData();
             return static_cast<int>(classEntries.size());

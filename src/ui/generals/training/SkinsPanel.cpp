@@ -115,7 +115,7 @@ void CharactorTrainViewImpl::loadSkinsData() {
 
 void CharactorTrainViewImpl::updateSkinsRightPanel() {
     showFilteredList(
-        child<ui::Component>(rootView, "n5"), kSkinCategory, kUsable, skinFilter,
+        child<ui::Component>(rootView, "n5"), kSkinCategory, kUsable, skinFilter, skinsDropDownBack,
         [this] {
             loadSkinsData();
             return static_cast<int>(skinEntries.size());

@@ -31,7 +31,7 @@ void closeDropDown(ui::Component* panel, ui::Component* button) {
 }  // namespace training
 
 void CharactorTrainViewImpl::showFilteredList(ui::Component* panel, int categoryType, const char* readyTitle,
-                                              int& filter, std::function<int()> load,
+                                              int& filter, PanelBack& dropDownBack, std::function<int()> load,
                                               std::function<void(int, ui::Object*)> render) {
     auto* list = hub::child<ui::List>(panel, "n132");
     list->setItemRenderer(std::move(render));
@@ -41,6 +41,8 @@ void CharactorTrainViewImpl::showFilteredList(ui::Component* panel, int category
 
     auto* button = hub::child<ui::Component>(panel, "btn_shaiXuan1");
     onClick(button, [panel, button] { training::toggleDropDown(panel, button); });
+    dropDownBack.watchPages(panel, panel->getController("c1"), training::kClosed,
+                            [button] { button->setPage("ctrl_selectType", training::kClosed); });
     auto* choices = hub::child<ui::List>(panel, "list_shaiXuan1");
     choices->removeChildrenToPool();
     const auto choose = [panel, button, list, &filter, load](int value, const std::string& title) {
