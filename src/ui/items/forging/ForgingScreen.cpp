@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/Localization.h"
 #include "app/Sounds.h"
@@ -134,6 +135,9 @@ std::vector<ForgingScreen::FilterEntry> ForgingScreen::filterRecords(int value) 
 
 void ForgingScreen::fillDropDown(const DropDown& dropDown, const std::vector<FilterEntry>& entries) {
     bindSilentClick(optionalPart(dropDown.button), [this, dropDown] { toggleDropDown(dropDown); });
+    PanelBack& back = std::string_view(dropDown.controller) == "ctrl_filter2" ? secondFilterBack_ : filterBack_;
+    back.watchPages(component(), component()->getController(dropDown.controller), 0,
+                    [this, dropDown] { closeDropDown(dropDown); });
     bindSilentClick(optionalPart("mask"), [this] {
         for (const DropDown& each : {DropDown{"btn_shaiXuan", "", "ctrl_filter", nullptr},
                                      DropDown{"btn_shaiXuan2", "", "ctrl_filter2", nullptr}})

@@ -111,4 +111,6 @@ private:
     uint64_t resultShownFrame_ = 0;
     std::map<int, int> pendingCoproducts;
     PanelBack resultBack_;
+    /// Back closes an open drop-down of the filters, as a tap on the mask beside it does.
+    PanelBack filterBack_, secondFilterBack_;
 };
