@@ -159,6 +159,7 @@ void ShoppingMallViewImp::setUpFilter(int box) {
             turn(button, "ctrl_selectType", opening ? 1 : 0);
             shop()->getChild(fmt::format("list_combobox{}", box))->setVisible(opening);
             mask->setVisible(opening);
+            if (opening) filterBack.watch(mask, [this] { closeFilters(); });
         },
         this);
 }

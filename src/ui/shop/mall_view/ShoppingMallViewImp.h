@@ -9,6 +9,7 @@
 #include "platform/engine/base/Ref.h"
 #include "state/HistoryGood.h"
 #include "ui/common/CollectResult.h"
+#include "ui/common/PanelBack.h"
 
 #include "ui/common/ScreenTools.h"
 #include "ui/shop/mall_view/ShoppingMallView.h"
@@ -177,6 +178,8 @@ private:
     int goldMallType = -1;
     bool resetFilters = true;
     int filterValue1 = 0, filterValue2 = 0;
+    /// Back closes an open drop-down of the filters, as a tap on the mask beside it does.
+    PanelBack filterBack;
 
     // The count on the buy panel is kept masked, as the game keeps its other sums of money.
     const GoldMall* curGoldMall = nullptr;
