@@ -10,6 +10,7 @@
 #include "ui/challenge/BattleChallengeView.h"
 #include "ui/challenge/Deployment.h"
 #include "ui/challenge/StageRules.h"
+#include "ui/common/PanelBack.h"
 
 class HistoryActor;
 struct FormReply;
@@ -121,6 +122,9 @@ public:
     HeroFilter heroFilter, pendingFilter;
     std::map<const HistoryActor*, ui::Object*> outButtonMap, allItemMap;
     Json::Value difficultRecords;
+    /// Back closes the drop-down of the difficulties, the filter layer, as its Cancel does, and the details of the
+    /// rewards left, each alone, before the screen.
+    PanelBack difficultyBack, filterBack, rewardDetailBack;
 
     // The latest reward counts.
     std::optional<StageStartInfo> rewardCountMessage;

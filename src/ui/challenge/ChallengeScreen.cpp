@@ -74,6 +74,9 @@ void BattleChallengeViewImpl::loadResource() {
     mainView()->addChild(rewardDetail);
     if (auto* ok = widgets::find<widgets::Widget>(rewardDetail, "button_qd"))
         bindClick(ok, [rewardDetail] { rewardDetail->setVisible(false); });
+    if (ui::Component* deployment = deploymentPanel())
+        difficultyBack.watchPages(mainView(), deployment->getController("c1"), 0);
+    filterBack.watchPages(mainView(), mainView()->getController("c4"), 0);
 
     bindSilentClick(part("n1"), [this] { closeView(); });
     selectedLabelId = 0;

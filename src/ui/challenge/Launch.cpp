@@ -85,7 +85,10 @@ void BattleChallengeViewImpl::onRewardCounts(const StageStartInfo& info) {
     auto* detail = dynamic_cast<widgets::Widget*>(mainView()->getChildByName("rewardDetail"));
     if (detail) {
         fillRewardDetail(detail, info);
-        bindClick(detailButton, [detail] { detail->setVisible(true); });
+        bindClick(detailButton, [this, detail] {
+            detail->setVisible(true);
+            rewardDetailBack.watch(detail, [detail] { detail->setVisible(false); });
+        });
     }
     if (info.maxNum > info.cfgFreeNum) {
         switch (info.costType) {

@@ -40,3 +40,31 @@ bool PanelBack::popView() {
     if (close) close();
     return true;
 }
+
+void BackOnScene::attach(engine::Node* panel, std::function<void()> close, Rank rank) {
+    if (panel) panel->addChild(engine::create<BackOnScene>(std::move(close), rank));
+}
+
+BackOnScene::~BackOnScene() {
+    KeyBackController::getInstance()->popViewController(this);
+}
+
+void BackOnScene::onEnter() {
+    engine::Node::onEnter();
+    if (rank_ == Rank::Dialog)
+        KeyBackController::getInstance()->pushDialog(this);
+    else
+        KeyBackController::getInstance()->pushPanel(this);
+}
+
+void BackOnScene::onExit() {
+    KeyBackController::getInstance()->popViewController(this);
+    engine::Node::onExit();
+}
+
+bool BackOnScene::popView() {
+    // The panel may go, and this node with it, while `close` runs.
+    const std::function<void()> close = close_;
+    if (close) close();
+    return true;
+}

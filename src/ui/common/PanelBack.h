@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/engine/base/Ref.h"
+#include "platform/engine/scene/Node.h"
 #include "ui/common/KeyBackDelegate.h"
 
 namespace ui {
@@ -36,4 +37,25 @@ public:
 private:
     engine::Ref<widgets::Widget> panel_;
     std::function<void()> close_;
+};
+
+/// Lets the back key close a panel that no screen holds, such as one laid over a screen that closes itself by its own
+/// button: a node within the panel that, while the panel stands on the scene, runs `close` on Back. As a panel it hears
+/// the key as `PanelBack` does; as a dialog, such as a notice of goods over every screen, before every screen.
+class BackOnScene : public engine::Node, public KeyBackDelegate {
+public:
+    enum class Rank { Panel, Dialog };
+
+    /// Adds one to `panel`.
+    static void attach(engine::Node* panel, std::function<void()> close, Rank rank = Rank::Panel);
+
+    BackOnScene(std::function<void()> close, Rank rank) : close_(std::move(close)), rank_(rank) {}
+    ~BackOnScene() override;
+    void onEnter() override;
+    void onExit() override;
+    bool popView() override;
+
+private:
+    std::function<void()> close_;
+    Rank rank_;
 };

@@ -9,7 +9,7 @@
 #include "platform/engine/Director.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/GoodDetailView.h"
-#include "ui/common/KeyBackController.h"
+#include "ui/common/PanelBack.h"
 
 namespace {
 
@@ -37,31 +37,6 @@ void fillCell(Widget* cell, const BattleReward& reward) {
     cell->addClickEventListener([id](Widget*) { GoodDetailView::getInstance()->loadGoodDetail(id); });
 }
 
-/// Lets Back give the popup's one answer, its OK, while the popup stands on the scene: the popup is a notice over every
-/// screen, so it hears the key before them, as a question does.
-class OkOnBack : public engine::Node, public KeyBackDelegate {
-public:
-    explicit OkOnBack(std::function<void()> ok) : ok_(std::move(ok)) {}
-    ~OkOnBack() override { KeyBackController::getInstance()->popViewController(this); }
-
-    void onEnter() override {
-        engine::Node::onEnter();
-        KeyBackController::getInstance()->pushDialog(this);
-    }
-    void onExit() override {
-        KeyBackController::getInstance()->popViewController(this);
-        engine::Node::onExit();
-    }
-    bool popView() override {
-        const std::function<void()> ok = ok_;
-        ok();
-        return true;
-    }
-
-private:
-    std::function<void()> ok_;
-};
-
 }  // namespace
 
 void showRewardPopup(const std::vector<BattleReward>& rewards, std::function<void()> onClose,
@@ -84,7 +59,8 @@ void showRewardPopup(const std::vector<BattleReward>& rewards, std::function<voi
         root->removeFromParent();
     };
     require<Widget>(panel, "Button_16")->addClickEventListener([ok](Widget*) { ok(); });
-    root->addChild(engine::create<OkOnBack>(ok));
+    // The popup stands over every screen, and Back gives its one answer, as a question's.
+    BackOnScene::attach(root, ok, BackOnScene::Rank::Dialog);
 
     if (!title.empty()) require<widgets::Text>(panel, "Text_title")->setString(title);
 

@@ -11,6 +11,7 @@
 #include "scenes/RedeScreen.h"
 #include "state/History.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/PanelBack.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ bool DeploymentPreview::showOver(widgets::Widget* layout) const {
     widgets::require<widgets::Widget>(panel, "Panel_cover")->addClickEventListener([panel](widgets::Widget*) {
         panel->removeFromParent();
     });
+    BackOnScene::attach(panel, [panel] { panel->removeFromParent(); });
     layout->addChild(panel);
     return true;
 }
