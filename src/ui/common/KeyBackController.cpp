@@ -35,6 +35,11 @@ void KeyBackController::push(KeyBackDelegate* view, MouseDelegate* mouse, Keyboa
         known != entries_.end()) {
         entry.registration = known->registration;
         entry.opening = known->opening;
+        // A view keeps its place, as it keeps its place on the scene; a dialog or a panel shown again comes first.
+        if (kind == ViewControllerDelegate::kView && known->kind == kind) {
+            *known = entry;
+            return;
+        }
     } else {
         ++registrations_;
     }

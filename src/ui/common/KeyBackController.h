@@ -15,7 +15,8 @@ class KeyBackController {
 public:
     static KeyBackController* getInstance();
 
-    /// A view that registers again becomes the newest.
+    /// A view that registers again, as one that builds itself anew on a reply, keeps its place beneath the views
+    /// registered since, as it keeps its place on the scene.
     void pushViewController(KeyBackDelegate* view, MouseDelegate* mouse = nullptr,
                             KeyboardDelegate* keyboard = nullptr);
     /// While it shows; it leaves as a view does.
@@ -40,8 +41,7 @@ private:
         MouseDelegate* mouseDelegate;
         KeyboardDelegate* keyboardDelegate;
         enum Kind { kView, kDialog, kPanel } kind = kView;
-        /// When it registered first: a view that registers again, as one that builds itself anew on a reply, stays
-        /// beneath what opened over it meanwhile.
+        /// When it registered first.
         uint64_t registration = 0;
         /// `Popup::openings` then.
         uint64_t opening = 0;

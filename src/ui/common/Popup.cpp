@@ -87,8 +87,11 @@ ui::Component* Popup::openComponent(const std::string& package, const std::strin
 
 void Popup::open(engine::Node* content, const PopupOptions& options, engine::Node* scene) {
     // A view that opens over the whole screen, a package's across its width or a layout over its mask, takes away
-    // the toasts of the screen beneath, as a dialog does. One that only builds its own view again keeps them.
-    const bool rebuilt = isOpen() || closedFrame_ == engine::Director::getInstance()->getTotalFrames();
+    // the toasts of the screen beneath, as a dialog does. One that only builds its own view again keeps them, and
+    // one still open keeps its place beneath the screens opened over it since: on the scene, on the back key and
+    // among the popups.
+    const bool stillOpen = isOpen();
+    const bool rebuilt = stillOpen || closedFrame_ == engine::Director::getInstance()->getTotalFrames();
     if (!rebuilt && (component() || options.mask)) GlobalPrompt::withdrawEarlier();
     if (!rebuilt) engine::EventDispatcher::getInstance()->noteScreenOpened();
     if (!rebuilt) opening_ = ++lastOpening();
@@ -97,8 +100,14 @@ void Popup::open(engine::Node* content, const PopupOptions& options, engine::Nod
     setVisible(true);
     if (options.mask) addChild(MaskGrayLayer::create());
     addChild(content);
-    if (engine::Node* parent = options.parent ? options.parent : scene) parent->addChild(this, options.zOrder);
+    if (engine::Node* parent = options.parent ? options.parent : scene) {
+        if (getParent() == parent)
+            setLocalZOrder(options.zOrder);
+        else
+            parent->addChild(this, options.zOrder);
+    }
     if (options.backKey) KeyBackController::getInstance()->pushViewController(this, dynamic_cast<MouseDelegate*>(this));
+    if (stillOpen && std::ranges::count(openPopups(), this) > 0) return;
     std::erase(openPopups(), this);
     openPopups().push_back(this);
 }

@@ -168,6 +168,31 @@ TEST_F(Popups, BackClosesNothingBeneathTheNewestScreen) {
     play("key back\nwait 10\nexpect not node ListView_1");
 }
 
+// A screen that builds its view again while it is open, as on a reply, keeps its place beneath the screens opened over
+// it since, a popup or not: Back closes them first, and a word said now belongs to the newest.
+TEST_F(Popups, AScreenBuiltAgainOnAReplyStaysBeneathTheScreensOpenedOverIt) {
+    struct Rebuilt : SinglePopup<Rebuilt> {
+        bool init() override {
+            build();
+            return true;
+        }
+        void build() { openLayout("ty_jiesuan_lingqujieguo.csb", {.mask = true}); }
+    };
+    Rebuilt* older = Rebuilt::getInstance();
+    play("wait 10\nexpect Button_16");
+    NoticeController::getInstance()->addParent(mainScene());
+    NoticeController::getInstance()->show(true);
+    step(40);
+    GiftCodeController::getInstance()->show(true);
+    play("wait 10\nexpect TextField_code");
+    older->build();
+    EXPECT_NE(Popup::newestShowing(), older);
+    play("wait 10\nkey back\nwait 10\nexpect not TextField_code\nexpect ListView_1\nexpect Button_16");
+    play("key back\nwait 10\nexpect not node ListView_1\nexpect Button_16");
+    EXPECT_EQ(Popup::newestShowing(), older);
+    play("key back\nwait 10\nexpect not Button_16");
+}
+
 TEST_F(Popups, ASingletonScreenClosesFromItsOwnHandlerAndIsMadeAnew) {
     struct Board : SinglePopup<Board> {
         bool init() override {
