@@ -260,6 +260,7 @@ void ShoppingMallImpl::loadGoldMallComboBox(int category) {
                 button->setPage("ctrl_selectType", opening ? 1 : 0);
                 list->setVisible(opening);
                 shade->setVisible(opening);
+                if (opening) filterBack.watch(shade, [this] { closeFilters(); });
             },
             this);
     }

@@ -167,6 +167,8 @@ private:
     ui::List* exchangeList = nullptr;
     /// The question of an exchange's count, or its notes, while one shows.
     PanelBack exchangePopupBack;
+    /// Back closes an open drop-down of the gold shop's filters, as a tap on the mask beside it does.
+    PanelBack filterBack;
 
     // The discount mall.
     std::vector<DiscountShopMall*> discountList, fullDiscountList;
