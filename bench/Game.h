@@ -15,6 +15,7 @@ public:
     using BattleStage::paint;
     using BattleStage::place;
     using BattleStage::play;
+    using BattleStage::reachTheStoryMenu;
     using BattleStage::screen;
     using BattleStage::service;
     using BattleStage::startNewGame;

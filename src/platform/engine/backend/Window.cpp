@@ -3,7 +3,11 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -40,6 +44,17 @@ void pinGraphicsDrivers() {
             return 0;
         },
         nullptr);
+}
+
+/// The software renderer shares every frame among threads of its own, by default one for each core, and wakes them all
+/// for each frame however little of it changed: on 15 cores a frame that changed no pixel took 0.9 ms of the processor,
+/// where four threads take 0.4 ms, and a small animation cost more than its pixels did. Four still draw a whole frame
+/// within a tick. Set before the driver starts, which reads it once; a player's own choice stands, and other drivers
+/// ignore it.
+void drawOnFewThreads() {
+    constexpr unsigned kMostThreads = 4;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 /// The keypad's Enter and digits are those of the keyboard.
@@ -94,6 +109,8 @@ std::unique_ptr<Window> Window::open(const RuntimeOptions& options) {
         log::error("Cannot {}: {}", what, sdl->getError());
         return nullptr;
     };
+    // A headless run draws only whole pictures, to read them back, and those the threads draw sooner.
+    if (!options.headless) drawOnFewThreads();
     if (options.headless) {
         sdl->setHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         // Nobody reads a headless run's events, so an interrupt must not be turned into one.
