@@ -541,6 +541,28 @@ TEST_F(ToolkitTest, WhatTheItemsOfListsTablesAndScrollViewsHoldMakesWayForTheBar
         layout->removeFromParent();
     }
     {
+        SCOPED_TRACE("a list across a row");
+        widgets::Layout* layout = show("<list name='list' fill='true' gap='2'/>");
+        auto* list = require<widgets::ListView>(layout, "list");
+        for (int i = 0; i < 40; ++i) {
+            auto* across = widgets::ListView::create();
+            across->setDirection(widgets::Direction::Horizontal);
+            across->setContentSize({100, 20});
+            auto* item = widgets::Panel::create();
+            item->setContentSize({100, 20});
+            item->addChild(across);
+            list->pushBackCustomItem(item);
+        }
+        runtime.step();
+        // It narrows where it stands, and lines its own items up in what it keeps.
+        for (const Widget* item : list->getWidgets()) {
+            const Widget* across = item->getWidgets().front();
+            EXPECT_EQ(across->getBoundingBox().minX(), 0);
+            EXPECT_LT(across->getWidth(), 100);
+        }
+        layout->removeFromParent();
+    }
+    {
         SCOPED_TRACE("a table");
         struct Rows : widgets::TableViewDataSource {
             const Widget* model = nullptr;

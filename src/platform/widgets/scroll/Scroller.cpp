@@ -224,9 +224,10 @@ void Scroller::makeWayInside(const Widget& widget, float right, float full, std:
         const float over = box.maxX() - right;
         if (over <= 0) continue;
         // What is less than half as wide as the widget stands at its edge, as a button or a mark does, and keeps its
-        // size; what spans more of it is drawn across it and gives up the strip.
+        // size; what spans more of it is drawn across it and gives up the strip. A list inside lines its own items up
+        // in what it keeps.
         const float scale = std::abs(child->getScaleX());
-        if (box.size.width * 2 <= full || scale <= 0 || child->getScrollPane()) {
+        if (box.size.width * 2 <= full || scale <= 0) {
             const float before = child->getPositionX();
             child->setPositionX(before - over);
             followers.push_back({.widget = child, .moved = true, .before = before, .after = child->getPositionX()});
@@ -235,7 +236,7 @@ void Scroller::makeWayInside(const Widget& widget, float right, float full, std:
         const float before = child->getWidth();
         child->setWidth(std::max(before - over / scale, 0.f));
         followers.push_back({.widget = child, .moved = false, .before = before, .after = child->getWidth()});
-        makeWayInside(*child, child->getWidth(), before, followers);
+        if (!child->getScrollPane()) makeWayInside(*child, child->getWidth(), before, followers);
     }
 }
 
