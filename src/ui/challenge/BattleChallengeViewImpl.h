@@ -122,9 +122,9 @@ public:
     HeroFilter heroFilter, pendingFilter;
     std::map<const HistoryActor*, ui::Object*> outButtonMap, allItemMap;
     Json::Value difficultRecords;
-    /// Back closes the drop-down of the difficulties, the filter layer, as its Cancel does, and the details of the
-    /// rewards left, each alone, before the screen.
-    PanelBack difficultyBack, filterBack, rewardDetailBack;
+    /// Back closes the drop-down of the difficulties, the filter layer, as its Cancel does, the details of the rewards
+    /// left and the help of a story stage, each alone, before the screen.
+    PanelBack difficultyBack, filterBack, rewardDetailBack, storyHelpBack;
 
     // The latest reward counts.
     std::optional<StageStartInfo> rewardCountMessage;

@@ -139,7 +139,10 @@ void BattleChallengeViewImpl::updateStageFromInfo() {
                     jumpToRScene();
                 });
                 widgets::Widget* help = part("n46");
-                bindClick(part("n45"), [help] { help->setVisible(true); });
+                bindClick(part("n45"), [this, help] {
+                    help->setVisible(true);
+                    storyHelpBack.watch(help, [help] { help->setVisible(false); });
+                });
                 bindClick(part("n46/btn_close"), [help] { help->setVisible(false); });
                 break;
             }
