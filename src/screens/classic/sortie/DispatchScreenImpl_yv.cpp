@@ -85,7 +85,11 @@ void DispatchScreenImpl_yv::loadRewardPanels() {
         view()->addChild(widgets::loadLayout(file), 0, name);
         part(name)->setVisible(false);
     }
-    bindSilentClick(part("Button_Rewardtime"), [this] { part("rewardDetail")->setVisible(true); });
+    bindSilentClick(part("Button_Rewardtime"), [this] {
+        widgets::Widget* detail = part("rewardDetail");
+        detail->setVisible(true);
+        rewardDetailBack.watch(detail, [detail] { detail->setVisible(false); });
+    });
     bindSilentClick(part("button_qd"), [this] { part("rewardDetail")->setVisible(false); });
     bindSilentClick(part("btn_qx"), [this] { part("rewardConfirm")->setVisible(false); });
     bindSilentClick(part("btn_qd"), [this] {
@@ -196,6 +200,13 @@ void DispatchScreenImpl_yv::marchOffline() {
     GlobalPrompt::showGlobalPrompt(LL("sortie_offline"));
 }
 
+void DispatchScreenImpl_yv::askForPaidRewards() {
+    widgets::Widget* question = part("rewardConfirm");
+    fillRewardConfirm(question, startInfo);
+    question->setVisible(true);
+    rewardConfirmBack.watch(question, [question] { question->setVisible(false); });
+}
+
 void DispatchScreenImpl_yv::onStartClicked() {
     switch (roster_.getBattleValueState()) {
         case SortieRoster::Strength::Enough: return checkRewardTimesBeforeStart();
@@ -217,8 +228,7 @@ void DispatchScreenImpl_yv::checkRewardTimesBeforeStart() {
     switch (startInfo.status) {
         case StageStartInfo::kLimited:
             if (startInfo.freeNum > 0 || startInfo.maxNum <= startInfo.sumNum) return startGame();
-            fillRewardConfirm(part("rewardConfirm"), startInfo);
-            return part("rewardConfirm")->setVisible(true);
+            return askForPaidRewards();
         case StageStartInfo::kOpen:
         case StageStartInfo::kWithoutRewards: return startGame();
         case StageStartInfo::kRewardsUsedUp:

@@ -4,6 +4,7 @@
 
 #include "screens/classic/sortie/SortieRoster.h"
 #include "screens/classic/sortie/StageStart.h"
+#include "ui/common/PanelBack.h"
 #include "ui/common/Popup.h"
 
 /// The sortie screen, where the player picks the generals for a battle. `DispatchController_yv` opens and closes it.
@@ -39,6 +40,8 @@ private:
     void marchOffline();
     void onStartClicked();
     void checkRewardTimesBeforeStart();
+    /// The question whether to pay for the rewards of a victory when no free one is left.
+    void askForPaidRewards();
     void startGame();
     void startGameExec();
 
@@ -48,4 +51,7 @@ private:
     engine::Ref<widgets::Widget> allCellTemplate, outCellTemplate, slotCellTemplate;
     std::map<const HistoryActor*, widgets::Widget*> offeredCells;
     bool longPressFired = false;
+    /// Back closes the details of the rewards left, as their OK does, and the question of a paid reward, as its No
+    /// does, before the sortie.
+    PanelBack rewardDetailBack, rewardConfirmBack;
 };
