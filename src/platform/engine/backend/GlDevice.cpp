@@ -68,6 +68,11 @@ constexpr char kPlainFragment[] = R"(
     uniform sampler2D u_texture;
     void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * v_color; })";
 
+/// Flat colour, which samples no picture.
+constexpr char kColourFragment[] = R"(
+    varying vec4 v_color;
+    void main() { gl_FragColor = v_color; })";
+
 constexpr char kMaskFragment[] = R"(
     varying vec4 v_color;
     varying vec2 v_texCoord;
@@ -346,6 +351,7 @@ bool GlDevice::load() {
 GlDevice::GlDevice() {
     liveGeneration = ++generations;
     plainProgram_ = programFor({}, kPlainFragment);
+    colourProgram_ = programFor({}, kColourFragment);
     maskProgram_ = programFor({}, kMaskFragment);
     gl->GenBuffers(1, &vertexBuffer_);
     gl->GenTextures(1, &whiteTexture_);
@@ -417,7 +423,7 @@ void GlDevice::drawTriangles(const Renderer::Command& command, const FrameLayout
     ++draws_;
     const ShaderProgram* custom = maskThreshold_ ? nullptr : command.program.get();
     GLuint program = custom ? programFor(custom->getVertexSource(), custom->getFragmentSource()) : 0;
-    if (program == 0) program = maskThreshold_ ? maskProgram_ : plainProgram_;
+    if (program == 0) program = maskThreshold_ ? maskProgram_ : command.texture ? plainProgram_ : colourProgram_;
     gl->UseProgram(program);
     const float projection[] = {
         2 / layout.world.width, 0, 0, 0, 0, 2 / layout.world.height, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};

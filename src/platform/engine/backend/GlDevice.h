@@ -71,6 +71,7 @@ private:
 
     std::map<std::string, unsigned> programs_;
     unsigned plainProgram_ = 0;
+    unsigned colourProgram_ = 0;
     unsigned maskProgram_ = 0;
     unsigned whiteTexture_ = 0;
     unsigned vertexBuffer_ = 0;
