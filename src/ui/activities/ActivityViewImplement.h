@@ -127,6 +127,8 @@ public:
     void userDraw10Times();
     /// What the next draw, or ten, costs in tickets, gold or both.
     std::string getDrawRequirementString(bool tenDraws);
+    /// Lets Back close the result panel, as its close does.
+    void watchResult(engine::Node* result);
     void showRewardLayer(const RewardItem& prize);
     void showRewardLayer(const std::vector<RewardItem>& prizes);
     /// Opens the exchange shop over the page, its list built afresh.
@@ -408,7 +410,8 @@ private:
     engine::Ref<engine::TouchListener> tipCloser;
     /// Back closes the newest panel that the screen shows over itself, and only it, as the panel's own close or cancel
     /// does; with none of them showing it closes the screen.
-    PanelBack tipBack, creditsDetailBack, exchangeBack, exchangeConfirmBack, discountBuyBack;
+    PanelBack tipBack, creditsDetailBack, exchangeBack, exchangeConfirmBack, discountBuyBack, drawResultBack,
+        drawLogBack;
     /// Replies that draw on the screen; a hidden screen drops them.
     Lifetime lifetime;
     bool scheduledShareTime = false;

@@ -202,11 +202,16 @@ void ActivityViewImplement::onUserDrawBuyGoldConfirm(int event) {
 
 // The result panel
 
+void ActivityViewImplement::watchResult(engine::Node* result) {
+    drawResultBack.watch(find<widgets::Widget>(result, "Panel_1"), [result] { result->setVisible(false); });
+}
+
 void ActivityViewImplement::showRewardLayer(const RewardItem& prize) {
     engine::Node* result = drawResultPanel();
     result->setAnchorPoint(engine::anchor::kCenter);
     engine::Node* panel = require<engine::Node>(result, "Panel_1");
     engine::Node* card = require<engine::Node>(panel, "FileNode_1");
+    watchResult(result);
     card->setVisible(true);
     require<engine::Node>(panel, "node_turn10")->setVisible(false);
     if (!result->isVisible()) {
@@ -231,6 +236,7 @@ void ActivityViewImplement::showRewardLayer(const std::vector<RewardItem>& prize
     engine::Node* panel = require<engine::Node>(result, "Panel_1");
     require<engine::Node>(panel, "FileNode_1")->setVisible(false);
     engine::Node* cards = require<engine::Node>(panel, "node_turn10");
+    watchResult(result);
     cards->setVisible(true);
     const bool reopened = !result->isVisible();
     if (reopened) {
@@ -285,7 +291,9 @@ void ActivityViewImplement::onDrawTickReply(const FormReply& reply) {
 // The draw log
 
 void ActivityViewImplement::getUserDrawLog() {
-    require<engine::Node>(luckyTableNode, "FileNode_ZhuanPan_log")->setVisible(true);
+    engine::Node* log = require<engine::Node>(luckyTableNode, "FileNode_ZhuanPan_log");
+    log->setVisible(true);
+    drawLogBack.watch(find<widgets::Widget>(log, "ListView_5"), [log] { log->setVisible(false); });
     lucky_draw::drawForm(online::apiAddress("/getuserdrawlog"), "getUserDrawLog", luckyTable.drawId)
         .send(lifetime.guard([this](const FormReply& reply) { onUserDrawLogReply(reply); }));
 }
