@@ -58,9 +58,10 @@ TEST_F(GeneralViews, DetailsShowLiveValuesAndKeepTheirTab) {
     play("tap 20 20\nexpect not Text_TeJi_name\ntap you\nexpect ListView_2");
     EXPECT_EQ(current_actor_yv, history->actor(kAren));
 
-    // A popup that the back key leaves behind must not block the next opening.
+    // Back closes the story over the page and only it, then the page; nothing it leaves blocks the next opening.
     look("tap Button_jieshao", "details_story");
-    play("key back\nexpect not Text_name\nhold-cell 3 3\nexpect gj1\nexpect not text_jieshao\nexpect not zcyq01a_1");
+    play("key back\nexpect not text_jieshao\nexpect Text_name\nkey back\nexpect not Text_name");
+    play("hold-cell 3 3\nexpect gj1\nexpect not text_jieshao\nexpect not zcyq01a_1");
     modConst->NEW_WUJIANG_PEIYANG = modConst->OPEN_KMZ = modConst->SHOW_FU_MO = 1;
     qvData->dicGk.find(history->game_scene)->type_tubian = 1;
     look("tap zuo\nexpect zcyq01a_1\nexpect not text Poisoned", "details_mutation");
