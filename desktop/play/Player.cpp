@@ -11,6 +11,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/MainThread.h"
 
 namespace play {
 namespace {
@@ -109,7 +110,15 @@ void Player::rest(int seconds) {
         (processorSeconds() - processorBefore) / elapsed, elapsed);
 }
 
+void Player::settle() {
+    if (runtime_.isHeadless()) return;
+    // An answer may ask again.
+    do engine::MainThread::waitForBackgroundWork();
+    while (engine::MainThread::drain());
+}
+
 void Player::tap(engine::Vec2 pixel, int heldTicks) {
+    settle();
     runtime_.touch(engine::TouchPhase::Began, pixel);
     wait(heldTicks);
     runtime_.touch(engine::TouchPhase::Ended, pixel);
@@ -117,6 +126,7 @@ void Player::tap(engine::Vec2 pixel, int heldTicks) {
 }
 
 void Player::drag(engine::Vec2 from, engine::Vec2 to) {
+    settle();
     runtime_.touch(engine::TouchPhase::Began, from);
     for (int tick = 1; tick <= kDragTicks; ++tick) {
         wait(1);
@@ -128,12 +138,14 @@ void Player::drag(engine::Vec2 from, engine::Vec2 to) {
 }
 
 void Player::press(engine::KeyCode key) {
+    settle();
     runtime_.key(key, true);
     runtime_.key(key, false);
     if (!runtime_.hasQuit()) wait(kTicksAfterInput);
 }
 
 void Player::turnWheel(engine::Vec2 pixel, float notches) {
+    settle();
     runtime_.mouse(engine::MouseEvent::Kind::Move, engine::MouseButton::None, pixel);
     runtime_.mouse(engine::MouseEvent::Kind::Scroll, engine::MouseButton::None, pixel, {0, notches});
     if (!runtime_.hasQuit()) wait(kTicksAfterInput);

@@ -50,6 +50,10 @@ public:
     engine::Runtime& runtime() { return runtime_; }
 
 private:
+    /// In a window, lets the requests under way be answered before an input, as every headless tick does: while one
+    /// is out, the screens take no touch.
+    void settle();
+
     engine::Runtime& runtime_;
     std::filesystem::path folder_;
     int patience_ = kDefaultPatience;

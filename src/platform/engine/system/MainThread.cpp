@@ -103,9 +103,11 @@ void MainThread::runInBackground(Job work, Job done) {
     dispatcher().start(std::move(work), std::move(done));
 }
 
-void MainThread::drain() {
-    for (const auto& [ticket, job] : dispatcher().takeReady())
+bool MainThread::drain() {
+    const std::map<uint64_t, Job> ready = dispatcher().takeReady();
+    for (const auto& [ticket, job] : ready)
         if (job) job();
+    return !ready.empty();
 }
 
 void MainThread::waitForBackgroundWork() {

@@ -15,8 +15,9 @@ public:
     /// Runs `work` on a pool thread, then `done` on the main thread.
     static void runInBackground(Job work, Job done);
 
-    /// Runs the jobs that are ready, in the order they were asked for. The main loop calls it once a tick.
-    static void drain();
+    /// Runs the jobs that are ready, in the order they were asked for, and tells whether there were any. The main loop
+    /// calls it once a tick.
+    static bool drain();
 
     /// Blocks until no request or task is under way, which makes a headless run repeatable.
     static void waitForBackgroundWork();
