@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <memory>
 
@@ -7,19 +8,31 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/backend/ShownFrame.h"
 #include "platform/engine/backend/Window.h"
+#include "scenes/RichLabelController.h"
 #include "state/GameModes.h"
 #include "state/History.h"
 
 namespace {
 
-/// A battle in the rain, drawn in a window of the software renderer, each frame only where it changed, as a player's
-/// window draws it: a tick, the finding of what changed and the drawing of that, then a read of the window's picture,
-/// which waits for the drawing to end. Real time, as the renderer draws on threads of its own.
+/// The processor's time that the whole process took so far, its renderer's threads too.
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+/// A battle in the rain, or in the heavy rain, drawn in a window of the software renderer, each frame only where it
+/// changed, as a player's window draws it: a tick, the finding of what changed and the drawing of that, then a read of
+/// the window's picture, which waits for the drawing to end. Real time, as the renderer draws on threads of its own;
+/// the share of a core that the process would take at the game's pace counts those threads too.
 void RainInAWindow(benchmark::State& state) {
     bench::Game& game = bench::Game::get();
     game.openBattle();
+    // A talk that the story began in a run before would hold the battle, and its weather with it.
+    RichLabelController::getInstance()->hide();
     modConst->SHOW_WEATHER_EFFECT = 1;
-    history->air = Weather::Rain;
+    history->air = static_cast<int16_t>(state.range(0));
     // The weather is built, and its drops fill the sky.
     game.step(120);
 
@@ -34,6 +47,7 @@ void RainInAWindow(benchmark::State& state) {
     };
     engine::ShownFrame shown;
     double painted = 0;
+    const double processorBefore = processorSeconds();
     for (auto _ : state) {
         game.step();
         const engine::Renderer& record = director.getLastFrame();
@@ -44,10 +58,18 @@ void RainInAWindow(benchmark::State& state) {
         shown.remember(record, layout());
         benchmark::DoNotOptimize(window->captureShown(layout()));
     }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["cores_at_pace"] =
+        (processorSeconds() - processorBefore) / frames * engine::Director::kTicksPerSecond;
     // Screens' worth of pixels that a frame painted, once for each layer over them: not a figure of speed.
-    state.counters["screens_painted"] =
-        painted / static_cast<double>(state.iterations()) / (frame.width * frame.height);
+    state.counters["screens_painted"] = painted / frames / (frame.width * frame.height);
 }
-BENCHMARK(RainInAWindow)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(300);
+BENCHMARK(RainInAWindow)
+    ->ArgName("weather")
+    ->Arg(Weather::Rain)
+    ->Arg(Weather::HeavyRain)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(300);
 
 }  // namespace

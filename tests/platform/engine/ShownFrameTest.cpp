@@ -285,6 +285,47 @@ TEST_F(WindowFrames, ASmallChangeIsDrawnOnlyWhereItShowsAndTheWindowKeepsTheRest
     EXPECT_EQ(differingFromAWholeFrame(), 0);
 }
 
+TEST_F(WindowFrames, AFrameThatStartsClearHidesWhatLiesBeneathOnceItIsPaintedOverWhole) {
+    Sprite* backdrop = Sprite::createWithTexture(Texture::createWithImage(Image(8, 8, kBlue)));
+    backdrop->setScale(100.0f / 8);
+    backdrop->setPosition({50, 50});
+    scene->addChild(backdrop);
+    // As the frame of a hand-drawn screen: clear when the window first shows it, then painted.
+    Image frame(50, 50);
+    Texture* pixels = Texture::createWithPixels(frame.pixels.data(), frame.width, frame.height);
+    Sprite* ground = Sprite::createWithTexture(pixels);
+    ground->setScale(2);
+    ground->setPosition({50, 50});
+    scene->addChild(ground);
+    ASSERT_TRUE(runtime.capture());
+    runtime.step();
+    EXPECT_FALSE(pixels->isOpaque());
+
+    const auto paint = [&](int x, int y, Color4B color) {
+        frame.set(x, y, color);
+        pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+        runtime.step();
+    };
+    frame = Image(50, 50, kGreen);
+    frame.set(10, 10, Color4B());
+    pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+    runtime.step();
+    EXPECT_FALSE(pixels->isOpaque());
+    paint(10, 10, kRed);
+    EXPECT_TRUE(pixels->isOpaque());
+
+    // A change of a pixel paints only the frame there, in the cell of the window's pixels that holds its four, and
+    // not the backdrop beneath it too.
+    const double painted = runtime.getPixelsPainted();
+    paint(30, 30, kYellow);
+    EXPECT_EQ(runtime.getPixelsPainted() - painted, 8 * 8);
+    paint(20, 20, Color4B(0, 0, 0, 100));
+    EXPECT_FALSE(pixels->isOpaque());
+    paint(20, 20, kGreen);
+    EXPECT_TRUE(pixels->isOpaque());
+    EXPECT_EQ(differingFromAWholeFrame(), 0);
+}
+
 TEST_F(WindowFrames, AChangeBeyondTheWorldsEdgesDrawsNothing) {
     LayerColor* drop = LayerColor::create(kWhite, 4, 4);
     drop->setPosition({30, 120});

@@ -76,6 +76,13 @@ std::optional<Size> encodedSize(std::string_view bytes) {
     return jpegSize(bytes);
 }
 
+/// The pixels that are not opaque.
+int64_t clearIn(const Image& image) {
+    int64_t clear = 0;
+    for (size_t alpha = 3; alpha < image.pixels.size(); alpha += sizeof(Color4B)) clear += image.pixels[alpha] != 255;
+    return clear;
+}
+
 }  // namespace
 
 Texture::~Texture() {
@@ -124,8 +131,11 @@ void Texture::updatePixels(const void* rgba, int width, int height, int rowPixel
     // The same pixels again neither count as a change nor are uploaded again; of new ones, only the box around them
     // is uploaded and shown again.
     int left = image_.width, right = -1, top = image_.height, bottom = -1;
-    // A picture opaque throughout stays so while what changes in it is opaque, as a frame of the hand-drawn screens.
-    bool changesOpaque = !resized;
+    // The picture is opaque once no pixel of it is clear, as a frame of the hand-drawn screens once it is painted
+    // over whole: the clear ones are counted, and each change counts those that it clears or fills.
+    if (resized) clearPixels_ = rgba ? 0 : static_cast<int64_t>(image_.width) * image_.height;
+    if (!clearPixels_) clearPixels_ = clearIn(image_);
+    int64_t& clear = *clearPixels_;
     if (rgba && !image_.pixels.empty()) {
         using Pixel = uint32_t;
         static_assert(sizeof(Pixel) == sizeof(Color4B));
@@ -147,7 +157,10 @@ void Texture::updatePixels(const void* rgba, int width, int height, int rowPixel
             int first = fromX, last = toX - 1;
             while (first < toX && !differs(first)) ++first;
             while (last > first && !differs(last)) --last;
-            for (int x = first; changesOpaque && x <= last; ++x) changesOpaque = source[x * sizeof(Pixel) + 3] == 255;
+            for (int x = first; x <= last; ++x) {
+                const size_t alpha = (x - fromX) * sizeof(Pixel) + 3;
+                clear += (source[alpha] != 255) - (!resized && target[alpha] != 255);
+            }
             left = std::min(left, first);
             right = std::max(right, last);
             top = std::min(top, y);
@@ -156,7 +169,7 @@ void Texture::updatePixels(const void* rgba, int width, int height, int rowPixel
         }
     }
     if (!resized && bottom < 0) return;
-    opaque_ = opaque_ && changesOpaque;
+    opaque_ = clear == 0 && !image_.pixels.empty();
     const Rect whole(0, 0, image_.width, image_.height);
     const Rect changed = resized ? whole : Rect(left, top, right + 1 - left, bottom + 1 - top);
     if (resized) stale_ = true;

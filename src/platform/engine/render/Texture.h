@@ -45,8 +45,7 @@ public:
     /// that changed its size or is painted changed whole.
     const Rect& getShownChange() const { return shownChange_; }
     void takeShownChange() { shownChange_ = {}; }
-    /// Whether every pixel was opaque when the device last took the whole picture, and every one that changed since
-    /// is opaque.
+    /// Whether every pixel is opaque: known once the device has taken the picture, or once its pixels were copied.
     bool isOpaque() const { return opaque_; }
     /// Linear filtering (the default) or hard pixels.
     void setSmooth(bool smooth) { smooth_ = smooth; }
@@ -67,6 +66,7 @@ private:
     std::optional<Pending> pending_;
     bool smooth_ = true;
     bool opaque_ = false;
+    std::optional<int64_t> clearPixels_;  ///< Of `image_`, once counted.
     bool stale_ = true;  ///< The device uploads the whole picture.
     Rect unsent_;        ///< Else this part of it.
     Rect shownChange_;
