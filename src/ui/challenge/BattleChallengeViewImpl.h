@@ -123,8 +123,8 @@ public:
     std::map<const HistoryActor*, ui::Object*> outButtonMap, allItemMap;
     Json::Value difficultRecords;
     /// Back closes the drop-down of the difficulties, the filter layer, as its Cancel does, the details of the rewards
-    /// left and the help of a story stage, each alone, before the screen.
-    PanelBack difficultyBack, filterBack, rewardDetailBack, storyHelpBack;
+    /// left, the help of a story stage and the sweep, each alone, before the screen.
+    PanelBack difficultyBack, filterBack, rewardDetailBack, storyHelpBack, sweepBack;
 
     // The latest reward counts.
     std::optional<StageStartInfo> rewardCountMessage;

@@ -40,6 +40,7 @@ int heldCount(int item) {
 
 void BattleChallengeViewImpl::initSweepLayer() {
     bindSilentClick(part("n51/mask"), [this] { mainView()->setPage("c7", 0); });
+    sweepBack.watchPages(mainView(), mainView()->getController("c7"), 0);
 }
 
 bool BattleChallengeViewImpl::checkStageCanSweep() const {
