@@ -67,8 +67,8 @@ private:
     bool smooth_ = true;
     bool opaque_ = false;
     std::optional<int64_t> clearPixels_;  ///< Of `image_`, once counted.
-    bool stale_ = true;  ///< The device uploads the whole picture.
-    Rect unsent_;        ///< Else this part of it.
+    bool stale_ = true;                   ///< The device uploads the whole picture.
+    Rect unsent_;                         ///< Else this part of it.
     Rect shownChange_;
     unsigned revision_ = 0;
     unsigned deviceName_ = 0;
