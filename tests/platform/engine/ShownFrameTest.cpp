@@ -326,6 +326,47 @@ TEST_F(WindowFrames, AFrameThatStartsClearHidesWhatLiesBeneathOnceItIsPaintedOve
     EXPECT_EQ(differingFromAWholeFrame(), 0);
 }
 
+TEST_F(WindowFrames, AGloomOverAFrameIsDrawnAsADarkerFrameWhereNothingBeneathItForbids) {
+    Image frame(50, 50, kGreen);
+    Texture* pixels = Texture::createWithPixels(frame.pixels.data(), frame.width, frame.height);
+    Sprite* ground = Sprite::createWithTexture(pixels);
+    ground->setScale(2);
+    ground->setPosition({50, 50});
+    scene->addChild(ground);
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 70), 100, 100));
+    const auto paint = [&](int x, int y, Color4B color) {
+        frame.set(x, y, color);
+        pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+        runtime.step();
+    };
+    // What the window shows at a pixel of the frame: its green, of which the gloom keeps 185 parts in 255.
+    const auto greenAt = [&](int x, int y) {
+        const std::optional<Image> kept = runtime.captureShown();
+        return kept ? kept->at(x, y).g : -1;
+    };
+    ASSERT_TRUE(runtime.capture());
+    runtime.step();
+    paint(5, 5, kBlue);
+
+    // A change of a pixel paints the frame in its cell, and not the gloom over it too.
+    const double painted = runtime.getPixelsPainted();
+    paint(30, 30, kYellow);
+    EXPECT_EQ(runtime.getPixelsPainted() - painted, 8 * 8);
+    EXPECT_NEAR(greenAt(100, 100), 185, 1);
+    EXPECT_NEAR(greenAt(61, 61), 185, 1);
+
+    // Under a picture that multiplies what is beneath it, the gloom is laid as it is.
+    LayerColor* dusk = LayerColor::create(Color4B(128, 128, 128, 255), 10, 10);
+    dusk->setBlendMode(BlendMode::Multiply);
+    dusk->setPosition({20, 20});
+    ground->addChild(dusk);
+    runtime.step();
+    paint(30, 30, kGreen);
+    EXPECT_NEAR(greenAt(100, 100), 128 * 185 / 255, 2);
+    EXPECT_NEAR(greenAt(10, 10), 185, 1);
+    EXPECT_EQ(differingFromAWholeFrame(), 0);
+}
+
 TEST_F(WindowFrames, AChangeBeyondTheWorldsEdgesDrawsNothing) {
     LayerColor* drop = LayerColor::create(kWhite, 4, 4);
     drop->setPosition({30, 120});

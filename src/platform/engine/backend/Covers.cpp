@@ -50,4 +50,28 @@ void addCovers(const Renderer::Command& command, const Vertex* first, const Rect
     }
 }
 
+void addShades(const Renderer::Command& command, const Vertex* first, const Rect& scissor, std::vector<Shade>& into) {
+    if (command.program || command.texture || command.blend != BlendMode::Normal || command.vertexCount % 6 != 0)
+        return;
+    // Only a command that does nothing else: where it is left out, all of it is.
+    const size_t before = into.size();
+    for (const Vertex* quad = first; quad + 6 <= first + command.vertexCount; quad += 6) {
+        const Color4B color = quad->color;
+        const Rect box = boxAround(quad, 6);
+        if (color.r != 0 || color.g != 0 || color.b != 0 || color.a == 255 ||
+            std::any_of(quad, quad + 6, [&](const Vertex& vertex) { return vertex.color != color; }) ||
+            box.size.width <= 0 || box.size.height <= 0 || !fillsBox(quad, box))
+            return into.resize(before);
+        into.push_back({box.intersection(scissor), 1 - color.a / 255.0f});
+    }
+}
+
+bool takesShade(const Renderer::Command& command) {
+    using Kind = Renderer::Command::Kind;
+    if (command.kind == Kind::PushScissor || command.kind == Kind::PopScissor) return true;
+    return command.kind == Kind::Triangles && !command.program &&
+           (command.blend == BlendMode::Normal || command.blend == BlendMode::Additive ||
+            command.blend == BlendMode::Opaque);
+}
+
 }  // namespace engine

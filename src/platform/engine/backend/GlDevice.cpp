@@ -333,6 +333,71 @@ double paintedPixels(const Vertex* triangle, const Rect& scissor, const FrameLay
     return area * scale;
 }
 
+/// Boxes that never overlap, by the squares of a coarse grid over the world that they reach: a small triangle is cut
+/// only against the boxes near it, rather than against each of the hundreds that the drops of a rain make.
+class BoxIndex {
+public:
+    BoxIndex(const std::vector<Rect>& boxes, const Size& world)
+        : boxes_(boxes), columns_(squares(world.width)), rows_(squares(world.height)), seen_(boxes.size()) {
+        if (boxes.size() <= kFewBoxes) return;
+        squares_.resize(static_cast<size_t>(columns_) * rows_);
+        for (uint32_t box = 0; box < boxes.size(); ++box)
+            forSquares(boxes[box], [&](std::vector<uint32_t>& square) { square.push_back(box); });
+    }
+
+    /// Whether the boxes that `near` gave for the triangle hold the whole of its bounds between them.
+    bool holds(const Vertex* triangle) const {
+        const Rect bounds = boxAround(triangle, 3);
+        double held = 0;
+        for (const uint32_t box : near_) {
+            const Rect part = boxes_[box].intersection(bounds);
+            held += static_cast<double>(std::max(part.size.width, 0.0f)) * std::max(part.size.height, 0.0f);
+        }
+        const double area = static_cast<double>(bounds.size.width) * bounds.size.height;
+        return area > 0 && held >= area * (1 - 1e-4);
+    }
+
+    /// The boxes that the triangle's bounds reach, in their order.
+    const std::vector<uint32_t>& near(const Vertex* triangle) {
+        near_.clear();
+        if (squares_.empty()) {
+            for (uint32_t box = 0; box < boxes_.size(); ++box) near_.push_back(box);
+            return near_;
+        }
+        ++stamp_;
+        forSquares(boxAround(triangle, 3), [&](const std::vector<uint32_t>& square) {
+            for (const uint32_t box : square) {
+                if (std::exchange(seen_[box], stamp_) != stamp_) near_.push_back(box);
+            }
+        });
+        std::sort(near_.begin(), near_.end());
+        return near_;
+    }
+
+private:
+    static constexpr size_t kFewBoxes = 8;
+    static constexpr float kSquare = 32;
+
+    static int squares(float length) { return std::max(static_cast<int>(std::ceil(length / kSquare)), 1); }
+
+    template <class Visit>
+    void forSquares(const Rect& rect, Visit visit) {
+        const auto clamp = [](float at, int count) {
+            return std::clamp(static_cast<int>(std::floor(at / kSquare)), 0, count - 1);
+        };
+        const int x0 = clamp(rect.minX(), columns_), x1 = clamp(rect.maxX(), columns_);
+        const int y0 = clamp(rect.minY(), rows_), y1 = clamp(rect.maxY(), rows_);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) visit(squares_[static_cast<size_t>(y) * columns_ + x]);
+    }
+
+    const std::vector<Rect>& boxes_;
+    int columns_, rows_;
+    std::vector<std::vector<uint32_t>> squares_;
+    std::vector<uint32_t> seen_, near_;
+    uint32_t stamp_ = 0;
+};
+
 GLuint stencilBitsUpTo(int depth) {
     return (1u << std::min(depth, kStencilBits)) - 1;
 }
@@ -549,26 +614,39 @@ void GlDevice::cutTo(const Renderer& record, const std::vector<Rect>& boxes, con
     // In each box, the last command that paints it over whole, as the frame of the hand-drawn screens paints over
     // their backdrop: what comes before it there is hidden, and is not drawn.
     std::vector<size_t> hidden(boxes.size(), 0);
+    // And the commands that shade it evenly, as a gloom over a battle, while all before them may be shaded as well
+    // by darkening their colours: there they are not drawn, which spares the renderer a layer over the whole box.
+    std::vector<std::vector<std::pair<size_t, float>>> shaded(boxes.size());
     std::vector<Rect> scissors{Rect({}, layout.world)}, covers;
+    std::vector<Shade> shades;
+    bool shadeable = true;
     int stencils = 0;
+    const auto within = [](const Rect& place, const Rect& cover) {
+        return cover.minX() <= place.minX() && cover.minY() <= place.minY() && place.maxX() <= cover.maxX() &&
+               place.maxY() <= cover.maxY();
+    };
     for (size_t i = 0; i < commands.size(); ++i) {
         const Renderer::Command& command = commands[i];
         if (command.kind == Kind::PushScissor) scissors.push_back(scissors.back().intersection(command.scissor));
         if (command.kind == Kind::PopScissor && scissors.size() > 1) scissors.pop_back();
         if (command.kind == Kind::BeginStencil) ++stencils;
         if (command.kind == Kind::EndStencil) stencils = std::max(stencils - 1, 0);
+        const bool shadeableBefore = std::exchange(shadeable, shadeable && takesShade(command));
         if (command.kind != Kind::Triangles || stencils > 0 ||
             static_cast<size_t>(command.firstVertex) + command.vertexCount > vertices.size())
             continue;
         covers.clear();
         addCovers(command, &vertices[command.firstVertex], scissors.back(), covers);
         for (size_t box = 0; box < boxes.size() && !covers.empty(); ++box) {
-            const Rect& place = boxes[box];
-            if (std::any_of(covers.begin(), covers.end(), [&](const Rect& cover) {
-                    return cover.minX() <= place.minX() && cover.minY() <= place.minY() &&
-                           place.maxX() <= cover.maxX() && place.maxY() <= cover.maxY();
-                }))
+            if (std::any_of(covers.begin(), covers.end(), [&](const Rect& cover) { return within(boxes[box], cover); }))
                 hidden[box] = i + 1;
+        }
+        shades.clear();
+        if (shadeableBefore) addShades(command, &vertices[command.firstVertex], scissors.back(), shades);
+        for (size_t box = 0; box < boxes.size() && !shades.empty(); ++box) {
+            const auto shade = std::find_if(shades.begin(), shades.end(),
+                                            [&](const Shade& shade) { return within(boxes[box], shade.place); });
+            if (shade != shades.end()) shaded[box].emplace_back(i, shade->keeps);
         }
     }
 
@@ -587,15 +665,48 @@ void GlDevice::cutTo(const Renderer& record, const std::vector<Rect>& boxes, con
         cutVertices_.insert(cutVertices_.end(), {bottomLeft, bottomRight, topRight, bottomLeft, topRight, topLeft});
     }
     ground.vertexCount = static_cast<int>(cutVertices_.size());
+    BoxIndex index(boxes, layout.world);
+    // What a box keeps of the colours of the command at hand, under the shades after it there; below 0 for a shade
+    // that is not drawn there.
+    std::vector<float> keeps(boxes.size());
     for (size_t i = 0; i < commands.size(); ++i) {
         const Renderer::Command& command = commands[i];
         Renderer::Command& part = cutCommands_.emplace_back(command);
         if (command.kind != Kind::Triangles) continue;
+        for (size_t box = 0; box < boxes.size(); ++box) {
+            keeps[box] = 1;
+            for (const auto& [shade, keep] : shaded[box]) {
+                if (shade == i) keeps[box] = -1;
+                if (shade > i) keeps[box] *= keep;
+            }
+        }
         part.firstVertex = static_cast<int>(cutVertices_.size());
         const size_t end = std::min<size_t>(command.firstVertex + command.vertexCount, vertices.size());
         for (size_t corner = command.firstVertex; corner + 3 <= end; corner += 3) {
-            for (size_t box = 0; box < boxes.size(); ++box) {
-                if (i + 1 >= hidden[box]) cut(&vertices[corner], boxes[box], cutVertices_);
+            const std::vector<uint32_t>& near = index.near(&vertices[corner]);
+            // A triangle that lies within boxes that all draw it alike, as a drop of rain within the cells that its
+            // fall reached, is drawn once whole, rather than cut into the pieces that each box holds.
+            const uint32_t alike = near.empty() ? 0 : near.front();
+            const bool whole =
+                index.holds(&vertices[corner]) && std::all_of(near.begin(), near.end(), [&](uint32_t box) {
+                    return (i + 1 < hidden[box]) == (i + 1 < hidden[alike]) && keeps[box] == keeps[alike];
+                });
+            for (const uint32_t box : near) {
+                if (i + 1 < hidden[box] || keeps[box] < 0) continue;
+                const size_t from = cutVertices_.size();
+                if (whole && box != alike) continue;
+                if (whole)
+                    cutVertices_.insert(cutVertices_.end(), &vertices[corner], &vertices[corner] + 3);
+                else
+                    cut(&vertices[corner], boxes[box], cutVertices_);
+                if (keeps[box] == 1) continue;
+                const auto darken = [keep = keeps[box]](uint8_t channel) {
+                    return static_cast<uint8_t>(std::lround(channel * keep));
+                };
+                for (size_t at = from; at < cutVertices_.size(); ++at) {
+                    Color4B& color = cutVertices_[at].color;
+                    color = Color4B(darken(color.r), darken(color.g), darken(color.b), color.a);
+                }
             }
         }
         part.vertexCount = static_cast<int>(cutVertices_.size()) - part.firstVertex;
