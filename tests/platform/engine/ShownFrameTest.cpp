@@ -193,6 +193,16 @@ protected:
     Director& director = *Director::getInstance();
     Scene* scene = nullptr;
 
+    /// A picture of 50 by 50 pixels over the whole world, as the frame of a hand-drawn screen.
+    Sprite* addGround(const Image& frame) {
+        Sprite* ground =
+            Sprite::createWithTexture(Texture::createWithPixels(frame.pixels.data(), frame.width, frame.height));
+        ground->setScale(2);
+        ground->setPosition({50, 50});
+        scene->addChild(ground);
+        return ground;
+    }
+
     /// How many bytes of the window's own picture differ from what the last frame draws whole; -1 without either.
     int differingFromAWholeFrame() {
         const std::optional<Image> kept = runtime.captureShown(), fresh = runtime.capture();
@@ -292,11 +302,7 @@ TEST_F(WindowFrames, AFrameThatStartsClearHidesWhatLiesBeneathOnceItIsPaintedOve
     scene->addChild(backdrop);
     // As the frame of a hand-drawn screen: clear when the window first shows it, then painted.
     Image frame(50, 50);
-    Texture* pixels = Texture::createWithPixels(frame.pixels.data(), frame.width, frame.height);
-    Sprite* ground = Sprite::createWithTexture(pixels);
-    ground->setScale(2);
-    ground->setPosition({50, 50});
-    scene->addChild(ground);
+    Texture* pixels = addGround(frame)->getTexture();
     ASSERT_TRUE(runtime.capture());
     runtime.step();
     EXPECT_FALSE(pixels->isOpaque());
@@ -328,11 +334,8 @@ TEST_F(WindowFrames, AFrameThatStartsClearHidesWhatLiesBeneathOnceItIsPaintedOve
 
 TEST_F(WindowFrames, AGloomOverAFrameIsDrawnAsADarkerFrameWhereNothingBeneathItForbids) {
     Image frame(50, 50, kGreen);
-    Texture* pixels = Texture::createWithPixels(frame.pixels.data(), frame.width, frame.height);
-    Sprite* ground = Sprite::createWithTexture(pixels);
-    ground->setScale(2);
-    ground->setPosition({50, 50});
-    scene->addChild(ground);
+    Sprite* ground = addGround(frame);
+    Texture* pixels = ground->getTexture();
     scene->addChild(LayerColor::create(Color4B(0, 0, 0, 70), 100, 100));
     const auto paint = [&](int x, int y, Color4B color) {
         frame.set(x, y, color);
@@ -410,11 +413,7 @@ TEST_F(WindowFrames, ARainIsDrawnOnlyAroundItsDropsAndTheWindowKeepsTheRest) {
     backdrop->setPosition({50, 50});
     scene->addChild(backdrop);
     Image frame(50, 50, kGreen);
-    Texture* pixels = Texture::createWithPixels(frame.pixels.data(), frame.width, frame.height);
-    Sprite* ground = Sprite::createWithTexture(pixels);
-    ground->setScale(2);
-    ground->setPosition({50, 50});
-    scene->addChild(ground);
+    Texture* pixels = addGround(frame)->getTexture();
     const auto stepWithTheGroundAlive = [&](int ticks) {
         for (int tick = 0; tick < ticks; ++tick) {
             frame.set(tick % 50, 20, tick % 2 ? kGreen : kYellow);
