@@ -50,7 +50,7 @@ std::atomic<ChessApplication*> instance = nullptr;
 void setDesignResolution() {
     Director* director = Director::getInstance();
     ChessViewTool* view = ChessViewTool::getInstance();
-    view->computeFullSize(director->getFrameSize().width, director->getFrameSize().height);
+    view->computeFullSize(director->getLayoutFrameSize().width, director->getLayoutFrameSize().height);
     const auto policy = view->isPAD() ? engine::ResolutionPolicy::FixedHeight : engine::ResolutionPolicy::ShowAll;
     director->setDesignResolutionSize(view->getFullSize().width, view->getFullSize().height, policy);
 }

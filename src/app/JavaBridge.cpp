@@ -109,7 +109,7 @@ void gameExit() {
 }
 
 bool isiPhoneX() {
-    const engine::Size frame = engine::Director::getInstance()->getFrameSize();
+    const engine::Size frame = engine::Director::getInstance()->getLayoutFrameSize();
     return frame.width >= 800 || frame.width / frame.height > 2;
 }
 

@@ -33,7 +33,7 @@ DSizeF configuredDesignSize() {
     return sizeOf(DESIGN_SCREEN_SIZE_X, DESIGN_SCREEN_SIZE_Y);
 }
 DSizeF frameSize() {
-    return Director::getInstance()->getFrameSize();
+    return Director::getInstance()->getLayoutFrameSize();
 }
 
 bool inBattle() {

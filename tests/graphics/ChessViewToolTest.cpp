@@ -47,6 +47,29 @@ TEST_F(ChessViewToolTest, TheScreenTakesTheShapeOfTheFrame) {
     }
 }
 
+// A window dragged to another shape shows the world within borders: the screens that open since, as a loaded camp's
+// or a battle's, are laid out for the window as the game was given it, not for a screen that nothing is drawn for.
+TEST_F(ChessViewToolTest, AWindowDraggedToAnotherShapeKeepsTheLayoutOfTheScreensStillToOpen) {
+    director.setFrameSize({1350, 600});
+    view.setScreenDefaultSize();
+    const engine::Size world = director.getWinSize();
+    EXPECT_NEAR(world.height, 400, 0.01);
+
+    director.resizeFrame({1024, 768});
+    view.setScreenDefaultSize();
+    EXPECT_NEAR(director.getWinSize().width, world.width, 0.01);
+    EXPECT_NEAR(director.getWinSize().height, world.height, 0.01);
+    EXPECT_EQ(director.getResolutionPolicy(), ResolutionPolicy::ShowAll);
+    const engine::Rect shown = director.getViewport();
+    EXPECT_EQ(shown.size.width, 1024);
+    EXPECT_EQ(shown.size.height, 455);
+    EXPECT_EQ(shown.origin.y, 156);
+
+    state.game_state = GameState::Battle;
+    view.setScreenFullSize();
+    EXPECT_NEAR(director.getWinSize().width / director.getWinSize().height, 1350.0 / 600, 0.01);
+}
+
 TEST_F(ChessViewToolTest, MarginsSurroundTheDesignOrTheMap) {
     director.setFrameSize({800, 600});
     state.setting_flag9 = 1;

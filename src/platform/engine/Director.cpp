@@ -64,7 +64,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     policy_ = policy;
     // Fixed now: screens are laid out for it, so a window that is resized later gets borders.
     if (policy == ResolutionPolicy::FixedHeight)
-        designSize_.width = std::ceil(height * frameSize_.width / frameSize_.height);
+        designSize_.width = std::ceil(height * layoutFrameSize_.width / layoutFrameSize_.height);
 }
 
 Size Director::getDesignResolutionSize() const {
@@ -72,6 +72,11 @@ Size Director::getDesignResolutionSize() const {
 }
 
 void Director::setFrameSize(Size pixels) {
+    if (pixels.isEmpty()) return;
+    frameSize_ = layoutFrameSize_ = pixels;
+}
+
+void Director::resizeFrame(Size pixels) {
     if (!pixels.isEmpty()) frameSize_ = pixels;
 }
 

@@ -43,7 +43,14 @@ public:
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
     /// The window or screenshot, in pixels.
     Size getFrameSize() const { return frameSize_; }
+    /// The frame that the screens are laid out for: the window as the game was given it, whatever size the player
+    /// has dragged it to since.
+    Size getLayoutFrameSize() const { return layoutFrameSize_; }
+    /// The frame, and the frame that the screens are laid out for.
     void setFrameSize(Size pixels);
+    /// A window dragged to another size keeps the layout of its screens, the ones still to open too, and shows the
+    /// world within borders.
+    void resizeFrame(Size pixels);
     /// Where the world lies in the frame. Frame pixels count from the top left.
     Rect getViewport() const;
     Vec2 worldToFrame(Vec2 worldPoint) const;
@@ -85,6 +92,7 @@ private:
     Ref<Scene> running_;
     std::unique_ptr<Renderer> renderer_;
     Size frameSize_{1280, 800};
+    Size layoutFrameSize_ = frameSize_;
     Size designSize_;
     ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
     Ref<Label> stats_;

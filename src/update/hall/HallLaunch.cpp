@@ -334,7 +334,7 @@ void GameHallLayer::startGame(const std::string& name) {
 
     engine::Director* director = engine::Director::getInstance();
     ChessViewTool* view = ChessViewTool::getInstance();
-    view->computeFullSize(director->getFrameSize().width, director->getFrameSize().height);
+    view->computeFullSize(director->getLayoutFrameSize().width, director->getLayoutFrameSize().height);
     director->setDesignResolutionSize(view->getFullSize().width, view->getFullSize().height,
                                       engine::ResolutionPolicy::ShowAll);
 

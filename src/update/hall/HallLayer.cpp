@@ -77,7 +77,7 @@ std::pair<int, int> GameHallLayer::designSizeFor(float frameWidth, float frameHe
 
 void GameHallLayer::setGLView() {
     Director* director = Director::getInstance();
-    const engine::Size frame = director->getFrameSize();
+    const engine::Size frame = director->getLayoutFrameSize();
     engine::log::debug("FrameSize() = {:f}, {:f}", frame.width, frame.height);
     std::tie(_designWidth, _designHeight) = designSizeFor(frame.width, frame.height);
     director->setDesignResolutionSize(static_cast<float>(_designWidth), static_cast<float>(_designHeight),

@@ -281,7 +281,7 @@ void Window::deliver(const SDL_Event& event, Runtime& runtime) {
 void Window::deliverWindowEvent(const SDL_Event& event, Runtime& runtime) {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            return Director::getInstance()->setFrameSize({event.window.data1, event.window.data2});
+            return Director::getInstance()->resizeFrame({event.window.data1, event.window.data2});
         case SDL_WINDOWEVENT_EXPOSED: return runtime.windowExposed();
         case SDL_WINDOWEVENT_MINIMIZED: return runtime.enterBackground();
         case SDL_WINDOWEVENT_MAXIMIZED:

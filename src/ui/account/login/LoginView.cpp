@@ -86,7 +86,7 @@ void LoginView::hideParts(std::initializer_list<const char*> names) {
 void LoginView::initFromCsb() {
     loadRoot("GameHall/DengLu.csb");
     hideParts({"tips", "errorMessage"});
-    const engine::Size frame = engine::Director::getInstance()->getFrameSize();
+    const engine::Size frame = engine::Director::getInstance()->getLayoutFrameSize();
     const float ratio = frame.width / frame.height;
     if (ratio < kTabletRatio) part("Image_2")->setPicture("bg_datingdl_ipad.jpg");
     if (ratio > kLongPhoneRatio && ratio < kLongestPhoneRatio) part("Image_2")->setPicture("bg_datingdl_iphonex.jpg");

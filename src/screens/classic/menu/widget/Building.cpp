@@ -25,7 +25,7 @@ std::string shared(const std::string& file) {
 float leftEdge() {
     const engine::Director* director = engine::Director::getInstance();
     const ChessViewTool* tool = ChessViewTool::getInstance();
-    const float content = history->setting_flag9 == 1 ? director->getFrameSize().width
+    const float content = history->setting_flag9 == 1 ? director->getLayoutFrameSize().width
                                                       : tool->getScreenSize().width * tool->getFullScreenScale().width;
     return (director->getWinSize().width - content) / 2;
 }
