@@ -1,9 +1,11 @@
 #include "graphics/DBufferGraphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "graphics/ChessViewTool.h"
@@ -57,7 +59,7 @@ void DBufferGraphics::Boxes::add(const Edges& area) {
 void DBufferGraphics::touch(const Edges& area) {
     if (area.isEmpty()) return;
     for (Laid& picture : laid) picture.drawnSince.add(area);
-    posted = posted.unite(area);
+    posted.add(area);
     pixelsDrawn += static_cast<std::uint64_t>(area.right - area.left) * (area.bottom - area.top);
 }
 
@@ -108,12 +110,16 @@ void DBufferGraphics::postScreen() {
     paintingFrame = false;
     const Edges screen = screenEdges();
     // Of a screen that kept its size, only what was written may have changed.
-    std::optional<engine::Rect> written;
-    if (std::exchange(postedScreen, screen) == screen)
-        written = engine::Rect(posted.left, posted.top, posted.right - posted.left, posted.bottom - posted.top);
-    if (posted.isEmpty() && written) written = engine::Rect();
+    if (std::exchange(postedScreen, screen) != screen) {
+        posted = {};
+        return texture->updatePixelsLater(pixels.data(), screen.right, screen.bottom);
+    }
+    std::array<engine::Rect, Boxes::kMost> written;
+    std::size_t count = 0;
+    for (const Edges& box : posted.all())
+        written[count++] = engine::Rect(box.left, box.top, box.right - box.left, box.bottom - box.top);
     posted = {};
-    texture->updatePixelsLater(pixels.data(), screen.right, screen.bottom, written);
+    texture->updatePixelsLater(pixels.data(), screen.right, screen.bottom, std::span(written.data(), count));
 }
 
 void DBufferGraphics::resetBuffer() {

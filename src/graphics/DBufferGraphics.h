@@ -237,8 +237,9 @@ private:
     bool paintingFrame = false;
     std::array<Laid, kLaidKept> laid;
     int nextLaid = 0;
-    /// Written since the last postScreen, on a screen of these edges.
-    Edges posted;
+    /// Written since the last postScreen, on a screen of these edges: a few places apart, as figures and texts far
+    /// from each other, so that the texture compares those alone.
+    Boxes posted;
     Edges postedScreen;
     std::uint64_t pixelsDrawn = 0;
 };

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cstdlib>
+#include <span>
 
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/backend/ShownFrame.h"
@@ -152,6 +154,39 @@ TEST_F(StillFrames, AChangeOfAFewPixelsDamagesOnlyTheirPlace) {
     director.setFrameSize({300, 200});
     EXPECT_TRUE(tickChanges());
     EXPECT_FALSE(shown.getDamage());
+}
+
+TEST_F(StillFrames, APictureToldWherePixelsWereWrittenComparesThoseAlone) {
+    // As the frame buffer of the hand-drawn screens, which names the places of its figures and texts, far apart.
+    Image frame(12, 4, kBlue);
+    const Ref<Texture> pixels = Texture::createWithPixels(frame.pixels.data(), frame.width, frame.height);
+    const std::array places{Rect(0, 0, 2, 2), Rect(9, 2, 2, 2)};
+    const auto handOver = [&](std::span<const Rect> written) {
+        pixels->takeShownChange();
+        pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height, written);
+        pixels->copyPending();
+        return pixels->getShownChange();
+    };
+    frame.set(0, 0, kRed);
+    frame.set(9, 2, kRed);
+    // A pixel outside both places is not looked at, though it lies in the box around them.
+    frame.set(11, 0, kGreen);
+    EXPECT_EQ(handOver(places), Rect(0, 0, 10, 3));
+    frame.set(1, 1, kGreen);
+    EXPECT_EQ(handOver({}), Rect());
+    EXPECT_EQ(handOver(std::span(places).first(1)), Rect(1, 1, 1, 1));
+    // The calls before a copy add up their places; one that names none may have changed anything.
+    frame.set(10, 3, kGreen);
+    pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height, std::span(places).last(1));
+    EXPECT_EQ(handOver({}), Rect(10, 3, 1, 1));
+    pixels->updatePixelsLater(frame.pixels.data(), frame.width, frame.height);
+    EXPECT_EQ(handOver(places), Rect(11, 0, 1, 1));
+    // A new size is taken whole.
+    Image larger(14, 4, kBlue);
+    pixels->takeShownChange();
+    pixels->updatePixelsLater(larger.pixels.data(), larger.width, larger.height, std::span<const Rect>());
+    pixels->copyPending();
+    EXPECT_EQ(pixels->getShownChange(), Rect(0, 0, 14, 4));
 }
 
 TEST_F(StillFrames, DropsThatFallOutOrComeInDamageOnlyTheirOwnPlaces) {

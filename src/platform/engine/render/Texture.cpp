@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/engine/backend/GlDevice.h"
 #include "platform/engine/system/Log.h"
@@ -179,17 +180,33 @@ void Texture::updatePixels(const void* rgba, int width, int height, int rowPixel
 }
 
 void Texture::updatePixelsLater(const void* rgba, int width, int height, const std::optional<Rect>& within) {
+    if (!within) {
+        if (!rgba) return updatePixels(rgba, width, height);
+        pending_ = Pending{rgba, width, height, std::nullopt};
+        size_ = {std::max(width, 0), std::max(height, 0)};
+        return;
+    }
+    const bool none = within->size.width <= 0 || within->size.height <= 0;
+    updatePixelsLater(rgba, width, height, none ? std::span<const Rect>() : std::span<const Rect>(&*within, 1));
+}
+
+void Texture::updatePixelsLater(const void* rgba, int width, int height, std::span<const Rect> within) {
     if (!rgba) return updatePixels(rgba, width, height);
-    std::optional<Rect> all = within;
+    std::optional<std::vector<Rect>> all(std::in_place, within.begin(), within.end());
     // What an earlier call left to be looked at may have changed as much.
-    if (pending_ && all && pending_->within) unite(*all, *pending_->within);
+    if (pending_ && pending_->within) all->insert(all->end(), pending_->within->begin(), pending_->within->end());
     if (pending_ && !pending_->within) all.reset();
-    pending_ = Pending{rgba, width, height, all};
+    pending_ = Pending{rgba, width, height, std::move(all)};
     size_ = {std::max(width, 0), std::max(height, 0)};
 }
 
 void Texture::copyPending() {
-    if (const auto pending = pending_) updatePixels(pending->rgba, pending->width, pending->height, 0, pending->within);
+    const std::optional<Pending> pending = std::exchange(pending_, std::nullopt);
+    if (!pending) return;
+    if (!pending->within) return updatePixels(pending->rgba, pending->width, pending->height);
+    // The first call also takes a new size whole; with no place given, it only does that.
+    if (pending->within->empty()) return updatePixels(pending->rgba, pending->width, pending->height, 0, Rect());
+    for (const Rect& place : *pending->within) updatePixels(pending->rgba, pending->width, pending->height, 0, place);
 }
 
 }  // namespace engine

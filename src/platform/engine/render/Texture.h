@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/engine/base/Geometry.h"
 #include "platform/engine/base/Ref.h"
@@ -32,6 +34,9 @@ public:
     /// then the caller leaves the pixels as they are. A frame that nothing shows, as in a headless run, costs no copy.
     /// The parts that the calls before the copy say their changes lie within add up.
     void updatePixelsLater(const void* rgba, int width, int height, const std::optional<Rect>& within = std::nullopt);
+    /// The same where the changes lie within any of several places, as the figures and texts of a hand-drawn screen
+    /// far apart on it: only those are compared, not the box around them all. None says that nothing changed.
+    void updatePixelsLater(const void* rgba, int width, int height, std::span<const Rect> within);
     /// Takes the copy that updatePixelsLater left for later, if any.
     void copyPending();
 
@@ -57,7 +62,7 @@ private:
     struct Pending {
         const void* rgba;
         int width, height;
-        std::optional<Rect> within;
+        std::optional<std::vector<Rect>> within;
     };
 
     Size size_;
