@@ -23,14 +23,20 @@ void KeyBackController::pushDialog(KeyBackDelegate* dialog) {
     push(dialog, nullptr, nullptr, ViewControllerDelegate::kDialog);
 }
 
-void KeyBackController::pushPanel(KeyBackDelegate* panel) {
-    push(panel, nullptr, nullptr, ViewControllerDelegate::kPanel);
+void KeyBackController::pushPanel(KeyBackDelegate* panel, std::function<bool()> shows) {
+    push(panel, nullptr, nullptr, ViewControllerDelegate::kPanel, std::move(shows));
+}
+
+void KeyBackController::forgetHiddenPanels() {
+    std::erase_if(entries_, [](const ViewControllerDelegate& entry) { return entry.shows && !entry.shows(); });
 }
 
 void KeyBackController::push(KeyBackDelegate* view, MouseDelegate* mouse, KeyboardDelegate* keyboard,
-                             ViewControllerDelegate::Kind kind) {
+                             ViewControllerDelegate::Kind kind, std::function<bool()> shows) {
     if (!view) return;
-    ViewControllerDelegate entry{view, mouse, keyboard, kind, registrations_ + 1, Popup::openings()};
+    // A panel that was hidden while others registered holds no place beneath them when it is shown again.
+    forgetHiddenPanels();
+    ViewControllerDelegate entry{view, mouse, keyboard, kind, registrations_ + 1, Popup::openings(), std::move(shows)};
     if (const auto known = std::ranges::find(entries_, view, &ViewControllerDelegate::keyBackDelegate);
         known != entries_.end()) {
         entry.registration = known->registration;
@@ -61,6 +67,7 @@ void KeyBackController::popViewController(KeyBackDelegate* view) {
 bool KeyBackController::popBackViewController() {
     // A view that closes may take others with it. A view that registers again while a question is open, as one that
     // builds itself anew on a reply, stays beneath it.
+    forgetHiddenPanels();
     std::vector<ViewControllerDelegate> newestFirst(entries_.rbegin(), entries_.rend());
     std::ranges::stable_partition(newestFirst, &ViewControllerDelegate::heardFirst);
     return std::ranges::any_of(newestFirst, [this](const ViewControllerDelegate& entry) {

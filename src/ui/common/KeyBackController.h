@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/input/Events.h"
@@ -21,8 +22,11 @@ public:
                             KeyboardDelegate* keyboard = nullptr);
     /// While it shows; it leaves as a view does.
     void pushDialog(KeyBackDelegate* dialog);
-    /// While it shows, over the views open now but beneath those that register later; it leaves as a view does.
-    void pushPanel(KeyBackDelegate* panel);
+    /// While it shows, over the views open now but beneath those that register later; it leaves as a view does, or
+    /// once `shows` says it is hidden, as by its own button: shown again, it comes over every view open then.
+    void pushPanel(KeyBackDelegate* panel, std::function<bool()> shows = {});
+    /// Lets the panels hidden since they registered go; a screen that opens does so first.
+    void forgetHiddenPanels();
     void popViewController(KeyBackDelegate* view);
     /// Whether a view took the key.
     bool popBackViewController();
@@ -45,12 +49,14 @@ private:
         uint64_t registration = 0;
         /// `Popup::openings` then.
         uint64_t opening = 0;
+        /// Of a panel; none for one that leaves only as a view does.
+        std::function<bool()> shows;
 
         bool heardFirst() const { return kind != kView; }
     };
 
     void push(KeyBackDelegate* view, MouseDelegate* mouse, KeyboardDelegate* keyboard,
-              ViewControllerDelegate::Kind kind);
+              ViewControllerDelegate::Kind kind, std::function<bool()> shows = {});
     /// Whether something newer than the entry stands over it.
     bool covered(const ViewControllerDelegate& entry) const;
     MouseDelegate* mouse() const { return entries_.empty() ? nullptr : entries_.back().mouseDelegate; }

@@ -11,7 +11,10 @@ PanelBack::~PanelBack() {
 void PanelBack::watch(widgets::Widget* panel, std::function<void()> close) {
     panel_ = panel;
     close_ = std::move(close);
-    if (panel) KeyBackController::getInstance()->pushPanel(this);
+    // Hidden by its own buttons, the panel is hidden itself; a screen that hides as another opens over it keeps it.
+    if (panel)
+        KeyBackController::getInstance()->pushPanel(
+            this, [this] { return panel_ && panel_->getParent() && panel_->isVisible(); });
 }
 
 void PanelBack::watchPages(widgets::Widget* view, ui::Controller* pages, int closed, std::function<void()> then) {

@@ -24,7 +24,7 @@ public:
     PanelBack& operator=(const PanelBack&) = delete;
     ~PanelBack();
 
-    /// From now until the panel hides, Back runs `close`.
+    /// From now until the panel hides, Back runs `close`. Shown again, it hears the key before every screen open then.
     void watch(widgets::Widget* panel, std::function<void()> close);
     /// For a view whose popups are pages of a controller: while a page other than `closed` shows, Back turns the
     /// controller to `closed`, as the popups' own closers do, and runs `then`. It takes the controller's observer.

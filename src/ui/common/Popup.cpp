@@ -94,6 +94,7 @@ void Popup::open(engine::Node* content, const PopupOptions& options, engine::Nod
     const bool rebuilt = stillOpen || closedFrame_ == engine::Director::getInstance()->getTotalFrames();
     if (!rebuilt && (component() || options.mask)) GlobalPrompt::withdrawEarlier();
     if (!rebuilt) engine::EventDispatcher::getInstance()->noteScreenOpened();
+    if (!rebuilt) KeyBackController::getInstance()->forgetHiddenPanels();
     if (!rebuilt) opening_ = ++lastOpening();
     removeAllChildren();
     setContentSize(visibleSize());

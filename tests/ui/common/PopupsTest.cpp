@@ -168,6 +168,43 @@ TEST_F(Popups, BackClosesNothingBeneathTheNewestScreen) {
     play("key back\nwait 10\nexpect not node ListView_1");
 }
 
+// A panel hidden by its own button holds no place: shown again over a screen opened meanwhile, it hears Back before
+// that screen, and a screen opened over it then comes first again.
+TEST_F(Popups, APanelShownAgainHearsBackBeforeTheScreensOpenedWhileItWasHidden) {
+    NoticeController::getInstance()->addParent(mainScene());
+    NoticeController::getInstance()->show(true);
+    step(40);
+    const engine::Ref<widgets::Widget> panel = widgets::Widget::create();
+    mainScene()->addChild(panel, ORDER_CONFIRM);
+    PanelBack panelBack;
+    const auto show = [this, &panel, &panelBack] {
+        panel->setVisible(true);
+        panelBack.watch(panel, [this, &panel] {
+            panel->setVisible(false);
+            heard.push_back(1);
+        });
+    };
+    show();
+    panel->setVisible(false);
+    DispatchController::getInstance()->addParent(mainScene());
+    DispatchController::getInstance()->show(true);
+    play("wait 40\nexpect close");
+    show();
+    play("key back\nwait 10\nexpect close");
+    EXPECT_THAT(heard, ElementsAre(1));
+    play("key back\nwait 10\nexpect not node close\nexpect ListView_1");
+
+    show();
+    panel->setVisible(false);
+    show();
+    GiftCodeController::getInstance()->show(true);
+    play("wait 10\nkey back\nwait 10\nexpect not TextField_code\nexpect ListView_1");
+    EXPECT_THAT(heard, ElementsAre(1));
+    play("key back\nwait 10\nexpect ListView_1");
+    EXPECT_THAT(heard, ElementsAre(1, 1));
+    play("key back\nwait 10\nexpect not node ListView_1");
+}
+
 // A screen that builds its view again while it is open, as on a reply, keeps its place beneath the screens opened over
 // it since, a popup or not: Back closes them first, and a word said now belongs to the newest.
 TEST_F(Popups, AScreenBuiltAgainOnAReplyStaysBeneathTheScreensOpenedOverIt) {
