@@ -31,6 +31,11 @@ void KeyBackController::forgetHiddenPanels() {
     std::erase_if(entries_, [](const ViewControllerDelegate& entry) { return entry.shows && !entry.shows(); });
 }
 
+int KeyBackController::viewControllerSize() const {
+    return static_cast<int>(std::ranges::count_if(
+        entries_, [](const ViewControllerDelegate& entry) { return !entry.shows || entry.shows(); }));
+}
+
 void KeyBackController::push(KeyBackDelegate* view, MouseDelegate* mouse, KeyboardDelegate* keyboard,
                              ViewControllerDelegate::Kind kind, std::function<bool()> shows) {
     if (!view) return;

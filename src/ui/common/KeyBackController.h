@@ -30,7 +30,8 @@ public:
     void popViewController(KeyBackDelegate* view);
     /// Whether a view took the key.
     bool popBackViewController();
-    int viewControllerSize() const { return static_cast<int>(entries_.size()); }
+    /// How many hear the keys: a panel hidden since it registered does not count.
+    int viewControllerSize() const;
 
     void onKeyboardDown(engine::KeyCode key);
     void onKeyboardUp(engine::KeyCode /*key*/) {}

@@ -203,6 +203,15 @@ TEST_F(Popups, APanelShownAgainHearsBackBeforeTheScreensOpenedWhileItWasHidden) 
     play("key back\nwait 10\nexpect ListView_1");
     EXPECT_THAT(heard, ElementsAre(1, 1));
     play("key back\nwait 10\nexpect not node ListView_1");
+
+    // A panel hidden by its own button no longer counts among what hears the keys, so that the keys go on to the game
+    // beneath, before any other screen registers.
+    KeyBackController* keys = KeyBackController::getInstance();
+    const int before = keys->viewControllerSize();
+    show();
+    EXPECT_EQ(keys->viewControllerSize(), before + 1);
+    panel->setVisible(false);
+    EXPECT_EQ(keys->viewControllerSize(), before);
 }
 
 // A screen that builds its view again while it is open, as on a reply, keeps its place beneath the screens opened over
