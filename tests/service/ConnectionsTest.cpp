@@ -17,9 +17,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <numeric>
 #include <optional>
 #include <stop_token>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -463,6 +463,10 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
     std::atomic<bool> quickly = false;
     std::atomic<size_t> answered = 0;
     std::vector<std::string> replies(kAccounts * kReadersOfEach);
+    // Whether each reader is still reading a save, or has read one through: on a slow machine the first may be done
+    // before the last has asked, and its place then goes to another, so the places are counted while they are held.
+    enum Reading { kAsked, kReading, kRefused, kReadThrough };
+    std::vector<std::atomic<Reading>> reading(replies.size());
     {
         std::vector<std::jthread> readers;
         for (size_t reader = 0; reader < replies.size(); ++reader)
@@ -471,16 +475,32 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
                 connection.send(request(tokens[reader % kAccounts]));
                 // A piece every tenth of a second, well within the time that the service waits for a reader.
                 // One that comes while every worker is busy may be closed unanswered, as the service makes room.
+                constexpr std::string_view kServed = "HTTP/1.1 200";
                 for (std::string piece = "-"; !piece.empty();) {
                     piece = connection.receive(quickly ? 1 << 20 : 16 << 10);
                     if (replies[reader].empty()) ++answered;
                     replies[reader] += piece;
+                    if (reading[reader] == kAsked && (piece.empty() || replies[reader].size() >= kServed.size()))
+                        reading[reader] = replies[reader].starts_with(kServed) ? kReading : kRefused;
+                    if (piece.empty() && reading[reader] == kReading) reading[reader] = kReadThrough;
                     if (!quickly && !piece.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 }
             });
         for (int wait = 0; wait < 600 && answered < replies.size(); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_EQ(answered, replies.size());
+        // As many read at once as the service reads, of all accounts and of one, and no more.
+        std::vector<int> readingOf(kAccounts);
+        int readingNow = 0, readThrough = 0;
+        for (size_t reader = 0; reader < replies.size(); ++reader) {
+            const Reading now = reading[reader];
+            readingNow += now == kReading;
+            readThrough += now == kReadThrough;
+            readingOf[reader % kAccounts] += now == kReading;
+        }
+        EXPECT_LE(readingNow, kMostAtOnce);
+        EXPECT_GE(readingNow + readThrough, kMostAtOnce) << "the service refused readers while it had room";
+        EXPECT_LE(std::ranges::max(readingOf), kMostOfAnAccount);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const size_t during = residentBytes();
         if (!support::kFreedMemoryIsHeldBack) {
@@ -494,17 +514,15 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
     }
     std::string expected(kSaveBytes, 'A');
     for (size_t at = 0; at < expected.size(); at += 4096) expected[at] = ' ';
-    std::vector<int> servedOf(kAccounts);
-    for (size_t reader = 0; reader < replies.size(); ++reader) {
-        const std::string& reply = replies[reader];
+    int served = 0;
+    for (const std::string& reply : replies) {
         if (reply.empty() || reply.starts_with("HTTP/1.1 503")) continue;
         ASSERT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply.substr(0, 200);
         ASSERT_EQ(bodyOf(reply).size(), expected.size());
         EXPECT_EQ(bodyOf(reply), expected);
-        ++servedOf[reader % kAccounts];
+        ++served;
     }
-    EXPECT_EQ(std::accumulate(servedOf.begin(), servedOf.end(), 0), kMostAtOnce);
-    EXPECT_LE(std::ranges::max(servedOf), kMostOfAnAccount);
+    EXPECT_GE(served, kMostAtOnce);
 }
 
 std::string toBase64(std::string_view bytes) {
