@@ -4,11 +4,42 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/input/EventDispatcher.h"
+#include "platform/engine/render/Renderer.h"
+#include "platform/engine/system/Log.h"
+#include "platform/ui/Loader.h"
+#include "platform/widgets/markup/Markup.h"
+#include "platform/widgets/parts/ButtonFace.h"
 
 namespace ui {
 namespace {
 
 constexpr int kFirstTransitionTag = 0x7f00;
+/// What a window's mask wears.
+constexpr const char* kMaskStyle = "dim";
+
+/// Whether the first thing that the node draws is a mask over the whole screen, as a window that shades what lies
+/// beneath it itself does: through the first shown child of each node that draws nothing of its own.
+bool beginsWithMask(const engine::Node& node) {
+    const auto* widget = dynamic_cast<const widgets::Widget*>(&node);
+    if (!widget) return false;
+    if (widget->coversScreen() && widget->getFill().a > 0) return true;
+    const bool drawsItself = widget->getFill().a > 0 || widget->getPicture() ||
+                             dynamic_cast<const widgets::ButtonFace*>(widget) ||
+                             dynamic_cast<const widgets::LoadingBar*>(widget) || dynamic_cast<const Loader*>(widget);
+    if (drawsItself) return false;
+    const auto& children = node.getChildren();
+    const auto shown = std::ranges::find_if(children, [](const engine::Node* child) { return child->isVisible(); });
+    return shown != children.end() && beginsWithMask(**shown);
+}
+
+engine::Color4B maskColor() {
+    try {
+        return widgets::themeStyle(kMaskStyle).color("bg");
+    } catch (const widgets::MarkupError& error) {
+        engine::log::warn("What lies beneath a window stays bright: {}", error.what());
+        return {};
+    }
+}
 
 }  // namespace
 
@@ -72,6 +103,15 @@ void Root::present(Object* view) {
     if (view->getWidth() > 0) view->setScale(std::floor(getWidth()) / view->getWidth());
     view->setPivot(0.5f, 0.5f, true);
     view->setPosition(getContentSize().center());
+}
+
+void Root::draw(engine::Renderer& renderer, const engine::Transform& toWorld) {
+    Component::draw(renderer, toWorld);
+    if (!shadesBeneath_ || !isSolid() || beginsWithMask(*presented_)) return;
+    if (!shade_) shade_ = maskColor();
+    engine::Paint flat = engine::Paint::of(*this);
+    flat.tint = flat.tint * *shade_;
+    renderer.drawQuad(flat, toWorld, engine::Rect({}, getContentSize()));
 }
 
 bool Root::isSolid() const {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/ui/Controller.h"
 #include "platform/ui/Object.h"
@@ -42,7 +43,9 @@ private:
 
 /// The top of one screen. It covers the visible area and hears the clicks that bubble up. It takes no touches itself
 /// unless its view takes every touch over its own box, as a window does: then it takes those around the view too,
-/// in the bands of a screen taller or wider than the view, so that nothing beneath a window answers there.
+/// in the bands of a screen taller or wider than the view, and shades all that lies beneath the view as a window's
+/// mask does, so that nothing beneath a window answers or shows bright, there or where the view is clear. A view that
+/// begins with a mask of its own shades it itself, and a screen that lies on nothing, as a title does, shades nothing.
 class Root : public Component {
 public:
     /// Adds itself to the scene.
@@ -51,11 +54,17 @@ public:
     /// Adds the view in the middle, scaled to the visible width.
     void present(Object* view);
 
+    /// True at first.
+    void setShadesBeneath(bool shades) { shadesBeneath_ = shades; }
+    void draw(engine::Renderer& renderer, const engine::Transform& toWorld) override;
+
 protected:
     bool isSolid() const override;
 
 private:
-    Object* presented_ = nullptr;  ///< a child, or gone when it is no longer one
+    Object* presented_ = nullptr;           ///< a child, or gone when it is no longer one
+    std::optional<engine::Color4B> shade_;  ///< the theme's, once it has shaded
+    bool shadesBeneath_ = true;
 };
 
 }  // namespace ui

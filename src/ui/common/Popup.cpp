@@ -78,6 +78,7 @@ ui::Component* Popup::openComponent(const std::string& package, const std::strin
     ui::Component* made = ui::createObject(package, name);
     if (!made) throw std::runtime_error("The package " + package + " has no component " + name);
     ui::Root* root = ui::Root::create(nullptr);
+    root->setShadesBeneath(options.shadesBeneath);
     root->addClickListener([](ui::Event& event) { event.stopPropagation(); });
     root->present(made);
     view_ = made;

@@ -16,6 +16,9 @@ struct PopupOptions {
     bool mask = false;
     /// Registers with the back key while open.
     bool backKey = true;
+    /// A package's view that takes every touch shades what lies beneath it, as a window does; a screen that lies on
+    /// nothing does not.
+    bool shadesBeneath = true;
     /// By default the running scene for a layout and the main scene for a component.
     engine::Node* parent = nullptr;
     /// Scales a layout down where the screen is smaller than the layout, so that all of it shows: a battle's screen

@@ -326,6 +326,58 @@ TEST_F(ToolkitTest, AWindowAndAMaskTakeTheTouchesOfTheWholeScreen) {
     runtime.step(engine::Director::kTicksPerSecond);
 }
 
+TEST_F(ToolkitTest, AWindowShadesWhatLiesBeneathItOnceAndAScreenOnNothingShadesNothing) {
+    // A white ground on a world of 4:3, where a package made for a wider screen stands in a band across its middle.
+    director.setDesignResolutionSize(120, 90, engine::ResolutionPolicy::ShowAll);
+    ASSERT_TRUE(show("<graph bg='#ffffff' size='120 100'/>"));
+    const auto shown = [&](const std::string& component, bool shadesBeneath = true) {
+        dir.write("fgui/Shade.fui", "<package>" + component + "</package>");
+        ui::removePackage("Shade");
+        root = ui::Root::create(scene, 1);
+        root->setShadesBeneath(shadesBeneath);
+        root->present(ui::createObject("Shade", "Main"));
+        runtime.step();
+        const engine::Image shot = runtime.capture().value();
+        root->removeFromParent();
+        const auto at = [&](Vec2 point) {
+            const Vec2 pixel = director.worldToFrame(point);
+            return shot.at(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+        };
+        // The band above the view, and a clear corner of the view.
+        return std::pair(at({60, 85}), at({3, 50}));
+    };
+    const engine::Color4B white{255, 255, 255, 255};
+    const auto [bandUnderAWindow, clearUnderAWindow] =
+        shown("<component name='Main' size='100 50'><button name='in' x='40' y='20' size='20 10'/></component>");
+    EXPECT_LT(bandUnderAWindow.r, 128);
+    EXPECT_EQ(clearUnderAWindow, bandUnderAWindow);
+
+    struct Case {
+        const char* what;
+        std::string component;
+        bool shadesBeneath;
+        std::optional<engine::Color4B> band;  ///< none: darker than under a window alone
+    };
+    const Case cases[] = {
+        {"a view that lets touches through", "<component name='Main' size='100 50' touch='false'/>", true, white},
+        {"a screen on nothing", "<component name='Main' size='100 50'/>", false, white},
+        {"a window that begins with its own mask",
+         "<component name='Main' size='100 50'><graph style='dim'/><button name='in' size='20 10'/></component>", true,
+         bandUnderAWindow},
+        {"a question's mask over a window",
+         "<component name='Main' size='100 50'><button name='in' size='20 10'/><graph style='dim'/></component>", true,
+         std::nullopt},
+    };
+    for (const Case& given : cases) {
+        const engine::Color4B band = shown(given.component, given.shadesBeneath).first;
+        if (given.band) {
+            EXPECT_EQ(band, *given.band) << given.what;
+        } else {
+            EXPECT_LT(band.r, bandUnderAWindow.r - 20) << given.what;
+        }
+    }
+}
+
 TEST_F(ToolkitTest, AGuideAllowsOnlyStillTaps) {
     engine::Clock::drive(0);
     int clicks = 0;

@@ -262,4 +262,14 @@ std::shared_ptr<const Element> loadMarkup(const std::string& file) {
     return entry.root;
 }
 
+Element themeStyle(std::string_view name) {
+    // A file of one element, read with the theme as any layout is.
+    const std::string asked = "(the theme's style)",
+                      text = fmt::format(R"(<layout><graph style="{}"/></layout>)", name);
+    const FileReader read = [&](const std::string& file) {
+        return file == asked ? std::optional(text) : engine::FileUtils::readText(file);
+    };
+    return std::move(readMarkup(asked, read).children.at(0));
+}
+
 }  // namespace widgets

@@ -17,4 +17,8 @@ Element readMarkup(const std::string& file, const FileReader& read);
 /// The same from the search paths, expanded only once while the file stays the same.
 std::shared_ptr<const Element> loadMarkup(const std::string& file);
 
+/// An element that wears the theme's style of that name and nothing else, for code that draws as a layout of that
+/// style would. Throws `MarkupError` when the theme has no such style.
+Element themeStyle(std::string_view name);
+
 }  // namespace widgets

@@ -59,7 +59,7 @@ bool LogoNew::init() {
 }
 
 void LogoNew::loadResource() {
-    openComponent("LogoUI", "logo", {.zOrder = 0, .backKey = false});
+    openComponent("LogoUI", "logo", {.zOrder = 0, .backKey = false, .shadesBeneath = false});
     if (widgets::Widget* marker = optionalPart("text_test")) marker->setVisible(qvData->isTestServer());
     setInfo();
     setButton();
