@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Openings.h"
 #include "Screens.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Runtime.h"
@@ -16,15 +17,9 @@
 
 namespace {
 
+using endurance::Opening;
 using endurance::Screen;
-
-constexpr engine::Size kSizes[] = {{1350, 600}, {1024, 768}};
-
-/// A screen opened over the package menu bar: `ready` is what shows the bare bar once the menu shows, and `open` opens
-/// the screen from there.
-struct Opening {
-    std::string name, variant, menu, ready, open;
-};
+using endurance::withSteps;
 
 /// The camp's own view, which shows the camp with the bar's row still live beneath it, shades nothing.
 bool showsTheCamp(const Opening& opening) {
@@ -53,10 +48,6 @@ const std::vector<Opening>& everyOpening() {
     return openings;
 }
 
-std::string withSteps(const std::string& steps) {
-    return fmt::format(fmt::runtime(steps), fmt::arg("steps", (support::sourceDir() / "tests/play/steps").string()));
-}
-
 /// Whether the node stands in the package menu bar's view.
 bool isOnTheBar(const engine::Node& node) {
     for (const engine::Node* above = &node; above; above = above->getParent())
@@ -67,23 +58,14 @@ bool isOnTheBar(const engine::Node& node) {
 /// Opens each screen over the package menu bar from its button, at both sizes: wherever a button of the bar still
 /// shows beneath it, in the bands of a screen of another shape than the window or where the window is clear, it is
 /// shaded, as the bar's touches are taken there; only the camp's own view leaves the bar as it was.
-class BarShade : public support::RunningGame, public testing::WithParamInterface<std::tuple<int, int>> {
-protected:
-    BarShade()
-        : RunningGame(Setup{.variant = opening().variant,
-                            .width = static_cast<int>(size().width),
-                            .height = static_cast<int>(size().height),
-                            .launch = false}) {}
-    static const Opening& opening() { return everyOpening()[std::get<0>(GetParam())]; }
-    static engine::Size size() { return kSizes[std::get<1>(GetParam())]; }
-};
+class BarShade : public endurance::OpenedAtEachSize<everyOpening> {};
 
 TEST_P(BarShade, WhatShowsOfTheBarBeneathAWindowIsShaded) {
     start();
     launch();
     play("patience 900");
     play(fmt::format(fmt::runtime(endurance::kToTheMenu), opening().menu));
-    if (!opening().ready.empty()) play(opening().ready);
+    if (!opening().way.empty()) play(opening().way);
     // A few pixels of each button, kept clear of its edges.
     struct Probe {
         const engine::Node* button;
@@ -129,14 +111,6 @@ TEST_P(BarShade, WhatShowsOfTheBarBeneathAWindowIsShaded) {
     }
 }
 
-std::string nameOf(const testing::TestParamInfo<std::tuple<int, int>>& info) {
-    const engine::Size size = kSizes[std::get<1>(info.param)];
-    return fmt::format("{}_{}x{}", everyOpening()[std::get<0>(info.param)].name, size.width, size.height);
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, BarShade,
-                         testing::Combine(testing::Range(0, static_cast<int>(everyOpening().size())),
-                                          testing::Range(0, static_cast<int>(std::size(kSizes)))),
-                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Screens, BarShade, BarShade::parameters(), BarShade::nameOf);
 
 }  // namespace

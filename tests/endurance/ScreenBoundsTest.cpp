@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Openings.h"
 #include "Screens.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/text/Label.h"
@@ -17,10 +18,9 @@
 
 namespace {
 
+using endurance::Opening;
 using endurance::Screen;
-
-/// The sizes of screen that every screen is opened at: the default one and one of 4:3.
-constexpr engine::Size kSizes[] = {{1350, 600}, {1024, 768}};
+using endurance::withSteps;
 
 /// The panels of the first battle, in each variant: the details of a long-pressed general, the strategies, and the
 /// battle bar with what it opens. `way` leads to the place where `open` opens the panel.
@@ -47,11 +47,6 @@ constexpr BattlePanel kBattlePanels[] = {
 };
 constexpr const char* kVariants[] = {"classic", "oldest", "modern", "newest"};
 
-/// A screen, the steps that lead to the place of its button, and those that press the button.
-struct Opening {
-    std::string name, variant, menu, way, open;
-};
-
 std::string capitalised(std::string word) {
     word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
     return word;
@@ -72,10 +67,6 @@ const std::vector<Opening>& everyOpening() {
         return all;
     }();
     return openings;
-}
-
-std::string withSteps(const std::string& steps) {
-    return fmt::format(fmt::runtime(steps), fmt::arg("steps", (support::sourceDir() / "tests/play/steps").string()));
 }
 
 bool covers(const engine::Rect& outer, const engine::Rect& inner) {
@@ -140,16 +131,8 @@ std::string describe(const engine::Node& node) {
 
 /// Opens a screen from its button, as the player does, at each size; every visible control that the opening brought
 /// must stand within the screen. A close button beyond an edge leaves the player only Back.
-class ScreenBounds : public support::RunningGame, public testing::WithParamInterface<std::tuple<int, int>> {
+class ScreenBounds : public endurance::OpenedAtEachSize<everyOpening> {
 protected:
-    ScreenBounds()
-        : RunningGame(Setup{.variant = opening().variant,
-                            .width = static_cast<int>(size().width),
-                            .height = static_cast<int>(size().height),
-                            .launch = false}) {}
-    static const Opening& opening() { return everyOpening()[std::get<0>(GetParam())]; }
-    static engine::Size size() { return kSizes[std::get<1>(GetParam())]; }
-
     static engine::Rect screen() {
         const engine::Director* director = engine::Director::getInstance();
         const engine::Size frame = director->getFrameSize();
@@ -191,14 +174,6 @@ TEST_P(ScreenBounds, EveryControlOfTheOpenScreenStandsWithinIt) {
     }
 }
 
-std::string nameOf(const testing::TestParamInfo<std::tuple<int, int>>& info) {
-    const engine::Size size = kSizes[std::get<1>(info.param)];
-    return fmt::format("{}_{}x{}", everyOpening()[std::get<0>(info.param)].name, size.width, size.height);
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenBounds,
-                         testing::Combine(testing::Range(0, static_cast<int>(everyOpening().size())),
-                                          testing::Range(0, static_cast<int>(std::size(kSizes)))),
-                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenBounds, ScreenBounds::parameters(), ScreenBounds::nameOf);
 
 }  // namespace
