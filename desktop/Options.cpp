@@ -84,7 +84,8 @@ bool hasDisplay() {
 
 }  // namespace
 
-std::variant<Options, int> parseOptions(int argc, char** argv) {
+std::variant<Options, int> parseOptions(int argc, char** argv,
+                                        const std::function<void(const std::string& words)>& tellPlayer) {
     Options options;
     std::string variant = "classic";
     std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
@@ -118,8 +119,12 @@ std::variant<Options, int> parseOptions(int argc, char** argv) {
         }
         if (!fs::is_directory(fs::path(options.resources) / "GameResources"))
             throw CLI::ValidationError("There is no GameResources folder in " + options.resources);
-        if (const std::string why = unwritable(options.data); !why.empty())
-            throw CLI::ValidationError("The data folder " + options.data + " cannot hold the saves: " + why + ".");
+        if (const std::string why = unwritable(options.data); !why.empty()) {
+            const std::string words = "The data folder " + options.data + " cannot hold the saves: " + why + ".";
+            // As for a folder in use: a headless run has nobody to dismiss a window.
+            if (!options.headless && tellPlayer) tellPlayer(words);
+            throw CLI::ValidationError(words);
+        }
         if (!options.headless && !hasDisplay())
             throw CLI::ValidationError("There is no display to open a window on. Use --headless, with --play FILE.");
     } catch (const CLI::ParseError& error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -20,7 +21,9 @@ struct Options {
     bool verbose = false;
 };
 
-/// The options, or the status to exit with after help or a complaint was printed.
-std::variant<Options, int> parseOptions(int argc, char** argv);
+/// The options, or the status to exit with after help or a complaint was printed. A game meant for a window also
+/// tells the player through `tellPlayer` why its data folder cannot be used, as he may have no terminal to read.
+std::variant<Options, int> parseOptions(int argc, char** argv,
+                                        const std::function<void(const std::string& words)>& tellPlayer = {});
 
 }  // namespace desktop

@@ -6,7 +6,7 @@
 #include "platform/engine/Director.h"
 
 int main(int argc, char** argv) {
-    const auto parsed = desktop::parseOptions(argc, argv);
+    const auto parsed = desktop::parseOptions(argc, argv, desktop::tellInMessageWindow);
     if (const int* status = std::get_if<int>(&parsed)) return *status;
 
     const int status = [&] {

@@ -53,6 +53,32 @@ TEST(CommandLine, SaysWhatAMistypedOptionShouldHaveBeenBeforeAnythingStarts) {
     }
 }
 
+// A player who starts the game from the desktop on a folder that it cannot write has no terminal to read why it ends:
+// a game meant for a window shows him the words in a message window too, as for a folder in use, and a headless run
+// only prints them.
+TEST(CommandLine, AFolderThatCannotHoldTheSavesIsShownInAWindowToo) {
+    support::TempDir folder;
+    const std::string notAFolder = folder.write("saves", "a file where the data folder should be");
+    const std::string resources = support::contentDir("classic").string();
+    for (const bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "in a window");
+        std::vector<std::string> arguments{"qvgame", "--resources", resources, "--data", notAFolder};
+        if (headless) arguments.emplace_back("--headless");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        std::vector<std::string> told;
+        const auto parsed = desktop::parseOptions(static_cast<int>(argv.size()), argv.data(),
+                                                  [&](const std::string& words) { told.push_back(words); });
+        ASSERT_TRUE(std::holds_alternative<int>(parsed));
+        EXPECT_EQ(std::get<int>(parsed), 1);
+        if (headless)
+            EXPECT_THAT(told, testing::IsEmpty());
+        else
+            EXPECT_THAT(told, testing::ElementsAre(
+                                  testing::StartsWith("The data folder " + notAFolder + " cannot hold the saves: ")));
+    }
+}
+
 /// Each file below the folder with its size and the time of its last write.
 std::map<std::string, std::pair<uintmax_t, int64_t>> filesOf(const std::filesystem::path& folder) {
     std::map<std::string, std::pair<uintmax_t, int64_t>> files;

@@ -12,7 +12,6 @@ namespace service {
 namespace {
 
 constexpr int kDevicesPerDay = 3;
-constexpr int kSecondsInDay = 86400;
 constexpr int kMinutesPerReport = 5;
 /// A save is kept for inspection under its slot, the game's hundred and the automatic one.
 constexpr int64_t kFirstInspectedSlot = 0, kLastInspectedSlot = 100;
@@ -36,7 +35,7 @@ Reply playerInfo(Call& call) {
 
 Reply checkDevice(Call& call) {
     Json& seen = checkedPlayer(call)["devices"];
-    const int64_t today = call.now() / kSecondsInDay;
+    const int64_t today = chinaDayOf(call.now());
     if (seen["day"] != today) seen = {{"day", today}, {"ids", Json::object()}};
     Json& ids = seen["ids"];
     const std::string device = call.key("deviceID");
@@ -63,7 +62,7 @@ Reply onlineTime(Call& call, int minutes) {
     call.checkFormCode("account", Call::Salt::Kq);
     if (!isKnown(call, call.field("account"), "onlineTime")) return accepted({{"canPlay", true}});
     Json& time = call.store.entry("onlineTime", call.field("account"));
-    const int64_t today = call.now() / kSecondsInDay;
+    const int64_t today = chinaDayOf(call.now());
     time["minutes"] = (time["day"] == today ? time.value("minutes", 0) : 0) + minutes;
     time["day"] = today;
     return accepted({{"canPlay", !time.contains("limit") || time["minutes"] < time["limit"]}});

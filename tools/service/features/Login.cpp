@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "service/ChinaTime.h"
 #include "service/Digests.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -75,7 +76,7 @@ Reply requestSmsCode(Call& call) {
     const std::string phone = call.field("mobilePhoneNumber");
     if (phone.size() != kPhoneDigits || !std::ranges::all_of(phone, [](char c) { return c >= '0' && c <= '9'; }))
         return smsRefusal(kBadPhone, "This is no mobile number.");
-    const int64_t today = call.now() / 86400;
+    const int64_t today = chinaDayOf(call.now());
     Json& sent = call.store.entry("smsCodes", phone);
     sent["count"] = (sent["day"] == today ? sent.value("count", 0) : 0) + 1;
     sent["day"] = today;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "service/ChinaTime.h"
 #include "service/Digests.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -21,7 +22,7 @@ Json limitOf(const Call& call) {
 
 Json& startsToday(const Call& call) {
     Json& starts = call.account()["stageStarts"][std::to_string(call.number("gkid"))];
-    const int64_t today = call.now() / kSecondsPerDay;
+    const int64_t today = chinaDayOf(call.now());
     if (starts["day"] != today) starts = {{"day", today}, {"count", 0}};
     return starts["count"];
 }
