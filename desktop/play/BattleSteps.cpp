@@ -1,6 +1,7 @@
 #include "play/BattleSteps.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cctype>
@@ -8,11 +9,13 @@
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
 #include "app/ChessLayer.h"
+#include "app/Localization.h"
 #include "battle/BattleActor.h"
 #include "battle/BattleScreen.h"
 #include "battle/view/MapView.h"
 #include "battle/view/banners/BattleRoundController.h"
 #include "battle/view/menus/SelectActionScreen.h"
+#include "battle/view/panels/AttackGainInfo.h"
 #include "data/ChessData.h"
 #include "graphics/controls/ChoiceBox.h"
 #include "graphics/controls/DImageButton.h"
@@ -166,6 +169,10 @@ void holdCell(Player& player, const Arguments& args) {
     player.tap(bringIntoView(args.number(0), args.number(1)), kHoldTicks);
 }
 
+void hoverCell(Player& player, const Arguments& args) {
+    player.hover(bringIntoView(args.number(0), args.number(1)));
+}
+
 void tapGround(Player& player, const Arguments&) {
     if (!findBattle()) throw StepFailure("no battle shows");
     const DPoint middle =
@@ -247,6 +254,22 @@ std::string isOnField(const Arguments& args) {
 std::string wasMissed(const Arguments& args) {
     const BattleActor* view = BattleControler::getBattleActor(generalOf(args).actorId);
     return view && view->missTicks > 0 ? "" : "no missed blow shows over the general";
+}
+
+std::string showsOutcome(const Arguments& args) {
+    const BattleScreen* battle = findBattle();
+    if (!battle) return "no battle shows";
+    const auto* panel = dynamic_cast<const AttackGainInfo*>(battle->infoPopup);
+    if (!panel || !panel->visible) return "no outcome of an action shows";
+    // Its lines as they read on the screen: the main effect, then each blow that may follow.
+    const AttackGainInfo::Summary summary = panel->summary();
+    std::vector<std::string> lines{fmt::format("{} {}", LL(summary.key), summary.detail)};
+    for (const AttackGainInfo::FollowUp& blow : panel->followUps())
+        lines.push_back(fmt::format("{} {} {}%", LL(blow.key), blow.loss, blow.percent));
+    const std::string words = args.joined();
+    const bool held =
+        std::ranges::any_of(lines, [&](const std::string& line) { return line.find(words) != std::string::npos; });
+    return held ? "" : fmt::format("the outcome reads \"{}\"", fmt::join(lines, "\" \""));
 }
 
 std::string isInState(const Arguments& args) {

@@ -10,6 +10,7 @@ void tapControl(Player& player, const Arguments& args);
 void choose(Player& player, const Arguments& args);
 void tapCell(Player& player, const Arguments& args);
 void holdCell(Player& player, const Arguments& args);
+void hoverCell(Player& player, const Arguments& args);
 void tapGround(Player& player, const Arguments& args);
 void tapGeneral(Player& player, const Arguments& args);
 void tapAction(Player& player, const Arguments& args);
@@ -23,6 +24,7 @@ std::string isHurt(const Arguments& args);
 std::string hasActed(const Arguments& args);
 std::string isOnField(const Arguments& args);
 std::string wasMissed(const Arguments& args);
+std::string showsOutcome(const Arguments& args);
 std::string isInState(const Arguments& args);
 std::string waitsFor(const Arguments& args);
 

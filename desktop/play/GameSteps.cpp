@@ -81,6 +81,7 @@ constexpr Condition kConditions[] = {
     {"acted", battle::hasActed},
     {"on-field", battle::isOnField},
     {"missed", battle::wasMissed},
+    {"outcome", battle::showsOutcome},
 };
 
 constexpr Step kSteps[] = {
@@ -89,6 +90,7 @@ constexpr Step kSteps[] = {
     {"choose", battle::choose},
     {"tap-cell", battle::tapCell},
     {"hold-cell", battle::holdCell},
+    {"hover-cell", battle::hoverCell},
     {"tap-ground", battle::tapGround},
     {"tap-general", battle::tapGeneral},
     {"tap-action", battle::tapAction},

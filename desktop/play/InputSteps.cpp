@@ -111,6 +111,7 @@ constexpr Step kSteps[] = {
     {"tap", [](Player& player, const Arguments& args) { player.tap(targetOf(args)); }},
     {"hold", [](Player& player, const Arguments& args) { player.tap(targetOf(args), kHoldTicks); }},
     {"drag", drag},
+    {"hover", [](Player& player, const Arguments& args) { player.hover(targetOf(args)); }},
     {"key", pressKey},
     {"wheel", wheel},
     {"type", [](Player& player, const Arguments& args) { player.runtime().text(args.joined()); }},

@@ -137,6 +137,12 @@ void Player::drag(engine::Vec2 from, engine::Vec2 to) {
     wait(kTicksAfterInput);
 }
 
+void Player::hover(engine::Vec2 pixel) {
+    settle();
+    runtime_.mouse(engine::MouseEvent::Kind::Move, engine::MouseButton::None, pixel);
+    if (!runtime_.hasQuit()) wait(kTicksAfterInput);
+}
+
 void Player::press(engine::KeyCode key) {
     settle();
     runtime_.key(key, true);

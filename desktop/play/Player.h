@@ -33,6 +33,8 @@ public:
     void rest(int seconds);
     void tap(engine::Vec2 pixel, int heldTicks = 2);
     void drag(engine::Vec2 from, engine::Vec2 to);
+    /// Moves the mouse to the pixel with no button held, as the desktop's window reports it.
+    void hover(engine::Vec2 pixel);
     void press(engine::KeyCode key);
     /// Turns the mouse wheel at the pixel by so many notches, away from the player when above 0.
     void turnWheel(engine::Vec2 pixel, float notches);

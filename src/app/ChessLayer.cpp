@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Chess.h"
@@ -131,6 +132,20 @@ void ChessLayer::setTouchEnabled(bool on) {
         };
         addEventListener(touchListener);
     }
+    if (mouseListener) removeEventListener(mouseListener);
+    mouseListener = on ? engine::MouseListener::create() : nullptr;
+    if (mouseListener) {
+        mouseListener->onMouseDown = [this](engine::MouseEvent& event) {
+            if (event.button != engine::MouseButton::None) ++mouseButtonsHeld;
+        };
+        mouseListener->onMouseUp = [this](engine::MouseEvent& event) {
+            if (event.button != engine::MouseButton::None) mouseButtonsHeld = std::max(mouseButtonsHeld - 1, 0);
+        };
+        mouseListener->onMouseMove = [this](engine::MouseEvent& event) {
+            if (mouseButtonsHeld == 0) onMouseMoved(worldToBuffer(event.location));
+        };
+        addEventListener(mouseListener);
+    }
     EventDispatcher::getInstance()->setEnabled(on);
 }
 
@@ -199,6 +214,13 @@ void ChessLayer::onTouchEnded(Vec2 point) {
     rightPressDue = false;
     framesToLogo = 0;
     Chess::getInstance()->OnPointerReleased(point.x, point.y);
+}
+
+void ChessLayer::onMouseMoved(Vec2 point) const {
+    // The hand-drawn screens hear the hover where they would hear a touch: not beneath a newer screen, nor while a
+    // guide leads the hand.
+    if (isAnyGuideShown() || Popup::newestShowing() != nullptr) return;
+    Chess::getInstance()->OnPointerDragged(std::trunc(point.x), std::trunc(point.y));
 }
 
 void ChessLayer::onKeyPressed(KeyCode key) {

@@ -34,6 +34,8 @@ private:
     bool onTouchBegan(engine::Vec2 point);
     void onTouchMoved(engine::Vec2 point);
     void onTouchEnded(engine::Vec2 point);
+    /// A mouse moved with no button held: a hover, which a finger cannot give.
+    void onMouseMoved(engine::Vec2 point) const;
     void onKeyPressed(engine::KeyCode key);
     /// Whether a Back that no newer screen took goes on to the hand-drawn screens.
     static bool handDrawnHearBack();
@@ -41,6 +43,9 @@ private:
     void reportOnlineTime(float dt);
 
     engine::TouchListener* touchListener = nullptr;
+    engine::MouseListener* mouseListener = nullptr;
+    /// The mouse's buttons held down: a move then drags, as a finger does.
+    int mouseButtonsHeld = 0;
     engine::Sprite* bufferSprite = nullptr;
     std::vector<engine::Ref<engine::EventListener>> customListeners;
     /// A finger held still becomes a right press once it is a long press.

@@ -58,8 +58,36 @@ TEST_F(Screens, KeysAndTheWheelReachTheHandDrawnScreens) {
     // A key that the hand-drawn screens do not know is 0.
     EXPECT_EQ(probe->takeLog(), (Log{"key 13 0", "key 51 0", "key 0 0"}));
     player().turnWheel(pixelAt(100, 50), -2);
-    // A finger drawn 80 up, at the pointer.
-    EXPECT_EQ(probe->takeLog(), (Log{"wheel 0 -80 at 100 50"}));
+    // A finger drawn 80 up, at the pointer, which came there first.
+    EXPECT_EQ(probe->takeLog(), (Log{"hover 100 50", "wheel 0 -80 at 100 50"}));
+}
+
+// The desktop's window reports the mouse as it reports a finger, and a move besides: with no button held that move is a
+// hover, which no finger gives; with the left button held it is the finger's drag alone.
+TEST_F(Screens, TheMouseHoversWithoutAButtonAndDragsWithOne) {
+    using engine::MouseButton;
+    using Kind = engine::MouseEvent::Kind;
+    const auto mouse = [&](Kind kind, MouseButton button, int x, int y) {
+        if (button == MouseButton::Left && kind != Kind::Move)
+            touch(kind == Kind::Down ? TouchPhase::Began : TouchPhase::Ended, x, y);
+        if (button == MouseButton::Left && kind == Kind::Move) touch(TouchPhase::Moved, x, y);
+        runtime().mouse(kind, kind == Kind::Move ? MouseButton::None : button, pixelAt(x, y));
+    };
+    mouse(Kind::Move, MouseButton::None, 100, 50);
+    mouse(Kind::Move, MouseButton::None, 130, 60);
+    EXPECT_EQ(probe->takeLog(), (Log{"hover 100 50", "hover 130 60"}));
+
+    mouse(Kind::Down, MouseButton::Left, 130, 60);
+    mouse(Kind::Move, MouseButton::Left, 160, 60);
+    mouse(Kind::Up, MouseButton::Left, 160, 60);
+    EXPECT_EQ(probe->takeLog(), (Log{"press 130 60", "drag 160 60", "release 160 60"}));
+
+    // The right button is no finger, but a move while it is held is no hover either.
+    mouse(Kind::Down, MouseButton::Right, 160, 60);
+    mouse(Kind::Move, MouseButton::Right, 170, 60);
+    mouse(Kind::Up, MouseButton::Right, 170, 60);
+    mouse(Kind::Move, MouseButton::None, 180, 60);
+    EXPECT_EQ(probe->takeLog(), (Log{"hover 180 60"}));
 }
 
 TEST_F(Screens, UnderTheBattleGuideOnlyQuickNearTapsCount) {

@@ -24,6 +24,7 @@ public:
     }
     bool pointerClicked(int x, int y) override { return note("click", x, y); }
     bool pointerPressDragged(int x, int y) override { return note("drag", x, y) || Screen::pointerPressDragged(x, y); }
+    bool pointerDragged(int x, int y) override { return note("hover", x, y) || Screen::pointerDragged(x, y); }
     bool RpointerPressed(int x, int y) override { return note("hold", x, y); }
     bool onKeyPressed(int key) override { return note("key", key, 0); }
     bool pointerScrolled(float dx, float dy, int x, int y) override {

@@ -294,15 +294,16 @@ TEST_F(BattleView, TheOutcomePanelNamesTheMainEffect) {
 }
 
 // Aimed at an opponent who can strike back, the panel tells what the counter would take from the attacker and how
-// likely it lands, under the double strike; one who cannot answer gets no such line.
+// likely it lands, under the double strike; one who cannot answer gets no such line. The mouse brings it up by resting
+// on the target, as the desktop's window reports a move without a button.
 TEST_F(BattleView, TheOutcomePanelShowsTheTargetsCounter) {
     place(kAren, Side::Own, 4, 4);
     HistoryActor* raider = place(kRaider, Side::Enemy, 5, 4).actor;
     const BattleActor& view = *BattleControler::getBattleActor(raider->actorId);
     const auto aim = [&]() -> const AttackGainInfo* {
-        play("tap-cell 4 4\ntap-cell 4 4\nwait-for screen SelectActionScreen\ntap-action attack");
-        hoverCell(6, 6);
-        hoverCell(5, 4);
+        play(
+            "tap-cell 4 4\ntap-cell 4 4\nwait-for screen SelectActionScreen\ntap-action attack\nhover-cell 6 6\n"
+            "hover-cell 5 4");
         return dynamic_cast<const AttackGainInfo*>(screen->infoPopup);
     };
     const AttackGainInfo* panel = aim();
@@ -321,6 +322,24 @@ TEST_F(BattleView, TheOutcomePanelShowsTheTargetsCounter) {
     panel = aim();
     ASSERT_NE(panel, nullptr);
     for (const AttackGainInfo::FollowUp& blow : panel->followUps()) EXPECT_STRNE(blow.key, "fanji_yulan");
+}
+
+// On a touch screen the finger that comes down on a target brings up the panel, which stays while it is held; lifting
+// it strikes, and the panel makes way for the blow. A press with the panel up closes it, as the mouse's does.
+TEST_F(BattleView, TheFingerOnATargetShowsItsOutcomeUntilItStrikes) {
+    place(kAren, Side::Own, 4, 4);
+    place(kRaider, Side::Enemy, 5, 4);
+    play("tap-cell 4 4\ntap-cell 4 4\nwait-for screen SelectActionScreen\ntap-action attack\nhover-cell 6 6");
+    const DPoint middle = middleOf(5, 4);
+    const engine::Vec2 finger = engine::Director::getInstance()->worldToFrame(
+        ChessApplication::getInstance()->getChessLayer()->bufferToWorld({middle.x + 0.5f, middle.y + 0.5f}));
+    runtime().touch(engine::TouchPhase::Began, finger);
+    step(10);
+    EXPECT_NE(dynamic_cast<const AttackGainInfo*>(screen->infoPopup), nullptr);
+    runtime().touch(engine::TouchPhase::Ended, finger);
+    step(2);
+    EXPECT_EQ(screen->infoPopup, nullptr);
+    EXPECT_NE(screen->controler.state, BattleState::ChooseTarget) << "the tap struck";
 }
 
 class OutcomePanel : public BattleView, public testing::WithParamInterface<std::pair<int, int>> {

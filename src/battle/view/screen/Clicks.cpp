@@ -192,6 +192,8 @@ void BattleScreen::takeTarget(const ActionSingleGain& outcome) {
     if (const char* nothing = spentForNothingAt(cursor())) return refuse(LL(nothing));
 
     playSound(kSelectSound);
+    // The preview has had its say: the blow itself shows now.
+    clear(infoPopup);
     controler.getSingleGain(cursorX, cursorY, 1);
     if (controler.selectedSkill && controler.selectedSkill->skill_high) {
         launchHighSkill();

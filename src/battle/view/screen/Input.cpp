@@ -61,9 +61,22 @@ bool BattleScreen::isChoosing() const {
 
 bool BattleScreen::pointerPressed(int x, int y) {
     clear(landInfo);
+    // On a touch screen the press moves the cursor first, as a hover would, and may bring up the panel of what lies
+    // under the finger. That panel is the press's answer: the same press is not also a press on it, which would close
+    // it at once.
+    const QVControl* const shownBefore = infoPopup;
     if (history->drag_on_press) pointerDragged(x, y);
-    if (!modConst->IS_USING_RICHLABEL_CCS && talkLabel) return Screen::pointerPressed(x, y);
-    if (!BattleControler::auto_run && Screen::pointerPressed(x, y) && !BattleControler::auto_run) return true;
+    const QVControl* const opened = infoPopup != shownBefore ? infoPopup : nullptr;
+    const auto offer = [&] {
+        const auto& all = getControls();
+        for (int i = 0; i < all.size(); ++i) {
+            QVControl* control = all.elementAt(i);
+            if (control != opened && control->visible && control->pointerPressed(x, y)) return true;
+        }
+        return false;
+    };
+    if (!modConst->IS_USING_RICHLABEL_CCS && talkLabel) return offer();
+    if (!BattleControler::auto_run && offer() && !BattleControler::auto_run) return true;
     lastPointerX = x;
     lastPointerY = y;
     return true;
