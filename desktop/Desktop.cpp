@@ -87,6 +87,8 @@ void Desktop::startService() {
     const bool started = (!options_.headless && service_->start(service::kUsualPort)) || service_->start();
     if (started)
         settings::setDefaultHost(service_->address());
+    else if (!service_->fault().empty())
+        engine::log::error("the local service does not start: {}", service_->fault());
     else
         engine::log::error("the local service cannot listen on loopback");
 }

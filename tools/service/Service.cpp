@@ -175,6 +175,8 @@ Service::~Service() {
 
 bool Service::start(int port) {
     stop();
+    // Data that it cannot read, or a database lost beside its accounts' files, is not served as if it were new.
+    if (!store_.fault().empty()) return false;
     keepSampleWeeks();
     isStopping_ = false;
     server_ = std::make_unique<httplib::Server>();

@@ -27,8 +27,10 @@ public:
     explicit Service(Config config);
     ~Service();
 
-    /// Port 0 is any free one.
+    /// Port 0 is any free one. False when it cannot listen, or when its data cannot be used (`fault`).
     [[nodiscard]] bool start(int port = 0);
+    /// Why the data folder cannot be used, naming the file; empty when it can.
+    const std::string& fault() const { return store_.fault(); }
     void stop();
     std::string address() const;
 

@@ -159,11 +159,48 @@ std::string toText(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Store::Store(fs::path folder, Settle settle) : folder_(std::move(folder)), settle_(std::move(settle)) {
+namespace {
+
+/// A file that the service keeps beside its database: a file of an account, or what an older service kept.
+bool holdsKeptFiles(const fs::path& folder) {
     std::error_code ignored;
-    fs::create_directories(folder_, ignored);
-    const bool isNew = !fs::exists(folder_ / kDatabaseName, ignored);
-    database_ = std::make_unique<Database>(folder_ / kDatabaseName);
+    for (const char* name : {kImportedStateFileName, "service.db-wal"})
+        if (fs::is_regular_file(folder / name, ignored) && fs::file_size(folder / name, ignored) > 0) return true;
+    for (auto file = fs::recursive_directory_iterator(folder / "blobs", ignored);
+         !ignored && file != fs::recursive_directory_iterator(); file.increment(ignored))
+        if (file->is_regular_file(ignored)) return true;
+    return false;
+}
+
+}  // namespace
+
+Store::Store(fs::path folder, Settle settle) : folder_(std::move(folder)), settle_(std::move(settle)) {
+    open();
+}
+
+void Store::open() {
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    const fs::path file = folder_ / kDatabaseName;
+    const bool exists = fs::exists(file, error);
+    if (exists && !fs::is_regular_file(file, error)) return refuse(file.string() + " is no file");
+    const bool isNew = !exists || fs::file_size(file, error) == 0;
+    // A database that is gone, or empty, beside the files of its accounts was lost: a new one in its place would give
+    // their numbers and their saves' names to new accounts.
+    if (isNew && !fs::exists(folder_ / kStateFileName, error) && holdsKeptFiles(folder_))
+        return refuse(
+            fmt::format("{} is {} while {} holds what its accounts kept; put it back, or move the folder's "
+                        "files away to start with no accounts",
+                        file.string(), exists ? "empty" : "missing", folder_.string()));
+    database_ = std::make_unique<Database>(file);
+    if (!database_->isOpen()) return refuse(fmt::format("cannot open {}: {}", file.string(), database_->error()));
+    // A file cut short, overwritten or of another kind is read whole once, so that no later call stumbles on it.
+    std::string checked;
+    if (!isNew && !database_->run("PRAGMA quick_check", {}, [&](const Database::Row& row) {
+            if (checked.empty()) checked = row.empty() ? "" : row[0];
+        }))
+        return refuse(fmt::format("cannot read {}: {}", file.string(), database_->error()));
+    if (!isNew && checked != "ok") return refuse(fmt::format("cannot read {}: {}", file.string(), checked));
     bool made = true, hasSettled = false, hasPaidAt = false;
     for (const char* statement : kSchema)
         if (!(made = database_->run(statement))) break;
@@ -179,25 +216,28 @@ Store::Store(fs::path folder, Settle settle) : folder_(std::move(folder)), settl
         made = database_->run("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'accountMembers'", {},
                               [&](const Database::Row&) { hasMembers = true; });
     if (made && !hasMembers) made = indexMembers(*database_);
-    if (!made || !database_->error().empty()) {
-        fmt::print(stderr, "[service] {}; nothing will be kept\n", database_->error());
-        database_.reset();
-        allHeld_ = true;
-        return;
-    }
+    if (!made) return refuse(fmt::format("cannot use {}: {}", file.string(), database_->error()));
     if (isNew)
         importStateFile();
-    else
-        load();
+    else if (!load())
+        return refuse(fmt::format("cannot read {}: {}", file.string(), database_->error()));
     letIdleAccountsGo();
+}
+
+void Store::refuse(std::string why) {
+    fault_ = std::move(why);
+    fmt::print(stderr, "[service] {}\n", fault_);
+    database_.reset();
+    allHeld_ = true;
 }
 
 Store::~Store() = default;
 
-void Store::load() {
+bool Store::load() {
     std::vector<std::string> ordersInRow;
-    database_->run("SELECT token, data FROM accounts", {}, [&](const Database::Row& row) {
+    bool read = database_->run("SELECT token, data FROM accounts", {}, [&](const Database::Row& row) {
         Json account = parsed(row[1]);
+        if (!account.is_object()) noteUnreadable(row[0]);
         noteRead(row[0], account);
         count(nullptr, &writtenIndexed_[row[0]]);
         ++accountRows_;
@@ -209,20 +249,21 @@ void Store::load() {
         writtenAccounts_[row[0]] = row[1];
     });
     allHeld_ = true;
-    database_->run("SELECT token, id, data FROM orders WHERE settled = 0", {}, [this](const Database::Row& row) {
-        const auto account = accounts_.find(row[0]);
-        if (Json value = parsed(row[2]); !value.is_discarded() && account != accounts_.end())
-            (*account)[kOrders][row[1]] = std::move(value);
-        writtenOrders_[row[0]][row[1]] = row[2];
-    });
-    database_->run("SELECT name, data FROM sections", {}, [this](const Database::Row& row) {
+    read = read &&
+           database_->run("SELECT token, id, data FROM orders WHERE settled = 0", {}, [this](const Database::Row& row) {
+               const auto account = accounts_.find(row[0]);
+               if (Json value = parsed(row[2]); !value.is_discarded() && account != accounts_.end())
+                   (*account)[kOrders][row[1]] = std::move(value);
+               writtenOrders_[row[0]][row[1]] = row[2];
+           });
+    read = read && database_->run("SELECT name, data FROM sections", {}, [this](const Database::Row& row) {
         if (Json value = parsed(row[1]); !value.is_discarded()) document_[row[0]] = std::move(value);
         writtenSections_[row[0]] = row[1];
     });
     for (const Json& token : peek(kRecentTokensName))
         if (token.is_string() && recentTokens_.size() < kRecentTokens)
             recentTokens_.push_back(token.get<std::string>());
-    database_->run("SELECT section, key, data FROM members", {}, [this](const Database::Row& row) {
+    read = read && database_->run("SELECT section, key, data FROM members", {}, [this](const Database::Row& row) {
         const auto section = document_.find(row[0]);
         if (Json value = parsed(row[2]); !value.is_discarded() && section != document_.end() && section->is_object())
             (*section)[row[1]] = std::move(value);
@@ -235,8 +276,23 @@ void Store::load() {
     if (settle_)
         for (const auto& [token, orders] : writtenOrders_)
             if (accounts_.contains(token)) allOrdersOf_.insert(token);
-    if (allOrdersOf_.empty()) return;
+    if (!read) return false;
+    if (allOrdersOf_.empty()) return true;
     if (!commit()) fmt::print(stderr, "[service] cannot settle the orders that the data folder holds\n");
+    return true;
+}
+
+void Store::noteUnreadable(const std::string& token) const {
+    if (!unreadable_.insert(token).second) return;
+    fmt::print(stderr,
+               "[service] the row of the account {} in {} is no JSON object: it is left as it is, and nothing that "
+               "names it goes to another account\n",
+               token, (folder_ / kDatabaseName).string());
+}
+
+bool Store::isUnreadable(const std::string& token) const {
+    hold(token);
+    return unreadable_.contains(token);
 }
 
 void Store::importStateFile() {
@@ -281,7 +337,10 @@ bool Store::hold(const std::string& token) const {
     database_->run("SELECT data FROM accounts WHERE token = ?", {token},
                    [&](const Database::Row& row) { text = row[0]; });
     Json account = text ? parsed(*text) : Json();
-    if (!account.is_object()) return false;
+    if (!account.is_object()) {
+        if (text) noteUnreadable(token);
+        return false;
+    }
     noteRead(token, account);
     database_->run("SELECT id, data FROM orders WHERE token = ? AND settled = 0", {token},
                    [&](const Database::Row& row) {
@@ -590,7 +649,8 @@ void Store::diffAccount(const std::string& token, std::vector<Write>& writes) co
     const auto written = writtenAccounts_.find(token);
     const auto found = accounts_.find(token);
     if (found == accounts_.end()) {
-        if (written != writtenAccounts_.end()) {
+        // A row that cannot be read stays as it is, for whoever mends it.
+        if (written != writtenAccounts_.end() && !unreadable_.contains(token)) {
             writes.push_back({Write::Account, token, {}, {}});
             writes.push_back({Write::SettledOrders, token, {}, {}});
         }

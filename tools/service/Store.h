@@ -45,6 +45,12 @@ public:
     explicit Store(std::filesystem::path folder, Settle settle = {});
     ~Store();
 
+    /// Why the data folder's database cannot be used, naming the file, as when it cannot be read or is gone beside
+    /// the files of its accounts; empty when it can. A store with a fault keeps nothing.
+    const std::string& fault() const { return fault_; }
+    /// Whether the token names an account whose row is there but cannot be read: it is no one's to take.
+    bool isUnreadable(const std::string& token) const;
+
     /// The account with that token, or null. It counts as in use lately.
     ///
     /// Its orders ("orders", order id to order) are rows of their own: those in memory are read from the account as
@@ -162,8 +168,12 @@ private:
     void diffMember(const std::string& name, const std::string& key, std::vector<Write>& writes) const;
     bool write(const std::vector<Write>& writes);
     void undo(const std::vector<Write>& writes);
-    void load();
+    /// False when the rows cannot be read.
+    [[nodiscard]] bool load();
     void importStateFile();
+    void open();
+    void refuse(std::string why);
+    void noteUnreadable(const std::string& token) const;
     void markInUse(const std::string& token);
     /// Reads the account from its row unless it is in memory; false when there is none.
     bool hold(const std::string& token) const;
@@ -180,6 +190,9 @@ private:
 
     std::filesystem::path folder_;
     Settle settle_;
+    std::string fault_;
+    /// Accounts whose rows are no JSON objects, logged once each.
+    mutable std::set<std::string> unreadable_;
     std::unique_ptr<Database> database_;
 
     Json document_ = Json::object();

@@ -37,7 +37,10 @@ int main(int argc, char** argv) {
 
     service::Service service(std::move(config));
     if (!service.start(port)) {
-        fmt::print(stderr, "cannot listen on port {}\n", port);
+        if (!service.fault().empty())
+            fmt::print(stderr, "qvservice does not start: {}\n", service.fault());
+        else
+            fmt::print(stderr, "cannot listen on port {}\n", port);
         return EXIT_FAILURE;
     }
     fmt::print("{}\n", service.address());

@@ -32,6 +32,10 @@ std::string newVisitorPhone(Call& call) {
 Reply logIn(Call& call, const char* book, const std::string& number) {
     Json& token = call.store.entry(book, number);
     Json* found = token.is_string() ? call.store.account(token.get<std::string>()) : nullptr;
+    // The number stays with its account, whose row an operator may yet mend.
+    if (!found && token.is_string() && call.store.isUnreadable(token.get<std::string>()))
+        return Json{{"code", -1},
+                    {"message", "This account cannot be read now. Nothing of it is lost; try again later."}};
     if (!found) {
         token = randomHex(kTokenBytes);
         found = &call.store.addAccount(token.get<std::string>(), {{"createTime", call.now()}});
