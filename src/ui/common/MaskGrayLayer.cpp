@@ -5,6 +5,6 @@
 MaskGrayLayer::MaskGrayLayer(engine::Color4B tint) : LayerColor(tint), listener_(engine::TouchListener::create()) {
     setContentSize(visibleSize());
     listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [](engine::Touch&) { return true; };
+    listener_->onTouchBegan = [this](engine::Touch&) { return !passes_ || !passes_(); };
     addEventListener(listener_);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/engine/input/EventListener.h"
 #include "platform/engine/scene/Layer.h"
 
@@ -14,7 +16,10 @@ public:
 
     void setTouchEnabled(bool enabled) { listener_->setEnabled(enabled); }
     bool isTouchEnabled() const { return listener_->isEnabled(); }
+    /// While the condition holds when a touch begins, the touch goes on to what lies beneath.
+    void passTouchesWhile(std::function<bool()> condition) { passes_ = std::move(condition); }
 
 private:
     engine::Ref<engine::TouchListener> listener_;
+    std::function<bool()> passes_;
 };

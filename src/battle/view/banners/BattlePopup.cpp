@@ -1,5 +1,6 @@
 #include "battle/view/banners/BattlePopup.h"
 
+#include "battle/BattleControler.h"
 #include "platform/engine/actions/Actions.h"
 #include "ui/common/KeyBackController.h"
 #include "ui/common/MaskGrayLayer.h"
@@ -12,6 +13,12 @@ void moveOpenPopup(Popup& popup, engine::Node* parent) {
 
 void BattlePopup::openBanner(const std::string& file) {
     openLayout(file, {.zOrder = kBattlePopupOrder, .mask = true, .parent = mainScene()});
+    // The mask holds the player's hand while the banner tells of the battle. While the computer plays the player's
+    // side there is nothing to hold, and the button that stops it, beneath the mask, stops it at the first tap.
+    for (engine::Node* child : getChildren()) {
+        if (auto* mask = dynamic_cast<MaskGrayLayer*>(child))
+            mask->passTouchesWhile([] { return BattleControler::isTrustee != 0; });
+    }
 }
 
 void BattlePopup::show(bool visible) {
