@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "Guarded.h"
 #include "platform/engine/system/Random.h"
 #include "support/BattleWorld.h"
 
@@ -60,4 +61,4 @@ void AiSideTurn(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(AiSideTurn)->Unit(benchmark::kMillisecond);
+QV_BENCHMARK(AiSideTurn)->Unit(benchmark::kMillisecond);

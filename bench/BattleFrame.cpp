@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "Guarded.h"
 #include "battle/view/MapView.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -23,7 +24,7 @@ void FrameCopy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(FrameCopy)->Unit(benchmark::kMicrosecond);
+QV_BENCHMARK(FrameCopy)->Unit(benchmark::kMicrosecond);
 
 /// A view full of units with their HP bars, facing all ways. A quarter of them have acted.
 class Crowd {
@@ -77,7 +78,7 @@ void BattleFrame(benchmark::State& state) {
     for (auto _ : state) battle.frame();
 }
 // For the same reason the count is fixed rather than found by repeated runs.
-BENCHMARK(BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+QV_BENCHMARK(BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 /// The same with the whole view in fog, as a scene can lay it: the enemies are hidden, the own generals are drawn under
 /// it and every cell is blended with the fog.
@@ -92,6 +93,6 @@ void BattleFrameInFog(benchmark::State& state) {
     history->fog_elems.clear();
     history->var(Var::FogOfWar) = 0;
 }
-BENCHMARK(BattleFrameInFog)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+QV_BENCHMARK(BattleFrameInFog)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace

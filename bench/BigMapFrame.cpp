@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Game.h"
+#include "Guarded.h"
 #include "platform/engine/tiled/TiledMap.h"
 #include "state/History.h"
 #include "ui/common/ScreenTools.h"
@@ -35,6 +36,6 @@ void BigMapFrame(benchmark::State& state) {
     controller.show(false);
     game.step();
 }
-BENCHMARK(BigMapFrame)->Unit(benchmark::kMillisecond)->Iterations(1000);
+QV_BENCHMARK(BigMapFrame)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 }  // namespace

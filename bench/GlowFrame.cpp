@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Game.h"
+#include "Guarded.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/backend/ShownFrame.h"
@@ -94,6 +95,6 @@ void GlowInAWindow(benchmark::State& state) {
     state.counters["pixels_painted"] = frames > 0 ? painted / frames : 0;
     state.counters["cores_at_pace"] = processor / ticks * engine::Director::kTicksPerSecond;
 }
-BENCHMARK(GlowInAWindow)->Arg(100)->Arg(0)->Arg(-1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(600);
+QV_BENCHMARK(GlowInAWindow)->Arg(100)->Arg(0)->Arg(-1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(600);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "Guarded.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/records/GoodAttr.h"
@@ -438,9 +439,10 @@ bool ticksUntil(bool shown, const char* part, int longest) {
 }
 
 /// The player's next tap waits while a spinner swallows the keys, and so do the closes and openings here. The wait is
-/// counted in time, not ticks: on a busy machine the local service may answer after many quick headless ticks.
+/// counted in time, not ticks: on a busy machine the local service may answer after many quick headless ticks, and
+/// it is long, since a loaded machine makes a benchmark slower, never failed.
 void waitForTheSpinner() {
-    const auto until = Clock::now() + std::chrono::seconds(5);
+    const auto until = Clock::now() + std::chrono::seconds(60);
     while (WaitingView::getInstance()->isWaiting() && Clock::now() < until) bench::Game::get().step();
 }
 
@@ -489,7 +491,9 @@ void openScreen(benchmark::State& state, const ScreenRow& row) {
 
 [[maybe_unused]] const bool registered = [] {
     for (const ScreenRow& row : kScreens)
-        benchmark::RegisterBenchmark(("OpenScreen/" + std::string(row.name)).c_str(), openScreen, row)
+        benchmark::RegisterBenchmark(
+            ("OpenScreen/" + std::string(row.name)).c_str(),
+            [&row](benchmark::State& state) { bench::runGuarded(state, [&] { openScreen(state, row); }); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
     return true;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Game.h"
+#include "Guarded.h"
 #include "data/ModConst.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/backend/ShownFrame.h"
@@ -64,7 +65,7 @@ void RainInAWindow(benchmark::State& state) {
     // Screens' worth of pixels that a frame painted, once for each layer over them: not a figure of speed.
     state.counters["screens_painted"] = painted / frames / (frame.width * frame.height);
 }
-BENCHMARK(RainInAWindow)
+QV_BENCHMARK(RainInAWindow)
     ->ArgName("weather")
     ->Arg(Weather::Rain)
     ->Arg(Weather::HeavyRain)

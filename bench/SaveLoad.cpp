@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <json/value.h>
 
+#include "Guarded.h"
 #include "core/JsonAccess.h"
 #include "platform/engine/system/MainThread.h"
 #include "state/History.h"
@@ -56,6 +57,6 @@ void SaveLoad(benchmark::State& state) {
     }
 }
 
-BENCHMARK(SaveLoad)->Unit(benchmark::kMillisecond);
+QV_BENCHMARK(SaveLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "Guarded.h"
+#include "Replies.h"
 #include "platform/engine/system/Base64.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
@@ -40,13 +42,13 @@ void ServiceBesideLargeBodies(benchmark::State& state) {
     service.withStore([&](service::Store& store) { store.addAccount(token, {{"createTime", 1'748'865'600}}); });
     if (!service.start()) return state.SkipWithError("the service did not start");
 
-    std::atomic<bool> done = false;
     std::atomic<int> bodies = 0;
-    std::jthread sender([&] {
+    // Each thread stops when it leaves scope, on every road out of the benchmark.
+    std::jthread sender([&](const std::stop_token& done) {
         httplib::Client client(service.address());
         const std::string body = largeBody(), path = "/getprofile";
         const std::string signature = service::sha256(path + token + body + secrets.signing);
-        for (int sent = 0; !done; ++sent) {
+        for (int sent = 0; !done.stop_requested(); ++sent) {
             client.Post(path, {{"token", token}, {"signature", sent % 2 == 0 ? signature : std::string(64, '0')}}, body,
                         "application/json");
             ++bodies;
@@ -56,23 +58,29 @@ void ServiceBesideLargeBodies(benchmark::State& state) {
     std::string save(5 << 20, '\0');
     for (size_t at = 0; at < save.size(); ++at) save[at] = static_cast<char>(at * 7919 % 251);
     httplib::Client reader(service.address());
+    bench::bePatient(reader);
     const auto signedPost = [&](httplib::Client& client, const std::string& path, const std::string& body) {
         return client.Post(path,
                            {{"token", token}, {"signature", service::sha256(path + token + body + secrets.signing)}},
                            body, "application/json");
     };
     const std::string package = R"({"gamePackage":"com.example.lanternmarch"})";
-    signedPost(reader, "/uploadsavefile",
-               service::Json{
-                   {"gamePackage", "com.example.lanternmarch"}, {"index", 1}, {"saveFile", engine::base64Encode(save)}}
-                   .dump());
-    const httplib::Result listed = signedPost(reader, "/getsavefilelist", package);
-    if (!listed || listed->status != 200) return state.SkipWithError("the save was not kept");
-    const std::string saved =
-        "/downloadsavefile/" + service::Json::parse(listed->body)["data"][0].value("saveFile", "");
+    const bench::Reply uploaded =
+        bench::replyOf("/uploadsavefile", signedPost(reader, "/uploadsavefile",
+                                                     service::Json{{"gamePackage", "com.example.lanternmarch"},
+                                                                   {"index", 1},
+                                                                   {"saveFile", engine::base64Encode(save)}}
+                                                         .dump()));
+    if (!uploaded) return state.SkipWithError(("the save was not kept: " + uploaded.failure).c_str());
+    const bench::Reply listed = bench::replyOf("/getsavefilelist", signedPost(reader, "/getsavefilelist", package));
+    if (!listed) return state.SkipWithError(("the saves were not listed: " + listed.failure).c_str());
+    const service::Json& saves = listed.body["data"];
+    if (!saves.is_array() || saves.empty() || !saves[0].is_object() || !saves[0]["saveFile"].is_string())
+        return state.SkipWithError("the list of saves did not hold the save just kept");
+    const std::string saved = "/downloadsavefile/" + saves[0]["saveFile"].get<std::string>();
     std::atomic<int> downloads = 0;
-    std::jthread downloader([&] {
-        while (!done) {
+    std::jthread downloader([&](const std::stop_token& done) {
+        while (!done.stop_requested()) {
             signedPost(reader, saved, "{}");
             ++downloads;
         }
@@ -80,6 +88,7 @@ void ServiceBesideLargeBodies(benchmark::State& state) {
     while (bodies == 0 || downloads == 0) std::this_thread::yield();
 
     httplib::Client client(service.address());
+    bench::bePatient(client);
     const std::string form = "qvid=1&visitorphone=";
     const std::string login = form + "&validateCode=" + service::md5(secrets.md5Salt + form);
     std::vector<double> times;
@@ -87,17 +96,19 @@ void ServiceBesideLargeBodies(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         const httplib::Result answer = client.Post("/vlogin2017", login, "application/x-www-form-urlencoded");
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (!answer || answer->status != 200) state.SkipWithError("a login was refused");
+        if (const bench::Reply reply = bench::replyOf("/vlogin2017", answer); !reply)
+            return state.SkipWithError(("a login failed: " + reply.failure).c_str());
         // Logins now and then, so that they meet the bodies at every stage of their calls.
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    done = true;
+    sender.request_stop();
+    downloader.request_stop();
     std::ranges::sort(times);
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["slowest_ms"] = times.back();
     state.counters["bodies"] = bodies.load();
     state.counters["downloads"] = downloads.load();
 }
-BENCHMARK(ServiceBesideLargeBodies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+QV_BENCHMARK(ServiceBesideLargeBodies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <memory>
 
+#include "Guarded.h"
+#include "Replies.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
@@ -32,17 +34,19 @@ struct Stand {
         });
         if (!service.start()) throw std::runtime_error("the service did not start");
         client = std::make_unique<httplib::Client>(service.address());
+        bench::bePatient(*client);
     }
 
     /// The visitor login of a new device, then the version check that the game sends next: signed with the new
-    /// token, and without its header. False when either is refused.
-    bool logIn() {
+    /// token, and without its header. What failed, or nothing.
+    std::string logIn() {
         const std::string form = "qvid=1&visitorphone=";
-        const httplib::Result login =
-            client->Post("/vlogin2017", form + "&validateCode=" + service::md5(secrets.md5Salt + form),
-                         "application/x-www-form-urlencoded");
-        if (!login || login->status != 200) return false;
-        const std::string token = service::Json::parse(login->body).value("token", "");
+        const bench::Reply login = bench::replyOf(
+            "/vlogin2017", client->Post("/vlogin2017", form + "&validateCode=" + service::md5(secrets.md5Salt + form),
+                                        "application/x-www-form-urlencoded"));
+        if (!login) return login.failure;
+        const std::string token = login.body.value("token", "");
+        if (token.empty()) return "/vlogin2017 gave no token";
         const std::string code = service::md5(secrets.kqMd5Salt + "gamePackage=bench&platform=android");
         const std::string body = service::Json{{"version", "1.0"}, {"validateCode", code}}.dump();
         const std::string signature =
@@ -50,7 +54,7 @@ struct Stand {
         const httplib::Result check = client->Post(
             "/checkversioninfo", {{"gamepackage", "bench"}, {"platform", "android"}, {"signature", signature}}, body,
             "application/json");
-        return check && check->status == 200;
+        return bench::replyOf("/checkversioninfo", check).failure;
     }
 
     service::Secrets secrets = service::gameSecrets();
@@ -68,7 +72,8 @@ void ServiceLogin(benchmark::State& state) {
     for (auto _ : state) {
         for (Stand* stand : logins % 2 == 0 ? std::array{&few, &many} : std::array{&many, &few}) {
             const Clock::time_point start = Clock::now();
-            if (!stand->logIn()) state.SkipWithError("a login was refused");
+            if (const std::string failed = stand->logIn(); !failed.empty())
+                return state.SkipWithError(("a login failed: " + failed).c_str());
             stand->spent += Clock::now() - start;
         }
         ++logins;
@@ -80,6 +85,6 @@ void ServiceLogin(benchmark::State& state) {
     state.counters["at10000_ms"] = milliseconds(many);
     state.counters["ratio"] = milliseconds(many) / milliseconds(few);
 }
-BENCHMARK(ServiceLogin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+QV_BENCHMARK(ServiceLogin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 }  // namespace

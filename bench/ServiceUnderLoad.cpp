@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "Guarded.h"
+#include "Replies.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
@@ -65,7 +67,7 @@ class Player {
 public:
     Player(const std::string& address, const service::Secrets& secrets, Failure& failure)
         : client_(address), secrets_(secrets), failure_(failure) {
-        client_.set_read_timeout(30);
+        bench::bePatient(client_);
     }
 
     bool logIn() {
@@ -164,6 +166,6 @@ void ServiceUnderLoad(benchmark::State& state) {
         stand.stop();
     }
 }
-BENCHMARK(ServiceUnderLoad)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+QV_BENCHMARK(ServiceUnderLoad)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "Guarded.h"
 #include "support/Paths.h"
 
 namespace {
@@ -16,6 +17,6 @@ void StartToTitle(benchmark::State& state) {
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("the game did not reach its title");
 }
-BENCHMARK(StartToTitle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+QV_BENCHMARK(StartToTitle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
