@@ -1,5 +1,8 @@
 #include "support/RunningGame.h"
 
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 #include "app/ChessApplication.h"
@@ -35,7 +38,14 @@ constexpr int kButtonDelay = 8;
 
 RunningGame::RunningGame(Setup chosen) : setup(std::move(chosen)) {
     // Thrown here, the test fails with this message and neither its set-up nor its tear-down runs.
-    if (ChessApplication::getInstance()) throw std::logic_error("one test to a process: use CTest or --gtest_filter");
+    if (!ChessApplication::getInstance()) return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string suite = test ? test->test_suite_name() : "Suite";
+    throw std::logic_error(
+        fmt::format("a game starts once in a process, and this one has started one already: run "
+                    "the tests of {0} one to a process, as CTest does (ctest --preset dev -R "
+                    "'^{0}\\.'), or one alone (--gtest_filter={0}.Name)",
+                    suite));
 }
 
 void RunningGame::SetUp() {
