@@ -16,6 +16,7 @@
 #include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
 #include "core/ChessMD5.h"
+#include "core/SecretFile.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
@@ -33,6 +34,7 @@
 #include "state/save/CheckedSave.h"
 #include "state/save/DHistoryParser.h"
 #include "state/save/DSaveHistory.h"
+#include "state/save/SaveVersion.h"
 #include "support/BattleStage.h"
 #include "support/KilledCopy.h"
 #include "support/Paths.h"
@@ -322,6 +324,33 @@ TEST_F(Saves, AFolderInASavesPlaceIsADamagedSave) {
     awaitText(checkedFormat(LL("save_over_damaged"), 2));
     tapText(LL("queding"));
     awaitText(LL("save_failed"));
+}
+
+// A save that a newer version of the game wrote is neither read as one of this version's nor written over unasked:
+// its row says that a newer version made it, and a load takes nothing from it.
+TEST_F(Saves, ASaveOfANewerVersionSaysSoAndLoadsNothing) {
+    service().stop();
+    ASSERT_TRUE(saves::saveToSlot(2));
+    const fs::path file = fileOf(2, StoreManager::getInstance()->useNewStore());
+    const auto readBytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::optional<std::string> payload = SecretFile().decryptData(readBytes());
+    ASSERT_TRUE(payload);
+    const int later = SaveVersion::Current + 1;
+    for (int byte = 0; byte < 4; ++byte) (*payload)[byte] = static_cast<char>(later >> (8 * byte));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << SecretFile().encryptData(*payload);
+    const std::string written = readBytes();
+    EXPECT_FALSE(CheckedSave::fromSlot(2));
+
+    history->SetMoney(kLaterMoney);
+    openSlots(StoreLoadController::LOAD);
+    play("expect text \"" + LL("save_newer_slot") + "\"\nexpect not text \"" + LL("save_damaged_slot") + "\"");
+    confirm("text No.2");
+    awaitText(LL("save_unreadable"));
+    EXPECT_EQ(history->GetMoney(), kLaterMoney);
+    EXPECT_EQ(readBytes(), written);
 }
 
 TEST_F(Saves, ACopyThatWaitedNeverReplacesALaterSaveOfAnotherDevice) {

@@ -11,6 +11,7 @@
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "platform/engine/system/Base64.h"
+#include "platform/engine/system/Log.h"
 #include "state/save/DSaveHistory.h"
 #include "state/save/SaveVersion.h"
 #include "ui/account/cloud/StoreManager.h"
@@ -59,6 +60,13 @@ bool DHistoryParser::parseData(DMemoryReader* reader) {
     saveRecord->reset();
     int version = 0;
     if (!reader->tryReadInt(version)) return false;
+    // A later game may have moved or added any field: its file is not read as if it were of this one, which would
+    // take its bytes for other numbers and, saved again, lose what it added.
+    if (version > SaveVersion::Current) {
+        engine::log::warn("a save of version {} was made by a newer version of the game, which reads up to {}", version,
+                          SaveVersion::Current);
+        return false;
+    }
     std::string token;
     const bool hasToken = version >= SaveVersion::Token;
     if (hasToken && !reader->tryReadSizeString(token, DSaveHistory::kTokenBytes)) return false;
@@ -134,6 +142,14 @@ bool DHistoryParser::loadDebugRemoteFile(const std::string& name) {
 bool DHistoryParser::loadContainer(std::string_view bytes, std::string_view source) {
     const auto data = SecretFile().decryptData(bytes);
     return data && parseEitherLayout(*data, source);
+}
+
+bool DHistoryParser::isFromANewerGame(int slot) {
+    for (const bool newStore : {usesNewStore(), false}) {
+        const auto data = ChessEncryptReadFile(slotFileName(slot, newStore), true);
+        if (data && data->size() >= kVersionBytes) return bytesToInt(*data, 0) > SaveVersion::Current;
+    }
+    return false;
 }
 
 bool DHistoryParser::loadSlot(int slot) {

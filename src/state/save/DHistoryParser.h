@@ -22,6 +22,8 @@ public:
 
     /// The name of a slot's file in the writable directory.
     static std::string slotFileName(int slot, bool newStore);
+    /// Whether the slot's file, which this game cannot read, was written by a newer version of the game.
+    static bool isFromANewerGame(int slot);
 
     // The uncompressed layout.
     [[nodiscard]] bool parseData(DMemoryReader* reader);

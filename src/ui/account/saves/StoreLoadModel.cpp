@@ -95,7 +95,7 @@ std::string describe(const StoreLoadData& save) {
 }  // namespace
 
 std::string StoreLoadData::description() const {
-    if (damaged) return LL("save_damaged_slot");
+    if (damaged) return LL(newer ? "save_newer_slot" : "save_damaged_slot");
     return closedUp(describe(*this));
 }
 
@@ -110,7 +110,7 @@ void StoreLoadModel::loadHistory(int index) {
     } else if (const auto save = CheckedSave::fromSlot(slot)) {
         records.push_back(summaryOf(save->record()));
     } else if (hasFile(slot, store->useNewStore())) {
-        records.push_back({.damaged = true});
+        records.push_back({.damaged = true, .newer = DHistoryParser::isFromANewerGame(slot)});
     } else {
         return;
     }

@@ -17,6 +17,8 @@ struct StoreLoadData {
     /// The slot's file is on the device and does not read, and there is no cloud copy: the row says so, and a save
     /// into it asks before it writes over the file.
     bool damaged = false;
+    /// Of a damaged slot: its file is whole but was written by a newer version of the game, which the row says.
+    bool newer = false;
 
     /// Where in the game it was made, as a row shows it.
     std::string description() const;
