@@ -24,10 +24,12 @@
 #include "data/ModConst.h"
 #include "graphics/DBufferGraphics.h"
 #include "graphics/controls/DImageButton.h"
+#include "platform/engine/input/LongPress.h"
 #include "platform/widgets/Widgets.h"
 #include "scenes/RichLabelController.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
 #include "screens/classic/shop/WinConditionPromptController.h"
+#include "state/Var.h"
 #include "support/BattleStage.h"
 #include "ui/battle/BattleEndController.h"
 
@@ -395,6 +397,25 @@ TEST_F(BattleMenus, TheTutorialLetsTouchesThroughOnlyItsHole) {
     guide.endTeach();
     EXPECT_FALSE(screen->controler.ai.guideLock);
     EXPECT_EQ(chess().getTopScreen(), nullptr);
+}
+
+// The shop of the field opens its buy and sell dialogs to a general who begins a round on its cell. Back closes them
+// one at a time, the details of a piece first, as the close buttons do, and asks nothing about leaving the game.
+TEST_F(BattleMenus, BackClosesTheFieldsShopOneDialogAtATime) {
+    constexpr int kFullShop = 2;
+    history->var(Var::BattleShopMode) = kFullShop;
+    history->facelift_values = {-1, -1, general->x, general->y};
+    history->OpenBattleFacelift();
+    step(2);
+    ASSERT_EQ(chess().getCurScreen()->screenId, ScreenId::Buy);
+    player().tap(pixelAt(100, 135), engine::LongPress::kTicks + 2);
+    ASSERT_EQ(chess().getCurScreen()->screenId, ScreenId::GoodInfo);
+
+    for (const ScreenId left : {ScreenId::Buy, ScreenId::Sell, ScreenId::Battle}) {
+        play("key back\nwait 2\nexpect not text Do you want to leave the game?");
+        EXPECT_EQ(chess().getCurScreen()->screenId, left);
+    }
+    EXPECT_EQ(chess().getScreenByID(ScreenId::Sell), nullptr);
 }
 
 }  // namespace

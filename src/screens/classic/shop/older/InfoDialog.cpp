@@ -2,6 +2,7 @@
 
 #include "graphics/controls/ChessIcon.h"
 #include "graphics/controls/DImageButton.h"
+#include "graphics/controls/GameKey.h"
 #include "graphics/controls/Message.h"
 
 InfoDialog::InfoDialog(ScreenId id, const QVImage* icon) : PictureDialog(id, "ui/StoreInfoScreen/good_bg.png") {
@@ -14,6 +15,12 @@ void InfoDialog::onMessage(Message* message) {
 }
 
 bool InfoDialog::RpointerPressed(int, int) {
+    close();
+    return true;
+}
+
+bool InfoDialog::onKeyPressed(int key) {
+    if (key != kKeyBack) return PictureDialog::onKeyPressed(key);
     close();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "graphics/DBufferGraphics.h"
 #include "graphics/controls/Button.h"
 #include "graphics/controls/ChessIcon.h"
+#include "graphics/controls/GameKey.h"
 #include "graphics/controls/Message.h"
 #include "graphics/controls/Pictures.h"
 #include "graphics/controls/lists/ListView.h"
@@ -119,6 +120,12 @@ void TradeDialog::ChangeActor() {
     supplyList->updatePosition();
     previousButton->enabled = armyPosition > 0;
     nextButton->enabled = armyPosition + 1 < std::ssize(army);
+}
+
+bool TradeDialog::onKeyPressed(int key) {
+    if (key != kKeyBack) return DialogScreen::onKeyPressed(key);
+    removeScreen(this, true);
+    return true;
 }
 
 void TradeDialog::onMessage(Message* message) {

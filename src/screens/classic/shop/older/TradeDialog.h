@@ -23,6 +23,8 @@ public:
 
     void onPaint(DBufferGraphics* g) override;
     void onMessage(Message* message) override;
+    /// Back closes it, as its close button does.
+    bool onKeyPressed(int key) override;
 
 protected:
     struct Column {
