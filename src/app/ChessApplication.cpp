@@ -98,7 +98,7 @@ void askTestPayment(const host::DesktopHost::TestPayment& payment) {
             const bool paid = answer == ComformScreenController::CONFIRM;
             if (!paid) GlobalPrompt::showGlobalPrompt(LL("pay_test_cancelled"));
             chess->getStatConfig()->onPayResult(
-                type, payId.c_str(), paid ? StatConfig::kPaySucceeded : 0,
+                type, payId.c_str(), paid ? StatConfig::kPaySucceeded : StatConfig::kPayCancelled,
                 paid ? host::DesktopHost::kTestPaymentNotice : LL("pay_test_cancelled").c_str());
         },
         ComformScreenController::TWO_BUTTONS);

@@ -23,6 +23,9 @@ class StatConfig {
 public:
     enum PayType { PayStore = 0, PayAlipay = 1, PayWeChat = 2, PayChannel = 3, PayPlatformCoin = 4 };
     static constexpr int kPaySucceeded = 1;  ///< The result code of a channel.
+    /// The code of a payment that the player ended himself on the channel's sheet: its outcome is known, nothing was
+    /// paid. Any other code but success may hide a payment that went through, which the service is asked about later.
+    static constexpr int kPayCancelled = 2;
 
     using Properties = std::map<std::string, std::string>;
     using ResponseHandler = std::function<void(ScreenResponse&)>;
@@ -146,7 +149,7 @@ private:
     void deliver(ScreenResponse& response);
     void getCloudTable(const std::string& table, std::function<void(const FormReply&)> onReply);
     void postToShareService(const std::string& path, const std::string& body, ResponseType type);
-    void finishPayment(PayType type, const std::string& orderNo, bool succeeded, const std::string& message);
+    void finishPayment(PayType type, const std::string& orderNo, int code, const std::string& message);
     /// Reports the payment to the service; `answered` runs once the report has its answer or has found no service.
     void confirmPayment(const std::string& orderNo, std::function<void(payment_reports::Outcome)> answered);
 

@@ -129,14 +129,14 @@ void DResponseProcess::processRecordPayInfo(const StatConfig::Order& order) {
     // for the result take a failure as the player's own cancel, so he hears here why nothing is paid.
     if (reply_.code() != 1) {
         const std::string message = js::getString(reply_.json, "message", LL("wangluocuowu"));
-        GlobalPrompt::showGlobalPrompt(js::getString(reply_.json, "message", LL("wangluocuowuqingchongshi")));
-        return client_.finishPayment(order.channel, order.payId, false, message);
+        online::sayRefused(reply_, LL("wangluocuowuqingchongshi"));
+        return client_.finishPayment(order.channel, order.payId, 0, message);
     }
     deliverRecordedOrder(order.payId);
     // Platform coins are taken by the server as it records the order.
     if (order.channel == StatConfig::PayPlatformCoin) {
         qvData->getPlayerCreditsItemList();
-        return client_.finishPayment(order.channel, order.payId, true, {});
+        return client_.finishPayment(order.channel, order.payId, StatConfig::kPaySucceeded, {});
     }
     client_.startPayment(order);
 }

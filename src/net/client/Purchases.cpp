@@ -210,11 +210,14 @@ void StatConfig::onPayResult(PayType type, const char* orderNo, int code, const 
     if (!orderNo && type != PayStore) return;
     engine::MainThread::post(
         [type, order = std::string(orderNo ? orderNo : ""), code, text = std::string(message ? message : "")] {
-            if (instance_) instance_->finishPayment(type, order, code == kPaySucceeded, text);
+            if (instance_) instance_->finishPayment(type, order, code, text);
         });
 }
 
-void StatConfig::finishPayment(PayType type, const std::string& orderNo, bool succeeded, const std::string& message) {
+void StatConfig::finishPayment(PayType type, const std::string& orderNo, int code, const std::string& message) {
+    const bool succeeded = code == kPaySucceeded;
+    // The order that the player cancelled has no outcome left to learn: the service need not be asked about it.
+    if (code == kPayCancelled && qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(orderNo);
     // A result of an order other than the one under way, such as one confirmed late, leaves that one waiting, and so
     // does any result while the service is told of a payment.
     const bool underWay = orderNo == lastOrder_.payId;

@@ -93,16 +93,26 @@ void handlePayment(const Request& request) {
     flagOf(request.buyer) = true;
 }
 
-/// The kept order that a result names: by its own number or by the one the service gave it.
+/// The kept order that a result names: by its own number, else, when it bears the number that the service gave the
+/// order under way, the last one kept, which is that order; never an older one that a player left unpaid.
 int orderOf(const Json::Value& kept, Buyer buyer, const std::string& tag) {
     if (tag.empty()) return -1;
-    const std::string& tradeNo = SelectPayController::getInstance()->tradeNo();
-    for (int i = 0; i < js::size(kept); ++i) {
-        if (js::getInt(kept[i], "buyer") != static_cast<int>(buyer)) continue;
-        const std::string number = js::getString(kept[i], "orderNo");
-        if (number == tag || (tag == tradeNo && !number.empty())) return i;
-    }
+    const auto isBuyers = [&](int i) { return js::getInt(kept[i], "buyer") == static_cast<int>(buyer); };
+    for (int i = 0; i < js::size(kept); ++i)
+        if (isBuyers(i) && js::getString(kept[i], "orderNo") == tag) return i;
+    const int last = js::size(kept) - 1;
+    if (last >= 0 && isBuyers(last) && tag == SelectPayController::getInstance()->tradeNo() &&
+        !js::getString(kept[last], "orderNo").empty())
+        return last;
     return -1;
+}
+
+/// The kept orders without the one at `index`.
+void forget(const Json::Value& kept, int index) {
+    Json::Value rest(Json::arrayValue);
+    for (int i = 0; i < js::size(kept); ++i)
+        if (i != index) rest.append(kept[i]);
+    store(rest);
 }
 
 }  // namespace
@@ -132,16 +142,14 @@ void buy(const Request& request) {
 }
 
 bool complete(Buyer buyer, const ScreenResponse& result, const std::string& reason) {
-    if (!result.isSuccess) return false;
-    Json::Value kept = orders();
+    const Json::Value kept = orders();
     const int index = orderOf(kept, buyer, result.tag);
     if (index < 0) return false;
+    // A payment that ended unpaid is done with: its goods are not owed, and no later result is its.
+    forget(kept, index);
+    if (!result.isSuccess) return false;
     const int goldId = js::getInt(kept[index], "goldId");
     const std::string sold = js::getString(kept[index], "goods");
-    Json::Value rest(Json::arrayValue);
-    for (int i = 0; i < js::size(kept); ++i)
-        if (i != index) rest.append(kept[i]);
-    store(rest);
     if (funConst->OpenTransactionOrder && qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(result.tag);
 
     const QvGoodItem* goods = findGoods(goldId);

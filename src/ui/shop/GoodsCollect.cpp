@@ -10,6 +10,7 @@
 #include "data/codes/ItemKind.h"
 #include "data/records/GoodAttr.h"
 #include "data/records/ShopRecords.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "net/data/TaskFile.h"
@@ -41,7 +42,8 @@ std::vector<CollectResult> grantWaiting(const Granting& granting, const std::vec
         for (int i = 0; i < n; ++i) grant(goods->good_id, goods->num, goods->level);
         qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods->good_id, goods->num * n, 0, false);
         KQDa::SaveGoodsReceiveNum(goods->gold_id, n);
-        collected.push_back({goods->good_id, pieces ? goods->num * n : n});
+        // The list names what arrived: each purchase brings `num` of the item.
+        collected.push_back({goods->good_id, goods->num * n});
         qvData->checkSpecialGoods(goods->gold_id, pieces ? n : goods->num * n);
     }
     // What the request named of the catalogue, no more than still waits now.
@@ -58,7 +60,7 @@ std::vector<CollectResult> grantWaiting(const Granting& granting, const std::vec
         }
         if (grants) {
             qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods->goodIndex, goods->num * count, 0, false);
-            collected.push_back({goods->goodIndex, count});
+            collected.push_back({goods->goodIndex, goods->num * count});
         }
         KQDa::SaveGoodsReceiveNum(goods->id, count);
         qvData->checkSpecialGoods(goods->id, pieces ? count : goods->num * count);
@@ -117,6 +119,8 @@ bool collectAll(Granting granting,
     const auto onReply = [granting = std::move(granting), catalogue = std::move(catalogue), done = std::move(done)](
                              int code, nlohmann::json&) {
         const bool accepted = code == kCollectAccepted;
+        // Nothing is granted without the service's yes, and the player hears why: once, that the network is needed.
+        if (!HttpManager::getInstance()->reachedPeer()) online::sayUnreachable();
         const std::vector<CollectResult> collected =
             accepted ? grantWaiting(granting, catalogue) : std::vector<CollectResult>();
         if (done) done(accepted, collected);

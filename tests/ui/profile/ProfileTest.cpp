@@ -107,9 +107,11 @@ TEST_F(Account, AMailIsReadOnceAndItsGoodsAreCollectedOnce) {
 TEST_F(Account, AGiftCodeIsRedeemedOnceAndAnythingElseIsRefusedWithoutGoods) {
     const int elixirs = history->getConsumeGoodNum(kElixir);
     open<GiftCodeController>();
-    // Redeem tapped three times redeems once, and tells only that.
-    play("wait 10\ntap TextField_code\ntype LANTERN\nkey enter\ntap Button_redeem\nwait 3\ntap Button_redeem\nwait 3");
-    play("tap Button_redeem\nwait 10\nexpect text \"in your bag\"\nexpect not text \"already used this code\"");
+    // Redeem tapped three times redeems once; the later taps are told that the code was used, not that a gift came.
+    play(
+        "wait 10\ntap TextField_code\ntype LANTERN\nkey enter\ntap Button_redeem\nwait-for text \"The gift is in your "
+        "bag.\"");
+    play("tap Button_redeem\nwait 3\ntap Button_redeem\nwait 10\nexpect text \"This code was used\"");
     EXPECT_EQ(history->getConsumeGoodNum(kElixir), elixirs + 1);
     EXPECT_EQ(service().received("/giftcode/redeem").size(), 1u);
     shot("gift-code");

@@ -262,7 +262,7 @@ TEST_F(MallView, CollectAllGrantsWhatIsOwedOnceAndListsItEvenWhenTheViewClosesFi
         EXPECT_EQ(KQDa::getGoodsReceiveNum(kHerbGoods), 0);
         if (closeFirst) continue;
         EXPECT_TRUE(ui::require<ui::Object>(view->component(), "view_collectResult")->isVisible());
-        EXPECT_EQ(view->collectedGoods(), (std::vector<CollectResult>{{kHerb, 3}}));
+        EXPECT_EQ(view->collectedGoods(), (std::vector<CollectResult>{{kHerb, 3 * kHerbsInOne}}));
         view->remove();
     }
 }

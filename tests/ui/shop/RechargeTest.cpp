@@ -149,7 +149,7 @@ TEST_F(Recharge, TheOneKeyCollectGrantsWhatWaitsOnceAndARefusalGrantsNothing) {
     finishRequests();
     EXPECT_EQ(held(kElixir), 10);
     EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirs), 0);
-    EXPECT_THAT(shop.collectResults(), ElementsAre(CollectResult{kElixir, 2}));
+    EXPECT_THAT(shop.collectResults(), ElementsAre(CollectResult{kElixir, 10})) << "the elixirs that arrived";
     EXPECT_FALSE(shop.checkCollect());
 }
 

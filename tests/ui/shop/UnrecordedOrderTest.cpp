@@ -1,3 +1,6 @@
+#include <string>
+#include <utility>
+
 #include "app/Localization.h"
 #include "service/Service.h"
 #include "state/History.h"
@@ -26,9 +29,11 @@ TEST_F(UnrecordedOrder, SaysWhyNoPaymentOpensAndTheNextBuyPays) {
             tap text "Elixir x5"
             wait 10)");
     const int before = history->getConsumeGoodNum(kElixir);
-    for (const Fault fault : {Fault::ServerError, Fault::Garbage}) {
+    // A refusal says the service's own reason, and one without a reason the game's word.
+    for (const auto& [fault, said] : {std::pair{Fault::ServerError, std::string("failing on request")},
+                                      std::pair{Fault::Garbage, LL("wangluocuowuqingchongshi")}}) {
         service().setFault("/recordpayinfo2017", fault);
-        play("tap btn_gouMai\nwait-for text \"" + LL("wangluocuowuqingchongshi") + "\"");
+        play("tap btn_gouMai\nwait-for text \"" + said + "\"");
         play("wait 20\nexpect not text \"A test payment\"");
         shot("unrecorded-order");
         EXPECT_EQ(history->getConsumeGoodNum(kElixir), before);

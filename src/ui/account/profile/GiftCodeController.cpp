@@ -64,9 +64,10 @@ void redeemGiftCode(const std::string& typed, std::function<void(const GiftCodeR
     const std::string code = trimmed(typed);
     const uint64_t now = engine::Director::getInstance()->getTotalFrames();
     LastRedeemed& last = lastRedeemed();
-    // The later taps of a triple tap are the same intent as the first: told what it did, and nothing is asked again.
+    // The later taps of a triple tap are the same intent as the first: nothing is asked again, and they are told that
+    // the code was used, as nothing more comes of it.
     if (!code.empty() && last.code == code && last.player == qvData->playerToken && now - last.frame < kRepeatFrames) {
-        if (done) done({.transferred = true, .redeemed = true});
+        if (done) done({.transferred = true, .redeemed = false, .refusal = LL("giftcode_used")});
         return;
     }
     // The code is a field of the form, never part of the address; the goods are granted whoever asked.

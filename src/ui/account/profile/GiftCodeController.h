@@ -13,8 +13,8 @@ struct GiftCodeResult {
 };
 
 /// Sends a code, trimmed, to the gift-code service; every screen that takes codes redeems them so. The same code sent
-/// again by the same player while the word of its redemption still shows, as a triple tap sends it, is answered as
-/// redeemed at once, and grants nothing more.
+/// again by the same player while the word of its redemption still shows, as a triple tap sends it, is answered at
+/// once, as a refusal that says the code was used, and grants nothing more.
 void redeemGiftCode(const std::string& code, std::function<void(const GiftCodeResult&)> done);
 
 /// The dialog that redeems a gift code: the service knows the codes, and each account redeems one once.
