@@ -39,14 +39,31 @@ std::string placeOf(const std::string& file, std::string_view text, ptrdiff_t of
     return fmt::format("{}:{}", file, std::ranges::count(before, '\n') + 1);
 }
 
-Element convert(const pugi::xml_node& node, const std::string& file, std::string_view text) {
-    Element element{node.name(), placeOf(file, text, node.offset_debug()), {}, {}};
+/// The places of a file's elements, found from where its lines start rather than by counting them again each time.
+class Lines {
+public:
+    Lines(const std::string& file, std::string_view text) : file_(file) {
+        for (size_t at = text.find('\n'); at != text.npos; at = text.find('\n', at + 1)) ends_.push_back(at);
+    }
+
+    std::string placeOf(ptrdiff_t offset) const {
+        const auto before = std::ranges::lower_bound(ends_, static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)));
+        return fmt::format("{}:{}", file_, before - ends_.begin() + 1);
+    }
+
+private:
+    const std::string& file_;
+    std::vector<size_t> ends_;
+};
+
+Element convert(const pugi::xml_node& node, const Lines& lines) {
+    Element element{node.name(), lines.placeOf(node.offset_debug()), {}, {}};
     for (const auto attribute : node.attributes()) {
         if (!element.attributes.emplace(attribute.name(), attribute.value()).second)
             element.fail(fmt::format("\"{}\" is given twice", attribute.name()));
     }
     for (const auto child : node.children()) {
-        if (child.type() == pugi::node_element) element.children.push_back(convert(child, file, text));
+        if (child.type() == pugi::node_element) element.children.push_back(convert(child, lines));
     }
     return element;
 }
@@ -137,7 +154,7 @@ private:
         if (!parsed) throw MarkupError(placeOf(file, *text, parsed.offset), parsed.description());
         loaded_.insert(file);
 
-        Element root = convert(document.document_element(), file, *text);
+        Element root = convert(document.document_element(), Lines(file, *text));
         std::vector<Element> content;
         for (Element& child : root.children) {
             const std::string name = child.text("name");
