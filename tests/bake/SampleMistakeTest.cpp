@@ -1,0 +1,574 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "bake/Baker.h"
+#include "support/Paths.h"
+
+// What an author gets wrong, each on the whole sample: the bake stops, or warns, at the place of the mistake and says
+// what is missing or what was meant. Each case is a test of its own, with its own process, and bakes on top of the
+// sample that this program has baked once, so that it makes again only what it changes.
+
+namespace {
+
+namespace fs = bake::fs;
+using nlohmann::json;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// Holds a lock on a file for as long as it lives, against the other processes of the tests.
+class FileLock {
+public:
+    explicit FileLock(const fs::path& file) : descriptor_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (descriptor_ < 0 || ::flock(descriptor_, LOCK_EX) != 0)
+            throw std::runtime_error(fmt::format("cannot lock {}", file.string()));
+    }
+    ~FileLock() { ::close(descriptor_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int descriptor_;
+};
+
+/// Gives `to` the files of `from` by hard links, or by copies where the two lie on different disks. The bake replaces
+/// a file that it makes again rather than writing into it, so the linked files of `from` keep their bytes.
+void linkTree(const fs::path& from, const fs::path& to) {
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+        const fs::path target = to / fs::relative(entry.path(), from);
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+            continue;
+        }
+        std::error_code error;
+        fs::create_hard_link(entry.path(), target, error);
+        if (error) fs::copy_file(entry.path(), target);
+    }
+}
+
+/// The sample as this program bakes it, made again only when the sources or the program have changed.
+void copyBakedSample(const fs::path& to) {
+    const fs::path baked = support::binaryDir() / "tests" / "baked-sample";
+    fs::create_directories(baked);
+    const FileLock lock(baked.string() + ".lock");
+    const bake::BakeResult result = bake::bakeAll(support::sourceDir() / "assets", baked);
+    if (!result.errors.empty())
+        throw std::runtime_error(fmt::format("the sample itself does not bake: {}", fmt::join(result.errors, "; ")));
+    linkTree(baked, to);
+}
+
+/// A change to the sample: `find` (its first occurrence) becomes `put`, with `kEndOfTable` `put` is a row added after
+/// a table's last, and with no `find` the file is new.
+struct Edit {
+    const char *file, *find, *put;
+};
+
+constexpr char kEndOfTable[] = "after the last row";
+
+/// The sample with a case's changes, in a folder of its own: the files that the case leaves alone are links to the
+/// sample's own, which it never writes.
+///
+/// Any text of a case may name what depends on the sample as it stands, so that the case holds whatever chapters,
+/// generals and items an author adds: `{ROW}` is the stage row of the case's own chapter, the one after the sample's
+/// last, and `{N}` and `{NN}` (in two digits) the number of its scene; `{at FILE:TEXT}` is the place of the first line
+/// of the file named FILE that holds TEXT once the changes are made, as the bake tells it ("R_00.scene:9", and for a
+/// table "dic_hero.json:2: row 1"), and `{line FILE:TEXT}` its number alone; `{rows TABLE}` is the number of rows of
+/// json/TABLE.json.
+class ChangedSample {
+public:
+    ChangedSample() {
+        const fs::path sources = support::sourceDir() / "assets";
+        for (const auto& entry : fs::recursive_directory_iterator(sources)) {
+            const fs::path target = assets.path() / fs::relative(entry.path(), sources);
+            if (entry.is_directory())
+                fs::create_directories(target);
+            else
+                fs::create_symlink(entry.path(), target);
+        }
+        row_ = static_cast<int>(json::parse(bake::readFile(table("dic_gk"))).size()) + 1;
+    }
+
+    /// Makes the changes of a case, or says why they no longer fit the sample.
+    std::string change(const std::vector<Edit>& edits) {
+        for (const Edit& edit : edits)
+            if (const std::string why = apply(edit); !why.empty()) return misfitMessage(why);
+        return "";
+    }
+
+    /// A text of a case with what it names of the sample filled in; `misfit` is set where the sample lacks it.
+    std::string fill(std::string text) {
+        text = ownChapter(std::move(text));
+        for (std::size_t open; (open = findPlaceholder(text)) != std::string::npos;) {
+            const std::size_t close = closingBrace(text, open);
+            if (close == std::string::npos) throw std::invalid_argument("a case's text leaves a { open: " + text);
+            const std::string inner = text.substr(open + 1, close - open - 1);
+            const std::size_t blank = inner.find(' ');
+            std::string value;
+            if (const std::string what = inner.substr(0, blank), argument = inner.substr(blank + 1); what == "rows")
+                value = std::to_string(json::parse(bake::readFile(table(argument))).size());
+            else
+                value = placeOf(what, argument);
+            text.replace(open, close - open + 1, value);
+        }
+        return text;
+    }
+
+    const support::TempDir assets, out;
+    std::string misfit;
+
+private:
+    static std::string misfitMessage(const std::string& why) {
+        return fmt::format(
+            "this case of the test no longer fits the sample, not a mistake of the content: {}; give the case what it "
+            "changes in the sample as it stands",
+            why);
+    }
+
+    fs::path table(const std::string& name) const { return assets.path() / "sample/json" / (name + ".json"); }
+
+    std::string ownChapter(std::string text) const {
+        for (const auto& [name, value] :
+             {std::pair{"{NN}", fmt::format("{:02}", row_ - 1)}, std::pair{"{N}", std::to_string(row_ - 1)},
+              std::pair{"{ROW}", std::to_string(row_)}})
+            for (std::size_t at; (at = text.find(name)) != std::string::npos;)
+                text.replace(at, std::string_view(name).size(), value);
+        return text;
+    }
+
+    static std::size_t findPlaceholder(const std::string& text) {
+        std::size_t found = std::string::npos;
+        for (const char* name : {"{at ", "{line ", "{rows "}) found = std::min(found, text.find(name));
+        return found;
+    }
+
+    /// The brace that closes the one at `open`; the text inside may hold braces of its own, in pairs.
+    static std::size_t closingBrace(const std::string& text, std::size_t open) {
+        int depth = 0;
+        for (std::size_t i = open; i < text.size(); ++i)
+            if (text[i] == '{')
+                ++depth;
+            else if (text[i] == '}' && --depth == 0)
+                return i;
+        return std::string::npos;
+    }
+
+    std::string placeOf(const std::string& what, const std::string& argument) {
+        const std::size_t colon = argument.find(':');
+        const std::string name = argument.substr(0, colon), wanted = argument.substr(colon + 1);
+        const auto files = bake::filesUnder(assets.path());
+        const auto file = std::ranges::find_if(files, [&](const fs::path& path) { return path.filename() == name; });
+        if (file == files.end()) return misfitHere(fmt::format("the sample has no {}", name));
+        const std::string text = bake::readFile(*file);
+        const std::size_t at = text.find(wanted);
+        if (at == std::string::npos) return misfitHere(fmt::format("{} no longer holds \"{}\"", name, wanted));
+        const std::string line = std::to_string(1 + std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n'));
+        if (what == "line") return line;
+        if (file->extension() != ".json") return name + ":" + line;
+        return fmt::format("{}:{}: row {}", name, line, rowAt(text, at));
+    }
+
+    /// The row of a table, counted from 1, that holds the byte `at`.
+    static int rowAt(const std::string& text, std::size_t at) {
+        int depth = 0, row = 0;
+        bool quoted = false;
+        for (std::size_t i = 0; i < at; ++i) {
+            const char c = text[i];
+            if (quoted) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    quoted = false;
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == '[' || c == '{') {
+                if (++depth == 2) ++row;
+            } else if (c == ']' || c == '}') {
+                --depth;
+            }
+        }
+        return row;
+    }
+
+    std::string misfitHere(const std::string& why) {
+        if (misfit.empty()) misfit = misfitMessage(why);
+        return "";
+    }
+
+    std::string apply(const Edit& edit) {
+        const std::string file = ownChapter(edit.file), put = ownChapter(edit.put);
+        const fs::path path = assets.path() / file;
+        if (!edit.find) {
+            if (fs::exists(path)) return fmt::format("the sample has {} already", file);
+            bake::writeFile(path, put);
+            return "";
+        }
+        if (!fs::exists(path)) return fmt::format("the sample has no {}", file);
+        std::string text = bake::readFile(path);
+        if (edit.find == kEndOfTable) {
+            const std::size_t last = text.rfind('}');
+            if (last == std::string::npos) return fmt::format("{} has no rows", file);
+            text.insert(last + 1, ",\n" + put);
+        } else {
+            const std::string find = ownChapter(edit.find);
+            const std::size_t at = text.find(find);
+            if (at == std::string::npos) return fmt::format("{} no longer holds \"{}\"", file, find);
+            text.replace(at, find.size(), put);
+        }
+        // The link gives way to a file of the case's own: the sample's file keeps its text.
+        bake::writeFile(path, text);
+        return "";
+    }
+
+    int row_ = 0;
+};
+
+struct Mistake {
+    const char* name;  ///< the case's name among the tests
+    std::vector<Edit> edits;
+    const char *place, *reason;
+    bool warns = false;  ///< the bake goes on, with this one warning
+};
+
+constexpr Edit kWatchtowerRow = {"sample/json/dic_gk.json", kEndOfTable,
+                                 R"({"gkid": {ROW}, "gkname": "Watchtower", "type": 1, "buyid": "1,3", "hid": 16})"};
+
+const Mistake kMistakes[] = {
+    // Roads that lead nowhere.
+    {"AStoryThatIsMissing",
+     {{"sample/scenes/S_00.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:29\n"}},
+     "{at S_00.scene:scene story:29}",
+     "there is no story of scene 29: scenes/R_29.scene is missing"},
+    {"ABattleThatIsMissing",
+     {kWatchtowerRow, {"sample/scenes/R_{NN}.scene", nullptr, "list \"The road\"\n    place-name \"Below\"\n"}},
+     "{at R_{NN}.scene:place-name}",
+     "there is no battle of scene {N}: scenes/S_{NN}.scene is missing"},
+    {"ABattleWithoutItsStory",
+     {kWatchtowerRow, {"sample/scenes/S_{NN}.scene", nullptr, "list \"Opening\"\n    background map=1\n"}},
+     "{at S_{NN}.scene:list \"Opening\"}",
+     "this battle of the story has no story: scenes/R_{NN}.scene is missing"},
+    // Scenes that the game would never read.
+    {"ASceneNumberOfOneDigit",
+     {{"sample/scenes/R_7.scene", nullptr, "list \"The road\"\n    say aren-holt \"Up.\"\n"}},
+     "{at R_7.scene:list}",
+     "the game reads the story of scene 7 from R_07.scene, and never from R_7.scene: rename the file"},
+    {"AStoryWithoutACommand",
+     {kWatchtowerRow, {"sample/scenes/R_{NN}.scene", nullptr, "# The watchtower, to be written.\n"}},
+     "{at R_{NN}.scene:# The watchtower}",
+     "this story holds no command, and the game would go from the scene before straight into its battle"},
+    // Fields that the game does not read, and ids that name no row.
+    {"AMisspeltField",
+     {{"sample/json/dic_hero.json", "\"jobid\": 1,", "\"jobd\": 1,"}},
+     "{at dic_hero.json:\"jobd\"}",
+     "the game reads no field \"jobd\" of dic_hero; did you mean \"jobid\"?"},
+    {"AMisspeltPictureField",
+     {{"sample/json/dic_item.json", "\"image_id\": 1,", "\"imag_id\": 1,"}},
+     "{at dic_item.json:\"imag_id\"}",
+     "did you mean \"image_id\"?"},
+    {"AMisspeltShopField",
+     {{"sample/json/dic_gk.json", "\"buyid\"", "\"buy_id\""}},
+     "{at dic_gk.json:\"buy_id\"}",
+     "did you mean \"buyid\"?"},
+    // A number written as text, or text as a number, which the game reads as 0 or as nothing.
+    {"ANumberWrittenAsText",
+     {{"sample/json/dic_hero.json", "\"atk\": 82,", "\"atk\": \"82\","}},
+     "{at dic_hero.json:\"atk\": \"82\"}, \"atk\"",
+     "the other rows of dic_hero hold a number here, and the game reads text here as 0: write 82 without quotes"},
+    {"TextWrittenAsANumber",
+     {{"sample/json/dic_hero.json", "\"seid\": \"16\"", "\"seid\": 16"}},
+     "{at dic_hero.json:\"seid\": 16}, \"seid\"",
+     "the other rows of dic_hero hold text here, and the game reads a number here as nothing: write \"16\""},
+    {"AShopOfAnItemThatIsMissing",
+     {{"sample/json/dic_gk.json", "\"buyid\": \"1,3,", "\"buyid\": \"1,250,"}},
+     "{at dic_gk.json:\"1,250,}, \"buyid\"",
+     "dic_item has no good_id 250"},
+    {"AShopOfAConsumableThatIsMissing",
+     {{"sample/json/dic_gk.json", "\"buyid\": \"500,501,502\"", "\"buyid\": \"500,690\""}},
+     "{at dic_gk.json:\"500,690\"}, \"buyid\"",
+     "690 names consumable 191 from the first (good_id 21), but dic_item has {rows dic_item} rows"},
+    // Numbers that the game would not keep as written, and a field written twice, of which it takes the last.
+    {"APriceTooHigh",
+     {{"sample/json/dic_item.json", "\"price\": 5,", "\"price\": 70000,"}},
+     "{at dic_item.json:70000}, \"price\"",
+     "70000 is beyond what the game keeps in dic_item.price, which holds 0 to 65535"},
+    {"APriceBelowNothing",
+     {{"sample/json/dic_item.json", "\"price\": 5,", "\"price\": -9,"}},
+     "{at dic_item.json:-9}, \"price\"",
+     "-9 is beyond what the game keeps in dic_item.price"},
+    {"AFractionWhereTheGameReadsAWholeNumber",
+     {{"sample/json/dic_item.json", "\"power\": 14,", "\"power\": 22.5,"}},
+     "{at dic_item.json:22.5}, \"power\"",
+     "the game reads a whole number here, and would cut 22.5 to 22"},
+    {"AFieldWrittenTwice",
+     {{"sample/json/dic_item.json", "\"price\": 5,", "\"price\": 9,\n \"price\": 0,"}},
+     "{at dic_item.json:\"price\": 0,}, \"price\"",
+     "this row has \"price\" already on line {line dic_item.json:\"price\": 9,}, and the game would take only the "
+     "last"},
+    {"AnItemWithoutAPriceInAShop",
+     {{"sample/json/dic_item.json", "\"price\": 5, ", ""}},
+     "{at dic_gk.json:\"buyid\"}, \"buyid\"",
+     "Iron Sword (good_id 1) has no \"price\" in dic_item, and the shop would give it away",
+     true},
+    {"AnEffectShortOfItsValues",
+     {{"sample/json/dic_seid.json", "\"type\": 7, \"special_effe\": \"8\"", "\"type\": 480, \"special_effe\": \"8\""}},
+     "{at dic_seid.json:\"type\": 480}, \"special_effe\"",
+     "an effect of type 480 reads 10 values, and this one has 1"},
+    {"AWeaponThatIsMissing",
+     {{"sample/json/dic_hero.json", "\"weapon_id\": 0", "\"weapon_id\": 400"}},
+     "{at dic_hero.json:\"weapon_id\": 400}, \"weapon_id\"",
+     "dic_item.good_id has no 400"},
+    {"AWeaponWornAsACoat",
+     {{"sample/json/dic_hero.json", "\"coat_id\": 0", "\"coat_id\": 3"}},
+     "{at dic_hero.json:\"coat_id\": 3}, \"coat_id\"",
+     "Ash Spear (good_id 3) goes in the weapon's place, not the coat's"},
+    {"AMisspeltGeneral",
+     {{"sample/scenes/R_00.scene", "army brisa-vane", "army brisa-vain"}},
+     "{at R_00.scene:brisa-vain}",
+     "dic_hero.hid has no \"brisa-vain\"; did you mean \"brisa-vane\"?"},
+    {"ATroopWithoutItsWalk",
+     {{"sample/scenes/R_00.scene", "    army maeli join\n", "    army maeli join\n    battle-image maeli 405\n"},
+      {"sample/art/units.art",
+       "img/UnitS/403_{1..1}_spc.bmp img/UnitS/403_{1..1}_spc.png : unit-spc spc cavalry cloth=$white\n",
+       "img/UnitS/403_{1..1}_spc.bmp img/UnitS/403_{1..1}_spc.png : unit-spc spc cavalry "
+       "cloth=$white\nimg/UnitS/405_1_atk.bmp : unit-atk atk cavalry\nimg/UnitS/405_1_spc.bmp : unit-spc spc "
+       "cavalry\n"}},
+     "{at R_00.scene:battle-image maeli 405}",
+     "there is no file \"img/UnitS/405_1_mov.bmp\""},
+    // A troop of his own without the picture of its attack, which the game would draw as another while it shoots.
+    {"ATroopWithoutItsAttack",
+     {{"sample/scenes/R_00.scene", "    army maeli join\n", "    army maeli join\n    battle-image maeli 405\n"},
+      {"sample/art/units.art",
+       "img/UnitS/403_{1..1}_spc.bmp img/UnitS/403_{1..1}_spc.png : unit-spc spc cavalry cloth=$white\n",
+       "img/UnitS/403_{1..1}_spc.bmp img/UnitS/403_{1..1}_spc.png : unit-spc spc cavalry "
+       "cloth=$white\nimg/UnitS/405_1_mov.bmp : unit-mov mov cavalry\nimg/UnitS/405_1_spc.bmp : unit-spc spc "
+       "cavalry\n"}},
+     "{at R_00.scene:battle-image maeli 405}",
+     "there is no file \"img/UnitS/405_1_atk.bmp\""},
+    // Win rectangles that hold no cell of the map.
+    {"ARectangleWrittenBackwards",
+     {{"sample/scenes/S_02.scene", "inside ours 6 1 16 5", "inside ours 16 5 6 1"}},
+     "{at S_02.scene:inside ours 16 5 6 1}",
+     "the rectangle from 16 5 to 6 1 is written backwards, and holds no cell: write its top-left corner first, 6 1 "
+     "16 5"},
+    {"ARectangleOffTheMap",
+     {{"sample/scenes/S_02.scene", "inside ours 6 1 16 5", "inside ours 40 1 46 5"}},
+     "{at S_02.scene:inside ours 40 1 46 5}",
+     "the rectangle from 40 1 to 46 5 lies outside map"},
+    // A cell where nobody may stand, and values that the game has no use for.
+    {"AUnitInTheRiver",
+     {{"sample/scenes/S_00.scene", "unit raider1 13 5", "unit raider1 10 0"}},
+     "{at S_00.scene:unit raider1 10 0}",
+     "the cell 10 0 of map 1 is river, which dic_jobWalk bars to every class",
+     true},
+    {"APlaceInTheRiver",
+     {{"sample/scenes/S_00.scene", "place 1 5 4", "place 1 11 7"}},
+     "{at S_00.scene:place 1 11 7}",
+     "is river",
+     true},
+    {"AFireOffTheMap",
+     {{"sample/scenes/S_00.scene", "    open-battle\n", "    open-battle\n    fire 40 2\n"}},
+     "{at S_00.scene:fire 40 2}",
+     "the cell 40 2 lies outside map 1, which has columns 0 to"},
+    {"ARevivalOffTheMap",
+     {{"sample/scenes/S_00.scene", "    open-battle\n", "    open-battle\n    revive general=raider1 3 30\n"}},
+     "{at S_00.scene:revive general=raider1}",
+     "the cell 3 30 lies outside map 1"},
+    {"AGeneralOnBothSides",
+     {{"sample/scenes/S_00.scene", "unit raider1 13 5", "unit brisa-vane 13 5"}},
+     "{at S_00.scene:unit brisa-vane 13 5}",
+     "this general is in the player's army by this battle ({at R_00.scene:army brisa-vane} has him join), and cannot "
+     "stand among the "
+     "enemies too"},
+    {"AUnitLevelTooHigh",
+     {{"sample/scenes/S_00.scene", "facing=left ai=wait level=1", "facing=left ai=wait level=200"}},
+     "{at S_00.scene:level=200}",
+     "a unit's level is levels above the battle's level (below it when negative), at most 50, and the game would "
+     "read 200 as -150"},
+    {"AFriendTwice",
+     {{"sample/scenes/S_00.scene", "unit raider2 14 3", "unit militia1 14 3"}},
+     "{at S_00.scene:unit militia1 14 3}",
+     "this general stands among the friends of this battle already ({at S_00.scene:unit militia1})"},
+    {"ADuelOfAGeneralWhoIsNotThere",
+     {{"sample/scenes/S_01.scene", "duel brisa-vane captain-verrick", "duel brisa-vane lord-malgrave"}},
+     "{at S_01.scene:duel brisa-vane lord-malgrave}",
+     "lord-malgrave is not in this battle: no table of it places him and no scene has him join the army"},
+    {"AHiddenUnitThatNeverComesOn",
+     {{"sample/scenes/S_00.scene", "    reveal raider3\n", "    reveal raider2\n"}},
+     "{at S_00.scene:unit raider3}",
+     "raider3 stands hidden, and no reveal of this battle names him, so he would never come on",
+     true},
+    {"AFlagThatIsNeverSet",
+     {{"sample/scenes/S_01.scene", "flags on=3 off=4", "flags on=30 off=4"}},
+     "{at S_01.scene:flags on=30 off=4}",
+     "this test needs flag 30, which no scene sets with set-flag 30, so it never passes",
+     true},
+    {"AMisspeltSpeaker",
+     {{"sample/scenes/R_00.scene", "talk \"&Reeve Ondry\"", "talk \"&Reeve\""}},
+     "{at R_00.scene:talk \"&Reeve\"}",
+     "no general is called \"Reeve\"; did you mean \"Reeve Ondry\"?"},
+    {"AClimateThatIsMissing",
+     {{"sample/scenes/S_00.scene", "ownLeader=aren-holt", "ownLeader=aren-holt climate=7"}},
+     "{at S_00.scene:climate=7}",
+     "there is no climate 7: the game knows 0 to 4"},
+    {"AWeatherStepThatIsMissing",
+     {{"sample/scenes/S_00.scene", "    open-battle\n", "    open-battle\n    weather 9\n"}},
+     "{at S_00.scene:weather 9}",
+     "there is no weather step 9: the game knows 0 to 5"},
+    {"ACaseBeyondTheChoice",
+     {{"sample/scenes/R_00.scene", "    purse value=200\n",
+       "    purse value=200\n    choice \"Left\"\n           \"Right\"\n    case 3 {\n        info \"No.\"\n    "
+       "}\n"}},
+     "{at R_00.scene:case 3}",
+     "the choice before has lines 1 to 2, and no line 3"},
+    {"TwoMapsOfOneNumber", {{"sample/maps/1-zz.map", nullptr, "...\n"}}, "1-zz.map", "1-tarn-ford.map is map 1 too"},
+    // A new general's figure written after the set line of the big map's one-frame avatar.
+    {"AFigureOfOneFrame",
+     {{"sample/art/people.art", "sheet player/heping.plist\n",
+       "img/Pmapobj/{935,936}.bmp img/Pmapobj/{935,936}.png : walker view={ni ? 'up' : 'down'} adept\nsheet "
+       "player/heping.plist\n"}},
+     "{at people.art:img/Pmapobj/{935,936}.bmp}",
+     "img/Pmapobj/935.bmp is a general's figure on the story's stage, which the game cuts into 20 rows of poses, "
+     "and this line gives it 1 frame: give it frames=20"},
+    {"AnExpressionLeftOpen",
+     {{"shared/art/zz.art", nullptr, "ui/zz.png : button 86x38 fill={pick(1,}\n"}},
+     "{at zz.art:ui/zz.png}",
+     "cannot make sense of {pick(1,}: at the end, expected a value"},
+    // What the game takes, but not as the author meant.
+    {"AChapterThatNoRoadReaches",
+     {{"sample/scenes/R_{NN}.scene", nullptr, "list\n    chapter index=1 \"The Watchtower\"\n    ending\n"}},
+     "{at R_{NN}.scene:chapter index=1}",
+     "no story or battle leads to \"The Watchtower\", the story of scene {N}: end a battle's list after the "
+     "victory with scene story:{N}",
+     true},
+    // Roads that go round.
+    {"ARoadBackToAScenePassed",
+     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:2\n"}},
+     "{at S_02.scene:scene story:2}",
+     "this leads back to the story of scene 2, which the road from the first scene has passed already, and nothing "
+     "on the way round leads elsewhere",
+     true},
+    {"ARoadBackToItself",
+     {{"sample/scenes/R_01.scene", "        menu no\n", "        menu no\n        scene story:1\n"}},
+     "{at R_01.scene:scene story:1}",
+     "this leads back to the story of scene 1 itself",
+     true},
+    {"ARoadThatStops",
+     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr, "list\n    say aren-holt \"And now?\"\n"}},
+     "{at R_{NN}.scene:say aren-holt \"And now?\"}",
+     "the road from the first scene stops here, and no road reaches an ending: lead on from the story of scene {N}",
+     true},
+    {"AGotoThatNeverWaits",
+     {{"sample/scenes/R_01.scene", "list \"Marching out\"\n",
+       "list \"Marching out\"\n    label again\n    var 700 1 op=add\n    goto again\n"}},
+     "{at R_01.scene:goto again}",
+     "this goto goes back to label \"again\" on line {line R_01.scene:label again} with nothing on the way that waits",
+     true},
+    {"AnEventThatFiresForever",
+     {{"sample/scenes/S_00.scene", "    flags off=1\n", "    flags on=300\n"}},
+     "{at S_00.scene:section \"A late raider\"}",
+     "this section of the events shows \"reveal\" ({at S_00.scene:reveal raider3}) whenever its trigger passes, and "
+     "nothing in it "
+     "stops the trigger passing again",
+     true},
+    {"APlaceNameTooLong",
+     {{"sample/scenes/R_00.scene", "\"The reeve's hall\"", "\"The great hall of the reeve of Tarn\""}},
+     "{at R_00.scene:The great hall}",
+     "the game keeps the first 29 bytes of a place's name for the saves and the menu",
+     true},
+    {"AChoiceTooLong",
+     {{"sample/scenes/R_00.scene", "\"Coin for the road.\"",
+       "\"Coin for the road, a horse, a cart, and a mule to draw the cart.\""}},
+     "{at R_00.scene:a mule to draw the cart}",
+     "the row of a choice has room for 285",
+     true},
+    {"ATalkLineTooLong",
+     {{"sample/scenes/S_01.scene", "\"You always did open high.\"",
+       "\"You always did open high, and you always did leave your left side bare.\""}},
+     "{at S_01.scene:leave your left side bare}",
+     "the talk box (ty_RenWuDuiHua_1.xml) has room for 300",
+     true},
+    {"AChapterCaptionTooLong",
+     {{"sample/scenes/R_00.scene", "\"Tarn Ford\"", "\"The Ford of Tarn, where the River Runs Wide and Cold\""}},
+     "{at R_00.scene:The Ford of Tarn, where}",
+     "the chapter's caption has room for 900",
+     true},
+    {"TooManyVictoryConditions",
+     {{"sample/scenes/S_00.scene", "show-win-text \"Victory: defeat Grask.\"",
+       "show-win-text \"Victory: defeat Grask.\" \"Or hold the bridge.\" \"Or take the mill.\" \"Or burn the "
+       "boats.\" \"Or find the reeve.\" \"Or free the ford.\" \"Or wait for the rain.\""}},
+     "{at S_00.scene:show-win-text}",
+     "the victory conditions take 8 lines of the banner (battle/ty_ShengLiTiaoJian.xml), which has room for",
+     true},
+    {"ATextThatIsNotUTF8",
+     {{"sample/scenes/R_00.scene", "\"Tarn Ford\"", "\"Tarn F\xE9rd\""}},
+     "{at R_00.scene:Tarn F\xE9rd}",
+     "the byte 0xE9 is not UTF-8, and the game would show it as"},
+    {"ATalkLineTooLongInABattle",
+     {{"sample/scenes/S_00.scene", "\"One bridge, four fools. Take it!\"",
+       "\"One bridge, four fools, and not one of them a swimmer!\""}},
+     "{at S_00.scene:not one of them a swimmer}",
+     "the talk box (ty_RenWuDuiHua_1.xml) has room for 300",
+     true},
+};
+
+// A case is named by its name alone in the list of tests and in its failure.
+void PrintTo(const Mistake& mistake, std::ostream* out) {
+    *out << mistake.name;
+}
+
+class SampleMistake : public testing::TestWithParam<Mistake> {};
+
+TEST_P(SampleMistake, IsToldAtItsPlaceWithWhatItLacks) {
+    const Mistake& mistake = GetParam();
+    ChangedSample sample;
+    if (const std::string misfit = sample.change(mistake.edits); !misfit.empty()) FAIL() << misfit;
+    const std::string place = sample.fill(mistake.place), reason = sample.fill(mistake.reason);
+    if (!sample.misfit.empty()) FAIL() << sample.misfit;
+    SCOPED_TRACE(place + ": " + reason);
+    copyBakedSample(sample.out.path());
+
+    const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
+    const auto expected = ElementsAre(AllOf(HasSubstr(place), HasSubstr(reason)));
+    if (mistake.warns) {
+        EXPECT_THAT(result.errors, IsEmpty());
+        EXPECT_THAT(result.warnings, expected);
+    } else {
+        EXPECT_THAT(result.errors, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, SampleMistake, testing::ValuesIn(kMistakes),
+                         [](const testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// Each string and each picture of the shipped assets is defined once, so that none depends on the order of the files.
+TEST(Sample, BakesWithoutAWarning) {
+    const support::TempDir out;
+    const bake::BakeResult result = bake::bakeAll(support::sourceDir() / "assets", out.path());
+    EXPECT_THAT(result.errors, IsEmpty());
+    EXPECT_THAT(result.warnings, IsEmpty());
+}
+
+// A stage is found by its place in the table, as the battle's value and the challenges read it, so a row that stands
+// where another id belongs would give its neighbours' rules to every screen that asks for them.
+TEST(Sample, RefusesAStageRowOutOfPlace) {
+    ChangedSample sample;
+    ASSERT_EQ(sample.change({{"sample/json/dic_gk.json", R"({"gkid": 5,)",
+                              R"({"gkid": 10, "gkname": "Watchtower", "type": 1, "buyid": "1,3", "hid": 16},)"
+                              "\n"
+                              R"({"gkid": 5,)"}}),
+              "");
+    const std::string place = sample.fill(R"({at dic_gk.json:"gkid": 10}, "gkid")");
+    ASSERT_EQ(sample.misfit, "");
+
+    const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
+    EXPECT_THAT(result.errors,
+                ElementsAre(AllOf(HasSubstr(place), HasSubstr("is 10"), HasSubstr("needs \"gkid\": 5"))));
+}
