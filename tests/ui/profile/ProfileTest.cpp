@@ -140,13 +140,18 @@ TEST_F(Account, AVipLevelsRewardAndGiftAreTakenOnceFromTheServicesTable) {
     play("tap Button_reward[1]\nwait 10\nexpect text \"Reach VIP 2 to claim this.\"");
     play("tap Button_gift[2]\nwait 10\nexpect text \"Reach VIP 3 to claim this.\"");
     EXPECT_TRUE(service().received("/getvipreward").empty());
-    play("tap Button_reward[0]\nwait 10\nexpect text Taken");
+    // What was given is named in the word after.
+    play("tap Button_reward[0]\nwait 10\nexpect text Taken\nexpect text \"In your bag: Healing Herb x5.\"");
     EXPECT_EQ(herbs(), before + 5);
     // The gift names its price in gold, and spends it only once the player has said yes; Cancel spends nothing.
     play("wait 200\nexpect text \"Recharged: 0 yuan\"\nexpect node Button_gift[0] text \"Gift for 50 gold\"");
-    play("tap Button_gift[0]\nwait 10\nexpect text \"Buy the gift of VIP 1 for 50 gold?\"\ntap Button_qx\nwait 10");
+    play("tap Button_gift[0]\nwait 10\nexpect text \"Buy the gift of VIP 1, Seal of Rank, for 50 gold?\"");
+    shot("vip-gift-question");
+    play("tap Button_qx\nwait 10");
     EXPECT_TRUE(service().received("/exchangevipgift").empty());
-    play("tap Button_gift[0]\nwait 10\ntap Button_qd\nwait 10\nexpect text Bought");
+    play(
+        "tap Button_gift[0]\nwait 10\ntap Button_qd\nwait 10\nexpect text Bought\nexpect text \"In your bag: Seal of "
+        "Rank.\"");
     EXPECT_EQ(history->getConsumeGoodNum(kSealOfRank), seals + 1);
     service().withStore([](service::Store& store) { EXPECT_EQ(store.accounts()[kToken]["gold"], 450); });
     play("tap Button_close\nwait 10\nexpect not Text_level");

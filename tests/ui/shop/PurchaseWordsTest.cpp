@@ -81,4 +81,21 @@ TEST_F(CollectWords, WithoutTheServiceItSaysTheNetworkIsNeeded) {
     EXPECT_EQ(history->getConsumeGoodNum(kElixir), before);
 }
 
+class GoldWords : public support::RunningGame {
+protected:
+    GoldWords() : RunningGame(Setup{.variant = "newest"}) {}
+};
+
+// A tap that spends gold asks first, naming the goods and the price; Back under the question spends nothing.
+TEST_F(GoldWords, TheGrowthCrateAsksWithItsNameAndPrice) {
+    reachTheStoryMenu();
+    const int gold = history->GetGold();
+    play(
+        "tap btn_renWuHuoDong\nwait-for n17\nwait 20\ntap text Growth\n"
+        "wait-for text \"Buy the quartermaster's crate\"\ntap text Buy\nwait-for n22\nwait 10\n"
+        "expect node n22 text \"Buy the quartermaster's crate for 30 gold?\"\ntap n22/n2\nwait 30");
+    EXPECT_TRUE(service().received("/completedaytaskgoldgift").empty());
+    EXPECT_EQ(history->GetGold(), gold);
+}
+
 }  // namespace

@@ -1,12 +1,17 @@
 #include "ui/account/profile/VipView.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <string>
+#include <vector>
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/Endpoint.h"
+#include "data/records/ShopRecords.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
 #include "pay/QvAccountBuy.h"
@@ -14,6 +19,7 @@
 #include "screens/classic/menu/FeatureMainUI.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/menu/MenuBarView_yv.h"
+#include "state/HistoryGood.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/shop/RechargeView.h"
@@ -26,6 +32,21 @@ void grant(const Json::Value& goods, const std::string& reason) {
     for (const Json::Value& entry : goods)
         if (entry.isObject())
             KQDa::getGoodsToBackpack(js::getInt(entry, "gold_id"), std::max(js::getInt(entry, "num", 1), 0), reason);
+}
+
+/// What a list of goods brings, by name and count, as the player reads it: "Elixir x2, Seal of Rank".
+std::string namesOf(const Json::Value& goods) {
+    std::vector<std::string> names;
+    for (const Json::Value& entry : goods) {
+        if (!entry.isObject()) continue;
+        const int goldId = js::getInt(entry, "gold_id"), count = std::max(js::getInt(entry, "num", 1), 0);
+        // Each count brings every row that the mall sells under the gold id, as the bag receives them.
+        for (const GoldMall& row : qvData->dicGoldMall)
+            if (row.gold_id == goldId)
+                if (std::string name = HistoryGood(row.good_id).GetGoodsName(row.num * count); !name.empty())
+                    names.push_back(std::move(name));
+    }
+    return fmt::format("{}", fmt::join(names, ", "));
 }
 
 }  // namespace
@@ -95,7 +116,7 @@ void VipView::showLevels() {
         reward->setText(LL(taken ? "vip_taken" : "vip_reward"));
         auto* gift = widgets::require(row, "Button_gift");
         const int price = js::getInt(entry, "giftPrice");
-        offer(gift, reached, bought, level, price);
+        offer(gift, reached, bought, level, Gift{price, namesOf(js::getArray(entry, "gift"))});
         gift->setText(bought ? LL("vip_bought") : checkedFormat(LL("vip_gift_price"), price));
         list->pushBackCustomItem(row);
     }
@@ -103,21 +124,21 @@ void VipView::showLevels() {
 
 // A level not reached yet looks greyed, and a tap on it says what reaches it; what is taken is done with. A gift costs
 // gold, which is spent only once the player has said yes to its price, and gold that is short is said at once.
-void VipView::offer(widgets::Widget* button, bool reached, bool done, int level, std::optional<int> giftPrice) {
+void VipView::offer(widgets::Widget* button, bool reached, bool done, int level, std::optional<Gift> gift) {
     button->setEnabled(!done);
     button->setBright(reached && !done);
-    bindClick(button, [this, reached, level, giftPrice] {
+    bindClick(button, [this, reached, level, gift] {
         if (!reached) return GlobalPrompt::showGlobalPrompt(checkedFormat(LL("vip_locked"), level));
-        if (!giftPrice) return claim(level, false);
+        if (!gift) return claim(level, false);
         auto* dialog = ComformScreenController::getInstance();
-        const bool affordable = !qvData->accountBuy || qvData->accountBuy->GetGoldNum() >= *giftPrice;
+        const bool affordable = !qvData->accountBuy || qvData->accountBuy->GetGoldNum() >= gift->price;
         const auto answered = lifetime.guard([this, level, affordable](ComformScreenController::EventType answer) {
             if (answer != ComformScreenController::CONFIRM) return;
             affordable ? claim(level, true) : openRecharge();
         });
-        dialog->setDeterminMenue(
-            affordable ? checkedFormat(LL("vip_gift_question"), level, *giftPrice) : LL("qianwangchongzhi"), answered,
-            ComformScreenController::TWO_BUTTONS);
+        dialog->setDeterminMenue(affordable ? checkedFormat(LL("vip_gift_question"), level, gift->goods, gift->price)
+                                            : LL("qianwangchongzhi"),
+                                 answered, ComformScreenController::TWO_BUTTONS);
         dialog->show(true);
     });
 }
@@ -133,8 +154,9 @@ void VipView::claim(int level, bool gift) {
             if (!reply.parsed || reply.code() != kAnswered)
                 return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             if (gift) KQDa::addGold(-js::getInt(reply.json, "price"));
-            grant(js::getArray(reply.json, "goods"), LL(gift ? "vip_gift" : "vip_reward"));
-            GlobalPrompt::showGlobalPrompt(LL("vip_granted"));
+            const Json::Value& goods = js::getArray(reply.json, "goods");
+            grant(goods, LL(gift ? "vip_gift" : "vip_reward"));
+            GlobalPrompt::showGlobalPrompt(checkedFormat(LL("vip_granted"), namesOf(goods)));
             refresh();
         });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <json/value.h>
 
@@ -21,8 +22,13 @@ public:
 private:
     void request();
     void showLevels();
-    /// A level's reward, or its gift at that price in gold.
-    void offer(widgets::Widget* button, bool reached, bool done, int level, std::optional<int> giftPrice = {});
+    /// A gift for gold, and what it brings, by name.
+    struct Gift {
+        int price = 0;
+        std::string goods;
+    };
+    /// A level's reward, or its gift.
+    void offer(widgets::Widget* button, bool reached, bool done, int level, std::optional<Gift> gift = {});
     void claim(int level, bool gift);
     void openRecharge();
 

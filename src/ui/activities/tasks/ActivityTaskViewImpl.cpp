@@ -9,6 +9,7 @@
 #include "app/Localization.h"
 #include "app/Sounds.h"
 #include "battle/BattleControler.h"
+#include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
 #include "core/Money.h"
 #include "core/SafeName.h"
@@ -519,7 +520,13 @@ void ActivityTaskViewImpl::bindTaskButtons(ui::Object* row, const Json::Value& t
         }));
     });
     bindRow(child(row, "n20"), [this, type, taskID, score, task] {
-        if (type == taskfile::kBoughtWithGold) checkDialoge(actID, taskID, score);
+        if (type == taskfile::kBoughtWithGold) {
+            // The question names what the gold buys and how much of it goes.
+            child(part("n22"), "text_question")
+                ->setText(
+                    checkedFormat(LL("task_buy_question"), js::getString(task, "dayTaskName"), conditionCount(task)));
+            checkDialoge(actID, taskID, score);
+        }
         if (type == taskfile::kBoughtWithMoney) buyWithMoney(task);
     });
 }
