@@ -14,6 +14,9 @@ inline constexpr int kStartingGold = 500;
 /// Goods from this id on are only counted; the game keeps the others in its saves.
 inline constexpr int kFirstSpecialGoods = 100001;
 
+/// The section that leads from each account id that "/getaccountid" gave out to the device that it was given to.
+inline constexpr const char* kAccountIdDevices = "accountIdDevices";
+
 /// Where the store keeps the weeks that the sample's dates move by: chosen when the data folder's service first starts
 /// and kept, so that what the service remembers of an event keeps to the event's dates on any later day.
 inline constexpr const char* kSampleDatesSection = "sampleDates";

@@ -276,10 +276,31 @@ bool Store::load() {
     if (settle_)
         for (const auto& [token, orders] : writtenOrders_)
             if (accounts_.contains(token)) allOrdersOf_.insert(token);
-    if (!read) return false;
+    if (!read || !countKeysBesideRows()) return false;
     if (allOrdersOf_.empty()) return true;
     if (!commit()) fmt::print(stderr, "[service] cannot settle the orders that the data folder holds\n");
     return true;
+}
+
+bool Store::countKeysBesideRows() {
+    std::vector<std::pair<std::string, std::string>> uncounted;
+    for (const std::string_view member : kCountedMembers)
+        if (!database_->run("SELECT token FROM accountMembers WHERE member = ? AND number IS NULL", {member},
+                            [&](const Database::Row& row) { uncounted.emplace_back(member, row[0]); }))
+            return false;
+    if (uncounted.empty()) return true;
+    bool done = database_->run("BEGIN IMMEDIATE");
+    for (auto row = uncounted.begin(); done && row != uncounted.end(); ++row) {
+        const auto account = accounts_.find(row->second);
+        if (account == accounts_.end()) continue;
+        const auto found = account->find(row->first);
+        if (found == account->end() || !found->is_object()) continue;
+        done = database_->run("UPDATE accountMembers SET number = CAST(? AS INTEGER) WHERE member = ? AND token = ?",
+                              {std::to_string(found->size()), row->first, row->second});
+    }
+    if (done && database_->run("COMMIT")) return true;
+    database_->run("ROLLBACK");
+    return false;
 }
 
 void Store::noteUnreadable(const std::string& token) const {
@@ -527,6 +548,14 @@ const Json& Store::peek(const std::string& name) const {
     return found == document_.end() ? none : *found;
 }
 
+const Json& Store::peekEntry(const std::string& section, const std::string& key) const {
+    static const Json none;
+    const Json& members = peek(section);
+    if (!members.is_object()) return none;
+    const auto found = members.find(key);
+    return found == members.end() ? none : *found;
+}
+
 Json& Store::document() {
     allSectionsTouched_ = true;
     return document_;
@@ -571,6 +600,25 @@ Json* Store::otherAccount(const std::string& token) {
     return &accounts_.at(token);
 }
 
+std::vector<std::string> Store::mostKeys(const std::string& member, size_t most) const {
+    std::vector<std::pair<size_t, std::string>> counted;
+    if (!database_) {
+        for (const auto& account : accounts_.items())
+            if (const auto found = account.value().find(member); found != account.value().end() && found->is_object())
+                counted.emplace_back(found->size(), account.key());
+    } else {
+        database_->run(
+            "SELECT token, number FROM accountMembers WHERE member = ? AND number > 0 ORDER BY number DESC, token "
+            "LIMIT CAST(? AS INTEGER)",
+            {member, std::to_string(most)},
+            [&](const Database::Row& row) { counted.emplace_back(std::stoull(row[1]), row[0]); });
+    }
+    std::ranges::stable_sort(counted, std::greater{}, &std::pair<size_t, std::string>::first);
+    std::vector<std::string> tokens;
+    for (size_t at = 0; at < counted.size() && at < most; ++at) tokens.push_back(std::move(counted[at].second));
+    return tokens;
+}
+
 std::map<std::string, size_t> Store::keyCounts(const std::string& member) const {
     if (!database_) {
         std::map<std::string, size_t> counts;
@@ -591,8 +639,11 @@ Store::Indexed Store::indexedOf(const Json& account) {
     for (const auto& [name, value] : account.items())
         if (name != kOrders) indexed.members.emplace(name, wholeNumber(value));
     for (const std::string_view member : kCountedMembers)
-        if (const auto found = account.find(std::string(member)); found != account.end() && found->is_object())
+        if (const auto found = account.find(std::string(member)); found != account.end() && found->is_object()) {
             for (const auto& entry : found->items()) indexed.keys[std::string(member)].insert(entry.key());
+            // Its row keeps how many keys it has, by which the accounts with the most are found.
+            indexed.members[std::string(member)] = static_cast<int64_t>(found->size());
+        }
     return indexed;
 }
 
@@ -646,6 +697,7 @@ const Json& Store::allAccounts() const {
 }
 
 void Store::diffAccount(const std::string& token, std::vector<Write>& writes) const {
+    ++rowsCompared_;
     const auto written = writtenAccounts_.find(token);
     const auto found = accounts_.find(token);
     if (found == accounts_.end()) {
@@ -662,6 +714,7 @@ void Store::diffAccount(const std::string& token, std::vector<Write>& writes) co
 }
 
 void Store::diffOrder(const std::string& token, const std::string& id, bool settle, std::vector<Write>& writes) {
+    ++rowsCompared_;
     const std::string* written = nullptr;
     if (const auto orders = writtenOrders_.find(token); orders != writtenOrders_.end())
         if (const auto found = orders->second.find(id); found != orders->second.end()) written = &found->second;
@@ -713,6 +766,7 @@ void Store::diffRereadOrders(bool settle, std::vector<Write>& writes) {
 }
 
 void Store::diffMember(const std::string& name, const std::string& key, std::vector<Write>& writes) const {
+    ++rowsCompared_;
     const auto members = writtenMembers_.find(name);
     const std::string* written = nullptr;
     if (members != writtenMembers_.end())
@@ -727,6 +781,7 @@ void Store::diffMember(const std::string& name, const std::string& key, std::vec
 }
 
 void Store::diffSection(const std::string& name, std::vector<Write>& writes) const {
+    ++rowsCompared_;
     const auto section = document_.find(name);
     const auto written = writtenSections_.find(name);
     std::optional<std::string> text;

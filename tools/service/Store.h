@@ -83,6 +83,8 @@ public:
     size_t heldAccountCount() const { return accounts_.size(); }
     /// How many times an account has been read from its row since the store opened.
     size_t accountRowsRead() const { return rowsRead_; }
+    /// How many rows its commits have compared with their text as written since the store opened.
+    size_t rowsCompared() const { return rowsCompared_; }
     /// Counts the account of the token, if there is one, as in use.
     void noteInUse(const std::string& token);
     /// Tokens of the accounts in use lately, the latest first; a few, whatever the number of accounts.
@@ -94,6 +96,8 @@ public:
     Json& section(const std::string& name);
     /// The same, to read; null when there is none.
     const Json& peek(const std::string& name) const;
+    /// One member of a section, to read; null when there is none. Nothing is compared for it.
+    const Json& peekEntry(const std::string& section, const std::string& key) const;
 
     /// Everything but the accounts, each feature's data under a key of its own. All of it is compared at the commit.
     Json& document();
@@ -109,6 +113,9 @@ public:
     /// For a member whose keys the store counts (`kCountedMembers`): how many accounts hold each of its keys, as the
     /// last commit wrote them. The counts change as accounts are written, so that reading them reads no account.
     std::map<std::string, size_t> keyCounts(const std::string& member) const;
+    /// For such a member: the tokens of the accounts that hold the most of its keys, up to `most` of them, the most
+    /// first, as the last commit wrote them. Rows of their own keep each account's count, so that no other is read.
+    std::vector<std::string> mostKeys(const std::string& member, size_t most) const;
     /// The achievements, which the game's achievement screen counts over every player.
     static constexpr std::string_view kCountedMembers[] = {"achievements"};
 
@@ -174,6 +181,8 @@ private:
     void open();
     void refuse(std::string why);
     void noteUnreadable(const std::string& token) const;
+    /// Writes how many keys each counted member holds beside the rows of a file whose service kept no such count.
+    [[nodiscard]] bool countKeysBesideRows();
     void markInUse(const std::string& token);
     /// Reads the account from its row unless it is in memory; false when there is none.
     bool hold(const std::string& token) const;
@@ -212,6 +221,7 @@ private:
     std::map<std::string, std::map<std::string, size_t>, std::less<>> keyCounts_;
     size_t accountRows_ = 0;
     mutable size_t rowsRead_ = 0;
+    mutable size_t rowsCompared_ = 0;
     /// The text of each order in memory as written, by the account's token and the order's id.
     mutable std::unordered_map<std::string, std::map<std::string, std::string>> writtenOrders_;
     std::map<std::string, std::string> writtenSections_;

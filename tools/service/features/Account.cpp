@@ -74,7 +74,8 @@ Reply canPay(Call& call) {
     call.checkFormCode("money", Call::Salt::Kq);
     const std::string account = call.field("account");
     const double money = std::strtod(call.field("money").c_str(), nullptr);
-    const Json limits = call.store.document().value("payLimits", Json::object()).value(account, Json::object());
+    const Json& kept = call.store.peekEntry("payLimits", account);
+    const Json limits = kept.is_object() ? kept : Json::object();
     if (!(money > 0)) return Json{{"code", 0}, {"msg", "There is nothing to pay."}};
     if (!isKnown(call, account, "payLimits")) return Json{{"code", 1}, {"msg", ""}};
     if (limits.contains("single") && money > limits["single"].get<double>())
@@ -82,13 +83,13 @@ Reply canPay(Call& call) {
                     {"msg", fmt::format("A minor may pay at most {} yuan at once.", limits["single"].dump())}};
 
     const int64_t month = monthOf(call.now() + kChinaOffset);
-    Json& spent = call.store.document()["paySpent"][account];
+    const Json& spent = call.store.peekEntry("paySpent", account);
     const bool sameMonth = spent.is_object() && spent.value("month", int64_t{-1}) == month;
     const double thisMonth = sameMonth ? spent.value("yuan", 0.0) : 0.0;
     if (limits.contains("monthly") && thisMonth + money > limits["monthly"].get<double>())
         return Json{{"code", 0},
                     {"msg", fmt::format("A minor may pay at most {} yuan a month.", limits["monthly"].dump())}};
-    spent = {{"month", month}, {"yuan", thisMonth + money}};
+    call.store.entry("paySpent", account) = {{"month", month}, {"yuan", thisMonth + money}};
     return Json{{"code", 1}, {"msg", ""}};
 }
 

@@ -59,13 +59,18 @@ Reply global(Call& call) {
                 {"data", {{"achievementshowModel", kShareOfPlayers}, {"gamePlayers", players}, {"results0", results}}}};
 }
 
-/// The players with the most achievements, best first. Only the accounts that hold achievements are read, and only
-/// one that has no id yet is changed, to give it one.
+/// How many players the ranking lists: far more than its screen shows at once.
+constexpr size_t kRankedPlayers = 100;
+
+/// The players with the most achievements, best first, up to `kRankedPlayers`. Only their accounts are read, found by
+/// the store's counts of each account's achievements, and only one that has no id yet is changed, to give it one.
 Reply ranking(Call& call) {
     const std::string own = call.token();
     Json list = Json::array();
-    for (const auto& [token, account] : call.store.accountsWith({kEarned}).items()) {
-        if (earnedBy(account).empty()) continue;
+    for (const std::string& token : call.store.mostKeys(kEarned, kRankedPlayers)) {
+        const Json* held = call.store.peekAccount(token);
+        if (!held || earnedBy(*held).empty()) continue;
+        const Json& account = *held;
         const int64_t id = account.contains("playerID") ? account.value("playerID", int64_t{0})
                                                         : playerIdOf(call.store, *call.store.otherAccount(token));
         Json entry = rankEntry(account, id);
@@ -76,6 +81,7 @@ Reply ranking(Call& call) {
         if (!earnedBy(player).empty()) list.push_back(rankEntry(player, player.value("gamePlayerID", int64_t{0})));
     std::stable_sort(list.begin(), list.end(),
                      [](const Json& a, const Json& b) { return a["totalScore"] > b["totalScore"]; });
+    if (list.size() > kRankedPlayers) list.erase(list.begin() + kRankedPlayers, list.end());
     return Json{{"status", 0}, {"data", list}};
 }
 

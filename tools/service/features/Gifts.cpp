@@ -33,13 +33,16 @@ Reply listSpecialGoods(Call& call) {
 
 // The share service knows its players by the account ids that "/getaccountid" gave out, and only by those.
 bool isIssuedAccountId(Call& call, const std::string& id) {
-    const Json& ids = call.store.document()["accountIds"];
-    return !id.empty() && ids.is_object() && std::ranges::any_of(ids, [&](const Json& given) { return given == id; });
+    if (id.empty()) return false;
+    if (call.store.peekEntry(kAccountIdDevices, id).is_string()) return true;
+    // Ids given out before each was kept with its device are looked for among all of them.
+    const Json &ids = call.store.peek("accountIds"), &devices = call.store.peek(kAccountIdDevices);
+    return ids.is_object() && ids.size() > (devices.is_object() ? devices.size() : 0) &&
+           std::ranges::any_of(ids, [&](const Json& given) { return given == id; });
 }
 
 Json claimsOf(Call& call) {
-    const Json& claims = call.store.document()["activityClaims"];
-    const Json own = claims.is_object() ? claims.value(call.header("token"), Json::object()) : Json::object();
+    const Json& own = call.store.peekEntry("activityClaims", call.header("token"));
     return own.is_object() ? own : Json::object();
 }
 
@@ -55,7 +58,7 @@ Reply claimActivity(Call& call) {
     const std::string id = call.field("id");
     const Json activity = findRow(table(call, "share_activities"), "id", id);
     if (activity.is_null() || claimsOf(call).contains(id)) return Json{{"bouns", Json::array()}};
-    call.store.document()["activityClaims"][call.header("token")][id] = true;
+    call.store.entry("activityClaims", call.header("token"))[id] = true;
     return Json{{"bouns", activity.value("bouns", Json::array())}};
 }
 

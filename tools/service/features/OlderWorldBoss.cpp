@@ -48,8 +48,7 @@ bool running(const Call& call, const Json& boss) {
 }
 
 int64_t remainingHp(const Call& call, const Json& boss) {
-    const Json& pools = call.store.document().value("worldBoss", Json::object());
-    const Json pool = pools.value(std::to_string(boss.value("boss_id", 0)), Json::object());
+    const Json& pool = call.store.peekEntry("worldBoss", std::to_string(boss.value("boss_id", 0)));
     // An older service left an empty entry for a boss that nobody had fought yet.
     const int64_t taken = pool.is_object() ? pool.value("hurt", int64_t{0}) : 0;
     return std::max<int64_t>(numberOf(boss, "boss_hp") - taken, 0);

@@ -9,7 +9,10 @@ constexpr int kFirstAccountId = 100001;
 Reply accountId(Call& call) {
     const size_t known = call.store.peek("accountIds").size();
     Json& id = call.store.entry("accountIds", call.key("device"));
-    if (id.is_null()) id = std::to_string(kFirstAccountId + known);
+    if (id.is_null()) {
+        id = std::to_string(kFirstAccountId + known);
+        call.store.entry(kAccountIdDevices, id.get<std::string>()) = call.key("device");
+    }
     return Json{{"qvid", id}};
 }
 

@@ -110,6 +110,13 @@ Json effectsOf(const Call& call, const Json& towerData, const std::vector<Json>&
     return ids;
 }
 
+/// Who cleared each floor of the tower first, by floor.
+const Json& firstClearsOf(const Call& call, int64_t towerId) {
+    static const Json none = Json::object();
+    const Json& firsts = call.store.peekEntry("towerFirstClears", std::to_string(towerId));
+    return firsts.is_object() ? firsts : none;
+}
+
 Reply towerInfo(Call& call) {
     const int64_t towerId = call.number("towerID");
     call.checkSignedCode(fmt::format("&towerID={}", towerId));
@@ -120,7 +127,7 @@ Reply towerInfo(Call& call) {
     for (const auto& [war, heroes] : clearsOf(account, towerId).items())
         warInfo[war] = {{"warID", std::stoll(war)}, {"heros", heroes}};
     Json firsts = Json::object();
-    for (const auto& [war, holder] : call.store.document()["towerFirstClears"][std::to_string(towerId)].items()) {
+    for (const auto& [war, holder] : firstClearsOf(call, towerId).items()) {
         Json entry = holder;
         entry.erase("token");
         entry["warID"] = std::stoll(war);
@@ -193,7 +200,7 @@ std::vector<Standing> standings(Call& call, int64_t towerId, int64_t kind) {
         }
     } else if (kind == kFirstClears) {
         std::map<std::string, int64_t> counts;
-        for (const auto& [war, holder] : call.store.document()["towerFirstClears"][key].items())
+        for (const auto& [war, holder] : firstClearsOf(call, towerId).items())
             ++counts[holder.value("token", std::string())];
         for (const auto& [token, count] : counts) rows.push_back({token, count});
     }
@@ -234,7 +241,7 @@ void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::vec
     findFloor(call, towerId, warId);
     Json& account = call.account();
     clearsOf(account, towerId)[std::to_string(warId)] = heroes;
-    Json& first = call.store.document()["towerFirstClears"][std::to_string(towerId)][std::to_string(warId)];
+    Json& first = call.store.entry("towerFirstClears", std::to_string(towerId))[std::to_string(warId)];
     if (!first.is_null()) return;
     first = {{"token", call.token()},
              {"nickName", account.value("name", "Visitor")},

@@ -42,9 +42,7 @@ Json runningBoss(const Call& call) {
 /// What every player has taken off the boss so far: its HP is one for all.
 int64_t remainingHp(Call& call, const Json& boss) {
     // Read, not made: an empty entry would stand in the older boss list's way.
-    const Json pool = call.store.document()
-                          .value("worldBoss", Json::object())
-                          .value(std::to_string(boss.value("boss_id", 0)), Json::object());
+    const Json& pool = call.store.peekEntry("worldBoss", std::to_string(boss.value("boss_id", 0)));
     const int64_t taken = pool.is_object() ? pool.value("hurt", int64_t{0}) : 0;
     return std::max<int64_t>(numberOf(boss, "boss_hp") - taken, 0);
 }
@@ -267,7 +265,7 @@ void recordBossHurt(Call& call, int64_t bossId, int64_t hurt) {
     if (hurt > 0) account["worldBossLastHit"][boss] = call.now();
     if (hurt > bestBossHurt(account, bossId)) account["worldBossBest"][boss] = hurt;
     account["worldBossFights"][boss][dayOf(call.now())] = fightsToday(account, bossId, dayOf(call.now())) + 1;
-    Json& pool = call.store.document()["worldBoss"][boss];
+    Json& pool = call.store.entry("worldBoss", boss);
     const int64_t taken = pool.is_object() ? pool.value("hurt", int64_t{0}) : 0;
     pool["hurt"] = taken + std::max<int64_t>(hurt, 0);
 }
