@@ -608,7 +608,7 @@ std::vector<std::string> Store::mostKeys(const std::string& member, size_t most)
                 counted.emplace_back(found->size(), account.key());
     } else {
         database_->run(
-            "SELECT token, number FROM accountMembers WHERE member = ? AND number > 0 ORDER BY number DESC, token "
+            "SELECT token, number FROM accountMembers WHERE member = ? AND number > 0 ORDER BY number DESC, token DESC "
             "LIMIT CAST(? AS INTEGER)",
             {member, std::to_string(most)},
             [&](const Database::Row& row) { counted.emplace_back(std::stoull(row[1]), row[0]); });
