@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "app/Chess.h"
 #include "data/ChessData.h"
@@ -97,5 +98,25 @@ TEST_F(GoldWords, TheGrowthCrateAsksWithItsNameAndPrice) {
     EXPECT_TRUE(service().received("/completedaytaskgoldgift").empty());
     EXPECT_EQ(history->GetGold(), gold);
 }
+
+class PackWords : public support::RunningGame, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    PackWords() : RunningGame(Setup{.variant = "newest", .width = GetParam().first, .height = GetParam().second}) {}
+};
+
+// A pack of the direct shop shows its own description, as its offer gives it, whichever pack was chosen before.
+TEST_P(PackWords, APackShowsItsOwnDescription) {
+    reachTheStoryMenu();
+    play(
+        "tap btn_chongZhi\nwait-for btn_xianGouLiBao\nwait 20\ntap btn_xianGouLiBao\n"
+        "wait-for text \"Captain's Chest\"\nwait 20\ntap text \"Captain's Chest\"\nwait 10\n"
+        "expect node text_miaoShu text \"A seal of rank and twenty lantern tokens\"\n"
+        "expect inside text_miaoShu");
+    shot("direct-shop-chest-" + std::to_string(GetParam().first));
+    play("tap text \"Daily Elixirs\"\nwait 10\nexpect node text_miaoShu text \"Two Elixirs a day\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PackWords, testing::Values(std::pair{1350, 600}, std::pair{1024, 768}),
+                         [](const auto& info) { return std::to_string(info.param.first); });
 
 }  // namespace

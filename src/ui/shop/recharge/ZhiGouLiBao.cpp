@@ -167,6 +167,11 @@ void RechargeView::loadZhiGouLiBaoShangPinXiangQing(int index) {
     const ZhiGouShangPin pack = m_zhiGouGoods[index];
     const ShangPinUI& panel = m_xianGouPanel;
     if (panel.textShangPinMing) panel.textShangPinMing->setText(pack.name);
+    // The pack's own description, as its offer gives it, never what the card chosen before left there.
+    if (panel.textMiaoShuShuXing) {
+        const auto offer = qvData->payGifts.find(pack.key);
+        panel.textMiaoShuShuXing->setText(offer != qvData->payGifts.end() ? offer->second.giftInfo : "");
+    }
     if (panel.loadTuPian) panel.loadTuPian->setURL(pictureOf(pack));
     if (panel.ctrlGiftDetail) {
         panel.ctrlGiftDetail->setSelectedIndex(1);
