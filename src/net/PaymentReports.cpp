@@ -23,6 +23,7 @@
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
+#include "screens/classic/menu/MenuBarView_yv.h"
 #include "state/HistoryGood.h"
 #include "ui/common/GlobalPrompt.h"
 
@@ -158,6 +159,9 @@ Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
     }
     if (qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(payment.payId);
     if (StatConfig* client = StatConfig::getInstance()) client->downloadPayRecoder(qvData->playerToken);
+    // The VIP level follows the yuan paid, which the service has just counted: every screen that keeps goods for a
+    // level reads the new one, and the VIP screen says it.
+    MenuBarView_yv::getUsersVipInfo(false);
     if (waited) tellWhatArrived(payment.goldId);
     return Outcome::Credited;
 }

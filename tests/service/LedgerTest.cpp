@@ -165,6 +165,46 @@ TEST_F(Ledger, AnOrderIsCreditedOnlyWithTheGoodsOfItsOwnCharge) {
     EXPECT_EQ(kept["orders"][payId].value("chargeID", ""), "charge1");
 }
 
+/// The level comes of the yuan paid alone, the same on the main interface's reply, the VIP screen's and a profile's,
+/// and the direct shop's chest, for the third level, is refused until the payments reach it.
+TEST_F(Ledger, EveryRouteReckonsTheVipLevelFromTheYuanPaid) {
+    constexpr int kChest = 2002;
+    const auto pay = [&](int goldId, const std::string& chargeId, int fen) {
+        const std::string payId =
+            postBuyerForm("/createpay", fmt::format("&paymoney={}&paytype=qdpay", fen)).value("payid", "");
+        const bool recorded =
+            postBuyerForm("/recordpayinfo2017", fmt::format("&payid={}&buyid={}&goldNum=1&goldID={}&chargeID={}"
+                                                            "&price={}&paytype=1",
+                                                            payId, goldId, goldId, chargeId, fen))
+                .value("code", 0) == 1;
+        return recorded && postBuyerForm("/setClentResult", "&payid=" + payId).value("code", 0) == 1;
+    };
+    const auto reported = [&] {
+        const Json main = post("/getusersvipinfo", "playerToken=verify&gameToken=" + token + "&platForm=2");
+        const Json screen = post("/getuservipinfo", "playerToken=verify&gameToken=" + token);
+        EXPECT_EQ(main.value("vipLv", -1), main.value("svipLevel", -2));
+        EXPECT_EQ(main.value("vipLv", -1), screen.value("vipLevel", -2)) << "the main interface and the VIP screen";
+        EXPECT_EQ(main.value("payMoney", -1), screen.value("payMoney", -2));
+        return std::pair(main.value("vipLv", -1), main.value("payMoney", -1));
+    };
+    EXPECT_EQ(reported(), std::pair(0, 0));
+    EXPECT_FALSE(pay(kChest, "charge2", 1200)) << "the chest before the level that it waits for";
+    const struct {
+        int goldId;
+        const char* chargeId;
+        int fen;
+        std::pair<int, int> levelAndYuan;
+    } payments[] = {
+        {1001, "charge1", 600, {1, 6}}, {1101, "charge_yk1", 3000, {2, 36}}, {1102, "charge_yk2", 6800, {3, 104}}};
+    for (const auto& payment : payments) {
+        ASSERT_TRUE(pay(payment.goldId, payment.chargeId, payment.fen)) << payment.goldId;
+        EXPECT_EQ(reported(), payment.levelAndYuan) << "after " << payment.goldId;
+    }
+    EXPECT_TRUE(pay(kChest, "charge2", 1200));
+    EXPECT_EQ(reported(), std::pair(3, 116)) << "the yuan go on counting beyond the last level";
+    EXPECT_EQ(service::purchasesOf(account(), kChest), 1);
+}
+
 }  // namespace
 
 namespace {

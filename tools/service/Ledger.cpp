@@ -17,6 +17,7 @@ constexpr const char* kPaidOrders = "paidOrders";
 constexpr const char *kByDay = "fenByDay", *kGoods = "goods", *kByActivity = "activities", *kPopGifts = "popGifts";
 /// An order that no activity's form named.
 constexpr int64_t kNoActivity = -1;
+constexpr int64_t kFenInYuan = 100;
 
 /// The member, or an empty object.
 const Json& objectIn(const Json& object, const std::string& key) {
@@ -140,6 +141,19 @@ int64_t fenPaid(const Json& account) {
     for (const Json& order : ordersOf(account))
         if (isPaid(order)) fen += numberIn(order, "price");
     return fen;
+}
+
+int64_t yuanPaid(const Json& account) {
+    return fenPaid(account) / kFenInYuan;
+}
+
+int vipLevelOf(const Call& call, const Json& account) {
+    const int64_t yuan = yuanPaid(account);
+    int reached = 0;
+    for (const Json& level : table(call, "vip_levels"))
+        if (level.is_object() && yuan >= level.value("payMoney", int64_t{0}))
+            reached = std::max(reached, level.value("level", 0));
+    return reached;
 }
 
 std::map<int64_t, int64_t> fenPaidByDay(const Store& store, const std::string& token, int64_t begin, int64_t end) {

@@ -47,6 +47,11 @@ int64_t settledOrdersOf(const Json& account);
 int64_t paidOrdersOf(const Json& account);
 /// Fen, of all the paid orders.
 int64_t fenPaid(const Json& account);
+/// The whole yuan of all the paid orders: what the VIP level is reckoned from, and what every reply of it names.
+int64_t yuanPaid(const Json& account);
+/// The highest level of the VIP table ("vip_levels") that the yuan paid reach; 0 below the first. Every route that
+/// reports a level or lets goods wait for one reads this.
+int vipLevelOf(const Call& call, const Json& account);
 /// Fen paid from the moment `begin` to `end`, both included, on each China day, by the day; a day with no payment in
 /// the period has no entry, nor has an account that the store lacks. The days that the period holds whole come from
 /// the account's sums, the one or two that it cuts from the settled orders paid on them alone

@@ -496,8 +496,8 @@ TEST_F(CentreRecharges, TheDaysGiftsAreClaimedOnceEachWithTheSumsOfThePayments) 
 
 TEST_F(CentreRecharges, TheSpendingRebateStepsThroughTheLevelsAndClaimsAReachedOneOnce) {
     service().withStore([](service::Store& store) {
-        store.accounts()[kToken]["vipLevel"] = 2;
-        store.accounts()[kToken]["payMoney"] = 40;
+        // With the 6 yuan of the fixture's order, 40 yuan paid: the second level.
+        store.order(kToken, "paid-34") = {{"price", 3400}, {"paid", true}};
     });
     ActivityTotalView* centre = ActivityTotalView::getInstance();
     play("wait 20\ntap btn_xiaoFeiFanLi\nwait 10");

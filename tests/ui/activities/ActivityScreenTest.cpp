@@ -424,8 +424,8 @@ class SpendRebate : public ActivityScreen {
 protected:
     void SetUp() override {
         service.withStore([](service::Store& store) {
-            store.accounts()[kToken]["vipLevel"] = 2;
-            store.accounts()[kToken]["payMoney"] = 40;
+            // 40 yuan paid: the second level.
+            store.order(kToken, "paid-40") = {{"price", 4000}, {"paid", true}};
         });
         open();
         tapKind(View::TabKind::SpendRebate);

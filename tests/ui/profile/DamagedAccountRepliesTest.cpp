@@ -44,7 +44,11 @@ protected:
 
 TEST_P(DamagedAccountReplies, TheScreensNeitherCrashNorHang) {
     startNewGame();
-    logIn("damaged", {{"name", "Ada"}, {"vipLevel", 2}});
+    logIn("damaged", {{"name", "Ada"}});
+    // 30 yuan paid: the second level.
+    service().withStore([](service::Store& store) {
+        store.order("damaged", "paid-30") = {{"price", 3000}, {"paid", true}};
+    });
     history->army.add(0);
     damageReplies(GetParam(), 2);
     for (int round = 0; round < 2; ++round) {

@@ -30,7 +30,11 @@ protected:
         RunningGame::SetUp();
         startNewGame();
         if (setup.noService) return;
-        logIn(kToken, {{"name", "Ada"}, {"vipLevel", 1}, {"gold", 500}});
+        logIn(kToken, {{"name", "Ada"}, {"gold", 500}});
+        // 6 yuan paid: the first level.
+        service().withStore([](service::Store& store) {
+            store.order(kToken, "paid-6") = {{"price", 600}, {"paid", true}};
+        });
         service().withStore([](service::Store& store) { store.accounts()["bo"] = {{"name", "Bo"}}; });
     }
 
@@ -144,7 +148,7 @@ TEST_F(Account, AVipLevelsRewardAndGiftAreTakenOnceFromTheServicesTable) {
     play("tap Button_reward[0]\nwait 10\nexpect text Taken\nexpect text \"In your bag: Healing Herb x5.\"");
     EXPECT_EQ(herbs(), before + 5);
     // The gift names its price in gold, and spends it only once the player has said yes; Cancel spends nothing.
-    play("wait 200\nexpect text \"Recharged: 0 yuan\"\nexpect node Button_gift[0] text \"Gift for 50 gold\"");
+    play("wait 200\nexpect text \"Recharged: 6 yuan\"\nexpect node Button_gift[0] text \"Gift for 50 gold\"");
     play("tap Button_gift[0]\nwait 10\nexpect text \"Buy the gift of VIP 1, Seal of Rank, for 50 gold?\"");
     shot("vip-gift-question");
     play("tap Button_qx\nwait 10");

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/Chess.h"
 #include "data/ChessData.h"
@@ -38,12 +40,19 @@ struct Sale {
     void (*before)() = nullptr;
     /// In place of a tap on `button`, for a hand-drawn screen.
     void (*press)() = nullptr;
+    /// Purchases that earn what the goods ask for first, from the story's menu and back, and their goods ids.
+    const char* earn = "";
+    std::vector<int> earnedWith = {};
 };
 
-/// The direct shop's chest is for the third rank of VIP.
-void vip() {
-    qvData->vipLv = 3;
-}
+/// The direct shop's chest is for the third rank of VIP, 98 yuan: both month cards, paid for through the shop.
+constexpr const char* kPayToVip3 =
+    "tap btn_chongZhi\nwait-for btn_yueKa\nwait 20\ntap btn_yueKa\nwait-for btn_yueKa1\nwait 20\n"
+    "tap btn_yueKa1/load_tuPian\nwait 10\ntap view_yueKaGouMai/btn_gouMai\nwait-for text \"A test payment\"\nwait 10\n"
+    "tap Button_qd\nwait-for text \"Bought: Silver Month Card\"\nwait 90\n"
+    "tap btn_yueKa2/load_tuPian\nwait 10\ntap view_yueKaGouMai/btn_gouMai\nwait-for text \"A test payment\"\nwait 10\n"
+    "tap Button_qd\nwait-for text \"Bought: Gold Month Card\"\nwait 90\n"
+    "tap btn_fanHui\nwait-for btn_chongZhi\nwait 30";
 
 StoreInfoScreen* store = nullptr;
 
@@ -132,7 +141,10 @@ const Sale kSales[] = {
      "Bought: Captain's Chest. It is in your bag.",
      {{kSealOfRank, 1}, {kLanternToken, 20}},
      2002,
-     vip},
+     nullptr,
+     nullptr,
+     kPayToVip3,
+     {1101, 1102}},
     {"ImmortalShopElixirs",
      "classic",
      "wait 40",
@@ -272,6 +284,8 @@ TEST_P(PurchaseGoods, TheQuestionTheBagTheLedgerAndTheServiceAgree) {
         "until \"awaits choice\" if \"awaits talk\" tap 675 300\nchoose 1\n"
         "until \"awaits menu\" if \"awaits talk\" tap 675 300\nwait 30");
     if (sale.before) sale.before();
+    play(sale.earn);
+    const size_t ordersBefore = service().received("/recordpayinfo2017").size();
     play(sale.reach);
     play("wait 60");
     const auto held = bag();
@@ -287,7 +301,7 @@ TEST_P(PurchaseGoods, TheQuestionTheBagTheLedgerAndTheServiceAgree) {
     EXPECT_EQ(gained(held, bag()), arrives);
     EXPECT_EQ(qvData->accountBuy->GetPayTimes(sale.goldId), counted + 1) << "the ledger counts the goods sold";
     const auto orders = service().received("/recordpayinfo2017");
-    ASSERT_EQ(orders.size(), 1u);
+    ASSERT_EQ(orders.size(), ordersBefore + 1);
     EXPECT_EQ(orders.back().field("goldID"), std::to_string(sale.goldId));
     const service::Json kept = account();
     EXPECT_EQ(service::purchasesOf(kept, sale.goldId), 1);
@@ -301,7 +315,8 @@ TEST_P(PurchaseGoods, TheQuestionTheBagTheLedgerAndTheServiceAgree) {
     startNewGame();
     std::map<int, int> again;
     for (const goods_collect::Waiting& waiting : goods_collect::waitingCatalogueGoods())
-        again[waiting.goods->goodIndex + 1] += waiting.goods->num * waiting.count;
+        if (std::ranges::find(sale.earnedWith, waiting.goods->id) == sale.earnedWith.end())
+            again[waiting.goods->goodIndex + 1] += waiting.goods->num * waiting.count;
     // The goods item of the order, never its bonus, nor a shop's goods that it was not.
     std::map<int, int> own;
     const QvGoodItem* goods = qvData->gamePay->getGoodCharge()->getGoodItemById(sale.goldId);

@@ -8,11 +8,11 @@ namespace {
 
 Reply vipInfo(Call& call) {
     const Json& account = call.account();
-    const int level = account.value("vipLevel", 0);
+    const int level = vipLevelOf(call, account);
     return accepted({{"svipLevel", level},
                      {"vipLv", level},
                      {"roleLevel", level},
-                     {"payMoney", account.value("payMoney", 0)},
+                     {"payMoney", yuanPaid(account)},
                      {"exVipGift", Json::array()}});
 }
 

@@ -16,10 +16,10 @@ Json refusedSigned(const std::string& message) {
 
 // ---- Profile
 
-Json profileOf(const Json& account, int64_t id) {
+Json profileOf(const Call& call, const Json& account, int64_t id) {
     return {{"gamePlayerName", account.value("name", "Visitor")},
             {"gamePlayerID", id},
-            {"vipLevel", account.value("vipLevel", 0)}};
+            {"vipLevel", vipLevelOf(call, account)}};
 }
 
 /// The caller's own profile, or that of the player with the id that the rankings give, found by it alone.
@@ -27,9 +27,9 @@ Reply profile(Call& call) {
     const Json& body = call.json();
     const int64_t wanted = memberOf(body, "gamePlayerID", int64_t{0});
     Json& own = call.account();
-    if (wanted == 0) return Json{{"status", kSignedOk}, {"data", profileOf(own, playerIdOf(call.store, own))}};
+    if (wanted == 0) return Json{{"status", kSignedOk}, {"data", profileOf(call, own, playerIdOf(call.store, own))}};
     if (const Json* found = call.store.accountWhere("playerID", wanted))
-        return Json{{"status", kSignedOk}, {"data", profileOf(*found, wanted)}};
+        return Json{{"status", kSignedOk}, {"data", profileOf(call, *found, wanted)}};
     return refusedSigned("There is no such player.");
 }
 
@@ -116,22 +116,6 @@ Json& vipPlayer(const Call& call) {
     return fromRebateTab(call) ? call.account() : checkedPlayer(call);
 }
 
-/// The yuan that count for VIP: what the account's paid orders come to, unless the account says otherwise.
-int64_t vipMoneyOf(const Json& account) {
-    if (account.contains("payMoney")) return account.value("payMoney", int64_t{0});
-    return fenPaid(account) / 100;
-}
-
-/// The highest level of the table that the yuan reach, unless the account names its level.
-int vipLevelOf(const Call& call, const Json& account) {
-    if (account.contains("vipLevel")) return account.value("vipLevel", 0);
-    const int64_t money = vipMoneyOf(account);
-    int reached = 0;
-    for (const Json& level : table(call, "vip_levels"))
-        if (money >= level.value("payMoney", int64_t{0})) reached = std::max(reached, level.value("level", 0));
-    return reached;
-}
-
 Reply vipLevels(Call& call) {
     const Json& account = vipPlayer(call);
     const Json taken = vipState(account, "vipRewards"), bought = vipState(account, "vipGifts");
@@ -146,10 +130,10 @@ Reply vipLevels(Call& call) {
         levels.push_back(level);
     }
     return accepted({{"vipLevel", reached},
-                     {"payMoney", vipMoneyOf(account)},
+                     {"payMoney", yuanPaid(account)},
                      {"levels", levels},
                      {"Level", reached},
-                     {"goldNum", vipMoneyOf(account)},
+                     {"goldNum", yuanPaid(account)},
                      {"getList", claimable}});
 }
 

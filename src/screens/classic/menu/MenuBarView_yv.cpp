@@ -18,12 +18,12 @@ namespace {
 constexpr int kVipRecord = 1, kNoVipRecord = -1;
 constexpr const char* kReportedLevelKey = "roleLevel";
 
-void applyVipRecord(const Json::Value& record) {
+void applyVipRecord(const Json::Value& record, bool announceRise) {
     for (const char* key : {"svipLevel", "vipLv", "payMoney", "roleLevel"})
         if (js::has(record, key) && !js::member(record, key).isNumeric()) return;
 
     const int level = js::getInt(record, "vipLv");
-    const bool risen = qvData->vipLv >= 0 && qvData->vipLv < level;
+    const bool risen = announceRise && qvData->vipLv >= 0 && qvData->vipLv < level;
     qvData->svipLevel = MenuBarView_yv::viplevel = js::getInt(record, "svipLevel");
     qvData->vipLv = level;
     qvData->payMoney = js::getInt(record, "payMoney");
@@ -42,13 +42,13 @@ MenuBarView_yv* MenuBarView_yv::create() {
     return engine::create<MainMenuBar>();
 }
 
-void MenuBarView_yv::getUsersVipInfo() {
+void MenuBarView_yv::getUsersVipInfo(bool announceRise) {
     FormPost(Endpoint::GetUsersVipInfo, "Post_Exchange_Gift")
         .add("gameToken", qvData->playerToken)
         .add("platForm", qvData->getPlatform())
         .add("gamePackage", online::packageName())
-        .send([](const FormReply& reply) {
-            if (reply.code() == kVipRecord) applyVipRecord(reply.json);
+        .send([announceRise](const FormReply& reply) {
+            if (reply.code() == kVipRecord) applyVipRecord(reply.json, announceRise);
             if (reply.code() == kNoVipRecord) viplevel = qvData->vipLv = qvData->payMoney = 0;
         });
 }

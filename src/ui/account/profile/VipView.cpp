@@ -90,8 +90,9 @@ void VipView::request() {
             if (!reply.parsed || reply.code() != kAnswered) return setText("Text_hint", LL("vip_unavailable"));
             setText("Text_hint", "");
             levels = js::getArray(reply.json, "levels");
+            // The level that the shops keep goods for is the one shown here.
             qvData->payMoney = js::getInt(reply.json, "payMoney");
-            MenuBarView_yv::viplevel = js::getInt(reply.json, "vipLevel");
+            qvData->vipLv = MenuBarView_yv::viplevel = js::getInt(reply.json, "vipLevel");
             showLevels();
         }));
 }
