@@ -92,13 +92,17 @@ public:
                 fs::create_symlink(entry.path(), target);
         }
         row_ = static_cast<int>(json::parse(bake::readFile(table("dic_gk"))).size()) + 1;
+        for (const char* kind : {"R", "S"})
+            if (const auto scene = fmt::format("sample/scenes/{}_{:02}.scene", kind, row_ - 1);
+                taken_.empty() && fs::exists(assets.path() / scene))
+                taken_ = scene;
     }
 
     /// Makes the changes of a case, or says why they no longer fit the sample.
     std::string change(const std::vector<Edit>& edits) {
         for (const Edit& edit : edits)
-            if (const std::string why = apply(edit); !why.empty()) return misfitMessage(why);
-        return "";
+            if (const std::string why = apply(edit); !why.empty()) misfitHere(why);
+        return misfit;
     }
 
     /// A text of a case with what it names of the sample filled in; `misfit` is set where the sample lacks it.
@@ -132,12 +136,18 @@ private:
 
     fs::path table(const std::string& name) const { return assets.path() / "sample/json" / (name + ".json"); }
 
-    std::string ownChapter(std::string text) const {
+    std::string ownChapter(std::string text) {
+        bool named = false;
         for (const auto& [name, value] :
              {std::pair{"{NN}", fmt::format("{:02}", row_ - 1)}, std::pair{"{N}", std::to_string(row_ - 1)},
               std::pair{"{ROW}", std::to_string(row_)}})
-            for (std::size_t at; (at = text.find(name)) != std::string::npos;)
+            for (std::size_t at; (at = text.find(name)) != std::string::npos; named = true)
                 text.replace(at, std::string_view(name).size(), value);
+        if (named && !taken_.empty())
+            misfitHere(
+                fmt::format("the cases' own chapter takes scene {}, the one after the last stage row, and the "
+                            "sample has {} already",
+                            row_ - 1, taken_));
         return text;
     }
 
@@ -226,6 +236,7 @@ private:
     }
 
     int row_ = 0;
+    std::string taken_;  ///< a scene of the case's own chapter that the sample has already
 };
 
 struct Mistake {
