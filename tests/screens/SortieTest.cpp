@@ -5,6 +5,8 @@
 #include "net/HttpManager.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "platform/widgets/Widgets.h"
+#include "play/Nodes.h"
 #include "scenes/RedeScreen.h"
 #include "screens/classic/sortie/DispatchController_yv.h"
 #include "screens/classic/sortie/DispatchScreenImpl_yv.h"
@@ -27,6 +29,8 @@ constexpr int kLimitedScene = 5;
 
 class Sortie : public support::RunningGame {
 protected:
+    using RunningGame::RunningGame;
+
     void SetUp() override {
         RunningGame::SetUp();
         startNewGame();
@@ -198,5 +202,81 @@ TEST_F(Sortie, ABattleWithoutAMapPictureHasNoPreview) {
     tapAt(460, 380);
     play("expect text no preview\n expect not screen PreBattleScreen");
 }
+
+// Seven seats in a panel of six rows of seats: the chosen figures and the frames of the seats beneath them scroll
+// together, by the wheel or by a drag, and the frame of a seat still empty comes into view with them.
+class SortieSeats : public Sortie, public testing::WithParamInterface<std::tuple<const char*, int, int>> {
+protected:
+    SortieSeats()
+        : Sortie(Setup{.variant = std::get<0>(GetParam()),
+                       .width = std::get<1>(GetParam()),
+                       .height = std::get<2>(GetParam())}) {}
+};
+
+TEST_P(SortieSeats, TheFiguresAndTheirFramesScrollTogether) {
+    for (const int general : {kSefa, kReeve}) history->DealActorJoin(general, 2 + general, false);
+    history->force_limit_value = 7;
+    history->force_forbid = {};
+    open();
+    const auto* list = dynamic_cast<widgets::ListView*>(play::findNode("ListView_wujiang_out"));
+    ASSERT_NE(list, nullptr);
+    const auto middle = [](const engine::Node& node) {
+        return node.convertToWorldSpace(node.getContentSize().center());
+    };
+    const auto inView = [&](const engine::Node& node) {
+        const engine::Vec2 point = middle(node), low = list->convertToWorldSpace({}),
+                           high = list->convertToWorldSpace({list->getWidth(), list->getHeight()});
+        return point.x > low.x && point.x < high.x && point.y > low.y && point.y < high.y;
+    };
+    // The frame of each seat, and the picture of the general who sits in it, or none.
+    struct Seat {
+        const engine::Node* frame;
+        const engine::Node* figure;
+    };
+    const auto seats = [&] {
+        std::vector<Seat> all;
+        for (const widgets::Widget* row : list->getItems()) {
+            for (const engine::Node* frame : row->getChildren()) {
+                const engine::Node* figure = frame->getChildByName("Panel_1");
+                all.push_back({frame->getChildren().front(), figure ? figure->getChildByName("Image_icon") : nullptr});
+            }
+        }
+        return all;
+    };
+    engine::Vec2 lift;
+    const auto together = [&](const char* how) {
+        const std::vector<Seat> all = seats();
+        ASSERT_EQ(all.size(), 7u) << how;
+        // Each figure stands where it stood on its frame before anything scrolled.
+        for (const Seat& seat : all) {
+            if (!seat.figure) continue;
+            EXPECT_EQ(middle(*seat.figure) - middle(*seat.frame), lift) << how;
+        }
+        EXPECT_TRUE(inView(*all[6].frame)) << how << " leaves the last seat out of view";
+    };
+    // Six of the seven: the last frame, still empty, waits below for the wheel.
+    play("tap text Brisa\n tap text Corwen\n tap text Ilvane\n tap text Dunmarr");
+    ASSERT_EQ(seats().size(), 7u);
+    EXPECT_FALSE(inView(*seats()[6].frame));
+    lift = middle(*seats()[0].figure) - middle(*seats()[0].frame);
+    const float rested = middle(*seats()[0].frame).y;
+    play("wheel -2 ListView_wujiang_out\n wait 60");
+    EXPECT_NE(middle(*seats()[0].frame).y, rested);
+    together("the wheel over six");
+    const std::string size =
+        fmt::format("{}-{}x{}", std::get<0>(GetParam()), std::get<1>(GetParam()), std::get<2>(GetParam()));
+    shot("sortie-seats-six-" + size);
+    play("tap text Tovik\n wheel -2 ListView_wujiang_out\n wait 60");
+    together("the wheel over seven");
+    play("drag ListView_wujiang_out 0 20\n drag ListView_wujiang_out 0 -60\n wait 60");
+    together("a drag");
+    shot("sortie-seats-" + size);
+    EXPECT_EQ(play::findNode("ListView_wujiang_stand")->getChildrenCount(), 0)
+        << "a frame beneath the list would stay where it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(, SortieSeats,
+                         testing::Values(std::tuple("classic", 1350, 600), std::tuple("classic", 1024, 768),
+                                         std::tuple("oldest", 1024, 768), std::tuple("oldest", 1350, 600)));
 
 }  // namespace

@@ -79,11 +79,25 @@ void DispatchScreenImpl_yv::InitListViewWujiangAll() {
 }
 
 void DispatchScreenImpl_yv::InitListViewWujiangOut() {
-    std::vector<Widget*> seats, seated;
-    for (int seat = 0; seat < roster_.maxCount; ++seat) seats.push_back(slotCellTemplate->clone());
-    for (HistoryActor* general : roster_.party()) seated.push_back(createChosenCell(general));
-    fillRows(part<widgets::ListView>("ListView_wujiang_stand"), seats, kSeatsPerRow);
-    fillRows(part<widgets::ListView>("ListView_wujiang_out"), seated, kSeatsPerRow);
+    // Each figure stands in the same row as the frame of its seat, over it, so that whatever scrolls the figures, a
+    // finger, the wheel or a bounce, moves their frames with them, and the frames of the seats still empty come into
+    // view in the same way. The list beneath, which would hold the frames apart, stays empty.
+    const std::vector<HistoryActor*> party = roster_.party();
+    const int seats = std::max(roster_.maxCount, static_cast<int>(party.size()));
+    std::vector<Widget*> cells;
+    for (int seat = 0; seat < seats; ++seat) {
+        Widget* frame = slotCellTemplate->clone();
+        // Not the name of a chosen general's cell, which the plays and the guides look for.
+        frame->setName("Panel_seat");
+        if (seat < std::ssize(party)) {
+            Widget* figure = createChosenCell(party[seat]);
+            figure->setPosition(0, 0);
+            frame->addChild(figure);
+        }
+        cells.push_back(frame);
+    }
+    part<widgets::ListView>("ListView_wujiang_stand")->removeAllItems();
+    fillRows(part<widgets::ListView>("ListView_wujiang_out"), cells, kSeatsPerRow);
 }
 
 Widget* DispatchScreenImpl_yv::createOfferedCell(HistoryActor* general) {
