@@ -111,6 +111,22 @@ TEST_F(AccessoryViewTest, TheExperienceBarAndTheTroopsFollowTheItem) {
     EXPECT_FALSE(widgets::require<engine::Sprite>(&detail().view(), "Sprite_1")->isVisible());
 }
 
+// The troops that may use a piece go under their heading; a supply that no troop wears has neither.
+TEST_F(AccessoryViewTest, OnlyWhatSomeTroopUsesHasATroopsHeading) {
+    constexpr int kSealOfRank = 24;
+    const std::pair<int, bool> rows[] = {
+        {kIronSword, true}, {kLantern, true}, {kSealOfRank, false}, {kIronSword, true}};
+    for (const auto& [item, heading] : rows) {
+        HistoryGood(item, 1).WeaponDetail(mainScene(), nullptr, false, "", "");
+        play("wait 2");
+        EXPECT_EQ(widgets::require<widgets::Widget>(&detail().view(), "Text_bu_dui_title")->isVisible(), heading)
+            << item;
+        EXPECT_EQ(troopEntries() > 0, heading) << item;
+        if (item == kSealOfRank) shot("accessory-seal-of-rank");
+        play("key back\nwait 2");
+    }
+}
+
 TEST_F(AccessoryViewTest, FillsSwapsAndEmptiesTheSlotsOfTheWornWeapon) {
     ASSERT_NE(modConst->SHOW_FU_MO, 0);
     history->setConsumeGoodNum(kEmberJade, 2, 0);

@@ -152,6 +152,18 @@ TEST_F(BackpackTest, ShowsThePagesWithTheirDetailsAndTheGold) {
     EXPECT_EQ(Backpack::current(), nullptr);
 }
 
+// A piece of equipment names the troops that may wear it under their heading; a supply, which no troop wears, shows
+// no heading over nothing.
+TEST_F(BackpackTest, OnlyEquipmentHasATroopsHeading) {
+    history->addGood(HistoryGood(kIronSword, 1));
+    history->setConsumeGoodNum(kElixir, 2, 0);
+    open();
+    play("expect node view_info text \"Iron Sword\"\nexpect text_buDui");
+    play("tap btn_daoJu\nwait 2\nexpect node view_daoJu text Elixir\nexpect not text_buDui");
+    shot("backpack-elixir");
+    play("tap btn_zhuangBei\nwait 2\nexpect text_buDui");
+}
+
 TEST_F(BackpackTest, ABlindBoxOpensTwiceAndGivesItsGoodsToTheBag) {
     fetchHoldings();
     ASSERT_EQ(held(kLanternChest), 3);

@@ -160,6 +160,8 @@ void AccessoryView::showFields(const GoodAttr& attr, const std::string& name, co
 void AccessoryView::listTroops(const GoodAttr& attr) {
     widgets::Widget* entry = part("Panel_1/Text_bu_dui");
     entry->setText("");
+    widgets::Widget* heading = part("Panel_1/Text_bu_dui_title");
+    heading->setVisible(true);
     if (attr.cid[0] == GoodAttr::kEveryJob) {
         widgets::Widget* all = entry->clone();
         all->setText(LL("suoyoubudui"));
@@ -176,6 +178,8 @@ void AccessoryView::listTroops(const GoodAttr& attr) {
         rows.add(troop);
         ++listed;
     }
+    // A supply that no troop wears has no heading over an empty list.
+    heading->setVisible(listed > 0);
     troopList->forceDoLayout();
 }
 

@@ -39,6 +39,7 @@ void DetailView::loadDetailView(ui::Component* component) {
     attrBlock = child<ui::Component>(root, "n11");
     infoBlock = child<ui::Component>(root, "n12");
     troopBlock = child<ui::Component>(root, "n13");
+    troopHeading = child(root, "text_buDui");
     effectCaption = child(attrBlock, "n1");
     effectValue = child(attrBlock, "n2");
     kindLabel = child(attrBlock, "n4");
@@ -70,6 +71,9 @@ void DetailView::setDetailView(const GoodData& data) {
     write(seidLabel, data.seidText);
     write(infoLabel, data.infoText);
     write(troopLabel, data.troopText);
+    // A supply that no troop wears has no troops to name, and no heading over none.
+    for (ui::Object* troops : {troopHeading, static_cast<ui::Object*>(troopBlock)})
+        if (troops) troops->setVisible(!data.troopText.empty());
     if (root) root->setVisible(true);
     write(kmzLabel, data.kmzValue == -1 ? "--" : fmt::format("+{}", data.kmzValue));
 }

@@ -26,6 +26,7 @@ private:
     ui::Component* attrBlock = nullptr;
     ui::Component* infoBlock = nullptr;
     ui::Component* troopBlock = nullptr;
+    ui::Object* troopHeading = nullptr;
     ui::Object* effectCaption = nullptr;
     ui::Object* effectValue = nullptr;
     ui::Object* kindLabel = nullptr;
