@@ -97,6 +97,8 @@ struct Request {
     std::string body;
     std::map<std::string, std::string> headers;  ///< Names in lower case.
     std::map<std::string, std::string> fields;   ///< Of the query and the form, or the members of a JSON body as texts.
+    /// Where the request came from: its address, the same for every address of loopback.
+    std::string peer;
 
     /// Empty when absent.
     std::string header(const std::string& name) const;

@@ -21,11 +21,24 @@ struct Secrets {
     std::function<std::optional<std::string>(const std::string&)> decrypt = {};
 };
 
+/// How often the visitor login may be tried within `windowSeconds`, since a visitor's number is all that it asks for:
+/// by one peer (an address; every one of loopback is one peer), and about one number by anyone.
+struct LoginLimits {
+    /// Accounts made for a peer, as each login without a number makes one.
+    int newAccountsPerPeer = 300;
+    /// A peer's logins with a number that no account holds, or whose account is another device's.
+    int missesPerPeer = 20;
+    /// Logins with a number whose account is another device's, from any peer.
+    int missesPerNumber = 5;
+    int64_t windowSeconds = 3600;
+};
+
 struct Config {
     std::filesystem::path dataFolder;  ///< Accounts, purchases and cloud saves are kept here.
     std::filesystem::path resources;   ///< The baked variant that the game runs on; may be empty.
     Secrets secrets;
     std::function<int64_t()> now = [] { return std::time(nullptr); };
+    LoginLimits loginLimits = {};
 };
 
 }  // namespace service

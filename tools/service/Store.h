@@ -99,6 +99,10 @@ public:
     /// One member of a section, to read; null when there is none. Nothing is compared for it.
     const Json& peekEntry(const std::string& section, const std::string& key) const;
 
+    /// What the service counts for its run alone, under a name of its own: never written nor compared, nor undone by a
+    /// rollback, and empty again at the next start.
+    Json& transient(const std::string& name) { return transient_[name]; }
+
     /// Everything but the accounts, each feature's data under a key of its own. All of it is compared at the commit.
     Json& document();
     /// Token to account, for the features that rank or count them all: every account is read into memory, until the
@@ -205,6 +209,7 @@ private:
     std::unique_ptr<Database> database_;
 
     Json document_ = Json::object();
+    Json transient_ = Json::object();
     /// The accounts in memory, read from their rows as they are asked for.
     mutable Json accounts_ = Json::object();
     /// Whether every account of the rows is in memory, as after `accounts`.

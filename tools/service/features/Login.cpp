@@ -1,4 +1,8 @@
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "service/ChinaTime.h"
 #include "service/Digests.h"
@@ -27,18 +31,109 @@ std::string newVisitorPhone(Call& call) {
     }
 }
 
+/// The member of a visitor's account that names the device whose number it is.
+constexpr const char* kVisitorDevice = "visitorDevice";
+/// What the service counts of the visitor logins for its run: by peer and by number, each a count since a moment.
+constexpr const char* kLoginTries = "visitorLogins";
+
+/// The device that sends the login, as its "qvid" tells it: the account id that "/getaccountid" gave the device, or
+/// before it has one "LC" and the device's own id. An id given out before each was kept with its device stands for
+/// itself. Empty when the form names none.
+std::string deviceOf(const Call& call) {
+    const std::string qvid = call.key("qvid");
+    if (qvid.empty()) return {};
+    if (qvid.starts_with("LC")) return qvid.substr(2);
+    const Json& device = call.store.peekEntry(kAccountIdDevices, qvid);
+    return device.is_string() ? device.get<std::string>() : "id:" + qvid;
+}
+
+/// A count of the visitor logins within the window of the limits: the peer's new accounts and misses, or a number's
+/// misses.
+class Tries {
+public:
+    Tries(Call& call, const std::string& kind, const std::string& key, int most)
+        : now_(call.now()), window_(call.config.loginLimits.windowSeconds), most_(most) {
+        Json& all = call.store.transient(kLoginTries)[kind];
+        // Those whose window has passed go as the list grows, so that a crowd of numbers leaves no trace.
+        if (all.is_object() && all.size() > kKeptTries)
+            for (auto entry = all.begin(); entry != all.end();)
+                entry = now_ - entry->value("since", int64_t{0}) >= window_ ? all.erase(entry) : std::next(entry);
+        Json& counted = all[key];
+        if (!counted.is_object() || now_ - counted.value("since", int64_t{0}) >= window_)
+            counted = {{"since", now_}, {"count", 0}};
+        count_ = &counted;
+    }
+    bool spent() const { return count_->value("count", 0) >= most_; }
+    void add() { (*count_)["count"] = count_->value("count", 0) + 1; }
+    /// Minutes until the window ends, at least one.
+    int64_t minutesLeft() const {
+        return std::max<int64_t>((count_->value("since", int64_t{0}) + window_ - now_ + 59) / 60, 1);
+    }
+
+private:
+    static constexpr size_t kKeptTries = 4096;
+    int64_t now_, window_;
+    int most_;
+    Json* count_ = nullptr;
+};
+
+Reply refusedLogin(const std::string& message) {
+    return Json{{"code", -1}, {"message", message}};
+}
+
 /// `book` leads from numbers to tokens; a new number gets an account, and its token is drawn from the system's
 /// random source, so that knowing other tokens, the clock or the number of accounts tells nothing of it.
+///
+/// A visitor's number is all that his login names, so it is tried only so often: each peer may make so many accounts
+/// and miss so often, and a number whose account another device holds may be missed so often by anyone, within the
+/// window of the limits. A visitor's account keeps the device that it was made on, or that first logged in to it
+/// after that was kept, and only that device logs in to it by the number.
 Reply logIn(Call& call, const char* book, const std::string& number) {
-    Json& token = call.store.entry(book, number);
-    Json* found = token.is_string() ? call.store.account(token.get<std::string>()) : nullptr;
+    const LoginLimits& limits = call.config.loginLimits;
+    const bool visitor = std::string_view(book) == "visitors";
+    Tries newAccounts(call, "newAccounts", call.peer, limits.newAccountsPerPeer);
+    Tries misses(call, "peerMisses", call.peer, limits.missesPerPeer);
+    // The same words whether the number is held or not, so that they tell a guesser nothing.
+    const auto missedTooOften = [&] {
+        return refusedLogin(
+            fmt::format("Too many logins from here failed. Try again in {} minutes.", misses.minutesLeft()));
+    };
+    // Read, not made, so that a refused login keeps nothing of the number.
+    const Json& held = call.store.peekEntry(book, number);
+    std::string token = held.is_string() ? held.get<std::string>() : std::string();
+    Json* found = token.empty() ? nullptr : call.store.account(token);
     // The number stays with its account, whose row an operator may yet mend.
-    if (!found && token.is_string() && call.store.isUnreadable(token.get<std::string>()))
-        return Json{{"code", -1},
-                    {"message", "This account cannot be read now. Nothing of it is lost; try again later."}};
+    if (!found && !token.empty() && call.store.isUnreadable(token))
+        return refusedLogin("This account cannot be read now. Nothing of it is lost; try again later.");
+    const std::string device = visitor ? deviceOf(call) : std::string();
+    if (found && visitor) {
+        Tries ofNumber(call, "numberMisses", number, limits.missesPerNumber);
+        const Json& kept = found->value(kVisitorDevice, Json());
+        if (kept.is_string() && kept != device) {
+            if (misses.spent()) return missedTooOften();
+            if (ofNumber.spent())
+                return refusedLogin(
+                    fmt::format("This number was tried too often. Try again in {} minutes.", ofNumber.minutesLeft()));
+            ofNumber.add();
+            misses.add();
+            return refusedLogin("This number belongs to another device.");
+        }
+        if (!kept.is_string() && !device.empty()) (*found)[kVisitorDevice] = device;
+    }
     if (!found) {
+        // A number that the device sent, and that no account holds, is one miss: a guess, or a device whose account a
+        // service on another folder kept.
+        const bool missed = visitor && !call.field("visitorphone").empty();
+        if (missed && misses.spent()) return missedTooOften();
+        if (visitor && newAccounts.spent())
+            return refusedLogin(fmt::format("Too many accounts were made from here. Try again in {} minutes.",
+                                            newAccounts.minutesLeft()));
+        newAccounts.add();
+        if (missed) misses.add();
         token = randomHex(kTokenBytes);
-        found = &call.store.addAccount(token.get<std::string>(), {{"createTime", call.now()}});
+        call.store.entry(book, number) = token;
+        found = &call.store.addAccount(token, {{"createTime", call.now()}});
+        if (!device.empty()) (*found)[kVisitorDevice] = device;
         // A new player starts with the sample's gift boxes.
         for (const Json& box : table(call, "boxes"))
             if (box.value("held", 0) > 0) addSpecialGoods(*found, box.value("boxID", 0), box.value("held", 0));
