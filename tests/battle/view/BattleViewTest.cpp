@@ -381,6 +381,31 @@ TEST_P(OutcomePanel, HidesNeitherItsTargetNorTheActingGeneral) {
     }
 }
 
+// Near the top right corner, where the minimap shows, the panel stands where the minimap leaves it whole.
+TEST_P(OutcomePanel, KeepsOffTheMinimap) {
+    const int columns = mapview::screen().width / kCellSize;
+    for (const int row : {1, 2, 3, 4}) {
+        openBattle();
+        MiniMap& map = *screen->miniMap;
+        map.changeState();
+        while (map.slideState != MiniMap::Slide::Shown) map.handleTimer();
+        const DPoint foe{columns - 3, row};
+        place(kAren, Side::Own, foe.x - 1, foe.y);
+        place(kRaider, Side::Enemy, foe.x, foe.y);
+        history->view_x = history->view_y = 0;
+        hoverCell(foe.x - 1, foe.y);
+        clickCell(foe.x - 1, foe.y);
+        screen->controler.SelectAction(0);
+        hoverCell(foe.x, foe.y);
+        const auto* panel = dynamic_cast<AttackGainInfo*>(screen->infoPopup);
+        ASSERT_NE(panel, nullptr);
+        const DRect box = panel->rect;
+        EXPECT_FALSE(box.x < map.rect.x + map.rect.width && map.rect.x < box.x + box.width &&
+                     box.y < map.rect.y + map.rect.height && map.rect.y < box.y + box.height)
+            << "row " << row;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, OutcomePanel, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);

@@ -88,15 +88,19 @@ AttackGainInfo::AttackGainInfo(const ActionSingleGain* outcome, int messageId)
     placeBesideGeneral();
 }
 
-void AttackGainInfo::standClearOf(const HistoryActor* acting) {
+void AttackGainInfo::standClearOf(const HistoryActor* acting, const DRect* keepOff) {
     const DRect screen = mapview::screen();
     const DPoint target = mapview::toScreen(field::cellOf(actor));
-    const auto hides = [this](DPoint corner, DPoint cell) {
-        return corner.x < cell.x + kCellSize && cell.x < corner.x + rect.width && corner.y < cell.y + kCellSize &&
-               cell.y < corner.y + rect.height;
+    const auto overlaps = [this](DPoint corner, const DRect& area) {
+        return corner.x < area.x + area.width && area.x < corner.x + rect.width && corner.y < area.y + area.height &&
+               area.y < corner.y + rect.height;
+    };
+    const auto hides = [&](DPoint corner, DPoint cell) {
+        return overlaps(corner, DRect(cell.x, cell.y, kCellSize, kCellSize));
     };
     const auto clear = [&](DPoint corner) {
-        return !hides(corner, target) && !(acting && hides(corner, mapview::toScreen(field::cellOf(acting))));
+        return !hides(corner, target) && !(acting && hides(corner, mapview::toScreen(field::cellOf(acting)))) &&
+               !(keepOff && overlaps(corner, *keepOff));
     };
     const auto inside = [&](int x, int y) {
         return DPoint{std::clamp(x, 0, screen.width - rect.width), std::clamp(y, 0, screen.height - rect.height)};

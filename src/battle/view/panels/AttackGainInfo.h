@@ -28,9 +28,10 @@ public:
     void onPaint(DBufferGraphics* graphics) override;
     Summary summary() const;
     const std::vector<FollowUp>& followUps() const { return blows; }
-    /// Leaves its place beside the target when that would hide the acting general, for the target's other side, or
-    /// above or below the target, whichever first hides neither; where each would, it stays.
-    void standClearOf(const HistoryActor* acting);
+    /// Leaves its place beside the target when that would hide the acting general or lie under `keepOff` (the
+    /// minimap, when it shows), for the target's other side, or above or below the target, whichever first does
+    /// none of that; where each would, it stays.
+    void standClearOf(const HistoryActor* acting, const DRect* keepOff = nullptr);
 
 private:
     void paintBar(DBufferGraphics* graphics, const ImagePtr& segment, int y, int64_t value, int64_t maximum,

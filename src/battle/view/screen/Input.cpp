@@ -116,7 +116,9 @@ bool BattleScreen::pointerDragged(int x, int y) {
     if (aiming && BattleControler::auto_run) return true;
     const ActionSingleGain* outcome = aiming ? controler.getSingleGain(cell.x, cell.y, 0) : nullptr;
     if (outcome && outcome->general) {
-        fill<AttackGainInfo>(infoPopup, outcome, kGainInfo)->standClearOf(history->cur_actor);
+        const bool mapShows = miniMap && miniMap->visible && miniMap->slideState != MiniMap::Slide::Hidden;
+        fill<AttackGainInfo>(infoPopup, outcome, kGainInfo)
+            ->standClearOf(history->cur_actor, mapShows ? &miniMap->rect : nullptr);
         infoAge = 0;
     } else {
         showActorInfo(cell);
