@@ -137,6 +137,8 @@ bool StoreInfoScreen::onPayResult(const ScreenResponse& response) {
 
     GenerateGoodsEffect(goods.goodIndex, goods.num, 0);
     GenerateLocksEffect(goods.goodIndex);
+    // And what the pay gift of the goods adds, as every shop that sells them gives it.
+    qvData->getExtraPayGiftItems(goods.id, false);
     const bool isRookiePack = qvData->dicItem[goods.goodIndex].ueid == store::kRookiePackKind;
     if (isRookiePack)
         store::recordRookiePack(goods);

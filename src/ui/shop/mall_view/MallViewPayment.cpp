@@ -77,6 +77,8 @@ bool grantPurchase(const QvGoodItem& item) {
     ShoppingMallViewImp::generateGoodsEffect(item.goodIndex, item.num, 0);
     ShoppingMallViewImp::generateLocksEffect(item.goodIndex);
     StatConfig::getInstance()->onPurchaseBuy(item.id, item.num);
+    // What the pay gift of the goods adds comes with them, whichever screen sold them through this view.
+    qvData->getExtraPayGiftItems(item.id, false);
 
     const QvPayInfo::QvChargeItem* charge =
         qvData->gamePay ? qvData->gamePay->getPayInfo()->findChargeItem(item.charge_id) : nullptr;
