@@ -115,6 +115,12 @@ bool collectAll(Granting granting,
                 {{"getNum", ledger().GetPayTimes(goods->gold_id) - n}, {"surplusNum", n}, {"gold_id", goods->gold_id}});
     std::vector<Waiting> catalogue = waitingCatalogueGoods();
     if (items.empty() && catalogue.empty()) return false;
+    // The service counts what a playthrough received of the catalogue's goods as of the mall's, so that its receipts
+    // follow the bag. Gold is the account's, and waits in the ledger alone.
+    for (const auto& [goods, count] : catalogue)
+        if (qvData->dicItem[goods->goodIndex].ueid != ItemKind::Gold)
+            items.push_back(
+                {{"getNum", ledger().GetPayTimes(goods->id) - count}, {"surplusNum", count}, {"gold_id", goods->id}});
 
     const auto onReply = [granting = std::move(granting), catalogue = std::move(catalogue), done = std::move(done)](
                              int code, nlohmann::json&) {

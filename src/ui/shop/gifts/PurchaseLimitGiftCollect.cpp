@@ -22,9 +22,11 @@
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailScreen.h"
 #include "ui/common/ScreenTools.h"
+#include "ui/shop/GoodsCollect.h"
 #include "ui/shop/gifts/LimitGiftForms.h"
 #include "ui/shop/gifts/PurchaseLimitGiftView.h"
 
@@ -63,14 +65,25 @@ void PurchaseLimitGiftView::confirmCollectAll(const Json::Value& itemList) {
         items.push_back(*goods);
         counts.push_back(pending);
     }
-    if (items.empty()) return GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju"));
+    // The goods of the shops that this playthrough has not received, as after a load or in a new game, are collected
+    // here too: the older menus have no shop of their own that collects them, and this screen is on every menu.
+    const bool shopGoodsWait = goods_collect::anythingWaits();
+    if (items.empty() && !shopGoodsWait) return GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju"));
 
     ComformScreenController* dialog = ComformScreenController::getInstance();
     dialog->setDeterminMenue(
         LL("shifouyijianlingqusuoyoudaoju"),
-        [view = engine::Ref<PurchaseLimitGiftView>(this), report, items,
-         counts](ComformScreenController::EventType event) {
+        [view = engine::Ref<PurchaseLimitGiftView>(this), report, items, counts,
+         shopGoodsWait](ComformScreenController::EventType event) {
             if (event != ComformScreenController::CONFIRM) return;
+            // What still waits when the service answers, and no more, is granted, once.
+            if (shopGoodsWait)
+                goods_collect::collectAll(
+                    goods_collect::Tally::Receipts, [](bool accepted, const std::vector<CollectResult>& collected) {
+                        if (accepted && !collected.empty())
+                            CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(collected);
+                    });
+            if (report.empty()) return;
             HttpManager::getInstance()->postJson(
                 "/checkitemlist", {{"itemlist", report}},
                 [view, items, counts](int code, nlohmann::json&) {
