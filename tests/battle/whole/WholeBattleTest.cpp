@@ -210,6 +210,32 @@ TEST_F(WholeBattle, AnAutoPlayedPhaseThatGoesRoundWithoutAnActionIsToldOfOnce) {
     }
 }
 
+// A battle whose events have no section that ends it won stands, every enemy fallen, in a phase that never ends: the
+// player's, which auto-play hands back to him with nobody left to fight. The log tells of that once.
+TEST_F(WholeBattle, APhaseThatNeverEndsIsToldOfOnce) {
+    putScene('S', 0, fmt::format("list\n{}\nopen-battle\nlist\nsection\n defeat\n lose\n end\nlist", kWalkover));
+    startNewGame();
+    history->setSetting(Setting::ManualPaging, 0);
+    history->ArmyCome(kAren, 0, false);
+    history->AddBattleOwn(kAren);
+    march();
+    general(kRaider).SetCurHp(1);
+    std::vector<std::string> warnings;
+    engine::log::setListener([&](engine::log::Level level, const std::string& line) {
+        if (level == engine::log::Level::Warning) warnings.push_back(line);
+    });
+    play("auto-play");
+    step(StallWatch::kPhaseTicks + 100);
+    EXPECT_EQ(general(kRaider).GetCurHp(), 0);
+    play("expect round 1");
+    step(StallWatch::kPhaseTicks + 100);
+    engine::log::setListener({});
+    EXPECT_THAT(warnings, testing::ElementsAre(
+                              testing::AllOf(testing::HasSubstr("has stood in the player's phase of round 1 for 600 s"),
+                                             testing::HasSubstr("no enemy is left on the field"))));
+    BattleControler::isTrustee = qvData->trusteeMode = 0;
+}
+
 TEST_F(WholeBattle, TheSameSeedGivesTheSameBattle) {
     const auto fight = [this](int seed) {
         engine::Random::fixSeed(seed);

@@ -33,6 +33,19 @@ bool computersTurn() {
     return history->getCurActionSide() != Side::Own || BattleControler::isTrustee;
 }
 
+bool enemiesLeft() {
+    return history->getBattleEnemyNum() + history->getBattleAssistNum() > 0;
+}
+
+const char* sideName(Side side) {
+    switch (side) {
+        case Side::Own: return "player's";
+        case Side::Friend: return "friends'";
+        case Side::Enemy: return "enemy's";
+        default: return "no side's";
+    }
+}
+
 /// Play is halted, or a record plays: nobody's turn moves on.
 bool halted(const BattleControler& control) {
     const Chess* chess = Chess::getInstance();
@@ -64,8 +77,9 @@ void StallWatch::tick(const BattleControler& control) {
                        static_cast<int>(std::ranges::count_if(history->battleActors(), [](const HistoryActor* unit) {
                            return unit->turn.actionFinished != 0;
                        }))};
-    if (now != progress_ || waitsByDesign(control.state) || !computersTurn() || halted(control) ||
-        asksThePlayer(control.screen)) {
+    const bool waits = waitsByDesign(control.state) || halted(control) || asksThePlayer(control.screen);
+    watchPhase(control, now, !waits && (computersTurn() || !enemiesLeft()));
+    if (now != progress_ || waits || !computersTurn()) {
         progress_ = now;
         ticks_ = 0;
         return;
@@ -80,4 +94,19 @@ void StallWatch::tick(const BattleControler& control) {
         general ? fmt::format("{} ({})", general->actorId + 1, qvData->getNameFromHeroID(general->actorId + 1))
                 : std::string("none"),
         actionOf(control));
+}
+
+void StallWatch::watchPhase(const BattleControler& control, const Progress& now, bool counts) {
+    if (now.round != phase_.round || now.side != phase_.side) {
+        phase_ = now;
+        phaseTicks_ = 0;
+    }
+    // A player's own phase is his to take as long as he likes while he has somebody to fight.
+    if (!counts || ++phaseTicks_ != kPhaseTicks) return;
+    engine::log::warn("the battle of scene {} has stood in the {} phase of round {} for {} s, in state {}{}",
+                      history->game_scene, sideName(now.side), now.round, kPhaseTicks / 60,
+                      static_cast<int>(control.state),
+                      enemiesLeft() ? ", though its units act"
+                                    : ": no enemy is left on the field, and no section of its events ends the battle "
+                                      "won (victory, then end)");
 }
