@@ -168,6 +168,7 @@ void RedeScreen::sortActorQueue(std::pair<int, int> (*key)(const HistoryActor&))
 }
 
 void RedeScreen::offerMenu() {
+    marching = false;
     state = State::MenuCountdown;
     menuReady = 1;
     countdown = history->free_move ? kLastMenuTicks : kMenuTicks;
@@ -216,6 +217,7 @@ bool RedeScreen::waitsForPlayer() {
 }
 
 void RedeScreen::runStory() {
+    marching = marching || state == State::BattleRequested;
     // A command may hand over to another screen, or start a walk.
     if (script.RunRScript(this) || state == State::Walking || !chess->getScreenList().contains(this)) return;
     if (menuReady) {

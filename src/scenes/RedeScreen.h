@@ -106,7 +106,8 @@ public:
     ChoiceBox* choiceBox = nullptr;
     HistoryActor* clickedActor = nullptr;  ///< also the general whose face moves on the map
     ScriptHandler script;
-    int menuReady = 0;                              ///< while 0, the end of the script starts the battle
+    int menuReady = 0;      ///< while 0, the end of the script starts the battle
+    bool marching = false;  ///< the player has confirmed the sortie since the menu was last offered
     std::array<std::string, kTellLines> tellLines;  ///< the narration under the map
     int tellTypedBytes = 0;                         ///< of its last line
     int tellLineCount = 0;

@@ -204,6 +204,15 @@ bool ScriptHandler::RunRScript(RedeScreen* screen) {
 /// True when the story goes on, with the next list or in free walk.
 bool ScriptHandler::finishStoryList(RedeScreen& screen) {
     if (modConst->EDITION_SECTION_MODE) sectionFired = false;
+    // A free walk left on when the sortie withdrew the menu would run the list again at every tap, with no menu and
+    // no battle to offer: the player chose to march, so he marches.
+    if (history->free_move != 0 && screen.marching && !screen.menuReady) {
+        engine::log::warn(
+            "{}: the free walk is still on when the sortie's list ends, which withdrew the menu: the walk "
+            "ends here, and the march goes on to the battle",
+            file_.empty() ? "a scene" : file_);
+        history->free_move = 0;
+    }
     const bool freeWalk = history->free_move != 0;
     const bool ended = screen.state == RedeScreen::State::Free || (listIndex + 1 >= std::ssize(lists) && !freeWalk);
     const bool stays = screen.state == RedeScreen::State::MenuCountdown && modConst->EDITION_ACTING_PAIRS;
