@@ -230,6 +230,16 @@ protected:
     }
 };
 
+// A scene's save-lock forbids saving from the story's bar and by its key too, as from the battle's.
+TEST_F(MenuBarTest, TheStorysSaveLockForbidsItsBarsSaveAndItsKey) {
+    reachTheMenu();
+    history->save_switch = 1;
+    play("tap Button_bc\nwait-for text \"cannot be saved\"\nwait 10\nexpect not img_zb");
+    play("wait 300\nkey s\nwait-for text \"cannot be saved\"\nwait 10\nexpect not img_zb");
+    history->save_switch = 0;
+    play("wait 300\ntap Button_bc\nwait-for img_zb");
+}
+
 TEST_F(MenuBarTest, TheBattleBarsPlayerPlateLeavesTheTitleAndItsRoundCounterInSight) {
     reachTheBattleBar();
     ASSERT_TRUE(MenuBarController_xv_yv::getInstance()->viewIsVisible());

@@ -7,6 +7,7 @@
 #include "scenes/RichLabelController.h"
 #include "screens/classic/generals/ActorInfoController.h"
 #include "screens/classic/generals/ActorInfoWithStuntScreen.h"
+#include "screens/classic/menu/MenuActions.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -88,7 +89,7 @@ bool RedeScreen::pointerClicked(int x, int y) {
 bool RedeScreen::onKeyPressed(int key) {
     if (key == kKeyBack) {
         chess->getStatConfig()->startExit();
-    } else if (key == kKeyL || key == kKeyS) {
+    } else if (key == kKeyL || (key == kKeyS && !menu::refusesSaving())) {
         StoreLoadController* store = StoreLoadController::getInstance();
         store->setType(key == kKeyL ? StoreLoadController::LOAD : StoreLoadController::SAVE);
         store->show(true);

@@ -45,7 +45,14 @@ StageType currentStageType() {
     return stage ? static_cast<StageType>(stage->type) : StageType::Unknown;
 }
 
+bool refusesSaving() {
+    if (history->save_switch != 1) return false;
+    GlobalPrompt::showGlobalPrompt(LL("jinzhicundang"));
+    return true;
+}
+
 void openSaveList() {
+    if (refusesSaving()) return;
     openSlots(StoreLoadController::SAVE);
 }
 

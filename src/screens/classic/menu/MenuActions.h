@@ -27,6 +27,9 @@ void showAndAttach() {
     Controller::getInstance()->addParent(mainScene());
 }
 
+/// True, with the word that the game cannot be saved here, while a scene's save-lock holds: it forbids the player's
+/// saving wherever he asks for it.
+bool refusesSaving();
 void openSaveList();
 void openLoadList();
 

@@ -47,6 +47,7 @@ void showFeature() {
 }
 
 void openSaveSlots(LOADSAVETYPE type) {
+    if (type == GAMESAVE && menu::refusesSaving()) return;
     if (modConst->NEW_GAME_SAVE)
         GameSave::getInstance()->setShowTypeAndShow(type);
     else if (type == GAMESAVE)
