@@ -24,6 +24,9 @@ constexpr const char* kShapes = R"(<svg>
   <symbol id="veil"><default opacity="1"/><rect width="{w}" height="{h}" fill="#000000" opacity="{opacity}"/></symbol>
 </svg>)";
 
+/// A battle's events that end it won or lost, as a battle needs.
+constexpr std::string_view kEvents = "list\nsection\n    victory\n    end\nsection\n    defeat\n    lose\n    end\n";
+
 class BakerTest : public testing::Test {
 protected:
     BakerTest() {
@@ -47,15 +50,15 @@ TEST_F(BakerTest, MakesOnlyWhatChangedAndRemovesWhatIsGone) {
     assets.write("shared/a.art", "half.png : half 8x8\ndot.png : dot 8x8");
     assets.write("sample/json/first.json", "[]");
     assets.write("sample/json/second.json", "[]");
-    assets.write("sample/scenes/R_00.scene", "list \"One\"\n    purse value=1\n");
-    assets.write("sample/scenes/R_01.scene", "list \"Two\"\n    purse value=1\n");
+    assets.write("sample/scenes/R_00.scene", "list \"One\"\n    purse value=1\n    ending\n");
+    assets.write("sample/scenes/R_01.scene", "list \"Two\"\n    purse value=1\n    ending\n");
     ASSERT_THAT(bake().errors, IsEmpty());
     EXPECT_THAT(bake().made, IsEmpty());
 
     assets.write("sample/json/first.json", "[{}]");
     EXPECT_THAT(bake().made, ElementsAre("demo/json/first.json"));
 
-    assets.write("sample/scenes/R_01.scene", "list \"Two\"\n    purse value=2\n");
+    assets.write("sample/scenes/R_01.scene", "list \"Two\"\n    purse value=2\n    ending\n");
     EXPECT_THAT(bake().made, ElementsAre("demo/Scenes/R_01.eex_new"));
 
     // "half" reaches "block" only through its include.
@@ -171,32 +174,34 @@ TEST_F(BakerTest, OneGridGivesTerrainAndPicture) {
 TEST_F(BakerTest, WarnsOfARoadThatGoesRoundWithoutAWayOut) {
     assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "type": 1}, {"gkid": 2, "type": 1}])");
     assets.write("sample/scenes/R_00.scene",
-                 "list\n    set-flag 5\n    set-flag 6\n    menu\nlist\n    if battle-chosen {  # the sortie\n"
+                 "list\n    set-flag 305\n    set-flag 306\n    menu\nlist\n    if battle-chosen {  # the sortie\n"
                  "        menu no\n    }\n");
-    assets.write("sample/scenes/S_00.scene",
-                 "list\n    purse value=1\nlist\nlist\n    if flags on=5 {\n"
-                 "        scene story:1\n    }\n");
+    assets.write("sample/scenes/S_00.scene", fmt::format("list\n    purse value=1\n{}list\n    if flags on=305 {{\n"
+                                                         "        scene story:1\n    }}\n",
+                                                         kEvents));
     assets.write("sample/scenes/R_01.scene", "list\n    purse value=1\n");
-    assets.write("sample/scenes/S_01.scene",
-                 "list\n    purse value=1\nlist\nlist\n    if flags on=6 {\n"
-                 "        scene story:1\n    }\n    scene story:2\n");
+    assets.write("sample/scenes/S_01.scene", fmt::format("list\n    purse value=1\n{}list\n    if flags on=306 {{\n"
+                                                         "        scene story:1\n    }}\n    scene story:2\n",
+                                                         kEvents));
     assets.write("sample/scenes/R_02.scene", "list\n    ending\n");
     EXPECT_THAT(bake().warnings, IsEmpty());
 
-    assets.write("sample/scenes/S_01.scene", "list\n    purse value=1\nlist\nlist\n    scene story:1\n");
+    assets.write("sample/scenes/S_01.scene",
+                 fmt::format("list\n    purse value=1\n{}list\n    scene story:1\n", kEvents));
     EXPECT_THAT(bake().warnings,
-                ElementsAre(HasSubstr("S_01.scene:5: this leads back to the story of scene 1, which")));
+                ElementsAre(HasSubstr("S_01.scene:12: this leads back to the story of scene 1, which")));
 }
 
 TEST_F(BakerTest, WarnsOfAChapterOutOfPlaceAndOfAMapThatLeavesAScreenBare) {
     assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "gkname": "Ford"}, {"gkid": 2}, {"gkid": 3}])");
     assets.write("sample/scenes/R_00.scene", "list\n    chapter index=0 \"Ford\"\n");
-    assets.write("sample/scenes/S_00.scene", "list\n    purse value=1\nlist\nlist\n    scene story:2\n");
+    assets.write("sample/scenes/S_00.scene",
+                 fmt::format("list\n    purse value=1\n{}list\n    scene story:2\n", kEvents));
     // Off the road, which is told, and where the index says nothing.
     assets.write("sample/scenes/R_01.scene", "list\n    chapter index=7 \"Aside\"\n");
-    assets.write("sample/scenes/S_01.scene", "list\n    purse value=1\n");
+    assets.write("sample/scenes/S_01.scene", fmt::format("list\n    purse value=1\n{}", kEvents));
     assets.write("sample/scenes/R_02.scene", "list\n    chapter index=2 \"Keep\"   # after the ford\n");
-    assets.write("sample/scenes/S_02.scene", "list\n    purse value=1\nlist\nlist\n    ending\n");
+    assets.write("sample/scenes/S_02.scene", fmt::format("list\n    purse value=1\n{}list\n    ending\n", kEvents));
     assets.write("sample/json/map_terrain.json", R"([{"mapid": 1}])");
     assets.write("sample/maps/legend.txt", ". 0 plain");
     assets.write("sample/land.svg", R"(<svg><symbol id="map-base"><include name="block"/></symbol>
@@ -222,14 +227,14 @@ TEST_F(BakerTest, AMistakeFailsEveryBakeWithItsPlace) {
     assets.write("sample/json/job.json", R"([{"id": 1}])");
     assets.write("sample/maps/legend.txt", "");
     assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "gkname": "Ford"}])");
-    assets.write("sample/scenes/S_00.scene", "battle rounds=9");
+    assets.write("sample/scenes/S_00.scene", fmt::format("battle rounds=9\n{}", kEvents));
     const struct {
         const char *file, *text, *place, *reason;
     } mistakes[] = {
         {"sample/json/hero.json", "[\n{\"jobs\": \"1,0\"},\n {\"id\": 2,\n  \"jobs\": \"1,4\"}]",
          "hero.json:4: row 2, \"jobs\"", "job.id has no 4"},
         {"sample/json/hero.json", R"([{"face": 2}])", "hero.json:1: row 1", "img/Face/9.png"},
-        {"sample/scenes/S_01.scene", "battle rounds=9", "S_01.scene:1",
+        {"sample/scenes/S_01.scene", "battle rounds=9\n", "S_01.scene:1",
          "no stage row: json/dic_gk.json needs a row with \"gkid\": 2"},
         {"sample/json/other.json", "[\n{,}]", "other.json:2", "syntax error"},
         {"shared/layouts/a/A.xml", "<layout>\n<text text='@gone'/></layout>", "A.xml:2", "no string \"gone\""},
@@ -259,15 +264,39 @@ TEST_F(BakerTest, AMistakeFailsEveryBakeWithItsPlace) {
     EXPECT_THAT(bake().errors, IsEmpty());
 }
 
+// An `end` wins the battle unless a `lose` before it in its section, outside a block that has closed, lost it.
+TEST_F(BakerTest, ABattleNeedsAnEndThatNoLossBeforeItTurnsIntoADefeat) {
+    assets.write("sample/json/dic_gk.json", R"([{"gkid": 1}])");
+    const struct {
+        const char* events;
+        bool winnable;
+    } cases[] = {
+        {"list\nsection\n    victory\n    end\nsection\n    defeat\n    lose\n    end\n", true},
+        {"list\nsection\n    defeat\n    lose\n    end\n", false},
+        {"list\nsection\n    round 9 is=at-least\n    if defeat {\n        lose\n    }\n    end\n", true},
+        {"    end\nlist\nsection\n    defeat\n    lose\n    end\n", true},
+        // The list after the victory ends nothing.
+        {"list\nsection\n    defeat\n    lose\n    end\nlist\n    end\n", false},
+    };
+    for (const auto& [events, winnable] : cases) {
+        assets.write("sample/scenes/S_00.scene", fmt::format("list\n    battle rounds=9\n{}", events));
+        if (winnable)
+            EXPECT_THAT(bake().errors, IsEmpty()) << events;
+        else
+            EXPECT_THAT(bake().errors, ElementsAre(HasSubstr("S_00.scene:3: no section of this battle can end it won")))
+                << events;
+    }
+}
+
 TEST_F(BakerTest, AFailedBakeLeavesWhatWasMadeBefore) {
     assets.write("sample/json/dic_hero.json", R"([{"hid": 1, "name": "Ann"}])");
     assets.write("sample/json/other.json", "[1]");
-    assets.write("sample/scenes/R_00.scene", "army ann\n");
+    assets.write("sample/scenes/R_00.scene", "army ann\nending\n");
     ASSERT_THAT(bake().errors, IsEmpty());
     const std::string scene = read("demo/Scenes/R_00.eex_new"), ledger = bake::readFile(out.path() / "ledger.txt");
 
     // A scene that assembles but names a general who does not exist, beside a change that is sound.
-    assets.write("sample/scenes/R_00.scene", "army ann\narmy 2\n");
+    assets.write("sample/scenes/R_00.scene", "army ann\narmy 2\nending\n");
     assets.write("sample/json/other.json", "[2]");
     for (int attempt = 0; attempt < 2; ++attempt) {
         const bake::BakeResult failed = bake();
@@ -278,7 +307,7 @@ TEST_F(BakerTest, AFailedBakeLeavesWhatWasMadeBefore) {
         EXPECT_EQ(bake::readFile(out.path() / "ledger.txt"), ledger);
     }
 
-    assets.write("sample/scenes/R_00.scene", "army ann\narmy 1\n");
+    assets.write("sample/scenes/R_00.scene", "army ann\narmy 1\nending\n");
     ASSERT_THAT(bake().errors, IsEmpty());
     EXPECT_NE(read("demo/Scenes/R_00.eex_new"), scene);
     EXPECT_EQ(read("demo/json/other.json"), "[2]");

@@ -15,22 +15,6 @@
 namespace bake {
 namespace {
 
-/// The value of a field, given as `name=value` or as the `position`th value without a name.
-std::optional<std::string> fieldOf(const Statement& statement, std::size_t position, std::string_view name) {
-    const bool guarded = !statement.words.empty() && statement.words[0] == "if";
-    std::size_t unnamed = 0;
-    for (std::size_t at = guarded ? 2 : 1; at < statement.words.size(); ++at) {
-        const std::string& word = statement.words[at];
-        const std::size_t equals = word.find('=');
-        if (equals == std::string::npos) {
-            if (unnamed++ == position) return word;
-        } else if (std::string_view(word).substr(0, equals) == name) {
-            return word.substr(equals + 1);
-        }
-    }
-    return std::nullopt;
-}
-
 std::set<std::string> flagsOf(const std::optional<std::string>& list) {
     std::set<std::string> flags;
     if (list)

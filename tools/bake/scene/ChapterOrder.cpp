@@ -343,16 +343,20 @@ void requireRoads(const std::vector<fs::path>& sceneFiles, const std::map<int, i
                         fmt::format("there is no {} of scene {}: {} is missing", road.toStory ? "story" : "battle",
                                     road.scene, road.toStory ? storyFile(road.scene) : battleFile(road.scene)));
 
-        // A story without a menu, or whose menu offers the sortie, goes on to the battle that its stage row heads
-        // when it ends.
+        // A story without a menu, or whose menu offers the sortie, goes on to the battle of its scene when it ends,
+        // whether a stage row heads that battle or not.
         const Ways& story = files.story;
         const bool marches = !story.ends && story.roads.empty() && (!story.offersMenu || !story.sortie.empty());
         const auto type = stageTypes.find(scene);
-        if (files.hasStory && marches && type != stageTypes.end() && !files.hasBattle)
-            throw BakeError(story.sortie.empty() ? story.last : story.sortie,
-                            fmt::format("this story goes on to its battle, but there is no battle of scene {}: {} is "
-                                        "missing, and the game would stand still after the sortie",
-                                        scene, battleFile(scene)));
+        if (files.hasStory && marches && !files.hasBattle)
+            throw BakeError(
+                story.sortie.empty() ? story.last : story.sortie,
+                fmt::format("this story goes on to its battle{}, but there is no battle of scene {}: {} is missing, "
+                            "and the game would {}; end the story with ending, lead on with scene story:N, or write "
+                            "its battle",
+                            story.sortie.empty() ? " when it ends" : " on the sortie", scene, battleFile(scene),
+                            story.sortie.empty() ? "tell the player that a game file is missing or damaged"
+                                                 : "stand still after the sortie"));
 
         // A battle of the story's chapters; a challenge goes back to where it was started.
         if (!files.hasBattle || type == stageTypes.end() || type->second != kStoryStage) continue;

@@ -22,8 +22,9 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
                                               const std::map<int, int>& stageTypes);
 
 /// Throws BakeError where a scene leads to a scene that has no file: a `scene story:N` or `scene battle:N`, a story
-/// with a stage row that goes on to its battle, and a battle of the story (a stage row of type 1) without its story, or
-/// whose victory goes on to a story that is missing. `stageTypes` has the "type" of each scene's stage row.
+/// that goes on to its battle (when it ends, or on the sortie), and a battle of the story (a stage row of type 1)
+/// without its story, or whose victory goes on to a story that is missing. `stageTypes` has the "type" of each scene's
+/// stage row.
 void requireRoads(const std::vector<fs::path>& sceneFiles, const std::map<int, int>& stageTypes);
 
 }  // namespace bake

@@ -13,6 +13,7 @@
 #include "BattleChecks.h"
 #include "ChapterOrder.h"
 #include "Loops.h"
+#include "Traps.h"
 #include "core/DMemoryWriter.h"
 #include "script/format/SceneFile.h"
 
@@ -348,6 +349,7 @@ void planScenes(Plan& plan) {
     if (files.empty()) return;
     const SceneNames names(plan.sample.source / "json");
     const TextFit fit(plan.shared.source / "layouts");
+    std::vector<std::pair<std::string, std::vector<Statement>>> battles;
     for (const fs::path& file : files) {
         requireTheGamesName(file);
         // S_07.scene is the battle of scene 7; its row of the stage table gives the name that heads it.
@@ -368,12 +370,22 @@ void planScenes(Plan& plan) {
         Scene scene = assembleScene(text, file.string(), names, &fit);
         std::ranges::move(scene.references, std::back_inserter(plan.references));
         std::ranges::move(scene.warnings, std::back_inserter(plan.warnings));
+        const std::vector<Statement> statements = readStatements(text, file.string());
+        if (stem.starts_with("S_")) {
+            std::ranges::move(battleEndWarnings(statements, names), std::back_inserter(plan.warnings));
+            battles.emplace_back(file.string(), statements);
+        } else {
+            std::ranges::move(freeWalkWarnings(statements), std::back_inserter(plan.warnings));
+        }
         plan.addBytes(file.string(), plan.sample.output("Scenes/" + file.stem().string() + ".eex_new"), scene.bytes);
     }
     const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
     requireRoads(files, types);
     requireOneSide(files, names);
+    // After the roads, as a battle that the story cannot reach is told of as such first.
+    for (const auto& [file, statements] : battles) requireAWayToWin(statements, file);
     std::ranges::move(unsetFlagWarnings(files), std::back_inserter(plan.warnings));
+    std::ranges::move(clearedFlagWarnings(files), std::back_inserter(plan.warnings));
     std::ranges::move(chapterOrderWarnings(files, types), std::back_inserter(plan.warnings));
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -178,6 +179,29 @@ std::optional<std::string> SceneNames::checkCell(int map, int x, int y, const st
         "{}: the cell {} {} of map {} is {}, which dic_jobWalk bars to every class: the unit stands "
         "there and cannot move, unless it is meant to, so choose a cell beside it",
         place, x, y, map, terrain->second);
+}
+
+std::optional<bool> SceneNames::reaches(int map, const std::vector<std::pair<int, int>>& starts, int x, int y) const {
+    const auto found = maps_.find(map);
+    if (found == maps_.end()) return std::nullopt;
+    const std::vector<std::string>& rows = found->second;
+    const auto open = [&](int column, int row) {
+        return row >= 0 && row < std::ssize(rows) && column >= 0 && column < std::ssize(rows[row]) &&
+               !impassable_.contains(rows[row][column]);
+    };
+    std::set<std::pair<int, int>> reached;
+    std::vector<std::pair<int, int>> next;
+    for (const auto& start : starts)
+        if (open(start.first, start.second) && reached.insert(start).second) next.push_back(start);
+    while (!next.empty()) {
+        const auto [column, row] = next.back();
+        next.pop_back();
+        if (std::abs(column - x) + std::abs(row - y) <= 1) return true;
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+            if (open(column + dx, row + dy) && reached.insert({column + dx, row + dy}).second)
+                next.emplace_back(column + dx, row + dy);
+    }
+    return false;
 }
 
 void SceneNames::checkRectangle(int map, int x1, int y1, int x2, int y2, const std::string& place) const {

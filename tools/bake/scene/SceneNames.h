@@ -26,6 +26,9 @@ public:
     /// Throws BakeError when the rectangle from x1 y1 to x2 y2 is written backwards, or lies wholly outside the
     /// battle map of that number, when it is known: a test of it would never pass.
     void checkRectangle(int map, int x1, int y1, int x2, int y2, const std::string& place) const;
+    /// Whether a unit that starts on one of `starts` may walk to the cell x y or beside it on the battle map of that
+    /// number, over terrain that some class may enter; none when the map is not known.
+    std::optional<bool> reaches(int map, const std::vector<std::pair<int, int>>& starts, int x, int y) const;
     /// Whether dic_gk.json has the row that heads the battle of that scene; true without the table.
     bool hasStage(int scene) const { return stages_.empty() || stages_.contains(scene + 1); }
 

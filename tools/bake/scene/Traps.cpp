@@ -1,0 +1,216 @@
+// What scene text can hold that the game takes and then cannot get out of: a free walk left on at the march, a battle
+// that nothing ends won or lost, and a story's answer that the battle has cleared before it asks.
+#include "Traps.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace bake {
+namespace {
+
+/// The flags below this number are the battle's own: its `battle` command clears them.
+constexpr int kBattleFlags = 256;
+
+/// A battle's lists: the opening, the events, and what follows the victory.
+constexpr int kEventsList = 1;
+
+std::optional<int> wholeNumber(const std::optional<std::string>& word) {
+    int value = 0;
+    if (!word || word->empty()) return std::nullopt;
+    const auto [end, error] = std::from_chars(word->data(), word->data() + word->size(), value);
+    if (error != std::errc{} || end != word->data() + word->size()) return std::nullopt;
+    return value;
+}
+
+bool switchedOff(const std::optional<std::string>& word) {
+    return word && (*word == "no" || *word == "0");
+}
+
+std::string fileAndLine(const std::string& place) {
+    return fs::path(place).filename().string();
+}
+
+/// Where a battle's lists begin, and the depth of the blocks around each statement.
+struct Reading {
+    int list = -1, depth = 0;
+
+    /// Moves on to the statement; true when it begins a list.
+    bool read(const Statement& statement) {
+        if (statement.closesBlock) --depth;
+        const std::string command = commandOf(statement);
+        const bool begins = command == "list" || list < 0;
+        if (begins) ++list;
+        if (statement.opensBlock) ++depth;
+        return begins;
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> freeWalkWarnings(const std::vector<Statement>& story) {
+    std::vector<std::string> warnings;
+    std::string walk;     // the place of the free walk that is on, or empty
+    std::string menuOff;  // the place of the sortie's menu no
+    int depth = 0, sortieDepth = -1;
+    bool ended = false;  // by a free-walk none under the sortie's test
+    const auto leaveSortie = [&] {
+        if (sortieDepth >= 0 && !walk.empty() && !menuOff.empty() && !ended)
+            warnings.push_back(fmt::format(
+                "{}: the free walk begun at {} is still on when the sortie that withdraws the menu here ends its "
+                "list, so the player would have no menu, no battle and no button, and every tap would walk him "
+                "about; the game ends the walk itself and marches, but write free-walk none before menu no",
+                menuOff, fileAndLine(walk)));
+        sortieDepth = -1;
+        menuOff.clear();
+        ended = false;
+    };
+    for (const Statement& statement : story) {
+        const std::string command = commandOf(statement);
+        if (statement.closesBlock && --depth < sortieDepth) leaveSortie();
+        if (command == "list" || command == "section") leaveSortie();
+        const bool underSortie = sortieDepth >= 0;
+        if (command == "battle-chosen") {
+            leaveSortie();
+            sortieDepth = depth + (statement.opensBlock ? 1 : 0);
+        } else if (command == "free-walk") {
+            const auto general = fieldOf(statement, 0, "general");
+            const bool off = !general || *general == "none" || *general == "0";
+            if (underSortie)
+                ended = ended || off;
+            else
+                walk = off ? "" : statement.place;
+        } else if (command == "menu" && underSortie && switchedOff(fieldOf(statement, 0, "visible"))) {
+            menuOff = statement.place;
+        }
+        if (statement.opensBlock) ++depth;
+    }
+    leaveSortie();
+    return warnings;
+}
+
+void requireAWayToWin(const std::vector<Statement>& battle, const std::string& file) {
+    Reading reading;
+    std::string events = file + ":1";
+    int losing = -1;  // the depth of the blocks around the section's `lose`, while it holds
+    for (const Statement& statement : battle) {
+        if (reading.read(statement) && reading.list == kEventsList) events = statement.place;
+        if (reading.list > kEventsList) break;
+        const std::string command = commandOf(statement);
+        if (reading.depth < losing || command == "section" || command == "list") losing = -1;
+        if (command == "lose" && losing < 0) losing = reading.depth;
+        if (command == "end" && losing < 0) return;
+    }
+    throw BakeError(events,
+                    "no section of this battle can end it won: once every enemy has fallen it would go on for ever; "
+                    "give its events a section that tests victory and ends it, as section \"Won\" with victory and "
+                    "end");
+}
+
+std::vector<std::string> battleEndWarnings(const std::vector<Statement>& battle, const SceneNames& names) {
+    std::vector<std::string> warnings;
+    Reading reading;
+    std::string events, table, rounds, leader;
+    std::optional<int> map;
+    bool loses = false;
+    std::vector<std::pair<int, int>> starts;
+    std::vector<const Statement*> enemies;
+    for (const Statement& statement : battle) {
+        if (reading.read(statement) && reading.list == kEventsList) events = statement.place;
+        if (reading.list > kEventsList) break;
+        const std::string command = commandOf(statement);
+        if (statement.closesBlock) table.clear();
+        if (command == "friends" || command == "enemies") {
+            table = command;
+            continue;
+        }
+        loses = loses || command == "lose";
+        if (command == "background") {
+            if (const auto number = wholeNumber(fieldOf(statement, 99, "map"))) map = number;
+        } else if (command == "battle") {
+            rounds = fieldOf(statement, 0, "rounds").value_or("");
+            leader = fieldOf(statement, 99, "enemyLeader").value_or("");
+        } else if (command == "place" || (command == "unit" && table == "friends")) {
+            // A place's number, or a friend's general, comes before the cell.
+            const auto x = wholeNumber(fieldOf(statement, 1, "x")), y = wholeNumber(fieldOf(statement, 2, "y"));
+            if (x && y) starts.emplace_back(*x, *y);
+        } else if (command == "unit" && table == "enemies") {
+            enemies.push_back(&statement);
+        }
+    }
+    if (!loses)
+        warnings.push_back(fmt::format(
+            "{}: no section of this battle loses it, so it goes on past its last round{} and after the player's "
+            "leader falls, and the player can never lose it; give its events a section that tests defeat and ends "
+            "it lost, as section \"Lost\" with defeat, lose and end",
+            events.empty() ? battle.front().place : events, rounds.empty() ? "" : " (rounds=" + rounds + ")"));
+
+    if (!map || leader.empty() || leader.starts_with('$') || starts.empty()) return warnings;
+    std::vector<Reference> ignored;
+    const auto generalOf = [&](const std::string& word, const std::string& place) {
+        return names.valueOf(word, params::As::General, place, ignored);
+    };
+    const Statement* battleLine = nullptr;
+    for (const Statement& statement : battle)
+        if (commandOf(statement) == "battle") battleLine = &statement;
+    const int wanted = generalOf(leader, battleLine ? battleLine->place : battle.front().place);
+    for (const Statement* unit : enemies) {
+        const auto general = fieldOf(*unit, 0, "general");
+        if (!general || general->starts_with('$') || generalOf(*general, unit->place) != wanted) continue;
+        const auto x = wholeNumber(fieldOf(*unit, 1, "x")), y = wholeNumber(fieldOf(*unit, 2, "y"));
+        if (!x || !y || names.reaches(*map, starts, *x, *y).value_or(true)) continue;
+        warnings.push_back(fmt::format(
+            "{}: {}, the enemy leader whose fall wins this battle, stands at {} {} of map {}, where no unit of the "
+            "player's side can walk up to him from where they stand, over the terrain that dic_jobWalk lets any "
+            "class enter: the battle could not be won; open a way to him, or choose another cell",
+            unit->place, *general, *x, *y, *map));
+    }
+    return warnings;
+}
+
+std::vector<std::string> clearedFlagWarnings(const std::vector<fs::path>& sceneFiles) {
+    std::map<int, std::string> storySets;  // each flag below 256 that a story sets, and where
+    struct Battle {
+        std::set<int> sets;
+        std::map<int, std::string> tests;  // each flag below 256, and the first test of it
+        bool setsByVariable = false;
+    };
+    std::vector<Battle> battles;
+    for (const fs::path& file : sceneFiles) {
+        const bool isBattle = file.stem().string().starts_with("S_");
+        Battle battle;
+        for (const Statement& statement : readStatements(readFile(file), file.string())) {
+            const std::string command = commandOf(statement);
+            battle.setsByVariable = battle.setsByVariable || command == "set-flag*";
+            if (command == "set-flag" && !switchedOff(fieldOf(statement, 1, "value"))) {
+                const auto flag = wholeNumber(fieldOf(statement, 0, "flag"));
+                if (!flag || *flag < 0 || *flag >= kBattleFlags) continue;
+                if (isBattle)
+                    battle.sets.insert(*flag);
+                else
+                    storySets.try_emplace(*flag, statement.place);
+            }
+            if (command != "flags" || !isBattle) continue;
+            for (const auto& [position, field] : {std::pair<std::size_t, const char*>{0, "on"}, {1, "off"}})
+                for (const std::string& word : split(fieldOf(statement, position, field).value_or(""), ','))
+                    if (const auto flag = wholeNumber(trimmed(word)); flag && *flag >= 0 && *flag < kBattleFlags)
+                        battle.tests.try_emplace(*flag, statement.place);
+        }
+        if (isBattle && !battle.setsByVariable) battles.push_back(std::move(battle));
+    }
+    std::vector<std::string> warnings;
+    for (const Battle& battle : battles)
+        for (const auto& [flag, place] : battle.tests)
+            if (const auto story = storySets.find(flag); story != storySets.end() && !battle.sets.contains(flag))
+                warnings.push_back(fmt::format(
+                    "{}: this tests flag {}, which only a story sets ({}), and the battle command clears flags 0 to "
+                    "255, so the battle never sees what the story chose; keep a story's choice in a flag of 256 or "
+                    "above",
+                    place, flag, fileAndLine(story->second)));
+    return warnings;
+}
+
+}  // namespace bake

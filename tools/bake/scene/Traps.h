@@ -1,0 +1,24 @@
+#pragma once
+
+#include "SceneNames.h"
+#include "Statements.h"
+
+namespace bake {
+
+/// Warnings where a story's sortie withdraws the menu while the free walk that it began is still on: its list would
+/// run again at every tap, with no menu, no battle and no button, had the game not ended the walk itself.
+std::vector<std::string> freeWalkWarnings(const std::vector<Statement>& story);
+
+/// Throws BakeError where no section of a battle can end it won: an `end` that no `lose` before it in its section
+/// turns into a defeat. Without one the battle goes on for ever once every enemy has fallen.
+void requireAWayToWin(const std::vector<Statement>& battle, const std::string& file);
+
+/// Warnings of a battle that no section can lose, which runs on past its last round, and of an enemy leader whose
+/// fall wins it and whom no unit of the player's side can walk up to.
+std::vector<std::string> battleEndWarnings(const std::vector<Statement>& battle, const SceneNames& names);
+
+/// Warnings where a battle tests a flag below 256 that only a story sets: the battle's `battle` command clears flags
+/// 0 to 255, so what the story chose is gone by the time the battle asks.
+std::vector<std::string> clearedFlagWarnings(const std::vector<fs::path>& sceneFiles);
+
+}  // namespace bake
