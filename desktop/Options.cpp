@@ -93,7 +93,12 @@ std::variant<Options, int> parseOptions(int argc, char** argv,
     CLI::App app("A turn-based tactics role-playing game.", "qvgame");
     CLI::Option* resources = app.add_option("--resources", options.resources, "The folder that holds GameResources")
                                  ->check(CLI::ExistingDirectory);
-    app.add_option("--variant", variant, "A baked variant of the sample: " + bakedVariants())->excludes(resources);
+    const std::string baked = bakedVariants();
+    app.add_option("--variant", variant,
+                   baked.empty() ? "A baked variant of the sample, once the target content has baked them beside this "
+                                   "program; until then, give --resources"
+                                 : "A baked variant of the sample: " + baked)
+        ->excludes(resources);
     app.add_option("--data", options.data, "Where saves and settings go")->default_val(defaultDataFolder().string());
     app.add_flag("--headless", options.headless, "Run without a window or sound, as fast as possible");
     app.add_option("--size", size, "The window or screenshot in pixels, as WIDTHxHEIGHT")

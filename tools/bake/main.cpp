@@ -13,7 +13,8 @@ int bakeContent(const std::string& assets, const std::string& out, bool verbose)
         for (const auto& file : result.made) fmt::print("{}\n", file);
     for (const auto& warning : result.warnings) fmt::print(stderr, "warning: {}\n", warning);
     for (const auto& error : result.errors) fmt::print(stderr, "error: {}\n", error);
-    if (!result.made.empty()) fmt::print("qvbake: {} files made\n", result.made.size());
+    if (!result.made.empty())
+        fmt::print("qvbake: {} file{} made\n", result.made.size(), result.made.size() == 1 ? "" : "s");
     return result.errors.empty() ? 0 : 1;
 }
 
