@@ -76,8 +76,8 @@ protected:
 
 // What the player paid for in another playthrough, the packs of Gifts, their bonus and the daily pack of Offers, is
 // offered once by Offers' Collect All in one that has not received it: the bag gets it, the ledger's counts and the
-// service's receipts agree with the purchases, and a second Collect All finds nothing. Back under the question
-// collects nothing.
+// service's receipts agree with the purchases, and a second Collect All finds nothing. Back under the question, or a
+// service that stopped before the answer, collects nothing, and a double tap collects once.
 TEST_P(OwedGoods, WhatWasPaidForIsCollectedOnceInAPlaythroughThatLacksIt) {
     const Case& given = GetParam();
     toTheStoryMenu();
@@ -103,7 +103,16 @@ TEST_P(OwedGoods, WhatWasPaidForIsCollectedOnceInAPlaythroughThatLacksIt) {
 
     play("tap Button_xglb\nwait-for Text_icon_name\nwait 50\ntap Button_1\nwait-for Button_qx\nkey back\nwait 30");
     EXPECT_EQ(bag(), before) << "Back under the question collects nothing";
-    play("tap Button_1\nwait-for Button_qx\nwait 10\ntap Button_qd\nwait-for text Received\nwait 30");
+    const std::string address = service().address();
+    play("tap Button_1\nwait-for Button_qx\nwait 10");
+    service().stop();
+    play("tap Button_qd\nwait 120");
+    EXPECT_EQ(bag(), before) << "a service that does not answer gives nothing";
+    ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
+    // A double tap on Collect All and on OK.
+    play(
+        "tap Button_1\nwait 2\ntap Button_1\nwait-for Button_qx\nwait 10\ntap Button_qd\nwait 2\n"
+        "if Button_qd tap Button_qd\nwait-for text Received\nwait 30");
     shot(std::string("collected-") + given.name);
     std::map<int, int> after = bag();
     EXPECT_EQ(after[kElixir] - before[kElixir], 5 + 1 + 2) << "the pack's, the bonus's and the daily pack's";
