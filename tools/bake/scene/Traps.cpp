@@ -18,6 +18,9 @@ constexpr int kBattleFlags = 256;
 /// A battle's lists: the opening, the events, and what follows the victory.
 constexpr int kEventsList = 1;
 
+/// The place of a field that the text gives only by its name.
+constexpr std::size_t kNamedOnly = 99;
+
 std::optional<int> wholeNumber(const std::optional<std::string>& word) {
     int value = 0;
     if (!word || word->empty()) return std::nullopt;
@@ -113,7 +116,7 @@ void requireAWayToWin(const std::vector<Statement>& battle, const std::string& f
 std::vector<std::string> battleEndWarnings(const std::vector<Statement>& battle, const SceneNames& names) {
     std::vector<std::string> warnings;
     Reading reading;
-    std::string events, table, rounds, leader;
+    std::string events, table, rounds, leader, leaderPlace;
     std::optional<int> map;
     bool loses = false;
     std::vector<std::pair<int, int>> starts;
@@ -129,10 +132,11 @@ std::vector<std::string> battleEndWarnings(const std::vector<Statement>& battle,
         }
         loses = loses || command == "lose";
         if (command == "background") {
-            if (const auto number = wholeNumber(fieldOf(statement, 99, "map"))) map = number;
+            if (const auto number = wholeNumber(fieldOf(statement, kNamedOnly, "map"))) map = number;
         } else if (command == "battle") {
             rounds = fieldOf(statement, 0, "rounds").value_or("");
-            leader = fieldOf(statement, 99, "enemyLeader").value_or("");
+            leader = fieldOf(statement, kNamedOnly, "enemyLeader").value_or("");
+            leaderPlace = statement.place;
         } else if (command == "place" || (command == "unit" && table == "friends")) {
             // A place's number, or a friend's general, comes before the cell.
             const auto x = wholeNumber(fieldOf(statement, 1, "x")), y = wholeNumber(fieldOf(statement, 2, "y"));
@@ -153,10 +157,7 @@ std::vector<std::string> battleEndWarnings(const std::vector<Statement>& battle,
     const auto generalOf = [&](const std::string& word, const std::string& place) {
         return names.valueOf(word, params::As::General, place, ignored);
     };
-    const Statement* battleLine = nullptr;
-    for (const Statement& statement : battle)
-        if (commandOf(statement) == "battle") battleLine = &statement;
-    const int wanted = generalOf(leader, battleLine ? battleLine->place : battle.front().place);
+    const int wanted = generalOf(leader, leaderPlace);
     for (const Statement* unit : enemies) {
         const auto general = fieldOf(*unit, 0, "general");
         if (!general || general->starts_with('$') || generalOf(*general, unit->place) != wanted) continue;
