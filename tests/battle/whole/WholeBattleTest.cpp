@@ -546,6 +546,19 @@ TEST_F(WholeBattle, APlaybackLeavesWhomTheRoundForcedOffTheFieldWithNoHp) {
     EXPECT_EQ(playedBack(everyone), fought);
 }
 
+TEST_F(WholeBattle, AGeneralWhoseSpecialSkillRaisesHisMaximumStartsTheBattleWhole) {
+    // Tovik's special skill adds to his maximum only in battle: the army in the story shows him whole without it.
+    enlist({kAren, kTovik}, "background map=1\n place 0 6 5\n place 1 6 7\n enemies {\n unit raider1 12 9\n }");
+    HistoryActor& tovik = general(kTovik);
+    history->game_state = GameState::Story;
+    tovik.UpdataGoodEffect(1);
+    const int64_t inTheStory = tovik.getTotalHP();
+    ASSERT_EQ(tovik.GetCurHp(), inTheStory);
+    march();
+    EXPECT_EQ(tovik.getTotalHP(), inTheStory + 20);
+    EXPECT_EQ(tovik.GetCurHp(), tovik.getTotalHP());
+}
+
 TEST_F(WholeBattle, APlaybackLowersThePointsThatALowerMaximumCut) {
     // The effects are made anew at each phase start and while a side chooses, and a maximum that they now make lower
     // cuts the points to it at once, outside any command of the record. A lower base stands here for such an effect.

@@ -2,6 +2,7 @@
 #include "script/commands/battle/Deployment.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "battle/BattleScreen.h"
 #include "battle/ai/AiCodes.h"
@@ -55,6 +56,15 @@ bool fitsTheMap(const HistoryActor& actor, int x, int y) {
             history->game_scene, qvData->getNameFromHeroID(actor.actorId + 1), actor.actorId + 1, x, y,
             history->map_width, history->map_height);
     return fits;
+}
+
+/// The opening places the generals before the battle is entered, while the story's rules still hold, and those leave
+/// out what counts only in battle, such as special skills: a general is filled to the maxima that he will fight with.
+void fillForTheBattle(HistoryActor& actor) {
+    const GameState before = std::exchange(history->game_state, GameState::Battle);
+    actor.UpdataGoodEffect(1);
+    history->game_state = before;
+    refill(actor);
 }
 
 /// Lists and places the general of each entry, and lets `prepare` make it fit to fight.
@@ -156,9 +166,9 @@ public:
         actor->battleState = static_cast<Presence>(hidden);
         actor->counters.deathShown = 0;
         actor->actionPose = ViewState::Standing;
-        refill(*actor);
-        actor->turn.actionFinished = 0;
         actor->side = Side::Own;
+        fillForTheBattle(*actor);
+        actor->turn.actionFinished = 0;
         actor->aiMode = AiMode::Aggressive;
         actor->UpdateSkills();
         return kDone;
