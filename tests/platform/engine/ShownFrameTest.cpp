@@ -477,4 +477,52 @@ TEST_F(WindowFrames, ARainIsDrawnOnlyAroundItsDropsAndTheWindowKeepsTheRest) {
     EXPECT_EQ(differingFromAWholeFrame(), 0);
 }
 
+/// A window of 1024 by 768 whose world, worked out from the window's shape as the battle's is, is a hair taller than
+/// the 480 units that its pictures cover.
+class FourThirdsWindowFrames : public testing::Test {
+protected:
+    FourThirdsWindowFrames() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        director.setDesignResolutionSize(640, 480.00006f, ResolutionPolicy::ShowAll);
+        scene = Scene::create();
+        director.runWithScene(scene);
+    }
+
+    Runtime runtime{{.headless = false, .frameWidth = 1024, .frameHeight = 768}};
+    Director& director = *Director::getInstance();
+    Scene* scene = nullptr;
+};
+
+TEST_F(FourThirdsWindowFrames, AFrameChangedWholeIsDrawnWithoutWhatItsGroundHidesOrItsGloomAsALayer) {
+    // A backdrop, the opaque frame of a battle over the whole world, its gloom, and a sky over all that changes
+    // every tick.
+    Sprite* backdrop = Sprite::createWithTexture(Texture::createWithImage(Image(8, 8, kBlue)));
+    backdrop->setScale(80);
+    backdrop->setPosition({320, 240});
+    scene->addChild(backdrop);
+    Sprite* ground = Sprite::createWithTexture(Texture::createWithImage(Image(64, 48, kGreen)));
+    ground->setScale(10);
+    ground->setPosition({320, 240});
+    scene->addChild(ground);
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 70), 640, 480));
+    LayerColor* sky = LayerColor::create(Color4B(8, 8, 8, 255), 640, 480);
+    sky->setBlendMode(BlendMode::Additive);
+    scene->addChild(sky);
+    ASSERT_TRUE(runtime.capture());
+    runtime.step();
+
+    const double painted = runtime.getPixelsPainted();
+    const uint64_t shown = runtime.getFramesShown();
+    for (int tick = 1; tick <= 10; ++tick) {
+        sky->setColor(Color3B(8 + tick % 2, 8, 8));
+        runtime.step();
+    }
+    ASSERT_EQ(runtime.getFramesShown(), shown + 10);
+    // The frame and the sky: not the black that a frame starts from, nor the backdrop, nor the gloom over it all.
+    EXPECT_NEAR((runtime.getPixelsPainted() - painted) / 10 / (1024 * 768), 2, 0.05);
+    const std::optional<Image> kept = runtime.captureShown();
+    ASSERT_TRUE(kept);
+    EXPECT_NEAR(kept->at(500, 400).g, 255 * 185 / 255 + 8, 2);
+}
+
 }  // namespace

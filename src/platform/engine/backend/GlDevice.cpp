@@ -621,9 +621,12 @@ void GlDevice::cutTo(const Renderer& record, const std::vector<Rect>& boxes, con
     std::vector<Shade> shades;
     bool shadeable = true;
     int stencils = 0;
+    // A box of the whole frame, worked out from its pixels, may end a rounding's hair beyond the world's edge, where
+    // the quads that cover the world end: that hair hides nothing, and the box is covered still.
+    constexpr float kRounding = 1e-3f;
     const auto within = [](const Rect& place, const Rect& cover) {
-        return cover.minX() <= place.minX() && cover.minY() <= place.minY() && place.maxX() <= cover.maxX() &&
-               place.maxY() <= cover.maxY();
+        return cover.minX() <= place.minX() + kRounding && cover.minY() <= place.minY() + kRounding &&
+               place.maxX() <= cover.maxX() + kRounding && place.maxY() <= cover.maxY() + kRounding;
     };
     for (size_t i = 0; i < commands.size(); ++i) {
         const Renderer::Command& command = commands[i];
