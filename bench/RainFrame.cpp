@@ -23,19 +23,18 @@ double processorSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-/// A battle in the rain, or in the heavy rain, drawn in a window of the software renderer, each frame only where it
-/// changed, as a player's window draws it: a tick, the finding of what changed and the drawing of that, then a read of
-/// the window's picture, which waits for the drawing to end. Real time, as the renderer draws on threads of its own;
-/// the share of a core that the process would take at the game's pace counts those threads too.
-void RainInAWindow(benchmark::State& state) {
+/// A battle under a weather, drawn in a window of the software renderer, each frame only where it changed, as a
+/// player's window draws it: a tick, the finding of what changed and the drawing of that, then a read of the window's
+/// picture, which waits for the drawing to end. Real time, as the renderer draws on threads of its own; the share of a
+/// core that the process would take at the game's pace counts those threads too. `settleTicks` lets the sky fill.
+void weatherInAWindow(benchmark::State& state, int16_t weather, int settleTicks) {
     bench::Game& game = bench::Game::get();
     game.openBattle();
     // A talk that the story began in a run before would hold the battle, and its weather with it.
     RichLabelController::getInstance()->hide();
     modConst->SHOW_WEATHER_EFFECT = 1;
-    history->air = static_cast<int16_t>(state.range(0));
-    // The weather is built, and its drops fill the sky.
-    game.step(120);
+    history->air = weather;
+    game.step(settleTicks);
 
     engine::Director& director = *engine::Director::getInstance();
     const engine::Size frame = director.getFrameSize();
@@ -47,7 +46,7 @@ void RainInAWindow(benchmark::State& state) {
                                    static_cast<float>(director.getTotalFrames()) * engine::Director::kTickSeconds};
     };
     engine::ShownFrame shown;
-    double painted = 0;
+    double painted = 0, drawn = 0;
     const double processorBefore = processorSeconds();
     for (auto _ : state) {
         game.step();
@@ -55,6 +54,7 @@ void RainInAWindow(benchmark::State& state) {
         if (shown.wouldChange(record, layout())) {
             window->present(record, layout(), shown.getDamage(), shown.getDamagePieces());
             painted += window->getPixelsPainted();
+            ++drawn;
         }
         shown.remember(record, layout());
         benchmark::DoNotOptimize(window->captureShown(layout()));
@@ -64,6 +64,15 @@ void RainInAWindow(benchmark::State& state) {
         (processorSeconds() - processorBefore) / frames * engine::Director::kTicksPerSecond;
     // Screens' worth of pixels that a frame painted, once for each layer over them: not a figure of speed.
     state.counters["screens_painted"] = painted / frames / (frame.width * frame.height);
+    // Of the frames that the window drew, and how many of the ticks drew one.
+    state.counters["screens_a_drawn_frame"] = drawn > 0 ? painted / drawn / (frame.width * frame.height) : 0;
+    state.counters["frames_drawn"] = drawn / frames;
+}
+
+/// The rain or the heavy rain, whose drops fill the sky in two seconds.
+void RainInAWindow(benchmark::State& state) {
+    constexpr int kDropsFallen = 120;
+    weatherInAWindow(state, static_cast<int16_t>(state.range(0)), kDropsFallen);
 }
 QV_BENCHMARK(RainInAWindow)
     ->ArgName("weather")
@@ -72,5 +81,12 @@ QV_BENCHMARK(RainInAWindow)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Iterations(300);
+
+/// An overcast sky at rest, whose soft clouds live fourteen seconds: it is full after them.
+void OvercastInAWindow(benchmark::State& state) {
+    constexpr int kCloudsFormed = 15 * engine::Director::kTicksPerSecond;
+    weatherInAWindow(state, Weather::Cloudy, kCloudsFormed);
+}
+BENCHMARK(OvercastInAWindow)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(300);
 
 }  // namespace

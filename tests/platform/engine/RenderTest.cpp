@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 
 #include "platform/engine/actions/Actions.h"
@@ -293,6 +294,65 @@ TEST_F(Render, AParticleDrawsOnlyWhatItsPictureShowsAndAClearNodeDrawsNothing) {
     runtime.step();
     EXPECT_EQ(box(), Rect(48, 42, 4, 16));
     EXPECT_EQ(director.getLastFrame().commands().size(), 1U);
+}
+
+TEST_F(Render, ACompositeSkyLooksAsItsParticlesDoInOneSquareThatChangesOnlyAtItsSteps) {
+    // A soft puff, white fading out from its middle, over a grey ground.
+    Image puff(32, 32);
+    for (int y = 0; y < puff.height; ++y) {
+        for (int x = 0; x < puff.width; ++x) {
+            const float off = std::hypot(x + 0.5f - 16, y + 0.5f - 16) / 16;
+            puff.set(x, y, Color4B(255, 255, 255, static_cast<uint8_t>(255 * std::max(1 - off, 0.0f))));
+        }
+    }
+    ASSERT_TRUE(puff.savePng(files.path() / "puff.png"));
+    const std::string clouds =
+        "<key>texture</key><string>puff.png</string><key>maxParticles</key><integer>12</integer>"
+        "<key>life</key><integer>4</integer><key>speed</key><integer>10</integer><key>startSize</key>"
+        "<integer>60</integer><key>xVariance</key><integer>40</integer><key>yVariance</key><integer>40</integer>"
+        "<key>startAlpha</key><real>0.4</real><key>endAlpha</key><integer>0</integer><key>additive</key><true/>";
+    files.write("each.plist", "<plist><dict>" + clouds + "</dict></plist>");
+    files.write("composite.plist", "<plist><dict>" + clouds +
+                                       "<key>composite</key><integer>2</integer><key>stepsPerSecond</key>"
+                                       "<integer>10</integer></dict></plist>");
+    add(LayerColor::create(Color4B(90, 90, 90, 255)));
+    const auto skyAfter = [&](const char* file, int ticks) {
+        ParticleSystem* sky = add(ParticleSystem::create(file), {50, 50});
+        runtime.step(ticks);
+        shoot();
+        sky->removeFromParent();
+        return shot;
+    };
+    // Three seconds: ticks that make whole steps, where both have moved alike.
+    const Image each = skyAfter("each.plist", 180);
+    const size_t commands = director.getLastFrame().commands().size();
+    const Image composite = skyAfter("composite.plist", 180);
+    int lit = 0, worst = 0;
+    for (int y = 0; y < each.height; ++y) {
+        for (int x = 0; x < each.width; ++x) {
+            const Color4B a = each.at(x, y), b = composite.at(x, y);
+            lit += a.r > 95;
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    }
+    EXPECT_GT(lit, each.width * each.height / 4) << "the clouds hardly show";
+    // A cloud born between two steps comes at the second: a few shades of a hundred.
+    EXPECT_LE(worst, 6);
+
+    // The ground and one square, however many clouds: each pixel is painted once by the sky.
+    ParticleSystem* sky = add(ParticleSystem::create("composite.plist"), {50, 50});
+    runtime.step(180);
+    const auto& frame = director.getLastFrame();
+    ASSERT_EQ(frame.commands().size(), 2U) << "each cloud drew itself, in " << commands - 1 << " commands";
+    EXPECT_EQ(frame.commands()[1].vertexCount, 6);
+    Texture* picture = frame.commands()[1].texture.get();
+    const unsigned revision = picture->getRevision();
+    // Between its steps the sky stays as it was, and a frame shows nothing new.
+    runtime.step();
+    EXPECT_EQ(director.getLastFrame().commands()[1].texture->getRevision(), revision);
+    runtime.step(6);
+    EXPECT_GT(director.getLastFrame().commands()[1].texture->getRevision(), revision);
+    EXPECT_GT(sky->getParticleCount(), 6);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "platform/engine/effects/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <numbers>
 
+#include "platform/engine/Director.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/render/TextureCache.h"
 #include "platform/engine/system/FileUtils.h"
@@ -32,6 +34,8 @@ ParticleSystem::Settings settingsOf(const Plist& file) {
     settings.endSpin = range("endSpin", settings.startSpin.value);
     settings.positionVariance = {file["xVariance"].asFloat(), file["yVariance"].asFloat()};
     settings.gravity = {file["gravityX"].asFloat(), file["gravityY"].asFloat()};
+    settings.stepsPerSecond = std::max(file["stepsPerSecond"].asFloat(), 0.0f);
+    settings.compositeCell = std::max(file["composite"].asFloat(), 0.0f);
     size_t channel = 0;
     for (const std::string name : {"Red", "Green", "Blue", "Alpha"}) {
         settings.startColor[channel] = range("start" + name, 1);
@@ -82,10 +86,27 @@ ParticleSystem* ParticleSystem::create(const std::string& plist) {
     Texture* texture = picture.empty() ? nullptr : cache->addImage(path);
     auto* system = engine::create<ParticleSystem>(settingsOf(file), texture);
     if (texture) {
-        if (const std::optional<Image> image = cache->readImage(path)) system->shape_ = shapeOf(*image);
+        if (const std::optional<Image> image = cache->readImage(path)) {
+            system->shape_ = shapeOf(*image);
+            if (system->settings_.compositeCell > 0) system->takePicture(*image);
+        }
     }
     if (file["additive"].asBool()) system->setBlendMode(BlendMode::Additive);
     return system;
+}
+
+void ParticleSystem::takePicture(const Image& image) {
+    pictureWidth_ = image.width;
+    pictureHeight_ = image.height;
+    picture_.resize(static_cast<size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Color4B pixel = image.at(x, y);
+            const float alpha = pixel.a / 255.0f;
+            picture_[static_cast<size_t>(y) * image.width + x] = {pixel.r / 255.0f * alpha, pixel.g / 255.0f * alpha,
+                                                                  pixel.b / 255.0f * alpha};
+        }
+    }
 }
 
 void ParticleSystem::resetSystem() {
@@ -114,6 +135,15 @@ void ParticleSystem::emit() {
 }
 
 void ParticleSystem::update(float dt) {
+    if (settings_.stepsPerSecond <= 0) return advance(dt);
+    // A little slack, so that ticks that add up to a step make one.
+    constexpr float kSlack = 1e-4f;
+    const float step = 1 / settings_.stepsPerSecond;
+    for (unstepped_ += dt; unstepped_ + kSlack >= step; unstepped_ -= step) advance(step);
+}
+
+void ParticleSystem::advance(float dt) {
+    moved_ = true;
     if (emitting_) {
         // At this rate the emitter is just full when its first particles die.
         const auto most = static_cast<float>(settings_.maxParticles);
@@ -133,26 +163,139 @@ void ParticleSystem::update(float dt) {
     if (autoRemove_ && !emitting_ && particles_.empty()) removeFromParent();
 }
 
+Color4B ParticleSystem::colorOf(const Particle& particle) const {
+    const float t = particle.age / particle.life;
+    const auto channel = [&](size_t i) {
+        return static_cast<uint8_t>(255 * std::lerp(particle.first.color[i], particle.last.color[i], t));
+    };
+    return Color4B(channel(0), channel(1), channel(2), channel(3));
+}
+
+Transform ParticleSystem::placeOf(const Particle& particle) const {
+    const float t = particle.age / particle.life;
+    const float spin = std::lerp(particle.first.spin, particle.last.spin, t) * kRadiansPerDegree;
+    return {{std::cos(spin), -std::sin(spin)}, {std::sin(spin), std::cos(spin)}, particle.position};
+}
+
+Rect ParticleSystem::squareOf(const Particle& particle) const {
+    // The square, cut to the part of the picture that shows.
+    const float size = std::lerp(particle.first.size, particle.last.size, particle.age / particle.life);
+    return {size * (shape_.minX() - 0.5f), size * (0.5f - shape_.maxY()), size * shape_.size.width,
+            size * shape_.size.height};
+}
+
 void ParticleSystem::draw(Renderer& renderer, const Transform& toWorld) {
+    if (settings_.compositeCell > 0 && !picture_.empty() && getBlendMode() == BlendMode::Additive)
+        return drawComposite(renderer, toWorld);
+    drawEach(renderer, toWorld);
+}
+
+void ParticleSystem::drawEach(Renderer& renderer, const Transform& toWorld) {
     Paint paint = Paint::of(*this, texture_);
     const Color4B tint = paint.tint;
+    const Rect& shape = shape_;
     for (const Particle& particle : particles_) {
-        const float t = particle.age / particle.life;
-        const auto channel = [&](size_t i) {
-            return static_cast<int>(255 * std::lerp(particle.first.color[i], particle.last.color[i], t));
-        };
-        paint.tint = tint * Color4B(channel(0), channel(1), channel(2), channel(3));
-        const float size = std::lerp(particle.first.size, particle.last.size, t);
-        const float spin = std::lerp(particle.first.spin, particle.last.spin, t) * kRadiansPerDegree;
-        const Transform placed{{std::cos(spin), -std::sin(spin)}, {std::sin(spin), std::cos(spin)}, particle.position};
-        // The square, cut to the part of the picture that shows; texture coordinates run down from the top left.
-        const Rect& shape = shape_;
-        const Rect drawn(size * (shape.minX() - 0.5f), size * (0.5f - shape.maxY()), size * shape.size.width,
-                         size * shape.size.height);
-        renderer.drawQuad(paint, toWorld * placed, drawn,
+        paint.tint = tint * colorOf(particle);
+        // Texture coordinates run down from the top left.
+        renderer.drawQuad(paint, toWorld * placeOf(particle), squareOf(particle),
                           {Vec2(shape.minX(), shape.maxY()), Vec2(shape.maxX(), shape.maxY()),
                            Vec2(shape.maxX(), shape.minY()), Vec2(shape.minX(), shape.minY())});
     }
+}
+
+void ParticleSystem::drawComposite(Renderer& renderer, const Transform& toWorld) {
+    const auto same = [](const Transform& a, const Transform& b) {
+        return a.xAxis == b.xAxis && a.yAxis == b.yAxis && a.origin == b.origin;
+    };
+    // Between the steps of the particles the picture stays as it was, and a frame shows nothing new.
+    if (moved_ || !same(toWorld, composedFor_)) compose(toWorld);
+    if (!composite_ || compositeBox_.size.isEmpty()) return;
+    renderer.drawQuad(Paint::of(*this, composite_.get()), Transform{}, compositeBox_);
+}
+
+void ParticleSystem::compose(const Transform& toWorld) {
+    moved_ = false;
+    composedFor_ = toWorld;
+    const float cell = settings_.compositeCell;
+    // The cells of the world that the particles reach, within what the window shows.
+    const Rect world({}, Director::getInstance()->getWinSize());
+    float minX = world.maxX(), minY = world.maxY(), maxX = world.minX(), maxY = world.minY();
+    for (const Particle& particle : particles_) {
+        const Rect box = (toWorld * placeOf(particle)).apply(squareOf(particle)).intersection(world);
+        if (box.size.isEmpty()) continue;
+        minX = std::min(minX, box.minX());
+        minY = std::min(minY, box.minY());
+        maxX = std::max(maxX, box.maxX());
+        maxY = std::max(maxY, box.maxY());
+    }
+    if (minX >= maxX || minY >= maxY) {
+        compositeBox_ = {};
+        return;
+    }
+    const float left = std::floor(minX / cell) * cell, bottom = std::floor(minY / cell) * cell;
+    const int columns = static_cast<int>(std::ceil((maxX - left) / cell));
+    const int rows = static_cast<int>(std::ceil((maxY - bottom) / cell));
+    compositeBox_ = Rect(left, bottom, columns * cell, rows * cell);
+
+    std::vector<std::array<float, 3>> light(static_cast<size_t>(columns) * rows);
+    for (const Particle& particle : particles_) {
+        const Transform place = toWorld * placeOf(particle);
+        const Transform back = place.inverse();
+        const Rect square = squareOf(particle);
+        const Rect box = place.apply(square).intersection(compositeBox_);
+        if (box.size.isEmpty() || square.size.isEmpty()) continue;
+        const Color4B color = colorOf(particle);
+        const float alpha = color.a / 255.0f;
+        const std::array<float, 3> strength = {color.r / 255.0f * alpha, color.g / 255.0f * alpha,
+                                               color.b / 255.0f * alpha};
+        const int firstColumn = std::max(static_cast<int>((box.minX() - left) / cell), 0);
+        const int lastColumn = std::min(static_cast<int>(std::ceil((box.maxX() - left) / cell)), columns);
+        // Rows count down from the top, as the picture's do.
+        const float top = compositeBox_.maxY();
+        const int firstRow = std::max(static_cast<int>((top - box.maxY()) / cell), 0);
+        const int lastRow = std::min(static_cast<int>(std::ceil((top - box.minY()) / cell)), rows);
+        for (int row = firstRow; row < lastRow; ++row) {
+            for (int column = firstColumn; column < lastColumn; ++column) {
+                const Vec2 at = back.apply({left + (column + 0.5f) * cell, top - (row + 0.5f) * cell});
+                if (at.x < square.minX() || at.x >= square.maxX() || at.y < square.minY() || at.y >= square.maxY())
+                    continue;
+                const Vec2 uv(shape_.minX() + (at.x - square.minX()) / square.size.width * shape_.size.width,
+                              shape_.maxY() - (at.y - square.minY()) / square.size.height * shape_.size.height);
+                const std::array<float, 3> given = lightAt(uv);
+                std::array<float, 3>& sum = light[static_cast<size_t>(row) * columns + column];
+                for (size_t i = 0; i < sum.size(); ++i) sum[i] += given[i] * strength[i];
+            }
+        }
+    }
+
+    // Opaque white in alpha, so that the square adds its colours as they are.
+    std::vector<uint8_t> pixels(light.size() * 4);
+    for (size_t i = 0; i < light.size(); ++i) {
+        for (size_t channel = 0; channel < 3; ++channel)
+            pixels[4 * i + channel] = static_cast<uint8_t>(std::lround(std::min(light[i][channel], 1.0f) * 255));
+        pixels[4 * i + 3] = 255;
+    }
+    if (composite_)
+        composite_->updatePixels(pixels.data(), columns, rows);
+    else
+        composite_ = Texture::createWithPixels(pixels.data(), columns, rows);
+}
+
+std::array<float, 3> ParticleSystem::lightAt(Vec2 uv) const {
+    // As a device filters a picture, between the four nearest pixels, its edges held.
+    const float x = std::clamp(uv.x * pictureWidth_ - 0.5f, 0.0f, pictureWidth_ - 1.0f);
+    const float y = std::clamp(uv.y * pictureHeight_ - 0.5f, 0.0f, pictureHeight_ - 1.0f);
+    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+    const int x1 = std::min(x0 + 1, pictureWidth_ - 1), y1 = std::min(y0 + 1, pictureHeight_ - 1);
+    const float fx = x - x0, fy = y - y0;
+    const auto at = [&](int px, int py) { return picture_[static_cast<size_t>(py) * pictureWidth_ + px]; };
+    std::array<float, 3> result{};
+    for (size_t i = 0; i < result.size(); ++i) {
+        const float upper = std::lerp(at(x0, y0)[i], at(x1, y0)[i], fx);
+        const float lower = std::lerp(at(x0, y1)[i], at(x1, y1)[i], fx);
+        result[i] = std::lerp(upper, lower, fy);
+    }
+    return result;
 }
 
 }  // namespace engine

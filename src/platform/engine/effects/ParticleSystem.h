@@ -23,6 +23,13 @@ public:
         std::array<Range, 4> startColor, endColor;  ///< RGBA, 0 to 1
         Vec2 positionVariance;
         Vec2 gravity;
+        /// How many times a second the particles move; 0 for every tick. A slow drift looks no different in steps
+        /// that each change a pixel by a shade, and a frame between them shows nothing new.
+        float stepsPerSecond = 0;
+        /// Above 0: the particles are laid into one picture of cells of this side, in world units, drawn as one
+        /// square, rather than each drawn over the others. For many large soft particles, as the clouds of an
+        /// overcast sky, which would otherwise paint the screen several times over. Additive blending only.
+        float compositeCell = 0;
     };
 
     ParticleSystem(const Settings& settings, Texture* texture);
@@ -34,6 +41,7 @@ public:
     void setTexture(Texture* texture) {
         texture_ = texture;
         shape_ = kWholePicture;
+        picture_.clear();
     }
     void setPosVar(Vec2 variance) { settings_.positionVariance = variance; }
     void setAutoRemoveOnFinish(bool remove) { autoRemove_ = remove; }
@@ -61,6 +69,17 @@ private:
 
     float pick(Range range);
     void emit();
+    void takePicture(const Image& image);
+    void advance(float dt);
+    /// The colour of the particle at this moment of its life, and its square in its own space.
+    Color4B colorOf(const Particle& particle) const;
+    Transform placeOf(const Particle& particle) const;
+    Rect squareOf(const Particle& particle) const;
+    void drawEach(Renderer& renderer, const Transform& toWorld);
+    void drawComposite(Renderer& renderer, const Transform& toWorld);
+    void compose(const Transform& toWorld);
+    /// The light that the picture gives at a point of it, in texture coordinates, premultiplied.
+    std::array<float, 3> lightAt(Vec2 uv) const;
 
     static constexpr Rect kWholePicture{0, 0, 1, 1};
 
@@ -73,8 +92,18 @@ private:
     std::minstd_rand random_;  // its own, so that weather never changes the game's dice
     float elapsed_ = 0;
     float owed_ = 0;
+    float unstepped_ = 0;  ///< time that the particles have yet to move by
     bool emitting_ = true;
     bool autoRemove_ = false;
+
+    /// For a composite: the picture's light, premultiplied, top row first; empty when its pixels are not known.
+    std::vector<std::array<float, 3>> picture_;
+    int pictureWidth_ = 0, pictureHeight_ = 0;
+    /// The picture of all the particles, where it lies in the world, and what it was made for.
+    Ref<Texture> composite_;
+    Rect compositeBox_;
+    Transform composedFor_;
+    bool moved_ = true;
 };
 
 }  // namespace engine
