@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "ServiceFixture.h"
+#include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 
@@ -204,6 +207,99 @@ TEST_F(CloudSaves, AnAccountKeepsTheFilesOfItsLatestFights) {
     EXPECT_EQ(fightFile(kPackage, std::string(1 << 20, '7'), "1").status, service::kBadRequest);
     EXPECT_EQ(filesKept(), 20u);
     EXPECT_EQ(fights().size(), 20u);
+}
+
+// What one account keeps in files is bounded across its stores: once its cloud saves hold nearly all of it, no other
+// store takes a file that would pass it, and the refusal keeps nothing; a file in place of a larger one still goes in,
+// and another account is no matter.
+TEST_F(CloudSaves, WhatOneAccountKeepsInFilesIsBoundedAcrossItsStores) {
+    const std::string large(5 << 20, 'L');
+    for (const char* slot : {"1", "2", "3"})
+        ASSERT_EQ(upload(large, {{"index", slot}}).body.value("code", 0), 1) << slot;
+    const size_t kept = filesKept();
+    const std::string base64(3 << 19, 'A');
+    const struct {
+        const char* store;
+        std::function<Answer()> send;
+    } beyond[] = {
+        {"a cloud slot",
+         [&] {
+             return upload(large, {{"index", "4"}});
+         }},
+        {"a named save",
+         [&] {
+             return postSigned("/uploadsavefile", {{"gamePackage", kPackage}, {"index", 9}, {"saveFile", base64}});
+         }},
+        {"an inspected save",
+         [&] {
+             return postCodedForm("/userGameDownload", {}, {{"index", "3"}, {"content", std::string(3 << 19, '{')}});
+         }},
+        {"a fight's file", [&] { return fightFile(kPackage, "fight-1", "2", base64); }},
+        {"a replay",
+         [&] {
+             return postSigned("/uploadreplay", {{"gamePackage", kPackage}, {"mode", 0}, {"replayFile", base64}});
+         }},
+    };
+    for (const auto& [store, send] : beyond) {
+        const Answer refused = send();
+        EXPECT_THAT(refused.text, testing::HasSubstr("16 MiB")) << store;
+        EXPECT_EQ(filesKept(), kept) << store;
+    }
+    EXPECT_EQ(upload("SMALL", {{"index", "3"}}).body.value("code", 0), 1);
+    EXPECT_EQ(upload(large.substr(0, 4 << 20), {{"index", "4"}}).body.value("code", 0), 1);
+    changeAccount([](Json& account) { account = Json::object(); }, "token-of-another");
+    const std::string text =
+        formText({{"gameToken", "token-of-another"}, {"gamePackage", kPackage}, {"platform", "1"}, {"index", "1"}});
+    EXPECT_EQ(post("/cloudsave/upload", text + "&playerToken=verify&saveFile=" + large +
+                                            "&validateCode=" + service::md5(service::gameSecrets().kqMd5Salt + text))
+                  .body.value("code", 0),
+              1);
+}
+
+// A cloud save whose file is no longer the one whose digest was kept, cut short or written over, is answered as
+// damaged, not sent as if it were the save.
+TEST_F(CloudSaves, ASaveWhoseFileNoLongerFitsItsDigestIsAnsweredAsDamaged) {
+    const std::string save(64 << 10, 'S'), md5 = service::md5(service::gameSecrets().kqMd5Salt + save);
+    ASSERT_EQ(upload(save, {}, "&fileMd5=" + md5).body.value("code", 0), 1);
+    const Answer whole = postPlayerForm("/cloudsave/download", {{"qvid", "1"}, {"index", "2"}});
+    EXPECT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.text, save);
+    const fs::path file = fs::directory_iterator(folder.path() / "service" / "blobs")->path();
+    for (const char* damage : {"cut", "written over"}) {
+        if (std::string(damage) == "cut")
+            fs::resize_file(file, save.size() / 2);
+        else
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(save.size(), 'X');
+        const Answer damaged = postPlayerForm("/cloudsave/download", {{"qvid", "1"}, {"index", "2"}});
+        EXPECT_EQ(damaged.status, service::kServerError) << damage;
+        EXPECT_THAT(damaged.text, testing::HasSubstr("damaged")) << damage;
+    }
+}
+
+// While the data cannot be written, as on a full disk, a call that only reads answers from what is kept: a download of
+// a kept save, a returning visitor's login. A call that would keep something is refused, and keeps nothing.
+TEST_F(CloudSaves, WhileNothingCanBeWrittenACallThatOnlyReadsAnswersFromWhatIsKept) {
+    ASSERT_EQ(upload("KEPT").body.value("code", 0), 1);
+    const std::string text = "qvid=LCdevice&gamePackage=" + std::string(kPackage) + "&phone=&visitorphone=";
+    const Json visitor =
+        post("/vlogin2017", text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text)).body;
+    const std::string number = visitor.value("visitorphone", "");
+    ASSERT_FALSE(number.empty());
+
+    // Another writer holds the file, so that no write of the service's goes through.
+    service::Database holder(folder.path() / "service" / "service.db");
+    ASSERT_TRUE(holder.run("BEGIN IMMEDIATE"));
+    EXPECT_EQ(download(), "KEPT");
+    const std::string again =
+        "qvid=LCdevice&gamePackage=" + std::string(kPackage) + "&phone=" + number + "&visitorphone=" + number;
+    const Answer login =
+        post("/vlogin2017", again + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + again));
+    EXPECT_EQ(login.status, 200) << login.text;
+    EXPECT_EQ(login.body.value("token", ""), visitor.value("token", ""));
+    EXPECT_EQ(download(), "KEPT");
+    EXPECT_EQ(upload("LOST").status, service::kServerError);
+    ASSERT_TRUE(holder.run("ROLLBACK"));
+    EXPECT_EQ(download(), "KEPT");
 }
 
 }  // namespace

@@ -212,6 +212,12 @@ Reply Reply::fromBase64File(std::shared_ptr<std::FILE> opened) {
 }
 
 void Reply::settle() {
+    if (file && !md5.empty() && md5OfFile(md5Salt, fileno(file.get())) != md5) {
+        fmt::print(stderr, "[service] a kept file is damaged: its bytes are not those whose MD5 was kept\n");
+        *this = Reply(Json{{"code", -1}, {"message", "The copy of this save kept here is damaged."}});
+        status = kServerError;
+        return;
+    }
     if (!std::exchange(unsettled, false)) return;
     // Read through once, a piece at a time: each piece of whole groups of four decodes alone.
     constexpr size_t kPiece = 64 << 10;

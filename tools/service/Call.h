@@ -157,7 +157,8 @@ struct Reply {
     /// without breaks, as the game sends it, else decoded whole, as older files went out. Which it is takes a reading
     /// of the whole file, which `settle` makes once the call no longer holds the service.
     static Reply fromBase64File(std::shared_ptr<std::FILE> opened);
-    /// Reads through the file of `fromBase64File` to tell how it goes out; leaves any other reply as it is.
+    /// Reads through the file of `fromBase64File` to tell how it goes out, and through one with an `md5` to check it:
+    /// a file that is not as it was kept is answered with 500 and the words that it is damaged, not sent.
     void settle();
 
     int status = 200;
@@ -165,6 +166,8 @@ struct Reply {
     std::string type = "application/json";
     std::shared_ptr<std::FILE> file;  ///< When set, the body is empty and these are the bytes.
     Change change;
+    /// The MD5 that the salt and the file's bytes make when the file is as it was kept; `settle` checks it.
+    std::string md5, md5Salt;
     bool base64 = false;     ///< The file's text is decoded as it goes out.
     bool unsettled = false;  ///< From `fromBase64File`, until `settle`.
 };

@@ -4,7 +4,10 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -22,6 +25,21 @@ std::string digest(const EVP_MD* algorithm, std::string_view text) {
 
 std::string md5(std::string_view text) {
     return digest(EVP_md5(), text);
+}
+
+std::string md5OfFile(std::string_view salt, int file) {
+    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!context || !EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) ||
+        !EVP_DigestUpdate(context.get(), salt.data(), salt.size()))
+        return {};
+    std::vector<char> piece(64 << 10);
+    off_t at = 0;
+    for (ssize_t got = 0; (got = ::pread(file, piece.data(), piece.size(), at)) != 0; at += got)
+        if (got < 0 || !EVP_DigestUpdate(context.get(), piece.data(), static_cast<size_t>(got))) return {};
+    unsigned char bytes[EVP_MAX_MD_SIZE];
+    unsigned size = 0;
+    if (!EVP_DigestFinal_ex(context.get(), bytes, &size)) return {};
+    return fmt::format("{:02x}", fmt::join(bytes, bytes + size, ""));
 }
 
 std::string sha256(std::string_view text) {

@@ -8,6 +8,8 @@ namespace service {
 // In lower-case hexadecimal.
 std::string md5(std::string_view text);
 std::string sha256(std::string_view text);
+/// The MD5 of the salt and then the bytes of the open file, read a piece at a time; empty when it cannot be read.
+std::string md5OfFile(std::string_view salt, int file);
 
 /// So many bytes from the system's random source, in lower-case hexadecimal.
 std::string randomHex(size_t bytes);

@@ -30,4 +30,14 @@ private:
 /// Adds the endpoints of every feature.
 void addFeatures(Routes& routes);
 
+/// The most bytes that one account's files hold, its cloud saves, named and inspected saves, replays and fights' files
+/// together: thousands of the game's saves, and twice the largest request, so that no visitor fills the disk.
+inline constexpr uintmax_t kMostBytesOfAnAccount = 16 << 20;
+/// What the refusal of a file beyond it says.
+inline constexpr const char* kNoRoomLeft =
+    "This account keeps 16 MiB of saves and replays at most, and this file would pass that. Nothing was kept.";
+/// Whether the account's files stay within `kMostBytesOfAnAccount` with `adding` bytes in place of the file that
+/// `replaced` names, if any.
+bool hasRoomFor(const Call& call, const Json& account, const std::string& replaced, uintmax_t adding);
+
 }  // namespace service

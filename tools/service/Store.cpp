@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -955,6 +956,16 @@ bool Store::commit() {
         return true;
     }
     if (!database_ || !write(writes)) {
+        // A call that only read changed no more than the list of the accounts in use lately, which is no reason to
+        // refuse it on a full disk: the list is written with the next commit that can be.
+        const bool onlyInUse = std::ranges::all_of(writes, [](const Write& change) {
+            return change.kind == Write::Section && change.name == kRecentTokensName;
+        });
+        if (onlyInUse && stagedBlobs_.empty() && database_) {
+            touchedSections_.insert(kRecentTokensName);
+            letIdleAccountsGo();
+            return true;
+        }
         undo(writes);
         dropStagedBlobs();
         return false;
@@ -1021,6 +1032,12 @@ std::shared_ptr<std::FILE> Store::openBlob(const std::string& key) const {
     if (!fs::is_regular_file(blobFile(key), ignored)) return nullptr;
     std::FILE* opened = std::fopen(blobFile(key).c_str(), "rb");
     return opened ? std::shared_ptr<std::FILE>(opened, &std::fclose) : nullptr;
+}
+
+uintmax_t Store::blobSize(const std::string& key) const {
+    std::error_code missing;
+    const uintmax_t size = fs::file_size(blobFile(key), missing);
+    return missing ? 0 : size;
 }
 
 void Store::removeBlob(const std::string& key) const {

@@ -135,6 +135,8 @@ public:
     /// change what it reads, as a file is replaced by another.
     std::shared_ptr<std::FILE> openBlob(const std::string& key) const;
     void removeBlob(const std::string& key) const;
+    /// The bytes of the file under the key; 0 when there is none.
+    uintmax_t blobSize(const std::string& key) const;
     /// Writes a file under a key that no committed row names yet, to take the place of `replaced` as the rows of the
     /// next commit name it: a rollback or a failed commit removes it again, and the commit removes `replaced`. The
     /// same bytes under the same key stay as they are. A file is written no other way, so that a refused call, which

@@ -99,6 +99,10 @@ Reply keepSave(Call& call) {
     const std::string slot = std::to_string(call.count("index", kFirstInspectedSlot, kLastInspectedSlot));
     const std::string bytes = call.field("content"), file = "inspected/" + call.token() + "/" + slot;
     // Each save has a file of its own, named by the account from the commit of its row on.
+    const Json& named = account.value("inspectedSaves", Json::object());
+    const Json before = named.is_object() ? named.value(slot, Json()) : Json();
+    if (!hasRoomFor(call, account, before.is_string() ? before.get<std::string>() : "", bytes.size()))
+        return Json{{"status", 0}, {"message", kNoRoomLeft}};
     Json& files = account["inspectedSaves"];
     if (!files.is_object()) files = Json::object();
     const std::string replaced = files.value(slot, file), kept = file + "/" + call.sha256Of("content");

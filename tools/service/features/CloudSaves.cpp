@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "service/Digests.h"
 #include "service/Routes.h"
@@ -18,6 +20,36 @@ bool servesPackage(const Call& call, const std::string& package) {
     if (const auto& decrypt = call.config.secrets.decrypt; decrypt) text = decrypt(*text).value_or(*text);
     const Json features = parseJson(*text);
     return features.is_object() && features.value("PackageName", Json()) == package;
+}
+
+bool hasRoomFor(const Call& call, const Json& account, const std::string& replaced, uintmax_t adding) {
+    std::set<std::string> files;
+    const auto add = [&](const Json& key) {
+        if (key.is_string()) files.insert(key.get<std::string>());
+    };
+    const auto each = [&](const char* name, const std::function<void(const Json&)>& take) {
+        if (const auto found = account.find(name); found != account.end() && found->is_structured())
+            for (const Json& value : *found) take(value);
+    };
+    each("cloudSaveFiles", [&](const Json& slots) {
+        if (slots.is_object())
+            for (const Json& key : slots) add(key);
+    });
+    each("namedSaveFiles", add);
+    each("inspectedSaves", add);
+    each("fightFiles", [&](const Json& fights) {
+        if (fights.is_array())
+            for (const Json& fight : fights)
+                if (fight.is_object()) add(fight.value("file", Json()));
+    });
+    each("replays", [&](const Json& name) {
+        if (name.is_string()) files.insert("replay/" + name.get<std::string>());
+    });
+    files.erase(replaced);
+    uintmax_t kept = adding;
+    for (const std::string& key : files)
+        if ((kept += call.store.blobSize(key)) > kMostBytesOfAnAccount) return false;
+    return kept <= kMostBytesOfAnAccount;
 }
 
 namespace {
@@ -144,6 +176,8 @@ Reply upload(Call& call) {
                        {"updateTime", call.now() * kMillisPerSecond}});
     if (savedAt > 0) record["saveTime"] = savedAt;
     const std::string file = blobKey(call, slot) + "/" + call.sha256Of("saveFile");
+    if (!hasRoomFor(call, account, fileOf(call, account, slot), call.field("saveFile").size()))
+        return refused(kNoRoomLeft);
     if (!call.store.putBlobAtCommit(file, call.field("saveFile"), fileOf(call, account, slot)))
         throw Refusal(kServerError, "cannot store the file");
     keptToChange(call, account, "cloudSaveFiles")[slot] = file;
@@ -177,8 +211,13 @@ Reply download(Call& call) {
     auto file = savesOf(call, account).contains(slot) ? call.store.openBlob(fileOf(call, account, slot)) : nullptr;
     if (!file) throw Refusal(kBadRequest, "There is no such cloud save.");
     // As a web form's decoder leaves it.
-    return Reply::fromFile(std::move(file),
-                           [](char* bytes, size_t size) { std::replace(bytes, bytes + size, '+', ' '); });
+    Reply reply =
+        Reply::fromFile(std::move(file), [](char* bytes, size_t size) { std::replace(bytes, bytes + size, '+', ' '); });
+    // The upload was checked by its digest, which is kept: a copy that no longer fits it is damaged. It is read
+    // through once the call no longer holds the service.
+    reply.md5 = savesOf(call, account).at(slot).value("fileMd5", "");
+    reply.md5Salt = call.config.secrets.kqMd5Salt;
+    return reply;
 }
 
 /// A world-boss fight sends its replay and then the game as it stood before it. Nothing reads them back here, and
@@ -191,6 +230,19 @@ Reply uploadWarVideo(Call& call) {
     if (!servesPackage(call, call.field("gamePackage"))) return refused(kNotServed);
     const int64_t type = call.count("type", kFightSave, kFightReplay);
     const std::string id = call.key("id"), bytes = call.field("saveFile");
+    // What the upload takes the place of: the same fight's file, or the oldest once the account keeps enough.
+    const Json& kept = account.value("fightFiles", Json::object()).value(call.field("gamePackage"), Json::array());
+    if (kept.is_array()) {
+        const auto same = std::ranges::find_if(kept, [&](const Json& file) {
+            return file.is_object() && file.value("id", Json()) == id && file.value("type", Json()) == type;
+        });
+        const auto gone = same != kept.end() ? same : kept.size() >= kFightFilesKept ? kept.begin() : kept.end();
+        const Json file = gone != kept.end() && gone->is_object() ? gone->value("file", Json()) : Json();
+        if (!hasRoomFor(call, account, file.is_string() ? file.get<std::string>() : "", bytes.size()))
+            return Json{{"code", -1}, {"message", kNoRoomLeft}};
+    } else if (!hasRoomFor(call, account, "", bytes.size())) {
+        return Json{{"code", -1}, {"message", kNoRoomLeft}};
+    }
     Json& files = account["fightFiles"][call.field("gamePackage")];
     if (!files.is_array()) files = Json::array();
     const auto same = std::ranges::find_if(
@@ -236,6 +288,8 @@ Reply uploadNamedFile(Call& call) {
         throw BadInput("\"saveFile\" is no Base64 text");
     Json& account = call.account();
     const std::string file = "savefile/" + call.token() + "/" + name + "/" + call.sha256Of("saveFile");
+    if (!hasRoomFor(call, account, namedFileOf(call, account, name), bytes.size()))
+        return Json{{"status", -1}, {"message", kNoRoomLeft}};
     if (!call.store.putBlobAtCommit(file, bytes, namedFileOf(call, account, name)))
         throw Refusal(kServerError, "cannot store the file");
     Json& files = account["namedSaveFiles"];

@@ -56,6 +56,13 @@ Reply upload(Call& call) {
     // Named after the uploader as well, so that no other account's upload of the same bytes takes its place.
     const std::string name = md5(call.token() + "/" + call.field("replayFile")) + ".rpl";
     Json& account = call.account();
+    // A replay sent again keeps its file; a new one takes the oldest one's place once the account keeps enough.
+    const Json& listed = account.value("replays", Json::array());
+    if (listed.is_array() && std::ranges::find(listed, Json(name)) == listed.end()) {
+        const Json oldest = listed.size() >= kReplaysKept ? listed.front() : Json();
+        if (!hasRoomFor(call, account, oldest.is_string() ? "replay/" + oldest.get<std::string>() : "", bytes.size()))
+            return Json{{"status", -1}, {"message", kNoRoomLeft}};
+    }
     Json& names = account["replays"];
     if (!names.is_array()) names = Json::array();
     const auto before = std::ranges::find(names, Json(name));
