@@ -148,7 +148,7 @@ void BattleAI::GenerateGoodGainList(GoodAttr* item, int moveIndex) {
         gain.gains.add(CalcGoodSingleGain(actor, target, item, &gain));
     };
 
-    const bool hostile = item->ueid >= ItemKind::EnemyDamage && item->ueid <= ItemKind::EnemyEffect75;
+    const bool hostile = ItemKind::isUsedOnEnemies(item->ueid);
     for (const HitType::Offset& offset : offsets(qvData->atkSe[hostile ? item->up_ex : itemReach(*item, *actor)])) {
         const DPoint cell = moved(from, offset);
         if (HistoryActor* target = hostile ? opponentAt(actor, cell) : comradeAt(actor, cell)) useOn(target, cell);
