@@ -3,8 +3,10 @@
 // QVGAME_BATTLES sets how many, and QVGAME_FIRST_BATTLE the first seed.
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <numeric>
 #include <random>
+#include <regex>
 #include <set>
 
 #include "battle/BattleActor.h"
@@ -20,6 +22,7 @@
 #include "platform/engine/system/Random.h"
 #include "play/Nodes.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
+#include "support/Paths.h"
 
 namespace {
 
@@ -32,6 +35,21 @@ constexpr int ModConst::*kSwitches[] = {&ModConst::EDITION_VARIANT_RULES,  &ModC
                                         &ModConst::OPEN_NEW_AI_LOGIC,      &ModConst::HIT_AND_RUN_NEW,
                                         &ModConst::BATTLE_INFO_STYLE,      &ModConst::FASHUZHUIJI,
                                         &ModConst::HP0_CAN_MORBID,         &ModConst::NOT_REFRESH_ALLTIME};
+
+/// Every type of special effect that the game declares, as its header lists them, so that a type declared later is
+/// rolled too.
+const std::vector<int>& effectTypes() {
+    static const std::vector<int> types = [] {
+        std::ifstream header(support::sourceDir() / "src/data/codes/Effect.h");
+        const std::regex declared(R"(^\s+\w+ = ([1-9][0-9]*),)");
+        std::vector<int> found;
+        for (std::string line; std::getline(header, line);) {
+            if (std::smatch match; std::regex_search(line, match, declared)) found.push_back(std::stoi(match[1]));
+        }
+        return found;
+    }();
+    return types;
+}
 
 int fromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -51,10 +69,8 @@ protected:
     }
 
     void giveAnyEffect(int row) {
-        constexpr std::pair<int, int> kTypes[] = {{101, 119}, {101, 187}, {270, 312},
-                                                  {351, 598}, {351, 598}, {351, 598}};
-        const auto [least, most] = kTypes[roll(0, std::ssize(kTypes) - 1)];
-        const int type = roll(least, most);
+        const std::vector<int>& types = effectTypes();
+        const int type = types[roll(0, std::ssize(types) - 1)];
         if (type == static_cast<int>(Effect::NeverFinishes)) return;
         NumberList values;
         for (int count = roll(1, 7); count > 0; --count) values.push_back(anyValue());
@@ -252,6 +268,13 @@ protected:
     std::string rounds;
 };
 
+TEST(EnduranceEffects, RollEveryDeclaredTypeFromTheFirstToTheResistances) {
+    const std::vector<int>& types = effectTypes();
+    for (const Effect type : {Effect::ItemHpRegen, Effect::RoundStrikeE, Effect::ResistFlatDamageBoost})
+        EXPECT_EQ(std::ranges::count(types, static_cast<int>(type)), 1) << static_cast<int>(type);
+    EXPECT_EQ(std::ranges::count(types, 0), 0);
+}
+
 TEST_F(Endurance, RandomBattlesNeitherStallNorBreakTheField) {
     const auto heroes = qvData->dicHero;
     const auto skills = qvData->dicSkill;
@@ -285,7 +308,7 @@ TEST_F(SeededBattles, PlayAsTheyAlwaysDid) {
         played += fmt::format("battle {}\n{}dice {}\n", seed, rounds, engine::Random::next());
         answerADefeat();
     }
-    EXPECT_EQ(std::hash<std::string>{}(played), 13932551706297353294u) << played;
+    EXPECT_EQ(std::hash<std::string>{}(played), 6083066406977006346u) << played;
 }
 
 }  // namespace
