@@ -49,6 +49,8 @@ TEST(SceneAssembler, EveryCommandHasTheSizeThatSceneFilesGiveIt) {
         for (const auto& field : layout.fields)
             if (field.fallback == params::kRequired) text += fmt::format(" {}=@1", field.name);
         if (layout.entries > 0) text += " {\n}";
+        // A choice needs a line to choose, empty as it may be.
+        if (layout.code == ScriptCode::ShowChoice) text += " \"\"";
         EXPECT_EQ(parametersOf(text).size(), sizes.at(static_cast<int>(layout.code))) << text;
     }
 }

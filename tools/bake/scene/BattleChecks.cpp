@@ -155,38 +155,29 @@ std::vector<std::string> unsetFlagWarnings(const std::vector<fs::path>& sceneFil
     return warnings;
 }
 
-void requireOneSide(const std::vector<fs::path>& sceneFiles, const SceneNames& names) {
-    std::map<int, fs::path> stories, battles;
-    for (const fs::path& file : sceneFiles) {
+Armies::Armies(const ReadScenes& scenes, const SceneNames& names) {
+    std::vector<fs::path> files;
+    for (const auto& [file, statements] : scenes) {
+        files.push_back(file);
         const std::string stem = file.stem().string();
         if (stem.size() > 2 && stem[1] == '_' && (stem[0] == 'R' || stem[0] == 'S'))
-            (stem[0] == 'R' ? stories : battles)[sceneNumber(stem.substr(2), file.string())] = file;
+            (stem[0] == 'R' ? stories_ : battles)[sceneNumber(stem.substr(2), file.string())] = &statements;
     }
-    std::vector<Reference> ignored;
-    const auto generalOf = [&](const Statement& statement) -> std::optional<int> {
-        const auto word = fieldOf(statement, 0, "general");
-        if (!word || word->starts_with('@') || word->starts_with('$') || *word == "none") return std::nullopt;
-        return names.valueOf(*word, params::As::General, statement.place, ignored);
-    };
 
     // The generals that may leave the army somewhere are never sure to be in it; those that join it somewhere may be.
-    std::set<int> leaving, joining;
-    for (const auto& files : {stories, battles})
-        for (const auto& [scene, file] : files) {
-            for (const Statement& statement : readStatements(readFile(file), file.string()))
-                if (commandOf(statement) == "army")
-                    if (const auto general = generalOf(statement))
-                        (fieldOf(statement, 1, "mode").value_or("join") == "leave" ? leaving : joining)
-                            .insert(*general);
-        }
+    std::set<int> leaving;
+    for (const auto& [file, statements] : scenes)
+        for (const Statement& statement : statements)
+            if (commandOf(statement) == "army")
+                if (const auto general = generalOf(statement, names))
+                    (fieldOf(statement, 1, "mode").value_or("join") == "leave" ? leaving : joining).insert(*general);
 
     // The army of each scene of the main line: whoever its stories so far have joined outside every block and test.
-    std::map<int, std::map<int, std::string>> armies;
     std::map<int, std::string> army;
-    for (const int scene : storyRoad(sceneFiles)) {
+    for (const int scene : storyRoad(files)) {
         int depth = 0;
         bool tested = false;
-        for (const Statement& statement : readStatements(readFile(stories.at(scene)), stories.at(scene).string())) {
+        for (const Statement& statement : *stories_.at(scene)) {
             const std::string command = commandOf(statement);
             if (statement.closesBlock) --depth;
             if (statement.opensBlock) ++depth;
@@ -194,26 +185,37 @@ void requireOneSide(const std::vector<fs::path>& sceneFiles, const SceneNames& n
             if (depth == 0 && isTest(command)) tested = true;
             if (depth != 0 || tested || command != "army" || fieldOf(statement, 1, "mode").value_or("join") != "join")
                 continue;
-            if (const auto general = generalOf(statement); general && !leaving.contains(*general))
+            if (const auto general = generalOf(statement, names); general && !leaving.contains(*general))
                 army.try_emplace(*general, statement.place);
         }
-        armies[scene] = army;
+        sure_[scene] = army;
     }
-    // A challenge is fought with the army of the first story at least.
-    const std::map<int, std::string> first = armies.contains(0) ? armies.at(0) : std::map<int, std::string>{};
+}
 
-    for (const auto& [scene, file] : battles) {
-        const auto found = armies.find(scene);
-        const std::map<int, std::string>& own = found == armies.end() ? first : found->second;
+const std::map<int, std::string>& Armies::sureAt(int scene) const {
+    static const std::map<int, std::string> none;
+    // A challenge is fought with the army of the first story at least.
+    const auto found = sure_.find(scene);
+    if (found != sure_.end()) return found->second;
+    return sure_.contains(0) ? sure_.at(0) : none;
+}
+
+std::optional<int> Armies::generalOf(const Statement& statement, const SceneNames& names) {
+    const auto word = fieldOf(statement, 0, "general");
+    if (!word || word->starts_with('@') || word->starts_with('$') || *word == "none") return std::nullopt;
+    std::vector<Reference> ignored;
+    return names.valueOf(*word, params::As::General, statement.place, ignored);
+}
+
+void requireOneSide(const Armies& armies, const SceneNames& names) {
+    for (const auto& [scene, statements] : armies.battles) {
+        const std::map<int, std::string>& own = armies.sureAt(scene);
         // The friends and the enemies of tables outside every block, which the battle surely places, by general.
         std::map<int, std::pair<std::string, std::string>> placed;
-        std::set<int> anywhere;  // who stands in a table of this battle, under any test
-        std::vector<Statement> duels;
         std::string table;  // the side of the table being read
         int depth = 0;      // of the blocks around the table
-        for (const Statement& statement : readStatements(readFile(file), file.string())) {
+        for (const Statement& statement : *statements) {
             const std::string command = commandOf(statement);
-            if (command == "duel") duels.push_back(statement);
             if (statement.closesBlock) {
                 if (!table.empty())
                     table.clear();
@@ -228,9 +230,8 @@ void requireOneSide(const std::vector<fs::path>& sceneFiles, const SceneNames& n
                 if (statement.opensBlock) ++depth;
                 continue;
             }
-            const auto general = command == "unit" ? generalOf(statement) : std::nullopt;
+            const auto general = command == "unit" ? Armies::generalOf(statement, names) : std::nullopt;
             if (!general) continue;
-            anywhere.insert(*general);
             const std::string& side = table;
             if (const auto joined = own.find(*general); joined != own.end())
                 throw BakeError(statement.place,
@@ -245,19 +246,37 @@ void requireOneSide(const std::vector<fs::path>& sceneFiles, const SceneNames& n
                                             other->second.first, fs::path(other->second.second).filename().string()));
             placed.try_emplace(*general, side, statement.place);
         }
+    }
+}
+
+void requireDuellersInTheBattle(const Armies& armies, const SceneNames& names) {
+    for (const auto& [scene, statements] : armies.battles) {
+        const std::map<int, std::string>& own = armies.sureAt(scene);
+        std::set<int> anywhere;  // who stands in a table of this battle, under any test
+        bool inTable = false;
+        for (const Statement& statement : *statements) {
+            const std::string command = commandOf(statement);
+            if (statement.closesBlock) inTable = false;
+            if (command == "friends" || command == "enemies") inTable = true;
+            if (inTable && command == "unit")
+                if (const auto general = Armies::generalOf(statement, names)) anywhere.insert(*general);
+        }
         // A duel shows its fighters riding in even when neither side has them on the field.
-        for (const Statement& duel : duels)
+        for (const Statement& duel : *statements) {
+            if (commandOf(duel) != "duel") continue;
             for (std::size_t position : {0, 1}) {
                 const auto word = fieldOf(duel, position, position == 0 ? "first" : "second");
                 if (!word || word->starts_with('@') || word->starts_with('$')) continue;
+                std::vector<Reference> ignored;
                 const int general = names.valueOf(*word, params::As::General, duel.place, ignored);
-                if (!anywhere.contains(general) && !joining.contains(general) && !own.contains(general))
+                if (!anywhere.contains(general) && !armies.joining.contains(general) && !own.contains(general))
                     throw BakeError(duel.place,
                                     fmt::format("{} is not in this battle: no table of it places him and no scene "
                                                 "has him join the army, so the duel would show him riding in from "
                                                 "nowhere",
                                                 *word));
             }
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,9 +24,35 @@ std::vector<std::string> hiddenUnitWarnings(const std::vector<Statement>& statem
 /// test from ever passing. None when a scene sets a flag whose number comes from a variable.
 std::vector<std::string> unsetFlagWarnings(const std::vector<fs::path>& sceneFiles);
 
+/// The statements of each scene file, read once for the checks that look across scenes.
+using ReadScenes = std::map<fs::path, std::vector<Statement>>;
+
+/// Who is in the player's army at each battle, as far as the scenes tell.
+class Armies {
+public:
+    Armies(const ReadScenes& scenes, const SceneNames& names);
+
+    /// Whom the stories of the main line before the battle of the scene surely joined, with the line that joined each;
+    /// for a battle off the main line, a challenge, those of the first story.
+    const std::map<int, std::string>& sureAt(int scene) const;
+    /// The general that a statement names first, when it names one by name or number.
+    static std::optional<int> generalOf(const Statement& statement, const SceneNames& names);
+
+    std::map<int, const std::vector<Statement>*> battles;  ///< by scene
+    std::set<int> joining;                                 ///< whom some scene joins to the army
+
+private:
+    std::map<int, const std::vector<Statement>*> stories_;
+    std::map<int, std::map<int, std::string>> sure_;
+};
+
 /// Throws BakeError where a battle places a general on two sides: among its friends or enemies while he is in the
 /// player's army, which the stories of the main line before it surely joined him to, or among both its friends and its
-/// enemies; and where a battle's duel names a general whom none of its tables places and no scene joins to the army.
-void requireOneSide(const std::vector<fs::path>& sceneFiles, const SceneNames& names);
+/// enemies.
+void requireOneSide(const Armies& armies, const SceneNames& names);
+
+/// Throws BakeError where a battle's duel names a general whom none of its tables places and no scene joins to the
+/// army.
+void requireDuellersInTheBattle(const Armies& armies, const SceneNames& names);
 
 }  // namespace bake

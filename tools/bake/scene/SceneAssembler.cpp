@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "../Steps.h"
@@ -19,6 +21,9 @@
 
 namespace bake {
 namespace {
+
+/// The tests that leave no outcome for an `else` to read.
+constexpr std::string_view kTestsWithoutOutcome[] = {"ask", "battle-chosen", "clicked", "phase", "differ"};
 
 const CommandLayout& layoutOf(const Statement& statement) {
     const auto& layouts = commandLayouts();
@@ -77,7 +82,7 @@ private:
         if (table_) return readEntry(statement);
         if (name == "list" || name == "section" || name == "label") return readMark(statement);
         if (!list_ || !list_->inSection) beginSection(statement.place, "");
-        if (name == "block" && statement.opensBlock) return openBlock(statement.place);
+        if (name == "block" && statement.opensBlock) return openBlock(statement.place, "");
         readCommand(statement);
     }
 
@@ -104,15 +109,16 @@ private:
         if (layout.entries > 0) {
             if (!statement.opensBlock || statement.words.size() > 1)
                 throw BakeError(statement.place, "expected a block of \"unit\" lines");
-            openBlocks_.push_back(statement.place);
+            openBlocks_.push_back({statement.place, ""});
             writeCode(layout.code);
             table_ = &layout;
             entriesLeft_ = layout.entries;
             return;
         }
+        if (layout.code == ScriptCode::Else) requireOutcome(statement.place);
         if (statement.opensBlock) {
             if (!layout.isTest) throw BakeError(statement.place, "only a test can guard a block");
-            openBlock(statement.place);
+            openBlock(statement.place, statement.words[0]);
         }
 
         const bool claimsEnd = layout.code == ScriptCode::ChildInfo && !afterBegin_;
@@ -141,6 +147,7 @@ private:
         const Arguments arguments(layout, statement);
         checkPlacement(layout.code, arguments, statement.place);
         checkChoice(layout.code, arguments, statement);
+        requireSeatsForTheForced(layout.code, arguments, statement.place);
         arguments.write(list_->out, [&](const std::string& word, params::As meaning) {
             if (meaning != params::As::Label || word.starts_with('@'))
                 return names_.valueOf(word, meaning, statement.place, references_);
@@ -169,23 +176,88 @@ private:
             code == AddMapElem || code == SetBattleBarrier || code == BattleActorRelive || code == CallMagic;
         if (!stands && !onCell) return;
         const auto x = plainNumber(arguments.given("x")), y = plainNumber(arguments.given("y"));
+        if (stands) requireOneToACell(code, arguments, x, y, place);
         if (!battleMap_ || !x || !y) return;
         auto warning = names_.checkCell(*battleMap_, *x, *y, place);
         if (warning && stands) warnings_.push_back(std::move(*warning));
     }
 
+    /// Of the units and places that a battle surely sets out, outside every test, a general stands once and a cell
+    /// holds one: the game would put the second over the first. One that stands hidden may wait where another stood.
+    void requireOneToACell(ScriptCode code, const Arguments& arguments, std::optional<int> x, std::optional<int> y,
+                           const std::string& place) {
+        if (openBlocks_.size() > (table_ ? 1u : 0u)) return;
+        if (const std::string* hidden = arguments.given("hidden"); hidden && *hidden == "yes") return;
+        const auto shortPlace = [](const std::string& where) { return fs::path(where).filename().string(); };
+        if (const std::string* general = arguments.given("general"); general && code != ScriptCode::DispatchOwn) {
+            const auto [other, isNew] = standing_.try_emplace({code, *general}, place);
+            if (!isNew)
+                throw BakeError(place, fmt::format("{} stands among the {} of this battle already ({}), and the "
+                                                   "game would set out only one of him",
+                                                   *general, code == ScriptCode::DispatchFriend ? "friends" : "enemies",
+                                                   shortPlace(other->second)));
+        }
+        if (!x || !y) return;
+        const auto [other, isNew] = cells_.try_emplace({*x, *y}, place);
+        if (!isNew)
+            throw BakeError(place, fmt::format("the cell {} {} holds a unit already ({}), and the game would stand "
+                                               "this one on it too: give it a cell of its own",
+                                               *x, *y, shortPlace(other->second)));
+    }
+
     /// A `case` for a line that the choice before it does not have would never pass.
     void checkChoice(ScriptCode code, const Arguments& arguments, const Statement& statement) {
         if (code == ScriptCode::ShowChoice) {
-            const std::string text = statement.text.value_or("");
-            choiceLines_ = static_cast<int>(std::ranges::count(text, '\n')) + 1;
+            if (!statement.text)
+                throw BakeError(statement.place,
+                                "this choice has no line to choose: write its lines after it, each "
+                                "in quotes, as in choice \"Go on.\" \"Turn back.\"");
+            endChoice();
+            choice_ = {statement.place, split(*statement.text, '\n')};
             return;
         }
-        if (code != ScriptCode::Case || !choiceLines_) return;
+        if (code != ScriptCode::Case || !choice_) return;
         const auto line = plainNumber(arguments.given("line"));
-        if (line && (*line < 1 || *line > *choiceLines_))
+        const auto lines = static_cast<int>(choice_->lines.size());
+        if (line && (*line < 1 || *line > lines))
             throw BakeError(statement.place,
-                            fmt::format("the choice before has lines 1 to {}, and no line {}", *choiceLines_, *line));
+                            fmt::format("the choice before has lines 1 to {}, and no line {}", lines, *line));
+        choice_->cases.insert(line.value_or(-1));
+    }
+
+    /// A line of a choice that has cases for others, but none of its own, does nothing when the player picks it.
+    void endChoice() {
+        if (!choice_ || choice_->cases.empty() || choice_->cases.contains(-1)) return choice_.reset();
+        for (std::size_t line = 1; line <= choice_->lines.size(); ++line)
+            if (!choice_->cases.contains(static_cast<int>(line)))
+                warnings_.push_back(
+                    fmt::format("{}: line {} of this choice, \"{}\", has no case, and choosing it "
+                                "would do nothing: give it case {} {{ … }}",
+                                choice_->place, line, choice_->lines[line - 1], line));
+        choice_.reset();
+    }
+
+    /// `else` passes when the test of the block before it failed, as the game keeps it; a question, a click or a phase
+    /// keeps nothing, so the game would run the block after `else` whatever the answer.
+    void requireOutcome(const std::string& place) const {
+        if (!std::ranges::count(kTestsWithoutOutcome, closedTest_)) return;
+        throw BakeError(place, fmt::format("else cannot follow {}, which leaves no outcome behind, and the game would "
+                                           "run this block whatever the block before did: set a flag in that block "
+                                           "and test it here instead",
+                                           closedTest_));
+    }
+
+    /// The generals whom a sortie or a side must take cannot be more than its seats.
+    static void requireSeatsForTheForced(ScriptCode code, const Arguments& arguments, const std::string& place) {
+        if (code != ScriptCode::ForceLimit && code != ScriptCode::ConfigOwnForce) return;
+        const std::string* forced = arguments.given("forced");
+        const auto most = plainNumber(arguments.given("most"));
+        if (!forced || !most) return;
+        const auto count = static_cast<int>(split(*forced, ',').size());
+        if (count > *most)
+            throw BakeError(place, fmt::format("{} generals are forced, and most={} leaves fewer seats than that: "
+                                               "give most={} or force fewer",
+                                               count, *most, count));
     }
 
     /// A number written out; a stored "@n" or a variable's "$n" is taken as it stands.
@@ -197,14 +269,15 @@ private:
         return value;
     }
 
-    void openBlock(const std::string& place) {
-        openBlocks_.push_back(place);
+    void openBlock(const std::string& place, const std::string& test) {
+        openBlocks_.push_back({place, test});
         writeCode(ScriptCode::BlockBegin);
         afterBegin_ = true;
     }
 
     void closeBlock(const std::string& place) {
         if (openBlocks_.empty()) throw BakeError(place, "there is no block to close");
+        closedTest_ = openBlocks_.back().test;
         openBlocks_.pop_back();
         if (table_) {
             for (; entriesLeft_ > 0; --entriesLeft_) writeFields(*table_, {place});
@@ -217,7 +290,6 @@ private:
 
     void beginList() {
         list_.emplace();
-        choiceLines_.reset();
         ++serial_;
     }
 
@@ -233,11 +305,12 @@ private:
     }
 
     void endSection() {
-        if (!openBlocks_.empty()) throw BakeError(openBlocks_.back(), "this block is never closed");
+        if (!openBlocks_.empty()) throw BakeError(openBlocks_.back().place, "this block is never closed");
         if (std::exchange(list_->inSection, false)) writeCode(ScriptCode::BlockEnd);
     }
 
     void endList() {
+        endChoice();
         if (!list_) return;
         endSection();
         Bytes body = list_->out.bytes();
@@ -268,11 +341,24 @@ private:
     std::vector<std::string> warnings_;
     std::vector<Bytes> lists_;
     std::optional<List> list_;
-    std::vector<std::string> openBlocks_;
+    /// Where each open block began, and the test that guards it.
+    struct OpenBlock {
+        std::string place, test;
+    };
+    std::vector<OpenBlock> openBlocks_;
+    std::string closedTest_;                ///< the test of the block that closed last
     const CommandLayout* table_ = nullptr;  ///< the command whose entries are being read
     int entriesLeft_ = 0;
-    std::optional<int> battleMap_;    ///< the number of the map that "background" chose
-    std::optional<int> choiceLines_;  ///< of the last `choice`
+    std::optional<int> battleMap_;  ///< the number of the map that "background" chose
+    /// The last `choice` of the list, with the lines that its cases answer (-1 for one that a variable gives).
+    struct Choice {
+        std::string place;
+        std::vector<std::string> lines;
+        std::set<int> cases{};
+    };
+    std::optional<Choice> choice_;
+    std::map<std::pair<ScriptCode, std::string>, std::string> standing_;  ///< each general of a side, and his line
+    std::map<std::pair<int, int>, std::string> cells_;                    ///< each cell taken, and the line
     int serial_ = -1;
     bool afterBegin_ = false;
 };
@@ -334,7 +420,11 @@ void requireUtf8(std::string_view text, const fs::path& file) {
 }  // namespace
 
 Scene assembleScene(std::string_view source, const std::string& file, const SceneNames& names, const TextFit* fit) {
-    const std::vector<Statement> statements = readStatements(source, file);
+    return assembleStatements(readStatements(source, file), file, names, fit);
+}
+
+Scene assembleStatements(const std::vector<Statement>& statements, const std::string& file, const SceneNames& names,
+                         const TextFit* fit) {
     Scene scene = Assembler(names, fit).assemble(statements);
     std::ranges::move(loopWarnings(statements), std::back_inserter(scene.warnings));
     if (fs::path(file).stem().string().starts_with("S_")) {
@@ -349,7 +439,7 @@ void planScenes(Plan& plan) {
     if (files.empty()) return;
     const SceneNames names(plan.sample.source / "json");
     const TextFit fit(plan.shared.source / "layouts");
-    std::vector<std::pair<std::string, std::vector<Statement>>> battles;
+    ReadScenes scenes;
     for (const fs::path& file : files) {
         requireTheGamesName(file);
         // S_07.scene is the battle of scene 7; its row of the stage table gives the name that heads it.
@@ -360,30 +450,32 @@ void planScenes(Plan& plan) {
                                         sceneNumber(stem.substr(2), file.string()) + 1));
         const Bytes text = readFile(file);
         requireUtf8(text, file);
-        if (readStatements(text, file.string()).empty())
+        std::vector<Statement> statements = readStatements(text, file.string());
+        if (statements.empty())
             throw BakeError(file.string() + ":1",
                             stem.starts_with("R_")
                                 ? "this story holds no command, and the game would go from the scene before straight "
                                   "into its battle, without story, shop or sortie: write the story"
                                 : "this battle holds no command, and the game would have no battle to fight: write "
                                   "its opening, with background map=N and its units");
-        Scene scene = assembleScene(text, file.string(), names, &fit);
+        Scene scene = assembleStatements(statements, file.string(), names, &fit);
         std::ranges::move(scene.references, std::back_inserter(plan.references));
         std::ranges::move(scene.warnings, std::back_inserter(plan.warnings));
-        const std::vector<Statement> statements = readStatements(text, file.string());
-        if (stem.starts_with("S_")) {
+        if (stem.starts_with("S_"))
             std::ranges::move(battleEndWarnings(statements, names), std::back_inserter(plan.warnings));
-            battles.emplace_back(file.string(), statements);
-        } else {
+        else
             std::ranges::move(freeWalkWarnings(statements), std::back_inserter(plan.warnings));
-        }
+        scenes.emplace(file, std::move(statements));
         plan.addBytes(file.string(), plan.sample.output("Scenes/" + file.stem().string() + ".eex_new"), scene.bytes);
     }
     const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
     requireRoads(files, types);
-    requireOneSide(files, names);
+    const Armies armies(scenes, names);
+    requireOneSide(armies, names);
+    requireDuellersInTheBattle(armies, names);
     // After the roads, as a battle that the story cannot reach is told of as such first.
-    for (const auto& [file, statements] : battles) requireAWayToWin(statements, file);
+    for (const auto& [file, statements] : scenes)
+        if (file.stem().string().starts_with("S_")) requireAWayToWin(statements, file.string());
     std::ranges::move(unsetFlagWarnings(files), std::back_inserter(plan.warnings));
     std::ranges::move(clearedFlagWarnings(files), std::back_inserter(plan.warnings));
     std::ranges::move(chapterOrderWarnings(files, types), std::back_inserter(plan.warnings));

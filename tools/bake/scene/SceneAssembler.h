@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SceneNames.h"
+#include "Statements.h"
 #include "TextFit.h"
 
 namespace bake {
@@ -17,5 +18,8 @@ struct Scene {
 /// With `fit`, it warns of texts that will not fit.
 Scene assembleScene(std::string_view source, const std::string& file, const SceneNames& names,
                     const TextFit* fit = nullptr);
+/// The same, of scene text already read into statements.
+Scene assembleStatements(const std::vector<Statement>& statements, const std::string& file, const SceneNames& names,
+                         const TextFit* fit = nullptr);
 
 }  // namespace bake
