@@ -215,22 +215,37 @@ bool isObject(const nlohmann::json& value) {
     return value.is_object();
 }
 
+/// As long as a toast lasts.
+constexpr float kToastSeconds = 2;
+
+/// Words that a service gives beside its answer rather than in it.
+template <class J>
+std::string outerReason(const J& reply) {
+    for (const char* name : {"msg", "err_msg", "err_message"})
+        if (std::string text = js::getLooseString(reply, name); !text.empty()) return text;
+    return {};
+}
+
 template <class J>
 std::string reasonIn(const J& reply) {
     const J& message = js::member(reply, "message");
     if (!isObject(message)) {
         const std::string text = js::asLooseString(message);
-        return text.empty() ? js::getLooseString(reply, "msg") : text;
+        return text.empty() ? outerReason(reply) : text;
     }
     // Some services wrap their words once more, under a name of their own.
     for (const char* name : {"message", "err_message", "err_msg"})
         if (std::string text = js::getLooseString(message, name); !text.empty()) return text;
-    return js::getLooseString(reply, "msg");
+    return outerReason(reply);
 }
 
-void say(bool reached, const std::string& reason, const std::string& fallback) {
+std::string wordsFor(const std::string& reason, const std::string& fallback) {
+    return !reason.empty() ? reason : !fallback.empty() ? fallback : LL("wangluocuowu");
+}
+
+void say(bool reached, const std::string& reason, const std::string& fallback, float seconds = kToastSeconds) {
     if (!reached) return sayUnreachable();
-    GlobalPrompt::showGlobalPrompt(!reason.empty() ? reason : !fallback.empty() ? fallback : LL("wangluocuowu"));
+    GlobalPrompt::showGlobalPrompt(wordsFor(reason, fallback), {}, seconds);
 }
 
 }  // namespace
@@ -243,6 +258,14 @@ std::string reasonOf(const nlohmann::json& reply) {
     return reasonIn(reply);
 }
 
+std::string refusalWords(const Json::Value& reply, const std::string& fallback) {
+    return wordsFor(reasonOf(reply), fallback);
+}
+
+std::string refusalWords(const nlohmann::json& reply, const std::string& fallback) {
+    return wordsFor(reasonOf(reply), fallback);
+}
+
 void sayRefused(const FormReply& reply, const std::string& fallback) {
     say(reply.reached, reply.message(), fallback);
 }
@@ -253,6 +276,10 @@ void sayRefused(const nlohmann::json& reply, const std::string& fallback) {
 
 void sayRefused(const Json::Value& reply, const std::string& fallback) {
     say(HttpManager::getInstance()->reachedPeer(), reasonOf(reply), fallback);
+}
+
+void sayRefused(const Json::Value& reply, const std::string& fallback, float seconds) {
+    say(HttpManager::getInstance()->reachedPeer(), reasonOf(reply), fallback, seconds);
 }
 
 }  // namespace online

@@ -100,9 +100,13 @@ bool serviceWasReached();
 bool heard(const FormReply& reply);
 
 /// The reason that a service gives with a refusal: its "message" (or the "message", "err_message" or "err_msg"
-/// inside that one), else its "msg"; empty when it gives none in words.
+/// inside that one), else its "msg", else an "err_msg" or "err_message" of its own; empty when it gives none in words.
 std::string reasonOf(const Json::Value& reply);
 std::string reasonOf(const nlohmann::json& reply);
+/// The words that `sayRefused` shows for a refusal that a peer gave: the service's reason, else `fallback`, else
+/// "Network error.". For a screen that shows them in a place of its own, never empty.
+std::string refusalWords(const Json::Value& reply, const std::string& fallback = {});
+std::string refusalWords(const nlohmann::json& reply, const std::string& fallback = {});
 /// Tells the player why a request was not granted, by the one rule of every screen: a request that found no peer says
 /// that the network is needed, once (`sayUnreachable`); a refusal shows the service's own reason; one without a reason
 /// shows `fallback`, the game's word for it ("Network error." when empty).
@@ -111,5 +115,7 @@ void sayRefused(const FormReply& reply, const std::string& fallback = {});
 /// a screen has read it into `Json::Value`.
 void sayRefused(const nlohmann::json& reply, const std::string& fallback = {});
 void sayRefused(const Json::Value& reply, const std::string& fallback = {});
+/// The same, for as long as a reason that takes longer to read needs.
+void sayRefused(const Json::Value& reply, const std::string& fallback, float seconds);
 
 }  // namespace online

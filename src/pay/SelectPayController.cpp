@@ -10,6 +10,7 @@
 #include "core/Money.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "net/FormPost.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "platform/engine/system/Log.h"
@@ -178,7 +179,7 @@ void SelectPayController::onTransactionOrderResponse(StatConfig::Order order, Sc
     response.isHandled = true;
     Json::Value reply;
     js::parse(response.content, reply);
-    if (js::getInt(reply, "code") != 1) return tell(js::getString(reply, "message", LL("wangluocuowu")));
+    if (js::getInt(reply, "code") != 1) return tell(online::refusalWords(reply));
 
     order.payId = js::getString(reply, "payid", order.payId);
     Chess::getInstance()->pendingPayId = order_.payId = order.payId;

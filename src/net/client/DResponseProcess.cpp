@@ -6,6 +6,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "net/FormPost.h"
 #include "net/PayResults.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/scene/Node.h"
@@ -128,7 +129,8 @@ void DResponseProcess::processRecordPayInfo(const StatConfig::Order& order) {
     // No money may move for an order that the server doesn't know. No channel opens then, and the screens that wait
     // for the result take a failure as the player's own cancel, so he hears here why nothing is paid.
     if (reply_.code() != 1) {
-        const std::string message = js::getString(reply_.json, "message", LL("wangluocuowu"));
+        const std::string said = reply_.message();
+        const std::string message = said.empty() ? LL("wangluocuowu") : said;
         online::sayRefused(reply_, LL("wangluocuowuqingchongshi"));
         return client_.finishPayment(order.channel, order.payId, 0, message);
     }

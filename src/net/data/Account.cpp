@@ -40,14 +40,14 @@ void askForRealName() {
 void onOnlineTimeVerdict(const FormReply& reply) {
     if (js::getBool(reply.json, "canPlay", true)) return;
     if (!std::exchange(Chess::getInstance()->isPlayAllowed, false)) return;
-    CommonPopScreen::getInstance()->updateInfoConfirmLayer(
-        js::getString(reply.json, "message", LL("youxishichangyiman")), CommonPopScreen::TYPE_CONFIRM_CANCEL,
-        [](CommonPopScreen::EventType event) {
-            if (event == CommonPopScreen::EVENT_CANCEL)
-                askForRealName();
-            else
-                engine::Director::getInstance()->end();
-        });
+    CommonPopScreen::getInstance()->updateInfoConfirmLayer(online::refusalWords(reply.json, LL("youxishichangyiman")),
+                                                           CommonPopScreen::TYPE_CONFIRM_CANCEL,
+                                                           [](CommonPopScreen::EventType event) {
+                                                               if (event == CommonPopScreen::EVENT_CANCEL)
+                                                                   askForRealName();
+                                                               else
+                                                                   engine::Director::getInstance()->end();
+                                                           });
 }
 
 void reportOnline(const char* path, const char* tag) {

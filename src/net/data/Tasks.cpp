@@ -100,7 +100,7 @@ bool postTaskProgress(std::function<void(int code, nlohmann::json& reply)> onRep
                 qvData->isActReward = js::getBool(reply, "isActReward");
                 qvData->isNewActReward = js::getBool(reply, "isNewActReward");
             } else {
-                GlobalPrompt::showGlobalPrompt(js::getString(reply, "err_msg", LL("wangluocuowuqingchongshi")));
+                online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             }
             onReply(code, reply);
             online::postUiEvent("dot_renwu");

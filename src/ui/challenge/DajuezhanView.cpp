@@ -13,6 +13,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "platform/ui/Ui.h"
@@ -117,9 +118,7 @@ void DajuezhanView::getBossBattle() {
                 updateRewardUI();
                 return;
             }
-            GlobalPrompt::showGlobalPrompt(isNetworkFailure(code)
-                                               ? LL("wangluocuowuqingchongshi")
-                                               : js::getString(js::member(reply, "message"), "err_message"));
+            online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             updateMainUIUnopen();
         }));
     if (!sent) GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));

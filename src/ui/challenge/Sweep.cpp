@@ -9,6 +9,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "platform/engine/system/Log.h"
@@ -112,7 +113,7 @@ void BattleChallengeViewImpl::sweepUserGKReward2024() {
             if (code == 1) {
                 engine::log::debug("updateusergkreward = {}", js::dump(message));
                 if (js::getInt(message, "status") <= 0)
-                    return GlobalPrompt::showGlobalPrompt(js::getString(message, "err_msg"));
+                    return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
                 std::vector<BattleReward> granted;
                 for (const nlohmann::json& entry : js::getArray(message, "rewardList")) {
                     granted.push_back({js::getInt(entry, "itemID"), js::getInt(entry, "itemNum")});
@@ -124,10 +125,8 @@ void BattleChallengeViewImpl::sweepUserGKReward2024() {
                 if (screen && current() == this) getUserStartGKInfo();
                 return;
             }
-            if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed) {
-                const std::string text = js::getString(message, "err_message");
-                GlobalPrompt::showGlobalPrompt(text.empty() ? LL("wangluocuowuqingchongshi") : text);
-            }
+            if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed)
+                online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
         },
         fmt::format("&gkid={}&cycle={}&difficulty={}", stage, cycle, difficulty));
 }

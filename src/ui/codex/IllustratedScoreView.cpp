@@ -159,12 +159,7 @@ void IllustratedScoreView::refresh() {
 void IllustratedScoreView::collect(int rewardId) {
     HttpManager::getInstance()->postJsonNew(
         online::addressOf(Endpoint::GetTujianReward), {{"aID", rewardId}}, [](int code, nlohmann::json& reply) {
-            if (code != kCollected) {
-                const bool lost = code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed;
-                GlobalPrompt::showGlobalPrompt(lost ? LL("wangluocuowuqingchongshi")
-                                                    : js::getString(reply, "msg", LL("wangluocuowuqingchongshi")));
-                return;
-            }
+            if (code != kCollected) return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             // The goods are the player's whether or not the view is still open.
             for (const nlohmann::json& goods : js::getArray(js::member(reply, "message"), "goods"))
                 KQDa::getGoodsToBackpack(js::getInt(goods, "gold_id"), std::max(js::getInt(goods, "num", 1), 0),

@@ -90,7 +90,8 @@ void GameHallLayer::httpSendIdentityVerify(const std::string& name, const std::s
             button->setVisible(true);
             return reportCertification(false);
         }
-        showErrorMSG(js::getString(reply, "msg"));
+        const std::string said = online::reasonOf(reply);
+        showErrorMSG(!said.empty() ? said : LL(js::getInt(reply, "code") == 1 ? "verify_done" : "verify_refused"));
         if (js::getInt(reply, "code") != 1) {
             button->setVisible(true);
             return reportCertification(false);

@@ -11,6 +11,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/StatConfig.h"
 #include "platform/engine/system/Log.h"
@@ -96,7 +97,7 @@ void onStageRewardReply(const Release& release, int code, const json& reply) {
     engine::log::debug("updateusergkreward = {}", js::dump(message));
     if (js::getInt(message, "status") > 0)
         return payOut(rewardsIn(js::getArray(message, "rewardList"), "itemID", "itemNum"), release);
-    GlobalPrompt::showGlobalPrompt(js::getString(message, "err_msg"));
+    GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL("qingqiushibai")));
     release();
 }
 

@@ -13,6 +13,7 @@
 #include "graphics/DBufferGraphics.h"
 #include "graphics/controls/Button.h"
 #include "graphics/controls/Pictures.h"
+#include "net/FormPost.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
@@ -121,7 +122,7 @@ void SelectPayScreen::onOrderAnswered(const ScreenResponse& response) {
     js::parse(response.content, reply);
     const Json::Value& code = js::member(reply, "code");
     if (!code.isInt()) return;
-    if (code.asInt() == kOrderRefused) return shop::tell(js::getString(reply, "message"));
+    if (code.asInt() == kOrderRefused) return shop::tell(online::refusalWords(reply));
     if (code.asInt() != kOrderMade) return;
 
     if (const Json::Value& payId = js::member(reply, "payid"); payId.isString()) {

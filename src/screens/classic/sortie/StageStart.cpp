@@ -4,12 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "net/AnalyticsEvent.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "platform/engine/system/Log.h"
 #include "state/History.h"
@@ -62,7 +64,7 @@ constexpr std::pair<const char*, int StageStartInfo::*> kNumbers[] = {
 };
 
 StageStartInfo parse(int code, const json& message) {
-    StageStartInfo info{code, js::getString(message, "err_msg")};
+    StageStartInfo info{.status = code};
     for (const auto& [key, member] : kNumbers) info.*member = js::getInt(message, key, info.*member);
     return info;
 }
@@ -83,6 +85,8 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
         engine::log::debug("{} = {}", exchange.name, js::dump(message));
         StageStartInfo info = parse(code, message);
         info.reached = HttpManager::getInstance()->reachedPeer();
+        // Why a start was turned down, in the words of every refusal: never an empty word.
+        info.err_msg = online::refusalWords(reply, LL("wangluocuowuqingchongshi"));
         if (exchange.issuesSign(code, message)) info.sign = js::getString(message, "sign").substr(0, kLongestSign);
         done(info);
     };

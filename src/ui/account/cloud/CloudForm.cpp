@@ -41,7 +41,7 @@ bool CloudReply::accepted() const {
 }
 
 std::string CloudReply::message() const {
-    return js::getString(json, "message");
+    return online::reasonOf(json);
 }
 
 CloudForm::CloudForm(Endpoint endpoint, std::string tag, Token token)

@@ -35,7 +35,10 @@ void onVerdict(const FormReply& reply) {
         qvData->getReportOnline();
     }
     reportCertification(verified);
-    GlobalPrompt::showGlobalPrompt(js::getString(reply.json, "msg"), title::refreshVerifyButton);
+    // The service's words of the verdict, and the game's own where it gave none.
+    const std::string said = online::reasonOf(reply.json);
+    GlobalPrompt::showGlobalPrompt(!said.empty() ? said : LL(verified ? "verify_done" : "verify_refused"),
+                                   title::refreshVerifyButton);
 }
 
 void onReply(const FormReply& reply) {

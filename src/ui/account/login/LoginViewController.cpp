@@ -116,7 +116,7 @@ void LoginViewController::gameHallBindUsers(const std::string& gameToken, const 
         .send([this](const FormReply& reply) {
             const Json::Value& answer = reply.transferred ? reply.json : reply.refusal;
             if (answer.isNull()) return;
-            if (!js::member(answer, "code").isInt()) return view->showErrorMSG(js::getString(answer, "message"));
+            if (!js::member(answer, "code").isInt()) return view->showErrorMSG(online::refusalWords(answer));
             if (js::getInt(answer, "code") == 1 && modConst->QVACCOUNT_STATE_CHECK == 1)
                 QvAccountState::getInstance()->checkUserGameBan([] {});
         });

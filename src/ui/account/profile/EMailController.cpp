@@ -129,8 +129,7 @@ void EMailController::collect(int index) {
     HttpManager::getInstance()->postJson(
         "/getemailgoods", {{"emailID", id}},
         [refreshShown](int code, nlohmann::json& reply) mutable {
-            if (code != HttpManager::kOk)
-                return GlobalPrompt::showGlobalPrompt(js::getString(reply, "message", LL("wangluocuowuqingchongshi")));
+            if (code != HttpManager::kOk) return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             for (const nlohmann::json& goods : js::getArray(reply, "goods"))
                 KQDa::getGoodsToBackpack(js::getInt(goods, "gold_id"), std::max(js::getInt(goods, "num", 1), 0),
                                          LL("mail_reason"));

@@ -3,6 +3,7 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "net/FormPost.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "ui/activities/ActivityTotalView.h"
@@ -49,8 +50,7 @@ void ActivityTotalView::getActivityDataFromServer() {
             return removeTab(kCommunityTab);
         }
         if (code <= 0 || js::getInt(reply, "status") <= 0) {
-            const Json::Value& text = js::member(js::member(reply, "message"), "err_msg");
-            if (code > 0 && text.isString()) GlobalPrompt::showGlobalPrompt(text.asString());
+            if (code > 0) GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL("qingqiushibai")));
             return removeTab(kCommunityTab);
         }
         communityMessage = js::member(reply, "message");

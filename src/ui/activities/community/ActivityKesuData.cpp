@@ -6,6 +6,7 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "net/FormPost.h"
 #include "net/OwedReceipts.h"
 #include "ui/activities/ActivityTaskData.h"
 #include "ui/activities/community/CommunityRules.h"
@@ -23,8 +24,7 @@ community::Reply answer(std::function<void(Json::Value&)> success, std::function
                 Json::Value copy = reply;
                 return success(copy);
             }
-            const Json::Value& text = js::member(js::member(reply, "message"), "err_msg");
-            GlobalPrompt::showGlobalPrompt(text.isString() ? text.asString() : "");
+            GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL("qingqiushibai")));
         }
         if (failed) failed();
     };

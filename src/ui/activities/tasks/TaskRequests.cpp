@@ -30,8 +30,7 @@ bool failedTransfer(int code) {
 }
 
 void showRefusal(const Json::Value& reply) {
-    const Json::Value& text = js::member(js::member(reply, "message"), "err_msg");
-    if (text.isString()) GlobalPrompt::showGlobalPrompt(text.asString());
+    GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL("qingqiushibai")));
 }
 
 void showNetworkFailure() {

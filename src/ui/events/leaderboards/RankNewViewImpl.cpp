@@ -5,6 +5,7 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "core/TimeUtils.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "platform/ui/Ui.h"
 #include "platform/widgets/TextField.h"
@@ -147,12 +148,7 @@ void RankNewViewImpl::offerNickname() {
         bindClick(widgets::require(panel, leave), [this] { show(false); });
     bindClick(widgets::require(panel, "Panel_2/Button_1"), [this] {
         RankData::setLbUserName(nicknameBox->getString(), lifetime.guard([this](int code, Json::Value& reply) {
-            if (code != 0) {
-                const std::string why = js::getString(reply, "message");
-                GlobalPrompt::showGlobalPrompt(why.empty() ? LL("wangluocuowuqingchongshi") : why, {},
-                                               kNicknameToastSeconds);
-                return;
-            }
+            if (code != 0) return online::sayRefused(reply, LL("rank_name_refused"), kNicknameToastSeconds);
             history->leaderboardName = nicknameBox->getString();
             nicknamePanel->setVisible(false);
             // The board that shows came before the name: its own row takes the name now.

@@ -7,6 +7,7 @@
 
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
+#include "net/FormPost.h"
 #include "platform/widgets/TextField.h"
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
@@ -119,10 +120,7 @@ void RankViewImpl::buildNicknameDialog() {
         });
     bindClick(widgets::require(dialog, "Panel_2/Button_1"), [this, dialog, box] {
         RankData::setLbUserName(box->getString(), lifetime.guard([this, dialog](int code, Json::Value& reply) {
-            if (code != 0) {
-                GlobalPrompt::showGlobalPrompt(js::getString(reply, "message"), {}, kNicknameToastSeconds);
-                return;
-            }
+            if (code != 0) return online::sayRefused(reply, LL("rank_name_refused"), kNicknameToastSeconds);
             dialog->setVisible(false);
             getLbDetail();
         }));

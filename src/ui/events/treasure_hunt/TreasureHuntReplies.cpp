@@ -23,10 +23,8 @@ void post(Endpoint endpoint, nlohmann::json body, const std::string& checkText, 
 
 bool answered(int code, const nlohmann::json& reply) {
     if (code == 1) return js::getInt(reply, "status") == 1;
-    if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed) {
-        const nlohmann::json& why = js::member(js::member(reply, "message"), "err_message");
-        GlobalPrompt::showGlobalPrompt(why.is_null() ? LL("wangluocuowuqingchongshi") : js::asLooseString(why), {});
-    }
+    if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed)
+        online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
     return false;
 }
 

@@ -133,7 +133,7 @@ void WorldBossView::sweep() {
     if (worldBossData->getLeftTime() <= 0) return endOfEvent(0);
     worldBossData->saodang(1, [view = engine::Ref<WorldBossView>(this)](const nlohmann::json& reply) {
         const int status = js::getInt(reply, "status");
-        if (status == kSweepRefused) return GlobalPrompt::showGlobalPrompt(js::getString(reply, "message"));
+        if (status == kSweepRefused) return online::sayRefused(reply, LL("wb_sweep_refused"));
         // What the service gives is applied whether or not the screen still shows.
         if (status == kSwept) {
             for (const nlohmann::json& reward : js::getArray(reply, "rewardList"))

@@ -240,7 +240,7 @@ void BlindBox::openBox() {
                 boxes::takeOpenedGoods(reply);
                 return shown(true, "");
             }
-            shown(false, code > 0 ? js::getLooseString(reply, "err_message") : boxes::innerError(reply));
+            shown(false, boxes::innerError(reply));
         });
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "net/FormPost.h"
 #include "platform/engine/input/EventDispatcher.h"
 
 namespace boxes {
@@ -26,7 +27,7 @@ void takeOpenedGoods(nlohmann::json& answer) {
 }
 
 std::string innerError(const nlohmann::json& answer) {
-    return js::getLooseString(js::member(answer, "message"), "err_message");
+    return online::reasonOf(answer);
 }
 
 }  // namespace boxes

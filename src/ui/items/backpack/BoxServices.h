@@ -22,7 +22,7 @@ std::map<int, int> goodsOf(const nlohmann::json& answer);
 /// Puts what an opened box gave into the bag, once, whether or not a screen is there to show it, and tells the screens.
 void takeOpenedGoods(nlohmann::json& answer);
 
-/// The text at "message"."err_message", or empty.
+/// The service's reason for a refusal (`online::reasonOf`), or empty.
 std::string innerError(const nlohmann::json& answer);
 
 }  // namespace boxes

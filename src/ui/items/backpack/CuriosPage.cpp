@@ -8,6 +8,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/codes/GoldId.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/StatConfig.h"
 #include "platform/engine/input/EventDispatcher.h"
@@ -127,7 +128,7 @@ void CuriosPage::requestBox(const CuriosData& curio) {
                 if (const std::string error = boxes::innerError(reply); !error.empty()) toast(error);
                 return;
             }
-            if (js::getInt(reply, "status") != kBoxFound) return toast(js::getLooseString(reply, "err_message"));
+            if (js::getInt(reply, "status") != kBoxFound) return toast(online::refusalWords(reply));
             const nlohmann::json& message = js::member(reply, "message");
             if (!message.is_object()) return;
             blindBoxData = std::make_shared<BlindBoxData>(message);

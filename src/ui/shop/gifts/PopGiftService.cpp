@@ -38,10 +38,9 @@ void toast(const std::string& text) {
     GlobalPrompt::showGlobalPrompt(text);
 }
 
-/// The reply's own "message", else the text of `key`.
+/// The reply's own reason, else the text of `key`.
 void toastRefusal(const nlohmann::json& reply, const char* key) {
-    const std::string message = js::getString(reply, "message");
-    toast(message.empty() ? LL(key) : message);
+    toast(online::refusalWords(reply, LL(key)));
 }
 
 void post(Endpoint endpoint, nlohmann::json body, HttpManager::JsonCallback reply) {

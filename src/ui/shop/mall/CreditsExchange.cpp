@@ -106,8 +106,9 @@ void exchangeReplied(const Json::Value& entry, int times, const FormReply& reply
     // The exchange has told the player already when the service could not be reached.
     if (!reply.readable()) return;
     if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-    const std::string message = js::getString(reply.json, "msg");
-    if (reply.json.empty() || reply.code() != kExchanged) return GlobalPrompt::showGlobalPrompt(message);
+    const std::string message = online::reasonOf(reply.json);
+    if (reply.json.empty() || reply.code() != kExchanged)
+        return GlobalPrompt::showGlobalPrompt(online::refusalWords(reply.json, LL("qingqiushibai")));
     qvData->accountBuy->ParseJson(js::member(js::member(reply.json, "getGoods"), "saveInfo"), true);
 
     const Json::Value& production = js::getArray(entry, "production");

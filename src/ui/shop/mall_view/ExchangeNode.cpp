@@ -60,10 +60,10 @@ void ShoppingMallViewImp::onCreditsExchangeReply(const FormReply& reply, const J
             else
                 receiptOf(goods, 0, count).send();
         });
-        toast(js::getString(reply.json, "msg"));
+        if (const std::string said = online::reasonOf(reply.json); !said.empty()) toast(said);
         if (view) credits::closePopup(view->creditsExchangeNode);
     } else if (outcome == credits::Outcome::Refused) {
-        toast(js::getString(reply.json, "msg"));
+        toast(online::refusalWords(reply.json, LL("qingqiushibai")));
     } else if (outcome == credits::Outcome::Failed) {
         toast(LL("qingqiushibai"));
     }
