@@ -165,8 +165,8 @@ TEST_F(Ledger, AnOrderIsCreditedOnlyWithTheGoodsOfItsOwnCharge) {
     EXPECT_EQ(kept["orders"][payId].value("chargeID", ""), "charge1");
 }
 
-/// The level comes of the yuan paid alone, the same on the main interface's reply, the VIP screen's and a profile's,
-/// and the direct shop's chest, for the third level, is refused until the payments reach it.
+/// The level comes of the yuan paid alone, the same on the main interface's reply, the VIP screen's and a board's
+/// badge, and the direct shop's chest, for the third level, is refused until the payments reach it.
 TEST_F(Ledger, EveryRouteReckonsTheVipLevelFromTheYuanPaid) {
     constexpr int kChest = 2002;
     const auto pay = [&](int goldId, const std::string& chargeId, int fen) {
@@ -203,6 +203,13 @@ TEST_F(Ledger, EveryRouteReckonsTheVipLevelFromTheYuanPaid) {
     EXPECT_TRUE(pay(kChest, "charge2", 1200));
     EXPECT_EQ(reported(), std::pair(3, 116)) << "the yuan go on counting beyond the last level";
     EXPECT_EQ(service::purchasesOf(account(), kChest), 1);
+    // The badge of the patrons' board, on which the payments place the player.
+    const std::string path = "/ranksys/lbInfoNew", body = Json{{"lbNum", 2}}.dump();
+    const Json board =
+        post(path, body, {{"token", token}, {"signature", service::sha256(path + token + body + secrets.signing)}},
+             "application/json");
+    EXPECT_EQ(board["message"]["userRank"].value("userSVipLevel", -1), 3) << board.dump();
+    EXPECT_TRUE(board["message"]["userRank"].value("isRanking", false));
 }
 
 }  // namespace

@@ -148,9 +148,13 @@ int64_t yuanPaid(const Json& account) {
 }
 
 int vipLevelOf(const Call& call, const Json& account) {
+    return vipLevelIn(table(call, "vip_levels"), account);
+}
+
+int vipLevelIn(const Json& levels, const Json& account) {
     const int64_t yuan = yuanPaid(account);
     int reached = 0;
-    for (const Json& level : table(call, "vip_levels"))
+    for (const Json& level : levels)
         if (level.is_object() && yuan >= level.value("payMoney", int64_t{0}))
             reached = std::max(reached, level.value("level", 0));
     return reached;

@@ -52,6 +52,8 @@ int64_t yuanPaid(const Json& account);
 /// The highest level of the VIP table ("vip_levels") that the yuan paid reach; 0 below the first. Every route that
 /// reports a level or lets goods wait for one reads this.
 int vipLevelOf(const Call& call, const Json& account);
+/// The same against the VIP table read once, for a reply that names the levels of many players.
+int vipLevelIn(const Json& levels, const Json& account);
 /// Fen paid from the moment `begin` to `end`, both included, on each China day, by the day; a day with no payment in
 /// the period has no entry, nor has an account that the store lacks. The days that the period holds whole come from
 /// the account's sums, the one or two that it cuts from the settled orders paid on them alone

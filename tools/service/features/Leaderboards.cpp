@@ -80,7 +80,7 @@ Json placeRow(const Call& call, const Place& place, bool withLooks) {
     const Json& holder = place.account ? *place.account : none;
     row["avatarImgID"] = pictureOf(call, "dic_avatar", holder.value("avatar_id", kFirstAvatar));
     row["avatarFrameImgID"] = pictureOf(call, "dic_avatar_frame", holder.value("avatar_frame_id", kFirstFrame));
-    row["userSVipLevel"] = holder.value("svipLevel", 0);
+    row["userSVipLevel"] = place.account ? vipLevelOf(call, holder) : 0;
     return row;
 }
 

@@ -216,6 +216,7 @@ Reply towerRank(Call& call) {
     const Json& account = call.account();
     Json list = Json::object();
     int index = 0;
+    const Json levels = table(call, "vip_levels");
     for (const Standing& row : standings(call, call.number("towerID"), call.number("rankID"))) {
         static const Json none = Json::object();
         const Json* held = call.store.peekAccount(row.token);
@@ -226,7 +227,7 @@ Reply towerRank(Call& call) {
                                        {"num", row.value},
                                        {"avatar_id", holder.value("avatar_id", kFirstAvatar)},
                                        {"avatar_frame_id", holder.value("avatar_frame_id", kFirstFrame)},
-                                       {"userSVipLevel", holder.value("svipLevel", 0)},
+                                       {"userSVipLevel", vipLevelIn(levels, holder)},
                                        {"token", row.token == caller ? caller : ""}};
     }
     Json mine = {{"nickName", account.value("name", "Visitor")},
@@ -247,7 +248,7 @@ void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::vec
              {"nickName", account.value("name", "Visitor")},
              {"avatar_id", account.value("avatar_id", kFirstAvatar)},
              {"avatar_frame_id", account.value("avatar_frame_id", kFirstFrame)},
-             {"userSVipLevel", account.value("svipLevel", 0)}};
+             {"userSVipLevel", vipLevelOf(call, account)}};
 }
 
 void addTower(Routes& routes) {

@@ -92,7 +92,8 @@ Reply bossInfo(Call& call) {
     return Json{{"status", 1}, {"message", {{"worldboss", worldboss}}}};
 }
 
-Json rankRow(const Json& holder, int64_t place, int64_t damage, int64_t passedAt) {
+/// `vipLevel` is the badge of an account's level, or a sample rival's own.
+Json rankRow(const Json& holder, int vipLevel, int64_t place, int64_t damage, int64_t passedAt) {
     return {{"rankNum", place},
             {"sumNum", std::to_string(damage)},
             {"isRanking", true},
@@ -100,7 +101,7 @@ Json rankRow(const Json& holder, int64_t place, int64_t damage, int64_t passedAt
             // The nth avatar and frame have picture n.
             {"avatarImgID", holder.value("avatar_id", kFirstAvatar) - kFirstAvatar + 1},
             {"avatarFrameImgID", holder.value("avatar_frame_id", kFirstFrame) - kFirstFrame + 1},
-            {"userSVipLevel", holder.value("svipLevel", 0)},
+            {"userSVipLevel", vipLevel},
             {"difficulty", holder.value("worldBossDifficulty", 1)},
             {"assthroughTime", passedAt}};
 }
@@ -150,15 +151,20 @@ Reply bossRanking(Call& call) {
     if (boss.is_null()) return Json{{"status", kNoBoss}};
 
     const std::vector<BoardPlace> board = boardOf(call, boss);
-    Json list = Json::array(), mine = rankRow(account, 0, damageOf(account, bossId), 0), other = Json::object();
+    const Json levels = table(call, "vip_levels");
+    const auto badge = [&](const BoardPlace& place) {
+        return place.account ? vipLevelIn(levels, *place.account) : place.looks.value("svipLevel", 0);
+    };
+    Json list = Json::array(), mine = rankRow(account, vipLevelIn(levels, account), 0, damageOf(account, bossId), 0),
+         other = Json::object();
     mine["isRanking"] = false;
     for (size_t at = 0; at < board.size(); ++at) {
         const BoardPlace& place = board[at];
         const Json& holder = place.account ? *place.account : place.looks;
         const int64_t rank = static_cast<int64_t>(at) + 1;
-        if (at < kRankRows) list.push_back(rankRow(holder, rank, place.damage, place.passedAt));
+        if (at < kRankRows) list.push_back(rankRow(holder, badge(place), rank, place.damage, place.passedAt));
         if (!place.account || place.token != caller) continue;
-        mine = rankRow(holder, rank, place.damage, place.passedAt);
+        mine = rankRow(holder, badge(place), rank, place.damage, place.passedAt);
         // The one just ahead, whom the player chases.
         if (at > 0) other = {{"rankNum", rank - 1}, {"sumNum", std::to_string(board[at - 1].damage)}};
     }
