@@ -179,7 +179,8 @@ TEST_F(BakerTest, WarnsOfARoadThatGoesRoundWithoutAWayOut) {
     assets.write("sample/scenes/S_00.scene", fmt::format("list\n    purse value=1\n{}list\n    if flags on=305 {{\n"
                                                          "        scene story:1\n    }}\n",
                                                          kEvents));
-    assets.write("sample/scenes/R_01.scene", "list\n    purse value=1\n");
+    assets.write("sample/scenes/R_01.scene",
+                 "list\n    purse value=1\n    menu\nlist\n    if battle-chosen {\n        menu no\n    }\n");
     assets.write("sample/scenes/S_01.scene", fmt::format("list\n    purse value=1\n{}list\n    if flags on=306 {{\n"
                                                          "        scene story:1\n    }}\n    scene story:2\n",
                                                          kEvents));

@@ -582,6 +582,33 @@ const Mistake kMistakes[] = {
      {{"sample/scenes/S_00.scene", "own-force most=4 forced=aren-holt", "own-force most=0 forced=aren-holt"}},
      "{at S_00.scene:own-force}",
      "1 generals are forced, and most=0 leaves fewer seats"},
+    {"AChapterWithoutAMenu",
+     {{"sample/scenes/R_00.scene",
+       "list \"The menu\"\n    sortie-limit most=4 forced=aren-holt\n    menu\n\nlist \"Marching out\"\n    if "
+       "battle-chosen {\n        menu no\n        say aren-holt \"To the bridge!\"\n    }\n",
+       ""}},
+     "{at R_00.scene:list \"The story\"}",
+     "this story shows no menu, so the game would go from its last list straight into the battle of scene 0, "
+     "without the shop, the saves or the sortie",
+     true},
+    // Rows that the scenes would reach by a name that another row has, and numbers beyond what the game takes.
+    {"ANameThatTwoItemsShare",
+     {{"sample/json/dic_item.json", "\"name\": \"Silk Robe\"", "\"name\": \"Linen Robe\""}},
+     "{at dic_item.json:\"name\": \"Linen Robe\", \"image_id\": 16}, \"name\"",
+     "row 15 (good_id 15) is called \"Linen Robe\" too, and the scenes, which name it linen-robe, would reach only "
+     "that one"},
+    {"ANameThatTwoGeneralsShare",
+     {{"sample/json/dic_hero.json", "\"name\": \"Brisa Vane\"", "\"name\": \"Aren Holt\""}},
+     "{at dic_hero.json:\"hid\": 2}, \"name\"",
+     "row 1 (hid 1) is called \"Aren Holt\" too"},
+    {"AGeneralOfLevelNought",
+     {{"sample/json/dic_hero.json", "\"level\": 3,", "\"level\": 0,"}},
+     "{at dic_hero.json:\"level\": 0}, \"level\"",
+     "a general's level is 1 to 50 (MAX_ACTOR_LEVEL of const.json), and this one is 0"},
+    {"AnAbilityBeyondWhatTheGameKeeps",
+     {{"sample/json/dic_hero.json", "\"atk\": 82,", "\"atk\": 70000,"}},
+     "{at dic_hero.json:70000}, \"atk\"",
+     "70000 is beyond what the game keeps in dic_hero.atk, which holds 0 to 65535"},
     // Units that the game would set out over one another.
     {"AUnitTwice",
      {{"sample/scenes/S_00.scene", "unit raider2 14 3", "unit raider1 14 3"}},

@@ -171,6 +171,7 @@ inline constexpr SmallFields kSmallFields[] = {
     {"dic_array", "arrayid imgid"},
     {"dic_gk", "can_replay enter_from_bigmap", "hid"},
     {"dic_grade", "effect sxid"},
+    {"dic_hero", "atk burst def fortune hp ints mp"},
     {"dic_heroinfo", "atk burst def fortune ints nation"},
     {"dic_item",
      "good_id image_id isThinking item_effect itid level_max power price quality sell_level skill_id special_power "

@@ -22,6 +22,9 @@
 namespace bake {
 namespace {
 
+/// The "type" of a stage row that heads a chapter of the story, rather than a challenge.
+constexpr int kChapterStage = 1;
+
 /// The tests that leave no outcome for an `else` to read.
 constexpr std::string_view kTestsWithoutOutcome[] = {"ask", "battle-chosen", "clicked", "phase", "differ"};
 
@@ -417,6 +420,35 @@ void requireUtf8(std::string_view text, const fs::path& file) {
     }
 }
 
+/// A story of a chapter whose battle follows it shows the menu, or a free walk that offers it, where the player shops,
+/// saves and chooses who marches; without one the game goes from its last list straight into the battle. A challenge
+/// may mean to.
+std::vector<std::string> missingMenuWarnings(const ReadScenes& scenes, const std::map<int, int>& stageTypes) {
+    std::vector<std::string> warnings;
+    for (const auto& [file, statements] : scenes) {
+        const std::string stem = file.stem().string();
+        if (!stem.starts_with("R_")) continue;
+        const int scene = sceneNumber(stem.substr(2), file.string());
+        const auto type = stageTypes.find(scene);
+        if (type == stageTypes.end() || type->second != kChapterStage ||
+            !scenes.contains(file.parent_path() / fmt::format("S_{}.scene", stem.substr(2))))
+            continue;
+        // A free walk offers the menu too.
+        const bool offersMenu = std::ranges::any_of(statements, [](const Statement& statement) {
+            if (statement.words.empty()) return false;
+            const std::string command = commandOf(statement), last = statement.words.back();
+            return (command == "menu" && last != "no" && last != "0") || (command == "free-walk" && last != "none");
+        });
+        if (!offersMenu)
+            warnings.push_back(fmt::format(
+                "{}: this story shows no menu, so the game would go from its last list straight into the battle of "
+                "scene {}, without the shop, the saves or the sortie: end it with a list that has menu, as a "
+                "chapter's story does",
+                statements.front().place, scene));
+    }
+    return warnings;
+}
+
 }  // namespace
 
 Scene assembleScene(std::string_view source, const std::string& file, const SceneNames& names, const TextFit* fit) {
@@ -479,6 +511,7 @@ void planScenes(Plan& plan) {
     std::ranges::move(unsetFlagWarnings(files), std::back_inserter(plan.warnings));
     std::ranges::move(clearedFlagWarnings(files), std::back_inserter(plan.warnings));
     std::ranges::move(chapterOrderWarnings(files, types), std::back_inserter(plan.warnings));
+    std::ranges::move(missingMenuWarnings(scenes, types), std::back_inserter(plan.warnings));
 }
 
 }  // namespace bake

@@ -91,14 +91,6 @@ std::optional<int> namedValue(const std::string& word, As meaning) {
     return std::nullopt;
 }
 
-/// "Warden's Plate" is wardens-plate.
-std::string slug(const std::string& name) {
-    std::string result;
-    for (const unsigned char c : name)
-        if (c != '\'') result += c == ' ' ? '-' : static_cast<char>(std::tolower(c));
-    return result;
-}
-
 int sceneCode(const std::string& word, const std::string& place) {
     const auto parts = split(word, ':');
     if (parts.size() == 2 && parts[0] == "battle") return 2 * sceneNumber(parts[1], place);
@@ -108,6 +100,13 @@ int sceneCode(const std::string& word, const std::string& place) {
 }
 
 }  // namespace
+
+std::string nameInScenes(const std::string& name) {
+    std::string result;
+    for (const unsigned char c : name)
+        if (c != '\'') result += c == ' ' ? '-' : static_cast<char>(std::tolower(c));
+    return result;
+}
 
 int sceneNumber(const std::string& word, const std::string& place) {
     if (const auto value = toInt(word)) return *value;
@@ -134,7 +133,7 @@ std::set<std::string> SceneNames::load(const fs::path& tables, Table& table) {
     if (!fs::exists(file)) return names;
     for (const auto& row : parseJson(file)) {
         const std::string name = row.value("name", "");
-        table.ids.try_emplace(slug(name), row.value(column[1], 0));
+        table.ids.try_emplace(nameInScenes(name), row.value(column[1], 0));
         names.insert(name);
     }
     return names;

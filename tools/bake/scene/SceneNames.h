@@ -51,6 +51,9 @@ private:
     int weaponCount_ = 0, coatCount_ = 0;
 };
 
+/// How scenes name a row of the generals or the items: "Warden's Plate" is wardens-plate.
+std::string nameInScenes(const std::string& name);
+
 /// Throws BakeError unless the whole word is a whole number.
 int sceneNumber(const std::string& word, const std::string& place);
 

@@ -10,6 +10,7 @@
 #include "../Steps.h"
 #include "../Variant.h"
 #include "../art/Expression.h"
+#include "../scene/SceneNames.h"
 #include "data/codes/EffectValues.h"
 #include "data/tables/TableFields.h"
 
@@ -325,6 +326,57 @@ void requireWornKinds(const Plan& plan) {
     }
 }
 
+/// The scenes reach a general or an item by its name, and the game by the first row of that name: a second row of the
+/// name would never be given, and the shop would show two of one name. Rows that are the same apart from their id are
+/// one thing twice, and either serves.
+void requireOwnNames(const Plan& plan, const std::string& column) {
+    const fs::path file = tableFile(plan, column);
+    if (!fs::exists(file)) return;
+    const std::string id = column.substr(column.find('.') + 1);
+    const json rows = parseJson(file);
+    if (!rows.is_array()) return;
+    const std::vector<RowLines> lines = rowLinesOf(readFile(file));
+    const auto withoutId = [&](json row) {
+        row.erase(id);
+        return row;
+    };
+    std::map<std::string, std::size_t> firstOfName;
+    for (std::size_t number = 0; number < rows.size(); ++number) {
+        const json& row = rows[number];
+        if (!row.is_object() || !row.value("name", json()).is_string()) continue;
+        const std::string name = row["name"].get<std::string>(), inScenes = nameInScenes(name);
+        const auto [first, isFirst] = firstOfName.try_emplace(inScenes, number);
+        if (isFirst || withoutId(rows[first->second]) == withoutId(row)) continue;
+        throw BakeError(
+            fmt::format("{}:{}: row {}, \"name\"", file.string(), lineOf(lines, number, "name"), number + 1),
+            fmt::format("row {} ({} {}) is called \"{}\" too, and the scenes, which name it {}, would reach only "
+                        "that one: give this one a name of its own",
+                        first->second + 1, id, rows[first->second].value(id, json()).dump(),
+                        rows[first->second]["name"].get<std::string>(), inScenes));
+    }
+}
+
+/// A general's starting level counts from 1 and looks up the experience that it needs in the level table, which has
+/// a row for each level up to "MAX_ACTOR_LEVEL".
+void requireGeneralLevels(const Plan& plan) {
+    const fs::path generals = plan.sample.source / "json/dic_hero.json",
+                   constants = plan.sample.source / "json/const.json";
+    if (!fs::exists(generals) || !fs::exists(constants)) return;
+    const json table = parseJson(constants), rows = parseJson(generals);
+    if (!table.is_array() || table.empty() || !table[0].is_object() || !rows.is_array()) return;
+    const int most = table[0].value("MAX_ACTOR_LEVEL", 0);
+    if (most < 1) return;
+    const std::vector<RowLines> lines = rowLinesOf(readFile(generals));
+    for (std::size_t number = 0; number < rows.size(); ++number) {
+        const json& level = rows[number].is_object() ? rows[number].value("level", json()) : json();
+        if (!level.is_number_integer() || (level.get<int>() >= 1 && level.get<int>() <= most)) continue;
+        throw BakeError(
+            fmt::format("{}:{}: row {}, \"level\"", generals.string(), lineOf(lines, number, "level"), number + 1),
+            fmt::format("a general's level is 1 to {} (MAX_ACTOR_LEVEL of const.json), and this one is {}", most,
+                        level.dump()));
+    }
+}
+
 /// Looks where the game's search paths look.
 bool fileExists(const Plan& plan, const std::string& name) {
     const std::string game = plan.sample.target + "/", shared = plan.shared.target + "/";
@@ -342,6 +394,9 @@ void planTables(Plan& plan) {
         for (const auto& file : filesUnder(plan.sample.source / folder, ".json"))
             if (!json::accept(readFile(file))) parseJson(file);
     for (const auto& file : filesUnder(plan.sample.source / "json", ".json")) requireDeclaredFields(file);
+    requireOwnNames(plan, "dic_hero.hid");
+    requireOwnNames(plan, "dic_item.good_id");
+    requireGeneralLevels(plan);
     requireStageGoods(plan);
     requireWornKinds(plan);
     requireEffectValues(plan);
