@@ -339,12 +339,18 @@ TEST_F(Render, ACompositeSkyLooksAsItsParticlesDoInOneSquareThatChangesOnlyAtIts
     // A cloud born between two steps comes at the second: a few shades of a hundred.
     EXPECT_LE(worst, 6);
 
-    // The ground and one square, however many clouds: each pixel is painted once by the sky.
+    // The ground and one picture, however many clouds: each pixel is painted once by the sky, and only where a cloud
+    // is, in squares that do not overlap.
     ParticleSystem* sky = add(ParticleSystem::create("composite.plist"), {50, 50});
     runtime.step(180);
     const auto& frame = director.getLastFrame();
     ASSERT_EQ(frame.commands().size(), 2U) << "each cloud drew itself, in " << commands - 1 << " commands";
-    EXPECT_EQ(frame.commands()[1].vertexCount, 6);
+    const auto& vertices = frame.vertices();
+    float area = 0;
+    for (int quad = frame.commands()[1].firstVertex; quad + 6 <= static_cast<int>(vertices.size()); quad += 6)
+        area += std::abs((vertices[quad + 2].position.x - vertices[quad].position.x) *
+                         (vertices[quad + 2].position.y - vertices[quad].position.y));
+    EXPECT_LE(area, 100 * 100);
     Texture* picture = frame.commands()[1].texture.get();
     const unsigned revision = picture->getRevision();
     // Between its steps the sky stays as it was, and a frame shows nothing new.

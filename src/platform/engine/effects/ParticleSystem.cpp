@@ -210,7 +210,18 @@ void ParticleSystem::drawComposite(Renderer& renderer, const Transform& toWorld)
     // Between the steps of the particles the picture stays as it was, and a frame shows nothing new.
     if (moved_ || !same(toWorld, composedFor_)) compose(toWorld);
     if (!composite_ || compositeBox_.size.isEmpty()) return;
-    renderer.drawQuad(Paint::of(*this, composite_.get()), Transform{}, compositeBox_);
+    const Paint paint = Paint::of(*this, composite_.get());
+    const float wide = static_cast<float>(composite_->getPixelsWide());
+    const float high = static_cast<float>(composite_->getPixelsHigh());
+    const float cell = settings_.compositeCell;
+    for (const Rect& run : compositeRuns_) {
+        // Runs count their rows down from the top, as the picture's pixels do.
+        const Rect place(compositeBox_.minX() + run.minX() * cell, compositeBox_.maxY() - run.maxY() * cell,
+                         run.size.width * cell, run.size.height * cell);
+        const float u0 = run.minX() / wide, u1 = run.maxX() / wide, top = run.minY() / high, bottom = run.maxY() / high;
+        renderer.drawQuad(paint, Transform{}, place,
+                          {Vec2(u0, bottom), Vec2(u1, bottom), Vec2(u1, top), Vec2(u0, top)});
+    }
 }
 
 void ParticleSystem::compose(const Transform& toWorld) {
@@ -228,6 +239,7 @@ void ParticleSystem::compose(const Transform& toWorld) {
         maxX = std::max(maxX, box.maxX());
         maxY = std::max(maxY, box.maxY());
     }
+    compositeRuns_.clear();
     if (minX >= maxX || minY >= maxY) {
         compositeBox_ = {};
         return;
@@ -279,6 +291,32 @@ void ParticleSystem::compose(const Transform& toWorld) {
         composite_->updatePixels(pixels.data(), columns, rows);
     else
         composite_ = Texture::createWithPixels(pixels.data(), columns, rows);
+
+    // Only the tiles that the clouds light are drawn, each with a cell around it that filtering reaches, and those of
+    // a row that touch as one square: where no cloud is, nothing is painted.
+    constexpr int kTile = 8;
+    const auto lit = [&](int column, int row) {
+        for (int y = std::max(row * kTile - 1, 0); y < std::min((row + 1) * kTile + 1, rows); ++y) {
+            for (int x = std::max(column * kTile - 1, 0); x < std::min((column + 1) * kTile + 1, columns); ++x) {
+                const uint8_t* pixel = &pixels[4 * (static_cast<size_t>(y) * columns + x)];
+                if (pixel[0] != 0 || pixel[1] != 0 || pixel[2] != 0) return true;
+            }
+        }
+        return false;
+    };
+    const int tileColumns = (columns + kTile - 1) / kTile, tileRows = (rows + kTile - 1) / kTile;
+    for (int row = 0; row < tileRows; ++row) {
+        for (int column = 0; column < tileColumns;) {
+            if (!lit(column, row)) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < tileColumns && lit(column, row)) ++column;
+            const int x = first * kTile, y = row * kTile;
+            compositeRuns_.emplace_back(x, y, std::min(column * kTile, columns) - x, std::min(y + kTile, rows) - y);
+        }
+    }
 }
 
 std::array<float, 3> ParticleSystem::lightAt(Vec2 uv) const {

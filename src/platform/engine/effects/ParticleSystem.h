@@ -102,6 +102,7 @@ private:
     /// The picture of all the particles, where it lies in the world, and what it was made for.
     Ref<Texture> composite_;
     Rect compositeBox_;
+    std::vector<Rect> compositeRuns_;  ///< the parts of it that are drawn, in its pixels from the top left
     Transform composedFor_;
     bool moved_ = true;
 };
