@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "Guarded.h"
 #include "Replies.h"
+#include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
@@ -26,26 +28,37 @@ using service::Json;
 constexpr int64_t kNow = 1'748'865'600;
 constexpr const char* kPackage = "com.example.lanternmarch";
 constexpr const char* kToken = "token-of-the-bench";
-/// Accounts are added in groups, each written at once, so that the store's memory stays that of one group.
-constexpr int kGroup = 10'000;
+/// A data folder whose rows hold so many visitors, each with a number and an account, every fourth with achievements,
+/// beside the one account that asks: written straight into its rows, as the store would write them, in one step.
+std::filesystem::path prefilled(const std::filesystem::path& folder, int visitors) {
+    {
+        service::Store store(folder);
+        store.addAccount(kToken, {{"createTime", kNow}});
+        store.entry("visitors", "19900000000") = kToken;
+        if (!store.commit()) throw std::runtime_error("cannot write the bench's folder");
+    }
+    service::Database rows(folder / "service.db");
+    bool written = rows.run("BEGIN");
+    for (int visitor = 0; written && visitor < visitors; ++visitor) {
+        const std::string token = fmt::format("{:032x}", visitor), number = fmt::format("199{:08}", visitor + 1);
+        Json account{{"createTime", kNow}, {"gold", 480}, {"playerID", visitor + 1}};
+        if (visitor % 4 == 0) account["achievements"] = {{"1", kNow}, {"2", kNow}};
+        written = rows.run("INSERT INTO accounts VALUES (?, ?)", {token, account.dump()}) &&
+                  rows.run("INSERT INTO members VALUES ('visitors', ?, ?)", {number, Json(token).dump()});
+        for (const auto& [member, value] : account.items())
+            written = written && rows.run("INSERT INTO accountMembers VALUES (?, ?, CAST(? AS INTEGER))",
+                                          {member, token,
+                                           std::to_string(value.is_object() ? value.size() : value.get<int64_t>())});
+    }
+    if (!written || !rows.run("COMMIT")) throw std::runtime_error("cannot write the bench's folder: " + rows.error());
+    return folder;
+}
 
-/// A local service whose folder holds so many visitors, each with a number and an account, every fourth with
-/// achievements, beside the one account that asks.
+/// A local service on such a folder.
 struct Stand {
     explicit Stand(int visitors)
-        : service({folder.path(), support::contentDir("classic"), secrets, [] { return kNow; }}) {
-        service.withStore([](service::Store& store) { store.addAccount(kToken, {{"createTime", kNow}}); });
-        for (int first = 0; first < visitors; first += kGroup)
-            service.withStore([&](service::Store& store) {
-                for (int visitor = first; visitor < std::min(visitors, first + kGroup); ++visitor) {
-                    const std::string token = fmt::format("{:032x}", visitor);
-                    Json account{{"createTime", kNow}, {"gold", 480}, {"playerID", visitor + 1}};
-                    if (visitor % 4 == 0) account["achievements"] = {{"1", kNow}, {"2", kNow}};
-                    store.addAccount(token, std::move(account));
-                    store.entry("visitors", fmt::format("199{:08}", visitor)) = token;
-                }
-            });
-        if (!service.start()) throw std::runtime_error("the service did not start");
+        : service({prefilled(folder.path(), visitors), support::contentDir("classic"), secrets, [] { return kNow; }}) {
+        if (!service.start()) throw std::runtime_error("the service did not start: " + service.fault());
         client = std::make_unique<httplib::Client>(service.address());
         bench::bePatient(*client);
     }

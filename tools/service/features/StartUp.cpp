@@ -9,10 +9,10 @@ constexpr int kFirstAccountId = 100001;
 Reply accountId(Call& call) {
     const size_t known = call.store.peek("accountIds").size();
     Json& id = call.store.entry("accountIds", call.key("device"));
-    if (id.is_null()) {
-        id = std::to_string(kFirstAccountId + known);
+    if (id.is_null()) id = std::to_string(kFirstAccountId + known);
+    // Kept with its device once, also for an id given out before that was kept.
+    if (id.is_string() && !call.store.peekEntry(kAccountIdDevices, id.get<std::string>()).is_string())
         call.store.entry(kAccountIdDevices, id.get<std::string>()) = call.key("device");
-    }
     return Json{{"qvid", id}};
 }
 
