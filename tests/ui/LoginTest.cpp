@@ -296,4 +296,29 @@ TEST_F(LoginTest, VerificationOpensFromAButtonShownLaterAndLetsPlayGoOn) {
     EXPECT_EQ(service().received("/2019/bscheck").back().field("name"), "QXJlbg==");
 }
 
+/// The hall's login form, which shows the service's words, on a wide screen and a 4:3 one.
+class LoginRefusalTest : public support::RunningGame, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    LoginRefusalTest()
+        : RunningGame(
+              Setup{.variant = "hall", .width = GetParam().first, .height = GetParam().second, .launch = false}) {}
+};
+
+// The service's reason for refusing a visitor's login, the longest of its limits' words, shows on the hall's form as it
+// says it.
+TEST_P(LoginRefusalTest, TheServicesReasonShowsOnTheForm) {
+    host::DesktopHost::metadata.clear();
+    launch();
+    const std::string reason = "Too many accounts were made from here. Try again in 60 minutes.";
+    service().setHandler("/vlogin2017", [&](service::Call&) { return Json{{"code", -1}, {"message", reason}}; });
+    LoginViewController::getInstance()->httpSendGuestLoginInfo();
+    step(2);
+    play("expect text \"" + reason + "\"");
+    const auto [width, height] = GetParam();
+    shot(fmt::format("login-refused-{}x{}", width, height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LoginRefusalTest, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+
 }  // namespace
