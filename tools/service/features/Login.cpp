@@ -107,10 +107,11 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
         return refusedLogin("This account cannot be read now. Nothing of it is lost; try again later.");
     const std::string device = visitor ? deviceOf(call) : std::string();
     if (found && visitor) {
-        Tries ofNumber(call, "numberMisses", number, limits.missesPerNumber);
         const Json& kept = found->value(kVisitorDevice, Json());
         if (kept.is_string() && kept != device) {
             if (misses.spent()) return missedTooOften();
+            // Counted only for a number that is missed, so that the logins of its holders leave no trace.
+            Tries ofNumber(call, "numberMisses", number, limits.missesPerNumber);
             if (ofNumber.spent())
                 return refusedLogin(
                     fmt::format("This number was tried too often. Try again in {} minutes.", ofNumber.minutesLeft()));
