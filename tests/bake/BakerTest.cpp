@@ -255,6 +255,13 @@ TEST_F(BakerTest, AMistakeFailsEveryBakeWithItsPlace) {
         {"sample/json/job.json", "[{\"id\": 1},\n {\"id\": 3}]", "job.json:2: row 2, \"id\"", "needs \"id\": 2"},
         {"sample/json/job.json", "[{\"id\": 1}, {}]", "job.json:1: row 2, \"id\"", "is missing"},
         {"sample/references/more.txt", "job.id counts rows from one", "more.txt:1", "counts rows from NUMBER"},
+        // Text that an editor saved in another form than the bake reads, named as such.
+        {"shared/strings/s.txt", "\xFF\xFEk", "s.txt:1", "this file is in UTF-16 (its first bytes are FF FE)"},
+        {"sample/maps/1.map", "\xFE\xFF.", "1.map:1", "UTF-16 (its first bytes are FE FF)"},
+        {"sample/json/other.json", "\xFF\xFE[", "other.json:1", "UTF-16"},
+        {"sample/scenes/R_00.scene", "list\n    purse value=1\r    purse value=2\r", "R_00.scene:2",
+         "this line ends with a lone carriage return, as the old Mac editors ended lines"},
+        {"shared/a.art", "x.png : block 4x4\r\ny.png : block 4x4\r", "a.art:2", "lone carriage return"},
     };
     for (const auto& [file, text, place, reason] : mistakes) {
         const std::string written = assets.write(file, text);
@@ -287,6 +294,26 @@ TEST_F(BakerTest, ABattleNeedsAnEndThatNoLossBeforeItTurnsIntoADefeat) {
             EXPECT_THAT(bake().errors, ElementsAre(HasSubstr("S_00.scene:3: no section of this battle can end it won")))
                 << events;
     }
+}
+
+// Many editors begin a file saved as UTF-8 with a byte order mark, and Windows ones end its lines with CR LF.
+TEST_F(BakerTest, ReadsEveryTextSourceAfterAByteOrderMark) {
+    const std::string mark = "\xEF\xBB\xBF";
+    assets.write("shared/a.art", mark + "# icons\r\nx.png : block 4x4\r\n");
+    assets.write("shared/strings/s.txt", mark + "fine = Fine\r\n");
+    assets.write("sample/json/dic_gk.json", mark + R"([{"gkid": 1, "gkname": "Ford"}])");
+    assets.write("sample/references/rules.txt", mark + "dic_gk.gkid counts rows from 1\r\n");
+    assets.write("sample/json/map_terrain.json", R"([{"mapid": 1}])");
+    assets.write("sample/land.svg", R"(<svg><symbol id="map-base"><include name="block"/></symbol>
+        <symbol id="map-cell"><rect width="1" height="1"/></symbol></svg>)");
+    assets.write("sample/maps/legend.txt", mark + ". 0 plain\r\n");
+    assets.write("sample/maps/1-ford.map", mark + "..\r\n..\r\n");
+    assets.write("sample/scenes/R_00.scene", mark + "# The ford\r\nlist\r\n    purse value=1\r\n    ending\r\n");
+    const bake::BakeResult result = bake();
+    EXPECT_THAT(result.errors, IsEmpty());
+    EXPECT_THAT(read("globalres/strings.xml"), HasSubstr(">Fine<"));
+    EXPECT_TRUE(exists(path("globalres/x.png")));
+    EXPECT_TRUE(exists(path("demo/Scenes/R_00.eex_new")));
 }
 
 TEST_F(BakerTest, AFailedBakeLeavesWhatWasMadeBefore) {

@@ -591,6 +591,14 @@ const Mistake kMistakes[] = {
      "this story shows no menu, so the game would go from its last list straight into the battle of scene 0, "
      "without the shop, the saves or the sortie",
      true},
+    {"AMarchWithoutBattleChosen",
+     {{"sample/scenes/R_00.scene",
+       "    if battle-chosen {\n        menu no\n        say aren-holt \"To the bridge!\"\n    }\n",
+       "    menu no\n    say aren-holt \"To the bridge!\"\n"}},
+     "{at R_00.scene:    menu\n}",
+     "nothing in this story tests battle-chosen, so the list after this menu runs at the player's first tap and the "
+     "story ends with it: the game would go straight into the battle of scene 0, without the shop or the sortie",
+     true},
     // Rows that the scenes would reach by a name that another row has, and numbers beyond what the game takes.
     {"ANameThatTwoItemsShare",
      {{"sample/json/dic_item.json", "\"name\": \"Silk Robe\"", "\"name\": \"Linen Robe\""}},

@@ -37,10 +37,37 @@ std::vector<fs::path> filesUnder(const fs::path& folder, std::string_view extens
     return files;
 }
 
+Bytes readText(const fs::path& path) {
+    Bytes text = readFile(path);
+    // Many editors begin a file saved as UTF-8 with the byte order mark, which says nothing to us.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    const bool littleEnd = text.starts_with("\xFF\xFE"), bigEnd = text.starts_with("\xFE\xFF");
+    // Text of letters in UTF-16 has a zero byte beside each of them.
+    const bool zeros = text.find('\0') < std::min<std::size_t>(text.size(), 64);
+    if (littleEnd || bigEnd || zeros)
+        throw BakeError(path.string() + ":1", fmt::format("this file is in UTF-16{}, which the bake does not read: "
+                                                          "save it as UTF-8",
+                                                          littleEnd ? " (its first bytes are FF FE)"
+                                                          : bigEnd  ? " (its first bytes are FE FF)"
+                                                                    : ", with a zero byte beside each letter"));
+    return text;
+}
+
+Bytes readLinedText(const fs::path& path) {
+    Bytes text = readText(path);
+    for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at + 1))
+        if (at + 1 == text.size() || text[at + 1] != '\n')
+            throw BakeError(placeAt(path, text, std::ptrdiff_t(at)),
+                            "this line ends with a lone carriage return, as the old Mac editors ended lines, and the "
+                            "bake would read the lines after it as one: save the file with Unix (LF) or Windows "
+                            "(CR LF) line ends");
+    return text;
+}
+
 std::vector<SourceLine> readLines(const fs::path& path) {
     std::vector<SourceLine> lines;
     int number = 0;
-    for (const auto& raw : split(readFile(path), '\n')) {
+    for (const auto& raw : split(readLinedText(path), '\n')) {
         ++number;
         std::string text = trimmed(raw);
         if (text.empty() || text[0] == '#') continue;

@@ -28,6 +28,11 @@ Bytes readFile(const fs::path& path);
 void writeFile(const fs::path& path, std::string_view bytes);
 /// The files below `folder` in name order, all of them or those of one extension. A missing folder has none.
 std::vector<fs::path> filesUnder(const fs::path& folder, std::string_view extension = {});
+/// The text of a source file, without the byte order mark that many editors put before UTF-8. Throws BakeError for
+/// a file in UTF-16, which the bake does not read.
+Bytes readText(const fs::path& path);
+/// The same, of a file read by its lines: throws BakeError, too, for a line that ends with a lone carriage return.
+Bytes readLinedText(const fs::path& path);
 /// The trimmed lines of a text file, without blank lines and "#" comment lines.
 std::vector<SourceLine> readLines(const fs::path& path);
 /// "file:line" of a byte offset into the file's text.

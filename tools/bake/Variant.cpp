@@ -56,7 +56,7 @@ json overridesOf(const fs::path& file, std::vector<fs::path> seen = {}) {
 }  // namespace
 
 json parseJson(const fs::path& path) {
-    const Bytes text = readFile(path);
+    const Bytes text = readText(path);
     try {
         return json::parse(text);
     } catch (const json::parse_error& error) {

@@ -21,7 +21,7 @@ int bakeContent(const std::string& assets, const std::string& out, bool verbose)
 int assembleOne(const bake::fs::path& in, const bake::fs::path& out, bake::fs::path tables) {
     if (tables.empty()) tables = bake::fs::absolute(in).parent_path().parent_path() / "json";
     try {
-        const bake::Scene scene = bake::assembleScene(bake::readFile(in), in.string(), bake::SceneNames(tables));
+        const bake::Scene scene = bake::assembleScene(bake::readLinedText(in), in.string(), bake::SceneNames(tables));
         bake::writeFile(bake::fs::absolute(out), scene.bytes);
         return 0;
     } catch (const std::exception& error) {

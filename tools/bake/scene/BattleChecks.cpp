@@ -136,7 +136,7 @@ std::vector<std::string> unsetFlagWarnings(const std::vector<fs::path>& sceneFil
     std::set<std::string> set;
     std::map<std::string, std::string> tested;  // each flag, and the first test that needs it
     for (const fs::path& file : sceneFiles)
-        for (const Statement& statement : readStatements(readFile(file), file.string())) {
+        for (const Statement& statement : readStatements(readLinedText(file), file.string())) {
             const std::string command = commandOf(statement);
             if (command == "set-flag*") return {};
             if (command == "set-flag" && fieldOf(statement, 1, "value").value_or("yes") != "no")

@@ -42,6 +42,7 @@ struct Road {
 struct Ways {
     bool ends = false;            ///< it has `ending`
     bool offersMenu = false;      ///< it has `menu`
+    std::string menu;             ///< the place of the first `menu` that shows it
     std::string sortie;           ///< the place of its `battle-chosen`
     std::string last;             ///< the place of its last line
     std::vector<Road> roads{};    ///< its `scene` lines
@@ -87,6 +88,7 @@ void readWays(const SourceLine& line, Ways& ways) {
     ways.last = line.place;
     ways.ends = ways.ends || command == "ending";
     ways.offersMenu = ways.offersMenu || command == "menu";
+    if (command == "menu" && ways.menu.empty() && (parts.size() < 2 || parts.back() != "no")) ways.menu = line.place;
     if (command == "battle-chosen") {
         if (ways.sortie.empty()) ways.sortie = line.place;
         ways.sortieDepth = ways.depth + (opens ? 1 : 0);
@@ -275,6 +277,15 @@ std::vector<std::string> roundWarnings(const std::map<int, SceneFiles>& scenes, 
         for (const int node : roads.reached)
             if (!steps.contains(node) || steps.at(node).empty()) {
                 const SceneFiles& files = scenes.at(node / 2);
+                // The list after the menu runs at the player's first tap, and the story ends with it.
+                if (node % 2 == 0 && !files.story.menu.empty() && files.story.sortie.empty() && files.hasBattle) {
+                    warnings.push_back(fmt::format(
+                        "{}: nothing in this story tests battle-chosen, so the list after this menu runs at the "
+                        "player's first tap and the story ends with it: the game would go straight into the battle "
+                        "of scene {}, without the shop or the sortie; put what marches in if battle-chosen {{ … }}",
+                        files.story.menu, node / 2));
+                    continue;
+                }
                 warnings.push_back(fmt::format(
                     "{}: the road from the first scene stops here, and no road reaches an ending: lead on from {} "
                     "with scene story:N, or end the game with ending",

@@ -480,7 +480,7 @@ void planScenes(Plan& plan) {
             throw BakeError(file.string() + ":1",
                             fmt::format("this battle has no stage row: json/dic_gk.json needs a row with \"gkid\": {}",
                                         sceneNumber(stem.substr(2), file.string()) + 1));
-        const Bytes text = readFile(file);
+        const Bytes text = readLinedText(file);
         requireUtf8(text, file);
         std::vector<Statement> statements = readStatements(text, file.string());
         if (statements.empty())

@@ -183,7 +183,7 @@ std::vector<std::string> clearedFlagWarnings(const std::vector<fs::path>& sceneF
     for (const fs::path& file : sceneFiles) {
         const bool isBattle = file.stem().string().starts_with("S_");
         Battle battle;
-        for (const Statement& statement : readStatements(readFile(file), file.string())) {
+        for (const Statement& statement : readStatements(readLinedText(file), file.string())) {
             const std::string command = commandOf(statement);
             battle.setsByVariable = battle.setsByVariable || command == "set-flag*";
             if (command == "set-flag" && !switchedOff(fieldOf(statement, 1, "value"))) {
