@@ -219,6 +219,18 @@ TEST_F(LoginTest, ARefusedLoginChangesNothing) {
     }
 }
 
+// Outside the hall the login has pictures for its own few messages only; the service's words for refusing the visitor's
+// login at start show as they are said, where no picture stands for them, so that a refused player learns why.
+TEST_F(LoginTest, TheServicesReasonForRefusingTheVisitorAtStartShows) {
+    const std::string reason = "Too many accounts were made from here. Try again in 60 minutes.";
+    start();
+    service().setHandler("/vlogin2017", [&](service::Call&) { return Json{{"code", -1}, {"message", reason}}; });
+    launch();
+    play("wait-for text \"" + reason + "\"");
+    EXPECT_EQ(qvData->playerToken, "");
+    shot("login-refused");
+}
+
 TEST_F(LoginTest, TheFormWantsTheAgreementFirst) {
     launchWithForm();
     shot("login-form");

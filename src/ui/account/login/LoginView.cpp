@@ -18,6 +18,7 @@
 #include "platform/widgets/Widgets.h"
 #include "ui/account/settings/FramedWebView.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 
 namespace {
@@ -159,7 +160,12 @@ void LoginView::showErrorMSG(const std::string& text) {
         part("errorMessage/message")->setText(text);
     } else {
         const auto* known = std::ranges::find(kMessagePictures, text, [](const auto& row) { return LL(row.first); });
-        if (known == std::end(kMessagePictures)) return;
+        // The form draws only its own few messages; the service's words for a refusal, which no picture stands for,
+        // show as words, or the player would never learn why his login did nothing.
+        if (known == std::end(kMessagePictures)) {
+            if (!text.empty()) GlobalPrompt::showGlobalPrompt(text);
+            return;
+        }
         createErrorMSG(known->second);
     }
     unschedule(kMessageTimer);
