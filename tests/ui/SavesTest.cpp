@@ -59,6 +59,8 @@ using service::Json;
 
 constexpr const char* kToken = "saver";
 constexpr int kSavedMoney = 4321, kLaterMoney = 7;
+/// What another device's save of the same game holds more than this one's.
+constexpr int kOtherDevicesMoney = 1000;
 
 /// The text of the label that the node is or holds.
 std::string labelText(const engine::Node& node) {
@@ -78,6 +80,31 @@ protected:
         player().setPatience(300);
     }
 
+    /// Makes the cloud's copy of a slot another device's: a save of this game with other money, its file kept by the
+    /// service under a name of its own with the digest that such a device sends, as its upload would leave it. Gives
+    /// that digest.
+    std::string keepAnotherDevicesCopy(int slot) {
+        const int money = history->GetMoney();
+        history->SetMoney(money + kOtherDevicesMoney);
+        DHistoryParser parser;
+        history->getHistory(&parser);
+        history->SetMoney(money);
+        const std::optional<std::string> bytes = parser.encryptData();
+        if (!bytes) throw std::runtime_error("another device's save could not be made");
+        const std::string text = engine::base64Encode(*bytes), digest = ChessMD5::ToKqMD5(text);
+        const std::string index = std::to_string(slot);
+        service().withStore([&](service::Store& store) {
+            Json& account = store.accounts()[kToken];
+            for (auto& [package, saves] : account["cloudSaves"].items()) {
+                Json& files = account["cloudSaveFiles"][package];
+                const std::string replaced = files.value(index, ""), named = "another-device/" + package + "/" + index;
+                if (!store.putBlobAtCommit(named, text, replaced)) throw std::runtime_error("cannot keep the copy");
+                files[index] = named;
+                saves[index]["fileMd5"] = digest;
+            }
+        });
+        return digest;
+    }
     void setAccount(const std::string& key, const Json& value) {
         service().withStore([&](service::Store& store) { store.accounts()[kToken][key] = value; });
     }
@@ -109,14 +136,16 @@ protected:
         ASSERT_TRUE(saves::saveToSlot(1));
         play("wait 20");
         ASSERT_EQ(StoreManager::getInstance()->waitingSlots(), std::set<int>{1});
+        otherDevicesDigest = keepAnotherDevicesCopy(1);
         service().withStore([&](service::Store& store) {
             for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) {
                 saves["1"]["saveTime"] = (engine::Clock::nowSeconds() + otherSentAfter) * 1000;
-                saves["1"]["fileMd5"] = "another device's";
                 saves["1"]["sceneName"] = "Tarn Ford";
             }
         });
     }
+    /// The digest of the copy that another device sent last.
+    std::string otherDevicesDigest;
     void waitedCopyMeetsALaterSave();
     void damagedSaveIsWrittenOverOnlyWhenAsked();
 };
@@ -248,7 +277,7 @@ void Saves::waitedCopyMeetsALaterSave() {
         if (otherSentAfter > 0) {
             awaitText(checkedFormat(LL("save_cloud_newer_kept"), 1));
             shot("cloud-newer-kept");
-            EXPECT_EQ(cloudRecord()["fileMd5"], "another device's");
+            EXPECT_EQ(cloudRecord()["fileMd5"], otherDevicesDigest);
             play("expect text \"Tarn Ford\"");
             confirm("text No.1");
             awaitText(LL("save_cloud_copy_newer"));
@@ -375,7 +404,7 @@ TEST_F(Saves, ACopyThatWaitedKnowsItsTimeInSummer) {
     awaitText(checkedFormat(LL("save_cloud_newer_kept"), 1));
     service().withStore([&](service::Store& store) {
         for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items())
-            EXPECT_EQ(saves["1"]["fileMd5"], "another device's");
+            EXPECT_EQ(saves["1"]["fileMd5"], otherDevicesDigest);
     });
     if (zone.empty())
         unsetenv("TZ");
@@ -614,11 +643,10 @@ TEST_F(Saves, AKillBetweenTheDevicesCopyAndTheCloudsLoadsTheNewerCopy) {
     EXPECT_TRUE(store->compareLocalHistory(3));
 
     // The cloud's copy is the later one now.
+    keepAnotherDevicesCopy(3);
     service().withStore([](service::Store& store) {
-        for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) {
+        for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items())
             saves["3"]["saveTime"] = (engine::Clock::nowSeconds() + 3600) * 1000;
-            saves["3"]["fileMd5"] = "another device's";
-        }
     });
     store->downloadStoreListFormServer({});
     play("wait 10");
