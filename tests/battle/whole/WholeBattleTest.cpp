@@ -559,6 +559,33 @@ TEST_F(WholeBattle, AGeneralWhoseSpecialSkillRaisesHisMaximumStartsTheBattleWhol
     EXPECT_EQ(tovik.GetCurHp(), tovik.getTotalHP());
 }
 
+TEST_F(WholeBattle, AFriendOrAnEnemyWhoseSpecialSkillRaisesHisMaximumStartsTheBattleWhole) {
+    // The sample's first special skill adds 20 to the maximum in battle only; the raider's row is given it. The story
+    // that places him leaves it out, as it would when a later command of the opening rebuilds his effects.
+    struct Case {
+        const char* name;
+        std::string_view opening;
+    };
+    const Case cases[] = {
+        {"friend", " friends {\n unit raider1 12 9\n }\n enemies {\n unit raider2 12 3\n }"},
+        {"enemy", " enemies {\n unit raider1 12 9\n }"},
+        {"enemy given gear", " enemies {\n unit raider1 12 9\n }\n equip-unit raider1 weapon=steel-sword"},
+    };
+    qvData->dicHero.find(kRaider)->spid = {1};
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        enlist({kAren}, fmt::format("background map=1\n place 0 6 5\n{}", one.opening));
+        history->game_state = GameState::Story;
+        march();
+        HistoryActor& raider = general(kRaider);
+        const int64_t hp = raider.GetCurHp(), fighting = raider.getTotalHP();
+        history->game_state = GameState::Story;
+        raider.UpdataGoodEffect(1);
+        EXPECT_EQ(fighting, raider.getTotalHP() + 20);
+        EXPECT_EQ(hp, fighting);
+    }
+}
+
 TEST_F(WholeBattle, APlaybackLowersThePointsThatALowerMaximumCut) {
     // The effects are made anew at each phase start and while a side chooses, and a maximum that they now make lower
     // cuts the points to it at once, outside any command of the record. A lower base stands here for such an effect.

@@ -58,15 +58,6 @@ bool fitsTheMap(const HistoryActor& actor, int x, int y) {
     return fits;
 }
 
-/// The opening places the generals before the battle is entered, while the story's rules still hold, and those leave
-/// out what counts only in battle, such as special skills: a general is filled to the maxima that he will fight with.
-void fillForTheBattle(HistoryActor& actor) {
-    const GameState before = std::exchange(history->game_state, GameState::Battle);
-    actor.UpdataGoodEffect(1);
-    history->game_state = before;
-    refill(actor);
-}
-
 /// Lists and places the general of each entry, and lets `prepare` make it fit to fight.
 void deploy(const auto& entries, Side side, auto prepare) {
     for (const auto& entry : entries) {
@@ -80,16 +71,12 @@ void deploy(const auto& entries, Side side, auto prepare) {
         actor->battleState = static_cast<Presence>(std::max<int16_t>(entry.hidden, 0));
         actor->counters.deathShown = 0;
         prepare(*actor, entry);
-        refill(*actor);
         actor->UpdateSkills();
         history->LoadBattleActorImage(actor->actorId);
         history->sideList(side).add(actor);
-        if (side != Side::Enemy) continue;
-
-        const GKInfoAttr& stage = qvData->dicGk[history->game_scene];
-        if (stage.type_tubian != 1) continue;
-        for (const int seid : stage.tubian_seid) actor->learnSeid(seid);
-        actor->UpdataGoodEffect(1);
+        if (const GKInfoAttr& stage = qvData->dicGk[history->game_scene]; side == Side::Enemy && stage.type_tubian == 1)
+            for (const int seid : stage.tubian_seid) actor->learnSeid(seid);
+        fillForTheBattle(*actor);
     }
 }
 
@@ -211,7 +198,11 @@ public:
         equip(*actor, GearSlot::Assist, kDefaultAssist, assist, modConst->WEAPON_NUM + modConst->COAT_NUM, 1);
         if (assist < kNoItemChoice && actor->assist.isNormalGood())
             wear(*actor, GearSlot::Assist, actor->assist.GetGoodID(), 1);
-        actor->UpdataGoodEffect(1);
+        // Set in the opening, the gear changes the maxima that he fights with, and he enters the battle whole.
+        if (history->inBattle())
+            actor->UpdataGoodEffect(1);
+        else
+            fillForTheBattle(*actor);
         if (BattleScreen* screen = battleScreen()) screen->equippedActors.push_back(actor);
         return kDone;
     }

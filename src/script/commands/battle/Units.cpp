@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace script {
 
@@ -51,6 +52,13 @@ void settle(HistoryActor& actor, int x, int y) {
 void refill(HistoryActor& actor) {
     actor.SetCurHp(actor.getTotalHP());
     actor.SetCurMp(actor.getTotalMP());
+}
+
+void fillForTheBattle(HistoryActor& actor) {
+    const GameState before = std::exchange(history->game_state, GameState::Battle);
+    actor.UpdataGoodEffect(1);
+    history->game_state = before;
+    refill(actor);
 }
 
 }  // namespace script

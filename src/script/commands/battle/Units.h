@@ -49,5 +49,9 @@ void faceTowards(HistoryActor& actor, int x, int y);
 /// Puts it on the free cell nearest to that one.
 void settle(HistoryActor& actor, int x, int y);
 void refill(HistoryActor& actor);
+/// The opening places the generals before the battle is entered, while the story's rules still hold, and those leave
+/// out what counts only in battle, such as special skills: a placed general is filled to the maxima that he will fight
+/// with, on every side.
+void fillForTheBattle(HistoryActor& actor);
 
 }  // namespace script
