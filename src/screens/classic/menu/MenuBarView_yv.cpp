@@ -1,6 +1,8 @@
 #include "screens/classic/menu/MenuBarView_yv.h"
 
 #include "app/JavaBridge.h"
+#include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -12,23 +14,25 @@
 #include "state/History.h"
 #include "ui/account/profile/VipPopupView.h"
 #include "ui/battle/MainMenuBar.h"
+#include "ui/common/GlobalPrompt.h"
 
 namespace {
 
 constexpr int kVipRecord = 1, kNoVipRecord = -1;
 constexpr const char* kReportedLevelKey = "roleLevel";
 
-void applyVipRecord(const Json::Value& record, bool announceRise) {
+void applyVipRecord(const Json::Value& record, bool riseInPopup) {
     for (const char* key : {"svipLevel", "vipLv", "payMoney", "roleLevel"})
         if (js::has(record, key) && !js::member(record, key).isNumeric()) return;
 
     const int level = js::getInt(record, "vipLv");
-    const bool risen = announceRise && qvData->vipLv >= 0 && qvData->vipLv < level;
+    const bool risen = qvData->vipLv >= 0 && qvData->vipLv < level;
     qvData->svipLevel = MenuBarView_yv::viplevel = js::getInt(record, "svipLevel");
     qvData->vipLv = level;
     qvData->payMoney = js::getInt(record, "payMoney");
     qvData->replies->exVipGift = js::member(record, "exVipGift");
-    if (risen) VipPopupView::getInstance()->init();
+    if (risen && riseInPopup) VipPopupView::getInstance()->init();
+    if (risen && !riseInPopup) GlobalPrompt::showGlobalPrompt(checkedFormat(LL("vip_risen_to"), level));
 
     if (engine::UserDefault::getInt(kReportedLevelKey) == MenuBarView_yv::viplevel) return;
     qvPlatformCall(QDSupport::getInstance()->getDataForSDKAnalys("levelChange", -1));
@@ -42,13 +46,13 @@ MenuBarView_yv* MenuBarView_yv::create() {
     return engine::create<MainMenuBar>();
 }
 
-void MenuBarView_yv::getUsersVipInfo(bool announceRise) {
+void MenuBarView_yv::getUsersVipInfo(bool riseInPopup) {
     FormPost(Endpoint::GetUsersVipInfo, "Post_Exchange_Gift")
         .add("gameToken", qvData->playerToken)
         .add("platForm", qvData->getPlatform())
         .add("gamePackage", online::packageName())
-        .send([announceRise](const FormReply& reply) {
-            if (reply.code() == kVipRecord) applyVipRecord(reply.json, announceRise);
+        .send([riseInPopup](const FormReply& reply) {
+            if (reply.code() == kVipRecord) applyVipRecord(reply.json, riseInPopup);
             if (reply.code() == kNoVipRecord) viplevel = qvData->vipLv = qvData->payMoney = 0;
         });
 }

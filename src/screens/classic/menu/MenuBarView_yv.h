@@ -15,10 +15,11 @@ class MenuBarView_yv : public engine::Layer {
 public:
     /// The bar of this game, initialised and hidden.
     static MenuBarView_yv* create();
-    /// Asks the service for the player's VIP standing. The bars show it when they next reload. A rise opens its popup
-    /// unless `announceRise` is false, as after a payment, where the popup would stand over the shop's word of what
-    /// arrived, which follows the frontmost screen and so would go with the popup, and take the shop's taps.
-    static void getUsersVipInfo(bool announceRise = true);
+    /// Asks the service for the player's VIP standing. The bars show it when they next reload. A rise opens its popup,
+    /// or with `riseInPopup` false, as after a payment, is told in a word beside the shop's: the popup would stand over
+    /// the shop's word of what arrived, which follows the frontmost screen and so would go with the popup, and take the
+    /// shop's taps.
+    static void getUsersVipInfo(bool riseInPopup = true);
 
     virtual void show(bool /*visible*/) {}
     virtual void showErjiCaidan() {}
