@@ -539,7 +539,7 @@ const Mistake kMistakes[] = {
      {{"sample/scenes/S_01.scene", "\"You always did open high.\"",
        "\"You always did open high, and you always did leave your left side bare.\""}},
      "{at S_01.scene:leave your left side bare}",
-     "the talk box (ty_RenWuDuiHua_1.xml) has room for 300",
+     "the talk box (ty_RenWuDuiHua_1.xml) has room for 277 beside a face on its right",
      true},
     {"AChapterCaptionTooLong",
      {{"sample/scenes/R_00.scene", "\"Tarn Ford\"", "\"The Ford of Tarn, where the River Runs Wide and Cold\""}},
@@ -557,6 +557,27 @@ const Mistake kMistakes[] = {
      {{"sample/scenes/R_00.scene", "\"Tarn Ford\"", "\"Tarn F\xE9rd\""}},
      "{at R_00.scene:Tarn F\xE9rd}",
      "the byte 0xE9 is not UTF-8, and the game would show it as"},
+    // Texts measured as the game draws them: beside a face on the right of the box, in the font's own glyphs, and a
+    // stage's name on the plate that heads its battle.
+    {"ATalkLineThatRunsOntoTheFace",
+     {{"sample/scenes/S_00.scene", "\"One bridge, four fools. Take it!\"",
+       "\"Your blade is quick, but it's your words I fear.\""}},
+     "{at S_00.scene:Your blade is quick}",
+     "is 284 points wide in 14-point type, and the talk box (ty_RenWuDuiHua_1.xml) has room for 277 beside a face on "
+     "its right",
+     true},
+    {"CurlyQuotesAsWideAsTheFontDrawsThem",
+     {{"sample/scenes/S_00.scene", "\"One bridge, four fools. Take it!\"",
+       "\"It\u2019s late, it\u2019s cold, and it\u2019s far to the ford.\""}},
+     "{at S_00.scene:late, it}",
+     "is 282 points wide in 14-point type, and the talk box (ty_RenWuDuiHua_1.xml) has room for 277",
+     true},
+    {"AStageNamePastItsPlate",
+     {{"sample/json/dic_gk.json", "\"gkname\": \"Tarn Ford\"",
+       "\"gkname\": \"The Ford of Tarn, Where the Raiders Wait\""}},
+     "{at dic_gk.json:The Ford of Tarn}, \"gkname\"",
+     "with the round counter after it (15/15) the battle's title reaches",
+     true},
     // Tests and choices that do not do what they read as.
     {"AnElseAfterAQuestion",
      {{"sample/scenes/R_04.scene", "            scene story:5\n        }\n",
@@ -634,7 +655,7 @@ const Mistake kMistakes[] = {
      {{"sample/scenes/S_00.scene", "\"One bridge, four fools. Take it!\"",
        "\"One bridge, four fools, and not one of them a swimmer!\""}},
      "{at S_00.scene:not one of them a swimmer}",
-     "the talk box (ty_RenWuDuiHua_1.xml) has room for 300",
+     "the talk box (ty_RenWuDuiHua_1.xml) has room for 277 beside a face on its right",
      true},
 };
 

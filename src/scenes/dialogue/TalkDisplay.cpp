@@ -7,6 +7,7 @@
 #include "platform/engine/Director.h"
 #include "platform/widgets/Widgets.h"
 #include "scenes/dialogue/RichLabelViewImp.h"
+#include "scenes/dialogue/TalkBoxPlaces.h"
 
 using engine::Color3B;
 using widgets::ImageView;
@@ -134,7 +135,8 @@ void RichLabelViewImp::showTalkFace() {
 }
 
 void RichLabelViewImp::showOneFace() {
-    constexpr float kFaceMargin = 5, kRightFaceX = 321, kRightContentX = 50;
+    using talk_box::kRightContentX, talk_box::kRightFaceX;
+    constexpr float kFaceMargin = 5;
     ImageView* face = faceNodes.front();
     showPicture(face, qvData->talkActors[0].slotText);
     const bool right = placement.side == 1;

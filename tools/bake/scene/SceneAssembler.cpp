@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <utility>
@@ -24,6 +25,9 @@ namespace {
 
 /// The "type" of a stage row that heads a chapter of the story, rather than a challenge.
 constexpr int kChapterStage = 1;
+
+/// The round limit of a battle whose `battle` gives none.
+constexpr int kDefaultRounds = 20;
 
 /// The tests that leave no outcome for an `else` to read.
 constexpr std::string_view kTestsWithoutOutcome[] = {"ask", "battle-chosen", "clicked", "phase", "differ"};
@@ -449,6 +453,44 @@ std::vector<std::string> missingMenuWarnings(const ReadScenes& scenes, const std
     return warnings;
 }
 
+/// The game's constant "BATTLE_INFO_STYLE", which widens the plate's counter.
+int battleInfoStyle(const fs::path& tables) {
+    const fs::path constants = tables / "const.json";
+    if (!fs::exists(constants)) return 0;
+    const nlohmann::json table = parseJson(constants);
+    return table.is_array() && !table.empty() && table[0].is_object() ? table[0].value("BATTLE_INFO_STYLE", 0) : 0;
+}
+
+/// A stage's name heads its battle on a plate of fixed width, with the round counter after it.
+std::vector<std::string> stageTitleWarnings(const ReadScenes& scenes, const fs::path& tables, const TextFit& fit) {
+    const fs::path stages = tables / "dic_gk.json";
+    if (!fs::exists(stages)) return {};
+    const nlohmann::json rows = parseJson(stages);
+    const Bytes text = readText(stages);
+    const int style = battleInfoStyle(tables);
+    std::vector<std::string> warnings;
+    for (const auto& [file, statements] : scenes) {
+        const std::string stem = file.stem().string();
+        if (!stem.starts_with("S_")) continue;
+        const auto row = static_cast<std::size_t>(sceneNumber(stem.substr(2), file.string()));
+        if (!rows.is_array() || row >= rows.size() || !rows[row].is_object() ||
+            !rows[row].value("gkname", nlohmann::json()).is_string())
+            continue;
+        const std::string name = rows[row]["gkname"].get<std::string>();
+        int rounds = kDefaultRounds;
+        for (const Statement& statement : statements)
+            if (commandOf(statement) == "battle")
+                for (const std::string& word : statement.words)
+                    if (word.starts_with("rounds=")) rounds = std::atoi(word.c_str() + sizeof("rounds=") - 1);
+        const std::size_t at = text.find(nlohmann::json(name).dump());
+        if (auto warning = fit.titleWarning(
+                name, rounds, style,
+                fmt::format("{}: row {}, \"gkname\"", placeAt(stages, text, std::ptrdiff_t(at)), row + 1)))
+            warnings.push_back(std::move(*warning));
+    }
+    return warnings;
+}
+
 }  // namespace
 
 Scene assembleScene(std::string_view source, const std::string& file, const SceneNames& names, const TextFit* fit) {
@@ -512,6 +554,7 @@ void planScenes(Plan& plan) {
     std::ranges::move(clearedFlagWarnings(files), std::back_inserter(plan.warnings));
     std::ranges::move(chapterOrderWarnings(files, types), std::back_inserter(plan.warnings));
     std::ranges::move(missingMenuWarnings(scenes, types), std::back_inserter(plan.warnings));
+    std::ranges::move(stageTitleWarnings(scenes, plan.sample.source / "json", fit), std::back_inserter(plan.warnings));
 }
 
 }  // namespace bake

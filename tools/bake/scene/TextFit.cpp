@@ -7,6 +7,8 @@
 #include <pugixml.hpp>
 
 #include "../art/Typeface.h"
+#include "battle/view/panels/TitlePlate.h"
+#include "scenes/dialogue/TalkBoxPlaces.h"
 #include "state/save/DSaveHistory.h"
 
 namespace bake {
@@ -67,7 +69,18 @@ TextFit::TextFit(const fs::path& layouts) {
         const pugi::xml_node content = panel.find_child_by_attribute("name", "content");
         const double points = content.attribute("font").as_double();
         if (!panel || points <= 0) continue;
-        const Box box{name, sizeOf(panel).first, points};
+        Box box{name, sizeOf(panel).first, points};
+        // The box with one face puts it on the right of the lines as often as on the left, and there the lines end
+        // where the portrait begins: square, it is as wide as its frame is high, in the middle of the frame.
+        if (const pugi::xml_node face = layout.find_node([](const pugi::xml_node& node) {
+                return std::string_view(node.attribute("name").as_string()) == "face";
+            });
+            face && name == std::string_view(kTalkBoxes[0])) {
+            const auto [faceWidth, faceHeight] = sizeOf(face);
+            const double portraitLeft = talk_box::kRightFaceX + (faceWidth - std::min(faceWidth, faceHeight)) / 2;
+            box.width = std::min(box.width, portraitLeft - talk_box::kRightContentX);
+            box.besideFace = true;
+        }
         if (!narrowest_ || box.width / box.points < narrowest_->width / narrowest_->points) narrowest_ = box;
     }
 }
@@ -113,10 +126,29 @@ std::vector<std::string> TextFit::warnings(ScriptCode code, const std::string& t
         if (width > narrowest_->width)
             found.push_back(fmt::format(
                 "{}: \"{}\" is {} points wide in {}-point type, and the talk box ({}) has "
-                "room for {}: lines never wrap, so break it into two quoted lines",
-                place, line, std::lround(width), narrowest_->points, narrowest_->layout, narrowest_->width));
+                "room for {}{}: lines never wrap, so break it into two quoted lines",
+                place, line, std::lround(width), narrowest_->points, narrowest_->layout, std::lround(narrowest_->width),
+                narrowest_->besideFace ? " beside a face on its right" : ""));
     }
     return found;
+}
+
+std::optional<std::string> TextFit::titleWarning(const std::string& name, int roundLimit, int infoStyle,
+                                                 const std::string& place) const {
+    using namespace title_plate;
+    // As the battle draws it: the counter follows the name, at its place or pushed along by a long name, and the
+    // plate shows as far as the counter reaches, up to the end of its picture.
+    const std::string rounds = roundLimit >= 1 ? fmt::format("{0}/{0}", roundLimit) : "99";
+    const int nameEnd = kTitleX + static_cast<int>(std::ceil(letter(name, false).width * kTitlePoints));
+    const int roundX = std::max(kRoundX, nameEnd + kTitleGap);
+    const int reach = kMargin + kStyleRoom[infoStyle == 1 ? 1 : 0] +
+                      static_cast<int>(std::ceil(letter(rounds, false).width * kRoundPoints)) + kCounterRoom + roundX -
+                      kRoundX;
+    if (reach <= kPlateWidth) return std::nullopt;
+    return fmt::format(
+        "{}: \"{}\" is {} points wide in {}-point type, and with the round counter after it ({}) the "
+        "battle's title reaches {} points, past the end of its plate at {}, onto the map: shorten it",
+        place, name, nameEnd - kTitleX, kTitlePoints, rounds, reach, kPlateWidth);
 }
 
 }  // namespace bake

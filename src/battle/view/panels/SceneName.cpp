@@ -1,4 +1,5 @@
 #include "battle/view/panels/SceneName.h"
+#include "battle/view/panels/TitlePlate.h"
 
 #include <fmt/format.h>
 
@@ -21,9 +22,8 @@
 
 namespace {
 
-constexpr int kMargin = 10, kBoxY = 5, kTitleX = 5, kRoundX = kMargin + 125;
-/// The least room between the end of a long battle title and the round counter that follows it.
-constexpr int kTitleGap = 12;
+using namespace title_plate;
+constexpr int kBoxY = 5;
 constexpr engine::Vec2 kStoryTitlePosition{20, 400};
 
 engine::Label* addLabel(float size) {
@@ -75,9 +75,9 @@ SceneName::SceneName()
     : boxImage(loadBox()),
       restrictionImage(modConst->BATTLE_INFO_STYLE == 1 ? CreateGlobalImageFile("ui/restrictions.png") : nullptr),
       roundWord(LL("huihe")),
-      titleLabel(addLabel(18)),
-      roundLabel(addLabel(16)),
-      roundNumberLabel(addLabel(16)) {}
+      titleLabel(addLabel(kTitlePoints)),
+      roundLabel(addLabel(kRoundPoints)),
+      roundNumberLabel(addLabel(kRoundPoints)) {}
 
 SceneName::~SceneName() {
     for (engine::Label* label : {titleLabel.get(), roundLabel.get(), roundNumberLabel.get()}) label->removeFromParent();
@@ -129,9 +129,9 @@ void SceneName::paintBattleTitle(DBufferGraphics* graphics) {
     const int titleEnd = title.empty() ? 0 : kTitleX + static_cast<int>(std::ceil(titleLabel->getContentSize().width));
     const int roundX = std::max(kRoundX, titleEnd + kTitleGap);
 
-    boxWidth = kMargin + (modConst->BATTLE_INFO_STYLE == 1 ? 90 : 45);
+    boxWidth = kMargin + kStyleRoom[modConst->BATTLE_INFO_STYLE == 1 ? 1 : 0];
     if (counting)
-        boxWidth += graphics->getStringWidth(rounds) + 180 + roundX - kRoundX;
+        boxWidth += graphics->getStringWidth(rounds) + kCounterRoom + roundX - kRoundX;
     else if (!title.empty())
         boxWidth += graphics->getStringWidth(title) + kMargin;
     graphics->drawImage(boxImage.get(), boxWidth - offsetX, 0, 0, 0, kDrawNormal);
