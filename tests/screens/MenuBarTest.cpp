@@ -41,6 +41,8 @@ protected:
     explicit MenuBarTest(Setup chosen = {}) : RunningGame(std::move(chosen)) {}
 
     /// Skips the first story scene up to its menu.
+    void expectTheStorysSaveLocked();
+
     void reachTheMenu() {
         startNewGame();
         chess().open<RedeScreen>();
@@ -230,14 +232,28 @@ protected:
     }
 };
 
-// A scene's save-lock forbids saving from the story's bar and by its key too, as from the battle's.
-TEST_F(MenuBarTest, TheStorysSaveLockForbidsItsBarsSaveAndItsKey) {
+// A scene's save-lock greys the story bar's save and forbids it and the story's key, as the battle bar's save.
+void MenuBarTest::expectTheStorysSaveLocked() {
     reachTheMenu();
     history->save_switch = 1;
+    const widgets::Widget* save = widgets::require(MenuBarController_yv::getInstance()->getView(), "Button_bc");
+    play("wait 70");
+    EXPECT_FALSE(save->isBright());
+    shot("menu_save_locked");
     play("tap Button_bc\nwait-for text \"cannot be saved\"\nwait 10\nexpect not img_zb");
     play("wait 300\nkey s\nwait-for text \"cannot be saved\"\nwait 10\nexpect not img_zb");
     history->save_switch = 0;
-    play("wait 300\ntap Button_bc\nwait-for img_zb");
+    play("wait 300");
+    EXPECT_TRUE(save->isBright());
+    play("tap Button_bc\nwait-for img_zb");
+}
+
+TEST_F(MenuBarTest, TheStorysSaveLockGreysAndForbidsItsBarsSaveAndItsKey) {
+    expectTheStorysSaveLocked();
+}
+
+TEST_F(TallMenuBarTest, TheStorysSaveLockGreysAndForbidsItsBarsSaveAndItsKey) {
+    expectTheStorysSaveLocked();
 }
 
 TEST_F(MenuBarTest, TheBattleBarsPlayerPlateLeavesTheTitleAndItsRoundCounterInSight) {

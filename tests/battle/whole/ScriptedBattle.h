@@ -8,6 +8,8 @@
 
 #include "battle/BattleReplay.h"
 #include "battle/BattleScreen.h"
+#include "core/ChessFile.h"
+#include "core/SecretFile.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "platform/engine/system/FileUtils.h"
@@ -41,8 +43,11 @@ protected:
         putScene('R', 1, "background floor=41\n menu\n list\n if battle-chosen {\n menu no\n }");
     }
 
+    /// Sealed as the variant's own files are, where its resources are encrypted.
     void putScene(char kind, int scene, std::string_view text) {
-        scenes.write(funConst->GamePath + "/" + ScriptHandler::sceneFileName(kind, scene), support::assemble(text));
+        const std::string bytes = support::assemble(text);
+        scenes.write(funConst->GamePath + "/" + ScriptHandler::sceneFileName(kind, scene),
+                     ChessFile::resourcesAreEncrypted() ? SecretFile().encryptData(bytes) : bytes);
         engine::FileUtils::purgeCachedEntries();
     }
 

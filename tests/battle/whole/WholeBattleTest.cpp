@@ -87,6 +87,36 @@ TEST_F(WholeBattle, AWinIsPaidByTheServiceOrGoesOnWithoutIt) {
     }
 }
 
+/// A scene's save-lock refuses the save that the dialog after a victory offers, with its word, and only while it holds.
+class LockedVictory : public ScriptedBattle {
+protected:
+    explicit LockedVictory(std::string_view variant = "classic") : ScriptedBattle(variant) {}
+
+    void winAndTapTheDialogsSave() {
+        begin({kAren}, kWalkover);
+        history->save_switch = 1;
+        general(kRaider).SetCurHp(1);
+        play("auto-play\n wait-for battle-state AfterVictory\n wait-for Button_16\n wait 60\n tap Button_16");
+        play("wait-for Button_jx\n tap Button_bc\n wait-for text \"cannot be saved\"\n wait 10\n expect not img_zb");
+        shot("victory-save-locked");
+        history->save_switch = 0;
+        play("wait 150\n tap Button_bc\n wait-for img_zb");
+    }
+};
+
+class NewestLockedVictory : public LockedVictory {
+protected:
+    NewestLockedVictory() : LockedVictory("newest") {}
+};
+
+TEST_F(LockedVictory, RefusesTheDialogsSave) {
+    winAndTapTheDialogsSave();
+}
+
+TEST_F(NewestLockedVictory, RefusesTheDialogsSave) {
+    winAndTapTheDialogsSave();
+}
+
 TEST_F(WholeBattle, TheLeadersFallLosesItAndTheDefeatFightsTheBattleAgainFromItsStart) {
     const struct {
         bool recorded;

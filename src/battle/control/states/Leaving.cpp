@@ -15,10 +15,10 @@
 #include "data/ModConst.h"
 #include "net/CommonFunc.h"
 #include "scenes/RedeScreen.h"
+#include "screens/classic/menu/MenuActions.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "ui/account/cloud/ReplayUploadController.h"
-#include "ui/account/cloud/StoreLoadController.h"
 #include "ui/events/BigMapController.h"
 
 namespace {
@@ -67,8 +67,7 @@ std::optional<Route> routeFromChallenge() {
 // The dialog outlives the battle screen.
 void answerReplayDialog(const std::string& answer) {
     if (answer == ReplayUploadController::kSave) {
-        StoreLoadController::getInstance()->setType(StoreLoadController::SAVE);
-        StoreLoadController::getInstance()->show(true);
+        menu::openSaveList();
     } else if (answer == ReplayUploadController::kContinue) {
         ReplayUploadController::getInstance()->show(false, {});
         history->save_busy = false;

@@ -21,6 +21,7 @@
 #include "screens/classic/generals/ActorInfoController.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
 #include "screens/classic/generals/ActorInfoWithStuntScreen.h"
+#include "screens/classic/menu/MenuActions.h"
 #include "screens/classic/menu/MenuBarController.h"
 #include "screens/classic/menu/MenuBarController_xv_yv.h"
 #include "ui/account/cloud/StoreLoadController.h"
@@ -272,7 +273,7 @@ bool BattleScreen::onKeyPressed(int key) {
             if (miniMap) miniMap->changeState();
             break;
         case kKeyS:
-            if (history->save_switch != 1) openSlots(StoreLoadController::SAVE);
+            if (!menu::refusesSaving()) openSlots(StoreLoadController::SAVE);
             break;
         default: Screen::onKeyPressed(key); break;
     }

@@ -45,8 +45,12 @@ StageType currentStageType() {
     return stage ? static_cast<StageType>(stage->type) : StageType::Unknown;
 }
 
+bool savingLocked() {
+    return history->save_switch == 1;
+}
+
 bool refusesSaving() {
-    if (history->save_switch != 1) return false;
+    if (!savingLocked()) return false;
     GlobalPrompt::showGlobalPrompt(LL("jinzhicundang"));
     return true;
 }

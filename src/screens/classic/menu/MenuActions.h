@@ -27,8 +27,10 @@ void showAndAttach() {
     Controller::getInstance()->addParent(mainScene());
 }
 
+/// Whether a scene's save-lock holds, for the bars that show their save button greyed while it does.
+bool savingLocked();
 /// True, with the word that the game cannot be saved here, while a scene's save-lock holds: it forbids the player's
-/// saving wherever he asks for it.
+/// saving wherever he asks for it. The automatic saves go on.
 bool refusesSaving();
 void openSaveList();
 void openLoadList();

@@ -23,7 +23,6 @@
 #include "ui/account/achievements/AchievementShowController.h"
 #include "ui/account/settings/SettingController_yv.h"
 #include "ui/codex/HistoricalInfoController.h"
-#include "ui/common/GlobalPrompt.h"
 
 namespace {
 
@@ -35,10 +34,6 @@ constexpr const char* kManualButtons[] = {"Button_bc", "Button_dq", "Button_bb",
 
 bool isAutoPlaying() {
     return qvData->trusteeMode == 1;
-}
-
-bool isSavingForbidden() {
-    return history->save_switch == 1;
 }
 
 std::string layoutFile() {
@@ -157,7 +152,7 @@ void MenuBarView_xv_yv::placePlate(const engine::Size& screen) {
 
 void MenuBarView_xv_yv::showSaveLock() {
     if (!history->inBattle()) return;
-    const char* locked = isSavingForbidden() ? "zjm_ty_PList/btn_zjm_bc_h.png" : nullptr;
+    const char* locked = menu::savingLocked() ? "zjm_ty_PList/btn_zjm_bc_h.png" : nullptr;
     button("Button_bc")->loadTextureNormal(locked ? locked : "zjm_ty_PList/btn_zjm_bc.png");
     button("Button_bc")->loadTexturePressed(locked ? locked : "");
     button("Button_dq")->loadTextureNormal("zjm_ty_PList/btn_zjm_dq.png");
@@ -169,7 +164,7 @@ void MenuBarView_xv_yv::CloseScreen() {
 }
 
 void MenuBarView_xv_yv::save() {
-    if (isSavingForbidden()) return GlobalPrompt::showGlobalPrompt(LL("jinzhicundang"));
+    if (menu::refusesSaving()) return;
     menu::openSaveList();
     CloseScreen();
 }

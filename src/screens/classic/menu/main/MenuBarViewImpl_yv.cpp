@@ -139,6 +139,7 @@ void MenuBarViewImpl_yv::keepColumnBelowSceneTop() {
 
 void MenuBarViewImpl_yv::update(float) {
     showSignIn();
+    showSaveLock();
     yuanBao->setText(std::to_string(history->GetGold()));
     if (!modConst->OPEN_NEWTASKS || part("Button_newtasks_1")->isVisible() || part("Button_newtasks_2")->isVisible())
         return;
@@ -156,6 +157,7 @@ bool MenuBarViewImpl_yv::isShowHuoDongRedPoint() {
 
 void MenuBarViewImpl_yv::reload() {
     showSignIn();
+    showSaveLock();
     if (modConst->RANKING_LIST) requestRankings();
     showModulePictures();
     menu::showPlayer(panel_1);
@@ -173,6 +175,10 @@ void MenuBarViewImpl_yv::reload() {
         history->screen_removed_flag = true;
     }
     applyStatusSlots();
+}
+
+void MenuBarViewImpl_yv::showSaveLock() {
+    part("Button_bc")->setBright(!menu::savingLocked());
 }
 
 void MenuBarViewImpl_yv::showModulePictures() {

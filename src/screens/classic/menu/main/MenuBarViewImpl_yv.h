@@ -49,6 +49,8 @@ private:
 
     void initOffers();
     void showSignIn();
+    /// Greys the save button while a scene's save-lock holds; a tap still says why it does not save.
+    void showSaveLock();
     void showTaskDots();
     void requestTasks();
     void requestCommunity();

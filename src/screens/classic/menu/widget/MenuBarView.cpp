@@ -179,7 +179,7 @@ void MenuBarView::updateBattleCommands() {
     const bool changes = hasButtonThatIs("duqu", !commanding);
     if (changes)
         enable({"duqu", "wujiang", "beibao", notesButton(), "tujian", "tiaojian", "trustee", "jieshu"}, commanding);
-    if (changes || commanding) enable({"baocun"}, commanding && history->save_switch != 1);
+    if (changes || commanding) enable({"baocun"}, commanding && !menu::savingLocked());
 }
 
 void MenuBarView::updateStoryCommands() {
