@@ -27,11 +27,13 @@
 #include "platform/engine/input/LongPress.h"
 #include "platform/widgets/Widgets.h"
 #include "scenes/RichLabelController.h"
+#include "screens/classic/equipment/ArmorScreen.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
 #include "screens/classic/shop/WinConditionPromptController.h"
 #include "state/Var.h"
 #include "support/BattleStage.h"
 #include "ui/battle/BattleEndController.h"
+#include "ui/common/ComformScreenController.h"
 
 namespace {
 
@@ -416,6 +418,42 @@ TEST_F(BattleMenus, BackClosesTheFieldsShopOneDialogAtATime) {
         EXPECT_EQ(chess().getCurScreen()->screenId, left);
     }
     EXPECT_EQ(chess().getScreenByID(ScreenId::Sell), nullptr);
+}
+
+// The armoury of the field opens to a general who begins a round on its cell. Back answers the question over it, then
+// closes the details of a worn piece, then the armoury, one at a time, and asks nothing about leaving the game.
+TEST_F(BattleMenus, BackClosesTheFieldsArmouryAndWhatStandsOverIt) {
+    constexpr int kShopAndArmoury = 1;
+    history->army.add(static_cast<int16_t>(general->actorId));
+    history->var(Var::BattleShopMode) = kShopAndArmoury;
+    history->facelift_values = {general->x, general->y, -1, -1};
+    history->OpenBattleFacelift();
+    step(2);
+    ASSERT_EQ(chess().getCurScreen()->screenId, ScreenId::Armor);
+    const auto control = [this](int id) {
+        for (const QVControl* one : chess().getCurScreen()->getControls())
+            if (one->id == id) return one->rect;
+        ADD_FAILURE() << "no control " << id;
+        return DRect();
+    };
+    ASSERT_TRUE(general->weapon.isNormalGood());
+
+    tapAt(control(ArmorScreen::kUnloadAll));
+    step(2);
+    ASSERT_TRUE(ComformScreenController::getInstance()->isShown());
+    play("key back\nwait 2");
+    EXPECT_FALSE(ComformScreenController::getInstance()->isShown());
+    EXPECT_TRUE(general->weapon.isNormalGood());
+    ASSERT_EQ(chess().getCurScreen()->screenId, ScreenId::Armor);
+
+    const DRect icon = control(ArmorScreen::kSlotIcons);
+    player().tap(pixelAt(icon.x + icon.width / 2, icon.y + icon.height / 2), engine::LongPress::kTicks + 2);
+    ASSERT_EQ(chess().getCurScreen()->screenId, ScreenId::GoodInfo);
+    for (const ScreenId left : {ScreenId::Armor, ScreenId::Battle}) {
+        play("key back\nwait 2\nexpect not text Do you want to leave the game?");
+        EXPECT_EQ(chess().getCurScreen()->screenId, left);
+    }
+    EXPECT_EQ(chess().getScreenByID(ScreenId::Armor), nullptr);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ public:
 
     void onRemove() override;
     void onMessage(Message* message) override;
+    /// Back closes it, as its close button does; what stands over it hears Back first.
+    bool onKeyPressed(int key) override;
     void onPaint(DBufferGraphics* graphics) override;
 
 private:

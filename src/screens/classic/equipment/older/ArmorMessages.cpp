@@ -7,6 +7,7 @@
 #include "graphics/controls/Button.h"
 #include "graphics/controls/ChessIcon.h"
 #include "graphics/controls/DImageButton.h"
+#include "graphics/controls/GameKey.h"
 #include "graphics/controls/lists/ListView.h"
 #include "screens/classic/equipment/ArmorScreen.h"
 #include "screens/classic/shop/GoodInfoScreen.h"
@@ -32,6 +33,12 @@ void ArmorScreen::selectGeneral(int position) {
     general_ = history->actor(history->army[position_]);
     points_.start(general_);
     UpdateActorInfo();
+}
+
+bool ArmorScreen::onKeyPressed(int key) {
+    if (key != kKeyBack) return DialogScreen::onKeyPressed(key);
+    removeScreen(this, true);
+    return true;
 }
 
 void ArmorScreen::onMessage(Message* message) {
