@@ -67,6 +67,21 @@ TEST_F(MainMenuBarTest, ButtonsOpenTheirScreensAndTheBarComesBack) {
     play("tap btn_zhunBei\nexpect btn_sheZhi");
 }
 
+// A scene's save-lock greys the bar's save, which then says that the game cannot be saved here and opens no slots.
+TEST_F(MainMenuBarTest, TheSaveLockGreysAndRefusesTheSave) {
+    reachTheStoryMenu();
+    history->save_switch = 1;
+    showAgain();
+    EXPECT_FALSE(part("btn_baoCun").isBright());
+    shot("main-menu-save-locked");
+    play("tap btn_baoCun\nwait-for text \"cannot be saved\"\nwait 10\nexpect not btn_auto");
+    history->save_switch = 0;
+    play("wait 150");
+    showAgain();
+    EXPECT_TRUE(part("btn_baoCun").isBright());
+    play("tap btn_baoCun\nwait-for btn_auto");
+}
+
 TEST_F(MainMenuBarTest, TheStoryTitleHidesOnlyWhileTheMenuPageShows) {
     reachTheStoryMenu();
     play("expect not text \"The reeve's hall\"");

@@ -22,6 +22,8 @@ void MainMenuBar::reload() {
     setUserInfo();
     choosePage();
     showStageButtons();
+    // A scene's save-lock greys the save, whose tap then says that the game cannot be saved here.
+    if (ui::Object* save = child("btn_baoCun")) save->setBright(!menu::savingLocked());
 
     // A challenge battle comes back to this save.
     if (history->game_scene == modConst->CHALLENGE_GQ_START) {
