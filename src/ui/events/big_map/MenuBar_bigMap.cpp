@@ -97,6 +97,8 @@ void MenuBarView_bigMap::show(bool visible) {
     // The second row folds every time the bar comes or goes.
     if (foldPanel) foldPanel->setVisible(false);
     if (btnFold) btnFold->loadTextureNormal(kFolded);
+    // A scene's save-lock greys the save, whose tap then says that the game cannot be saved here.
+    if (Widget* save = mainRow ? widgets::find(mainRow, "Button_bc") : nullptr) save->setBright(!menu::savingLocked());
 }
 
 void MenuBarView_bigMap::initCsbFile() {

@@ -28,6 +28,8 @@ protected:
         history->ptrGkState = {{kTarnFord, GkState::kCleared}, {kGreywood, GkState::kReached}};
     }
 
+    void expectTheSaveLocked();
+
     BigMapControllerImplement& open() {
         auto& controller = static_cast<BigMapControllerImplement&>(*BigMapController::getInstance());
         controller.addParent(mainScene());
@@ -128,6 +130,26 @@ TEST_F(BigMap, RowsShowEachStageStateAndOnlyOpenOrReplayableScenesAreEntered) {
 
     view.showList();
     EXPECT_EQ(rows(view), 2) << "a second listing replaces the first";
+}
+
+// A scene's save-lock greys the map bar's save, which then says that the game cannot be saved here and opens no slots.
+void BigMap::expectTheSaveLocked() {
+    history->save_switch = 1;
+    open();
+    play("tap btn_bigMapMenu\nwait-for Button_bc\nwait 10");
+    const auto* save = dynamic_cast<const widgets::Widget*>(mainScene()->findDescendant("Button_bc"));
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save->isBright());
+    play("tap Button_bc\nwait-for text \"cannot be saved\"\nwait 10\nexpect not text \"Empty slot\"");
+    shot("big-map-save-locked");
+}
+
+TEST_F(BigMap, TheSaveLockGreysAndRefusesTheMapBarsSave) {
+    expectTheSaveLocked();
+}
+
+TEST_F(TallBigMap, TheSaveLockGreysAndRefusesTheMapBarsSave) {
+    expectTheSaveLocked();
 }
 
 TEST_F(BigMap, TheMapStaysOverTheWindowAndTheNextStageIsPointedOut) {
