@@ -152,6 +152,9 @@ TEST_F(BattleCommandsTest, ATowerFloorFightsItsPresetArmy) {
     floor.gk_lv = 3;
     floor.enemy_lv = 8;
     place(kAren, Side::Own, 0, 0, 12);
+    // Placed while the story's rules hold, the chief is filled to the maxima that his special skill gives in battle.
+    actor(kGrask).spids = {{1, SpidSource::Own}};
+    history->game_state = GameState::Story;
 
     runScript("friends {\nunit 10 1 1\n}\nenemies {\nunit 16 2 2\n}");
     EXPECT_THAT(ids(Side::Enemy), ElementsAre(kGrask));
@@ -166,6 +169,9 @@ TEST_F(BattleCommandsTest, ATowerFloorFightsItsPresetArmy) {
     EXPECT_EQ(std::ranges::count(chief.learnedSeids, 1), 1);
     EXPECT_EQ(actor(kReeve).aiTargetY, 7);
     EXPECT_EQ(actor(kReeve).battleState, Presence::OffField);
+    const int64_t hp = chief.GetCurHp();
+    actor(kGrask).UpdataGoodEffect(1);
+    EXPECT_EQ(hp, chief.getTotalHP() + 20);
 }
 
 TEST_F(BattleCommandsTest, APlaceOutsideTheListOrASlotOutsideTheBlockSelectsNobody) {

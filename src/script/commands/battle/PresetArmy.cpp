@@ -88,7 +88,7 @@ void prepare(HistoryActor& actor, const Json::Value& unit, int jobGrade) {
     equip(actor, GearSlot::Coat, kDefaultCoat, numbers(unit, "armor_id"));
     equip(actor, GearSlot::Assist, kDefaultAssist, numbers(unit, "assist_id"));
     for (const int seid : numbers(unit, "seid")) actor.learnSeid(seid);
-    actor.UpdataGoodEffect(1);
+    fillForTheBattle(actor);
 }
 
 }  // namespace
