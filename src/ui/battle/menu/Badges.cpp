@@ -129,7 +129,9 @@ void MainMenuBar::getDotState() {
         lightBadge(child("btn_renWuHuoDong"), js::getInt(dots, "day_task") >= 1);
         lightBadge(child("btn_huoDong"), js::getInt(dots, "act") >= 1);
     });
-    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetUserRedDots), {}, onReply);
+    // The bar asks for its badges on its own, as after a task's progress that a collect or a purchase brought: the
+    // player waits on none of it, so no spinner takes the tap meant for the panel of what arrived.
+    HttpManager::getInstance()->postJsonUnattended(funConst->url(Endpoint::GetUserRedDots), {}, onReply);
 }
 
 void MainMenuBar::refreshEmailRed() {
