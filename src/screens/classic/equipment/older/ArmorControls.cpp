@@ -1,6 +1,8 @@
 // The older equipment dialog: its controls, and what they show.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "app/Localization.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -20,6 +22,9 @@ ArmorScreen::ArmorScreen() : DialogScreen(ScreenId::Armor) {
     rect.width = ChessViewTool::getInstance()->getScreenWidth();
     rect.height = ChessViewTool::getInstance()->getScreenHeight();
     center();
+    // Centred on the design's height, the frame of a taller screen, as a battle's at 4:3, would lose its title above
+    // the top: the picture stands in the middle of the screen instead.
+    rect.y = std::max((rect.height - heightOf(ownPicture("bg"))) / 2, 0);
     drawBackground = false;
     InitControl();
     UpdateButtonStates(kAllTab);

@@ -10,6 +10,7 @@
 #include "data/codes/AbilityCode.h"
 #include "graphics/Boxes.h"
 #include "graphics/DBufferGraphics.h"
+#include "graphics/controls/Pictures.h"
 #include "screens/classic/equipment/ArmorScreen.h"
 #include "screens/classic/generals/RenameLayer.h"
 #include "state/History.h"
@@ -62,7 +63,10 @@ const QVImage* standingSheet(const HistoryActor& general) {
 void ArmorScreen::onPaint(DBufferGraphics* graphics) {
     if (std::exchange(RenameLayer::usedRenameCard, false)) UpdateActorInfo();
     graphics->resetFont();
-    graphics->drawImage(ownPicture("bg"), rect.x, rect.y);
+    // A screen narrower than the frame, as a battle's at 4:3, takes the frame without its ornament, which holds all
+    // that the dialog shows.
+    const QVImage* frame = ownPicture("bg");
+    graphics->drawImage(widthOf(frame) > rect.width ? ownPicture("bg_narrow") : frame, rect.x, rect.y);
     DialogScreen::onPaint(graphics);
     graphics->setColor_RGB(kPlainInk).drawString(LL("cangkuliebiao"), rect.x + 34, rect.y + 40);
     if (!general_) return;
