@@ -2,14 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "core/JsonAccess.h"
 #include "core/QvUtils.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
+#include "data/codes/GoldId.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/KQDa.h"
 
 using nlohmann::json;
 
@@ -88,11 +93,23 @@ void ChessData::getGamePayGiftInfo() {
     HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetGamePayGiftInfo), json(), takePayGifts);
 }
 
-bool ChessData::getExtraPayGiftItems(int goldId, bool) {
+// Right after a payment the whole gift arrives. When the goods of an earlier purchase are collected, as from a pack's
+// card in a playthrough that lacks them (`collected`), the service gave the account its own goods of the gift with that
+// payment, so they stay as they are, and the goods of the playthrough arrive only as far as it still lacks them: once
+// for each purchase, whichever road comes first.
+bool ChessData::getExtraPayGiftItems(int goldId, bool collected) {
     const NewPayGift* gift = payGifts.row(goldId);
     if (!gift) return false;
     std::map<int, int> goods;
     for (const NewPayGiftGood& reward : gift->rewardList) goods[reward.gid] += reward.num;
+    if (collected) {
+        std::map<int, int> lacking;
+        for (const auto& [id, count] : goods)
+            if (const int owed = std::min(count, KQDa::getGoodsReceiveNum(id));
+                !GoldId::isCountedReward(id) && owed > 0)
+                lacking[id] = owed;
+        goods = std::move(lacking);
+    }
     checkinGoodsToBag(std::move(goods), 1);
     return true;
 }

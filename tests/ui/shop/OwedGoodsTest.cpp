@@ -19,6 +19,8 @@ constexpr int kCoursersSpurs = 19, kElixir = 22;
 /// Pack, the Rider's Bonus's elixir (the mall's single one) and the Daily Elixirs.
 constexpr int kElixirPack = 1001, kRidersPack = 1003, kBonusElixir = 22, kDailyElixirs = 2001;
 constexpr int kOwed[] = {kElixirPack, kRidersPack, kBonusElixir, kDailyElixirs};
+/// What the Daily Elixirs' bonus gives the account with each purchase.
+constexpr int kLanternToken = 100001, kDailyBonusTokens = 5;
 
 /// How the player comes to a playthrough that has not received what he paid for.
 enum class Road { LoadOlderSave, NewGame };
@@ -50,10 +52,11 @@ std::map<int, int> bag() {
     return held;
 }
 
-class OwedGoods : public support::RunningGame, public testing::WithParamInterface<Case> {
+/// A game on the variant and the screen of a case, with the account that the service keeps for it.
+class OwedGoodsGame : public support::RunningGame {
 protected:
-    OwedGoods()
-        : RunningGame(Setup{.variant = GetParam().variant, .width = GetParam().width, .height = GetParam().height}) {}
+    explicit OwedGoodsGame(const Case& given)
+        : RunningGame(Setup{.variant = given.variant, .width = given.width, .height = given.height}) {}
 
     service::Json account() {
         service::Json found;
@@ -72,6 +75,26 @@ protected:
             "until \"awaits choice\" if \"awaits talk\" tap 675 300\nchoose 1\n"
             "until \"awaits menu\" if \"awaits talk\" tap 675 300\nwait 30");
     }
+
+    void saveInSlotOne() {
+        play(
+            "tap Button_bc\nwait-for text \"Empty slot\"\nwait 60\ntap text No.1\nwait 40\nif \"text OK\" tap text OK\n"
+            "wait-for not text \"Empty slot\"\nwait 30\nkey back\nwait 30");
+    }
+
+    /// The playthrough that lacks what was bought since the save, or a new one.
+    void toAPlaythroughThatLacksIt(Road road) {
+        if (road == Road::LoadOlderSave) {
+            play("tap Button_dq\nwait 60\ntap text No.1\nwait 40\ntap Button_qd\nwait 200");
+        } else {
+            toTheStoryMenu();
+        }
+    }
+};
+
+class OwedGoods : public OwedGoodsGame, public testing::WithParamInterface<Case> {
+protected:
+    OwedGoods() : OwedGoodsGame(GetParam()) {}
 };
 
 // What the player paid for in another playthrough, the packs of Gifts, their bonus and the daily pack of Offers, is
@@ -81,10 +104,7 @@ protected:
 TEST_P(OwedGoods, WhatWasPaidForIsCollectedOnceInAPlaythroughThatLacksIt) {
     const Case& given = GetParam();
     toTheStoryMenu();
-    if (given.road == Road::LoadOlderSave)
-        play(
-            "tap Button_bc\nwait-for text \"Empty slot\"\nwait 60\ntap text No.1\nwait 40\nif \"text OK\" tap text OK\n"
-            "wait-for not text \"Empty slot\"\nwait 30\nkey back\nwait 30");
+    if (given.road == Road::LoadOlderSave) saveInSlotOne();
     play(std::string("tap Button_lb\nwait-for button_goumai\nwait 50\ntap button_page1\nwait 5\ntap button_goumai\n") +
          kPay + "tap button_page3\nwait 5\ntap button_goumai\n" + kPay + "tap button_close\nwait 30\n" +
          "tap Button_xglb\nwait-for Text_icon_name\nwait 50\ntap Button_23\n" + kPay + "tap Button_close\nwait 30");
@@ -93,11 +113,7 @@ TEST_P(OwedGoods, WhatWasPaidForIsCollectedOnceInAPlaythroughThatLacksIt) {
         EXPECT_EQ(KQDa::getGoodsReceiveNum(goods), 0) << goods << " arrived with its purchase";
     }
 
-    if (given.road == Road::LoadOlderSave) {
-        play("tap Button_dq\nwait 60\ntap text No.1\nwait 40\ntap Button_qd\nwait 200");
-    } else {
-        toTheStoryMenu();
-    }
+    toAPlaythroughThatLacksIt(given.road);
     for (const int goods : kOwed) EXPECT_EQ(KQDa::getGoodsReceiveNum(goods), 1) << goods << " waits";
     std::map<int, int> before = bag();
 
@@ -130,6 +146,49 @@ TEST_P(OwedGoods, WhatWasPaidForIsCollectedOnceInAPlaythroughThatLacksIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, OwedGoods, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+class PackCard : public OwedGoodsGame, public testing::WithParamInterface<Case> {
+protected:
+    PackCard() : OwedGoodsGame(GetParam()) {}
+};
+
+const Case kCardCases[] = {
+    {"ClassicNewGame", "classic", Road::NewGame},
+    {"OldestLoadTall", "oldest", Road::LoadOlderSave, 1024, 768},
+};
+
+// The Daily Elixirs bought on Offers, with the lantern tokens of their bonus, and collected from their card in a
+// playthrough that lacks them: the elixirs arrive, once for a double tap, and the tokens, which the account got with
+// the payment, stay as the service counts them.
+TEST_P(PackCard, APacksBonusArrivesOncePerPurchase) {
+    const Case& given = GetParam();
+    toTheStoryMenu();
+    if (given.road == Road::LoadOlderSave) saveInSlotOne();
+    const int tokensAtStart = qvData->specialItemCounts[kLanternToken];
+    play(std::string("tap Button_xglb\nwait-for Text_icon_name\nwait 50\ntap Button_23\n") + kPay +
+         "tap Button_close\nwait 30");
+    EXPECT_EQ(qvData->specialItemCounts[kLanternToken], tokensAtStart + kDailyBonusTokens) << "with the payment";
+    EXPECT_EQ(service::specialGoodsOf(account(), kLanternToken), tokensAtStart + kDailyBonusTokens);
+
+    toAPlaythroughThatLacksIt(given.road);
+    ASSERT_EQ(KQDa::getGoodsReceiveNum(kDailyElixirs), 1);
+    std::map<int, int> before = bag();
+    const int tokens = qvData->specialItemCounts[kLanternToken];
+    play("tap Button_xglb\nwait-for Button_lq\nwait 50\ntap Button_lq\nwait 2\nif Button_lq tap Button_lq\nwait 90");
+    shot(std::string("card-collected-") + given.name);
+    std::map<int, int> after = bag();
+    EXPECT_EQ(after[kElixir] - before[kElixir], 2) << "the pack's two elixirs, once";
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kDailyElixirs), 0);
+    EXPECT_EQ(qvData->specialItemCounts[kLanternToken], tokens) << "the bonus came with the payment";
+    EXPECT_EQ(qvData->specialItemCounts[kLanternToken], service::specialGoodsOf(account(), kLanternToken));
+
+    play("tap Button_close\nwait 30\ntap Button_xglb\nwait-for Text_icon_name\nwait 50\ntap Button_1\nwait 30");
+    play("expect text \"There is nothing to collect.\"\nwait 30");
+    EXPECT_EQ(bag(), after) << "nothing more waits";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PackCard, testing::ValuesIn(kCardCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
