@@ -27,7 +27,7 @@ protected:
 
     service::Config config() const {
         return {folder.path() / "service", support::contentDir("classic"), service::gameSecrets(),
-                [] { return kClock; }};
+                [this] { return clock; }};
     }
 
     /// The reply's JSON; null when none came or it was no JSON.
@@ -64,6 +64,8 @@ protected:
 
     support::TempDir folder;
     service::Secrets secrets = service::gameSecrets();
+    /// The service's clock.
+    int64_t clock = kClock;
     service::Service service;
     std::unique_ptr<httplib::Client> client;
     std::string token;
@@ -210,6 +212,48 @@ TEST_F(Ledger, EveryRouteReckonsTheVipLevelFromTheYuanPaid) {
              "application/json");
     EXPECT_EQ(board["message"]["userRank"].value("userSVipLevel", -1), 3) << board.dump();
     EXPECT_TRUE(board["message"]["userRank"].value("isRanking", false));
+}
+
+/// The Daily Elixirs of the direct shop sell twice a day: a third order that day is refused with its reason, whatever
+/// the game let the player tap, and changes nothing; the next day sells twice again.
+TEST_F(Ledger, ADirectShopPackIsSoldNoMoreThanItsTimesInItsPeriod) {
+    constexpr int kDailyElixirs = 2001, kLanternToken = 100001;
+    const auto open = [&] { return postBuyerForm("/createpay", "&paymoney=600&paytype=qdpay").value("payid", ""); };
+    const auto record = [&](const std::string& payId) {
+        return postBuyerForm("/recordpayinfo2017",
+                             fmt::format("&payid={}&buyid={}&goldNum=1&goldID={}&chargeID=charge1&price=600&paytype=1",
+                                         payId, kDailyElixirs, kDailyElixirs));
+    };
+    const auto buy = [&] {
+        const std::string payId = open();
+        return record(payId).value("code", 0) == 1 &&
+               postBuyerForm("/setClentResult", "&payid=" + payId).value("code", 0) == 1;
+    };
+    ASSERT_TRUE(buy());
+    ASSERT_TRUE(buy());
+    const std::string third = open();
+    const Json before = account();
+    const Json refused = record(third);
+    EXPECT_EQ(refused.value("code", 0), -1);
+    EXPECT_EQ(refused.value("message", ""), "No more of these can be bought.");
+    EXPECT_EQ(postBuyerForm("/setClentResult", "&payid=" + third).value("code", 0), -1) << "no goods to pay for";
+    EXPECT_EQ(account(), before) << "the refusal grants nothing";
+    EXPECT_EQ(service::purchasesOf(before, kDailyElixirs), 2);
+    EXPECT_EQ(service::specialGoodsOf(before, kLanternToken), 2 * 5) << "the bonus of each purchase";
+    const std::string path = "/getActDirectShop", body = "{}";
+    const Json shop =
+        post(path, body, {{"token", token}, {"signature", service::sha256(path + token + body + secrets.signing)}},
+             "application/json");
+    int shown = -1;
+    for (const Json& pack : shop["message"]["directShop"]["showShopList"])
+        if (pack.value("key", 0) == kDailyElixirs) shown = pack.value("extimes", -1);
+    EXPECT_EQ(shown, 2) << "as the shop shows it: " << shop.dump();
+
+    clock += 24 * 60 * 60;
+    EXPECT_TRUE(buy()) << "a new day";
+    EXPECT_TRUE(buy());
+    EXPECT_EQ(record(open()).value("code", 0), -1);
+    EXPECT_EQ(service::purchasesOf(account(), kDailyElixirs), 4);
 }
 
 }  // namespace

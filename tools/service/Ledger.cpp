@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <optional>
 
 #include "core/SampleDates.h"
 
@@ -242,6 +243,56 @@ void addGold(Json& account, int64_t amount) {
 
 int purchasesOf(const Json& account, int goldId) {
     return static_cast<int>(counter(account, "purchases", goldId));
+}
+
+namespace {
+
+enum Period { kLifetime = 0, kDaily = 1, kWeekly = 2, kMonthly = 3 };
+
+/// The period that a limit counts in, as a number that changes when the next begins; China's calendar.
+int64_t periodOf(int64_t limit, int64_t now) {
+    const int64_t day = chinaDayOf(now);
+    if (limit == kDaily) return day;
+    // 1970-01-01 was a Thursday; weeks begin on Monday.
+    if (limit == kWeekly) return (day + 3) / 7;
+    if (limit == kMonthly) {
+        const std::tm date = chinaCalendar(now);
+        return int64_t{date.tm_year} * 12 + date.tm_mon;
+    }
+    return kLifetime;
+}
+
+/// The purchases that the account had made when the gift's period that holds now began, where the account noted them.
+std::optional<int64_t> boughtBeforePeriod(const Call& call, const Json& account, const Json& gift, int64_t& period) {
+    period = periodOf(gift.value("time_limit", 0), call.now());
+    const Json& marks = account.is_object() ? account.value("limitGiftPeriods", Json::object()) : Json::object();
+    const Json mark = marks.is_object() ? marks.value(std::to_string(gift.value("id", 0)), Json()) : Json();
+    if (!mark.is_object() || mark.value("period", int64_t{-1}) != period) return std::nullopt;
+    return mark.value("before", int64_t{0});
+}
+
+}  // namespace
+
+int64_t limitedPurchasesLeft(const Call& call, const Json& account, const Json& gift) {
+    int64_t period = 0;
+    const int64_t total = purchasesOf(account, gift.value("id", 0));
+    const int64_t before = boughtBeforePeriod(call, account, gift, period).value_or(total);
+    return std::max<int64_t>(gift.value("buy_limit", 0) - (total - before), 0);
+}
+
+// The purchases counted at the start of a period are kept in the account, so that a new period starts from none.
+int64_t markLimitedPeriod(const Call& call, Json& account, const Json& gift) {
+    int64_t period = 0;
+    if (!boughtBeforePeriod(call, account, gift, period))
+        account["limitGiftPeriods"][std::to_string(gift.value("id", 0))] = {
+            {"period", period}, {"before", purchasesOf(account, gift.value("id", 0))}};
+    return limitedPurchasesLeft(call, account, gift);
+}
+
+Json directShopLimit(const Json& pack) {
+    return {{"id", pack.value("key", 0)},
+            {"time_limit", std::max(pack.value("goodType", 1) - 1, 0)},
+            {"buy_limit", pack.value("times", 0)}};
 }
 
 void addPurchase(Json& account, int goldId, int count) {

@@ -75,6 +75,15 @@ int64_t goldOf(const Json& account);
 void addGold(Json& account, int64_t amount);
 int purchasesOf(const Json& account, int goldId);
 void addPurchase(Json& account, int goldId, int count = 1);
+/// How many of a limited gift ("id", "buy_limit" and "time_limit": 0 for the account's life, 1 a day, 2 a week, 3 a
+/// month of China's calendar) the account may still buy in the period that holds now.
+int64_t limitedPurchasesLeft(const Call& call, const Json& account, const Json& gift);
+/// The same, once the account has noted its purchases at the start of that period, which its later ones are counted
+/// from.
+int64_t markLimitedPeriod(const Call& call, Json& account, const Json& gift);
+/// A pack of the direct shop's limit as a limited gift's: its "times" in the period of its "goodType" (1 for the
+/// account's life, then a day, a week and a month).
+Json directShopLimit(const Json& pack);
 /// Where an account keeps the pieces of each goods that it bought with gold in the mall, by gold id, for the daily
 /// tasks that ask for purchases in the mall.
 inline constexpr const char* kMallBought = "mallBought";

@@ -147,10 +147,15 @@ Reply recordOrder(Call& call) {
     // The order is credited with the goods of its own charge only, whatever else the form names.
     const int64_t goldId = call.number("goldID") != 0 ? call.number("goldID") : call.number("buyid");
     if (!soldUnder(call, goldId, chargeId)) return declined("These goods are not sold under that charge.");
-    // A pack of the direct shop waits for the VIP level of its row, as the shop shows it.
-    if (const Json pack = findRow(table(call, "direct_shop"), "key", goldId); pack.is_object())
+    // A pack of the direct shop waits for the VIP level of its row, as the shop shows it, and is sold no more than its
+    // times in its period, whatever the game let the player tap.
+    if (const Json pack = findRow(table(call, "direct_shop"), "key", goldId); pack.is_object()) {
         if (const int wanted = pack.value("vip", 0); vipLevelOf(call, account) < wanted)
             return declined(fmt::format("Reach VIP {} first.", wanted));
+        const Json limit = directShopLimit(pack);
+        if (limitedPurchasesLeft(call, account, limit) <= 0) return declined("No more of these can be bought.");
+        markLimitedPeriod(call, account, limit);
+    }
     // An activity's order names its goods, which the activity counts once the order is paid.
     Json named = Json::object();
     for (const char* field : {"activityID", "giftID", "giftType"})

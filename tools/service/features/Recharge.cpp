@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <ctime>
-
 #include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -43,39 +40,13 @@ Reply checkItemList(Call& call) {
     return Json{{"status", kCollected}};
 }
 
-enum Period { kLifetime = 0, kDaily = 1, kWeekly = 2, kMonthly = 3 };
-
-/// The period that a limit counts in, as a number that changes when the next begins; China's calendar.
-int64_t periodOf(int64_t limit, int64_t now) {
-    const int64_t day = chinaDayOf(now);
-    if (limit == kDaily) return day;
-    // 1970-01-01 was a Thursday; weeks begin on Monday.
-    if (limit == kWeekly) return (day + 3) / 7;
-    if (limit == kMonthly) {
-        const std::tm date = chinaCalendar(now);
-        return int64_t{date.tm_year} * 12 + date.tm_mon;
-    }
-    return 0;
-}
-
-/// How many of a limited gift may still be bought in its period. The purchases counted at the start of a period are
-/// kept in the account, so that a new period starts from none.
-int64_t leftOf(Call& call, Json& account, const Json& gift) {
-    const int goldId = gift.value("id", 0);
-    const int64_t period = periodOf(gift.value("time_limit", 0), call.now()), total = purchasesOf(account, goldId);
-    Json& mark = account["limitGiftPeriods"][std::to_string(goldId)];
-    if (!mark.is_object() || mark.value("period", int64_t{-1}) != period)
-        mark = {{"period", period}, {"before", total}};
-    return std::max<int64_t>(gift.value("buy_limit", 0) - (total - mark.value("before", int64_t{0})), 0);
-}
-
 Reply listLimitGifts(Call& call) {
     Json& account = call.account();
     Json items = Json::array();
     for (const Json& gift : table(call, "good_charge_limit"))
         items.push_back({{"gold_id", gift.value("id", 0)},
                          {"is_display", gift.value("is_display", 1)},
-                         {"sum_limit", leftOf(call, account, gift)},
+                         {"sum_limit", markLimitedPeriod(call, account, gift)},
                          {"time_limit", gift.value("time_limit", 0)}});
     return accepted({{"itemList", items}});
 }
@@ -84,7 +55,7 @@ Reply checkLimitGift(Call& call) {
     Json& account = call.account();
     const Json gift = findRow(table(call, "good_charge_limit"), "id", call.number("goldID"));
     if (gift.is_null()) return declined("There is no such gift.");
-    return leftOf(call, account, gift) > 0 ? accepted() : declined("The limit has been reached.");
+    return markLimitedPeriod(call, account, gift) > 0 ? accepted() : declined("The limit has been reached.");
 }
 
 /// The direct shop: the packs of "json/direct_shop", each with the purchases of its limited-offer goods in its period.
@@ -93,11 +64,10 @@ Reply listDirectShop(Call& call) {
     Json packs = Json::array();
     for (const Json& pack : table(call, "direct_shop")) {
         const int key = pack.value("key", 0), times = pack.value("times", 0);
-        const Json limit{{"id", key}, {"time_limit", std::max(pack.value("goodType", 1) - 1, 0)}, {"buy_limit", times}};
         Json shown = pack;
         shown.erase("endTime");
         shown["gold_id"] = key;
-        shown["extimes"] = times - leftOf(call, account, limit);
+        shown["extimes"] = times - markLimitedPeriod(call, account, directShopLimit(pack));
         shown["endTimeStamp"] = chinaTimeSeconds(pack.value("endTime", "")) * 1000;
         packs.push_back(std::move(shown));
     }
