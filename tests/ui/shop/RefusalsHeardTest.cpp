@@ -1,5 +1,6 @@
 #include <string>
 
+#include "service/Ledger.h"
 #include "service/Service.h"
 #include "support/RunningGame.h"
 
@@ -89,5 +90,48 @@ TEST_F(DirectShopRefusals, TheServicesReasonIsHeard) {
     play("tap btn_chongZhi\nwait-for btn_xianGouLiBao\nwait 20\ntap btn_xianGouLiBao\nwait 20");
     play("expect text \"The packs are being restocked.\"\nexpect not text \"Network error\"");
 }
+
+class DirectShopLimit : public support::RunningGame, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    DirectShopLimit()
+        : RunningGame(Setup{.variant = "newest", .width = GetParam().first, .height = GetParam().second}) {}
+
+    int dailyElixirsBought() {
+        int bought = -1;
+        service().withStore([&](service::Store& store) {
+            for (auto& [token, account] : store.accounts().items())
+                if (account.contains("limitGiftPeriods")) bought = service::purchasesOf(account, kDailyElixirs);
+        });
+        return bought;
+    }
+
+    static constexpr int kDailyElixirs = 2001;
+};
+
+// The day's two Daily Elixirs bought on another device while the shop showed one left: the order is refused as it is
+// recorded, the player reads why, and no payment opens.
+TEST_P(DirectShopLimit, AnOrderBeyondThePacksTimesIsRefusedAndSaysWhy) {
+    reachTheStoryMenu();
+    play(
+        "tap btn_chongZhi\nwait-for btn_xianGouLiBao\nwait 20\ntap btn_xianGouLiBao\nwait-for text \"Daily Elixirs\"\n"
+        "wait 20\ntap text \"Daily Elixirs\"\nwait 10");
+    service().withStore([&](service::Store& store) {
+        for (auto& [token, account] : store.accounts().items())
+            if (account.contains("limitGiftPeriods")) service::addPurchase(account, kDailyElixirs, 2);
+    });
+    const size_t paid = service().received("/setClentResult").size();
+    play(
+        "tap btn_gouMai\nwait-for text \"No more of these can be bought.\"\nwait 20\nexpect not text \"A test "
+        "payment\"");
+    shot("direct-shop-limit-" + std::to_string(GetParam().first));
+    play("wait 120\nexpect not text \"A test payment\"");
+    EXPECT_EQ(dailyElixirsBought(), 2);
+    EXPECT_EQ(service().received("/setClentResult").size(), paid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DirectShopLimit, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace
