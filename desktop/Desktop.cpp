@@ -57,7 +57,7 @@ Desktop::Desktop(Options options, TellPlayer tellPlayer) : options_(std::move(op
         engine::Audio::open();
     if (options_.seed) engine::Random::fixSeed(*options_.seed);
 
-    startService();
+    startService(tellPlayer);
     runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeOptions{.headless = options_.headless,
                                                                         .frameWidth = options_.width,
                                                                         .frameHeight = options_.height,
@@ -72,7 +72,7 @@ Desktop::~Desktop() {
     engine::Audio::close();
 }
 
-void Desktop::startService() {
+void Desktop::startService(const TellPlayer& tellPlayer) {
     // Without the local service nothing may answer, not even another game's service on the usual port. A host set by
     // its variable still wins, so a service run alone is reached through QVGAME_API_HOST and its neighbours.
     if (options_.noService) return settings::setDefaultHost(kClosedHost);
@@ -87,9 +87,14 @@ void Desktop::startService() {
     const bool started = (!options_.headless && service_->start(service::kUsualPort)) || service_->start();
     if (started)
         settings::setDefaultHost(service_->address());
-    else if (!service_->fault().empty())
-        engine::log::error("the local service does not start: {}", service_->fault());
-    else
+    else if (!service_->fault().empty()) {
+        // The game goes on without its online side, and a player in a window would read why only in the log.
+        const std::string words =
+            fmt::format("The game's local service does not start: {}. The game goes on without its online features.",
+                        service_->fault());
+        engine::log::error("{}", words);
+        if (!options_.headless && tellPlayer) tellPlayer(words);
+    } else
         engine::log::error("the local service cannot listen on loopback");
 }
 

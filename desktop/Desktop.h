@@ -44,7 +44,7 @@ public:
     service::Service* service() { return service_.get(); }
 
 private:
-    void startService();
+    void startService(const TellPlayer& tellPlayer);
 
     Options options_;
     FolderLock folderLock_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Desktop.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
 
@@ -129,6 +130,26 @@ TEST_F(SecondGame, InAWindowShowsThePlayerWhatItLogs) {
     EXPECT_EQ(filesOf(data.path()), before);
     // The first game goes on as if nothing had happened.
     play("wait 5");
+}
+
+// A local service that cannot read its data refuses to start, and the game goes on without its online side: a game in
+// a window tells the player why, which he could otherwise read only in the log; a headless run only logs it.
+TEST(LocalService, ThatCannotReadItsDataTellsThePlayerInAWindow) {
+    const support::TempDir data;
+    std::filesystem::create_directories(data.path() / "service" / "service.db" / "in the way");
+    for (const bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "in a window");
+        std::vector<std::string> told;
+        const desktop::Desktop game(desktop::Options{.data = data.path().string(), .headless = headless},
+                                    [&](const std::string& words) { told.push_back(words); });
+        if (headless) {
+            EXPECT_THAT(told, testing::IsEmpty());
+        } else {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_THAT(told[0], testing::StartsWith("The game's local service does not start: "));
+            EXPECT_THAT(told[0], testing::HasSubstr("service.db"));
+        }
+    }
 }
 
 }  // namespace
