@@ -214,19 +214,26 @@ TEST_F(StillFrames, DropsThatFallOutOrComeInDamageOnlyTheirOwnPlaces) {
     EXPECT_FALSE(tickChanges());
 }
 
-/// A window on the display that draws nowhere.
-class WindowFrames : public testing::Test {
+/// A window on the display that draws nowhere, of so many pixels, over a world of so many units.
+class OffscreenWindow : public testing::Test {
 protected:
-    WindowFrames() {
+    OffscreenWindow(float worldWidth, float worldHeight, int width, int height)
+        : runtime({.headless = false, .frameWidth = width, .frameHeight = height}) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        director.setDesignResolutionSize(100, 100, ResolutionPolicy::ShowAll);
+        director.setDesignResolutionSize(worldWidth, worldHeight, ResolutionPolicy::ShowAll);
         scene = Scene::create();
         director.runWithScene(scene);
     }
 
-    Runtime runtime{{.headless = false, .frameWidth = 200, .frameHeight = 200}};
+    Runtime runtime;
     Director& director = *Director::getInstance();
     Scene* scene = nullptr;
+};
+
+/// A square window of 200 pixels over a world of 100 units.
+class WindowFrames : public OffscreenWindow {
+protected:
+    WindowFrames() : OffscreenWindow(100, 100, 200, 200) {}
 
     /// A picture of 50 by 50 pixels over the whole world, as the frame of a hand-drawn screen.
     Sprite* addGround(const Image& frame) {
@@ -479,18 +486,9 @@ TEST_F(WindowFrames, ARainIsDrawnOnlyAroundItsDropsAndTheWindowKeepsTheRest) {
 
 /// A window of 1024 by 768 whose world, worked out from the window's shape as the battle's is, is a hair taller than
 /// the 480 units that its pictures cover.
-class FourThirdsWindowFrames : public testing::Test {
+class FourThirdsWindowFrames : public OffscreenWindow {
 protected:
-    FourThirdsWindowFrames() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        director.setDesignResolutionSize(640, 480.00006f, ResolutionPolicy::ShowAll);
-        scene = Scene::create();
-        director.runWithScene(scene);
-    }
-
-    Runtime runtime{{.headless = false, .frameWidth = 1024, .frameHeight = 768}};
-    Director& director = *Director::getInstance();
-    Scene* scene = nullptr;
+    FourThirdsWindowFrames() : OffscreenWindow(640, 480.00006f, 1024, 768) {}
 };
 
 TEST_F(FourThirdsWindowFrames, AFrameChangedWholeIsDrawnWithoutWhatItsGroundHidesOrItsGloomAsALayer) {

@@ -72,6 +72,19 @@ void popGifts() {
     PopGift::getInstance()->refreshPopGift();
 }
 
+/// Gifts' third pack, the Courser's Spurs with the Rider's Bonus of the pay gifts, bought in a variant that shows
+/// Gifts: the pack, its bonus's elixir and its lantern tokens all arrive.
+Sale ridersPackOfGifts(const char* name, const char* variant) {
+    return {name,
+            variant,
+            "tap Button_lb\nwait-for button_goumai\nwait 50\ntap button_page3\nwait 5",
+            "button_goumai",
+            "Buy Courser's Spurs for 18 yuan?",
+            "Bought: ",
+            {{kCoursersSpurs, 1}, {kElixir, 1}, {kLanternToken, 10}},
+            1003};
+}
+
 const Sale kSales[] = {
     {"RechargeFiveElixirs",
      "modern",
@@ -173,22 +186,8 @@ const Sale kSales[] = {
      "Bought: Elixir x5. It is in your bag.",
      {{kElixir, 5}},
      1001},
-    {"RidersPackGifts",
-     "classic",
-     "tap Button_lb\nwait-for button_goumai\nwait 50\ntap button_page3\nwait 5",
-     "button_goumai",
-     "Buy Courser's Spurs for 18 yuan?",
-     "Bought: ",
-     {{kCoursersSpurs, 1}, {kElixir, 1}, {kLanternToken, 10}},
-     1003},
-    {"RidersPackGiftsOldest",
-     "oldest",
-     "tap Button_lb\nwait-for button_goumai\nwait 50\ntap button_page3\nwait 5",
-     "button_goumai",
-     "Buy Courser's Spurs for 18 yuan?",
-     "Bought: ",
-     {{kCoursersSpurs, 1}, {kElixir, 1}, {kLanternToken, 10}},
-     1003},
+    ridersPackOfGifts("RidersPackGifts", "classic"),
+    ridersPackOfGifts("RidersPackGiftsOldest", "oldest"),
     {"ElixirFund",
      "modern",
      "tap btn_huoDong\nwait-for btn_jijin\nwait 20\ntap btn_jijin\nwait-for node n17/n2 text \"Elixir Fund\"\nwait 10",

@@ -46,25 +46,6 @@ TEST_F(FundWords, TheWordAfterNamesTheOrderPaidNotTheOneLeft) {
 /// The item row of the elixirs that a silver month card brings two of.
 constexpr int kElixir = 21;
 
-/// A player who bought a silver month card in the last playthrough, and starts a new one: the card's elixirs wait
-/// to be collected again.
-class LostOrderWords : public support::RunningGame {
-protected:
-    LostOrderWords() : RunningGame(Setup{.variant = "modern"}) {}
-};
-
-// The service goes away while the order is being recorded: the player reads once that the network is needed, not a
-// network error beside it, and no payment opens.
-TEST_F(LostOrderWords, AnOrderThatFindsNoServiceSaysOnlyThatTheNetworkIsNeeded) {
-    reachTheStoryMenu();
-    play("tap btn_chongZhi\nwait-for text \"Elixir x5\"\nwait 20\ntap text \"Elixir x5\"\nwait 10");
-    service().setFault("/recordpayinfo2017", service::Service::Fault::Stall);
-    play("tap btn_gouMai\nwait-for text \"This needs the network\"\nwait 30");
-    EXPECT_EQ(textsShowing("Network error. Please try again."), 0);
-    EXPECT_EQ(textsShowing("Network error."), 0);
-    play("expect not text \"A test payment\"");
-}
-
 class CollectWords : public support::RunningGame {
 protected:
     CollectWords() : RunningGame(Setup{.variant = "modern"}) {}

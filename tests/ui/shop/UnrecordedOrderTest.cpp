@@ -16,18 +16,23 @@ constexpr int kElixir = 21;
 class UnrecordedOrder : public support::RunningGame {
 protected:
     UnrecordedOrder() : RunningGame(Setup{.variant = "modern"}) {}
+
+    /// From the story's menu to the recharge shop's elixirs, chosen and waiting for Buy.
+    void chooseTheElixirs() {
+        reachTheStoryMenu();
+        play(R"(tap btn_chongZhi
+                wait-for text "Elixir x5"
+                wait 20
+                tap text "Elixir x5"
+                wait 10)");
+    }
 };
 
 // An order that the service does not record opens no payment: the player hears why nothing happens, as a spinner
 // that goes without a word would leave him tapping Buy again and again, and the next Buy, once the service records
 // orders again, pays.
 TEST_F(UnrecordedOrder, SaysWhyNoPaymentOpensAndTheNextBuyPays) {
-    reachTheStoryMenu();
-    play(R"(tap btn_chongZhi
-            wait-for text "Elixir x5"
-            wait 20
-            tap text "Elixir x5"
-            wait 10)");
+    chooseTheElixirs();
     const int before = history->getConsumeGoodNum(kElixir);
     // A refusal says the service's own reason, and one without a reason the game's word.
     for (const auto& [fault, said] : {std::pair{Fault::ServerError, std::string("failing on request")},
@@ -46,6 +51,15 @@ TEST_F(UnrecordedOrder, SaysWhyNoPaymentOpensAndTheNextBuyPays) {
             tap Button_qd
             wait 60)");
     EXPECT_EQ(history->getConsumeGoodNum(kElixir), before + 5);
+}
+
+// The service goes away while the order is being recorded: the player reads once that the network is needed, not a
+// network error beside it, and no payment opens.
+TEST_F(UnrecordedOrder, AnOrderThatFindsNoServiceSaysOnlyThatTheNetworkIsNeeded) {
+    chooseTheElixirs();
+    service().setFault("/recordpayinfo2017", Fault::Stall);
+    play("tap btn_gouMai\nwait-for text \"This needs the network\"\nwait 30");
+    play("expect not text \"Network error\"\nexpect not text \"A test payment\"");
 }
 
 }  // namespace
