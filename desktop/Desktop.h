@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "FolderLock.h"
 #include "Options.h"
 #include "Preview.h"
+#include "core/FolderLock.h"
 #include "platform/engine/Runtime.h"
 
 namespace service {

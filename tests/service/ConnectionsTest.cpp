@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ServiceFixture.h"
+#include "ServiceProgram.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Workers.h"
@@ -285,62 +286,7 @@ TEST(Workers, AWorkerReadingForLongerThanThePatienceIsTakenForAConnectionThatWai
     EXPECT_FALSE(second.closedByPeer());
 }
 
-/// The service as its own program, on any free port, killed at the end if it is still running.
-class Program {
-public:
-    explicit Program(const std::filesystem::path& data, const std::filesystem::path& resources = {}) {
-        int output[2];
-        if (pipe(output) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(output[1], STDOUT_FILENO);
-            close(output[0]);
-            const std::string program = (support::binaryDir() / "qvservice").string();
-            if (resources.empty())
-                execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--port", "0", nullptr);
-            else
-                execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--port", "0", "--resources",
-                      resources.c_str(), nullptr);
-            _exit(127);
-        }
-        close(output[1]);
-        FILE* printed = fdopen(output[0], "r");
-        char line[256] = {};
-        if (pid_ > 0 && fgets(line, sizeof line, printed)) address_.assign(line, strcspn(line, "\n"));
-        fclose(printed);
-    }
-    ~Program() {
-        if (pid_ <= 0 || ended_) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    /// Empty unless it listens.
-    const std::string& address() const { return address_; }
-
-    /// How long it took to end after the signal, or nothing when it had not ended within `patience`.
-    std::optional<Clock::duration> signal(int number, Clock::duration patience) {
-        kill(pid_, number);
-        const auto start = Clock::now();
-        while (Clock::now() - start < patience) {
-            if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-                ended_ = true;
-                return Clock::now() - start;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return std::nullopt;
-    }
-    int status() const { return status_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string address_;
-    bool ended_ = false;
-    int status_ = 0;
-};
+using Program = support::ServiceProgram;
 
 TEST(ServiceProgram, EndsSoonAfterSigtermWhileIdleAndTricklingClientsHoldOn) {
     const support::TempDir folder;

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "ServiceFixture.h"
+#include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 
@@ -268,9 +269,14 @@ TEST_F(IncomingChecks, ACallThatThrowsHalfwayKeepsNothingOfWhatItChangedWhatever
         EXPECT_FALSE(store.findOrder(kToken, "halfway-order"));
         EXPECT_FALSE(store.blob("halfway-file"));
     });
-    const service::Store written(folder.path() / "service");
-    EXPECT_EQ(written.allAccounts()[kToken], (Json{{"gold", 5}}));
-    EXPECT_TRUE(written.peek("halfway").is_null());
+    // Nor what its rows keep, which the next service on the folder reads.
+    service::Database written(folder.path() / "service" / "service.db");
+    std::vector<std::string> rows;
+    const auto collect = [&](const service::Database::Row& row) { rows.push_back(row[0]); };
+    ASSERT_TRUE(written.run("SELECT data FROM accounts WHERE token = ?", {kToken}, collect));
+    ASSERT_TRUE(written.run("SELECT name FROM sections WHERE name = 'halfway'", {}, collect));
+    ASSERT_TRUE(written.run("SELECT key FROM members WHERE section = 'halfway'", {}, collect));
+    EXPECT_THAT(rows, testing::ElementsAre(R"({"gold":5})"));
 }
 
 TEST_F(IncomingChecks, AFaultOfTheServicesOwnDataIs500WhileARequestsOwnBadFieldStays400) {

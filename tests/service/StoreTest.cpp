@@ -21,28 +21,30 @@ namespace fs = std::filesystem;
 
 TEST(Store, EachChangeIsInTheDatabaseAtItsCommitAndAnotherStoreReadsIt) {
     const support::TempDir folder;
-    service::Store store(folder.path());
-    store.addAccount("first", {{"gold", 5}});
-    store.entry("visitors", "19900000001") = "first";
-    store.section("nextPlayerID") = 3;
-    ASSERT_TRUE(store.commit());
-    (*store.account("first"))["gold"] = 7;
-    store.entry("visitors", "19900000002") = "second";
-    store.addAccount("second", Json::object());
-    ASSERT_TRUE(store.commit());
-    store.accounts().erase("second");
-    store.document()["visitors"].erase("19900000002");
-    ASSERT_TRUE(store.commit());
+    auto store = std::make_unique<service::Store>(folder.path());
+    store->addAccount("first", {{"gold", 5}});
+    store->entry("visitors", "19900000001") = "first";
+    store->section("nextPlayerID") = 3;
+    ASSERT_TRUE(store->commit());
+    (*store->account("first"))["gold"] = 7;
+    store->entry("visitors", "19900000002") = "second";
+    store->addAccount("second", Json::object());
+    ASSERT_TRUE(store->commit());
+    store->accounts().erase("second");
+    store->document()["visitors"].erase("19900000002");
+    ASSERT_TRUE(store->commit());
     // What a refused call changed is put back, and never written.
-    (*store.account("first"))["gold"] = 1000;
-    store.addAccount("stray", Json::object());
-    store.entry("visitors", "19900000003") = "stray";
-    store.rollback();
-    EXPECT_EQ(store.account("first")->value("gold", 0), 7);
-    EXPECT_EQ(store.account("stray"), nullptr);
-    EXPECT_EQ(store.peek("visitors"), (Json{{"19900000001", "first"}}));
-    ASSERT_TRUE(store.commit());
+    (*store->account("first"))["gold"] = 1000;
+    store->addAccount("stray", Json::object());
+    store->entry("visitors", "19900000003") = "stray";
+    store->rollback();
+    EXPECT_EQ(store->account("first")->value("gold", 0), 7);
+    EXPECT_EQ(store->account("stray"), nullptr);
+    EXPECT_EQ(store->peek("visitors"), (Json{{"19900000001", "first"}}));
+    ASSERT_TRUE(store->commit());
 
+    // One store a folder: the next opens it once this one has let it go.
+    store.reset();
     service::Store reader(folder.path());
     ASSERT_NE(reader.account("first"), nullptr);
     EXPECT_EQ(reader.account("first")->value("gold", 0), 7);
@@ -110,15 +112,15 @@ TEST(Store, IdleAccountsLeaveMemoryAndComeBackAsTheyWere) {
     const std::string notes(2048, 'n');
     const auto tokenOf = [](int account) { return "visitor" + std::to_string(account); };
     const support::TempDir folder;
-    service::Store store(folder.path(), service::settleOrder);
-    store.addAccount("buyer", {{"gold", 5}});
-    store.order("buyer", "T1n1") = {{"price", 600}, {"paid", false}};
-    ASSERT_TRUE(store.commit());
+    auto store = std::make_unique<service::Store>(folder.path(), service::settleOrder);
+    store->addAccount("buyer", {{"gold", 5}});
+    store->order("buyer", "T1n1") = {{"price", 600}, {"paid", false}};
+    ASSERT_TRUE(store->commit());
     const size_t before = residentBytes();
     for (int account = 0; account < kAccounts; ++account) {
-        store.addAccount(tokenOf(account), {{"createTime", account}, {"notes", notes}});
+        store->addAccount(tokenOf(account), {{"createTime", account}, {"notes", notes}});
         if ((account + 1) % kEachCommit == 0) {
-            ASSERT_TRUE(store.commit());
+            ASSERT_TRUE(store->commit());
         }
     }
     const size_t after = residentBytes();
@@ -126,40 +128,41 @@ TEST(Store, IdleAccountsLeaveMemoryAndComeBackAsTheyWere) {
         EXPECT_LT(after, before + kAccounts * notes.size() / 2)
             << "resident " << (before >> 20) << " MiB before the accounts, " << (after >> 20) << " MiB after";
     }
-    EXPECT_LE(store.heldAccountCount(), service::Store::kAccountsHeld);
-    EXPECT_EQ(store.accountCount(), size_t{kAccounts + 1});
+    EXPECT_LE(store->heldAccountCount(), service::Store::kAccountsHeld);
+    EXPECT_EQ(store->accountCount(), size_t{kAccounts + 1});
 
-    ASSERT_NE(store.account(tokenOf(0)), nullptr);
-    EXPECT_EQ(*store.account(tokenOf(0)), (Json{{"createTime", 0}, {"notes", notes}}));
-    (*store.account(tokenOf(0)))["gold"] = 9;
-    EXPECT_EQ(store.findOrder("buyer", "T1n1"), (Json{{"price", 600}, {"paid", false}}));
-    store.order("buyer", "T1n1")["paid"] = true;
-    ASSERT_TRUE(store.commit());
-    EXPECT_EQ(service::ordersOf(*store.account("buyer")), Json::object()) << "settled";
-    EXPECT_EQ(store.findOrder("buyer", "T1n1").value_or(Json()).value("paid", false), true);
+    ASSERT_NE(store->account(tokenOf(0)), nullptr);
+    EXPECT_EQ(*store->account(tokenOf(0)), (Json{{"createTime", 0}, {"notes", notes}}));
+    (*store->account(tokenOf(0)))["gold"] = 9;
+    EXPECT_EQ(store->findOrder("buyer", "T1n1"), (Json{{"price", 600}, {"paid", false}}));
+    store->order("buyer", "T1n1")["paid"] = true;
+    ASSERT_TRUE(store->commit());
+    EXPECT_EQ(service::ordersOf(*store->account("buyer")), Json::object()) << "settled";
+    EXPECT_EQ(store->findOrder("buyer", "T1n1").value_or(Json()).value("paid", false), true);
 
     // A walk of the accounts with a member reads only theirs, and finds each.
-    (*store.account(tokenOf(3)))["worldBossDamage"] = {{"1", 30}};
-    (*store.account(tokenOf(kAccounts - 1)))["worldBossDamage"] = {{"1", 40}};
-    ASSERT_TRUE(store.commit());
+    (*store->account(tokenOf(3)))["worldBossDamage"] = {{"1", 30}};
+    (*store->account(tokenOf(kAccounts - 1)))["worldBossDamage"] = {{"1", 40}};
+    ASSERT_TRUE(store->commit());
     for (int account = kAccounts / 2; account < kAccounts / 2 + int{service::Store::kAccountsHeld}; ++account)
-        ASSERT_NE(store.account(tokenOf(account)), nullptr);
-    ASSERT_TRUE(store.commit());
+        ASSERT_NE(store->account(tokenOf(account)), nullptr);
+    ASSERT_TRUE(store->commit());
     std::map<std::string, Json> hurt;
-    for (const auto& [token, account] : store.accountsWith({"worldBossDamage"}).items())
+    for (const auto& [token, account] : store->accountsWith({"worldBossDamage"}).items())
         if (account.contains("worldBossDamage")) hurt[token] = account["worldBossDamage"];
     EXPECT_EQ(hurt, (std::map<std::string, Json>{{tokenOf(3), {{"1", 30}}}, {tokenOf(kAccounts - 1), {{"1", 40}}}}));
-    EXPECT_LE(store.heldAccountCount(), service::Store::kAccountsHeld + 2);
+    EXPECT_LE(store->heldAccountCount(), service::Store::kAccountsHeld + 2);
 
-    EXPECT_EQ(store.allAccounts().size(), size_t{kAccounts + 1});
-    EXPECT_EQ(store.allAccounts().at(tokenOf(kAccounts / 2)).value("createTime", 0), kAccounts / 2);
-    store.accounts().erase(tokenOf(1));
-    ASSERT_TRUE(store.commit());
-    EXPECT_LE(store.heldAccountCount(), service::Store::kAccountsHeld);
-    EXPECT_EQ(store.account(tokenOf(1)), nullptr);
-    store.addAccount(tokenOf(2), {{"createTime", -2}});
-    ASSERT_TRUE(store.commit());
+    EXPECT_EQ(store->allAccounts().size(), size_t{kAccounts + 1});
+    EXPECT_EQ(store->allAccounts().at(tokenOf(kAccounts / 2)).value("createTime", 0), kAccounts / 2);
+    store->accounts().erase(tokenOf(1));
+    ASSERT_TRUE(store->commit());
+    EXPECT_LE(store->heldAccountCount(), service::Store::kAccountsHeld);
+    EXPECT_EQ(store->account(tokenOf(1)), nullptr);
+    store->addAccount(tokenOf(2), {{"createTime", -2}});
+    ASSERT_TRUE(store->commit());
 
+    store.reset();
     service::Store reader(folder.path(), service::settleOrder);
     EXPECT_EQ(reader.account(tokenOf(0))->value("gold", 0), 9);
     EXPECT_EQ(reader.account(tokenOf(1)), nullptr);
@@ -352,6 +355,7 @@ TEST(Store, ASignedCallWithoutATokenHeaderIsMatchedAmongTheAccountsInUse) {
 
     // A game that starts with the account it had may send the check first.
     client.reset();
+    service.reset();
     service =
         std::make_unique<service::Service>(service::Config{folder.path(), support::contentDir("classic"), secrets});
     ASSERT_TRUE(service->start());

@@ -27,7 +27,7 @@ constexpr size_t kRecentTokens = 64;
 constexpr const char* kRecentTokensName = "recentTokens";
 
 constexpr const char* kSchema[] = {
-    // A second service on the same folder, as a test may start, waits for the other's transaction to end.
+    // Another reader of the file, as a test opens beside the service, waits for the service's transaction to end.
     "PRAGMA busy_timeout = 2000",
     // Each transaction still comes whole or not at all; only the last ones may be lost when the machine fails.
     "PRAGMA synchronous = NORMAL",
@@ -180,8 +180,16 @@ Store::Store(fs::path folder, Settle settle) : folder_(std::move(folder)), settl
 }
 
 void Store::open() {
+    // Before anything is read: a second service on the folder would answer from rows that the first changes after,
+    // and what either acknowledged could be written over by the other.
+    const FolderLock::Taken taken = hold_.take(folder_.string());
+    if (taken == FolderLock::Taken::CannotLock)
+        fmt::print(stderr, "[service] {} cannot be locked: another service may use it too\n", folder_.string());
+    if (taken == FolderLock::Taken::InUse)
+        return refuse(hold_.holder()
+                          ? fmt::format("{} is in use by another service, process {}", folder_.string(), hold_.holder())
+                          : fmt::format("{} is in use by another service", folder_.string()));
     std::error_code error;
-    fs::create_directories(folder_, error);
     const fs::path file = folder_ / kDatabaseName;
     const bool exists = fs::exists(file, error);
     if (exists && !fs::is_regular_file(file, error)) return refuse(file.string() + " is no file");

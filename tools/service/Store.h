@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/FolderLock.h"
+
 namespace service {
 
 using Json = nlohmann::json;
@@ -206,6 +208,8 @@ private:
     std::filesystem::path folder_;
     Settle settle_;
     std::string fault_;
+    /// The folder, held while the store is open: one service a folder. It goes after the database is closed.
+    FolderLock hold_;
     /// Accounts whose rows are no JSON objects, logged once each.
     mutable std::set<std::string> unreadable_;
     std::unique_ptr<Database> database_;

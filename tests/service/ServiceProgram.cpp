@@ -1,0 +1,64 @@
+#include "ServiceProgram.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "support/Paths.h"
+
+namespace support {
+
+ServiceProgram::ServiceProgram(const std::filesystem::path& data, const std::filesystem::path& resources,
+                               const std::filesystem::path& log) {
+    int output[2];
+    if (pipe(output) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        if (!log.empty())
+            if (const int file = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); file >= 0)
+                dup2(file, STDERR_FILENO);
+        const std::string program = (binaryDir() / "qvservice").string();
+        if (resources.empty())
+            execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--port", "0", nullptr);
+        else
+            execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--port", "0", "--resources",
+                  resources.c_str(), nullptr);
+        _exit(127);
+    }
+    close(output[1]);
+    FILE* printed = fdopen(output[0], "r");
+    char line[256] = {};
+    if (pid_ > 0 && fgets(line, sizeof line, printed)) address_.assign(line, strcspn(line, "\n"));
+    fclose(printed);
+}
+
+ServiceProgram::~ServiceProgram() {
+    if (pid_ <= 0 || ended_) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}
+
+std::optional<ServiceProgram::Clock::duration> ServiceProgram::signal(int number, Clock::duration patience) {
+    kill(pid_, number);
+    const auto start = Clock::now();
+    return ends(patience) ? std::optional(Clock::now() - start) : std::nullopt;
+}
+
+bool ServiceProgram::ends(Clock::duration patience) {
+    if (ended_) return true;
+    const auto start = Clock::now();
+    while (Clock::now() - start < patience) {
+        if (waitpid(pid_, &status_, WNOHANG) == pid_) return ended_ = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+}  // namespace support
