@@ -18,6 +18,7 @@
 #include "platform/engine/Director.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/NetworkNotice.h"
 #include "update/GameHallLayer.h"
 
 namespace {
@@ -79,10 +80,7 @@ void ChessData::getVerifyTokenFromService(Done done) {
             if (done) done();
             return;
         }
-        CommonPopScreen::getInstance()->updateInfoConfirmLayer(
-            LL("wanluocuowuqingchongshi"), CommonPopScreen::TYPE_CONFIRM, [done](CommonPopScreen::EventType event) {
-                if (event == CommonPopScreen::EVENT_CONFIRM) qvData->getVerifyTokenFromService(done);
-            });
+        NetworkNotice::raise([done] { qvData->getVerifyTokenFromService(done); });
     };
     HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetPlayerInfo), nlohmann::json(), onReply);
 }

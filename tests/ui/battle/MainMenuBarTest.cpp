@@ -200,7 +200,11 @@ TEST_F(MainMenuBarTest, AFailedMinuteReportAsksToTryAgain) {
     std::string& address = funConst->serviceUrls[static_cast<int>(Endpoint::GameTimer)];
     address += "/nowhere";
     play("patience 3700\nwait-for btn_queDing\ntap btn_queDing\nwait 60\nexpect not btn_queDing");
-    play("patience 90\nwait-for btn_queDing");
+    // The try that the OK asks for fails quietly, and the next minute's report asks again.
+    const size_t tries = service().received("/GameTimer/nowhere").size();
+    play("wait 300\nexpect not btn_queDing");
+    EXPECT_EQ(service().received("/GameTimer/nowhere").size(), tries + 1);
+    play("patience 3700\nwait-for btn_queDing");
 }
 
 // The report goes out on its own, once a minute: a tap while it is out is the player's, not the spinner's.

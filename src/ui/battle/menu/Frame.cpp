@@ -16,7 +16,7 @@
 #include "state/History.h"
 #include "ui/account/profile/VipView.h"
 #include "ui/battle/MainMenuBar.h"
-#include "ui/common/CommonPopScreen.h"
+#include "ui/common/NetworkNotice.h"
 #include "ui/generals/CharactorTrainView.h"
 #include "ui/items/BackpackNew.h"
 #include "ui/shop/PopGift.h"
@@ -27,6 +27,15 @@ namespace {
 
 constexpr const char* kGameTimerKey = "gameTimer";
 constexpr float kGameTimerSeconds = 60, kGameTimerRetrySeconds = 2;
+
+/// `failed` hears of a reply that is no success, or of none.
+void reportGameTime(std::function<void()> failed) {
+    const auto onReply = [failed = std::move(failed)](int status, nlohmann::json&) {
+        if (status != 1 && failed) failed();
+    };
+    // It goes out on its own, under whatever screen is open: the player's taps must not wait on it.
+    HttpManager::getInstance()->postJsonUnattended(funConst->url(Endpoint::GameTimer), {}, onReply);
+}
 
 }  // namespace
 
@@ -163,18 +172,18 @@ void MainMenuBar::dealUIStack() {
 
 void MainMenuBar::sendGameTimer() {
     if (!modConst->ENABLE_GAMETIMER) return unschedule(kGameTimerKey);
-    if (!gameTimerOn) return;
-    const auto onAnswer = lifetime.guard([this](CommonPopScreen::EventType answer) {
-        if (answer == CommonPopScreen::EVENT_CONFIRM)
-            scheduleOnce([this](float) { sendGameTimer(); }, kGameTimerRetrySeconds, "gameTimerRetry");
+    // While the network's notice stands, the report waits for the player's answer, which is its next try.
+    if (!gameTimerOn || NetworkNotice::showing()) return;
+    const auto tryAgain = lifetime.guard([this] {
+        scheduleOnce(
+            [this](float) {
+                if (gameTimerOn && !NetworkNotice::showing()) reportGameTime({});
+            },
+            kGameTimerRetrySeconds, "gameTimerRetry");
     });
-    const auto onReply = [onAnswer](int status, nlohmann::json&) {
-        if (status == 1) return;
-        CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("wanluocuowuqingchongshi"),
-                                                               CommonPopScreen::TYPE_CONFIRM, onAnswer);
-    };
-    // It goes out on its own, under whatever screen is open: the player's taps must not wait on it.
-    HttpManager::getInstance()->postJsonUnattended(funConst->url(Endpoint::GameTimer), {}, onReply);
+    // The try that the player's OK asks for fails quietly: one OK gives the screen back, and the next report that
+    // fails asks him again.
+    reportGameTime([tryAgain] { NetworkNotice::raise(tryAgain); });
 }
 
 void MainMenuBar::getGoldNum() {
