@@ -1,5 +1,7 @@
 #include "net/PayResults.h"
 
+#include <json/value.h>
+
 #include "platform/engine/system/Log.h"
 
 namespace {
@@ -42,4 +44,11 @@ void deliverPayResult(const ScreenResponse& result) {
 
 void deliverRecordedOrder(const std::string& payId) {
     if (const auto hook = payResultHooks().updatePayId) hook(payId);
+}
+
+void deliverLimitHeard(const Json::Value& refusal) {
+    if (!refusal.isObject() || !refusal.isMember("limit") || !refusal["limit"].isObject()) return;
+    // Copied: a hook may fill itself anew.
+    for (const auto& hook : {payResultHooks().rechargeLimit, payResultHooks().mallViewLimit})
+        if (hook) hook(refusal["limit"]);
 }

@@ -4,6 +4,9 @@
 #include <string>
 
 class ScreenResponse;
+namespace Json {
+class Value;
+}
 
 // The newer screens that wait for the result of a payment they started. Such a screen raises its flag as it hands the
 // purchase to the payment controller; `StatConfig` hands the result to the screen stack, then to the hook of every
@@ -27,6 +30,10 @@ struct PayResultHooks {
     PayResultHook recharge, monthCard, popGift, mallView, treasureHunt, activityTask, activityWelfare;
     /// Hears the id of every payment order that the service has recorded: the pop-up gifts log theirs.
     std::function<void(const std::string& payId)> updatePayId;
+    /// Hear the entry of limited goods as their list shows it now, which the service's refusal of an order or a
+    /// check beyond their limit brings: each screen that shows the goods' times shows what is left, whether or not the
+    /// refused purchase was its own.
+    std::function<void(const Json::Value&entry)> rechargeLimit, mallViewLimit;
 };
 
 PayResultHooks& payResultHooks();
@@ -34,3 +41,5 @@ PayResultHooks& payResultHooks();
 /// Hands a pay result to the hooks of the raised flags. A flag raised with no hook is lowered, with a warning.
 void deliverPayResult(const ScreenResponse& result);
 void deliverRecordedOrder(const std::string& payId);
+/// Hands the "limit" of a refusal, where it has one, to the screens that show limited goods.
+void deliverLimitHeard(const Json::Value& refusal);

@@ -150,6 +150,8 @@ private:
     void getCloudTable(const std::string& table, std::function<void(const FormReply&)> onReply);
     void postToShareService(const std::string& path, const std::string& body, ResponseType type);
     void finishPayment(PayType type, const std::string& orderNo, int code, const std::string& message);
+    /// Tells the service that the player cancelled the payment of its order.
+    void reportCancelled(const std::string& payId);
     /// Reports the payment to the service; `answered` runs once the report has its answer or has found no service.
     void confirmPayment(const std::string& orderNo, std::function<void(payment_reports::Outcome)> answered);
 

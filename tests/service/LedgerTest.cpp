@@ -256,6 +256,112 @@ TEST_F(Ledger, ADirectShopPackIsSoldNoMoreThanItsTimesInItsPeriod) {
     EXPECT_EQ(service::purchasesOf(account(), kDailyElixirs), 4);
 }
 
+/// Two devices of one account hold the last of a limited purchase at one moment. Every limited goods that an order is
+/// recorded for: the first device's order, recorded and not yet paid, holds the last one, so that the second is refused
+/// as it records, before any payment opens, with the goods' entry as its list shows it; the first then pays. An order
+/// that is not paid within the time an order holds lapses, and frees its goods for another.
+TEST_F(Ledger, AnOrderInFlightHoldsTheLastOfALimitUntilItIsPaidOrLapses) {
+    const std::string path = "/getActDirectShop", body = "{}";
+    const auto directShopEntry = [&](int key) {
+        const Json shop =
+            post(path, body, {{"token", token}, {"signature", service::sha256(path + token + body + secrets.signing)}},
+                 "application/json");
+        for (const Json& pack : shop["message"]["directShop"]["showShopList"])
+            if (pack.value("key", 0) == key) return pack;
+        return Json();
+    };
+    const auto limitGiftEntry = [&](int id) {
+        const Json list = post("/getuserlimitgift", "gamePackage=x&platForm=2&gameToken=" + token);
+        for (const Json& gift : list.value("itemList", Json::array()))
+            if (gift.value("gold_id", 0) == id) return gift;
+        return Json();
+    };
+    struct Limited {
+        const char* what;
+        int goldId;
+        const char* chargeId;
+        int price;
+        std::string named;  ///< the fields of an activity's order
+        int most;
+        std::function<Json()> listed;  ///< the goods' entry as their list shows it; null where no list is read here
+    } const goods[] = {
+        {"Daily Elixirs of the direct shop, twice a day", 2001, "charge1", 600, "", 2,
+         [&] { return directShopEntry(2001); }},
+        {"the Captain's Chest of the direct shop, once ever", 2002, "charge2", 1200, "", 1,
+         [&] { return directShopEntry(2002); }},
+        {"goods of the treasure hunt's market, once", 1201, "charge1", 600, "&activityID=7&giftID=3&giftType=3", 1,
+         [] { return Json(); }},
+    };
+    // The Captain's Chest waits for VIP 3.
+    change([](Json& account) { account["paidOrders"] = {{"count", 1}, {"fen", 10000}}; });
+    const auto open = [&](int price) {
+        return postBuyerForm("/createpay", fmt::format("&paymoney={}&paytype=qdpay", price)).value("payid", "");
+    };
+    const auto record = [&](const Limited& limited, const std::string& payId) {
+        return postBuyerForm(
+            "/recordpayinfo2017",
+            fmt::format("&payid={}&buyid={}&goldNum=1&goldID={}&chargeID={}&price={}&paytype=1{}", payId,
+                        limited.goldId, limited.goldId, limited.chargeId, limited.price, limited.named));
+    };
+    const auto pay = [&](const std::string& payId) {
+        return postBuyerForm("/setClentResult", "&payid=" + payId).value("code", 0) == 1;
+    };
+    const auto paidOrdersOf = [&](int goldId) {
+        int paid = 0;
+        const Json kept = account();
+        for (const Json& order : kept.value("orders", Json::object()))
+            paid += order.value("paid", false) && order.value("goldID", 0) == goldId;
+        return paid;
+    };
+    for (const Limited& limited : goods) {
+        SCOPED_TRACE(limited.what);
+        for (int bought = 1; bought < limited.most; ++bought) {
+            const std::string payId = open(limited.price);
+            ASSERT_EQ(record(limited, payId).value("code", 0), 1);
+            ASSERT_TRUE(pay(payId));
+        }
+        const std::string first = open(limited.price), second = open(limited.price);
+        ASSERT_EQ(record(limited, first).value("code", 0), 1) << "the first device holds the last one";
+        EXPECT_EQ(record(limited, first).value("code", 0), 1) << "and may record its own order again";
+        const Json before = account();
+        const Json refused = record(limited, second);
+        EXPECT_EQ(refused.value("code", 0), -1) << refused.dump();
+        EXPECT_EQ(refused.value("message", ""), "No more of these can be bought.");
+        EXPECT_EQ(account(), before) << "the refusal notes nothing";
+        EXPECT_FALSE(pay(second)) << "no payment opens for the refused order";
+        if (const Json listed = limited.listed(); !listed.is_null())
+            for (const auto& [key, value] : listed.items())
+                EXPECT_EQ(refused["limit"].value(key, Json()), value) << "the refusal brings the list's " << key;
+        else
+            EXPECT_EQ(refused["limit"].value("bought", -1), limited.most);
+        ASSERT_TRUE(pay(first));
+        EXPECT_EQ(record(limited, second).value("code", 0), -1) << "once the first is paid";
+        EXPECT_EQ(paidOrdersOf(limited.goldId), limited.most) << "the service's rows hold the limit's orders";
+
+        // A new period frees a daily pack; the others are sold out for good. An order that the player cancels, or
+        // that lapses, frees its goods.
+        clock += service::kUnpaidOrderHolds;
+        if (limited.goldId != 2001) continue;
+        clock += 24 * 60 * 60;
+        const std::string unpaid = open(limited.price), cancelled = open(limited.price), later = open(limited.price);
+        ASSERT_EQ(record(limited, unpaid).value("code", 0), 1);
+        ASSERT_EQ(record(limited, cancelled).value("code", 0), 1) << "twice a day";
+        EXPECT_EQ(record(limited, later).value("code", 0), -1) << "both of the day held";
+        EXPECT_EQ(limitGiftEntry(2001).value("sum_limit", -1), 0) << "the limited gifts' list counts them alike";
+        EXPECT_EQ(postBuyerForm("/checkuserlimitgift", "&goldID=2001")["limit"].value("sum_limit", -1), 0);
+        EXPECT_EQ(postBuyerForm("/setClentResult", "&payid=" + cancelled + "&result=2").value("code", 0), 1);
+        EXPECT_EQ(paidOrdersOf(2001), 2) << "a cancel credits nothing";
+        ASSERT_EQ(record(limited, later).value("code", 0), 1) << "the cancelled order holds nothing";
+        const std::string fourth = open(limited.price);
+        clock += service::kUnpaidOrderHolds - 1;
+        EXPECT_EQ(record(limited, fourth).value("code", 0), -1) << "a moment before the orders lapse";
+        clock += 1;
+        EXPECT_EQ(directShopEntry(2001).value("extimes", -1), 0) << "the lapsed orders hold nothing";
+        EXPECT_EQ(record(limited, fourth).value("code", 0), 1);
+        EXPECT_TRUE(pay(fourth));
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -273,11 +273,29 @@ std::optional<int64_t> boughtBeforePeriod(const Call& call, const Json& account,
 
 }  // namespace
 
-int64_t limitedPurchasesLeft(const Call& call, const Json& account, const Json& gift) {
+int64_t ordersInFlight(const Call& call, const Json& account, const std::function<bool(const Json& order)>& of,
+                       const std::string& except) {
+    int64_t inFlight = 0;
+    for (const auto& [payId, order] : ordersOf(account).items()) {
+        if (payId == except || !order.is_object() || isPaid(order) || !order.contains("goldID") ||
+            order.contains("cancelled"))
+            continue;
+        // An order recorded before the service noted the time counts from when it was opened.
+        const int64_t recorded =
+            order.contains("recordedAt") ? numberIn(order, "recordedAt") : numberIn(order, "opened");
+        if (call.now() - recorded < kUnpaidOrderHolds && of(order)) ++inFlight;
+    }
+    return inFlight;
+}
+
+int64_t limitedPurchasesLeft(const Call& call, const Json& account, const Json& gift, const std::string& except) {
     int64_t period = 0;
-    const int64_t total = purchasesOf(account, gift.value("id", 0));
+    const int goldId = gift.value("id", 0);
+    const int64_t total = purchasesOf(account, goldId);
     const int64_t before = boughtBeforePeriod(call, account, gift, period).value_or(total);
-    return std::max<int64_t>(gift.value("buy_limit", 0) - (total - before), 0);
+    const int64_t inFlight = ordersInFlight(
+        call, account, [goldId](const Json& order) { return numberIn(order, "goldID") == goldId; }, except);
+    return std::max<int64_t>(gift.value("buy_limit", 0) - (total - before) - inFlight, 0);
 }
 
 // The purchases counted at the start of a period are kept in the account, so that a new period starts from none.
@@ -293,6 +311,23 @@ Json directShopLimit(const Json& pack) {
     return {{"id", pack.value("key", 0)},
             {"time_limit", std::max(pack.value("goodType", 1) - 1, 0)},
             {"buy_limit", pack.value("times", 0)}};
+}
+
+Json limitGiftEntry(const Call& call, const Json& account, const Json& gift, const std::string& except) {
+    return {{"gold_id", gift.value("id", 0)},
+            {"is_display", gift.value("is_display", 1)},
+            {"sum_limit", limitedPurchasesLeft(call, account, gift, except)},
+            {"time_limit", gift.value("time_limit", 0)}};
+}
+
+Json directShopEntry(const Call& call, const Json& account, const Json& pack, const std::string& except) {
+    const int key = pack.value("key", 0), times = pack.value("times", 0);
+    Json shown = pack;
+    shown.erase("endTime");
+    shown["gold_id"] = key;
+    shown["extimes"] = times - limitedPurchasesLeft(call, account, directShopLimit(pack), except);
+    shown["endTimeStamp"] = chinaTimeSeconds(pack.value("endTime", "")) * 1000;
+    return shown;
 }
 
 void addPurchase(Json& account, int goldId, int count) {

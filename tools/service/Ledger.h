@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -75,15 +76,28 @@ int64_t goldOf(const Json& account);
 void addGold(Json& account, int64_t amount);
 int purchasesOf(const Json& account, int goldId);
 void addPurchase(Json& account, int goldId, int count = 1);
+/// How long an order that the service recorded and that is not paid holds its goods against their limit, from the
+/// moment it was recorded ("recordedAt"): longer than a payment sheet stays open. An order that has not been paid by
+/// then lapses, and its goods may be ordered again; its payment, should it still come, is credited.
+inline constexpr int64_t kUnpaidOrderHolds = 30 * 60;
+/// The account's orders in flight of which `of` holds: recorded, not paid, not cancelled by the player, and not lapsed.
+/// `except` is left out: the order that is being recorded.
+int64_t ordersInFlight(const Call& call, const Json& account, const std::function<bool(const Json& order)>& of,
+                       const std::string& except = {});
 /// How many of a limited gift ("id", "buy_limit" and "time_limit": 0 for the account's life, 1 a day, 2 a week, 3 a
-/// month of China's calendar) the account may still buy in the period that holds now.
-int64_t limitedPurchasesLeft(const Call& call, const Json& account, const Json& gift);
+/// month of China's calendar) the account may still buy in the period that holds now: the purchases of the period and
+/// the orders of it in flight (but `except`) count against it, so that two devices cannot both order the last one.
+int64_t limitedPurchasesLeft(const Call& call, const Json& account, const Json& gift, const std::string& except = {});
 /// The same, once the account has noted its purchases at the start of that period, which its later ones are counted
 /// from.
 int64_t markLimitedPeriod(const Call& call, Json& account, const Json& gift);
 /// A pack of the direct shop's limit as a limited gift's: its "times" in the period of its "goodType" (1 for the
 /// account's life, then a day, a week and a month).
 Json directShopLimit(const Json& pack);
+/// A limited gift of "json/good_charge_limit" as "/getuserlimitgift" lists it, with its "sum_limit" left.
+Json limitGiftEntry(const Call& call, const Json& account, const Json& gift, const std::string& except = {});
+/// A pack of "json/direct_shop" as "/getActDirectShop" lists it, with its "extimes" taken.
+Json directShopEntry(const Call& call, const Json& account, const Json& pack, const std::string& except = {});
 /// Where an account keeps the pieces of each goods that it bought with gold in the mall, by gold id, for the daily
 /// tasks that ask for purchases in the mall.
 inline constexpr const char* kMallBought = "mallBought";

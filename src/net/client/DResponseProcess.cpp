@@ -132,6 +132,7 @@ void DResponseProcess::processRecordPayInfo(const StatConfig::Order& order) {
         const std::string said = reply_.message();
         const std::string message = said.empty() ? LL("wangluocuowu") : said;
         online::sayRefused(reply_, LL("wangluocuowuqingchongshi"));
+        deliverLimitHeard(reply_.json);
         return client_.finishPayment(order.channel, order.payId, 0, message);
     }
     deliverRecordedOrder(order.payId);

@@ -214,10 +214,19 @@ void StatConfig::onPayResult(PayType type, const char* orderNo, int code, const 
         });
 }
 
+void StatConfig::reportCancelled(const std::string& payId) {
+    FormPost form(Endpoint::SetClientResult, "Post_Client_Result");
+    addAccount(form).add("payid", payId).add("result", kPayCancelled).sign().send();
+}
+
 void StatConfig::finishPayment(PayType type, const std::string& orderNo, int code, const std::string& message) {
     const bool succeeded = code == kPaySucceeded;
-    // The order that the player cancelled has no outcome left to learn: the service need not be asked about it.
-    if (code == kPayCancelled && qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(orderNo);
+    // The order that the player cancelled has no outcome left to learn: the service need not be asked about it. It is
+    // told of the cancel, so that the order no longer holds the last of a limited pack against the player's next try.
+    if (code == kPayCancelled) {
+        if (qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(orderNo);
+        if (!orderNo.empty()) reportCancelled(orderNo);
+    }
     // A result of an order other than the one under way, such as one confirmed late, leaves that one waiting, and so
     // does any result while the service is told of a payment.
     const bool underWay = orderNo == lastOrder_.payId;

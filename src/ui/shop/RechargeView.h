@@ -74,6 +74,10 @@ public:
     void refreshZhiGouLiBao(const nlohmann::json& directShop);
     void loadZhiGouLiBaoList(int row, widgets::Widget* item);
     void loadZhiGouLiBaoShangPinXiangQing(int index);
+    /// The pack's card, and its detail where it shows, with `taken` of its `times` spent.
+    void showZhiGouLimit(int key, int times, int taken);
+    /// The entry of limited goods that a refusal brought, shown on their card in the shop that is open.
+    static void onLimitHeard(const Json::Value& entry);
 
     // The one-key collect.
     bool checkCollect() const;
@@ -159,6 +163,8 @@ private:
     ShangPinUI m_xianGouPanel;
     ui::Component* m_selXianGouCell = nullptr;
     int m_selXianGouRow = -1, m_selXianGouCol = -1;
+    /// The gift or pack whose detail the panel shows last.
+    int m_shownXianGou = -1;
     std::vector<XianGouShangPin> m_xianGouGoods;
     std::vector<ZhiGouShangPin> m_zhiGouGoods;
     RedDotNode* m_dotXianGouLiBao = nullptr;

@@ -25,7 +25,13 @@ class PurchaseUnderWay : public support::RunningGame {
 protected:
     PurchaseUnderWay() : RunningGame(Setup{.variant = "modern"}) {}
     static int elixirs() { return history->getConsumeGoodNum(kElixir); }
-    size_t reports() { return service().received("/setClentResult").size(); }
+    /// The payments reported; a cancel is reported too, and is none.
+    size_t reports() {
+        size_t paid = 0;
+        for (const service::Request& report : service().received("/setClentResult"))
+            paid += report.field("result") != std::to_string(StatConfig::kPayCancelled);
+        return paid;
+    }
 };
 
 // Another question that opens over the payment's answers it as Back would: the payment ends unpaid, and Buy acts again,

@@ -1,5 +1,12 @@
+#include <fmt/format.h>
+#include <httplib.h>
+
 #include <string>
 
+#include "data/ChessData.h"
+#include "net/StatConfig.h"
+#include "service/Digests.h"
+#include "service/GameSecrets.h"
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "support/RunningGame.h"
@@ -127,6 +134,80 @@ TEST_P(DirectShopLimit, AnOrderBeyondThePacksTimesIsRefusedAndSaysWhy) {
     play("wait 120\nexpect not text \"A test payment\"");
     EXPECT_EQ(dailyElixirsBought(), 2);
     EXPECT_EQ(service().received("/setClentResult").size(), paid);
+}
+
+/// The same account on a second device, which is another game on a copy of the data folder: it speaks to the service
+/// with the account's id and token as that game would, and holds the payment question open as long as a test likes.
+class SecondDevice {
+public:
+    explicit SecondDevice(const std::string& address) : client_(address) {}
+
+    /// The order's id once the service has recorded it for the Daily Elixirs; empty when it was refused.
+    std::string holdDailyElixirs() {
+        const std::string payId = post("/createpay", "&paymoney=600&paytype=qdpay").value("payid", "");
+        return post("/recordpayinfo2017",
+                    fmt::format("&payid={}&buyid=2001&goldNum=1&goldID=2001&chargeID=charge1&price=600&paytype=1",
+                                payId))
+                           .value("code", 0) == 1
+                   ? payId
+                   : "";
+    }
+    bool pay(const std::string& payId) { return post("/setClentResult", "&payid=" + payId).value("code", 0) == 1; }
+
+private:
+    service::Json post(const std::string& path, const std::string& fields) {
+        const std::string text = fmt::format("qvid={}&gameToken={}{}", StatConfig::getInstance()->getAccountName(),
+                                             qvData->playerToken, fields);
+        const httplib::Result result = client_.Post(
+            path, "playerToken=verify&" + text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
+            "application/x-www-form-urlencoded");
+        return result ? service::Json::parse(result->body, nullptr, false) : service::Json();
+    }
+
+    httplib::Client client_;
+};
+
+// Two devices hold the last Daily Elixirs of the day at one moment: this one has bought the first, the other has the
+// last one's order recorded and its payment question open. This one's Buy is refused before any payment opens, its
+// card shows none left at once, and the service's rows hold no more paid orders than the day allows, as the bag does.
+TEST_P(DirectShopLimit, TwoDevicesCannotBothOrderTheLastOfTheDay) {
+    reachTheStoryMenu();
+    const std::string openTheShop =
+        "tap btn_chongZhi\nwait-for btn_xianGouLiBao\nwait 20\ntap btn_xianGouLiBao\nwait-for text \"Daily "
+        "Elixirs\"\nwait 20\n";
+    play(openTheShop +
+         "expect text \"A day: 2/2 times\"\ntap text \"Daily Elixirs\"\nwait 10\ntap btn_gouMai\n"
+         "wait-for text \"A test payment\"\nwait 10\ntap Button_qd\nwait-for text \"A day: 1/2 times\"\n"
+         "wait-for not text \"Your VIP level has risen\"\nwait-for not text \"It is in your bag\"");
+    SecondDevice other(service().address());
+    const std::string held = other.holdDailyElixirs();
+    ASSERT_FALSE(held.empty()) << "the other device holds the last one";
+    const size_t paid = service().received("/setClentResult").size();
+    play(
+        "tap text \"Daily Elixirs\"\nwait 10\ntap btn_gouMai\nwait-for text \"No more of these can be "
+        "bought.\"\nexpect not text \"A test payment\"\nwait-for text \"A day: 0/2 times\"\nwait 20");
+    shot("direct-shop-held-" + std::to_string(GetParam().first));
+    const size_t recorded = service().received("/recordpayinfo2017").size();
+    play("tap text \"Daily Elixirs\"\nwait 10\nexpect not btn_gouMai\nwait 60\nexpect not text \"A test payment\"");
+    EXPECT_EQ(service().received("/recordpayinfo2017").size(), recorded) << "a sold-out card asks nothing";
+    EXPECT_EQ(service().received("/setClentResult").size(), paid);
+    ASSERT_TRUE(other.pay(held));
+
+    // The service's rows beside the bag: two paid orders of the day, two purchases in the ledger that the bag reads.
+    int paidOrders = 0, purchases = 0;
+    service().withStore([&](service::Store& store) {
+        for (auto& [token, account] : store.accounts().items()) {
+            if (!account.contains("limitGiftPeriods")) continue;
+            purchases = service::purchasesOf(account, kDailyElixirs);
+            // Those settled are summed by goods; those still open are rows in memory.
+            paidOrders = account["paidOrders"]["goods"].value(std::to_string(kDailyElixirs), 0);
+            for (const service::Json& order : service::ordersOf(account))
+                paidOrders += order.value("paid", false) && order.value("goldID", 0) == kDailyElixirs;
+        }
+    });
+    EXPECT_EQ(paidOrders, 2);
+    EXPECT_EQ(purchases, 2);
+    play(openTheShop + "expect text \"A day: 0/2 times\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DirectShopLimit, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),

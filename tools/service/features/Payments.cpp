@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "service/Ledger.h"
@@ -17,6 +18,8 @@ constexpr int64_t kMostInOnePurchase = 99;
 /// A discount of 100 is the full price.
 constexpr int64_t kFullPrice = 100;
 constexpr size_t kMostOpenOrders = 64;
+/// The "result" of a payment that the channel took.
+constexpr int kPaid = 1;
 
 Reply download(Call& call) {
     const Json& account = checkedBuyer(call);
@@ -137,9 +140,54 @@ bool soldUnder(const Call& call, int64_t goldId, const std::string& chargeId) {
     return false;
 }
 
+/// The refusal of an order beyond the limit of its goods, or none. The limits are those that the shops list: a pack of
+/// the direct shop, its times in its period; a limited gift, its "buy_limit" in its period; goods of the treasure
+/// hunt's market, their "time". The orders of the goods in flight count against them, but the one being recorded
+/// (`payId`), so that two devices that hold the last one at one moment cannot both order it. The refusal brings the
+/// goods' entry as their list shows it now, so that the card that was tapped can show what is left.
+std::optional<Json> beyondLimit(const Call& call, const Json& account, int64_t goldId, const Json& named,
+                                const std::string& payId) {
+    static const std::string kBeyond = "No more of these can be bought.";
+    const auto refusal = [](const std::string& message, Json entry) {
+        Json refused = declined(message);
+        refused["limit"] = std::move(entry);
+        return refused;
+    };
+    // Goods that both lists show bring both entries in one, for the card of either.
+    const Json pack = findRow(table(call, "direct_shop"), "key", goldId);
+    const Json gift = findRow(table(call, "good_charge_limit"), "id", goldId);
+    const bool beyond = pack.is_object() ? limitedPurchasesLeft(call, account, directShopLimit(pack), payId) <= 0
+                                         : gift.is_object() && limitedPurchasesLeft(call, account, gift, payId) <= 0;
+    if (beyond) {
+        Json entry = gift.is_object() ? limitGiftEntry(call, account, gift, payId) : Json::object();
+        if (pack.is_object()) entry.update(directShopEntry(call, account, pack, payId));
+        return refusal(kBeyond, std::move(entry));
+    }
+    // Goods of the treasure hunt's market are sold under their own key, as often as the market sells them.
+    if (const Json goods = treasureMarketGoods(call, named); goods.is_object()) {
+        if (goods.value("key", int64_t{0}) != goldId) return declined("These goods are not sold under that charge.");
+        const int64_t activity = named.at("activityID").get<int64_t>(), giftType = goods.value("id", 0);
+        const int64_t limit = goods.value("time", int64_t{0});
+        const std::string id = std::to_string(giftType);
+        const int64_t bought = paidInActivity(account, activity).value(id, int64_t{0}) +
+                               account.value("hunt", Json::object()).value("actShop", Json::object()).value(id, 0) +
+                               ordersInFlight(
+                                   call, account,
+                                   [&](const Json& order) {
+                                       return order.value("activityID", int64_t{-1}) == activity &&
+                                              order.value("giftType", int64_t{-1}) == giftType;
+                                   },
+                                   payId);
+        if (limit > 0 && bought >= limit)
+            return refusal(kBeyond, {{"id", giftType}, {"time", limit}, {"bought", bought}});
+    }
+    return std::nullopt;
+}
+
 Reply recordOrder(Call& call) {
     Json& account = checkedBuyer(call);
-    Json* order = findOrder(call, call.field("payid"));
+    const std::string payId = call.field("payid");
+    Json* order = findOrder(call, payId);
     if (!order || order->at("paid") || order->at("price") != call.number("price")) return declined("No such order.");
     const std::string chargeId = call.field("chargeID");
     if (!pricedAsCatalogued(call, chargeId, call.number("price")))
@@ -147,30 +195,23 @@ Reply recordOrder(Call& call) {
     // The order is credited with the goods of its own charge only, whatever else the form names.
     const int64_t goldId = call.number("goldID") != 0 ? call.number("goldID") : call.number("buyid");
     if (!soldUnder(call, goldId, chargeId)) return declined("These goods are not sold under that charge.");
-    // A pack of the direct shop waits for the VIP level of its row, as the shop shows it, and is sold no more than its
-    // times in its period, whatever the game let the player tap.
-    if (const Json pack = findRow(table(call, "direct_shop"), "key", goldId); pack.is_object()) {
-        if (const int wanted = pack.value("vip", 0); vipLevelOf(call, account) < wanted)
-            return declined(fmt::format("Reach VIP {} first.", wanted));
-        const Json limit = directShopLimit(pack);
-        if (limitedPurchasesLeft(call, account, limit) <= 0) return declined("No more of these can be bought.");
-        markLimitedPeriod(call, account, limit);
-    }
+    // A pack of the direct shop waits for the VIP level of its row, as the shop shows it.
+    const Json pack = findRow(table(call, "direct_shop"), "key", goldId);
+    if (const int wanted = pack.is_object() ? pack.value("vip", 0) : 0; vipLevelOf(call, account) < wanted)
+        return declined(fmt::format("Reach VIP {} first.", wanted));
     // An activity's order names its goods, which the activity counts once the order is paid.
     Json named = Json::object();
     for (const char* field : {"activityID", "giftID", "giftType"})
         if (!call.field(field).empty()) named[field] = call.number(field);
-    // Goods of the treasure hunt's market are sold under their own key, as often as the market sells them.
-    if (const Json goods = treasureMarketGoods(call, named); goods.is_object()) {
-        if (goods.value("key", int64_t{0}) != goldId) return declined("These goods are not sold under that charge.");
-        const std::string id = std::to_string(goods.value("id", 0));
-        const int64_t limit = goods.value("time", int64_t{0});
-        const int64_t bought = paidInActivity(account, named.at("activityID").get<int64_t>()).value(id, int64_t{0}) +
-                               account.value("hunt", Json::object()).value("actShop", Json::object()).value(id, 0);
-        if (limit > 0 && bought >= limit) return declined("No more of these can be bought.");
-    }
+    // Limited goods are sold no more than their limit, whatever the game let the player tap.
+    if (std::optional<Json> refused = beyondLimit(call, account, goldId, named, payId)) return *refused;
+    if (pack.is_object())
+        markLimitedPeriod(call, account, directShopLimit(pack));
+    else if (const Json gift = findRow(table(call, "good_charge_limit"), "id", goldId); gift.is_object())
+        markLimitedPeriod(call, account, gift);
     (*order)["goldID"] = goldId;
     (*order)["chargeID"] = chargeId;
+    (*order)["recordedAt"] = call.now();
     for (const auto& [field, value] : named.items()) (*order)[field] = value;
     if (call.number("paytype") != kPaidInCoins) return accepted();
 
@@ -181,11 +222,17 @@ Reply recordOrder(Call& call) {
     return accepted();
 }
 
-/// No money moves here, so the game's word stands in for the payment provider's.
+/// No money moves here, so the game's word stands in for the payment provider's. A "result" other than a payment's
+/// says that the player cancelled it: the order credits nothing and no longer holds its goods against their limit,
+/// though a payment that the provider confirms later is still credited.
 Reply markPaid(Call& call) {
     checkedBuyer(call);
     Json* order = findOrder(call, call.field("payid"));
     if (!order || !order->contains("goldID")) return declined("No such order.");
+    if (const std::string result = call.field("result"); !result.empty() && result != std::to_string(kPaid)) {
+        if (!order->value("paid", false)) (*order)["cancelled"] = true;
+        return accepted();
+    }
     fulfil(call, *order);
     return accepted();
 }

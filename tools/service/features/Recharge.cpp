@@ -43,11 +43,10 @@ Reply checkItemList(Call& call) {
 Reply listLimitGifts(Call& call) {
     Json& account = call.account();
     Json items = Json::array();
-    for (const Json& gift : table(call, "good_charge_limit"))
-        items.push_back({{"gold_id", gift.value("id", 0)},
-                         {"is_display", gift.value("is_display", 1)},
-                         {"sum_limit", markLimitedPeriod(call, account, gift)},
-                         {"time_limit", gift.value("time_limit", 0)}});
+    for (const Json& gift : table(call, "good_charge_limit")) {
+        markLimitedPeriod(call, account, gift);
+        items.push_back(limitGiftEntry(call, account, gift));
+    }
     return accepted({{"itemList", items}});
 }
 
@@ -55,7 +54,11 @@ Reply checkLimitGift(Call& call) {
     Json& account = call.account();
     const Json gift = findRow(table(call, "good_charge_limit"), "id", call.number("goldID"));
     if (gift.is_null()) return declined("There is no such gift.");
-    return markLimitedPeriod(call, account, gift) > 0 ? accepted() : declined("The limit has been reached.");
+    if (markLimitedPeriod(call, account, gift) > 0) return accepted();
+    // The refusal brings the gift's entry as the list would show it now, so that its card need not ask again.
+    Json refusal = declined("The limit has been reached.");
+    refusal["limit"] = limitGiftEntry(call, account, gift);
+    return refusal;
 }
 
 /// The direct shop: the packs of "json/direct_shop", each with the purchases of its limited-offer goods in its period.
@@ -63,13 +66,8 @@ Reply listDirectShop(Call& call) {
     Json& account = call.account();
     Json packs = Json::array();
     for (const Json& pack : table(call, "direct_shop")) {
-        const int key = pack.value("key", 0), times = pack.value("times", 0);
-        Json shown = pack;
-        shown.erase("endTime");
-        shown["gold_id"] = key;
-        shown["extimes"] = times - markLimitedPeriod(call, account, directShopLimit(pack));
-        shown["endTimeStamp"] = chinaTimeSeconds(pack.value("endTime", "")) * 1000;
-        packs.push_back(std::move(shown));
+        markLimitedPeriod(call, account, directShopLimit(pack));
+        packs.push_back(directShopEntry(call, account, pack));
     }
     return Json{{"status", 1}, {"message", {{"directShop", {{"aid", kDirectShopActivity}, {"showShopList", packs}}}}}};
 }

@@ -132,6 +132,16 @@ Reply activity(Call& call) {
     Json marketBought = progress.value("actShop", Json::object());
     const Json paid = paidInActivity(account, market.value("aid", 0));
     for (const auto& [id, times] : paid.items()) marketBought[id] = marketBought.value(id, 0) + times.get<int64_t>();
+    // Orders in flight count as the market's limit counts them (`recordOrder`).
+    for (const Json& item : market.value("goods", Json::array())) {
+        const int64_t activity = market.value("aid", 0), giftType = item.value("id", 0);
+        const int64_t inFlight = ordersInFlight(call, account, [&](const Json& order) {
+            return order.value("activityID", int64_t{-1}) == activity &&
+                   order.value("giftType", int64_t{-1}) == giftType;
+        });
+        if (inFlight > 0)
+            marketBought[std::to_string(giftType)] = marketBought.value(std::to_string(giftType), 0) + inFlight;
+    }
     act["activityShopObj"]["goods"]["1"]["goods"] =
         shopGoods(market.value("goods", Json::array()), marketBought, bought);
     act["myActivityShop"]["1"] = bought;

@@ -12,6 +12,7 @@
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "net/KQDa.h"
+#include "net/PayResults.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
@@ -93,6 +94,9 @@ PurchaseLimitGiftView* PurchaseLimitGiftView::create() {
 bool PurchaseLimitGiftView::init() {
     addMask();
     if (!Layer::init()) return false;
+    payResultHooks().mallViewLimit = [](const Json::Value& entry) {
+        if (PurchaseLimitGiftView* view = instance()) view->showLimit(entry);
+    };
     initcsbFiles();
     setVisible(false);
     return true;
@@ -132,7 +136,19 @@ void PurchaseLimitGiftView::getGiftList() {
     });
 }
 
+void PurchaseLimitGiftView::showLimit(const Json::Value& entry) {
+    if (!entry.isMember("sum_limit")) return;
+    bool shown = false;
+    for (Json::Value& listed : itemList_)
+        if (js::getInt(listed, "gold_id") == js::getInt(entry, "gold_id")) {
+            listed["sum_limit"] = entry["sum_limit"];
+            shown = true;
+        }
+    if (shown) loadGiftList(Json::Value(itemList_));
+}
+
 void PurchaseLimitGiftView::loadGiftList(const Json::Value& itemList) {
+    itemList_ = itemList;
     auto* list = root() ? widgets::find<widgets::ListView>(root(), "ListView_29") : nullptr;
     if (!list) return;
     list->removeAllItems();
@@ -220,6 +236,7 @@ void PurchaseLimitGiftView::checkWetherCanPurchase(int goldId, int price) {
             timelimitgiftbuycb = true;
             KQDa::onEvent("Timelimit-gift-buy", {{"p0", goods->charge_id}, {"p1", "1"}});
         } else if (reply.code() == kLimitReached) {
+            deliverLimitHeard(reply.json);
             GlobalPrompt::showGlobalPrompt("已达到购买上限", {}, kLimitToastSeconds);
             if (!timelimitgiftbuycb || !goods) return;
             KQDa::onEvent("Time-limit-callback", {{"p0", "Error"}, {"p1", goods->charge_id}, {"p2", "已达到购买上限"}});

@@ -30,6 +30,8 @@ public:
     void checkWetherCanPurchase(int goldId, int price);
 
     void loadGiftList(const Json::Value& itemList);
+    /// The gift's card with the count that a refusal brought in its entry.
+    void showLimit(const Json::Value& entry);
     /// Null for a gift that is not shown.
     widgets::Widget* loadIcon(const Json::Value& entry);
     void showGetList(std::vector<QvGoodItem> items, std::vector<int> counts);
@@ -52,4 +54,6 @@ private:
     engine::Ref<widgets::Widget> cardSource_;
     widgets::Widget* cardTemplate_ = nullptr;
     std::vector<widgets::Widget*> cards_;
+    /// The entries of the list on show.
+    Json::Value itemList_;
 };

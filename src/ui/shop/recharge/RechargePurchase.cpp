@@ -103,6 +103,7 @@ void RechargeView::handlePayment(const QvGoodItem& goods, int activityId, const 
 
 void RechargeView::listenForPayResults() {
     if (!payResultHooks().recharge) payResultHooks().recharge = &RechargeView::onPayResult;
+    if (!payResultHooks().rechargeLimit) payResultHooks().rechargeLimit = &RechargeView::onLimitHeard;
 }
 
 void RechargeView::onPayResult(const ScreenResponse& result) {

@@ -14,6 +14,7 @@
 #include "data/ModConst.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
+#include "net/PayResults.h"
 #include "net/PaymentReports.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
@@ -61,7 +62,32 @@ std::string pictureOf(const PurchaseLimitGift& row, const NewPayGift* offer) {
     return "Items/" + std::to_string(item ? item->image_id : 0) + ".png";
 }
 
+/// The card's limit and button for a gift of which `sum` may still be bought in its period.
+void setLimit(XianGouShangPin& record, int period, int sum) {
+    record.limitText = limitLabel(period, sum);
+    record.btnType = record.receiveNum > 0 ? ShenMiShangPin::kCollect
+                     : sum == 0            ? XianGouShangPin::kSoldOut
+                                           : ShenMiShangPin::kBuy;
+}
+
 }  // namespace
+
+void RechargeView::onLimitHeard(const Json::Value& entry) {
+    RechargeView* shop = current();
+    if (!shop) return;
+    const int goldId = js::getInt(entry, "gold_id");
+    if (entry.isMember("extimes"))
+        shop->showZhiGouLimit(goldId, js::getInt(entry, "times"), js::getInt(entry, "extimes"));
+    if (!entry.isMember("sum_limit")) return;
+    for (size_t index = 0; index < shop->m_xianGouGoods.size(); ++index) {
+        if (shop->m_xianGouGoods[index].goldId != goldId) continue;
+        setLimit(shop->m_xianGouGoods[index], js::getInt(entry, "time_limit"), js::getInt(entry, "sum_limit"));
+        if (shop->m_listXianGou) shop->m_listXianGou->refreshVirtualList();
+        const ShangPinUI& panel = shop->m_xianGouPanel;
+        if (panel.root && panel.root->isVisible() && shop->m_shownXianGou == static_cast<int>(index))
+            shop->loadXianGouLiBaoShangPinXiangQing(static_cast<int>(index));
+    }
+}
 
 std::string RechargeView::xianGouName(const XianGouShangPin& record) {
     const PurchaseLimitGift& row = qvData->goodChargeLimit[record.index];
@@ -122,15 +148,11 @@ void RechargeView::refreshXianGouLiBao(const Json::Value& items) {
             if (!locally && js::getInt(item, "is_display", 1) == 0) break;
             if (goldId != row.id) continue;
             if (locally && row.is_display == 0) break;
-            const int sum = js::getInt(item, "sum_limit");
             XianGouShangPin record{.index = index,
                                    .goldId = goldId,
-                                   .limitText = limitLabel(js::getInt(item, "time_limit"), sum),
                                    .receiveNum = KQDa::getGoodsReceiveNum(goldId),
                                    .isPayGift = qvData->payGifts.contains(goldId)};
-            record.btnType = record.receiveNum > 0 ? ShenMiShangPin::kCollect
-                             : sum == 0            ? XianGouShangPin::kSoldOut
-                                                   : ShenMiShangPin::kBuy;
+            setLimit(record, js::getInt(item, "time_limit"), js::getInt(item, "sum_limit"));
             const QvPayInfo::QvChargeItem* charge = qvData->gamePay->getPayInfo()->findChargeItem(row.charge_id);
             // A gift whose charge the catalogue lacks is priced as the mystery bag prices its own; it cannot be bought.
             record.price = wholeYuan(charge ? charge->price : ShenMiShangPin::kUnknownPrice);
@@ -171,6 +193,7 @@ void RechargeView::loadXianGouLiBaoList(int row, widgets::Widget* item) {
 void RechargeView::loadXianGouLiBaoShangPinXiangQing(int index) {
     if (index < 0 || index >= static_cast<int>(m_xianGouGoods.size())) return;
     if (m_btnKanBan) m_btnKanBan->setVisible(false);
+    m_shownXianGou = index;
     const XianGouShangPin record = m_xianGouGoods[index];
     const ShangPinUI& panel = m_xianGouPanel;
     const PurchaseLimitGift& gift = qvData->goodChargeLimit[record.index];
@@ -226,8 +249,10 @@ void RechargeView::checkWetherCanPurchase(int goldId, int price, const std::stri
     form.send([goldId, price, objectId](const FormReply& reply) {
         engine::log::info("purchase limit of {}: {}", goldId, reply.text);
         if (!online::heard(reply) || !reply.transferred || !reply.parsed) return;
-        if (reply.code() == kPurchaseLimitReached)
+        if (reply.code() == kPurchaseLimitReached) {
+            deliverLimitHeard(reply.json);
             return GlobalPrompt::showGlobalPrompt("已达到购买上限", {}, kLimitToastSeconds);
+        }
         const QvGoodItem* goods = qvData->gamePay->getGoodChargeLimit()->getGoodItemById(goldId);
         RechargeView* shop = current();
         if (reply.code() == kCodeAccepted && goods && shop) shop->startPay(*goods, price, 0, objectId);

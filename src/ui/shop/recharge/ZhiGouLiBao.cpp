@@ -80,6 +80,17 @@ std::string vipLock(int vip) {
     return "VIP" + std::to_string(vip) + LL("解锁");
 }
 
+/// The card's limit and button for a pack of which `taken` of its `times` are spent in its period.
+void setLimit(ZhiGouShangPin& pack, int times, int taken) {
+    const int left = times - taken;
+    if (const Kind* kind = kindOf(pack.goodType, pack.life))
+        pack.limitText = fmt::format("{} {}/{}{}", LL(kind->prefix), left, times, LL("次"));
+    pack.btnType = pack.vip > qvData->vipLv ? ZhiGouShangPin::kVipLocked
+                   : pack.receiveNum > 0    ? ZhiGouShangPin::kCollect
+                   : left == 0              ? ZhiGouShangPin::kSoldOut
+                                            : ZhiGouShangPin::kBuy;
+}
+
 }  // namespace
 
 void RechargeView::getZhiGouData() {
@@ -110,8 +121,6 @@ void RechargeView::refreshZhiGouLiBao(const nlohmann::json& directShop) {
     m_zhiGouGoods.clear();
     m_dotCountXianGou = 0;
     for (const nlohmann::json& item : js::getArray(directShop, "showShopList")) {
-        const int times = js::getInt(item, "times");
-        const int left = times - js::getInt(item, "extimes");
         ZhiGouShangPin pack{.sort = js::getInt(item, "sort"),
                             .name = js::getString(item, "str"),
                             .icon = js::getString(item, "icon"),
@@ -123,20 +132,26 @@ void RechargeView::refreshZhiGouLiBao(const nlohmann::json& directShop) {
                             .life = js::getBool(item, "life"),
                             .endTime = static_cast<int64_t>(js::getDouble(item, "endTimeStamp") / 1000.0),
                             .receiveNum = KQDa::getGoodsReceiveNum(js::getInt(item, "gold_id"))};
-        if (const Kind* kind = kindOf(pack.goodType, pack.life))
-            pack.limitText = fmt::format("{} {}/{}{}", LL(kind->prefix), left, times, LL("次"));
+        setLimit(pack, js::getInt(item, "times"), js::getInt(item, "extimes"));
         for (const nlohmann::json& goods : js::getArray(item, "goods"))
             pack.goods.push_back({js::getInt(goods, "gid"), js::getInt(goods, "num")});
-        pack.btnType = pack.vip > qvData->vipLv ? ZhiGouShangPin::kVipLocked
-                       : pack.receiveNum > 0    ? ZhiGouShangPin::kCollect
-                       : left == 0              ? ZhiGouShangPin::kSoldOut
-                                                : ZhiGouShangPin::kBuy;
         if (pack.receiveNum > 0) m_dotCountXianGou += pack.receiveNum;
         m_zhiGouGoods.push_back(std::move(pack));
     }
     if (current() != this || !m_listXianGou) return;
     m_listXianGou->setNumItems(cardRowsFor(static_cast<int>(m_zhiGouGoods.size())));
     m_listXianGou->refreshVirtualList();
+}
+
+void RechargeView::showZhiGouLimit(int key, int times, int taken) {
+    for (size_t index = 0; index < m_zhiGouGoods.size(); ++index) {
+        if (m_zhiGouGoods[index].key != key) continue;
+        setLimit(m_zhiGouGoods[index], times, taken);
+        if (m_listXianGou) m_listXianGou->refreshVirtualList();
+        // The pack's detail, where it shows, loses its Buy as its card does.
+        if (m_xianGouPanel.root && m_xianGouPanel.root->isVisible() && m_shownXianGou == static_cast<int>(index))
+            loadZhiGouLiBaoShangPinXiangQing(static_cast<int>(index));
+    }
 }
 
 void RechargeView::loadZhiGouLiBaoList(int row, widgets::Widget* item) {
@@ -164,6 +179,7 @@ void RechargeView::loadZhiGouLiBaoList(int row, widgets::Widget* item) {
 void RechargeView::loadZhiGouLiBaoShangPinXiangQing(int index) {
     if (index < 0 || index >= static_cast<int>(m_zhiGouGoods.size())) return;
     if (m_btnKanBan) m_btnKanBan->setVisible(false);
+    m_shownXianGou = index;
     const ZhiGouShangPin pack = m_zhiGouGoods[index];
     const ShangPinUI& panel = m_xianGouPanel;
     if (panel.textShangPinMing) panel.textShangPinMing->setText(pack.name);
