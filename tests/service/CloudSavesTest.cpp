@@ -8,6 +8,7 @@
 #include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
+#include "service/Shares.h"
 
 namespace {
 
@@ -256,24 +257,164 @@ TEST_F(CloudSaves, WhatOneAccountKeepsInFilesIsBoundedAcrossItsStores) {
               1);
 }
 
-// A cloud save whose file is no longer the one whose digest was kept, cut short or written over, is answered as
-// damaged, not sent as if it were the save.
-TEST_F(CloudSaves, ASaveWhoseFileNoLongerFitsItsDigestIsAnsweredAsDamaged) {
-    const std::string save(64 << 10, 'S'), md5 = service::md5(service::gameSecrets().kqMd5Salt + save);
-    ASSERT_EQ(upload(save, {}, "&fileMd5=" + md5).body.value("code", 0), 1);
-    const Answer whole = postPlayerForm("/cloudsave/download", {{"qvid", "1"}, {"index", "2"}});
-    EXPECT_EQ(whole.status, 200);
-    EXPECT_EQ(whole.text, save);
-    const fs::path file = fs::directory_iterator(folder.path() / "service" / "blobs")->path();
-    for (const char* damage : {"cut", "written over"}) {
-        if (std::string(damage) == "cut")
-            fs::resize_file(file, save.size() / 2);
-        else
-            std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(save.size(), 'X');
-        const Answer damaged = postPlayerForm("/cloudsave/download", {{"qvid", "1"}, {"index", "2"}});
-        EXPECT_EQ(damaged.status, service::kServerError) << damage;
-        EXPECT_THAT(damaged.text, testing::HasSubstr("damaged")) << damage;
+// What one account keeps in its row and its open orders counts with its files: once together they fill its share, no
+// route keeps more, each refusing in its own words and keeping nothing, and what its row and its files hold on the
+// disk stays within the share.
+TEST_F(CloudSaves, WhatOneAccountKeepsInItsRowAndFilesTogetherStopsAtItsShare) {
+    const std::string large(5 << 20, 'L'), name(service::kLongestText, 'n');
+    for (const char* slot : {"1", "2", "3"})
+        ASSERT_EQ(upload(large, {{"index", slot}}).body.value("code", 0), 1) << slot;
+    // The summaries of small saves, with names as long as a request may send, until the row fills the share.
+    int refusedAt = 0;
+    for (int slot = 4; slot <= 100 && refusedAt == 0; ++slot) {
+        const Answer answer = upload("U01BTEw=", {{"index", std::to_string(slot)},
+                                                  {"sceneName", name},
+                                                  {"eventName", name},
+                                                  {"battleName", name},
+                                                  {"chapterName", name}});
+        if (answer.body.value("code", 0) == 1) continue;
+        refusedAt = slot;
+        EXPECT_EQ(answer.body.value("code", 0), -1);
+        EXPECT_THAT(answer.text, testing::HasSubstr("16 MiB"));
     }
+    ASSERT_GT(refusedAt, 4) << "the row grows as a request keeps its fields";
+    const auto keptOnDisk = [&] {
+        uintmax_t bytes = 0;
+        service::Database rows(folder.path() / "service" / "service.db");
+        rows.run(
+            "SELECT length(CAST(data AS BLOB)) FROM accounts WHERE token = ? UNION ALL SELECT "
+            "length(CAST(data AS BLOB)) FROM orders WHERE token = ? AND settled = 0",
+            {kToken, kToken}, [&](const service::Database::Row& row) { bytes += std::stoull(row[0]); });
+        for (const auto& file : fs::directory_iterator(folder.path() / "service" / "blobs")) bytes += file.file_size();
+        return bytes;
+    };
+    EXPECT_LE(keptOnDisk(), service::kMostBytesOfAnAccount);
+    // Every other route that would keep more of the account is refused too, in its own words where it has them: each
+    // sends more than a summary, by which the share is full.
+    const std::string file(20 << 10, 'F');
+    const std::string offers = Json{{"eggs_list", std::vector<std::string>(48, std::string(400, 'o'))}}.dump();
+    const auto showOffers = [&] {
+        const std::string text = formText({{"qvid", "1"}, {"gameToken", kToken}, {"info", offers}});
+        return post("/Upload", "playerToken=verify&" + text +
+                                   "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text));
+    };
+    const auto statusIs = [](int status) {
+        return [status](const Answer& answer) { return answer.body.value("status", 1) == status; };
+    };
+    const struct {
+        const char* what;
+        std::function<Answer()> send;
+        std::function<bool(const Answer&)> refused;
+    } more[] = {
+        {"a named save",
+         [&] {
+             return postSigned("/uploadsavefile", {{"gamePackage", kPackage}, {"index", 9}, {"saveFile", file}});
+         },
+         statusIs(-1)},
+        {"an inspected save",
+         [&] {
+             return postCodedForm("/userGameDownload", {}, {{"index", "3"}, {"content", file}});
+         },
+         statusIs(0)},
+        {"a replay",
+         [&] {
+             return postSigned("/uploadreplay", {{"gamePackage", kPackage}, {"mode", 0}, {"replayFile", file}});
+         },
+         statusIs(-1)},
+        {"a fight's file", [&] { return fightFile(kPackage, "fight-1", "2", file); },
+         [](const Answer& answer) { return answer.body.value("code", 0) == -1; }},
+        {"the offers shown", showOffers, [](const Answer& answer) { return answer.status == service::kTooLarge; }},
+    };
+    for (const auto& [what, send, refused] : more) {
+        const Json before = account();
+        const size_t files = filesKept();
+        const Answer answer = send();
+        EXPECT_TRUE(refused(answer)) << what << ": " << answer.status << " " << answer.text.substr(0, 200);
+        EXPECT_THAT(answer.text, testing::HasSubstr("16 MiB")) << what;
+        EXPECT_EQ(account(), before) << what;
+        EXPECT_EQ(filesKept(), files) << what;
+    }
+    EXPECT_LE(keptOnDisk(), service::kMostBytesOfAnAccount);
+    // A save in place of a larger one still goes in, and makes room for the rest.
+    EXPECT_EQ(upload("U01BTEw=", {{"index", "1"}}).body.value("code", 0), 1);
+    EXPECT_EQ(showOffers().body.value("code", 0), 1);
+}
+
+// A kept file that is no longer the one whose digest was kept, cut short or written over, is answered as damaged, not
+// sent as if it were the save or the replay: a cloud copy, a named save and a replay alike.
+TEST_F(CloudSaves, AKeptFileThatNoLongerFitsItsDigestIsAnsweredAsDamaged) {
+    const std::string save(64 << 10, 'S'), md5 = service::md5(service::gameSecrets().kqMd5Salt + save);
+    const std::string base64 = "QUJD" + std::string(4 << 10, 'A');
+    const struct {
+        const char* what;
+        std::function<void()> keep;
+        std::function<Answer()> download;
+        std::string sent;
+    } kept[] = {
+        {"a cloud copy", [&] { ASSERT_EQ(upload(save, {}, "&fileMd5=" + md5).body.value("code", 0), 1); },
+         [&] {
+             return postPlayerForm("/cloudsave/download", {{"qvid", "1"}, {"index", "2"}});
+         },
+         save},
+        {"a named save",
+         [&] {
+             ASSERT_EQ(postSigned("/uploadsavefile", {{"gamePackage", kPackage}, {"saveFile", base64}})
+                           .body.value("status", -1),
+                       0);
+         },
+         [&] {
+             const Json list = postSigned("/getsavefilelist", {{"gamePackage", kPackage}}).body["data"];
+             return postSigned("/downloadsavefile/" + list.at(0).value("saveFile", ""), {});
+         },
+         service::fromBase64(base64)},
+        {"a replay",
+         [&] {
+             ASSERT_EQ(postSigned("/uploadreplay", {{"gamePackage", kPackage}, {"mode", 0}, {"replayFile", base64}})
+                           .body.value("status", -1),
+                       0);
+         },
+         [&] {
+             const Json list = postSigned("/getreplaylist", {{"gamePackage", kPackage}}).body["data"];
+             return postSigned("/replayfile/" + list.at(0).value("replayFile", ""), {});
+         },
+         service::fromBase64(base64)},
+    };
+    for (const auto& [what, keep, download, sent] : kept) {
+        fs::remove_all(folder.path() / "service" / "blobs");
+        keep();
+        const Answer whole = download();
+        EXPECT_EQ(whole.status, 200) << what;
+        EXPECT_TRUE(whole.text == sent) << what;
+        const fs::path file = fs::directory_iterator(folder.path() / "service" / "blobs")->path();
+        for (const char* damage : {"cut", "written over"}) {
+            const uintmax_t size = fs::file_size(file);
+            if (std::string(damage) == "cut")
+                fs::resize_file(file, size / 2);
+            else
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(size, 'X');
+            const Answer damaged = download();
+            EXPECT_EQ(damaged.status, service::kServerError) << what << ", " << damage;
+            EXPECT_THAT(damaged.text, testing::HasSubstr("damaged")) << what << ", " << damage;
+        }
+    }
+}
+
+// The list of replays that every player reads keeps the latest uploads of all of them, the oldest going first, so that
+// its reading costs what a full list does however many players upload.
+TEST_F(CloudSaves, TheReplaysThatEveryPlayerReadsAreTheLatestWithinTheListsBound) {
+    constexpr size_t kMost = service::Shares::kSharedLists[0].mostEntries;
+    service.withStore([&](service::Store& store) {
+        for (size_t each = 0; each < kMost; ++each)
+            store.entry("replays", fmt::format("{}.rpl", each)) = {
+                {"gamePackage", kPackage}, {"replayFile", fmt::format("{}.rpl", each)}, {"time", kNow - 1000 + each}};
+    });
+    ASSERT_EQ(postSigned("/uploadreplay", {{"gamePackage", kPackage}, {"mode", 0}, {"replayFile", "UkVQTEFZ"}})
+                  .body.value("status", -1),
+              0);
+    const Json list = postSigned("/getreplaylist", {{"gamePackage", kPackage}}).body["data"];
+    EXPECT_EQ(list.size(), kMost);
+    EXPECT_EQ(list.at(0).value("time", 0), kNow) << "the new one first";
+    EXPECT_EQ(list.back().value("replayFile", ""), "1.rpl") << "the oldest gone";
 }
 
 // While the data cannot be written, as on a full disk, a call that only reads answers from what is kept: a download of

@@ -526,8 +526,9 @@ TEST_F(Connections, ANamedSaveGoesOutDecodedWhateverItsLength) {
 TEST_F(Connections, TheMemoryOfLargeBodiesGoesBackOnceTheirCallsAreDone) {
     constexpr int kBodies = 24;
     changeAccount([](service::Json&) {});
-    const std::string path = "/getprofile";
-    const std::string body = service::Json{{"gamePackage", kPackage}, {"note", std::string(6 << 20, 'x')}}.dump();
+    // A named save, as long as any field that a route keeps whole as a file.
+    const std::string path = "/uploadsavefile";
+    const std::string body = service::Json{{"gamePackage", kPackage}, {"saveFile", std::string(6 << 20, 'x')}}.dump();
     const std::string request = fmt::format(
         "POST {} HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\ntoken: {}\r\nsignature: {}\r\n"
         "Content-Length: {}\r\nConnection: close\r\n\r\n",

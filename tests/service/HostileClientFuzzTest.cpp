@@ -9,6 +9,7 @@
 #include "ServiceFixture.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
+#include "service/Shares.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ const char* const kBodyNames[] = {"_id",     "aID",           "attribute", "boxI
                                   "id",      "isCustomAward", "itemlist",  "judge_mode",   "material",
                                   "num",     "payID",         "rate",      "status",       "user_pop_gift_list",
                                   "viewers"};
+
+/// Fair values of the files that routes keep, where 1 would be refused before anything else is read: Base64 text.
+const std::map<std::string, std::string> kFairFiles = {{"replayFile", "UkVQTEFZ"}, {"saveFile", "U0FWRQ=="}};
 
 /// What the envelopes themselves fill in, which a fair request leaves to them.
 const std::set<std::string> kEnvelopeNames = {"gameToken", "token",       "playerToken", "validateCode",
@@ -227,6 +231,37 @@ protected:
         return fields;
     }
 
+    /// Each name that the route reads, but those of the envelopes and `except`, with a fair value.
+    std::vector<std::pair<std::string, Json>> fairFor(const std::string& path, const std::string& except = "") {
+        std::vector<std::pair<std::string, Json>> fields;
+        for (const std::string& name : namesOf[path])
+            if (!kEnvelopeNames.contains(name) && name != except)
+                fields.emplace_back(name, kFairFiles.contains(name) ? Json(kFairFiles.at(name)) : Json(1));
+        return fields;
+    }
+
+    /// The envelopes that each route takes, as fair requests find them: each is sent twice, so that what it
+    /// legitimately gives once is given, and the names that a handler reads only behind fair ones are learnt.
+    std::map<std::string, std::vector<Envelope>> learnEnvelopes() {
+        std::map<std::string, std::vector<Envelope>> takes;
+        for (const std::string& path : paths) {
+            for (int envelope = 0; envelope < static_cast<int>(Envelope::Count); ++envelope) {
+                const Answer answer = send(path, static_cast<Envelope>(envelope), fairFor(path), false);
+                expectSound(path, answer, "fair fields");
+                const bool isForm = envelope != static_cast<int>(Envelope::SignedJson);
+                if (answer.status != service::kForbidden &&
+                    !(isForm &&
+                      std::ranges::any_of(takes[path], [](Envelope taken) { return taken != Envelope::SignedJson; })))
+                    takes[path].push_back(static_cast<Envelope>(envelope));
+            }
+            if (takes[path].empty()) takes[path].push_back(Envelope::SignedJson);
+        }
+        for (const std::string& path : paths)
+            for (const Envelope envelope : takes[path])
+                expectSound(path, send(path, envelope, fairFor(path), false), "fair fields");
+        return takes;
+    }
+
     void expectSound(const std::string& path, const Answer& answer, const std::string& what) {
         if (answer.status == 0 || answer.status >= 500)
             faults.push_back(
@@ -391,30 +426,7 @@ TEST_F(HostileClientFuzz, EachFieldOfEachRouteInEachWrongShapeIsRefusedOrHarmles
     // JSON envelope and its form, where it takes them. A refusal keeps nothing, and a request that is not refused
     // gives no more than the fair one would.
     const std::vector<Shape> shapes = wrongShapes();
-    const auto fairFor = [&](const std::string& path, const std::string& except) {
-        std::vector<std::pair<std::string, Json>> fields;
-        for (const std::string& name : namesOf[path])
-            if (!kEnvelopeNames.contains(name) && name != except) fields.emplace_back(name, 1);
-        return fields;
-    };
-    // The fair ones go first, twice, so that what they legitimately give once is given, and the names that a handler
-    // reads only behind fair ones are learnt.
-    std::map<std::string, std::vector<Envelope>> takes;
-    for (const std::string& path : paths) {
-        for (int envelope = 0; envelope < static_cast<int>(Envelope::Count); ++envelope) {
-            const Answer answer = send(path, static_cast<Envelope>(envelope), fairFor(path, ""), false);
-            expectSound(path, answer, "fair fields");
-            const bool isForm = envelope != static_cast<int>(Envelope::SignedJson);
-            if (answer.status != service::kForbidden &&
-                !(isForm &&
-                  std::ranges::any_of(takes[path], [](Envelope taken) { return taken != Envelope::SignedJson; })))
-                takes[path].push_back(static_cast<Envelope>(envelope));
-        }
-        if (takes[path].empty()) takes[path].push_back(Envelope::SignedJson);
-    }
-    for (const std::string& path : paths)
-        for (const Envelope envelope : takes[path])
-            expectSound(path, send(path, envelope, fairFor(path, ""), false), "fair fields");
+    const std::map<std::string, std::vector<Envelope>> takes = learnEnvelopes();
     changeAccount([](Json& account) { account["gold"] = 0; });
     // Another player, whom no request of this one reaches, and whose token, which is all that a request needs to act
     // as him, no reply tells.
@@ -458,7 +470,7 @@ TEST_F(HostileClientFuzz, EachFieldOfEachRouteInEachWrongShapeIsRefusedOrHarmles
                                          service::toText(Json::diff(goodsOf(account), goods))));
     };
     for (const std::string& path : paths)
-        for (const Envelope envelope : takes[path]) {
+        for (const Envelope envelope : takes.at(path)) {
             std::vector<std::string> own;
             for (const auto& [name, fair] : fairFor(path, "")) own.push_back(name);
             if (envelope == Envelope::SignedJson) own.insert(own.end(), std::begin(kBodyNames), std::end(kBodyNames));
@@ -480,12 +492,62 @@ TEST_F(HostileClientFuzz, EachFieldOfEachRouteInEachWrongShapeIsRefusedOrHarmles
         }
     // Whatever the account keeps after all that, every route still reads it, and tells no other player's token.
     for (const std::string& path : paths)
-        for (const Envelope envelope : takes[path]) {
+        for (const Envelope envelope : takes.at(path)) {
             const Answer answer = send(path, envelope, fairFor(path, ""), false);
             expectSound(path, answer, "fair fields at the end");
             if (answer.text.find(bystander) != std::string::npos)
                 faults.push_back(fmt::format("{} told another player's token", path));
         }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
+                                << fmt::format("{}",
+                                               fmt::join(faults.begin(),
+                                                         faults.begin() + std::min<size_t>(faults.size(), 25), "\n"));
+}
+
+TEST_F(HostileClientFuzz, NoRouteKeepsATextFarLongerThanAnyThatAGameSendsNorPassesASharedListsBounds) {
+    // Each field that a route reads, and the envelope's own that a route may keep, far beyond any text that a game
+    // sends: as a text, and as a list or an object that holds one, the rest of the request fair. Nothing that is kept
+    // of it, in an account's row, an order or a section, holds such a text, and each list that every player reads
+    // stays within its bounds, whether the call is refused or not.
+    const std::map<std::string, std::vector<Envelope>> takes = learnEnvelopes();
+    const std::string far((100 << 10) + 1, 'Q'), beyond(service::kLongestText + 1, 'Q');
+    const Json many = Json(std::vector<std::string>(48, std::string(1000, 'q')));
+    const Shape kept[] = {{"a text far beyond", far},
+                          {"a list that holds one", Json::array({1, beyond})},
+                          {"an object named by one", Json{{beyond, 1}}},
+                          {"a list of many texts", many}};
+    const auto keeps = [&](const std::string& path, const std::string& said) {
+        std::string whole;
+        service.withStore([&](service::Store& store) {
+            whole = service::toText(store.allAccounts()) + service::toText(store.document());
+            for (const service::Shares::SharedList& list : service::Shares::kSharedLists) {
+                const Json& entries = store.peek(std::string(list.section));
+                if (entries.size() > list.mostEntries)
+                    faults.push_back(
+                        fmt::format("{} left {} entries in {} for {}", path, entries.size(), list.section, said));
+                for (const Json& entry : entries)
+                    if (service::toText(entry).size() > list.longestEntry)
+                        faults.push_back(fmt::format("{} kept an entry of {} bytes in {} for {}", path,
+                                                     service::toText(entry).size(), list.section, said));
+            }
+        });
+        if (whole.find(beyond) != std::string::npos)
+            faults.push_back(fmt::format("{} kept a text longer than any that a game sends for {}", path, said));
+    };
+    for (const std::string& path : paths) {
+        std::vector<std::string> names = {"platform", "qvid"};
+        for (const auto& [name, fair] : fairFor(path)) names.push_back(name);
+        for (const Envelope envelope : takes.at(path))
+            for (const std::string& name : names)
+                for (const Shape& shape : kept) {
+                    std::vector<std::pair<std::string, Json>> fields = fairFor(path, name);
+                    fields.emplace_back(name, shape.value);
+                    const std::string said =
+                        fmt::format("\"{}\" as {} in envelope {}", name, shape.what, static_cast<int>(envelope));
+                    expectSound(path, send(path, envelope, fields, false), said);
+                    keeps(path, said);
+                }
+    }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
                                 << fmt::format("{}",
                                                fmt::join(faults.begin(),

@@ -55,8 +55,8 @@ TEST_F(IncomingChecks, ABodyLargerThanAnyRouteNeedsIsRefusedAndTheRecordStaysSma
 
     // Bodies that pass are kept only up to a budget of bytes, the latest first.
     const std::string large(6 << 20, 'y');
-    for (int body = 0; body < 10; ++body) post("/plain", fmt::format("n={}&bytes={}", body, large));
-    const std::vector<service::Request> kept = service.received("/plain");
+    for (int body = 0; body < 10; ++body) post("/uploadreplay", fmt::format("n={}&replayFile={}", body, large));
+    const std::vector<service::Request> kept = service.received("/uploadreplay");
     ASSERT_FALSE(kept.empty());
     EXPECT_LE(kept.size(), 3u);
     EXPECT_EQ(kept.back().field("n"), "9");

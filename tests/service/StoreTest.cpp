@@ -336,7 +336,8 @@ TEST(Store, ASignedCallWithoutATokenHeaderIsMatchedAmongTheAccountsInUse) {
                                              : "gamePackage=g&platform=android";
         const std::string body = Json{{"version", "1.0"},
                                       {"validateCode", service::md5(secrets.kqMd5Salt + coded)},
-                                      {"note", std::string(padding, 'x')}}
+                                      {"note", std::vector<std::string>(padding / 1800, std::string(1000, 'x'))},
+                                      {"more", std::vector<std::string>(padding / 1800, std::string(1000, 'x'))}}
                                      .dump();
         const std::string address = service->address() + path;
         httplib::Headers headers{{"gamepackage", "g"},

@@ -16,9 +16,15 @@ namespace service {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-/// The fields that a route keeps whole, as a file, reading nothing in them: the document of an older save lists every
-/// general and item of its camp, which in a full camp is longer than any list. The body's limit bounds them.
-constexpr std::pair<std::string_view, std::string_view> kKeptWhole[] = {{"/userGameDownload", "content"}};
+/// The fields that a route keeps whole, as a file, reading nothing in them, and that the service reads in no other
+/// way: a save and a replay, as their bytes; the document of an older save, which lists every general and item of its
+/// camp, longer than any list; an App Store receipt, which no route keeps. The body's limit bounds them, and an
+/// account's share what it keeps of them.
+constexpr std::pair<std::string_view, std::string_view> kKeptWhole[] = {
+    {"/userGameDownload", "content"},          {"/cloudsave/upload", "saveFile"},
+    {"/cloudsave/uploadNotCheck", "saveFile"}, {"/cloudsave/uploadWarVideo", "saveFile"},
+    {"/uploadsavefile", "saveFile"},           {"/uploadreplay", "replayFile"},
+    {"/payIOSComplete2017_New", "receipt"}};
 /// What a number of a list is made of; anything else parts two of them.
 constexpr const char* kDigits = "-0123456789";
 
@@ -79,14 +85,38 @@ bool nestsTooDeep(std::string_view text) {
     return false;
 }
 
+namespace {
+
+/// Whether JSON holds a text or a name that is longer than `kLongestText`.
+bool holdsLongText(const Json& value) {
+    if (value.is_string()) return value.get_ref<const std::string&>().size() > kLongestText;
+    if (value.is_array()) return std::ranges::any_of(value, holdsLongText);
+    if (!value.is_object()) return false;
+    for (auto member = value.begin(); member != value.end(); ++member)
+        if (member.key().size() > kLongestText || holdsLongText(member.value())) return true;
+    return false;
+}
+
+}  // namespace
+
 std::optional<std::string> beyondAnyGames(std::string_view path, const std::map<std::string, std::string>& fields) {
     if (fields.size() > kMostFields) return fmt::format("{} fields are more than any game sends", fields.size());
     for (const auto& [name, text] : fields) {
-        if (text.size() <= kLongestList || std::ranges::count(kKeptWhole, std::pair(path, std::string_view(name))))
-            continue;
+        if (name.size() > kLongestText)
+            return fmt::format("a field's name of {} bytes is longer than any", name.size());
+        if (std::ranges::count(kKeptWhole, std::pair(path, std::string_view(name)))) continue;
         const size_t first = text.find_first_not_of(" \t\r\n");
-        if (first != text.npos && (text[first] == '[' || text[first] == '{'))
-            return fmt::format("\"{}\" lists more than any game sends", name);
+        // A list or an object, as JSON text, may be longer; each text and name in it may not.
+        const Json list = first != text.npos && (text[first] == '[' || text[first] == '{') && text.size() > kLongestText
+                              ? parseJson(text)
+                              : Json();
+        if (!list.is_structured()) {
+            if (text.size() > kLongestText)
+                return fmt::format("\"{}\" is longer than any text that a game sends", name);
+            continue;
+        }
+        if (text.size() > kLongestList) return fmt::format("\"{}\" lists more than any game sends", name);
+        if (holdsLongText(list)) return fmt::format("\"{}\" holds a text longer than any that a game sends", name);
     }
     return std::nullopt;
 }
@@ -212,9 +242,11 @@ Reply Reply::fromBase64File(std::shared_ptr<std::FILE> opened) {
 }
 
 void Reply::settle() {
-    if (file && !md5.empty() && md5OfFile(md5Salt, fileno(file.get())) != md5) {
-        fmt::print(stderr, "[service] a kept file is damaged: its bytes are not those whose MD5 was kept\n");
-        *this = Reply(Json{{"code", -1}, {"message", "The copy of this save kept here is damaged."}});
+    const bool damaged = file && ((!md5.empty() && md5OfFile(md5Salt, fileno(file.get())) != md5) ||
+                                  (!sha256.empty() && sha256OfFile(fileno(file.get())) != sha256));
+    if (damaged) {
+        fmt::print(stderr, "[service] a kept file is damaged: its bytes are not those whose digest was kept\n");
+        *this = Reply(Json{{"code", -1}, {"message", fmt::format("The copy of this {} kept here is damaged.", kept)}});
         status = kServerError;
         return;
     }

@@ -85,8 +85,14 @@ inline constexpr size_t kLongestList = 64 << 10;
 /// How many fields a request may have, of its query, its form or its JSON body: many times a game's.
 inline constexpr size_t kMostFields = 256;
 
-/// Why a request's fields are beyond any that a game sends: more than `kMostFields`, or one that holds a list or an
-/// object as JSON text longer than `kLongestList`, unless its route keeps it whole. None when they are not.
+/// How long any other field may be, and any field's name: a name, a scene's name, a platform, a version, an id, which
+/// the game sends in some dozens of bytes. A route keeps many of them as they come, in an account's row, an order or
+/// a list that every player reads, so that a longer one would cost its store and every reader of it.
+inline constexpr size_t kLongestText = 4 << 10;
+
+/// Why a request's fields are beyond any that a game sends: more than `kMostFields`, a name longer than
+/// `kLongestText`, one that holds a list or an object as JSON text longer than `kLongestList`, or any other text
+/// longer than `kLongestText`, unless its route keeps it whole as a file. None when they are not.
 std::optional<std::string> beyondAnyGames(std::string_view path, const std::map<std::string, std::string>& fields);
 
 /// Whether JSON text opens more than `kDeepestJson` arrays or objects inside one another; other text never does.
@@ -157,8 +163,9 @@ struct Reply {
     /// without breaks, as the game sends it, else decoded whole, as older files went out. Which it is takes a reading
     /// of the whole file, which `settle` makes once the call no longer holds the service.
     static Reply fromBase64File(std::shared_ptr<std::FILE> opened);
-    /// Reads through the file of `fromBase64File` to tell how it goes out, and through one with an `md5` to check it:
-    /// a file that is not as it was kept is answered with 500 and the words that it is damaged, not sent.
+    /// Reads through the file of `fromBase64File` to tell how it goes out, and through one with an `md5` or a
+    /// `sha256` to check it: a file that is not as it was kept is answered with 500 and the words that the copy of
+    /// the `kept` is damaged, not sent.
     void settle();
 
     int status = 200;
@@ -166,8 +173,11 @@ struct Reply {
     std::string type = "application/json";
     std::shared_ptr<std::FILE> file;  ///< When set, the body is empty and these are the bytes.
     Change change;
-    /// The MD5 that the salt and the file's bytes make when the file is as it was kept; `settle` checks it.
-    std::string md5, md5Salt;
+    /// The MD5 that the salt and the file's bytes make when the file is as it was kept, or their SHA-256; `settle`
+    /// checks it.
+    std::string md5, md5Salt, sha256;
+    /// What the file keeps, as the words of its damage name it.
+    std::string kept = "save";
     bool base64 = false;     ///< The file's text is decoded as it goes out.
     bool unsettled = false;  ///< From `fromBase64File`, until `settle`.
 };
@@ -195,6 +205,11 @@ struct Call : Request {
     void checkSignedCode(const std::string& checkText = {}) const;
     /// For a form whose code covers its own text from the field `first` up to "&validateCode=".
     void checkFormCode(const std::string& first, Salt salt) const;
+
+    /// How the route words a refusal that the service makes for it once its handler is done, as of what the call
+    /// would keep beyond its account's share (`Shares`): as the route's own refusals read, so that the game shows it.
+    /// Unset, the refusal is an HTTP error with the words.
+    std::function<Reply(const std::string& message)> refusalWords;
 
     /// The text and salt of the last "validateCode" checked, so that a test can make the code of any request as a
     /// client that knows the salts would, whatever fields the handler puts in the text and in whatever order.

@@ -27,9 +27,11 @@ std::string md5(std::string_view text) {
     return digest(EVP_md5(), text);
 }
 
-std::string md5OfFile(std::string_view salt, int file) {
+namespace {
+
+std::string digestOfFile(const EVP_MD* algorithm, std::string_view salt, int file) {
     const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || !EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) ||
+    if (!context || !EVP_DigestInit_ex(context.get(), algorithm, nullptr) ||
         !EVP_DigestUpdate(context.get(), salt.data(), salt.size()))
         return {};
     std::vector<char> piece(64 << 10);
@@ -40,6 +42,16 @@ std::string md5OfFile(std::string_view salt, int file) {
     unsigned size = 0;
     if (!EVP_DigestFinal_ex(context.get(), bytes, &size)) return {};
     return fmt::format("{:02x}", fmt::join(bytes, bytes + size, ""));
+}
+
+}  // namespace
+
+std::string md5OfFile(std::string_view salt, int file) {
+    return digestOfFile(EVP_md5(), salt, file);
+}
+
+std::string sha256OfFile(int file) {
+    return digestOfFile(EVP_sha256(), {}, file);
 }
 
 std::string sha256(std::string_view text) {

@@ -10,6 +10,8 @@ std::string md5(std::string_view text);
 std::string sha256(std::string_view text);
 /// The MD5 of the salt and then the bytes of the open file, read a piece at a time; empty when it cannot be read.
 std::string md5OfFile(std::string_view salt, int file);
+/// The SHA-256 of the bytes of the open file, in the same way.
+std::string sha256OfFile(int file);
 
 /// So many bytes from the system's random source, in lower-case hexadecimal.
 std::string randomHex(size_t bytes);

@@ -13,6 +13,13 @@ void Routes::addSigned(const std::string& path, Handler handler) {
     });
 }
 
+Routes::Handler wordedAs(Routes::Handler handler, std::function<Json(const std::string& message)> words) {
+    return [handler = std::move(handler), words = std::move(words)](Call& call) {
+        call.refusalWords = [words](const std::string& message) { return Reply(words(message)); };
+        return handler(call);
+    };
+}
+
 const Routes::Handler* Routes::find(const std::string& path) const {
     // Backwards, so that the longest match comes first.
     for (auto route = handlers_.rbegin(); route != handlers_.rend(); ++route)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "service/Call.h"
+#include "service/Shares.h"
 
 namespace service {
 
@@ -27,17 +28,11 @@ private:
     std::map<std::string, Handler> handlers_;
 };
 
+/// The handler, with the refusals that the service makes for it once it is done (`Call::refusalWords`) worded as
+/// `words` words them, as the route's own refusals read.
+Routes::Handler wordedAs(Routes::Handler handler, std::function<Json(const std::string& message)> words);
+
 /// Adds the endpoints of every feature.
 void addFeatures(Routes& routes);
-
-/// The most bytes that one account's files hold, its cloud saves, named and inspected saves, replays and fights' files
-/// together: thousands of the game's saves, and twice the largest request, so that no visitor fills the disk.
-inline constexpr uintmax_t kMostBytesOfAnAccount = 16 << 20;
-/// What the refusal of a file beyond it says.
-inline constexpr const char* kNoRoomLeft =
-    "This account keeps 16 MiB of saves and replays at most, and this file would pass that. Nothing was kept.";
-/// Whether the account's files stay within `kMostBytesOfAnAccount` with `adding` bytes in place of the file that
-/// `replaced` names, if any.
-bool hasRoomFor(const Call& call, const Json& account, const std::string& replaced, uintmax_t adding);
 
 }  // namespace service

@@ -326,8 +326,11 @@ Reply Service::answer(Request request) {
         if (!handler) throw Refusal(kNotFound, "no such endpoint");
         Reply reply = (*handler)(call);
         if (reply.file) takeReaderPlace(call.token(), reply);
-        if (!store_.commit()) throw Refusal(kServerError, "cannot write the service's data");
-        return reply;
+        if (store_.commit()) return reply;
+        if (store_.beyondShare().empty()) throw Refusal(kServerError, "cannot write the service's data");
+        // In the route's own words where it has them, so that the game shows them; what it changed is undone.
+        if (call.refusalWords) return call.refusalWords(store_.beyondShare());
+        throw Refusal(kTooLarge, store_.beyondShare());
     } catch (const Refusal& refused) {
         store_.rollback();
         return refusal(call.path, refused.status, refused.what());

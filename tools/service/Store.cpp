@@ -11,6 +11,7 @@
 
 #include "service/Database.h"
 #include "service/Digests.h"
+#include "service/Shares.h"
 
 namespace fs = std::filesystem;
 
@@ -805,6 +806,50 @@ void Store::diffSection(const std::string& name, std::vector<Write>& writes) con
                 writes.push_back({Write::Member, name, key, {}});
 }
 
+std::string Store::beyondShares(const std::vector<Write>& writes) const {
+    // Beyond its share, and more than it kept before, its replaced files still among them until the commit removes
+    // them.
+    const auto passes = [&](const std::string& token, size_t rowBytes) {
+        const auto account = accounts_.find(token);
+        if (account == accounts_.end()) return false;
+        const uintmax_t now = Shares::bytesOf(*this, *account, rowBytes);
+        if (now <= kMostBytesOfAnAccount) return false;
+        const auto written = writtenAccounts_.find(token);
+        if (written == writtenAccounts_.end()) return true;
+        Json was = parsed(written->second);
+        if (const auto orders = writtenOrders_.find(token); orders != writtenOrders_.end())
+            for (const auto& [id, text] : orders->second) was[kOrders][id] = parsed(text);
+        return now > Shares::bytesOf(*this, was, written->second.size());
+    };
+    // A file written for this commit, or an open order, may pass the share where the row does not grow.
+    std::set<std::string> grown;
+    for (const Write& change : writes)
+        if (change.kind == Write::Order && change.text && !change.settled) grown.insert(change.name);
+    for (const Write& change : writes) {
+        if (change.kind == Write::Member && change.text)
+            if (const Shares::SharedList* list = Shares::sharedList(change.name)) {
+                const auto members = writtenMembers_.find(change.name);
+                const auto section = document_.find(change.name);
+                const size_t before = members != writtenMembers_.end() ? members->second.size() : 0;
+                const size_t now = section != document_.end() ? section->size() : 0;
+                if (std::optional<std::string> why = Shares::beyondList(*list, change.text->size(), now, before))
+                    return *why;
+            }
+        if (change.kind != Write::Account || !change.text) continue;
+        const auto written = writtenAccounts_.find(change.name);
+        const size_t before = written != writtenAccounts_.end() ? written->second.size() : 0;
+        const bool grows = !stagedBlobs_.empty() || change.text->size() > before || grown.contains(change.name);
+        grown.erase(change.name);
+        if (grows && passes(change.name, change.text->size())) return kNoRoomLeft;
+    }
+    // Accounts whose orders alone changed.
+    for (const std::string& token : grown)
+        if (const auto written = writtenAccounts_.find(token);
+            written != writtenAccounts_.end() && passes(token, written->second.size()))
+            return kNoRoomLeft;
+    return {};
+}
+
 bool Store::write(const std::vector<Write>& writes) {
     if (!database_->run("BEGIN IMMEDIATE")) return false;
     for (const Write& change : writes) {
@@ -957,11 +1002,18 @@ void Store::rollback() {
 bool Store::commit() {
     std::vector<Write> writes = changes(true);
     const std::set<OrderKey> settled = std::exchange(settling_, {});
+    beyondShare_.clear();
     // Rows that stay as they were name no file written since.
     if (writes.empty()) {
         dropStagedBlobs();
         letIdleAccountsGo();
         return true;
+    }
+    if (database_) beyondShare_ = beyondShares(writes);
+    if (!beyondShare_.empty()) {
+        undo(writes);
+        dropStagedBlobs();
+        return false;
     }
     if (!database_ || !write(writes)) {
         // A call that only read changed no more than the list of the accounts in use lately, which is no reason to

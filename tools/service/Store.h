@@ -126,7 +126,12 @@ public:
     static constexpr std::string_view kCountedMembers[] = {"achievements"};
 
     /// Writes what has changed, all or nothing. On failure what was handed out is as it was at the last commit.
+    /// Refuses what would pass an account's share or a shared list's bounds (`Shares`), and says why in
+    /// `beyondShare`.
     [[nodiscard]] bool commit();
+    /// Why the last commit was refused for what it would keep beyond its share, in words that a player may read;
+    /// empty when it was not.
+    const std::string& beyondShare() const { return beyondShare_; }
     /// Forgets the changes since the last commit, as when a call is refused halfway: what was handed out since is as
     /// it was then.
     void rollback();
@@ -181,6 +186,9 @@ private:
     std::optional<std::string> settledRow(const std::string& token, const std::string& id) const;
     void diffSection(const std::string& name, std::vector<Write>& writes) const;
     void diffMember(const std::string& name, const std::string& key, std::vector<Write>& writes) const;
+    /// Why the rows would keep more than an account's share or a shared list's bounds; empty when they would not. An
+    /// account that grows is counted, with its files; a row that passed its share before a bound was kept may shrink.
+    std::string beyondShares(const std::vector<Write>& writes) const;
     bool write(const std::vector<Write>& writes);
     void undo(const std::vector<Write>& writes);
     /// False when the rows cannot be read.
@@ -250,6 +258,7 @@ private:
     /// The orders settled by the commit that is being written, which leave memory once it is.
     std::set<OrderKey> settling_;
     std::deque<std::string> recentTokens_;
+    std::string beyondShare_;
     /// The files written for the next commit, and those that it replaces.
     std::vector<std::string> stagedBlobs_, replacedBlobs_;
 };

@@ -99,10 +99,6 @@ Reply keepSave(Call& call) {
     const std::string slot = std::to_string(call.count("index", kFirstInspectedSlot, kLastInspectedSlot));
     const std::string bytes = call.field("content"), file = "inspected/" + call.token() + "/" + slot;
     // Each save has a file of its own, named by the account from the commit of its row on.
-    const Json& named = account.value("inspectedSaves", Json::object());
-    const Json before = named.is_object() ? named.value(slot, Json()) : Json();
-    if (!hasRoomFor(call, account, before.is_string() ? before.get<std::string>() : "", bytes.size()))
-        return Json{{"status", 0}, {"message", kNoRoomLeft}};
     Json& files = account["inspectedSaves"];
     if (!files.is_object()) files = Json::object();
     const std::string replaced = files.value(slot, file), kept = file + "/" + call.sha256Of("content");
@@ -132,7 +128,9 @@ void addAccount(Routes& routes) {
     routes.add("/addiction_prevention/report_online", [](Call& call) { return onlineTime(call, kMinutesPerReport); });
     routes.add("/addiction_prevention/channel_online", [](Call& call) { return onlineTime(call, 0); });
     routes.add("/addiction_prevention/canPay", canPay);
-    routes.addSigned("/userGameDownload", keepSave);
+    routes.addSigned("/userGameDownload", wordedAs(keepSave, [](const std::string& message) -> Json {
+                         return {{"status", 0}, {"message", message}};
+                     }));
     routes.add("/updateuserdatastate", updateDataState);
 }
 

@@ -22,36 +22,6 @@ bool servesPackage(const Call& call, const std::string& package) {
     return features.is_object() && features.value("PackageName", Json()) == package;
 }
 
-bool hasRoomFor(const Call& call, const Json& account, const std::string& replaced, uintmax_t adding) {
-    std::set<std::string> files;
-    const auto add = [&](const Json& key) {
-        if (key.is_string()) files.insert(key.get<std::string>());
-    };
-    const auto each = [&](const char* name, const std::function<void(const Json&)>& take) {
-        if (const auto found = account.find(name); found != account.end() && found->is_structured())
-            for (const Json& value : *found) take(value);
-    };
-    each("cloudSaveFiles", [&](const Json& slots) {
-        if (slots.is_object())
-            for (const Json& key : slots) add(key);
-    });
-    each("namedSaveFiles", add);
-    each("inspectedSaves", add);
-    each("fightFiles", [&](const Json& fights) {
-        if (fights.is_array())
-            for (const Json& fight : fights)
-                if (fight.is_object()) add(fight.value("file", Json()));
-    });
-    each("replays", [&](const Json& name) {
-        if (name.is_string()) files.insert("replay/" + name.get<std::string>());
-    });
-    files.erase(replaced);
-    uintmax_t kept = adding;
-    for (const std::string& key : files)
-        if ((kept += call.store.blobSize(key)) > kMostBytesOfAnAccount) return false;
-    return kept <= kMostBytesOfAnAccount;
-}
-
 namespace {
 
 constexpr int kSaveAndLoad = 4;
@@ -176,8 +146,6 @@ Reply upload(Call& call) {
                        {"updateTime", call.now() * kMillisPerSecond}});
     if (savedAt > 0) record["saveTime"] = savedAt;
     const std::string file = blobKey(call, slot) + "/" + call.sha256Of("saveFile");
-    if (!hasRoomFor(call, account, fileOf(call, account, slot), call.field("saveFile").size()))
-        return refused(kNoRoomLeft);
     if (!call.store.putBlobAtCommit(file, call.field("saveFile"), fileOf(call, account, slot)))
         throw Refusal(kServerError, "cannot store the file");
     keptToChange(call, account, "cloudSaveFiles")[slot] = file;
@@ -230,19 +198,6 @@ Reply uploadWarVideo(Call& call) {
     if (!servesPackage(call, call.field("gamePackage"))) return refused(kNotServed);
     const int64_t type = call.count("type", kFightSave, kFightReplay);
     const std::string id = call.key("id"), bytes = call.field("saveFile");
-    // What the upload takes the place of: the same fight's file, or the oldest once the account keeps enough.
-    const Json& kept = account.value("fightFiles", Json::object()).value(call.field("gamePackage"), Json::array());
-    if (kept.is_array()) {
-        const auto same = std::ranges::find_if(kept, [&](const Json& file) {
-            return file.is_object() && file.value("id", Json()) == id && file.value("type", Json()) == type;
-        });
-        const auto gone = same != kept.end() ? same : kept.size() >= kFightFilesKept ? kept.begin() : kept.end();
-        const Json file = gone != kept.end() && gone->is_object() ? gone->value("file", Json()) : Json();
-        if (!hasRoomFor(call, account, file.is_string() ? file.get<std::string>() : "", bytes.size()))
-            return Json{{"code", -1}, {"message", kNoRoomLeft}};
-    } else if (!hasRoomFor(call, account, "", bytes.size())) {
-        return Json{{"code", -1}, {"message", kNoRoomLeft}};
-    }
     Json& files = account["fightFiles"][call.field("gamePackage")];
     if (!files.is_array()) files = Json::array();
     const auto same = std::ranges::find_if(
@@ -258,6 +213,9 @@ Reply uploadWarVideo(Call& call) {
     files.push_back({{"id", id}, {"type", type}, {"file", file}});
     return Json{{"code", 1}};
 }
+
+/// The hexadecimal digits of a SHA-256, by which each upload's file is named.
+constexpr size_t kDigestLength = 64;
 
 /// What Base64 text is made of, and the blanks that a decoder passes over at its ends.
 constexpr const char* kBase64Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
@@ -288,8 +246,6 @@ Reply uploadNamedFile(Call& call) {
         throw BadInput("\"saveFile\" is no Base64 text");
     Json& account = call.account();
     const std::string file = "savefile/" + call.token() + "/" + name + "/" + call.sha256Of("saveFile");
-    if (!hasRoomFor(call, account, namedFileOf(call, account, name), bytes.size()))
-        return Json{{"status", -1}, {"message", kNoRoomLeft}};
     if (!call.store.putBlobAtCommit(file, bytes, namedFileOf(call, account, name)))
         throw Refusal(kServerError, "cannot store the file");
     Json& files = account["namedSaveFiles"];
@@ -312,20 +268,28 @@ Reply downloadNamedFile(Call& call) {
     const std::string key = namedFileOf(call, call.account(), call.path.substr(call.path.rfind('/') + 1));
     std::shared_ptr<std::FILE> file = call.store.openBlob(key);
     if (!file) throw Refusal(kNotFound, "no such file");
-    return Reply::fromBase64File(std::move(file));
+    Reply reply = Reply::fromBase64File(std::move(file));
+    // As a cloud copy is: each upload's file is named by the digest of its text, which it must still fit. Files from
+    // before, under the name alone, go out as they are.
+    const std::string digest = key.substr(key.rfind('/') + 1);
+    if (digest.size() == kDigestLength && digest.find_first_not_of("0123456789abcdef") == digest.npos)
+        reply.sha256 = digest;
+    return reply;
 }
 
 }  // namespace
 
 void addCloudSaves(Routes& routes) {
     routes.add("/cloudsave/getpermission", permission);
-    routes.add("/cloudsave/upload", upload);
-    routes.add("/cloudsave/uploadNotCheck", upload);
+    routes.add("/cloudsave/upload", wordedAs(upload, refused));
+    routes.add("/cloudsave/uploadNotCheck", wordedAs(upload, refused));
     routes.add("/cloudsave/getCloud", listSlots);
     routes.add("/cloudsave/getsavefileinfo", describeSingleSave);
     routes.add("/cloudsave/download", download);
-    routes.add("/cloudsave/uploadWarVideo", uploadWarVideo);
-    routes.addSigned("/uploadsavefile", uploadNamedFile);
+    routes.add("/cloudsave/uploadWarVideo", wordedAs(uploadWarVideo, refused));
+    routes.addSigned("/uploadsavefile", wordedAs(uploadNamedFile, [](const std::string& message) -> Json {
+                         return {{"status", -1}, {"message", message}};
+                     }));
     routes.addSigned("/getsavefilelist", listNamedFiles);
     routes.addSigned("/downloadsavefile/", downloadNamedFile);
 }

@@ -1,6 +1,8 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <tuple>
 
 #include "service/Digests.h"
 #include "service/Routes.h"
@@ -40,6 +42,20 @@ Json entryOf(const Call& call) {
     return entry;
 }
 
+/// The list of every player keeps the latest uploads, the oldest going first: an account's own list of names keeps its
+/// file until a new one of its own takes its place.
+void makeRoomInList(Call& call, const std::string& name) {
+    const Json& listed = call.store.peek("replays");
+    if (!listed.is_object() || listed.size() < Shares::sharedList("replays")->mostEntries || listed.contains(name))
+        return;
+    std::string oldest;
+    int64_t oldestTime = INT64_MAX;
+    for (auto entry = listed.begin(); entry != listed.end(); ++entry)
+        if (const int64_t time = entry->is_object() ? entry->value("time", int64_t{0}) : 0; time < oldestTime)
+            std::tie(oldest, oldestTime) = std::pair(entry.key(), time);
+    call.store.section("replays").erase(oldest);
+}
+
 /// The name of the account's oldest replay when a new one must take its place; empty while there is room.
 std::string makeRoom(Call& call, Json& names) {
     if (names.size() < kReplaysKept) return {};
@@ -56,13 +72,6 @@ Reply upload(Call& call) {
     // Named after the uploader as well, so that no other account's upload of the same bytes takes its place.
     const std::string name = md5(call.token() + "/" + call.field("replayFile")) + ".rpl";
     Json& account = call.account();
-    // A replay sent again keeps its file; a new one takes the oldest one's place once the account keeps enough.
-    const Json& listed = account.value("replays", Json::array());
-    if (listed.is_array() && std::ranges::find(listed, Json(name)) == listed.end()) {
-        const Json oldest = listed.size() >= kReplaysKept ? listed.front() : Json();
-        if (!hasRoomFor(call, account, oldest.is_string() ? "replay/" + oldest.get<std::string>() : "", bytes.size()))
-            return Json{{"status", -1}, {"message", kNoRoomLeft}};
-    }
     Json& names = account["replays"];
     if (!names.is_array()) names = Json::array();
     const auto before = std::ranges::find(names, Json(name));
@@ -75,7 +84,9 @@ Reply upload(Call& call) {
                   {"gamePlayerName", account.value("name", "Visitor")},
                   {"grade", 1},
                   {"viewers", 0},
-                  {"time", call.now()}});
+                  {"time", call.now()},
+                  {"fileSha256", sha256(bytes)}});
+    makeRoomInList(call, name);
     call.store.entry("replays", name) = entry;
     names.push_back(name);
     return Json{{"status", 0}};
@@ -98,17 +109,24 @@ Reply list(Call& call) {
 
 Reply download(Call& call) {
     const std::string name = call.path.substr(kFilePath.size());
-    auto file = call.store.openBlob("replay/" + name);
+    auto file = call.store.peekEntry("replays", name).is_object() ? call.store.openBlob("replay/" + name) : nullptr;
     if (!file) throw Refusal(kNotFound, "no such replay");
     Json& entry = call.store.entry("replays", name);
     entry["viewers"] = entry.value("viewers", 0) + 1;
-    return Reply::fromFile(std::move(file));
+    // As a cloud copy is: one that no longer fits the digest of its upload is answered as damaged. Those kept before
+    // the digest was go out as they are.
+    Reply reply = Reply::fromFile(std::move(file));
+    reply.sha256 = entry.value("fileSha256", "");
+    reply.kept = "replay";
+    return reply;
 }
 
 }  // namespace
 
 void addReplays(Routes& routes) {
-    routes.addSigned("/uploadreplay", upload);
+    routes.addSigned("/uploadreplay", wordedAs(upload, [](const std::string& message) -> Json {
+                         return {{"status", -1}, {"message", message}};
+                     }));
     routes.addSigned("/getreplaylist", list);
     routes.addSigned(std::string(kFilePath), download);
 }
