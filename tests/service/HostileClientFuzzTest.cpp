@@ -29,8 +29,13 @@ const char* const kBodyNames[] = {"_id",     "aID",           "attribute", "boxI
                                   "num",     "payID",         "rate",      "status",       "user_pop_gift_list",
                                   "viewers"};
 
-/// Fair values of the files that routes keep, where 1 would be refused before anything else is read: Base64 text.
-const std::map<std::string, std::string> kFairFiles = {{"replayFile", "UkVQTEFZ"}, {"saveFile", "U0FWRQ=="}};
+/// Fair values where 1 would be refused before anything else is read: the files that routes keep, as Base64 text, and
+/// the digest that a save is checked by.
+Json fairValue(const std::string& name) {
+    static const std::map<std::string, std::string> files = {{"replayFile", "UkVQTEFZ"}, {"saveFile", "U0FWRQ=="}};
+    if (name == "fileMd5") return service::md5(service::gameSecrets().kqMd5Salt + files.at("saveFile"));
+    return files.contains(name) ? Json(files.at(name)) : Json(1);
+}
 
 /// What the envelopes themselves fill in, which a fair request leaves to them.
 const std::set<std::string> kEnvelopeNames = {"gameToken", "token",       "playerToken", "validateCode",
@@ -235,8 +240,7 @@ protected:
     std::vector<std::pair<std::string, Json>> fairFor(const std::string& path, const std::string& except = "") {
         std::vector<std::pair<std::string, Json>> fields;
         for (const std::string& name : namesOf[path])
-            if (!kEnvelopeNames.contains(name) && name != except)
-                fields.emplace_back(name, kFairFiles.contains(name) ? Json(kFairFiles.at(name)) : Json(1));
+            if (!kEnvelopeNames.contains(name) && name != except) fields.emplace_back(name, fairValue(name));
         return fields;
     }
 
@@ -540,7 +544,9 @@ TEST_F(HostileClientFuzz, NoRouteKeepsATextFarLongerThanAnyThatAGameSendsNorPass
         for (const Envelope envelope : takes.at(path))
             for (const std::string& name : names)
                 for (const Shape& shape : kept) {
+                    // The game's package in the body too, where a route reads it there.
                     std::vector<std::pair<std::string, Json>> fields = fairFor(path, name);
+                    fields.emplace(fields.begin(), "gamePackage", kPackage);
                     fields.emplace_back(name, shape.value);
                     const std::string said =
                         fmt::format("\"{}\" as {} in envelope {}", name, shape.what, static_cast<int>(envelope));

@@ -120,4 +120,26 @@ TEST_F(VisitorLogin, APeerMakesSoManyAccountsAnHour) {
     EXPECT_FALSE(logIn("", "LCanother").value("token", "").empty());
 }
 
+// A peer names as many new devices within the hour as it may make accounts, and the folder keeps no more of a flood
+// of names than that; a device named before gets its id back meanwhile, and the next hour takes new ones again.
+TEST_F(VisitorLogin, APeerNamesSoManyNewDevicesAnHourAndEachNamedOneKeepsItsId) {
+    const auto idOf = [&](const std::string& device) {
+        return post("/getaccountid?device=" + device, "").body.value("qvid", "");
+    };
+    const std::string first = idOf("device-0");
+    ASSERT_FALSE(first.empty());
+    const auto named = [&] {
+        size_t count = 0;
+        service.withStore([&](service::Store& store) { count = store.peek("accountIds").size(); });
+        return count;
+    };
+    for (int device = 1; device < 1000; ++device) idOf("device-" + std::to_string(device));
+    EXPECT_EQ(named(), 300u);
+    EXPECT_EQ(idOf("device-0"), first);
+    EXPECT_TRUE(idOf("device-999").empty());
+    now += 3600;
+    EXPECT_FALSE(idOf("device-999").empty());
+    EXPECT_EQ(named(), 301u);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "service/Digests.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
+#include "service/Tries.h"
 
 namespace service {
 namespace {
@@ -33,9 +34,6 @@ std::string newVisitorPhone(Call& call) {
 
 /// The member of a visitor's account that names the device whose number it is.
 constexpr const char* kVisitorDevice = "visitorDevice";
-/// What the service counts of the visitor logins for its run: by peer and by number, each a count since a moment.
-constexpr const char* kLoginTries = "visitorLogins";
-
 /// The device that sends the login, as its "qvid" tells it: the account id that "/getaccountid" gave the device, or
 /// before it has one "LC" and the device's own id. An id given out before each was kept with its device stands for
 /// itself. Empty when the form names none.
@@ -46,36 +44,6 @@ std::string deviceOf(const Call& call) {
     const Json& device = call.store.peekEntry(kAccountIdDevices, qvid);
     return device.is_string() ? device.get<std::string>() : "id:" + qvid;
 }
-
-/// A count of the visitor logins within the window of the limits: the peer's new accounts and misses, or a number's
-/// misses.
-class Tries {
-public:
-    Tries(Call& call, const std::string& kind, const std::string& key, int most)
-        : now_(call.now()), window_(call.config.loginLimits.windowSeconds), most_(most) {
-        Json& all = call.store.transient(kLoginTries)[kind];
-        // Those whose window has passed go as the list grows, so that a crowd of numbers leaves no trace.
-        if (all.is_object() && all.size() > kKeptTries)
-            for (auto entry = all.begin(); entry != all.end();)
-                entry = now_ - entry->value("since", int64_t{0}) >= window_ ? all.erase(entry) : std::next(entry);
-        Json& counted = all[key];
-        if (!counted.is_object() || now_ - counted.value("since", int64_t{0}) >= window_)
-            counted = {{"since", now_}, {"count", 0}};
-        count_ = &counted;
-    }
-    bool spent() const { return count_->value("count", 0) >= most_; }
-    void add() { (*count_)["count"] = count_->value("count", 0) + 1; }
-    /// Minutes until the window ends, at least one.
-    int64_t minutesLeft() const {
-        return std::max<int64_t>((count_->value("since", int64_t{0}) + window_ - now_ + 59) / 60, 1);
-    }
-
-private:
-    static constexpr size_t kKeptTries = 4096;
-    int64_t now_, window_;
-    int most_;
-    Json* count_ = nullptr;
-};
 
 Reply refusedLogin(const std::string& message) {
     return Json{{"code", -1}, {"message", message}};
