@@ -217,7 +217,7 @@ TEST_F(BakerTest, WarnsOfAChapterOutOfPlaceAndOfAMapThatLeavesAScreenBare) {
     EXPECT_THAT(result.warnings,
                 testing::UnorderedElementsAre(
                     AllOf(HasSubstr("R_02.scene:2: \"Keep\" is chapter 2 of the story's road, after Ford"),
-                          HasSubstr("give it index=1"), HasSubstr("not 2")),
+                          HasSubstr("give it index=1 in place of index=2")),
                     HasSubstr("R_01.scene:2: no story or battle leads to \"Aside\", the story of scene 1"),
                     AllOf(HasSubstr("1-wide.map"), HasSubstr("19 columns and 9 rows"))));
 }

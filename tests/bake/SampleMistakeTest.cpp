@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "bake/Baker.h"
 #include "support/Paths.h"
@@ -602,7 +603,7 @@ const Mistake kMistakes[] = {
     {"MoreForcedThanTheSideHolds",
      {{"sample/scenes/S_00.scene", "own-force most=4 forced=aren-holt", "own-force most=0 forced=aren-holt"}},
      "{at S_00.scene:own-force}",
-     "1 generals are forced, and most=0 leaves fewer seats"},
+     "1 general is forced, and most=0 leaves fewer seats"},
     {"AChapterWithoutAMenu",
      {{"sample/scenes/R_00.scene",
        "list \"The menu\"\n    sortie-limit most=4 forced=aren-holt\n    menu\n\nlist \"Marching out\"\n    if "
@@ -638,6 +639,11 @@ const Mistake kMistakes[] = {
      {{"sample/json/dic_hero.json", "\"atk\": 82,", "\"atk\": 70000,"}},
      "{at dic_hero.json:70000}, \"atk\"",
      "70000 is beyond what the game keeps in dic_hero.atk, which holds 0 to 65535"},
+    {"AnItemWithAnEmptyName",
+     {{"sample/json/dic_item.json", "\"name\": \"Elixir\"", "\"name\": \"\""}},
+     "{at R_02.scene:give elixir}",
+     "dic_item.good_id has no \"elixir\"; the row of good_id 22 in dic_item has an empty \"name\", and no scene can "
+     "name it"},
     // Units that the game would set out over one another.
     {"AUnitTwice",
      {{"sample/scenes/S_00.scene", "unit raider2 14 3", "unit raider1 14 3"}},
@@ -713,4 +719,38 @@ TEST(Sample, RefusesAStageRowOutOfPlace) {
     const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
     EXPECT_THAT(result.errors,
                 ElementsAre(AllOf(HasSubstr(place), HasSubstr("is 10"), HasSubstr("needs \"gkid\": 5"))));
+}
+
+// Every list of numbers in the tables, whether a check of the bake reads it or only the game, stops the bake at its row
+// and field when an entry of it is empty: the game would read "2,4,,6" with the entries after the gap out of place.
+TEST(Sample, StopsAtAnEmptyEntryOfEveryListOfItsTables) {
+    const auto isList = [](const std::string& text) {
+        return text.find(',') != std::string::npos && text.find_first_not_of("0123456789-, ") == std::string::npos;
+    };
+    std::set<std::string> walked;
+    for (const char* folder : {"json", "jsonMap"})
+        for (const fs::path& file : bake::filesUnder(support::sourceDir() / "assets/sample" / folder, ".json")) {
+            const json rows = json::parse(bake::readFile(file), nullptr, false);
+            if (!rows.is_array()) continue;
+            const std::string table = file.filename().string(), name = fmt::format("sample/{}/{}", folder, table);
+            for (const json& row : rows) {
+                if (!row.is_object()) continue;
+                for (const auto& [field, value] : row.items()) {
+                    if (!value.is_string() || !isList(value.get<std::string>())) continue;
+                    if (!walked.insert(table + " " + field).second) continue;
+                    const std::string text = value.get<std::string>(), first = text.substr(0, text.find(',') + 1);
+                    const std::string find = fmt::format("\"{}\": \"{}\"", field, text),
+                                      put = fmt::format("\"{}\": \"{},{}\"", field, first, text.substr(first.size()));
+                    ChangedSample sample;
+                    ASSERT_EQ(sample.change({{name.c_str(), find.c_str(), put.c_str()}}), "");
+                    const std::string place = sample.fill(fmt::format("{{at {}:{}}}, \"{}\"", table, put, field));
+                    ASSERT_EQ(sample.misfit, "");
+
+                    const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
+                    EXPECT_THAT(result.errors, ElementsAre(AllOf(HasSubstr(place), HasSubstr("entry 2 of the list"))))
+                        << put;
+                }
+            }
+        }
+    EXPECT_THAT(walked, testing::IsSupersetOf({"dic_gk.json buyid", "dic_seid.json special_effe"}));
 }

@@ -144,6 +144,10 @@ std::string didYouMean(std::string_view word, const std::vector<std::string_view
     return nearest ? fmt::format("; did you mean \"{}\"?", *nearest) : "";
 }
 
+std::string counted(long long count, std::string_view one, std::string_view many) {
+    return fmt::format("{} {}", count, count == 1 || count == -1 ? one : many);
+}
+
 std::vector<std::string> words(std::string_view text) {
     std::vector<std::string> result;
     std::string word;

@@ -47,6 +47,9 @@ std::vector<std::string> words(std::string_view text);
 std::optional<std::string> nearestWord(std::string_view word, const std::vector<std::string_view>& choices);
 /// "; did you mean "NEAREST"?", or nothing when no choice is near.
 std::string didYouMean(std::string_view word, const std::vector<std::string_view>& choices);
+/// A count with the words that follow it, as one or as many: counted(1, "general is", "generals are") is "1 general
+/// is", and 2 gives "2 generals are".
+std::string counted(long long count, std::string_view one, std::string_view many);
 /// Throws std::invalid_argument unless the whole text is a number.
 double toNumber(std::string_view text);
 

@@ -33,9 +33,9 @@ void requireFigureRows(const Studio& studio, const Recipe& recipe) {
     if (frames != kFigureRows)
         throw BakeError(recipe.place,
                         fmt::format("{} is a general's figure on the story's stage, which the game cuts into {} rows "
-                                    "of poses, and this line gives it {} frame{}: give it frames={} (as the set line "
+                                    "of poses, and this line gives it {}: give it frames={} (as the set line "
                                     "above the other figures does)",
-                                    *figure, kFigureRows, frames, frames == 1 ? "" : "s", kFigureRows));
+                                    *figure, kFigureRows, counted(frames, "frame", "frames"), kFigureRows));
 }
 
 void addPicture(Plan& plan, const Tree& tree, const SharedStudio& studio, const Recipe& recipe) {

@@ -71,10 +71,11 @@ void planBattleMaps(Plan& plan) {
         const Grid grid = readGrid(file, legend);
         if (grid.width() < kColumnsOfAWideScreen || grid.height() < kRowsOfATallScreen)
             plan.warnings.push_back(
-                fmt::format("{}: the map has {} columns and {} rows, and a screen of 1350 x 600 shows {} columns, one "
+                fmt::format("{}: the map has {} and {}, and a screen of 1350 x 600 shows {} columns, one "
                             "of 1024 x 768 "
                             "{} rows: the rest of such a screen stays bare",
-                            file.string(), grid.width(), grid.height(), kColumnsOfAWideScreen, kRowsOfATallScreen));
+                            file.string(), counted(grid.width(), "column", "columns"),
+                            counted(grid.height(), "row", "rows"), kColumnsOfAWideScreen, kRowsOfATallScreen));
         plan.addBytes(file.string(), plan.sample.output("terrainJson/terrainMap_" + number + ".json"),
                       terrainJson(grid));
 

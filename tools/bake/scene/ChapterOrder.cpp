@@ -329,8 +329,8 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
                 static_cast<int>(std::distance(unreached.begin(), unreached.lower_bound(chapter.index)));
             if (chapter.index != place && !(skipped > 0 && chapter.index == place + skipped))
                 warnings.push_back(
-                    fmt::format("{}: \"{}\" is chapter {} of the story's road{}{}: give it index={}, "
-                                "as indexes count from 0, not {}",
+                    fmt::format("{}: \"{}\" is chapter {} of the story's road{}{}: give it index={} in place "
+                                "of index={}, as the road's chapters count from index=0",
                                 chapter.place, chapter.name, place + 1, names.empty() ? "" : ", after ",
                                 fmt::join(names, ", "), place, chapter.index));
             names.push_back(chapter.name);

@@ -142,7 +142,8 @@ private:
         if (statement.words[0] != "unit" || statement.opensBlock)
             throw BakeError(statement.place, "expected \"unit\" or \"}\"");
         if (entriesLeft_-- == 0)
-            throw BakeError(statement.place, fmt::format("there is room for {} units", table_->entries));
+            throw BakeError(statement.place,
+                            fmt::format("there is room for {}", counted(table_->entries, "unit", "units")));
         writeFields(*table_, statement);
     }
 
@@ -262,9 +263,9 @@ private:
         if (!forced || !most) return;
         const auto count = static_cast<int>(split(*forced, ',').size());
         if (count > *most)
-            throw BakeError(place, fmt::format("{} generals are forced, and most={} leaves fewer seats than that: "
+            throw BakeError(place, fmt::format("{} forced, and most={} leaves fewer seats than that: "
                                                "give most={} or force fewer",
-                                               count, *most, count));
+                                               counted(count, "general is", "generals are"), *most, count));
     }
 
     /// A number written out; a stored "@n" or a variable's "$n" is taken as it stands.

@@ -244,7 +244,14 @@ int SceneNames::valueOf(const std::string& word, As meaning, const std::string& 
         if (!id || *id < 1) {
             std::vector<std::string_view> names;
             for (const auto& name : table.ids) names.push_back(name.first);
-            throw BakeError(place, fmt::format("{} has no \"{}\"{}", table.column, word, didYouMean(word, names)));
+            std::string hint = didYouMean(word, names);
+            // A row whose name is empty is one that no scene can name, and likely the one meant.
+            if (const auto nameless = table.ids.find(""); nameless != table.ids.end()) {
+                const auto column = split(table.column, '.');
+                hint += fmt::format("; the row of {} {} in {} has an empty \"name\", and no scene can name it",
+                                    column[1], nameless->second, column[0]);
+            }
+            throw BakeError(place, fmt::format("{} has no \"{}\"{}", table.column, word, hint));
         }
         references.push_back({Reference::Kind::Id, table.column, std::to_string(*id), place});
         return *id;

@@ -115,9 +115,9 @@ std::vector<std::string> TextFit::warnings(ScriptCode code, const std::string& t
         const int room = static_cast<int>(box.height / lineHeight);
         if (rows > room)
             found.push_back(
-                fmt::format("{}: the victory conditions take {} lines of the banner ({}), which has room "
+                fmt::format("{}: the victory conditions take {} of the banner ({}), which has room "
                             "for {} in {}-point type, {} points wide: shorten them",
-                            place, rows, box.layout, room, box.points, box.width));
+                            place, counted(rows, "line", "lines"), box.layout, room, box.points, box.width));
     }
     if (!showsInTalkBox(code) || !narrowest_) return found;
     for (const std::string& line : split(text, '\n')) {

@@ -67,6 +67,55 @@ std::vector<RowLines> rowLinesOf(std::string_view text) {
     return rows;
 }
 
+/// The line of a row's field in its file, or of the row when it lacks the field.
+int lineOf(const std::vector<RowLines>& lines, std::size_t row, const std::string& field) {
+    if (row >= lines.size()) return 0;
+    const auto found = lines[row].fields.find(field);
+    return found != lines[row].fields.end() ? found->second : lines[row].row;
+}
+
+/// True for a text that the game reads as a list of numbers, such as "3,15,40": one comma at least, and nothing but
+/// numbers between the commas.
+bool isNumberList(std::string_view text) {
+    if (text.find(',') == std::string_view::npos) return false;
+    return std::ranges::all_of(split(text, ','), [](const std::string& entry) {
+        const std::string number = trimmed(entry);
+        const char* start = number.data() + (number.starts_with('-') ? 1 : 0);
+        return std::all_of(start, number.data() + number.size(), [](char c) { return c >= '0' && c <= '9'; });
+    });
+}
+
+/// The entries of a cell, which a text such as "3,15,40" holds as a list. The game reads an empty entry of a list
+/// ("2,4,,6") as one more entry, so that those after it stand in other places: a shop would lose goods and show
+/// another twice.
+std::vector<std::string> listEntries(const json& cell, const std::string& place) {
+    const std::string text = cell.is_string() ? cell.get<std::string>() : cell.dump();
+    std::vector<std::string> entries;
+    for (const std::string& entry : split(text, ',')) entries.push_back(trimmed(entry));
+    if (entries.size() < 2) return entries.size() == 1 && entries[0].empty() ? std::vector<std::string>{} : entries;
+    if (const auto empty = std::ranges::find(entries, ""); empty != entries.end())
+        throw BakeError(place, fmt::format("entry {} of the list \"{}\" is empty, and the game would read the entries "
+                                           "after it out of place: take out the comma too many",
+                                           empty - entries.begin() + 1, text));
+    return entries;
+}
+
+/// Every list of numbers in every row of a table reads whole, whether a check of the bake reads it or only the game.
+void requireWholeLists(const fs::path& file) {
+    const json rows = parseJson(file);
+    if (!rows.is_array()) return;
+    std::vector<RowLines> lines;
+    for (std::size_t number = 0; number < rows.size(); ++number) {
+        if (!rows[number].is_object()) continue;
+        for (const auto& [field, value] : rows[number].items()) {
+            if (!value.is_string() || !isNumberList(value.get<std::string>())) continue;
+            if (lines.empty()) lines = rowLinesOf(readFile(file));
+            listEntries(value, fmt::format("{}:{}: row {}, \"{}\"", file.string(), lineOf(lines, number, field),
+                                           number + 1, field));
+        }
+    }
+}
+
 /// Calls `visit(value, place)` for every value of a "table.field" column; a text such as "3,15,40" is a list.
 template <class Visit>
 void forEachValue(const Plan& plan, const std::string& column, const Visit& visit) {
@@ -83,17 +132,8 @@ void forEachValue(const Plan& plan, const std::string& column, const Visit& visi
         }
         const std::string place = fmt::format("{}:{}: row {}, \"{}\"", file.string(), line, ++number, field);
         if (!row.is_object() || !row.contains(field)) continue;
-        const json& cell = row[field];
-        for (const auto& value : split(cell.is_string() ? cell.get<std::string>() : cell.dump(), ','))
-            if (!trimmed(value).empty()) visit(trimmed(value), place);
+        for (const std::string& value : listEntries(row[field], place)) visit(value, place);
     }
-}
-
-/// The line of a row's field in its file, or of the row when it lacks the field.
-int lineOf(const std::vector<RowLines>& lines, std::size_t row, const std::string& field) {
-    if (row >= lines.size()) return 0;
-    const auto found = lines[row].fields.find(field);
-    return found != lines[row].fields.end() ? found->second : lines[row].row;
 }
 
 /// `table.field counts rows from N`: the game finds a row of the table by its place, so row n (from 1) holds the
@@ -275,16 +315,13 @@ void requireEffectValues(const Plan& plan) {
         const int type = row.value("type", 0);
         const int read = valuesRead(static_cast<Effect>(type));
         if (read == 0) continue;
-        const json& cell = row.value("special_effe", json());
-        int given = 0;
-        for (const auto& value : split(cell.is_string() ? cell.get<std::string>() : cell.dump(), ','))
-            given += !trimmed(value).empty();
+        const std::string place = fmt::format("{}:{}: row {}, \"special_effe\"", effects.string(),
+                                              lineOf(lines, number, "special_effe"), number + 1);
+        const auto given = std::ssize(listEntries(row.value("special_effe", json()), place));
         if (given != read)
-            throw BakeError(fmt::format("{}:{}: row {}, \"special_effe\"", effects.string(),
-                                        lineOf(lines, number, "special_effe"), number + 1),
-                            fmt::format("an effect of type {} reads {} values, and this one has {}: the game would "
-                                        "do nothing with it, and warn at each use",
-                                        type, read, given));
+            throw BakeError(place, fmt::format("an effect of type {} reads {}, and this one has {}: the game would "
+                                               "do nothing with it, and warn at each use",
+                                               type, counted(read, "value", "values"), given));
     }
 }
 
@@ -394,6 +431,8 @@ void planTables(Plan& plan) {
         for (const auto& file : filesUnder(plan.sample.source / folder, ".json"))
             if (!json::accept(readFile(file))) parseJson(file);
     for (const auto& file : filesUnder(plan.sample.source / "json", ".json")) requireDeclaredFields(file);
+    for (const char* folder : {"json", "jsonMap"})
+        for (const auto& file : filesUnder(plan.sample.source / folder, ".json")) requireWholeLists(file);
     requireOwnNames(plan, "dic_hero.hid");
     requireOwnNames(plan, "dic_item.good_id");
     requireGeneralLevels(plan);
