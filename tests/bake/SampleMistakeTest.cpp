@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gmock/gmock.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -23,21 +20,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-/// Holds a lock on a file for as long as it lives, against the other processes of the tests.
-class FileLock {
-public:
-    explicit FileLock(const fs::path& file) : descriptor_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (descriptor_ < 0 || ::flock(descriptor_, LOCK_EX) != 0)
-            throw std::runtime_error(fmt::format("cannot lock {}", file.string()));
-    }
-    ~FileLock() { ::close(descriptor_); }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int descriptor_;
-};
-
 /// Gives `to` the files of `from` by hard links, or by copies where the two lie on different disks. The bake replaces
 /// a file that it makes again rather than writing into it, so the linked files of `from` keep their bytes.
 void linkTree(const fs::path& from, const fs::path& to) {
@@ -54,13 +36,14 @@ void linkTree(const fs::path& from, const fs::path& to) {
 }
 
 /// The sample as this program bakes it, made again only when the sources or the program have changed.
+/// The lock is held while the bake is made, not while a case links it: the cases link at once.
 void copyBakedSample(const fs::path& to) {
-    const fs::path baked = support::binaryDir() / "tests" / "baked-sample";
-    fs::create_directories(baked);
-    const FileLock lock(baked.string() + ".lock");
-    const bake::BakeResult result = bake::bakeAll(support::sourceDir() / "assets", baked);
-    if (!result.errors.empty())
-        throw std::runtime_error(fmt::format("the sample itself does not bake: {}", fmt::join(result.errors, "; ")));
+    const fs::path baked = support::sharedFolder("baked-sample", [](const fs::path& folder) {
+        const bake::BakeResult result = bake::bakeAll(support::sourceDir() / "assets", folder);
+        if (!result.errors.empty())
+            throw std::runtime_error(
+                fmt::format("the sample itself does not bake: {}", fmt::join(result.errors, "; ")));
+    });
     linkTree(baked, to);
 }
 

@@ -285,14 +285,14 @@ TEST_F(MenuBarTest, AllowingSavesAgainRestoresBothPicturesOfTheSaveButton) {
         step(2);
         auto* save = widgets::require<widgets::Button>(battleBar.getView(), "Button_bc");
         save->setHighlighted(true);
-        const std::optional<engine::Image> frame = engine::Image::load(shot(name));
+        const engine::Image frame = shotPicture(name);
         save->setHighlighted(false);
         // Between the icon and the rim of the round picture, left of its middle.
         const engine::Rect ground = save->areas().ground;
         const float radius = std::min(ground.size.width, ground.size.height) / 2;
         const engine::Vec2 pixel = engine::Director::getInstance()->worldToFrame(
             save->convertToWorldSpace(ground.center() - engine::Vec2(radius * 0.7f, 0)));
-        const engine::Color4B colour = frame.value().at(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+        const engine::Color4B colour = frame.at(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
         return colour.r - colour.b;
     };
     // The locked picture is grey, pressed or not; the usual one keeps its warm rim while pressed.

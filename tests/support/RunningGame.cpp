@@ -79,11 +79,21 @@ void RunningGame::launch() {
 }
 
 std::string RunningGame::shot(const std::string& name) {
-    const std::filesystem::path file = binaryDir() / "shots" / (name + ".png");
-    std::filesystem::create_directories(file.parent_path());
+    const std::string file = ownPath(name + ".png");
+    shotPicture(name);
+    return file;
+}
+
+engine::Image RunningGame::shotPicture(const std::string& name) {
+    const std::string file = ownPath(name + ".png");
     step();
-    EXPECT_TRUE(runtime().saveScreenshot(file.string())) << file;
-    return file.string();
+    std::optional<engine::Image> frame = runtime().capture();
+    if (!frame) {
+        ADD_FAILURE() << "no frame for " << file;
+        return {};
+    }
+    EXPECT_TRUE(frame->savePng(file)) << file;
+    return std::move(*frame);
 }
 
 void RunningGame::startNewGame() {

@@ -11,6 +11,7 @@
 #include "Desktop.h"
 #include "app/Chess.h"
 #include "graphics/DRect.h"
+#include "platform/engine/render/Image.h"
 #include "play/Player.h"
 #include "support/Paths.h"
 
@@ -43,8 +44,10 @@ protected:
     /// Steps as in docs/testing.md, one to a line. A failed step ends the test.
     void play(std::string_view steps) { player().run(steps); }
     void step(int ticks = 1) { runtime().step(ticks); }
-    /// Writes "shots/<name>.png" in the build folder, and gives that path.
+    /// Writes "<name>.png" among the test's own files (`ownPath`), and gives that path.
     std::string shot(const std::string& name);
+    /// The frame that `shot` writes, from memory: a test that checks its picture never reads a file back.
+    engine::Image shotPicture(const std::string& name);
 
     /// A new playthrough with no screen open, and the title and the login out of the way.
     void startNewGame();

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include "platform/engine/backend/Surface.h"
 #include "platform/engine/system/FileUtils.h"
@@ -100,7 +104,13 @@ bool Image::savePng(const std::string& path) const {
     if (!codecs) return false;
     const Surface surface(sdl()->createSurfaceFrom(const_cast<uint8_t*>(pixels.data()), width, height, 32, width * 4,
                                                    SDL_PIXELFORMAT_RGBA32));
-    return surface && codecs->savePng(surface.get(), path.c_str()) == 0;
+    if (!surface) return false;
+    // Written beside its place and renamed into it, so that a reader never sees half a picture.
+    const std::string temporary = fmt::format("{}.{}.tmp", path, getpid());
+    if (codecs->savePng(surface.get(), temporary.c_str()) == 0 && rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    unlink(temporary.c_str());
+    return false;
 }
 
 Color4B Image::at(int x, int y) const {
