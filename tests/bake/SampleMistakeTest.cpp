@@ -458,6 +458,31 @@ const Mistake kMistakes[] = {
      "{at R_{NN}.scene:menu}",
      "the road from the first scene stops here, and no road reaches an ending: lead on from the story of scene {N}",
      true},
+    // Stage rows of a kind that the road to their scene cannot play: the game gives a scene the menu of its row.
+    {"AChapterOnAChallengesRow",
+     {{"sample/json/dic_gk.json", kEndOfTable,
+       R"({"gkid": {ROW}, "gkname": "Watchtower", "type": 2, "buyid": "1,3", "hid": 16})"},
+      {"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr, "list\n    chapter index=3 \"The Watchtower\"\n    ending\n"}},
+     "{at dic_gk.json:\"gkid\": {ROW}}, \"type\"",
+     "this row heads scene {N}, which the road from the first scene reaches, and its kind, type 2, is a "
+     "challenge's: the game would give the scene a menu without March or Save"},
+    {"AChapterOnALockedChallengesRow",
+     {{"sample/json/dic_gk.json", "\"gkname\": \"Cinder Keep\", \"type\": 1",
+       "\"gkname\": \"Cinder Keep\", \"type\": 3"}},
+     "{at dic_gk.json:\"Cinder Keep\"}, \"type\"",
+     "which the road from the first scene reaches, and its kind, type 3, is a locked challenge's"},
+    {"AChapterOnASpecialStagesRow",
+     {{"sample/json/dic_gk.json", "\"gkname\": \"Tarn Ford\", \"type\": 1", "\"gkname\": \"Tarn Ford\", \"type\": 5"}},
+     "{at dic_gk.json:\"Tarn Ford\"}, \"type\"",
+     "this row heads scene 0, which the road from the first scene reaches, and its kind, type 5, is a special "
+     "stage's"},
+    {"AChallengeOnAChaptersRow",
+     {{"sample/json/dic_gk.json", "\"gkname\": \"Trial of Embers\", \"type\": 2",
+       "\"gkname\": \"Trial of Embers\", \"type\": 1"}},
+     "{at dic_gk.json:\"Trial of Embers\"}, \"type\"",
+     "which the challenges' road from scene 4 (CHALLENGE_GQ_START of const.json) reaches, and its kind, type 1, is a "
+     "chapter's: the game would give the scene the menu of a chapter"},
     // Content that the game takes and then cannot get out of.
     {"AStoryThatEndsWithoutEnding",
      {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},

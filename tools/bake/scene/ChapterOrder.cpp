@@ -13,15 +13,19 @@
 #include <optional>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "../Source.h"
+#include "../TableRows.h"
+#include "../Variant.h"
 #include "SceneNames.h"
 
 namespace bake {
 namespace {
 
 constexpr int kFirstStory = 0;
-/// The "type" of a stage row that is a chapter of the story, not a challenge.
-constexpr int kStoryStage = 1;
+/// The "type" of a stage row: a chapter of the story, or a challenge, among the kinds that the game's menu tells apart.
+constexpr int kPlainStage = 0, kStoryStage = 1, kChallengeStage = 2, kLockedChallengeStage = 3, kSpecialStage = 5;
 /// A battle's third list runs after its victory.
 constexpr int kVictoryList = 2;
 
@@ -382,6 +386,73 @@ void requireRoads(const std::vector<fs::path>& sceneFiles, const std::map<int, i
                             fmt::format("this battle's victory goes on to the story of scene {}, but {} is missing; "
                                         "to go elsewhere, end the list after the victory with scene story:N",
                                         scene + 1, storyFile(scene + 1)));
+    }
+}
+
+namespace {
+
+std::string stageKindName(int type) {
+    switch (type) {
+        case kPlainStage: return "a plain stage's";
+        case kStoryStage: return "a chapter's";
+        case kChallengeStage: return "a challenge's";
+        case kLockedChallengeStage: return "a locked challenge's";
+        case kSpecialStage: return "a special stage's";
+        default: return "none that the game knows";
+    }
+}
+
+/// A road of the game and the kinds of stage row that its scenes can have: the menu of a scene is chosen by its row,
+/// and only these kinds give it the buttons that lead on along that road.
+struct StageRoad {
+    int first;
+    std::vector<int> kinds;
+    std::string name, wanted;
+};
+
+}  // namespace
+
+void requireStageKinds(const std::vector<fs::path>& sceneFiles, const fs::path& table,
+                       std::optional<int> challengeStart) {
+    if (!fs::exists(table)) return;
+    const nlohmann::json rows = parseJson(table);
+    if (!rows.is_array()) return;
+    std::map<int, int> types;  // of each scene with a row
+    std::map<int, std::size_t> rowOf;
+    for (std::size_t number = 0; number < rows.size(); ++number)
+        if (rows[number].is_object() && rows[number].value("type", nlohmann::json()).is_number_integer()) {
+            const int scene = rows[number].value("gkid", 0) - 1;
+            types[scene] = rows[number]["type"].get<int>();
+            rowOf[scene] = number;
+        }
+    const std::map<int, SceneFiles> scenes = readScenes(sceneFiles);
+    const auto steps = stepsOf(scenes, types);
+
+    std::vector<StageRoad> roads = {{kFirstStory,
+                                     {kStoryStage, kPlainStage},
+                                     "the road from the first scene",
+                                     "a menu without March or Save, whose Return finds no save that leads back to the "
+                                     "story, and the player could not go on; give it \"type\": 1, as a chapter has"}};
+    if (challengeStart)
+        roads.push_back(
+            {*challengeStart,
+             {kChallengeStage},
+             fmt::format("the challenges' road from scene {} (CHALLENGE_GQ_START of const.json)", *challengeStart),
+             "the menu of a chapter, whose challenge button would save this scene as the way back "
+             "from the challenges, so that the way back to the story is lost; give it \"type\": 2, as a "
+             "challenge has"});
+    const std::vector<RowLines> lines = rowLinesOf(readFile(table));
+    for (const StageRoad& road : roads) {
+        if (!scenes.contains(road.first) || !scenes.at(road.first).hasStory) continue;
+        for (const int node : roadsFrom(storyNode(road.first), steps).reached) {
+            const auto type = node >= 0 ? types.find(node / 2) : types.end();
+            if (type == types.end() || std::ranges::count(road.kinds, type->second)) continue;
+            throw BakeError(
+                fieldPlace(table, lines, rowOf.at(type->first), "type"),
+                fmt::format("this row heads scene {}, which {} reaches, and its kind, type {}, is {}: "
+                            "the game would give the scene {}",
+                            type->first, road.name, type->second, stageKindName(type->second), road.wanted));
+        }
     }
 }
 

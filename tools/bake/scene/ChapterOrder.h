@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,11 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
 /// without its story, or whose victory goes on to a story that is missing. `stageTypes` has the "type" of each scene's
 /// stage row.
 void requireRoads(const std::vector<fs::path>& sceneFiles, const std::map<int, int>& stageTypes);
+
+/// Throws BakeError at the "type" of a stage row (`table`, dic_gk) whose kind the road that reaches its scene cannot
+/// play: the game gives a scene the menu of its row's kind, so a chapter of the road from the first scene needs a
+/// chapter's or a plain stage's row, and a scene of the challenges' road from `challengeStart` a challenge's.
+void requireStageKinds(const std::vector<fs::path>& sceneFiles, const fs::path& table,
+                       std::optional<int> challengeStart);
 
 }  // namespace bake

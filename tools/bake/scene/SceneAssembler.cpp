@@ -454,6 +454,16 @@ std::vector<std::string> missingMenuWarnings(const ReadScenes& scenes, const std
     return warnings;
 }
 
+/// The game's constant "CHALLENGE_GQ_START", the scene whose story the challenges begin with.
+std::optional<int> challengeStart(const fs::path& tables) {
+    const fs::path constants = tables / "const.json";
+    if (!fs::exists(constants)) return std::nullopt;
+    const nlohmann::json table = parseJson(constants);
+    if (!table.is_array() || table.empty() || !table[0].is_object()) return std::nullopt;
+    const nlohmann::json& start = table[0].value("CHALLENGE_GQ_START", nlohmann::json());
+    return start.is_number_integer() ? std::optional<int>(start.get<int>()) : std::nullopt;
+}
+
 /// The game's constant "BATTLE_INFO_STYLE", which widens the plate's counter.
 int battleInfoStyle(const fs::path& tables) {
     const fs::path constants = tables / "const.json";
@@ -545,6 +555,7 @@ void planScenes(Plan& plan) {
     }
     const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
     requireRoads(files, types);
+    requireStageKinds(files, plan.sample.source / "json/dic_gk.json", challengeStart(plan.sample.source / "json"));
     const Armies armies(scenes, names);
     requireOneSide(armies, names);
     requireDuellersInTheBattle(armies, names);

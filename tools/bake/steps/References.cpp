@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../Steps.h"
+#include "../TableRows.h"
 #include "../Variant.h"
 #include "../art/Expression.h"
 #include "../scene/SceneNames.h"
@@ -24,54 +25,6 @@ constexpr int kFirstSupplyNumber = 500;
 
 fs::path tableFile(const Plan& plan, const std::string& column) {
     return plan.sample.source / "json" / (column.substr(0, column.find('.')) + ".json");
-}
-
-/// Where a row of a table begins, and where each of its fields stands.
-struct RowLines {
-    int row = 0;
-    std::map<std::string, int> fields;
-    std::vector<std::pair<std::string, int>> again;  ///< a field written a second time in the row, and its line
-};
-
-/// Reads the lines of a table's rows from its text, which has already parsed as JSON.
-std::vector<RowLines> rowLinesOf(std::string_view text) {
-    std::vector<RowLines> rows;
-    int line = 1, depth = 0;
-    bool awaitsRow = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n') ++line;
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        if (depth == 1 && awaitsRow && c != ']') {
-            rows.push_back({line});
-            awaitsRow = false;
-        }
-        if (c == '"') {
-            const std::size_t start = i + 1;
-            for (++i; i < text.size() && text[i] != '"'; ++i)
-                if (text[i] == '\\') ++i;
-            const std::size_t colon = text.find_first_not_of(" \t\r\n", i + 1);
-            if (depth == 2 && !rows.empty() && colon != std::string_view::npos && text[colon] == ':') {
-                std::string field(text.substr(start, i - start));
-                if (!rows.back().fields.try_emplace(field, line).second)
-                    rows.back().again.emplace_back(std::move(field), line);
-            }
-        } else if (c == '[' || c == '{') {
-            awaitsRow = ++depth == 1;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        } else if (c == ',' && depth == 1) {
-            awaitsRow = true;
-        }
-    }
-    return rows;
-}
-
-/// The line of a row's field in its file, or of the row when it lacks the field.
-int lineOf(const std::vector<RowLines>& lines, std::size_t row, const std::string& field) {
-    if (row >= lines.size()) return 0;
-    const auto found = lines[row].fields.find(field);
-    return found != lines[row].fields.end() ? found->second : lines[row].row;
 }
 
 /// True for a text that the game reads as a list of numbers, such as "3,15,40": one comma at least, and nothing but
