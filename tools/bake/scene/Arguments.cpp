@@ -4,6 +4,8 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <charconv>
+#include <stdexcept>
 #include <utility>
 
 #include "core/DMemoryWriter.h"
@@ -23,7 +25,8 @@ bool comesFirst(const FieldLayout* field) {
 
 Arguments::Arguments(const CommandLayout& layout, const Statement& statement) : layout_(layout), statement_(statement) {
     std::vector<std::string> bare;
-    for (std::size_t i = 1; i < statement.words.size(); ++i) {
+    const bool guarded = !statement.words.empty() && statement.words[0] == "if";
+    for (std::size_t i = guarded ? 2 : 1; i < statement.words.size(); ++i) {
         const std::string& word = statement.words[i];
         if (const auto equals = word.find('='); equals != std::string::npos)
             give(word.substr(0, equals), word.substr(equals + 1));
@@ -41,6 +44,11 @@ Arguments::Arguments(const CommandLayout& layout, const Statement& statement) : 
 const FieldLayout* Arguments::find(std::string_view name) const {
     const auto found = std::ranges::find(layout_.fields, name, &FieldLayout::name);
     return found == layout_.fields.end() ? nullptr : &*found;
+}
+
+const FieldLayout& Arguments::require(std::string_view name) const {
+    if (const FieldLayout* field = find(name)) return *field;
+    throw std::logic_error(fmt::format("{} has no field \"{}\"", layout_.name, name));
 }
 
 std::vector<const FieldLayout*> Arguments::unnamedFields() const {
@@ -72,6 +80,27 @@ void Arguments::write(DMemoryWriter& out, const Resolver& resolve) const {
 const std::string* Arguments::given(std::string_view field) const {
     const auto found = given_.find(std::string(field));
     return found == given_.end() ? nullptr : &found->second;
+}
+
+std::optional<std::string> Arguments::word(std::string_view field) const {
+    require(field);
+    const std::string* value = given(field);
+    return value ? std::optional(*value) : std::nullopt;
+}
+
+bool Arguments::is(std::string_view name, std::string_view word) const {
+    const FieldLayout& field = require(name);
+    const auto valueOf = [&](std::string_view text) -> std::optional<int> {
+        if (const auto named = namedValue(std::string(text), field.meaning)) return named;
+        int number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        return error == std::errc{} && end == text.data() + text.size() ? std::optional(number) : std::nullopt;
+    };
+    const auto wanted = valueOf(word);
+    const std::string* value = given(name);
+    if (!value) return field.fallback != params::kRequired && wanted == field.fallback;
+    const auto held = valueOf(*value);
+    return held && wanted ? *held == *wanted : *value == word;
 }
 
 void Arguments::writeField(DMemoryWriter& out, const FieldLayout& field, const Resolver& resolve) const {
@@ -110,6 +139,19 @@ void Arguments::writeField(DMemoryWriter& out, const FieldLayout& field, const R
 
 void Arguments::fail(const std::string& reason) const {
     throw BakeError(statement_.place, fmt::format("{}: {}", layout_.name, reason));
+}
+
+std::optional<Arguments> argumentsOf(const Statement& statement, std::string_view table) {
+    const std::string command = commandOf(statement);
+    const auto& layouts = commandLayouts();
+    const auto layout =
+        std::ranges::find(layouts, command == "unit" ? table : std::string_view(command), &CommandLayout::name);
+    if (layout == layouts.end() || (command == "unit") != (layout->entries > 0)) return std::nullopt;
+    try {
+        return Arguments(*layout, statement);
+    } catch (const BakeError&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace bake

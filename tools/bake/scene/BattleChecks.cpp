@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "Arguments.h"
 #include "ChapterOrder.h"
 #include "Layouts.h"
 
@@ -25,6 +26,12 @@ std::set<std::string> flagsOf(const std::optional<std::string>& list) {
 /// What a section shows that makes the events' pass wait: a talk, a unit brought on, a duel.
 constexpr std::string_view kShows[] = {"say", "talk", "info", "notice", "timed-info", "reveal", "reveal-area", "duel"};
 
+/// Whether an "army" line joins, or leaves, as `mode` says.
+bool armyMode(const Statement& statement, std::string_view mode) {
+    const auto arguments = argumentsOf(statement);
+    return arguments && arguments->is("mode", mode);
+}
+
 struct Section {
     std::string place;
     std::vector<const Statement*> triggers, body;
@@ -37,22 +44,25 @@ bool mayStopItself(const Section& section) {
     for (const Statement* trigger : section.triggers) {
         const std::string command = commandOf(*trigger);
         if (command.ends_with('*')) return true;
+        const auto arguments = argumentsOf(*trigger);
+        if (!arguments) continue;
         if (command == "flags") {
-            std::ranges::copy(flagsOf(fieldOf(*trigger, 1, "off")), std::inserter(off, off.end()));
-            std::ranges::copy(flagsOf(fieldOf(*trigger, 0, "on")), std::inserter(on, on.end()));
+            std::ranges::copy(flagsOf(arguments->word("off")), std::inserter(off, off.end()));
+            std::ranges::copy(flagsOf(arguments->word("on")), std::inserter(on, on.end()));
         } else if (command == "var-is") {
-            if (const auto variable = fieldOf(*trigger, 0, "var")) variables.insert(*variable);
+            if (const auto variable = arguments->word("var")) variables.insert(*variable);
         }
     }
     for (const Statement* statement : section.body) {
         const std::string command = commandOf(*statement);
         if (command == "end" || command == "lose" || command == "clear-flags" || command.ends_with('*')) return true;
+        const auto arguments = argumentsOf(*statement);
+        if (!arguments) continue;
         if (command == "set-flag") {
-            const std::string flag = fieldOf(*statement, 0, "flag").value_or("");
-            const std::string value = fieldOf(*statement, 1, "value").value_or("yes");
-            if ((value == "no" || value == "0") ? on.contains(flag) : off.contains(flag)) return true;
+            const std::string flag = arguments->word("flag").value_or("");
+            if (arguments->is("value", "no") ? on.contains(flag) : off.contains(flag)) return true;
         } else if (command == "var") {
-            if (variables.contains(fieldOf(*statement, 0, "var").value_or(""))) return true;
+            if (variables.contains(arguments->word("var").value_or(""))) return true;
         }
     }
     return false;
@@ -101,34 +111,33 @@ std::vector<std::string> eventSectionWarnings(const std::vector<Statement>& stat
 }
 
 std::vector<std::string> hiddenUnitWarnings(const std::vector<Statement>& statements) {
-    // Where "hidden" stands among the values without a name differs between the friends and the enemies.
-    constexpr std::size_t kNamedOnly = 99;
-    std::vector<const Statement*> hidden;
+    std::vector<std::pair<const Statement*, std::string>> hidden;  // each hidden unit, and its general
     std::set<std::string> revealed;
-    bool inTable = false;
+    std::string table;
     for (const Statement& statement : statements) {
         const std::string command = commandOf(statement);
-        if (command == "friends" || command == "enemies") inTable = true;
-        if (statement.closesBlock) inTable = false;
-        if (inTable && command == "unit" && fieldOf(statement, kNamedOnly, "hidden").value_or("no") == "yes")
-            hidden.push_back(&statement);
+        if (command == "friends" || command == "enemies") table = command;
+        if (statement.closesBlock) table.clear();
+        const auto arguments = argumentsOf(statement, table);
+        if (!table.empty() && command == "unit" && arguments && arguments->is("hidden", "yes"))
+            hidden.emplace_back(&statement, arguments->word("general").value_or(""));
         if (command == "reveal-area" || command.starts_with("reveal*")) return {};
         if (command == "reveal") {
-            const auto general = fieldOf(statement, 0, "general");
-            if (fieldOf(statement, 1, "select").value_or("general") != "general" || !general ||
-                general->starts_with('$') || general->starts_with('@'))
+            const auto general = arguments ? arguments->word("general") : std::nullopt;
+            if (!general || !arguments->is("select", "general") || general->starts_with('$') ||
+                general->starts_with('@'))
                 return {};
             revealed.insert(*general);
         }
     }
     std::vector<std::string> warnings;
-    for (const Statement* unit : hidden)
-        if (const auto general = fieldOf(*unit, 0, "general"); general && !revealed.contains(*general))
+    for (const auto& [unit, general] : hidden)
+        if (!general.empty() && !revealed.contains(general))
             warnings.push_back(
                 fmt::format("{}: {} stands hidden, and no reveal of this battle names him, so he "
                             "would never come on: reveal him where he is to appear, or leave out "
                             "hidden=yes",
-                            unit->place, *general));
+                            unit->place, general));
     return warnings;
 }
 
@@ -139,10 +148,12 @@ std::vector<std::string> unsetFlagWarnings(const std::vector<fs::path>& sceneFil
         for (const Statement& statement : readStatements(readLinedText(file), file.string())) {
             const std::string command = commandOf(statement);
             if (command == "set-flag*") return {};
-            if (command == "set-flag" && fieldOf(statement, 1, "value").value_or("yes") != "no")
-                if (const auto flag = fieldOf(statement, 0, "flag")) set.insert(*flag);
+            const auto arguments = argumentsOf(statement);
+            if (!arguments) continue;
+            if (command == "set-flag" && !arguments->is("value", "no"))
+                if (const auto flag = arguments->word("flag")) set.insert(*flag);
             if (command == "flags")
-                for (const std::string& flag : flagsOf(fieldOf(statement, 0, "on")))
+                for (const std::string& flag : flagsOf(arguments->word("on")))
                     tested.try_emplace(flag, statement.place);
         }
     std::vector<std::string> warnings;
@@ -170,7 +181,7 @@ Armies::Armies(const ReadScenes& scenes, const SceneNames& names) {
         for (const Statement& statement : statements)
             if (commandOf(statement) == "army")
                 if (const auto general = generalOf(statement, names))
-                    (fieldOf(statement, 1, "mode").value_or("join") == "leave" ? leaving : joining).insert(*general);
+                    (armyMode(statement, "leave") ? leaving : joining).insert(*general);
 
     // The army of each scene of the main line: whoever its stories so far have joined outside every block and test.
     std::map<int, std::string> army;
@@ -183,8 +194,7 @@ Armies::Armies(const ReadScenes& scenes, const SceneNames& names) {
             if (statement.opensBlock) ++depth;
             if (command == "list" || command == "section") tested = false;
             if (depth == 0 && isTest(command)) tested = true;
-            if (depth != 0 || tested || command != "army" || fieldOf(statement, 1, "mode").value_or("join") != "join")
-                continue;
+            if (depth != 0 || tested || command != "army" || !armyMode(statement, "join")) continue;
             if (const auto general = generalOf(statement, names); general && !leaving.contains(*general))
                 army.try_emplace(*general, statement.place);
         }
@@ -200,8 +210,9 @@ const std::map<int, std::string>& Armies::sureAt(int scene) const {
     return sure_.contains(0) ? sure_.at(0) : none;
 }
 
-std::optional<int> Armies::generalOf(const Statement& statement, const SceneNames& names) {
-    const auto word = fieldOf(statement, 0, "general");
+std::optional<int> Armies::generalOf(const Statement& statement, const SceneNames& names, std::string_view table) {
+    const auto arguments = argumentsOf(statement, table);
+    const auto word = arguments ? arguments->word("general") : std::nullopt;
     if (!word || word->starts_with('@') || word->starts_with('$') || *word == "none") return std::nullopt;
     std::vector<Reference> ignored;
     return names.valueOf(*word, params::As::General, statement.place, ignored);
@@ -230,7 +241,7 @@ void requireOneSide(const Armies& armies, const SceneNames& names) {
                 if (statement.opensBlock) ++depth;
                 continue;
             }
-            const auto general = command == "unit" ? Armies::generalOf(statement, names) : std::nullopt;
+            const auto general = command == "unit" ? Armies::generalOf(statement, names, table) : std::nullopt;
             if (!general) continue;
             const std::string& side = table;
             if (const auto joined = own.find(*general); joined != own.end())
@@ -253,19 +264,20 @@ void requireDuellersInTheBattle(const Armies& armies, const SceneNames& names) {
     for (const auto& [scene, statements] : armies.battles) {
         const std::map<int, std::string>& own = armies.sureAt(scene);
         std::set<int> anywhere;  // who stands in a table of this battle, under any test
-        bool inTable = false;
+        std::string table;
         for (const Statement& statement : *statements) {
             const std::string command = commandOf(statement);
-            if (statement.closesBlock) inTable = false;
-            if (command == "friends" || command == "enemies") inTable = true;
-            if (inTable && command == "unit")
-                if (const auto general = Armies::generalOf(statement, names)) anywhere.insert(*general);
+            if (statement.closesBlock) table.clear();
+            if (command == "friends" || command == "enemies") table = command;
+            if (!table.empty() && command == "unit")
+                if (const auto general = Armies::generalOf(statement, names, table)) anywhere.insert(*general);
         }
         // A duel shows its fighters riding in even when neither side has them on the field.
         for (const Statement& duel : *statements) {
-            if (commandOf(duel) != "duel") continue;
-            for (std::size_t position : {0, 1}) {
-                const auto word = fieldOf(duel, position, position == 0 ? "first" : "second");
+            const auto arguments = commandOf(duel) == "duel" ? argumentsOf(duel) : std::nullopt;
+            if (!arguments) continue;
+            for (const char* fighter : {"first", "second"}) {
+                const auto word = arguments->word(fighter);
                 if (!word || word->starts_with('@') || word->starts_with('$')) continue;
                 std::vector<Reference> ignored;
                 const int general = names.valueOf(*word, params::As::General, duel.place, ignored);

@@ -36,7 +36,8 @@ public:
     /// for a battle off the main line, a challenge, those of the first story.
     const std::map<int, std::string>& sureAt(int scene) const;
     /// The general that a statement names first, when it names one by name or number.
-    static std::optional<int> generalOf(const Statement& statement, const SceneNames& names);
+    static std::optional<int> generalOf(const Statement& statement, const SceneNames& names,
+                                        std::string_view table = {});
 
     std::map<int, const std::vector<Statement>*> battles;  ///< by scene
     std::set<int> joining;                                 ///< whom some scene joins to the army

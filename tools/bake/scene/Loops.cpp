@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "Arguments.h"
 #include "Layouts.h"
 #include "state/Var.h"
 
@@ -93,10 +94,11 @@ std::vector<std::string> loopWarnings(const std::vector<Statement>& statements) 
         const std::string command = commandOf(statement);
         if (command == "list") labels.clear();
         if (command == "label" && statement.words.size() == 2) labels.try_emplace(statement.words[1], at);
-        if (command != "goto" || statement.words[0] != "goto" || statement.words.size() != 2) continue;
-        std::string_view target = statement.words[1];
-        if (target.starts_with("label=")) target.remove_prefix(sizeof("label=") - 1);
-        const auto label = labels.find(target);
+        if (command != "goto" || statement.words[0] != "goto") continue;
+        const auto arguments = argumentsOf(statement);
+        const auto target = arguments ? arguments->word("label") : std::nullopt;
+        if (!target) continue;
+        const auto label = labels.find(*target);
         if (label == labels.end()) continue;
         if (auto warning = neverWaits(statements, label->second, at)) warnings.push_back(std::move(*warning));
     }

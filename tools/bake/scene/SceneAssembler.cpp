@@ -440,9 +440,11 @@ std::vector<std::string> missingMenuWarnings(const ReadScenes& scenes, const std
             continue;
         // A free walk offers the menu too.
         const bool offersMenu = std::ranges::any_of(statements, [](const Statement& statement) {
-            if (statement.words.empty()) return false;
-            const std::string command = commandOf(statement), last = statement.words.back();
-            return (command == "menu" && last != "no" && last != "0") || (command == "free-walk" && last != "none");
+            const std::string command = commandOf(statement);
+            if (command != "menu" && command != "free-walk") return false;
+            const auto arguments = argumentsOf(statement);
+            return arguments &&
+                   (command == "menu" ? !arguments->is("visible", "no") : !arguments->is("general", "none"));
         });
         if (!offersMenu)
             warnings.push_back(fmt::format(
@@ -490,9 +492,8 @@ std::vector<std::string> stageTitleWarnings(const ReadScenes& scenes, const fs::
         const std::string name = rows[row]["gkname"].get<std::string>();
         int rounds = kDefaultRounds;
         for (const Statement& statement : statements)
-            if (commandOf(statement) == "battle")
-                for (const std::string& word : statement.words)
-                    if (word.starts_with("rounds=")) rounds = std::atoi(word.c_str() + sizeof("rounds=") - 1);
+            if (const auto battle = commandOf(statement) == "battle" ? argumentsOf(statement) : std::nullopt)
+                if (const auto given = battle->word("rounds")) rounds = std::atoi(given->c_str());
         const std::size_t at = text.find(nlohmann::json(name).dump());
         if (auto warning = fit.titleWarning(
                 name, rounds, style,

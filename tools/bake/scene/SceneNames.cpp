@@ -80,6 +80,16 @@ std::optional<int> toInt(std::string_view word) {
     return value;
 }
 
+int sceneCode(const std::string& word, const std::string& place) {
+    const auto parts = split(word, ':');
+    if (parts.size() == 2 && parts[0] == "battle") return 2 * sceneNumber(parts[1], place);
+    if (parts.size() == 2 && parts[0] == "story" && sceneNumber(parts[1], place) > 0)
+        return 2 * sceneNumber(parts[1], place) - 1;
+    throw BakeError(place, "expected battle:N, or story:N from 1");
+}
+
+}  // namespace
+
 std::optional<int> namedValue(const std::string& word, As meaning) {
     if (!kVocabulary.contains(meaning)) return std::nullopt;
     int value = -1;
@@ -90,16 +100,6 @@ std::optional<int> namedValue(const std::string& word, As meaning) {
     }
     return std::nullopt;
 }
-
-int sceneCode(const std::string& word, const std::string& place) {
-    const auto parts = split(word, ':');
-    if (parts.size() == 2 && parts[0] == "battle") return 2 * sceneNumber(parts[1], place);
-    if (parts.size() == 2 && parts[0] == "story" && sceneNumber(parts[1], place) > 0)
-        return 2 * sceneNumber(parts[1], place) - 1;
-    throw BakeError(place, "expected battle:N, or story:N from 1");
-}
-
-}  // namespace
 
 std::string nameInScenes(const std::string& name) {
     std::string result;

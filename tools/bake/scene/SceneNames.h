@@ -54,6 +54,9 @@ private:
 /// How scenes name a row of the generals or the items: "Warden's Plate" is wardens-plate.
 std::string nameInScenes(const std::string& name);
 
+/// What a word of the vocabulary of that meaning stands for, such as "leave" of an army's mode; nothing for another.
+std::optional<int> namedValue(const std::string& word, params::As meaning);
+
 /// Throws BakeError unless the whole word is a whole number.
 int sceneNumber(const std::string& word, const std::string& place);
 

@@ -71,21 +71,6 @@ std::string commandOf(const Statement& statement) {
     return statement.words[0] == "if" && statement.words.size() > 1 ? statement.words[1] : statement.words[0];
 }
 
-std::optional<std::string> fieldOf(const Statement& statement, std::size_t position, std::string_view name) {
-    const bool guarded = !statement.words.empty() && statement.words[0] == "if";
-    std::size_t unnamed = 0;
-    for (std::size_t at = guarded ? 2 : 1; at < statement.words.size(); ++at) {
-        const std::string& word = statement.words[at];
-        const std::size_t equals = word.find('=');
-        if (equals == std::string::npos) {
-            if (unnamed++ == position) return word;
-        } else if (std::string_view(word).substr(0, equals) == name) {
-            return word.substr(equals + 1);
-        }
-    }
-    return std::nullopt;
-}
-
 bool isTest(const std::string& command) {
     const auto& layouts = commandLayouts();
     const auto layout = std::ranges::find(layouts, command, &CommandLayout::name);

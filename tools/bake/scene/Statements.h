@@ -22,8 +22,6 @@ std::vector<Statement> readStatements(std::string_view source, const std::string
 
 /// The command of a statement, after its `if`; empty for a lone closing brace.
 std::string commandOf(const Statement& statement);
-/// The value of a field, given as `name=value` or as the `position`th value without a name.
-std::optional<std::string> fieldOf(const Statement& statement, std::size_t position, std::string_view name);
 /// Whether the command is a test, whose truth decides what a block or the next statement does.
 bool isTest(const std::string& command);
 

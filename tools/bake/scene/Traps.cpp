@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 
+#include "Arguments.h"
+
 namespace bake {
 namespace {
 
@@ -18,19 +20,12 @@ constexpr int kBattleFlags = 256;
 /// A battle's lists: the opening, the events, and what follows the victory.
 constexpr int kEventsList = 1;
 
-/// The place of a field that the text gives only by its name.
-constexpr std::size_t kNamedOnly = 99;
-
 std::optional<int> wholeNumber(const std::optional<std::string>& word) {
     int value = 0;
     if (!word || word->empty()) return std::nullopt;
     const auto [end, error] = std::from_chars(word->data(), word->data() + word->size(), value);
     if (error != std::errc{} || end != word->data() + word->size()) return std::nullopt;
     return value;
-}
-
-bool switchedOff(const std::optional<std::string>& word) {
-    return word && (*word == "no" || *word == "0");
 }
 
 std::string fileAndLine(const std::string& place) {
@@ -80,13 +75,14 @@ std::vector<std::string> freeWalkWarnings(const std::vector<Statement>& story) {
             leaveSortie();
             sortieDepth = depth + (statement.opensBlock ? 1 : 0);
         } else if (command == "free-walk") {
-            const auto general = fieldOf(statement, 0, "general");
-            const bool off = !general || *general == "none" || *general == "0";
+            const auto arguments = argumentsOf(statement);
+            const bool off = arguments && arguments->is("general", "none");
             if (underSortie)
                 ended = ended || off;
             else
                 walk = off ? "" : statement.place;
-        } else if (command == "menu" && underSortie && switchedOff(fieldOf(statement, 0, "visible"))) {
+        } else if (const auto menu = command == "menu" ? argumentsOf(statement) : std::nullopt;
+                   menu && underSortie && menu->is("visible", "no")) {
             menuOff = statement.place;
         }
         if (statement.opensBlock) ++depth;
@@ -131,15 +127,16 @@ std::vector<std::string> battleEndWarnings(const std::vector<Statement>& battle,
             continue;
         }
         loses = loses || command == "lose";
+        const auto arguments = argumentsOf(statement, table);
+        if (!arguments) continue;
         if (command == "background") {
-            if (const auto number = wholeNumber(fieldOf(statement, kNamedOnly, "map"))) map = number;
+            if (const auto number = wholeNumber(arguments->word("map"))) map = number;
         } else if (command == "battle") {
-            rounds = fieldOf(statement, 0, "rounds").value_or("");
-            leader = fieldOf(statement, kNamedOnly, "enemyLeader").value_or("");
+            rounds = arguments->word("rounds").value_or("");
+            leader = arguments->word("enemyLeader").value_or("");
             leaderPlace = statement.place;
         } else if (command == "place" || (command == "unit" && table == "friends")) {
-            // A place's number, or a friend's general, comes before the cell.
-            const auto x = wholeNumber(fieldOf(statement, 1, "x")), y = wholeNumber(fieldOf(statement, 2, "y"));
+            const auto x = wholeNumber(arguments->word("x")), y = wholeNumber(arguments->word("y"));
             if (x && y) starts.emplace_back(*x, *y);
         } else if (command == "unit" && table == "enemies") {
             enemies.push_back(&statement);
@@ -159,9 +156,10 @@ std::vector<std::string> battleEndWarnings(const std::vector<Statement>& battle,
     };
     const int wanted = generalOf(leader, leaderPlace);
     for (const Statement* unit : enemies) {
-        const auto general = fieldOf(*unit, 0, "general");
+        const auto arguments = argumentsOf(*unit, "enemies");
+        const auto general = arguments->word("general");
         if (!general || general->starts_with('$') || generalOf(*general, unit->place) != wanted) continue;
-        const auto x = wholeNumber(fieldOf(*unit, 1, "x")), y = wholeNumber(fieldOf(*unit, 2, "y"));
+        const auto x = wholeNumber(arguments->word("x")), y = wholeNumber(arguments->word("y"));
         if (!x || !y || names.reaches(*map, starts, *x, *y).value_or(true)) continue;
         warnings.push_back(fmt::format(
             "{}: {}, the enemy leader whose fall wins this battle, stands at {} {} of map {}, where no unit of the "
@@ -186,8 +184,10 @@ std::vector<std::string> clearedFlagWarnings(const std::vector<fs::path>& sceneF
         for (const Statement& statement : readStatements(readLinedText(file), file.string())) {
             const std::string command = commandOf(statement);
             battle.setsByVariable = battle.setsByVariable || command == "set-flag*";
-            if (command == "set-flag" && !switchedOff(fieldOf(statement, 1, "value"))) {
-                const auto flag = wholeNumber(fieldOf(statement, 0, "flag"));
+            const auto arguments = command == "set-flag" || command == "flags" ? argumentsOf(statement) : std::nullopt;
+            if (!arguments) continue;
+            if (command == "set-flag" && !arguments->is("value", "no")) {
+                const auto flag = wholeNumber(arguments->word("flag"));
                 if (!flag || *flag < 0 || *flag >= kBattleFlags) continue;
                 if (isBattle)
                     battle.sets.insert(*flag);
@@ -195,8 +195,8 @@ std::vector<std::string> clearedFlagWarnings(const std::vector<fs::path>& sceneF
                     storySets.try_emplace(*flag, statement.place);
             }
             if (command != "flags" || !isBattle) continue;
-            for (const auto& [position, field] : {std::pair<std::size_t, const char*>{0, "on"}, {1, "off"}})
-                for (const std::string& word : split(fieldOf(statement, position, field).value_or(""), ','))
+            for (const char* field : {"on", "off"})
+                for (const std::string& word : split(arguments->word(field).value_or(""), ','))
                     if (const auto flag = wholeNumber(trimmed(word)); flag && *flag >= 0 && *flag < kBattleFlags)
                         battle.tests.try_emplace(*flag, statement.place);
         }

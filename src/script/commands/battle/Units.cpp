@@ -55,9 +55,15 @@ void refill(HistoryActor& actor) {
 }
 
 void fillForTheBattle(HistoryActor& actor) {
-    const GameState before = std::exchange(history->game_state, GameState::Battle);
-    actor.UpdataGoodEffect(1);
-    history->game_state = before;
+    // The goods' effects count as in a battle, and the game's state is given back however the update ends.
+    struct InBattle {
+        const GameState before = std::exchange(history->game_state, GameState::Battle);
+        ~InBattle() { history->game_state = before; }
+    };
+    {
+        const InBattle inBattle;
+        actor.UpdataGoodEffect(1);
+    }
     refill(actor);
 }
 

@@ -1,0 +1,76 @@
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "bake/scene/Arguments.h"
+#include "bake/scene/BattleChecks.h"
+#include "bake/scene/Loops.h"
+#include "bake/scene/Traps.h"
+#include "support/Paths.h"
+
+// The checks across scenes read a command's fields as the assembler does, from the table that defines the command: an
+// author may give a value by its field's name or in its place among the values without a name, and a field left out
+// has the table's default.
+
+namespace {
+
+using testing::HasSubstr;
+
+using Check = std::function<std::vector<std::string>(const std::vector<bake::Statement>&)>;
+
+std::vector<std::string> warningsOf(const Check& check, const std::string& text) {
+    return check(bake::readStatements(text, "S_04.scene"));
+}
+
+TEST(SceneFields, EveryCheckReadsAFieldByItsNameOrItsPlaceAlike) {
+    const bake::SceneNames names(support::sourceDir() / "assets/sample/json");
+    const Check hidden = bake::hiddenUnitWarnings, events = bake::eventSectionWarnings, loops = bake::loopWarnings,
+                walk = bake::freeWalkWarnings, ends = [&](const std::vector<bake::Statement>&battle) {
+                    return bake::battleEndWarnings(battle, names);
+                };
+    const struct {
+        const char* what;
+        const Check& check;
+        std::string byName, byPlace, warning;
+    } cases[] = {
+        {"an enemy's hidden", hidden, "enemies {\nunit grask 3 4 hidden=yes\n}", "enemies {\nunit grask 3 4 0 yes\n}",
+         "grask stands hidden"},
+        {"a friend's hidden", hidden, "friends {\nunit grask 3 4 hidden=yes\n}", "friends {\nunit grask 3 4 yes\n}",
+         "grask stands hidden"},
+        {"the battle's rounds", ends, "battle rounds=9\nlist\nsection\nvictory\nend",
+         "battle 0 0 9\nlist\nsection\nvictory\nend", "(rounds=9)"},
+        {"a flag set off", events,
+         "background map=1\nlist\nsection\nflags on=7\nset-flag flag=8 value=no\nsay grask \"x\"",
+         "background map=1\nlist\nsection\nflags 7\nset-flag 8 no\nsay grask \"x\"", "shows \"say\""},
+        {"the variable tested", events,
+         "background map=1\nlist\nsection\nvar-is var=5 value=1\nvar var=6 value=1\nsay grask \"x\"",
+         "background map=1\nlist\nsection\nvar-is 5 1\nvar 6 1\nsay grask \"x\"", "shows \"say\""},
+        {"a loop's label", loops, "label top\nvar 1 1 op=add\ngoto label=top", "label top\nvar 1 1 op=add\ngoto top",
+         "with nothing on the way that waits"},
+        {"a walk left on", walk, "free-walk general=aren-holt\nif battle-chosen {\nmenu visible=no\n}\nlist",
+         "free-walk aren-holt\nif battle-chosen {\nmenu no\n}\nlist", "the free walk begun at"},
+    };
+    for (const auto& [what, check, byName, byPlace, warning] : cases) {
+        SCOPED_TRACE(what);
+        const auto named = warningsOf(check, byName);
+        EXPECT_THAT(named, testing::ElementsAre(HasSubstr(warning))) << byName;
+        EXPECT_EQ(warningsOf(check, byPlace), named) << byPlace;
+    }
+}
+
+// A default is the table's: a set-flag without a value sets the flag, a free walk without a general ends the walk.
+TEST(SceneFields, AFieldLeftOutHasItsDefaultAndAFieldThatIsNotThereIsAMistake) {
+    const auto setFlag = bake::readStatements("set-flag 3\nfree-walk\nif flags 3 {\n}", "R_04.scene");
+    const auto flag = bake::argumentsOf(setFlag[0]);
+    ASSERT_TRUE(flag);
+    EXPECT_TRUE(flag->is("value", "yes"));
+    EXPECT_FALSE(flag->is("value", "no"));
+    EXPECT_EQ(flag->word("flag"), "3");
+    EXPECT_TRUE(bake::argumentsOf(setFlag[1])->is("general", "none"));
+    EXPECT_EQ(bake::argumentsOf(setFlag[2])->word("on"), "3");
+    EXPECT_THROW(flag->word("flags"), std::logic_error);
+    EXPECT_FALSE(bake::argumentsOf(setFlag[3]));
+}
+
+}  // namespace
