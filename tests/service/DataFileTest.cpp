@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "service/Database.h"
 #include "service/Digests.h"
@@ -137,6 +139,147 @@ TEST(DataFile, AnAccountsRowThatIsNoJsonIsLoggedAndItsNumberGoesToNoOneElse) {
              [&](const service::Database::Row& found) { number = found[0]; });
     EXPECT_EQ(row, damaged);
     EXPECT_EQ(number, "\"token-7\"");
+}
+
+/// A client of a service that logs a visitor in from a device of his own and keeps a save of his, as the game does.
+class Visitor {
+public:
+    explicit Visitor(const std::string& address) : client_(address) { client_.set_read_timeout(30); }
+
+    /// The token, or empty when refused.
+    std::string logIn(const std::string& number, const std::string& device) {
+        const std::string text = "qvid=LC" + device + "&visitorphone=" + number;
+        const Json reply = post("/vlogin2017", text + "&validateCode=" + md5(secrets_.md5Salt + text), {});
+        number_ = reply.value("visitorphone", "");
+        return reply.value("token", "");
+    }
+    const std::string& number() const { return number_; }
+
+    /// Keeps a save for inspection in slot 1, a file of the account's.
+    bool keepSave(const std::string& token, const std::string& content) {
+        const std::string coded = "gamePackage=com.example.lanternmarch&gameToken=" + token + "&platform=1";
+        const std::string body = "index=1&content=" + content + "&validateCode=" + md5(secrets_.kqMd5Salt + coded);
+        return post("/userGameDownload", body,
+                    {{"token", token},
+                     {"gamepackage", "com.example.lanternmarch"},
+                     {"platform", "1"},
+                     {"signature", service::sha256("/userGameDownload" + token + body + secrets_.signing)}})
+                   .value("status", 0) == 1;
+    }
+
+private:
+    static std::string md5(const std::string& text) { return service::md5(text); }
+    Json post(const std::string& path, const std::string& body, const httplib::Headers& headers) {
+        const httplib::Result result = client_.Post(path, headers, body, "application/x-www-form-urlencoded");
+        const Json reply = result ? Json::parse(result->body, nullptr, false) : Json();
+        return reply.is_object() ? reply : Json::object();
+    }
+
+    httplib::Client client_;
+    service::Secrets secrets_ = service::gameSecrets();
+    std::string number_;
+};
+
+/// The folder as a copy that leaves its database's log behind: the database's file and the files of the accounts.
+fs::path copyWithoutLog(const fs::path& data, const fs::path& copy) {
+    fs::create_directories(copy);
+    fs::copy_file(data / "service.db", copy / "service.db");
+    fs::copy(data / "blobs", copy / "blobs", fs::copy_options::recursive);
+    return copy;
+}
+
+service::Config restingAfter(const fs::path& data, int64_t seconds) {
+    service::Config config = configOf(data);
+    config.restSeconds = seconds;
+    return config;
+}
+
+// A database that holds less than its folder's files show is refused, whatever way it came to lack it: copied without
+// its log from a service at work, or put back from an older copy beside newer files. It names the file and what it
+// lacks. A service that rests, or that was stopped, keeps everything in the file, so that a copy of it and the
+// accounts' files is whole: each visitor comes back to his account with his save, as the rows and the files agree.
+TEST(DataFile, ThatHoldsLessThanItsFoldersFilesShowIsRefusedAndOneAtRestIsWhole) {
+    const support::TempDir folder;
+    const fs::path data = folder.path() / "service";
+    std::vector<std::pair<std::string, std::string>> visitors;  // number and token
+    const auto comeBack = [&](const fs::path& copy) {
+        service::Service again(configOf(copy));
+        ASSERT_TRUE(again.start()) << again.fault();
+        Visitor visitor(again.address());
+        for (size_t at = 0; at < visitors.size(); ++at) {
+            const auto& [number, token] = visitors[at];
+            EXPECT_EQ(visitor.logIn(number, "device-" + std::to_string(at)), token) << number;
+            again.withStore([&](service::Store& store) {
+                const Json& account = *store.peekAccount(token);
+                const std::string kept = account["inspectedSaves"].value("1", "");
+                EXPECT_EQ(store.blob(kept), "save of " + number) << number;
+            });
+        }
+    };
+    {
+        service::Service atWork(restingAfter(data, 3600));
+        ASSERT_TRUE(atWork.start());
+        Visitor visitor(atWork.address());
+        for (int at = 0; at < 3; ++at) {
+            const std::string token = visitor.logIn("", "device-" + std::to_string(at));
+            ASSERT_FALSE(token.empty());
+            visitors.emplace_back(visitor.number(), token);
+            ASSERT_TRUE(visitor.keepSave(token, "save of " + visitor.number()));
+        }
+        ASSERT_GT(fs::file_size(data / "service.db-wal"), 0u) << "the service at work wrote nothing to its log";
+        const fs::path copy = copyWithoutLog(data, folder.path() / "copied at work");
+        const std::string before = bytesOf(copy / "service.db");
+        service::Service fromCopy(configOf(copy));
+        EXPECT_FALSE(fromCopy.start());
+        EXPECT_THAT(fromCopy.fault(), testing::HasSubstr((copy / "service.db").string()));
+        EXPECT_THAT(fromCopy.fault(), testing::AnyOf(testing::HasSubstr("holds no account while"),
+                                                     testing::HasSubstr("3 of the 3 files in")));
+        EXPECT_EQ(bytesOf(copy / "service.db"), before) << "the refused copy was written to";
+    }
+    // Stopped, the service left all in its file.
+    const fs::path stopped = copyWithoutLog(data, folder.path() / "copied once stopped");
+    comeBack(stopped);
+    {
+        service::Service resting(restingAfter(data, 1));
+        ASSERT_TRUE(resting.start());
+        Visitor visitor(resting.address());
+        const std::string token = visitor.logIn("", "device-3");
+        ASSERT_TRUE(visitor.keepSave(token, "save of " + visitor.number()));
+        visitors.emplace_back(visitor.number(), token);
+        // It rests once no call has come for a second: its log is then empty.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (fs::file_size(data / "service.db-wal") > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(fs::file_size(data / "service.db-wal"), 0u) << "the service never rested";
+        comeBack(copyWithoutLog(data, folder.path() / "copied at rest"));
+    }
+    // The copy made once it had stopped is older than the folder's files now.
+    fs::copy_file(stopped / "service.db", data / "service.db", fs::copy_options::overwrite_existing);
+    service::Service older(configOf(data));
+    EXPECT_FALSE(older.start());
+    EXPECT_THAT(older.fault(), testing::HasSubstr((data / "service.db").string() + " is older than the files"));
+    EXPECT_THAT(older.fault(), testing::HasSubstr("1 of the 4 files in " + (data / "blobs").string() +
+                                                  " are named by none of its rows"));
+}
+
+// A file written for a commit that never came, as when the service is killed in the middle of an upload, is removed at
+// the next start, which it does not keep from starting.
+TEST(DataFile, AFileOfACallThatAKillCutShortIsRemovedAtTheNextStart) {
+    const support::TempDir folder;
+    const fs::path data = keptFolder(folder);
+    {
+        service::Store store(data);
+        store.addAccount("uploader", {{"file", "kept"}});
+        ASSERT_TRUE(store.putBlobAtCommit("kept", "kept bytes", "") && store.commit());
+        ASSERT_TRUE(store.putBlobAtCommit("cut short", "bytes", "kept"));
+        (*store.account("uploader"))["file"] = "cut short";
+        // No commit: the store goes as a kill would end it.
+    }
+    service::Store again(data);
+    EXPECT_TRUE(again.fault().empty()) << again.fault();
+    EXPECT_EQ(again.blob("cut short"), std::nullopt);
+    EXPECT_EQ(again.blob("kept"), "kept bytes");
+    EXPECT_EQ(again.account("uploader")->value("file", ""), "kept");
 }
 
 }  // namespace

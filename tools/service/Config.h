@@ -39,6 +39,8 @@ struct Config {
     Secrets secrets;
     std::function<int64_t()> now = [] { return std::time(nullptr); };
     LoginLimits loginLimits = {};
+    /// How long the service goes without a call before it rests, and its database's file takes what its log holds.
+    int64_t restSeconds = 2;
 };
 
 }  // namespace service

@@ -231,6 +231,7 @@ bool Service::start(int port) {
     ::listen(listening_, SOMAXCONN);
     listener_ = std::jthread([this] { server_->listen_after_bind(); });
     while (!server_->is_running()) std::this_thread::yield();
+    resting_ = std::jthread([this] { rest(); });
     return true;
 }
 
@@ -240,6 +241,7 @@ void Service::stop() {
         isStopping_ = true;
     }
     stopping_.notify_all();
+    resting_ = {};
     if (server_) server_->stop();
     listener_ = {};
     server_.reset();
@@ -276,6 +278,7 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     const std::shared_ptr<const Json> parsed = request.parsedBody;
     std::unique_lock lock(mutex_);
     keep(request);
+    ++calls_;
 
     const Fault fault = entryFor(faults_, request.path);
     // The wait lets go of the service, which answers other calls in the meantime.
@@ -350,6 +353,17 @@ void Service::keep(const Request& request) {
     while (received_.size() > kRequestsKept || (bytesKept_ > kBytesKept && received_.size() > 1)) {
         bytesKept_ -= sizeOf(received_.front());
         received_.pop_front();
+    }
+}
+
+void Service::rest() {
+    std::unique_lock lock(mutex_);
+    while (!isStopping_) {
+        const size_t calls = calls_;
+        if (stopping_.wait_for(lock, std::chrono::seconds(config_.restSeconds), [this] { return isStopping_; })) return;
+        if (calls_ != calls || calls_ == restedAt_) continue;
+        store_.checkpoint();
+        restedAt_ = calls_;
     }
 }
 

@@ -53,6 +53,9 @@ private:
     Reply answer(Request request);
     void takeReaderPlace(const std::string& token, Reply& reply);
     void keep(const Request& request);
+    /// Checkpoints the store whenever no call has come for a while since the last: a service at rest keeps all it
+    /// wrote in its database's file, which a copy of the file alone then holds.
+    void rest();
 
     Config config_;
     Store store_;
@@ -61,10 +64,13 @@ private:
     int listening_ = -1;  ///< The listening socket, once the server has made it.
     std::unique_ptr<httplib::Server> server_;
     std::jthread listener_;
+    std::jthread resting_;
 
     mutable std::mutex mutex_;
     std::condition_variable stopping_;
     bool isStopping_ = false;
+    /// Calls answered since the start, and when the store was last checkpointed.
+    size_t calls_ = 0, restedAt_ = 0;
     std::map<std::string, Fault> faults_;
     std::map<std::string, Routes::Handler> replacements_;
     std::function<void(const std::string& path, std::string& body)> replyFilter_;

@@ -11,6 +11,7 @@
 
 #include "service/Database.h"
 #include "service/Digests.h"
+#include "service/KeptFiles.h"
 #include "service/Shares.h"
 
 namespace fs = std::filesystem;
@@ -135,6 +136,26 @@ bool addPaidAtColumn(Database& database) {
     return false;
 }
 
+/// The rows of a table; none when it is not there, as in a file that was copied without its log.
+size_t rowsOf(Database& database, const std::string& table) {
+    bool exists = false;
+    database.run("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", {table},
+                 [&](const Database::Row&) { exists = true; });
+    size_t rows = 0;
+    if (exists)
+        database.run("SELECT count(*) FROM " + table, {},
+                     [&](const Database::Row& row) { rows = std::strtoull(row[0].c_str(), nullptr, 10); });
+    return rows;
+}
+
+/// The names of the files in `blobs/` under these keys.
+std::vector<std::string> fileNames(const std::vector<std::string>& keys) {
+    std::vector<std::string> names;
+    for (const std::string& key : keys)
+        if (!key.empty()) names.push_back(sha256(key));
+    return names;
+}
+
 }  // namespace
 
 /// One row to write; no text removes it. `SettledOrders` removes every settled order of the account `name`.
@@ -211,6 +232,12 @@ void Store::open() {
         }))
         return refuse(fmt::format("cannot read {}: {}", file.string(), database_->error()));
     if (!isNew && checked != "ok") return refuse(fmt::format("cannot read {}: {}", file.string(), checked));
+    // Before anything is written to it: a file copied without its log, or put back from an older copy, lacks
+    // accounts whose files its folder holds, and is left as it is for whoever mends it.
+    files_ = std::make_unique<KeptFiles>(*database_, folder_ / "blobs");
+    const bool importsState = isNew && fs::exists(folder_ / kStateFileName, error);
+    if (std::string older = files_->open(importsState ? 1 : rowsOf(*database_, "accounts"), file); !older.empty())
+        return refuse(std::move(older));
     bool made = true, hasSettled = false, hasPaidAt = false;
     for (const char* statement : kSchema)
         if (!(made = database_->run(statement))) break;
@@ -237,11 +264,19 @@ void Store::open() {
 void Store::refuse(std::string why) {
     fault_ = std::move(why);
     fmt::print(stderr, "[service] {}\n", fault_);
+    files_.reset();
     database_.reset();
     allHeld_ = true;
 }
 
-Store::~Store() = default;
+Store::~Store() {
+    checkpoint();
+}
+
+void Store::checkpoint() {
+    if (database_ && !database_->run("PRAGMA wal_checkpoint(TRUNCATE)", {}, [](const Database::Row&) {}))
+        fmt::print(stderr, "[service] {}\n", database_->error());
+}
 
 bool Store::load() {
     std::vector<std::string> ordersInRow;
@@ -885,6 +920,12 @@ bool Store::write(const std::vector<Write>& writes) {
             return false;
         }
     }
+    // The files that the rows name now, with them.
+    if (files_ && !files_->commit(fileNames(stagedBlobs_), fileNames(replacedBlobs_))) {
+        fmt::print(stderr, "[service] {}\n", database_->error());
+        if (!database_->run("ROLLBACK")) fmt::print(stderr, "[service] {}\n", database_->error());
+        return false;
+    }
     if (database_->run("COMMIT")) return true;
     fmt::print(stderr, "[service] {}\n", database_->error());
     if (!database_->run("ROLLBACK")) fmt::print(stderr, "[service] {}\n", database_->error());
@@ -1031,6 +1072,7 @@ bool Store::commit() {
         return false;
     }
     for (const std::string& key : replacedBlobs_) removeBlob(key);
+    if (files_) files_->forget(fileNames(replacedBlobs_));
     stagedBlobs_.clear();
     replacedBlobs_.clear();
     for (Write& change : writes) {
@@ -1107,8 +1149,14 @@ void Store::removeBlob(const std::string& key) const {
 
 bool Store::putBlobAtCommit(const std::string& key, const std::string& bytes, const std::string& replaced) {
     std::error_code missing;
-    if (key == replaced) return fs::exists(blobFile(key), missing) || putBlob(key, bytes);
-    if (!putBlob(key, bytes)) return false;
+    if (key == replaced)
+        return fs::exists(blobFile(key), missing) || (putBlob(key, bytes) && (!files_ || files_->wrote(sha256(key))));
+    // Noted before it is written, so that a kill leaves no file that the rows do not account for.
+    if (files_ && !files_->willWrite(sha256(key))) return false;
+    if (!putBlob(key, bytes)) {
+        if (files_) files_->forget({sha256(key)});
+        return false;
+    }
     stagedBlobs_.push_back(key);
     replacedBlobs_.push_back(replaced);
     return true;
@@ -1116,6 +1164,7 @@ bool Store::putBlobAtCommit(const std::string& key, const std::string& bytes, co
 
 void Store::dropStagedBlobs() {
     for (const std::string& key : stagedBlobs_) removeBlob(key);
+    if (files_) files_->forget(fileNames(stagedBlobs_));
     stagedBlobs_.clear();
     replacedBlobs_.clear();
 }

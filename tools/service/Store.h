@@ -23,6 +23,7 @@ namespace service {
 
 using Json = nlohmann::json;
 class Database;
+class KeptFiles;
 
 /// What the service remembers, in an SQLite file of the data folder: each account in a row found by its token, and
 /// each feature's data under a key of its own, a section whose members are rows too. Files hold what is too big.
@@ -125,6 +126,10 @@ public:
     /// The achievements, which the game's achievement screen counts over every player.
     static constexpr std::string_view kCountedMembers[] = {"achievements"};
 
+    /// Moves what the database's log holds into its file, so that the file alone holds everything: at a clean stop,
+    /// and when the service rests. A copy of the file alone is then whole.
+    void checkpoint();
+
     /// Writes what has changed, all or nothing. On failure what was handed out is as it was at the last commit.
     /// Refuses what would pass an account's share or a shared list's bounds (`Shares`), and says why in
     /// `beyondShare`.
@@ -221,6 +226,8 @@ private:
     /// Accounts whose rows are no JSON objects, logged once each.
     mutable std::set<std::string> unreadable_;
     std::unique_ptr<Database> database_;
+    /// The files of `blobs/` that the rows name, recorded in the database beside them. It goes before the database.
+    std::unique_ptr<KeptFiles> files_;
 
     Json document_ = Json::object();
     Json transient_ = Json::object();
