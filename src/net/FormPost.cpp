@@ -43,7 +43,7 @@ std::string escaped(std::string_view value) {
 
 namespace {
 
-/// Whether the last form that went out found the service.
+/// Whether the last request that was answered found the service.
 bool lastFormReached = true;
 
 }  // namespace
@@ -198,6 +198,10 @@ void sayUnreachableAs(const std::string& word, float seconds) {
 
 bool serviceWasReached() {
     return lastFormReached;
+}
+
+void noteServiceReached(bool reached) {
+    lastFormReached = reached;
 }
 
 bool heard(const FormReply& reply) {

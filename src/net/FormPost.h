@@ -92,9 +92,12 @@ void sayUnreachable();
 /// waits for it: the word of the network that already shows gives way to it, and `sayUnreachable` adds nothing while
 /// it shows, for `seconds` or until its screen closes.
 void sayUnreachableAs(const std::string& word, float seconds);
-/// Whether the last form that went out found the service; true before any has gone. A request that cannot go for want
-/// of a login asks it whether the login was kept from the service by the network.
+/// Whether the last request that was answered, a form or a signed post, found the service; true before any has gone. A
+/// request that cannot go for want of a login asks it whether the login was kept from the service by the network, and
+/// a screen whether the service's word on what the account holds can be had.
 bool serviceWasReached();
+/// Notes, as its answer comes, whether a request found a peer.
+void noteServiceReached(bool reached);
 /// Whether the reply has a body to read, as a screen asks before it handles one. A request that found no peer has
 /// none, and says so with `sayUnreachable`, where a screen would otherwise stand empty without a word.
 bool heard(const FormReply& reply);

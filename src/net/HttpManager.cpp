@@ -10,6 +10,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/GameHallConst.h"
+#include "net/FormPost.h"
 #include "net/store/HttpCacheManager.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/net/HttpClient.h"
@@ -220,6 +221,7 @@ bool HttpManager::createHttpPost(const std::string& url, const json& body, std::
             json reply;
             const int code = getCodeFromResponse(response, reply);
             reachedPeer_ = response.code != 0;
+            online::noteServiceReached(reachedPeer_);
             engine::log::debug("response url: {}  code is:{}, {} bytes", response.request.url, code,
                                response.body.size());
             if (code == kOk) HttpCacheManager::getInstance()->setItem(cacheKey, js::dump(reply));

@@ -98,6 +98,7 @@ void QvAccountBuy::setTime(const Json::Value& time) {
 
 bool QvAccountBuy::ParseJson(const Json::Value& ledger, bool skipSaveSlots) {
     gold_ = js::getInt(ledger, "gold_num");
+    goldRead_ = js::member(ledger, "gold_num").isNumeric();
     if (const Json::Value& slots = js::member(ledger, "sav_list"); !skipSaveSlots && slots.isArray()) {
         slotsRead_ = js::getBool(ledger, "sav_init");
         slotTimes_.clear();

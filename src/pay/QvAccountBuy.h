@@ -17,6 +17,9 @@ public:
 
     int GetGoldNum() const { return gold_; }
     void SetGoldNum(int gold, bool save);
+    /// Whether the ledger has read the account's gold, from the service or from what the device kept for the account:
+    /// not before a login, as in a game started offline, whose gold is then no figure that the game read.
+    bool knowsGold() const { return goldRead_; }
 
     // ---- Purchases, by gold id
 
@@ -123,6 +126,7 @@ private:
 
     std::string owner_;  ///< The account's token.
     int gold_ = 0;
+    bool goldRead_ = false;
     std::map<int, Purchase> purchases_;
     std::map<int, DataMallTimes> cycles_;
     int64_t serverMillis_ = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/Localization.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -17,6 +18,7 @@
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "state/History.h"
+#include "ui/common/GlobalPrompt.h"
 
 namespace goods_collect {
 namespace {
@@ -100,6 +102,11 @@ std::vector<Waiting> waitingCatalogueGoods() {
 bool anythingWaits() {
     const auto mallWaits = [](const GoldMall* goods) { return KQDa::getGoodsReceiveNum(goods->gold_id) > 0; };
     return std::ranges::any_of(mallGoods(), mallWaits) || !waitingCatalogueGoods().empty();
+}
+
+void sayNothingWaits() {
+    if (!online::serviceWasReached()) return online::sayUnreachable();
+    GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju"));
 }
 
 bool collectAll(Tally tally, std::function<void(bool accepted, const std::vector<CollectResult>& collected)> done) {

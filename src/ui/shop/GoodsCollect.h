@@ -37,6 +37,10 @@ struct Granting {
     bool goldGoodsGiveGold = false;
 };
 
+/// Tells the player that nothing waits to be collected, which only the service can tell: goods that it owes the
+/// account come to the device with its answers, so without the network the game says only that the network is needed.
+void sayNothingWaits();
+
 /// Sends the collect; false, and nothing sent, when nothing waits. On the service's yes the goods owed then are
 /// granted, with no screen needed, and `done` hears what was; on a no it hears nothing was accepted.
 bool collectAll(Tally tally, std::function<void(bool accepted, const std::vector<CollectResult>& collected)> done);

@@ -5,6 +5,7 @@
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "net/StatConfig.h"
+#include "pay/Purse.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/system/Clock.h"
@@ -138,6 +139,6 @@ void ActivityViewImplement::refreshGoldPanel() {
         history->var(Var::GoldMirror) = history->GetGold();
         qvData->accountBuy->SavePayRecord(false);
         qvData->accountBuy->SavePayRecordLocal(held);
-        if (gold) gold->setText(std::to_string(history->GetGold()));
+        if (gold) gold->setText(purse::goldText());
     });
 }

@@ -7,6 +7,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
+#include "pay/Purse.h"
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
@@ -132,7 +133,7 @@ void ActivityViewImplement::onDiscountBuyButtonClick(const DiscountShopMall* rec
     const GoodAttr* named = namedByItself(goodId) ? qvData->dicItem.find(goodId) : good.getGoodAttr();
     textOf(discountBuyNode, "Text_MingZi")->setText(named ? named->name : std::string());
     widgets::require<widgets::ImageView>(discountBuyNode, "Image_icon")->loadTexture(itemPicture(goodId));
-    textOf(discountBuyNode, "Text_money_0")->setText(std::to_string(history->GetGold()));
+    textOf(discountBuyNode, "Text_money_0")->setText(purse::goldText());
     showDiscountBuyCount();
 
     const std::pair<const char*, void (ActivityViewImplement::*)()> buttons[] = {

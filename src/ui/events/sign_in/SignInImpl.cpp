@@ -1,4 +1,5 @@
 #include "ui/events/sign_in/SignInImpl.h"
+#include "pay/Purse.h"
 
 #include <fmt/format.h>
 
@@ -83,7 +84,7 @@ int SignInImpl::tabOf(int activityIndex) const {
 }
 
 void SignInImpl::renderUI() {
-    part("view_gold/text_yuanBaoShu")->setText(std::to_string(history->GetGold()));
+    part("view_gold/text_yuanBaoShu")->setText(purse::goldText());
     record = qvData->replies->activitySignInStatus;
     activities = js::member(record, "actAry");
     tabList->removeChildrenToPool();
@@ -224,5 +225,5 @@ void SignInImpl::onClaimed(int claimedActivity, int claimedDay, const std::strin
     if (const int tab = tabOf(claimedActivity); tab >= 0 && tab < tabList->numChildren())
         RedDots::getInstance()->removeRedDot(tabList->getChildAt(tab));
     renderSingleActUI();
-    part("view_gold/text_yuanBaoShu")->setText(std::to_string(history->GetGold()));
+    part("view_gold/text_yuanBaoShu")->setText(purse::goldText());
 }

@@ -1,4 +1,5 @@
 #include "ui/events/treasure_hunt/XunLongTanBaoController.h"
+#include "pay/Purse.h"
 
 #include <fmt/format.h>
 
@@ -98,7 +99,7 @@ void XunLongTanBaoController::show(bool visible) {
 }
 
 void XunLongTanBaoController::renderUI() {
-    const std::string gold = std::to_string(history->GetGold());
+    const std::string gold = purse::goldText();
     signGoldText->setText(gold);
     actShopGoldText->setText(gold);
     actShopCurrencyText->setText(std::to_string(qvData->getGoodCountFromBagByGoldId(hunt().ShopGId)));

@@ -1,4 +1,5 @@
 #include "ui/items/Backpack.h"
+#include "pay/Purse.h"
 
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/ui/Ui.h"
@@ -122,7 +123,7 @@ void Backpack::setPropShowList(int category) {
 
 void Backpack::setGoldNum() {
     if (current() != this || !view() || !goldText || !goldText->isVisible()) return;
-    goldText->setText(std::to_string(history->GetGold()));
+    goldText->setText(purse::goldText());
 }
 
 // ---- Rows

@@ -1,4 +1,5 @@
 #include "ui/items/BackpackNew.h"
+#include "pay/Purse.h"
 
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/ui/Ui.h"
@@ -65,7 +66,7 @@ void BackpackNew::loadGoodListView() {
 
 void BackpackNew::setGoldNum() {
     if (current() != this || !view() || !goldText || !goldText->isVisible()) return;
-    goldText->setText(std::to_string(history->GetGold()));
+    goldText->setText(purse::goldText());
 }
 
 void BackpackNew::updateLayer() {

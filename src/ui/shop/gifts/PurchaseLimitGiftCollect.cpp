@@ -68,7 +68,7 @@ void PurchaseLimitGiftView::confirmCollectAll(const Json::Value& itemList) {
     // The goods of the shops that this playthrough has not received, as after a load or in a new game, are collected
     // here too: the older menus have no shop of their own that collects them, and this screen is on every menu.
     const bool shopGoodsWait = goods_collect::anythingWaits();
-    if (items.empty() && !shopGoodsWait) return GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju"));
+    if (items.empty() && !shopGoodsWait) return goods_collect::sayNothingWaits();
 
     ComformScreenController* dialog = ComformScreenController::getInstance();
     dialog->setDeterminMenue(

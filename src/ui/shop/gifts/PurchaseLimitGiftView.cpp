@@ -2,6 +2,7 @@
 // or every one that waits, and what a card contains.
 
 #include "ui/shop/gifts/PurchaseLimitGiftView.h"
+#include "pay/Purse.h"
 
 #include "app/Localization.h"
 #include "app/Sounds.h"
@@ -125,7 +126,7 @@ void PurchaseLimitGiftView::updateData() {
 
 void PurchaseLimitGiftView::update(float) {
     if (widgets::Widget* gold = root() ? widgets::find(root(), "Text_yuanbao") : nullptr)
-        gold->setText(std::to_string(history->GetGold()));
+        gold->setText(purse::goldText());
 }
 
 void PurchaseLimitGiftView::getGiftList() {

@@ -56,7 +56,7 @@ void ShoppingMallImpl::collectAllGoods() {
                                       collectResults = collected;
                                       onCollectAllReply(0);
                                   }));
-    if (!sent) GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju"));
+    if (!sent) goods_collect::sayNothingWaits();
 }
 
 void ShoppingMallImpl::onCollectAllReply(int /*code*/) {
@@ -75,6 +75,6 @@ void ShoppingMallImpl::setCollectAllBtn() {
     if (waits)
         bindClick(button, [this] { collectAllGoods(); });
     else
-        bindSilentClick(button, [] { GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju")); });
+        bindSilentClick(button, &goods_collect::sayNothingWaits);
     for (auto& [shopId, node] : shopDotNodes) RedDots::getInstance()->refreshSingleDot(node);
 }

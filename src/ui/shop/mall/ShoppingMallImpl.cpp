@@ -1,6 +1,7 @@
 // The mall's frame: its package, the shop buttons with their red dots, showing and closing, the gold count, the
 // shopkeeper's talk, and the small rules that its shops share.
 #include "ui/shop/mall/ShoppingMallImpl.h"
+#include "pay/Purse.h"
 
 #include <fmt/format.h>
 
@@ -220,7 +221,7 @@ void ShoppingMallImpl::setGoldNum() {
         return;
     }
     if (payType && !qvData->dicGoldMallClass.empty()) payType->setSelectedIndex(0);
-    goldText->setText(std::to_string(history->GetGold()));
+    goldText->setText(purse::goldText());
 }
 
 int ShoppingMallImpl::getCurShopCostCurrencyId() const {

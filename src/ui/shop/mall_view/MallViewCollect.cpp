@@ -39,7 +39,7 @@ void ShoppingMallViewImp::setCollectAllBtn() {
 }
 
 void ShoppingMallViewImp::onCollectAllClick() {
-    if (!goods_collect::anythingWaits()) return GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju"));
+    if (!goods_collect::anythingWaits()) return goods_collect::sayNothingWaits();
     auto* confirm = ui::require<ui::Component>(shop(), "view_confirm");
     confirm->setVisible(true);
     confirm->getChild("text_tips")->setText(LL("shifouyijianlingqusuoyoudaoju"));
@@ -59,7 +59,7 @@ void ShoppingMallViewImp::onCollectAllConfirm() {
         });
     if (!sent) {
         showWaiting(false);
-        GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju"));
+        goods_collect::sayNothingWaits();
     }
     shop()->getChild("view_confirm")->setVisible(false);
 }

@@ -1,4 +1,5 @@
 #include "ui/shop/mall_view/ShoppingMallViewImp.h"
+#include "pay/Purse.h"
 
 #include <utility>
 
@@ -158,8 +159,7 @@ void ShoppingMallViewImp::showWaiting(bool shown) {
 }
 
 void ShoppingMallViewImp::refreshGoldNum() {
-    if (ui::Object* gold = shop() ? shop()->getChild("text_goldNum") : nullptr)
-        gold->setText(std::to_string(history->GetGold()));
+    if (ui::Object* gold = shop() ? shop()->getChild("text_goldNum") : nullptr) gold->setText(purse::goldText());
 }
 
 void ShoppingMallViewImp::show(bool open) {

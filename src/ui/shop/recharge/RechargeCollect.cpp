@@ -47,7 +47,7 @@ void RechargeView::collectAllGoods() {
             shop->setBtnClickEvent();
             shop->showWaiting(false);
         });
-    if (!sent) return GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju"));
+    if (!sent) return goods_collect::sayNothingWaits();
     showWaiting(true);
 }
 

@@ -1,4 +1,6 @@
 #include "ui/shop/RechargeView.h"
+#include "pay/Purse.h"
+#include "ui/shop/GoodsCollect.h"
 
 #include <nlohmann/json.hpp>
 
@@ -150,7 +152,7 @@ void RechargeView::setGoldNum() {
         if (gold >= 0) history->SetGold(gold);
     };
     HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetUserGoldNum), {}, onReply);
-    if (current() == this && m_view && m_textYuanBaoShu) m_textYuanBaoShu->setText(std::to_string(history->GetGold()));
+    if (current() == this && m_view && m_textYuanBaoShu) m_textYuanBaoShu->setText(purse::goldText());
 }
 
 void RechargeView::setBtnClickEvent() {
@@ -161,7 +163,7 @@ void RechargeView::setBtnClickEvent() {
         if (waits)
             bindClick(m_btnYiJianLingQu, [this] { collectAllGoods(); });
         else
-            bindSilentClick(m_btnYiJianLingQu, [] { GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju")); });
+            bindSilentClick(m_btnYiJianLingQu, &goods_collect::sayNothingWaits);
     }
     if (m_btnYueKaQuanBuLingQu) bindClick(m_btnYueKaQuanBuLingQu, [this] { collectAllYueKaGifts(); });
     bindTabs();

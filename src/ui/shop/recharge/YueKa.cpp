@@ -18,6 +18,7 @@
 #include "ui/common/GoodDetailView.h"
 #include "ui/common/RedDots.h"
 #include "ui/common/WaitingView.h"
+#include "ui/shop/GoodsCollect.h"
 #include "ui/shop/RechargeView.h"
 #include "ui/shop/gifts/MonthCards.h"
 
@@ -111,7 +112,7 @@ void RechargeView::bindYueKaCollectAll(bool giftsWait) {
     if (giftsWait)
         bindClick(m_btnYueKaQuanBuLingQu, [this] { collectAllYueKaGifts(); });
     else
-        bindSilentClick(m_btnYueKaQuanBuLingQu, [] { GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju")); });
+        bindSilentClick(m_btnYueKaQuanBuLingQu, &goods_collect::sayNothingWaits);
 }
 
 void RechargeView::refreshYueKaList() {

@@ -1,4 +1,5 @@
 #include "screens/classic/menu/main/MenuBarViewImpl_yv.h"
+#include "pay/Purse.h"
 
 #include <algorithm>
 
@@ -140,7 +141,7 @@ void MenuBarViewImpl_yv::keepColumnBelowSceneTop() {
 void MenuBarViewImpl_yv::update(float) {
     showSignIn();
     showSaveLock();
-    yuanBao->setText(std::to_string(history->GetGold()));
+    yuanBao->setText(purse::goldText());
     if (!modConst->OPEN_NEWTASKS || part("Button_newtasks_1")->isVisible() || part("Button_newtasks_2")->isVisible())
         return;
     secondsWithoutTasks = (secondsWithoutTasks + 1) % kSecondsBetweenTaskRequests;
@@ -161,7 +162,7 @@ void MenuBarViewImpl_yv::reload() {
     if (modConst->RANKING_LIST) requestRankings();
     showModulePictures();
     menu::showPlayer(panel_1);
-    yuanBao->setText(std::to_string(history->GetGold()));
+    yuanBao->setText(purse::goldText());
     part("Image_6_0")->setVisible(false);
     arrangePanel();
     part("Image_6")->setVisible(isShowHuoDongRedPoint());
