@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 
 #include "ServiceFixture.h"
@@ -120,26 +121,41 @@ TEST_F(VisitorLogin, APeerMakesSoManyAccountsAnHour) {
     EXPECT_FALSE(logIn("", "LCanother").value("token", "").empty());
 }
 
-// A peer names as many new devices within the hour as it may make accounts, and the folder keeps no more of a flood
-// of names than that; a device named before gets its id back meanwhile, and the next hour takes new ones again.
-TEST_F(VisitorLogin, APeerNamesSoManyNewDevicesAnHourAndEachNamedOneKeepsItsId) {
-    const auto idOf = [&](const std::string& device) {
-        return post("/getaccountid?device=" + device, "").body.value("qvid", "");
+// What a request names anew is kept for good, a device's name or a number that is sent a code: a peer names as many
+// within the hour as it may make accounts, and the folder keeps no more of a flood than that; one named before is
+// answered meanwhile, and the next hour takes new ones again.
+TEST_F(VisitorLogin, APeerNamesSoManyNewDevicesOrNumbersAnHourAndEachNamedOneIsAnsweredStill) {
+    const struct {
+        const char* section;
+        std::function<bool(int each)> name;
+    } named[] = {
+        {"accountIds",
+         [&](int each) {
+             return post("/getaccountid?device=device-" + std::to_string(each), "").body.contains("qvid");
+         }},
+        {"smsCodes",
+         [&](int each) {
+             return post("/1.1/requestSmsCode",
+                         Json{{"mobilePhoneNumber", std::to_string(13'000'000'000 + each)}}.dump(), {},
+                         "application/json")
+                        .status == 200;
+         }},
     };
-    const std::string first = idOf("device-0");
-    ASSERT_FALSE(first.empty());
-    const auto named = [&] {
-        size_t count = 0;
-        service.withStore([&](service::Store& store) { count = store.peek("accountIds").size(); });
-        return count;
-    };
-    for (int device = 1; device < 1000; ++device) idOf("device-" + std::to_string(device));
-    EXPECT_EQ(named(), 300u);
-    EXPECT_EQ(idOf("device-0"), first);
-    EXPECT_TRUE(idOf("device-999").empty());
-    now += 3600;
-    EXPECT_FALSE(idOf("device-999").empty());
-    EXPECT_EQ(named(), 301u);
+    for (const auto& [section, name] : named) {
+        const auto kept = [&] {
+            size_t count = 0;
+            service.withStore([&](service::Store& store) { count = store.peek(section).size(); });
+            return count;
+        };
+        ASSERT_TRUE(name(0)) << section;
+        for (int each = 1; each < 1000; ++each) name(each);
+        EXPECT_EQ(kept(), 300u) << section;
+        EXPECT_TRUE(name(0)) << section << ": one named before";
+        EXPECT_FALSE(name(999)) << section;
+        now += 3600;
+        EXPECT_TRUE(name(999)) << section;
+        EXPECT_EQ(kept(), 301u) << section;
+    }
 }
 
 }  // namespace

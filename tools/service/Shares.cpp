@@ -69,4 +69,48 @@ std::optional<std::string> Shares::beyondList(const SharedList& list, size_t ent
     return std::nullopt;
 }
 
+std::string Store::beyondShares(const std::vector<Write>& writes) const {
+    // Beyond its share, and more than it kept before, its replaced files still among them until the commit removes
+    // them.
+    const auto passes = [&](const std::string& token, size_t rowBytes) {
+        const auto account = accounts_.find(token);
+        if (account == accounts_.end()) return false;
+        const uintmax_t now = Shares::bytesOf(*this, *account, rowBytes);
+        if (now <= kMostBytesOfAnAccount) return false;
+        const auto written = writtenAccounts_.find(token);
+        if (written == writtenAccounts_.end()) return true;
+        Json was = Json::parse(written->second, nullptr, false);
+        if (const auto orders = writtenOrders_.find(token); orders != writtenOrders_.end())
+            for (const auto& [id, text] : orders->second) was[kOrders][id] = Json::parse(text, nullptr, false);
+        return now > Shares::bytesOf(*this, was, written->second.size());
+    };
+    // A file written for this commit, or an open order, may pass the share where the row does not grow.
+    std::set<std::string> grown;
+    for (const Write& change : writes)
+        if (change.kind == Write::Order && change.text && !change.settled) grown.insert(change.name);
+    for (const Write& change : writes) {
+        if (change.kind == Write::Member && change.text)
+            if (const Shares::SharedList* list = Shares::sharedList(change.name)) {
+                const auto members = writtenMembers_.find(change.name);
+                const auto section = document_.find(change.name);
+                const size_t before = members != writtenMembers_.end() ? members->second.size() : 0;
+                const size_t now = section != document_.end() ? section->size() : 0;
+                if (std::optional<std::string> why = Shares::beyondList(*list, change.text->size(), now, before))
+                    return *why;
+            }
+        if (change.kind != Write::Account || !change.text) continue;
+        const auto written = writtenAccounts_.find(change.name);
+        const size_t before = written != writtenAccounts_.end() ? written->second.size() : 0;
+        const bool grows = !stagedBlobs_.empty() || change.text->size() > before || grown.contains(change.name);
+        grown.erase(change.name);
+        if (grows && passes(change.name, change.text->size())) return kNoRoomLeft;
+    }
+    // Accounts whose orders alone changed.
+    for (const std::string& token : grown)
+        if (const auto written = writtenAccounts_.find(token);
+            written != writtenAccounts_.end() && passes(token, written->second.size()))
+            return kNoRoomLeft;
+    return {};
+}
+
 }  // namespace service

@@ -12,7 +12,6 @@
 #include "service/Database.h"
 #include "service/Digests.h"
 #include "service/KeptFiles.h"
-#include "service/Shares.h"
 
 namespace fs = std::filesystem;
 
@@ -157,19 +156,6 @@ std::vector<std::string> fileNames(const std::vector<std::string>& keys) {
 }
 
 }  // namespace
-
-/// One row to write; no text removes it. `SettledOrders` removes every settled order of the account `name`.
-struct Store::Write {
-    enum Kind { Account, Section, Member, Order, SettledOrders } kind;
-    std::string name, key;
-    std::optional<std::string> text;
-    /// Of an order: its account's sums hold it, and it is not read into memory again.
-    bool settled = false;
-    /// Of a settled order: when it was paid (`paidAtOf`).
-    std::string paidAt;
-    /// Of an account that is written: what is kept beside its row.
-    std::optional<Indexed> indexed;
-};
 
 std::optional<std::string> readFile(const fs::path& file) {
     std::error_code ignored;
@@ -839,50 +825,6 @@ void Store::diffSection(const std::string& name, std::vector<Write>& writes) con
         for (const auto& [key, ignored] : members->second)
             if (section == document_.end() || !section->is_object() || !section->contains(key))
                 writes.push_back({Write::Member, name, key, {}});
-}
-
-std::string Store::beyondShares(const std::vector<Write>& writes) const {
-    // Beyond its share, and more than it kept before, its replaced files still among them until the commit removes
-    // them.
-    const auto passes = [&](const std::string& token, size_t rowBytes) {
-        const auto account = accounts_.find(token);
-        if (account == accounts_.end()) return false;
-        const uintmax_t now = Shares::bytesOf(*this, *account, rowBytes);
-        if (now <= kMostBytesOfAnAccount) return false;
-        const auto written = writtenAccounts_.find(token);
-        if (written == writtenAccounts_.end()) return true;
-        Json was = parsed(written->second);
-        if (const auto orders = writtenOrders_.find(token); orders != writtenOrders_.end())
-            for (const auto& [id, text] : orders->second) was[kOrders][id] = parsed(text);
-        return now > Shares::bytesOf(*this, was, written->second.size());
-    };
-    // A file written for this commit, or an open order, may pass the share where the row does not grow.
-    std::set<std::string> grown;
-    for (const Write& change : writes)
-        if (change.kind == Write::Order && change.text && !change.settled) grown.insert(change.name);
-    for (const Write& change : writes) {
-        if (change.kind == Write::Member && change.text)
-            if (const Shares::SharedList* list = Shares::sharedList(change.name)) {
-                const auto members = writtenMembers_.find(change.name);
-                const auto section = document_.find(change.name);
-                const size_t before = members != writtenMembers_.end() ? members->second.size() : 0;
-                const size_t now = section != document_.end() ? section->size() : 0;
-                if (std::optional<std::string> why = Shares::beyondList(*list, change.text->size(), now, before))
-                    return *why;
-            }
-        if (change.kind != Write::Account || !change.text) continue;
-        const auto written = writtenAccounts_.find(change.name);
-        const size_t before = written != writtenAccounts_.end() ? written->second.size() : 0;
-        const bool grows = !stagedBlobs_.empty() || change.text->size() > before || grown.contains(change.name);
-        grown.erase(change.name);
-        if (grows && passes(change.name, change.text->size())) return kNoRoomLeft;
-    }
-    // Accounts whose orders alone changed.
-    for (const std::string& token : grown)
-        if (const auto written = writtenAccounts_.find(token);
-            written != writtenAccounts_.end() && passes(token, written->second.size()))
-            return kNoRoomLeft;
-    return {};
 }
 
 bool Store::write(const std::vector<Write>& writes) {

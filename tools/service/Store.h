@@ -156,13 +156,24 @@ public:
     [[nodiscard]] bool putBlobAtCommit(const std::string& key, const std::string& bytes, const std::string& replaced);
 
 private:
-    struct Write;
     /// What the store keeps of an account beside its row, as written: each of its members, with its value where that
     /// is a whole number, as rows of their own (but its orders, which are rows already), and the keys of its counted
     /// members.
     struct Indexed {
         std::map<std::string, std::optional<int64_t>> members;
         std::map<std::string, std::set<std::string>> keys;
+    };
+    /// One row to write; no text removes it. `SettledOrders` removes every settled order of the account `name`.
+    struct Write {
+        enum Kind { Account, Section, Member, Order, SettledOrders } kind;
+        std::string name, key;
+        std::optional<std::string> text;
+        /// Of an order: its account's sums hold it, and it is not read into memory again.
+        bool settled = false;
+        /// Of a settled order: when it was paid (`paidAtOf`).
+        std::string paidAt;
+        /// Of an account that is written: what is kept beside its row.
+        std::optional<Indexed> indexed;
     };
     static Indexed indexedOf(const Json& account);
     /// Makes the rows of every account's members in a file of a service that kept none, all or nothing.
@@ -193,6 +204,7 @@ private:
     void diffMember(const std::string& name, const std::string& key, std::vector<Write>& writes) const;
     /// Why the rows would keep more than an account's share or a shared list's bounds; empty when they would not. An
     /// account that grows is counted, with its files; a row that passed its share before a bound was kept may shrink.
+    /// In Shares.cpp.
     std::string beyondShares(const std::vector<Write>& writes) const;
     bool write(const std::vector<Write>& writes);
     void undo(const std::vector<Write>& writes);

@@ -134,7 +134,7 @@ Reply phoneLogin(Call& call) {
     return logIn(call, "phones", call.field("phone"));
 }
 
-Reply smsRefusal(int code, const char* error) {
+Reply smsRefusal(int code, const std::string& error) {
     Reply reply(Json{{"code", code}, {"error", error}});
     reply.status = kBadRequest;
     return reply;
@@ -144,6 +144,16 @@ Reply requestSmsCode(Call& call) {
     const std::string phone = call.field("mobilePhoneNumber");
     if (phone.size() != kPhoneDigits || !std::ranges::all_of(phone, [](char c) { return c >= '0' && c <= '9'; }))
         return smsRefusal(kBadPhone, "This is no mobile number.");
+    // Each number that is sent a code is kept for good: a peer sends codes to as many new numbers as it may make
+    // accounts, so that a flood of numbers does not fill the folder.
+    if (call.store.peekEntry("smsCodes", phone).is_null()) {
+        Tries newNumbers(call, "newNumbers", call.peer, call.config.loginLimits.newAccountsPerPeer);
+        if (newNumbers.spent())
+            return smsRefusal(kTooManyCodes, fmt::format("Too many numbers were sent codes from here. Try again in {} "
+                                                         "minutes.",
+                                                         newNumbers.minutesLeft()));
+        newNumbers.add();
+    }
     const int64_t today = chinaDayOf(call.now());
     Json& sent = call.store.entry("smsCodes", phone);
     sent["count"] = (sent["day"] == today ? sent.value("count", 0) : 0) + 1;
