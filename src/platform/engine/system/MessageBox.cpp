@@ -1,10 +1,98 @@
 #include "platform/engine/system/MessageBox.h"
 
+#include <csignal>
+#include <string_view>
+
 #include "platform/engine/backend/SdlLibraries.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
 
 namespace engine {
+namespace {
+
+/// The system's message window is as wide as its longest line, and a long reason, a path in it, would run off both
+/// edges of the screen: its lines end between words within this many letters, which the smallest screen shows.
+constexpr size_t kLettersInALine = 72;
+
+size_t lettersIn(std::string_view text) {
+    size_t letters = 0;
+    for (const char c : text) letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return letters;
+}
+
+/// How many bytes of the word make up at most `letters` letters, cut after a '/' where there is one, so that a long
+/// path breaks between its folders; never in the middle of a letter.
+size_t cutOf(std::string_view word, size_t letters) {
+    size_t end = 0, counted = 0;
+    while (end < word.size() && counted < letters) {
+        ++end;
+        while (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) ++end;
+        ++counted;
+    }
+    if (end >= word.size()) return word.size();
+    const size_t slash = word.substr(0, end).rfind('/');
+    return slash != std::string_view::npos && slash > 0 ? slash + 1 : end;
+}
+
+/// Shows the window while SIGTERM and SIGINT end the process as they end any other: the window waits in a loop of its
+/// own, where nothing hears the quit that the game's window would make of them.
+class SignalsEndTheProcess {
+public:
+    SignalsEndTheProcess() {
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        sigaction(SIGTERM, &plain, &term_);
+        sigaction(SIGINT, &plain, &interrupt_);
+    }
+    ~SignalsEndTheProcess() {
+        sigaction(SIGTERM, &term_, nullptr);
+        sigaction(SIGINT, &interrupt_, nullptr);
+    }
+    SignalsEndTheProcess(const SignalsEndTheProcess&) = delete;
+    SignalsEndTheProcess& operator=(const SignalsEndTheProcess&) = delete;
+
+private:
+    struct sigaction term_ {
+    }, interrupt_{};
+};
+
+}  // namespace
+
+std::string wrapForWindow(std::string_view text) {
+    std::string lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view paragraph = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        size_t used = 0;
+        while (!paragraph.empty()) {
+            const size_t space = paragraph.find(' ');
+            std::string_view word = paragraph.substr(0, space);
+            paragraph.remove_prefix(space == std::string_view::npos ? paragraph.size() : space + 1);
+            while (!word.empty()) {
+                const size_t letters = lettersIn(word);
+                if (used > 0 && used + 1 + letters > kLettersInALine) {
+                    lines += '\n';
+                    used = 0;
+                } else if (used > 0) {
+                    lines += ' ';
+                    ++used;
+                }
+                const size_t cut = letters > kLettersInALine - used ? cutOf(word, kLettersInALine - used) : word.size();
+                lines += word.substr(0, cut);
+                used += lettersIn(word.substr(0, cut));
+                word.remove_prefix(cut);
+                if (!word.empty()) {
+                    lines += '\n';
+                    used = 0;
+                }
+            }
+        }
+        if (end != std::string_view::npos) lines += '\n';
+    }
+    return lines;
+}
 
 void showMessageBox(const std::string& text, const std::string& title, MessageKind kind) {
     if (kind == MessageKind::Warning)
@@ -21,7 +109,8 @@ bool showMessageWindow(const std::string& text, const std::string& title, Messag
     const Sdl* sdl = engine::sdl();
     if (!sdl) return false;
     const auto flags = kind == MessageKind::Warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-    if (sdl->showMessageBox(flags, title.c_str(), text.c_str(), nullptr) == 0) return true;
+    const SignalsEndTheProcess signals;
+    if (sdl->showMessageBox(flags, title.c_str(), wrapForWindow(text).c_str(), nullptr) == 0) return true;
     log::warn("the message cannot be shown in a window: {}", sdl->getError());
     return false;
 }

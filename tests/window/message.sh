@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# message.sh BUILD_FOLDER: the message window of a game whose local service cannot read its data, on a virtual X
+# display of a wide screen and of a 4:3 one. It stays within the screen, and SIGTERM ends the game while it shows.
+set -euo pipefail
+build=$(realpath "$1")
+folder=$build/window-message
+rm -rf "$folder"
+mkdir -p "$folder"
+cd "$folder"
+
+server=
+game=
+finish() {
+    [[ -z $game ]] || kill -KILL "$game" 2>/dev/null || true
+    [[ -z $server ]] || kill "$server" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap finish EXIT
+
+status=0
+for screen in 1350x600 1024x768; do
+    width=${screen%x*}
+    height=${screen#*x}
+    display=$((100 + RANDOM % 800))
+    while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+    Xvfb ":$display" -screen 0 "${screen}x24" -nolisten tcp >"xvfb-$screen.log" 2>&1 &
+    server=$!
+    export DISPLAY=:$display
+    for _ in $(seq 100); do
+        [[ -e /tmp/.X11-unix/X$display ]] && break
+        sleep 0.1
+    done
+
+    # A folder where the service's database should be: the service cannot read its data.
+    data=$folder/data-$screen
+    mkdir -p "$data/service/service.db/in the way of a rather long path that no line of the window can hold"
+    SDL_AUDIODRIVER=dummy "$build/qvgame" --data "$data" >"log-$screen.txt" 2>&1 &
+    game=$!
+    # The system's message window: the only window of the display, named after the game's program.
+    geometry=
+    for _ in $(seq 600); do
+        geometry=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "qvgame": ([^)]*) *\([0-9]*x[0-9]*+-*[0-9]*+-*[0-9]*\).*/\1/p' | head -n 1)
+        [[ -n $geometry ]] && break
+        kill -0 "$game" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [[ -z $geometry ]]; then
+        cat "log-$screen.txt"
+        echo "$screen: no message window showed" >&2
+        exit 1
+    fi
+    read -r WIDTH HEIGHT X Y < <(echo "$geometry" | sed 's/[x+]/ /g')
+    echo "$screen: the message window is $WIDTH by $HEIGHT at $X, $Y"
+    if ((X < 0 || Y < 0 || X + WIDTH > width || Y + HEIGHT > height)); then
+        echo "$screen: the message window runs off the screen" >&2
+        status=1
+    fi
+
+    kill -TERM "$game"
+    ended=
+    for _ in $(seq 300); do
+        if ! kill -0 "$game" 2>/dev/null; then
+            ended=yes
+            break
+        fi
+        sleep 0.1
+    done
+    if [[ -z $ended ]]; then
+        echo "$screen: the game did not end within 30 s of SIGTERM while its message window showed" >&2
+        status=1
+        kill -KILL "$game" 2>/dev/null || true
+    fi
+    wait "$game" 2>/dev/null || true
+    game=
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    server=
+done
+exit "$status"
