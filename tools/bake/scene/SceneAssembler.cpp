@@ -156,6 +156,7 @@ private:
         checkPlacement(layout.code, arguments, statement.place);
         checkChoice(layout.code, arguments, statement);
         requireSeatsForTheForced(layout.code, arguments, statement.place);
+        requireRanges(layout.code, arguments, statement.place);
         arguments.write(list_->out, [&](const std::string& word, params::As meaning) {
             if (meaning != params::As::Label || word.starts_with('@'))
                 return names_.valueOf(word, meaning, statement.place, references_);
@@ -266,6 +267,27 @@ private:
             throw BakeError(place, fmt::format("{} forced, and most={} leaves fewer seats than that: "
                                                "give most={} or force fewer",
                                                counted(count, "general is", "generals are"), *most, count));
+    }
+
+    /// A level, or an ability, that a command gives keeps to the range that the tables keep it to.
+    void requireRanges(ScriptCode code, const Arguments& arguments, const std::string& place) const {
+        if (code != ScriptCode::ActorLevelUp && code != ScriptCode::SetActorAbility) return;
+        const std::string* general = arguments.given("general");
+        if (!general || general->starts_with('$') || general->starts_with('@')) return;
+        std::vector<Reference> ignored;
+        if (code == ScriptCode::ActorLevelUp) {
+            if (const auto levels = plainNumber(arguments.given("levels")))
+                names_.ranges().requireLevelUp(names_.valueOf(*general, params::As::General, place, ignored), *general,
+                                               *levels, place);
+            return;
+        }
+        const std::string* what = arguments.given("what");
+        const auto value = plainNumber(arguments.given("value"));
+        const auto quantity = what ? ContentRanges::ofAbility(*what) : std::nullopt;
+        // What adds or subtracts is a difference, whose range depends on what the general has by then.
+        if (!quantity || !value || !arguments.is("op", "set")) return;
+        names_.ranges().require(*quantity, *value, place,
+                                fmt::format("this sets the {} of {} to {}", *what, *general, *value));
     }
 
     /// A number written out; a stored "@n" or a variable's "$n" is taken as it stands.

@@ -113,7 +113,7 @@ int sceneNumber(const std::string& word, const std::string& place) {
     throw BakeError(place, fmt::format("\"{}\" is not a number", word));
 }
 
-SceneNames::SceneNames(const fs::path& tables) {
+SceneNames::SceneNames(const fs::path& tables) : ranges_(tables) {
     speakers_ = load(tables, generals_);
     load(tables, items_);
     load(tables, jobs_);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "../ContentRanges.h"
 #include "../Plan.h"
 #include "script/format/Fields.h"
 
@@ -31,6 +32,8 @@ public:
     std::optional<bool> reaches(int map, const std::vector<std::pair<int, int>>& starts, int x, int y) const;
     /// Whether dic_gk.json has the row that heads the battle of that scene; true without the table.
     bool hasStage(int scene) const { return stages_.empty() || stages_.contains(scene + 1); }
+    /// The ranges of the levels, abilities and prices that the tables hold, which a command's numbers keep to as well.
+    const ContentRanges& ranges() const { return ranges_; }
 
 private:
     struct Table {
@@ -49,6 +52,7 @@ private:
     std::map<char, std::string> impassable_;
     std::set<int> stages_;
     int weaponCount_ = 0, coatCount_ = 0;
+    ContentRanges ranges_;
 };
 
 /// How scenes name a row of the generals or the items: "Warden's Plate" is wardens-plate.

@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "../ContentRanges.h"
 #include "../Steps.h"
 #include "../TableRows.h"
 #include "../Variant.h"
@@ -145,12 +146,14 @@ void requireOneKindInEachField(const fs::path& file, const json& rows, const std
 /// The game reads each number of a table as a whole number and keeps it in its field's range: 22.5 would be 22, and a
 /// price of 70000 would wrap to 4464.
 void requireStoredNumber(const json& value, const tables::TableFields& table, const std::string& field,
-                         const std::string& place) {
+                         const std::string& place, const ContentRanges& ranges) {
     if (!value.is_number()) return;
     const double number = value.get<double>();
     if (value.is_number_float() && number != std::floor(number))
         throw BakeError(place, fmt::format("the game reads a whole number here, and would cut {} to {}", value.dump(),
                                            static_cast<long long>(number)));
+    if (const auto quantity = ContentRanges::ofField(table.table, field))
+        ranges.require(*quantity, static_cast<long long>(number), place, "this one is " + value.dump());
     const auto [least, most] = tables::storedRange(table.table, field);
     if (number >= static_cast<double>(least) && number <= static_cast<double>(most)) return;
     throw BakeError(place, fmt::format("{} is beyond what the game keeps in {}.{}, which holds {} to {}", value.dump(),
@@ -159,7 +162,7 @@ void requireStoredNumber(const json& value, const tables::TableFields& table, co
 
 /// A field that the game does not read would leave what the author meant at 0, with no word: `jobd` for `jobid`
 /// makes a general of the first job.
-void requireDeclaredFields(const fs::path& file) {
+void requireDeclaredFields(const fs::path& file, const ContentRanges& ranges) {
     const tables::TableFields* declared = tables::fieldsOf(file.stem().string());
     if (!declared) return;
     const json rows = parseJson(file);
@@ -173,7 +176,8 @@ void requireDeclaredFields(const fs::path& file) {
             if (tables::declares(*declared, field)) {
                 requireStoredNumber(value, *declared, field,
                                     fmt::format("{}:{}: row {}, \"{}\"", file.string(), lineOf(lines, number, field),
-                                                number + 1, field));
+                                                number + 1, field),
+                                    ranges);
                 continue;
             }
             throw BakeError(fmt::format("{}:{}: row {}", file.string(), lineOf(lines, number, field), number + 1),
@@ -346,27 +350,6 @@ void requireOwnNames(const Plan& plan, const std::string& column) {
     }
 }
 
-/// A general's starting level counts from 1 and looks up the experience that it needs in the level table, which has
-/// a row for each level up to "MAX_ACTOR_LEVEL".
-void requireGeneralLevels(const Plan& plan) {
-    const fs::path generals = plan.sample.source / "json/dic_hero.json",
-                   constants = plan.sample.source / "json/const.json";
-    if (!fs::exists(generals) || !fs::exists(constants)) return;
-    const json table = parseJson(constants), rows = parseJson(generals);
-    if (!table.is_array() || table.empty() || !table[0].is_object() || !rows.is_array()) return;
-    const int most = table[0].value("MAX_ACTOR_LEVEL", 0);
-    if (most < 1) return;
-    const std::vector<RowLines> lines = rowLinesOf(readFile(generals));
-    for (std::size_t number = 0; number < rows.size(); ++number) {
-        const json& level = rows[number].is_object() ? rows[number].value("level", json()) : json();
-        if (!level.is_number_integer() || (level.get<int>() >= 1 && level.get<int>() <= most)) continue;
-        throw BakeError(
-            fmt::format("{}:{}: row {}, \"level\"", generals.string(), lineOf(lines, number, "level"), number + 1),
-            fmt::format("a general's level is 1 to {} (MAX_ACTOR_LEVEL of const.json), and this one is {}", most,
-                        level.dump()));
-    }
-}
-
 /// Looks where the game's search paths look.
 bool fileExists(const Plan& plan, const std::string& name) {
     const std::string game = plan.sample.target + "/", shared = plan.shared.target + "/";
@@ -383,12 +366,12 @@ void planTables(Plan& plan) {
     for (const char* folder : {"json", "jsonMap"})
         for (const auto& file : filesUnder(plan.sample.source / folder, ".json"))
             if (!json::accept(readFile(file))) parseJson(file);
-    for (const auto& file : filesUnder(plan.sample.source / "json", ".json")) requireDeclaredFields(file);
+    const ContentRanges ranges(plan.sample.source / "json");
+    for (const auto& file : filesUnder(plan.sample.source / "json", ".json")) requireDeclaredFields(file, ranges);
     for (const char* folder : {"json", "jsonMap"})
         for (const auto& file : filesUnder(plan.sample.source / folder, ".json")) requireWholeLists(file);
     requireOwnNames(plan, "dic_hero.hid");
     requireOwnNames(plan, "dic_item.good_id");
-    requireGeneralLevels(plan);
     requireStageGoods(plan);
     requireWornKinds(plan);
     requireEffectValues(plan);
