@@ -1,5 +1,7 @@
 #include "service/Shares.h"
 
+#include "service/Store.h"
+
 #include <fmt/format.h>
 
 #include <functional>
@@ -47,13 +49,19 @@ std::vector<std::string> Shares::filesOf(const Json& account) {
     return {files.begin(), files.end()};
 }
 
-uintmax_t Shares::bytesOf(const Store& store, const Json& account, size_t rowBytes) {
+uintmax_t Shares::bytesOf(const Store& store, const Json& account, size_t rowBytes, Counted* counted) {
     uintmax_t bytes = rowBytes;
     if (const auto orders = account.is_object() ? account.find(kOrders) : account.end();
         orders != account.end() && orders->is_object())
         for (const Json& order : *orders) bytes += toText(order).size();
-    for (const std::string& key : filesOf(account)) bytes += store.blobSize(key);
-    return bytes;
+    const std::vector<std::string> files = filesOf(account);
+    std::string named;
+    for (const std::string& key : files) named.append(key).push_back('\n');
+    if (counted && counted->files == named) return bytes + counted->bytes;
+    uintmax_t fileBytes = 0;
+    for (const std::string& key : files) fileBytes += store.blobSize(key);
+    if (counted) *counted = {std::move(named), fileBytes};
+    return bytes + fileBytes;
 }
 
 std::optional<std::string> Shares::beyondList(const SharedList& list, size_t entryBytes, size_t entries,
@@ -75,7 +83,7 @@ std::string Store::beyondShares(const std::vector<Write>& writes) const {
     const auto passes = [&](const std::string& token, size_t rowBytes) {
         const auto account = accounts_.find(token);
         if (account == accounts_.end()) return false;
-        const uintmax_t now = Shares::bytesOf(*this, *account, rowBytes);
+        const uintmax_t now = Shares::bytesOf(*this, *account, rowBytes, &filesCounted_[token]);
         if (now <= kMostBytesOfAnAccount) return false;
         const auto written = writtenAccounts_.find(token);
         if (written == writtenAccounts_.end()) return true;

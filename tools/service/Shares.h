@@ -6,9 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "service/Store.h"
+#include <nlohmann/json.hpp>
 
 namespace service {
+
+using Json = nlohmann::json;
+class Store;
 
 /// The most bytes that one account keeps: its row, its open orders and its files (cloud saves, named and inspected
 /// saves, replays and fights' files) together. Thousands of the game's saves, and twice the largest request, so that
@@ -43,8 +46,15 @@ public:
 
     /// The keys of the files that the account's row names, each once.
     static std::vector<std::string> filesOf(const Json& account);
-    /// What the account keeps: `rowBytes` of its row, its open orders and its files as they are now.
-    static uintmax_t bytesOf(const Store& store, const Json& account, size_t rowBytes);
+    /// The files that an account named when their bytes were counted, as one text, and their bytes.
+    struct Counted {
+        std::string files;
+        uintmax_t bytes = 0;
+    };
+    /// What the account keeps: `rowBytes` of its row, its open orders and its files as they are now. With `counted`,
+    /// the files are counted only when the account names others than it holds, and it holds them after: a file's key
+    /// is made of its bytes, so that the same keys need no look at the disk.
+    static uintmax_t bytesOf(const Store& store, const Json& account, size_t rowBytes, Counted* counted = nullptr);
 
     /// Why a list's entry of `entryBytes`, or its `entries` where it held `entriesBefore`, is beyond it; none when not.
     static std::optional<std::string> beyondList(const SharedList& list, size_t entryBytes, size_t entries,

@@ -456,6 +456,7 @@ void Store::letIdleAccountsGo() {
         writtenAccounts_.erase(token);
         writtenIndexed_.erase(token);
         writtenOrders_.erase(token);
+        filesCounted_.erase(token);
         ++gone;
     }
     if (gone == 0) return;

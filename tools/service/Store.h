@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/FolderLock.h"
+#include "service/Shares.h"
 
 namespace service {
 
@@ -278,6 +279,8 @@ private:
     std::set<OrderKey> settling_;
     std::deque<std::string> recentTokens_;
     std::string beyondShare_;
+    /// The files of each account in memory as `beyondShares` last counted them.
+    mutable std::unordered_map<std::string, Shares::Counted> filesCounted_;
     /// The files written for the next commit, and those that it replaces.
     std::vector<std::string> stagedBlobs_, replacedBlobs_;
 };
