@@ -270,6 +270,10 @@ std::string refusalWords(const nlohmann::json& reply, const std::string& fallbac
     return wordsFor(reasonOf(reply), fallback);
 }
 
+std::string refusalWords(const FormReply& reply, const std::string& fallback) {
+    return wordsFor(reply.message(), fallback);
+}
+
 void sayRefused(const FormReply& reply, const std::string& fallback) {
     say(reply.reached, reply.message(), fallback);
 }

@@ -110,6 +110,8 @@ std::string reasonOf(const nlohmann::json& reply);
 /// "Network error.". For a screen that shows them in a place of its own, never empty.
 std::string refusalWords(const Json::Value& reply, const std::string& fallback = {});
 std::string refusalWords(const nlohmann::json& reply, const std::string& fallback = {});
+/// The same for a form's reply, from its answer or from the JSON of its HTTP error.
+std::string refusalWords(const FormReply& reply, const std::string& fallback = {});
 /// Tells the player why a request was not granted, by the one rule of every screen: a request that found no peer says
 /// that the network is needed, once (`sayUnreachable`); a refusal shows the service's own reason; one without a reason
 /// shows `fallback`, the game's word for it ("Network error." when empty).

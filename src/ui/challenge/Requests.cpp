@@ -27,7 +27,7 @@ FormPost challengeForm(Endpoint endpoint) {
 bool usable(const FormReply& reply, bool asked = true) {
     if (asked && !reply.reached) online::sayUnreachable();
     if (!reply.transferred) {
-        if (!reply.refusal.isNull()) GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+        if (!reply.refusal.isNull()) GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL("qingqiushibai")));
         return false;
     }
     return reply.parsed;

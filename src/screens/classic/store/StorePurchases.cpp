@@ -9,6 +9,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/codes/ItemKind.h"
+#include "net/FormPost.h"
 #include "net/KQDa.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
@@ -324,8 +325,10 @@ bool StoreInfoScreen::onResponse(ScreenResponse* response) {
             if (const std::optional<int> giftId = std::exchange(exGiftId, std::nullopt); giftId && ok) {
                 OnExGiftResponse(*giftId);
                 webClient().exchangeGiftComplete(*giftId);
-            } else if (giftId) {
-                tell(LL(kCheckConnection));
+            } else if (Json::Value reply; giftId) {
+                // A refusal says the service's reason; a reply that never came, the connection.
+                tell(js::parse(response->content, reply) ? online::refusalWords(reply, LL("qingqiushibai"))
+                                                         : LL(kCheckConnection));
             }
             break;
         default: break;

@@ -280,7 +280,7 @@ void ActivityViewImplement::onDrawTickReply(const FormReply& reply) {
     if (!online::heard(reply)) return;
     if (!reply.transferred) return toast(LL("qingqiushibai"));
     if (reply.code() != kDrawn) {
-        toast(LL("lingqushibai"));
+        toast(online::refusalWords(reply, LL("lingqushibai")));
         getTicketButton->setEnabled(true);
         return;
     }

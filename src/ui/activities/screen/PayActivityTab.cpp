@@ -152,7 +152,8 @@ void ActivityViewImplement::onClaimReply(const FormReply& reply, const std::func
                                          const std::function<void()>& grant) {
     if (!online::heard(reply)) return;
     if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-    if (reply.code() == kRefused) return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
+    if (reply.code() == kRefused)
+        return GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL("lingqushibai")));
     if (reply.code() != kSucceeded) return;
     markRow();
     recharge_activity::takeLedger(reply.json);

@@ -234,7 +234,7 @@ void ActivityViewImplement::showTeamBuyUnavailable(const char* prompt) {
 void ActivityViewImplement::onTickDayReply(const FormReply& reply) {
     if (!online::heard(reply)) return;
     if (!reply.transferred) return toast(LL("qingqiushibai"));
-    if (!succeeded(reply)) return toast(LL("lingqushibai"));
+    if (!succeeded(reply)) return toast(online::refusalWords(reply, LL("lingqushibai")));
     setNumber(teamBuyTicketText, teamBuyTicketNum);
     toast("领取成功");
 }
@@ -242,7 +242,7 @@ void ActivityViewImplement::onTickDayReply(const FormReply& reply) {
 void ActivityViewImplement::onCashbackReply(const FormReply& reply) {
     if (!online::heard(reply)) return;
     if (!reply.transferred) return toast(LL("qingqiushibai"));
-    if (!succeeded(reply)) return toast(LL("lingqushibai"));
+    if (!succeeded(reply)) return toast(online::refusalWords(reply, LL("lingqushibai")));
     setNumber(teamBuyTicketText, teamBuyTicketNum);
     setNumber(teamBuyGoldText, goldNum);
     setActive(cashbackButton, false);
@@ -254,7 +254,7 @@ void ActivityViewImplement::onCashbackReply(const FormReply& reply) {
 void ActivityViewImplement::onBuyGroupBuyItemReply(const FormReply& reply, int row) {
     if (!online::heard(reply)) return;
     if (!reply.transferred) return toast(LL("qingqiushibai"));
-    if (!succeeded(reply)) return toast(LL("goumaishibai"));
+    if (!succeeded(reply)) return toast(online::refusalWords(reply, LL("goumaishibai")));
     setNumber(teamBuyTicketText, teamBuyTicketNum);
     toast(LL("goumaichenggong"));
     // The refunds wait for the next drawing of the page.

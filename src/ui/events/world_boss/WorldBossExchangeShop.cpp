@@ -240,7 +240,8 @@ void WorldBossNewImpl::buyCommonMallItem(const GoldMall* goods, int itemId, int 
                 const bool told = error.isObject() && error["code"].isInt() && error["error"].isString();
                 return toast(told ? error["error"].asString() : LL("goumaishibai"));
             }
-            if (!(reply.json["code"].isInt() && reply.json["code"].asInt() == 1)) return toast(LL("goumaishibai"));
+            if (!(reply.json["code"].isInt() && reply.json["code"].asInt() == 1))
+                return toast(online::refusalWords(reply, LL("goumaishibai")));
             // What was paid for is the player's whether or not the screen still shows.
             onBuyCommonMallItemReply(goods, currency, count, reply.json);
             if (!watch) return;

@@ -198,8 +198,13 @@ void ShoppingMallViewImp::onSecretGiftClaimClick(int giftId, ui::Component* clai
                 .add("token", qvData->playerToken)
                 .add("giftID", giftId)
                 .add("platForm", qvData->getPlatform())
-                .send([this, giftId, watch](const FormReply& reply) {
-                    if (!reply.transferred || !reply.parsed || reply.code() != 1) return;
+                .send([this, giftId, claim, watch](const FormReply& reply) {
+                    // Refused, the player reads why, and the claim may be tried again.
+                    if (!reply.transferred || !reply.parsed || reply.code() != 1) {
+                        online::sayRefused(reply, LL("qingqiushibai"));
+                        if (watch) claim->setTouchEnabled(true);
+                        return;
+                    }
                     // The gift is the account's whether or not the mall still shows.
                     grantGift(giftId);
                     if (!watch) return;

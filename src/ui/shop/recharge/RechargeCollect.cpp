@@ -62,9 +62,10 @@ void RechargeView::collectLiBao(int giftId) {
     // What a redeemed gift grants is applied whether or not the shop is still open.
     form.send([giftId](const FormReply& reply) {
         WaitingView::getInstance()->close();
-        if (!reply.transferred || !reply.parsed) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-        // Only the service's yes grants: a gift it refuses (had already, or no such gift) leaves the ledger alone.
-        if (reply.code() != 1) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+        // Only the service's yes grants: a gift it refuses (had already, or no such gift) leaves the ledger alone, and
+        // the player reads its reason.
+        if (!reply.transferred || !reply.parsed || reply.code() != 1)
+            return online::sayRefused(reply, LL("qingqiushibai"));
         const ExGiftAttr* gift = ledger().GetExGiftInfo(giftId);
         if (!gift) return;
         const int before = KQDa::getGoodReceiveBeforeNum(giftId);
