@@ -51,7 +51,13 @@ TEST(SceneAssembler, EveryCommandHasTheSizeThatSceneFilesGiveIt) {
         if (layout.entries > 0) text += " {\n}";
         // A choice needs a line to choose, empty as it may be.
         if (layout.code == ScriptCode::ShowChoice) text += " \"\"";
-        EXPECT_EQ(parametersOf(text).size(), sizes.at(static_cast<int>(layout.code))) << text;
+        const std::size_t size = parametersOf(text).size();
+        const auto listed = sizes.find(static_cast<int>(layout.code));
+        if (listed == sizes.end())
+            ADD_FAILURE() << "code " << static_cast<int>(layout.code) << " (" << layout.name << ") takes " << size
+                          << " bytes and has no size in codesBySize above";
+        else
+            EXPECT_EQ(size, listed->second) << text;
     }
 }
 

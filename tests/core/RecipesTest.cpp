@@ -1,0 +1,216 @@
+#include <gmock/gmock.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/Paths.h"
+
+// The recipes of docs/architecture.md name every file that a change of their kind touches. Where the code keeps a list
+// of every member of a kind, every scene command or every endpoint, a new member goes into that list too: such a list
+// is found here by what it holds, so that one added later is held to its recipe as well.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+/// Each recipe's text, by its title ("Add a scene command").
+std::map<std::string, std::string> recipes() {
+    const std::string page = readFile(support::sourceDir() / "docs/architecture.md");
+    const std::size_t begin = page.find("## Recipes"), end = page.find("\n## ", begin + 1);
+    const std::string section = page.substr(begin, end - begin);
+    const std::regex title(R"(\*\*(Add [^*]+)\.\*\*)");
+    std::map<std::string, std::string> found;
+    for (std::sregex_iterator match(section.begin(), section.end(), title), last; match != last; ++match) {
+        const std::size_t from = match->position(), next = section.find("\n**Add ", from + 1);
+        found[(*match)[1]] = section.substr(from, next == std::string::npos ? std::string::npos : next - from);
+    }
+    return found;
+}
+
+/// The names in backticks of a text that stand for files or folders of the checkout.
+std::vector<std::string> namedFiles(const std::string& text) {
+    const std::regex quoted("`([^`\\s]+)`"), file(R"(^[\w./-]+(\.(cpp|h|md|xml|play|json|txt|sh)|/)$)");
+    std::vector<std::string> names;
+    for (std::sregex_iterator match(text.begin(), text.end(), quoted), end; match != end; ++match)
+        if (const std::string name = (*match)[1]; std::regex_match(name, file)) names.push_back(name);
+    return names;
+}
+
+/// The files of the checkout's code and pages, by their path from its root.
+std::vector<fs::path> checkoutFiles() {
+    std::vector<fs::path> files;
+    for (const char* folder : {"src", "tests", "tools", "desktop", "bench", "docs", "assets"})
+        for (const auto& entry : fs::recursive_directory_iterator(support::sourceDir() / folder))
+            if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), support::sourceDir()));
+    return files;
+}
+
+TEST(Recipes, EveryFileThatTheyNameIsThere) {
+    const std::vector<fs::path> files = checkoutFiles();
+    const auto recipesFound = recipes();
+    ASSERT_GE(recipesFound.size(), 5u) << "the recipes of docs/architecture.md were not found";
+    for (const auto& [title, text] : recipesFound)
+        for (const std::string& name : namedFiles(text)) {
+            // "layouts/<feature>/Name.xml" stands for any file there.
+            if (fs::path(name).stem() == "Name") continue;
+            // A name is a path from the root, or the end of one: "support/Scenes.h" is tests/support/Scenes.h.
+            const bool there = std::ranges::any_of(files, [&](const fs::path& file) {
+                const std::string path = file.string();
+                return path == name || path.ends_with("/" + name) || (name.ends_with('/') && path.starts_with(name));
+            });
+            EXPECT_TRUE(there) << title << ": " << name;
+        }
+}
+
+// A model to copy is a test of the kind that the recipe asks for: each of its tests stands on that fixture.
+TEST(Recipes, EachModelToCopyIsATestOfItsKind) {
+    const std::map<std::string, std::string> fixtures = {
+        {"Add a service route and the game's call", "ServiceFixture"},
+        {"Add a screen", "RunningGame"},
+    };
+    const std::vector<fs::path> files = checkoutFiles();
+    const std::regex copy(R"(copy `([^`]+)`)"), test(R"(^TEST(_F|_P)?\((\w+),)"),
+        fixture(R"(\b(\w+) = support::(\w+);|class (\w+) : public support::(\w+))");
+    for (const auto& [title, base] : fixtures) {
+        const std::string recipe = recipes().at(title);
+        std::smatch model;
+        ASSERT_TRUE(std::regex_search(recipe, model, copy)) << title << " names no model to copy";
+        const auto file = std::ranges::find_if(files, [&](const fs::path& each) {
+            return each.string() == model[1].str() || each.string().ends_with("/" + model[1].str());
+        });
+        ASSERT_NE(file, files.end()) << model[1];
+        std::set<std::string> onTheFixture{base};
+        std::set<std::string> suites;
+        std::ifstream lines(support::sourceDir() / *file);
+        for (std::string line; std::getline(lines, line);) {
+            if (std::smatch found; std::regex_search(line, found, fixture)) {
+                const bool isUsing = found[1].matched;
+                if ((isUsing ? found[2] : found[4]) == base) onTheFixture.insert(isUsing ? found[1] : found[3]);
+            }
+            if (std::smatch found; std::regex_search(line, found, test)) suites.insert(found[2]);
+        }
+        EXPECT_FALSE(suites.empty()) << *file;
+        for (const std::string& suite : suites)
+            EXPECT_TRUE(onTheFixture.contains(suite)) << title << ": the model " << file->string() << " has tests of "
+                                                      << suite << ", which is not on support::" << base;
+    }
+}
+
+/// Every word of `pattern`'s first group in a file.
+std::vector<std::string> allOf(const fs::path& file, const char* pattern) {
+    const std::string text = readFile(support::sourceDir() / file);
+    const std::regex found(pattern);
+    std::vector<std::string> words;
+    for (std::sregex_iterator match(text.begin(), text.end(), found), end; match != end; ++match)
+        words.push_back((*match)[1]);
+    return words;
+}
+
+/// A kind of change, and the forms in which the code names each of its members: a file that holds every member in
+/// one of the forms is a list that a new member joins. A form of bare numbers counts in a file that names `context`.
+struct Form {
+    std::vector<std::string> members;
+    const char* context = nullptr;
+};
+struct Kind {
+    const char* recipe;
+    std::vector<Form> forms;
+};
+
+/// The words of a text, as names, paths and command names are written: "set-flag", "reveal*", "/getGoods_new".
+std::set<std::string> wordsOf(const std::string& text) {
+    std::set<std::string> words;
+    std::string word;
+    for (const char c : text + ' ') {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '*' || c == '/') {
+            word += c;
+        } else if (!word.empty()) {
+            words.insert(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+/// The name of the table in a file that holds the most of `members` on one line, as "codesBySize" of
+/// "const std::map<int, std::vector<int>> codesBySize = {".
+std::string tableName(const std::string& text, const std::vector<std::string>& members) {
+    const std::set<std::string> wanted(members.begin(), members.end());
+    std::size_t densest = 0, most = 0;
+    for (std::size_t line = 0; line < text.size();) {
+        const std::size_t end = std::min(text.find('\n', line), text.size());
+        const std::set<std::string> words = wordsOf(text.substr(line, end - line));
+        const auto held = std::ranges::count_if(words, [&](const std::string& word) { return wanted.contains(word); });
+        if (static_cast<std::size_t>(held) > most) {
+            most = held;
+            densest = end;
+        }
+        line = end + 1;
+    }
+    const std::string before = text.substr(0, densest);
+    const std::regex declared(R"((\w+)(\[\])?\s*=\s*\{)");
+    std::string name;
+    for (std::sregex_iterator match(before.begin(), before.end(), declared), end; match != end; ++match)
+        name = (*match)[1];
+    return name;
+}
+
+// A list of every scene command or every endpoint that a recipe leaves out is a step that its reader misses: the
+// change then fails a test minutes later, or, where no test holds the list, in a player's hands. A list in a test is
+// named by its table, since the test's file is also named as a check that needs no edit.
+TEST(Recipes, EachNamesEveryListThatAChangeOfItsKindJoins) {
+    const std::vector<std::string> numbers = allOf("src/script/format/ScriptCode.h", R"(\w+ = (\d+),)");
+    const Kind kinds[] = {
+        {"Add a scene command",
+         {{allOf("src/script/format/CommandLayouts.h", R"re(row\(ScriptCode::\w+, "([^"]+)")re")},
+          {allOf("src/script/format/CommandLayouts.h", R"(row\(ScriptCode::(\w+),)")},
+          {std::vector<std::string>(numbers.begin() + 2, numbers.end()), "ScriptCode"}}},
+        {"Add a service route and the game's call",
+         {{allOf("src/data/Endpoint.h", R"(\n    (\w+) = \d+,)")},
+          {allOf("src/data/EndpointPaths.h", R"re(\{Endpoint::\w+, "(/[^"]+)"\})re")}}},
+    };
+    const auto all = recipes();
+    const std::regex codeFile(R"(\.(cpp|h|md)$)");
+    std::vector<std::pair<fs::path, std::string>> texts;
+    for (const fs::path& file : checkoutFiles())
+        if (!file.string().starts_with("assets/") && std::regex_search(file.string(), codeFile))
+            texts.emplace_back(file, readFile(support::sourceDir() / file));
+    for (const Kind& kind : kinds) {
+        ASSERT_TRUE(all.contains(kind.recipe)) << kind.recipe;
+        const std::string& recipe = all.at(kind.recipe);
+        int lists = 0;
+        for (const auto& [file, text] : texts) {
+            const std::set<std::string> words = wordsOf(text);
+            for (const Form& form : kind.forms) {
+                ASSERT_GT(form.members.size(), 20u) << kind.recipe << ": its members were not found";
+                if (form.context && !words.contains(form.context)) continue;
+                const auto held =
+                    std::ranges::count_if(form.members, [&](const std::string& m) { return words.contains(m); });
+                if (held * 10 < std::ssize(form.members) * 9) continue;
+                ++lists;
+                const bool inATest = file.string().starts_with("tests/");
+                const std::string name = inATest ? tableName(text, form.members) : file.filename().string();
+                ASSERT_FALSE(name.empty()) << file.string() << " holds every member of its kind in no table";
+                EXPECT_TRUE(recipe.find("`" + name) != std::string::npos ||
+                            recipe.find("`" + file.string()) != std::string::npos)
+                    << kind.recipe << " leaves out " << file.string() << (inATest ? ", its table " + name : "");
+                break;
+            }
+        }
+        EXPECT_GE(lists, 2) << kind.recipe;
+    }
+}
+
+}  // namespace
