@@ -8,10 +8,9 @@ rm -rf "$folder"
 mkdir -p "$folder"
 cd "$folder"
 
-# A display number that nobody else on this machine holds.
-display=$((100 + RANDOM % 800))
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >xvfb.log 2>&1 &
+# The server takes a display number that nobody else on this machine holds, and writes it once it listens: a number
+# chosen here could be taken by another run between the choice and the start.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>display.txt >xvfb.log 2>&1 &
 server=$!
 game=
 finish() {
@@ -20,11 +19,17 @@ finish() {
     wait 2>/dev/null || true
 }
 trap finish EXIT
-export DISPLAY=:$display
 for _ in $(seq 100); do
-    [[ -e /tmp/.X11-unix/X$display ]] && break
+    [[ -s display.txt ]] && break
     sleep 0.1
 done
+display=$(tr -dc 0-9 <display.txt)
+if [[ -z $display ]]; then
+    cat xvfb.log
+    echo "the virtual display did not start" >&2
+    exit 1
+fi
+export DISPLAY=:$display
 
 export LSAN_OPTIONS=suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 SDL_AUDIODRIVER=dummy "$build/qvgame" --seed 1 --data data --size 960x540 --play "$here/click.play" >log.txt 2>&1 &
