@@ -197,11 +197,23 @@ TEST(Store, AFileForTheNextCommitTakesTheOldOnesPlaceOnlyWithIt) {
 TEST(Store, TheOlderServicesStateFileIsTakenOnceAndWhatItBoughtCountsAsReceived) {
     const support::TempDir folder;
     const auto writeState = [&](const Json& state) { std::ofstream(folder.path() / "state.json") << state.dump(); };
-    writeState({{"accounts", {{"old", {{"gold", 40}, {"purchases", {{"1001", 2}}}, {"owedGoods", {{"22", 1}}}}}}},
+    // An account beyond the share of one is taken whole, and may change but not grow after.
+    const std::string beyondShare(service::kMostBytesOfAnAccount, 'x');
+    writeState({{"accounts",
+                 {{"old", {{"gold", 40}, {"purchases", {{"1001", 2}}}, {"owedGoods", {{"22", 1}}}}},
+                  {"large", {{"gold", 40}, {"note", beyondShare}}}}},
                 {"visitors", {{"19912345678", "old"}}},
                 {"nextPlayerID", 9}});
     {
         service::Store store(folder.path());
+        ASSERT_NE(store.account("large"), nullptr);
+        EXPECT_EQ(store.account("large")->value("note", ""), beyondShare);
+        (*store.account("large"))["gold"] = 41;
+        EXPECT_TRUE(store.commit());
+        (*store.account("large"))["more"] = 1;
+        EXPECT_FALSE(store.commit());
+        EXPECT_THAT(store.beyondShare(), testing::HasSubstr("16 MiB"));
+        EXPECT_FALSE(store.account("large")->contains("more"));
         ASSERT_NE(store.account("old"), nullptr);
         const Json& account = *store.account("old");
         EXPECT_EQ(account.value("gold", 0), 40);

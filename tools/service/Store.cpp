@@ -185,6 +185,7 @@ bool holdsKeptFiles(const fs::path& folder) {
 
 Store::Store(fs::path folder, Settle settle) : folder_(std::move(folder)), settle_(std::move(settle)) {
     open();
+    opened_ = true;
 }
 
 void Store::open() {
@@ -993,7 +994,7 @@ bool Store::commit() {
         letIdleAccountsGo();
         return true;
     }
-    if (database_) beyondShare_ = beyondShares(writes);
+    if (database_ && opened_) beyondShare_ = beyondShares(writes);
     if (!beyondShare_.empty()) {
         undo(writes);
         dropStagedBlobs();

@@ -279,6 +279,9 @@ private:
     std::set<OrderKey> settling_;
     std::deque<std::string> recentTokens_;
     std::string beyondShare_;
+    /// What the folder held as it opened, an older service's document or orders that it settles then, is taken
+    /// whole, whatever an account's share: only what comes after is held to it.
+    bool opened_ = false;
     /// The files of each account in memory as `beyondShares` last counted them.
     mutable std::unordered_map<std::string, Shares::Counted> filesCounted_;
     /// The files written for the next commit, and those that it replaces.
