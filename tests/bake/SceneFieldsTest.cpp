@@ -5,6 +5,7 @@
 
 #include "bake/scene/Arguments.h"
 #include "bake/scene/BattleChecks.h"
+#include "bake/scene/ChapterOrder.h"
 #include "bake/scene/Loops.h"
 #include "bake/scene/Traps.h"
 #include "support/Paths.h"
@@ -56,6 +57,18 @@ TEST(SceneFields, EveryCheckReadsAFieldByItsNameOrItsPlaceAlike) {
         const auto named = warningsOf(check, byName);
         EXPECT_THAT(named, testing::ElementsAre(HasSubstr(warning))) << byName;
         EXPECT_EQ(warningsOf(check, byPlace), named) << byPlace;
+    }
+}
+
+// The road of the story follows a battle's scene command, its target given by name or in its place.
+TEST(SceneFields, TheStorysRoadFollowsASceneCommandWrittenEitherWay) {
+    for (const char* onward : {"scene to=story:2", "scene story:2", "if flags 1 {\n}\nscene to=story:2"}) {
+        const support::TempDir scenes;
+        const std::vector<bake::fs::path> files = {
+            scenes.write("R_00.scene", "menu\n"),
+            scenes.write("S_00.scene", "background map=1\nlist\nlist\n" + std::string(onward)),
+            scenes.write("R_01.scene", "menu\n"), scenes.write("R_02.scene", "menu visible=yes\n")};
+        EXPECT_THAT(bake::storyRoad(files), testing::ElementsAre(0, 2)) << onward;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "../Source.h"
 #include "../TableRows.h"
 #include "../Variant.h"
+#include "Arguments.h"
 #include "SceneNames.h"
 
 namespace bake {
@@ -72,6 +73,32 @@ std::string battleFile(int scene) {
     return fmt::format("scenes/S_{:02}.scene", scene);
 }
 
+/// The fields of a line's command, read as the assembler reads them; none for a line of no command.
+class LineFields {
+public:
+    explicit LineFields(const SourceLine& line)
+        : statements_(readStatements(line.text, line.place)),
+          arguments_(statements_.size() == 1 ? argumentsOf(statements_.front()) : std::nullopt) {}
+    LineFields(const LineFields&) = delete;
+    LineFields& operator=(const LineFields&) = delete;
+
+    const Arguments* operator->() const { return arguments_ ? &*arguments_ : nullptr; }
+    explicit operator bool() const { return arguments_.has_value(); }
+    /// Its text in quotes, without them.
+    std::string text() const { return statements_.size() == 1 ? statements_.front().text.value_or("") : ""; }
+
+private:
+    std::vector<Statement> statements_;
+    std::optional<Arguments> arguments_;
+};
+
+/// `story:N` or `battle:N`: whether it is a story, and N.
+std::optional<std::pair<bool, int>> sceneTarget(const std::optional<std::string>& word, const std::string& place) {
+    const auto target = split(word.value_or(""), ':');
+    if (target.size() != 2 || (target[0] != "story" && target[0] != "battle")) return std::nullopt;
+    return std::pair(target[0] == "story", sceneNumber(target[1], place));
+}
+
 /// The command of a line, after an `if`.
 std::string commandOf(const std::vector<std::string>& parts) {
     if (parts.empty()) return "";
@@ -92,7 +119,8 @@ void readWays(const SourceLine& line, Ways& ways) {
     ways.last = line.place;
     ways.ends = ways.ends || command == "ending";
     ways.offersMenu = ways.offersMenu || command == "menu";
-    if (command == "menu" && ways.menu.empty() && (parts.size() < 2 || parts.back() != "no")) ways.menu = line.place;
+    if (command == "menu" && ways.menu.empty())
+        if (const LineFields menu(line); menu && !menu->is("visible", "no")) ways.menu = line.place;
     if (command == "battle-chosen") {
         if (ways.sortie.empty()) ways.sortie = line.place;
         ways.sortieDepth = ways.depth + (opens ? 1 : 0);
@@ -103,10 +131,10 @@ void readWays(const SourceLine& line, Ways& ways) {
         ways.sortieLeaves = ways.sortieLeaves || (ways.sortieDepth >= 0 && ways.depth >= ways.sortieDepth);
     }
     if (opens) ++ways.depth;
-    if (command != "scene" || parts.size() < 2 || parts[0] != "scene") return;
-    const auto target = split(parts[1], ':');
-    if (target.size() == 2 && (target[0] == "story" || target[0] == "battle"))
-        ways.roads.push_back({line.place, target[0] == "story", sceneNumber(target[1], line.place)});
+    if (command != "scene" || parts[0] != "scene") return;
+    if (const LineFields scene(line); scene)
+        if (const auto target = sceneTarget(scene->word("to"), line.place))
+            ways.roads.push_back({line.place, target->first, target->second});
 }
 
 /// `chapter index=N "text"`, as its words stand on the line.
@@ -114,20 +142,21 @@ std::optional<Chapter> chapterOf(const SourceLine& line) {
     const std::vector<std::string> parts = words(line.text);
     if (parts.empty() || parts[0] != "chapter") return std::nullopt;
     Chapter chapter{line.place};
-    for (std::size_t i = 1; i < parts.size() && !parts[i].starts_with("#"); ++i) {
-        if (parts[i].starts_with("index="))
-            chapter.index = sceneNumber(parts[i].substr(sizeof("index=") - 1), line.place);
-        else
-            chapter.name = parts[i];
-    }
+    const LineFields fields(line);
+    chapter.name = fields.text();
+    if (fields)
+        if (const auto index = fields->word("index")) chapter.index = sceneNumber(*index, line.place);
     return chapter;
 }
 
 /// `scene story:M`: where the battle goes after its victory, in place of the story of the next number.
 std::optional<int> storyNamedBy(const SourceLine& line) {
     const std::vector<std::string> parts = words(line.text);
-    if (parts.size() < 2 || parts[0] != "scene" || !parts[1].starts_with("story:")) return std::nullopt;
-    return sceneNumber(parts[1].substr(sizeof("story:") - 1), line.place);
+    if (parts.empty() || parts[0] != "scene") return std::nullopt;
+    const LineFields scene(line);
+    const auto target = scene ? sceneTarget(scene->word("to"), line.place) : std::nullopt;
+    if (!target || !target->first) return std::nullopt;
+    return target->second;
 }
 
 std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files) {
