@@ -8,11 +8,13 @@
 #include "app/ChessLayer.h"
 #include "app/Localization.h"
 #include "battle/MapElem.h"
+#include "battle/control/action/ActionChoice.h"
 #include "battle/view/MapView.h"
 #include "battle/view/effects/BannerTimers.h"
 #include "battle/view/effects/HighSkill.h"
 #include "battle/view/effects/StateChangeAnimate.h"
 #include "battle/view/effects/WeatherLayer.h"
+#include "battle/view/menus/SelectActionScreen.h"
 #include "battle/view/panels/ActorInfo.h"
 #include "battle/view/panels/AttackEffectInfo.h"
 #include "battle/view/panels/AttackGainInfo.h"
@@ -21,6 +23,7 @@
 #include "data/ModConst.h"
 #include "graphics/DBufferGraphics.h"
 #include "graphics/QVImage.h"
+#include "graphics/controls/DImageButton.h"
 #include "graphics/controls/RichLabel.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/backend/ShownFrame.h"
@@ -568,6 +571,50 @@ TEST_P(SecondBlowLine, KeepsClearOfTheGeneralsAroundItsTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SecondBlowLine, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+class ActionRing : public OutcomePanel {};
+
+// The ring of actions stands whole within the screen wherever the general stands: by every edge and corner and in the
+// middle, with five buttons, and with six and the high strategy.
+TEST_P(ActionRing, KeepsWithinTheScreen) {
+    const DRect whole = mapview::screen();
+    const int columns = whole.width / kCellSize, rows = whole.height / kCellSize;
+    for (const bool six : {false, true}) {
+        modConst->IS_TREASURE_SKILL = six;
+        modConst->IS_HIGH_SKILL = six;
+        for (const int x : {0, 1, 2, 3, columns / 2, columns - 4, columns - 3, columns - 2, columns - 1})
+            for (const int y : {0, 1, 2, rows / 2, rows - 3, rows - 2, rows - 1}) {
+                openBattle();
+                place(kAren, Side::Own, x, y);
+                history->view_x = history->view_y = 0;
+                hoverCell(x, y);
+                clickCell(x, y);
+                clickCell(x, y);
+                play("wait-for screen SelectActionScreen\nwait 20");
+                const auto* ring = dynamic_cast<SelectActionScreen*>(chess().getCurScreen());
+                ASSERT_NE(ring, nullptr) << x << " " << y;
+                int buttons = 0;
+                for (const int choice : {ActionChoice::Attack, ActionChoice::Skill, ActionChoice::HighSkill,
+                                         ActionChoice::Item, ActionChoice::StandBy, ActionChoice::TreasureOrBesiege})
+                    if (const DImageButton* button = ring->buttonFor(choice)) {
+                        ++buttons;
+                        const DRect box = button->rect;
+                        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= whole.width &&
+                                    box.y + box.height <= whole.height)
+                            << "the button of action " << choice << " of the general at " << x << " " << y << ": "
+                            << box.x << " " << box.y << " " << box.width << " " << box.height;
+                    }
+                EXPECT_EQ(buttons, six ? 6 : 4) << x << " " << y;
+                if (six && x == columns - 4 && y == rows / 2)
+                    shot(fmt::format("action-ring-{}x{}", GetParam().first, GetParam().second));
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ActionRing, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

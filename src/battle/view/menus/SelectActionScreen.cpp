@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "app/Sounds.h"
 #include "battle/BattleActor.h"
@@ -78,6 +80,25 @@ bool hasBattleItem() {
     });
 }
 
+/// How far the ring must move to stand whole within the screen, its buttons spread from `start` by `offsets`: the
+/// region's shift keeps it on a screen of the design's size, and a smaller or narrower one would cut its far buttons.
+DPoint keepWithinScreen(DPoint start, std::span<const DPoint> offsets) {
+    const DRect screen = mapview::screen();
+    int left = screen.x + screen.width, top = screen.y + screen.height, right = screen.x, bottom = screen.y;
+    for (const DPoint offset : offsets) {
+        left = std::min(left, start.x + offset.x);
+        top = std::min(top, start.y + offset.y);
+        right = std::max(right, start.x + offset.x + kButtonWidth);
+        bottom = std::max(bottom, start.y + offset.y + kButtonHeight);
+    }
+    const auto within = [](int low, int high, int from, int length) {
+        if (high - low > length) return from - low;
+        if (low < from) return from - low;
+        return std::min(0, from + length - high);
+    };
+    return {within(left, right, screen.x, screen.width), within(top, bottom, screen.y, screen.height)};
+}
+
 }  // namespace
 
 SelectActionScreen::SelectActionScreen(BattleControler* controller)
@@ -101,23 +122,31 @@ void SelectActionScreen::InitButtonGroup() {
     const int region = getHeroRegionIndex();
     DPoint at = generalOnScreen();
     if (general.x + 1 == history->map_width) at.x -= kCellSize;
-    const DPoint start(at.x + kRingShift[region].x, at.y + kRingShift[region].y);
+    DPoint start(at.x + kRingShift[region].x, at.y + kRingShift[region].y);
     const auto place = [opensLeft = region % 3 == 2](int position) {
         const DPoint offset = hasExtraAction() ? kSixPlaces[position] : kFivePlaces[position];
         return opensLeft ? DPoint(2 * kMirrorX - offset.x, offset.y) : offset;
     };
-    attackTargetX = at.x + place(0).x;
-    attackTargetY = at.y + place(0).y;
+    struct Button {
+        int choice, picture;
+        DPoint offset;
+    };
+    std::vector<Button> ring{{ActionChoice::Attack, kAttackPicture, place(0)},
+                             {ActionChoice::Skill, kSkillPicture, place(1)}};
+    if (modConst->IS_HIGH_SKILL) ring.push_back({ActionChoice::HighSkill, kHighPicture, place(2)});
+    ring.push_back({ActionChoice::Item, kItemPicture, place(3)});
+    if (hasExtraAction())
+        ring.push_back({ActionChoice::TreasureOrBesiege,
+                        modConst->IS_TREASURE_SKILL ? kTreasurePicture : kBesiegePicture, place(4)});
+    ring.push_back({ActionChoice::StandBy, kWaitPicture, place(hasExtraAction() ? 5 : 4)});
 
-    addButton(ActionChoice::Attack, kAttackPicture, start, place(0));
-    addButton(ActionChoice::Skill, kSkillPicture, start, place(1));
-    if (modConst->IS_HIGH_SKILL) addButton(ActionChoice::HighSkill, kHighPicture, start, place(2));
-    addButton(ActionChoice::Item, kItemPicture, start, place(3));
-    if (hasExtraAction()) {
-        addButton(ActionChoice::TreasureOrBesiege, modConst->IS_TREASURE_SKILL ? kTreasurePicture : kBesiegePicture,
-                  start, place(4));
-    }
-    addButton(ActionChoice::StandBy, kWaitPicture, start, place(hasExtraAction() ? 5 : 4));
+    std::vector<DPoint> offsets;
+    for (const Button& button : ring) offsets.push_back(button.offset);
+    const DPoint moved = keepWithinScreen(start, offsets);
+    start = {start.x + moved.x, start.y + moved.y};
+    attackTargetX = at.x + moved.x + place(0).x;
+    attackTargetY = at.y + moved.y + place(0).y;
+    for (const Button& button : ring) addButton(button.choice, button.picture, start, button.offset);
     enableButtons(general);
     setActiveControl(actionButtons.front());
 }
