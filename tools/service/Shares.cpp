@@ -1,11 +1,11 @@
 #include "service/Shares.h"
 
-#include "service/Store.h"
-
 #include <fmt/format.h>
 
 #include <functional>
 #include <set>
+
+#include "service/Store.h"
 
 namespace service {
 namespace {
