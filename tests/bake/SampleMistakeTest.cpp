@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <fmt/format.h>
+#include <array>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -19,6 +20,7 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Matches;
 
 /// Gives `to` the files of `from` by hard links, or by copies where the two lie on different disks. The bake replaces
 /// a file that it makes again rather than writing into it, so the linked files of `from` keep their bytes.
@@ -59,8 +61,10 @@ constexpr char kEndOfTable[] = "after the last row";
 /// sample's own, which it never writes.
 ///
 /// Any text of a case may name what depends on the sample as it stands, so that the case holds whatever chapters,
-/// generals and items an author adds: `{ROW}` is the stage row of the case's own chapter, the one after the sample's
-/// last, and `{N}` and `{NN}` (in two digits) the number of its scene; `{at FILE:TEXT}` is the place of the first line
+/// generals and items an author adds: `{N}` and `{NN}` (in two digits) are the number of the case's own chapter, the
+/// first scene from the one after the sample's last stage row on that has neither a story nor a battle, and `{ROW}` the
+/// stage row that heads it (a row that a case adds after the table's last comes after rows of type 0 for the scenes
+/// of the sample in between, which have none); `{at FILE:TEXT}` is the place of the first line
 /// of the file named FILE that holds TEXT once the changes are made, as the bake tells it ("R_00.scene:9", and for a
 /// table "dic_hero.json:2: row 1"), and `{line FILE:TEXT}` its number alone; `{rows TABLE}` is the number of rows of
 /// json/TABLE.json.
@@ -75,11 +79,15 @@ public:
             else
                 fs::create_symlink(entry.path(), target);
         }
-        row_ = static_cast<int>(json::parse(bake::readFile(table("dic_gk"))).size()) + 1;
-        for (const char* kind : {"R", "S"})
-            if (const auto scene = fmt::format("sample/scenes/{}_{:02}.scene", kind, row_ - 1);
-                taken_.empty() && fs::exists(assets.path() / scene))
-                taken_ = scene;
+        rows_ = static_cast<int>(json::parse(bake::readFile(table("dic_gk"))).size());
+        const auto taken = [&](int scene) {
+            return std::ranges::any_of(std::array{"R", "S"}, [&](const char* kind) {
+                return fs::exists(assets.path() / fmt::format("sample/scenes/{}_{:02}.scene", kind, scene));
+            });
+        };
+        int scene = rows_;
+        while (taken(scene)) ++scene;
+        row_ = scene + 1;
     }
 
     /// Makes the changes of a case, or says why they no longer fit the sample.
@@ -120,19 +128,21 @@ private:
 
     fs::path table(const std::string& name) const { return assets.path() / "sample/json" / (name + ".json"); }
 
-    std::string ownChapter(std::string text) {
-        bool named = false;
+    std::string ownChapter(std::string text) const {
         for (const auto& [name, value] :
              {std::pair{"{NN}", fmt::format("{:02}", row_ - 1)}, std::pair{"{N}", std::to_string(row_ - 1)},
               std::pair{"{ROW}", std::to_string(row_)}})
-            for (std::size_t at; (at = text.find(name)) != std::string::npos; named = true)
+            for (std::size_t at; (at = text.find(name)) != std::string::npos;)
                 text.replace(at, std::string_view(name).size(), value);
-        if (named && !taken_.empty())
-            misfitHere(
-                fmt::format("the cases' own chapter takes scene {}, the one after the last stage row, and the "
-                            "sample has {} already",
-                            row_ - 1, taken_));
         return text;
+    }
+
+    /// The rows that a row added after the last of the stages follows, so that it heads the case's own chapter.
+    std::string stagesInBetween() const {
+        std::string rows;
+        for (int id = rows_ + 1; id < row_; ++id)
+            rows += fmt::format(",\n{{\"gkid\": {}, \"gkname\": \"Scene {}\", \"type\": 0}}", id, id - 1);
+        return rows;
     }
 
     static std::size_t findPlaceholder(const std::string& text) {
@@ -207,7 +217,7 @@ private:
         if (edit.find == kEndOfTable) {
             const std::size_t last = text.rfind('}');
             if (last == std::string::npos) return fmt::format("{} has no rows", file);
-            text.insert(last + 1, ",\n" + put);
+            text.insert(last + 1, (path.filename() == "dic_gk.json" ? stagesInBetween() : "") + ",\n" + put);
         } else {
             const std::string find = ownChapter(edit.find);
             const std::size_t at = text.find(find);
@@ -219,8 +229,7 @@ private:
         return "";
     }
 
-    int row_ = 0;
-    std::string taken_;  ///< a scene of the case's own chapter that the sample has already
+    int rows_ = 0, row_ = 0;
 };
 
 struct Mistake {
@@ -452,8 +461,11 @@ const Mistake kMistakes[] = {
      "{at R_01.scene:scene story:1}",
      "this leads back to the story of scene 1 itself",
      true},
+    // From the first story's march straight to the case's chapter, so that no ending of the sample's, or of an
+    // author's, lies on the road.
     {"ARoadThatStops",
-     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+     {{"sample/scenes/R_00.scene", "        say aren-holt \"To the bridge!\"\n",
+       "        say aren-holt \"To the bridge!\"\n        scene story:{N}\n"},
       {"sample/scenes/R_{NN}.scene", nullptr, "list\n    say aren-holt \"And now?\"\n    menu\n"}},
      "{at R_{NN}.scene:menu}",
      "the road from the first scene stops here, and no road reaches an ending: lead on from the story of scene {N}",
@@ -691,6 +703,32 @@ const Mistake kMistakes[] = {
      true},
 };
 
+/// What a bake tells, with the folder of its sources left out, so that the bakes of two copies compare.
+std::set<std::string> messagesOf(const bake::BakeResult& result, const fs::path& assets) {
+    std::set<std::string> messages;
+    for (const auto* told : {&result.errors, &result.warnings})
+        for (std::string message : *told) {
+            for (std::size_t at; (at = message.find(assets.string())) != std::string::npos;)
+                message.erase(at, assets.string().size());
+            messages.insert(std::move(message));
+        }
+    return messages;
+}
+
+/// The messages of a case's bake that the sample as it stands tells too, which are none of the case's making: an
+/// author's content that warns, or a chapter of his that the case's changes reach. Baked only when the case's bake
+/// tells more than one thing.
+std::string ownMessagesOfTheSample(const bake::BakeResult& result, const fs::path& assets) {
+    if (result.errors.size() + result.warnings.size() <= 1) return "";
+    const support::TempDir out;
+    copyBakedSample(out.path());
+    const fs::path sources = support::sourceDir() / "assets";
+    const std::set<std::string> own = messagesOf(bake::bakeAll(sources, out.path()), sources);
+    std::vector<std::string> both;
+    std::ranges::set_intersection(messagesOf(result, assets), own, std::back_inserter(both));
+    return fmt::format("{}", fmt::join(both, "; "));
+}
+
 // A case is named by its name alone in the list of tests and in its failure.
 void PrintTo(const Mistake& mistake, std::ostream* out) {
     *out << mistake.name;
@@ -708,7 +746,19 @@ TEST_P(SampleMistake, IsToldAtItsPlaceWithWhatItLacks) {
     copyBakedSample(sample.out.path());
 
     const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
-    const auto expected = ElementsAre(AllOf(HasSubstr(place), HasSubstr(reason)));
+    if (const std::string own = ownMessagesOfTheSample(result, sample.assets.path()); !own.empty())
+        FAIL() << "this case of the test counts on the sample baking without a warning, and the sample as it stands "
+                  "tells, beside the case's mistake: "
+               << own << "; that is the sample's own, not the case's: mend the sample first";
+    const auto matches = AllOf(HasSubstr(place), HasSubstr(reason));
+    if (const auto& told = mistake.warns ? result.warnings : result.errors;
+        std::ranges::none_of(told, [&](const std::string& message) { return Matches(matches)(message); }))
+        FAIL() << "the bake no longer tells this case's mistake (" << place << ": " << reason
+               << "), and tells: " << fmt::format("{}", fmt::join(messagesOf(result, sample.assets.path()), "; "))
+               << "; where the sample has content of its own on the road that the case changes (a chapter, an "
+                  "ending, a flag), the case's changes no longer make the mistake: give it changes that do, whatever "
+                  "the sample holds";
+    const auto expected = ElementsAre(matches);
     if (mistake.warns) {
         EXPECT_THAT(result.errors, IsEmpty());
         EXPECT_THAT(result.warnings, expected);
