@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -196,17 +197,34 @@ void tellOfDamage(const std::string& text) {
     tell(text);
 }
 
-/// After a damaged record of payments, once. Of the orders that the ledger still holds open, those the service has as
-/// paid are settled, and the player hears the numbers of the others, whose payments nothing on the device can confirm
-/// any more. With none to name, as when the ledger's own file was damaged too, he hears that the record was damaged:
-/// the service knows an order only by the number that the record kept.
+/// The orders that the ledger held open at this run's first login, before any purchase of the run could begin: those
+/// that an earlier run left without the channel's result, as a kill at the payment's question leaves them. Null until
+/// then, and empty once the service has answered for them.
+std::optional<Json::Value>& leftOpen() {
+    static std::optional<Json::Value> orders;
+    return orders;
+}
+
+/// Of the orders that an earlier run left open, those the service has as paid are settled, and the player hears the
+/// numbers of those that it has unpaid, which then leave the ledger: nothing was bought with them.
+/// After a damaged record of payments, once, it is the orders that the ledger still holds open that are asked about,
+/// whose payments nothing on the device can confirm any more, and with none to name, as when the ledger's own file
+/// was damaged too, he hears that the record was damaged: the service knows an order only by the number that the
+/// record kept.
 void askAboutOpenOrders() {
+    if (!qvData->accountBuy || askingAboutOpenOrders()) return;
+    if (!leftOpen()) js::parse(qvData->accountBuy->GetFailRecordString(), leftOpen().emplace());
     const bool reportsLost = engine::UserDefault::getBool(kDamagedKey);
-    if (!(reportsLost || QvAccountBuy::failRecordsDamaged()) || !qvData->accountBuy || askingAboutOpenOrders()) return;
-    if (!reportsLost || qvData->accountBuy->GetFailRecordSize() == 0) return tellOfDamage(LL("pay_record_damaged"));
-    askingAboutOpenOrders() = true;
+    const bool damaged = reportsLost || QvAccountBuy::failRecordsDamaged();
+    if (damaged && (!reportsLost || qvData->accountBuy->GetFailRecordSize() == 0))
+        return tellOfDamage(LL("pay_record_damaged"));
     Json::Value open;
-    js::parse(qvData->accountBuy->GetFailRecordString(), open);
+    if (damaged)
+        js::parse(qvData->accountBuy->GetFailRecordString(), open);
+    else
+        open = *leftOpen();
+    if (js::size(open) == 0) return;
+    askingAboutOpenOrders() = true;
     StatConfig* client = StatConfig::getInstance();
     FormPost form(Endpoint::GetPayById, "Get_Pay_By_Id");
     form.add("qvid", client ? client->getAccountName() : "")
@@ -214,24 +232,30 @@ void askAboutOpenOrders() {
         .add("token", qvData->playerToken)
         .add("payids", js::dump(open))
         .sign();
-    form.send([open](const FormReply& reply) {
+    form.send([open, damaged](const FormReply& reply) {
         askingAboutOpenOrders() = false;
         if (!reply.transferred || !reply.parsed || reply.code() != kAccepted) return;
-        std::set<std::string> paid;
+        std::set<std::string> paid, unpaid;
         for (const Json::Value& order : js::getArray(reply.json, "list"))
-            if (js::getBool(order, "paid")) paid.insert(js::getString(order, "payid"));
+            (js::getBool(order, "paid") ? paid : unpaid).insert(js::getString(order, "payid"));
+        // An order that the service does not list is none of this account's, or one that it no longer keeps: it
+        // stays for a later login, unless the damage leaves nothing else to confirm it by.
         std::vector<std::string> unconfirmed;
         for (const Json::Value& order : open) {
             const std::string payId = js::getString(order, "payid");
-            if (paid.contains(payId))
+            if (paid.contains(payId) || (!damaged && unpaid.contains(payId)))
                 qvData->accountBuy->DeleteFailRecord(payId);
-            else if (!payId.empty())
+            if (!payId.empty() && !paid.contains(payId) && (damaged || unpaid.contains(payId)))
                 unconfirmed.push_back(payId);
         }
+        leftOpen() = Json::Value(Json::arrayValue);
         if (!paid.empty()) StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
-        tellOfDamage(unconfirmed.empty()
-                         ? LL("pay_record_damaged")
-                         : checkedFormat(LL("pay_unconfirmed"), fmt::format("{}", fmt::join(unconfirmed, ", "))));
+        const std::string numbers = fmt::format("{}", fmt::join(unconfirmed, ", "));
+        if (damaged)
+            tellOfDamage(unconfirmed.empty() ? LL("pay_record_damaged")
+                                             : checkedFormat(LL("pay_unconfirmed"), numbers));
+        else if (!unconfirmed.empty())
+            tell(checkedFormat(LL("pay_order_unpaid"), numbers));
     });
 }
 
@@ -252,7 +276,15 @@ void resend(std::function<void()> answered) {
         const auto one = [left, answered](Outcome) {
             if (--*left == 0 && answered) answered();
         };
-        for (const Kept& payment : mine) post(payment, true, one);
+        const auto postAll = [mine, one] {
+            for (const Kept& payment : mine) post(payment, true, one);
+        };
+        // A payment confirmed late tells the VIP level that it raised as one confirmed at once does, against the level
+        // before the service counted it, which a new run knows only once the service has said it.
+        if (qvData->vipLv < 0)
+            MenuBarView_yv::getUsersVipInfo(false, postAll);
+        else
+            postAll();
     } else if (answered) {
         answered();
     }

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kSecond = engine::Clock::kTicksPerSecond, kMinute = 60 * kSecond;
-constexpr int kElixirs = 1;  // goods of the catalogue, as the recharge shop sells them
+constexpr int kElixirs = 1001;  // goods of the catalogue, as the recharge shop sells them
 
 class NetworkNotices : public support::RunningGame {
 protected:

@@ -6,6 +6,7 @@
 
 #include "app/Chess.h"
 #include "app/Localization.h"
+#include "app/PlayerRequests.h"
 #include "data/ChessData.h"
 #include "net/PaymentReports.h"
 #include "net/StatConfig.h"
@@ -260,6 +261,27 @@ protected:
         EXPECT_EQ(service().received("/setClentResult").size(), 1u) << "the report made again, once";
     }
 
+    /// The payment waits as the run ends, and the service confirms it in the next: a new run knows no VIP level until
+    /// the service has told it, and its login reports the payments kept before it asks for the VIP standing. The rise
+    /// that the payment brought is told as for a payment confirmed at once, beside what it brought.
+    void confirmInALaterRun(const std::string& sizeName) {
+        payWhileTheServiceIsDown();
+        play("wait 20\ntap btn_fanHui\nwait-for not text \"has not confirmed\"");
+        ASSERT_EQ(qvData->vipLv, 0);
+        qvData->vipLv = -1;
+        restartTheService();
+        payment_reports::resend();
+        player_requests::rechargeRewards();
+        play(R"(wait-for text "Your VIP level has risen to VIP 1."
+                expect text "The service has confirmed your payment for Elixir x5."
+                wait 20)");
+        shot("payment-confirmed-later-" + sizeName);
+        EXPECT_EQ(qvData->vipLv, 1);
+        EXPECT_EQ(payment_reports::waiting(), 0);
+        service().withStore(
+            [](service::Store& store) { EXPECT_EQ(service::yuanPaid(store.accounts()[qvData->playerToken]), 6); });
+    }
+
 private:
     static std::string readFile(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -285,6 +307,14 @@ TEST_F(PaymentReportWide, APaymentThatWaitedArrivesOnceAndThePlayerIsTold) {
 
 TEST_F(PaymentReportTall, APaymentThatWaitedArrivesOnceAndThePlayerIsTold) {
     buyAndComeBack("tall");
+}
+
+TEST_F(PaymentReportWide, APaymentConfirmedInALaterRunTellsTheVipLevelItRaised) {
+    confirmInALaterRun("wide");
+}
+
+TEST_F(PaymentReportTall, APaymentConfirmedInALaterRunTellsTheVipLevelItRaised) {
+    confirmInALaterRun("tall");
 }
 
 TEST_F(PaymentReportWide, ADamagedRecordOfPaymentsIsSetAsideAndThePlayerToldOfTheOpenOrder) {

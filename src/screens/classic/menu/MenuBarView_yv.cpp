@@ -8,6 +8,7 @@
 #include "data/ModConst.h"
 #include "data/OnlineReplies.h"
 #include "net/FormPost.h"
+#include "net/HttpManager.h"
 #include "pay/QDSupport.h"
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/menu/main/MenuBarViewImpl_yv.h"
@@ -46,14 +47,19 @@ MenuBarView_yv* MenuBarView_yv::create() {
     return engine::create<MainMenuBar>();
 }
 
-void MenuBarView_yv::getUsersVipInfo(bool riseInPopup) {
+void MenuBarView_yv::getUsersVipInfo(bool riseInPopup, std::function<void()> answered) {
     FormPost(Endpoint::GetUsersVipInfo, "Post_Exchange_Gift")
         .add("gameToken", qvData->playerToken)
         .add("platForm", qvData->getPlatform())
         .add("gamePackage", online::packageName())
-        .send([riseInPopup](const FormReply& reply) {
-            if (reply.code() == kVipRecord) applyVipRecord(reply.json, riseInPopup);
-            if (reply.code() == kNoVipRecord) viplevel = qvData->vipLv = qvData->payMoney = 0;
+        .sendWhateverStatus([riseInPopup, answered = std::move(answered)](const FormReply& reply) {
+            if (reply.status() == HttpManager::kLoggedInElsewhere) {
+                online::showAndQuit(LL("yididenglu"));
+            } else if (reply.status() != HttpManager::kSilent) {
+                if (reply.code() == kVipRecord) applyVipRecord(reply.json, riseInPopup);
+                if (reply.code() == kNoVipRecord) viplevel = qvData->vipLv = qvData->payMoney = 0;
+            }
+            if (answered) answered();
         });
 }
 
