@@ -140,18 +140,16 @@ TEST(Store, IdleAccountsLeaveMemoryAndComeBackAsTheyWere) {
     EXPECT_EQ(service::ordersOf(*store->account("buyer")), Json::object()) << "settled";
     EXPECT_EQ(store->findOrder("buyer", "T1n1").value_or(Json()).value("paid", false), true);
 
-    // A walk of the accounts with a member reads only theirs, and finds each.
+    // The accounts with a member are found by the rows beside theirs, whether in memory or not.
     (*store->account(tokenOf(3)))["worldBossDamage"] = {{"1", 30}};
     (*store->account(tokenOf(kAccounts - 1)))["worldBossDamage"] = {{"1", 40}};
     ASSERT_TRUE(store->commit());
     for (int account = kAccounts / 2; account < kAccounts / 2 + int{service::Store::kAccountsHeld}; ++account)
         ASSERT_NE(store->account(tokenOf(account)), nullptr);
     ASSERT_TRUE(store->commit());
-    std::map<std::string, Json> hurt;
-    for (const auto& [token, account] : store->accountsWith({"worldBossDamage"}).items())
-        if (account.contains("worldBossDamage")) hurt[token] = account["worldBossDamage"];
-    EXPECT_EQ(hurt, (std::map<std::string, Json>{{tokenOf(3), {{"1", 30}}}, {tokenOf(kAccounts - 1), {{"1", 40}}}}));
-    EXPECT_LE(store->heldAccountCount(), service::Store::kAccountsHeld + 2);
+    EXPECT_EQ(store->index().tokensWith("worldBossDamage"),
+              (std::set<std::string>{tokenOf(3), tokenOf(kAccounts - 1)}));
+    EXPECT_LE(store->heldAccountCount(), service::Store::kAccountsHeld);
 
     EXPECT_EQ(store->allAccounts().size(), size_t{kAccounts + 1});
     EXPECT_EQ(store->allAccounts().at(tokenOf(kAccounts / 2)).value("createTime", 0), kAccounts / 2);

@@ -1,5 +1,12 @@
 #include "service/Routes.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "service/Digests.h"
+#include "service/Ledger.h"
+
 namespace service {
 
 // Each is defined in a file of its own in features/.
@@ -40,6 +47,28 @@ void addWelfare(Routes& routes);
 void addPopGifts(Routes& routes);
 void addOlderWorldBoss(Routes& routes);
 void addGroupBuy(Routes& routes);
+
+/// A feature's share of an account's standings, with what it reads of the tables once.
+using Standings = std::function<void(const Json& account, AccountIndex::Standings& into)>;
+Standings towerStandings(const Config& config);
+void addLeaderboardStandings(const Json& account, AccountIndex::Standings& into);
+void addWorldBossStandings(const Json& account, AccountIndex::Standings& into);
+void addGroupBuyStandings(const Json& account, AccountIndex::Standings& into);
+
+AccountIndex::Rule featureStandings(const Config& config) {
+    // One more with each change of what the boards keep; the tables that they read count too, so that a folder's
+    // standings are made again as it opens with other rules or another variant.
+    constexpr int kVersion = 1;
+    const std::vector<Standings> shares = {towerStandings(config), addLeaderboardStandings, addWorldBossStandings,
+                                           addGroupBuyStandings};
+    const std::string floors = md5(toText(tableIn(config, "dic_tower_war")));
+    const int version = kVersion + 16 * static_cast<int>(std::stoul(floors.substr(0, 6), nullptr, 16));
+    return {version, [shares](const Json& account) {
+                AccountIndex::Standings standings;
+                for (const Standings& share : shares) share(account, standings);
+                return standings;
+            }};
+}
 
 void addFeatures(Routes& routes) {
     addTreasureHunt(routes);

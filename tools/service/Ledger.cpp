@@ -59,18 +59,21 @@ int64_t sampleWeeks(const Call& call) {
 
 }  // namespace
 
-Json table(const Call& call, const std::string& name) {
+Json tableIn(const Config& config, const std::string& name) {
     std::error_code missing;
-    for (const auto& game : std::filesystem::directory_iterator(call.config.resources / "GameResources", missing)) {
+    for (const auto& game : std::filesystem::directory_iterator(config.resources / "GameResources", missing)) {
         std::optional<std::string> text = readFile(game.path() / "json" / (name + ".json"));
         if (!text) continue;
-        if (const auto& decrypt = call.config.secrets.decrypt; decrypt) text = decrypt(*text).value_or(*text);
-        Json rows = Json::parse(*text, nullptr, false);
-        if (!rows.is_array()) continue;
-        sample_dates::moveTable(name, rows, sampleWeeks(call));
-        return rows;
+        if (const auto& decrypt = config.secrets.decrypt; decrypt) text = decrypt(*text).value_or(*text);
+        if (Json rows = Json::parse(*text, nullptr, false); rows.is_array()) return rows;
     }
     return Json::array();
+}
+
+Json table(const Call& call, const std::string& name) {
+    Json rows = tableIn(call.config, name);
+    sample_dates::moveTable(name, rows, sampleWeeks(call));
+    return rows;
 }
 
 int64_t chinaTimeSeconds(const std::string& text) {
@@ -138,10 +141,14 @@ int64_t paidOrdersOf(const Json& account) {
 }
 
 int64_t fenPaid(const Json& account) {
-    int64_t fen = numberIn(objectIn(account, kPaidOrders), "fen");
+    int64_t fen = fenSettled(account);
     for (const Json& order : ordersOf(account))
         if (isPaid(order)) fen += numberIn(order, "price");
     return fen;
+}
+
+int64_t fenSettled(const Json& account) {
+    return numberIn(objectIn(account, kPaidOrders), "fen");
 }
 
 int64_t yuanPaid(const Json& account) {

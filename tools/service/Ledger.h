@@ -25,6 +25,8 @@ inline constexpr const char* kSampleWeeks = "weeks";
 
 /// The rows of the game's "json/<name>.json", the sample's dates moved by the kept weeks; none when it is missing.
 Json table(const Call& call, const std::string& name);
+/// The same as the baked variant has them, its dates as they stand: for what does not change with the dates.
+Json tableIn(const Config& config, const std::string& name);
 /// Null when there is no such row.
 Json findRow(const Json& rows, const std::string& key, const Json& value);
 /// A table's "2025-01-01 00:00:00", which is China time, as seconds since the epoch; 0 when it does not read.
@@ -48,6 +50,8 @@ int64_t settledOrdersOf(const Json& account);
 int64_t paidOrdersOf(const Json& account);
 /// Fen, of all the paid orders.
 int64_t fenPaid(const Json& account);
+/// The fen of the settled orders alone, as the account's row keeps them.
+int64_t fenSettled(const Json& account);
 /// The whole yuan of all the paid orders: what the VIP level is reckoned from, and what every reply of it names.
 int64_t yuanPaid(const Json& account);
 /// The highest level of the VIP table ("vip_levels") that the yuan paid reach; 0 below the first. Every route that

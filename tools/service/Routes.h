@@ -34,5 +34,8 @@ Routes::Handler wordedAs(Routes::Handler handler, std::function<Json(const std::
 
 /// Adds the endpoints of every feature.
 void addFeatures(Routes& routes);
+/// What every feature's boards rank of an account, as the variant's tables have them, which the store keeps beside its
+/// row: each feature's share is defined beside the routes that read its boards.
+AccountIndex::Rule featureStandings(const Config& config);
 
 }  // namespace service

@@ -168,7 +168,8 @@ void sendFile(Reply reply, httplib::Response& outgoing) {
 
 }  // namespace
 
-Service::Service(Config config) : config_(std::move(config)), store_(config_.dataFolder, settleOrder) {
+Service::Service(Config config)
+    : config_(std::move(config)), store_(config_.dataFolder, settleOrder, featureStandings(config_)) {
     addFeatures(routes_);
 }
 

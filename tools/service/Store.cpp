@@ -52,15 +52,6 @@ constexpr const char* kPaidAtColumn = "ALTER TABLE orders ADD COLUMN paidAt INTE
 constexpr const char* kPaidAtIndex =
     "CREATE INDEX IF NOT EXISTS settledOrdersByTime ON orders (token, paidAt) WHERE settled = 1";
 
-/// Each member of each account, but its orders, with its value where that is a whole number: the accounts with a
-/// member, or with a member of a value, are found by them without a look at every account's row.
-constexpr const char* kMembersTable =
-    "CREATE TABLE accountMembers (member TEXT NOT NULL, token TEXT NOT NULL, number INTEGER, "
-    "PRIMARY KEY (member, token)) WITHOUT ROWID";
-constexpr const char* kMembersIndex = "CREATE INDEX accountsByMemberNumber ON accountMembers (member, number)";
-constexpr const char* kWriteMember = "INSERT OR REPLACE INTO accountMembers VALUES (?, ?, NULLIF(?, ''))";
-constexpr const char* kRemoveMember = "DELETE FROM accountMembers WHERE member = ? AND token = ?";
-
 constexpr const char* kObjectText = "{}";
 /// The member of an account whose entries are rows of their own.
 constexpr const char* kOrders = "orders";
@@ -103,11 +94,6 @@ Json parsed(const std::string& text) {
 std::optional<int64_t> wholeNumber(const Json& value) {
     if (value.is_number_unsigned() && !std::in_range<int64_t>(value.get<uint64_t>())) return std::nullopt;
     return value.is_number_integer() ? std::optional(value.get<int64_t>()) : std::nullopt;
-}
-
-/// A member's number as its row's column keeps it; empty, for none.
-std::string numberText(const std::optional<int64_t>& number) {
-    return number ? std::to_string(*number) : std::string();
 }
 
 /// The order's time of payment as its row's column keeps it; empty, for none, when it has no such whole number.
@@ -183,7 +169,8 @@ bool holdsKeptFiles(const fs::path& folder) {
 
 }  // namespace
 
-Store::Store(fs::path folder, Settle settle) : folder_(std::move(folder)), settle_(std::move(settle)) {
+Store::Store(fs::path folder, Settle settle, AccountIndex::Rule rule)
+    : folder_(std::move(folder)), settle_(std::move(settle)), index_(std::move(rule)) {
     open();
     opened_ = true;
 }
@@ -235,16 +222,13 @@ void Store::open() {
         });
     if (made && !hasSettled) made = database_->run(kSettledColumn);
     if (made) made = hasPaidAt ? database_->run(kPaidAtIndex) : addPaidAtColumn(*database_);
-    bool hasMembers = false;
-    if (made)
-        made = database_->run("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'accountMembers'", {},
-                              [&](const Database::Row&) { hasMembers = true; });
-    if (made && !hasMembers) made = indexMembers(*database_);
+    if (made) made = index_.open(*database_);
     if (!made) return refuse(fmt::format("cannot use {}: {}", file.string(), database_->error()));
     if (isNew)
         importStateFile();
     else if (!load())
         return refuse(fmt::format("cannot read {}: {}", file.string(), database_->error()));
+    if (!index_.countPlaces()) return refuse(fmt::format("cannot read {}: {}", file.string(), database_->error()));
     letIdleAccountsGo();
 }
 
@@ -252,6 +236,7 @@ void Store::refuse(std::string why) {
     fault_ = std::move(why);
     fmt::print(stderr, "[service] {}\n", fault_);
     files_.reset();
+    index_.close();
     database_.reset();
     allHeld_ = true;
 }
@@ -271,7 +256,7 @@ bool Store::load() {
         Json account = parsed(row[1]);
         if (!account.is_object()) noteUnreadable(row[0]);
         noteRead(row[0], account);
-        count(nullptr, &writtenIndexed_[row[0]]);
+        index_.count(row[0], nullptr, &writtenIndexed_[row[0]]);
         ++accountRows_;
         if (account.is_object()) {
             if (account.contains(kOrders)) ordersInRow.push_back(row[0]);
@@ -308,31 +293,10 @@ bool Store::load() {
     if (settle_)
         for (const auto& [token, orders] : writtenOrders_)
             if (accounts_.contains(token)) allOrdersOf_.insert(token);
-    if (!read || !countKeysBesideRows()) return false;
+    if (!read || !index_.countKeysBesideRows(accounts_)) return false;
     if (allOrdersOf_.empty()) return true;
     if (!commit()) fmt::print(stderr, "[service] cannot settle the orders that the data folder holds\n");
     return true;
-}
-
-bool Store::countKeysBesideRows() {
-    std::vector<std::pair<std::string, std::string>> uncounted;
-    for (const std::string_view member : kCountedMembers)
-        if (!database_->run("SELECT token FROM accountMembers WHERE member = ? AND number IS NULL", {member},
-                            [&](const Database::Row& row) { uncounted.emplace_back(member, row[0]); }))
-            return false;
-    if (uncounted.empty()) return true;
-    bool done = database_->run("BEGIN IMMEDIATE");
-    for (auto row = uncounted.begin(); done && row != uncounted.end(); ++row) {
-        const auto account = accounts_.find(row->second);
-        if (account == accounts_.end()) continue;
-        const auto found = account->find(row->first);
-        if (found == account->end() || !found->is_object()) continue;
-        done = database_->run("UPDATE accountMembers SET number = CAST(? AS INTEGER) WHERE member = ? AND token = ?",
-                              {std::to_string(found->size()), row->first, row->second});
-    }
-    if (done && database_->run("COMMIT")) return true;
-    database_->run("ROLLBACK");
-    return false;
 }
 
 void Store::noteUnreadable(const std::string& token) const {
@@ -437,7 +401,7 @@ void Store::noteHeld(const std::string& token) const {
 }
 
 void Store::noteRead(const std::string& token, const Json& account) const {
-    writtenIndexed_[token] = indexedOf(account);
+    writtenIndexed_[token] = index_.keptOf(account);
     ++rowsRead_;
 }
 
@@ -570,6 +534,13 @@ Json& Store::entry(const std::string& section, const std::string& key) {
     return members[key];
 }
 
+void Store::dropEntry(const std::string& section, const std::string& key) {
+    const auto found = document_.find(section);
+    if (found == document_.end() || !found->is_object()) return;
+    touchedEntries_.emplace(section, key);
+    found->erase(key);
+}
+
 Json& Store::section(const std::string& name) {
     touchedSections_.insert(name);
     return document_[name];
@@ -600,28 +571,12 @@ Json& Store::accounts() {
     return accounts_;
 }
 
-const Json& Store::accountsWith(std::initializer_list<std::string_view> members) const {
-    if (allHeld_ || !database_) return accounts_;
-    std::set<std::string> named;
-    for (const std::string_view member : members)
-        database_->run("SELECT token FROM accountMembers WHERE member = ?", {member},
-                       [&](const Database::Row& row) { named.insert(row[0]); });
-    for (const std::string& token : named) hold(token);
-    return accounts_;
-}
-
 const Json* Store::accountWhere(const std::string& member, int64_t number) const {
     const auto holds = [&](const Json& account) {
         const auto found = account.find(member);
         return found != account.end() && wholeNumber(*found) == number;
     };
-    std::vector<std::string> named;
-    if (database_)
-        database_->run("SELECT token FROM accountMembers WHERE member = ? AND number = CAST(? AS INTEGER)",
-                       {member, std::to_string(number)}, [&](const Database::Row& row) { named.push_back(row[0]); });
-    else
-        for (const auto& account : accounts_.items()) named.push_back(account.key());
-    for (const std::string& token : named)
+    for (const std::string& token : index_.tokensWhere(member, number))
         if (hold(token))
             if (const Json& account = accounts_.at(token); holds(account)) return &account;
     return nullptr;
@@ -634,94 +589,11 @@ Json* Store::otherAccount(const std::string& token) {
 }
 
 std::vector<std::string> Store::mostKeys(const std::string& member, size_t most) const {
-    std::vector<std::pair<size_t, std::string>> counted;
-    if (!database_) {
-        for (const auto& account : accounts_.items())
-            if (const auto found = account.value().find(member); found != account.value().end() && found->is_object())
-                counted.emplace_back(found->size(), account.key());
-    } else {
-        database_->run(
-            "SELECT token, number FROM accountMembers WHERE member = ? AND number > 0 ORDER BY number DESC, token DESC "
-            "LIMIT CAST(? AS INTEGER)",
-            {member, std::to_string(most)},
-            [&](const Database::Row& row) { counted.emplace_back(std::stoull(row[1]), row[0]); });
-    }
-    std::ranges::stable_sort(counted, std::greater{}, &std::pair<size_t, std::string>::first);
-    std::vector<std::string> tokens;
-    for (size_t at = 0; at < counted.size() && at < most; ++at) tokens.push_back(std::move(counted[at].second));
-    return tokens;
+    return index_.mostKeys(member, most);
 }
 
 std::map<std::string, size_t> Store::keyCounts(const std::string& member) const {
-    if (!database_) {
-        std::map<std::string, size_t> counts;
-        for (const auto& account : accounts_.items()) {
-            const Indexed indexed = indexedOf(account.value());
-            if (const auto keys = indexed.keys.find(member); keys != indexed.keys.end())
-                for (const std::string& key : keys->second) ++counts[key];
-        }
-        return counts;
-    }
-    const auto found = keyCounts_.find(member);
-    return found != keyCounts_.end() ? found->second : std::map<std::string, size_t>();
-}
-
-Store::Indexed Store::indexedOf(const Json& account) {
-    Indexed indexed;
-    if (!account.is_object()) return indexed;
-    for (const auto& [name, value] : account.items())
-        if (name != kOrders) indexed.members.emplace(name, wholeNumber(value));
-    for (const std::string_view member : kCountedMembers)
-        if (const auto found = account.find(std::string(member)); found != account.end() && found->is_object()) {
-            for (const auto& entry : found->items()) indexed.keys[std::string(member)].insert(entry.key());
-            // Its row keeps how many keys it has, by which the accounts with the most are found.
-            indexed.members[std::string(member)] = static_cast<int64_t>(found->size());
-        }
-    return indexed;
-}
-
-bool Store::indexMembers(Database& database) {
-    std::vector<std::pair<std::string, Indexed>> accounts;
-    bool done = database.run("BEGIN IMMEDIATE") && database.run(kMembersTable) && database.run(kMembersIndex) &&
-                database.run("SELECT token, data FROM accounts", {}, [&](const Database::Row& row) {
-                    accounts.emplace_back(row[0], indexedOf(parsed(row[1])));
-                });
-    for (auto account = accounts.begin(); done && account != accounts.end(); ++account)
-        for (auto member = account->second.members.begin(); done && member != account->second.members.end(); ++member)
-            done = database.run(kWriteMember, {member->first, account->first, numberText(member->second)});
-    if (done && database.run("COMMIT")) return true;
-    database.run("ROLLBACK");
-    return false;
-}
-
-bool Store::writeMembers(const std::string& token, const Indexed* before, const Indexed& now) {
-    for (const auto& [member, number] : now.members) {
-        const auto was = before ? before->members.find(member) : now.members.end();
-        if (before && was != before->members.end() && was->second == number) continue;
-        if (!database_->run(kWriteMember, {member, token, numberText(number)})) return false;
-    }
-    if (before)
-        for (const auto& [member, number] : before->members)
-            if (!now.members.contains(member) && !database_->run(kRemoveMember, {member, token})) return false;
-    return true;
-}
-
-void Store::count(const Indexed* before, const Indexed* now) {
-    static const std::set<std::string> none;
-    for (const std::string_view name : kCountedMembers) {
-        const std::string member(name);
-        const auto keysOf = [&](const Indexed* indexed) -> const std::set<std::string>& {
-            if (!indexed) return none;
-            const auto found = indexed->keys.find(member);
-            return found != indexed->keys.end() ? found->second : none;
-        };
-        const std::set<std::string>&was = keysOf(before), &is = keysOf(now);
-        auto& counts = keyCounts_[member];
-        for (const std::string& key : was)
-            if (!is.contains(key) && --counts[key] == 0) counts.erase(key);
-        for (const std::string& key : is)
-            if (!was.contains(key)) ++counts[key];
-    }
+    return index_.keyCounts(member);
 }
 
 const Json& Store::allAccounts() const {
@@ -743,7 +615,7 @@ void Store::diffAccount(const std::string& token, std::vector<Write>& writes) co
     }
     std::string text = accountText(*found);
     if (written == writtenAccounts_.end() || written->second != text)
-        writes.push_back({Write::Account, token, {}, std::move(text), false, {}, indexedOf(*found)});
+        writes.push_back({Write::Account, token, {}, std::move(text), false, {}, index_.keptOf(*found)});
 }
 
 void Store::diffOrder(const std::string& token, const std::string& id, bool settle, std::vector<Write>& writes) {
@@ -839,7 +711,7 @@ bool Store::write(const std::vector<Write>& writes) {
             done = change.text
                        ? database_->run("INSERT OR REPLACE INTO accounts VALUES (?, ?)", {change.name, *change.text})
                        : database_->run("DELETE FROM accounts WHERE token = ?", {change.name});
-            done = done && writeMembers(change.name, before, change.indexed ? *change.indexed : Indexed());
+            done = done && index_.write(change.name, before, change.indexed ? *change.indexed : Indexed());
         } else if (change.kind == Write::Section)
             done = change.text
                        ? database_->run("INSERT OR REPLACE INTO sections VALUES (?, ?)", {change.name, *change.text})
@@ -1022,8 +894,8 @@ bool Store::commit() {
     for (Write& change : writes) {
         if (change.kind == Write::Account) {
             const auto written = writtenIndexed_.find(change.name);
-            count(written != writtenIndexed_.end() ? &written->second : nullptr,
-                  change.indexed ? &*change.indexed : nullptr);
+            index_.count(change.name, written != writtenIndexed_.end() ? &written->second : nullptr,
+                         change.indexed ? &*change.indexed : nullptr);
             if (change.text) {
                 accountRows_ += !writtenAccounts_.contains(change.name);
                 writtenAccounts_[change.name] = std::move(*change.text);
@@ -1053,6 +925,7 @@ bool Store::commit() {
             if (members->second.empty()) writtenMembers_.erase(members);
         }
     }
+    index_.splitFullBlocks();
     // Their rows keep them.
     for (const auto& [token, id] : settled)
         if (const auto account = accounts_.find(token); account != accounts_.end() && account->contains(kOrders))

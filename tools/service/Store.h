@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "core/FolderLock.h"
+#include "service/AccountIndex.h"
 #include "service/Shares.h"
 
 namespace service {
 
-using Json = nlohmann::json;
 class Database;
 class KeptFiles;
 
@@ -45,8 +45,8 @@ public:
     /// Accounts kept in memory after a commit: the latest used. More than the players of a busy hour.
     static constexpr size_t kAccountsHeld = 1024;
 
-    /// With no `settle`, every order stays in memory.
-    explicit Store(std::filesystem::path folder, Settle settle = {});
+    /// With no `settle`, every order stays in memory; with no `rule`, no account has a standing on any board.
+    explicit Store(std::filesystem::path folder, Settle settle = {}, AccountIndex::Rule rule = {});
     ~Store();
 
     /// Why the data folder's database cannot be used, naming the file, as when it cannot be read or is gone beside
@@ -96,7 +96,9 @@ public:
 
     /// One member of a feature's section, null when new.
     Json& entry(const std::string& section, const std::string& key);
-    /// A feature's section, whole.
+    /// Takes one member out of a section, which is all that the commit compares of it.
+    void dropEntry(const std::string& section, const std::string& key);
+    /// A feature's section, whole: the commit compares every member of it.
     Json& section(const std::string& name);
     /// The same, to read; null when there is none.
     const Json& peek(const std::string& name) const;
@@ -109,23 +111,21 @@ public:
 
     /// Everything but the accounts, each feature's data under a key of its own. All of it is compared at the commit.
     Json& document();
-    /// Token to account, for the features that rank or count them all: every account is read into memory, until the
-    /// commit. Each feature keeps its data in an account under a key of its own. All of them are compared at the
-    /// commit.
+    /// Token to account, for a test or a tool that looks at them all: every account is read into memory, until the
+    /// commit. No call of a client walks them: what ranks or counts them is kept beside their rows (`index`). All of
+    /// them are compared at the commit.
     Json& accounts();
     /// The same, to read: nothing is compared for it.
     const Json& allAccounts() const;
-    /// To read, for a walk that counts only accounts with one of these members: token to account, of those and of
-    /// any others in memory. Only their rows are read, found by rows of their own that name each account's members.
-    const Json& accountsWith(std::initializer_list<std::string_view> members) const;
-    /// For a member whose keys the store counts (`kCountedMembers`): how many accounts hold each of its keys, as the
-    /// last commit wrote them. The counts change as accounts are written, so that reading them reads no account.
+    /// For a member whose keys the store counts (`AccountIndex::kCountedMembers`): how many accounts hold each of its
+    /// keys, as the last commit wrote them. The counts change as accounts are written, so that reading them reads no
+    /// account.
     std::map<std::string, size_t> keyCounts(const std::string& member) const;
     /// For such a member: the tokens of the accounts that hold the most of its keys, up to `most` of them, the most
     /// first, as the last commit wrote them. Rows of their own keep each account's count, so that no other is read.
     std::vector<std::string> mostKeys(const std::string& member, size_t most) const;
-    /// The achievements, which the game's achievement screen counts over every player.
-    static constexpr std::string_view kCountedMembers[] = {"achievements"};
+    /// The boards that rank the accounts, as the last commit wrote them.
+    const AccountIndex& index() const { return index_; }
 
     /// Moves what the database's log holds into its file, so that the file alone holds everything: at a clean stop,
     /// and when the service rests. A copy of the file alone is then whole.
@@ -157,13 +157,7 @@ public:
     [[nodiscard]] bool putBlobAtCommit(const std::string& key, const std::string& bytes, const std::string& replaced);
 
 private:
-    /// What the store keeps of an account beside its row, as written: each of its members, with its value where that
-    /// is a whole number, as rows of their own (but its orders, which are rows already), and the keys of its counted
-    /// members.
-    struct Indexed {
-        std::map<std::string, std::optional<int64_t>> members;
-        std::map<std::string, std::set<std::string>> keys;
-    };
+    using Indexed = AccountIndex::Kept;
     /// One row to write; no text removes it. `SettledOrders` removes every settled order of the account `name`.
     struct Write {
         enum Kind { Account, Section, Member, Order, SettledOrders } kind;
@@ -176,12 +170,6 @@ private:
         /// Of an account that is written: what is kept beside its row.
         std::optional<Indexed> indexed;
     };
-    static Indexed indexedOf(const Json& account);
-    /// Makes the rows of every account's members in a file of a service that kept none, all or nothing.
-    static bool indexMembers(Database& database);
-    /// Writes the rows of the members that differ between what was written of the account and what is now.
-    bool writeMembers(const std::string& token, const Indexed* before, const Indexed& now);
-    void count(const Indexed* before, const Indexed* now);
 
     [[nodiscard]] bool putBlob(const std::string& key, const std::string& bytes) const;
 
@@ -215,8 +203,6 @@ private:
     void open();
     void refuse(std::string why);
     void noteUnreadable(const std::string& token) const;
-    /// Writes how many keys each counted member holds beside the rows of a file whose service kept no such count.
-    [[nodiscard]] bool countKeysBesideRows();
     void markInUse(const std::string& token);
     /// Reads the account from its row unless it is in memory; false when there is none.
     bool hold(const std::string& token) const;
@@ -241,6 +227,7 @@ private:
     std::unique_ptr<Database> database_;
     /// The files of `blobs/` that the rows name, recorded in the database beside them. It goes before the database.
     std::unique_ptr<KeptFiles> files_;
+    AccountIndex index_;
 
     Json document_ = Json::object();
     Json transient_ = Json::object();
@@ -256,8 +243,7 @@ private:
     mutable std::unordered_map<std::string, std::string> writtenAccounts_;
     /// What was written beside each account in memory, by its token.
     mutable std::unordered_map<std::string, Indexed> writtenIndexed_;
-    /// Of each counted member, accounts by key, and the rows of accounts, as written.
-    std::map<std::string, std::map<std::string, size_t>, std::less<>> keyCounts_;
+    /// The rows of accounts, as written.
     size_t accountRows_ = 0;
     mutable size_t rowsRead_ = 0;
     mutable size_t rowsCompared_ = 0;

@@ -36,17 +36,17 @@ Json& recordOf(Json& account, const GroupBuy& buy) {
     return record;
 }
 
+/// Where the store counts every account's purchases of an item of a group buy.
+std::string buyersBoard(const std::string& groupBuyId, int64_t itemId) {
+    return "groupBuyers/" + groupBuyId + "/" + std::to_string(itemId);
+}
+
 /// The sample's other buyers, and every account's purchases.
 int buyersOf(Call& call, const GroupBuy& buy, int itemId) {
     int buyers = 0;
     for (const Json& item : buy.row.value("items", Json::array()))
         if (item.value("itemID", 0) == itemId) buyers = item.value("buyers", 0);
-    for (const Json& account : call.store.accountsWith({"groupBuys"})) {
-        const Json bought = account.value("groupBuys", Json::object()).value(std::to_string(buy.id()), Json::object());
-        for (const Json& purchase : bought.value("bought", Json::array()))
-            if (purchase.value("itemID", 0) == itemId) ++buyers;
-    }
-    return buyers;
+    return buyers + static_cast<int>(call.store.index().total(buyersBoard(std::to_string(buy.id()), itemId)));
 }
 
 /// The price of the highest tier that the buyers have reached; tier 1's when none has.
@@ -147,6 +147,16 @@ Reply cashback(Call& call) {
 }
 
 }  // namespace
+
+void addGroupBuyStandings(const Json& account, AccountIndex::Standings& into) {
+    const auto buys = account.find("groupBuys");
+    if (buys == account.end() || !buys->is_object()) return;
+    for (const auto& [id, record] : buys->items()) {
+        if (!record.is_object()) continue;
+        for (const Json& purchase : record.value("bought", Json::array()))
+            if (purchase.is_object()) ++into[buyersBoard(id, purchase.value("itemID", int64_t{0}))].score;
+    }
+}
 
 void addGroupBuy(Routes& routes) {
     routes.add("/getgroupbuyinfo", information);

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "service/Ledger.h"
@@ -40,16 +41,29 @@ struct Standing {
     int64_t reachedAt = 0;
 };
 
+/// What an account has on a score board: its best score, and when it first reached it.
+Standing scoreOn(const Json& account, const std::string& lbNum) {
+    const Json& score = account.value("boardScores", Json::object()).value(lbNum, Json::object());
+    return {score.value("best", int64_t{0}), score.value("at", int64_t{0})};
+}
+
 /// What an account has on a board: its best score, the yuan of its paid orders or the gold it spent.
 Standing standingOf(const Json& account, const Json& board) {
     switch (board.value("lbType", 0)) {
-        case kScoreBoard: {
-            const Json& score = account.value("boardScores", Json::object())
-                                    .value(std::to_string(board.value("lbNum", 0)), Json::object());
-            return {score.value("best", int64_t{0}), score.value("at", int64_t{0})};
-        }
+        case kScoreBoard: return scoreOn(account, std::to_string(board.value("lbNum", 0)));
         case kRechargeBoard: return {fenPaid(account) / kFenInYuan, 0};
         case kSpendingBoard: return {account.value("goldSpent", int64_t{0}), 0};
+        default: return {};
+    }
+}
+
+/// Where the store keeps the accounts' standings of a board: every recharge board ranks the same yuan, every
+/// spending board the same gold; empty for a board that ranks no account.
+std::string indexedBoard(const Json& board) {
+    switch (board.value("lbType", 0)) {
+        case kScoreBoard: return "scores/" + std::to_string(board.value("lbNum", 0));
+        case kRechargeBoard: return "recharged";
+        case kSpendingBoard: return "spent";
         default: return {};
     }
 }
@@ -65,43 +79,54 @@ struct Place {
     const Json* account;  ///< null for the board's own sample players
 };
 
+/// The tables that a place's looks come from, read once for all the places of a page.
+struct Looks {
+    Json avatars, frames, levels;
+    explicit Looks(const Call& call)
+        : avatars(table(call, "dic_avatar")),
+          frames(table(call, "dic_avatar_frame")),
+          levels(table(call, "vip_levels")) {}
+};
+
 /// The picture number of an avatar or frame, which the game puts in its file name.
-int pictureOf(const Call& call, const char* tableName, int id) {
-    const Json row = findRow(table(call, tableName), "id", id);
+int pictureOf(const Json& rows, int id) {
+    const Json row = findRow(rows, "id", id);
     return row.is_object() ? row.value("imgid", 1) : 1;
 }
 
-Json placeRow(const Call& call, const Place& place, bool withLooks) {
+/// With no looks, the place's name, value and time alone.
+Json placeRow(const Place& place, const Looks* looks) {
     Json row = {{"nickName", place.row.value("nickName", "")},
                 {"sumNum", place.value},
                 {"assthroughTime", place.row.value("assthroughTime", int64_t{0})}};
-    if (!withLooks) return row;
+    if (!looks) return row;
     const Json none = Json::object();
     const Json& holder = place.account ? *place.account : none;
-    row["avatarImgID"] = pictureOf(call, "dic_avatar", holder.value("avatar_id", kFirstAvatar));
-    row["avatarFrameImgID"] = pictureOf(call, "dic_avatar_frame", holder.value("avatar_frame_id", kFirstFrame));
-    row["userSVipLevel"] = place.account ? vipLevelOf(call, holder) : 0;
+    row["avatarImgID"] = pictureOf(looks->avatars, holder.value("avatar_id", kFirstAvatar));
+    row["avatarFrameImgID"] = pictureOf(looks->frames, holder.value("avatar_frame_id", kFirstFrame));
+    row["userSVipLevel"] = place.account ? vipLevelIn(looks->levels, holder) : 0;
     return row;
 }
 
-/// The board's sample players and every account with a value on it, best first; a tie goes to who reached it first.
-std::vector<Place> placesOf(Call& call, const Json& board) {
-    std::vector<Place> places;
+/// The board's sample players, as the index ranks them beside the accounts.
+std::vector<AccountIndex::Standing> rivalsOf(const Json& board) {
+    std::vector<AccountIndex::Standing> rivals;
     for (const Json& rival : board.value("rivals", Json::array()))
-        places.push_back(
-            {{{"nickName", rival.value("nickName", "")}, {"assthroughTime", chinaTimeSeconds(rival.value("at", ""))}},
-             rival.value("sumNum", int64_t{0}),
-             nullptr});
-    for (const auto& [token, holder] : call.store.accountsWith({"boardScores", "paidOrders", "goldSpent"}).items()) {
-        const Standing standing = standingOf(holder, board);
-        if (standing.value <= 0) continue;
-        places.push_back(
-            {{{"nickName", nameOf(holder)}, {"assthroughTime", standing.reachedAt}}, standing.value, &holder});
+        rivals.push_back({rival.value("sumNum", int64_t{0}), chinaTimeSeconds(rival.value("at", ""))});
+    return rivals;
+}
+
+/// The board's first places, of its sample players and the accounts with a value on it, best first; a tie goes to
+/// who reached it first.
+std::vector<Place> placesOf(Call& call, const Json& board, const std::vector<AccountIndex::Standing>& rivals) {
+    const Json samples = board.value("rivals", Json::array());
+    std::vector<Place> places;
+    for (const AccountIndex::Place& place : call.store.index().top(indexedBoard(board), kPlacesShown, rivals)) {
+        const Json* holder = place.token.empty() ? nullptr : call.store.peekAccount(place.token);
+        if (!place.token.empty() && !holder) continue;
+        const std::string name = holder ? nameOf(*holder) : samples[place.rival].value("nickName", "");
+        places.push_back({{{"nickName", name}, {"assthroughTime", place.standing.at}}, place.standing.score, holder});
     }
-    std::ranges::stable_sort(places, [](const Place& a, const Place& b) {
-        if (a.value != b.value) return a.value > b.value;
-        return a.row.value("assthroughTime", int64_t{0}) < b.row.value("assthroughTime", int64_t{0});
-    });
     return places;
 }
 
@@ -140,17 +165,16 @@ Reply boardDetail(Call& call, bool withLooks) {
 
     Json list = Json::array();
     const Standing standing = standingOf(account, board);
+    const std::optional<Looks> looks = withLooks ? std::optional<Looks>(call) : std::nullopt;
+    const Looks* shown = looks ? &*looks : nullptr;
     Json own = placeRow(
-        call, {{{"nickName", nameOf(account)}, {"assthroughTime", standing.reachedAt}}, standing.value, &account},
-        withLooks);
+        {{{"nickName", nameOf(account)}, {"assthroughTime", standing.reachedAt}}, standing.value, &account}, shown);
     own.update({{"isRanking", false}, {"rankNum", 0}, {"groupNum", 0}});
-    const std::vector<Place> places = placesOf(call, board);
-    for (size_t at = 0; at < places.size(); ++at) {
-        if (at < kPlacesShown) list.push_back(placeRow(call, places[at], withLooks));
-        if (places[at].account != &account) continue;
-        own.update(placeRow(call, places[at], withLooks));
+    const std::vector<AccountIndex::Standing> rivals = rivalsOf(board);
+    for (const Place& place : placesOf(call, board, rivals)) list.push_back(placeRow(place, shown));
+    if (const size_t rank = call.store.index().placeOf(indexedBoard(board), call.token(), rivals); rank > 0) {
         own["isRanking"] = true;
-        own["rankNum"] = static_cast<int64_t>(at) + 1;
+        own["rankNum"] = static_cast<int64_t>(rank);
     }
     Json detail = {{"lbType", board.value("lbType", 0)},
                    {"lbSiName", board.value("lbSiName", "")},
@@ -171,9 +195,8 @@ Reply setName(Call& call) {
     const std::string name = call.field("nickName");
     if (name.empty() || name.find_first_not_of(' ') == std::string::npos) return refused("Please enter a name.");
     if (characters(name) > kLongestName) return refused(fmt::format("A name has at most {} characters.", kLongestName));
-    for (const auto& [token, holder] : call.store.accountsWith({"rankingName"}).items())
-        if (&holder != &account && holder.value("rankingName", std::string()) == name)
-            return refused("That name is taken.");
+    for (const std::string& holder : call.store.index().tokensNamed("rankingName", name))
+        if (holder != call.token()) return refused("That name is taken.");
     account["rankingName"] = name;
     return Json{{"status", 0}};
 }
@@ -197,6 +220,17 @@ Reply rankingName(Call& call) {
 }
 
 }  // namespace
+
+void addLeaderboardStandings(const Json& account, AccountIndex::Standings& into) {
+    if (const auto scores = account.find("boardScores"); scores != account.end() && scores->is_object())
+        for (const auto& [lbNum, score] : scores->items()) {
+            const Standing standing = scoreOn(account, lbNum);
+            into["scores/" + lbNum] = {standing.value, standing.reachedAt};
+        }
+    // Its row's sums: the orders that the commit settles are in them already.
+    into["recharged"] = {fenSettled(account) / kFenInYuan, 0};
+    into["spent"] = {account.value("goldSpent", int64_t{0}), 0};
+}
 
 void addLeaderboards(Routes& routes) {
     // The test address has the same routes without the prefix.

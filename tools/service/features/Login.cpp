@@ -129,7 +129,7 @@ Reply visitorLogin(Call& call) {
 /// No SMS leaves this service, so only a number listed under "checkedPhones" counts as proven.
 Reply phoneLogin(Call& call) {
     call.checkFormCode("qvid", Call::Salt::Plain);
-    if (!call.store.section("checkedPhones").contains(call.field("phone")))
+    if (!call.store.peek("checkedPhones").contains(call.field("phone")))
         return Json{{"code", -1}, {"message", "This number has not been checked."}};
     return logIn(call, "phones", call.field("phone"));
 }
@@ -169,7 +169,8 @@ Reply checkIdentity(Call& call) {
     if (call.field("name").empty() || card.size() != kEncodedCardLength || card.ends_with('='))
         return Json{{"code", 0}, {"msg", "A card number has 18 characters."}};
     account["idVerified"] = true;
-    if (Json& time = call.store.section("onlineTime"); time.contains(call.token())) time[call.token()].erase("limit");
+    if (call.store.peekEntry("onlineTime", call.token()).is_object())
+        call.store.entry("onlineTime", call.token()).erase("limit");
     return accepted({{"msg", "You are verified."}});
 }
 

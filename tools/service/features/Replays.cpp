@@ -61,7 +61,7 @@ std::string makeRoom(Call& call, Json& names) {
     if (names.size() < kReplaysKept) return {};
     const std::string oldest = names.front().is_string() ? names.front().get<std::string>() : std::string();
     names.erase(names.begin());
-    call.store.section("replays").erase(oldest);
+    call.store.dropEntry("replays", oldest);
     return oldest;
 }
 

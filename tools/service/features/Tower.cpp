@@ -180,6 +180,11 @@ Reply reset(Call& call) {
     return tower(Json::object());
 }
 
+/// The board of a tower's highest floors.
+std::string highestFloorBoard(const std::string& towerId) {
+    return "tower/" + towerId;
+}
+
 struct Standing {
     std::string token;
     int64_t value;
@@ -189,15 +194,8 @@ std::vector<Standing> standings(Call& call, int64_t towerId, int64_t kind) {
     std::vector<Standing> rows;
     const std::string key = std::to_string(towerId);
     if (kind == kHighestFloor) {
-        const std::vector<Json> floors = floorsOf(call, towerId);
-        for (const auto& [token, account] : call.store.accountsWith({"towerClears"}).items()) {
-            const Json& clears = account.value("towerClears", Json::object()).value(key, Json::object());
-            int64_t highest = 0;
-            for (size_t i = 0; i < floors.size(); ++i)
-                if (clears.contains(std::to_string(floors[i].value("war_id", 0))))
-                    highest = static_cast<int64_t>(i) + 1;
-            if (highest > 0) rows.push_back({token, highest});
-        }
+        for (const AccountIndex::Place& place : call.store.index().top(highestFloorBoard(key), kRankRows))
+            rows.push_back({place.token, place.standing.score});
     } else if (kind == kFirstClears) {
         std::map<std::string, int64_t> counts;
         for (const auto& [war, holder] : firstClearsOf(call, towerId).items())
@@ -249,6 +247,33 @@ void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::vec
              {"avatar_id", account.value("avatar_id", kFirstAvatar)},
              {"avatar_frame_id", account.value("avatar_frame_id", kFirstFrame)},
              {"userSVipLevel", vipLevelOf(call, account)}};
+}
+
+/// Ranks each account by the number of the highest floor of each tower that it cleared, as the floors of the
+/// variant's table count them.
+std::function<void(const Json&, AccountIndex::Standings&)> towerStandings(const Config& config) {
+    std::map<std::string, std::map<std::string, int64_t>> numbers;  // tower to war id to floor
+    std::map<int64_t, std::vector<int64_t>> floors;
+    for (const Json& row : tableIn(config, "dic_tower_war"))
+        if (row.is_object()) floors[row.value("tower_id", int64_t{0})].push_back(row.value("war_id", int64_t{0}));
+    for (auto& [tower, wars] : floors) {
+        std::ranges::sort(wars);
+        for (size_t at = 0; at < wars.size(); ++at)
+            numbers[std::to_string(tower)][std::to_string(wars[at])] = static_cast<int64_t>(at) + 1;
+    }
+    return [numbers](const Json& account, AccountIndex::Standings& into) {
+        const auto towers = account.find("towerClears");
+        if (towers == account.end() || !towers->is_object()) return;
+        for (const auto& [tower, clears] : towers->items()) {
+            const auto floorsOfTower = numbers.find(tower);
+            if (!clears.is_object() || floorsOfTower == numbers.end()) continue;
+            int64_t highest = 0;
+            for (const auto& [war, heroes] : clears.items())
+                if (const auto floor = floorsOfTower->second.find(war); floor != floorsOfTower->second.end())
+                    highest = std::max(highest, floor->second);
+            into[highestFloorBoard(tower)] = {highest, 0};
+        }
+    };
 }
 
 void addTower(Routes& routes) {

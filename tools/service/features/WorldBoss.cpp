@@ -119,25 +119,42 @@ struct BoardPlace {
     int64_t passedAt = 0;
 };
 
-/// The boss's sample rivals and every account that has hurt it, most damage first; a tie goes to who struck first.
-/// A rival's time counts in hours from the start of the boss's season, so that it moves with the season's dates.
-std::vector<BoardPlace> boardOf(Call& call, const Json& boss) {
-    const int64_t bossId = boss.value("boss_id", 0);
+/// Where the store keeps the damage of a boss's accounts.
+std::string damageBoard(const std::string& bossId) {
+    return "bossDamage/" + bossId;
+}
+
+/// The boss's sample rivals, each with its damage and the time of its last blow: a rival's time counts in hours from
+/// the start of the boss's season, so that it moves with the season's dates.
+struct Rivals {
+    std::vector<Json> looks;  ///< each one's name, badge and difficulty
+    std::vector<AccountIndex::Standing> standings;
+};
+
+Rivals rivalsOf(const Json& boss) {
     const int64_t start = chinaTimeSeconds(boss.value("start_time", std::string()));
-    std::vector<BoardPlace> board;
+    Rivals rivals;
     for (const Json& rival : boss.value("rivals", Json::array())) {
-        const Json looks = {{"name", rival.value("nickName", "")},
-                            {"svipLevel", rival.value("svipLevel", 0)},
-                            {"worldBossDifficulty", rival.value("difficulty", 1)}};
-        board.push_back({"", nullptr, looks, numberOf(rival, "sumNum"), start + numberOf(rival, "hoursIn") * 3600});
+        rivals.looks.push_back({{"name", rival.value("nickName", "")},
+                                {"svipLevel", rival.value("svipLevel", 0)},
+                                {"worldBossDifficulty", rival.value("difficulty", 1)}});
+        rivals.standings.push_back({numberOf(rival, "sumNum"), start + numberOf(rival, "hoursIn") * 3600});
     }
-    for (const auto& [token, holder] : call.store.accountsWith({"worldBossDamage"}).items())
-        if (const int64_t damage = damageOf(holder, bossId); damage > 0)
-            board.push_back({token, &holder, Json::object(), damage, lastHitOf(holder, bossId)});
-    std::ranges::stable_sort(board, [](const BoardPlace& a, const BoardPlace& b) {
-        if (a.damage != b.damage) return a.damage > b.damage;
-        return a.passedAt < b.passedAt;
-    });
+    return rivals;
+}
+
+/// The board's first places, of the boss's sample rivals and the accounts that have hurt it, most damage first; a
+/// tie goes to who struck first.
+std::vector<BoardPlace> boardOf(Call& call, const Json& boss, const Rivals& rivals) {
+    std::vector<BoardPlace> board;
+    const std::string bossId = std::to_string(boss.value("boss_id", 0));
+    for (const AccountIndex::Place& place : call.store.index().top(damageBoard(bossId), kRankRows, rivals.standings)) {
+        if (place.token.empty()) {
+            board.push_back({"", nullptr, rivals.looks[place.rival], place.standing.score, place.standing.at});
+        } else if (const Json* holder = call.store.peekAccount(place.token)) {
+            board.push_back({place.token, holder, Json::object(), place.standing.score, place.standing.at});
+        }
+    }
     return board;
 }
 
@@ -150,7 +167,8 @@ Reply bossRanking(Call& call) {
     const Json boss = findRow(table(call, "dic_worldboss_info"), "boss_id", bossId);
     if (boss.is_null()) return Json{{"status", kNoBoss}};
 
-    const std::vector<BoardPlace> board = boardOf(call, boss);
+    const Rivals rivals = rivalsOf(boss);
+    const std::vector<BoardPlace> board = boardOf(call, boss, rivals);
     const Json levels = table(call, "vip_levels");
     const auto badge = [&](const BoardPlace& place) {
         return place.account ? vipLevelIn(levels, *place.account) : place.looks.value("svipLevel", 0);
@@ -161,12 +179,16 @@ Reply bossRanking(Call& call) {
     for (size_t at = 0; at < board.size(); ++at) {
         const BoardPlace& place = board[at];
         const Json& holder = place.account ? *place.account : place.looks;
-        const int64_t rank = static_cast<int64_t>(at) + 1;
-        if (at < kRankRows) list.push_back(rankRow(holder, badge(place), rank, place.damage, place.passedAt));
-        if (!place.account || place.token != caller) continue;
-        mine = rankRow(holder, badge(place), rank, place.damage, place.passedAt);
+        list.push_back(rankRow(holder, badge(place), static_cast<int64_t>(at) + 1, place.damage, place.passedAt));
+    }
+    const std::string onBoard = damageBoard(std::to_string(bossId));
+    if (const size_t rank = call.store.index().placeOf(onBoard, caller, rivals.standings); rank > 0) {
+        const AccountIndex::Standing standing =
+            call.store.index().standingOf(onBoard, caller).value_or(AccountIndex::Standing{});
+        mine = rankRow(account, vipLevelIn(levels, account), static_cast<int64_t>(rank), standing.score, standing.at);
         // The one just ahead, whom the player chases.
-        if (at > 0) other = {{"rankNum", rank - 1}, {"sumNum", std::to_string(board[at - 1].damage)}};
+        if (const auto ahead = call.store.index().justAhead(onBoard, caller, rivals.standings))
+            other = {{"rankNum", static_cast<int64_t>(rank) - 1}, {"sumNum", std::to_string(ahead->standing.score)}};
     }
     Json rewards = Json::array();
     for (const Json& row : table(call, "dic_worldboss_rank_reward"))
@@ -274,6 +296,14 @@ void recordBossHurt(Call& call, int64_t bossId, int64_t hurt) {
     Json& pool = call.store.entry("worldBoss", boss);
     const int64_t taken = pool.is_object() ? pool.value("hurt", int64_t{0}) : 0;
     pool["hurt"] = taken + std::max<int64_t>(hurt, 0);
+}
+
+void addWorldBossStandings(const Json& account, AccountIndex::Standings& into) {
+    const auto hurt = account.find("worldBossDamage");
+    if (hurt == account.end() || !hurt->is_object()) return;
+    for (const auto& [boss, damage] : hurt->items())
+        if (damage.is_number_integer())
+            into[damageBoard(boss)] = {damage.get<int64_t>(), lastHitOf(account, std::atoll(boss.c_str()))};
 }
 
 void addWorldBoss(Routes& routes) {
