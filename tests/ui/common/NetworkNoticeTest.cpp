@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,21 @@ namespace {
 constexpr int kSecond = engine::Clock::kTicksPerSecond, kMinute = 60 * kSecond;
 constexpr int kElixirs = 1001;  // goods of the catalogue, as the recharge shop sells them
 
+/// The notices of the network that stand on the screen, of either kind of dialog.
+int standing() {
+    const std::string words = LL("wanluocuowuqingchongshi");
+    int count = 0;
+    for (const engine::Node* child : mainScene()->getChildren()) {
+        const auto* popup = dynamic_cast<const CommonPopScreen*>(child);
+        if (!popup || !popup->isOpen() || !popup->isVisibleInTree() || !popup->component()) continue;
+        const ui::Object* text = ui::find(popup->component(), "view_xinXi/text_xinXi");
+        if (text && text->getText() == words) ++count;
+    }
+    const ComformScreenController* question = singleNodeSlot<ComformScreenController>().get();
+    if (question && question->isOnScreen() && question->getMessage() == words) ++count;
+    return count;
+}
+
 class NetworkNotices : public support::RunningGame {
 protected:
     NetworkNotices() : RunningGame("modern") {}
@@ -28,21 +44,6 @@ protected:
     void SetUp() override {
         RunningGame::SetUp();
         reachTheStoryMenu();
-    }
-
-    /// The notices of the network that stand on the screen, of either kind of dialog.
-    static int standing() {
-        const std::string words = LL("wanluocuowuqingchongshi");
-        int count = 0;
-        for (const engine::Node* child : mainScene()->getChildren()) {
-            const auto* popup = dynamic_cast<const CommonPopScreen*>(child);
-            if (!popup || !popup->isOpen() || !popup->isVisibleInTree() || !popup->component()) continue;
-            const ui::Object* text = ui::find(popup->component(), "view_xinXi/text_xinXi");
-            if (text && text->getText() == words) ++count;
-        }
-        const ComformScreenController* question = singleNodeSlot<ComformScreenController>().get();
-        if (question && question->isOnScreen() && question->getMessage() == words) ++count;
-        return count;
     }
 
     void restartService() {
@@ -85,12 +86,33 @@ TEST_F(NetworkNotices, TheRequestsThatGoOutOnTheirOwnRaiseOneNoticeAtATime) {
     EXPECT_EQ(service().received("/GameTimer").size(), reports + 1) << "the report tried once again";
 }
 
+struct Screen {
+    const char* variant;
+    int width, height;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.variant << ' ' << screen.width << 'x' << screen.height;
+}
+
+class NetworkNoticeOnScreens : public support::RunningGame, public testing::WithParamInterface<Screen> {
+protected:
+    NetworkNoticeOnScreens()
+        : RunningGame(Setup{.variant = GetParam().variant, .width = GetParam().width, .height = GetParam().height}) {}
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        reachTheStoryMenu();
+    }
+};
+
 // A report that the player's OK sends again and that fails again keeps quiet: the screen is his until the next report
 // of the minute, which asks again.
-TEST_F(NetworkNotices, OneOkGivesTheScreenBackWhileTheServiceStaysDown) {
+TEST_P(NetworkNoticeOnScreens, OneOkGivesTheScreenBackWhileTheServiceStaysDown) {
     service().stop();
     step(kMinute);
     ASSERT_EQ(standing(), 1);
+    shot("notice");
     play("tap btn_queDing\nwait 10");
     EXPECT_EQ(standing(), 0);
     step(20 * kSecond);
@@ -99,5 +121,11 @@ TEST_F(NetworkNotices, OneOkGivesTheScreenBackWhileTheServiceStaysDown) {
     step(kMinute);
     EXPECT_EQ(standing(), 1) << "the next report asks again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Camps, NetworkNoticeOnScreens,
+                         testing::Values(Screen{"modern", 1350, 600}, Screen{"newest", 1024, 768}),
+                         [](const testing::TestParamInfo<Screen>& info) {
+                             return std::string(info.param.variant) + std::to_string(info.param.width);
+                         });
 
 }  // namespace
