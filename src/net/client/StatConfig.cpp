@@ -7,15 +7,18 @@
 
 #include "app/Chess.h"
 #include "app/JavaBridge.h"
+#include "app/Localization.h"
 #include "app/ScreenResponse.h"
 #include "core/ChessFile.h"
 #include "core/DThreadRun.h"
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "net/client/DResponseProcess.h"
 #include "platform/engine/system/Log.h"
+#include "ui/common/DamagedFileNotice.h"
 #include "ui/common/WaitingView.h"
 
 using engine::HttpClient;
@@ -88,6 +91,12 @@ void StatConfig::setLocalAccountId() {
 }
 
 void StatConfig::updateServerAccount() {
+    // Without an id, a file that holds anything is damaged: it goes aside for support to read, and the service names
+    // the device's account again.
+    if (const std::string file = ChessFile::getResourcePath(kAccountIdFile, true, kGameResource); holdsAnything(file)) {
+        setDamagedFileAside(file);
+        tellOfDamagedFile(kAccountIdFile, LL("account_id_damaged"));
+    }
     HttpRequest request;
     request.tag = "Get_Account_Id";
     request.url = settings::url(settings::kAccountIdHost, "/getaccountid?device=" + online::deviceId());

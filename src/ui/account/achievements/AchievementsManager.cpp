@@ -17,6 +17,7 @@
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/DamagedFileNotice.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ bool AchievementsManager::open() {
     // A store that is there and does not open is damaged, a folder in its place too. It may name the player's account,
     // so he hears of it, once a run, and it stays as it is.
     if (!std::exchange(toldOfDamage_, true) && holdsAnything(path))
-        CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("achievements_store_damaged"),
-                                                               CommonPopScreen::TYPE_CONFIRM);
+        tellOfDamagedFile("achievement.db", LL("achievements_store_damaged"));
     return false;
 }
 

@@ -34,6 +34,7 @@
 #include "ui/account/login/LoginViewController.h"
 #include "ui/account/title/TitleActions.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/DamagedFileNotice.h"
 #include "ui/common/NotificationController.h"
 #include "update/GameHallLayer.h"
 
@@ -89,13 +90,13 @@ std::optional<std::string> storedVisitorPhone() {
     if (setDamagedFileAside(file).empty()) engine::log::error("cannot set {} aside", LoginViewController::kVisitorFile);
     if (!hasCopy) {
         engine::log::warn("{} is damaged, and no copy names the visitor's account", LoginViewController::kVisitorFile);
-        tell("visitor_record_lost");
+        tellOfDamagedFile(LoginViewController::kVisitorFile, LL("visitor_record_lost"));
         return std::nullopt;
     }
     engine::log::warn("{} is damaged: the copy in the store names the visitor's account",
                       LoginViewController::kVisitorFile);
     writeVisitorFile(copy);
-    tell("visitor_record_mended");
+    tellOfDamagedFile(LoginViewController::kVisitorFile, LL("visitor_record_mended"));
     return copy;
 }
 

@@ -1,0 +1,51 @@
+#include "ui/common/DamagedFileNotice.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "app/Localization.h"
+#include "core/CheckedFormat.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/system/Log.h"
+#include "ui/common/CommonPopScreen.h"
+
+namespace {
+
+struct Notice {
+    /// Of the notice that shows: each file with what it says of it, in the order they were found.
+    std::vector<std::pair<std::string, std::string>> lines;
+    engine::Ref<CommonPopScreen> shown;
+};
+
+// Never destroyed: the popup that it holds must not outlive the engine at the end of the process.
+Notice& notice() {
+    static Notice& kept = *new Notice;
+    return kept;
+}
+
+std::string joined(const Notice& kept) {
+    std::string text;
+    for (const auto& [file, line] : kept.lines) text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
+}  // namespace
+
+void tellOfDamagedFile(const std::string& file, const std::string& whatToDo) {
+    Notice& kept = notice();
+    // The player has answered the notice that showed, however he closed it.
+    if (kept.shown && !kept.shown->isOpen()) kept = {};
+    engine::log::warn("{} on this device is damaged", file);
+    const std::string line = checkedFormat(LL("device_file_damaged"), file, whatToDo);
+    // A file told again while the notice shows says what holds of it now, in its place.
+    const auto told = std::ranges::find(kept.lines, file, &std::pair<std::string, std::string>::first);
+    if (told != kept.lines.end() && told->second == line) return;
+    if (told != kept.lines.end())
+        told->second = line;
+    else
+        kept.lines.emplace_back(file, line);
+    if (kept.shown) kept.shown->remove();
+    kept.shown = engine::Ref<CommonPopScreen>(CommonPopScreen::getInstance());
+    kept.shown->updateInfoConfirmLayer(joined(kept), CommonPopScreen::TYPE_CONFIRM);
+}
