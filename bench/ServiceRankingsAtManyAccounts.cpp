@@ -73,20 +73,27 @@ std::filesystem::path prefilled(const std::filesystem::path& folder, int players
 
 /// A local service on such a folder.
 struct Stand {
-    explicit Stand(int players)
-        : service({prefilled(folder.path(), players), support::contentDir("classic"), secrets, [] { return kNow; }}) {
-        if (!service.start()) throw std::runtime_error("the service did not start: " + service.fault());
+    explicit Stand(int players) {
+        prefilled(folder.path(), players);
+        const Clock::time_point start = Clock::now();
+        service = std::make_unique<service::Service>(
+            service::Config{folder.path(), support::contentDir("classic"), secrets, [] { return kNow; }});
+        if (!service->start()) throw std::runtime_error("the service did not start: " + service->fault());
+        opening = Clock::now() - start;
     }
 
+    /// What its first start on the older folder spent, making the rows beside the accounts' among them.
+    Clock::duration opening{};
+
     std::unique_ptr<httplib::Client> client() const {
-        auto made = std::make_unique<httplib::Client>(service.address());
+        auto made = std::make_unique<httplib::Client>(service->address());
         bench::bePatient(*made);
         return made;
     }
 
     service::Secrets secrets = service::gameSecrets();
     support::TempDir folder;
-    service::Service service;
+    std::unique_ptr<service::Service> service;
 };
 
 std::string post(httplib::Client& client, const std::string& path, const std::string& body,
@@ -178,11 +185,13 @@ double millisecondsOf(Clock::duration spent) {
 /// each crowded one over the larger of three times and 3 ms more than the new folder's, which should stay at or
 /// below 0 ("worst_excess_ms"). Then another player's call, timed while 10 clients ask each of them of the largest
 /// folder ("beside_<call>_ms", the slowest). "load" is the machine's load average over the last minute, as the run
-/// ends: a loaded machine makes every figure slower.
+/// ends: a loaded machine makes every figure slower. "open_<folder>_s" is the first start of the largest folder, which
+/// an older service wrote: the rows beside its accounts are made then, once.
 void ServiceRankingsAtManyAccounts(benchmark::State& state) {
     const auto [smaller, larger] = crowds();
     const double loadBefore = loadAverage();
     Stand fresh(0), some(smaller), many(larger);
+    state.counters[fmt::format("open_{}_s", larger)] = std::chrono::duration<double>(many.opening).count();
     const std::vector<Stand*> stands = {&fresh, &some, &many};
     std::vector<std::unique_ptr<httplib::Client>> clients;
     for (const Stand* stand : stands) clients.push_back(stand->client());

@@ -112,6 +112,10 @@ protected:
     static constexpr size_t kMostRowsOfACall = 64;
     static constexpr size_t kMostRowsComparedByACall = 16;
 
+    /// The player's own replays, one short of what an account keeps, and the others', up to what the list of every
+    /// player's keeps (`Shares::kSharedLists`): the next upload takes the oldest one's place in the list.
+    static constexpr int kOwnReplays = 99, kOthersReplays = 1000 - kOwnReplays;
+
     static std::string tokenOf(int player) { return fmt::format("player-{:04}", player); }
 
     static Json playerOf(int player, int64_t now) {
@@ -147,8 +151,8 @@ protected:
                 store.entry("onlineTime", token) = {{"minutes", 5}};
                 store.entry("paySpent", token) = {{"month", 0}, {"yuan", 1}};
                 store.entry("activityClaims", token) = {{"1", true}};
-                // As many replays as the list of every player's keeps, beside the player's own.
-                if (player < 800)
+                // As many replays as the list of every player's keeps, with the player's own.
+                if (player < kOthersReplays)
                     store.entry("replays", token + ".rpl") = {
                         {"replayFile", token + ".rpl"}, {"time", now}, {"viewers", 0}};
             }
@@ -157,8 +161,7 @@ protected:
             own["name"] = "Own";
             own["rankingName"] = "Own";
             own["gold"] = 10'000;
-            // As many replays as an account keeps, so that the next takes the oldest one's place.
-            for (int replay = 0; replay < 100; ++replay) {
+            for (int replay = 0; replay < kOwnReplays; ++replay) {
                 const std::string name = fmt::format("own-{}.rpl", replay);
                 own["replays"].push_back(name);
                 store.entry("replays", name) = {{"replayFile", name}, {"time", now}, {"viewers", 0}};

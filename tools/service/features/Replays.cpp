@@ -53,7 +53,7 @@ void makeRoomInList(Call& call, const std::string& name) {
     for (auto entry = listed.begin(); entry != listed.end(); ++entry)
         if (const int64_t time = entry->is_object() ? entry->value("time", int64_t{0}) : 0; time < oldestTime)
             std::tie(oldest, oldestTime) = std::pair(entry.key(), time);
-    call.store.section("replays").erase(oldest);
+    call.store.dropEntry("replays", oldest);
 }
 
 /// The name of the account's oldest replay when a new one must take its place; empty while there is room.
