@@ -142,16 +142,15 @@ class SecondDevice {
 public:
     explicit SecondDevice(const std::string& address) : client_(address) {}
 
-    /// The order's id once the service has recorded it for the Daily Elixirs; empty when it was refused.
-    std::string holdDailyElixirs() {
+    /// The order's id once the service has recorded it for these goods, priced 6 yuan; empty when it was refused.
+    std::string hold(const std::string& goods) {
         const std::string payId = post("/createpay", "&paymoney=600&paytype=qdpay").value("payid", "");
-        return post("/recordpayinfo2017",
-                    fmt::format("&payid={}&buyid=2001&goldNum=1&goldID=2001&chargeID=charge1&price=600&paytype=1",
-                                payId))
+        return post("/recordpayinfo2017", fmt::format("&payid={}&chargeID=charge1&price=600&paytype=1{}", payId, goods))
                            .value("code", 0) == 1
                    ? payId
                    : "";
     }
+    std::string holdDailyElixirs() { return hold("&buyid=2001&goldNum=1&goldID=2001"); }
     bool pay(const std::string& payId) { return post("/setClentResult", "&payid=" + payId).value("code", 0) == 1; }
 
 private:
@@ -208,6 +207,27 @@ TEST_P(DirectShopLimit, TwoDevicesCannotBothOrderTheLastOfTheDay) {
     EXPECT_EQ(paidOrders, 2);
     EXPECT_EQ(purchases, 2);
     play(openTheShop + "expect text \"A day: 0/2 times\"");
+}
+
+class MarketLimit : public support::RunningGame {
+protected:
+    MarketLimit() : RunningGame(Setup{.variant = "modern"}) {}
+};
+
+// The treasure hunt's Lantern Chest, sold once, held by the other device's order at the moment this one buys it: the
+// order is refused before any payment opens, and the market shows the chest sold out at once.
+TEST_F(MarketLimit, TheOtherDevicesOrderHoldsTheLastChest) {
+    reachTheStoryMenu();
+    play(
+        "tap btn_xunLongTanBao\nwait-for view_xunLongTanBaoUI\nwait 30\ntap list_acts/item_tab[2]\nwait 10\n"
+        "tap text \"Lantern Chest\"\nwait 10\nexpect node btn_zhigou text \"6\"");
+    SecondDevice other(service().address());
+    ASSERT_FALSE(other.hold("&buyid=1201&goldNum=1&goldID=1201&activityID=7&giftID=3&giftType=3").empty());
+    play(
+        "tap btn_zhigou\nwait-for text \"No more of these can be bought.\"\nexpect not text \"A test payment\"\n"
+        "wait-for node item_marketRow[0]/cell_3 text \"Sold out\"\nwait 20");
+    shot("market-held");
+    play("wait 60\nexpect not text \"A test payment\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DirectShopLimit, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),

@@ -131,6 +131,18 @@ void settlePayResult(const ScreenResponse& result) {
     }
 }
 
+/// The entry of the market's goods that a refused order brought: its card shows the times that the service counts.
+void showLimit(const Json::Value& entry) {
+    if (!entry.isMember("bought") || !entry.isMember("id")) return;
+    ActGoodsElem* element = marketGoods(js::getInt(entry, "id"));
+    if (!element) return;
+    element->Completion = js::getInt(entry, "bought");
+    if (XunLongTanBaoController* screen = XunLongTanBaoController::current()) {
+        screen->renderActShopUI();
+        screen->renderUI();
+    }
+}
+
 }  // namespace
 
 namespace treasure_hunt {
@@ -190,6 +202,7 @@ void XunLongTanBaoController::onPayResult(const ScreenResponse& response) {
 
 void XunLongTanBaoController::loadActShopUI() {
     payResultHooks().treasureHunt = settlePayResult;
+    payResultHooks().treasureHuntLimit = showLimit;
     actShopSelectedRow = actShopSelectedColumn = 0;
     part("n7")->setIcon("MissingDefaults/ShoppingMall/bg_2.png");
     part("n12")->setIcon("MissingDefaults/ShoppingMall/bg_6.png");
