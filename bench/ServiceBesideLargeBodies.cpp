@@ -89,10 +89,12 @@ void ServiceBesideLargeBodies(benchmark::State& state) {
 
     httplib::Client client(service.address());
     bench::bePatient(client);
-    const std::string form = "qvid=1&visitorphone=";
-    const std::string login = form + "&validateCode=" + service::md5(secrets.md5Salt + form);
     std::vector<double> times;
+    int devices = 0;
     for (auto _ : state) {
+        // A device of its own, as each new visitor has.
+        const std::string form = "qvid=LCbench-" + std::to_string(++devices) + "&visitorphone=";
+        const std::string login = form + "&validateCode=" + service::md5(secrets.md5Salt + form);
         const Clock::time_point start = Clock::now();
         const httplib::Result answer = client.Post("/vlogin2017", login, "application/x-www-form-urlencoded");
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());

@@ -40,7 +40,8 @@ struct Stand {
     /// The visitor login of a new device, then the version check that the game sends next: signed with the new
     /// token, and without its header. What failed, or nothing.
     std::string logIn() {
-        const std::string form = "qvid=1&visitorphone=";
+        // A device of its own, as each new visitor has.
+        const std::string form = "qvid=LCbench-" + std::to_string(++devices) + "&visitorphone=";
         const bench::Reply login = bench::replyOf(
             "/vlogin2017", client->Post("/vlogin2017", form + "&validateCode=" + service::md5(secrets.md5Salt + form),
                                         "application/x-www-form-urlencoded"));
@@ -62,6 +63,7 @@ struct Stand {
     service::Service service;
     std::unique_ptr<httplib::Client> client;
     Clock::duration spent{};
+    int devices = 0;
 };
 
 /// A login at 100 accounts and at 10,000, in turn in one run. What counts is "ratio", the second's cost over the

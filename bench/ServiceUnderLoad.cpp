@@ -71,7 +71,9 @@ public:
     }
 
     bool logIn() {
-        const std::string text = "qvid=1&visitorphone=";
+        // A device of its own, as each player has.
+        static std::atomic<int> devices = 0;
+        const std::string text = "qvid=LCplayer-" + std::to_string(++devices) + "&visitorphone=";
         const auto reply = post("/vlogin2017", text + "&validateCode=" + service::md5(secrets_.md5Salt + text));
         token_ = reply.value("token", "");
         return !token_.empty();

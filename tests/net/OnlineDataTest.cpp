@@ -46,7 +46,14 @@ TEST_F(OnlineDataTest, TheServiceAcceptsEveryRequestOfALogin) {
           &replies.creditsActivities, &replies.playerCreditsItems})
         EXPECT_FALSE(reply->isNull());
     EXPECT_EQ(qvData->payGifts.rowOrEmpty(1003).giftInfo, "Comes with the spurs.\nOnce only.");
-    EXPECT_STREQ(client().getAccountName(), "100001");
+    // The id that the service gave the device, and keeps with it, which proves the device at its next login.
+    std::string given;
+    service.withStore([&](service::Store& store) {
+        given = store.peekEntry("accountIds", online::deviceId()).get<std::string>();
+        EXPECT_EQ(store.peekEntry("accountIdDevices", given), online::deviceId());
+    });
+    EXPECT_THAT(given, testing::MatchesRegex("[1-9][0-9]{15}"));
+    EXPECT_EQ(client().getAccountName(), given);
 }
 
 TEST_F(OnlineDataTest, AStartUpNoticeThatIsNoJsonStillTakesTheSpinnerAway) {

@@ -316,7 +316,10 @@ void buyUntilStopped(const std::string& address, std::atomic<int>& purchases, st
         const service::Json reply = result ? service::Json::parse(result->body, nullptr, false) : service::Json();
         return reply.is_object() ? reply : service::Json::object();
     };
-    const std::string token = post("/vlogin2017", "qvid=1&visitorphone=").value("token", "");
+    // A device of its own, as each player has.
+    static std::atomic<int> devices = 0;
+    const std::string token =
+        post("/vlogin2017", "qvid=LCbuyer-" + std::to_string(++devices) + "&visitorphone=").value("token", "");
     const auto call = [&](const std::string& path, const std::string& fields) {
         return post(path, "qvid=1&gameToken=" + token + fields);
     };

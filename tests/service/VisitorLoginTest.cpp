@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "ServiceFixture.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
+#include "service/Ledger.h"
 
 namespace {
 
@@ -35,24 +39,26 @@ protected:
 // number that the device sends back, of that length or of the longer kind that earlier services gave out, finds its
 // account again.
 TEST_F(VisitorLogin, ANewNumberHasElevenDigitsAndAnyNumberGivenOutStaysTheAccounts) {
-    std::set<std::string> numbers;
+    std::map<std::string, std::string> numbers;  // and the device that each was made on
     for (int visitor = 0; visitor < 20; ++visitor) {
-        const Json reply = logIn("");
+        const std::string device = "LCvisitor-" + std::to_string(visitor);
+        const Json reply = logIn("", device);
         ASSERT_EQ(reply.value("code", 0), 1) << reply;
         const std::string number = reply.value("visitorphone", "");
         EXPECT_THAT(number, testing::MatchesRegex("199[0-9]{8}"));
-        numbers.insert(number);
+        numbers.emplace(number, device);
     }
     EXPECT_EQ(numbers.size(), 20u);
 
-    const std::string newer = *numbers.begin(), older = "1994817203365109274", olderToken = "token-of-an-older";
-    const std::string token = logIn(newer).value("token", "");
+    const auto& [newer, device] = *numbers.begin();
+    const std::string older = "1994817203365109274", olderToken = "token-of-an-older";
+    const std::string token = logIn(newer, device).value("token", "");
     service.withStore([&](service::Store& store) {
         store.document()["visitors"][older] = olderToken;
         store.accounts()[olderToken] = {{"createTime", 1}};
     });
     for (const auto& [number, wanted] : {std::pair{newer, token}, std::pair{older, olderToken}}) {
-        const Json again = logIn(number);
+        const Json again = logIn(number, device);
         EXPECT_EQ(again.value("token", ""), wanted) << number;
         EXPECT_EQ(again.value("visitorphone", ""), number);
     }
@@ -82,43 +88,144 @@ TEST_F(VisitorLogin, ANumberLeadsOnlyTheDeviceThatHoldsItToItsAccount) {
     EXPECT_EQ(logIn("19900000077", "LCdevice-c").value("token", ""), "token-of-an-older");
 }
 
-// A guesser is held to a few tries an hour: a number whose account is another device's to five from anyone, and each
-// peer to twenty numbers that lead to no account of its own, after which a guess makes no account and keeps nothing.
-// The device that holds its number still comes in meanwhile, and the tries come back once the hour has passed.
-TEST_F(VisitorLogin, GuessesAreLimitedByNumberAndByPeerAndTheHoldersDeviceStillComesIn) {
-    const Json made = logIn("", "LCholder");
-    const std::string number = made.value("visitorphone", ""), token = made.value("token", "");
-    for (int guess = 0; guess < 5; ++guess) EXPECT_TRUE(refused(logIn(number, "LCguesser"), "another device"));
-    EXPECT_TRUE(refused(logIn(number, "LCguesser"), "tried too often"));
-    EXPECT_EQ(logIn(number, "LCholder").value("token", ""), token);
+/// A limit that the login's tries are held to, and how one more try is spent: it gives the words of its refusal, or
+/// none when it passed.
+struct Limit {
+    const char* name;
+    service::Bucket service::LoginLimits::*bucket;
+    std::function<std::optional<std::string>(int each)> tryOnce;
+    const char* refusal;
+    /// A try of another device of the same address, which a device's own limit leaves alone; none for the
+    /// address's limits.
+    std::function<std::optional<std::string>()> another = {};
+};
 
-    // Five misses so far; fifteen more numbers that no account holds each make one.
-    for (int guess = 0; guess < 15; ++guess)
-        EXPECT_FALSE(logIn(std::to_string(19'955'500'000LL + guess), "LCguesser").value("token", "").empty());
-    const size_t before = accounts();
-    for (const std::string& guess : {std::string("19955501234"), number}) {
-        const Json reply = logIn(guess, "LCguesser");
-        EXPECT_TRUE(refused(reply, "Too many logins from here failed")) << reply;
+// Every limit of the visitor's login and of what it names anew, by address, by device and by number: each lets a
+// flood spend its tries at once, and then gives one back within seconds, not an hour, so that whoever comes after the
+// flood is kept waiting for as long. A device that floods spends its own tries, and another device of the same
+// address still comes in. No refusal tells a player that he made what others of his address made.
+TEST_F(VisitorLogin, EachLimitGivesItsTriesBackWithinSecondsAndADevicesFloodLeavesOthersIn) {
+    const service::LoginLimits limits;
+    int fresh = 0;
+    const auto newDevice = [&] { return "LCfresh-" + std::to_string(++fresh); };
+    // The words of a refused login, none for one that made or found an account.
+    const auto login = [&](const std::string& number, const std::string& qvid) -> std::optional<std::string> {
+        const Json reply = logIn(number, qvid);
+        if (!reply.value("token", "").empty()) return std::nullopt;
+        return reply.value("message", "");
+    };
+    const std::string held = logIn("", "LCholder").value("visitorphone", "");
+    const Limit walked[] = {
+        {"new accounts of an address", &service::LoginLimits::newAccountsPerPeer,
+         [&](int) { return login("", newDevice()); }, "Many new players are joining just now"},
+        {"new accounts of a device", &service::LoginLimits::newAccountsPerDevice,
+         [&](int) { return login("", "LCflooder"); }, "This device has made several accounts just now",
+         [&] { return login("", newDevice()); }},
+        {"numbers of an address that lead to no account", &service::LoginLimits::missesPerPeer,
+         [&](int each) { return login(std::to_string(19'955'500'000LL + each), newDevice()); },
+         "Many logins have failed just now"},
+        {"numbers of a device that lead to no account", &service::LoginLimits::missesPerDevice,
+         [&](int each) { return login(std::to_string(19'955'600'000LL + each), "LCguesser"); },
+         "This device has tried several numbers",
+         [&] { return login(std::to_string(19'955'700'000LL + fresh), newDevice()); }},
+        {"tries of another device's number", &service::LoginLimits::missesPerNumber,
+         [&](int) -> std::optional<std::string> {
+             const std::optional<std::string> said = login(held, newDevice());
+             if (said && *said == "This number belongs to another device.") return std::nullopt;
+             return said.value_or("it came in");
+         },
+         "This number was tried too often"},
+        {"new devices named", &service::LoginLimits::newAccountsPerPeer,
+         [&](int) -> std::optional<std::string> {
+             const Json reply = post("/getaccountid?device=" + newDevice(), "").body;
+             if (reply.contains("qvid")) return std::nullopt;
+             return reply.value("message", "");
+         },
+         "Many new devices are being named just now"},
+        {"new numbers sent a code", &service::LoginLimits::newAccountsPerPeer,
+         [&](int) -> std::optional<std::string> {
+             const Answer sent = post("/1.1/requestSmsCode",
+                                      Json{{"mobilePhoneNumber", std::to_string(13'000'000'000 + ++fresh)}}.dump(), {},
+                                      "application/json");
+             if (sent.status == 200) return std::nullopt;
+             return sent.body.value("error", "");
+         },
+         "Codes are being sent to many new numbers just now"},
+    };
+    for (const Limit& limit : walked) {
+        SCOPED_TRACE(limit.name);
+        const service::Bucket bucket = limits.*limit.bucket;
+        // What the limits before left spent comes back first.
+        now += 3600;
+        int each = 0;
+        while (each < bucket.burst && !limit.tryOnce(each)) ++each;
+        EXPECT_EQ(each, bucket.burst) << "refused before its tries were spent";
+        const size_t before = accounts();
+        const std::optional<std::string> refusal = limit.tryOnce(++each);
+        ASSERT_TRUE(refusal) << "passed beyond its tries";
+        EXPECT_THAT(*refusal, testing::HasSubstr(limit.refusal));
+        EXPECT_THAT(*refusal, testing::Not(testing::HasSubstr("from here")));
+        EXPECT_EQ(accounts(), before) << "a refused try made an account";
+        if (limit.another) {
+            EXPECT_EQ(limit.another(), std::nullopt) << "another device of the address was refused with this one";
+        }
+        now += bucket.refillSeconds - 1;
+        EXPECT_TRUE(limit.tryOnce(++each)) << "a try came back early";
+        now += 1;
+        EXPECT_EQ(limit.tryOnce(++each), std::nullopt) << "no try came back within " << bucket.refillSeconds << " s";
+        EXPECT_TRUE(limit.tryOnce(++each)) << "more than one try came back";
     }
-    EXPECT_EQ(accounts(), before);
-    service.withStore(
-        [&](service::Store& store) { EXPECT_TRUE(store.peekEntry("visitors", "19955501234").is_null()); });
-    EXPECT_EQ(logIn(number, "LCholder").value("token", ""), token);
-
-    now += 3600;
-    EXPECT_TRUE(refused(logIn(number, "LCguesser"), "another device"));
-    EXPECT_FALSE(logIn("19955501234", "LCguesser").value("token", "").empty());
 }
 
-// Each peer makes so many accounts an hour, and then none until the hour has passed.
-TEST_F(VisitorLogin, APeerMakesSoManyAccountsAnHour) {
-    for (int visitor = 0; visitor < 300; ++visitor)
-        ASSERT_FALSE(logIn("", "LCdevice-" + std::to_string(visitor)).value("token", "").empty()) << visitor;
-    const size_t before = accounts();
-    EXPECT_TRUE(refused(logIn("", "LCanother"), "Too many accounts were made from here"));
-    EXPECT_EQ(accounts(), before);
-    now += 3600;
-    EXPECT_FALSE(logIn("", "LCanother").value("token", "").empty());
+// The id that proves a device at the login comes from the system's random source: knowing one's own id, or many,
+// tells nothing of another device's. A guesser who knows a number and tries the ids about its holder's, or those that
+// an older service gave out in order, never comes in: once the number's tries are spent it is refused to every
+// device, the holder's too, until a try comes back, and then the holder comes in. The devices that an older service
+// gave ids in order come back to their accounts by them, as the rows of the service and the ids on the devices agree.
+TEST_F(VisitorLogin, TheIdThatProvesADeviceCannotBeGuessedAndANumbersLockHoldsForEveryDevice) {
+    std::vector<int64_t> ids;
+    for (int device = 0; device < 50; ++device) {
+        const std::string id = post("/getaccountid?device=device-" + std::to_string(device), "").body.value("qvid", "");
+        ASSERT_THAT(id, testing::MatchesRegex("[1-9][0-9]{15}"));
+        ids.push_back(std::stoll(id));
+    }
+    std::ranges::sort(ids);
+    for (size_t at = 1; at < ids.size(); ++at) EXPECT_GT(ids[at] - ids[at - 1], 1000) << "ids close to each other";
+
+    const std::string holderId = post("/getaccountid?device=holder", "").body.value("qvid", "");
+    const Json made = logIn("", holderId);
+    const std::string number = made.value("visitorphone", ""), token = made.value("token", "");
+    ASSERT_FALSE(token.empty()) << made;
+    std::vector<std::string> guesses;
+    for (int64_t guess = 100'001; guess <= 100'040; ++guess) guesses.push_back(std::to_string(guess));
+    for (int64_t near = -20; near <= 20; ++near)
+        if (near != 0) guesses.push_back(std::to_string(std::stoll(holderId) + near));
+    for (const std::string& guess : guesses) {
+        const Json reply = logIn(number, guess);
+        EXPECT_FALSE(reply.contains("token")) << guess << " came in";
+    }
+    EXPECT_TRUE(refused(logIn(number, holderId), "This number was tried too often"));
+    now += service::LoginLimits().missesPerNumber.refillSeconds;
+    EXPECT_EQ(logIn(number, holderId).value("token", ""), token);
+
+    // An older service's devices: one whose id was kept with it, and one given its id before that was kept.
+    service.withStore([&](service::Store& store) {
+        store.entry("accountIds", "older-device") = "100007";
+        store.entry(service::kAccountIdDevices, "100007") = "older-device";
+        store.entry("visitors", "19900000071") = "token-older";
+        store.addAccount("token-older", {{"createTime", 1}, {"visitorDevice", "older-device"}});
+        store.entry("accountIds", "oldest-device") = "100003";
+        store.entry("visitors", "19900000072") = "token-oldest";
+        store.addAccount("token-oldest", {{"createTime", 1}, {"visitorDevice", "id:100003"}});
+    });
+    for (const char* device : {"older-device", "oldest-device"})
+        EXPECT_THAT(post(std::string("/getaccountid?device=") + device, "").body.value("qvid", ""),
+                    testing::MatchesRegex("10000[37]"));
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(logIn("19900000071", "100007").value("token", ""), "token-older");
+        EXPECT_EQ(logIn("19900000072", "100003").value("token", ""), "token-oldest");
+    }
+    EXPECT_TRUE(refused(logIn("19900000072", "LColdest-device-guess"), "another device"));
 }
 
 // What a request names anew is kept for good, a device's name or a number that is sent a code: a peer names as many

@@ -21,16 +21,28 @@ struct Secrets {
     std::function<std::optional<std::string>(const std::string&)> decrypt = {};
 };
 
-/// How often the visitor login may be tried within `windowSeconds`, since a visitor's number is all that it asks for:
-/// by one peer (an address; every one of loopback is one peer), and about one number by anyone.
+/// Tries that come back as time passes: `burst` at once, then one more every `refillSeconds`. A flood spends them in
+/// a moment, and those who come after it wait seconds, not the hour that a count by the hour would make them wait.
+struct Bucket {
+    int burst;
+    int64_t refillSeconds;
+};
+
+/// How often the visitor login may be tried, since a visitor's number is all that it asks for: by one peer (an
+/// address; every one of loopback is one peer), by one device beside it, and about one number by anyone. A try is
+/// counted against the device and the peer alike, and refused when either has none left, so that one device that
+/// floods spends its own tries and few of the peer's, which every other player of that address shares.
 struct LoginLimits {
-    /// Accounts made for a peer, as each login without a number makes one.
-    int newAccountsPerPeer = 300;
-    /// A peer's logins with a number that no account holds, or whose account is another device's.
-    int missesPerPeer = 20;
-    /// Logins with a number whose account is another device's, from any peer.
-    int missesPerNumber = 5;
-    int64_t windowSeconds = 3600;
+    /// Accounts made, as each login without a number makes one; the peer's also bound the device names given out
+    /// and the numbers sent codes.
+    Bucket newAccountsPerPeer{300, 4};
+    Bucket newAccountsPerDevice{10, 30};
+    /// Logins with a number that no account holds, or whose account is another device's.
+    Bucket missesPerPeer{30, 5};
+    Bucket missesPerDevice{10, 30};
+    /// Logins with a number whose account is another device's, from any peer: once they are spent, the number is
+    /// refused to every device, its holder's too, so that the refusals tell a guesser nothing.
+    Bucket missesPerNumber{5, 60};
 };
 
 struct Config {

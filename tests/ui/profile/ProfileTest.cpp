@@ -53,9 +53,12 @@ protected:
 
 TEST_F(Account, TheProfileShowsTheOwnNameAndAnotherPlayersWithoutReadingTheCacheTooLong) {
     openProfile(0);
-    // The id is the one that the menu bar shows.
-    play("wait 10\nexpect text Ada\nexpect text \"ID " + std::string(StatConfig::getInstance()->getAccountName()) +
-         "\"\nexpect text \"Your profile\"\nexpect text \"VIP 1\"");
+    // The id is the player's, by which the rankings name him, as the service keeps it with his account.
+    play("wait 10");
+    std::string id;
+    service().withStore(
+        [&](service::Store& store) { id = store.peekAccount(kToken)->value("playerID", service::Json()).dump(); });
+    play("expect text Ada\nexpect text \"ID " + id + "\"\nexpect text \"Your profile\"\nexpect text \"VIP 1\"");
     shot("profile-own");
     play("tap Button_close\nwait 10\nexpect not Text_name");
 

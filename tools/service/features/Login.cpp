@@ -52,19 +52,34 @@ Reply refusedLogin(const std::string& message) {
 /// `book` leads from numbers to tokens; a new number gets an account, and its token is drawn from the system's
 /// random source, so that knowing other tokens, the clock or the number of accounts tells nothing of it.
 ///
-/// A visitor's number is all that his login names, so it is tried only so often: each peer may make so many accounts
-/// and miss so often, and a number whose account another device holds may be missed so often by anyone, within the
-/// window of the limits. A visitor's account keeps the device that it was made on, or that first logged in to it
+/// A visitor's number is all that his login names, so it is tried only so often (`LoginLimits`): each peer and each
+/// device may make so many accounts and miss so often, with tries that come back within seconds, and a number whose
+/// account another device holds may be missed so often by anyone, after which it is refused to every device until
+/// a try comes back. A visitor's account keeps the device that it was made on, or that first logged in to it
 /// after that was kept, and only that device logs in to it by the number.
 Reply logIn(Call& call, const char* book, const std::string& number) {
     const LoginLimits& limits = call.config.loginLimits;
     const bool visitor = std::string_view(book) == "visitors";
+    const std::string device = visitor ? deviceOf(call) : std::string();
     Tries newAccounts(call, "newAccounts", call.peer, limits.newAccountsPerPeer);
+    Tries newOfDevice(call, "newAccountsOfDevice", device, limits.newAccountsPerDevice);
     Tries misses(call, "peerMisses", call.peer, limits.missesPerPeer);
-    // The same words whether the number is held or not, so that they tell a guesser nothing.
+    Tries missesOfDevice(call, "deviceMisses", device, limits.missesPerDevice);
+    // The same words whether the number is held or not, so that they tell a guesser nothing; and the peer's own do
+    // not tell a player that he failed, as the others of his address may have.
     const auto missedTooOften = [&] {
+        if (missesOfDevice.spent())
+            return refusedLogin(
+                fmt::format("This device has tried several numbers without an account of its own just "
+                            "now. Try again in {}.",
+                            waitWords(missesOfDevice.secondsLeft())));
         return refusedLogin(
-            fmt::format("Too many logins from here failed. Try again in {} minutes.", misses.minutesLeft()));
+            fmt::format("Many logins have failed just now. Please try again in {}.", waitWords(misses.secondsLeft())));
+    };
+    const auto mayMiss = [&] { return !misses.spent() && !missesOfDevice.spent(); };
+    const auto miss = [&] {
+        misses.add();
+        missesOfDevice.add();
     };
     // Read, not made, so that a refused login keeps nothing of the number.
     const Json& held = call.store.peekEntry(book, number);
@@ -73,18 +88,25 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
     // The number stays with its account, whose row an operator may yet mend.
     if (!found && !token.empty() && call.store.isUnreadable(token))
         return refusedLogin("This account cannot be read now. Nothing of it is lost; try again later.");
-    const std::string device = visitor ? deviceOf(call) : std::string();
     if (found && visitor) {
-        const Json& kept = found->value(kVisitorDevice, Json());
+        // A number tried too often is refused to every device, its holder's too: a lock that let the right device
+        // through would tell a guesser which of his guesses is right.
+        Tries ofNumber(call, "numberMisses", number, limits.missesPerNumber);
+        if (ofNumber.spent())
+            return refusedLogin(
+                fmt::format("This number was tried too often. Try again in {}.", waitWords(ofNumber.secondsLeft())));
+        Json kept = found->value(kVisitorDevice, Json());
+        // An id given out before each was kept with its device stood for itself: it is its device's still, which is
+        // now known by it.
+        if (kept.is_string() && kept == "id:" + call.key("qvid") && kept != device) {
+            (*found)[kVisitorDevice] = device;
+            kept = device;
+        }
         if (kept.is_string() && kept != device) {
-            if (misses.spent()) return missedTooOften();
+            if (!mayMiss()) return missedTooOften();
             // Counted only for a number that is missed, so that the logins of its holders leave no trace.
-            Tries ofNumber(call, "numberMisses", number, limits.missesPerNumber);
-            if (ofNumber.spent())
-                return refusedLogin(
-                    fmt::format("This number was tried too often. Try again in {} minutes.", ofNumber.minutesLeft()));
             ofNumber.add();
-            misses.add();
+            miss();
             return refusedLogin("This number belongs to another device.");
         }
         if (!kept.is_string() && !device.empty()) (*found)[kVisitorDevice] = device;
@@ -93,12 +115,16 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
         // A number that the device sent, and that no account holds, is one miss: a guess, or a device whose account a
         // service on another folder kept.
         const bool missed = visitor && !call.field("visitorphone").empty();
-        if (missed && misses.spent()) return missedTooOften();
+        if (missed && !mayMiss()) return missedTooOften();
+        if (visitor && newOfDevice.spent())
+            return refusedLogin(fmt::format("This device has made several accounts just now. Try again in {}.",
+                                            waitWords(newOfDevice.secondsLeft())));
         if (visitor && newAccounts.spent())
-            return refusedLogin(fmt::format("Too many accounts were made from here. Try again in {} minutes.",
-                                            newAccounts.minutesLeft()));
+            return refusedLogin(fmt::format("Many new players are joining just now. Please try again in {}.",
+                                            waitWords(newAccounts.secondsLeft())));
         newAccounts.add();
-        if (missed) misses.add();
+        if (visitor) newOfDevice.add();
+        if (missed) miss();
         token = randomHex(kTokenBytes);
         call.store.entry(book, number) = token;
         found = &call.store.addAccount(token, {{"createTime", call.now()}});
@@ -149,9 +175,9 @@ Reply requestSmsCode(Call& call) {
     if (call.store.peekEntry("smsCodes", phone).is_null()) {
         Tries newNumbers(call, "newNumbers", call.peer, call.config.loginLimits.newAccountsPerPeer);
         if (newNumbers.spent())
-            return smsRefusal(kTooManyCodes, fmt::format("Too many numbers were sent codes from here. Try again in {} "
-                                                         "minutes.",
-                                                         newNumbers.minutesLeft()));
+            return smsRefusal(kTooManyCodes,
+                              fmt::format("Codes are being sent to many new numbers just now. Please try again in {}.",
+                                          waitWords(newNumbers.secondsLeft())));
         newNumbers.add();
     }
     const int64_t today = chinaDayOf(call.now());

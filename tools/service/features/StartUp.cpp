@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "service/Digests.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 #include "service/Tries.h"
@@ -7,23 +8,35 @@
 namespace service {
 namespace {
 
-constexpr int kFirstAccountId = 100001;
+/// An account id proves its device at the visitor's login, and the game shows it to the player: its digits come
+/// from the system's random source, so that no id tells another, nor how many were given out. Those given out in
+/// order by an older service stay their devices'.
+constexpr size_t kAccountIdDigits = 16;
+
+std::string newAccountId(const Call& call) {
+    for (;;) {
+        std::string id;
+        while (id.size() < kAccountIdDigits)
+            for (const char digit : randomHex(kAccountIdDigits))
+                if (digit <= '9' && id.size() < kAccountIdDigits && (digit != '0' || !id.empty())) id += digit;
+        if (!call.store.peekEntry(kAccountIdDevices, id).is_string()) return id;
+    }
+}
 
 /// A device that is new to the service is given an id that it keeps for good: each peer names as many new devices as
 /// it may make accounts within the window of the limits, so that a flood of names does not fill the folder. A device
 /// that has its id gets it again whatever the count.
 Reply accountId(Call& call) {
-    const size_t known = call.store.peek("accountIds").size();
     const std::string device = call.key("device");
     if (call.store.peekEntry("accountIds", device).is_null()) {
         Tries newDevices(call, "newDevices", call.peer, call.config.loginLimits.newAccountsPerPeer);
         if (newDevices.spent())
-            return Json{{"message", fmt::format("Too many new devices were named from here. Try again in {} minutes.",
-                                                newDevices.minutesLeft())}};
+            return Json{{"message", fmt::format("Many new devices are being named just now. Please try again in {}.",
+                                                waitWords(newDevices.secondsLeft()))}};
         newDevices.add();
     }
     Json& id = call.store.entry("accountIds", device);
-    if (id.is_null()) id = std::to_string(kFirstAccountId + known);
+    if (id.is_null()) id = newAccountId(call);
     // Kept with its device once, also for an id given out before that was kept.
     if (id.is_string() && !call.store.peekEntry(kAccountIdDevices, id.get<std::string>()).is_string())
         call.store.entry(kAccountIdDevices, id.get<std::string>()) = device;
