@@ -85,6 +85,16 @@ struct Stand {
     /// What its first start on the older folder spent, making the rows beside the accounts' among them.
     Clock::duration opening{};
 
+    /// Starts a new service on the folder in its place, as after a stop, and says what its start spent.
+    Clock::duration restart() {
+        service.reset();
+        const Clock::time_point start = Clock::now();
+        service = std::make_unique<service::Service>(
+            service::Config{folder.path(), support::contentDir("classic"), secrets, [] { return kNow; }});
+        if (!service->start()) throw std::runtime_error("the service did not start again: " + service->fault());
+        return Clock::now() - start;
+    }
+
     std::unique_ptr<httplib::Client> client() const {
         auto made = std::make_unique<httplib::Client>(service->address());
         bench::bePatient(*made);
@@ -186,7 +196,7 @@ double millisecondsOf(Clock::duration spent) {
 /// below 0 ("worst_excess_ms"). Then another player's call, timed while 10 clients ask each of them of the largest
 /// folder ("beside_<call>_ms", the slowest). "load" is the machine's load average over the last minute, as the run
 /// ends: a loaded machine makes every figure slower. "open_<folder>_s" is the first start of the largest folder, which
-/// an older service wrote: the rows beside its accounts are made then, once.
+/// an older service wrote: the rows beside its accounts are made then, once; "restart_<folder>_s" a later start of it.
 void ServiceRankingsAtManyAccounts(benchmark::State& state) {
     const auto [smaller, larger] = crowds();
     const double loadBefore = loadAverage();
@@ -222,6 +232,8 @@ void ServiceRankingsAtManyAccounts(benchmark::State& state) {
         for (size_t at = 1; at < ms.size(); ++at) worst = std::max(worst, ms[at] - std::max(3 * ms[0], ms[0] + 3));
     }
     state.counters["worst_excess_ms"] = worst;
+
+    state.counters[fmt::format("restart_{}_s", larger)] = std::chrono::duration<double>(many.restart()).count();
 
     // Another player beside a crowd of clients of one of them, on the largest folder.
     const auto otherClient = many.client();
