@@ -222,7 +222,8 @@ TEST_F(LoginTest, ARefusedLoginChangesNothing) {
 // Outside the hall the login has pictures for its own few messages only; the service's words for refusing the visitor's
 // login at start show as they are said, where no picture stands for them, so that a refused player learns why.
 TEST_F(LoginTest, TheServicesReasonForRefusingTheVisitorAtStartShows) {
-    const std::string reason = "Too many accounts were made from here. Try again in 60 minutes.";
+    const std::string reason =
+        "This device has tried several numbers without an account of its own just now. Try again in 30 seconds.";
     start();
     service().setHandler("/vlogin2017", [&](service::Call&) { return Json{{"code", -1}, {"message", reason}}; });
     launch();
@@ -321,7 +322,8 @@ protected:
 TEST_P(LoginRefusalTest, TheServicesReasonShowsOnTheForm) {
     host::DesktopHost::metadata.clear();
     launch();
-    const std::string reason = "Too many accounts were made from here. Try again in 60 minutes.";
+    const std::string reason =
+        "This device has tried several numbers without an account of its own just now. Try again in 30 seconds.";
     service().setHandler("/vlogin2017", [&](service::Call&) { return Json{{"code", -1}, {"message", reason}}; });
     LoginViewController::getInstance()->httpSendGuestLoginInfo();
     step(2);
