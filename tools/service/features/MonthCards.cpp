@@ -3,6 +3,7 @@
 #include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
+#include "service/features/MonthCards.h"
 
 namespace service {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 /// Days that one purchase adds, unless the card's row says otherwise; and the most days a card may hold.
 constexpr int64_t kCardDays = 30, kMostDays = 180;
 enum UserStatus { kNotBought = -1, kWaiting = 0, kCollected = 1 };
+constexpr const char* kFull = "The card holds as many days as it can.";
 
 int64_t today(const Call& call) {
     return chinaDayOf(call.now());
@@ -74,13 +76,21 @@ Reply listCards(Call& call) {
     return Json{{"status", 1}, {"message", {{"isGetAll", waiting}, {"cardList", cards}}}};
 }
 
+/// Whether one more purchase of the card would hold more days than a card may: the orders of it in flight (but
+/// `except`) count as bought, so that two devices cannot both fill it.
+bool wouldOverfill(const Call& call, Json& account, const Json& card, const std::string& except) {
+    const Json& record = recordOf(call, account, card);
+    const int64_t goldId = card.value("goldID", 0);
+    const int64_t inFlight = ordersInFlight(
+        call, account, [goldId](const Json& order) { return order.value("goldID", int64_t{0}) == goldId; }, except);
+    return daysLeft(call, record) + (inFlight + 1) * card.value("days", kCardDays) > kMostDays;
+}
+
 Reply checkPurchase(Call& call) {
     Json& account = call.account();
     const Json card = findCard(call);
     if (card.is_null()) return refused("There is no such card.");
-    const Json& record = recordOf(call, account, card);
-    if (daysLeft(call, record) + card.value("days", kCardDays) > kMostDays)
-        return refused("The card holds as many days as it can.");
+    if (wouldOverfill(call, account, card, {})) return refused(kFull);
     return Json{{"status", 1}};
 }
 
@@ -108,6 +118,14 @@ Reply collectAll(Call& call) {
 }
 
 }  // namespace
+
+std::optional<std::string> monthCardRefusal(const Call& call, const Json& account, int64_t goldId,
+                                            const std::string& except) {
+    const Json card = findRow(table(call, "month_card"), "goldID", goldId);
+    if (card.is_null()) return std::nullopt;
+    Json counted = account;
+    return wouldOverfill(call, counted, card, except) ? std::optional<std::string>(kFull) : std::nullopt;
+}
 
 void addMonthCards(Routes& routes) {
     routes.addSigned("/getusermonthcardlist", listCards);

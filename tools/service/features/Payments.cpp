@@ -6,6 +6,7 @@
 
 #include "service/Ledger.h"
 #include "service/Routes.h"
+#include "service/features/MonthCards.h"
 #include "service/features/TreasureHunt.h"
 
 namespace service {
@@ -163,6 +164,7 @@ std::optional<Json> beyondLimit(const Call& call, const Json& account, int64_t g
         if (pack.is_object()) entry.update(directShopEntry(call, account, pack, payId));
         return refusal(kBeyond, std::move(entry));
     }
+    if (std::optional<std::string> full = monthCardRefusal(call, account, goldId, payId)) return declined(*full);
     // Goods of the treasure hunt's market are sold under their own key, as often as the market sells them.
     if (const Json goods = treasureMarketGoods(call, named); goods.is_object()) {
         if (goods.value("key", int64_t{0}) != goldId) return declined("These goods are not sold under that charge.");
