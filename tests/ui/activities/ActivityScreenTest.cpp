@@ -405,6 +405,7 @@ TEST_F(ActivityScreen, EachRequestThatTheServiceFailsSaysSo) {
         settle();
         EXPECT_EQ(failures(), before + 1) << name;
     }
+    EXPECT_TRUE(view().getTicketButton->isEnabled()) << "the free ticket's claim may be tried again";
     service.setFault("*", service::Service::Fault::None);
 }
 

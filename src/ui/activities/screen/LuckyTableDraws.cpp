@@ -277,13 +277,11 @@ void ActivityViewImplement::getdrawtick() {
 }
 
 void ActivityViewImplement::onDrawTickReply(const FormReply& reply) {
+    // Whatever kept the ticket from coming, the claim may be tried again.
+    if (reply.code() != kDrawn || !reply.transferred) getTicketButton->setEnabled(true);
     if (!online::heard(reply)) return;
     if (!reply.transferred) return toast(LL("qingqiushibai"));
-    if (reply.code() != kDrawn) {
-        toast(online::refusalWords(reply, LL("lingqushibai")));
-        getTicketButton->setEnabled(true);
-        return;
-    }
+    if (reply.code() != kDrawn) return toast(online::refusalWords(reply, LL("lingqushibai")));
     luckyTable.drawNum = js::getInt(reply.json, "tickNum", luckyTable.drawNum);
     drawTicketText->setText(std::to_string(luckyTable.drawNum));
 }
