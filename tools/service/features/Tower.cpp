@@ -254,8 +254,11 @@ void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::vec
 std::function<void(const Json&, AccountIndex::Standings&)> towerStandings(const Config& config) {
     std::map<std::string, std::map<std::string, int64_t>> numbers;  // tower to war id to floor
     std::map<int64_t, std::vector<int64_t>> floors;
+    // Read as the service starts, so that a row that is no floor is passed over rather than stop it.
     for (const Json& row : tableIn(config, "dic_tower_war"))
-        if (row.is_object()) floors[row.value("tower_id", int64_t{0})].push_back(row.value("war_id", int64_t{0}));
+        if (row.is_object() && row.contains("tower_id") && row["tower_id"].is_number_integer() &&
+            row.contains("war_id") && row["war_id"].is_number_integer())
+            floors[row["tower_id"].get<int64_t>()].push_back(row["war_id"].get<int64_t>());
     for (auto& [tower, wars] : floors) {
         std::ranges::sort(wars);
         for (size_t at = 0; at < wars.size(); ++at)
