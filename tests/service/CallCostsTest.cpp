@@ -322,7 +322,8 @@ TEST_F(EveryRoute, ReadsAndComparesWhatItAnswersFromAmongPlayersWhoAllTakePart) 
     EXPECT_GT(answered, routes.paths().size()) << "the fair requests reached the routes";
 }
 
-/// What the boards answer, worked out as a walk of every account would: the Parts' rules, from the rows themselves.
+/// What the boards answer, worked out as a walk of every account would: the boards' own rules, from the rows
+/// themselves.
 class Rankings : public Crowd {
 protected:
     struct Standing {
