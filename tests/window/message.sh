@@ -72,6 +72,15 @@ for screen in 1350x600 1024x768; do
     fi
     wait "$game" 2>/dev/null || true
     game=
+    # Nor does the window stay behind the game, in whatever process the system draws it.
+    for _ in $(seq 300); do
+        xwininfo -root -tree 2>/dev/null | grep -q '"qvgame"' || break
+        sleep 0.1
+    done
+    if xwininfo -root -tree 2>/dev/null | grep -q '"qvgame"'; then
+        echo "$screen: the message window stayed on the screen after the game had ended" >&2
+        status=1
+    fi
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
     server=

@@ -1,7 +1,17 @@
 #include "platform/engine/system/MessageBox.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string_view>
+#include <thread>
 
 #include "platform/engine/backend/SdlLibraries.h"
 #include "platform/engine/system/Clock.h"
@@ -34,27 +44,74 @@ size_t cutOf(std::string_view word, size_t letters) {
     return slash != std::string_view::npos && slash > 0 ? slash + 1 : end;
 }
 
-/// Shows the window while SIGTERM and SIGINT end the process as they end any other: the window waits in a loop of its
-/// own, where nothing hears the quit that the game's window would make of them.
+/// The write end of the pipe by which a signal reaches the watch of the message window.
+std::atomic<int> signalled{-1};
+
+void noteSignal(int number) {
+    const unsigned char byte = static_cast<unsigned char>(number);
+    if (const int pipe = signalled.load(); pipe >= 0) (void)::write(pipe, &byte, 1);
+}
+
+/// Ends the processes that this one started: the system may draw its message window in a child of its own, which would
+/// stay on the screen after the game. The child has this process's handlers and no watch to hear them, so only a kill
+/// ends it.
+void endChildren() {
+    std::error_code ignored;
+    const std::string self = std::to_string(::getpid());
+    for (auto entry = std::filesystem::directory_iterator("/proc", ignored);
+         !ignored && entry != std::filesystem::directory_iterator(); entry.increment(ignored)) {
+        std::ifstream stat(entry->path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // The parent follows the state, after the program's name in parentheses, which may hold spaces.
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        std::string state, parent;
+        if (fields >> state >> parent && parent == self)
+            ::kill(static_cast<pid_t>(std::atoll(entry->path().filename().c_str())), SIGKILL);
+    }
+}
+
+/// While the window shows, SIGTERM and SIGINT end the process, and the window with it, as they end any other program:
+/// the window waits in a loop of its own, where nothing hears the quit that the game's window would make of them.
 class SignalsEndTheProcess {
 public:
     SignalsEndTheProcess() {
-        struct sigaction plain {};
-        plain.sa_handler = SIG_DFL;
-        sigemptyset(&plain.sa_mask);
-        sigaction(SIGTERM, &plain, &term_);
-        sigaction(SIGINT, &plain, &interrupt_);
+        if (::pipe(pipe_) != 0) return;
+        signalled = pipe_[1];
+        struct sigaction noted {};
+        noted.sa_handler = noteSignal;
+        sigemptyset(&noted.sa_mask);
+        sigaction(SIGTERM, &noted, &term_);
+        sigaction(SIGINT, &noted, &interrupt_);
+        watch_ = std::thread([read = pipe_[0]] {
+            unsigned char number = 0;
+            while (::read(read, &number, 1) < 0 && errno == EINTR) {
+            }
+            if (number == 0) return;
+            endChildren();
+            std::signal(number, SIG_DFL);
+            std::raise(number);
+        });
     }
     ~SignalsEndTheProcess() {
+        if (!watch_.joinable()) return;
         sigaction(SIGTERM, &term_, nullptr);
         sigaction(SIGINT, &interrupt_, nullptr);
+        signalled = -1;
+        const unsigned char done = 0;
+        (void)::write(pipe_[1], &done, 1);
+        watch_.join();
+        ::close(pipe_[0]);
+        ::close(pipe_[1]);
     }
     SignalsEndTheProcess(const SignalsEndTheProcess&) = delete;
     SignalsEndTheProcess& operator=(const SignalsEndTheProcess&) = delete;
 
 private:
+    int pipe_[2] = {-1, -1};
     struct sigaction term_ {
     }, interrupt_{};
+    std::thread watch_;
 };
 
 }  // namespace
