@@ -17,6 +17,7 @@
 #include "graphics/controls/RichLabel.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/input/EventDispatcher.h"
+#include "platform/engine/system/Log.h"
 #include "platform/engine/text/Label.h"
 #include "scenes/EndingScreen.h"
 #include "scenes/RichLabelController.h"
@@ -217,6 +218,16 @@ bool RedeScreen::waitsForPlayer() {
 }
 
 void RedeScreen::runStory() {
+    // The player chose to march during a free walk. The walk's list would run again from its top, where it may begin
+    // the walk or offer the menu anew and lose the march, and the test of battle-chosen may stand in another list: the
+    // walk ends, and the story goes on from its test of battle-chosen, whichever list began the walk.
+    if (state == State::BattleRequested && history->free_move != 0 &&
+        script.goOnFromFirst(ScriptCode::TestStartBattle)) {
+        engine::log::info(
+            "the player marches during a free walk: the walk ends, and the story goes on from its "
+            "test of battle-chosen");
+        history->free_move = 0;
+    }
     marching = marching || state == State::BattleRequested;
     // A command may hand over to another screen, or start a walk.
     if (script.RunRScript(this) || state == State::Walking || !chess->getScreenList().contains(this)) return;

@@ -90,6 +90,19 @@ void ScriptHandler::SkipToLastOrder() {
     if (list) pc = listSize() - 1;
 }
 
+bool ScriptHandler::goOnFromFirst(ScriptCode code) {
+    const int count = static_cast<int>(std::ssize(lists)), from = std::clamp(listIndex, 0, std::max(count - 1, 0));
+    for (int step = 0; step < count; ++step) {
+        const int index = (from + step) % count;
+        const auto found = std::ranges::find(*lists[index], code, [](const auto& command) { return command->code; });
+        if (found == lists[index]->end()) continue;
+        SetScriptList(index);
+        moveTo(static_cast<int>(found - lists[index]->begin()));
+        return true;
+    }
+    return false;
+}
+
 int ScriptHandler::runCommand(Script& command, bool inStory, RedeScreen* screen) {
     const auto keptAlive = list;
     ScriptHandler* outer = std::exchange(running_, this);

@@ -64,6 +64,9 @@ public:
     void SkipScript(int serial);
     /// The list ends after the current command.
     void SkipToLastOrder();
+    /// The story goes on from the first command of that code in the current list, or else in the first list after it
+    /// that has one, or else in the first before it; false, with nothing changed, where none has it.
+    bool goOnFromFirst(ScriptCode code);
 
     // ---- Replays
 

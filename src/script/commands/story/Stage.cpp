@@ -11,6 +11,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "graphics/QVImage.h"
+#include "platform/engine/system/Log.h"
 #include "scenes/RedeScreen.h"
 #include "screens/classic/menu/MenuBarController.h"
 #include "script/Command.h"
@@ -154,7 +155,13 @@ private:
 
 class ScriptFreeMove : public Command<ScriptCode::FreeMove, params::FreeMove> {
 public:
-    int HandleRScript(RedeScreen*) override {
+    int HandleRScript(RedeScreen* screen) override {
+        // The player has chosen to march: a walk begun now would offer the menu again and run the march's list at
+        // every tap, with the battle never reached.
+        if (freeMove != 0 && screen && screen->marching) {
+            engine::log::info("the player marches: the free walk of this list does not begin");
+            return kDone;
+        }
         history->free_move = freeMove;
         if (freeMove != 0) {
             if (!modConst->EDITION_ACTING_PAIRS) beginFreeWalk();
