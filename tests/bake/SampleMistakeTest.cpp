@@ -532,6 +532,20 @@ const Mistake kMistakes[] = {
      "this tests flag 20, which only a story sets ({at R_00.scene:set-flag 20}), and the battle command clears flags 0 "
      "to 255",
      true},
+    // A round limit that the battle has passed as a section sets it, taking off rounds or setting them anew.
+    {"ARoundLimitBelowItsSectionsRound",
+     {{"sample/scenes/S_01.scene", "    round 4 is=at-least\n    set-flag 2\n",
+       "    round 4 is=at-least\n    set-flag 2\n    round-limit 2\n"}},
+     "{at S_01.scene:round-limit 2}",
+     "this sets the battle's round limit to 2 in a section that runs from round 4 on, when the battle is past that "
+     "limit already",
+     true},
+    {"ARoundLimitTakenBelowItsSectionsRound",
+     {{"sample/scenes/S_01.scene", "    round 2 is=at-least\n    set-flag 1\n",
+       "    round 2 is=above\n    set-flag 1\n    round-limit 16 op=subtract\n"}},
+     "{at S_01.scene:round-limit 16 op=subtract}",
+     "this sets the battle's round limit to 2 in a section that runs from round 3 on",
+     true},
     {"AGotoThatNeverWaits",
      {{"sample/scenes/R_01.scene", "list \"Marching out\"\n",
        "list \"Marching out\"\n    label again\n    var 700 1 op=add\n    goto again\n"}},

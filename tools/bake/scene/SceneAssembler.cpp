@@ -569,10 +569,12 @@ void planScenes(Plan& plan) {
         Scene scene = assembleStatements(statements, file.string(), names, &fit);
         std::ranges::move(scene.references, std::back_inserter(plan.references));
         std::ranges::move(scene.warnings, std::back_inserter(plan.warnings));
-        if (stem.starts_with("S_"))
+        if (stem.starts_with("S_")) {
             std::ranges::move(battleEndWarnings(statements, names), std::back_inserter(plan.warnings));
-        else
+            std::ranges::move(roundLimitWarnings(statements), std::back_inserter(plan.warnings));
+        } else {
             std::ranges::move(freeWalkWarnings(statements), std::back_inserter(plan.warnings));
+        }
         scenes.emplace(file, std::move(statements));
         plan.addBytes(file.string(), plan.sample.output("Scenes/" + file.stem().string() + ".eex_new"), scene.bytes);
     }

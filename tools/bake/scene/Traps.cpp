@@ -1,5 +1,6 @@
 // What scene text can hold that the game takes and then cannot get out of: a free walk left on at the march, a battle
-// that nothing ends won or lost, and a story's answer that the battle has cleared before it asks.
+// that nothing ends won or lost, a round limit that the battle has passed as it is set, and a story's answer that the
+// battle has cleared before it asks.
 #include "Traps.h"
 
 #include <fmt/format.h>
@@ -166,6 +167,49 @@ std::vector<std::string> battleEndWarnings(const std::vector<Statement>& battle,
             "player's side can walk up to him from where they stand, over the terrain that dic_jobWalk lets any "
             "class enter: the battle could not be won; open a way to him, or choose another cell",
             unit->place, *general, *x, *y, *map));
+    }
+    return warnings;
+}
+
+std::vector<std::string> roundLimitWarnings(const std::vector<Statement>& battle) {
+    std::vector<std::string> warnings;
+    Reading reading;
+    std::optional<int> rounds;  // the battle's own limit
+    int from = 0;               // the least round at which the section runs, or 0 where its trigger sets none
+    bool triggers = false;      // while the section's first tests stand
+    for (const Statement& statement : battle) {
+        reading.read(statement);
+        if (reading.list > kEventsList) break;
+        const std::string command = commandOf(statement);
+        if (command == "section" || command == "list") {
+            from = 0;
+            triggers = true;
+            continue;
+        }
+        const auto arguments = argumentsOf(statement);
+        if (!arguments) continue;
+        if (command == "battle") rounds = wholeNumber(arguments->word("rounds"));
+        if (command == "round" && triggers) {
+            const auto round = wholeNumber(arguments->word("round"));
+            if (round && (arguments->is("is", "at-least") || arguments->is("is", "equal")))
+                from = std::max(from, *round);
+            if (round && arguments->is("is", "above")) from = std::max(from, *round + 1);
+            continue;
+        }
+        triggers = triggers && (command == "flags" || command == "round" || command == "phase");
+        if (command != "round-limit" || from == 0) continue;
+        const auto given = wholeNumber(arguments->word("rounds"));
+        if (!given) continue;
+        // What the limit becomes: a set one counts from 1, one taken off counts from the battle's own.
+        std::optional<int> limit;
+        if (arguments->is("op", "set")) limit = *given;
+        if (arguments->is("op", "subtract") && rounds) limit = *rounds - *given;
+        if (!limit || *limit < 1 || *limit >= from) continue;
+        warnings.push_back(fmt::format(
+            "{}: this sets the battle's round limit to {} in a section that runs from round {} on, when the battle "
+            "is past that limit already: its next test of defeat loses it, whatever the player has done; give a "
+            "limit of {} or more, or add rounds with op=add",
+            statement.place, *limit, from, from));
     }
     return warnings;
 }

@@ -17,6 +17,10 @@ void requireAWayToWin(const std::vector<Statement>& battle, const std::string& f
 /// fall wins it and whom no unit of the player's side can walk up to.
 std::vector<std::string> battleEndWarnings(const std::vector<Statement>& battle, const SceneNames& names);
 
+/// Warnings where a section of a battle's events sets the round limit (`round-limit`) below the least round at which
+/// its trigger lets it run: the battle is past the limit as it is set, and its next test of defeat loses it.
+std::vector<std::string> roundLimitWarnings(const std::vector<Statement>& battle);
+
 /// Warnings where a battle tests a flag below 256 that only a story sets: the battle's `battle` command clears flags
 /// 0 to 255, so what the story chose is gone by the time the battle asks.
 std::vector<std::string> clearedFlagWarnings(const std::vector<fs::path>& sceneFiles);
