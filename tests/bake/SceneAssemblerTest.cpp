@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -8,6 +10,7 @@
 #include <string_view>
 
 #include "bake/Baker.h"
+#include "bake/ContentRanges.h"
 #include "bake/scene/Layouts.h"
 #include "bake/scene/SceneAssembler.h"
 #include "core/DMemoryReader.h"
@@ -155,6 +158,48 @@ TEST(SceneAssembler, AMistakeNamesItsLine) {
     EXPECT_THAT([] { assemble("xyzzy"); }, testing::ThrowsMessage<bake::BakeError>(testing::Not(HasSubstr("mean"))));
     // Without a map there is nothing to measure, and a stored number is taken as it stands.
     EXPECT_NO_THROW(assemble("place 0 40 40\nbackground map=4\nplace 0 @40 3\nplace 1 18 8"));
+}
+
+TEST(SceneAssembler, EveryLevelThatACommandGivesAnItemKeepsToTheItemsRow) {
+    // Every field of a command that writes a level: an item's keeps to the level_max of the item's row, which is 3 for
+    // the Iron Sword and the Leather Mail, with 0 for the level that suits the general; a general's keeps to
+    // MAX_ACTOR_LEVEL where level-up and ability give it, and a unit's level is an offset from the battle's.
+    const std::set<std::pair<std::string_view, std::string_view>> notAnItems = {
+        {"level-up", "levels"}, {"battle", "level"}, {"friends", "level"}, {"enemies", "level"}};
+    std::set<std::pair<std::string_view, std::string_view>> walked;
+    for (const bake::CommandLayout& layout : bake::commandLayouts())
+        for (const auto& field : layout.fields) {
+            std::string name(field.name);
+            std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (name.find("level") == std::string::npos) continue;
+            const auto items = bake::ContentRanges::itemLevelFields();
+            const auto listed = std::ranges::find_if(items, [&](const bake::ItemLevelField& each) {
+                return each.code == layout.code && each.level == field.name;
+            });
+            if (listed == items.end()) {
+                EXPECT_TRUE(notAnItems.contains({layout.name, field.name}))
+                    << layout.name << " " << field.name << " is neither an item's level nor a general's";
+                continue;
+            }
+            walked.insert({layout.name, field.name});
+            std::string text(layout.name);
+            for (const auto& other : layout.fields)
+                if (other.fallback == params::kRequired && other.name != listed->item)
+                    text += fmt::format(" {}=aren-holt", other.name);
+            const std::string item = listed->item == "coat" ? "leather-mail" : "iron-sword";
+            const auto withLevel = [&](int level) {
+                return fmt::format("{} {}={} {}={}", text, listed->item, item, field.name, level);
+            };
+            for (const int level : {0, 1, 3}) EXPECT_NO_THROW(assemble(withLevel(level))) << withLevel(level);
+            for (const int level : {4, -1})
+                EXPECT_THAT([&] { assemble(withLevel(level)); },
+                            testing::ThrowsMessage<bake::BakeError>(
+                                HasSubstr(fmt::format("3 for {}, or 0 for the level that suits the general, and {}={} "
+                                                      "gives {} that level",
+                                                      item, field.name, level, item))))
+                    << withLevel(level);
+        }
+    EXPECT_EQ(walked.size(), bake::ContentRanges::itemLevelFields().size()) << "a field listed twice or of no command";
 }
 
 // A jump back that nothing on the way can hold up or skip runs for ever within one tick.

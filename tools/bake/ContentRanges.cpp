@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Variant.h"
+#include "data/codes/ItemKind.h"
 #include "data/tables/TableFields.h"
 
 namespace bake {
@@ -32,6 +33,18 @@ constexpr FieldQuantity kAbilities[] = {
      Quantity::Ability},
 };
 
+constexpr ItemLevelField kItemLevels[] = {
+    {ScriptCode::GetGood, "level", "item"},           {ScriptCode::GoodSet, "weaponLevel", "weapon"},
+    {ScriptCode::GoodSet, "coatLevel", "coat"},       {ScriptCode::SetEnemyGoods, "weaponLevel", "weapon"},
+    {ScriptCode::SetEnemyGoods, "coatLevel", "coat"},
+};
+
+/// A field of a row that is not a whole number is refused where the tables are checked; here it counts as none.
+int wholeNumber(const nlohmann::json& row, const char* field) {
+    const nlohmann::json& value = row.value(field, nlohmann::json());
+    return value.is_number_integer() ? value.get<int>() : 0;
+}
+
 bool lists(std::string_view fields, std::string_view field) {
     for (const std::string& each : words(fields))
         if (each == field) return true;
@@ -49,6 +62,11 @@ ContentRanges::ContentRanges(const fs::path& tables) {
         for (const nlohmann::json& row : parseJson(tables / "dic_hero.json"))
             if (row.is_object() && row.value("level", nlohmann::json()).is_number_integer())
                 startingLevels_[row.value("hid", 0)] = row["level"].get<int>();
+    if (fs::exists(tables / "dic_item.json"))
+        for (const nlohmann::json& row : parseJson(tables / "dic_item.json"))
+            if (row.is_object())
+                items_[row.value("good_id", 0)] = {wholeNumber(row, "level_max"),
+                                                   ItemKind::isGeneral(wholeNumber(row, "ueid"))};
 }
 
 std::optional<Quantity> ContentRanges::ofField(std::string_view table, std::string_view field) {
@@ -61,6 +79,10 @@ std::optional<Quantity> ContentRanges::ofAbility(std::string_view what) {
     for (const FieldQuantity& each : kAbilities)
         if (lists(each.fields, what)) return each.quantity;
     return std::nullopt;
+}
+
+std::span<const ItemLevelField> ContentRanges::itemLevelFields() {
+    return kItemLevels;
 }
 
 void ContentRanges::require(Quantity quantity, long long value, const std::string& place,
@@ -89,6 +111,25 @@ void ContentRanges::requireLevelUp(int general, const std::string& name, long lo
             fmt::format("{}, who starts at level {} (dic_hero), would be at {} after {}, where the game stops at {}",
                         name, from, from + levels, counted(levels, "level up", "levels up"),
                         std::max<long long>(highestLevel_, from)));
+}
+
+void ContentRanges::requireItemLevel(int item, const std::string& name, long long level, std::string_view field,
+                                     const std::string& place) const {
+    const auto row = items_.find(item);
+    if (row == items_.end()) return;
+    const std::string what = fmt::format("{}={} gives {} that level", field, level, name);
+    // One that stands for a general joins at the level given, as a general does; 0 is the army's average.
+    if (row->second.isGeneral) {
+        if (level != 0) require(Quantity::Level, level, place, what);
+        return;
+    }
+    // The shops and the forge take level_max for the level at which an item has grown all it can.
+    const long long most =
+        row->second.highestLevel >= 1 ? row->second.highestLevel : tables::storedRange("dic_item", "level_max").most;
+    if (level >= 0 && level <= most) return;
+    throw BakeError(place, fmt::format("an item's level is 1 to the level_max of its row in dic_item, {} for {}, or 0 "
+                                       "for the level that suits the general, and {}",
+                                       most, name, what));
 }
 
 }  // namespace bake

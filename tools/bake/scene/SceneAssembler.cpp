@@ -269,8 +269,9 @@ private:
                                                counted(count, "general is", "generals are"), *most, count));
     }
 
-    /// A level, or an ability, that a command gives keeps to the range that the tables keep it to.
+    /// A level, an ability or an item's level that a command gives keeps to the range that the tables keep it to.
     void requireRanges(ScriptCode code, const Arguments& arguments, const std::string& place) const {
+        requireItemLevels(code, arguments, place);
         if (code != ScriptCode::ActorLevelUp && code != ScriptCode::SetActorAbility) return;
         const std::string* general = arguments.given("general");
         if (!general || general->starts_with('$') || general->starts_with('@')) return;
@@ -288,6 +289,21 @@ private:
         if (!quantity || !value || !arguments.is("op", "set")) return;
         names_.ranges().require(*quantity, *value, place,
                                 fmt::format("this sets the {} of {} to {}", *what, *general, *value));
+    }
+
+    void requireItemLevels(ScriptCode code, const Arguments& arguments, const std::string& place) const {
+        for (const ItemLevelField& field : ContentRanges::itemLevelFields()) {
+            if (field.code != code) continue;
+            const std::string* item = arguments.given(field.item);
+            const auto level = plainNumber(arguments.given(field.level));
+            // "default" and "none" name no item, and a stored or a variable's item is known only as the game runs.
+            if (!item || !level || item->starts_with('$') || item->starts_with('@') ||
+                namedValue(*item, params::As::Weapon))
+                continue;
+            std::vector<Reference> ignored;
+            names_.ranges().requireItemLevel(names_.valueOf(*item, params::As::Item, place, ignored) + 1, *item, *level,
+                                             field.level, place);
+        }
     }
 
     /// A number written out; a stored "@n" or a variable's "$n" is taken as it stands.
