@@ -196,6 +196,7 @@ TEST_F(IncomingChecks, TheShareBonusGoesOnlyToAnAccountIdThatTheServiceGaveOut) 
     const auto claim = [&](const std::string& id) {
         return post("/lqactivity", R"({"id":"welcome","api_version":1})", {{"token", id}}, "application/json");
     };
+    service.withStore([](service::Store& store) { store.entry("accountIds", "older-device") = "100002"; });
     for (const std::string id : {"", "LCmade-up-device", "100001"}) {
         const Answer answer = claim(id);
         EXPECT_EQ(answer.status, service::kForbidden) << id;
@@ -205,6 +206,10 @@ TEST_F(IncomingChecks, TheShareBonusGoesOnlyToAnAccountIdThatTheServiceGaveOut) 
     ASSERT_FALSE(given.empty());
     EXPECT_EQ(claim(given).body["bouns"].size(), 2u);
     EXPECT_TRUE(claim(given).body["bouns"].empty()) << "once";
+
+    // An id that an older service gave out before it kept each with its device is still one that it gave out.
+    EXPECT_EQ(claim("100002").body["bouns"].size(), 2u);
+    EXPECT_EQ(claim("100003").status, service::kForbidden);
 }
 
 }  // namespace

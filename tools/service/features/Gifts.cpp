@@ -35,10 +35,18 @@ Reply listSpecialGoods(Call& call) {
 bool isIssuedAccountId(Call& call, const std::string& id) {
     if (id.empty()) return false;
     if (call.store.peekEntry(kAccountIdDevices, id).is_string()) return true;
-    // Ids given out before each was kept with its device are looked for among all of them.
-    const Json &ids = call.store.peek("accountIds"), &devices = call.store.peek(kAccountIdDevices);
-    return ids.is_object() && ids.size() > (devices.is_object() ? devices.size() : 0) &&
-           std::ranges::any_of(ids, [&](const Json& given) { return given == id; });
+    // Ids given out before each was kept with its device are gathered once a run, so that a claim looks up its own
+    // id and no call walks every id given out. Those given out since are kept with their devices as they are.
+    Json& older = call.store.transient("idsGivenWithoutDevice");
+    if (!older.is_object()) {
+        older = Json::object();
+        const Json &ids = call.store.peek("accountIds"), &devices = call.store.peek(kAccountIdDevices);
+        if (ids.is_object())
+            for (const Json& given : ids)
+                if (given.is_string() && !(devices.is_object() && devices.contains(given.get<std::string>())))
+                    older[given.get<std::string>()] = true;
+    }
+    return older.contains(id);
 }
 
 Json claimsOf(Call& call) {
