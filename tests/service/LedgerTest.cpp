@@ -276,6 +276,21 @@ TEST_F(Ledger, AnOrderInFlightHoldsTheLastOfALimitUntilItIsPaidOrLapses) {
             if (gift.value("gold_id", 0) == id) return gift;
         return Json();
     };
+    const auto signedPost = [&](const std::string& route, const Json& fields) {
+        const std::string text = fields.dump();
+        return post(route, text,
+                    {{"token", token}, {"signature", service::sha256(route + token + text + secrets.signing)}},
+                    "application/json");
+    };
+    // A pop-up gift's buy log is opened as the player taps it, and ties the order once it is recorded.
+    constexpr int kMoneyPopGift = 2;
+    std::string popGiftLog;
+    const auto tapPopGift = [&] {
+        popGiftLog = signedPost("/createUserPopGiftBuyLog", {{"gift_id", kMoneyPopGift}}).value("_id", "");
+    };
+    const auto tiePopGift = [&](const std::string& payId) {
+        signedPost("/updateUserPopGiftBuyLog", {{"status", 0}, {"_id", popGiftLog}, {"payID", payId}});
+    };
     struct Limited {
         const char* what;
         int goldId;
@@ -285,6 +300,8 @@ TEST_F(Ledger, AnOrderInFlightHoldsTheLastOfALimitUntilItIsPaidOrLapses) {
         int most;
         std::function<Json()> listed;  ///< the goods' entry as their list shows it; null where no list is read here
         const char* refusal = "No more of these can be bought.";
+        std::function<void()> tapped = {};                      ///< what the game asks as the player taps
+        std::function<void(const std::string&)> recorded = {};  ///< what it tells once the order is recorded
     } const goods[] = {
         {"Daily Elixirs of the direct shop, twice a day", 2001, "charge1", 600, "", 2,
          [&] { return directShopEntry(2001); }},
@@ -294,17 +311,27 @@ TEST_F(Ledger, AnOrderInFlightHoldsTheLastOfALimitUntilItIsPaidOrLapses) {
          [] { return Json(); }},
         {"the silver month card, six of 30 days to the most that a card holds", 1101, "charge_yk1", 3000, "", 6,
          [] { return Json(); }, "The card holds as many days as it can."},
+        {"a pop-up gift sold for money, once", 1002, "charge2", 1200, "", 1,
+         [&] {
+             const Json count = signedPost("/checkUserPopGiftCount", {{"gift_id", kMoneyPopGift}});
+             return Json{{"user_buy_count", count.value("user_buy_count", -1)}};
+         },
+         "No more of these can be bought.", tapPopGift, tiePopGift},
+        {"a welfare fund, once", 1010, "charge4", 3000, "", 1, [] { return Json(); }},
     };
     // The Captain's Chest waits for VIP 3.
     change([](Json& account) { account["paidOrders"] = {{"count", 1}, {"fen", 10000}}; });
     const auto open = [&](int price) {
         return postBuyerForm("/createpay", fmt::format("&paymoney={}&paytype=qdpay", price)).value("payid", "");
     };
-    const auto record = [&](const Limited& limited, const std::string& payId) {
-        return postBuyerForm(
-            "/recordpayinfo2017",
-            fmt::format("&payid={}&buyid={}&goldNum=1&goldID={}&chargeID={}&price={}&paytype=1{}", payId,
-                        limited.goldId, limited.goldId, limited.chargeId, limited.price, limited.named));
+    const auto record = [&](const Limited& limited, const std::string& payId, bool tapped = false) {
+        if (limited.tapped && !tapped) limited.tapped();
+        const Json reply =
+            postBuyerForm("/recordpayinfo2017",
+                          fmt::format("&payid={}&buyid={}&goldNum=1&goldID={}&chargeID={}&price={}&paytype=1{}", payId,
+                                      limited.goldId, limited.goldId, limited.chargeId, limited.price, limited.named));
+        if (limited.recorded && reply.value("code", 0) == 1) limited.recorded(payId);
+        return reply;
     };
     const auto pay = [&](const std::string& payId) {
         return postBuyerForm("/setClentResult", "&payid=" + payId).value("code", 0) == 1;
@@ -326,15 +353,17 @@ TEST_F(Ledger, AnOrderInFlightHoldsTheLastOfALimitUntilItIsPaidOrLapses) {
         const std::string first = open(limited.price), second = open(limited.price);
         ASSERT_EQ(record(limited, first).value("code", 0), 1) << "the first device holds the last one";
         EXPECT_EQ(record(limited, first).value("code", 0), 1) << "and may record its own order again";
+        if (limited.tapped) limited.tapped();
         const Json before = account();
-        const Json refused = record(limited, second);
+        const Json refused = record(limited, second, true);
         EXPECT_EQ(refused.value("code", 0), -1) << refused.dump();
         EXPECT_EQ(refused.value("message", ""), limited.refusal);
         EXPECT_EQ(account(), before) << "the refusal notes nothing";
         EXPECT_FALSE(pay(second)) << "no payment opens for the refused order";
         if (const Json listed = limited.listed(); !listed.is_null()) {
             for (const auto& [key, value] : listed.items())
-                EXPECT_EQ(refused["limit"].value(key, Json()), value) << "the refusal brings the list's " << key;
+                EXPECT_EQ(refused.value("limit", Json::object()).value(key, Json()), value)
+                    << "the refusal brings the list's " << key;
         } else if (refused.contains("limit")) {
             EXPECT_EQ(refused["limit"].value("bought", -1), limited.most);
         }

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "core/SampleDates.h"
 
@@ -293,6 +294,25 @@ int64_t ordersInFlight(const Call& call, const Json& account, const std::functio
         if (call.now() - recorded < kUnpaidOrderHolds && of(order)) ++inFlight;
     }
     return inFlight;
+}
+
+int64_t popGiftPurchases(const Call& call, const Json& account, int giftId, const std::string& except) {
+    const Json& record = objectIn(objectIn(account, "popGifts"), std::to_string(giftId));
+    int64_t bought = numberIn(record, "gold_buys") + settledPopGiftOrders(account, giftId);
+    // Those still in memory are counted by their logs: paid, or in flight.
+    const Json& orders = ordersOf(account);
+    std::set<const Json*> tied;
+    for (const Json& log : objectIn(account, kPopGiftBuyLogs)) {
+        if (!log.is_object() || log.value("gift_id", 0) != giftId || log.value("status", -1) != 0) continue;
+        const auto order = orders.find(log.value("payID", ""));
+        if (order == orders.end()) continue;
+        if (isPaid(*order))
+            ++bought;
+        else
+            tied.insert(&*order);
+    }
+    return bought + ordersInFlight(
+                        call, account, [&](const Json& order) { return tied.contains(&order); }, except);
 }
 
 int64_t limitedPurchasesLeft(const Call& call, const Json& account, const Json& gift, const std::string& except) {

@@ -75,6 +75,10 @@ inline constexpr const char* kPopGiftBuyLogs = "popGiftBuyLogs";
 inline constexpr const char* kTiedPopGift = "popGift";
 /// The settled orders that a buy log tied to the pop-up gift.
 int64_t settledPopGiftOrders(const Json& account, int giftId);
+/// The purchases of the pop-up gift that count against its "buy_count": those with yuanbao, the orders that a buy log
+/// tied to it and that are paid, and those of them in flight (but `except`), so that two devices cannot both buy the
+/// last one.
+int64_t popGiftPurchases(const Call& call, const Json& account, int giftId, const std::string& except = {});
 
 int64_t goldOf(const Json& account);
 void addGold(Json& account, int64_t amount);

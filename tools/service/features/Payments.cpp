@@ -141,9 +141,38 @@ bool soldUnder(const Call& call, int64_t goldId, const std::string& chargeId) {
     return false;
 }
 
+/// The pop-up gift sold for money that the order buys, or null: the offer of its goods whose buy log the game opened as
+/// the player tapped it, or whose log ties the order already.
+Json popGiftOrdered(const Call& call, const Json& account, int64_t goldId, const std::string& payId) {
+    constexpr int kPaidInYuanbao = 2;
+    const Json offers = table(call, "pop_gift");
+    for (const Json& log : account.value(kPopGiftBuyLogs, Json::object())) {
+        if (!log.is_object()) continue;
+        const int status = log.value("status", -1);
+        if (!(status == -1 && log.value("payID", "").empty()) && !(status == 0 && log.value("payID", "") == payId))
+            continue;
+        const Json offer = findRow(offers, "gift_id", log.value("gift_id", 0));
+        if (offer.is_object() && offer.value("price_type", 0) != kPaidInYuanbao && offer.value("gold_id", 0) == goldId)
+            return offer;
+    }
+    return nullptr;
+}
+
+/// The welfare fund sold under the goods, with its activity's "aid" and its number, or null.
+Json welfareFundOf(const Call& call, int64_t goldId) {
+    for (const Json& activity : table(call, "welfare")) {
+        const Json funds = activity.value("funds", Json::object());
+        for (const auto& [name, fund] : funds.items())
+            if (fund.is_object() && fund.value("key", 0) == goldId)
+                return {{"aid", activity.value("aid", 0)}, {"gid", name}};
+    }
+    return nullptr;
+}
+
 /// The refusal of an order beyond the limit of its goods, or none. The limits are those that the shops list: a pack of
 /// the direct shop, its times in its period; a limited gift, its "buy_limit" in its period; goods of the treasure
-/// hunt's market, their "time". The orders of the goods in flight count against them, but the one being recorded
+/// hunt's market, their "time"; a pop-up gift sold for money, its "buy_count"; a welfare fund, once. The orders of the
+/// goods in flight count against them, but the one being recorded
 /// (`payId`), so that two devices that hold the last one at one moment cannot both order it. The refusal brings the
 /// goods' entry as their list shows it now, so that the card that was tapped can show what is left.
 std::optional<Json> beyondLimit(const Call& call, const Json& account, int64_t goldId, const Json& named,
@@ -165,6 +194,23 @@ std::optional<Json> beyondLimit(const Call& call, const Json& account, int64_t g
         return refusal(kBeyond, std::move(entry));
     }
     if (std::optional<std::string> full = monthCardRefusal(call, account, goldId, payId)) return declined(*full);
+    // A pop-up gift is sold as often as its "buy_count", the orders that its buy logs tie counted.
+    if (const Json offer = popGiftOrdered(call, account, goldId, payId); offer.is_object()) {
+        const int giftId = offer.value("gift_id", 0);
+        const int64_t bought = popGiftPurchases(call, account, giftId, payId);
+        if (bought >= offer.value("buy_count", 0))
+            return refusal(
+                kBeyond, {{"gift_id", giftId}, {"buy_count", offer.value("buy_count", 0)}, {"user_buy_count", bought}});
+    }
+    // A welfare fund is sold once.
+    if (Json fund = welfareFundOf(call, goldId); fund.is_object()) {
+        const int64_t bought =
+            purchasesOf(account, static_cast<int>(goldId)) +
+            ordersInFlight(
+                call, account, [&](const Json& order) { return order.value("goldID", int64_t{0}) == goldId; }, payId);
+        fund["bought"] = bought;
+        if (bought >= 1) return refusal(kBeyond, std::move(fund));
+    }
     // Goods of the treasure hunt's market are sold under their own key, as often as the market sells them.
     if (const Json goods = treasureMarketGoods(call, named); goods.is_object()) {
         if (goods.value("key", int64_t{0}) != goldId) return declined("These goods are not sold under that charge.");

@@ -28,19 +28,6 @@ Json& seen(Json& account, int giftId) {
     return record;
 }
 
-/// Yuanbao purchases, and the money orders that the buy log ties to the offer once they are paid: those settled are
-/// counted in the account, those still in memory by their logs.
-int boughtOf(Json& account, int giftId) {
-    int bought = seen(account, giftId).value("gold_buys", 0) + static_cast<int>(settledPopGiftOrders(account, giftId));
-    const Json& orders = ordersOf(account);
-    for (const Json& log : account.value(kPopGiftBuyLogs, Json::object())) {
-        if (log.value("gift_id", 0) != giftId || log.value("status", -1) != 0) continue;
-        const std::string payId = log.value("payID", "");
-        if (orders.contains(payId) && orders[payId].value("paid", false)) ++bought;
-    }
-    return bought;
-}
-
 int64_t millisOf(const Json& offer, const char* key) {
     return chinaTimeSeconds(offer.value(key, "")) * kMillis;
 }
@@ -55,14 +42,14 @@ Json labelsOf(Json& account) {
             {"holdGoldNumLabel", goldOf(account) >= kRichInGold ? "GOLD_RICH" : "GOLD_POOR"}};
 }
 
-Json offerFor(Json& account, const Json& offer) {
+Json offerFor(const Call& call, Json& account, const Json& offer) {
     const int id = offer.value("gift_id", 0);
     Json& record = seen(account, id);
     Json sent = offer;
     for (const char* key : {"show_start", "show_end", "start_time", "end_time"}) sent[key] = millisOf(offer, key);
     sent["pop_status"] = record.value("pop_status", 0);
     sent["pop_time"] = record.value("pop_time", int64_t{0});
-    sent["user_buy_count"] = boughtOf(account, id);
+    sent["user_buy_count"] = popGiftPurchases(call, account, id);
     return sent;
 }
 
@@ -73,7 +60,7 @@ Reply labels(Call& call) {
 Reply configuration(Call& call) {
     Json& account = call.account();
     Json offers = Json::array();
-    for (const Json& offer : table(call, "pop_gift")) offers.push_back(offerFor(account, offer));
+    for (const Json& offer : table(call, "pop_gift")) offers.push_back(offerFor(call, account, offer));
     return Json{{"status", kSucceeded}, {"userLabel", labelsOf(account)}, {"pop_gift_list", offers}};
 }
 
@@ -160,7 +147,8 @@ Reply buyWithYuanbao(Call& call) {
     if (seen(account, id).value("pop_status", 0) == 0) return refused("This offer has not been shown to you.");
     const int64_t end = chinaTimeSeconds(offer.value("end_time", ""));
     if (end > 0 && call.now() >= end) return refused("This offer has ended.");
-    if (boughtOf(account, id) >= offer.value("buy_count", 0)) return refused("You have bought this offer already.");
+    if (popGiftPurchases(call, account, id) >= offer.value("buy_count", 0))
+        return refused("You have bought this offer already.");
     const int price = offer.value("price", 0);
     if (goldOf(account) < price) return refused("You have too little gold.");
 
@@ -195,7 +183,7 @@ Reply buyCount(Call& call) {
     const Json& body = call.json();
     const int id = memberOf(body, "gift_id", 0);
     if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) return refused("There is no such offer.");
-    return Json{{"status", kSucceeded}, {"user_buy_count", boughtOf(call.account(), id)}};
+    return Json{{"status", kSucceeded}, {"user_buy_count", popGiftPurchases(call, call.account(), id)}};
 }
 
 /// How many of each discount goods the player may still buy.
