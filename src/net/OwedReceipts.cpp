@@ -4,12 +4,15 @@
 
 #include <optional>
 
+#include "app/Localization.h"
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/GoldMallRow.h"
 #include "net/FormPost.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "ui/common/DamagedFileNotice.h"
 
 namespace {
 
@@ -24,8 +27,10 @@ Json::Value load() {
     Json::Value kept;
     const auto text = engine::FileUtils::readText(path());
     if (!text) return Json::Value(Json::arrayValue);
+    // A damaged file goes aside, where the receipts written later take nothing of it, for support to read.
     if (!js::parse(*text, kept) || !kept.isArray()) {
-        engine::log::warn("{} holds no list: the receipts it kept are dropped", kFile);
+        engine::log::warn("{} holds no list: it is kept as {}", kFile, setDamagedFileAside(path()));
+        tellOfDamagedFile(kFile, LL("owed_receipts_damaged"));
         return Json::Value(Json::arrayValue);
     }
     return kept;

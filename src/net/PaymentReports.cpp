@@ -26,6 +26,7 @@
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/menu/MenuBarView_yv.h"
 #include "state/HistoryGood.h"
+#include "ui/common/DamagedFileNotice.h"
 #include "ui/common/GlobalPrompt.h"
 
 namespace payment_reports {
@@ -190,11 +191,12 @@ void post(const Kept& payment, bool resent, std::function<void(Outcome)> answere
     });
 }
 
-/// Once: that the device's record of payments was damaged, and what the player can do.
+/// Once: each file of the device's record of payments that was damaged, by its name, and what the player can do.
 void tellOfDamage(const std::string& text) {
+    if (engine::UserDefault::getBool(kDamagedKey)) tellOfDamagedFile(kFile, text);
+    if (QvAccountBuy::failRecordsDamaged()) tellOfDamagedFile(QvAccountBuy::kFailRecordFile, text);
     engine::UserDefault::setBool(kDamagedKey, false);
     QvAccountBuy::failRecordDamageTold();
-    tell(text);
 }
 
 /// The orders that the ledger held open at this run's first login, before any purchase of the run could begin: those

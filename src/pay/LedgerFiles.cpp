@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* kPayRecordFile = "pay_record.dat";
-constexpr const char* kFailRecordFile = "failrecord.info";
+constexpr const char* kFailRecordFile = QvAccountBuy::kFailRecordFile;
 /// Set while a damaged file of the open orders has been set aside and the player has not heard of it.
 constexpr const char* kFailRecordsDamagedKey = "failrecord_damaged";
 constexpr const char* kGiftFile = "exchange_gift.dat";

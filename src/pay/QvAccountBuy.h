@@ -70,6 +70,8 @@ public:
     /// A file that is there and does not read as a list is damaged: it goes aside, where no later record writes over
     /// it, and the damage is kept in the settings until the player has been told of it.
     bool ParsePayIDs();
+    /// The file of the orders left open, in the data folder.
+    static constexpr const char* kFailRecordFile = "failrecord.info";
     /// Whether a damaged file of these records was set aside since the player last heard of it.
     static bool failRecordsDamaged();
     static void failRecordDamageTold();

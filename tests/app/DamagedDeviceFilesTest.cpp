@@ -1,25 +1,48 @@
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <tuple>
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
+#include "support/Paths.h"
 #include "support/RunningGame.h"
 
 namespace {
 
-/// A file that the game keeps on the device, damaged on the disk before the game starts, and what the player is told
-/// he can do about it.
+/// A file that the game keeps on the device, damaged on the disk before the game starts, what the player is told he
+/// can do about it, and the road to the screen that reads it: none for a file read as the game starts, whose notice
+/// shows over the title.
 struct DamagedFile {
     const char* name;
     const char* bytes;
     const char* whatToDo;
+    const char* variant = "classic";
+    const char* opens = "";
+    /// Where the damaged bytes are kept for support to read: beside it, or in its place.
+    const char* keptAs = ".damaged";
 };
 
+/// From the launch to the modern menu, the steps that open a screen of it after.
+const std::string kToTheModernMenu = "include " + (support::sourceDir() / "tests/play/steps/new-game.play").string() +
+                                     R"(
+until "awaits choice" if "awaits talk" tap 675 300
+choose 1
+until "btn_zhuXianJuQing" if "awaits talk" tap 675 300
+wait 30
+)";
+
 constexpr DamagedFile kFiles[] = {
-    {"achievement.db", "\x5a\x5a\x5a\x5a not a store", "achievements_store_damaged"},
+    {"achievement.db", "\x5a\x5a\x5a\x5a not a store", "achievements_store_damaged", "classic", "", ""},
     {"account_id.dat", "\x7f\x01 no id", "account_id_damaged"},
     {"fake_phone_num", "13\x7f\x01", "visitor_record_lost"},
+    // Read at the login, which reports again the payments that wait for the service's word.
+    {"payments_to_confirm.json", "[{\"payId\": \"P1\", \x7f", "pay_record_damaged"},
+    {"failrecord.info", "\x9c\x01\xfe\x7f no list", "pay_record_damaged"},
+    // Read as the activities open, which send again the receipts that an earlier answer never confirmed.
+    {"owed_receipts.json", "[{\"goldId\": 1001, \x01", "owed_receipts_damaged", "modern", "tap btn_huoDong"},
+    {"activity_orders.json", "{\"buyer\": 0 \x7f", "activity_orders_damaged", "modern", "tap btn_huoDong"},
 };
 
 void PrintTo(const DamagedFile& file, std::ostream* out) {
@@ -30,19 +53,24 @@ class DamagedDeviceFiles : public support::RunningGame,
                            public testing::WithParamInterface<std::tuple<DamagedFile, std::pair<int, int>>> {
 protected:
     DamagedDeviceFiles()
-        : RunningGame(Setup{
-              .width = std::get<1>(GetParam()).first, .height = std::get<1>(GetParam()).second, .launch = false}) {}
+        : RunningGame(Setup{.variant = std::get<0>(GetParam()).variant,
+                            .width = std::get<1>(GetParam()).first,
+                            .height = std::get<1>(GetParam()).second,
+                            .launch = false}) {}
     static const DamagedFile& file() { return std::get<0>(GetParam()); }
 };
 
-// Each file damaged before the start is named in the notice over the title, with what the player can do, once; and the
-// game goes on online.
+// Each file damaged before the start is named in the notice over the title, or over the screen that reads it, with
+// what the player can do, once; and the game goes on online.
 TEST_P(DamagedDeviceFiles, IsToldByItsNameWithWhatThePlayerCanDo) {
     data.write(file().name, file().bytes);
     launch();
+    if (*file().opens) play(kToTheModernMenu + file().opens);
     const std::string told = checkedFormat(LL("device_file_damaged"), file().name, LL(file().whatToDo));
     play("wait-for text \"" + told + "\"\nwait 10");
     shot(std::string("damaged-") + file().name);
+    std::ifstream kept(data.path() / (std::string(file().name) + file().keptAs), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), file().bytes) << "what support can read";
     play("tap text OK\nwait 30\nexpect not text \"" + told + "\"\nexpect not text \"" + LL("yididenglu") + "\"");
 }
 

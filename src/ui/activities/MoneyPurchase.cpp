@@ -5,6 +5,7 @@
 #include "app/Localization.h"
 #include "app/ScreenResponse.h"
 #include "core/CheckedFormat.h"
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -24,6 +25,7 @@
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/DamagedFileNotice.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 
@@ -42,8 +44,10 @@ Json::Value orders() {
     Json::Value kept;
     const auto text = engine::FileUtils::readText(path());
     if (!text) return Json::Value(Json::arrayValue);
+    // A damaged file goes aside, where the orders written later take nothing of it, for support to read.
     if (!js::parse(*text, kept) || !kept.isArray()) {
-        engine::log::warn("{} holds no list: the orders it kept are dropped", kFile);
+        engine::log::warn("{} holds no list: it is kept as {}", kFile, setDamagedFileAside(path()));
+        tellOfDamagedFile(kFile, LL("activity_orders_damaged"));
         return Json::Value(Json::arrayValue);
     }
     return kept;
@@ -183,6 +187,10 @@ int waiting(Buyer buyer) {
     int count = 0;
     for (const Json::Value& order : orders()) count += js::getInt(order, "buyer") == static_cast<int>(buyer);
     return count;
+}
+
+void checkKept() {
+    (void)orders();
 }
 
 }  // namespace money_purchase

@@ -32,5 +32,8 @@ void buy(const Request& request);
 bool complete(Buyer buyer, const ScreenResponse& result, const std::string& reason);
 /// The orders of a buyer that wait for their result.
 int waiting(Buyer buyer);
+/// Reads the kept orders, so that the player hears of a damaged file of them as the activities open, not at his next
+/// purchase in them.
+void checkKept();
 
 }  // namespace money_purchase

@@ -129,7 +129,7 @@ protected:
         ASSERT_FALSE(order.empty());
 
         restartTheService();
-        play("tap btn_chongZhi\nwait-for text \"" + order + "\"\nwait 20");
+        play("tap btn_chongZhi\nwait-for text \"" + order + "\"\nwait 20\nexpect text \"payments_to_confirm.json\"");
         shot("payment-unconfirmed-" + sizeName);
         EXPECT_EQ(service().received("/getpaybyid").size(), 1u);
         EXPECT_FALSE(fs::exists(file));
@@ -141,7 +141,7 @@ protected:
         EXPECT_EQ(aside, text.substr(0, text.size() / 2));
 
         // Asked once: the next opening says nothing more of it.
-        play("tap btn_fanHui\nwait-for not text \"" + order + "\"\ntap btn_chongZhi\nwait 60");
+        play("tap text OK\nwait-for not text \"" + order + "\"\ntap btn_fanHui\nwait 30\ntap btn_chongZhi\nwait 60");
         EXPECT_EQ(service().received("/getpaybyid").size(), 1u);
         play("expect not text \"" + order + "\"");
     }
@@ -161,7 +161,7 @@ protected:
             {"emptied", [](const std::string&) { return std::string(); }},
         };
         const fs::path folder = engine::FileUtils::getWritablePath();
-        const std::string told = "This device's record of payments was damaged. If something you paid for";
+        const std::string told = "If something you paid for has not arrived, keep the payment's receipt";
         reachTheStoryMenu();
         for (int copy = 1; const Damage& damage : kDamages) {
             SCOPED_TRACE(damage.name);
@@ -181,7 +181,8 @@ protected:
 
             restartTheService();
             const size_t asked = service().received("/getpaybyid").size();
-            play("tap btn_chongZhi\nwait-for text \"" + told + "\"\nwait 20");
+            play("tap btn_chongZhi\nwait-for text \"" + told +
+                 "\"\nwait 20\nexpect text \"payments_to_confirm.json\"\nexpect text \"failrecord.info\"");
             if (copy == 1) shot("payment-record-damaged-" + sizeName);
             EXPECT_EQ(service().received("/getpaybyid").size(), asked) << "no order is left to ask about";
             const std::string suffix = copy == 1 ? ".damaged" : ".damaged." + std::to_string(copy);
@@ -196,8 +197,9 @@ protected:
             });
 
             // Told once: the next opening says nothing more of it.
-            play("tap btn_fanHui\nwait-for not text \"" + told + "\"\ntap btn_chongZhi\nwait 60\nexpect not text \"" +
-                 told + "\"\ntap btn_fanHui\nwait 30");
+            play("tap text OK\nwait-for not text \"" + told +
+                 "\"\ntap btn_fanHui\nwait 30\ntap btn_chongZhi\nwait 60\nexpect not text \"" + told +
+                 "\"\ntap btn_fanHui\nwait 30");
             ++copy;
         }
     }

@@ -19,6 +19,7 @@
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "state/Var.h"
+#include "ui/activities/MoneyPurchase.h"
 #include "ui/activities/welfare/ActivityWelfareModel.h"
 #include "ui/common/RedDots.h"
 
@@ -60,6 +61,7 @@ void ActivityTotalView::loadResource() {
     isRequesting = false;
     // Goods of rewards that an earlier answer never confirmed.
     owed_receipts::resend();
+    money_purchase::checkKept();
     initListFromResponse();
 }
 
