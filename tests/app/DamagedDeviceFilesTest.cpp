@@ -37,6 +37,10 @@ constexpr DamagedFile kFiles[] = {
     {"achievement.db", "\x5a\x5a\x5a\x5a not a store", "achievements_store_damaged", "classic", "", ""},
     {"account_id.dat", "\x7f\x01 no id", "account_id_damaged"},
     {"fake_phone_num", "13\x7f\x01", "visitor_record_lost"},
+    // Read as the game starts.
+    {"setting_flag.dat", "[{\"setting_flag0\": 1, \x7f", "settings_file_damaged"},
+    {"custom_name.dat", "\x9c\x01 no names", "custom_names_damaged"},
+    {"banner.dat", "{\"id\": 3", "banner_file_damaged"},
     // Read at the login, which reports again the payments that wait for the service's word.
     {"payments_to_confirm.json", "[{\"payId\": \"P1\", \x7f", "pay_record_damaged"},
     {"failrecord.info", "\x9c\x01\xfe\x7f no list", "pay_record_damaged"},

@@ -3,9 +3,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
+#include <string_view>
+#include <utility>
 
+#include "app/Localization.h"
 #include "core/ChessFile.h"
+#include "core/DamagedFile.h"
 #include "data/ChessData.h"
 #include "data/ConfigKeys.h"
 #include "data/ModConst.h"
@@ -16,6 +22,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
+#include "ui/common/DamagedFileNotice.h"
 
 namespace {
 
@@ -42,10 +49,27 @@ constexpr config::Key<UserCommentDetail, int> kCommentKeys[] = {
     {"comment_day", &UserCommentDetail::comment_day},
 };
 
-/// Null for a file that is missing, damaged or no array.
+/// What the player hears of each file when it is damaged: what it held, and what stands in its place.
+constexpr std::pair<const char*, const char*> kWhatToDo[] = {
+    {kSettingsFile, "settings_file_damaged"},   {kBannerFile, "banner_file_damaged"},
+    {kCustomNamesFile, "custom_names_damaged"}, {kUserInfoFile, "user_info_file_damaged"},
+    {kCommentFile, "comment_file_damaged"},
+};
+
+/// Null for a file that is missing, damaged or no array. A damaged one goes aside, where what is written later takes
+/// nothing of it, and the player hears of it; an empty one holds nothing, as a missing one.
 Json::Value readRecords(const char* file) {
-    Json::Value records = config::parse(ChessReadFile(file, true));
-    return records.isArray() ? records : Json::Value();
+    const std::optional<std::string> text = ChessReadFile(file, true);
+    Json::Value records = config::parse(text);
+    if (records.isArray()) return records;
+    if (text && !text->empty()) {
+        engine::log::warn("{} holds no list: it is kept as {}", file,
+                          setDamagedFileAside(ChessFile::getResourcePath(file, true, kGameResource)));
+        const auto told = std::ranges::find(kWhatToDo, std::string_view(file),
+                                            [](const auto& entry) { return std::string_view(entry.first); });
+        tellOfDamagedFile(file, LL(told->second));
+    }
+    return Json::Value();
 }
 
 /// Null when the file holds no record.

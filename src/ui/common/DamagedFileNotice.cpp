@@ -6,6 +6,8 @@
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/actions/Scheduler.h"
 #include "platform/engine/base/Ref.h"
 #include "platform/engine/system/Log.h"
 #include "ui/common/CommonPopScreen.h"
@@ -30,6 +32,18 @@ std::string joined(const Notice& kept) {
     return text;
 }
 
+void show(Notice& kept) {
+    if (kept.shown) kept.shown->remove();
+    kept.shown = {};
+    // A file read before the first screen runs, as the settings are, is told over that screen once it shows.
+    if (!engine::Director::getInstance()->getRunningScene()) {
+        engine::Scheduler::getInstance()->scheduleOnce([](float) { show(notice()); }, &kept, 0, "damaged_files");
+        return;
+    }
+    kept.shown = engine::Ref<CommonPopScreen>(CommonPopScreen::getInstance());
+    kept.shown->updateInfoConfirmLayer(joined(kept), CommonPopScreen::TYPE_CONFIRM);
+}
+
 }  // namespace
 
 void tellOfDamagedFile(const std::string& file, const std::string& whatToDo) {
@@ -45,7 +59,5 @@ void tellOfDamagedFile(const std::string& file, const std::string& whatToDo) {
         told->second = line;
     else
         kept.lines.emplace_back(file, line);
-    if (kept.shown) kept.shown->remove();
-    kept.shown = engine::Ref<CommonPopScreen>(CommonPopScreen::getInstance());
-    kept.shown->updateInfoConfirmLayer(joined(kept), CommonPopScreen::TYPE_CONFIRM);
+    show(kept);
 }
