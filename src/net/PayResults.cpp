@@ -49,7 +49,7 @@ void deliverRecordedOrder(const std::string& payId) {
 void deliverLimitHeard(const Json::Value& refusal) {
     if (!refusal.isObject() || !refusal.isMember("limit") || !refusal["limit"].isObject()) return;
     // Copied: a hook may fill itself anew.
-    for (const auto& hook :
-         {payResultHooks().rechargeLimit, payResultHooks().mallViewLimit, payResultHooks().treasureHuntLimit})
+    for (const auto& hook : {payResultHooks().rechargeLimit, payResultHooks().mallViewLimit,
+                             payResultHooks().treasureHuntLimit, payResultHooks().popGiftLimit})
         if (hook) hook(refusal["limit"]);
 }

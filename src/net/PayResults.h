@@ -33,7 +33,7 @@ struct PayResultHooks {
     /// Hear the entry of limited goods as their list shows it now, which the service's refusal of an order or a
     /// check beyond their limit brings: each screen that shows the goods' times shows what is left, whether or not the
     /// refused purchase was its own.
-    std::function<void(const Json::Value&entry)> rechargeLimit, mallViewLimit, treasureHuntLimit;
+    std::function<void(const Json::Value&entry)> rechargeLimit, mallViewLimit, treasureHuntLimit, popGiftLimit;
 };
 
 PayResultHooks& payResultHooks();

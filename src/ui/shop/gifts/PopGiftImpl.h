@@ -72,6 +72,9 @@ public:
     void buyGoldPopGift(const PopGiftPtr& gift);
     /// Origin 1 is the gift box, any other the pop-up panel.
     void checkUserPopGiftCount(int giftId, int origin, std::function<void()> then);
+    /// The offer's purchases as the service counts them now, its orders in flight with them, which its refusal brings:
+    /// the box shows what is left of it at once.
+    void hearBought(int giftId, int bought);
     /// Leaves the box as it is: `refreshPopGiftBox` rebuilds it from the offers whenever they change.
     void updateGiftBox();
 

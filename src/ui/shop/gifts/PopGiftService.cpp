@@ -1,6 +1,8 @@
 // The pop-up gift service's talk with the game's service: the offers and labels, the limit and discount data it needs
 // to price them, the pop and buy logs, the buy-once check and the yuanbao purchase.
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "app/Localization.h"
@@ -96,6 +98,10 @@ bool PopGiftImpl::init() {
     curGift.reset();
     payResultHooks().popGift = [](const ScreenResponse& result) { instance()->onPayResult(result); };
     payResultHooks().updatePayId = [](const std::string& payId) { instance()->updatePayId(payId); };
+    payResultHooks().popGiftLimit = [](const Json::Value& entry) {
+        if (js::has(entry, "gift_id") && js::has(entry, "user_buy_count"))
+            instance()->hearBought(js::getInt(entry, "gift_id"), js::getInt(entry, "user_buy_count"));
+    };
     return true;
 }
 
@@ -232,18 +238,27 @@ void PopGiftImpl::checkUserPopGiftCount(int giftId, int origin, std::function<vo
         return;
     }
     post(Endpoint::CheckUserPopGiftCount, {{"gift_id", giftId}},
-         [this, origin, then = std::move(then)](int code, nlohmann::json& reply) {
+         [this, giftId, origin, then = std::move(then)](int code, nlohmann::json& reply) {
              const bool answered = code == kSucceeded;
              if (answered && js::getInt(reply, "user_buy_count") < 1) {
                  if (then) then();
                  return;
              }
+             if (answered) hearBought(giftId, js::getInt(reply, "user_buy_count"));
              toast(answered ? "该礼包已购买过！" : LL("shujuyichang"));
              if (origin == kFromBox)
                  refreshPopGiftBox();
              else
                  closePopGiftView();
          });
+}
+
+void PopGiftImpl::hearBought(int giftId, int bought) {
+    const auto found = giftMap.find(giftId);
+    if (found == giftMap.end()) return;
+    found->second->userBuyCount = bought;
+    found->second->remainCount = std::max(found->second->buyCount - bought, 0);
+    if (boxShowing) renderPopGiftBox();
 }
 
 void PopGiftImpl::buyGoldPopGift(const PopGiftPtr& gift) {

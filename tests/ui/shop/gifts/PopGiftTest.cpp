@@ -1,4 +1,6 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +12,9 @@
 #include "pay/QvAccountBuy.h"
 #include "pay/SelectPayController.h"
 #include "platform/ui/Ui.h"
+#include "service/Digests.h"
+#include "service/GameSecrets.h"
+#include "service/Ledger.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/WebClientWorld.h"
@@ -171,6 +176,79 @@ TEST_F(PopGifts, UpdatingTheGiftBoxLeavesItAsItShows) {
     EXPECT_EQ(ids(gifts().moneyBox()), money);
     EXPECT_EQ(ids(gifts().yuanbaoBox()), yuanbao);
     EXPECT_EQ(service.received("/getUserLabelAndPopGiftConfig").size(), asked);
+}
+
+/// The same account on another device, which buys an offer for money as the game does: its buy log opened at the tap,
+/// its order recorded and then tied to the log, its payment question open.
+class OtherDevice {
+public:
+    explicit OtherDevice(const std::string& address) : client_(address) {}
+
+    std::string holdIronroots() {
+        const std::string log = signedPost("/createUserPopGiftBuyLog", {{"gift_id", kFirstPurchase}}).value("_id", "");
+        const std::string payId = form("/createpay", "&paymoney=1200&paytype=qdpay").value("payid", "");
+        const service::Json recorded =
+            form("/recordpayinfo2017",
+                 fmt::format("&payid={}&buyid={}&goldNum=1&goldID={}&chargeID=charge2&price=1200&paytype=1", payId,
+                             kIronroots, kIronroots));
+        if (recorded.value("code", 0) != 1) return "";
+        signedPost("/updateUserPopGiftBuyLog", {{"status", 0}, {"_id", log}, {"payID", payId}});
+        return payId;
+    }
+    bool pay(const std::string& payId) { return form("/setClentResult", "&payid=" + payId).value("code", 0) == 1; }
+
+private:
+    service::Json form(const std::string& path, const std::string& fields) {
+        const std::string text = fmt::format("qvid={}&gameToken={}{}", StatConfig::getInstance()->getAccountName(),
+                                             qvData->playerToken, fields);
+        return parsed(client_.Post(
+            path, "playerToken=verify&" + text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
+            "application/x-www-form-urlencoded"));
+    }
+    service::Json signedPost(const std::string& path, const service::Json& fields) {
+        const std::string body = fields.dump(), token = qvData->playerToken;
+        const std::string signature = service::sha256(path + token + body + service::gameSecrets().signing);
+        return parsed(client_.Post(path, {{"token", token}, {"signature", signature}}, body, "application/json"));
+    }
+    static service::Json parsed(const httplib::Result& result) {
+        return result ? service::Json::parse(result->body, nullptr, false) : service::Json();
+    }
+
+    httplib::Client client_;
+};
+
+// Two devices of one account hold the ironroots, sold once for money, at one moment: the other device's order is
+// recorded and tied to the offer, its payment question open. This one's Buy is refused before any payment opens, the
+// offer shows none left at once, and the service's rows hold one paid order of it, as the bag does.
+TEST_F(PopGifts, TheOtherDevicesOrderHoldsAnOfferSoldOnce) {
+    refresh();
+    ASSERT_EQ(gifts().shownOffer(), 0);
+    ASSERT_EQ(gifts().pops()[0]->giftId, kFirstPurchase);
+    OtherDevice other(service.address());
+    const std::string held = other.holdIronroots();
+    ASSERT_FALSE(held.empty()) << "the other device holds the offer";
+    const size_t recorded = service.received("/recordpayinfo2017").size();
+    ui::require(gifts().panelView(), "view_liBao/btn_buy")->click();
+    finishRequests();
+    EXPECT_FALSE(popGiftNeedCallBack) << "no payment opens";
+    EXPECT_EQ(service.received("/recordpayinfo2017").size(), recorded) << "nor is an order recorded";
+    EXPECT_EQ(offer(kFirstPurchase)->remainCount, 0) << "the offer shows what the service counts";
+
+    ASSERT_TRUE(other.pay(held));
+    int paidOrders = 0;
+    service.withStore([&](service::Store& store) {
+        for (auto& [token, account] : store.accounts().items()) {
+            paidOrders += account.value("paidOrders", service::Json::object())
+                              .value("goods", service::Json::object())
+                              .value(std::to_string(kIronroots), 0);
+            for (const service::Json& order : service::ordersOf(account))
+                paidOrders += order.value("paid", false) && order.value("goldID", 0) == kIronroots;
+        }
+    });
+    EXPECT_EQ(paidOrders, 1);
+    client().downloadPayRecoder(kToken);
+    finishRequests();
+    EXPECT_EQ(qvData->accountBuy->GetPayTimes(kIronroots), 1) << "the bag reads the one paid order";
 }
 
 // The service lives as long as the process; the offers and labels were the account's of the game that ended.
