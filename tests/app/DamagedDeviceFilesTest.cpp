@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -24,14 +26,17 @@ struct DamagedFile {
     const char* keptAs = ".damaged";
 };
 
-/// From the launch to the modern menu, the steps that open a screen of it after.
-const std::string kToTheModernMenu = "include " + (support::sourceDir() / "tests/play/steps/new-game.play").string() +
-                                     R"(
+/// From the launch to the variant's menu, the steps that open a screen of it after.
+std::string toTheMenu(const std::string& variant) {
+    return "include " + (support::sourceDir() / "tests/play/steps/new-game.play").string() +
+           fmt::format(R"(
 until "awaits choice" if "awaits talk" tap 675 300
 choose 1
-until "btn_zhuXianJuQing" if "awaits talk" tap 675 300
+until "{}" if "awaits talk" tap 675 300
 wait 30
-)";
+)",
+                       variant == "classic" ? "awaits menu" : "btn_zhuXianJuQing");
+}
 
 constexpr DamagedFile kFiles[] = {
     {"achievement.db", "\x5a\x5a\x5a\x5a not a store", "achievements_store_damaged", "classic", "", ""},
@@ -47,6 +52,9 @@ constexpr DamagedFile kFiles[] = {
     // Read as the activities open, which send again the receipts that an earlier answer never confirmed.
     {"owed_receipts.json", "[{\"goldId\": 1001, \x01", "owed_receipts_damaged", "modern", "tap btn_huoDong"},
     {"activity_orders.json", "{\"buyer\": 0 \x7f", "activity_orders_damaged", "modern", "tap btn_huoDong"},
+    // Read as the activities of the classic menu open, with the group buy's claims.
+    {"gcpt.dat", "\x01\x02 no time", "claim_time_damaged", "classic", "tap Button_py_0"},
+    {"gybt.dat", "\x01\x02 no time", "claim_time_damaged", "classic", "tap Button_py_0"},
 };
 
 void PrintTo(const DamagedFile& file, std::ostream* out) {
@@ -69,7 +77,7 @@ protected:
 TEST_P(DamagedDeviceFiles, IsToldByItsNameWithWhatThePlayerCanDo) {
     data.write(file().name, file().bytes);
     launch();
-    if (*file().opens) play(kToTheModernMenu + file().opens);
+    if (*file().opens) play(toTheMenu(file().variant) + file().opens);
     const std::string told = checkedFormat(LL("device_file_damaged"), file().name, LL(file().whatToDo));
     play("wait-for text \"" + told + "\"\nwait 10");
     shot(std::string("damaged-") + file().name);

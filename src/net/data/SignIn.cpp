@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/Localization.h"
 #include "core/ChessFile.h"
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
 #include "ui/activities/ActivitySignInController.h"
+#include "ui/common/DamagedFileNotice.h"
 #include "ui/common/ScreenTools.h"
 
 namespace {
@@ -36,7 +39,9 @@ int64_t sign_in::readLastShown() {
     if (const auto [stop, error] = std::from_chars(text->data(), end, seconds);
         error == std::errc() && stop == end && seconds >= 0)
         return seconds;
-    engine::log::warn("{} holds no time: the activity sign-in shows again", kLastShownFile);
+    engine::log::warn("{} holds no time: the activity sign-in shows again, and it is kept as {}", kLastShownFile,
+                      setDamagedFileAside(ChessFile::getResourcePath(kLastShownFile, true, kGameResource)));
+    tellOfDamagedFile(kLastShownFile, LL("sign_in_shown_damaged"));
     return 0;
 }
 

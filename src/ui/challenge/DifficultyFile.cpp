@@ -5,13 +5,16 @@
 
 #include <sstream>
 
+#include "app/Localization.h"
 #include "core/ChessMD5.h"
+#include "core/DamagedFile.h"
 #include "core/QvUtils.h"
 #include "core/Settings.h"
 #include "net/FormPost.h"
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "ui/common/DamagedFileNotice.h"
 
 namespace challenge::difficulty_file {
 namespace {
@@ -33,6 +36,17 @@ std::string path() {
     return engine::FileUtils::getWritablePath() + "_diff";
 }
 
+namespace {
+
+/// A damaged file goes aside, and the player hears that the challenges' difficulties begin again.
+Json::Value setAside() {
+    engine::log::warn("the difficulty file is kept as {}", setDamagedFileAside(path()));
+    tellOfDamagedFile("_diff", LL("difficulty_file_damaged"));
+    return Json::nullValue;
+}
+
+}  // namespace
+
 std::string digestOf(const std::string& json) {
     return ChessMD5::ToKqMD5(settings::get(settings::kDifficultyFileSalt) + json + kListName + online::packageName());
 }
@@ -43,13 +57,13 @@ Json::Value floadDifficult(const Json::Value& kept) {
     const std::optional<engine::Bytes> decoded = engine::base64Decode(*file);
     if (!decoded) {
         engine::log::warn("the difficulty file is no Base64");
-        return Json::nullValue;
+        return setAside();
     }
     const std::vector<std::string> parts = qv_utils::split(
         std::string_view(reinterpret_cast<const char*>(decoded->data()), decoded->size()), kDigestSeparator);
     if (parts.size() < 2 || parts[1] != digestOf(parts[0])) {
         engine::log::warn("the difficulty file does not match its digest");
-        return Json::nullValue;
+        return setAside();
     }
     Json::Value records;
     Json::CharReaderBuilder reader;
@@ -57,7 +71,7 @@ Json::Value floadDifficult(const Json::Value& kept) {
     std::istringstream text(parts[0]);
     if (!Json::parseFromStream(reader, text, &records, &error)) {
         engine::log::warn("the difficulty file holds no JSON: {}", error);
-        return Json::nullValue;
+        return setAside();
     }
     return records;
 }

@@ -8,11 +8,14 @@
 
 #include <fmt/chrono.h>
 
+#include "app/Localization.h"
 #include "core/Arithmetic.h"
 #include "core/ChessFile.h"
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "data/records/ShopRecords.h"
 #include "platform/engine/system/Log.h"
+#include "ui/common/DamagedFileNotice.h"
 
 int Round(double x) {
     return truncateToInt(x > 0 ? x + 0.5 : x - 0.5);
@@ -119,7 +122,12 @@ int64_t readClaimFile(const char* name) {
     const std::optional<std::string> bytes = ChessReadFile(name, true);
     if (!bytes) return 0;
     const int64_t moment = readClaimTime(*bytes);
-    if (moment == 0) engine::log::warn("the group buy's claim time in {} does not read: no claim is counted", name);
+    // A damaged file goes aside, and the claim it held counts no more on this device; an empty one holds none.
+    if (moment == 0 && !bytes->empty()) {
+        engine::log::warn("the group buy's claim time in {} does not read: no claim is counted, and it is kept as {}",
+                          name, setDamagedFileAside(ChessFile::getResourcePath(name, true, kGameResource)));
+        tellOfDamagedFile(name, LL("claim_time_damaged"));
+    }
     return moment;
 }
 
