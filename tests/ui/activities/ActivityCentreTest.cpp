@@ -1,4 +1,6 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <json/value.h>
 
@@ -23,6 +25,8 @@
 #include "platform/ui/Ui.h"
 #include "platform/widgets/Widgets.h"
 #include "play/Nodes.h"
+#include "service/Digests.h"
+#include "service/GameSecrets.h"
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
@@ -366,6 +370,55 @@ TEST_F(ActivityCentre, AFundPaidWhileTheServiceIsSlowToHearOfItShowsItsClaim) {
     EXPECT_EQ(service().received("/setClentResult").size(), 1u);
     service().withStore(
         [](service::Store& store) { EXPECT_EQ(service::purchasesOf(store.accounts()[kToken], kElixirFund), 1); });
+    centre->close();
+}
+
+// Two devices of one account hold the Elixir Fund, sold once, at one moment: the other device's order is recorded and
+// its payment question open. This one's Buy is refused before any payment opens, each tap alike, and the service's rows
+// hold one paid order of the fund once the other pays, as the ledger that the bag reads does.
+TEST_F(ActivityCentre, TheOtherDevicesOrderHoldsTheFundSoldOnce) {
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play(R"(wait 20
+            tap btn_jijin
+            wait-for node n17/n2 text "Elixir Fund"
+            wait 10)");
+    httplib::Client other(service().address());
+    const auto form = [&](const std::string& path, const std::string& fields) {
+        const std::string text = fmt::format("qvid={}&gameToken={}{}", StatConfig::getInstance()->getAccountName(),
+                                             qvData->playerToken, fields);
+        const httplib::Result result = other.Post(
+            path, "playerToken=verify&" + text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
+            "application/x-www-form-urlencoded");
+        return result ? service::Json::parse(result->body, nullptr, false) : service::Json();
+    };
+    const std::string held = form("/createpay", "&paymoney=3000&paytype=qdpay").value("payid", "");
+    ASSERT_EQ(form("/recordpayinfo2017", fmt::format("&payid={}&buyid={}&goldNum=1&goldID={}&chargeID=charge4"
+                                                     "&price=3000&paytype=1",
+                                                     held, kElixirFund, kElixirFund))
+                  .value("code", 0),
+              1)
+        << "the other device holds the fund";
+    const size_t paid = service().received("/setClentResult").size();
+    play(R"(tap n26
+            wait-for text "No more of these can be bought."
+            expect not text "A test payment"
+            wait 30
+            tap n26
+            wait-for text "No more of these can be bought."
+            wait 30
+            expect not text "A test payment")");
+    EXPECT_EQ(service().received("/setClentResult").size(), paid) << "no payment opens";
+    ASSERT_EQ(form("/setClentResult", "&payid=" + held).value("code", 0), 1);
+    service().withStore([](service::Store& store) {
+        const service::Json& account = store.accounts()[kToken];
+        int paidOrders = account.value("paidOrders", service::Json::object())
+                             .value("goods", service::Json::object())
+                             .value(std::to_string(kElixirFund), 0);
+        for (const service::Json& order : service::ordersOf(account))
+            paidOrders += order.value("paid", false) && order.value("goldID", 0) == kElixirFund;
+        EXPECT_EQ(paidOrders, 1);
+        EXPECT_EQ(service::purchasesOf(account, kElixirFund), 1);
+    });
     centre->close();
 }
 
