@@ -3,7 +3,10 @@
 #include <json/value.h>
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
+#include "app/Localization.h"
 #include "core/ChessFile.h"
 #include "core/ChessMD5.h"
 #include "core/DamagedFile.h"
@@ -15,6 +18,7 @@
 #include "state/save/DHistoryParser.h"
 #include "state/save/DSaveHistory.h"
 #include "ui/account/achievements/AchievementsManager.h"
+#include "ui/common/DamagedFileNotice.h"
 
 namespace {
 
@@ -25,11 +29,25 @@ constexpr const char* kFailRecordsDamagedKey = "failrecord_damaged";
 constexpr const char* kGiftFile = "exchange_gift.dat";
 constexpr const char* kConfigFile = "game_config.dat";
 
-/// Null when it is missing or malformed.
+/// What the player hears of each file when it is damaged: what it held, and what stands in its place.
+constexpr std::pair<const char*, const char*> kWhatToDo[] = {
+    {kPayRecordFile, "pay_record_file_damaged"},
+    {kGiftFile, "exchange_gift_file_damaged"},
+    {kConfigFile, "game_config_file_damaged"},
+};
+
+/// Null when it is missing or malformed. A malformed one goes aside, where what is written later takes nothing of it,
+/// and the player hears of it; an empty one holds nothing, as a missing one.
 Json::Value readFile(const char* name) {
     Json::Value value;
-    js::parse(ChessReadFile(name, true).value_or(""), value);
-    return value;
+    const std::string text = ChessReadFile(name, true).value_or("");
+    if (js::parse(text, value) || text.empty()) return value;
+    engine::log::warn("{} holds no JSON: it is kept as {}", name,
+                      setDamagedFileAside(ChessFile::getResourcePath(name, true, kGameResource)));
+    const auto told = std::ranges::find(kWhatToDo, std::string_view(name),
+                                        [](const auto& entry) { return std::string_view(entry.first); });
+    tellOfDamagedFile(name, LL(told->second));
+    return Json::Value();
 }
 
 void writeFile(const char* name, const std::string& text) {

@@ -46,6 +46,10 @@ constexpr DamagedFile kFiles[] = {
     {"setting_flag.dat", "[{\"setting_flag0\": 1, \x7f", "settings_file_damaged"},
     {"custom_name.dat", "\x9c\x01 no names", "custom_names_damaged"},
     {"banner.dat", "{\"id\": 3", "banner_file_damaged"},
+    {"exchange_gift.dat", "[{\"giftID\": 2, \x7f", "exchange_gift_file_damaged"},
+    {"game_config.dat", "{\"display\": tru", "game_config_file_damaged"},
+    // Read at the login.
+    {"pay_record.dat", "{\"record\": \"\x01", "pay_record_file_damaged"},
     // Read at the login, which reports again the payments that wait for the service's word.
     {"payments_to_confirm.json", "[{\"payId\": \"P1\", \x7f", "pay_record_damaged"},
     {"failrecord.info", "\x9c\x01\xfe\x7f no list", "pay_record_damaged"},
