@@ -245,7 +245,7 @@ void PopGiftImpl::checkUserPopGiftCount(int giftId, int origin, std::function<vo
                  return;
              }
              if (answered) hearBought(giftId, js::getInt(reply, "user_buy_count"));
-             toast(answered ? "该礼包已购买过！" : LL("shujuyichang"));
+             toast(LL(answered ? "libaoyigoumai" : "shujuyichang"));
              if (origin == kFromBox)
                  refreshPopGiftBox();
              else
