@@ -30,7 +30,7 @@ constexpr const char* kGiftFile = "exchange_gift.dat";
 constexpr const char* kConfigFile = "game_config.dat";
 
 /// What the player hears of each file when it is damaged: what it held, and what stands in its place.
-constexpr std::pair<const char*, const char*> kWhatToDo[] = {
+constexpr DamagedFileWords kWhatToDo[] = {
     {kPayRecordFile, "pay_record_file_damaged"},
     {kGiftFile, "exchange_gift_file_damaged"},
     {kConfigFile, "game_config_file_damaged"},
@@ -42,11 +42,7 @@ Json::Value readFile(const char* name) {
     Json::Value value;
     const std::string text = ChessReadFile(name, true).value_or("");
     if (js::parse(text, value) || text.empty()) return value;
-    engine::log::warn("{} holds no JSON: it is kept as {}", name,
-                      setDamagedFileAside(ChessFile::getResourcePath(name, true, kGameResource)));
-    const auto told = std::ranges::find(kWhatToDo, std::string_view(name),
-                                        [](const auto& entry) { return std::string_view(entry.first); });
-    tellOfDamagedFile(name, LL(told->second));
+    setAsideAndTell(name, "JSON", kWhatToDo);
     return Json::Value();
 }
 

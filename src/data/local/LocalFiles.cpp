@@ -50,7 +50,7 @@ constexpr config::Key<UserCommentDetail, int> kCommentKeys[] = {
 };
 
 /// What the player hears of each file when it is damaged: what it held, and what stands in its place.
-constexpr std::pair<const char*, const char*> kWhatToDo[] = {
+constexpr DamagedFileWords kWhatToDo[] = {
     {kSettingsFile, "settings_file_damaged"},   {kBannerFile, "banner_file_damaged"},
     {kCustomNamesFile, "custom_names_damaged"}, {kUserInfoFile, "user_info_file_damaged"},
     {kCommentFile, "comment_file_damaged"},
@@ -62,13 +62,7 @@ Json::Value readRecords(const char* file) {
     const std::optional<std::string> text = ChessReadFile(file, true);
     Json::Value records = config::parse(text);
     if (records.isArray()) return records;
-    if (text && !text->empty()) {
-        engine::log::warn("{} holds no list: it is kept as {}", file,
-                          setDamagedFileAside(ChessFile::getResourcePath(file, true, kGameResource)));
-        const auto told = std::ranges::find(kWhatToDo, std::string_view(file),
-                                            [](const auto& entry) { return std::string_view(entry.first); });
-        tellOfDamagedFile(file, LL(told->second));
-    }
+    if (text && !text->empty()) setAsideAndTell(file, "list", kWhatToDo);
     return Json::Value();
 }
 

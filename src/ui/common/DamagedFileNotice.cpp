@@ -6,6 +6,8 @@
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
+#include "core/ChessFile.h"
+#include "core/DamagedFile.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/actions/Scheduler.h"
 #include "platform/engine/base/Ref.h"
@@ -60,4 +62,12 @@ void tellOfDamagedFile(const std::string& file, const std::string& whatToDo) {
     else
         kept.lines.emplace_back(file, line);
     show(kept);
+}
+
+void setAsideAndTell(const char* file, std::string_view holds, std::span<const DamagedFileWords> words) {
+    engine::log::warn("{} holds no {}: it is kept as {}", file, holds,
+                      setDamagedFileAside(ChessFile::getResourcePath(file, true, kGameResource)));
+    const auto told = std::ranges::find(words, std::string_view(file),
+                                        [](const DamagedFileWords& entry) { return std::string_view(entry.first); });
+    if (told != words.end()) tellOfDamagedFile(file, LL(told->second));
 }

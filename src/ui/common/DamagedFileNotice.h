@@ -1,9 +1,20 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 /// Tells the player that a file that the game keeps on the device is damaged, by its name and with what he can do, in
 /// the notice over whatever shows. A file found damaged while the notice shows joins it, so that one OK takes the
 /// notice of them all; one told again says in its place what holds of it now. Found damaged again after the OK, it is
 /// told again.
 void tellOfDamagedFile(const std::string& file, const std::string& whatToDo);
+
+/// A file of the game's own folder and the key of the strings table that says what the player can do when it is
+/// damaged: what it held, and what stands in its place.
+using DamagedFileWords = std::pair<const char*, const char*>;
+
+/// For a file of the game's own folder that does not read: sets it aside, where what is written later takes nothing
+/// of it, logs that it `holds` no such thing and where it went, and tells the player with its words among `words`.
+void setAsideAndTell(const char* file, std::string_view holds, std::span<const DamagedFileWords> words);

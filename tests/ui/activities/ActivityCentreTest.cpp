@@ -32,6 +32,7 @@
 #include "state/History.h"
 #include "support/RunningGame.h"
 #include "support/ScreenBoxes.h"
+#include "support/SecondDevice.h"
 #include "ui/activities/ActivityKesuData.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityTotalView.h"
@@ -382,22 +383,10 @@ TEST_F(ActivityCentre, TheOtherDevicesOrderHoldsTheFundSoldOnce) {
             tap btn_jijin
             wait-for node n17/n2 text "Elixir Fund"
             wait 10)");
-    httplib::Client other(service().address());
-    const auto form = [&](const std::string& path, const std::string& fields) {
-        const std::string text = fmt::format("qvid={}&gameToken={}{}", StatConfig::getInstance()->getAccountName(),
-                                             qvData->playerToken, fields);
-        const httplib::Result result = other.Post(
-            path, "playerToken=verify&" + text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
-            "application/x-www-form-urlencoded");
-        return result ? service::Json::parse(result->body, nullptr, false) : service::Json();
-    };
-    const std::string held = form("/createpay", "&paymoney=3000&paytype=qdpay").value("payid", "");
-    ASSERT_EQ(form("/recordpayinfo2017", fmt::format("&payid={}&buyid={}&goldNum=1&goldID={}&chargeID=charge4"
-                                                     "&price=3000&paytype=1",
-                                                     held, kElixirFund, kElixirFund))
-                  .value("code", 0),
-              1)
-        << "the other device holds the fund";
+    support::SecondDevice other(service().address());
+    const std::string held =
+        other.hold(3000, "charge4", fmt::format("&buyid={}&goldNum=1&goldID={}", kElixirFund, kElixirFund));
+    ASSERT_FALSE(held.empty()) << "the other device holds the fund";
     const size_t paid = service().received("/setClentResult").size();
     play(R"(tap n26
             wait-for text "No more of these can be bought."
@@ -408,7 +397,7 @@ TEST_F(ActivityCentre, TheOtherDevicesOrderHoldsTheFundSoldOnce) {
             wait 30
             expect not text "A test payment")");
     EXPECT_EQ(service().received("/setClentResult").size(), paid) << "no payment opens";
-    ASSERT_EQ(form("/setClentResult", "&payid=" + held).value("code", 0), 1);
+    ASSERT_TRUE(other.pay(held));
     service().withStore([](service::Store& store) {
         const service::Json& account = store.accounts()[kToken];
         int paidOrders = account.value("paidOrders", service::Json::object())

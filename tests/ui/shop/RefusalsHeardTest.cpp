@@ -10,10 +10,13 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "support/RunningGame.h"
+#include "support/SecondDevice.h"
 
 namespace {
 
 constexpr const char* kSilverCard = "1101";
+/// The price of a Daily Elixirs and of a market chest, in fen.
+constexpr int kSixYuan = 600;
 
 /// A player who holds the silver month card for `days` days.
 class CardRefusals : public support::RunningGame {
@@ -136,36 +139,6 @@ TEST_P(DirectShopLimit, AnOrderBeyondThePacksTimesIsRefusedAndSaysWhy) {
     EXPECT_EQ(service().received("/setClentResult").size(), paid);
 }
 
-/// The same account on a second device, which is another game on a copy of the data folder: it speaks to the service
-/// with the account's id and token as that game would, and holds the payment question open as long as a test likes.
-class SecondDevice {
-public:
-    explicit SecondDevice(const std::string& address) : client_(address) {}
-
-    /// The order's id once the service has recorded it for these goods, priced 6 yuan; empty when it was refused.
-    std::string hold(const std::string& goods) {
-        const std::string payId = post("/createpay", "&paymoney=600&paytype=qdpay").value("payid", "");
-        return post("/recordpayinfo2017", fmt::format("&payid={}&chargeID=charge1&price=600&paytype=1{}", payId, goods))
-                           .value("code", 0) == 1
-                   ? payId
-                   : "";
-    }
-    std::string holdDailyElixirs() { return hold("&buyid=2001&goldNum=1&goldID=2001"); }
-    bool pay(const std::string& payId) { return post("/setClentResult", "&payid=" + payId).value("code", 0) == 1; }
-
-private:
-    service::Json post(const std::string& path, const std::string& fields) {
-        const std::string text = fmt::format("qvid={}&gameToken={}{}", StatConfig::getInstance()->getAccountName(),
-                                             qvData->playerToken, fields);
-        const httplib::Result result = client_.Post(
-            path, "playerToken=verify&" + text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
-            "application/x-www-form-urlencoded");
-        return result ? service::Json::parse(result->body, nullptr, false) : service::Json();
-    }
-
-    httplib::Client client_;
-};
-
 // Two devices hold the last Daily Elixirs of the day at one moment: this one has bought the first, the other has the
 // last one's order recorded and its payment question open. This one's Buy is refused before any payment opens, its
 // card shows none left at once, and the service's rows hold no more paid orders than the day allows, as the bag does.
@@ -178,8 +151,8 @@ TEST_P(DirectShopLimit, TwoDevicesCannotBothOrderTheLastOfTheDay) {
          "expect text \"A day: 2/2 times\"\ntap text \"Daily Elixirs\"\nwait 10\ntap btn_gouMai\n"
          "wait-for text \"A test payment\"\nwait 10\ntap Button_qd\nwait-for text \"A day: 1/2 times\"\n"
          "wait-for not text \"Your VIP level has risen\"\nwait-for not text \"It is in your bag\"");
-    SecondDevice other(service().address());
-    const std::string held = other.holdDailyElixirs();
+    support::SecondDevice other(service().address());
+    const std::string held = other.hold(kSixYuan, "charge1", "&buyid=2001&goldNum=1&goldID=2001");
     ASSERT_FALSE(held.empty()) << "the other device holds the last one";
     const size_t paid = service().received("/setClentResult").size();
     play(
@@ -221,8 +194,9 @@ TEST_F(MarketLimit, TheOtherDevicesOrderHoldsTheLastChest) {
     play(
         "tap btn_xunLongTanBao\nwait-for view_xunLongTanBaoUI\nwait 30\ntap list_acts/item_tab[2]\nwait 10\n"
         "tap text \"Lantern Chest\"\nwait 10\nexpect node btn_zhigou text \"6\"");
-    SecondDevice other(service().address());
-    ASSERT_FALSE(other.hold("&buyid=1201&goldNum=1&goldID=1201&activityID=7&giftID=3&giftType=3").empty());
+    support::SecondDevice other(service().address());
+    ASSERT_FALSE(
+        other.hold(kSixYuan, "charge1", "&buyid=1201&goldNum=1&goldID=1201&activityID=7&giftID=3&giftType=3").empty());
     play(
         "tap btn_zhigou\nwait-for text \"No more of these can be bought.\"\nexpect not text \"A test payment\"\n"
         "wait-for node item_marketRow[0]/cell_3 text \"Sold out\"\nwait 20");

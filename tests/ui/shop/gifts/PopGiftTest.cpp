@@ -17,6 +17,7 @@
 #include "service/Ledger.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "support/SecondDevice.h"
 #include "support/WebClientWorld.h"
 #include "ui/shop/gifts/PopGiftImpl.h"
 
@@ -180,42 +181,15 @@ TEST_F(PopGifts, UpdatingTheGiftBoxLeavesItAsItShows) {
 
 /// The same account on another device, which buys an offer for money as the game does: its buy log opened at the tap,
 /// its order recorded and then tied to the log, its payment question open.
-class OtherDevice {
-public:
-    explicit OtherDevice(const std::string& address) : client_(address) {}
-
-    std::string holdIronroots() {
-        const std::string log = signedPost("/createUserPopGiftBuyLog", {{"gift_id", kFirstPurchase}}).value("_id", "");
-        const std::string payId = form("/createpay", "&paymoney=1200&paytype=qdpay").value("payid", "");
-        const service::Json recorded =
-            form("/recordpayinfo2017",
-                 fmt::format("&payid={}&buyid={}&goldNum=1&goldID={}&chargeID=charge2&price=1200&paytype=1", payId,
-                             kIronroots, kIronroots));
-        if (recorded.value("code", 0) != 1) return "";
-        signedPost("/updateUserPopGiftBuyLog", {{"status", 0}, {"_id", log}, {"payID", payId}});
-        return payId;
-    }
-    bool pay(const std::string& payId) { return form("/setClentResult", "&payid=" + payId).value("code", 0) == 1; }
-
-private:
-    service::Json form(const std::string& path, const std::string& fields) {
-        const std::string text = fmt::format("qvid={}&gameToken={}{}", StatConfig::getInstance()->getAccountName(),
-                                             qvData->playerToken, fields);
-        return parsed(client_.Post(
-            path, "playerToken=verify&" + text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
-            "application/x-www-form-urlencoded"));
-    }
-    service::Json signedPost(const std::string& path, const service::Json& fields) {
-        const std::string body = fields.dump(), token = qvData->playerToken;
-        const std::string signature = service::sha256(path + token + body + service::gameSecrets().signing);
-        return parsed(client_.Post(path, {{"token", token}, {"signature", signature}}, body, "application/json"));
-    }
-    static service::Json parsed(const httplib::Result& result) {
-        return result ? service::Json::parse(result->body, nullptr, false) : service::Json();
-    }
-
-    httplib::Client client_;
-};
+std::string holdIronroots(support::SecondDevice& other) {
+    const std::string log =
+        other.signedPost("/createUserPopGiftBuyLog", {{"gift_id", kFirstPurchase}}).value("_id", "");
+    const std::string payId =
+        other.hold(1200, "charge2", fmt::format("&buyid={}&goldNum=1&goldID={}", kIronroots, kIronroots));
+    if (payId.empty()) return "";
+    other.signedPost("/updateUserPopGiftBuyLog", {{"status", 0}, {"_id", log}, {"payID", payId}});
+    return payId;
+}
 
 // Two devices of one account hold the ironroots, sold once for money, at one moment: the other device's order is
 // recorded and tied to the offer, its payment question open. This one's Buy is refused before any payment opens, the
@@ -224,8 +198,8 @@ TEST_F(PopGifts, TheOtherDevicesOrderHoldsAnOfferSoldOnce) {
     refresh();
     ASSERT_EQ(gifts().shownOffer(), 0);
     ASSERT_EQ(gifts().pops()[0]->giftId, kFirstPurchase);
-    OtherDevice other(service.address());
-    const std::string held = other.holdIronroots();
+    support::SecondDevice other(service.address());
+    const std::string held = holdIronroots(other);
     ASSERT_FALSE(held.empty()) << "the other device holds the offer";
     const size_t recorded = service.received("/recordpayinfo2017").size();
     ui::require(gifts().panelView(), "view_liBao/btn_buy")->click();
