@@ -10,6 +10,7 @@
 #include "core/DamagedFile.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/actions/Scheduler.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Ref.h"
 #include "platform/engine/system/Log.h"
 #include "ui/common/CommonPopScreen.h"
@@ -24,8 +25,7 @@ struct Notice {
 
 // Never destroyed: the popup that it holds must not outlive the engine at the end of the process.
 Notice& notice() {
-    static Notice& kept = *new Notice;
-    return kept;
+    return engine::immortal<Notice>();
 }
 
 std::string joined(const Notice& kept) {

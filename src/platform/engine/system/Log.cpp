@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/engine/base/Immortal.h"
+
 namespace engine::log {
 namespace {
 
@@ -25,8 +27,7 @@ struct State {
 
 // Never destroyed: other static objects log while the process ends.
 State& state() {
-    static State* const instance = new State;
-    return *instance;
+    return immortal<State>();
 }
 
 bool isWordChar(char c) {
