@@ -198,7 +198,8 @@ private:
     void onUserDrawLogReply(const struct FormReply& reply);
     void onScoreRewardClaimed(int position, int tier);
     void takeStatuses(int actID, const Json::Value& statuses);
-    void showGold(int gold);
+    /// The account's gold in the centre's purse, as every purse shows it.
+    void showGold();
     void closeRewardLayer();
     ui::Component* openRewardLayer(int page);
 

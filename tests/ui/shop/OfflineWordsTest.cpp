@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "data/ChessData.h"
 #include "net/StatConfig.h"
@@ -89,40 +90,61 @@ TEST_F(OfflineWords, OfflineEveryCollectSaysOnlyTheNetworksWord) {
     });
 }
 
-// A game started with the service down has read no gold of the account, which the service gives 500 at first: a new
-// game's purses show no figure, where they read 0, on every menu that shows one.
+// Every purse of the camp shows the one gold that the game read of the account: online, the service's, which gives a
+// new account 500; with the service down from the start, no figure at all, where a purse that read the gold itself
+// showed 0.
 struct Purse {
+    const char* name;
     const char* variant;
     const char* opening;
     const char* purse;
+    /// A screen that opens only with the service there.
+    bool online = false;
+};
+
+constexpr Purse kPurses[] = {
+    {"ModernRecharge", "modern", "tap btn_chongZhi", "view_yuanBaoShu/text_yuanBaoShu"},
+    {"NewestRecharge", "newest", "tap btn_chongZhi", "view_yuanBaoShu/text_yuanBaoShu"},
+    {"ModernBackpack", "modern", "tap btn_beiBao", "view_yuanBao/text_yuanBaoShu"},
+    {"ModernActivities", "modern", "tap btn_huoDong\nwait-for n3/text_yuanBaoShu\nwait 60", "n3/text_yuanBaoShu", true},
+    {"ClassicCamp", "classic", "wait 1", "Text_qian"},
+    {"ClassicBackpack", "classic", "tap Button_bb\nwait-for text Treasures", "Text_yuanbao"},
 };
 
 void PrintTo(const Purse& given, std::ostream* out) {
-    *out << given.variant;
+    *out << given.name;
 }
 
-class OfflinePurse : public support::RunningGame, public testing::WithParamInterface<Purse> {
+class Purses : public support::RunningGame, public testing::WithParamInterface<std::tuple<Purse, bool>> {
 protected:
-    OfflinePurse() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
+    Purses() : RunningGame(Setup{.variant = purse().variant, .launch = false}) {}
+    static const Purse& purse() { return std::get<0>(GetParam()); }
+    static bool offline() { return std::get<1>(GetParam()); }
 };
 
-TEST_P(OfflinePurse, ANewGameOfflineShowsNoGoldThatItDidNotRead) {
+TEST_P(Purses, ShowTheGoldThatTheGameRead) {
+    if (offline() && purse().online) GTEST_SKIP() << "opens only with the service there";
     start();
-    service().stop();
+    if (offline()) service().stop();
     launch();
     reachTheStoryMenu();
-    play(std::string("until \"not text \\\"This needs the network\\\"\" wait 10\n") + GetParam().opening +
-         "\nwait-for node " + GetParam().purse + "\nwait 30");
-    const ui::Object* purse = ui::find(mainScene(), GetParam().purse);
-    const auto* text = purse ? nullptr : widgets::find<widgets::Text>(mainScene(), GetParam().purse);
-    EXPECT_EQ(purse ? purse->getText() : text ? text->getText() : "(none)", "");
-    shot(std::string("offline-purse-") + GetParam().variant);
+    if (offline()) play("until \"not text \\\"This needs the network\\\"\" wait 10");
+    play(std::string(purse().opening) + "\nwait-for node " + purse().purse + "\nwait 30");
+    std::string expected;
+    if (!offline())
+        service().withStore([&](service::Store& store) {
+            expected = std::to_string(service::goldOf(store.accounts()[qvData->playerToken]));
+        });
+    const ui::Object* shown = ui::find(mainScene(), purse().purse);
+    const auto* text = shown ? nullptr : widgets::find<widgets::Text>(mainScene(), purse().purse);
+    EXPECT_EQ(shown ? shown->getText() : text ? text->getString() : "(none)", expected);
+    shot(std::string("purse-") + purse().name + (offline() ? "-offline" : ""));
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, OfflinePurse,
-                         testing::Values(Purse{"modern", "tap btn_chongZhi", "view_yuanBaoShu/text_yuanBaoShu"},
-                                         Purse{"newest", "tap btn_chongZhi", "view_yuanBaoShu/text_yuanBaoShu"},
-                                         Purse{"classic", "wait 1", "Text_qian"}),
-                         [](const testing::TestParamInfo<Purse>& info) { return std::string(info.param.variant); });
+INSTANTIATE_TEST_SUITE_P(Menus, Purses, testing::Combine(testing::ValuesIn(kPurses), testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Offline" : "Online");
+                         });
 
 }  // namespace

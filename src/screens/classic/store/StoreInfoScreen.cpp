@@ -14,6 +14,7 @@
 #include "graphics/controls/lists/NewListView.h"
 #include "net/PaymentReports.h"
 #include "net/StatConfig.h"
+#include "pay/Purse.h"
 #include "pay/QvAccountBuy.h"
 #include "screens/classic/shop/GiftInfoScreen.h"
 #include "screens/classic/shop/GoodInfoScreen.h"
@@ -162,7 +163,7 @@ void StoreInfoScreen::paintGold(DBufferGraphics* graphics) const {
     const int left = rect.x + (modConst->ENABLE_ACTIVITY_TAB ? 30 : 50);
     graphics->setFont(kFont14);
     graphics->drawImage(goldIcon.get(), left, rect.y + 61);
-    graphics->drawString(std::to_string(history->GetGold()), left + 40, rect.y + 71);
+    graphics->drawString(purse::goldText(), left + 40, rect.y + 71);
 }
 
 void StoreInfoScreen::onMessage(Message* message) {

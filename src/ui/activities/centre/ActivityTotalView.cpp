@@ -11,6 +11,7 @@
 #include "net/KQDa.h"
 #include "net/OwedReceipts.h"
 #include "net/StatConfig.h"
+#include "pay/Purse.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/input/Events.h"
@@ -219,7 +220,7 @@ void ActivityTotalView::refreshGoldPanel() {
             // The ledger and the gold are the player's, also once the centre has closed.
             onGoldPanelReply(reply);
             if (!alive || !online::heard(reply) || !reply.parsed) return;
-            showGold(reply.code() == kNoGoldShown ? 0 : history->GetGold());
+            showGold();
         });
 }
 
@@ -248,8 +249,8 @@ void ActivityTotalView::onGoldPanelReply(const FormReply& reply) {
     ledger->SavePayRecordLocal(ledger->GetGoldNum());
 }
 
-void ActivityTotalView::showGold(int gold) {
-    if (rootComponent) part("n3/text_yuanBaoShu")->setText(std::to_string(gold));
+void ActivityTotalView::showGold() {
+    if (rootComponent) part("n3/text_yuanBaoShu")->setText(purse::goldText());
 }
 
 // Badges

@@ -103,7 +103,7 @@ void ActivityTotalView::onUserDrawInfoReply(const FormReply& reply) {
     turntable.readDrawInfo(reply.json);
     if (turntable.hasGold) history->SetGold(turntable.goldNum);
     ui::Object* panel = part("n8");
-    showGold(history->GetGold());
+    showGold();
     ui::require(panel, "n2/text_yuanBaoShu")->setText(std::to_string(turntable.exchangeNum));
     ui::Object* tickets = ui::require(panel, "n1/text_yuanBaoShu");
     tickets->setText(std::to_string(turntable.drawNum));
@@ -198,7 +198,7 @@ void ActivityTotalView::sendDraw(const std::string& url, const char* tag, bool t
 
 void ActivityTotalView::onDrawn(const Json::Value& reply, const std::vector<RewardItem>& prizes, bool tenTimes) {
     turntable.readDrawResult(reply);
-    showGold(history->GetGold());
+    showGold();
     if (prizes.empty()) return refused(kDrawFailed);
     const int position = tenTimes ? prizes.front().rewardIndex : js::getInt(reply, "rewardIndex");
     const auto show = [this, prizes, tenTimes] {

@@ -9,6 +9,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
+#include "pay/Purse.h"
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/store/StoreRules.h"
@@ -61,7 +62,7 @@ void StoreInfoScreenImpl_yv::show() {
               widgets::require<widgets::ListView>(itemsPage_, "ListView_2")})
             sayWhenEmpty(list, list->getItems().empty());
     }
-    setText("Text_yuanbao", std::to_string(history->GetGold()));
+    setText("Text_yuanbao", purse::goldText());
     selectTab(kTreasures);
 }
 
