@@ -15,7 +15,9 @@ using nlohmann::json;
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Contains;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr const char* kShapes = R"(<svg>
   <symbol id="block"><default fill="#ff0000"/><rect width="{w}" height="{h}" fill="{fill}"/></symbol>
@@ -191,6 +193,32 @@ TEST_F(BakerTest, WarnsOfARoadThatGoesRoundWithoutAWayOut) {
                  fmt::format("list\n    purse value=1\n{}list\n    scene story:1\n", kEvents));
     EXPECT_THAT(bake().warnings,
                 ElementsAre(HasSubstr("S_01.scene:12: this leads back to the story of scene 1, which")));
+}
+
+// A branch inside the march's block leaves the story only where its own test passes: elsewhere the march goes on into
+// the battle, so the roads from both are followed, in each layout of the branch, and a chapter that neither reaches is
+// still told of.
+TEST_F(BakerTest, FollowsTheMarchPastABranchInItsBlock) {
+    assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "type": 1}, {"gkid": 2, "type": 1}, {"gkid": 3}])");
+    assets.write("sample/scenes/S_00.scene", fmt::format("list\n    purse value=1\n{}list\n", kEvents));
+    assets.write("sample/scenes/R_01.scene", "list\n    chapter index=0 \"Greywood\"\n    ending\n");
+    assets.write("sample/scenes/R_02.scene", "list\n    chapter index=5 \"Reeds\"\n    ending\n");
+    assets.write("sample/scenes/R_03.scene", "list\n    chapter index=6 \"Aside\"\n    ending\n");
+    const std::string march = "list\n    set-flag 300\n    sortie-limit most=2\n    menu\nlist\n    if battle-chosen {\n        menu no\n";
+    for (const std::string branch : {"        if flags on=300 {\n            ending\n        }\n",
+                                     "        if ask {\n            scene story:2\n        }\n",
+                                     "        purse value=1\n        if flags on=300 {\n            if ask {\n"
+                                     "                scene story:2\n            }\n        }\n"}) {
+        SCOPED_TRACE(branch);
+        assets.write("sample/scenes/R_00.scene", march + branch + "    }\n");
+        const auto warnings = bake().warnings;
+        EXPECT_THAT(warnings, Contains(HasSubstr("R_03.scene:2: no story or battle leads to \"Aside\", the story of "
+                                                 "scene 3")));
+        EXPECT_THAT(warnings, Not(Contains(HasSubstr("\"Greywood\""))));
+        if (branch.find("story:2") != std::string::npos) {
+            EXPECT_THAT(warnings, testing::SizeIs(1));
+        }
+    }
 }
 
 TEST_F(BakerTest, WarnsOfAChapterOutOfPlaceAndOfAMapThatLeavesAScreenBare) {

@@ -52,7 +52,7 @@ struct Ways {
     std::string last;             ///< the place of its last line
     std::vector<Road> roads{};    ///< its `scene` lines
     bool leavesOutright = false;  ///< a `scene` or `ending` stands outside every block
-    bool sortieLeaves = false;    ///< a `scene` or `ending` follows its `battle-chosen`
+    bool sortieLeaves = false;    ///< a `scene` or `ending` follows its `battle-chosen` in the block that it guards
     bool victoryLeaves = false;   ///< a battle's list after the victory has one outside every block
     // While reading: the list, the depth of the blocks, and that of what `battle-chosen` guards (-1 outside it).
     int list = -1, depth = 0, sortieDepth = -1;
@@ -128,7 +128,9 @@ void readWays(const SourceLine& line, Ways& ways) {
     if (command == "scene" || command == "ending") {
         ways.leavesOutright = ways.leavesOutright || ways.depth == 0;
         ways.victoryLeaves = ways.victoryLeaves || (ways.depth == 0 && ways.list == kVictoryList);
-        ways.sortieLeaves = ways.sortieLeaves || (ways.sortieDepth >= 0 && ways.depth >= ways.sortieDepth);
+        // One in a block of its own within the march is a branch: the march goes on to the battle where the branch's
+        // test fails, and both roads are followed.
+        ways.sortieLeaves = ways.sortieLeaves || (ways.sortieDepth >= 0 && ways.depth == ways.sortieDepth);
     }
     if (opens) ++ways.depth;
     if (command != "scene" || parts[0] != "scene") return;
