@@ -13,9 +13,9 @@ namespace {
 using bake::fs::exists;
 using nlohmann::json;
 using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::Contains;
 using testing::IsEmpty;
 using testing::Not;
 
@@ -176,13 +176,13 @@ TEST_F(BakerTest, OneGridGivesTerrainAndPicture) {
 TEST_F(BakerTest, WarnsOfARoadThatGoesRoundWithoutAWayOut) {
     assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "type": 1}, {"gkid": 2, "type": 1}])");
     assets.write("sample/scenes/R_00.scene",
-                 "list\n    set-flag 305\n    set-flag 306\n    menu\nlist\n    if battle-chosen {  # the sortie\n"
+                 "list\n    set-flag 305\n    set-flag 306\n    sortie-limit most=2\n    menu\nlist\n    if battle-chosen {  # the sortie\n"
                  "        menu no\n    }\n");
     assets.write("sample/scenes/S_00.scene", fmt::format("list\n    purse value=1\n{}list\n    if flags on=305 {{\n"
                                                          "        scene story:1\n    }}\n",
                                                          kEvents));
     assets.write("sample/scenes/R_01.scene",
-                 "list\n    purse value=1\n    menu\nlist\n    if battle-chosen {\n        menu no\n    }\n");
+                 "list\n    purse value=1\n    sortie-limit most=2\n    menu\nlist\n    if battle-chosen {\n        menu no\n    }\n");
     assets.write("sample/scenes/S_01.scene", fmt::format("list\n    purse value=1\n{}list\n    if flags on=306 {{\n"
                                                          "        scene story:1\n    }}\n    scene story:2\n",
                                                          kEvents));
@@ -204,7 +204,8 @@ TEST_F(BakerTest, FollowsTheMarchPastABranchInItsBlock) {
     assets.write("sample/scenes/R_01.scene", "list\n    chapter index=0 \"Greywood\"\n    ending\n");
     assets.write("sample/scenes/R_02.scene", "list\n    chapter index=5 \"Reeds\"\n    ending\n");
     assets.write("sample/scenes/R_03.scene", "list\n    chapter index=6 \"Aside\"\n    ending\n");
-    const std::string march = "list\n    set-flag 300\n    sortie-limit most=2\n    menu\nlist\n    if battle-chosen {\n        menu no\n";
+    const std::string march =
+        "list\n    set-flag 300\n    sortie-limit most=2\n    menu\nlist\n    if battle-chosen {\n        menu no\n";
     for (const std::string branch : {"        if flags on=300 {\n            ending\n        }\n",
                                      "        if ask {\n            scene story:2\n        }\n",
                                      "        purse value=1\n        if flags on=300 {\n            if ask {\n"
@@ -219,6 +220,49 @@ TEST_F(BakerTest, FollowsTheMarchPastABranchInItsBlock) {
             EXPECT_THAT(warnings, testing::SizeIs(1));
         }
     }
+}
+
+// The menu of a story that goes on to its battle, and the one that a free walk brings up, offer March, which needs
+// the seats that sortie-limit gives: without them March stands greyed and only Load leads out. Each way to the menu is
+// walked with the seats set nowhere, where they surely run, and where they may not have.
+TEST_F(BakerTest, RefusesAMarchWithoutSeats) {
+    assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "type": 1}])");
+    assets.write("sample/json/dic_hero.json", R"([{"hid": 1, "name": "Aren"}])");
+    assets.write("sample/scenes/S_00.scene", fmt::format("list\n    purse value=1\n{}list\n    ending\n", kEvents));
+    const std::string march = "list\n    if battle-chosen {\n        free-walk none\n        menu no\n    }\n";
+    const struct {
+        const char *story, *place, *told;  // told: empty where the bake is silent
+        bool refused;
+    } cases[] = {
+        {"list\n    free-walk 1\n", "R_00.scene:4", "nothing in this story gives the sortie its seats", true},
+        {"list\n    purse value=1\nlist\n    if flags off=1 {\n        set-flag 1\n        free-walk 1\n    }\n",
+         "R_00.scene:8", "the menu that this free walk brings up would open with no seat", true},
+        {"list\n    purse value=1\n    menu\n", "R_00.scene:5", "March in this menu would open with no seat", true},
+        {"list\n    sortie-limit most=0\n    menu\n", "R_00.scene:4", "most=0 gives the sortie no seat", true},
+        {"list\n    sortie-limit most=2\nlist\n    if flags off=1 {\n        free-walk 1\n    }\n", "", "", false},
+        {"list\n    if flags off=1 {\n        free-walk 1\n        sortie-limit most=2\n    }\n", "", "", false},
+        {"list\n    sortie-limit most=2 limited=no\n    menu\n", "", "", false},
+        {"list\n    if flags on=300 {\n        sortie-limit most=2\n    }\n    menu\n", "R_00.scene:7",
+         "the sortie's seats are set only at R_00.scene:5, in a block or a list that may not have run", false},
+        {"list\n    menu\nlist\n    sortie-limit most=2\n", "R_00.scene:4",
+         "the sortie's seats are set only at R_00.scene:6", false},
+    };
+    for (const auto& [story, place, told, refused] : cases) {
+        SCOPED_TRACE(story);
+        assets.write("sample/scenes/R_00.scene", std::string("list\n    set-flag 300\n") + story + march);
+        const bake::BakeResult result = bake();
+        const auto& messages = refused ? result.errors : result.warnings;
+        EXPECT_THAT(messages, *told ? ElementsAre(AllOf(HasSubstr(place), HasSubstr(told)))
+                                    : testing::Matcher<const std::vector<std::string>&>(IsEmpty()));
+        if (!refused) {
+            EXPECT_THAT(result.errors, IsEmpty());
+        }
+    }
+
+    // A story with no battle after it, such as a hub that leads on by its own roads, offers no March.
+    assets.write("sample/scenes/R_00.scene", "list\n    menu\nlist\n    if clicked 1 {\n        ending\n    }\n");
+    bake::fs::remove(assets.path() / "sample/scenes/S_00.scene");
+    EXPECT_THAT(bake().errors, IsEmpty());
 }
 
 TEST_F(BakerTest, WarnsOfAChapterOutOfPlaceAndOfAMapThatLeavesAScreenBare) {

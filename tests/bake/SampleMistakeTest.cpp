@@ -508,6 +508,17 @@ const Mistake kMistakes[] = {
      "the free walk begun at {at R_02.scene:free-walk aren-holt} is still on when the sortie that withdraws the menu "
      "here ends its list",
      true},
+    {"AFreeWalkWithoutSeats",
+     {{"sample/scenes/R_02.scene", "        sortie-limit most=7 forced=aren-holt\n", ""}},
+     "{at R_02.scene:free-walk aren-holt}",
+     "nothing in this story gives the sortie its seats, so March in the menu that this free walk brings up would "
+     "open with no seat"},
+    {"SeatsOnlyInABlock",
+     {{"sample/scenes/R_00.scene", "    sortie-limit most=4 forced=aren-holt\n",
+       "    if flags on=300 {\n        sortie-limit most=4 forced=aren-holt\n    }\n"}},
+     "{at R_00.scene:    menu\n}",
+     "the sortie's seats are set only at {at R_00.scene:sortie-limit}, in a block or a list that may not have run",
+     true},
     {"ABattleThatNothingEndsWon",
      {{"sample/scenes/S_00.scene", "section \"Won\"\n    victory\n    bonus money=300 item1=steel-sword\n    end\n",
        ""}},

@@ -494,6 +494,15 @@ std::vector<std::string> missingMenuWarnings(const ReadScenes& scenes, const std
     return warnings;
 }
 
+/// A story goes on to the battle of its own number, or to one that its `scene battle:N` names.
+bool goesToABattle(const std::vector<Statement>& story, const fs::path& file, const std::vector<fs::path>& files) {
+    if (std::ranges::count(files, file.parent_path() / ("S_" + file.stem().string().substr(2) + ".scene"))) return true;
+    return std::ranges::any_of(story, [](const Statement& statement) {
+        const auto scene = commandOf(statement) == "scene" ? argumentsOf(statement) : std::nullopt;
+        return scene && scene->word("to").value_or("").starts_with("battle:");
+    });
+}
+
 /// The game's constant "CHALLENGE_GQ_START", the scene whose story the challenges begin with.
 std::optional<int> challengeStart(const fs::path& tables) {
     const fs::path constants = tables / "const.json";
@@ -590,6 +599,8 @@ void planScenes(Plan& plan) {
             std::ranges::move(roundLimitWarnings(statements), std::back_inserter(plan.warnings));
         } else {
             std::ranges::move(freeWalkWarnings(statements), std::back_inserter(plan.warnings));
+            std::ranges::move(seatWarnings(statements, goesToABattle(statements, file, files)),
+                              std::back_inserter(plan.warnings));
         }
         scenes.emplace(file, std::move(statements));
         plan.addBytes(file.string(), plan.sample.output("Scenes/" + file.stem().string() + ".eex_new"), scene.bytes);

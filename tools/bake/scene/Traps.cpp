@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <optional>
@@ -90,6 +91,72 @@ std::vector<std::string> freeWalkWarnings(const std::vector<Statement>& story) {
     }
     leaveSortie();
     return warnings;
+}
+
+namespace {
+
+/// Where a statement stands: its list, and the blocks around it, each by a number of its own.
+struct Standing {
+    int list = 0;
+    std::vector<int> blocks;
+
+    /// Whether this statement runs whenever the other one does: every block around it holds the other too, and it
+    /// stands in the other's list, or outside every block of an earlier one.
+    bool runsWith(const Standing& other) const {
+        if (list > other.list || (list < other.list && !blocks.empty())) return false;
+        return blocks.size() <= other.blocks.size() && std::equal(blocks.begin(), blocks.end(), other.blocks.begin());
+    }
+};
+
+/// What brings up the story's menu: `menu`, or a free walk, which offers it at every tap.
+bool offersTheMenu(const std::string& command, const Statement& statement) {
+    if (command != "menu" && command != "free-walk") return false;
+    const auto arguments = argumentsOf(statement);
+    return arguments && (command == "menu" ? !arguments->is("visible", "no") : !arguments->is("general", "none"));
+}
+
+}  // namespace
+
+std::vector<std::string> seatWarnings(const std::vector<Statement>& story, bool goesToABattle) {
+    if (!goesToABattle) return {};
+    Standing here;
+    int blocks = 0;
+    std::optional<std::pair<const Statement*, Standing>> menu;
+    std::vector<std::pair<const Statement*, Standing>> limits;
+    for (const Statement& statement : story) {
+        const std::string command = commandOf(statement);
+        if (statement.closesBlock && !here.blocks.empty()) here.blocks.pop_back();
+        if (command == "list") here = {here.list + 1, {}};
+        if (command == "sortie-limit") {
+            const auto arguments = argumentsOf(statement);
+            const auto most = arguments ? wholeNumber(arguments->word("most")) : std::nullopt;
+            if (most && *most < 1 && !arguments->is("limited", "no"))
+                throw BakeError(statement.place,
+                                fmt::format("most={} gives the sortie no seat: March would stand greyed, and only "
+                                            "Load would lead out of the menu; give most=1 or more, or limited=no for "
+                                            "as many as the army has",
+                                            *most));
+            limits.emplace_back(&statement, here);
+        }
+        if (!menu && offersTheMenu(command, statement)) menu.emplace(&statement, here);
+        if (statement.opensBlock) here.blocks.push_back(++blocks);
+    }
+    if (!menu) return {};
+    const auto& [offer, offered] = *menu;
+    const std::string what = commandOf(*offer) == "menu" ? "this menu" : "the menu that this free walk brings up";
+    if (limits.empty())
+        throw BakeError(offer->place,
+                        fmt::format("nothing in this story gives the sortie its seats, so March in {} would open with "
+                                    "no seat and stand greyed: only Load would lead out, and a Save beside it would "
+                                    "keep the player there; give it sortie-limit most=N before, as a chapter's story "
+                                    "does",
+                                    what));
+    if (std::ranges::any_of(limits, [&](const auto& limit) { return limit.second.runsWith(offered); })) return {};
+    return {
+        fmt::format("{}: the sortie's seats are set only at {}, in a block or a list that may not have run when "
+                    "the player opens {}, whose March would then have no seat and stand greyed; give the "
+                    "sortie-limit a place where it runs before, outside the blocks that this does not stand in",
+                    offer->place, fileAndLine(limits.front().first->place), what)};
 }
 
 void requireAWayToWin(const std::vector<Statement>& battle, const std::string& file) {

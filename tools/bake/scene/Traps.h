@@ -9,6 +9,11 @@ namespace bake {
 /// run again at every tap, with no menu, no battle and no button, had the game not ended the walk itself.
 std::vector<std::string> freeWalkWarnings(const std::vector<Statement>& story);
 
+/// Throws BakeError where a story that goes on to a battle offers the menu, or a free walk that brings it up, and
+/// nothing in it gives the sortie its seats, or gives it none: March would open with no seat and greyed, and only Load
+/// would lead out. Warns where the seats are set only in a block or a list that may not have run by then.
+std::vector<std::string> seatWarnings(const std::vector<Statement>& story, bool goesToABattle);
+
 /// Throws BakeError where no section of a battle can end it won: an `end` that no `lose` before it in its section
 /// turns into a defeat. Without one the battle goes on for ever once every enemy has fallen.
 void requireAWayToWin(const std::vector<Statement>& battle, const std::string& file);
