@@ -154,6 +154,11 @@ public:
 
     BattleScreen* screen = nullptr;  ///< holds this controller and sets the pointer (battleScreen)
     Chess* chess = nullptr;
+    /// The stage that this battle is fought for: the row of the stage table where the story stood as it began. What
+    /// its end books and reports is this stage's, wherever the victory's own commands have led the story since.
+    const int stage;
+    /// The stage's id in the stage list, the rewards and the service: the one after its row, which a victory clears.
+    int stageId() const { return stage + 1; }
     BattleState state = BattleState::OpeningScript;
     int32_t stateTimer = 0;   ///< countdown of the state (stateTicks)
     int32_t replayDelay = 0;  ///< ticks until the next recorded command is played

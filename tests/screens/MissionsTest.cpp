@@ -53,7 +53,7 @@ TEST_F(Missions, ReportedKillsMakeTheHuntsTaskClaimable) {
     hunt.killPeopleActor(static_cast<int>(Side::Enemy), 20);
     hunt.addVariableNum(300, 1);
     hunt.addVariableNum(301, 0);
-    EXPECT_THAT(hunt.StrSearchDragonsData(),
+    EXPECT_THAT(hunt.StrSearchDragonsData(1),
                 testing::EndsWith(R"("skillTimes":0,"totalHeroHarm":0,"variableList":[300]})"));
 
     for (const bool reported : {false, true}) {

@@ -1,4 +1,6 @@
 // Battles from their opening to their end, on the real screen.
+#include <gmock/gmock.h>
+
 #include "app/Localization.h"
 #include "battle/BattleActor.h"
 #include "battle/BattleReplay.h"
@@ -12,7 +14,9 @@
 #include "platform/engine/system/Random.h"
 #include "scenes/PKScreen.h"
 #include "scenes/RedeScreen.h"
+#include "screens/classic/sortie/StageStart.h"
 #include "service/Service.h"
+#include "service/Store.h"
 #include "ui/account/saves/GameLoader.h"
 #include "ui/common/ComformScreenController.h"
 
@@ -86,6 +90,68 @@ TEST_F(WholeBattle, AWinIsPaidByTheServiceOrGoesOnWithoutIt) {
         EXPECT_GT(history->GetMoney(), money + 300);
     }
 }
+
+/// A victory whose talk leads the story on to another chapter, as the walk-through's Tarn Ford leads to its Watchtower.
+class LeadingOnVictory : public ScriptedBattle, public testing::WithParamInterface<const char*> {
+protected:
+    LeadingOnVictory() : ScriptedBattle(GetParam()) {}
+};
+
+// What the battle's end pays, books and reports is the battle's own stage, the first, not the chapter that the
+// victory has led to: the stage's row of rewards, paid once for the sign of its start, its clear, and the treasure
+// hunt's report.
+TEST_P(LeadingOnVictory, PaysBooksAndReportsTheBattlesOwnStage) {
+    constexpr int kChapter = 5, kStage = 1;
+    putScene('R', kChapter, "background floor=41\n menu\n list\n if battle-chosen {\n menu no\n }");
+    enlist({kAren}, kWalkover);
+    putScene('S', 0,
+             fmt::format("list\n{}\nopen-battle\nlist\n{}\n say aren-holt \"On!\"\n scene story:{}", kWalkover,
+                         kEndings, kChapter));
+    std::optional<StageStartInfo> started;
+    stage_start::getRewardInfoBeforeStart(0, [&started](const StageStartInfo& answer) {
+        stage_start::keepSign(answer);
+        started = answer;
+    });
+    for (int tick = 0; !started && tick < 600; ++tick) step();
+    ASSERT_TRUE(started && started->status == 1) << "the start hands out its sign";
+    const std::string sign = history->reward_name;
+    ASSERT_FALSE(sign.empty());
+
+    march();
+    const int herbs = history->getConsumeGoodNum(kHerb), elixirs = history->getConsumeGoodNum(kElixir);
+    general(kRaider).SetCurHp(1);
+    play("auto-play\n wait-for battle-state AfterVictory\n wait-for Button_16\n wait 30\n tap Button_16");
+    play("wait-for Button_jx\n tap Button_jx\n wait-for screen RedeScreen\n expect scene 5");
+
+    // The sample's row of the first stage: a bundle of five Healing Herbs and two Elixirs, where the row of any other
+    // stage pays the bundle alone.
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), herbs + 5);
+    EXPECT_EQ(history->getConsumeGoodNum(kElixir), elixirs + 2);
+    const auto rewards =
+        service().received(modConst->NEW_BATTLE_REWARD == 1 ? "/updateUserGKReward2024" : "/updateusergkreward");
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0].field("gkid"), "1");
+    EXPECT_EQ(rewards[0].field("sign"), sign);
+    service().withStore([](service::Store& store) {
+        const service::Json* account = store.account(qvData->playerToken);
+        ASSERT_NE(account, nullptr);
+        EXPECT_FALSE(account->value("stageSigns", service::Json::object()).contains("1")) << "the start is used up";
+    });
+    const auto cleared = [](int stage) {
+        return std::ranges::any_of(history->ptrGkState, [stage](const GkState& held) {
+            return held.gkid == stage && held.openState == GkState::kCleared;
+        });
+    };
+    EXPECT_TRUE(cleared(kStage));
+    EXPECT_FALSE(cleared(kChapter));
+    EXPECT_FALSE(cleared(kChapter + 1));
+    const auto hunt = service().received("/updateMonthTaskActivityGK");
+    ASSERT_EQ(hunt.size(), 1u);
+    EXPECT_EQ(hunt[0].field("gkid"), "1");
+    EXPECT_THAT(hunt[0].field("searchDragons"), testing::HasSubstr(R"("gkid":1)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, LeadingOnVictory, testing::Values("classic", "oldest", "modern", "newest"));
 
 /// A scene's save-lock refuses the save that the dialog after a victory offers, with its word, and only while it holds.
 class LockedVictory : public ScriptedBattle {

@@ -72,10 +72,10 @@ bool isWorldBossStage() {
     return modConst->OPEN_WORLDBOSS && history->battle_mode == BattleKind::WorldBoss;
 }
 
-/// Uses up the stage id that a script has set.
-json stageRewardRequest() {
+/// The battle's own stage, or the one that a script has set, whose number this uses up.
+json stageRewardRequest(const BattleControler& controller) {
     const int scriptedStage = std::exchange(history->var(Var::TreasureHuntStage), 0);
-    json body{{"gkid", scriptedStage != 0 ? scriptedStage : history->game_scene},
+    json body{{"gkid", scriptedStage != 0 ? scriptedStage : controller.stageId()},
               {"cycle", history->var(modConst->VAR_CYCLE)},
               {"difficulty", history->var(modConst->VAR_DIFFICULTY)},
               {"sign", history->reward_name},
@@ -137,7 +137,7 @@ void onTowerResultReply(const Lifetime::Watch& battle, int code, const json& rep
 
 void BattleControler::getRewardItemAfterVictory() {
     const Release release = holdBattleEnd(*this);
-    if (!HttpManager::getInstance()->postJson("/updateusergkreward", stageRewardRequest(),
+    if (!HttpManager::getInstance()->postJson("/updateusergkreward", stageRewardRequest(*this),
                                               std::bind_front(onStageRewardReply, release),
                                               settings::get(settings::kApiHost), release))
         release();
@@ -145,7 +145,7 @@ void BattleControler::getRewardItemAfterVictory() {
 
 void BattleControler::getRewardItemAfterVictory2024() {
     const Release release = holdBattleEnd(*this);
-    post(Endpoint::UpdateUserGKReward2024, stageRewardRequest(), {}, std::bind_front(onStageRewardReply, release),
+    post(Endpoint::UpdateUserGKReward2024, stageRewardRequest(*this), {}, std::bind_front(onStageRewardReply, release),
          release);
 }
 

@@ -16,7 +16,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
-BattleControler::BattleControler() : chess(Chess::getInstance()) {
+BattleControler::BattleControler() : chess(Chess::getInstance()), stage(history->game_scene) {
     SearchDragonsCtrl::getInstance()->clearSearchDragons();
     // A battle that was left before its end is still being recorded.
     if (replay.isRecording()) replay.mode = BattleReplay::Mode::Off;
@@ -25,7 +25,7 @@ BattleControler::BattleControler() : chess(Chess::getInstance()) {
         replay.mode = BattleReplay::Mode::Playing;
         history->guide_flag = 1;
     } else {
-        scriptHandler.LoadSFile(history->game_scene);
+        scriptHandler.LoadSFile(stage);
         history->battle_name = getCurrentSenceTitle();
         replay.startSaveReplay();
     }

@@ -25,11 +25,11 @@ void markCleared(int stage) {
         history->ptrGkState.push_back({stage, GkState::kCleared});
 }
 
-void markStages() {
+void markStages(int cleared) {
     if (history->battle_mode == BattleKind::Tower && history->tower_value == 0) return;
-    if (history->game_scene < modConst->START_BIG_MAP)
+    if (cleared < modConst->START_BIG_MAP)
         for (int stage = 1; stage < modConst->START_BIG_MAP; ++stage) markCleared(stage);
-    markCleared(history->game_scene);
+    markCleared(cleared);
 }
 
 /// Hands the service the effects that were noted for checking during the battle.
@@ -109,7 +109,7 @@ void requestReward(BattleControler& control) {
         control.getRewardItemAfterVictory2024();
     else
         control.getRewardItemAfterVictory();
-    SearchDragonsCtrl::getInstance()->getSearchDragonsEnd(scriptStage != 0 ? scriptStage : history->game_scene,
+    SearchDragonsCtrl::getInstance()->getSearchDragonsEnd(scriptStage != 0 ? scriptStage : control.stageId(),
                                                           history->var(modConst->VAR_CYCLE));
 }
 
@@ -117,7 +117,7 @@ void requestReward(BattleControler& control) {
 
 void states::victory(BattleControler& control) {
     if (control.scriptHandler.RunScript()) return;
-    markStages();
+    markStages(control.stageId());
     history->game_state = GameState::StageCleared;
     control.state = BattleState::AfterVictory;
 
@@ -132,5 +132,5 @@ void states::victory(BattleControler& control) {
     if (history->var(Var::MeritSystem) != 0) MeritoriousControl::getControl()->BattleWinSummaryMeritorious();
     if (StatConfig* client = StatConfig::getInstance())
         client->onEvent("Mission_Accomplished",
-                        {{"QVid", client->getAccountName()}, {"gkid", fmt::format("{:+}", history->game_scene + 1)}});
+                        {{"QVid", client->getAccountName()}, {"gkid", fmt::format("{:+}", control.stageId() + 1)}});
 }

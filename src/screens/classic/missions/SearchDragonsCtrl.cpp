@@ -66,11 +66,6 @@ SearchDragonsCtrl::BestAction SearchDragonsCtrl::bestOf(const Counts& actions) {
     return best;
 }
 
-int SearchDragonsCtrl::stageKey() {
-    const int named = history->var(Var::TreasureHuntStage);
-    return named != 0 ? named : history->game_scene;
-}
-
 SearchDragonsCtrl::Counts SearchDragonsCtrl::getVariableNum() const {
     Counts set;
     for (const auto& [number, value] : battle.m_variableNum)
@@ -91,7 +86,7 @@ SearchDragonsCtrl::Counts SearchDragonsCtrl::getUseActorJob() {
     return classes;
 }
 
-std::string SearchDragonsCtrl::StrSearchDragonsData() {
+std::string SearchDragonsCtrl::StrSearchDragonsData(int gkid) {
     return js::dump(json{{"killPeople", getTotalKillPeople(static_cast<int>(Side::Enemy))},
                          {"actionKillActor", getMaxActionKillActor().value},
                          {"totalHeroHarm", getTotalHeroHarm()},
@@ -102,13 +97,15 @@ std::string SearchDragonsCtrl::StrSearchDragonsData() {
                          {"killedJobEnEmy", byClass(getKilledJobEnEmy(), "iKilledEnEmy")},
                          {"skillTimes", getSkillTimesTotalActor()},
                          {"variableList", keysOf(getVariableNum())},
-                         {"gkid", stageKey()}});
+                         {"gkid", gkid}});
 }
 
 void SearchDragonsCtrl::getSearchDragonsEnd(int gkid, int cycleNum) {
     const int difficulty = history->var(modConst->VAR_DIFFICULTY);
-    const json body{
-        {"gkid", gkid}, {"cycleNum", cycleNum}, {"difficulty", difficulty}, {"searchDragons", StrSearchDragonsData()}};
+    const json body{{"gkid", gkid},
+                    {"cycleNum", cycleNum},
+                    {"difficulty", difficulty},
+                    {"searchDragons", StrSearchDragonsData(gkid)}};
     HttpManager::getInstance()->postJsonNew(
         funConst->url(Endpoint::UpdateMonthTaskActivityGK), body, {},
         fmt::format("&gkid={}&cycleNum={}&difficulty={}", gkid, cycleNum, difficulty));

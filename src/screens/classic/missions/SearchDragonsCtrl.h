@@ -54,11 +54,9 @@ public:
 
     // ---- The service
 
-    /// The stage under which the running battle is reported.
-    static int stageKey();
-    /// The statistics as one line of JSON.
-    std::string StrSearchDragonsData();
-    /// Reports a won battle.
+    /// The statistics of the battle of that stage as one line of JSON.
+    std::string StrSearchDragonsData(int gkid);
+    /// Reports a won battle, under the stage that it was fought for.
     void getSearchDragonsEnd(int gkid, int cycleNum);
     /// Fetches the activity. The callback runs only when it has arrived.
     void getSearchDragonsAct(std::function<void()> callback);

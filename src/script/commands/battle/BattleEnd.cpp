@@ -37,14 +37,21 @@ using std::to_string;
 
 constexpr int kAfterBattle = 0;
 
+/// The row of the stage that the battle is fought for, as it began: a victory's own commands may lead the story on
+/// before what its end books and reports is sent.
+int battleStage() {
+    const BattleScreen* screen = battleScreen();
+    return screen ? screen->controler.stage : history->game_scene;
+}
+
 void reportCompleted() {
     if (StatConfig* service = StatConfig::getInstance())
-        service->onCompletedMission(ScriptHandler::sceneFileName('S', history->game_scene));
+        service->onCompletedMission(ScriptHandler::sceneFileName('S', battleStage()));
 }
 
 void reportFailed(const std::string& reason) {
     if (StatConfig* service = StatConfig::getInstance())
-        service->onFailedMission(ScriptHandler::sceneFileName('S', history->game_scene), reason);
+        service->onFailedMission(ScriptHandler::sceneFileName('S', battleStage()), reason);
 }
 
 /// Gives the seconds that count as the battle's length.
@@ -60,7 +67,7 @@ class ScriptBattleFail : public Command<ScriptCode::BattleFail> {
 public:
     int HandleScript() override {
         if (BattleScreen* screen = battleScreen()) screen->winFlag = 0;
-        KQDa::onEvent("S-loss", {{"p0", to_string(history->game_scene)}});
+        KQDa::onEvent("S-loss", {{"p0", to_string(battleStage())}});
         return kDone;
     }
 };
@@ -107,7 +114,7 @@ private:
 
     static int win(BattleControler& controller) {
         startVictoryScene(controller);
-        const int scene = history->game_scene, round = history->GetCurRound();
+        const int scene = controller.stage, round = history->GetCurRound();
         if (replay.mode == BattleReplay::Mode::Recording) {
             const int checkpoint = history->var(Var::StageNumeral) * kScenesPerNumeral + scene;
             ReplayUploadController::getInstance()->setUploadInfo(replay.stopSaveReplay(), checkpoint,
@@ -159,7 +166,7 @@ private:
         dialog->show(true);
         ChessStopMp3();
 
-        const std::string scene = to_string(history->game_scene);
+        const std::string scene = to_string(controller.stage);
         KQDa::onEvent("S-loss", {{"p0", scene}});
         KQDa::onEvent("S-loss-turn", {{"p0", scene}, {"p1", to_string(history->GetCurRound())}});
         replay.mode = BattleReplay::Mode::Off;
@@ -220,11 +227,11 @@ public:
         if (conclude(won) != kDone) return kFailed;
 
         if (!replayIsPlaying()) {
-            qvData->saveTaskProgressByType(kClearStageTask, history->game_scene + 1, 1, 0, false);
+            qvData->saveTaskProgressByType(kClearStageTask, battleStage() + 1, 1, 0, false);
             qvData->checkVariable();
             qvData->updateTaskDataToServer();
         }
-        analytics::Properties report = battleReport(history->game_scene + 1);
+        analytics::Properties report = battleReport(battleStage() + 1);
         report["is_first_clear"] = isFirstClear();
         report["client_version"] = kClientVersion;
         analytics::post("battle_victory", std::move(report));
@@ -236,8 +243,9 @@ private:
     static constexpr int kClearStageTask = 7, kClientVersion = 1211;
     enum Dropping { kOfThoseWhoFought = 1, kOfAll = 2, kOfAllThoroughly = 3 };
 
+    /// Whether the stage that the victory clears had been reached and never cleared before.
     static bool isFirstClear() {
-        const auto stage = std::ranges::find(history->ptrGkState, history->game_scene, &GkState::gkid);
+        const auto stage = std::ranges::find(history->ptrGkState, battleStage() + 1, &GkState::gkid);
         return stage != history->ptrGkState.end() && stage->openState == GkState::kReached;
     }
 
@@ -255,7 +263,7 @@ class ScriptTestFail : public Command<ScriptCode::TestFail> {
 public:
     int HandleScript() override {
         if (conclude(isOutOfRounds() || leaderHasLeft()) != kDone) return kFailed;
-        analytics::post("battle_failed", battleReport(history->game_scene));
+        analytics::post("battle_failed", battleReport(battleStage()));
         return kDone;
     }
 
