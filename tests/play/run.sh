@@ -39,9 +39,20 @@ if ((${#patches[@]})); then
         fi
         patch -s -p1 <"$(dirname "$play")/$patched"
     done
-    find assets/sample/variants -name '*.json' ! -name classic.json -delete
+    # The variant that the play names (classic unless it names another) is baked, with the one that it extends.
+    variant=classic
+    for i in "${!options[@]}"; do
+        if [[ ${options[i]-} == --variant ]]; then
+            variant=${options[i + 1]}
+            unset 'options[i]' 'options[i + 1]'
+        fi
+    done
+    kept=(classic "$variant" "$(sed -n 's/^ *"extends": *"\([a-z]*\)".*/\1/p' "assets/sample/variants/$variant.json")")
+    for file in assets/sample/variants/*.json; do
+        [[ " ${kept[*]} " == *" $(basename "$file" .json) "* ]] || rm "$file"
+    done
     "$build/qvbake" assets content
-    options+=(--resources "$folder/content/classic")
+    options+=(--resources "$folder/content/$variant")
     play=$folder/tests/play/$(basename "$play")
 fi
 "$build/qvgame" --seed 1 --data data --verbose --play "$play" "${options[@]}" 2>&1 | tee log.txt
