@@ -709,6 +709,68 @@ TEST_F(Saves, AReplyThatIsNoJsonOpensTheSlotsOfThisDevice) {
     }
 }
 
+// Every answer of the service to the cloud's permission or to its list of copies but a grant leaves the slots on this
+// device as they are without a network: they open, save and load. A refusal, as for a game whose saves the service
+// does not keep, says so in the service's words, or the game's where it gives none; a reply that is no JSON says
+// nothing, as no network.
+struct CloudAnswer {
+    const char* name;
+    const char* path;
+    Fault fault;
+    const char* reply;
+    /// What the player hears: the service's words, or the key of the game's own; nothing for neither.
+    const char* said = nullptr;
+    const char* key = nullptr;
+};
+
+constexpr const char* kNotKept = "This game keeps no cloud saves here.";
+
+constexpr CloudAnswer kCloudAnswers[] = {
+    {"PermissionNoJson", "/cloudsave/getpermission", Fault::Garbage, nullptr, nullptr},
+    {"ListNoJson", "/cloudsave/getCloud", Fault::Garbage, nullptr, nullptr},
+    {"PermissionRefused", "/cloudsave/getpermission", Fault::None,
+     R"({"code": -1, "message": "This game keeps no cloud saves here."})", kNotKept},
+    {"PermissionRefusedWithoutWords", "/cloudsave/getpermission", Fault::None, R"({"code": -1})", nullptr,
+     "cloud_saves_refused"},
+    {"PermissionOfNoCode", "/cloudsave/getpermission", Fault::None, R"({"permission": 4})", nullptr,
+     "cloud_saves_refused"},
+    {"ListRefused", "/cloudsave/getCloud", Fault::None,
+     R"({"code": 0, "message": "This game keeps no cloud saves here."})", kNotKept},
+};
+
+TEST_F(Saves, EveryAnswerButAGrantOpensTheSlotsOfThisDevice) {
+    for (const CloudAnswer& answer : kCloudAnswers) {
+        SCOPED_TRACE(answer.name);
+        service().setFault(answer.path, answer.fault);
+        if (answer.reply)
+            service().setHandler(answer.path, [text = std::string(answer.reply)](service::Call&) {
+                service::Reply refusal(nlohmann::json(nullptr));
+                refusal.body = text;
+                return refusal;
+            });
+        const std::string word = answer.said ? answer.said : answer.key ? LL(answer.key) : "";
+        const auto heard = [&] {
+            if (!word.empty()) play("expect text \"" + word + "\"");
+            play("expect not text \"" + LL("meiyouwangluo") + "\"");
+        };
+        history->SetMoney(kSavedMoney);
+        openSlots(StoreLoadController::SAVE);
+        heard();
+        shot(std::string("cloud-answer-") + answer.name);
+        confirm("text No.2");
+        play("wait 60");
+        history->SetMoney(kLaterMoney);
+        openSlots(StoreLoadController::LOAD);
+        heard();
+        confirm("text No.2");
+        play("expect screen RedeScreen");
+        EXPECT_EQ(history->GetMoney(), kSavedMoney);
+        service().setFault(answer.path, Fault::None);
+        service().setHandler(answer.path, {});
+        play("wait 150");
+    }
+}
+
 // Settings that were lost or damaged keep no answer of the service: the saves of the newer kind on the device then
 // stand for it, so that a game started without a network still finds them.
 TEST_F(Saves, DamagedSettingsStillFindTheSavesOnTheDevice) {

@@ -8,6 +8,8 @@
 
 #include "ui/account/cloud/store/StoreModel.h"
 
+struct CloudReply;
+
 enum PERMISSION_TYPE : int { PERMISSION_UPLOAD = 1, PERMISSION_DOWNLOAD = 2 };
 
 /// The cloud store: keeps a copy of every numbered slot with the service. Callbacks hear only of success.
@@ -18,8 +20,8 @@ public:
     /// Asks whether the account may use the store; calls back with true whichever the answer is.
     void getPermission(std::function<void(bool)> done);
     /// Asks for the permission and then for the records, and sends the slots whose cloud copies wait. Calls back with
-    /// true once both have answered, and with false, saying nothing, when the service cannot be reached: the slots
-    /// on this device are then all there is.
+    /// true once both have answered, and with false when the service cannot be reached, saying nothing, or refuses,
+    /// saying in its words that the cloud keeps no copies: the slots on this device are then all there is.
     void openStore(std::function<void(bool reached)> done);
     /// Whether the player may upload or download; saves then go under their new names.
     bool useNewStore() const { return model_.downloadStorePermission() || model_.uploadStorePermission(); }
@@ -65,8 +67,11 @@ public:
 private:
     /// `word`: the key of what the player hears once the copy is loaded, or null.
     static void loadFile(int slot, const std::string& base64, const char* word);
-    void askPermission(std::function<void(bool)> answered, std::function<void()> unreachable);
-    void askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable);
+    /// `answered` hears the service's answer, a refusal too; `unreachable`, that none came.
+    void askPermission(std::function<void(const CloudReply&)> answered, std::function<void()> unreachable);
+    /// `refused` hears a refusal, of which nothing is taken.
+    void askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable,
+                    std::function<void(const CloudReply&)> refused = {});
     void sendWaiting();
     void upload(int slot, std::string_view bytes);
     void setWaiting(int slot, bool waits);

@@ -71,29 +71,41 @@ StoreManager* StoreManager::getInstance() {
 }
 
 void StoreManager::getPermission(std::function<void(bool)> done) {
-    askPermission(std::move(done), showNoNetwork);
+    askPermission(
+        [done = std::move(done)](const CloudReply& reply) {
+            if (done && reply.accepted()) done(true);
+        },
+        showNoNetwork);
 }
 
-void StoreManager::askPermission(std::function<void(bool)> answered, std::function<void()> unreachable) {
+void StoreManager::askPermission(std::function<void(const CloudReply&)> answered, std::function<void()> unreachable) {
     CloudForm(Endpoint::CloudSavePermission, "getSaveCloudPermission", Token::BothEnds)
         .send([this, answered = std::move(answered), unreachable = std::move(unreachable)](const CloudReply& reply) {
             if (!reachedService(reply)) return unreachable();
-            if (!reply.accepted()) return;
-            model_.setPermission(js::getBool(reply.json, "V2"));
-            if (answered) answered(true);
+            // A refusal leaves the answer that this device last had, so that the saves are read from the files that
+            // hold them.
+            if (reply.accepted()) model_.setPermission(js::getBool(reply.json, "V2"));
+            if (answered) answered(reply);
         });
 }
 
 void StoreManager::openStore(std::function<void(bool)> done) {
     const auto offline = [done] { done(false); };
+    // A service that keeps no saves of this game refuses: the slots on this device save and load as without it, and
+    // the player hears why no cloud copy shows.
+    const auto refused = [done](const CloudReply& reply) {
+        GlobalPrompt::showGlobalPrompt(online::refusalWords(reply.json, LL("cloud_saves_refused")));
+        done(false);
+    };
     askPermission(
-        [this, done, offline](bool) {
+        [this, done, offline, refused](const CloudReply& reply) {
+            if (!reply.accepted()) return refused(reply);
             askRecords(
                 [this, done](const Json::Value&) {
                     sendWaiting();
                     done(true);
                 },
-                offline);
+                offline, refused);
         },
         offline);
 }
@@ -231,11 +243,16 @@ void StoreManager::downloadStoreListFormServer(std::function<void(int, const Jso
         showNoNetwork);
 }
 
-void StoreManager::askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable) {
+void StoreManager::askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable,
+                              std::function<void(const CloudReply&)> refused) {
     CloudForm(Endpoint::CloudSaveGetCloud, "getCloud", Token::Behind)
-        .send([this, answered = std::move(answered), unreachable = std::move(unreachable)](const CloudReply& reply) {
+        .send([this, answered = std::move(answered), unreachable = std::move(unreachable),
+               refused = std::move(refused)](const CloudReply& reply) {
             if (!reachedService(reply)) return unreachable();
-            if (!reply.accepted()) return;
+            if (!reply.accepted()) {
+                if (refused) refused(reply);
+                return;
+            }
             model_.clear();
             for (const Json::Value& record : js::getArray(js::member(reply.json, "data"), "cloudList"))
                 model_.addStore(record);
@@ -272,7 +289,8 @@ void StoreManager::loadFile(int slot, const std::string& base64, const char* wor
 
 bool StoreManager::compareLocalHistory(int slot) const {
     if (!useNewStore() || !isCloud(slot)) return false;
-    const auto bytes = ChessDirectReadFile(DHistoryParser::slotFileName(slot, true), true);
+    // The file that a load reads: one saved before the cloud was in use, and sent as it stands, is of the older kind.
+    const auto bytes = deviceFile(slot, true);
     return bytes && ChessMD5::ToKqMD5(engine::base64Encode(*bytes)) == getStoreData(slot).fileMd5;
 }
 
