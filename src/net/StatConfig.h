@@ -53,6 +53,9 @@ public:
 
     /// The server's id, or the local one while there is none.
     const char* getAccountName() const;
+    /// The name by which a login names this device: the account name, or while there is none the local id, so that
+    /// the first login of a new player already binds his account to his device.
+    std::string getDeviceName() const;
     const std::string& getLocalAccountId() const { return localAccountId_; }
     void setLocalAccountId();
     bool needUpdateServerAccount() const { return serverAccountId_.empty(); }
@@ -164,6 +167,9 @@ private:
 
     static inline StatConfig* instance_ = nullptr;
     std::string serverAccountId_, localAccountId_;
+    /// What the device's file holds when it is no id of the form that the service gives now: an older service's, or
+    /// one cut short; it is used once the service has named it as this device's.
+    std::string unconfirmedAccountId_;
     Order lastOrder_;
     OrderStep orderStep_ = OrderStep::None;
     int64_t orderStepMillis_ = 0;

@@ -64,10 +64,15 @@ TEST_F(VisitorLogin, ANewNumberHasElevenDigitsAndAnyNumberGivenOutStaysTheAccoun
     }
 }
 
-// A visitor's account is the device's that it was made on: the device comes back to it by its number whether it names
-// itself by its own id or by the account id that it was given since, and another device with the number is refused.
-// An account made before its device was kept is the first device's that comes back to it.
+// A visitor's account is the device's that it was made on, from the login that made it: the device comes back to it
+// by its number whether it names itself by its own id or by the account id that it was given since, and another
+// device with the number is refused. A login that names no device makes no account and opens none. An account made
+// before its device was kept is the first device's that comes back to it, and no number alone opens it meanwhile.
 TEST_F(VisitorLogin, ANumberLeadsOnlyTheDeviceThatHoldsItToItsAccount) {
+    const size_t before = accounts();
+    EXPECT_TRUE(refused(logIn("", ""), "names no device"));
+    EXPECT_EQ(accounts(), before);
+
     const Json made = logIn("", "LCdevice-a");
     const std::string number = made.value("visitorphone", ""), token = made.value("token", "");
     ASSERT_FALSE(token.empty()) << made;
@@ -76,13 +81,15 @@ TEST_F(VisitorLogin, ANumberLeadsOnlyTheDeviceThatHoldsItToItsAccount) {
     for (const std::string& qvid : {std::string("LCdevice-a"), accountId})
         EXPECT_EQ(logIn(number, qvid).value("token", ""), token) << qvid;
     const std::string otherId = post("/getaccountid?device=device-b", "").body.value("qvid", "");
-    for (const std::string& qvid : {std::string("LCdevice-b"), otherId, std::string("1"), std::string()})
+    for (const std::string& qvid : {std::string("LCdevice-b"), otherId, std::string("1")})
         EXPECT_TRUE(refused(logIn(number, qvid), "another device")) << qvid;
+    EXPECT_TRUE(refused(logIn(number, ""), "names no device"));
 
     service.withStore([&](service::Store& store) {
         store.entry("visitors", "19900000077") = "token-of-an-older";
         store.addAccount("token-of-an-older", {{"createTime", 1}});
     });
+    EXPECT_TRUE(refused(logIn("19900000077", ""), "names no device"));
     EXPECT_EQ(logIn("19900000077", "LCdevice-c").value("token", ""), "token-of-an-older");
     EXPECT_TRUE(refused(logIn("19900000077", "LCdevice-d"), "another device"));
     EXPECT_EQ(logIn("19900000077", "LCdevice-c").value("token", ""), "token-of-an-older");
@@ -103,7 +110,8 @@ struct Limit {
 // Every limit of the visitor's login and of what it names anew, by address, by device and by number: each lets a
 // flood spend its tries at once, and then gives one back within seconds, not an hour, so that whoever comes after the
 // flood is kept waiting for as long. A device that floods spends its own tries, and another device of the same
-// address still comes in. No refusal tells a player that he made what others of his address made.
+// address still comes in. No refusal tells a player that he made what others of his address made, and none keeps a
+// holder's own device out of his account: whatever a stranger spent, of his number's tries too, slows the stranger.
 TEST_F(VisitorLogin, EachLimitGivesItsTriesBackWithinSecondsAndADevicesFloodLeavesOthersIn) {
     const service::LoginLimits limits;
     int fresh = 0;
@@ -114,7 +122,8 @@ TEST_F(VisitorLogin, EachLimitGivesItsTriesBackWithinSecondsAndADevicesFloodLeav
         if (!reply.value("token", "").empty()) return std::nullopt;
         return reply.value("message", "");
     };
-    const std::string held = logIn("", "LCholder").value("visitorphone", "");
+    const Json holder = logIn("", "LCholder");
+    const std::string held = holder.value("visitorphone", ""), heldToken = holder.value("token", "");
     const Limit walked[] = {
         {"new accounts of an address", &service::LoginLimits::newAccountsPerPeer,
          [&](int) { return login("", newDevice()); }, "Many new players are joining just now"},
@@ -166,6 +175,7 @@ TEST_F(VisitorLogin, EachLimitGivesItsTriesBackWithinSecondsAndADevicesFloodLeav
         EXPECT_THAT(*refusal, testing::HasSubstr(limit.refusal));
         EXPECT_THAT(*refusal, testing::Not(testing::HasSubstr("from here")));
         EXPECT_EQ(accounts(), before) << "a refused try made an account";
+        EXPECT_EQ(logIn(held, "LCholder").value("token", ""), heldToken) << "the holder was kept out";
         if (limit.another) {
             EXPECT_EQ(limit.another(), std::nullopt) << "another device of the address was refused with this one";
         }
@@ -179,10 +189,10 @@ TEST_F(VisitorLogin, EachLimitGivesItsTriesBackWithinSecondsAndADevicesFloodLeav
 
 // The id that proves a device at the login comes from the system's random source: knowing one's own id, or many,
 // tells nothing of another device's. A guesser who knows a number and tries the ids about its holder's, or those that
-// an older service gave out in order, never comes in: once the number's tries are spent it is refused to every
-// device, the holder's too, until a try comes back, and then the holder comes in. The devices that an older service
-// gave ids in order come back to their accounts by them, as the rows of the service and the ids on the devices agree.
-TEST_F(VisitorLogin, TheIdThatProvesADeviceCannotBeGuessedAndANumbersLockHoldsForEveryDevice) {
+// an older service gave out in order, never comes in: once the number's tries are spent it is refused to every other
+// device until a try comes back, while the holder comes in all along. The devices that an older service gave ids in
+// order come back to their accounts by them, as the rows of the service and the ids on the devices agree.
+TEST_F(VisitorLogin, TheIdThatProvesADeviceCannotBeGuessedAndANumbersTriesNeverKeepItsHolderOut) {
     std::vector<int64_t> ids;
     for (int device = 0; device < 50; ++device) {
         const std::string id = post("/getaccountid?device=device-" + std::to_string(device), "").body.value("qvid", "");
@@ -204,8 +214,12 @@ TEST_F(VisitorLogin, TheIdThatProvesADeviceCannotBeGuessedAndANumbersLockHoldsFo
         const Json reply = logIn(number, guess);
         EXPECT_FALSE(reply.contains("token")) << guess << " came in";
     }
-    EXPECT_TRUE(refused(logIn(number, holderId), "This number was tried too often"));
+    for (int again = 0; again < 3; ++again) {
+        EXPECT_EQ(logIn(number, holderId).value("token", ""), token);
+        EXPECT_TRUE(refused(logIn(number, holderId + "0"), "This number was tried too often"));
+    }
     now += service::LoginLimits().missesPerNumber.refillSeconds;
+    EXPECT_TRUE(refused(logIn(number, "LCanother"), "another device"));
     EXPECT_EQ(logIn(number, holderId).value("token", ""), token);
 
     // An older service's devices: one whose id was kept with it, and one given its id before that was kept.

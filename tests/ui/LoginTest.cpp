@@ -4,18 +4,25 @@
 #include <fstream>
 #include <iterator>
 
+#include <httplib.h>
+
 #include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/StatConfig.h"
 #include "pay/QDSupport.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/host/DesktopHost.h"
+#include "service/Digests.h"
 #include "service/GameSecrets.h"
+#include "service/Ledger.h"
 #include "service/Service.h"
 #include "service/Store.h"
 #include "support/RecordingSink.h"
@@ -334,5 +341,131 @@ TEST_P(LoginRefusalTest, TheServicesReasonShowsOnTheForm) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LoginRefusalTest, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+
+/// A visitor's login as another device sends it, one that knows the number alone.
+Json loginOfAnotherDevice(const std::string& address, const std::string& number) {
+    const std::string text =
+        "qvid=LCanother-device&gamePackage=" + online::packageName() + "&phone=" + number + "&visitorphone=" + number;
+    httplib::Client client(address);
+    const httplib::Result result =
+        client.Post("/vlogin2017", text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
+                    "application/x-www-form-urlencoded");
+    return result ? Json::parse(result->body, nullptr, false) : Json();
+}
+
+/// A new player's first start: the variant, and whether the service answers it or only a login after it.
+struct FirstStart {
+    const char* variant;
+    bool offline;
+};
+
+class FirstStartTest : public support::RunningGame, public testing::WithParamInterface<FirstStart> {
+protected:
+    FirstStartTest() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
+    std::vector<service::Request> visitorLogins() { return service().received("/vlogin2017"); }
+};
+
+// Whatever the variant, and whether the service answers the first start or only a later login, the account that the
+// device makes is its own from the login that made it: its row names the device, another device with the number gets
+// nothing of it, and the device comes back to it after that.
+TEST_P(FirstStartTest, TheNewAccountIsTheDevicesFromItsFirstLogin) {
+    start();
+    if (GetParam().offline) service().setFault("*", service::Service::Fault::ServerError);
+    launch();
+    if (GetParam().offline) {
+        ASSERT_TRUE(qvData->visitorphone.empty());
+        service().setFault("*", service::Service::Fault::None);
+        LoginViewController::getInstance()->httpSendGuestLoginInfo();
+        step(4);
+    }
+    const std::string token = qvData->playerToken, number = qvData->visitorphone;
+    ASSERT_FALSE(token.empty());
+    ASSERT_FALSE(number.empty());
+    service().withStore([&](service::Store& store) {
+        const Json* account = store.peekAccount(token);
+        ASSERT_TRUE(account);
+        EXPECT_EQ(account->value("visitorDevice", ""), online::deviceId());
+    });
+    const Json another = loginOfAnotherDevice(service().address(), number);
+    EXPECT_FALSE(another.contains("token")) << another;
+    LoginViewController::getInstance()->httpSendGuestLoginInfo();
+    step(4);
+    EXPECT_EQ(qvData->playerToken, token);
+    EXPECT_EQ(visitorLogins().back().field("visitorphone"), number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FirstStartTest,
+                         testing::Values(FirstStart{"classic", false}, FirstStart{"oldest", false},
+                                         FirstStart{"modern", false}, FirstStart{"newest", false},
+                                         FirstStart{"classic", true}, FirstStart{"modern", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.variant) + (info.param.offline ? "_offline" : "_online");
+                         });
+
+/// The id that the service gave the device.
+constexpr const char* kAccountId = "4719305528316604";
+
+/// What the file of the device's account id holds at a start, and whether it is damaged: an older service's id that
+/// the service still names as the device's is not.
+struct StoredAccountId {
+    const char* what;
+    std::string bytes;
+    bool damaged = true;
+};
+
+class AccountIdFileTest : public support::RunningGame, public testing::WithParamInterface<StoredAccountId> {
+protected:
+    AccountIdFileTest() : RunningGame(Setup{.launch = false}) {}
+    std::vector<service::Request> visitorLogins() { return service().received("/vlogin2017"); }
+};
+
+// A second start whose file of the account id was cut short or overwritten: what it holds is not taken for the id,
+// nor sent, nor shown; the login names the device by its own id and comes in; the service names the device's id
+// again, which the file then holds, and the damaged one is set aside with the notice of damaged files. An older
+// service's id, shorter, that the service names as the device's, stays and is not told of.
+TEST_P(AccountIdFileTest, OnlyTheServicesIdForTheDeviceIsTaken) {
+    const std::string number = "19912345678", token = "0123456789abcdef0123456789abcdef";
+    const std::string id = GetParam().damaged ? kAccountId : GetParam().bytes;
+    data.write("fake_phone_num", number + '\0');
+    data.write("account_id.dat", GetParam().bytes);
+    start();
+    const std::string device = online::deviceId();
+    service().withStore([&](service::Store& store) {
+        store.entry("accountIds", device) = id;
+        store.entry(service::kAccountIdDevices, id) = device;
+        store.entry("visitors", number) = token;
+        store.addAccount(token, {{"createTime", 1}, {"visitorDevice", device}});
+    });
+    launch();
+    EXPECT_EQ(qvData->playerToken, token);
+    for (const service::Request& login : visitorLogins())
+        EXPECT_NE(login.field("qvid"), GetParam().damaged ? GetParam().bytes : std::string("")) << "sent";
+    EXPECT_EQ(StatConfig::getInstance()->getAccountName(), id);
+    EXPECT_EQ(ChessDirectReadFile("account_id.dat", true), id);
+    const std::string told = checkedFormat(LL("device_file_damaged"), "account_id.dat", LL("account_id_damaged"));
+    std::ifstream kept(data.path() / "account_id.dat.damaged", std::ios::binary);
+    if (GetParam().damaged) {
+        play("wait-for text \"" + told + "\"\nwait 10");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), GetParam().bytes) << "what support can read";
+        play("tap text OK\nwait 20");
+    } else {
+        play("wait 30\nexpect not text \"" + told + "\"");
+        EXPECT_FALSE(kept.is_open());
+    }
+    // The next login too names the account by the service's id.
+    LoginViewController::getInstance()->httpSendGuestLoginInfo();
+    step(4);
+    EXPECT_EQ(visitorLogins().back().field("qvid"), id);
+    EXPECT_EQ(qvData->playerToken, token);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AccountIdFileTest,
+                         testing::Values(StoredAccountId{"cut", std::string(kAccountId, 8)},
+                                         StoredAccountId{"cut_to_one", "4"},
+                                         StoredAccountId{"longer", std::string(kAccountId) + "7"},
+                                         StoredAccountId{"other_bytes", "\x7f\x01 no id"},
+                                         StoredAccountId{"spaced", std::string(kAccountId) + "\n"},
+                                         StoredAccountId{"older", "100007", false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -41,7 +41,7 @@ struct LoginLimits {
     Bucket missesPerPeer{30, 5};
     Bucket missesPerDevice{10, 30};
     /// Logins with a number whose account is another device's, from any peer: once they are spent, the number is
-    /// refused to every device, its holder's too, so that the refusals tell a guesser nothing.
+    /// refused to every other device for a while. Its holder's own device still comes in.
     Bucket missesPerNumber{5, 60};
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "app/Chess.h"
 #include "app/JavaBridge.h"
@@ -59,12 +60,29 @@ bool isPlainId(const std::string& id) {
            std::ranges::all_of(id, [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
 }
 
+/// The digits of an account id as the service gives it now: a file that holds any other id was cut short or
+/// overwritten, or was given by an older service, and only the service can tell which.
+constexpr size_t kAccountIdDigits = 16;
+
+bool isWholeAccountId(const std::string& id) {
+    return id.size() == kAccountIdDigits && id.front() != '0' &&
+           std::ranges::all_of(id, [](unsigned char c) { return std::isdigit(c); });
+}
+
+void setAccountIdFileAside() {
+    setDamagedFileAside(ChessFile::getResourcePath(kAccountIdFile, true, kGameResource));
+    tellOfDamagedFile(kAccountIdFile, LL("account_id_damaged"));
+}
+
 }  // namespace
 
 StatConfig::StatConfig() {
     instance_ = this;
-    if (const std::string stored = ChessDirectReadFile(kAccountIdFile, true).value_or(""); isPlainId(stored))
+    const std::string stored = ChessDirectReadFile(kAccountIdFile, true).value_or("");
+    if (isWholeAccountId(stored))
         serverAccountId_ = stored;
+    else if (isPlainId(stored))
+        unconfirmedAccountId_ = stored;
 }
 
 StatConfig::~StatConfig() {
@@ -86,17 +104,20 @@ const char* StatConfig::getAccountName() const {
     return (serverAccountId_.empty() ? localAccountId_ : serverAccountId_).c_str();
 }
 
+std::string StatConfig::getDeviceName() const {
+    if (const std::string name = getAccountName(); !name.empty()) return name;
+    return "LC" + online::deviceId();
+}
+
 void StatConfig::setLocalAccountId() {
     localAccountId_ = "LC" + online::deviceId();
 }
 
 void StatConfig::updateServerAccount() {
-    // Without an id, a file that holds anything is damaged: it goes aside for support to read, and the service names
-    // the device's account again.
-    if (const std::string file = ChessFile::getResourcePath(kAccountIdFile, true, kGameResource); holdsAnything(file)) {
-        setDamagedFileAside(file);
-        tellOfDamagedFile(kAccountIdFile, LL("account_id_damaged"));
-    }
+    // A file that holds no id at all is damaged: it goes aside for support to read, and the service names the
+    // device's account again. One that holds an id of another form waits for the service's word.
+    if (unconfirmedAccountId_.empty() && holdsAnything(ChessFile::getResourcePath(kAccountIdFile, true, kGameResource)))
+        setAccountIdFileAside();
     HttpRequest request;
     request.tag = "Get_Account_Id";
     request.url = settings::url(settings::kAccountIdHost, "/getaccountid?device=" + online::deviceId());
@@ -105,6 +126,10 @@ void StatConfig::updateServerAccount() {
     HttpClient::send(std::move(request), lifetime_.guard([this](const HttpResponse& response) {
         const std::string id = js::getString(FormReply::from(response).json, "qvid");
         if (!isPlainId(id)) return;
+        // Another id than the service's for this device was damaged: that of another account, or none.
+        if (const std::string unconfirmed = std::exchange(unconfirmedAccountId_, {});
+            !unconfirmed.empty() && unconfirmed != id)
+            setAccountIdFileAside();
         serverAccountId_ = id;
         if (!ChessDirectWriteFile(kAccountIdFile, id)) engine::log::warn("cannot write {}", kAccountIdFile);
     }));

@@ -52,15 +52,21 @@ Reply refusedLogin(const std::string& message) {
 /// `book` leads from numbers to tokens; a new number gets an account, and its token is drawn from the system's
 /// random source, so that knowing other tokens, the clock or the number of accounts tells nothing of it.
 ///
-/// A visitor's number is all that his login names, so it is tried only so often (`LoginLimits`): each peer and each
-/// device may make so many accounts and miss so often, with tries that come back within seconds, and a number whose
-/// account another device holds may be missed so often by anyone, after which it is refused to every device until
-/// a try comes back. A visitor's account keeps the device that it was made on, or that first logged in to it
-/// after that was kept, and only that device logs in to it by the number.
+/// A visitor's account is the device's that made it, from its first login on: a visitor's login that names no device
+/// opens and makes nothing, so that no number alone ever opens an account. An account made before its device was kept
+/// is the first device's that comes back to it.
+///
+/// A visitor's number is all that his login names besides the device, so it is tried only so often (`LoginLimits`):
+/// each peer and each device may make so many accounts and miss so often, with tries that come back within seconds;
+/// a number whose account another device holds may be missed so often by the others. The holder's own device that
+/// proves itself is never refused for what others spent, so that a stranger who knows a number keeps nobody out of
+/// it: what guards the account against a guesser is its device's id, drawn from a random source, which the limits of
+/// the guesser's address let him try only so often.
 Reply logIn(Call& call, const char* book, const std::string& number) {
     const LoginLimits& limits = call.config.loginLimits;
     const bool visitor = std::string_view(book) == "visitors";
     const std::string device = visitor ? deviceOf(call) : std::string();
+    if (visitor && device.empty()) return refusedLogin("This login names no device. Please start the game again.");
     Tries newAccounts(call, "newAccounts", call.peer, limits.newAccountsPerPeer);
     Tries newOfDevice(call, "newAccountsOfDevice", device, limits.newAccountsPerDevice);
     Tries misses(call, "peerMisses", call.peer, limits.missesPerPeer);
@@ -89,12 +95,6 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
     if (!found && !token.empty() && call.store.isUnreadable(token))
         return refusedLogin("This account cannot be read now. Nothing of it is lost; try again later.");
     if (found && visitor) {
-        // A number tried too often is refused to every device, its holder's too: a lock that let the right device
-        // through would tell a guesser which of his guesses is right.
-        Tries ofNumber(call, "numberMisses", number, limits.missesPerNumber);
-        if (ofNumber.spent())
-            return refusedLogin(
-                fmt::format("This number was tried too often. Try again in {}.", waitWords(ofNumber.secondsLeft())));
         Json kept = found->value(kVisitorDevice, Json());
         // An id given out before each was kept with its device stood for itself: it is its device's still, which is
         // now known by it.
@@ -103,13 +103,18 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
             kept = device;
         }
         if (kept.is_string() && kept != device) {
+            // The others' tries of the number: they never reach its holder, who comes in however often they missed.
+            Tries ofNumber(call, "numberMisses", number, limits.missesPerNumber);
+            if (ofNumber.spent())
+                return refusedLogin(fmt::format("This number was tried too often. Try again in {}.",
+                                                waitWords(ofNumber.secondsLeft())));
             if (!mayMiss()) return missedTooOften();
             // Counted only for a number that is missed, so that the logins of its holders leave no trace.
             ofNumber.add();
             miss();
             return refusedLogin("This number belongs to another device.");
         }
-        if (!kept.is_string() && !device.empty()) (*found)[kVisitorDevice] = device;
+        if (!kept.is_string()) (*found)[kVisitorDevice] = device;
     }
     if (!found) {
         // A number that the device sent, and that no account holds, is one miss: a guess, or a device whose account a
@@ -128,7 +133,7 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
         token = randomHex(kTokenBytes);
         call.store.entry(book, number) = token;
         found = &call.store.addAccount(token, {{"createTime", call.now()}});
-        if (!device.empty()) (*found)[kVisitorDevice] = device;
+        if (visitor) (*found)[kVisitorDevice] = device;
         // A new player starts with the sample's gift boxes.
         for (const Json& box : table(call, "boxes"))
             if (box.value("held", 0) > 0) addSpecialGoods(*found, box.value("boxID", 0), box.value("held", 0));

@@ -149,7 +149,7 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone) {
     QDSupport* channel = QDSupport::getInstance();
 
     FormPost form(visitorPhone ? Endpoint::VisitorLogin : Endpoint::Login, "Login");
-    form.add("qvid", StatConfig::getInstance()->getAccountName())
+    form.add("qvid", StatConfig::getInstance()->getDeviceName())
         .add("gamePackage", online::packageName())
         .add("imei", "")
         .add("phone", phone)
