@@ -191,7 +191,8 @@ TEST_F(VisitorLogin, EachLimitGivesItsTriesBackWithinSecondsAndADevicesFloodLeav
 // tells nothing of another device's. A guesser who knows a number and tries the ids about its holder's, or those that
 // an older service gave out in order, never comes in: once the number's tries are spent it is refused to every other
 // device until a try comes back, while the holder comes in all along. The devices that an older service gave ids in
-// order come back to their accounts by them, as the rows of the service and the ids on the devices agree.
+// order come back to their accounts by them, or by their own ids, as the rows of the service and the ids on the devices
+// agree.
 TEST_F(VisitorLogin, TheIdThatProvesADeviceCannotBeGuessedAndANumbersTriesNeverKeepItsHolderOut) {
     std::vector<int64_t> ids;
     for (int device = 0; device < 50; ++device) {
@@ -240,6 +241,16 @@ TEST_F(VisitorLogin, TheIdThatProvesADeviceCannotBeGuessedAndANumbersTriesNeverK
         EXPECT_EQ(logIn("19900000072", "100003").value("token", ""), "token-oldest");
     }
     EXPECT_TRUE(refused(logIn("19900000072", "LColdest-device-guess"), "another device"));
+    // Such a device that names itself by its own id, as before the service has answered its start, is known too.
+    service.withStore([&](service::Store& store) {
+        store.entry("accountIds", "oldest-device-2") = "100004";
+        store.entry("visitors", "19900000073") = "token-oldest-2";
+        store.addAccount("token-oldest-2", {{"createTime", 1}, {"visitorDevice", "id:100004"}});
+    });
+    EXPECT_TRUE(refused(logIn("19900000073", "LColdest-device"), "another device"));
+    EXPECT_EQ(logIn("19900000073", "LColdest-device-2").value("token", ""), "token-oldest-2");
+    EXPECT_EQ(post("/getaccountid?device=oldest-device-2", "").body.value("qvid", ""), "100004");
+    EXPECT_EQ(logIn("19900000073", "100004").value("token", ""), "token-oldest-2");
 }
 
 // What a request names anew is kept for good, a device's name or a number that is sent a code: a peer names as many

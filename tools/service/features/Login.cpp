@@ -97,8 +97,10 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
     if (found && visitor) {
         Json kept = found->value(kVisitorDevice, Json());
         // An id given out before each was kept with its device stood for itself: it is its device's still, which is
-        // now known by it.
-        if (kept.is_string() && kept == "id:" + call.key("qvid") && kept != device) {
+        // now known by it, whether the device names itself by that id or by its own, as before the service's answer.
+        const Json& given = call.store.peekEntry("accountIds", device);
+        const bool givenHere = given.is_string() && kept == "id:" + given.get<std::string>();
+        if (kept.is_string() && (kept == "id:" + call.key("qvid") || givenHere) && kept != device) {
             (*found)[kVisitorDevice] = device;
             kept = device;
         }
