@@ -108,9 +108,9 @@ void Chess::logInStoredAccount() {
 void Chess::onTokenAccepted() {
     payment_reports::resend();
     statConfig->downloadPayRecoder(qvData->playerToken);
-    // After a failed upload the device's records are the newer ones, so their check need not wait for the server's.
-    const bool checkFailuresNow = qvData->isUpFail;
-    if (!checkFailuresNow) qvData->checkFailOnPayDownload = true;
+    // The pay records that come down may hold what became of orders left open: they are asked about again after them,
+    // unless a failed upload leaves the device's records the newer ones.
+    if (!qvData->isUpFail) qvData->checkFailOnPayDownload = true;
 
     player_requests::rechargeRewards();
     player_requests::profile();
@@ -120,9 +120,6 @@ void Chess::onTokenAccepted() {
     QvAccountState::getInstance()->checkUserGameBan([] {});
     StoreManager::getInstance()->getPermission([](bool) {});
     NotificationController::getInstance()->httpGetPublicNotice([] {});
-    if (funConst->OpenTransactionOrder && checkFailuresNow && qvData->checkFailRecord()) {
-        statConfig->getPayBuyid(qvData->accountBuy->GetFailRecordString());
-    }
 }
 
 void Chess::initForGameStart() {

@@ -44,6 +44,10 @@ struct Kept {
     /// The SHA-256 of the token of the account that paid: the report is that account's to make, and the token itself
     /// stays out of the file.
     std::string owner;
+
+    /// What the entry's "check" holds: a byte of the entry changed on the device, in the owner as anywhere, would
+    /// otherwise read as another account's payment and never be reported.
+    std::string check() const { return sha256Hex(fmt::format("{}|{}|{}", payId, goldId, owner)); }
 };
 
 /// Orders whose report is out, each with what waits for its answer; and those whose wait the player has been told of
@@ -55,6 +59,12 @@ std::map<std::string, std::vector<std::function<void(Outcome)>>>& underWay() {
 bool& askingAboutOpenOrders() {
     static bool asking = false;
     return asking;
+}
+/// The orders left open that the service has answered for in this run: one it does not list is asked about again at
+/// the next start, not before every shop of this one.
+std::set<std::string>& askedAbout() {
+    static std::set<std::string> payIds;
+    return payIds;
 }
 std::set<std::string>& told() {
     static std::set<std::string> payIds;
@@ -73,24 +83,8 @@ std::string ownerNow() {
 /// holds open are asked about once the service can be reached.
 void setAside() {
     const std::string aside = setDamagedFileAside(path());
-    engine::log::warn("{} holds no list: it is kept as {}, and the open orders are asked about", kFile, aside);
+    engine::log::warn("{} is damaged: it is kept as {}, and the open orders are asked about", kFile, aside);
     engine::UserDefault::setBool(kDamagedKey, true);
-}
-
-std::vector<Kept> load() {
-    const auto text = engine::FileUtils::readText(path());
-    Json::Value kept;
-    if (!text) return {};
-    if (!js::parse(*text, kept) || !kept.isArray()) {
-        setAside();
-        return {};
-    }
-    std::vector<Kept> payments;
-    for (const Json::Value& entry : kept) {
-        Kept payment{js::getString(entry, "payid"), js::getInt(entry, "goldId"), js::getString(entry, "owner")};
-        if (!payment.payId.empty()) payments.push_back(std::move(payment));
-    }
-    return payments;
 }
 
 void store(const std::vector<Kept>& payments) {
@@ -100,8 +94,36 @@ void store(const std::vector<Kept>& payments) {
         entry["payid"] = payment.payId;
         entry["goldId"] = payment.goldId;
         entry["owner"] = payment.owner;
+        entry["check"] = payment.check();
     }
     if (!engine::FileUtils::writeFile(path(), js::dump(kept))) engine::log::warn("cannot write {}", kFile);
+}
+
+/// A file that reads as no list, or that holds an entry whose check fails, goes aside whole; the sound entries of the
+/// latter are kept, to be reported as before. An entry without a check is of an older game, and is taken as it reads.
+std::vector<Kept> load() {
+    const auto text = engine::FileUtils::readText(path());
+    Json::Value kept;
+    if (!text) return {};
+    if (!js::parse(*text, kept) || !kept.isArray()) {
+        setAside();
+        return {};
+    }
+    std::vector<Kept> payments;
+    bool damaged = false;
+    for (const Json::Value& entry : kept) {
+        Kept payment{js::getString(entry, "payid"), js::getInt(entry, "goldId"), js::getString(entry, "owner")};
+        const bool checked = entry.isObject() && entry.isMember("check");
+        if (checked && js::getString(entry, "check") != payment.check())
+            damaged = true;
+        else if (!payment.payId.empty())
+            payments.push_back(std::move(payment));
+    }
+    if (damaged) {
+        setAside();
+        if (!payments.empty()) store(payments);
+    }
+    return payments;
 }
 
 void keep(const Kept& payment) {
@@ -199,58 +221,55 @@ void tellOfDamage(const std::string& text) {
     QvAccountBuy::failRecordDamageTold();
 }
 
-/// The orders that the ledger held open at this run's first login, before any purchase of the run could begin: those
-/// that an earlier run left without the channel's result, as a kill at the payment's question leaves them. Null until
-/// then, and empty once the service has answered for them.
-std::optional<Json::Value>& leftOpen() {
-    static std::optional<Json::Value> orders;
-    return orders;
-}
-
 /// Of the orders that an earlier run left open, those the service has as paid are settled, and the player hears the
-/// numbers of those that it has unpaid, which then leave the ledger: nothing was bought with them.
+/// numbers of those that it has unpaid, which then leave the ledger: nothing was bought with them, and each is
+/// cancelled at the service, as the player's Cancel would, so that it holds no limit of its goods. An order whose
+/// payment is kept is not asked about: its report settles it, and says what it brought.
 /// After a damaged record of payments, once, it is the orders that the ledger still holds open that are asked about,
 /// whose payments nothing on the device can confirm any more, and with none to name, as when the ledger's own file
 /// was damaged too, he hears that the record was damaged: the service knows an order only by the number that the
 /// record kept.
 void askAboutOpenOrders() {
     if (!qvData->accountBuy || askingAboutOpenOrders()) return;
-    if (!leftOpen()) js::parse(qvData->accountBuy->GetFailRecordString(), leftOpen().emplace());
     const bool reportsLost = engine::UserDefault::getBool(kDamagedKey);
     const bool damaged = reportsLost || QvAccountBuy::failRecordsDamaged();
     if (damaged && (!reportsLost || qvData->accountBuy->GetFailRecordSize() == 0))
         return tellOfDamage(LL("pay_record_damaged"));
-    Json::Value open;
-    if (damaged)
-        js::parse(qvData->accountBuy->GetFailRecordString(), open);
-    else
-        open = *leftOpen();
-    if (js::size(open) == 0) return;
-    askingAboutOpenOrders() = true;
+    Json::Value listed, open(Json::arrayValue);
+    js::parse(damaged ? qvData->accountBuy->GetFailRecordString() : qvData->accountBuy->ordersLeftOpen(), listed);
+    std::set<std::string> kept;
+    for (const Kept& payment : load()) kept.insert(payment.payId);
+    for (const Json::Value& order : listed) {
+        const std::string payId = js::getString(order, "payid");
+        if (!kept.contains(payId) && (damaged || !askedAbout().contains(payId))) open.append(order);
+    }
+    if (js::size(open) == 0) {
+        if (damaged) tellOfDamage(LL("pay_record_damaged"));
+        return;
+    }
     StatConfig* client = StatConfig::getInstance();
-    FormPost form(Endpoint::GetPayById, "Get_Pay_By_Id");
-    form.add("qvid", client ? client->getAccountName() : "")
-        .add("gamePackage", online::packageName())
-        .add("token", qvData->playerToken)
-        .add("payids", js::dump(open))
-        .sign();
-    form.send([open, damaged](const FormReply& reply) {
+    if (!client) return;
+    askingAboutOpenOrders() = true;
+    client->getPayBuyid(js::dump(open), [open, damaged](const FormReply& reply) {
         askingAboutOpenOrders() = false;
         if (!reply.transferred || !reply.parsed || reply.code() != kAccepted) return;
         std::set<std::string> paid, unpaid;
         for (const Json::Value& order : js::getArray(reply.json, "list"))
             (js::getBool(order, "paid") ? paid : unpaid).insert(js::getString(order, "payid"));
         // An order that the service does not list is none of this account's, or one that it no longer keeps: it
-        // stays for a later login, unless the damage leaves nothing else to confirm it by.
+        // stays for a later start, unless the damage leaves nothing else to confirm it by.
         std::vector<std::string> unconfirmed;
         for (const Json::Value& order : open) {
             const std::string payId = js::getString(order, "payid");
-            if (paid.contains(payId) || (!damaged && unpaid.contains(payId)))
+            askedAbout().insert(payId);
+            if (paid.contains(payId)) qvData->accountBuy->DeleteFailRecord(payId);
+            if (!damaged && unpaid.contains(payId)) {
                 qvData->accountBuy->DeleteFailRecord(payId);
+                StatConfig::getInstance()->reportCancelled(payId);
+            }
             if (!payId.empty() && !paid.contains(payId) && (damaged || unpaid.contains(payId)))
                 unconfirmed.push_back(payId);
         }
-        leftOpen() = Json::Value(Json::arrayValue);
         if (!paid.empty()) StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
         const std::string numbers = fmt::format("{}", fmt::join(unconfirmed, ", "));
         if (damaged)
@@ -273,24 +292,25 @@ void resend(std::function<void()> answered) {
     const std::string owner = ownerNow();
     std::vector<Kept> mine = owner.empty() ? std::vector<Kept>() : load();
     std::erase_if(mine, [&owner](const Kept& payment) { return payment.owner != owner; });
-    if (!mine.empty()) {
-        auto left = std::make_shared<size_t>(mine.size());
-        const auto one = [left, answered](Outcome) {
-            if (--*left == 0 && answered) answered();
-        };
-        const auto postAll = [mine, one] {
-            for (const Kept& payment : mine) post(payment, true, one);
-        };
-        // A payment confirmed late tells the VIP level that it raised as one confirmed at once does, against the level
-        // before the service counted it, which a new run knows only once the service has said it.
-        if (qvData->vipLv < 0)
-            MenuBarView_yv::getUsersVipInfo(false, postAll);
-        else
-            postAll();
-    } else if (answered) {
-        answered();
-    }
-    if (!owner.empty()) askAboutOpenOrders();
+    // What is kept is sent before what is open is asked about, so that an order has one word: its report's.
+    const auto done = [answered, asks = !owner.empty()] {
+        if (asks) askAboutOpenOrders();
+        if (answered) answered();
+    };
+    if (mine.empty()) return done();
+    auto left = std::make_shared<size_t>(mine.size());
+    const auto one = [left, done](Outcome) {
+        if (--*left == 0) done();
+    };
+    const auto postAll = [mine, one] {
+        for (const Kept& payment : mine) post(payment, true, one);
+    };
+    // A payment confirmed late tells the VIP level that it raised as one confirmed at once does, against the level
+    // before the service counted it, which a new run knows only once the service has said it.
+    if (qvData->vipLv < 0)
+        MenuBarView_yv::getUsersVipInfo(false, postAll);
+    else
+        postAll();
 }
 
 int waiting() {

@@ -22,8 +22,9 @@ enum class Outcome {
 /// reports it. `answered` runs once the report has its answer, whatever it is, or has found no service: from then on
 /// what the service says of the account counts the payment, if the service took it.
 void report(const std::string& payId, int goldId, std::function<void(Outcome)> answered = {});
-/// Reports again every kept payment of the account that is logged in. `answered` runs once each of those reports has
-/// its answer, or has found no service; at once when none waits.
+/// Reports again every kept payment of the account that is logged in, then asks the service about the orders that an
+/// earlier run left open, but those whose payments are kept. `answered` runs once each of those reports has its
+/// answer, or has found no service; at once when none waits.
 void resend(std::function<void()> answered = {});
 /// How many payments of any account wait.
 int waiting();

@@ -80,8 +80,12 @@ public:
     void downloadPayRecoder(const std::string& token);
     void uploadPayRecoder(const std::string& accountId, const std::string& info);
     void getPayVerCode(const std::string& token);
-    /// Asks what became of the ledger's pending payments.
-    void getPayBuyid(const std::string& records);
+    /// Asks what became of the orders of the list, in the form of the ledger's pending payments; `answered` hears the
+    /// service's reply, or that none came.
+    void getPayBuyid(const std::string& records, std::function<void(const FormReply&)> answered);
+    /// Tells the service that the payment of the order ended unpaid, as the player's cancel does: the order then holds
+    /// nothing against the limits of its goods.
+    void reportCancelled(const std::string& payId);
     void buyShopItem(int goldId);
     void checkItem(int received, int pending, int goldId);
 
@@ -153,8 +157,6 @@ private:
     void getCloudTable(const std::string& table, std::function<void(const FormReply&)> onReply);
     void postToShareService(const std::string& path, const std::string& body, ResponseType type);
     void finishPayment(PayType type, const std::string& orderNo, int code, const std::string& message);
-    /// Tells the service that the player cancelled the payment of its order.
-    void reportCancelled(const std::string& payId);
     /// Reports the payment to the service; `answered` runs once the report has its answer or has found no service.
     void confirmPayment(const std::string& orderNo, std::function<void(payment_reports::Outcome)> answered);
 

@@ -130,7 +130,7 @@ bool QvAccountBuy::ParsePayIDs() {
         return false;
     }
     for (int i = 0; i < js::size(records); ++i)
-        failRecords_.push_back({js::getString(records[i], "payid"), js::getInt(records[i], "buyid")});
+        failRecords_.push_back({js::getString(records[i], "payid"), js::getInt(records[i], "buyid"), true});
     return !failRecords_.empty();
 }
 
@@ -155,8 +155,17 @@ void QvAccountBuy::DeleteFailRecord(const std::string& payId) {
 }
 
 std::string QvAccountBuy::GetFailRecordString() const {
+    return failRecordsText(false);
+}
+
+std::string QvAccountBuy::ordersLeftOpen() const {
+    return failRecordsText(true);
+}
+
+std::string QvAccountBuy::failRecordsText(bool leftOpenOnly) const {
     Json::Value records(Json::arrayValue);
     for (const FailRecord& record : failRecords_) {
+        if (leftOpenOnly && !record.leftByEarlierRun) continue;
         Json::Value& entry = records.append(Json::Value());
         entry["payid"] = record.payId;
         entry["buyid"] = record.buyId;

@@ -79,6 +79,10 @@ public:
     void DeleteFailRecord(const std::string& payId);
     int GetFailRecordSize() const { return static_cast<int>(failRecords_.size()); }
     std::string GetFailRecordString() const;
+    /// Those of the records that the file held as the ledger read it, which an earlier run left open, as a kill at the
+    /// payment's question leaves them, and that are still open: the next start asks the service about these, and not
+    /// about an order that a purchase of this run holds.
+    std::string ordersLeftOpen() const;
 
     // ---- Exchange gifts
 
@@ -120,11 +124,13 @@ private:
     struct FailRecord {
         std::string payId;
         int buyId = 0;
+        bool leftByEarlierRun = false;
     };
 
     const EggsInfo* findEgg(int stage, int EggsInfo::*isOpen) const;
     Json::Value toJson() const;
     void saveFailRecords() const;
+    std::string failRecordsText(bool leftOpenOnly) const;
 
     std::string owner_;  ///< The account's token.
     int gold_ = 0;

@@ -225,7 +225,7 @@ TEST_F(PurchaseTest, AnOrderThatTheServerDidNotRecordIsNotPaid) {
     reload();
     qvData->playerToken = kToken;
     ASSERT_EQ(ledger().GetFailRecordSize(), 1);
-    client().getPayBuyid(ledger().GetFailRecordString());
+    payment_reports::resend();
     finishRequests();
     EXPECT_EQ(ledger().GetFailRecordSize(), 0);
     EXPECT_FALSE(ledger().isBuy(kElixirs));

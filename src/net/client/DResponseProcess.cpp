@@ -8,6 +8,7 @@
 #include "data/FunctionConst.h"
 #include "net/FormPost.h"
 #include "net/PayResults.h"
+#include "net/PaymentReports.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/scene/Node.h"
 #include "state/History.h"
@@ -93,19 +94,9 @@ void DResponseProcess::processPayDownLoad() {
         qvData->payRecordVer = js::getInt(reply_.json, "ver", qvData->payRecordVer);
         if (std::exchange(qvData->checkFailOnPayDownload, false) && funConst && funConst->OpenTransactionOrder &&
             qvData->checkFailRecord())
-            client_.getPayBuyid(ledger->GetFailRecordString());
+            payment_reports::resend();
     }
     respond(ResponseType::PayDownLoad, succeeded);
-}
-
-void DResponseProcess::processGetBuyPayid() {
-    bool anyPaid = false;
-    for (const Json::Value& ended : js::getArray(reply_.json, "list")) {
-        if (qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(js::getString(ended, "payid"));
-        anyPaid |= js::getBool(ended, "paid");
-    }
-    if (anyPaid) client_.downloadPayRecoder(qvData->playerToken);
-    respond(ResponseType::GetBuyPayid, reply_.code() == 1);
 }
 
 void DResponseProcess::processExchangeGiftList() {

@@ -20,7 +20,6 @@ public:
     void processGetAccessMessage();
     void processDownLoadBannerInfo();
     void processPayDownLoad();
-    void processGetBuyPayid();
     void processExchangeGiftList();
     void processTransactionOrder(const StatConfig::ResponseHandler& first);
     void processRecordPayInfo(const StatConfig::Order& order);

@@ -98,9 +98,9 @@ void StatConfig::getPayVerCode(const std::string& token) {
         .send(queued(passOn(ResponseType::GetVerCode)));
 }
 
-void StatConfig::getPayBuyid(const std::string& records) {
+void StatConfig::getPayBuyid(const std::string& records, std::function<void(const FormReply&)> answered) {
     FormPost form(Endpoint::GetPayById, "Get_Pay_By_Id");
-    addAccount(form).add("payids", records).sign().send(queued(&DResponseProcess::processGetBuyPayid));
+    addAccount(form).add("payids", records).sign().send(std::move(answered));
 }
 
 void StatConfig::buyShopItem(int goldId) {

@@ -111,9 +111,21 @@ protected:
         EXPECT_EQ(purchases, 1);
     }
 
-    /// The payment's record is cut short while the service is down: the shop, opened once it is up, tells the player
+    /// Cut short, as a write that the system ended leaves the file.
+    static std::string cutShort(const std::string& text) { return text.substr(0, text.size() / 2); }
+    /// One byte of the owner of the payment changed, as a fault of the storage changes it: the file still reads as a
+    /// list, and its entry as another account's.
+    static std::string ownerChanged(const std::string& text) {
+        std::string changed = text;
+        const size_t owner = changed.find("\"owner\"");
+        const size_t digit = changed.find_first_of("0123456789abcdef", changed.find('"', owner + 8) + 1);
+        changed[digit] = changed[digit] == '0' ? '1' : '0';
+        return changed;
+    }
+
+    /// The payment's record is damaged while the service is down: the shop, opened once it is up, tells the player
     /// the number of the order that nothing can confirm any more, and the damaged file stays aside.
-    void damageTheRecordAndComeBack(const std::string& sizeName) {
+    void damageTheRecordAndComeBack(const std::string& sizeName, std::string (*damage)(const std::string&) = cutShort) {
         payWhileTheServiceIsDown();
         // The shop reloads its goods as the payment is handed on, and takes no tap meanwhile.
         play("wait 20\ntap btn_fanHui\nwait-for not text \"has not confirmed\"");
@@ -124,7 +136,8 @@ protected:
             text.assign(std::istreambuf_iterator<char>(in), {});
         }
         ASSERT_GT(text.size(), 10u);
-        std::ofstream(file, std::ios::trunc) << text.substr(0, text.size() / 2);
+        const std::string damaged = damage(text);
+        std::ofstream(file, std::ios::trunc) << damaged;
         const std::string order = Chess::getInstance()->pendingPayId;
         ASSERT_FALSE(order.empty());
 
@@ -138,7 +151,7 @@ protected:
             std::ifstream in(file.string() + ".damaged");
             aside.assign(std::istreambuf_iterator<char>(in), {});
         }
-        EXPECT_EQ(aside, text.substr(0, text.size() / 2));
+        EXPECT_EQ(aside, damaged);
 
         // Asked once: the next opening says nothing more of it.
         play("tap text OK\nwait-for not text \"" + order + "\"\ntap btn_fanHui\nwait 30\ntap btn_chongZhi\nwait 60");
@@ -325,6 +338,14 @@ TEST_F(PaymentReportWide, ADamagedRecordOfPaymentsIsSetAsideAndThePlayerToldOfTh
 
 TEST_F(PaymentReportTall, ADamagedRecordOfPaymentsIsSetAsideAndThePlayerToldOfTheOpenOrder) {
     damageTheRecordAndComeBack("tall");
+}
+
+TEST_F(PaymentReportWide, AKeptPaymentWhoseOwnerNoLongerChecksIsSetAsideAndItsOrderNamed) {
+    damageTheRecordAndComeBack("wide-owner", ownerChanged);
+}
+
+TEST_F(PaymentReportTall, AKeptPaymentWhoseOwnerNoLongerChecksIsSetAsideAndItsOrderNamed) {
+    damageTheRecordAndComeBack("tall-owner", ownerChanged);
 }
 
 TEST_F(PaymentReportWide, BothRecordsOfAPaymentDamagedAreSetAsideAndThePlayerToldOnce) {

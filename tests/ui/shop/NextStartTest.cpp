@@ -1,0 +1,223 @@
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/Chess.h"
+#include "data/ChessData.h"
+#include "pay/QvAccountBuy.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/host/DesktopHost.h"
+#include "service/GameSecrets.h"
+#include "service/Service.h"
+#include "service/Store.h"
+#include "state/History.h"
+#include "support/RunningGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kElixir = 21;
+constexpr const char* kPay = R"(
+    wait-for text "A test payment"
+    wait 10
+    tap Button_qd)";
+
+/// One variant's shops, as its player reaches them from the story's menu.
+struct Variant {
+    const char* name;
+    /// Buys Elixir x5 with money, up to the channel's question.
+    const char* buyElixirs;
+    /// A limited good whose last one the first run leaves at the payment's question, and the way the next run buys it.
+    const char* limitedGood;
+    /// Opens its shop and buys one, up to the channel's question; a new playthrough first claims what the account
+    /// bought before it.
+    const char* buyLimited;
+    /// How many the first run buys before it leaves one open.
+    int boughtBefore;
+    /// What holds once the next run has bought it, as a play file writes a condition.
+    const char* boughtAll;
+};
+
+const Variant kVariants[] = {
+    {"modern",
+     R"(tap btn_chongZhi
+        wait-for text "Elixir x5"
+        wait 20
+        tap text "Elixir x5"
+        wait 10
+        tap btn_gouMai)",
+     "the day's last Daily Elixirs",
+     R"(if "not btn_xianGouLiBao" tap btn_chongZhi
+        wait-for btn_xianGouLiBao
+        wait 20
+        tap btn_xianGouLiBao
+        wait-for text "Daily Elixirs"
+        wait 20
+        tap text "Daily Elixirs"
+        wait 10
+        if "btn_lingQu" tap btn_lingQu
+        wait 60
+        tap btn_gouMai)",
+     1, "text \"A day: 0 times\""},
+    {"classic",
+     R"(mall-view
+        wait-for view_shop
+        tap text "Secret Pouch"
+        wait 20
+        tap item_secretGood[1]/view_forSale/btn_buy)",
+     "the month card's last 30 days",
+     R"(if "not card_1" tap Button_yk
+        wait-for card_1
+        wait 10
+        if "node card_1 text Extend" tap card_1 text Extend
+        if "node card_1 text Buy" tap card_1 text Buy
+        wait-for n13
+        wait 10
+        tap n13)",
+     5, "node card_1 text 180"},
+};
+
+void PrintTo(const Variant& variant, std::ostream* out) {
+    *out << variant.name;
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A purchase that the first run leaves where the player leaves it, and the next start of the game: a new process, on a
+// copy of what the first run left, its service's data too, played by taps. The service's orders and what the device
+// keeps agree after it.
+class NextStart : public support::RunningGame, public testing::WithParamInterface<Variant> {
+protected:
+    NextStart() : RunningGame(Setup{.variant = GetParam().name}) {}
+    ~NextStart() override {
+        if (channel_) host::DesktopHost::onTestPayment = channel_;
+    }
+
+    void stopTheServiceAtThePayment() {
+        channel_ = host::DesktopHost::onTestPayment;
+        host::DesktopHost::onTestPayment = [this](const host::DesktopHost::TestPayment& payment) {
+            service().stop();
+            channel_(payment);
+        };
+    }
+
+    /// The game is left as it stands, as a kill leaves it, and started again on what it left: the next run plays
+    /// `steps`, which the test fails with unless they all hold.
+    void startAgain(const std::string& steps) {
+        service().stop();
+        fs::copy(data.path(), next_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const fs::path play = next_.path() / "next.play";
+        std::ofstream(play) << steps << "\n";
+        const std::string command =
+            fmt::format("{} --headless --seed 1 --resources {} --data {} --play {} 2>&1",
+                        (support::binaryDir() / "qvgame").string(), support::contentDir(GetParam().name).string(),
+                        next_.path().string(), play.string());
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        std::array<char, 512> chunk{};
+        while (const size_t read = fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), read);
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << output.substr(output.size() - std::min<size_t>(output.size(), 4000));
+    }
+
+    /// As the next run left them: the order of that id, null when the service has none, and how many orders were paid.
+    struct Orders {
+        service::Json order;
+        int64_t paid = 0;
+    };
+    Orders ordersAfter(const std::string& payId) {
+        service::Service after(service::Config{.dataFolder = next_.path() / "service",
+                                               .resources = support::contentDir(GetParam().name),
+                                               .secrets = service::gameSecrets()});
+        Orders orders;
+        after.withStore([&](service::Store& store) {
+            for (const auto& [token, account] : store.allAccounts().items()) {
+                if (const std::optional<service::Json> order = store.findOrder(token, payId)) orders.order = *order;
+                orders.paid += account.value("paidOrders", service::Json::object()).value("count", int64_t{0});
+            }
+        });
+        return orders;
+    }
+
+    /// The steps from the next run's start to its story menu, where the first run bought.
+    static std::string toTheStoryMenu() {
+        const std::string steps = (support::sourceDir() / "tests/play/steps").string();
+        return fmt::format(R"(include {0}/new-game.play
+            until "awaits choice" include {0}/read.play
+            choose 1
+            until "awaits menu" include {0}/read.play
+            wait 30)",
+                           steps);
+    }
+
+    support::TempDir next_;
+
+private:
+    std::function<void(const host::DesktopHost::TestPayment&)> channel_;
+};
+
+// The channel takes the money and the service is gone before the game can report it. The next start sends the kept
+// payment before it asks about the orders left open: the player hears that the payment is confirmed, and never that
+// the service has no payment for that order.
+TEST_P(NextStart, APaymentKeptWhileTheServiceWasDownHasOneWord) {
+    reachTheStoryMenu();
+    stopTheServiceAtThePayment();
+    play(std::string(GetParam().buyElixirs) + kPay + "\nwait-for text \"the service has not confirmed it yet\"");
+    const std::string order = chess().pendingPayId;
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(history->getConsumeGoodNum(kElixir), 5) << "the shop grants what the channel reports as paid";
+
+    startAgain(R"(wait-for bglayer
+        until "text \"The service has confirmed your payment for Elixir x5.\"" if "text \"has no payment for order\"" expect not text "has no payment for order"
+        wait 120
+        expect not text "has no payment for order")");
+    const Orders after = ordersAfter(order);
+    ASSERT_TRUE(after.order.is_object());
+    EXPECT_TRUE(after.order.value("paid", false)) << after.order.dump();
+    EXPECT_FALSE(after.order.contains("cancelled"));
+    EXPECT_EQ(after.paid, 1);
+    EXPECT_EQ(readFile(next_.path() / "failrecord.info").find(order), std::string::npos);
+    EXPECT_EQ(readFile(next_.path() / "payments_to_confirm.json").find(order), std::string::npos);
+}
+
+// The game is left at the payment's question of a limited good's last one, so that its order stays open at the
+// service. The next start names the order unpaid and cancels it there, as Cancel would: the player buys that last one
+// at once, and the order named credits nothing.
+TEST_P(NextStart, AnOrderNamedUnpaidFreesTheLimitItHeld) {
+    SCOPED_TRACE(GetParam().limitedGood);
+    reachTheStoryMenu();
+    for (int bought = 0; bought < GetParam().boughtBefore; ++bought)
+        play(std::string(GetParam().buyLimited) + kPay + "\nwait 90");
+    play(GetParam().buyLimited);
+    play("wait-for text \"A test payment\"");
+    const std::string open = chess().pendingPayId;
+    ASSERT_FALSE(open.empty());
+
+    startAgain(R"(wait-for bglayer
+        if "login_notice" tap n18
+        wait-for text "which a purchase left open"
+        until "not text \"which a purchase left open\"" wait 10
+        )" + toTheStoryMenu() +
+               "\n" + GetParam().buyLimited + kPay + "\nwait 90\nexpect " + GetParam().boughtAll);
+    const Orders after = ordersAfter(open);
+    ASSERT_TRUE(after.order.is_object());
+    EXPECT_FALSE(after.order.value("paid", true));
+    EXPECT_TRUE(after.order.value("cancelled", false)) << after.order.dump();
+    EXPECT_EQ(after.paid, GetParam().boughtBefore + 1) << "the last one bought once, in the next run";
+    EXPECT_EQ(readFile(next_.path() / "failrecord.info").find(open), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, NextStart, testing::ValuesIn(kVariants),
+                         [](const testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
+
+}  // namespace
