@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/ChessFile.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 
@@ -26,4 +27,10 @@ bool holdsAnything(const std::string& path) {
     std::error_code error;
     return !path.empty() &&
            std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
+KeptFile readKeptFile(std::string_view name) {
+    KeptFile kept{.text = ChessReadFile(name, true)};
+    kept.damaged = !kept.text && holdsAnything(ChessFile::getResourcePath(name, true, kGameResource));
+    return kept;
 }

@@ -36,12 +36,12 @@ constexpr DamagedFileWords kWhatToDo[] = {
     {kConfigFile, "game_config_file_damaged"},
 };
 
-/// Null when it is missing or malformed. A malformed one goes aside, where what is written later takes nothing of it,
-/// and the player hears of it; an empty one holds nothing, as a missing one.
+/// Null when it is missing or malformed. A malformed one, or one whose container does not open, goes aside, where
+/// what is written later takes nothing of it, and the player hears of it.
 Json::Value readFile(const char* name) {
     Json::Value value;
-    const std::string text = ChessReadFile(name, true).value_or("");
-    if (js::parse(text, value) || text.empty()) return value;
+    const KeptFile kept = readKeptFile(name);
+    if (!kept.damaged && (!kept.text || js::parse(*kept.text, value))) return value;
     setAsideAndTell(name, "JSON", kWhatToDo);
     return Json::Value();
 }

@@ -56,13 +56,13 @@ constexpr DamagedFileWords kWhatToDo[] = {
     {kCommentFile, "comment_file_damaged"},
 };
 
-/// Null for a file that is missing, damaged or no array. A damaged one goes aside, where what is written later takes
-/// nothing of it, and the player hears of it; an empty one holds nothing, as a missing one.
+/// Null for a file that is missing, damaged or no array. A damaged one, its container too, goes aside, where what is
+/// written later takes nothing of it, and the player hears of it.
 Json::Value readRecords(const char* file) {
-    const std::optional<std::string> text = ChessReadFile(file, true);
-    Json::Value records = config::parse(text);
+    const KeptFile kept = readKeptFile(file);
+    Json::Value records = config::parse(kept.text);
     if (records.isArray()) return records;
-    if (text && !text->empty()) setAsideAndTell(file, "list", kWhatToDo);
+    if (kept.text || kept.damaged) setAsideAndTell(file, "list", kWhatToDo);
     return Json::Value();
 }
 

@@ -32,11 +32,12 @@ bool holds(const Json::Value& list, int value, int firstCount) {
 }  // namespace
 
 int64_t sign_in::readLastShown() {
-    const std::optional<std::string> text = ChessReadFile(kLastShownFile, true);
-    if (!text) return 0;
+    const KeptFile kept = readKeptFile(kLastShownFile);
+    if (!kept.text && !kept.damaged) return 0;
+    const std::string text = kept.text.value_or("");
     int64_t seconds = 0;
-    const char* end = text->data() + text->size();
-    if (const auto [stop, error] = std::from_chars(text->data(), end, seconds);
+    const char* end = text.data() + text.size();
+    if (const auto [stop, error] = std::from_chars(text.data(), end, seconds);
         error == std::errc() && stop == end && seconds >= 0)
         return seconds;
     engine::log::warn("{} holds no time: the activity sign-in shows again, and it is kept as {}", kLastShownFile,

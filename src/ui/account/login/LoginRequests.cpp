@@ -74,10 +74,11 @@ void tell(const char* text) {
 /// copy in the achievement store takes its place; without a copy the player is told that a new account begins.
 std::optional<std::string> storedVisitorPhone() {
     const std::string file = ChessFile::getResourcePath(LoginViewController::kVisitorFile, true, kGameResource);
-    // A file whose container does not open reads as none, and is as damaged as one that holds no number; so is one
-    // that cannot be read at all, as a folder in its place or a file that the game may not read.
-    const std::optional<std::string> text = ChessReadFile(LoginViewController::kVisitorFile, true);
-    if (!text && !holdsAnything(file)) return std::nullopt;
+    // A file whose container does not open is as damaged as one that holds no number; so is one that cannot be read
+    // at all, as a folder in its place or a file that the game may not read.
+    const KeptFile kept = readKeptFile(LoginViewController::kVisitorFile);
+    const std::optional<std::string>& text = kept.text;
+    if (!text && !kept.damaged) return std::nullopt;
     AchievementsManager* store = AchievementsManager::getInstance();
     std::string copy;
     const bool hasCopy = store->getVisitorPhone(copy) && isNumber(copy);

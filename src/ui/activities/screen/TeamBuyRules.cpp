@@ -119,11 +119,11 @@ int64_t readClaimTime(std::string_view bytes) {
 }
 
 int64_t readClaimFile(const char* name) {
-    const std::optional<std::string> bytes = ChessReadFile(name, true);
-    if (!bytes) return 0;
-    const int64_t moment = readClaimTime(*bytes);
-    // A damaged file goes aside, and the claim it held counts no more on this device; an empty one holds none.
-    if (moment == 0 && !bytes->empty()) {
+    const KeptFile kept = readKeptFile(name);
+    if (!kept.text && !kept.damaged) return 0;
+    const int64_t moment = readClaimTime(kept.text.value_or(""));
+    // A damaged file goes aside, and the claim it held counts no more on this device.
+    if (moment == 0) {
         engine::log::warn("the group buy's claim time in {} does not read: no claim is counted, and it is kept as {}",
                           name, setDamagedFileAside(ChessFile::getResourcePath(name, true, kGameResource)));
         tellOfDamagedFile(name, LL("claim_time_damaged"));

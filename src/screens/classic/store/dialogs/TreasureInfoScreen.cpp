@@ -8,7 +8,7 @@
 #include "app/Chess.h"
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
-#include "core/ChessFile.h"
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -20,12 +20,16 @@
 #include "screens/classic/store/StoreRules.h"
 #include "screens/classic/store/dialogs/FitText.h"
 #include "state/History.h"
+#include "ui/common/DamagedFileNotice.h"
 
 namespace {
 
 constexpr int kCodexClose = 0;
 constexpr int kCodexColumns = 3, kCodexRowsShown = 3;
 constexpr int kCodexLeft = 53, kCodexTop = 124, kCodexColumnGap = 26, kCodexRowGap = 9;
+/// The treasures that the story's end took away, which the list offers again.
+constexpr const char* kClearanceFile = "gameclearance_good.dat";
+constexpr DamagedFileWords kClearanceWords[] = {{kClearanceFile, "clearance_file_damaged"}};
 
 }  // namespace
 
@@ -57,9 +61,11 @@ void TreasureInfoScreen::InitControl() {
 }
 
 void TreasureInfoScreen::getClearanceGood() {
-    const std::optional<std::string> text = ChessReadFile("gameclearance_good.dat", true);
+    const KeptFile kept = readKeptFile(kClearanceFile);
     Json::Value records;
-    if (!text || !js::parse(*text, records)) return;
+    if (!kept.text && !kept.damaged) return;
+    if (!kept.text || !js::parse(*kept.text, records) || !records.isArray())
+        return setAsideAndTell(kClearanceFile, "list", kClearanceWords);
     for (const Json::Value& record : records) {
         const auto kept = std::ranges::find(m_treasures, js::getInt(record, "good_id", -1), &Treasure::item);
         if (kept != m_treasures.end() && !kept->found) kept->found.emplace(kept->item);
