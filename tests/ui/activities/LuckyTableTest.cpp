@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -69,6 +70,10 @@ protected:
     static int piecesOf(int goldId) {
         return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; })->num;
     }
+    /// The item row of a gold-mall goods.
+    static int piecesRow(int goldId) {
+        return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; })->good_id;
+    }
     static engine::Node* page() { return view().luckyTableNode.get(); }
     static std::string text(const engine::Node* parent, const char* name) {
         return widgets::require<widgets::Text>(parent, name)->getString();
@@ -114,8 +119,9 @@ TEST_F(LuckyTable, ThePageShowsTheWheelInOrderOfIndexAndWhatThePlayerHolds) {
     });
     open();
     ASSERT_TRUE(page()->isVisible());
-    EXPECT_EQ(slotCounts(), (std::vector<std::string>{"2", "1", "1", "3", "1", "50", "1", "-"}))
-        << "by index, whatever the order of the reply; a missing prize leaves its place empty";
+    EXPECT_EQ(slotCounts(), (std::vector<std::string>{"10", "1", "3", "15", "3", "50", "1", "-"}))
+        << "by index, whatever the order of the reply, each in the pieces that it brings; a missing prize leaves its "
+           "place empty";
     EXPECT_TRUE(countsUpright());
     EXPECT_EQ(text(page(), "Text_choujiang"), "3");
     EXPECT_EQ(text(page(), "Text_yuanbao"), std::to_string(kGold));
@@ -211,6 +217,50 @@ TEST_F(LuckyTable, TenDrawsPopTenCardsAFifthOfASecondApart) {
     EXPECT_FALSE(button(result(), "Panel_1/Button_turn1time")->isVisible());
 }
 
+// Each card of ten draws names a prize and the pieces it brings, and the bag gains what the cards add up to, item by
+// item: a prize of the wheel is a pack of the gold mall, which may hold several. The exchange names its pack alike.
+TEST_F(LuckyTable, TheCardsAndTheExchangeShowWhatTheBagGains) {
+    std::map<std::string, int> before;
+    for (int row = 0; row < qvData->dicItem.size(); ++row)
+        before[qvData->dicItem[row].name] += history->getConsumeGoodNum(row);
+    const int gold = history->GetGold();
+    open();
+    button(page(), "Button_turn10times")->click();
+    settle();
+    runFor(view().luckyTable.turnRoundNum * 3 + 2 + 4 * kFrame);
+    ASSERT_TRUE(result()->isVisible());
+    std::map<std::string, int> shown;
+    for (const engine::Node* card : widgets::require<engine::Node>(result(), "node_turn10")->getChildren()) {
+        const auto* count = widgets::require<widgets::Text>(card, "Panel_1/Text_itenNum");
+        shown[text(widgets::require<engine::Node>(card, "Panel_1"), "Text_icon_name")] +=
+            count->isVisible() ? std::stoi(count->getString()) : 1;
+    }
+    const std::string ingots = qvData->dicItem[106].name;
+    EXPECT_EQ(history->GetGold() - gold + 7 * 20, shown[ingots]) << "seven draws paid in gold, the ingots won";
+    shown.erase(ingots);
+    ASSERT_GT(shown.size(), 1u);
+    for (const auto& [name, pieces] : shown) {
+        int now = 0;
+        for (int row = 0; row < qvData->dicItem.size(); ++row)
+            if (qvData->dicItem[row].name == name) now += history->getConsumeGoodNum(row);
+        EXPECT_EQ(now - before[name], pieces) << name;
+    }
+
+    service.withStore([this](service::Store& store) { drawRecord(store)["points"] = 100; });
+    view().getuserdrawinfo();
+    settle();
+    button(page(), "Button_duihuan")->click();
+    engine::Node* charms = view().exchangeListView->getItems()[0]->getChildren().at(0);
+    EXPECT_EQ(text(charms, "itemName"), "Storm Charm x3");
+    const int held = history->getConsumeGoodNum(piecesRow(27));
+    button(charms, "Button_dh")->click();
+    EXPECT_EQ(text(view().exchangeConfirmNode, "Text_ixon_name"), "Storm Charm x3");
+    EXPECT_EQ(text(view().exchangeConfirmNode, "shu_liang_txt"), "1");
+    button(view().exchangeConfirmNode, "Button_qd")->click();
+    settle();
+    EXPECT_EQ(history->getConsumeGoodNum(piecesRow(27)), held + 3) << "one pack of three charms";
+}
+
 TEST_F(LuckyTable, TooLittleGoldOffersTheMallAndTakesNothing) {
     service.withStore([this](service::Store& store) {
         store.accounts()[kToken]["gold"] = 10;
@@ -273,8 +323,9 @@ TEST_F(LuckyTable, TheLogListsDateNameAndCountOfEachShownPrize) {
     settle();
     const std::string date = KQDa::dateFormat(0);
     EXPECT_EQ(text(page(), "FileNode_ZhuanPan_log/ListView_5/Text_122"),
-              date + " Healing Herbx2\n" + date + " " + qvData->dicItem[106].name + "x50\n" + date + " x1\n")
-        << "the hidden entry is left out, and a prize that no item names has no name";
+              date + " Healing Herbx10\n" + date + " " + qvData->dicItem[106].name + "x50\n" + date + " x1\n")
+        << "the hidden entry is left out, two packs of herbs are the ten herbs they bring, and a prize that no item "
+           "names has no name";
 }
 
 TEST_F(LuckyTable, TheExchangeShopSellsWithinWhatIsLeftForPoints) {

@@ -138,7 +138,7 @@ void ActivityViewImplement::updateLuckyTableNode() {
         icon->loadTexture(LuckyTurntable::prizeImage(prizes[slot].itemID));
         icon->setTouchEnabled(true);
         bindSilentClick(icon, [this, slot] { onLuckyTablePrizeIconClick(slot); });
-        count->setText(std::to_string(prizes[slot].itemNum));
+        count->setText(std::to_string(LuckyTurntable::piecesOf(prizes[slot].itemID, prizes[slot].itemNum)));
     }
     standCountsUpright();
     CountDownCtrl();

@@ -69,7 +69,8 @@ void ActivityViewImplement::loadExchangeNode() {
         givePressFeedback(exchange);
         // An offer of goods that the mall does not know can be neither shown nor taken.
         exchange->setEnabled(left != 0 && mall);
-        require<widgets::Text>(entry, "itemName")->setText(mall ? LuckyTurntable::goodsName(mall->gold_id) : "");
+        require<widgets::Text>(entry, "itemName")
+            ->setText(mall ? LuckyTurntable::packName(LuckyTurntable::goodsName(mall->gold_id), mall->gold_id) : "");
         if (mall) {
             icon->setTouchEnabled(true);
             bindSilentClick(icon, [this, mall] { onExchangeItemIconClick(mall); });
@@ -93,7 +94,8 @@ void ActivityViewImplement::onExchangeItemButtonClick(const GoldMall* mall, int 
     exchangeConfirmBack.watch(exchangeConfirmNode, [this] { exchangeConfirmNode->removeFromParent(); });
     engine::Node* popup = exchangeConfirmNode;
     require<widgets::ImageView>(popup, "Image_2")->loadTexture(goodsPicture(mall));
-    require<widgets::Text>(popup, "Text_ixon_name")->setText(LuckyTurntable::goodsName(mall->gold_id));
+    require<widgets::Text>(popup, "Text_ixon_name")
+        ->setText(LuckyTurntable::packName(LuckyTurntable::goodsName(mall->gold_id), mall->gold_id));
     showNumber(popup, "jin_qian_txt", qvData->drawExchangeList[position].exchangeCost);
     exchangeQuantityCurrencyText = require<widgets::Text>(popup, "rest_jinbi");
     exchangeQuantityCurrencyText->setText(std::to_string(luckyTable.exchangeNum));
