@@ -10,6 +10,7 @@
 #include "data/ChessData.h"
 #include "data/ConfigKeys.h"
 #include "data/EndpointPaths.h"
+#include "data/FeatureFile.h"
 #include "data/GameHallConst.h"
 #include "graphics/ChessViewTool.h"
 #include "pay/QDSupport.h"
@@ -52,7 +53,9 @@ bool inGameHall() {
     return gameHallConst && gameHallConst->EnableGameHallMode;
 }
 
-std::optional<std::string> readFeatureFile() {
+}  // namespace
+
+std::optional<std::string> feature_file::read() {
     if (!inGameHall()) return ChessDirectReadFile("/function.txt");
 
     // The name comes from the server's list of modules.
@@ -67,6 +70,8 @@ std::optional<std::string> readFeatureFile() {
     }
     return ChessDirectReadFile("/games/" + file, GameHallLayer::getAppType() != kPackagedAppType);
 }
+
+namespace {
 
 /// These become folders and file names, and the file may have been downloaded.
 bool namesStayInside(const Json::Value& keys) {
@@ -97,6 +102,15 @@ std::string testAddress(const EndpointPath& slot) {
 
 }  // namespace
 
+const char* feature_file::refusal(const std::optional<std::string>& text, Json::Value* keys) {
+    Json::Value read;
+    Json::Value& out = keys ? *keys : read;
+    if (!text) return "function.txt data read error, will exit.";
+    if (!js::parse(*text, out)) return "function.txt json parse error, will exit.";
+    if (!namesStayInside(out)) return "function.txt names a folder outside the game, will exit.";
+    return nullptr;
+}
+
 void FunctionConst::initInstance() {
     if (funConst) return;
     static FunctionConst instance;
@@ -121,11 +135,8 @@ bool FunctionConst::usesTestServer() const {
 }
 
 void FunctionConst::loadConfig() {
-    const std::optional<std::string> text = readFeatureFile();
-    if (!text) quit("function.txt data read error, will exit.");
     Json::Value keys;
-    if (!js::parse(*text, keys)) quit("function.txt json parse error, will exit.");
-    if (!namesStayInside(keys)) quit("function.txt names a folder outside the game, will exit.");
+    if (const char* why = feature_file::refusal(feature_file::read(), &keys)) quit(why);
 
     buildId = ChessDirectReadFile("/buildid.txt").value_or("");
     config::apply(keys, kTexts, *this);

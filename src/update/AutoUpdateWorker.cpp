@@ -2,12 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 #include "app/ChessApplication.h"
 #include "app/Localization.h"
+#include "core/ChessFile.h"
 #include "core/Digest.h"
 #include "core/JsonAccess.h"
 #include "core/SafeName.h"
 #include "core/Settings.h"
+#include "data/FeatureFile.h"
 #include "data/GameHallConst.h"
 #include "platform/engine/net/Downloader.h"
 #include "platform/engine/net/HttpClient.h"
@@ -38,34 +42,35 @@ std::string packageAddress(const std::string& file) {
     return settings::url(settings::kUpdateHost, file.starts_with('/') ? file : "/" + file);
 }
 
-std::string fileDigest(const std::string& path) {
-    const auto bytes = FileUtils::readBytes(path);
-    if (!bytes) return {};
-    return sha256Hex(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+constexpr const char* kFreshSuffix = ".new";
+constexpr const char* kOldSuffix = ".old";
+
+std::string gamesFolder() {
+    return FileUtils::getWritablePath() + "games/";
 }
 
-/// Unpacks beside the installed folder, then swaps the two, so that a failure leaves the old module whole. False, and
-/// `refusedEntry` set when an entry would land outside the folder, on a failure.
-bool unpackInto(const std::string& archivePath, const std::string& folder, bool& refusedEntry) {
+/// Unpacks beside the installed folder. False, and `refusedEntry` set when an entry would land outside the folder, on a
+/// failure.
+bool unpackBeside(const std::string& archivePath, const std::string& fresh, bool& refusedEntry) {
     engine::ZipReader::Refusal why = engine::ZipReader::Refusal::Unreadable;
     const auto archive = engine::ZipReader::open(archivePath, &why);
     refusedEntry = !archive && why == engine::ZipReader::Refusal::EntryOutside;
-    if (!archive) return false;
-    const std::string fresh = folder + ".new", old = folder + ".old";
     FileUtils::removeDirectory(fresh);
-    if (!archive->extractTo(fresh + "/")) {
-        FileUtils::removeDirectory(fresh);
-        return false;
-    }
+    if (!archive) return false;
+    if (archive->extractTo(fresh + "/")) return true;
+    FileUtils::removeDirectory(fresh);
+    return false;
+}
+
+/// Swaps the whole new folder in. The old one is moved aside first, and comes back when the second rename fails; a kill
+/// between the two leaves only the aside, which the next start puts back.
+bool swapIn(const std::string& fresh, const std::string& folder) {
+    const std::string old = folder + kOldSuffix;
     FileUtils::removeDirectory(old);
     const bool hadOne = FileUtils::isDirectoryExist(folder);
-    if (hadOne && !FileUtils::renameFile(folder, old)) {
-        FileUtils::removeDirectory(fresh);
-        return false;
-    }
+    if (hadOne && !FileUtils::renameFile(folder, old)) return false;
     if (!FileUtils::renameFile(fresh, folder)) {
         if (hadOne) FileUtils::renameFile(old, folder);
-        FileUtils::removeDirectory(fresh);
         return false;
     }
     FileUtils::removeDirectory(old);
@@ -125,12 +130,16 @@ void AutoUpdateWorker::onCheckAnswer(int httpCode, const std::string& body, cons
     if (!isPlainName(package)) return report(kCheckFailed);
     if (js::asInt(version) <= engine::UserDefault::getInt(package)) return report(0);
 
+    // A package has bytes; a size of none cannot be held to what arrives.
+    const int64_t bytes = js::asInt64(size, -1);
+    if (bytes <= 0) return report(kCheckFailed);
     found_ = {.package = package,
               .version = js::asInt(version),
-              .size = js::asInt64(size, -1),
+              .size = bytes,
               .file = js::asString(file),
               .sha256 = js::asString(digest)};
-    report(static_cast<int>(js::asInt64(size, -1)));
+    // The hall hears a size above 0; the whole figure stays in `announcedSize`.
+    report(static_cast<int>(std::min<int64_t>(bytes, std::numeric_limits<int>::max())));
 }
 
 void AutoUpdateWorker::report(int code) {
@@ -140,60 +149,106 @@ void AutoUpdateWorker::report(int code) {
 void AutoUpdateWorker::downloadUpdate() {
     if (inProgress_ || found_.package.empty()) return;
     inProgress_ = true;
+    wasCancelled_ = false;
     failureKey_ = kFailedDownloadKey;
     const std::string folder = FileUtils::getWritablePath() + kDownloadFolder;
     FileUtils::createDirectory(folder);
     const std::string archive = folder + found_.package + ".zip";
     auto lastBytes = std::make_shared<int64_t>(0);
     auto reachedEnd = std::make_shared<bool>(false);
+    // The digest is taken as the bytes arrive, on the transfer's thread, and read once the download is done.
+    auto digest = std::make_shared<Sha256Context>();
+    cancelled_ = std::make_shared<std::atomic<bool>>(false);
+    const int64_t announced = found_.size;
     engine::Downloader::download(
         packageAddress(found_.file), archive,
-        [this, alive = alive_, archive](const std::string& error) {
-            if (!*alive) return;
-            if (!error.empty()) {
-                engine::log::warn("the module download failed: {}", error);
-                FileUtils::removeFile(archive);
-                if (GameHallLayer* layer = hall()) layer->showErrorMSG(LL("xiazaishibai"));
-                return finish(false);
-            }
-            if (delegate_) delegate_->downloadCompleteCB();
-            install(archive);
+        [this, alive = alive_, archive, digest](const std::string& error) {
+            if (*alive) onDownloaded(archive, error, error.empty() ? bytesToHexString(digest->digest()) : "");
         },
-        [this, alive = alive_, lastBytes, reachedEnd](int64_t received, int64_t expected) {
-            if (!*alive || !delegate_ || expected <= 0) return;
+        [this, alive = alive_, lastBytes, reachedEnd, announced](int64_t received, int64_t expected) {
+            if (!*alive || !delegate_) return;
+            if (expected <= 0) expected = announced;
             const float part = std::min(1.0f, static_cast<float>(received) / static_cast<float>(expected));
             delegate_->updateProgressingCB(part, static_cast<float>(received - *lastBytes));
             *lastBytes = received;
             if (part >= 1.0f && !std::exchange(*reachedEnd, true)) delegate_->downloadCompleteCB();
-        });
+        },
+        {.maxBytes = announced,
+         .onBytes = [digest](std::string_view bytes) { digest->update(bytes); },
+         .cancelled = cancelled_});
+}
+
+void AutoUpdateWorker::cancelDownload() {
+    if (cancelled_) cancelled_->store(true);
+}
+
+void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::string& error, const std::string& digest) {
+    wasCancelled_ = cancelled_ && cancelled_->load();
+    cancelled_.reset();
+    std::string why = error;
+    if (why.empty() && digest != found_.sha256) why = "the package does not have the digest it was announced with";
+    if (why.empty() && FileUtils::getFileSize(archive) != found_.size) why = "the package is not the size announced";
+    if (!why.empty()) {
+        engine::log::warn("the module download failed: {}", why);
+        FileUtils::removeFile(archive);
+        if (GameHallLayer* layer = hall(); layer && !wasCancelled_) layer->showErrorMSG(LL(kFailedDownloadKey));
+        return finish(false);
+    }
+    if (delegate_) delegate_->downloadCompleteCB();
+    install(archive);
 }
 
 void AutoUpdateWorker::install(const std::string& archive) {
-    auto installed = std::make_shared<bool>(false);
+    auto unpacked = std::make_shared<bool>(false);
     auto refusedEntry = std::make_shared<bool>(false);
     const Found package = found_;
+    const std::string folder = moduleFolder(package.package), fresh = folder + kFreshSuffix;
     engine::TaskPool::enqueue(
-        [installed, refusedEntry, package, archive] {
-            if (fileDigest(archive) != package.sha256) {
-                engine::log::warn("the package of {} does not have the digest it was announced with", package.package);
-            } else {
-                *installed = unpackInto(archive, moduleFolder(package.package), *refusedEntry);
-            }
+        [unpacked, refusedEntry, archive, fresh] {
+            *unpacked = unpackBeside(archive, fresh, *refusedEntry);
             FileUtils::removeFile(archive);
         },
-        [this, alive = alive_, installed, refusedEntry, package] {
+        [this, alive = alive_, unpacked, refusedEntry, package, folder, fresh] {
             if (!*alive) return;
             failureKey_ = *refusedEntry ? kRefusedPackageKey : kFailedDownloadKey;
-            if (*installed) {
+            bool installed = false;
+            if (*unpacked && !startsFrom("games/" + package.package + kFreshSuffix)) {
+                engine::log::warn("the package of {} holds no module that starts", package.package);
+            } else if (*unpacked) {
+                installed = swapIn(fresh, folder);
+            }
+            FileUtils::removeDirectory(fresh);
+            if (installed) {
                 // Patches of the old version do not fit the new one.
                 FileUtils::removeDirectory(FileUtils::getWritablePath() + "patch_dir/" + package.package);
                 engine::UserDefault::setInt(package.package, package.version);
             }
-            finish(*installed);
+            finish(installed);
         });
+}
+
+bool AutoUpdateWorker::startsFrom(const std::string& folderInWritable) {
+    return !feature_file::refusal(ChessDirectReadFile("/" + folderInWritable + "/GameResources/function.txt", true));
+}
+
+void AutoUpdateWorker::tidyModuleFolders() {
+    const std::string games = gamesFolder();
+    for (std::string name : FileUtils::listFiles(games)) {
+        if (!name.ends_with('/')) continue;
+        name.pop_back();
+        if (name.ends_with(kOldSuffix)) {
+            const std::string module = games + name.substr(0, name.size() - std::string_view(kOldSuffix).size());
+            if (!FileUtils::isDirectoryExist(module) && FileUtils::renameFile(games + name, module)) continue;
+            FileUtils::removeDirectory(games + name);
+        } else if (name.ends_with(kFreshSuffix)) {
+            FileUtils::removeDirectory(games + name);
+        }
+    }
+    FileUtils::removeDirectory(FileUtils::getWritablePath() + kDownloadFolder);
 }
 
 void AutoUpdateWorker::finish(bool succeeded) {
     inProgress_ = false;
+    cancelled_.reset();
     if (delegate_) delegate_->updateResultCB(succeeded);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,8 +9,8 @@
 
 class AutoUpdateWorkerDelegate;
 
-/// Asks the update service whether a module has a newer package, downloads it, tests its SHA-256 and unpacks it into
-/// the module's folder. The folder that was there stays until the new one is whole.
+/// Asks the update service whether a module has a newer package, downloads it, tests its size and SHA-256 and unpacks
+/// it into the module's folder. The folder that was there stays until the new one is whole and would start.
 class AutoUpdateWorker : public engine::RefCounted {
 public:
     static constexpr int kCheckFailed = -1;
@@ -28,9 +29,21 @@ public:
     void checkUpdate();
     /// Fetches what the last check found.
     void downloadUpdate();
+    /// Gives the running download up; it ends as a failure that the player asked for, and tells nothing.
+    void cancelDownload();
+    /// The bytes are still coming: the download can be given up.
+    bool isDownloading() const { return cancelled_ != nullptr; }
+    bool wasCancelled() const { return wasCancelled_; }
+    /// The size of the package that the last check announced.
+    int64_t announcedSize() const { return found_.size; }
 
     /// Where a downloaded module lives: writable + "games/" + package.
     static std::string moduleFolder(const std::string& package);
+    /// Whether a folder of the writable directory holds a module that starts: its feature file loads as the start
+    /// loads it. A module that fails this ends the game when it is started.
+    static bool startsFrom(const std::string& folderInWritable);
+    /// Puts back a module that a kill took away in the middle of its swap, and removes what an install left half made.
+    static void tidyModuleFolders();
     /// The string that tells the player why the last download installed nothing.
     const char* failureKey() const { return failureKey_; }
 
@@ -45,12 +58,15 @@ private:
 
     void onCheckAnswer(int httpCode, const std::string& body, const std::string& package);
     void report(int code);
+    void onDownloaded(const std::string& archive, const std::string& error, const std::string& digest);
     void install(const std::string& archive);
     void finish(bool succeeded);
 
     AutoUpdateWorkerDelegate* delegate_ = nullptr;
     bool inProgress_ = false;
     const char* failureKey_ = kFailedDownloadKey;
+    std::shared_ptr<std::atomic<bool>> cancelled_;
+    bool wasCancelled_ = false;
     Found found_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

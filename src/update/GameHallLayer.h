@@ -76,6 +76,8 @@ public:
     void loadIcons(int mode);
     std::string getGameInfo(const std::string& gamePackage) const;
     void deleteModule(const std::string& package, widgets::Widget* item);
+    /// Removes a downloaded module's files and versions: it counts as not installed. Its saves stay.
+    void forgetModule(const std::string& package);
 
     // Panels.
     void showDetail(std::string gamePackage, std::string iconFile);
@@ -128,6 +130,8 @@ private:
     void locateModule(const std::string& package);
     void dim(bool on);
     void onModuleStarted();
+    /// Tells the player that the module cannot start; a downloaded one is offered for download again.
+    void refuseModule(const std::string& name, const char* why);
     widgets::Widget* detailPart(const char* name) const;
 
     engine::Ref<engine::Layer> _mainLayer;

@@ -160,6 +160,51 @@ TEST_F(System, EveryRequestIsAnsweredOnceAndOnlyWholeDownloadsAreKept) {
     EXPECT_EQ(FileUtils::readText(replaced), "new");
 }
 
+TEST_F(System, ADownloadGoesToItsFilePieceByPieceAndStopsAtItsLimitOrWhenGivenUp) {
+    httplib::Server server;
+    const std::string body(300'000, 'q');
+    server.Get("/file", [&](const auto&, auto& out) { out.set_content(body, "application/zip"); });
+    // Sends for as long as the other end listens, as a host that trickles.
+    server.Get("/trickle", [](const auto&, auto& out) {
+        out.set_chunked_content_provider("application/zip", [](size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return sink.write("0123456789", 10);
+        });
+    });
+    const std::string host = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
+    const std::jthread listener([&] { server.listen_after_bind(); });
+
+    std::vector<std::string> heard;
+    const auto hear = [&](const std::string& error) { heard.push_back(error); };
+    auto seen = std::make_shared<std::string>();
+    const std::string whole = (dir.path() / "whole").string(), longer = (dir.path() / "longer").string(),
+                      given = (dir.path() / "given").string();
+    Downloader::download(host + "/file", whole, hear, {},
+                         {.maxBytes = std::ssize(body), .onBytes = [seen](std::string_view bytes) { *seen += bytes; }});
+    Downloader::download(host + "/file", longer, hear, {}, {.maxBytes = std::ssize(body) - 1});
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    auto trickled = std::make_shared<std::atomic<int64_t>>(0);
+    Downloader::download(host + "/trickle", given, hear, {},
+                         {.onBytes =
+                              [cancelled, trickled](std::string_view bytes) {
+                                  // The player gives up once some of it has come.
+                                  if ((*trickled += std::ssize(bytes)) >= 50) cancelled->store(true);
+                              },
+                          .cancelled = cancelled});
+    settle();
+    settle();
+    server.stop();
+
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0], "");
+    EXPECT_THAT(heard[1], testing::HasSubstr("longer than"));
+    EXPECT_EQ(heard[2], "cancelled");
+    EXPECT_EQ(*seen, body);
+    EXPECT_EQ(FileUtils::readText(whole), body);
+    for (const std::string& left : {longer, given, longer + ".part", given + ".part", whole + ".part"})
+        EXPECT_FALSE(std::filesystem::exists(left)) << left;
+}
+
 TEST(Log, MasksSecretsInEveryNotation) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"token":"abc","id":7,"sign": "d1"})", R"({"token":"***","id":7,"sign": "***"})"},

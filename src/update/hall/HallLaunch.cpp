@@ -12,6 +12,7 @@
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
+#include "data/FeatureFile.h"
 #include "data/FunctionConst.h"
 #include "data/GameHallConst.h"
 #include "data/ModConst.h"
@@ -47,6 +48,8 @@ constexpr const char* kFailureReason = "下载模块失败后上报";
 constexpr const char* kAfterUpdateReason = "模块更新完成后上报";
 constexpr float kMessageSeconds = 1.5f;
 constexpr const char* kMessageTimer = "deleteMsg";
+constexpr const char* kDamagedKey = "hall_module_damaged";
+constexpr const char* kCannotStartKey = "hall_module_cannot_start";
 
 void reportFailure(const char* why) {
     analytics::post("start_failed_hotfix", {{"start_reason", kFailureReason}, {"failed_reason", why}});
@@ -221,15 +224,13 @@ void GameHallLayer::updateResultCB(bool succeeded) {
         auto* caption = widgets::require<widgets::Text>(button, "Text_3");
         // Either way the button works again, so that the module can be fetched anew or started.
         button->setEnabled(true);
-        if (succeeded) {
-            detailPart("LoadingBar_2")->setVisible(false);
-            caption->setString(LL(kStartCaption));
-            loadIcons(0);
-        } else {
-            caption->setString(LL(UserDefault::getInt(_packageName) > 0 ? kStartCaption : kDownloadCaption));
-        }
+        auto* bar = widgets::require<widgets::LoadingBar>(_detailNode, "LoadingBar_2");
+        bar->setVisible(false);
+        bar->setPercent(0);
+        caption->setString(LL(succeeded || UserDefault::getInt(_packageName) > 0 ? kStartCaption : kDownloadCaption));
+        if (succeeded) loadIcons(0);
     }
-    if (!succeeded) {
+    if (!succeeded && !(_worker && _worker->wasCancelled())) {
         showErrorMSG(LL(_worker ? _worker->failureKey() : AutoUpdateWorker::kFailedDownloadKey));
         reportFailure("下载失败");
     }
@@ -265,6 +266,9 @@ void GameHallLayer::removeErrorMSG() {
 }
 
 void GameHallLayer::startGameWithVerify(const std::string& name) {
+    // The start ends the game on a feature file that it cannot load, so it is read here as the start will read it.
+    gameHallConst->moduleName = name;
+    if (const char* why = feature_file::refusal(feature_file::read())) return refuseModule(name, why);
     _isVerifying = true;
     const std::string source = funConst ? funConst->UserSource : "androidstore";
     std::string body = std::string("qvid=") + Chess::getInstance()->getStatConfig()->getAccountName() +
@@ -284,6 +288,17 @@ void GameHallLayer::startGameWithVerify(const std::string& name) {
         self->onModuleStarted();
         ChessStopMp3();
     });
+}
+
+void GameHallLayer::refuseModule(const std::string& name, const char* why) {
+    engine::log::warn("{} cannot start: {}", name, why);
+    const bool downloaded = !gameHallConst->moduleInGames && _appType != kPackaged;
+    if (!downloaded) return showErrorMSG(LL(kCannotStartKey));
+    // A downloaded one is fetched anew; the saves lie apart from its folder and stay.
+    forgetModule(name);
+    showErrorMSG(LL(kDamagedKey));
+    if (_detailNode) widgets::require<widgets::Text>(detailPart("Button_1"), "Text_3")->setString(LL(kDownloadCaption));
+    if (_masterNode) loadIcons(widgets::require<widgets::Widget>(_masterNode, "Image_huang")->isVisible() ? 0 : 1);
 }
 
 void GameHallLayer::onModuleStarted() {

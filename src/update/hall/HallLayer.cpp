@@ -156,6 +156,7 @@ bool GameHallLayer::init() {
         httpSendIdentityVerify(name, card);
     };
 
+    AutoUpdateWorker::tidyModuleFolders();
     load();
     _bannerPageView->setCurrentPageIndex(1);
     setVisible(false);
@@ -175,8 +176,13 @@ void GameHallLayer::buildPanels() {
     addChild(_messagePanel);
     addChild(_requestFailPanel);
 
+    // While the bytes come the player may give the download up; the unpacking that follows runs to its end.
     bindClick(detailPart("Button_2"), [this] {
-        if (!_isDownloading) hideDetail();
+        if (_worker && _worker->isDownloading())
+            _worker->cancelDownload();
+        else if (_isDownloading)
+            return;
+        hideDetail();
     });
     auto* description = widgets::require<widgets::ListView>(_detailNode, "ListView_2");
     description->setScrollBarEnabled(false);

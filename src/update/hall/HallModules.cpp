@@ -184,11 +184,15 @@ std::string GameHallLayer::getGameInfo(const std::string& gamePackage) const {
     return {};
 }
 
-void GameHallLayer::deleteModule(const std::string& package, widgets::Widget* item) {
+void GameHallLayer::forgetModule(const std::string& package) {
     FileUtils::removeDirectory(writable("games/" + package));
     FileUtils::removeDirectory(writable("patch_dir/" + package));
     UserDefault::setInt(package, 0);
     UserDefault::setInt("last_package_version_" + package, 0);
+}
+
+void GameHallLayer::deleteModule(const std::string& package, widgets::Widget* item) {
+    forgetModule(package);
     widgets::require<widgets::Widget>(item, "label")->setVisible(false);
     widgets::require<widgets::Widget>(item, "Image_1")->setVisible(false);
 }

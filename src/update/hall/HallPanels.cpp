@@ -30,7 +30,7 @@ constexpr const char* kDownloadCaption = "下载";
 constexpr const char* kUpdateTip = "需要更新部分内容才可继续";
 constexpr const char* kUpdateSizeFormat = "更新包大小为%dMB, 建议使用WIFI网络下载.";
 constexpr const char* kStartBeforeUpdate = "更新前上报成功, 开始下载";
-constexpr int kBytesPerMegabyte = 1048576;
+constexpr int64_t kBytesPerMegabyte = 1048576;
 constexpr float kDescriptionWidth = 560, kDescriptionHeight = 350, kNoticeWidth = 800;
 constexpr int kNameLength = 28, kCardLength = 20;
 constexpr const char* kIdentityPath = "/2019/bscheck";
@@ -56,6 +56,11 @@ widgets::EditBox* replaceField(widgets::Widget* panel, const char* name, const s
     box->setName(std::string(name) + "_box");
     placeholder->getParent()->addChild(box);
     return box;
+}
+
+/// A package of any size below a megabyte is not "0 MB".
+int megabytes(int64_t bytes) {
+    return static_cast<int>((bytes + kBytesPerMegabyte - 1) / kBytesPerMegabyte);
 }
 
 bool startsWithoutDownload(const std::string& package) {
@@ -170,8 +175,10 @@ void GameHallLayer::hideDetail() {
 
 void GameHallLayer::showTipLayer(int bytes) {
     _confirmNode->setVisible(true);
+    // The hall hears the size as an int; the worker keeps the whole figure, 2 GiB and above too.
+    const int64_t announced = _worker && _worker->announcedSize() > 0 ? _worker->announcedSize() : bytes;
     widgets::require<widgets::Text>(part(_confirmNode, "ListView_2"), "Text_2")
-        ->setString(LL(kUpdateTip) + "\n" + checkedFormat(LL(kUpdateSizeFormat), bytes / kBytesPerMegabyte));
+        ->setString(LL(kUpdateTip) + "\n" + checkedFormat(LL(kUpdateSizeFormat), megabytes(announced)));
     bindClick(part(_confirmNode, "Button_1"), [this] {
         _worker->downloadUpdate();
         hideTipLayer();

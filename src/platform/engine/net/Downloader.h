@@ -1,10 +1,22 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
+
+struct DownloadOptions {
+    /// A body longer than this fails the download as soon as it is; below 0 there is no limit.
+    int64_t maxBytes = -1;
+    /// Sees each piece as it is written, on the transfer's own thread, as a digest taken while it arrives would.
+    std::function<void(std::string_view)> onBytes;
+    /// Set from any thread to give the download up.
+    std::shared_ptr<const std::atomic<bool>> cancelled;
+};
 
 class Downloader {
 public:
@@ -12,9 +24,10 @@ public:
     using Done = std::function<void(const std::string& error)>;
     using Progress = std::function<void(int64_t received, int64_t expected)>;
 
-    /// Fetches the address into the file, which is only replaced by a whole download. Both callbacks run on the main
-    /// thread, `done` exactly once.
-    static void download(const std::string& url, const std::string& path, Done done, Progress progress = {});
+    /// Fetches the address into the file piece by piece, never holding it whole; the file is only replaced by a whole
+    /// download. Both callbacks run on the main thread, `done` exactly once.
+    static void download(const std::string& url, const std::string& path, Done done, Progress progress = {},
+                         DownloadOptions options = {});
 };
 
 }  // namespace engine

@@ -68,8 +68,10 @@ public:
         if (!handle) return fail("out of memory");
 
         configure(c, handle.get(), headers.get());
-        if (const CURLcode result = c.perform(handle.get()); result != CURLE_OK)
+        if (const CURLcode result = c.perform(handle.get()); result != CURLE_OK) {
+            if (isCancelled()) return fail("cancelled");
             return fail(result == CURLE_ABORTED_BY_CALLBACK ? "timed out" : c.describe(result));
+        }
         long code = 0;
         c.getInfo(handle.get(), CURLINFO_RESPONSE_CODE, &code);
         response_->code = static_cast<int>(code);
@@ -101,12 +103,23 @@ private:
     void fail(const char* reason) {
         response_->error = reason;
         response_->body.clear();
+        response_->received = 0;
+    }
+
+    bool isCancelled() const {
+        const auto& flag = response_->request.cancelled;
+        return flag && flag->load();
     }
 
     static size_t receive(char* data, size_t, size_t size, void* self) {
-        std::string& body = static_cast<Transfer*>(self)->response_->body;
-        if (body.size() + size > kMaxBodySize) return 0;
-        body.append(data, size);
+        HttpResponse& response = *static_cast<Transfer*>(self)->response_;
+        if (const auto& take = response.request.onData) {
+            if (!take({data, size})) return 0;
+        } else {
+            if (response.body.size() + size > kMaxBodySize) return 0;
+            response.body.append(data, size);
+        }
+        response.received += static_cast<int64_t>(size);
         return size;
     }
 
@@ -122,7 +135,7 @@ private:
                     if (response->request.onProgress) response->request.onProgress(received, expected);
                 });
         }
-        return MainThread::isShuttingDown() ||
+        return MainThread::isShuttingDown() || transfer.isCancelled() ||
                WallClock::now() - transfer.lastMoved_ > std::chrono::seconds(request.readTimeoutSeconds);
     }
 
@@ -146,7 +159,7 @@ void HttpClient::send(HttpRequest request, Callback callback) {
                                                response->error);
                                     // Progress that is still queued would otherwise be heard after the answer.
                                     const auto onProgress = std::exchange(response->request.onProgress, nullptr);
-                                    const int64_t size = std::ssize(response->body);
+                                    const int64_t size = response->received;
                                     if (onProgress && response->succeeded()) onProgress(size, size);
                                     if (const Callback& watching = watcher()) watching(*response);
                                     if (callback) callback(*response);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -20,13 +23,19 @@ struct HttpRequest {
 
     /// Hears (bytes received, bytes expected) on the main thread.
     std::function<void(int64_t, int64_t)> onProgress;
+    /// Takes the body piece by piece as it arrives, on the transfer's own thread, in place of `body`; false ends the
+    /// transfer as failed.
+    std::function<bool(std::string_view)> onData;
+    /// Set from any thread to give the transfer up; it then fails as "cancelled".
+    std::shared_ptr<const std::atomic<bool>> cancelled;
 };
 
 struct HttpResponse {
     HttpRequest request;
     int code = 0;  ///< The HTTP status; 0 when the transfer failed.
     std::string body;
-    std::string error;  ///< Why the transfer failed.
+    int64_t received = 0;  ///< The bytes of the body, also those that went to `onData`.
+    std::string error;     ///< Why the transfer failed.
 
     bool succeeded() const { return code >= 200 && code < 300; }
 };

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/ChessApplication.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/UserDefault.h"
+#include "platform/widgets/Widgets.h"
+#include "service/Digests.h"
+#include "service/Service.h"
+#include "support/RunningGame.h"
+#include "update/AutoUpdateWorker.h"
+#include "update/GameHallLayer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::UserDefault;
+using service::Json;
+
+constexpr const char* kModule = "com.example.lanternmarch";
+constexpr const char* kFailed = "The download failed.";
+
+std::string readWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeWhole(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/// A zip archive of the given entries, as the update service would send it.
+std::string archiveOf(const std::vector<std::pair<std::string, std::string>>& entries) {
+    zip_error_t error;
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(buffer);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    for (const auto& [name, content] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_GUESS);
+    }
+    zip_close(archive);
+    zip_source_open(buffer);
+    zip_source_seek(buffer, 0, SEEK_END);
+    std::string bytes(static_cast<size_t>(zip_source_tell(buffer)), '\0');
+    zip_source_seek(buffer, 0, SEEK_SET);
+    zip_source_read(buffer, bytes.data(), bytes.size());
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    return bytes;
+}
+
+/// The hall's module, downloaded, damaged and offered again through the hall's own screens and the update service.
+class ModuleFaults : public support::RunningGame {
+protected:
+    explicit ModuleFaults(bool launchNow = true) : RunningGame(Setup{.variant = "hall", .launch = launchNow}) {}
+
+    GameHallLayer& hall() { return *ChessApplication::getInstance()->getGameHallLayer(); }
+    widgets::Widget* detail(const char* name) { return widgets::require<widgets::Widget>(hall().detailNode(), name); }
+    std::string caption() { return widgets::require<widgets::Text>(detail("Button_1"), "Text_3")->getString(); }
+    static fs::path folder() { return AutoUpdateWorker::moduleFolder(kModule); }
+    static fs::path featureFile() { return folder() / "GameResources/function.txt"; }
+
+    void acceptAndOpenTheModule() {
+        play("wait 10\ntap Button_dl\nwait 5\ntap com.example.lanternmarch/Image\nwait 10");
+    }
+    /// From the module's panel: the update tip, its Download, and the end of the install.
+    void download(const std::string& ending = "Start") {
+        play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5\nwait-for text \"" + ending +
+             "\"");
+    }
+    /// The service announces version 2 of the module, at this address, with this size and digest.
+    void announceAt(const std::string& file, Json size, const std::string& digest) {
+        service().setHandler("/checkupdate", [=](service::Call&) {
+            return service::Reply(
+                Json{{"status", 100}, {"patch_version", 2}, {"file_2", file}, {"size_2", size}, {"sha256_2", digest}});
+        });
+    }
+    void announce(const std::string& bytes, Json size, const std::string& digest) {
+        announceAt("/modules/next.zip", size, digest);
+        service().setHandler("/modules/next.zip", [=](service::Call&) { return service::Reply::bytes(bytes); });
+    }
+    /// What the service's own route announces for the module.
+    Json realAnnouncement() {
+        httplib::Client client(service().address());
+        const auto answer = client.Post(
+            "/checkupdate", Json{{"package_name", kModule}, {"version", "0.1"}, {"patch_version", 0}}.dump(),
+            "application/json");
+        return answer ? Json::parse(answer->body, nullptr, false) : Json();
+    }
+    void upToDate() {
+        service().setHandler("/checkupdate", [](service::Call&) { return service::Reply(Json{{"status", 101}}); });
+    }
+};
+
+TEST_F(ModuleFaults, AModuleThatCannotStartIsToldInTheHallAndOfferedAgainWithItsSavesKept) {
+    acceptAndOpenTheModule();
+    download();
+    const fs::path save = fs::path(engine::FileUtils::getWritablePath()) / "lantern_Sav1.LM";
+    writeWhole(save, "the player's own save");
+    const std::string whole = readWhole(featureFile());
+
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+    } damages[] = {
+        // A kill between the two renames of a swap left no folder, the version recorded.
+        {"the folder is gone", [] { fs::remove_all(folder()); }},
+        {"an empty feature file", [] { writeWhole(featureFile(), ""); }},
+        {"a feature file cut short", [&] { writeWhole(featureFile(), whole.substr(0, whole.size() / 2)); }},
+        {"a feature file that names a folder outside", [] { writeWhole(featureFile(), R"({"GamePath": "../x"})"); }},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        damage.damage();
+        play("tap Button_1\nwait-for text \"could not start\"");
+        shot("hall-module-damaged");
+        EXPECT_EQ(UserDefault::getInt(kModule), 0);
+        EXPECT_EQ(caption(), "Download");
+        EXPECT_TRUE(service().received("/gamelogin").empty());
+        download();
+        EXPECT_EQ(UserDefault::getInt(kModule), 1);
+        EXPECT_EQ(readWhole(featureFile()), whole);
+    }
+    EXPECT_EQ(readWhole(save), "the player's own save");
+    play("tap Button_1\nwait-for Button_ksyx");
+}
+
+TEST_F(ModuleFaults, APackageThatWouldNotStartOrIsNotWhatWasAnnouncedLeavesVersionOneWhole) {
+    acceptAndOpenTheModule();
+    download();
+    const std::string whole = readWhole(featureFile());
+    const std::string good = archiveOf({{"GameResources/function.txt", whole}});
+    const auto exact = [](const std::string& bytes) { return Json(bytes.size()); };
+    const struct {
+        const char* what;
+        std::string bytes;
+        Json size;
+        std::string digest;
+    } packages[] = {
+        {"no feature file", archiveOf({{"GameResources/readme.txt", "x"}}), {}, {}},
+        {"an empty feature file", archiveOf({{"GameResources/function.txt", ""}}), {}, {}},
+        {"a feature file cut short", archiveOf({{"GameResources/function.txt", whole.substr(0, 20)}}), {}, {}},
+        {"a body longer than announced", good, good.size() - 1, service::sha256(good)},
+        {"a body shorter than announced", good, good.size() + 1, service::sha256(good)},
+        {"a wrong digest", good, {}, service::sha256("something else")},
+    };
+    for (const auto& package : packages) {
+        SCOPED_TRACE(package.what);
+        announce(package.bytes, package.size.is_null() ? exact(package.bytes) : package.size,
+                 package.digest.empty() ? service::sha256(package.bytes) : package.digest);
+        download(kFailed);
+        EXPECT_EQ(UserDefault::getInt(kModule), 1);
+        EXPECT_EQ(readWhole(featureFile()), whole);
+        EXPECT_TRUE(detail("Button_1")->isEnabled());
+        EXPECT_EQ(caption(), "Start");
+        // The bar does not stand at its last figure.
+        EXPECT_FALSE(detail("LoadingBar_2")->isVisible());
+        EXPECT_EQ(widgets::require<widgets::LoadingBar>(hall().detailNode(), "LoadingBar_2")->getPercent(), 0);
+    }
+
+    // The whole module, announced as 1,000 bytes: the tip says so, and the rest is refused.
+    const Json real = realAnnouncement();
+    ASSERT_TRUE(real.contains("sha256_2"));
+    announceAt(std::string(real["file_2"]), 1000, std::string(real["sha256_2"]));
+    download(kFailed);
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
+    EXPECT_TRUE(fs::is_empty(fs::path(engine::FileUtils::getWritablePath()) / "games/.download"));
+
+    upToDate();
+    play("tap Button_1\nwait-for Button_ksyx");
+}
+
+TEST_F(ModuleFaults, TheTipGivesTheSizeAsAnnouncedAndASizeOfNothingIsNoUpdate) {
+    acceptAndOpenTheModule();
+    const struct {
+        Json size;
+        const char* shown;
+    } sizes[] = {
+        {1000, "The update is 1 MB"},
+        {int64_t{2} << 30, "The update is 2048 MB"},
+        {int64_t{5'000'000'000}, "The update is 4769 MB"},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.shown);
+        announce("bytes", size.size, service::sha256("bytes"));
+        play("tap Button_1\nwait-for text \"" + std::string(size.shown) + "\"\ntap Button_1_0\nwait 5");
+    }
+    for (const Json& none : {Json(0), Json(-1)}) {
+        announce("bytes", none, service::sha256("bytes"));
+        play("tap Button_1\nwait-for text \"" + std::string(kFailed) + "\"\nexpect not text \"The update is\"");
+    }
+}
+
+class ModuleFaultsNextStart : public ModuleFaults {
+protected:
+    ModuleFaultsNextStart() : ModuleFaults(false) {}
+};
+
+TEST_F(ModuleFaultsNextStart, AKillDuringAnInstallIsMendedWhenTheHallStartsAgain) {
+    // Killed between the two renames of the swap: version 1 aside, the unpacked version 2 half there.
+    const fs::path games = data.path() / "games";
+    fs::create_directories(games);
+    fs::copy(support::contentDir("hall") / "modules" / kModule, games / (std::string(kModule) + ".old"),
+             fs::copy_options::recursive);
+    writeWhole(games / (std::string(kModule) + ".new") / "GameResources/function.txt", "{\"GameName\": ");
+    writeWhole(games / ".download" / (std::string(kModule) + ".zip.part"), "half a package");
+    launch();
+    UserDefault::setInt(kModule, 1);
+
+    EXPECT_EQ(readWhole(games / kModule / "GameResources/function.txt"),
+              readWhole(support::contentDir("hall") / "modules" / kModule / "GameResources/function.txt"));
+    EXPECT_FALSE(fs::exists(games / (std::string(kModule) + ".old")));
+    EXPECT_FALSE(fs::exists(games / (std::string(kModule) + ".new")));
+    EXPECT_FALSE(fs::exists(games / ".download"));
+    acceptAndOpenTheModule();
+    EXPECT_EQ(caption(), "Start");
+    play("tap Button_1\nwait-for Button_ksyx");
+}
+
+}  // namespace
