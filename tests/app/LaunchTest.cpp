@@ -132,6 +132,42 @@ TEST_F(Launch, SaysThatADamagedStoreCannotBeReadAndLeavesIt) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
 }
 
+// A store that opens and fails only as a page further in is read is as damaged as one that does not open: the next
+// start names it in the notice, once, says so once in the log, and leaves its bytes as they are.
+TEST(Start, AStoreDamagedFurtherInIsNamedOnceAndLeftAsItIs) {
+    const support::TempDir folder;
+    const auto run = [&](const char* name, const std::string& steps) {
+        const std::string log = folder.path() / (std::string(name) + ".txt");
+        const std::string command = fmt::format("'{}' --headless --seed 1 --data '{}' --play '{}' >'{}' 2>&1",
+                                                (support::binaryDir() / "qvgame").string(),
+                                                (folder.path() / "data").string(), folder.write(name, steps), log);
+        EXPECT_EQ(std::system(command.c_str()), 0) << name;
+        std::ifstream lines(log);
+        return std::string(std::istreambuf_iterator<char>(lines), {});
+    };
+    run("first.play", "wait-for Button_ksyx\nwait 300\n");
+    const std::string path = folder.path() / "data" / "achievement.db";
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The first page, which the start reads as it opens the store, stays whole.
+    constexpr size_t kFirstPage = 1024;
+    ASSERT_GT(bytes.size(), kFirstPage);
+    for (size_t at = kFirstPage + 100; at < bytes.size(); at += 7) bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    const std::string log = run("next.play",
+                                "wait-for text achievement.db\nwait 10\ntap text OK\nwait 30\n"
+                                "expect not text achievement.db\nwait 600\nexpect not text achievement.db\n");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << "left as it is";
+    size_t malformed = 0;
+    for (size_t at = log.find("malformed"); at != std::string::npos; at = log.find("malformed", at + 1)) ++malformed;
+    EXPECT_EQ(malformed, 1u) << log;
+}
+
 /// A headless start draws nothing and opens no store, so of the libraries that the game maps when first needed it maps
 /// only the transfer library, for the requests that it sends as it launches.
 TEST(Start, AHeadlessStartToTheTitleMapsOnlyTheTransferLibrary) {

@@ -59,7 +59,11 @@ std::optional<EncryptedDatabase::Row> EncryptedDatabase::run(const std::string& 
     if (result == SQLITE_DONE) first.emplace();
     if (result != SQLITE_ROW && result != SQLITE_DONE) {
         first.reset();
-        engine::log::warn("local store: {} in \"{}\"", connection_.error(), sql);
+        const int primary = result & 0xff;
+        const bool damage = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+        // A damaged page fails every statement that reaches it: the first says so.
+        if (!(damage && damaged_)) engine::log::warn("local store: {} in \"{}\"", connection_.error(), sql);
+        damaged_ = damaged_ || damage;
     }
     return first;
 }

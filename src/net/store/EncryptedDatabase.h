@@ -29,9 +29,12 @@ public:
 
     /// How many rows the last statement changed.
     int changes() const;
+    /// Whether a page failed as it was read: a store that opened, and is damaged further in.
+    bool damaged() const { return damaged_; }
 
     explicit EncryptedDatabase(const std::string& path);
 
 private:
     SqliteConnection connection_;
+    bool damaged_ = false;
 };

@@ -47,3 +47,7 @@ void QVlocalStorageRemoveItem(const std::string& itemKey) {
 void QVlocalStorageClear() {
     run("DELETE FROM data");
 }
+
+bool QVlocalStorageDamaged() {
+    return store && store->damaged();
+}

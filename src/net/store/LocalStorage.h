@@ -13,3 +13,5 @@ bool QVlocalStorageSetItem(const std::string& itemKey, const std::string& value)
 bool QVlocalStorageGetItem(const std::string& itemKey, std::string& value);
 void QVlocalStorageRemoveItem(const std::string& itemKey);
 void QVlocalStorageClear();
+/// Whether the open store met a page that does not read.
+bool QVlocalStorageDamaged();

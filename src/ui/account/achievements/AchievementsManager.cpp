@@ -64,13 +64,28 @@ bool AchievementsManager::open() {
 
 bool AchievementsManager::get(const std::string& item, std::string& text) {
     std::string stored;
-    if (!open() || !QVlocalStorageGetItem(item, stored) || stored.empty()) return false;
+    if (!open()) return false;
+    const bool read = QVlocalStorageGetItem(item, stored);
+    if (!read) closeIfDamaged();
+    if (!read || stored.empty()) return false;
     text = std::move(stored);
     return true;
 }
 
 bool AchievementsManager::set(const std::string& item, const std::string& text) {
-    return open() && QVlocalStorageSetItem(item, text);
+    if (!open()) return false;
+    if (QVlocalStorageSetItem(item, text)) return true;
+    closeIfDamaged();
+    return false;
+}
+
+// A store that opens and fails further in, as at a damaged page, is as damaged as one that does not open: the player
+// hears of it, and for the rest of the run it is left as it is, read and written no more.
+void AchievementsManager::closeIfDamaged() {
+    if (!QVlocalStorageDamaged()) return;
+    QVlocalStorageFree();
+    engine::log::warn("the achievements store is damaged: it is left as it is");
+    if (!std::exchange(toldOfDamage_, true)) tellOfDamagedFile("achievement.db", LL("achievements_store_damaged"));
 }
 
 Json::Value AchievementsManager::readJson(const std::string& item) {

@@ -33,10 +33,11 @@ public:
 
 private:
     bool open();
+    void closeIfDamaged();
     bool get(const std::string& item, std::string& text);
     bool set(const std::string& item, const std::string& text);
     Json::Value readJson(const std::string& item);
 
-    std::string openPath_;  ///< Empty while the store is closed.
+    std::string openPath_;  ///< Empty while no store is open; kept for one found damaged, which stays closed.
     bool toldOfDamage_ = false;
 };
