@@ -72,6 +72,33 @@ TEST_F(ScreenCardRefusals, AFullCardSaysSoOnItsButton) {
     EXPECT_EQ(checks(), before);
 }
 
+// The card shows 150 days, and another device extends it to the most meanwhile: the Extend that the service refuses
+// brings the card's days as the service counts them, and the card reads Full, as it does on the other device.
+TEST_F(RechargeCardRefusals, ACardFilledOnAnotherDeviceReadsFullOnceRefused) {
+    reachTheStoryMenu();
+    holdSilver(5);
+    openTheCards();
+    play("expect node btn_yueKa1/btn_buy text Extend\nexpect node btn_yueKa1 text 150");
+    holdSilver(6);
+    play("tap btn_yueKa1/btn_buy\nwait-for view_yueKa_dieJiaGouMai\nwait 10\ntap view_yueKa_dieJiaGouMai/btn_gouMai");
+    play(
+        "wait-for text \"The card holds as many days as it can.\"\nwait 30\nexpect node btn_yueKa1/btn_buy text "
+        "Full\nexpect node btn_yueKa1 text 180\nexpect not text \"A test payment\"");
+    shot("month-card-filled-elsewhere");
+}
+
+TEST_F(ScreenCardRefusals, ACardFilledOnAnotherDeviceReadsFullOnceRefused) {
+    reachTheStoryMenu();
+    holdSilver(5);
+    play(
+        "tap Button_yk\nwait-for card_1\nwait 10\nexpect node card_1/n4/n1 text Extend\nexpect node card_1/n4 text "
+        "150");
+    holdSilver(6);
+    play("tap card_1/n4/n1\nwait-for text \"The card holds as many days as it can.\"\nwait 30");
+    play("expect node card_1/n4/n1 text Full\nexpect node card_1/n4 text 180\nexpect not n13");
+    shot("month-card-filled-elsewhere-screen");
+}
+
 // The service refuses for a reason of its own, by an HTTP error: the player reads it, whatever the shape.
 TEST_F(ScreenCardRefusals, TheServicesReasonIsHeard) {
     reachTheStoryMenu();

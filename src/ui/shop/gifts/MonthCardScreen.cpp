@@ -168,8 +168,10 @@ void MonthCardScreen::initYuekaFromJson(ui::Object* item, const nlohmann::json& 
 
 void MonthCardScreen::checkUserBuyMonthCard(int cardId, const nlohmann::json& card) {
     month_cards::checkPurchase(cardId, lifetime.guard([this, cardId, card](int code, nlohmann::json& reply) {
-        if (code <= 0) return online::sayRefused(reply);
-        if (js::getInt(reply, "status") == 1) monthCardDetail(cardId, card);
+        if (js::getInt(reply, "status") == 1 && code > 0) return monthCardDetail(cardId, card);
+        // The card may have been filled from another device: it shows the days that the service counts.
+        if (code <= 0) online::sayRefused(reply);
+        getList();
     }));
 }
 
@@ -244,7 +246,11 @@ void MonthCardScreen::collectAll(const nlohmann::json& reply) {
 
 void MonthCardScreen::onPayResult(const ScreenResponse& result) {
     const std::optional<QvGoodItem> item = payment().takeResult(result);
-    if (!item) return;
+    if (!item) {
+        // A refused order leaves the cards as the service counts them, which another device may have filled.
+        if (MonthCardScreen* screen = current(); screen && !result.isSuccess) screen->getList();
+        return;
+    }
     GiftPayment::recordPaidOffer(*item, [id = item->id] { KQDa::SaveGoodsReceiveNum(id, 1); });
     if (MonthCardScreen* screen = current()) screen->getList();
 }

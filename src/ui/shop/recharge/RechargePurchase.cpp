@@ -112,6 +112,11 @@ void RechargeView::onPayResult(const ScreenResponse& result) {
     const bool isOurs = !result.tag.empty() &&
                         (result.tag == order.orderNo || result.tag == SelectPayController::getInstance()->tradeNo());
     const QvGoodItem* goods = order.goldId < 0 ? nullptr : findGoods(order.goldId);
+    if (!result.isSuccess && isOurs) {
+        // A refused order leaves the cards as the service counts them, which another device may have filled.
+        if (RechargeView* shop = current(); shop && shop->isVisible() && shop->shopType() == kYueKa)
+            shop->getYueKaData();
+    }
     if (!result.isSuccess || !isOurs || !goods) return;
     if (funConst->OpenTransactionOrder) qvData->accountBuy->DeleteFailRecord(result.tag);
     const std::string sold = std::exchange(order, {}).sold;

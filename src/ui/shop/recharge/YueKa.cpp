@@ -243,8 +243,12 @@ void RechargeView::loadYueKaDieJiaGouMai(const nlohmann::json& card) {
 void RechargeView::checkUserCanBuyYueKa(const nlohmann::json& card) {
     if (!month_cards::goodsOf(card)) GlobalPrompt::showGlobalPrompt(LL("shujucuowu"));
     month_cards::checkPurchase(cardIdOf(card), [card](int code, nlohmann::json& reply) {
-        if (code < 1) return online::sayRefused(reply);
-        if (js::getInt(reply, "status") != 1) return;
+        if (code < 1 || js::getInt(reply, "status") != 1) {
+            // The card may have been filled from another device: it shows the days that the service counts.
+            if (code < 1) online::sayRefused(reply);
+            if (RechargeView* shop = current()) shop->getYueKaData();
+            return;
+        }
         const QvGoodItem* goods = month_cards::goodsOf(card);
         const int price = month_cards::priceInFen(card);
         if (!goods || price < 0) return GlobalPrompt::showGlobalPrompt(LL("shujucuowu"));
