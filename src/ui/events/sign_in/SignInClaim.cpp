@@ -106,7 +106,8 @@ void send(Claim claim, std::function<void(const Claimed&)> onClaimed) {
     if (!newcomer) form.add("activityID", claim.activityId);
     form.signKq();
     auto onReply = [claim, onClaimed = std::move(onClaimed)](const FormReply& reply) {
-        if (!reply.transferred || !reply.parsed) return;
+        // With the service out of reach the player hears that the network is needed, once, as on every screen.
+        if (!reply.transferred || !reply.parsed) return online::sayRefused(reply);
         const Json::Value& answer = reply.json;
         const int code = js::getInt(answer, "code");
         if (code != 1) {

@@ -11,6 +11,8 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
+#include "ui/common/ScreenTools.h"
+#include "ui/events/sign_in/NewerSignInController.h"
 #include "ui/events/sign_in/SignInClaim.h"
 #include "ui/events/sign_in/SignInImpl.h"
 
@@ -91,6 +93,31 @@ TEST_F(SignInTest, TheActivityTabsSkipAnActivityWithoutDaysAndStillClaimTheRight
     play("tap btn_signIn\nwait 20\nexpect text \"Lantern Tokens are yours.\"");
     play("expect not list_acts/item_act[1]/redDotBadge\nexpect list_acts/item_act[0]/redDotBadge");
     panel->close();
+}
+
+// The service goes down while a sign-in shows: its Claim says that the network is needed, and grants nothing, on the
+// events' activity sign-in and on the newcomer's alike.
+TEST_F(SignInTest, ClaimWithTheServiceDownSaysThatTheNetworkIsNeeded) {
+    qvData->getActivitySignInStatus();
+    play("wait 10");
+    const int tokens = qvData->specialItemCounts[kLanternToken];
+    auto* panel = static_cast<SignInImpl*>(SignIn::getInstance());
+    panel->show(true);
+    play("wait 10\nexpect btn_signIn");
+    service().stop();
+    play("tap btn_signIn\nwait 10\nexpect text \"This needs the network\"");
+    shot("sign-in-claim-offline");
+    play("wait-for not text \"This needs the network\"");
+    panel->close();
+    play("wait 10");
+
+    NewerSignInController* newcomer = NewerSignInController::getInstance();
+    newcomer->addParent(mainScene());
+    newcomer->show(true);
+    play("wait 30\ntap Button_1\nwait 10\nexpect text \"This needs the network\"");
+    EXPECT_EQ(qvData->specialItemCounts[kLanternToken], tokens);
+    newcomer->show(false);
+    play("wait 20");
 }
 
 TEST(SignInRules, GoodsIdsAndPictureNames) {
