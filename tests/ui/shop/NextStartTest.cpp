@@ -43,27 +43,28 @@ struct Variant {
     const char* boughtAll;
 };
 
+/// The recharge shop of the newer menus, modern and newest alike.
+constexpr const char* kRechargeElixirs = R"(tap btn_chongZhi
+    wait-for text "Elixir x5"
+    wait 20
+    tap text "Elixir x5"
+    wait 10
+    tap btn_gouMai)";
+constexpr const char* kDailyElixirs = R"(if "not btn_xianGouLiBao" tap btn_chongZhi
+    wait-for btn_xianGouLiBao
+    wait 20
+    tap btn_xianGouLiBao
+    wait-for text "Daily Elixirs"
+    wait 20
+    tap text "Daily Elixirs"
+    wait 10
+    if "btn_lingQu" tap btn_lingQu
+    wait 60
+    tap btn_gouMai)";
+
 const Variant kVariants[] = {
-    {"modern",
-     R"(tap btn_chongZhi
-        wait-for text "Elixir x5"
-        wait 20
-        tap text "Elixir x5"
-        wait 10
-        tap btn_gouMai)",
-     "the day's last Daily Elixirs",
-     R"(if "not btn_xianGouLiBao" tap btn_chongZhi
-        wait-for btn_xianGouLiBao
-        wait 20
-        tap btn_xianGouLiBao
-        wait-for text "Daily Elixirs"
-        wait 20
-        tap text "Daily Elixirs"
-        wait 10
-        if "btn_lingQu" tap btn_lingQu
-        wait 60
-        tap btn_gouMai)",
-     1, "text \"A day: 0 times\""},
+    {"modern", kRechargeElixirs, "the day's last Daily Elixirs", kDailyElixirs, 1, "text \"A day: 0 times\""},
+    {"newest", kRechargeElixirs, "the day's last Daily Elixirs", kDailyElixirs, 1, "text \"A day: 0/2 times\""},
     {"classic",
      R"(mall-view
         wait-for view_shop
