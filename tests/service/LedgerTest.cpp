@@ -367,6 +367,12 @@ TEST_F(Ledger, AnOrderInFlightHoldsTheLastOfALimitUntilItIsPaidOrLapses) {
         } else if (refused.contains("limit")) {
             EXPECT_EQ(refused["limit"].value("bought", -1), limited.most);
         }
+        // Cancelled, as the player's Cancel or the next start's word of an order left unpaid cancels it, the first
+        // holds nothing: another order takes the last one at once. A payment confirmed later is still credited.
+        const std::string third = open(limited.price);
+        EXPECT_EQ(postBuyerForm("/setClentResult", "&payid=" + first + "&result=2").value("code", 0), 1);
+        EXPECT_EQ(record(limited, third).value("code", 0), 1) << "the cancelled order holds nothing";
+        EXPECT_EQ(postBuyerForm("/setClentResult", "&payid=" + third + "&result=2").value("code", 0), 1);
         ASSERT_TRUE(pay(first));
         EXPECT_EQ(record(limited, second).value("code", 0), -1) << "once the first is paid";
         EXPECT_EQ(paidOrdersOf(limited.goldId), limited.most) << "the service's rows hold the limit's orders";
