@@ -55,7 +55,11 @@ void BattleScreen::onPaint(DBufferGraphics* graphics) {
     const BattleState state = controler.state;
     if (state == BattleState::Defeat) {
         if (!endImage) endImage = CreateGlobalImage("Logo/8");
-        return drawCentred(graphics, endImage->get());
+        drawCentred(graphics, endImage->get());
+        // The plate stays over the loss, with the round and the limit that lost it: the events that ended the battle
+        // may have changed the limit after the plate was last painted.
+        if (sceneName && sceneName->visible) sceneName->onPaint(graphics);
+        return;
     }
     if (history->screen_state == 0 || state == BattleState::Victory || state == BattleState::LeaveBattle ||
         state == BattleState::AfterVictory)
