@@ -575,18 +575,30 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SecondBlowLine, testing::Values(std::pair(1350, 
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 
-class ActionRing : public OutcomePanel {};
+struct RingView {
+    int width, height;
+    const char* variant;
+};
 
-// The ring of actions stands whole within the screen wherever the general stands: by every edge and corner and in the
-// middle, with five buttons, and with six and the high strategy.
-TEST_P(ActionRing, KeepsWithinTheScreen) {
+class ActionRing : public BattleView, public testing::WithParamInterface<RingView> {
+protected:
+    ActionRing()
+        : BattleView(Setup{.variant = GetParam().variant, .width = GetParam().width, .height = GetParam().height}) {}
+};
+
+// The ring of actions stands whole within the screen and by its general wherever he stands: by every edge and corner
+// and in the middle, with five buttons, and with six and the high strategy. It covers neither his own cell nor the
+// plate over the battle, and a ring that an edge or the plate has pushed off him stands against it, no further.
+TEST_P(ActionRing, KeepsWithinTheScreenAndByItsGeneral) {
     const DRect whole = mapview::screen();
     const int columns = whole.width / kCellSize, rows = whole.height / kCellSize;
+    // How far a ring may stand off its general's middle without an edge's push: that of the middle of the field.
+    constexpr int kOwnSlack = 30;
     for (const bool six : {false, true}) {
         modConst->IS_TREASURE_SKILL = six;
         modConst->IS_HIGH_SKILL = six;
         for (const int x : {0, 1, 2, 3, columns / 2, columns - 4, columns - 3, columns - 2, columns - 1})
-            for (const int y : {0, 1, 2, rows / 2, rows - 3, rows - 2, rows - 1}) {
+            for (const int y : {0, 1, 2, 3, rows / 2, rows - 4, rows - 3, rows - 2, rows - 1}) {
                 openBattle();
                 place(kAren, Side::Own, x, y);
                 history->view_x = history->view_y = 0;
@@ -596,7 +608,10 @@ TEST_P(ActionRing, KeepsWithinTheScreen) {
                 play("wait-for screen SelectActionScreen\nwait 20");
                 const auto* ring = dynamic_cast<SelectActionScreen*>(chess().getCurScreen());
                 ASSERT_NE(ring, nullptr) << x << " " << y;
-                int buttons = 0;
+                const DRect cell = cellBox({x, y});
+                const SceneName& title = *screen->sceneName;
+                const DRect plate{0, 0, title.boxWidth - title.offsetX, title.boxHeight()};
+                int buttons = 0, top = whole.height, bottom = 0;
                 for (const int choice : {ActionChoice::Attack, ActionChoice::Skill, ActionChoice::HighSkill,
                                          ActionChoice::Item, ActionChoice::StandBy, ActionChoice::TreasureOrBesiege})
                     if (const DImageButton* button = ring->buttonFor(choice)) {
@@ -606,17 +621,39 @@ TEST_P(ActionRing, KeepsWithinTheScreen) {
                                     box.y + box.height <= whole.height)
                             << "the button of action " << choice << " of the general at " << x << " " << y << ": "
                             << box.x << " " << box.y << " " << box.width << " " << box.height;
+                        EXPECT_FALSE(overlap(box, cell))
+                            << "the button of action " << choice << " covers the general at " << x << " " << y << ": "
+                            << box.x << " " << box.y << " " << box.width << " " << box.height << " over " << cell.x
+                            << " " << cell.y << " in " << whole.width << "x" << whole.height;
+                        EXPECT_FALSE(overlap(box, plate)) << "the button of action " << choice << " of the general at "
+                                                          << x << " " << y << " covers the plate over the battle";
+                        top = std::min(top, box.y);
+                        bottom = std::max(bottom, box.y + box.height);
                     }
                 EXPECT_EQ(buttons, six ? 6 : 4) << x << " " << y;
-                if (six && x == columns - 4 && y == rows / 2)
-                    shot(fmt::format("action-ring-{}x{}", GetParam().first, GetParam().second));
+                const int off = (top + bottom) / 2 - (cell.y + kCellSize / 2);
+                if (off > kOwnSlack) {
+                    EXPECT_TRUE(top == 0 || top == plate.height)
+                        << "the ring stands " << off << " below the general at " << x << " " << y;
+                }
+                if (off < -kOwnSlack) {
+                    EXPECT_EQ(bottom, whole.height)
+                        << "the ring stands " << -off << " above the general at " << x << " " << y;
+                }
+                if (six && ((x == columns - 4 && y == rows / 2) || (x == 3 && y == 1) || (x == columns - 1 && y == 0) ||
+                            (x == 1 && y == rows - 1)))
+                    shot(fmt::format("action-ring-{}-{}x{}-at-{}-{}", GetParam().variant, GetParam().width,
+                                     GetParam().height, x, y));
             }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ActionRing, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
+INSTANTIATE_TEST_SUITE_P(Views, ActionRing,
+                         testing::Values(RingView{1350, 600, "classic"}, RingView{1024, 768, "classic"},
+                                         RingView{1350, 600, "oldest"}, RingView{1350, 600, "modern"},
+                                         RingView{1024, 768, "newest"}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return fmt::format("{}_{}x{}", info.param.variant, info.param.width, info.param.height);
                          });
 
 TEST_F(BattleView, ClicksChooseRefuseAndMove) {

@@ -3,15 +3,18 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <climits>
 #include <span>
 #include <vector>
 
 #include "app/Sounds.h"
 #include "battle/BattleActor.h"
 #include "battle/BattleControler.h"
+#include "battle/BattleScreen.h"
 #include "battle/control/action/ActionChoice.h"
 #include "battle/view/MapView.h"
 #include "battle/view/menus/Strategies.h"
+#include "battle/view/panels/SceneName.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
@@ -43,8 +46,6 @@ enum Picture {
 constexpr DPoint kFivePlaces[] = {{93, -5}, {53, -63}, {-5, -103}, {53, 53}, {-5, 93}};
 constexpr DPoint kSixPlaces[] = {{93, -25}, {53, -83}, {-5, -123}, {93, 25}, {53, 83}, {-5, 123}};
 constexpr int kMirrorX = -5;
-/// By region: keeps the ring on the screen.
-constexpr DPoint kRingShift[] = {{0, 150}, {0, 150}, {-100, 100}, {}, {}, {}, {0, -150}, {0, -150}, {0, -150}};
 
 bool hasExtraAction() {
     return modConst->IS_TREASURE_SKILL || modConst->EDITION_BESIEGE;
@@ -80,23 +81,60 @@ bool hasBattleItem() {
     });
 }
 
-/// How far the ring must move to stand whole within the screen, its buttons spread from `start` by `offsets`: the
-/// region's shift keeps it on a screen of the design's size, and a smaller or narrower one would cut its far buttons.
-DPoint keepWithinScreen(DPoint start, std::span<const DPoint> offsets) {
-    const DRect screen = mapview::screen();
-    int left = screen.x + screen.width, top = screen.y + screen.height, right = screen.x, bottom = screen.y;
+/// The box of the ring's buttons, spread from `start` by `offsets`.
+DRect ringBox(DPoint start, std::span<const DPoint> offsets) {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (const DPoint offset : offsets) {
         left = std::min(left, start.x + offset.x);
         top = std::min(top, start.y + offset.y);
         right = std::max(right, start.x + offset.x + kButtonWidth);
         bottom = std::max(bottom, start.y + offset.y + kButtonHeight);
     }
-    const auto within = [](int low, int high, int from, int length) {
-        if (high - low > length) return from - low;
-        if (low < from) return from - low;
-        return std::min(0, from + length - high);
+    return {left, top, right - left, bottom - top};
+}
+
+bool overlap(const DRect& one, const DRect& other) {
+    return one.x < other.x + other.width && other.x < one.x + one.width && one.y < other.y + other.height &&
+           other.y < one.y + one.height;
+}
+
+/// How far the ring must move to stand whole within `area`, its buttons spread from `start` by `offsets`.
+DPoint keepWithin(const DRect& area, DPoint start, std::span<const DPoint> offsets) {
+    const DRect box = ringBox(start, offsets);
+    const auto within = [](int low, int length, int from, int room) {
+        if (length > room || low < from) return from - low;
+        return std::min(0, from + room - low - length);
     };
-    return {within(left, right, screen.x, screen.width), within(top, bottom, screen.y, screen.height)};
+    return {within(box.x, box.width, area.x, area.width), within(box.y, box.height, area.y, area.height)};
+}
+
+bool coversCell(DPoint at, DPoint start, std::span<const DPoint> offsets) {
+    return std::ranges::any_of(offsets, [&](DPoint offset) {
+        return overlap({start.x + offset.x, start.y + offset.y, kButtonWidth, kButtonHeight},
+                       {at.x, at.y, kCellSize, kCellSize});
+    });
+}
+
+/// Where the ring's buttons, spread by `offsets`, start for the general's cell at `at`: around him, moved within the
+/// screen and below the plate over the battle, and then, where an edge above or below him has pushed its upper or
+/// lower buttons onto him, moved along to the side that it opens to until his cell is free.
+DPoint ringStart(DPoint at, std::span<const DPoint> offsets, bool opensLeft, const DRect& plate) {
+    DRect area = mapview::screen();
+    DPoint moved = keepWithin(area, at, offsets);
+    DPoint start(at.x + moved.x, at.y + moved.y);
+    if (overlap(ringBox(start, offsets), plate)) {
+        area = {area.x, plate.y + plate.height, area.width, area.y + area.height - plate.y - plate.height};
+        start.y += keepWithin(area, start, offsets).y;
+    }
+    int along = 0;
+    for (const DPoint offset : offsets) {
+        const int x = start.x + offset.x, y = start.y + offset.y;
+        if (y >= at.y + kCellSize || at.y >= y + kButtonHeight) continue;
+        along = opensLeft ? std::min(along, at.x - (x + kButtonWidth)) : std::max(along, at.x + kCellSize - x);
+    }
+    if (coversCell(at, start, offsets)) start.x += along;
+    start.x += keepWithin(area, start, offsets).x;
+    return start;
 }
 
 }  // namespace
@@ -122,30 +160,37 @@ void SelectActionScreen::InitButtonGroup() {
     const int region = getHeroRegionIndex();
     DPoint at = generalOnScreen();
     if (general.x + 1 == history->map_width) at.x -= kCellSize;
-    DPoint start(at.x + kRingShift[region].x, at.y + kRingShift[region].y);
-    const auto place = [opensLeft = region % 3 == 2](int position) {
+    const auto offsetOf = [](int position, bool opensLeft) {
         const DPoint offset = hasExtraAction() ? kSixPlaces[position] : kFivePlaces[position];
         return opensLeft ? DPoint(2 * kMirrorX - offset.x, offset.y) : offset;
     };
     struct Button {
-        int choice, picture;
+        int choice, picture, position;
         DPoint offset;
     };
-    std::vector<Button> ring{{ActionChoice::Attack, kAttackPicture, place(0)},
-                             {ActionChoice::Skill, kSkillPicture, place(1)}};
-    if (modConst->IS_HIGH_SKILL) ring.push_back({ActionChoice::HighSkill, kHighPicture, place(2)});
-    ring.push_back({ActionChoice::Item, kItemPicture, place(3)});
+    std::vector<Button> ring{{ActionChoice::Attack, kAttackPicture, 0}, {ActionChoice::Skill, kSkillPicture, 1}};
+    if (modConst->IS_HIGH_SKILL) ring.push_back({ActionChoice::HighSkill, kHighPicture, 2});
+    ring.push_back({ActionChoice::Item, kItemPicture, 3});
     if (hasExtraAction())
-        ring.push_back({ActionChoice::TreasureOrBesiege,
-                        modConst->IS_TREASURE_SKILL ? kTreasurePicture : kBesiegePicture, place(4)});
-    ring.push_back({ActionChoice::StandBy, kWaitPicture, place(hasExtraAction() ? 5 : 4)});
+        ring.push_back(
+            {ActionChoice::TreasureOrBesiege, modConst->IS_TREASURE_SKILL ? kTreasurePicture : kBesiegePicture, 4});
+    ring.push_back({ActionChoice::StandBy, kWaitPicture, hasExtraAction() ? 5 : 4});
 
-    std::vector<DPoint> offsets;
-    for (const Button& button : ring) offsets.push_back(button.offset);
-    const DPoint moved = keepWithinScreen(start, offsets);
-    start = {start.x + moved.x, start.y + moved.y};
-    attackTargetX = at.x + moved.x + place(0).x;
-    attackTargetY = at.y + moved.y + place(0).y;
+    // The ring opens around its general wherever he stands, moved only as far as the screen's edges make it, to the
+    // side away from the nearer edge; to the other where only that leaves his cell free.
+    const SceneName* title = controler && controler->screen ? controler->screen->sceneName : nullptr;
+    const DRect plate = title && title->visible && title->boxWidth > title->offsetX
+                            ? DRect(0, 0, title->boxWidth - title->offsetX, title->boxHeight())
+                            : DRect();
+    DPoint start;
+    for (const bool opensLeft : {region % 3 == 2, region % 3 != 2}) {
+        std::vector<DPoint> offsets;
+        for (Button& button : ring) offsets.push_back(button.offset = offsetOf(button.position, opensLeft));
+        start = ringStart(at, offsets, opensLeft, plate);
+        if (!coversCell(at, start, offsets)) break;
+    }
+    attackTargetX = start.x + ring.front().offset.x;
+    attackTargetY = start.y + ring.front().offset.y;
     for (const Button& button : ring) addButton(button.choice, button.picture, start, button.offset);
     enableButtons(general);
     setActiveControl(actionButtons.front());
