@@ -247,6 +247,36 @@ TEST_F(ActivityCentre, ADrawIsGrantedOnlyWhenTheServicePaysIt) {
     EXPECT_EQ(ActivityTotalView::current(), nullptr);
 }
 
+// The centre's wheel shows each prize in the pieces that its pack of the gold mall brings: the cards of ten draws add
+// up to what the bag and the gold gain, and the exchange names its pack of three charms.
+TEST_F(ActivityCentre, TheWheelAndItsCardsShowThePiecesThatArrive) {
+    ActivityTotalView* centre = ActivityTotalView::getInstance();
+    play("wait 20");
+    const auto piecesHeld = [] {
+        int pieces = 0;
+        for (int row = 0; row < qvData->dicItem.size(); ++row) pieces += history->getConsumeGoodNum(row);
+        return pieces;
+    };
+    const int pieces = piecesHeld(), gold = history->GetGold();
+    centre->userDraw10Times();
+    play("wait 300");
+    play("wait-for clickbtnten");
+    int shown = 0;
+    for (int cell = 8; cell < 18; ++cell) {
+        const auto* count = dynamic_cast<const ui::Object*>(play::findNode(fmt::format("n{}/n4", cell)));
+        ASSERT_NE(count, nullptr) << cell;
+        shown += std::stoi(count->getText());
+    }
+    EXPECT_EQ(shown, piecesHeld() - pieces + history->GetGold() - gold + 7 * 20)
+        << "seven draws paid in gold; every other piece shown arrived";
+    play("tap clickbtnten\nwait 10");
+
+    const GoldMall* charms = qvData->dicGoldMall.findIf([](const GoldMall& r) { return r.gold_id == 27; });
+    ASSERT_NE(charms, nullptr);
+    centre->updateLuckyTurntableExchangeConfirm(charms, 0);
+    EXPECT_EQ(ui::require(centre->rootComponent, "n15/n15/text_shangPinMing")->getText(), "Storm Charm x3");
+}
+
 TEST_F(ActivityCentre, TheExchangeConfirmationShowsThePictureOfTheGoodsThatItNames) {
     ActivityTotalView* centre = ActivityTotalView::getInstance();
     play("wait 20");
