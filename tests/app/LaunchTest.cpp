@@ -132,19 +132,22 @@ TEST_F(Launch, SaysThatADamagedStoreCannotBeReadAndLeavesIt) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
 }
 
+/// Runs the game headless on the folder's data, as a player starts it, through the steps; gives its log.
+std::string runGame(const support::TempDir& folder, const char* name, const std::string& steps) {
+    const std::string log = folder.path() / (std::string(name) + ".txt");
+    const std::string command = fmt::format("'{}' --headless --seed 1 --data '{}' --play '{}' >'{}' 2>&1",
+                                            (support::binaryDir() / "qvgame").string(),
+                                            (folder.path() / "data").string(), folder.write(name, steps), log);
+    EXPECT_EQ(std::system(command.c_str()), 0) << name;
+    std::ifstream lines(log);
+    return std::string(std::istreambuf_iterator<char>(lines), {});
+}
+
 // A store that opens and fails only as a page further in is read is as damaged as one that does not open: the next
 // start names it in the notice, once, says so once in the log, and leaves its bytes as they are.
 TEST(Start, AStoreDamagedFurtherInIsNamedOnceAndLeftAsItIs) {
     const support::TempDir folder;
-    const auto run = [&](const char* name, const std::string& steps) {
-        const std::string log = folder.path() / (std::string(name) + ".txt");
-        const std::string command = fmt::format("'{}' --headless --seed 1 --data '{}' --play '{}' >'{}' 2>&1",
-                                                (support::binaryDir() / "qvgame").string(),
-                                                (folder.path() / "data").string(), folder.write(name, steps), log);
-        EXPECT_EQ(std::system(command.c_str()), 0) << name;
-        std::ifstream lines(log);
-        return std::string(std::istreambuf_iterator<char>(lines), {});
-    };
+    const auto run = [&](const char* name, const std::string& steps) { return runGame(folder, name, steps); };
     run("first.play", "wait-for Button_ksyx\nwait 300\n");
     const std::string path = folder.path() / "data" / "achievement.db";
     std::string bytes;
@@ -166,6 +169,26 @@ TEST(Start, AStoreDamagedFurtherInIsNamedOnceAndLeftAsItIs) {
     size_t malformed = 0;
     for (size_t at = log.find("malformed"); at != std::string::npos; at = log.find("malformed", at + 1)) ++malformed;
     EXPECT_EQ(malformed, 1u) << log;
+}
+
+// A damaged settings file forgets that the slots hold the player's token, and the next opening of the slots writes it
+// again: a save that holds it already keeps its bytes, and so stays its cloud copy, and a load on the player's only
+// device takes it without a word of another device.
+TEST(Start, ADamagedSettingsFileLeavesEachSlotItsCloudCopy) {
+    const support::TempDir folder;
+    const std::string steps = (support::sourceDir() / "tests/play/steps").string();
+    runGame(folder, "first.play",
+            "include " + steps + "/new-game.play\nuntil \"awaits choice\" include " + steps +
+                "/read.play\nchoose 1\nuntil \"awaits menu\" include " + steps +
+                "/read.play\nwait 30\ntap Button_bc\nwait-for text \"Empty slot\"\nwait 60\ntap text No.2\n"
+                "wait 40\nif \"text OK\" tap text OK\nwait-for not text \"Empty slot\"\nwait 60\n");
+    std::ofstream(folder.path() / "data" / "setting_flag.dat", std::ios::trunc) << "[{\"setting_fl";
+    const std::string log = runGame(folder, "next.play",
+                                    "wait-for text setting_flag.dat\nwait 10\ntap text OK\nwait 30\n"
+                                    "if \"login_notice\" tap n18\nwait 60\ntap Button_dqjd\nwait-for img_zb\n"
+                                    "wait 120\ntap text No.2\nwait 40\nif \"text OK\" tap text OK\nwait 5\n"
+                                    "expect not text \"saved later on another device\"\nwait-for screen RedeScreen\n");
+    EXPECT_EQ(log.find("/cloudsave/download"), std::string::npos) << "loaded from the cloud";
 }
 
 /// A headless start draws nothing and opens no store, so of the libraries that the game maps when first needed it maps

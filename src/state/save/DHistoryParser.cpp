@@ -206,8 +206,22 @@ bool DHistoryParser::new_readAndRewrite(int slot) {
 
 bool DHistoryParser::rewrite(int slot, const std::string& gamePath, bool fromNewStore, bool fromOldStore) {
     slot_ = slot;
-    const bool loaded = (fromNewStore && loadFileOrAsset(fileName(gamePath, slot, true))) ||
-                        (fromOldStore && loadFileOrAsset(fileName(gamePath, slot, false)));
-    rewriteFailed_ = loaded && !SaveHistory(slot);
+    const std::string newName = fileName(gamePath, slot, true), oldName = fileName(gamePath, slot, false);
+    const bool fromNew = fromNewStore && loadFileOrAsset(newName);
+    const bool loaded = fromNew || (fromOldStore && loadFileOrAsset(oldName));
+    // Written again, a file that already holds what a rewrite gives it would take a new time and new bytes for the same
+    // save, and no longer be the cloud copy made of it.
+    const bool current = (fromNew ? newName : oldName) == slotFileName(slot, usesNewStore()) && isWrittenAsItWouldBe();
+    rewriteFailed_ = loaded && !current && !SaveHistory(slot);
     return loaded && !rewriteFailed_;
+}
+
+bool DHistoryParser::isWrittenAsItWouldBe() {
+    const DSaveHistory read = *saveRecord;
+    DMemoryWriter stamped;
+    saveRecord->saveData(&stamped);
+    const bool same = read.version == saveRecord->version && read.token == saveRecord->token &&
+                      read.assetMapped == saveRecord->assetMapped;
+    *saveRecord = read;
+    return same;
 }

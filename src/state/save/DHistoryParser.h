@@ -69,6 +69,8 @@ public:
 private:
     bool loadFileOrAsset(const std::string& name);
     bool rewrite(int slot, const std::string& gamePath, bool fromNewStore, bool fromOldStore);
+    /// Whether the save that has been read holds the version, token and id mapping that writing it would stamp on it.
+    bool isWrittenAsItWouldBe();
 
     std::unique_ptr<DSaveHistory> saveRecord;
     int slot_ = -1;
