@@ -105,6 +105,10 @@ public:
     std::string getDownloadPackageName() override { return _packageName; }
     void downloadCompleteCB() override;
     void showRequestFail();
+    /// The same panel for a request of the game's service that had no answer; its Retry sends it again.
+    void showServiceUnreachable(std::function<void()> retry);
+    /// Shows the hall after a login that had no answer: what an earlier run installed, and a way to try again.
+    void showWithoutService();
     void showErrorMSG(const std::string& text);
     void removeErrorMSG();
     void startGameWithVerify(const std::string& name);
@@ -124,6 +128,9 @@ public:
 
 private:
     void buildPanels();
+    void showFailurePanel(const char* reasonKey, std::function<void()> retry);
+    /// Whether the stored list names a module that starts without a download.
+    static bool anyInstalled(const std::string& gameList);
     void onIconTouched(const std::string& package, const std::string& iconFile);
     void onBannerTouched(const std::string& package, const std::string& iconFile);
     /// Sets where the module would start from, as a touch on its icon or banner finds it.

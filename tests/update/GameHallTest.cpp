@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <filesystem>
 
@@ -17,6 +16,7 @@
 #include "service/Service.h"
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
+#include "update/Archive.h"
 #include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
 #include "update/hall/HallRequests.h"
@@ -31,26 +31,7 @@ constexpr const char* kModule = "com.example.lanternmarch";
 constexpr const char* kStart = "Start";
 constexpr const char* kDownload = "Download";
 
-/// A zip archive of the given entries, as the update service would send it.
-std::string archiveOf(const std::vector<std::pair<std::string, std::string>>& entries) {
-    zip_error_t error;
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(buffer);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    for (const auto& [name, content] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_GUESS);
-    }
-    zip_close(archive);
-    zip_source_open(buffer);
-    zip_source_seek(buffer, 0, SEEK_END);
-    std::string bytes(static_cast<size_t>(zip_source_tell(buffer)), '\0');
-    zip_source_seek(buffer, 0, SEEK_SET);
-    zip_source_read(buffer, bytes.data(), bytes.size());
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    return bytes;
-}
+using hall_test::archiveOf;
 
 class GameHall : public support::RunningGame {
 protected:
@@ -243,6 +224,28 @@ TEST_F(GameHall, AJsonPostHearsTheParsedAnswerOrNothing) {
     EXPECT_EQ(heard[0].second["status"], 101);
     EXPECT_FALSE(heard[1].first);
     EXPECT_TRUE(heard[1].second.is_null());
+}
+
+TEST_F(GameHall, AModuleLoginWhoseAnswerCannotBeReadCanBeAskedForAgain) {
+    acceptAndOpenTheModule();
+    download();
+    service().setFault("/gamelogin", service::Service::Fault::Garbage);
+    play("tap Button_1\nwait-for text \"The login to the game failed.\"");
+    service().setFault("/gamelogin", service::Service::Fault::None);
+    play("wait 100\ntap Button_1\nwait-for Button_ksyx");
+}
+
+class HallWithoutService : public support::RunningGame {
+protected:
+    HallWithoutService() : RunningGame(Setup{.variant = "hall", .noService = true}) {}
+};
+
+TEST_F(HallWithoutService, AFirstStartShowsTheHallSaysWhyAndTriesAgain) {
+    play("wait 60\nexpect FileNode_xieyi\nexpect text \"cannot be reached\"");
+    shot("hall-offline");
+    play("tap Button_dl\ntap text Retry\nwait 60\nexpect text \"cannot be reached\"");
+    play("tap Button_2_0\nwait 5\nexpect not Text_reason\ntap Button_1\nwait 5");
+    play("expect node Text_2 text \"Welcome to the Lantern Hall\"");
 }
 
 TEST(GameHallRules, DesignSizesAndTypeLists) {

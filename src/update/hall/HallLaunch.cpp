@@ -49,6 +49,8 @@ constexpr const char* kAfterUpdateReason = "模块更新完成后上报";
 constexpr float kMessageSeconds = 1.5f;
 constexpr const char* kMessageTimer = "deleteMsg";
 constexpr const char* kDamagedKey = "hall_module_damaged";
+constexpr const char* kUpdateUnansweredKey = "hall_request_failed";
+constexpr const char* kServiceUnreachableKey = "hall_service_unreachable";
 constexpr const char* kCannotStartKey = "hall_module_cannot_start";
 
 void reportFailure(const char* why) {
@@ -238,8 +240,17 @@ void GameHallLayer::updateResultCB(bool succeeded) {
 }
 
 void GameHallLayer::showRequestFail() {
+    showFailurePanel(kUpdateUnansweredKey, [this] { _worker->checkUpdate(); });
+}
+
+void GameHallLayer::showServiceUnreachable(std::function<void()> retry) {
+    showFailurePanel(kServiceUnreachableKey, std::move(retry));
+}
+
+void GameHallLayer::showFailurePanel(const char* reasonKey, std::function<void()> retry) {
     if (!_requestFailPanel) return;
     _requestFailPanel->setVisible(true);
+    widgets::require<widgets::Text>(_requestFailPanel, "Text_reason")->setString(LL(reasonKey));
     for (const char* name : {"Button_2_0", "Button_2"}) {
         auto* button = widgets::require<widgets::Button>(_requestFailPanel, name);
         button->setPressedActionEnabled(true);
@@ -247,10 +258,19 @@ void GameHallLayer::showRequestFail() {
     }
     bindClick(widgets::require<widgets::Widget>(_requestFailPanel, "Button_2_0"),
               [this] { _requestFailPanel->setVisible(false); });
-    bindClick(widgets::require<widgets::Widget>(_requestFailPanel, "Button_2"), [this] {
+    bindClick(widgets::require<widgets::Widget>(_requestFailPanel, "Button_2"), [this, retry = std::move(retry)] {
         _requestFailPanel->setVisible(false);
-        _worker->checkUpdate();
+        retry();
     });
+}
+
+void GameHallLayer::showWithoutService() {
+    if (!_masterNode) return;
+    setVisible(true);
+    // The lists of an earlier run show what is installed, and the installed modules can be reached.
+    loadGameInfos();
+    loadIcons(anyInstalled(UserDefault::getString(kGameListKey)) ? 0 : 1);
+    showServiceUnreachable([] { ChessApplication::getInstance()->showLoginLayer(true); });
 }
 
 void GameHallLayer::showErrorMSG(const std::string& text) {
@@ -278,11 +298,13 @@ void GameHallLayer::startGameWithVerify(const std::string& name) {
     body += "&validateCode=" + ChessMD5::ToMD5(body);
     engine::Ref<GameHallLayer> self(this);
     hall::postForm(online::apiAddress("/gamelogin"), "", body, [self, name](const engine::HttpResponse& answer) {
-        Json::Value reply;
-        if (!js::parse(answer.body, reply)) return;
         self->_isVerifying = false;
-        if (!reply.isObject() || reply.empty() || !js::member(reply, "code").isInt()) return;
-        if (js::getInt(reply, "code") != 1) return self->showErrorMSG(LL("dengluyouxishibai"));
+        if (answer.code == 0) return self->showServiceUnreachable([self, name] { self->startGameWithVerify(name); });
+        Json::Value reply;
+        // An answer that cannot be read is no login either; the player may ask again.
+        if (!js::parse(answer.body, reply) || !reply.isObject() || !js::member(reply, "code").isInt() ||
+            js::getInt(reply, "code") != 1)
+            return self->showErrorMSG(LL("dengluyouxishibai"));
         if (const Json::Value& phone = js::member(reply, "telNo"); phone.isString()) self->_telNo = phone.asString();
         self->startGame(name);
         self->onModuleStarted();

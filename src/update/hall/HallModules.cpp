@@ -116,25 +116,29 @@ bool GameHallLayer::inGameType(const std::string& types, int type) {
 }
 
 void GameHallLayer::getAllGameList() {
-    hall::postForm(
-        online::apiAddress("/getgamelist"), kGameListKey, hall::hallForm(), [this](const engine::HttpResponse& answer) {
-            if (!answer.succeeded() || !_masterNode) return;
-            UserDefault::setString(kGameListKey, answer.body);
-            loadGameInfos();
-            Json::Value list;
-            if (!js::parse(answer.body, list) || !list.isObject()) return loadIcons(1);
-            if (const Json::Value& phone = js::member(list, "telNo"); phone.isString()) {
-                _phone = phone.asString();
-                if (!_phone.empty()) _phoneText->setString(_phone);
-            }
-            const auto& modules = js::getArray(list, "gameList");
-            const bool anyInstalled = std::any_of(modules.begin(), modules.end(), [](const Json::Value& entry) {
-                const std::string package = packageOf(entry);
-                return !package.empty() &&
-                       (isInstalled(package) || FileUtils::isDirectoryExist("GameResources/" + package));
-            });
-            loadIcons(anyInstalled ? 0 : 1);
-        });
+    hall::postForm(online::apiAddress("/getgamelist"), kGameListKey, hall::hallForm(),
+                   [this](const engine::HttpResponse& answer) {
+                       if (!answer.succeeded() || !_masterNode) return;
+                       UserDefault::setString(kGameListKey, answer.body);
+                       loadGameInfos();
+                       Json::Value list;
+                       if (!js::parse(answer.body, list) || !list.isObject()) return loadIcons(1);
+                       if (const Json::Value& phone = js::member(list, "telNo"); phone.isString()) {
+                           _phone = phone.asString();
+                           if (!_phone.empty()) _phoneText->setString(_phone);
+                       }
+                       loadIcons(anyInstalled(answer.body) ? 0 : 1);
+                   });
+}
+
+bool GameHallLayer::anyInstalled(const std::string& gameList) {
+    Json::Value list;
+    if (!js::parse(gameList, list) || !list.isObject()) return false;
+    const auto& modules = js::getArray(list, "gameList");
+    return std::any_of(modules.begin(), modules.end(), [](const Json::Value& entry) {
+        const std::string package = packageOf(entry);
+        return !package.empty() && (isInstalled(package) || FileUtils::isDirectoryExist("GameResources/" + package));
+    });
 }
 
 void GameHallLayer::loadIcons(int mode) {

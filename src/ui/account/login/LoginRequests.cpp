@@ -173,6 +173,10 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone) {
 
 void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, const std::string& visitorPhone) {
     view->removeProgressbar();
+    if (!reply.reached && inGameHall()) {
+        // Nothing else of the hall shows before a login: it says so, and offers to try again.
+        if (GameHallLayer* hall = ChessApplication::getInstance()->getGameHallLayer()) hall->showWithoutService();
+    }
     if (!reply.parsed && reply.refusal.isNull()) return;
     const Json::Value& answer = reply.parsed ? reply.json : reply.refusal;
     if (hasCode(answer, kAccepted) && !js::getString(answer, "token").empty()) return completeLogin(kind, answer);
