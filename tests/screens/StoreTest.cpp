@@ -74,6 +74,29 @@ TEST_F(StoreTest, TheGoldMallSellsAndAnotherPlaythroughReceivesWhatWasBought) {
     EXPECT_EQ(store::GetGoodsReceiveNum(21), 0);
 }
 
+// The hand-drawn store's purse is the one that every screen shows: no figure while the game has read none of the
+// account's gold, as in a game started offline, where it showed 0 as if the account held none.
+class OfflineStoreTest : public support::RunningGame {
+protected:
+    OfflineStoreTest() : RunningGame(Setup{.noService = true}) {}
+};
+
+TEST_F(OfflineStoreTest, ThePurseShowsNoFigureOfGoldThatTheGameDidNotRead) {
+    startNewGame();
+    ASSERT_FALSE(qvData->accountBuy->knowsGold());
+    chess().open<StoreInfoScreen>(StoreInfoScreen::kMallTab, false);
+    step(40);
+    const engine::Image unread = shotPicture("store_gold_unread");
+    step(2);
+    EXPECT_EQ(shotPicture("store_gold_unread_again").pixels, unread.pixels) << "the store stands still";
+
+    Json::Value ledger;
+    ledger["gold_num"] = history->GetGold();
+    ASSERT_TRUE(qvData->accountBuy->ParseJson(ledger, true));
+    step(2);
+    EXPECT_NE(shotPicture("store_gold_read").pixels, unread.pixels) << "the gold that the account holds shows";
+}
+
 TEST_F(StoreTest, RepliesThatNobodyAskedForGrantNothing) {
     history->SetGold(500);
     openStore(StoreInfoScreen::kMallTab);
