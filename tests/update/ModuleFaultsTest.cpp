@@ -182,6 +182,21 @@ TEST_F(ModuleFaults, TheTipGivesTheSizeAsAnnouncedAndASizeOfNothingIsNoUpdate) {
     }
 }
 
+TEST_F(ModuleFaults, AModuleOfTheOlderHallFolderThatCannotStartIsToldAndTheHallGoesOn) {
+    play("wait 10\ntap Button_dl");
+    const fs::path older = fs::path(engine::FileUtils::getWritablePath()) / "gamehall/gamehall/older.module";
+    writeWhole(older / "GameResources/function.txt", "{\"GameName\": \"Old");
+    const Json settings = {{"gameList", {{{"gamePackage", "older.module"}, {"iconFile", "hall/icon_lantern.png"}}}}};
+    UserDefault::setString(GameHallLayer::kSettingsKey, settings.dump());
+    hall().loadIcons(1);
+    play("wait 2\ntap older.module/Image\nwait 5\ntap Button_1\nwait-for text \"cannot start\"");
+    EXPECT_TRUE(fs::exists(older / "GameResources/function.txt"));
+    EXPECT_TRUE(service().received("/gamelogin").empty());
+    play(
+        "wait 100\ntap Button_2\nwait 5\ntap Button_1\nwait 5\nexpect node Text_2 text \"Welcome to the Lantern "
+        "Hall\"");
+}
+
 class ModuleFaultsNextStart : public ModuleFaults {
 protected:
     ModuleFaultsNextStart() : ModuleFaults(false) {}
