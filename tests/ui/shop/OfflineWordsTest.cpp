@@ -107,6 +107,9 @@ constexpr Purse kPurses[] = {
     {"NewestRecharge", "newest", "tap btn_chongZhi", "view_yuanBaoShu/text_yuanBaoShu"},
     {"ModernBackpack", "modern", "tap btn_beiBao", "view_yuanBao/text_yuanBaoShu"},
     {"ModernActivities", "modern", "tap btn_huoDong\nwait-for n3/text_yuanBaoShu\nwait 60", "n3/text_yuanBaoShu", true},
+    {"ModernMall", "modern", "tap btn_shangCheng\nwait-for view_shangChengUI", "view_goldNum/text_yuanBaoShu", true},
+    {"ModernSignIn", "modern", "tap btn_qianDao\nwait-for view_gold/text_yuanBaoShu\nwait 60",
+     "view_gold/text_yuanBaoShu", true},
     {"ClassicCamp", "classic", "wait 1", "Text_qian"},
     {"ClassicBackpack", "classic", "tap Button_bb\nwait-for text Treasures", "Text_yuanbao"},
 };
