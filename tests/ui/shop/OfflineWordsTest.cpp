@@ -98,7 +98,7 @@ struct Purse {
     const char* variant;
     const char* opening;
     const char* purse;
-    /// A screen that opens only with the service there.
+    /// A purse that shows only with the service there.
     bool online = false;
 };
 
