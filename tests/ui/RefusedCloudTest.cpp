@@ -6,17 +6,21 @@
 #include "app/Localization.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/Paths.h"
 #include "support/RunningGame.h"
 
 namespace {
 
 constexpr const char* kNotKept = "This game keeps no cloud saves here.";
 constexpr int kSavedMoney = 4321, kLaterMoney = 7;
+const std::string kNewGame = "include " + (support::sourceDir() / "tests/play/steps/new-game.play").string();
+const std::string kRead = "include " + (support::sourceDir() / "tests/play/steps/read.play").string();
 
-/// How a variant's player opens the slots: from the title, and from the camp to save and to load; the slot that he
-/// taps, and what he taps to agree.
+/// How a variant's player opens the slots: from the title, once it shows, and from the camp to save and to load; the
+/// slot that he taps, what he taps to agree, and whether he hears of the cloud there.
 struct Slots {
     const char* variant;
+    const char* title;
     const char* titleLoad;
     const char* opened;
     const char* campSave;
@@ -24,6 +28,7 @@ struct Slots {
     const char* slot;
     const char* agree;
     const char* close;
+    bool told;
 };
 
 void PrintTo(const Slots& slots, std::ostream* out) {
@@ -31,9 +36,12 @@ void PrintTo(const Slots& slots, std::ostream* out) {
 }
 
 constexpr Slots kVariants[] = {
-    {"classic", "Button_dqjd", "img_zb", "Button_bc", "Button_dq", "text No.2", "text OK", "key back"},
-    {"modern", "btn_loadFile", "list_items", "btn_baoCun", "btn_duQu", "list_items text NO.2", "view_erJi/btn_queDing",
-     "tap btn_close"},
+    {"classic", "Button_dqjd", "tap Button_dqjd", "img_zb", "tap Button_bc", "tap Button_dq", "text No.2", "text OK",
+     "key back", true},
+    {"oldest", "screen LogoScreen", "tap-control 10", "img_zb", "tap Button_bc", "tap Button_dq", "text No.2",
+     "text OK", "key back", true},
+    {"modern", "btn_loadFile", "tap btn_loadFile", "list_items", "tap btn_baoCun", "tap btn_duQu",
+     "list_items text NO.2", "view_erJi/btn_queDing", "tap btn_close", false},
 };
 
 class RefusedCloud : public support::RunningGame, public testing::WithParamInterface<Slots> {
@@ -42,9 +50,9 @@ protected:
 
     /// Opens the slots by the button, and the player hears that the cloud keeps no copies of them, where the variant
     /// asks the cloud.
-    void open(const char* button, bool told) {
-        play(std::string("tap ") + button + "\nwait-for " + GetParam().opened + "\nwait 20");
-        if (told) play(std::string("expect text \"") + kNotKept + "\"");
+    void open(const char* tap) {
+        play(std::string(tap) + "\nwait-for " + GetParam().opened + "\nwait 20");
+        if (GetParam().told) play(std::string("expect text \"") + kNotKept + "\"");
         play("expect not text \"" + LL("meiyouwangluo") + "\"");
     }
     void choose() {
@@ -64,19 +72,20 @@ TEST_P(RefusedCloud, TheSlotsOfThisDeviceSaveAndLoadAndThePlayerHearsWhy) {
         return refusal;
     });
     launch();
-    const bool classic = std::string(GetParam().variant) == "classic";
-    play(std::string("wait-for ") + GetParam().titleLoad + "\nif \"login_notice\" tap n18\nwait 60");
-    open(GetParam().titleLoad, classic);
+    play(std::string("wait-for ") + GetParam().title + "\nif \"login_notice\" tap n18\nwait 60");
+    open(GetParam().titleLoad);
     shot(std::string("refused-title-") + GetParam().variant);
     play(std::string(GetParam().close) + "\nwait-for not " + GetParam().opened + "\nwait 30");
 
-    reachTheStoryMenu();
+    const bool classic = std::string(GetParam().variant) != "modern";
+    play(kNewGame + "\nuntil \"awaits choice\" " + kRead + "\nchoose 1\nuntil \"" +
+         (classic ? "awaits menu" : "btn_baoCun") + "\" " + kRead + "\nwait 30");
     history->SetMoney(kSavedMoney);
-    open(GetParam().campSave, classic);
+    open(GetParam().campSave);
     shot(std::string("refused-save-") + GetParam().variant);
     choose();
     history->SetMoney(kLaterMoney);
-    open(GetParam().campLoad, classic);
+    open(GetParam().campLoad);
     choose();
     play("wait-for screen RedeScreen\nwait 30");
     EXPECT_EQ(history->GetMoney(), kSavedMoney);
