@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 
 #include "bake/Baker.h"
@@ -37,16 +38,54 @@ void linkTree(const fs::path& from, const fs::path& to) {
     }
 }
 
-/// The sample as this program bakes it, made again only when the sources or the program have changed.
+/// What a bake tells, with the folder of its sources left out, so that the bakes of two copies compare.
+std::set<std::string> messagesOf(const bake::BakeResult& result, const fs::path& assets) {
+    std::set<std::string> messages;
+    for (const auto* told : {&result.errors, &result.warnings})
+        for (std::string message : *told) {
+            for (std::size_t at; (at = message.find(assets.string())) != std::string::npos;)
+                message.erase(at, assets.string().size());
+            messages.insert(std::move(message));
+        }
+    return messages;
+}
+
+/// A message with the numbers of its lines left out, as a case's changes move the lines after them.
+std::string withoutLines(const std::string& message) {
+    static const std::regex line(R"((\.[A-Za-z]+):\d+)");
+    return std::regex_replace(message, line, "$1:#");
+}
+
+/// The sample as this program bakes it, made again only when the sources or the program have changed, and what that
+/// bake tells: the warnings of the sample's own content, such as an author's chapter, which are none of a case's.
 /// The lock is held while the bake is made, not while a case links it: the cases link at once.
+struct BakedSample {
+    fs::path content;
+    std::set<std::string> told;  ///< without the numbers of their lines
+};
+
+const BakedSample& bakedSample() {
+    static const BakedSample sample = [] {
+        const fs::path folder = support::sharedFolder("baked-sample", [](const fs::path& folder) {
+            const fs::path sources = support::sourceDir() / "assets", told = folder / "told.txt";
+            const bake::BakeResult result = bake::bakeAll(sources, folder / "content");
+            if (!result.errors.empty())
+                throw std::runtime_error(
+                    fmt::format("the sample itself does not bake: {}", fmt::join(result.errors, "; ")));
+            // A bake that finds the sample as it was makes nothing and tells nothing: what it told stands.
+            if (fs::exists(told) && result.made.empty() && result.warnings.empty()) return;
+            bake::writeFile(told, fmt::format("{}", fmt::join(messagesOf(result, sources), "\n")));
+        });
+        BakedSample baked{folder / "content"};
+        for (const std::string& message : bake::split(bake::readFile(folder / "told.txt"), '\n'))
+            if (!message.empty()) baked.told.insert(withoutLines(message));
+        return baked;
+    }();
+    return sample;
+}
+
 void copyBakedSample(const fs::path& to) {
-    const fs::path baked = support::sharedFolder("baked-sample", [](const fs::path& folder) {
-        const bake::BakeResult result = bake::bakeAll(support::sourceDir() / "assets", folder);
-        if (!result.errors.empty())
-            throw std::runtime_error(
-                fmt::format("the sample itself does not bake: {}", fmt::join(result.errors, "; ")));
-    });
-    linkTree(baked, to);
+    linkTree(bakedSample().content, to);
 }
 
 /// A change to the sample: `find` (its first occurrence) becomes `put`, with `kEndOfTable` `put` is a row added after
@@ -745,32 +784,6 @@ const Mistake kMistakes[] = {
      true},
 };
 
-/// What a bake tells, with the folder of its sources left out, so that the bakes of two copies compare.
-std::set<std::string> messagesOf(const bake::BakeResult& result, const fs::path& assets) {
-    std::set<std::string> messages;
-    for (const auto* told : {&result.errors, &result.warnings})
-        for (std::string message : *told) {
-            for (std::size_t at; (at = message.find(assets.string())) != std::string::npos;)
-                message.erase(at, assets.string().size());
-            messages.insert(std::move(message));
-        }
-    return messages;
-}
-
-/// The messages of a case's bake that the sample as it stands tells too, which are none of the case's making: an
-/// author's content that warns, or a chapter of his that the case's changes reach. Baked only when the case's bake
-/// tells more than one thing.
-std::string ownMessagesOfTheSample(const bake::BakeResult& result, const fs::path& assets) {
-    if (result.errors.size() + result.warnings.size() <= 1) return "";
-    const support::TempDir out;
-    copyBakedSample(out.path());
-    const fs::path sources = support::sourceDir() / "assets";
-    const std::set<std::string> own = messagesOf(bake::bakeAll(sources, out.path()), sources);
-    std::vector<std::string> both;
-    std::ranges::set_intersection(messagesOf(result, assets), own, std::back_inserter(both));
-    return fmt::format("{}", fmt::join(both, "; "));
-}
-
 // A case is named by its name alone in the list of tests and in its failure.
 void PrintTo(const Mistake& mistake, std::ostream* out) {
     *out << mistake.name;
@@ -788,24 +801,25 @@ TEST_P(SampleMistake, IsToldAtItsPlaceWithWhatItLacks) {
     copyBakedSample(sample.out.path());
 
     const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
-    if (const std::string own = ownMessagesOfTheSample(result, sample.assets.path()); !own.empty())
-        FAIL() << "this case of the test counts on the sample baking without a warning, and the sample as it stands "
-                  "tells, beside the case's mistake: "
-               << own << "; that is the sample's own, not the case's: mend the sample first";
     const auto matches = AllOf(HasSubstr(place), HasSubstr(reason));
-    if (const auto& told = mistake.warns ? result.warnings : result.errors;
-        std::ranges::none_of(told, [&](const std::string& message) { return Matches(matches)(message); }))
+    const auto& told = mistake.warns ? result.warnings : result.errors;
+    if (std::ranges::none_of(told, [&](const std::string& message) { return Matches(matches)(message); }))
         FAIL() << "the bake no longer tells this case's mistake (" << place << ": " << reason
                << "), and tells: " << fmt::format("{}", fmt::join(messagesOf(result, sample.assets.path()), "; "))
                << "; where the sample has content of its own on the road that the case changes (a chapter, an "
                   "ending, a flag), the case's changes no longer make the mistake: give it changes that do, whatever "
                   "the sample holds";
-    const auto expected = ElementsAre(matches);
+    // A case judges its own mistake: what the sample's own content tells beside it, an author's chapter that warns,
+    // is the sample's, and its own test says so.
+    const std::set<std::string>& own = bakedSample().told;
+    std::vector<std::string> more;
+    for (const std::string& message : messagesOf(result, sample.assets.path()))
+        if (!Matches(matches)(message) && !own.contains(withoutLines(message))) more.push_back(message);
+    EXPECT_THAT(more, IsEmpty()) << "beside this case's mistake, the bake tells what is neither the case's mistake nor "
+                                    "told by the sample as it stands";
+    EXPECT_EQ(std::ranges::count_if(told, [&](const std::string& message) { return Matches(matches)(message); }), 1);
     if (mistake.warns) {
         EXPECT_THAT(result.errors, IsEmpty());
-        EXPECT_THAT(result.warnings, expected);
-    } else {
-        EXPECT_THAT(result.errors, expected);
     }
 }
 
@@ -818,8 +832,10 @@ INSTANTIATE_TEST_SUITE_P(Sample, SampleMistake, testing::ValuesIn(kMistakes),
 TEST(Sample, BakesWithoutAWarning) {
     const support::TempDir out;
     const bake::BakeResult result = bake::bakeAll(support::sourceDir() / "assets", out.path());
-    EXPECT_THAT(result.errors, IsEmpty());
-    EXPECT_THAT(result.warnings, IsEmpty());
+    EXPECT_THAT(result.errors, IsEmpty()) << "the sample's own content does not bake: mend it at the place named";
+    EXPECT_THAT(result.warnings, IsEmpty())
+        << "the sample's own content warns, each at its file and line (the bake goes on, and the cases of the "
+           "mistakes judge theirs beside these): the sample ships without a warning, so mend the content there";
 }
 
 // A stage is found by its place in the table, as the battle's value and the challenges read it, so a row that stands

@@ -75,20 +75,46 @@ std::map<int, std::string> docColumn(const std::string& heading, std::size_t col
     return values;
 }
 
+/// What an author has to write in docs/world.md, or take out of it, to make its rows those of the sample, by id.
+std::string whatToMend(const std::map<int, std::string>& documented, const std::map<int, std::string>& sample,
+                       std::string_view where, std::string_view what, std::string_view source) {
+    std::vector<std::string> mends;
+    for (const auto& [id, value] : sample)
+        if (!documented.contains(id))
+            mends.push_back(
+                fmt::format("{} has {} {} ({}), which {} lacks: add it there", source, what, id, value, where));
+        else if (documented.at(id) != value)
+            mends.push_back(fmt::format("{} gives {} {} as {}, where {} has {}: write it as the sample has it", where,
+                                        what, id, documented.at(id), source, value));
+    for (const auto& [id, value] : documented)
+        if (!sample.contains(id))
+            mends.push_back(
+                fmt::format("{} has {} {} ({}), which {} no longer has: take it out", where, what, id, value, source));
+    return fmt::format("{}", fmt::join(mends, "; "));
+}
+
 TEST(WorldDoc, TheStagesAreTheStageTablesRowsWithTheirScenes) {
     std::map<int, std::string> stages, scenes;
     for (const auto& [id, name] : columnOf("dic_gk", "gkid", "gkname")) {
         stages[id] = name;
         scenes[id] = std::to_string(id - 1);
     }
-    EXPECT_EQ(docColumn("Stages", 2), stages);
-    EXPECT_EQ(docColumn("Stages", 1), scenes);
+    constexpr std::string_view kWhere = "the table of docs/world.md under \"Stages\"", kTable = "json/dic_gk.json";
+    EXPECT_EQ(docColumn("Stages", 2), stages) << whatToMend(docColumn("Stages", 2), stages, kWhere, "stage", kTable);
+    EXPECT_EQ(docColumn("Stages", 1), scenes)
+        << whatToMend(docColumn("Stages", 1), scenes, kWhere, "the scene of stage", kTable);
 }
 
 TEST(WorldDoc, TheGeneralsSkillsAndTerrainsAreTheirTablesRows) {
-    EXPECT_EQ(docColumn("Generals", 1), columnOf("dic_hero", "hid", "name"));
-    EXPECT_EQ(docColumn("Skills", 1), columnOf("dic_skill", "skid", "name"));
-    EXPECT_EQ(docColumn("Terrain", 1), columnOf("map_terrain", "mapid", "name", -1));
+    for (const auto& [heading, what, table, id, offset] :
+         {std::tuple{"Generals", "general", "dic_hero", "hid", 0},
+          std::tuple{"Skills", "skill", "dic_skill", "skid", 0},
+          std::tuple{"Terrain", "terrain", "map_terrain", "mapid", -1}}) {
+        const auto documented = docColumn(heading, 1), sample = columnOf(table, id, "name", offset);
+        EXPECT_EQ(documented, sample) << whatToMend(documented, sample,
+                                                    fmt::format("the table of docs/world.md under \"{}\"", heading),
+                                                    what, fmt::format("json/{}.json", table));
+    }
 
     // The items of the table's rows that stand alone; ranges such as "46-103" are the fruits.
     const std::map<int, std::string> items = columnOf("dic_item", "good_id", "name");
@@ -135,7 +161,9 @@ TEST(WorldDoc, TheBattleMapsHaveTheirSizes) {
     for (auto match = std::sregex_iterator(battleMaps.begin(), battleMaps.end(), map); match != std::sregex_iterator();
          ++match)
         documented[std::stoi((*match)[1])] = (*match)[2];
-    EXPECT_EQ(documented, sizes);
+    EXPECT_EQ(documented, sizes) << whatToMend(documented, sizes,
+                                               "the battle maps of docs/world.md under \"Maps and backgrounds\"",
+                                               "the map", "assets/sample/maps/");
 }
 
 }  // namespace
