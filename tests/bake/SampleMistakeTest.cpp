@@ -534,6 +534,33 @@ const Mistake kMistakes[] = {
      "{at dic_gk.json:\"Trial of Embers\"}, \"type\"",
      "which the challenges' road from scene 4 (CHALLENGE_GQ_START of const.json) reaches, and its kind, type 1, is a "
      "chapter's: the game would give the scene the menu of a chapter"},
+    // The Trials' challenges, which the service hands out from its tables.
+    {"AChallengeOfAStorysStage",
+     {{"sample/json/challenge_stages.json", "{\"gkid\": 7, \"gpid\": 1,", "{\"gkid\": 2, \"gpid\": 1,"}},
+     "{at challenge_stages.json:\"gkid\": 2}, \"gkid\"",
+     "stage 2 is of type 1 in json/dic_gk.json, not a challenge's (2), and the game gives a scene the menu of its "
+     "row's kind: the Trials would start the battle of scene 1 from the menu of a chapter"},
+    {"AChallengeInAGroupThatIsMissing",
+     {{"sample/json/challenge_stages.json", "{\"gkid\": 8, \"gpid\": 3,", "{\"gkid\": 8, \"gpid\": 9,"}},
+     "{at challenge_stages.json:\"gpid\": 9}, \"gpid\"",
+     "json/challenge_groups.json has no gpid 9, and the Trials show a challenge only in its group"},
+    {"AFixedGeneralWrittenAsText",
+     {{"sample/json/challenge_stages.json", "\"fix_hid\": [1],", "\"fix_hid\": \"1\","}},
+     "{at challenge_stages.json:\"fix_hid\": \"1\"}, \"fix_hid\"",
+     "the game reads fix_hid as a list of generals' hids, as [1, 4], and \"1\" as no list at all, so that the "
+     "challenge would fix nobody: write [1]"},
+    {"AFixedGeneralThatIsMissing",
+     {{"sample/json/challenge_stages.json", "\"fix_hid\": [1],", "\"fix_hid\": [1, 900],"}},
+     "{at challenge_stages.json:\"fix_hid\": [1, 900]}, \"fix_hid\"",
+     "dic_hero has no hid 900"},
+    {"AFixedGeneralWhoHasLeft",
+     {{"sample/json/challenge_stages.json", "\"fix_hid\": [1],", "\"fix_hid\": [6],"},
+      {"sample/scenes/R_02.scene", "    army sefa-reed join extra=2\n",
+       "    army sefa-reed join extra=2\n    army dunmarr leave\n"}},
+     "{at challenge_stages.json:\"fix_hid\": [6]}, \"fix_hid\"",
+     "Dunmarr (hid 6) is fixed here, and {at R_02.scene:army dunmarr leave} lets him go from the army: once he has "
+     "left, the challenge fixes nobody in his place",
+     true},
     // Content that the game takes and then cannot get out of.
     {"AStoryThatEndsWithoutEnding",
      {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},

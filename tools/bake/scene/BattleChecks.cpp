@@ -176,12 +176,15 @@ Armies::Armies(const ReadScenes& scenes, const SceneNames& names) {
     }
 
     // The generals that may leave the army somewhere are never sure to be in it; those that join it somewhere may be.
-    std::set<int> leaving;
     for (const auto& [file, statements] : scenes)
         for (const Statement& statement : statements)
             if (commandOf(statement) == "army")
-                if (const auto general = generalOf(statement, names))
-                    (armyMode(statement, "leave") ? leaving : joining).insert(*general);
+                if (const auto general = generalOf(statement, names)) {
+                    if (armyMode(statement, "leave"))
+                        leaving.try_emplace(*general, statement.place);
+                    else
+                        joining.insert(*general);
+                }
 
     // The army of each scene of the main line: whoever its stories so far have joined outside every block and test.
     std::map<int, std::string> army;

@@ -41,6 +41,7 @@ public:
 
     std::map<int, const std::vector<Statement>*> battles;  ///< by scene
     std::set<int> joining;                                 ///< whom some scene joins to the army
+    std::map<int, std::string> leaving;                    ///< whom some scene lets go, and the first line that does
 
 private:
     std::map<int, const std::vector<Statement>*> stories_;

@@ -14,6 +14,7 @@
 #include "../Variant.h"
 #include "Arguments.h"
 #include "BattleChecks.h"
+#include "Challenges.h"
 #include "ChapterOrder.h"
 #include "Loops.h"
 #include "Traps.h"
@@ -611,6 +612,7 @@ void planScenes(Plan& plan) {
     const Armies armies(scenes, names);
     requireOneSide(armies, names);
     requireDuellersInTheBattle(armies, names);
+    std::ranges::move(challengeWarnings(plan.sample.source / "json", types, armies), std::back_inserter(plan.warnings));
     // After the roads, as a battle that the story cannot reach is told of as such first.
     for (const auto& [file, statements] : scenes)
         if (file.stem().string().starts_with("S_")) requireAWayToWin(statements, file.string());
