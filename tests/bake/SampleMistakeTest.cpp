@@ -468,7 +468,25 @@ const Mistake kMistakes[] = {
        "}\n"}},
      "{at R_00.scene:case 3}",
      "the choice before has lines 1 to 2, and no line 3"},
+    {"AMapWithoutItsNumber",
+     {{"sample/maps/7_zz.map", nullptr, "...\n"}},
+     "7_zz.map",
+     "a battle map's name begins with its number and a dash, as 5-watchtower.map"},
+    {"AMapOfAnotherEnding",
+     {{"sample/maps/7-zz.txt", nullptr, "...\n"}},
+     "7-zz.txt",
+     "the bake reads a battle map only from a file whose name ends in .map, and passes this one over: rename it "
+     "7-zz.map"},
+    {"ATabInAMapRow",
+     {{"sample/maps/1-tarn-ford.map", "\nTT.H.", "\nTT\t.H."}},
+     "{at 1-tarn-ford.map:TT\t.H.}",
+     "a tab stands at column 2 of this row, where a map has one letter of legend.txt for each cell"},
     {"TwoMapsOfOneNumber", {{"sample/maps/1-zz.map", nullptr, "...\n"}}, "1-zz.map", "1-tarn-ford.map is map 1 too"},
+    {"AFigureOfOneNumber",
+     {{"sample/art/people.art", "img/Pmapobj/{1,2}.bmp img/Pmapobj/{1,2}.png", "img/Pmapobj/1.bmp img/Pmapobj/1.png"}},
+     "{at people.art:img/Pmapobj/1.bmp}",
+     "reads ni, which a range of the outputs gives, as img/Pmapobj/{1,2}.bmp for a figure's front and back, and "
+     "img/Pmapobj/1.bmp names one picture and no range"},
     // A new general's figure written after the set line of the big map's one-frame avatar.
     {"AFigureOfOneFrame",
      {{"sample/art/people.art", "sheet player/heping.plist\n",
@@ -487,6 +505,12 @@ const Mistake kMistakes[] = {
      "{at R_{NN}.scene:chapter index=1}",
      "no story or battle leads to \"The Watchtower\", the story of scene {N}: end a battle's list after the "
      "victory with scene story:{N}",
+     true},
+    {"TwoChaptersCaptionedAlike",
+     {{"sample/scenes/R_01.scene", "\"The Greywood\"\n", "\"Tarn Ford\"\n"}},
+     "{at R_01.scene:\"Tarn Ford\"}",
+     "\"Tarn Ford\" captions chapter 1 at {at R_00.scene:chapter index=0} already, and the player would see two "
+     "chapters of one name",
      true},
     // Roads that go round.
     {"ARoadBackToAScenePassed",

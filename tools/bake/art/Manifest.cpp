@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <regex>
+#include <set>
 #include <span>
 
 namespace bake {
@@ -85,7 +87,35 @@ private:
             else
                 addParameter(recipe.layers.back().parameters, *word);
         }
+        requireItsRanges(recipe.outputs[0], {colon + 1, all.end()});
         addEachOfRange(recipe, "n");
+    }
+
+    /// The values that a recipe's own line writes may read a range's `n` or `ni` (or a second one's `m`, `mi`); its
+    /// first output then needs that range: a general's figure written as one number, img/Pmapobj/1.bmp, leaves `ni`
+    /// without a value. A default of the file may read them where the symbol never asks for it.
+    static void requireItsRanges(const std::string& output, const std::vector<std::string>& words) {
+        static const std::regex quoted("'[^']*'"), expression(R"(\{[^}]*\})"), counter(R"(\b(ni|n|mi|m)\b)");
+        const auto ranges = std::ranges::count(output, '{');
+        std::set<std::string> given;
+        for (const std::string& word : words) given.insert(word.substr(0, word.find('=')));
+        for (const std::string& word : words) {
+            const auto equals = word.find('=');
+            if (equals == std::string::npos) continue;
+            const std::string bare = std::regex_replace(word.substr(equals + 1), quoted, "");
+            for (auto part = std::sregex_iterator(bare.begin(), bare.end(), expression); part != std::sregex_iterator();
+                 ++part) {
+                const std::string text = part->str();
+                std::smatch found;
+                if (!std::regex_search(text, found, counter) || given.contains(found[1])) continue;
+                const bool second = found[1].str().starts_with('m');
+                if (ranges > (second ? 1 : 0)) continue;
+                throw std::invalid_argument(fmt::format(
+                    "{} reads {}, which a range of the outputs gives, as img/Pmapobj/{{1,2}}.bmp for a figure's "
+                    "front and back, and {} names {}: write the range",
+                    word, found[1].str(), output, second ? "no second range" : "one picture and no range"));
+            }
+        }
     }
 
     /// The first range of the outputs runs as `n` (its position as `ni`), a second one as `m` and `mi`.

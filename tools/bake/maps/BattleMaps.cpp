@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "../Steps.h"
@@ -55,6 +56,15 @@ Picture paintMap(const Studio& studio, const Grid& grid) {
 
 void planBattleMaps(Plan& plan) {
     const fs::path folder = plan.sample.source / "maps";
+    // A map saved under another ending, as 5-watchtower.txt, would be passed over without a word.
+    for (const fs::path& file : filesUnder(folder)) {
+        const std::string stem = file.stem().string();
+        if (file.extension() != ".map" && !stem.empty() && std::isdigit(static_cast<unsigned char>(stem[0])) &&
+            stem.find('-') != std::string::npos)
+            throw BakeError(file.string(), fmt::format("the bake reads a battle map only from a file whose name ends "
+                                                       "in .map, and passes this one over: rename it {}.map",
+                                                       stem));
+    }
     const auto files = filesUnder(folder, ".map");
     if (files.empty()) return;
     const Legend legend = readLegend(plan, folder / "legend.txt");
@@ -62,8 +72,14 @@ void planBattleMaps(Plan& plan) {
 
     std::map<std::string, fs::path> numbers;
     for (const auto& file : files) {
-        // "2-greywood.map" is map 2.
+        // "2-greywood.map" is map 2; the game finds a map by that number alone.
         const std::string number = split(file.stem().string(), '-').front();
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+            throw BakeError(file.string(),
+                            fmt::format("a battle map's name begins with its number and a dash, as 5-watchtower.map, "
+                                        "and background map=N finds it by that number: \"{}\" has none, and no "
+                                        "battle could show it; rename the file",
+                                        file.filename().string()));
         if (const auto [other, isNew] = numbers.try_emplace(number, file); !isNew)
             throw BakeError(file.string(), fmt::format("{} is map {} too, and the game would show only one of them: "
                                                        "give this one the next free number",

@@ -22,12 +22,31 @@ Legend readLegend(Plan& plan, const fs::path& file) {
     return legend;
 }
 
+namespace {
+
+/// A map holds one letter of the legend a cell, and nothing between them: a tab or a space that an editor put there
+/// is named as such, with the column where it stands.
+std::string notInTheLegend(char letter, int column) {
+    const auto name = letter == '\t' ? "a tab" : letter == ' ' ? "a space" : "";
+    if (*name)
+        return fmt::format(
+            "{} stands at column {} of this row, where a map has one letter of legend.txt for each "
+            "cell and nothing between them: write the cell's letter there",
+            name, column);
+    if (static_cast<unsigned char>(letter) < 0x20 || static_cast<unsigned char>(letter) >= 0x7f)
+        return fmt::format("the byte 0x{:02x} at column {} is no letter of legend.txt: write the cell's letter there",
+                           static_cast<unsigned char>(letter), column);
+    return fmt::format("'{}' is not in the legend", letter);
+}
+
+}  // namespace
+
 Grid readGrid(const std::vector<SourceLine>& lines, const std::string& place, const Legend& legend) {
     Grid grid;
     for (const auto& [text, at] : lines) {
         auto& row = grid.rows.emplace_back();
         for (const char letter : text) {
-            if (!legend.contains(letter)) throw BakeError(at, fmt::format("'{}' is not in the legend", letter));
+            if (!legend.contains(letter)) throw BakeError(at, notInTheLegend(letter, int(row.size())));
             row.push_back(legend.at(letter));
         }
         if (int(row.size()) != grid.width()) throw BakeError(at, "this row is not as long as the first");

@@ -371,6 +371,20 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
             names.push_back(chapter.name);
             ++place;
         }
+
+    // Two chapters of one caption: the player could not tell them apart. A story may caption its own chapter in more
+    // than one list, with the same index.
+    std::map<std::string, const Chapter*> captions;
+    for (const auto& [scene, files] : scenes)
+        for (const Chapter& chapter : files.chapters) {
+            const auto [first, isNew] = captions.try_emplace(chapter.name, &chapter);
+            if (isNew || chapter.name.empty() || first->second->index == chapter.index) continue;
+            warnings.push_back(
+                fmt::format("{}: \"{}\" captions chapter {} at {} already, and the player would see two "
+                            "chapters of one name: give this one a caption of its own",
+                            chapter.place, chapter.name, first->second->index + 1,
+                            fs::path(first->second->place).filename().string()));
+        }
     return warnings;
 }
 
