@@ -1,5 +1,8 @@
 #include <json/value.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "app/ScreenResponse.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -214,6 +217,20 @@ TEST_F(StoreTest, ASetLeadsToItsPageOfTheMallAndTheCodexCountsATreasureOnce) {
     EXPECT_EQ(chess().open<TreasureInfoScreen>()->foundCount(), before + 1);
     step(2);
     shot("store_codex");
+}
+
+// The list of treasures that the story's end took, damaged, is named in the one notice and set aside as it was, where
+// the codex read it as no list and said nothing.
+TEST_F(StoreTest, ADamagedListOfTakenTreasuresIsNamedAndSetAside) {
+    modConst->EDITION_OPEN_TREASURY = 1;
+    const std::string damaged = "[{\"good_id\": 10, \x7f";
+    data.write("gameclearance_good.dat", damaged);
+    chess().open<TreasureInfoScreen>();
+    play("wait-for text gameclearance_good.dat\nwait 10");
+    shot("store_codex_damaged");
+    std::ifstream kept(data.path() / "gameclearance_good.dat.damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+    play("tap text OK\nwait 20\nexpect not text gameclearance_good.dat");
 }
 
 TEST_F(StoreTest, TheBackpackShowsWhatIsHeld) {
