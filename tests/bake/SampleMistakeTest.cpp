@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <array>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -887,6 +888,33 @@ TEST(Sample, BakesWithoutAWarning) {
     EXPECT_THAT(result.warnings, IsEmpty())
         << "the sample's own content warns, each at its file and line (the bake goes on, and the cases of the "
            "mistakes judge theirs beside these): the sample ships without a warning, so mend the content there";
+}
+
+// The chapters that the docs walk an author through, baked on the sample as the plays bake them: whoever follows the
+// docs gets neither a refusal nor a warning, whatever the bake comes to check.
+TEST(Sample, BakesTheDocsChaptersWithoutAWarning) {
+    const fs::path plays = support::sourceDir() / "tests/play";
+    for (const std::vector<std::string>& patches :
+         {std::vector<std::string>{"walkthrough.patch"}, {"walkthrough.patch", "ashfall-pass.patch"}}) {
+        SCOPED_TRACE(fmt::format("{}", fmt::join(patches, " ")));
+        const support::TempDir tree, out;
+        fs::copy(support::sourceDir() / "assets", tree.path() / "assets", fs::copy_options::recursive);
+        fs::create_directories(tree.path() / "tests");
+        fs::copy(plays, tree.path() / "tests/play", fs::copy_options::recursive);
+        for (const std::string& patch : patches) {
+            const std::string command = fmt::format("patch -s -f -p1 -d '{}' -i '{}' >/dev/null", tree.path().string(),
+                                                    (plays / patch).string());
+            ASSERT_EQ(std::system(command.c_str()), 0)
+                << patch
+                << " no longer applies to the sample: where the sample has taken the numbers of its chapter "
+                   "(its scene, stage row or map), give the patch the next free ones (docs/content.md)";
+        }
+        copyBakedSample(out.path());
+        const bake::BakeResult result = bake::bakeAll(tree.path() / "assets", out.path());
+        EXPECT_THAT(result.errors, IsEmpty()) << "the docs' chapters no longer bake: mend the docs and their patches";
+        EXPECT_THAT(result.warnings, IsEmpty())
+            << "the docs' chapters bake with a warning: an author who follows the docs would be told of a mistake";
+    }
 }
 
 // A stage is found by its place in the table, as the battle's value and the challenges read it, so a row that stands
