@@ -129,6 +129,8 @@ public:
 private:
     void buildPanels();
     void showFailurePanel(const char* reasonKey, std::function<void()> retry);
+    /// Fills the list from what an earlier run stored, and says that the service cannot be reached.
+    void showStoredLists(std::function<void()> retry);
     /// Whether the stored list names a module that starts without a download.
     static bool anyInstalled(const std::string& gameList);
     void onIconTouched(const std::string& package, const std::string& iconFile);

@@ -248,6 +248,22 @@ TEST_F(HallWithoutService, AFirstStartShowsTheHallSaysWhyAndTriesAgain) {
     play("expect node Text_2 text \"Welcome to the Lantern Hall\"");
 }
 
+class HallWithAFailingList : public support::RunningGame {
+protected:
+    HallWithAFailingList() : RunningGame(Setup{.variant = "hall", .launch = false}) {}
+};
+
+TEST_F(HallWithAFailingList, TheHallSaysWhyAndAsksForTheListAgain) {
+    start();
+    service().setFault("/getgamelist", service::Service::Fault::ServerError);
+    launch();
+    play("wait 10\ntap Button_dl\nexpect text \"cannot be reached\"");
+    service().setFault("/getgamelist", service::Service::Fault::None);
+    play("tap text Retry\nwait 10\nexpect not Text_reason\ntap com.example.lanternmarch/Image\nwait 10");
+    play("expect text \"The Lantern March\"");
+    EXPECT_EQ(service().received("/getgamelist").size(), 2u);
+}
+
 TEST(GameHallRules, DesignSizesAndTypeLists) {
     EXPECT_EQ(GameHallLayer::designSizeFor(1024, 768), std::pair(2400, 1700));
     EXPECT_EQ(GameHallLayer::designSizeFor(134, 100), std::pair(2431, 1700));

@@ -267,10 +267,14 @@ void GameHallLayer::showFailurePanel(const char* reasonKey, std::function<void()
 void GameHallLayer::showWithoutService() {
     if (!_masterNode) return;
     setVisible(true);
+    showStoredLists([] { ChessApplication::getInstance()->showLoginLayer(true); });
+}
+
+void GameHallLayer::showStoredLists(std::function<void()> retry) {
     // The lists of an earlier run show what is installed, and the installed modules can be reached.
     loadGameInfos();
     loadIcons(anyInstalled(UserDefault::getString(kGameListKey)) ? 0 : 1);
-    showServiceUnreachable([] { ChessApplication::getInstance()->showLoginLayer(true); });
+    showServiceUnreachable(std::move(retry));
 }
 
 void GameHallLayer::showErrorMSG(const std::string& text) {

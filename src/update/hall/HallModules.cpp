@@ -118,7 +118,8 @@ bool GameHallLayer::inGameType(const std::string& types, int type) {
 void GameHallLayer::getAllGameList() {
     hall::postForm(online::apiAddress("/getgamelist"), kGameListKey, hall::hallForm(),
                    [this](const engine::HttpResponse& answer) {
-                       if (!answer.succeeded() || !_masterNode) return;
+                       if (!_masterNode) return;
+                       if (!answer.succeeded()) return showStoredLists([this] { getAllGameList(); });
                        UserDefault::setString(kGameListKey, answer.body);
                        loadGameInfos();
                        Json::Value list;
