@@ -137,10 +137,7 @@ TEST_F(MutatedLocalFiles, TheDifficultyFileIsUsedOrRefused) {
                 ASSERT_TRUE(challenge::difficulty_file::fwriteDifficult(
                     json(R"([{"gkid": 1, "diff": 3}, {"gkid": 2, "diff": 1}])")));
             },
-            // An empty file holds no records, as a missing one.
-            [](const std::string& damaged) {
-                return !challenge::difficulty_file::floadDifficult(Json::nullValue).isNull() || damaged.empty();
-            }},
+            [](const std::string&) { return !challenge::difficulty_file::floadDifficult(Json::nullValue).isNull(); }},
            3, 400);
 }
 

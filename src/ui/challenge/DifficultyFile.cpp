@@ -53,8 +53,9 @@ std::string digestOf(const std::string& json) {
 
 Json::Value floadDifficult(const Json::Value& kept) {
     const std::optional<std::string> file = engine::FileUtils::readText(path());
-    if (!file || file->empty()) return kept;
-    const std::optional<engine::Bytes> decoded = engine::base64Decode(*file);
+    if (!file) return kept;
+    // The game never writes an empty file: one emptied is as damaged as one cut short.
+    const std::optional<engine::Bytes> decoded = file->empty() ? std::nullopt : engine::base64Decode(*file);
     if (!decoded) {
         engine::log::warn("the difficulty file is no Base64");
         return setAside();

@@ -250,6 +250,9 @@ TEST_F(ChallengeRules, TheDifficultyFileKeepsItsRecordsOnlyWhileItsDigestHolds) 
     EXPECT_TRUE(floadDifficult(kept).isNull()) << "another package's file";
     rewrite(text.substr(0, text.find(';')));
     EXPECT_TRUE(floadDifficult(kept).isNull()) << "no digest";
+    ASSERT_TRUE(engine::FileUtils::writeFile(path(), ""));
+    EXPECT_TRUE(floadDifficult(kept).isNull()) << "an emptied file";
+    EXPECT_FALSE(engine::FileUtils::isFileExist(path())) << "set aside";
 }
 
 }  // namespace
