@@ -62,25 +62,25 @@ constexpr const char* kDailyElixirs = R"(if "not btn_xianGouLiBao" tap btn_chong
     wait 60
     tap btn_gouMai)";
 
-const Variant kVariants[] = {
-    {"modern", kRechargeElixirs, "the day's last Daily Elixirs", kDailyElixirs, 1, "text \"A day: 0 times\""},
-    {"newest", kRechargeElixirs, "the day's last Daily Elixirs", kDailyElixirs, 1, "text \"A day: 0/2 times\""},
-    {"classic",
-     R"(mall-view
+/// The classic menus: the newer mall's secret pouch, and the month cards' screen.
+constexpr const char* kPouchElixirs = R"(mall-view
         wait-for view_shop
         tap text "Secret Pouch"
         wait 20
-        tap item_secretGood[1]/view_forSale/btn_buy)",
-     "the month card's last 30 days",
-     R"(if "not card_1" tap Button_yk
+        tap item_secretGood[1]/view_forSale/btn_buy)";
+constexpr const char* kMonthCard = R"(if "not card_1" tap Button_yk
         wait-for card_1
         wait 10
         if "node card_1 text Extend" tap card_1 text Extend
         if "node card_1 text Buy" tap card_1 text Buy
         wait-for n13
         wait 10
-        tap n13)",
-     5, "node card_1 text 180"},
+        tap n13)";
+
+const Variant kVariants[] = {
+    {"modern", kRechargeElixirs, "the day's last Daily Elixirs", kDailyElixirs, 1, "text \"A day: 0 times\""},
+    {"newest", kRechargeElixirs, "the day's last Daily Elixirs", kDailyElixirs, 1, "text \"A day: 0/2 times\""},
+    {"classic", kPouchElixirs, "the month card's last 30 days", kMonthCard, 5, "node card_1 text 180"},
 };
 
 void PrintTo(const Variant& variant, std::ostream* out) {
