@@ -2,6 +2,8 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "app/Localization.h"
 #include "service/Service.h"
@@ -44,20 +46,26 @@ constexpr Slots kVariants[] = {
      "list_items text NO.2", "view_erJi/btn_queDing", "tap btn_close", false},
 };
 
-class RefusedCloud : public support::RunningGame, public testing::WithParamInterface<Slots> {
+class RefusedCloud : public support::RunningGame,
+                     public testing::WithParamInterface<std::tuple<Slots, std::pair<int, int>>> {
 protected:
-    RefusedCloud() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
+    RefusedCloud()
+        : RunningGame(Setup{.variant = slots().variant,
+                            .width = std::get<1>(GetParam()).first,
+                            .height = std::get<1>(GetParam()).second,
+                            .launch = false}) {}
+    static const Slots& slots() { return std::get<0>(GetParam()); }
 
     /// Opens the slots by the button, and the player hears that the cloud keeps no copies of them, where the variant
     /// asks the cloud.
     void open(const char* tap) {
-        play(std::string(tap) + "\nwait-for " + GetParam().opened + "\nwait 20");
-        if (GetParam().told) play(std::string("expect text \"") + kNotKept + "\"");
+        play(std::string(tap) + "\nwait-for " + slots().opened + "\nwait 20");
+        if (slots().told) play(std::string("expect text \"") + kNotKept + "\"");
         play("expect not text \"" + LL("meiyouwangluo") + "\"");
     }
     void choose() {
-        play(std::string("tap ") + GetParam().slot + "\nwait 40\nif \"" + GetParam().agree + "\" tap " +
-             GetParam().agree + "\nwait-for not " + GetParam().opened + "\nwait 30");
+        play(std::string("tap ") + slots().slot + "\nwait 40\nif \"" + slots().agree + "\" tap " + slots().agree +
+             "\nwait-for not " + slots().opened + "\nwait 30");
     }
 };
 
@@ -72,26 +80,31 @@ TEST_P(RefusedCloud, TheSlotsOfThisDeviceSaveAndLoadAndThePlayerHearsWhy) {
         return refusal;
     });
     launch();
-    play(std::string("wait-for ") + GetParam().title + "\nif \"login_notice\" tap n18\nwait 60");
-    open(GetParam().titleLoad);
-    shot(std::string("refused-title-") + GetParam().variant);
-    play(std::string(GetParam().close) + "\nwait-for not " + GetParam().opened + "\nwait 30");
+    play(std::string("wait-for ") + slots().title + "\nif \"login_notice\" tap n18\nwait 60");
+    open(slots().titleLoad);
+    shot(std::string("refused-title-") + slots().variant + "-" + std::to_string(setup.width));
+    play(std::string(slots().close) + "\nwait-for not " + slots().opened + "\nwait 30");
 
-    const bool classic = std::string(GetParam().variant) != "modern";
+    const bool classic = std::string(slots().variant) != "modern";
     play(kNewGame + "\nuntil \"awaits choice\" " + kRead + "\nchoose 1\nuntil \"" +
          (classic ? "awaits menu" : "btn_baoCun") + "\" " + kRead + "\nwait 30");
     history->SetMoney(kSavedMoney);
-    open(GetParam().campSave);
-    shot(std::string("refused-save-") + GetParam().variant);
+    open(slots().campSave);
+    shot(std::string("refused-save-") + slots().variant + "-" + std::to_string(setup.width));
     choose();
     history->SetMoney(kLaterMoney);
-    open(GetParam().campLoad);
+    open(slots().campLoad);
     choose();
     play("wait-for screen RedeScreen\nwait 30");
     EXPECT_EQ(history->GetMoney(), kSavedMoney);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, RefusedCloud, testing::ValuesIn(kVariants),
-                         [](const auto& info) { return std::string(info.param.variant); });
+INSTANTIATE_TEST_SUITE_P(Variants, RefusedCloud,
+                         testing::Combine(testing::ValuesIn(kVariants),
+                                          testing::Values(std::pair(1350, 600), std::pair(1024, 768))),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).variant) + "_" +
+                                    std::to_string(std::get<1>(info.param).first);
+                         });
 
 }  // namespace
