@@ -30,6 +30,8 @@ constexpr const char* kPay = R"(
 /// One variant's shops, as its player reaches them from the story's menu.
 struct Variant {
     const char* name;
+    /// Names the case among those of its test.
+    const char* tag;
     /// Buys Elixir x5 with money, up to the channel's question.
     const char* buyElixirs;
     /// A limited good whose last one the first run leaves at the payment's question, and the way the next run buys it.
@@ -78,13 +80,31 @@ constexpr const char* kMonthCard = R"(if "not card_1" tap Button_yk
         tap n13)";
 
 const Variant kVariants[] = {
-    {"modern", kRechargeElixirs, "the day's last Daily Elixirs", kDailyElixirs, 1, "text \"A day: 0 times\""},
-    {"newest", kRechargeElixirs, "the day's last Daily Elixirs", kDailyElixirs, 1, "text \"A day: 0/2 times\""},
-    {"classic", kPouchElixirs, "the month card's last 30 days", kMonthCard, 5, "node card_1 text 180"},
+    {"modern", "modern", kRechargeElixirs, "the day's last Daily Elixirs", kDailyElixirs, 1, "text \"A day: 0 times\""},
+    {"newest", "newest", kRechargeElixirs, "the day's last Daily Elixirs", kDailyElixirs, 1,
+     "text \"A day: 0/2 times\""},
+    {"classic", "classic", kPouchElixirs, "the month card's last 30 days", kMonthCard, 5, "node card_1 text 180"},
+};
+
+/// The activity centre's Elixir Fund, sold once.
+constexpr const char* kElixirFund = R"(if "not btn_jijin" tap btn_huoDong
+    wait-for btn_jijin
+    wait 20
+    tap btn_jijin
+    wait-for node n17/n2 text "Elixir Fund"
+    wait 10
+    tap n26)";
+
+/// The limited goods whose last one a first run leaves open: those of the variants above, and the fund.
+const Variant kLimitedGoods[] = {
+    kVariants[0],
+    kVariants[1],
+    kVariants[2],
+    {"newest", "newest_fund", nullptr, "the Elixir Fund, sold once", kElixirFund, 0, "n17/n3/n7"},
 };
 
 void PrintTo(const Variant& variant, std::ostream* out) {
-    *out << variant.name;
+    *out << variant.tag;
 }
 
 std::string readFile(const fs::path& file) {
@@ -194,7 +214,9 @@ TEST_P(NextStart, APaymentKeptWhileTheServiceWasDownHasOneWord) {
 // The game is left at the payment's question of a limited good's last one, so that its order stays open at the
 // service. The next start names the order unpaid and cancels it there, as Cancel would: the player buys that last one
 // at once, and the order named credits nothing.
-TEST_P(NextStart, AnOrderNamedUnpaidFreesTheLimitItHeld) {
+class NextStartOfALimit : public NextStart {};
+
+TEST_P(NextStartOfALimit, AnOrderNamedUnpaidFreesTheLimitItHeld) {
     SCOPED_TRACE(GetParam().limitedGood);
     reachTheStoryMenu();
     for (int bought = 0; bought < GetParam().boughtBefore; ++bought)
@@ -218,7 +240,11 @@ TEST_P(NextStart, AnOrderNamedUnpaidFreesTheLimitItHeld) {
     EXPECT_EQ(readFile(next_.path() / "failrecord.info").find(open), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, NextStart, testing::ValuesIn(kVariants),
-                         [](const testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
+std::string tagOf(const testing::TestParamInfo<Variant>& info) {
+    return info.param.tag;
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, NextStart, testing::ValuesIn(kVariants), tagOf);
+INSTANTIATE_TEST_SUITE_P(Goods, NextStartOfALimit, testing::ValuesIn(kLimitedGoods), tagOf);
 
 }  // namespace
