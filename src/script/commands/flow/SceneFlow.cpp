@@ -121,6 +121,11 @@ public:
     int HandleRScript(RedeScreen* screen) override {
         if (!namesStory()) return HandleScript();
         setScene();
+        // The next story begins without the menu and the march of this one, as if it had said menu no: it offers its
+        // own menu, or goes into its battle when it ends.
+        MenuBarController::getInstance()->setHideHorizontal1ButtonData(true);
+        screen->withdrawMenu();
+        screen->marching = false;
         screen->script.LoadRFile(history->game_scene);
         return kDone;
     }
