@@ -16,6 +16,7 @@
 #include "platform/engine/net/Downloader.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/FolderSwap.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/TaskPool.h"
 #include "platform/engine/system/UserDefault.h"
@@ -62,12 +63,14 @@ bool unpackBeside(const std::string& archivePath, const std::string& fresh, bool
     return false;
 }
 
-/// Swaps the whole new folder in. The old one is moved aside first, and comes back when the second rename fails; a kill
-/// between the two leaves only the aside, which the next start puts back.
+/// Swaps the whole new folder in, in one step where the file system can: the old one is then left under the new one's
+/// name and removed. Else it is moved aside first, and comes back when the second rename fails; a kill between the two
+/// leaves only the aside, which the next start puts back.
 bool swapIn(const std::string& fresh, const std::string& folder) {
     const std::string old = folder + kOldSuffix;
     FileUtils::removeDirectory(old);
     const bool hadOne = FileUtils::isDirectoryExist(folder);
+    if (hadOne && engine::swapFolders(fresh, folder)) return true;
     if (hadOne && !FileUtils::renameFile(folder, old)) return false;
     if (!FileUtils::renameFile(fresh, folder)) {
         if (hadOne) FileUtils::renameFile(old, folder);

@@ -157,6 +157,15 @@ TEST_F(ModuleFaults, APackageThatWouldNotStartOrIsNotWhatWasAnnouncedLeavesVersi
     EXPECT_EQ(UserDefault::getInt(kModule), 1);
     EXPECT_TRUE(fs::is_empty(fs::path(engine::FileUtils::getWritablePath()) / "games/.download"));
 
+    // A whole version 2 takes the place of version 1 at once, and leaves nothing beside it.
+    const std::string next = archiveOf({{"GameResources/function.txt", whole}, {"GameResources/next.txt", "2"}});
+    announce(next, next.size(), service::sha256(next));
+    download();
+    EXPECT_EQ(UserDefault::getInt(kModule), 2);
+    EXPECT_EQ(readWhole(folder() / "GameResources/next.txt"), "2");
+    EXPECT_EQ(engine::FileUtils::listFiles(engine::FileUtils::getWritablePath() + "games/"),
+              std::vector<std::string>({".download/", std::string(kModule) + "/"}));
+
     upToDate();
     play("tap Button_1\nwait-for Button_ksyx");
 }
