@@ -148,6 +148,9 @@ enum class Endpoint {
     GetMonthTaskWelfareReward = 147,
     GetMonthTaskActivityReward = 148,
     UpdateMonthTaskActivityGK = 149,
+    // A new endpoint goes above this line, so that the address table has its slot.
+    EndOfSlots
 };
 
-inline constexpr int kEndpointSlots = 150;
+/// The size of the address table: one past the last endpoint.
+inline constexpr int kEndpointSlots = static_cast<int>(Endpoint::EndOfSlots);

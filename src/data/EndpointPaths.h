@@ -157,3 +157,12 @@ inline constexpr EndpointPath kEndpointPaths[] = {
     {Endpoint::GetMonthTaskActivityReward, "/getMonthTaskActivityReward"},
     {Endpoint::UpdateMonthTaskActivityGK, "/updateMonthTaskActivityGK"},
 };
+
+/// Whether every path's endpoint has a slot of the address table, which `kEndpointSlots` sizes.
+constexpr bool everyPathHasASlot() {
+    for (const EndpointPath& slot : kEndpointPaths)
+        if (static_cast<int>(slot.endpoint) < 0 || static_cast<int>(slot.endpoint) >= kEndpointSlots) return false;
+    return true;
+}
+static_assert(everyPathHasASlot(),
+              "kEndpointPaths names an endpoint beyond the address table: declare it above Endpoint::EndOfSlots");
