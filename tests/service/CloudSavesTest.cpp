@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "ServiceFixture.h"
 #include "service/Database.h"
@@ -396,6 +397,78 @@ TEST_F(CloudSaves, AKeptFileThatNoLongerFitsItsDigestIsAnsweredAsDamaged) {
             EXPECT_EQ(damaged.status, service::kServerError) << what << ", " << damage;
             EXPECT_THAT(damaged.text, testing::HasSubstr("damaged")) << what << ", " << damage;
         }
+    }
+}
+
+// A copy of the folder whose files lag behind its database, as a copy of a busy folder that took the files first, lacks
+// saves that its rows name: a service would answer them as no save at all. Whatever the file that it lacks, of each
+// store of an account's, the copy is refused, naming the file and how to copy the folder whole; a copy taken at rest
+// starts, and serves every save.
+TEST_F(CloudSaves, AFolderThatLacksAFileThatItsRowsNameIsRefusedNamingItAndOneCopiedAtRestStarts) {
+    const fs::path data = folder.path() / "service", blobs = data / "blobs";
+    const auto files = [&] {
+        std::set<std::string> names;
+        for (const auto& file : fs::directory_iterator(blobs)) names.insert(file.path().filename().string());
+        return names;
+    };
+    const std::string base64 = "QUJD" + std::string(4 << 10, 'A');
+    const struct {
+        const char* store;
+        std::function<Answer()> send;
+    } kept[] = {
+        {"a cloud copy", [&] { return upload("CLOUD"); }},
+        {"a named save",
+         [&] {
+             return postSigned("/uploadsavefile", {{"gamePackage", kPackage}, {"saveFile", base64}});
+         }},
+        {"an inspected save",
+         [&] {
+             return postCodedForm("/userGameDownload", {}, {{"index", "3"}, {"content", "{}"}});
+         }},
+        {"a fight's replay", [&] { return fightFile(kPackage, "fight-1", "2"); }},
+        {"a fight's save", [&] { return fightFile(kPackage, "fight-1", "1"); }},
+        {"a replay",
+         [&] {
+             return postSigned("/uploadreplay", {{"gamePackage", kPackage}, {"mode", 0}, {"replayFile", base64}});
+         }},
+    };
+    std::vector<std::pair<std::string, std::string>> fileOf;  // store and file
+    for (const auto& [store, send] : kept) {
+        const std::set<std::string> before = fs::exists(blobs) ? files() : std::set<std::string>();
+        const Answer answer = send();
+        ASSERT_EQ(answer.status, 200) << store << ": " << answer.text;
+        std::vector<std::string> added;
+        std::ranges::set_difference(files(), before, std::back_inserter(added));
+        ASSERT_EQ(added.size(), 1u) << store;
+        fileOf.emplace_back(store, added.front());
+    }
+    // No call is under way: the copy is taken at rest.
+    const auto copied = [&](const std::string& name) {
+        const fs::path copy = folder.path() / name;
+        fs::copy(data, copy, fs::copy_options::recursive);
+        fs::remove(copy / ".qvgame-lock");
+        return copy;
+    };
+    const auto configOf = [&](const fs::path& copy) {
+        return service::Config{copy, support::contentDir("classic"), service::gameSecrets(), [this] { return now; }};
+    };
+    {
+        service::Service whole(configOf(copied("at rest")));
+        ASSERT_TRUE(whole.start()) << whole.fault();
+        httplib::Client client(whole.address());
+        const httplib::Result save = client.Post("/cloudsave/download", playerForm({{"qvid", "1"}, {"index", "2"}}),
+                                                 "application/x-www-form-urlencoded");
+        ASSERT_TRUE(save);
+        EXPECT_EQ(save->body, "CLOUD");
+    }
+    for (const auto& [store, file] : fileOf) {
+        SCOPED_TRACE(store);
+        const fs::path copy = copied(file);
+        fs::remove(copy / "blobs" / file);
+        service::Service lacking(configOf(copy));
+        EXPECT_FALSE(lacking.start());
+        EXPECT_THAT(lacking.fault(), testing::HasSubstr((copy / "blobs" / file).string()));
+        EXPECT_THAT(lacking.fault(), testing::HasSubstr("with the service stopped"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <set>
+#include <vector>
 
 #include "service/Database.h"
 
@@ -15,6 +16,9 @@ enum class State { Waiting = 0, Kept = 1, Gone = 2 };
 
 constexpr const char* kTable =
     "CREATE TABLE IF NOT EXISTS files (name TEXT PRIMARY KEY, state INTEGER NOT NULL) WITHOUT ROWID";
+/// How to copy a data folder that a service uses, told with a copy that lacks what its rows name.
+constexpr const char* kHowToCopy =
+    "with the service stopped, or while it rests and its service.db-wal is empty, its database and blobs/ together";
 /// What `replaceFile` leaves of a write that a kill cut short.
 constexpr std::string_view kUnfinished = ".tmp";
 
@@ -65,14 +69,24 @@ std::string KeptFiles::open(size_t accounts, const fs::path& databaseFile) {
         return {};
     }
     std::set<std::string> unfinished;
+    std::vector<std::string> missing;
     size_t known = 0;
     if (!database_.run("SELECT name, state FROM files", {}, [&](const Database::Row& row) {
             if (row[1] != stateText(State::Kept))
                 unfinished.insert(row[0]);
+            else if (present.erase(row[0]))
+                ++known;
             else
-                known += present.erase(row[0]);
+                missing.push_back(row[0]);
         }))
         return fmt::format("cannot read {}: {}", databaseFile.string(), database_.error());
+    // A save that the rows name and the folder lacks would be answered as no save at all: the folder was copied while
+    // the service wrote to it, its files before its database.
+    if (!missing.empty())
+        return fmt::format(
+            "{} names {} files that {} lacks, {} among them: the folder was copied while the service wrote to "
+            "it. Copy it again whole, {}",
+            databaseFile.string(), missing.size(), folder_.string(), (folder_ / missing.front()).string(), kHowToCopy);
     for (const std::string& name : unfinished) present.erase(name);
     if (!present.empty())
         return fmt::format(
