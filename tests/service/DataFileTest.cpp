@@ -1,13 +1,17 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <thread>
 
+#include "ServiceProgram.h"
 #include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
@@ -103,6 +107,85 @@ TEST(DataFile, ThatCannotBeReadOrIsLostBesideItsAccountsFilesKeepsTheServiceFrom
     fs::remove(data / "service.db");
     fs::remove_all(data / "blobs");
     EXPECT_TRUE(service::Service(configOf(data)).start());
+}
+
+// A database that lost a table that every service's database holds, its accounts or its members, would start as if its
+// players had never been: it is refused, naming the file and the table, whichever of them it lost.
+TEST(DataFile, ThatLostATableOfItsOwnIsRefusedNamingIt) {
+    for (const char* table : {"accounts", "members", "sections"}) {
+        SCOPED_TRACE(table);
+        const support::TempDir folder;
+        const fs::path data = keptFolder(folder), file = data / "service.db";
+        ASSERT_TRUE(service::Database(file).run(std::string("DROP TABLE ") + table));
+        service::Service service(configOf(data));
+        EXPECT_FALSE(service.start());
+        EXPECT_THAT(service.fault(), testing::HasSubstr(file.string() + " has no table " + table));
+    }
+    // One that a first start left before it made any table starts, as a new one does.
+    const support::TempDir folder;
+    const fs::path data = folder.path() / "service";
+    fs::create_directories(data);
+    ASSERT_TRUE(service::Database(data / "service.db").run("PRAGMA journal_mode = WAL"));
+    ASSERT_GT(fs::file_size(data / "service.db"), 0u);
+    service::Service fresh(configOf(data));
+    EXPECT_TRUE(fresh.start()) << fresh.fault();
+}
+
+// A folder that takes no more bytes keeps the service from starting, as the database cannot make its log: the reason
+// is the room, not a file that cannot be read. A service whose process may write no file that large stands in for one
+// on a full disk; the limit is the child's alone, set around its start.
+TEST(DataFile, ThatCannotBeWrittenForWantOfRoomIsToldSo) {
+    const support::TempDir folder;
+    const fs::path data = keptFolder(folder), log = folder.path() / "service.log";
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit tiny{16 << 10, before.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    support::ServiceProgram limited(data, support::contentDir("classic"), log);
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_TRUE(limited.address().empty());
+    ASSERT_TRUE(limited.ends(std::chrono::seconds(30)));
+    const std::string said = bytesOf(log);
+    EXPECT_THAT(said, testing::HasSubstr("qvservice does not start: " + data.string() + " takes no file of")) << said;
+    EXPECT_FALSE(fs::exists(data / ".qvgame-room"));
+    service::Service roomy(configOf(data));
+    EXPECT_TRUE(roomy.start()) << roomy.fault();
+}
+
+// The baked game that the service is to serve must be one: a folder without its feature table or its tables, as the
+// game's own GameResources folder named in place of the one that holds it, keeps the service from starting, naming
+// what it lacks, where it would otherwise serve no game without a word.
+TEST(Resources, ThatHoldNoBakedGameKeepTheServiceFromStartingNamingWhatTheyLack) {
+    const support::TempDir folder;
+    const fs::path variant = support::contentDir("classic");
+    const fs::path tablesless = folder.path() / "tables gone";
+    fs::create_directories(tablesless / "GameResources");
+    fs::copy_file(variant / "GameResources" / "function.txt", tablesless / "GameResources" / "function.txt");
+    const struct {
+        const char* name;
+        fs::path resources;
+        std::string lacks;
+    } cases[] = {
+        {"the game's own folder", variant / "GameResources",
+         "it is the game's own folder, and the folder to name is " + variant.string()},
+        {"an empty folder", folder.path(), "lacks " + (folder.path() / "GameResources" / "function.txt").string()},
+        {"no tables", tablesless, "lacks the tables of " + (tablesless / "GameResources" / "*" / "json").string()},
+        {"no folder", folder.path() / "gone", "is no folder of a baked game"},
+    };
+    for (const auto& [name, resources, lacks] : cases) {
+        SCOPED_TRACE(name);
+        service::Config config = configOf(folder.path() / name);
+        config.resources = resources;
+        service::Service service(std::move(config));
+        EXPECT_FALSE(service.start());
+        EXPECT_THAT(service.fault(), testing::HasSubstr(resources.string()));
+        EXPECT_THAT(service.fault(), testing::HasSubstr(lacks));
+    }
+    service::Config none = configOf(folder.path() / "no game");
+    none.resources.clear();
+    EXPECT_TRUE(service::Service(std::move(none)).start());
+    EXPECT_TRUE(service::Service(configOf(folder.path() / "the variant")).start());
 }
 
 // One account's row that is no JSON is logged, kept as it is, and its number goes to no new account: a visitor who

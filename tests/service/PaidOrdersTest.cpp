@@ -401,6 +401,37 @@ protected:
     service::Secrets secrets = service::gameSecrets();
 };
 
+// The orders that an account has paid are its own as much as its saves: however many it settled, their rows count in
+// its share with the rest, so that a visitor who pays and pays cannot fill the disk with them. What its row, its orders
+// of both kinds and its files hold together stays within the share.
+TEST_F(PaidOrdersOnline, SettledOrdersCountInTheAccountsShare) {
+    const std::string first = order();
+    ASSERT_EQ(record(first, 1), 1);
+    ASSERT_EQ(markPaid(first), 1);
+    for (int each = 0; each < 15; ++each)
+        service.withStore([&](service::Store& store) {
+            store.order(kToken, fmt::format("large-{}", each)) = {
+                {"paid", true}, {"price", 600}, {"goldID", 1001}, {"note", std::string(1 << 20, 'o')}};
+        });
+    EXPECT_TRUE(inMemory().empty()) << "every paid order is settled";
+    const std::string next = order();
+    ASSERT_EQ(record(next, 1), 1);
+    EXPECT_EQ(markPaid(next), 1) << "a purchase still fits";
+    const Answer save =
+        postCodedForm("/userGameDownload", {}, {{"index", "3"}, {"content", std::string(3 << 19, '{')}});
+    EXPECT_EQ(save.body.value("status", -1), 0) << save.text.substr(0, 200);
+    EXPECT_THAT(save.text, testing::HasSubstr("16 MiB"));
+    uintmax_t kept = 0;
+    service::Database rows(folder.path() / "service" / "service.db");
+    rows.run(
+        "SELECT length(CAST(data AS BLOB)) FROM accounts WHERE token = ? UNION ALL SELECT length(CAST(data AS BLOB)) "
+        "FROM orders WHERE token = ?",
+        {kToken, kToken}, [&](const service::Database::Row& row) { kept += std::stoull(row[0]); });
+    if (const fs::path blobs = folder.path() / "service" / "blobs"; fs::exists(blobs))
+        for (const auto& file : fs::directory_iterator(blobs)) kept += file.file_size();
+    EXPECT_LE(kept, service::kMostBytesOfAnAccount);
+}
+
 // The routes that name an order find a settled one in its row: its payment is told, a second report of it is taken
 // as the first was, and a pop-up gift's log may tie it once, paid before or after, as the game ties an order paid in
 // coins.

@@ -166,11 +166,44 @@ void sendFile(Reply reply, httplib::Response& outgoing) {
                                   });
 }
 
+/// Why the folder that is to hold the baked game holds none, naming what it lacks; empty when it holds one, or when
+/// none is named. Without its feature table and its tables the service would answer every call as for no game.
+std::string resourcesFault(const std::filesystem::path& resources) {
+    namespace fs = std::filesystem;
+    if (resources.empty()) return {};
+    std::error_code missing;
+    if (!fs::is_directory(resources, missing))
+        return fmt::format("{} is no folder of a baked game", resources.string());
+    const fs::path game = resources / "GameResources";
+    std::string lacks;
+    if (!fs::is_regular_file(game / "function.txt", missing)) {
+        lacks = (game / "function.txt").string();
+    } else {
+        bool tables = false;
+        for (auto folder = fs::directory_iterator(game, missing);
+             !tables && !missing && folder != fs::directory_iterator(); folder.increment(missing))
+            tables = fs::is_directory(folder->path() / "json", missing);
+        if (!tables) lacks = "the tables of " + (game / "*" / "json").string();
+    }
+    if (lacks.empty()) return {};
+    // The folder below the one to name, as GameResources itself is.
+    fs::path named = resources.lexically_normal();
+    if (!named.has_filename()) named = named.parent_path();
+    const std::string within =
+        fs::is_regular_file(resources / "function.txt", missing)
+            ? fmt::format(": it is the game's own folder, and the folder to name is {}", named.parent_path().string())
+            : "";
+    return fmt::format("{} holds no baked game: it lacks {}{}", resources.string(), lacks, within);
+}
+
 }  // namespace
 
 Service::Service(Config config)
-    : config_(std::move(config)), store_(config_.dataFolder, settleOrder, featureStandings(config_)) {
+    : config_(std::move(config)),
+      resourcesFault_(resourcesFault(config_.resources)),
+      store_(config_.dataFolder, settleOrder, featureStandings(config_)) {
     addFeatures(routes_);
+    if (!resourcesFault_.empty()) fmt::print(stderr, "[service] {}\n", resourcesFault_);
 }
 
 Service::~Service() {
@@ -179,8 +212,9 @@ Service::~Service() {
 
 bool Service::start(int port) {
     stop();
-    // Data that it cannot read, or a database lost beside its accounts' files, is not served as if it were new.
-    if (!store_.fault().empty()) return false;
+    // Data that it cannot read, or a database lost beside its accounts' files, is not served as if it were new; nor is
+    // a folder that holds no game served as one.
+    if (!fault().empty()) return false;
     keepSampleWeeks();
     isStopping_ = false;
     server_ = std::make_unique<httplib::Server>();

@@ -29,8 +29,9 @@ public:
 
     /// Port 0 is any free one. False when it cannot listen, or when its data cannot be used (`fault`).
     [[nodiscard]] bool start(int port = 0);
-    /// Why the data folder cannot be used, naming the file; empty when it can.
-    const std::string& fault() const { return store_.fault(); }
+    /// Why the data folder, or the baked game that `Config::resources` names, cannot be used, naming the file; empty
+    /// when they can.
+    const std::string& fault() const { return store_.fault().empty() ? resourcesFault_ : store_.fault(); }
     void stop();
     std::string address() const;
 
@@ -58,6 +59,7 @@ private:
     void rest();
 
     Config config_;
+    std::string resourcesFault_;
     Store store_;
     Routes routes_;
     int port_ = 0;

@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 
+#include "service/Database.h"
 #include "service/Store.h"
 
 namespace service {
@@ -78,19 +80,25 @@ std::optional<std::string> Shares::beyondList(const SharedList& list, size_t ent
 }
 
 std::string Store::beyondShares(const std::vector<Write>& writes) const {
+    std::set<std::string> anew;
+    for (const Write& change : writes)
+        if (change.kind == Write::SettledOrders) anew.insert(change.name);
     // Beyond its share, and more than it kept before, its replaced files still among them until the commit removes
     // them.
     const auto passes = [&](const std::string& token, size_t rowBytes) {
         const auto account = accounts_.find(token);
         if (account == accounts_.end()) return false;
-        const uintmax_t now = Shares::bytesOf(*this, *account, rowBytes, &filesCounted_[token]);
+        // Its settled orders are its own too, however many it has paid: counted as their rows hold them, but for
+        // those of an account made anew, which go with the commit.
+        const uintmax_t settled = anew.contains(token) ? 0 : settledBytes(token);
+        const uintmax_t now = Shares::bytesOf(*this, *account, rowBytes, &filesCounted_[token]) + settled;
         if (now <= kMostBytesOfAnAccount) return false;
         const auto written = writtenAccounts_.find(token);
         if (written == writtenAccounts_.end()) return true;
         Json was = Json::parse(written->second, nullptr, false);
         if (const auto orders = writtenOrders_.find(token); orders != writtenOrders_.end())
             for (const auto& [id, text] : orders->second) was[kOrders][id] = Json::parse(text, nullptr, false);
-        return now > Shares::bytesOf(*this, was, written->second.size());
+        return now > Shares::bytesOf(*this, was, written->second.size()) + settled;
     };
     // A file written for this commit, or an open order, may pass the share where the row does not grow.
     std::set<std::string> grown;
@@ -119,6 +127,27 @@ std::string Store::beyondShares(const std::vector<Write>& writes) const {
             written != writtenAccounts_.end() && passes(token, written->second.size()))
             return kNoRoomLeft;
     return {};
+}
+
+uintmax_t Store::settledBytes(const std::string& token) const {
+    if (const auto counted = settledBytes_.find(token); counted != settledBytes_.end()) return counted->second;
+    uintmax_t bytes = 0;
+    if (database_)
+        database_->run("SELECT total(length(CAST(data AS BLOB))) FROM orders WHERE token = ? AND settled = 1", {token},
+                       [&](const Database::Row& row) { bytes = std::strtoull(row[0].c_str(), nullptr, 10); });
+    return settledBytes_[token] = bytes;
+}
+
+void Store::noteSettledRows(const std::vector<Write>& writes, const std::set<OrderKey>& settled) {
+    for (const Write& change : writes) {
+        const auto counted = settledBytes_.find(change.name);
+        if (counted == settledBytes_.end()) continue;
+        // A row settled now adds its bytes; one written again, or all of them gone with their account, is read anew.
+        if (change.kind == Write::Order && change.settled && change.text && settled.contains({change.name, change.key}))
+            counted->second += change.text->size();
+        else if ((change.kind == Write::Order && change.settled) || change.kind == Write::SettledOrders)
+            settledBytes_.erase(counted);
+    }
 }
 
 }  // namespace service

@@ -13,9 +13,9 @@ namespace service {
 using Json = nlohmann::json;
 class Store;
 
-/// The most bytes that one account keeps: its row, its open orders and its files (cloud saves, named and inspected
-/// saves, replays and fights' files) together. Thousands of the game's saves, and twice the largest request, so that
-/// no visitor fills the disk.
+/// The most bytes that one account keeps: its row, its orders, open and settled, and its files (cloud saves, named and
+/// inspected saves, replays and fights' files) together. Thousands of the game's saves, and twice the largest request,
+/// so that no visitor fills the disk.
 inline constexpr uintmax_t kMostBytesOfAnAccount = 16 << 20;
 /// What the refusal of a call that would pass it says.
 inline constexpr const char* kNoRoomLeft =

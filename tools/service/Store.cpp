@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -133,6 +136,22 @@ size_t rowsOf(Database& database, const std::string& table) {
     return rows;
 }
 
+/// The tables that every service's database has held from the first: one that lacks any of them lost it, and what it
+/// held would be served as if it had never been. Those that came later are made as an older file opens.
+constexpr const char* kFirstTables[] = {"accounts", "sections", "members"};
+
+/// The first of those tables that the file lacks while it holds others; empty when it has them all, or no table at
+/// all, as a file that a first start left before it made any.
+std::string lackingTable(Database& database) {
+    std::set<std::string> tables;
+    database.run("SELECT name FROM sqlite_master WHERE type = 'table'", {},
+                 [&](const Database::Row& row) { tables.insert(row[0]); });
+    if (tables.empty()) return {};
+    for (const char* table : kFirstTables)
+        if (!tables.contains(table)) return table;
+    return {};
+}
+
 /// The names of the files in `blobs/` under these keys.
 std::vector<std::string> fileNames(const std::vector<std::string>& keys) {
     std::vector<std::string> names;
@@ -155,6 +174,39 @@ std::string toText(const Json& value) {
 }
 
 namespace {
+
+/// The room that a database needs to start: its log and the map of its log, and the first calls' pages.
+constexpr size_t kRoomToStart = 1 << 20;
+
+/// Why the database failed, told as the lack of room that it was when the folder takes no more bytes: SQLite says only
+/// that it cannot read a file whose log it cannot make.
+std::string withRoom(const fs::path& folder, std::string why) {
+    const fs::path probe = folder / ".qvgame-room";
+    const int file = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int error = file < 0 ? errno : 0;
+    if (file >= 0) {
+        const std::string bytes(kRoomToStart, '\0');
+        for (size_t written = 0; error == 0 && written < bytes.size();) {
+            const ssize_t now = ::write(file, bytes.data() + written, bytes.size() - written);
+            if (now < 0) error = errno;
+            written += now > 0 ? static_cast<size_t>(now) : 0;
+        }
+        if (error == 0 && ::fsync(file) != 0) error = errno;
+        ::close(file);
+        ::unlink(probe.c_str());
+    }
+    std::error_code unknown;
+    const uintmax_t left = fs::space(folder, unknown).available;
+    if (error == ENOSPC || error == EDQUOT)
+        return fmt::format("the disk that holds {} is full ({} KiB free): free some room on it and start again ({})",
+                           folder.string(), unknown ? 0 : left >> 10, why);
+    if (error == EFBIG)
+        return fmt::format(
+            "{} takes no file of {} KiB, as this process may write no file that large: lift its limit "
+            "on the size of files and start again ({})",
+            folder.string(), kRoomToStart >> 10, why);
+    return why;
+}
 
 /// A file that the service keeps beside its database: a file of an account, or what an older service kept.
 bool holdsKeptFiles(const fs::path& folder) {
@@ -198,20 +250,28 @@ void Store::open() {
                         "files away to start with no accounts",
                         file.string(), exists ? "empty" : "missing", folder_.string()));
     database_ = std::make_unique<Database>(file);
-    if (!database_->isOpen()) return refuse(fmt::format("cannot open {}: {}", file.string(), database_->error()));
+    if (!database_->isOpen())
+        return refuse(withRoom(folder_, fmt::format("cannot open {}: {}", file.string(), database_->error())));
     // A file cut short, overwritten or of another kind is read whole once, so that no later call stumbles on it.
     std::string checked;
     if (!isNew && !database_->run("PRAGMA quick_check", {}, [&](const Database::Row& row) {
             if (checked.empty()) checked = row.empty() ? "" : row[0];
         }))
-        return refuse(fmt::format("cannot read {}: {}", file.string(), database_->error()));
+        return refuse(withRoom(folder_, fmt::format("cannot read {}: {}", file.string(), database_->error())));
     if (!isNew && checked != "ok") return refuse(fmt::format("cannot read {}: {}", file.string(), checked));
     // Before anything is written to it: a file copied without its log, or put back from an older copy, lacks
     // accounts whose files its folder holds, and is left as it is for whoever mends it.
+    // Read before the record of the files is made in a file that lacks it.
+    const std::string lacking = isNew ? std::string() : lackingTable(*database_);
     files_ = std::make_unique<KeptFiles>(*database_, folder_ / "blobs");
     const bool importsState = isNew && fs::exists(folder_ / kStateFileName, error);
     if (std::string older = files_->open(importsState ? 1 : rowsOf(*database_, "accounts"), file); !older.empty())
         return refuse(std::move(older));
+    if (!lacking.empty())
+        return refuse(
+            fmt::format("{} has no table {}, which every service's database holds: it was dropped, and what "
+                        "it held is lost to this file; put back a whole copy of the folder",
+                        file.string(), lacking));
     bool made = true, hasSettled = false, hasPaidAt = false;
     for (const char* statement : kSchema)
         if (!(made = database_->run(statement))) break;
@@ -223,12 +283,13 @@ void Store::open() {
     if (made && !hasSettled) made = database_->run(kSettledColumn);
     if (made) made = hasPaidAt ? database_->run(kPaidAtIndex) : addPaidAtColumn(*database_);
     if (made) made = index_.open(*database_);
-    if (!made) return refuse(fmt::format("cannot use {}: {}", file.string(), database_->error()));
+    if (!made) return refuse(withRoom(folder_, fmt::format("cannot use {}: {}", file.string(), database_->error())));
     if (isNew)
         importStateFile();
     else if (!load())
-        return refuse(fmt::format("cannot read {}: {}", file.string(), database_->error()));
-    if (!index_.countPlaces()) return refuse(fmt::format("cannot read {}: {}", file.string(), database_->error()));
+        return refuse(withRoom(folder_, fmt::format("cannot read {}: {}", file.string(), database_->error())));
+    if (!index_.countPlaces())
+        return refuse(withRoom(folder_, fmt::format("cannot read {}: {}", file.string(), database_->error())));
     letIdleAccountsGo();
 }
 
@@ -422,6 +483,7 @@ void Store::letIdleAccountsGo() {
         writtenIndexed_.erase(token);
         writtenOrders_.erase(token);
         filesCounted_.erase(token);
+        settledBytes_.erase(token);
         ++gone;
     }
     if (gone == 0) return;
@@ -887,6 +949,7 @@ bool Store::commit() {
         dropStagedBlobs();
         return false;
     }
+    noteSettledRows(writes, settled);
     for (const std::string& key : replacedBlobs_) removeBlob(key);
     if (files_) files_->forget(fileNames(replacedBlobs_));
     stagedBlobs_.clear();

@@ -195,6 +195,11 @@ private:
     /// account that grows is counted, with its files; a row that passed its share before a bound was kept may shrink.
     /// In Shares.cpp.
     std::string beyondShares(const std::vector<Write>& writes) const;
+    /// What the rows of the account's settled orders hold, read once while the account is in memory and then kept up
+    /// by the commits. In Shares.cpp.
+    uintmax_t settledBytes(const std::string& token) const;
+    /// Keeps those counts up once the writes are written.
+    void noteSettledRows(const std::vector<Write>& writes, const std::set<OrderKey>& settled);
     bool write(const std::vector<Write>& writes);
     void undo(const std::vector<Write>& writes);
     /// False when the rows cannot be read.
@@ -270,6 +275,8 @@ private:
     bool opened_ = false;
     /// The files of each account in memory as `beyondShares` last counted them.
     mutable std::unordered_map<std::string, Shares::Counted> filesCounted_;
+    /// The bytes of the rows of each account's settled orders, as written, once `settledBytes` has read them.
+    mutable std::unordered_map<std::string, uintmax_t> settledBytes_;
     /// The files written for the next commit, and those that it replaces.
     std::vector<std::string> stagedBlobs_, replacedBlobs_;
 };
