@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,18 +27,85 @@ struct Rule {
     const char* why;
 };
 
-/// Every line of the tests and their support that reaches a path that other tests share, as "file:line: text: why".
-std::vector<std::string> sharedWrites() {
+/// The folders that every test reads and none may write: the sources and the baked content beside the build.
+const std::regex kSharedFolder(R"(\b(sourceDir|contentDir)\s*\()");
+constexpr const char* kSharedFolderWhy =
+    "the sources and the baked content are every test's: change a copy in a TempDir";
+
+/// The calls that write a path, and which of their arguments it is.
+struct Write {
+    std::regex call;
+    size_t destination;
+};
+const Write kWrites[] = {
+    {std::regex(R"(\b(ofstream|fstream)\s*\w*\s*\()"), 0},
+    {std::regex(R"(\b(writeFile|savePng|saveScreenshot|create_directories|create_directory|remove_all|remove|)"
+                R"(permissions|resize_file|last_write_time)\s*\()"),
+     0},
+    {std::regex(R"(\b(copy_file|copy|rename|create_symlink|create_hard_link)\s*\()"), 1},
+};
+
+/// The arguments of the call whose opening parenthesis ends at `open`, as far as the line holds them.
+std::vector<std::string> argumentsFrom(const std::string& line, size_t open) {
+    std::vector<std::string> arguments(1);
+    for (int depth = 0; open < line.size(); ++open) {
+        const char c = line[open];
+        if (c == ')' && depth == 0) break;
+        depth += (c == '(' || c == '{' || c == '[') - (c == ')' || c == '}' || c == ']');
+        if (c == ',' && depth == 0)
+            arguments.emplace_back();
+        else
+            arguments.back() += c;
+    }
+    return arguments;
+}
+
+/// Whether the line writes into a shared folder: named there, or by a name that the file bound to one of them.
+bool writesSharedFolder(const std::string& line, const std::set<std::string>& boundNames) {
+    for (const Write& write : kWrites)
+        for (std::sregex_iterator call(line.begin(), line.end(), write.call), end; call != end; ++call) {
+            const std::vector<std::string> arguments =
+                argumentsFrom(line, static_cast<size_t>(call->position() + call->length()));
+            if (write.destination >= arguments.size()) continue;
+            const std::string& destination = arguments[write.destination];
+            if (std::regex_search(destination, kSharedFolder)) return true;
+            std::smatch first;
+            if (std::regex_search(destination, first, std::regex(R"(^\s*(\w+))")) && boundNames.contains(first[1]))
+                return true;
+        }
+    return false;
+}
+
+/// Every line of a test's text that reaches a path that other tests share, as "line: text: why".
+std::vector<std::string> sharedWritesIn(const std::string& text) {
     const std::vector<Rule> rules = {
         {std::regex(R"re(binaryDir\(\)(?!\s*/\s*"(qvgame|qvservice|qvbake)"))re"),
          "the build folder is shared: write in support::ownPath or a TempDir, or make it once in "
          "support::sharedFolder"},
         {std::regex(R"re(temp_directory_path|mk[sd]temp|tmpnam|"/tmp/|current_path\s*\(\s*[^)\s])re"),
          "a folder of one's own choosing: use a support::TempDir or support::ownPath"},
-        {std::regex(R"(sourceDir\(\).*(ofstream|writeFile|savePng|saveScreenshot|create_director|copy_file|rename|)"
-                    R"(remove|permissions|resize_file))"),
-         "the sources are every test's: change a copy in a TempDir"},
     };
+    // A path bound once to a shared folder, as "const fs::path sample = support::contentDir();", is that folder.
+    const std::regex binding(R"((\w+)\s*[=({]\s*(support::)?(sourceDir|contentDir)\s*\()");
+    std::set<std::string> boundNames;
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        for (std::sregex_iterator bound(line.begin(), line.end(), binding), end; bound != end; ++bound)
+            boundNames.insert((*bound)[1]);
+        for (const Rule& rule : rules)
+            if (std::regex_search(line, rule.pattern))
+                found.push_back(std::to_string(number) + ": " + line + ": " + rule.why);
+        if (writesSharedFolder(line, boundNames))
+            found.push_back(std::to_string(number) + ": " + line + ": " + kSharedFolderWhy);
+    }
+    return found;
+}
+
+/// Every line of the tests and their support that reaches a path that other tests share, as "file:line: text: why".
+std::vector<std::string> sharedWrites() {
     // These make the folders that the rules name, and this file names the rules.
     const std::vector<fs::path> makers = {"support/Paths.h", "support/Paths.cpp", "support/TempDir.cpp",
                                           "support/TestFiles.cpp", "core/TestFilesTest.cpp"};
@@ -47,20 +117,38 @@ std::vector<std::string> sharedWrites() {
         if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
         if (std::ranges::find(makers, relative) != makers.end()) continue;
         std::ifstream file(entry.path());
-        int number = 0;
-        for (std::string line; std::getline(file, line);) {
-            ++number;
-            for (const Rule& rule : rules)
-                if (std::regex_search(line, rule.pattern))
-                    found.push_back("tests/" + relative.string() + ":" + std::to_string(number) + ": " + line + ": " +
-                                    rule.why);
-        }
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        for (const std::string& line : sharedWritesIn(text)) found.push_back("tests/" + relative.string() + ":" + line);
     }
     return found;
 }
 
 TEST(TestFiles, NoTestWritesAPathThatAnotherMayWrite) {
     EXPECT_THAT(sharedWrites(), testing::IsEmpty());
+}
+
+// Each folder that every test shares is known, the baked content as well as the build folder and the sources: a write
+// into one is found whether the line names the folder or a path that the file bound to it, and a copy out of it into a
+// test's own folder is none.
+TEST(TestFiles, AWriteIntoAnyFolderThatEveryTestSharesIsFound) {
+    const struct {
+        const char* line;
+        bool found;
+    } cases[] = {
+        {R"(std::ofstream(support::binaryDir() / "x.txt") << 1;)", true},
+        {R"(std::ofstream(support::contentDir() / "GameResources/function.txt") << "{}";)", true},
+        {R"(fs::copy_file(patch, support::contentDir("modern") / "GameResources" / "x.json");)", true},
+        {R"(fs::remove_all(support::contentDir("classic") / "GameResources");)", true},
+        {"const fs::path variant = support::contentDir();\nstd::ofstream stream(variant / \"x\");", true},
+        {"const fs::path sources = support::sourceDir() / \"assets\";\nfs::rename(old, sources / \"x\");", true},
+        {R"(fs::copy_file(support::contentDir() / "GameResources/function.txt", folder.path() / "function.txt");)",
+         false},
+        {"const fs::path variant = support::contentDir();\nfs::copy(variant / \"GameResources\", folder.path());",
+         false},
+        {R"(const std::string text = readFile(support::contentDir() / "GameResources/function.txt");)", false},
+        {R"(fs::path program = support::binaryDir() / "qvservice";)", false},
+    };
+    for (const auto& [line, found] : cases) EXPECT_EQ(sharedWritesIn(line).empty(), !found) << line;
 }
 
 class OwnFolders : public testing::TestWithParam<int> {};
