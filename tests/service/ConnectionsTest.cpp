@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 constexpr int kIdle = 200, kTrickling = 20;
 /// As slow a client as a bad network makes: a byte of its request every few seconds.
@@ -409,12 +411,12 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
             form.size(), form);
     };
     const size_t before = residentBytes();
+    const fs::path blobs = fs::canonical(folder.path() / "service" / "blobs");
 
     std::atomic<bool> quickly = false;
     std::atomic<size_t> answered = 0;
     std::vector<std::string> replies(kAccounts * kReadersOfEach);
-    // Whether each reader is still reading a save, or has read one through: on a slow machine the first may be done
-    // before the last has asked, and its place then goes to another, so the places are counted while they are held.
+    // Whether each reader was let read a save, or refused.
     enum Reading { kAsked, kReading, kRefused, kReadThrough };
     std::vector<std::atomic<Reading>> reading(replies.size());
     {
@@ -439,18 +441,28 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
         for (int wait = 0; wait < 600 && answered < replies.size(); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_EQ(answered, replies.size());
-        // As many read at once as the service reads, of all accounts and of one, and no more.
-        std::vector<int> readingOf(kAccounts);
-        int readingNow = 0, readThrough = 0;
-        for (size_t reader = 0; reader < replies.size(); ++reader) {
-            const Reading now = reading[reader];
-            readingNow += now == kReading;
-            readThrough += now == kReadThrough;
-            readingOf[reader % kAccounts] += now == kReading;
+        // As many read at once as the service reads, of all accounts and of one, and no more: the saves that it holds
+        // open now, each an account's. A reader's socket may still hold bytes of a save that the service has sent
+        // whole, or has stopped sending when a loaded machine kept the reader away for longer than it waits, so the
+        // readers' own count tells what they read, not what the service holds. Every request has been answered, so
+        // no place is taken any more.
+        std::map<fs::path, int> readersOf;
+        int readersNow = 0;
+        std::error_code unlisted, closed;
+        for (auto open = fs::directory_iterator("/proc/self/fd", unlisted);
+             !unlisted && open != fs::directory_iterator(); open.increment(unlisted))
+            if (const fs::path file = fs::read_symlink(open->path(), closed); !closed && file.parent_path() == blobs) {
+                ++readersOf[file];
+                ++readersNow;
+            }
+        int served = 0, stillReading = 0;
+        for (const std::atomic<Reading>& now : reading) {
+            served += now == kReading || now == kReadThrough;
+            stillReading += now == kReading;
         }
-        EXPECT_LE(readingNow, kMostAtOnce);
-        EXPECT_GE(readingNow + readThrough, kMostAtOnce) << "the service refused readers while it had room";
-        EXPECT_LE(std::ranges::max(readingOf), kMostOfAnAccount);
+        EXPECT_LE(readersNow, kMostAtOnce) << stillReading << " readers read still at their side";
+        EXPECT_GE(served, kMostAtOnce) << "the service refused readers while it had room";
+        for (const auto& [file, readers] : readersOf) EXPECT_LE(readers, kMostOfAnAccount) << file;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const size_t during = residentBytes();
         if (!support::kFreedMemoryIsHeldBack) {
