@@ -580,6 +580,10 @@ struct RingView {
     const char* variant;
 };
 
+void PrintTo(const RingView& view, std::ostream* out) {
+    *out << view.variant << " " << view.width << "x" << view.height;
+}
+
 class ActionRing : public BattleView, public testing::WithParamInterface<RingView> {
 protected:
     ActionRing()

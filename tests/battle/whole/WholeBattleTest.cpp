@@ -91,10 +91,20 @@ TEST_F(WholeBattle, AWinIsPaidByTheServiceOrGoesOnWithoutIt) {
     }
 }
 
-/// A victory whose talk leads the story on to another chapter, as the walk-through's Tarn Ford leads to its Watchtower.
-class LeadingOnVictory : public ScriptedBattle, public testing::WithParamInterface<const char*> {
+/// A victory whose talk leads the story on to another chapter, as the walk-through's Tarn Ford leads to its Watchtower:
+/// in a battle fought at one go, or resumed from the automatic save of its second round.
+struct LeadingOn {
+    const char* variant;
+    bool resumed;
+};
+
+void PrintTo(const LeadingOn& road, std::ostream* out) {
+    *out << road.variant << (road.resumed ? ", resumed" : "");
+}
+
+class LeadingOnVictory : public ScriptedBattle, public testing::WithParamInterface<LeadingOn> {
 protected:
-    LeadingOnVictory() : ScriptedBattle(GetParam()) {}
+    LeadingOnVictory() : ScriptedBattle(GetParam().variant) {}
 };
 
 // What the battle's end pays, books and reports is the battle's own stage, the first, not the chapter that the
@@ -118,6 +128,14 @@ TEST_P(LeadingOnVictory, PaysBooksAndReportsTheBattlesOwnStage) {
     ASSERT_FALSE(sign.empty());
 
     march();
+    if (GetParam().resumed) {
+        endPhase();
+        play("wait-for round 2\n wait-for awaits orders");
+        startNewGame();
+        ASSERT_TRUE(saves::replaceGame(CheckedSave::fromSlot(SaveSlot::Auto), {.replaySlot = SaveSlot::Auto}));
+        play("wait-for awaits orders\n expect round 2");
+        ASSERT_EQ(history->reward_name, sign);
+    }
     const int herbs = history->getConsumeGoodNum(kHerb), elixirs = history->getConsumeGoodNum(kElixir);
     general(kRaider).SetCurHp(1);
     play("auto-play\n wait-for battle-state AfterVictory\n wait-for Button_16\n wait 30\n tap Button_16");
@@ -151,7 +169,13 @@ TEST_P(LeadingOnVictory, PaysBooksAndReportsTheBattlesOwnStage) {
     EXPECT_THAT(hunt[0].field("searchDragons"), testing::HasSubstr(R"("gkid":1)"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, LeadingOnVictory, testing::Values("classic", "oldest", "modern", "newest"));
+INSTANTIATE_TEST_SUITE_P(Roads, LeadingOnVictory,
+                         testing::Values(LeadingOn{"classic", false}, LeadingOn{"oldest", false},
+                                         LeadingOn{"modern", false}, LeadingOn{"newest", false},
+                                         LeadingOn{"classic", true}, LeadingOn{"newest", true}),
+                         [](const auto& info) {
+                             return fmt::format("{}{}", info.param.variant, info.param.resumed ? "_resumed" : "");
+                         });
 
 /// A scene's save-lock refuses the save that the dialog after a victory offers, with its word, and only while it holds.
 class LockedVictory : public ScriptedBattle {
