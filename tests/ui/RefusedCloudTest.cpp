@@ -19,7 +19,8 @@ const std::string kNewGame = "include " + (support::sourceDir() / "tests/play/st
 const std::string kRead = "include " + (support::sourceDir() / "tests/play/steps/read.play").string();
 
 /// How a variant's player opens the slots: from the title, once it shows, and from the camp to save and to load; the
-/// slot that he taps, what he taps to agree, and whether he hears of the cloud there.
+/// slot that he taps, what he taps to agree, whether he hears of the cloud there, and the button of the cloud's own
+/// copy, which asks the permission again.
 struct Slots {
     const char* variant;
     const char* title;
@@ -31,6 +32,7 @@ struct Slots {
     const char* agree;
     const char* close;
     bool told;
+    const char* cloud;
 };
 
 void PrintTo(const Slots& slots, std::ostream* out) {
@@ -39,11 +41,11 @@ void PrintTo(const Slots& slots, std::ostream* out) {
 
 constexpr Slots kVariants[] = {
     {"classic", "Button_dqjd", "tap Button_dqjd", "img_zb", "tap Button_bc", "tap Button_dq", "text No.2", "text OK",
-     "key back", true},
+     "key back", true, "btnCloudFile"},
     {"oldest", "screen LogoScreen", "tap-control 10", "img_zb", "tap Button_bc", "tap Button_dq", "text No.2",
-     "text OK", "key back", true},
+     "text OK", "key back", true, "btnCloudFile"},
     {"modern", "btn_loadFile", "tap btn_loadFile", "list_items", "tap btn_baoCun", "tap btn_duQu",
-     "list_items text NO.2", "view_erJi/btn_queDing", "tap btn_close", false},
+     "list_items text NO.2", "view_erJi/btn_queDing", "tap btn_close", false, "btn_cloud"},
 };
 
 class RefusedCloud : public support::RunningGame,
@@ -83,6 +85,9 @@ TEST_P(RefusedCloud, TheSlotsOfThisDeviceSaveAndLoadAndThePlayerHearsWhy) {
     play(std::string("wait-for ") + slots().title + "\nif \"login_notice\" tap n18\nwait 60");
     open(slots().titleLoad);
     shot(std::string("refused-title-") + slots().variant + "-" + std::to_string(setup.width));
+    // The cloud's own copy says the same, and the slots stay.
+    play(std::string("wait 150\ntap ") + slots().cloud + "\nwait 20\nexpect text \"" + kNotKept + "\"\nexpect " +
+         slots().opened + "\nwait 150");
     play(std::string(slots().close) + "\nwait-for not " + slots().opened + "\nwait 30");
 
     const bool classic = std::string(slots().variant) != "modern";
