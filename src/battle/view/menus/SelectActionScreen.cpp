@@ -120,7 +120,7 @@ bool coversCell(DPoint at, DPoint start, std::span<const DPoint> offsets) {
 /// lower buttons onto him, moved along to the side that it opens to until his cell is free.
 DPoint ringStart(DPoint at, std::span<const DPoint> offsets, bool opensLeft, const DRect& plate) {
     DRect area = mapview::screen();
-    DPoint moved = keepWithin(area, at, offsets);
+    const DPoint moved = keepWithin(area, at, offsets);
     DPoint start(at.x + moved.x, at.y + moved.y);
     if (overlap(ringBox(start, offsets), plate)) {
         area = {area.x, plate.y + plate.height, area.width, area.y + area.height - plate.y - plate.height};
