@@ -16,6 +16,8 @@ public:
     /// Default-constructed classes, each under its own code.
     template <class... Commands>
     void add() {
+        static_assert(((static_cast<int>(Commands::kCode) < kScriptCodeCount) && ...),
+                      "a command's code is beyond the registry's table: move kLastScriptCode to it");
         (add(Commands::kCode, [](ScriptCode) -> std::unique_ptr<Script> { return std::make_unique<Commands>(); }), ...);
     }
     void add(ScriptCode code, Factory factory) { factories_.at(static_cast<std::size_t>(code)) = factory; }
