@@ -18,7 +18,8 @@ constexpr int kNameBytes = 32;
 constexpr int kTableEntryBytes = 4;
 /// The tag, the name, then height, width, a reserved word and the count of glyphs.
 constexpr int kHeaderBytes = kTagBytes + kNameBytes + 4 * 4;
-constexpr std::array<int, kFontSlotCount> kFontNumbers{12, 13, 14, 15, 16, 20, 67, 72};
+constexpr auto kFontNumbers = std::to_array<int>({12, 13, 14, 15, 16, 20, 67, 72});
+static_assert(kFontNumbers.size() == kFontSlotCount, "each font slot has its number, and each number its slot");
 
 std::array<DPixelFont, kFontSlotCount>& fonts() {
     static std::array<DPixelFont, kFontSlotCount> slots;

@@ -30,8 +30,10 @@ private:
     enum Tab { kStory, kTroop, kAbilities, kEquipment, kStrategies, kStunts, kTabCount };
     enum Slot { kWeapon, kArmour, kAssist, kSlotCount };
     static constexpr int kStrategyListId = 0, kNextId = 10, kPreviousId = 20, kCloseId = 30, kStuntListId = 130;
-    static constexpr std::array<int, kTabCount> kTabIds{40, 50, 60, 70, 80, 120};
-    static constexpr std::array<int, kSlotCount> kIconIds{90, 100, 110};
+    // Sized by their lists, so that a tab or a slot without its control's id stops the build.
+    static constexpr auto kTabIds = std::to_array<int>({40, 50, 60, 70, 80, 120});
+    static constexpr auto kIconIds = std::to_array<int>({90, 100, 110});
+    static_assert(kTabIds.size() == kTabCount && kIconIds.size() == kSlotCount, "a tab or a slot lacks its id");
 
     struct ItemTexts {
         std::string name, level, experience, effect;
