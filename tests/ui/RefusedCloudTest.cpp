@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/Localization.h"
-#include "service/Service.h"
+#include "data/FunctionConst.h"
 #include "state/History.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
@@ -71,16 +71,15 @@ protected:
     }
 };
 
-// A service that keeps no saves of the game refuses the cloud's permission: by the title's Load and the camp's Save and
-// Load the player still has the slots of this device, which save and load as without a network, and where the variant
-// asks for the permission he hears in the service's words that the cloud keeps no copies.
+// A service that keeps no saves of the game, as of one whose package name it does not serve, refuses the cloud's
+// permission: by the title's Load and the camp's Save and Load the player still has the slots of this device, which
+// save and load as without a network, and where the variant asks for the permission he hears in the service's words
+// that the cloud keeps no copies.
 TEST_P(RefusedCloud, TheSlotsOfThisDeviceSaveAndLoadAndThePlayerHearsWhy) {
     start();
-    service().setHandler("/cloudsave/getpermission", [](service::Call&) {
-        service::Reply refusal(nlohmann::json(nullptr));
-        refusal.body = std::string(R"({"code": -1, "message": ")") + kNotKept + "\"}";
-        return refusal;
-    });
+    // The service keeps the saves of the baked game and of the modules of its hall, and of no game of another name.
+    ASSERT_NE(funConst, nullptr);
+    funConst->PackageName += ".elsewhere";
     launch();
     play(std::string("wait-for ") + slots().title + "\nif \"login_notice\" tap n18\nwait 60");
     open(slots().titleLoad);
