@@ -11,6 +11,7 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "ui/common/ScreenTools.h"
 
@@ -19,6 +20,9 @@ namespace {
 // The catalogue's five elixirs and three ironroots, each bought for money.
 constexpr int kElixirs = 1001, kIronroots = 1002;
 constexpr int kElixir = 21, kIronroot = 27;
+
+const std::string kNewGame = "include " + (support::sourceDir() / "tests/play/steps/new-game.play").string();
+const std::string kRead = "include " + (support::sourceDir() / "tests/play/steps/read.play").string();
 
 /// Each collect of the camp's shops that says when nothing waits, and how it is reached from the menu.
 struct Collect {
@@ -100,6 +104,9 @@ struct Purse {
     const char* purse;
     /// A purse that shows only with the service there.
     bool online = false;
+    /// The camp is reached as the player reaches it, by the title and the story's talks: in the oldest menus, a story
+    /// opened behind the title shows no menu bar.
+    bool byTheTitle = false;
 };
 
 constexpr Purse kPurses[] = {
@@ -112,6 +119,9 @@ constexpr Purse kPurses[] = {
      "view_gold/text_yuanBaoShu", true},
     {"ClassicCamp", "classic", "wait 1", "Text_qian"},
     {"ClassicBackpack", "classic", "tap Button_bb\nwait-for text Treasures", "Text_yuanbao"},
+    {"OldestCamp", "oldest", "wait 1", "Text_qian", false, true},
+    {"OldestBackpack", "oldest", "tap Button_bb\nwait-for text Backpack", "view_yuanBao/text_yuanBaoShu", false, true},
+    {"OldestOffers", "oldest", "tap Button_xglb\nwait-for text \"Limited Packs\"", "Text_yuanbao", false, true},
 };
 
 void PrintTo(const Purse& given, std::ostream* out) {
@@ -130,7 +140,10 @@ TEST_P(Purses, ShowTheGoldThatTheGameRead) {
     start();
     if (offline()) service().stop();
     launch();
-    reachTheStoryMenu();
+    if (purse().byTheTitle)
+        play(kNewGame + "\nuntil \"awaits choice\" " + kRead + "\nchoose 1\nuntil \"awaits menu\" " + kRead);
+    else
+        reachTheStoryMenu();
     if (offline()) play("until \"not text \\\"This needs the network\\\"\" wait 10");
     play(std::string(purse().opening) + "\nwait-for node " + purse().purse + "\nwait 30");
     std::string expected;
