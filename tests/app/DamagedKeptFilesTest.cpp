@@ -7,16 +7,29 @@
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
 #include "core/SecretFile.h"
+#include "data/ChessData.h"
+#include "data/ModConst.h"
+#include "data/codes/ItemKind.h"
+#include "screens/classic/store/StoreInfoScreen.h"
+#include "screens/classic/store/StoreRules.h"
 #include "support/RunningGame.h"
 
 namespace {
 
-/// A small file that the game keeps, as it writes it sound, read as the game starts or logs in; and what the player
-/// hears he can do when it is damaged.
+/// Where the game reads a kept file.
+enum class Reader {
+    AtStart,
+    /// The store's list of level gifts, which offers the gift of every treasure only once the story has been cleared.
+    LevelGifts,
+};
+
+/// A small file that the game keeps, as it writes it sound, read as the game starts or logs in unless its reader says
+/// otherwise; and what the player hears he can do when it is damaged.
 struct KeptFile {
     const char* name;
     const char* sound;
     const char* whatToDo;
+    Reader reader = Reader::AtStart;
 };
 
 constexpr KeptFile kFiles[] = {
@@ -28,6 +41,7 @@ constexpr KeptFile kFiles[] = {
     {"game_config.dat", "{\"display\":true}", "game_config_file_damaged"},
     {"pay_record.dat", "{\"md5\":\"0\",\"record\":\"{}\"}", "pay_record_file_damaged"},
     {"fake_phone_num", "13800000000", "visitor_record_lost"},
+    {"user_info.dat", "[{\"stage_clear\":1}]\n", "user_info_file_damaged", Reader::LevelGifts},
 };
 
 /// How the bytes of a sound file are damaged between two runs.
@@ -72,6 +86,20 @@ class DamagedKeptFiles : public support::RunningGame,
 protected:
     DamagedKeptFiles() : RunningGame(Setup{.variant = std::get<2>(GetParam()), .launch = false}) {}
     static const KeptFile& file() { return std::get<0>(GetParam()); }
+
+    void reachTheReader() {
+        if (file().reader != Reader::LevelGifts) return;
+        startNewGame();
+        // A store without a gold mall lists the free gifts of its catalogue, and the first is one of every treasure.
+        modConst->hasGoldMallTable = 0;
+        modConst->SECRET_SHOP_ENABLE = 0;
+        for (const QvGoodItem& goods : store::catalogue().items) {
+            if (!goods.isFree()) continue;
+            qvData->dicItem.find(goods.goodIndex)->ueid = ItemKind::AllTreasures2;
+            break;
+        }
+        chess().open<StoreInfoScreen>(StoreInfoScreen::kMallTab, false);
+    }
 };
 
 // Each file, in the form that its variant keeps it in and damaged in every way, is named in the one notice with what
@@ -83,6 +111,7 @@ TEST_P(DamagedKeptFiles, IsNamedAndSetAsideInEveryForm) {
         damaged(packed ? SecretFile().encryptData(file().sound) : file().sound, std::get<1>(GetParam()));
     data.write(file().name, bytes);
     launch();
+    reachTheReader();
     const std::string told = checkedFormat(LL("device_file_damaged"), file().name, LL(file().whatToDo));
     play("wait-for text \"" + told + "\"\nwait 10");
     shot(std::string("kept-") + file().name + "-" + nameOf(std::get<1>(GetParam())));
