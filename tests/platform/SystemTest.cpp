@@ -3,8 +3,10 @@
 #include <sys/resource.h>
 #include <zip.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <fstream>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -203,6 +205,53 @@ TEST_F(System, ADownloadGoesToItsFilePieceByPieceAndStopsAtItsLimitOrWhenGivenUp
     EXPECT_EQ(FileUtils::readText(whole), body);
     for (const std::string& left : {longer, given, longer + ".part", given + ".part", whole + ".part"})
         EXPECT_FALSE(std::filesystem::exists(left)) << left;
+}
+
+TEST_F(System, AHeadlessWaitLetsGoOfATransferThatThePlayerMayGiveUpOnceItsPeerKeepsItWaiting) {
+    httplib::Server server;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool goOn = false;
+    // Sends a first piece, then keeps the rest back until it is told to go on; told nothing, it ends the body.
+    server.Get("/held", [&](const auto&, auto& out) {
+        out.set_chunked_content_provider("application/zip", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset > 0) {
+                std::unique_lock lock(mutex);
+                if (!changed.wait_for(lock, std::chrono::seconds(5), [&] { return goOn; })) {
+                    sink.done();
+                    return true;
+                }
+            }
+            return sink.write("0123456789", 10);
+        });
+    });
+    const std::string host = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
+    const std::jthread listener([&] { server.listen_after_bind(); });
+
+    std::vector<std::string> heard;
+    bool otherWorkDone = false;
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    HttpClient::send({.url = host + "/held", .cancelled = cancelled},
+                     [&](const HttpResponse& response) { heard.push_back(response.error); });
+    MainThread::runInBackground([] { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); },
+                                [&] { otherWorkDone = true; });
+    settle();
+    // The wait has ended with the transfer still out, though not before the other work.
+    EXPECT_TRUE(otherWorkDone);
+    EXPECT_TRUE(heard.empty());
+
+    cancelled->store(true);
+    {
+        const std::scoped_lock lock(mutex);
+        goOn = true;
+    }
+    changed.notify_all();
+    for (int tries = 0; tries < 1000 && heard.empty(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        MainThread::drain();
+    }
+    server.stop();
+    EXPECT_THAT(heard, ElementsAre("cancelled"));
 }
 
 TEST(Log, MasksSecretsInEveryNotation) {

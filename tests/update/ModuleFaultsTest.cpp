@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "app/ChessApplication.h"
 #include "platform/engine/system/FileUtils.h"
@@ -39,6 +45,24 @@ void writeWhole(const fs::path& path, const std::string& bytes) {
 }
 
 using hall_test::archiveOf;
+
+/// An update host that sends a package's first piece and keeps the rest back until it is told to go on.
+struct TricklingHost {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int pieces = 0;
+    bool goingOn = false;
+
+    void sending() {
+        std::unique_lock lock(mutex);
+        if (++pieces > 1) changed.wait_for(lock, std::chrono::seconds(30), [this] { return goingOn; });
+    }
+    void goOn() {
+        const std::scoped_lock lock(mutex);
+        goingOn = true;
+        changed.notify_all();
+    }
+};
 
 /// The hall's module, downloaded, damaged and offered again through the hall's own screens and the update service.
 class ModuleFaults : public support::RunningGame {
@@ -204,6 +228,58 @@ TEST_F(ModuleFaults, AModuleOfTheOlderHallFolderThatCannotStartIsToldAndTheHallG
     play(
         "wait 100\ntap Button_2\nwait 5\ntap Button_1\nwait 5\nexpect node Text_2 text \"Welcome to the Lantern "
         "Hall\"");
+}
+
+TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownloadStarts) {
+    acceptAndOpenTheModule();
+    download();
+    const std::string whole = readWhole(featureFile());
+    // Bytes that do not shrink, so that the package is more than one piece of the host's.
+    std::string filler(256 << 10, '\0');
+    std::mt19937 draw(7);
+    for (char& byte : filler) byte = static_cast<char>(draw());
+    const std::string next = archiveOf({{"GameResources/function.txt", whole}, {"GameResources/next.txt", filler}});
+    const fs::path package = data.path() / "next.zip";
+    writeWhole(package, next);
+    auto host = std::make_shared<TricklingHost>();
+    announceAt("/modules/next.zip", next.size(), service::sha256(next));
+    service().setHandler("/modules/next.zip", [package, host](service::Call&) {
+        return service::Reply::fromFile(std::shared_ptr<std::FILE>(std::fopen(package.c_str(), "rb"), &std::fclose),
+                                        [host](char*, size_t) { host->sending(); });
+    });
+
+    play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5");
+    auto* bar = widgets::require<widgets::LoadingBar>(hall().detailNode(), "LoadingBar_2");
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->getPercent(), 0);
+    EXPECT_LT(bar->getPercent(), 100);
+
+    play("tap Button_2");
+    EXPECT_FALSE(hall().detailNode()->getParent()->isVisible());
+    host->goOn();
+    // No tick waits for the transfer given up, so its end comes in the host's own time.
+    const fs::path downloads = fs::path(engine::FileUtils::getWritablePath()) / "games/.download";
+    for (int tries = 0; tries < 1000 && !fs::is_empty(downloads); ++tries) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    play("wait 10\nexpect not text \"" + std::string(kFailed) + "\"");
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(bar->getPercent(), 0);
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
+    EXPECT_EQ(readWhole(featureFile()), whole);
+    EXPECT_FALSE(fs::exists(folder() / "GameResources/next.txt"));
+    EXPECT_TRUE(fs::is_empty(downloads));
+    EXPECT_EQ(engine::FileUtils::listFiles(engine::FileUtils::getWritablePath() + "games/"),
+              std::vector<std::string>({".download/", std::string(kModule) + "/"}));
+
+    announce(next, next.size(), service::sha256(next));
+    play("tap com.example.lanternmarch/Image\nwait 10");
+    download();
+    EXPECT_EQ(UserDefault::getInt(kModule), 2);
+    EXPECT_EQ(readWhole(folder() / "GameResources/next.txt"), filler);
+    upToDate();
+    play("tap Button_1\nwait-for Button_ksyx");
 }
 
 class ModuleFaultsNextStart : public ModuleFaults {

@@ -14,7 +14,7 @@ struct DownloadOptions {
     int64_t maxBytes = -1;
     /// Sees each piece as it is written, on the transfer's own thread, as a digest taken while it arrives would.
     std::function<void(std::string_view)> onBytes;
-    /// Set from any thread to give the download up.
+    /// Set from any thread to give the download up. A host that keeps the download waiting does not hold the screen.
     std::shared_ptr<const std::atomic<bool>> cancelled;
 };
 

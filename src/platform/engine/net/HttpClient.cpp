@@ -17,6 +17,8 @@ namespace {
 using WallClock = std::chrono::steady_clock;
 
 constexpr size_t kMaxBodySize = size_t{1} << 30;
+/// How long a peer may keep a transfer that the player can give up waiting before the screen takes touches again.
+constexpr auto kHoldOfTheScreen = std::chrono::seconds(1);
 constexpr const char* kMethodNames[] = {"GET", "POST", "PUT", "DELETE"};
 
 int timeoutLimit = 0;
@@ -135,13 +137,19 @@ private:
                     if (response->request.onProgress) response->request.onProgress(received, expected);
                 });
         }
+        const WallClock::duration silent = WallClock::now() - transfer.lastMoved_;
+        if (request.cancelled && !transfer.screenLetGo_ && silent > kHoldOfTheScreen) {
+            transfer.screenLetGo_ = true;
+            MainThread::letScreenGo();
+        }
         return MainThread::isShuttingDown() || transfer.isCancelled() ||
-               WallClock::now() - transfer.lastMoved_ > std::chrono::seconds(request.readTimeoutSeconds);
+               silent > std::chrono::seconds(request.readTimeoutSeconds);
     }
 
     std::shared_ptr<HttpResponse> response_;
     curl_off_t moved_ = 0;
     WallClock::time_point lastMoved_ = WallClock::now();
+    bool screenLetGo_ = false;
 };
 
 }  // namespace

@@ -26,7 +26,8 @@ struct HttpRequest {
     /// Takes the body piece by piece as it arrives, on the transfer's own thread, in place of `body`; false ends the
     /// transfer as failed.
     std::function<bool(std::string_view)> onData;
-    /// Set from any thread to give the transfer up; it then fails as "cancelled".
+    /// Set from any thread to give the transfer up; it then fails as "cancelled". A transfer that has one is one the
+    /// player may give up: when its peer keeps it waiting, a headless tick waits for it no more.
     std::shared_ptr<const std::atomic<bool>> cancelled;
 };
 

@@ -1,10 +1,13 @@
 #include "platform/engine/system/MainThread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -40,7 +43,18 @@ public:
 
     void waitUntilIdle() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return completions_.empty(); });
+        changed_.wait(lock, [this] {
+            return std::ranges::all_of(completions_,
+                                       [this](const auto& entry) { return letGo_.contains(entry.first); });
+        });
+    }
+
+    /// The task of the calling pool thread is waited for no more.
+    void letGo() {
+        const std::scoped_lock lock(mutex_);
+        if (!currentTicket_) return;
+        letGo_.insert(*currentTicket_);
+        changed_.notify_all();
     }
 
     void stop() {
@@ -52,6 +66,7 @@ public:
         workers_.clear();
         waiting_.clear();
         completions_.clear();
+        letGo_.clear();
         takeReady();
         stopping = false;
     }
@@ -71,9 +86,12 @@ private:
             if (stopping) return;
             Task task = std::move(waiting_.front());
             waiting_.pop_front();
+            currentTicket_ = task.ticket;
             lock.unlock();
             std::exchange(task.work, nullptr)();
             lock.lock();
+            currentTicket_.reset();
+            letGo_.erase(task.ticket);
             ready_.insert(completions_.extract(task.ticket));
             changed_.notify_all();
         }
@@ -85,8 +103,12 @@ private:
     std::deque<Task> waiting_;
     std::map<uint64_t, MainThread::Job> completions_;
     std::map<uint64_t, MainThread::Job> ready_;
+    std::set<uint64_t> letGo_;
     std::vector<std::jthread> workers_;
+    static thread_local std::optional<uint64_t> currentTicket_;
 };
+
+thread_local std::optional<uint64_t> Dispatcher::currentTicket_;
 
 Dispatcher& dispatcher() {
     static Dispatcher instance;
@@ -112,6 +134,10 @@ bool MainThread::drain() {
 
 void MainThread::waitForBackgroundWork() {
     dispatcher().waitUntilIdle();
+}
+
+void MainThread::letScreenGo() {
+    dispatcher().letGo();
 }
 
 void MainThread::shutDown() {

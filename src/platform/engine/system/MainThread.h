@@ -19,8 +19,14 @@ public:
     /// calls it once a tick.
     static bool drain();
 
-    /// Blocks until no request or task is under way, which makes a headless run repeatable.
+    /// Blocks until no request or task is under way, which makes a headless run repeatable. Work that has let the
+    /// screen go is not waited for.
     static void waitForBackgroundWork();
+
+    /// Called by background work on its own thread when it waits on a peer and the player may give it up, as a
+    /// download with a cancel that its host keeps waiting: the screen then takes touches meanwhile. Its `done` still
+    /// runs on the main thread when it ends.
+    static void letScreenGo();
 
     /// Ends the background work and forgets the jobs that have not run.
     static void shutDown();
