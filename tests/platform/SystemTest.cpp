@@ -217,7 +217,7 @@ TEST_F(System, AHeadlessWaitLetsGoOfATransferThatThePlayerMayGiveUpOnceItsPeerKe
         out.set_chunked_content_provider("application/zip", [&](size_t offset, httplib::DataSink& sink) {
             if (offset > 0) {
                 std::unique_lock lock(mutex);
-                if (!changed.wait_for(lock, std::chrono::seconds(5), [&] { return goOn; })) {
+                if (!changed.wait_for(lock, std::chrono::seconds(30), [&] { return goOn; })) {
                     sink.done();
                     return true;
                 }

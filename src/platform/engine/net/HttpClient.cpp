@@ -18,7 +18,7 @@ using WallClock = std::chrono::steady_clock;
 
 constexpr size_t kMaxBodySize = size_t{1} << 30;
 /// How long a peer may keep a transfer that the player can give up waiting before the screen takes touches again.
-constexpr auto kHoldOfTheScreen = std::chrono::seconds(1);
+constexpr auto kHoldOfTheScreen = std::chrono::seconds(3);
 constexpr const char* kMethodNames[] = {"GET", "POST", "PUT", "DELETE"};
 
 int timeoutLimit = 0;
