@@ -7,10 +7,13 @@
 #include <iterator>
 
 #include "app/Chess.h"
+#include "core/ChessFile.h"
+#include "core/SecretFile.h"
 #include "data/ChessData.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/host/DesktopHost.h"
+#include "scenes/RedeScreen.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "service/Store.h"
@@ -95,11 +98,70 @@ constexpr const char* kElixirFund = R"(if "not btn_jijin" tap btn_huoDong
     wait 10
     tap n26)";
 
-/// The limited goods whose last one a first run leaves open: those of the variants above, and the fund.
+/// The recharge shop's week's Ironroots, on the tab of the daily ones.
+constexpr const char* kWeeklyIronroots = R"(if "not btn_xianGouLiBao" tap btn_chongZhi
+    wait-for btn_xianGouLiBao
+    wait 20
+    tap btn_xianGouLiBao
+    wait-for text "Weekly Ironroots"
+    wait 20
+    tap text "Weekly Ironroots"
+    wait 10
+    if "btn_lingQu" tap btn_lingQu
+    wait 60
+    tap btn_gouMai)";
+
+/// The recharge shop's silver month card: bought from its details, then extended from its card.
+constexpr const char* kRechargeMonthCard = R"(if "not btn_yueKa1" tap btn_chongZhi
+    wait-for btn_yueKa
+    wait 20
+    tap btn_yueKa
+    wait-for btn_yueKa1
+    wait 20
+    if "btn_yueKa1/btn_buy" tap btn_yueKa1/btn_buy
+    if "not view_yueKa_dieJiaGouMai" tap btn_yueKa1/load_tuPian
+    wait 10
+    if "not view_yueKa_dieJiaGouMai" tap view_yueKaGouMai/btn_gouMai
+    if "view_yueKa_dieJiaGouMai" tap view_yueKa_dieJiaGouMai/btn_gouMai)";
+
+/// The older menu's limited packs, each bought from its own card (the week's Ironroots first, the daily Elixirs next),
+/// once what a playthrough before bought is claimed.
+constexpr const char* kOlderDailyElixirs = R"(if "not Text_icon_name" tap Button_xglb
+        wait-for Text_icon_name
+        wait 50
+        if "ListView_29/Panel_1[1]/Button_lq" tap ListView_29/Panel_1[1]/Button_lq
+        wait 60
+        tap ListView_29/Panel_1[1]/Button_23)";
+constexpr const char* kOlderWeeklyIronroots = R"(if "not Text_icon_name" tap Button_xglb
+        wait-for Text_icon_name
+        wait 50
+        if "ListView_29/Panel_1[0]/Button_lq" tap ListView_29/Panel_1[0]/Button_lq
+        wait 60
+        tap ListView_29/Panel_1[0]/Button_23)";
+
+/// Each limited good whose last one a first run leaves open, in each variant whose menus reach it. The oldest menus
+/// have no month cards, and neither older menu the activity centre of the fund.
 const Variant kLimitedGoods[] = {
     kVariants[0],
     kVariants[1],
     kVariants[2],
+    {"oldest", "oldest_daily", nullptr, "the day's last Daily Elixirs", kOlderDailyElixirs, 1,
+     "node ListView_29/Panel_1[1]/Text_2_0 text 0"},
+    {"classic", "classic_daily", nullptr, "the day's last Daily Elixirs", kOlderDailyElixirs, 1,
+     "node ListView_29/Panel_1[1]/Text_2_0 text 0"},
+    {"modern", "modern_weekly", nullptr, "the week's Weekly Ironroots", kWeeklyIronroots, 0,
+     "text \"A week: 0 times\""},
+    {"newest", "newest_weekly", nullptr, "the week's Weekly Ironroots", kWeeklyIronroots, 0,
+     "text \"A week: 0/1 times\""},
+    {"classic", "classic_weekly", nullptr, "the week's Weekly Ironroots", kOlderWeeklyIronroots, 0,
+     "node ListView_29/Panel_1[0]/Text_2_0 text 0"},
+    {"oldest", "oldest_weekly", nullptr, "the week's Weekly Ironroots", kOlderWeeklyIronroots, 0,
+     "node ListView_29/Panel_1[0]/Text_2_0 text 0"},
+    {"modern", "modern_card", nullptr, "the month card's last 30 days", kRechargeMonthCard, 5,
+     "node btn_yueKa1 text 180"},
+    {"newest", "newest_card", nullptr, "the month card's last 30 days", kRechargeMonthCard, 5,
+     "node btn_yueKa1 text 180"},
+    {"modern", "modern_fund", nullptr, "the Elixir Fund, sold once", kElixirFund, 0, "n17/n3/n7"},
     {"newest", "newest_fund", nullptr, "the Elixir Fund, sold once", kElixirFund, 0, "n17/n3/n7"},
 };
 
@@ -110,6 +172,15 @@ void PrintTo(const Variant& variant, std::ostream* out) {
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+/// A file of the device as the game reads it: the modern variants keep the ledger's in the encrypted container.
+std::string openedFile(const fs::path& file) {
+    const std::string bytes = readFile(file);
+    if (bytes.empty() || !ChessFile::resourcesAreEncrypted()) return bytes;
+    const std::optional<std::string> text = SecretFile().decryptData(bytes);
+    EXPECT_TRUE(text) << file << " does not open";
+    return text.value_or(bytes);
 }
 
 // A purchase that the first run leaves where the player leaves it, and the next start of the game: a new process, on a
@@ -172,14 +243,18 @@ protected:
 
     /// The steps from the next run's start to its story menu, where the first run bought.
     static std::string toTheStoryMenu() {
-        const std::string steps = (support::sourceDir() / "tests/play/steps").string();
-        return fmt::format(R"(include {0}/new-game.play
-            until "awaits choice" include {0}/read.play
+        return fmt::format("include {}/new-game.play\n{}", stepsFolder(), readToTheStoryMenu());
+    }
+
+    /// The first story read to its menu by taps, whichever talk box the variant draws.
+    static std::string readToTheStoryMenu() {
+        return fmt::format(R"(until "awaits choice" include {0}/read.play
             choose 1
             until "awaits menu" include {0}/read.play
             wait 30)",
-                           steps);
+                           stepsFolder());
     }
+    static std::string stepsFolder() { return (support::sourceDir() / "tests/play/steps").string(); }
 
     support::TempDir next_;
 
@@ -207,7 +282,7 @@ TEST_P(NextStart, APaymentKeptWhileTheServiceWasDownHasOneWord) {
     EXPECT_TRUE(after.order.value("paid", false)) << after.order.dump();
     EXPECT_FALSE(after.order.contains("cancelled"));
     EXPECT_EQ(after.paid, 1);
-    EXPECT_EQ(readFile(next_.path() / "failrecord.info").find(order), std::string::npos);
+    EXPECT_EQ(openedFile(next_.path() / "failrecord.info").find(order), std::string::npos);
     EXPECT_EQ(readFile(next_.path() / "payments_to_confirm.json").find(order), std::string::npos);
 }
 
@@ -218,13 +293,16 @@ class NextStartOfALimit : public NextStart {};
 
 TEST_P(NextStartOfALimit, AnOrderNamedUnpaidFreesTheLimitItHeld) {
     SCOPED_TRACE(GetParam().limitedGood);
-    reachTheStoryMenu();
+    startNewGame();
+    chess().open<RedeScreen>();
+    play(readToTheStoryMenu());
     for (int bought = 0; bought < GetParam().boughtBefore; ++bought)
         play(std::string(GetParam().buyLimited) + kPay + "\nwait 90");
     play(GetParam().buyLimited);
     play("wait-for text \"A test payment\"");
     const std::string open = chess().pendingPayId;
     ASSERT_FALSE(open.empty());
+    ASSERT_NE(openedFile(data.path() / "failrecord.info").find(open), std::string::npos) << "the ledger keeps it open";
 
     startAgain(R"(wait-for bglayer
         if "login_notice" tap n18
@@ -237,7 +315,7 @@ TEST_P(NextStartOfALimit, AnOrderNamedUnpaidFreesTheLimitItHeld) {
     EXPECT_FALSE(after.order.value("paid", true));
     EXPECT_TRUE(after.order.value("cancelled", false)) << after.order.dump();
     EXPECT_EQ(after.paid, GetParam().boughtBefore + 1) << "the last one bought once, in the next run";
-    EXPECT_EQ(readFile(next_.path() / "failrecord.info").find(open), std::string::npos);
+    EXPECT_EQ(openedFile(next_.path() / "failrecord.info").find(open), std::string::npos);
 }
 
 std::string tagOf(const testing::TestParamInfo<Variant>& info) {

@@ -83,7 +83,7 @@ TEST_F(PayDialogs, DirectBuyPacksShowTheirLimitAndState) {
     // The sample prices its limited offer 2001 at 6 yuan; a pack of no row costs nothing, and one whose charge the
     // catalogue lacks is priced out of reach.
     EXPECT_EQ(packs[0].price, 6);
-    qvData->goodChargeLimit.find(0)->charge_id = "no-such-charge";
+    qvData->goodChargeLimitMap[2001]->charge_id = "no-such-charge";
     nlohmann::json odd = nlohmann::json::array({pack(1, 0, 2, false, 0), pack(1, 0, 2, false, 0)});
     odd[1]["key"] = 4242;
     shop->refreshZhiGouLiBao({{"showShopList", odd}});

@@ -7,6 +7,7 @@
 #include "app/Chess.h"
 #include "app/Localization.h"
 #include "app/PlayerRequests.h"
+#include "core/SecretFile.h"
 #include "data/ChessData.h"
 #include "net/PaymentReports.h"
 #include "net/StatConfig.h"
@@ -170,6 +171,13 @@ protected:
         };
         constexpr Damage kDamages[] = {
             {"cut short", [](const std::string& text) { return text.substr(0, text.size() / 2); }},
+            // One byte changed in the middle: in the ledger's encrypted container as in the kept payment's entry.
+            {"a byte flipped",
+             [](const std::string& text) {
+                 std::string flipped = text;
+                 if (!flipped.empty()) flipped[flipped.size() / 2] ^= 0x01;
+                 return flipped;
+             }},
             {"random bytes", [](const std::string&) { return std::string("\x9c\x01\xfe\x7f\x00\xd3\x5b\x22\xe8", 9); }},
             {"emptied", [](const std::string&) { return std::string(); }},
         };
@@ -184,6 +192,7 @@ protected:
             ASSERT_FALSE(order.empty());
             ASSERT_NE(qvData->accountBuy->GetFailRecordString().find(order), std::string::npos);
             ASSERT_NE(readFile(folder / "payments_to_confirm.json").find(order), std::string::npos);
+            ASSERT_TRUE(SecretFile().decryptData(readFile(folder / "failrecord.info"))) << "kept in the container";
             std::map<std::string, std::string> damaged;
             for (const char* name : {"payments_to_confirm.json", "failrecord.info"}) {
                 damaged[name] = damage.of(readFile(folder / name));

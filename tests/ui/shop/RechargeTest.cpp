@@ -29,6 +29,8 @@ constexpr int kElixirs = 1001, kIronroots = 1002, kSpurs = 1003, kTravellersPack
 constexpr int kElixir = 21, kHerb = 20, kRow22 = 22;
 // The limited offer: two elixirs for the price of the five, twice a day.
 constexpr int kDailyElixirs = 2001;
+/// The limited gifts' card of the daily elixirs, after the week's Ironroots.
+constexpr int kDailyCard = 1;
 
 class Recharge : public support::WebClientWorld {
 protected:
@@ -155,10 +157,10 @@ TEST_F(Recharge, TheOneKeyCollectGrantsWhatWaitsOnceAndARefusalGrantsNothing) {
 
 TEST_F(Recharge, ALimitedGiftIsSoldOutAfterItsTwoPurchasesOfTheDay) {
     RechargeView& shop = open();
-    ASSERT_EQ(shop.xianGouGoods().size(), 1u);
-    EXPECT_EQ(shop.xianGouGoods()[0].limitText, "A day: 2 times");
-    EXPECT_EQ(shop.xianGouGoods()[0].btnType, ShenMiShangPin::kBuy);
-    EXPECT_EQ(shop.xianGouGoods()[0].price, 6);
+    ASSERT_EQ(shop.xianGouGoods().size(), 2u);
+    EXPECT_EQ(shop.xianGouGoods()[kDailyCard].limitText, "A day: 2 times");
+    EXPECT_EQ(shop.xianGouGoods()[kDailyCard].btnType, ShenMiShangPin::kBuy);
+    EXPECT_EQ(shop.xianGouGoods()[kDailyCard].price, 6);
     for (int purchase = 0; purchase < 2; ++purchase) {
         shop.checkWetherCanPurchase(kDailyElixirs, 600, "");
         finishRequests();
@@ -169,8 +171,8 @@ TEST_F(Recharge, ALimitedGiftIsSoldOutAfterItsTwoPurchasesOfTheDay) {
     EXPECT_EQ(held(kElixir), 4);
     shop.getXianGouData();
     finishRequests();
-    EXPECT_EQ(shop.xianGouGoods()[0].btnType, XianGouShangPin::kSoldOut);
-    EXPECT_EQ(shop.xianGouGoods()[0].limitText, "A day: 0 times");
+    EXPECT_EQ(shop.xianGouGoods()[kDailyCard].btnType, XianGouShangPin::kSoldOut);
+    EXPECT_EQ(shop.xianGouGoods()[kDailyCard].limitText, "A day: 0 times");
 
     // The service says no to a third: no payment starts.
     shop.checkWetherCanPurchase(kDailyElixirs, 600, "");
@@ -181,10 +183,10 @@ TEST_F(Recharge, ALimitedGiftIsSoldOutAfterItsTwoPurchasesOfTheDay) {
 TEST_F(Recharge, ALimitedGiftPaidForAndNotReceivedIsCollectedOnePurchaseATap) {
     bought(kDailyElixirs, 2);
     RechargeView& shop = open();
-    ASSERT_EQ(shop.xianGouGoods().size(), 1u);
-    EXPECT_EQ(shop.xianGouGoods()[0].btnType, ShenMiShangPin::kCollect);
+    ASSERT_EQ(shop.xianGouGoods().size(), 2u);
+    EXPECT_EQ(shop.xianGouGoods()[kDailyCard].btnType, ShenMiShangPin::kCollect);
     EXPECT_EQ(shop.dotCountXianGou(), 2);
-    shop.loadXianGouLiBaoShangPinXiangQing(0);
+    shop.loadXianGouLiBaoShangPinXiangQing(kDailyCard);
     ui::require(shop.view(), "view_xianGouLiBao/view_wuPinGouMai/btn_lingQu")->click();
     // The panel shows it collected until the list returns, so a second tap grants nothing.
     EXPECT_FALSE(ui::require(shop.view(), "view_xianGouLiBao/view_wuPinGouMai/btn_lingQu")->isVisible());

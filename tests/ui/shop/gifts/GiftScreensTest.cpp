@@ -24,6 +24,8 @@ constexpr const char* kToken = "gift-screens-player";
 // The limited offer: two elixirs (item row 21) twice a day. The recommended gift's packs are the catalogue's 1001,
 // 1002 and 1003.
 constexpr int kDailyElixirs = 2001, kElixir = 21, kPackSize = 2, kElixirPack = 1001, kIronrootPack = 1002;
+/// The limited packs' card of the daily elixirs, after the week's Ironroots.
+constexpr size_t kDailyCard = 1;
 
 class GiftScreens : public support::RunningGame {
 protected:
@@ -61,8 +63,8 @@ protected:
 TEST_F(GiftScreens, LimitedPacksThatWaitAreCollectedAllAtOnceAndOnlyOnce) {
     bought(kDailyElixirs, 2);
     open<PurchaseLimitGiftController>();
-    ASSERT_EQ(limited().cards().size(), 1u);
-    widgets::Widget* card = limited().cards()[0];
+    ASSERT_EQ(limited().cards().size(), 2u);
+    widgets::Widget* card = limited().cards()[kDailyCard];
     EXPECT_TRUE(part(card, "Button_lq")->isVisible());
     EXPECT_FALSE(part(card, "Button_23")->isVisible());
     EXPECT_EQ(part(card, "Text_2")->getText(), "A day:");
@@ -77,8 +79,8 @@ TEST_F(GiftScreens, LimitedPacksThatWaitAreCollectedAllAtOnceAndOnlyOnce) {
     EXPECT_EQ(PurchaseLimitGiftView::GetGoodsReceiveNum(kDailyElixirs), 0);
     EXPECT_EQ(part(limited().root(), "FileNode_2_0/Panel_1/ListView_10")->getChildrenCount(), 1);
     play("expect node FileNode_2_0 text 4\ntap Button_16\nwait 30");
-    ASSERT_EQ(limited().cards().size(), 1u);
-    EXPECT_TRUE(part(limited().cards()[0], "Button_23")->isVisible());
+    ASSERT_EQ(limited().cards().size(), 2u);
+    EXPECT_TRUE(part(limited().cards()[kDailyCard], "Button_23")->isVisible());
 
     // Nothing waits now: no dialog, no request.
     play("tap Button_1\nwait 20\nexpect not Button_qd");
@@ -96,7 +98,7 @@ TEST_F(GiftScreens, OnePaidPackIsCollectedByItsCardOneAtATap) {
     ASSERT_EQ(sink.named("item_changed").size(), 1u);
     EXPECT_EQ(sink.named("item_changed")[0].at("good_name"), host::Property("Daily Elixirs"));
     EXPECT_EQ(PurchaseLimitGiftView::GetGoodsReceiveNum(kDailyElixirs), 0);
-    EXPECT_TRUE(part(limited().cards().at(0), "Button_23")->isVisible());
+    EXPECT_TRUE(part(limited().cards().at(kDailyCard), "Button_23")->isVisible());
 }
 
 TEST_F(GiftScreens, ALimitedPackIsBoughtThroughTheMallViewAndItsLimitFalls) {
@@ -107,7 +109,7 @@ TEST_F(GiftScreens, ALimitedPackIsBoughtThroughTheMallViewAndItsLimitFalls) {
     EXPECT_EQ(qvData->accountBuy->GetPayTimes(kDailyElixirs), 1);
     // The mall view grants what it was paid for, and refreshes the list.
     EXPECT_EQ(elixirs(), before + kPackSize);
-    EXPECT_EQ(part(limited().cards().at(0), "Text_2_0")->getText(), "1");
+    EXPECT_EQ(part(limited().cards().at(kDailyCard), "Text_2_0")->getText(), "1");
     EXPECT_FALSE(timelimitgiftbuycb);
 
     // Without the mall view nothing starts, and nothing is reported as started.
@@ -135,7 +137,7 @@ TEST_F(GiftScreens, APackPaidWhileTheServiceIsSlowToHearOfItShowsBought) {
     open<PurchaseLimitGiftController>();
     limited().checkWetherCanPurchase(kDailyElixirs, 600);
     play("wait-for text \"A test payment\"\ntap Button_qd\nwait 90");
-    EXPECT_EQ(part(limited().cards().at(0), "Text_2_0")->getText(), "1") << "one of the day's two left";
+    EXPECT_EQ(part(limited().cards().at(kDailyCard), "Text_2_0")->getText(), "1") << "one of the day's two left";
     EXPECT_EQ(service().received("/setClentResult").size(), 2u);
     service().setFault("/setClentResult", service::Service::Fault::None);
 }
