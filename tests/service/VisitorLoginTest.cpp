@@ -28,6 +28,12 @@ protected:
         return reply.value("code", 0) == -1 && !reply.contains("token") &&
                reply.value("message", "").find(words) != std::string::npos;
     }
+    /// What follows is sent from that address of loopback, as another program of this machine sends.
+    void sendFrom(const std::string& address) {
+        client = std::make_unique<httplib::Client>(service.address());
+        client->set_read_timeout(30);
+        client->set_interface(address);
+    }
     size_t accounts() {
         size_t count = 0;
         service.withStore([&](service::Store& store) { count = store.accountCount(); });
@@ -185,6 +191,66 @@ TEST_F(VisitorLogin, EachLimitGivesItsTriesBackWithinSecondsAndADevicesFloodLeav
         EXPECT_EQ(limit.tryOnce(++each), std::nullopt) << "no try came back within " << bucket.refillSeconds << " s";
         EXPECT_TRUE(limit.tryOnce(++each)) << "more than one try came back";
     }
+}
+
+// Whatever of the holder's a stranger can name, from another address of this machine: his number, his device's account
+// id, his phone. The stranger spends its tries and is slowed; the holder, from his own address and with his own device,
+// still comes in and still gets his codes. A crowd of addresses sends one phone only so many codes a day.
+TEST_F(VisitorLogin, AStrangerWhoNamesWhatIsTheHoldersSlowsHimselfAndNeverTheHolder) {
+    const std::string holderId = post("/getaccountid?device=holder", "").body.value("qvid", "");
+    const Json made = logIn("", holderId);
+    const std::string number = made.value("visitorphone", ""), token = made.value("token", "");
+    ASSERT_FALSE(token.empty()) << made;
+    const std::string phone = "13912345678";
+    const auto codeFor = [&](const std::string& to) {
+        const Answer sent = post("/1.1/requestSmsCode", Json{{"mobilePhoneNumber", to}}.dump(), {}, "application/json");
+        return sent.status == 200 ? std::string() : sent.body.value("error", "no reply");
+    };
+    const auto words = [](const Json& reply) { return reply.contains("token") ? "" : reply.value("message", ""); };
+    const auto comesIn = [&] { return logIn(number, holderId).value("token", "") == token ? "" : "kept out"; };
+    int fresh = 0;
+    const struct {
+        const char* name;
+        /// One try of the stranger: the words of its refusal, empty when it passed.
+        std::function<std::string()> stranger;
+        const char* refusal;
+        /// What the holder's own device does with the same, from his own address: empty when it passed.
+        std::function<std::string()> holder;
+    } walked[] = {
+        {"his number's tries", [&] { return words(logIn(number, "LCstranger-" + std::to_string(++fresh))); },
+         "This number was tried too often", comesIn},
+        {"his device's misses, by its account id",
+         [&] { return words(logIn(std::to_string(19'944'400'000LL + ++fresh), holderId)); },
+         "This device has tried several numbers", comesIn},
+        {"his address's misses",
+         [&] {
+             const int64_t each = ++fresh;
+             return words(logIn(std::to_string(19'944'500'000LL + each), "LCstranger-" + std::to_string(each)));
+         },
+         "Many logins have failed just now", comesIn},
+        {"his phone's codes", [&] { return codeFor(phone); }, "Too many codes.", [&] { return codeFor(phone); }},
+    };
+    for (const auto& limit : walked) {
+        SCOPED_TRACE(limit.name);
+        now += 3600;
+        sendFrom("127.0.0.2");
+        std::string said;
+        for (int each = 0; each < 100 && said.find(limit.refusal) == said.npos; ++each) said = limit.stranger();
+        EXPECT_THAT(said, testing::HasSubstr(limit.refusal)) << "the stranger was never slowed";
+        EXPECT_THAT(limit.stranger(), testing::HasSubstr(limit.refusal)) << "the stranger's tries came back at once";
+        sendFrom("127.0.0.1");
+        EXPECT_EQ(limit.holder(), "") << "the holder was kept out";
+        EXPECT_EQ(limit.holder(), "") << "the holder was kept out the second time";
+    }
+    // The stranger has had five codes of the day and the holder two; ever more addresses send the phone the rest.
+    int codes = 5 + 2;
+    for (int address = 3; address <= 10; ++address) {
+        sendFrom("127.0.0." + std::to_string(address));
+        while (codes < 100 && codeFor(phone).empty()) ++codes;
+    }
+    sendFrom("127.0.0.1");
+    EXPECT_EQ(codeFor(phone), "Too many codes.");
+    EXPECT_EQ(codes, 20) << "codes sent to one phone in a day";
 }
 
 // The id that proves a device at the login comes from the system's random source: knowing one's own id, or many,

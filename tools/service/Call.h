@@ -105,6 +105,8 @@ struct Request {
     std::map<std::string, std::string> fields;   ///< Of the query and the form, or the members of a JSON body as texts.
     /// Where the request came from: its address, the same for every address of loopback.
     std::string peer;
+    /// Its address as it came, each of loopback its own: the sender among those of this machine.
+    std::string address;
 
     /// Empty when absent.
     std::string header(const std::string& name) const;

@@ -77,6 +77,7 @@ Request readRequest(const httplib::Request& incoming, std::string body) {
     // Any address of loopback is this machine, which may send from each of them.
     const std::string& from = incoming.remote_addr;
     request.peer = from.starts_with("127.") || from == "::1" || from.starts_with("::ffff:127.") ? "loopback" : from;
+    request.address = from;
     for (const auto& [given, value] : incoming.headers) {
         std::string name = given;
         std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -13,7 +13,8 @@
 namespace service {
 namespace {
 
-constexpr int kCodesPerDay = 5;
+/// Codes a day to one number from one sender, and from all of them.
+constexpr int kCodesPerDay = 5, kCodesPerNumberPerDay = 20;
 constexpr int kTooManyCodes = 601, kBadPhone = 127;
 constexpr size_t kPhoneDigits = 11;
 constexpr size_t kEncodedCardLength = 24;  // 18 characters in Base64
@@ -187,11 +188,21 @@ Reply requestSmsCode(Call& call) {
                                           waitWords(newNumbers.secondsLeft())));
         newNumbers.add();
     }
+    // A number's codes are counted by who asks for them, so that one who knows it spends his own and leaves its
+    // holder, who asks from his own address, his; all of them together are sent only so many, so that a flood from
+    // many addresses cannot send a number codes without bound either.
     const int64_t today = chinaDayOf(call.now());
     Json& sent = call.store.entry("smsCodes", phone);
-    sent["count"] = (sent["day"] == today ? sent.value("count", 0) : 0) + 1;
-    sent["day"] = today;
-    if (sent["count"] > kCodesPerDay) return smsRefusal(kTooManyCodes, "Too many codes.");
+    if (sent["day"] != today) sent = {{"day", today}, {"count", 0}, {"senders", Json::object()}};
+    if (!sent["senders"].is_object()) sent["senders"] = Json::object();
+    Json& bySender = sent["senders"][call.address];
+    const int own = bySender.is_number_integer() ? bySender.get<int>() : 0;
+    if (own >= kCodesPerDay || sent.value("count", 0) >= kCodesPerNumberPerDay) {
+        if (own == 0) sent["senders"].erase(call.address);
+        return smsRefusal(kTooManyCodes, "Too many codes.");
+    }
+    bySender = own + 1;
+    sent["count"] = sent.value("count", 0) + 1;
     return Json::object();
 }
 
