@@ -173,6 +173,7 @@ void RedeScreen::offerMenu() {
     state = State::MenuCountdown;
     menuReady = 1;
     countdown = history->free_move ? kLastMenuTicks : kMenuTicks;
+    menuBarShown = history->free_move != 0;
 }
 
 void RedeScreen::withdrawMenu() {
@@ -234,6 +235,9 @@ void RedeScreen::runStory() {
     if (menuReady) {
         releaseClickedActor();
         state = State::Free;
+        // The lists ran out before the countdown showed the bar, as after a walk that followed the menu's offer took
+        // the hub over: the bar shows now, as the countdown would have shown it.
+        if (!menuBarShown) return revealMenu();
         MenuBarController_yv::getInstance()->setViewVisible(true);
         return;
     }
@@ -244,15 +248,20 @@ void RedeScreen::runStory() {
 void RedeScreen::countDownToMenu() {
     if (--countdown == kLastMenuTicks) {
         menuReady = 1;
-        showMenuBar();
-        GuideRController* guide = GuideRController::getInstance();
-        guide->addParent(mainScene());
-        guide->show(true);
-        guide->setScene(history->game_scene);
+        revealMenu();
     } else if (countdown <= 0) {
         countdown = 0;
         state = State::Free;
     }
+}
+
+void RedeScreen::revealMenu() {
+    menuBarShown = true;
+    showMenuBar();
+    GuideRController* guide = GuideRController::getInstance();
+    guide->addParent(mainScene());
+    guide->show(true);
+    guide->setScene(history->game_scene);
 }
 
 void RedeScreen::releaseClickedActor() {

@@ -106,8 +106,9 @@ public:
     ChoiceBox* choiceBox = nullptr;
     HistoryActor* clickedActor = nullptr;  ///< also the general whose face moves on the map
     ScriptHandler script;
-    int menuReady = 0;      ///< while 0, the end of the script starts the battle
-    bool marching = false;  ///< the player has confirmed the sortie since the menu was last offered
+    int menuReady = 0;          ///< while 0, the end of the script starts the battle
+    bool marching = false;      ///< the player has confirmed the sortie since the menu was last offered
+    bool menuBarShown = false;  ///< the countdown of the menu last offered has shown the bar, or had none to show
     std::array<std::string, kTellLines> tellLines;  ///< the narration under the map
     int tellTypedBytes = 0;                         ///< of its last line
     int tellLineCount = 0;
@@ -123,6 +124,8 @@ private:
     bool waitsForPlayer();
     void runStory();
     void countDownToMenu();
+    /// Shows the bar of the menu offered, and the scene's guide with it.
+    void revealMenu();
     void releaseClickedActor();
     void handleActorMove();
     static void halt(HistoryActor& walker);
