@@ -176,13 +176,15 @@ TEST_F(BakerTest, OneGridGivesTerrainAndPicture) {
 TEST_F(BakerTest, WarnsOfARoadThatGoesRoundWithoutAWayOut) {
     assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "type": 1}, {"gkid": 2, "type": 1}])");
     assets.write("sample/scenes/R_00.scene",
-                 "list\n    set-flag 305\n    set-flag 306\n    sortie-limit most=2\n    menu\nlist\n    if battle-chosen {  # the sortie\n"
+                 "list\n    set-flag 305\n    set-flag 306\n    sortie-limit most=2\n    menu\n"
+                 "list\n    if battle-chosen {  # the sortie\n"
                  "        menu no\n    }\n");
     assets.write("sample/scenes/S_00.scene", fmt::format("list\n    purse value=1\n{}list\n    if flags on=305 {{\n"
                                                          "        scene story:1\n    }}\n",
                                                          kEvents));
     assets.write("sample/scenes/R_01.scene",
-                 "list\n    purse value=1\n    sortie-limit most=2\n    menu\nlist\n    if battle-chosen {\n        menu no\n    }\n");
+                 "list\n    purse value=1\n    sortie-limit most=2\n    menu\n"
+                 "list\n    if battle-chosen {\n        menu no\n    }\n");
     assets.write("sample/scenes/S_01.scene", fmt::format("list\n    purse value=1\n{}list\n    if flags on=306 {{\n"
                                                          "        scene story:1\n    }}\n    scene story:2\n",
                                                          kEvents));
