@@ -8,6 +8,9 @@
 
 namespace hall_test {
 
+/// The module that the sample hall offers, by its package.
+inline constexpr const char* kModule = "com.example.lanternmarch";
+
 /// A zip archive of the given entries, as the update service would send it.
 inline std::string archiveOf(const std::vector<std::pair<std::string, std::string>>& entries) {
     zip_error_t error;

@@ -27,11 +27,11 @@ namespace fs = std::filesystem;
 using engine::UserDefault;
 using service::Json;
 
-constexpr const char* kModule = "com.example.lanternmarch";
 constexpr const char* kStart = "Start";
 constexpr const char* kDownload = "Download";
 
 using hall_test::archiveOf;
+using hall_test::kModule;
 
 class GameHall : public support::RunningGame {
 protected:

@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 using engine::UserDefault;
 using service::Json;
 
-constexpr const char* kModule = "com.example.lanternmarch";
 constexpr const char* kFailed = "The download failed.";
 
 std::string readWhole(const fs::path& path) {
@@ -45,6 +44,7 @@ void writeWhole(const fs::path& path, const std::string& bytes) {
 }
 
 using hall_test::archiveOf;
+using hall_test::kModule;
 
 /// An update host that sends a package's first piece and keeps the rest back until it is told to go on.
 struct TricklingHost {
