@@ -96,13 +96,14 @@ TEST_F(OfflineWords, OfflineEveryCollectSaysOnlyTheNetworksWord) {
 
 // Every purse of the camp shows the one gold that the game read of the account: online, the service's, which gives a
 // new account 500; with the service down from the start, no figure at all, where a purse that read the gold itself
-// showed 0.
+// showed 0; with the service lost after the game read the gold, that gold still, where a purse filled only from the
+// service's answer showed none.
 struct Purse {
     const char* name;
     const char* variant;
     const char* opening;
     const char* purse;
-    /// A purse that shows only with the service there.
+    /// A purse that shows only once the game has been online.
     bool online = false;
     /// The camp is reached as the player reaches it, by the title and the story's talks: in the oldest menus, a story
     /// opened behind the title shows no menu bar.
@@ -113,9 +114,14 @@ constexpr Purse kPurses[] = {
     {"ModernRecharge", "modern", "tap btn_chongZhi", "view_yuanBaoShu/text_yuanBaoShu"},
     {"NewestRecharge", "newest", "tap btn_chongZhi", "view_yuanBaoShu/text_yuanBaoShu"},
     {"ModernBackpack", "modern", "tap btn_beiBao", "view_yuanBao/text_yuanBaoShu"},
+    {"NewestBackpack", "newest", "tap btn_beiBao", "view_yuanBao/text_yuanBaoShu"},
     {"ModernActivities", "modern", "tap btn_huoDong\nwait-for n3/text_yuanBaoShu\nwait 60", "n3/text_yuanBaoShu", true},
+    {"NewestActivities", "newest", "tap btn_huoDong\nwait-for n3/text_yuanBaoShu\nwait 60", "n3/text_yuanBaoShu", true},
     {"ModernMall", "modern", "tap btn_shangCheng\nwait-for view_shangChengUI", "view_goldNum/text_yuanBaoShu", true},
+    {"NewestMall", "newest", "tap btn_shangCheng\nwait-for view_shangChengUI", "view_goldNum/text_yuanBaoShu", true},
     {"ModernSignIn", "modern", "tap btn_qianDao\nwait-for view_gold/text_yuanBaoShu\nwait 60",
+     "view_gold/text_yuanBaoShu", true},
+    {"NewestSignIn", "newest", "tap btn_qianDao\nwait-for view_gold/text_yuanBaoShu\nwait 60",
      "view_gold/text_yuanBaoShu", true},
     {"ClassicCamp", "classic", "wait 1", "Text_qian"},
     {"ClassicBackpack", "classic", "tap Button_bb\nwait-for text Treasures", "Text_yuanbao"},
@@ -128,39 +134,56 @@ void PrintTo(const Purse& given, std::ostream* out) {
     *out << given.name;
 }
 
-class Purses : public support::RunningGame, public testing::WithParamInterface<std::tuple<Purse, bool>> {
+/// How the service stands as the purse opens.
+enum class Road {
+    Online,
+    Offline,  ///< Down from the start: the game never read the gold.
+    Lost,     ///< Lost after the game read the gold at the login.
+};
+
+const char* roadName(Road road) {
+    return road == Road::Online ? "Online" : road == Road::Offline ? "Offline" : "Lost";
+}
+
+void PrintTo(Road road, std::ostream* out) {
+    *out << roadName(road);
+}
+
+class Purses : public support::RunningGame, public testing::WithParamInterface<std::tuple<Purse, Road>> {
 protected:
     Purses() : RunningGame(Setup{.variant = purse().variant, .launch = false}) {}
     static const Purse& purse() { return std::get<0>(GetParam()); }
-    static bool offline() { return std::get<1>(GetParam()); }
+    static Road road() { return std::get<1>(GetParam()); }
 };
 
 TEST_P(Purses, ShowTheGoldThatTheGameRead) {
-    if (offline() && purse().online) GTEST_SKIP() << "opens only with the service there";
+    if (road() == Road::Offline && purse().online) GTEST_SKIP() << "opens only once the game has been online";
     start();
-    if (offline()) service().stop();
+    if (road() == Road::Offline) service().stop();
     launch();
     if (purse().byTheTitle)
         play(kNewGame + "\nuntil \"awaits choice\" " + kRead + "\nchoose 1\nuntil \"awaits menu\" " + kRead);
     else
         reachTheStoryMenu();
-    if (offline()) play("until \"not text \\\"This needs the network\\\"\" wait 10");
-    play(std::string(purse().opening) + "\nwait-for node " + purse().purse + "\nwait 30");
     std::string expected;
-    if (!offline())
+    if (road() != Road::Offline)
         service().withStore([&](service::Store& store) {
             expected = std::to_string(service::goldOf(store.accounts()[qvData->playerToken]));
         });
+    if (road() == Road::Lost) service().stop();
+    if (road() != Road::Online) play("until \"not text \\\"This needs the network\\\"\" wait 10");
+    play(std::string(purse().opening) + "\nwait-for node " + purse().purse + "\nwait 30");
     const ui::Object* shown = ui::find(mainScene(), purse().purse);
     const auto* text = shown ? nullptr : widgets::find<widgets::Text>(mainScene(), purse().purse);
     EXPECT_EQ(shown ? shown->getText() : text ? text->getString() : "(none)", expected);
-    shot(std::string("purse-") + purse().name + (offline() ? "-offline" : ""));
+    shot(std::string("purse-") + purse().name + "-" + roadName(road()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, Purses, testing::Combine(testing::ValuesIn(kPurses), testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Menus, Purses,
+                         testing::Combine(testing::ValuesIn(kPurses),
+                                          testing::Values(Road::Online, Road::Offline, Road::Lost)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "Offline" : "Online");
+                             return std::string(std::get<0>(info.param).name) + roadName(std::get<1>(info.param));
                          });
 
 }  // namespace

@@ -204,7 +204,10 @@ void ActivityTotalView::updateNotice(int index) {
 // Gold
 
 void ActivityTotalView::updateCurrencyPanel() {
-    if (rootComponent) refreshGoldPanel();
+    if (!rootComponent) return;
+    // The gold that the game read shows at once, and stays when the service does not answer.
+    showGold();
+    refreshGoldPanel();
 }
 
 void ActivityTotalView::refreshGoldPanel() {
@@ -219,8 +222,7 @@ void ActivityTotalView::refreshGoldPanel() {
         .send([alive = lifetime.watch(), this](const FormReply& reply) {
             // The ledger and the gold are the player's, also once the centre has closed.
             onGoldPanelReply(reply);
-            if (!alive || !online::heard(reply) || !reply.parsed) return;
-            showGold();
+            if (alive) showGold();
         });
 }
 

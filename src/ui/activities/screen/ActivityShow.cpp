@@ -110,6 +110,8 @@ void ActivityViewImplement::update(float) {
 }
 
 void ActivityViewImplement::refreshGoldPanel() {
+    // The gold that the game read shows at once, and stays when the service does not answer.
+    if (auto* gold = widgets::find<widgets::Text>(discountNode, "Text_6")) gold->setText(purse::goldText());
     FormPost form(Endpoint::Download, "refreshGoldPanel");
     form.add("qvid", Chess::getInstance()->getStatConfig()->getAccountName())
         .add("gamePackage", online::packageName())
