@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include "data/Endpoint.h"
@@ -166,3 +168,21 @@ constexpr bool everyPathHasASlot() {
 }
 static_assert(everyPathHasASlot(),
               "kEndpointPaths names an endpoint beyond the address table: declare it above Endpoint::EndOfSlots");
+
+/// Whether the paths stand in the order of their endpoints' numbers, each number once. An endpoint whose number was
+/// copied from the line above shares its slot, and the address of one of the two would be the other's.
+constexpr bool eachEndpointHasASlotOfItsOwn() {
+    for (std::size_t i = 1; i < std::size(kEndpointPaths); ++i)
+        if (kEndpointPaths[i - 1].endpoint >= kEndpointPaths[i].endpoint) return false;
+    return true;
+}
+static_assert(eachEndpointHasASlotOfItsOwn(),
+              "kEndpointPaths lists the endpoints in the order of their numbers, each once: give the new endpoint a "
+              "number of its own in Endpoint.h and its path in the same place here");
+
+/// A slot that no path names is reserved, and holds no address.
+constexpr bool isReservedSlot(int slot) {
+    for (const EndpointPath& path : kEndpointPaths)
+        if (static_cast<int>(path.endpoint) == slot) return false;
+    return true;
+}

@@ -18,8 +18,6 @@ constexpr int kNameBytes = 32;
 constexpr int kTableEntryBytes = 4;
 /// The tag, the name, then height, width, a reserved word and the count of glyphs.
 constexpr int kHeaderBytes = kTagBytes + kNameBytes + 4 * 4;
-constexpr auto kFontNumbers = std::to_array<int>({12, 13, 14, 15, 16, 20, 67, 72});
-static_assert(kFontNumbers.size() == kFontSlotCount, "each font slot has its number, and each number its slot");
 
 std::array<DPixelFont, kFontSlotCount>& fonts() {
     static std::array<DPixelFont, kFontSlotCount> slots;
@@ -147,8 +145,8 @@ const DPixelFont::GlyphItem* DPixelFont::readBitmap(std::size_t index) const {
 }
 
 void InitFont() {
-    for (int slot = 0; slot < kFontSlotCount; ++slot) {
-        const std::string path = ChessSprintf("fonts/kq%d.bin", kFontNumbers[slot]);
+    for (const auto& [slot, number] : kFontFiles) {
+        const std::string path = ChessSprintf("fonts/kq%d.bin", number);
         fonts()[slot] = {};
         if (!fonts()[slot].loadGlobalFile(path)) engine::log::warn("cannot load the font {}", path);
     }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/InPlace.h"
+
 /// A 1-bit bitmap font with one height and a width for each glyph.
 class DPixelFont {
 public:
@@ -63,6 +65,16 @@ private:
 
 /// The slots, named after their files.
 enum FontSlot : int { kFont12, kFont13, kFont14, kFont15, kFont16, kFont20, kFont67, kFont72, kFontSlotCount };
+
+/// Each slot's file, fonts/kqN.bin, by its number; `assets/shared/fonts/game.fonts` bakes it.
+struct FontFile {
+    FontSlot slot;
+    int number;
+};
+inline constexpr FontFile kFontFiles[] = {{kFont12, 12}, {kFont13, 13}, {kFont14, 14}, {kFont15, 15},
+                                          {kFont16, 16}, {kFont20, 20}, {kFont67, 67}, {kFont72, 72}};
+static_assert(rowsInPlace(kFontFiles, &FontFile::slot, kFontSlotCount),
+              "kFontFiles gives each FontSlot its file in the slot's own place");
 
 /// Loads every slot. A slot whose file is missing holds an empty font.
 void InitFont();

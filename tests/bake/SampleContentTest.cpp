@@ -2,7 +2,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
+#include <set>
+#include <string>
 
 #include "bake/art/Picture.h"
 #include "bake/maps/StoryArchive.h"
@@ -25,8 +28,16 @@ std::vector<uint8_t> bytesOf(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
+// Every slot's file is baked, and every baked pixel font is a slot's: a line of game.fonts and a row of kFontFiles
+// are one font.
 TEST(SampleContentTest, EveryPixelFontHasLatinAndChinese) {
-    for (const int number : {12, 13, 14, 15, 16, 20, 67, 72}) {
+    std::set<std::string> baked, loaded;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(support::contentDir() / "GameResources/globalres/fonts"))
+        if (entry.path().extension() == ".bin") baked.insert(entry.path().filename().string());
+    for (const auto& [slot, number] : kFontFiles) loaded.insert(fmt::format("kq{}.bin", number));
+    EXPECT_EQ(baked, loaded);
+    for (const auto& [slot, number] : kFontFiles) {
         DPixelFont font;
         ASSERT_TRUE(font.parse(content(fmt::format("globalres/fonts/kq{}.bin", number)))) << number;
         for (const char16_t code : {u'A', u'é', u'灯', u'，'}) {

@@ -1,5 +1,8 @@
+#include <set>
+
 #include "BareGame.h"
 #include "core/Settings.h"
+#include "data/EndpointPaths.h"
 #include "graphics/ChessViewTool.h"
 
 namespace {
@@ -94,14 +97,22 @@ TEST_F(Configuration, TestServerMovesTheEndpointsThatHaveATwin) {
     loadFeatures(R"({"TestServer": true})");
     EXPECT_EQ(features.url(Endpoint::ExchangeItem), "https://test/exchangeItem");
     EXPECT_EQ(features.url(Endpoint::GetMwWorldBossLb), "https://ranks:9353/getMwWorldBossLb");
+    const std::set<Endpoint> onTheMainServer = {Endpoint::GetUserDayTaskActivityList,
+                                                Endpoint::UpdateUserDayTaskScoreReward,
+                                                Endpoint::UpdateUserDayTaskListReward};
+    int reserved = 0;
     for (int slot = 0; slot < kEndpointSlots; ++slot) {
         const std::string& address = features.serviceUrls[slot];
-        if (slot == 9 || slot == 47 || slot == 91 || slot == 121) {
-            EXPECT_EQ(address, "");
-        } else if (slot != 101) {
-            EXPECT_TRUE(address.starts_with(slot >= 70 && slot <= 72 ? "https://main/" : "https://test/")) << slot;
+        const auto endpoint = static_cast<Endpoint>(slot);
+        if (isReservedSlot(slot)) {
+            ++reserved;
+            EXPECT_EQ(address, "") << slot;
+        } else if (endpoint != Endpoint::GetMwWorldBossLb) {
+            EXPECT_TRUE(address.starts_with(onTheMainServer.contains(endpoint) ? "https://main/" : "https://test/"))
+                << slot;
         }
     }
+    EXPECT_EQ(reserved, kEndpointSlots - std::ssize(kEndpointPaths));
 }
 
 TEST_F(Configuration, ServiceUrlFileReplacesTheAddressesOfItsMode) {

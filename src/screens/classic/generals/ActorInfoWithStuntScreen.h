@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/DialogScreen.h"
+#include "core/InPlace.h"
 #include "screens/classic/generals/dialog/DialogPictures.h"
 #include "screens/classic/generals/facts/TalentLists.h"
 
@@ -30,10 +31,23 @@ private:
     enum Tab { kStory, kTroop, kAbilities, kEquipment, kStrategies, kStunts, kTabCount };
     enum Slot { kWeapon, kArmour, kAssist, kSlotCount };
     static constexpr int kStrategyListId = 0, kNextId = 10, kPreviousId = 20, kCloseId = 30, kStuntListId = 130;
-    // Sized by their lists, so that a tab or a slot without its control's id stops the build.
-    static constexpr auto kTabIds = std::to_array<int>({40, 50, 60, 70, 80, 120});
-    static constexpr auto kIconIds = std::to_array<int>({90, 100, 110});
-    static_assert(kTabIds.size() == kTabCount && kIconIds.size() == kSlotCount, "a tab or a slot lacks its id");
+    struct TabControl {
+        Tab tab;
+        int id;
+        const char* picture;
+    };
+    struct SlotControl {
+        Slot slot;
+        int id;
+    };
+    static constexpr TabControl kTabs[] = {
+        {kStory, 40, "actor_story"},   {kTroop, 50, "army_info"},     {kAbilities, 60, "ability"},
+        {kEquipment, 70, "equipment"}, {kStrategies, 80, "strategy"}, {kStunts, 120, "stunt"},
+    };
+    static constexpr SlotControl kIcons[] = {{kWeapon, 90}, {kArmour, 100}, {kAssist, 110}};
+    static_assert(rowsInPlace(kTabs, &TabControl::tab, kTabCount) &&
+                      rowsInPlace(kIcons, &SlotControl::slot, kSlotCount),
+                  "each tab and each slot has its control's row in its own place");
 
     struct ItemTexts {
         std::string name, level, experience, effect;

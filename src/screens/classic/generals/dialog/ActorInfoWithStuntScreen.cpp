@@ -37,12 +37,11 @@ void ActorInfoWithStuntScreen::InitControl() {
     addButton(kNextId, 59 + stepWidth + 41, 360, "ActorInfoScreen/next_actor");
     addButton(kCloseId, 308, 12, "close");
 
-    constexpr std::array kTabPictures{"actor_story", "army_info", "ability", "equipment", "strategy", "stunt"};
     int y = 63;
     for (const auto& row : {std::array{kStory, kAbilities, kEquipment}, std::array{kTroop, kStrategies, kStunts}}) {
         for (int x = 174; const Tab each : row) {
             tabButtons[each] =
-                addButton(kTabIds[each], x, y, std::string("ActorInfoScreen/") + kTabPictures[each], "_small");
+                addButton(kTabs[each].id, x, y, std::string("ActorInfoScreen/") + kTabs[each].picture, "_small");
             tabButtons[each]->setIsTabHostButton(true);
             x += tabButtons[each]->rect.width + 1;
         }
@@ -51,7 +50,7 @@ void ActorInfoWithStuntScreen::InitControl() {
 
     for (int slot = 0; slot < kSlotCount; ++slot)
         icons[slot] =
-            addControl<ChessIcon>(nullptr, DRect(rect.x + 178, rect.y + 142 + 75 * slot, 32, 32), kIconIds[slot]);
+            addControl<ChessIcon>(nullptr, DRect(rect.x + 178, rect.y + 142 + 75 * slot, 32, 32), kIcons[slot].id);
 
     strategyList = addList(kStrategyListId, 2, "ActorInfoScreen/strategyTitle");
     strategyList->CollumnInfo(0, LL("celueming"), 100);
@@ -116,11 +115,11 @@ void ActorInfoWithStuntScreen::onMessage(Message* message) {
         }
     }
     for (int each = 0; each < kTabCount; ++each)
-        if (type == kTabIds[each]) ChangeTab(each);
+        if (type == kTabs[each].id) ChangeTab(each);
     for (const int id : {kStrategyListId, kStuntListId})
         if (type == id + CellList::kClicked) openRow(id);
     for (int slot = 0; slot < kSlotCount; ++slot)
-        if (type == kIconIds[slot] + ChessIcon::kReleased && worn(slot).isNormalGood())
+        if (type == kIcons[slot].id + ChessIcon::kReleased && worn(slot).isNormalGood())
             chess->open<GoodInfoScreen>(&worn(slot));
 }
 
