@@ -8,11 +8,13 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/system/Clock.h"
+#include "platform/engine/system/UserDefault.h"
 #include "platform/ui/Ui.h"
 #include "platform/widgets/Widgets.h"
 #include "play/Nodes.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
+#include "ui/account/login/IdentityVerifyController.h"
 #include "ui/account/login/LoginScreen.h"
 #include "ui/account/notices/LoginNoticeView.h"
 #include "ui/account/notices/NewNoticeLayer.h"
@@ -21,6 +23,7 @@
 #include "ui/account/settings/FramedWebView.h"
 #include "ui/account/settings/HelpScreen.h"
 #include "ui/account/settings/SettingController_yv.h"
+#include "ui/account/title/TitleActions.h"
 #include "ui/common/KeyBackController.h"
 
 namespace {
@@ -51,6 +54,41 @@ TEST_P(TitleStartTest, StartsAGameAndComesBack) {
 INSTANTIATE_TEST_SUITE_P(Titles, TitleStartTest,
                          testing::Values(Start{"layout", "classic", false}, Start{"package", "modern", false},
                                          Start{"drawn", "oldest", false}, Start{"offline", "classic", true}),
+                         [](const auto& info) { return info.param.name; });
+
+struct VerifyButton {
+    const char* name;
+    const char* variant;
+    const char* button;
+};
+
+class TitleVerifyTest : public support::RunningGame, public testing::WithParamInterface<VerifyButton> {
+protected:
+    TitleVerifyTest() : RunningGame(Setup{.variant = GetParam().variant}) {}
+};
+
+// The title offers the verification for as long as a payment would wait for it, by the rule that every purchase asks:
+// `Pay_Without_Verify` of 0 asks for it, any other value lets the player pay without.
+TEST_P(TitleVerifyTest, OffersTheVerificationWhileAPaymentWouldWaitForIt) {
+    play("if \"n18\" tap n18\nwait 2");
+    const std::string button = GetParam().button;
+    for (const int withoutVerify : {0, 1, 2, -1})
+        for (const bool verified : {false, true}) {
+            SCOPED_TRACE(fmt::format("Pay_Without_Verify {}, verified {}", withoutVerify, verified));
+            modConst->Pay_Without_Verify = withoutVerify;
+            engine::UserDefault::setBool(IdentityVerifyController::kVerifiedKey, verified);
+            title::refreshVerifyButton();
+            const bool waits = withoutVerify == 0 && !verified;
+            play((waits ? "expect " : "expect not ") + button);
+            EXPECT_EQ(IdentityVerifyController::stopsPayment(), waits);
+            EXPECT_EQ(IdentityVerifyController::current() != nullptr, waits);
+            if (waits) play("key back\nwait 2");
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, TitleVerifyTest,
+                         testing::Values(VerifyButton{"layout", "classic", "Button_smrz"},
+                                         VerifyButton{"package", "modern", "btn_verify"}),
                          [](const auto& info) { return info.param.name; });
 
 /// The package title on a wide screen and a 4:3 one.

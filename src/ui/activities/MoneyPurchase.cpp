@@ -19,7 +19,6 @@
 #include "pay/SelectPayController.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
-#include "platform/engine/system/UserDefault.h"
 #include "screens/classic/store/StoreRules.h"
 #include "state/HistoryGood.h"
 #include "ui/account/login/IdentityVerifyController.h"
@@ -130,12 +129,7 @@ int priceFen(const QvGoodItem& goods) {
 void buy(const Request& request) {
     const QvGoodItem* goods = findGoods(request.goldId);
     if (!goods || priceFen(*goods) < 0) return;
-    if (!engine::UserDefault::getBool(IdentityVerifyController::kVerifiedKey) && modConst->Pay_Without_Verify == 0) {
-        IdentityVerifyController* dialog = IdentityVerifyController::getInstance();
-        dialog->addParent(mainScene());
-        dialog->setInShoppingmall(true);
-        return dialog->show(true);
-    }
+    if (IdentityVerifyController::stopsPayment()) return;
     if (modConst->Open_addiction_prevention == 0) return handlePayment(request);
     // The minors' limit is in money really paid: the charge's price, not a hundredth of it.
     const anti_addiction::Manner manner =

@@ -6,6 +6,7 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/ModConst.h"
 #include "net/AnalyticsEvent.h"
 #include "net/FormPost.h"
 #include "platform/engine/system/Base64.h"
@@ -15,6 +16,7 @@
 #include "ui/account/settings/SettingController_yv.h"
 #include "ui/account/title/TitleActions.h"
 #include "ui/common/GlobalPrompt.h"
+#include "ui/common/ScreenTools.h"
 
 namespace {
 
@@ -54,6 +56,19 @@ void onReply(const FormReply& reply) {
 }
 
 }  // namespace
+
+bool IdentityVerifyController::paymentNeedsVerification() {
+    return !engine::UserDefault::getBool(kVerifiedKey) && modConst->Pay_Without_Verify == 0;
+}
+
+bool IdentityVerifyController::stopsPayment() {
+    if (!paymentNeedsVerification()) return false;
+    IdentityVerifyController* dialog = getInstance();
+    dialog->addParent(mainScene());
+    dialog->setInShoppingmall(true);
+    dialog->show(true);
+    return true;
+}
 
 void IdentityVerifyController::show(bool visible) {
     if (visible) initcsbFiles();

@@ -19,6 +19,13 @@ public:
 
     static void httpSendIdentityVerify(const std::string& name, const std::string& cardNumber);
 
+    /// Whether a payment waits for the player's verification: the game's constants ask for one
+    /// (`Pay_Without_Verify` of 0) and he has none yet. The titles show their verify button for as long.
+    static bool paymentNeedsVerification();
+    /// Opens the dialog where a payment waits for the verification, and says whether it does; the player buys again
+    /// once verified. Every purchase asks this before it orders.
+    static bool stopsPayment();
+
 private:
     void initcsbFiles();
     void confirm();

@@ -4,11 +4,11 @@
 
 #include "app/Localization.h"
 #include "data/ChessData.h"
-#include "data/ModConst.h"
 #include "net/QvAccountState.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/input/EventListener.h"
 #include "ui/account/cloud/StoreManager.h"
+#include "ui/account/login/IdentityVerifyController.h"
 #include "ui/account/title/AgeNotice.h"
 #include "ui/account/title/TitleActions.h"
 #include "ui/common/CommonPopScreen.h"
@@ -91,7 +91,7 @@ void LogoNew::setButton() {
 
 void LogoNew::idVerifyBtnShow() {
     if (widgets::Widget* button = view() ? optionalPart(kButtons.verify.name) : nullptr)
-        button->setVisible(!title::isIdentityVerified() && modConst->Pay_Without_Verify != 1);
+        button->setVisible(IdentityVerifyController::paymentNeedsVerification());
 }
 
 void LogoNew::removeLogoNewScreen() {

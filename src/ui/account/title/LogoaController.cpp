@@ -5,11 +5,11 @@
 
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
-#include "data/ModConst.h"
 #include "graphics/ChessViewTool.h"
 #include "net/QvAccountState.h"
 #include "net/StatConfig.h"
 #include "platform/engine/system/FileUtils.h"
+#include "ui/account/login/IdentityVerifyController.h"
 #include "ui/account/title/AgeNotice.h"
 #include "ui/account/title/TitleActions.h"
 #include "ui/codex/IllustratedView.h"
@@ -85,5 +85,5 @@ void LogoaController::initcsbFiles() {
 void LogoaController::idVerifyBtnShow() {
     const LogoaController* shown = current();
     if (!shown || !shown->view()) return;
-    shown->part(kButtons.verify.name)->setVisible(!title::isIdentityVerified() && modConst->Pay_Without_Verify == 0);
+    shown->part(kButtons.verify.name)->setVisible(IdentityVerifyController::paymentNeedsVerification());
 }

@@ -14,7 +14,6 @@
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/SelectPayController.h"
-#include "platform/engine/system/UserDefault.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/GlobalPrompt.h"
@@ -24,29 +23,19 @@ namespace {
 
 constexpr int kLastPayableGoldId = 100000;
 
-bool needsVerification() {
-    return !engine::UserDefault::getBool(IdentityVerifyController::kVerifiedKey) && modConst->Pay_Without_Verify == 0;
-}
-
 }  // namespace
 
 GiftPayment::GiftPayment(Hooks hooks) : hooks_(std::move(hooks)) {}
 
 void GiftPayment::buy(const QvGoodItem& item, int priceFen, const std::function<void()>& closeOffer) {
     playClickSound();
-    const bool verifying = needsVerification();
+    const bool verifying = IdentityVerifyController::paymentNeedsVerification();
     startPay(item, priceFen);
     if (!verifying && closeOffer) closeOffer();
 }
 
 void GiftPayment::startPay(const QvGoodItem& item, int priceFen) {
-    if (needsVerification()) {
-        // The player buys again once verified.
-        IdentityVerifyController* verify = IdentityVerifyController::getInstance();
-        verify->addParent(mainScene());
-        verify->setInShoppingmall(true);
-        return verify->show(true);
-    }
+    if (IdentityVerifyController::stopsPayment()) return;
     if (modConst->Open_addiction_prevention != 0) return getAddictionCanPay(item, priceFen);
     handlePayment(item);
 }

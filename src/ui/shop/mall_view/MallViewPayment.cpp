@@ -21,7 +21,6 @@
 #include "pay/QvPayInfo.h"
 #include "pay/SelectPayController.h"
 #include "platform/engine/system/Log.h"
-#include "platform/engine/system/UserDefault.h"
 #include "screens/classic/store/StoreRules.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
@@ -105,14 +104,7 @@ MallViewOrder& ShoppingMallViewImp::order() {
 }
 
 void ShoppingMallViewImp::startPay(const QvGoodItem& item, int priceFen) {
-    const bool verified = engine::UserDefault::getBool(IdentityVerifyController::kVerifiedKey);
-    if (!verified && modConst->Pay_Without_Verify == 0) {
-        // The player starts the payment again once verified.
-        IdentityVerifyController* verify = IdentityVerifyController::getInstance();
-        verify->addParent(mainScene());
-        verify->setInShoppingmall(true);
-        return verify->show(true);
-    }
+    if (IdentityVerifyController::stopsPayment()) return;
     if (modConst->Open_addiction_prevention != 0) return getAddictionCanPay(item, priceFen);
     handlePayment(item, priceFen);
 }

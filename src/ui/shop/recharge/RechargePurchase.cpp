@@ -16,7 +16,6 @@
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "pay/SelectPayController.h"
-#include "platform/engine/system/UserDefault.h"
 #include "screens/classic/store/StoreRules.h"
 #include "state/HistoryGood.h"
 #include "ui/account/login/IdentityVerifyController.h"
@@ -65,12 +64,7 @@ void tell(const std::string& text, ComformScreenController::ComformType buttons)
 
 void RechargeView::startPay(const QvGoodItem& goods, int price, int activityId, const std::string& objectId,
                             const std::string& sold) {
-    if (!engine::UserDefault::getBool(IdentityVerifyController::kVerifiedKey) && modConst->Pay_Without_Verify == 0) {
-        IdentityVerifyController* dialog = IdentityVerifyController::getInstance();
-        dialog->addParent(mainScene());
-        dialog->setInShoppingmall(true);
-        return dialog->show(true);
-    }
+    if (IdentityVerifyController::stopsPayment()) return;
     if (modConst->Open_addiction_prevention == 0) return handlePayment(goods, activityId, objectId, sold);
     const int goldId = goods.id;
     anti_addiction::canPay(
