@@ -6,10 +6,12 @@
 #include "app/Localization.h"
 #include "app/SkeletalAnimationLayer.h"
 #include "core/ChessFile.h"
+#include "core/ChessMD5.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/system/Base64.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "service/Store.h"
@@ -133,10 +135,11 @@ TEST_F(Launch, SaysThatADamagedStoreCannotBeReadAndLeavesIt) {
 }
 
 /// Runs the game headless on the folder's data, as a player starts it, through the steps; gives its log.
-std::string runGame(const support::TempDir& folder, const char* name, const std::string& steps) {
+std::string runGame(const support::TempDir& folder, const char* name, const std::string& steps,
+                    const char* options = "") {
     const std::string log = folder.path() / (std::string(name) + ".txt");
-    const std::string command = fmt::format("'{}' --headless --seed 1 --data '{}' --play '{}' >'{}' 2>&1",
-                                            (support::binaryDir() / "qvgame").string(),
+    const std::string command = fmt::format("'{}' --headless --seed 1 {} --data '{}' --play '{}' >'{}' 2>&1",
+                                            (support::binaryDir() / "qvgame").string(), options,
                                             (folder.path() / "data").string(), folder.write(name, steps), log);
     EXPECT_EQ(std::system(command.c_str()), 0) << name;
     std::ifstream lines(log);
@@ -189,6 +192,85 @@ TEST(Start, ADamagedSettingsFileLeavesEachSlotItsCloudCopy) {
                                     "wait 120\ntap text No.2\nwait 40\nif \"text OK\" tap text OK\nwait 5\n"
                                     "expect not text \"saved later on another device\"\nwait-for screen RedeScreen\n");
     EXPECT_EQ(log.find("/cloudsave/download"), std::string::npos) << "loaded from the cloud";
+}
+
+/// The newer kind of the sample's file of slot 2.
+constexpr const char* kSampleSlot2File = "New_lantern_Sav2.LM";
+
+/// The times that the slot lists of a run's log show of slot 2, as its `look` steps print them.
+std::vector<std::string> shownTimesOfSlot2(const std::string& log) {
+    static const std::regex shown(R"re(Text_10 "No\.2" Text_11 "[^"]*" Text_12 "[^"]*" Text_10_0 "([^"]*)")re");
+    std::vector<std::string> times;
+    for (auto found = std::sregex_iterator(log.begin(), log.end(), shown); found != std::sregex_iterator(); ++found)
+        times.push_back((*found)[1]);
+    return times;
+}
+
+std::string firstShownTimeOfSlot2(const std::string& log) {
+    const auto times = shownTimesOfSlot2(log);
+    return times.empty() ? "" : times.front();
+}
+
+std::string shownTimeOfSlot2(const std::string& log) {
+    const auto times = shownTimesOfSlot2(log);
+    return times.empty() ? "" : times.back();
+}
+
+/// The cloud's record of slot 2 in the service that the runs in the folder spoke to.
+nlohmann::json cloudRecordOfSlot2(const support::TempDir& folder) {
+    service::Service kept({.dataFolder = folder.path() / "data" / "service",
+                           .resources = support::contentDir(),
+                           .secrets = service::gameSecrets()});
+    nlohmann::json record;
+    kept.withStore([&](service::Store& store) {
+        for (auto& [token, account] : store.accounts().items())
+            for (auto& [package, saves] : account["cloudSaves"].items()) record = saves["2"];
+    });
+    return record;
+}
+
+// A save made without the network over one that went up, then a damaged settings file: the first opening of the
+// slots writes the account's token into the later save, which stays the save made then, as the cloud keeps it too.
+// The list shows the later save, and its load says no word of another device, as there is none.
+TEST(Start, ASaveMadeOfflineStaysTheLaterOneAfterTheSettingsAreLost) {
+    const support::TempDir folder;
+    const std::string steps = (support::sourceDir() / "tests/play/steps").string();
+    const std::string saveSlot2 =
+        "tap Button_bc\nwait-for text No.2\nwait 60\ntap text No.2\nwait 40\nif \"text OK\" tap text OK\nwait 60\n";
+    runGame(folder, "online.play",
+            "include " + steps + "/new-game.play\nuntil \"awaits choice\" include " + steps +
+                "/read.play\nchoose 1\nuntil \"awaits menu\" include " + steps + "/read.play\nwait 30\n" + saveSlot2);
+    const nlohmann::json online = cloudRecordOfSlot2(folder);
+    ASSERT_TRUE(online.contains("saveTime")) << online.dump();
+
+    // Ten minutes of play later, with no network, the same slot is saved again.
+    const std::string offline =
+        runGame(folder, "offline.play",
+                "wait-for Button_dqjd\nwait 30\ntap Button_dqjd\nwait-for text No.2\nwait 60\nlook\ntap text No.2\n"
+                "wait 40\nif \"text OK\" tap text OK\nwait-for awaits menu\nwait 36000\n" +
+                    saveSlot2 + "tap Button_dq\nwait-for text No.2\nwait 60\nlook\nkey back\nwait 30\n",
+                "--no-service");
+    const std::string earlier = firstShownTimeOfSlot2(offline), later = shownTimeOfSlot2(offline);
+    ASSERT_FALSE(later.empty()) << offline;
+    ASSERT_NE(earlier, later) << "ten minutes on";
+
+    std::ofstream(folder.path() / "data" / "setting_flag.dat", std::ios::trunc) << "[{\"setting_fl";
+    const std::string log =
+        runGame(folder, "next.play",
+                "wait-for text setting_flag.dat\nwait 10\ntap text OK\nwait 30\nif \"login_notice\" tap n18\nwait 60\n"
+                "tap Button_dqjd\nwait-for img_zb\nwait 120\nlook\nexpect text \"" +
+                    later +
+                    "\"\ntap text No.2\nwait 40\nif \"text OK\" tap text OK\nwait 5\n"
+                    "expect not text \"saved later on another device\"\nexpect not text \"newer than its cloud copy\"\n"
+                    "wait-for screen RedeScreen\nwait 120\n");
+    EXPECT_EQ(shownTimeOfSlot2(log), later);
+
+    // The cloud keeps the later save, as this device now holds it.
+    const nlohmann::json cloud = cloudRecordOfSlot2(folder);
+    EXPECT_GT(cloud.value("saveTime", int64_t{0}), online.value("saveTime", int64_t{0})) << cloud.dump();
+    std::ifstream device(folder.path() / "data" / kSampleSlot2File, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(device), {});
+    EXPECT_EQ(cloud.value("fileMd5", ""), ChessMD5::ToKqMD5(engine::base64Encode(bytes)));
 }
 
 /// A headless start draws nothing and opens no store, so of the libraries that the game maps when first needed it maps

@@ -78,7 +78,7 @@ bool DHistoryParser::parseData(DMemoryReader* reader) {
 }
 
 void DHistoryParser::saveData(DMemoryWriter* writer) {
-    saveRecord->saveData(writer);
+    saveRecord->saveData(writer, keepsMoment_ ? DSaveHistory::Stamp::AsMade : DSaveHistory::Stamp::Now);
 }
 
 bool DHistoryParser::LoadHistory(std::string_view data) {
@@ -212,6 +212,8 @@ bool DHistoryParser::rewrite(int slot, const std::string& gamePath, bool fromNew
     // Written again, a file that already holds what a rewrite gives it would take a new time and new bytes for the same
     // save, and no longer be the cloud copy made of it.
     const bool current = (fromNew ? newName : oldName) == slotFileName(slot, usesNewStore()) && isWrittenAsItWouldBe();
+    // Rewritten, it is still the save that the player made then, and no later one than a save made since elsewhere.
+    keepsMoment_ = true;
     rewriteFailed_ = loaded && !current && !SaveHistory(slot);
     return loaded && !rewriteFailed_;
 }

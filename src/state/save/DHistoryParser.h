@@ -75,4 +75,6 @@ private:
     std::unique_ptr<DSaveHistory> saveRecord;
     int slot_ = -1;
     bool rewriteFailed_ = false;
+    /// A rewrite keeps the time that the save was made.
+    bool keepsMoment_ = false;
 };

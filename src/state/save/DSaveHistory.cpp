@@ -270,15 +270,17 @@ void DSaveHistory::mergeReceivedArrays() {
     if (version >= SaveVersion::SecondReceivedHalf) merge(goods_receive_keys_b, goods_receive_counts_b);
 }
 
-void DSaveHistory::saveData(DMemoryWriter* writer) {
+void DSaveHistory::saveData(DMemoryWriter* writer, Stamp stamp) {
     version = SaveVersion::Current;
     token =
         (qvData->loadedSaveToken.empty() ? qvData->playerToken : qvData->loadedSaveToken).substr(0, kTokenBytes - 1);
     if (!funConst->OldGamePath.empty()) assetMapped = 1;
-    store_time = getTimeString().substr(0, kTimeBytes - 1);
-    // With the zone's offset, so that the moment of the save reads the same in any zone that the device moves to.
-    store_time_new = momentText();
-    newTimeFlag = 1;
+    if (stamp == Stamp::Now) {
+        store_time = getTimeString().substr(0, kTimeBytes - 1);
+        // With the zone's offset, so that the moment of the save reads the same in any zone that the device moves to.
+        store_time_new = momentText();
+        newTimeFlag = 1;
+    }
 
     SaveWriter ar(*writer);
     ar(version);

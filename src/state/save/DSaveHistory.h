@@ -32,8 +32,13 @@ struct DSaveHistory {
     bool parseData(DMemoryReader* reader, int fileVersion, const std::string& fileToken);
     /// Reserved for a later format; reads nothing.
     bool parseDataNew(DMemoryReader*, int, const std::string&) { return true; }
-    /// Stamps the record with the current version, the token and the time, and writes all of it.
-    void saveData(DMemoryWriter* writer);
+    /// Whether a record written takes the time of writing, as a save does, or keeps the time that the save was made,
+    /// as a save rewritten in the current layout or with the account's token does: it is still the player's save of
+    /// then, which its cloud copy and the other devices' saves are judged by.
+    enum class Stamp { Now, AsMade };
+    /// Stamps the record with the current version, the token and, unless it keeps its own, the time, and writes all
+    /// of it.
+    void saveData(DMemoryWriter* writer, Stamp stamp = Stamp::Now);
     /// Drops the generals that a load can rebuild from the tables.
     void reduce();
     /// Sends a converted save of the predecessor game to the service, as a document.

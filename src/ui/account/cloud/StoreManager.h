@@ -58,6 +58,9 @@ public:
     /// Whether the slot's file on this device differs from its cloud copy and was saved no earlier than that copy: a
     /// save whose upload never arrived, as when the game was killed in between.
     bool deviceCopyIsNewer(int slot) const;
+    /// Whether the slot's file on this device was saved at the moment of its cloud copy: the same save, written again
+    /// here since it went up, as a first opening of the slots writes the account's token into each.
+    bool deviceCopyIsTheCloudsSave(int slot) const;
     /// Makes the slot's file on this device its cloud copy.
     void uploadDeviceCopy(int slot);
     /// The numbered slots saved on this device whose cloud copies have not reached the service yet. Kept on the

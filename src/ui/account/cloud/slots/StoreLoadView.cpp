@@ -77,8 +77,8 @@ void loadNewestCopy(int slot) {
     StoreManager* store = StoreManager::getInstance();
     if (store->deviceCopyIsNewer(slot)) {
         // Saved here after the cloud's copy, whose upload never arrived: the player hears which copy comes, and the
-        // cloud gets it.
-        GlobalPrompt::showGlobalPrompt(LL("save_device_copy_newer"));
+        // cloud gets it. The same save, only written again here, comes without a word.
+        if (!store->deviceCopyIsTheCloudsSave(slot)) GlobalPrompt::showGlobalPrompt(LL("save_device_copy_newer"));
         controller().storeCellClick();
         store->uploadDeviceCopy(slot);
     } else if (store->isCloud(slot) && !store->compareLocalHistory(slot)) {

@@ -303,6 +303,11 @@ bool StoreManager::deviceCopyIsNewer(int slot) const {
     return savedAt > 0 && savedAt >= getStoreData(slot).savedAt;
 }
 
+bool StoreManager::deviceCopyIsTheCloudsSave(int slot) const {
+    const auto save = isCloud(slot) ? CheckedSave::fromSlot(slot) : std::nullopt;
+    return save && savedAtMillis(save->record()) == getStoreData(slot).savedAt;
+}
+
 void StoreManager::uploadDeviceCopy(int slot) {
     if (const auto bytes = deviceFile(slot, useNewStore())) uploadStore(slot, *bytes);
 }
