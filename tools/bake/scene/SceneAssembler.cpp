@@ -17,6 +17,7 @@
 #include "Challenges.h"
 #include "ChapterOrder.h"
 #include "Loops.h"
+#include "Rewards.h"
 #include "Traps.h"
 #include "core/DMemoryWriter.h"
 #include "script/format/SceneFile.h"
@@ -613,6 +614,7 @@ void planScenes(Plan& plan) {
     requireOneSide(armies, names);
     requireDuellersInTheBattle(armies, names);
     std::ranges::move(challengeWarnings(plan.sample.source / "json", types, armies), std::back_inserter(plan.warnings));
+    requireBattleRewards(plan.sample.source / "json", types, files);
     // After the roads, as a battle that the story cannot reach is told of as such first.
     for (const auto& [file, statements] : scenes)
         if (file.stem().string().starts_with("S_")) requireAWayToWin(statements, file.string());
