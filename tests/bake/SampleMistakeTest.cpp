@@ -507,6 +507,15 @@ const Mistake kMistakes[] = {
      "no story or battle leads to \"The Watchtower\", the story of scene {N}: end a battle's list after the "
      "victory with scene story:{N}",
      true},
+    // A chapter put in by a passage without a battle, with the index of the chapter after it left unchanged.
+    {"AChapterIndexPastAStoryWithoutABattle",
+     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    chapter index=3 \"The Crossing\"\n    say aren-holt \"Across the ash.\"\n    scene story:3\n"}},
+     "{at R_03.scene:chapter index=3}",
+     "\"The Beacons Relit\" is chapter 5 of the story's road, after Tarn Ford, The Greywood, Cinder Keep, The "
+     "Crossing: give it index=4 in place of index=3",
+     true},
     {"TwoChaptersCaptionedAlike",
      {{"sample/scenes/R_01.scene", "\"The Greywood\"\n", "\"Tarn Ford\"\n"}},
      "{at R_01.scene:\"Tarn Ford\"}",

@@ -41,6 +41,7 @@ struct Road {
     std::string place;
     bool toStory = false;
     int scene = 0;
+    bool outright = false;  ///< it stands outside every block, so that the game takes it whenever it comes there
 };
 
 /// What a file of a scene says of where the game goes after it.
@@ -136,7 +137,7 @@ void readWays(const SourceLine& line, Ways& ways) {
     if (command != "scene" || parts[0] != "scene") return;
     if (const LineFields scene(line); scene)
         if (const auto target = sceneTarget(scene->word("to"), line.place))
-            ways.roads.push_back({line.place, target->first, target->second});
+            ways.roads.push_back({line.place, target->first, target->second, ways.depth == 0});
 }
 
 /// `chapter index=N "text"`, as its words stand on the line.
@@ -190,8 +191,15 @@ std::vector<int> roadOf(const std::map<int, SceneFiles>& scenes) {
     for (int scene = kFirstStory;
          scenes.contains(scene) && scenes.at(scene).hasStory && std::ranges::find(road, scene) == road.end();) {
         road.push_back(scene);
-        if (!scenes.at(scene).hasBattle) break;
-        scene = scenes.at(scene).storyAfterVictory.value_or(scene + 1);
+        const SceneFiles& files = scenes.at(scene);
+        if (files.hasBattle) {
+            scene = files.storyAfterVictory.value_or(scene + 1);
+            continue;
+        }
+        // A story without a battle, such as a passage between two chapters, leads on where it says outright.
+        const auto on = std::ranges::find_if(files.story.roads, [](const Road& way) { return way.outright; });
+        if (on == files.story.roads.end() || !on->toStory) break;
+        scene = on->scene;
     }
     return road;
 }

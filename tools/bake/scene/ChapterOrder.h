@@ -10,15 +10,15 @@
 namespace bake {
 
 /// The scenes of the main line in the order that the player meets them: from the story of scene 0, each battle's
-/// victory goes on to the story that it names with `scene story:M`, or else to the next number, until a story without
-/// a battle, or one met before.
+/// victory goes on to the story that it names with `scene story:M`, or else to the next number, and a story without a
+/// battle to the one that its `scene story:M` outside every block names, until a story that leads nowhere so, or one
+/// met before.
 std::vector<int> storyRoad(const std::vector<fs::path>& sceneFiles);
 
 /// Warnings of the roads from the story of scene 0: a step back to a scene that they have passed, from which no road
 /// reaches an ending; a road that stops without one; a chapter (a story with a caption, or with a stage row of type 1)
 /// that no road reaches; and a story whose `chapter` index is not its place among the chapters of the main line: from
-/// the story of scene 0, each battle's victory goes on to the story that it names with `scene story:M`, or else to the
-/// next number, until a story without a battle. `stageTypes` has the "type" of each scene's stage row.
+/// the story of scene 0, along the road of `storyRoad`. `stageTypes` has the "type" of each scene's stage row.
 std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& sceneFiles,
                                               const std::map<int, int>& stageTypes);
 
