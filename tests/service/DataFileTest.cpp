@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
+#include <fmt/format.h>
 #include <httplib.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "ServiceProgram.h"
@@ -109,21 +112,76 @@ TEST(DataFile, ThatCannotBeReadOrIsLostBesideItsAccountsFilesKeepsTheServiceFrom
     EXPECT_TRUE(service::Service(configOf(data)).start());
 }
 
-// A database that lost a table that every service's database holds, its accounts or its members, would start as if its
-// players had never been: it is refused, naming the file and the table, whichever of them it lost.
-TEST(DataFile, ThatLostATableOfItsOwnIsRefusedNamingIt) {
-    for (const char* table : {"accounts", "members", "sections"}) {
+/// A folder that a service has served: its accounts, a paid order, a ranking name and a board's score, and every
+/// table that the service keeps beside them.
+fs::path servedFolder(const support::TempDir& folder) {
+    const fs::path data = keptFolder(folder);
+    {
+        service::Store store(data);
+        store.order("token-7", "order-1") = {{"paid", true}, {"goldId", 1}};
+        store.addAccount("token-ranked", {{"rankingName", "Aren"},
+                                          {"boardScores", {{"1", {{"best", 900}, {"at", 1'748'865'000}}}}}});
+        EXPECT_TRUE(store.commit());
+    }
+    service::Service service(configOf(data));
+    EXPECT_TRUE(service.start()) << service.fault();
+    return data;
+}
+
+/// The rows of a table, each as one text, in order.
+std::multiset<std::string> rowsOf(const fs::path& file, const std::string& table) {
+    std::multiset<std::string> rows;
+    service::Database(file).run("SELECT * FROM " + table, {}, [&](const service::Database::Row& row) {
+        std::string text;
+        for (const std::string& value : row) text += value + '|';
+        rows.insert(text);
+    });
+    return rows;
+}
+
+// Every table of the database, dropped: one whose rows nothing else holds, the accounts, the sections and their
+// members, the orders (paid ones among them), would start as if they had never been, and is refused, naming the file
+// and the table; one whose rows are all read again from the others and from the folder's files is made again as it
+// was, and the service starts.
+TEST(DataFile, ThatLostATableIsRefusedNamingItUnlessItsRowsAreMadeAgain) {
+    const struct {
+        const char* table;
+        bool madeAgain;
+    } tables[] = {
+        {"accounts", false},      {"sections", false},      {"members", false},
+        {"orders", false},        {"accountMembers", true}, {"accountNames", true},
+        {"standings", true},      {"standingRule", true},   {"files", true},
+    };
+    std::set<std::string> walked;
+    for (const auto& [table, madeAgain] : tables) {
         SCOPED_TRACE(table);
+        walked.insert(table);
         const support::TempDir folder;
-        const fs::path data = keptFolder(folder), file = data / "service.db";
+        const fs::path data = servedFolder(folder), file = data / "service.db";
+        const std::multiset<std::string> before = rowsOf(file, table);
+        if (madeAgain) {
+            EXPECT_FALSE(before.empty()) << "a table that the served folder holds rows of";
+        }
         ASSERT_TRUE(service::Database(file).run(std::string("DROP TABLE ") + table));
         service::Service service(configOf(data));
-        EXPECT_FALSE(service.start());
-        EXPECT_THAT(service.fault(), testing::HasSubstr(file.string() + " has no table " + table));
+        if (!madeAgain) {
+            EXPECT_FALSE(service.start());
+            EXPECT_THAT(service.fault(), testing::HasSubstr(file.string() + " has no table " + table));
+            continue;
+        }
+        ASSERT_TRUE(service.start()) << service.fault();
+        service.stop();
+        EXPECT_EQ(rowsOf(file, table), before);
     }
-    // One that a first start left before it made any table starts, as a new one does.
+    // No table of the database is left out of the walk.
     const support::TempDir folder;
-    const fs::path data = folder.path() / "service";
+    service::Database(servedFolder(folder) / "service.db")
+        .run("SELECT name FROM sqlite_master WHERE type = 'table'", {},
+             [&](const service::Database::Row& row) { EXPECT_TRUE(walked.contains(row[0])) << row[0]; });
+
+    // One that a first start left before it made any table starts, as a new one does.
+    const support::TempDir first;
+    const fs::path data = first.path() / "service";
     fs::create_directories(data);
     ASSERT_TRUE(service::Database(data / "service.db").run("PRAGMA journal_mode = WAL"));
     ASSERT_GT(fs::file_size(data / "service.db"), 0u);
@@ -135,22 +193,36 @@ TEST(DataFile, ThatLostATableOfItsOwnIsRefusedNamingIt) {
 // is the room, not a file that cannot be read. A service whose process may write no file that large stands in for one
 // on a full disk; the limit is the child's alone, set around its start.
 TEST(DataFile, ThatCannotBeWrittenForWantOfRoomIsToldSo) {
-    const support::TempDir folder;
-    const fs::path data = keptFolder(folder), log = folder.path() / "service.log";
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    const rlimit tiny{16 << 10, before.rlim_max};
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    support::ServiceProgram limited(data, support::contentDir("classic"), log);
-    setrlimit(RLIMIT_FSIZE, &before);
-    EXPECT_TRUE(limited.address().empty());
-    ASSERT_TRUE(limited.ends(std::chrono::seconds(30)));
-    const std::string said = bytesOf(log);
-    EXPECT_THAT(said, testing::HasSubstr("qvservice does not start: " + data.string() + " takes no file of")) << said;
-    EXPECT_FALSE(fs::exists(data / ".qvgame-room"));
-    service::Service roomy(configOf(data));
-    EXPECT_TRUE(roomy.start()) << roomy.fault();
+    // A folder that a service kept, and a new one, with no byte to spare or a few pages.
+    for (const bool kept : {true, false})
+        for (const rlim_t room : {rlim_t{0}, rlim_t{16 << 10}}) {
+            SCOPED_TRACE(fmt::format("{} folder, {} KiB", kept ? "a kept" : "a new", room >> 10));
+            const support::TempDir folder;
+            const fs::path data = kept ? keptFolder(folder) : folder.path() / "service";
+            // Read through a pipe, which no limit of the size of files bounds, as a log on another disk.
+            const fs::path log = folder.path() / "service.log";
+            ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+            std::string said;
+            std::thread reader([&] { said = bytesOf(log); });
+            rlimit before{};
+            getrlimit(RLIMIT_FSIZE, &before);
+            const rlimit tiny{room, before.rlim_max};
+            std::signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &tiny);
+            support::ServiceProgram limited(data, support::contentDir("classic"), log);
+            setrlimit(RLIMIT_FSIZE, &before);
+            EXPECT_TRUE(limited.address().empty());
+            const bool ended = limited.ends(std::chrono::seconds(30));
+            if (!ended) limited.signal(SIGKILL, std::chrono::seconds(30));
+            reader.join();
+            ASSERT_TRUE(ended);
+            EXPECT_THAT(said, testing::HasSubstr("qvservice does not start: " + data.string() + " takes no file of"))
+                << said;
+            EXPECT_THAT(said, testing::Not(testing::HasSubstr("ROLLBACK"))) << said;
+            EXPECT_FALSE(fs::exists(data / ".qvgame-room"));
+            service::Service roomy(configOf(data));
+            EXPECT_TRUE(roomy.start()) << roomy.fault();
+        }
 }
 
 // The baked game that the service is to serve must be one: a folder without its feature table or its tables, as the

@@ -131,7 +131,8 @@ bool AccountIndex::open(Database& database) {
     if (hasRule && !database.run("SELECT version FROM standingRule", {},
                                  [&](const Database::Row& row) { version = std::atoi(row[0].c_str()); }))
         return false;
-    return version == rule_.version || indexStandings();
+    // Standings whose table is gone are made again from the accounts' rows, as for a rule of another version.
+    return (version == rule_.version && tables.contains("standings")) || indexStandings();
 }
 
 bool AccountIndex::indexMembers() {

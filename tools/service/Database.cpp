@@ -18,6 +18,9 @@ bool Database::run(const std::string& sql, std::initializer_list<std::string_vie
         return true;
     });
     if (result == SQLITE_DONE) return true;
+    // A failure that SQLite answers by ending the transaction itself, as a full disk, leaves the rollback after it
+    // nothing to end: the failure is what the caller tells of.
+    if (sql == "ROLLBACK" && !error_.empty()) return false;
     error_ = "cannot run \"" + sql + "\": " + connection_.error();
     return false;
 }

@@ -137,11 +137,17 @@ size_t rowsOf(Database& database, const std::string& table) {
 }
 
 /// The tables that every service's database has held from the first: one that lacks any of them lost it, and what it
-/// held would be served as if it had never been. Those that came later are made as an older file opens.
+/// held would be served as if it had never been.
 constexpr const char* kFirstTables[] = {"accounts", "sections", "members"};
+/// The orders came later: an older service kept them in the accounts' rows, and a file of its time has no table of
+/// them, nor any of the tables that came after them. One that holds any of these lost its orders.
+constexpr const char* kOrdersTable = "orders";
+constexpr const char* kTablesAfterOrders[] = {"accountMembers", "accountNames", "standings", "standingRule", "files"};
+// The others are made again from the accounts' rows and the folder's files as the file opens: the rows kept beside
+// the accounts (`AccountIndex`) and the record of the files (`KeptFiles`).
 
-/// The first of those tables that the file lacks while it holds others; empty when it has them all, or no table at
-/// all, as a file that a first start left before it made any.
+/// The first table whose rows nothing else holds that the file lacks while it holds others; empty when it has them
+/// all, or no table at all, as a file that a first start left before it made any.
 std::string lackingTable(Database& database) {
     std::set<std::string> tables;
     database.run("SELECT name FROM sqlite_master WHERE type = 'table'", {},
@@ -149,6 +155,9 @@ std::string lackingTable(Database& database) {
     if (tables.empty()) return {};
     for (const char* table : kFirstTables)
         if (!tables.contains(table)) return table;
+    if (!tables.contains(kOrdersTable) &&
+        std::ranges::any_of(kTablesAfterOrders, [&](const char* later) { return tables.contains(later); }))
+        return kOrdersTable;
     return {};
 }
 
@@ -263,18 +272,25 @@ void Store::open() {
     // accounts whose files its folder holds, and is left as it is for whoever mends it.
     // Read before the record of the files is made in a file that lacks it.
     const std::string lacking = isNew ? std::string() : lackingTable(*database_);
+    // A new file gets its own tables first, in one write, so that a first start cut short by the disk leaves it
+    // with all of them or none.
+    bool made = true, hasSettled = false, hasPaidAt = false;
+    const auto makeTables = [&] {
+        for (const char* statement : kSchema)
+            if (!(made = database_->run(statement))) break;
+    };
+    if (isNew) makeTables();
+    if (!made) return refuse(withRoom(folder_, fmt::format("cannot use {}: {}", file.string(), database_->error())));
     files_ = std::make_unique<KeptFiles>(*database_, folder_ / "blobs");
     const bool importsState = isNew && fs::exists(folder_ / kStateFileName, error);
     if (std::string older = files_->open(importsState ? 1 : rowsOf(*database_, "accounts"), file); !older.empty())
-        return refuse(std::move(older));
+        return refuse(withRoom(folder_, std::move(older)));
     if (!lacking.empty())
         return refuse(
             fmt::format("{} has no table {}, which every service's database holds: it was dropped, and what "
                         "it held is lost to this file; put back a whole copy of the folder",
                         file.string(), lacking));
-    bool made = true, hasSettled = false, hasPaidAt = false;
-    for (const char* statement : kSchema)
-        if (!(made = database_->run(statement))) break;
+    if (!isNew) makeTables();
     if (made)
         made = database_->run("PRAGMA table_info(orders)", {}, [&](const Database::Row& column) {
             hasSettled |= column[1] == "settled";
