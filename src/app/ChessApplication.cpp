@@ -19,6 +19,7 @@
 #include "net/AnalyticsEvent.h"
 #include "net/KQDa.h"
 #include "net/LoginRefusal.h"
+#include "net/PaymentReports.h"
 #include "net/QvAccountState.h"
 #include "net/StatConfig.h"
 #include "pay/QDSupport.h"
@@ -125,9 +126,11 @@ bool ChessApplication::applicationDidFinishLaunching() {
     host::DesktopHost::onTestPayment = askTestPayment;
     host::DesktopHost::packageName = kJavaPackage;
     widgets::setTranslator(LL);
-    // Whichever request finds that the service no longer knows the login, the device logs in again.
+    // Whichever request finds that the service no longer knows the login, the device logs in again; whichever finds
+    // the service back, the payments kept while it was gone are reported.
     engine::HttpClient::watchAnswers([](const engine::HttpResponse& answer) {
         if (online::refusesTheLogin(answer)) LoginViewController::getInstance()->logInAgain();
+        payment_reports::serviceAnswered(answer);
     });
 
     search_paths::addGameHall();

@@ -33,6 +33,7 @@ namespace payment_reports {
 namespace {
 
 constexpr const char* kFile = "payments_to_confirm.json";
+constexpr const char* kReportTag = "Post_Client_Result";
 constexpr int kAccepted = 1;
 constexpr float kSecondsShown = 6;
 /// Set while the orders open at the time of a damaged file have not been asked about.
@@ -69,6 +70,11 @@ std::set<std::string>& askedAbout() {
 std::set<std::string>& told() {
     static std::set<std::string> payIds;
     return payIds;
+}
+/// Set while a report of this run found no service, and its payment waits for the service to answer again.
+bool& reportUnreached() {
+    static bool unreached = false;
+    return unreached;
 }
 
 std::string path() {
@@ -170,6 +176,7 @@ Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
     if (reply.status() == HttpManager::kSilent) return Outcome::Unreached;
     // No answer, or a failure of the service itself: the payment is still the service's to credit, later.
     if (!reply.transferred || !reply.parsed) {
+        reportUnreached() = true;
         if (told().insert(payment.payId).second) online::sayUnreachableAs(LL("pay_waits_confirmation"), kSecondsShown);
         return Outcome::Unreached;
     }
@@ -196,7 +203,7 @@ void post(const Kept& payment, bool resent, std::function<void(Outcome)> answere
     if (answered) out->second.push_back(std::move(answered));
     if (!first) return;
     StatConfig* client = StatConfig::getInstance();
-    FormPost form(Endpoint::SetClientResult, "Post_Client_Result");
+    FormPost form(Endpoint::SetClientResult, kReportTag);
     form.add("qvid", client ? client->getAccountName() : "")
         .add("gamePackage", online::packageName())
         .add("token", qvData->playerToken)
@@ -280,27 +287,18 @@ void askAboutOpenOrders() {
     });
 }
 
-}  // namespace
-
-void report(const std::string& payId, int goldId, std::function<void(Outcome)> answered) {
-    const Kept payment{payId, goldId, ownerNow()};
-    keep(payment);
-    post(payment, false, std::move(answered));
-}
-
-void resend(std::function<void()> answered) {
-    const std::string owner = ownerNow();
+/// Reports again every kept payment of the account that is logged in; `done` runs once each report has its answer,
+/// or has found no service, and at once when none is kept.
+void reportKept(const std::string& owner, std::function<void()> done) {
     std::vector<Kept> mine = owner.empty() ? std::vector<Kept>() : load();
     std::erase_if(mine, [&owner](const Kept& payment) { return payment.owner != owner; });
-    // What is kept is sent before what is open is asked about, so that an order has one word: its report's.
-    const auto done = [answered, asks = !owner.empty()] {
-        if (asks) askAboutOpenOrders();
-        if (answered) answered();
-    };
-    if (mine.empty()) return done();
+    if (mine.empty()) {
+        if (done) done();
+        return;
+    }
     auto left = std::make_shared<size_t>(mine.size());
     const auto one = [left, done](Outcome) {
-        if (--*left == 0) done();
+        if (--*left == 0 && done) done();
     };
     const auto postAll = [mine, one] {
         for (const Kept& payment : mine) post(payment, true, one);
@@ -311,6 +309,49 @@ void resend(std::function<void()> answered) {
         MenuBarView_yv::getUsersVipInfo(false, postAll);
     else
         postAll();
+}
+
+/// The scheme, host and port of an address.
+std::string_view hostOf(std::string_view url) {
+    const size_t scheme = url.find("://");
+    const size_t path = url.find('/', scheme == url.npos ? 0 : scheme + 3);
+    return url.substr(0, path);
+}
+
+/// An answer of the service itself, whole: a success whose body is JSON, from the host that takes the reports. A
+/// page of a portal or of an error is none.
+bool answeredWhole(const engine::HttpResponse& answer) {
+    if (!answer.succeeded()) return false;
+    const size_t first = answer.body.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || (answer.body[first] != '{' && answer.body[first] != '[')) return false;
+    return hostOf(answer.request.url) == hostOf(online::addressOf(Endpoint::SetClientResult));
+}
+
+}  // namespace
+
+void report(const std::string& payId, int goldId, std::function<void(Outcome)> answered) {
+    const Kept payment{payId, goldId, ownerNow()};
+    keep(payment);
+    post(payment, false, std::move(answered));
+}
+
+void resend(std::function<void()> answered) {
+    const std::string owner = ownerNow();
+    // What is kept is sent before what is open is asked about, so that an order has one word: its report's.
+    reportKept(owner, [answered, asks = !owner.empty()] {
+        if (asks) askAboutOpenOrders();
+        if (answered) answered();
+    });
+}
+
+void serviceAnswered(const engine::HttpResponse& answer) {
+    // The reports' own answers are settled by their reports, and a report that is refused again waits for another
+    // call, so that no report follows from its own.
+    if (!reportUnreached() || answer.request.tag == kReportTag || !answeredWhole(answer)) return;
+    const std::string owner = ownerNow();
+    if (owner.empty()) return;
+    reportUnreached() = false;
+    reportKept(owner, {});
 }
 
 int waiting() {

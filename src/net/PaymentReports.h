@@ -3,10 +3,15 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+struct HttpResponse;
+}
+
 /// Payments that a channel has reported as made and that the service has not yet acknowledged. Each is kept in the
 /// writable folder from the channel's result until the service answers its report ("/setClentResult"); a report that
-/// finds the service unreachable is made again at the next start and login, and before the lists of the shops, the
-/// welfare funds and the daily tasks are asked for, and the service credits an order once however often it hears of it.
+/// finds the service unreachable is made again as soon as the service answers any call of the run, at the next start
+/// and login, and before the lists of the shops, the welfare funds and the daily tasks are asked for, and the service
+/// credits an order once however often it hears of it.
 /// The player is told that the payment waits, what it brought once the service has it, and why, when the service
 /// refuses it.
 namespace payment_reports {
@@ -28,5 +33,8 @@ void report(const std::string& payId, int goldId, std::function<void(Outcome)> a
 void resend(std::function<void()> answered = {});
 /// How many payments of any account wait.
 int waiting();
+/// Hears every answer of the run: once the service answers whole again after a report found it unreachable, the
+/// payments kept are reported at once, whichever call it answered, not only at the next start or shop.
+void serviceAnswered(const engine::HttpResponse& answer);
 
 }  // namespace payment_reports

@@ -286,6 +286,82 @@ TEST_P(NextStart, APaymentKeptWhileTheServiceWasDownHasOneWord) {
     EXPECT_EQ(readFile(next_.path() / "payments_to_confirm.json").find(order), std::string::npos);
 }
 
+/// A call that the player makes once the service is back, in a variant, with the shop that bought left first.
+struct CallOnceBack {
+    const Variant* variant;
+    const char* tag;
+    const char* call;
+};
+
+void PrintTo(const CallOnceBack& call, std::ostream* out) {
+    *out << call.tag;
+}
+
+/// The newer menus' bag, and the older menu's activities, each opened from the menu once the shop is left.
+constexpr const char* kNewerBag = R"(tap btn_fanHui
+    wait 30
+    tap btn_beiBao
+    wait-for view_beiBaoUI
+    wait 20)";
+
+const CallOnceBack kCallsOnceBack[] = {
+    {&kVariants[0], "modern_bag", kNewerBag},
+    {&kVariants[1], "newest_bag", kNewerBag},
+    {&kVariants[2], "classic_activities", R"(tap btn_close
+        wait-for not view_shop
+        wait 30
+        tap Button_py_0
+        wait 60)"},
+};
+
+class SameRun : public support::RunningGame, public testing::WithParamInterface<CallOnceBack> {
+protected:
+    SameRun() : RunningGame(Setup{.variant = GetParam().variant->name}) {}
+    ~SameRun() override {
+        if (channel_) host::DesktopHost::onTestPayment = channel_;
+    }
+    std::function<void(const host::DesktopHost::TestPayment&)> channel_;
+};
+
+// The channel takes the money while the service is stopped, and the service comes back within the run: the first call
+// that it answers, whichever the player makes, sends the kept payment, which the service then holds paid once; the
+// player hears what it brought and the VIP level that it raised.
+TEST_P(SameRun, APaymentKeptWhileTheServiceWasDownIsSentOnceItAnswersAgain) {
+    reachTheStoryMenu();
+    const std::string address = service().address();
+    channel_ = host::DesktopHost::onTestPayment;
+    host::DesktopHost::onTestPayment = [this](const host::DesktopHost::TestPayment& payment) {
+        service().stop();
+        channel_(payment);
+    };
+    play(std::string(GetParam().variant->buyElixirs) + kPay +
+         "\nwait-for text \"the service has not confirmed it yet\"\nwait-for not text \"has not confirmed\"");
+    const std::string order = chess().pendingPayId;
+    ASSERT_FALSE(order.empty());
+    ASSERT_EQ(qvData->vipLv, 0);
+    ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
+    play(std::string(GetParam().call) + R"(
+        wait-for text "The service has confirmed your payment for Elixir x5."
+        wait-for text "Your VIP level has risen to VIP 1.")");
+    EXPECT_EQ(qvData->vipLv, 1);
+    EXPECT_EQ(history->getConsumeGoodNum(kElixir), 5);
+    play("wait 120");
+    EXPECT_EQ(service().received("/setClentResult").size(), 1u) << "the report made again, once";
+    int64_t paid = 0;
+    service().withStore([&](service::Store& store) {
+        const std::optional<service::Json> kept = store.findOrder(qvData->playerToken, order);
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->value("paid", false)) << kept->dump();
+        for (const auto& [token, account] : store.allAccounts().items())
+            paid += account.value("paidOrders", service::Json::object()).value("count", int64_t{0});
+    });
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(readFile(data.path() / "payments_to_confirm.json").find(order), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, SameRun, testing::ValuesIn(kCallsOnceBack),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
 // The game is left at the payment's question of a limited good's last one, so that its order stays open at the
 // service. The next start names the order unpaid and cancels it there, as Cancel would: the player buys that last one
 // at once, and the order named credits nothing.
