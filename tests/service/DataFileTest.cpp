@@ -1,5 +1,5 @@
-#include <gmock/gmock.h>
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <httplib.h>
 
 #include <sys/resource.h>
@@ -119,8 +119,8 @@ fs::path servedFolder(const support::TempDir& folder) {
     {
         service::Store store(data);
         store.order("token-7", "order-1") = {{"paid", true}, {"goldId", 1}};
-        store.addAccount("token-ranked", {{"rankingName", "Aren"},
-                                          {"boardScores", {{"1", {{"best", 900}, {"at", 1'748'865'000}}}}}});
+        store.addAccount("token-ranked",
+                         {{"rankingName", "Aren"}, {"boardScores", {{"1", {{"best", 900}, {"at", 1'748'865'000}}}}}});
         EXPECT_TRUE(store.commit());
     }
     service::Service service(configOf(data));
@@ -148,9 +148,9 @@ TEST(DataFile, ThatLostATableIsRefusedNamingItUnlessItsRowsAreMadeAgain) {
         const char* table;
         bool madeAgain;
     } tables[] = {
-        {"accounts", false},      {"sections", false},      {"members", false},
-        {"orders", false},        {"accountMembers", true}, {"accountNames", true},
-        {"standings", true},      {"standingRule", true},   {"files", true},
+        {"accounts", false}, {"sections", false},      {"members", false},
+        {"orders", false},   {"accountMembers", true}, {"accountNames", true},
+        {"standings", true}, {"standingRule", true},   {"files", true},
     };
     std::set<std::string> walked;
     for (const auto& [table, madeAgain] : tables) {
