@@ -55,10 +55,12 @@ FormReply FormReply::from(const engine::HttpResponse& response) {
     if (!reply.transferred) {
         engine::log::warn("{} failed with status {}", response.request.tag, response.code);
         js::parse(response.body, reply.refusal);
+        reply.answer = ServiceAnswer::read(response, reply.refusal);
         return reply;
     }
     reply.text = response.body;
     reply.parsed = js::parse(reply.text, reply.json);
+    reply.answer = ServiceAnswer::read(response, reply.json);
     return reply;
 }
 

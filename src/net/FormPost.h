@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "data/Endpoint.h"
+#include "net/ServiceAnswer.h"
 #include "platform/engine/net/HttpClient.h"
 
 /// What came back from a form post.
@@ -20,6 +21,7 @@ struct FormReply {
     std::string text;
     Json::Value json;
     Json::Value refusal;  ///< The JSON that came with an HTTP error; null otherwise.
+    ServiceAnswer answer;
 
     static FormReply from(const engine::HttpResponse& response);
 

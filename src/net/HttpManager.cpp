@@ -221,6 +221,7 @@ bool HttpManager::createHttpPost(const std::string& url, const json& body, std::
             json reply;
             const int code = getCodeFromResponse(response, reply);
             reachedPeer_ = response.code != 0;
+            answer_ = ServiceAnswer::read(response, reply);
             online::noteServiceReached(reachedPeer_);
             engine::log::debug("response url: {}  code is:{}, {} bytes", response.request.url, code,
                                response.body.size());

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "net/ServiceAnswer.h"
+
 namespace engine {
 struct HttpRequest;
 struct HttpResponse;
@@ -41,6 +43,8 @@ public:
     /// Inside a post's callback: whether its request reached a peer, which answered, if only with an error. False
     /// when no connection could be made.
     bool reachedPeer() const { return reachedPeer_; }
+    /// Inside a post's callback: what its answer comes to, by the one reading of every answer of the services.
+    const ServiceAnswer& answer() const { return answer_; }
     /// Where requests go that name no host: the community service at first.
     const std::string& getServerAddress() const { return serverAddress_; }
     void setServerAddress(std::string address) { serverAddress_ = std::move(address); }
@@ -92,6 +96,7 @@ private:
 
     std::string token_;
     bool reachedPeer_ = false;
+    ServiceAnswer answer_;
     std::string serverAddress_;
     std::set<std::string> inFlight_;  ///< The address, body and headers of each post that is out.
 };

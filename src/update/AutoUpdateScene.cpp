@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include <json/value.h>
 #include "app/SearchPaths.h"
+
+#include "core/JsonAccess.h"
 #include "data/FunctionConst.h"
 #include "data/GameHallConst.h"
 #include "net/FormPost.h"
@@ -33,7 +36,12 @@ void AutoUpdateScene::onEnter() {
 void AutoUpdateScene::getGameHallSetting() {
     hall::postForm(online::apiAddress("/getgamemallinfo"), "hallsetting", hall::hallForm(),
                    [](const engine::HttpResponse& answer) {
-                       if (answer.succeeded()) engine::UserDefault::setString(GameHallLayer::kSettingsKey, answer.body);
+                       // What is not the service's settings leaves those of an earlier run.
+                       Json::Value settings;
+                       if (!js::parse(answer.body, settings)) settings = Json::Value();
+                       if (ServiceAnswer::read(answer, settings).answered() && answer.succeeded() &&
+                           js::getInt(settings, "code") == 1)
+                           engine::UserDefault::setString(GameHallLayer::kSettingsKey, answer.body);
                    });
 }
 

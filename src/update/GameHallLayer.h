@@ -105,10 +105,12 @@ public:
     std::string getDownloadPackageName() override { return _packageName; }
     void downloadCompleteCB() override;
     void showRequestFail();
-    /// The same panel for a request of the game's service that had no answer; its Retry sends it again.
-    void showServiceUnreachable(std::function<void()> retry);
-    /// Shows the hall after a login that had no answer: what an earlier run installed, and a way to try again.
-    void showWithoutService();
+    /// The same panel for a request of the game's service that had no answer of the service; its Retry sends it
+    /// again. It says `words`, the service's or the network's, and that the service cannot be reached when empty.
+    void showServiceUnreachable(std::function<void()> retry, const std::string& words = {});
+    /// Shows the hall after a login that brought no login: what an earlier run installed, the service's words or the
+    /// network's, and a way to try again.
+    void showWithoutService(const std::string& words = {});
     void showErrorMSG(const std::string& text);
     void removeErrorMSG();
     void startGameWithVerify(const std::string& name);
@@ -128,9 +130,9 @@ public:
 
 private:
     void buildPanels();
-    void showFailurePanel(const char* reasonKey, std::function<void()> retry);
-    /// Fills the list from what an earlier run stored, and says that the service cannot be reached.
-    void showStoredLists(std::function<void()> retry);
+    void showFailurePanel(const std::string& reason, std::function<void()> retry);
+    /// Fills the list from what an earlier run stored, and says `words`, or that the service cannot be reached.
+    void showStoredLists(std::function<void()> retry, const std::string& words = {});
     /// Whether the stored list names a module that starts without a download.
     static bool anyInstalled(const std::string& gameList);
     void onIconTouched(const std::string& package, const std::string& iconFile);

@@ -230,9 +230,9 @@ TEST_F(GameHall, AModuleLoginWhoseAnswerCannotBeReadCanBeAskedForAgain) {
     acceptAndOpenTheModule();
     download();
     service().setFault("/gamelogin", service::Service::Fault::Garbage);
-    play("tap Button_1\nwait-for text \"The login to the game failed.\"");
+    play("tap Button_1\nwait-for text \"cannot be reached\"");
     service().setFault("/gamelogin", service::Service::Fault::None);
-    play("wait 100\ntap Button_1\nwait-for Button_ksyx");
+    play("tap text Retry\nwait-for Button_ksyx");
 }
 
 class HallWithoutService : public support::RunningGame {
@@ -257,7 +257,7 @@ TEST_F(HallWithAFailingList, TheHallSaysWhyAndAsksForTheListAgain) {
     start();
     service().setFault("/getgamelist", service::Service::Fault::ServerError);
     launch();
-    play("wait 10\ntap Button_dl\nexpect text \"cannot be reached\"");
+    play("wait 10\ntap Button_dl\nexpect text \"failing on request\"");
     service().setFault("/getgamelist", service::Service::Fault::None);
     play("tap text Retry\nwait 10\nexpect not Text_reason\ntap com.example.lanternmarch/Image\nwait 10");
     play("expect text \"The Lantern March\"");

@@ -16,6 +16,7 @@
 #include "net/HttpManager.h"
 #include "pay/QDSupport.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/system/Log.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/NetworkNotice.h"
@@ -75,12 +76,22 @@ bool ChessData::isTestServer() const {
 
 void ChessData::getVerifyTokenFromService(Done done) {
     const auto onReply = [done = std::move(done)](int code, nlohmann::json& reply) {
-        if (code == 1) {
-            qvData->verifyToken = js::getString(js::member(reply, "message"), "playerToken");
+        const std::string token = js::getString(js::member(reply, "message"), "playerToken");
+        if (code == 1 && !token.empty()) {
+            qvData->verifyToken = token;
             if (done) done();
             return;
         }
-        NetworkNotice::raise([done] { qvData->getVerifyTokenFromService(done); });
+        // Whatever came back in its place, the player reads the service's words or the network's and may try again,
+        // or go on without the service's data: the title stays, and New Game starts offline. A module of the hall has
+        // left the hall for its start, which goes on.
+        const std::string words = HttpManager::getInstance()->answer().words();
+        NetworkNotice::ask(
+            words, [done] { qvData->getVerifyTokenFromService(done); },
+            [done] {
+                engine::log::warn("the start goes on without the player's data from the service");
+                if (inGameHall() && gameHallConst->moduleStarted && done) done();
+            });
     };
     HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetPlayerInfo), nlohmann::json(), onReply);
 }

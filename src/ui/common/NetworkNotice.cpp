@@ -12,17 +12,31 @@ NetworkNotice* shown = nullptr;
 }  // namespace
 
 void NetworkNotice::raise(std::function<void()> retry) {
-    if (!showing()) {
-        auto* notice = engine::create<NetworkNotice>();
-        shown = notice;
-        notice->updateInfoConfirmLayer(LL("wanluocuowuqingchongshi"), TYPE_CONFIRM, [notice](EventType) {
-            // The answer closes this notice: a request that fails again as it tries raises a new one.
-            const std::vector<std::function<void()>> retries = std::move(notice->retries_);
-            if (shown == notice) shown = nullptr;
-            for (const auto& again : retries) again();
-        });
-    }
-    if (retry) shown->retries_.push_back(std::move(retry));
+    NetworkNotice& notice = showOrJoin(LL("wanluocuowuqingchongshi"), TYPE_CONFIRM);
+    if (retry) notice.retries_.push_back(std::move(retry));
+}
+
+void NetworkNotice::ask(const std::string& words, std::function<void()> retry, std::function<void()> giveUp) {
+    NetworkNotice& notice = showOrJoin(words, TYPE_CONFIRM_CANCEL);
+    if (retry) notice.retries_.push_back(std::move(retry));
+    if (giveUp) notice.giveUps_.push_back(std::move(giveUp));
+}
+
+NetworkNotice& NetworkNotice::showOrJoin(const std::string& words, ScreenType type) {
+    if (shown && shown->isOpen()) return *shown;
+    auto* notice = engine::create<NetworkNotice>();
+    shown = notice;
+    notice->updateInfoConfirmLayer(words, type, [notice](EventType event) {
+        // The answer closes this notice: a request that fails again as it tries raises a new one. A notice with no
+        // Cancel takes every answer for a retry.
+        const std::vector<std::function<void()>> chosen =
+            std::move(event == EVENT_CANCEL && !notice->giveUps_.empty() ? notice->giveUps_ : notice->retries_);
+        notice->retries_.clear();
+        notice->giveUps_.clear();
+        if (shown == notice) shown = nullptr;
+        for (const auto& answer : chosen) answer();
+    });
+    return *notice;
 }
 
 bool NetworkNotice::showing() {

@@ -21,6 +21,7 @@
 #include "net/FormPost.h"
 #include "net/KQDa.h"
 #include "net/QvAccountState.h"
+#include "net/ServiceAnswer.h"
 #include "net/StatConfig.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/render/TextureCache.h"
@@ -240,17 +241,17 @@ void GameHallLayer::updateResultCB(bool succeeded) {
 }
 
 void GameHallLayer::showRequestFail() {
-    showFailurePanel(kUpdateUnansweredKey, [this] { _worker->checkUpdate(); });
+    showFailurePanel(LL(kUpdateUnansweredKey), [this] { _worker->checkUpdate(); });
 }
 
-void GameHallLayer::showServiceUnreachable(std::function<void()> retry) {
-    showFailurePanel(kServiceUnreachableKey, std::move(retry));
+void GameHallLayer::showServiceUnreachable(std::function<void()> retry, const std::string& words) {
+    showFailurePanel(words.empty() ? LL(kServiceUnreachableKey) : words, std::move(retry));
 }
 
-void GameHallLayer::showFailurePanel(const char* reasonKey, std::function<void()> retry) {
+void GameHallLayer::showFailurePanel(const std::string& reason, std::function<void()> retry) {
     if (!_requestFailPanel) return;
     _requestFailPanel->setVisible(true);
-    widgets::require<widgets::Text>(_requestFailPanel, "Text_reason")->setString(LL(reasonKey));
+    widgets::require<widgets::Text>(_requestFailPanel, "Text_reason")->setString(reason);
     for (const char* name : {"Button_2_0", "Button_2"}) {
         auto* button = widgets::require<widgets::Button>(_requestFailPanel, name);
         button->setPressedActionEnabled(true);
@@ -264,17 +265,17 @@ void GameHallLayer::showFailurePanel(const char* reasonKey, std::function<void()
     });
 }
 
-void GameHallLayer::showWithoutService() {
+void GameHallLayer::showWithoutService(const std::string& words) {
     if (!_masterNode) return;
     setVisible(true);
-    showStoredLists([] { ChessApplication::getInstance()->showLoginLayer(true); });
+    showStoredLists([] { ChessApplication::getInstance()->showLoginLayer(true); }, words);
 }
 
-void GameHallLayer::showStoredLists(std::function<void()> retry) {
+void GameHallLayer::showStoredLists(std::function<void()> retry, const std::string& words) {
     // The lists of an earlier run show what is installed, and the installed modules can be reached.
     loadGameInfos();
     loadIcons(anyInstalled(UserDefault::getString(kGameListKey)) ? 0 : 1);
-    showServiceUnreachable(std::move(retry));
+    showServiceUnreachable(std::move(retry), words);
 }
 
 void GameHallLayer::showErrorMSG(const std::string& text) {
@@ -303,12 +304,16 @@ void GameHallLayer::startGameWithVerify(const std::string& name) {
     engine::Ref<GameHallLayer> self(this);
     hall::postForm(online::apiAddress("/gamelogin"), "", body, [self, name](const engine::HttpResponse& answer) {
         self->_isVerifying = false;
-        if (answer.code == 0) return self->showServiceUnreachable([self, name] { self->startGameWithVerify(name); });
         Json::Value reply;
-        // An answer that cannot be read is no login either; the player may ask again.
-        if (!js::parse(answer.body, reply) || !reply.isObject() || !js::member(reply, "code").isInt() ||
-            js::getInt(reply, "code") != 1)
-            return self->showErrorMSG(LL("dengluyouxishibai"));
+        if (!js::parse(answer.body, reply)) reply = Json::Value();
+        const ServiceAnswer read = ServiceAnswer::read(answer, reply);
+        // Whatever came in place of a login, the player reads the service's words or the network's, and may ask
+        // again.
+        if (!read.answered() || !answer.succeeded() || !js::member(reply, "code").isInt() ||
+            js::getInt(reply, "code") != 1) {
+            const std::string words = read.answered() ? read.words(LL("dengluyouxishibai")) : std::string();
+            return self->showServiceUnreachable([self, name] { self->startGameWithVerify(name); }, words);
+        }
         if (const Json::Value& phone = js::member(reply, "telNo"); phone.isString()) self->_telNo = phone.asString();
         self->startGame(name);
         self->onModuleStarted();

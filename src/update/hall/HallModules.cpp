@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "core/SafeName.h"
 #include "data/ChessData.h"
 #include "data/GameHallConst.h"
 #include "net/FormPost.h"
+#include "net/ServiceAnswer.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
@@ -116,20 +118,24 @@ bool GameHallLayer::inGameType(const std::string& types, int type) {
 }
 
 void GameHallLayer::getAllGameList() {
-    hall::postForm(online::apiAddress("/getgamelist"), kGameListKey, hall::hallForm(),
-                   [this](const engine::HttpResponse& answer) {
-                       if (!_masterNode) return;
-                       if (!answer.succeeded()) return showStoredLists([this] { getAllGameList(); });
-                       UserDefault::setString(kGameListKey, answer.body);
-                       loadGameInfos();
-                       Json::Value list;
-                       if (!js::parse(answer.body, list) || !list.isObject()) return loadIcons(1);
-                       if (const Json::Value& phone = js::member(list, "telNo"); phone.isString()) {
-                           _phone = phone.asString();
-                           if (!_phone.empty()) _phoneText->setString(_phone);
-                       }
-                       loadIcons(anyInstalled(answer.body) ? 0 : 1);
-                   });
+    hall::postForm(
+        online::apiAddress("/getgamelist"), kGameListKey, hall::hallForm(), [this](const engine::HttpResponse& answer) {
+            if (!_masterNode) return;
+            Json::Value list;
+            if (!js::parse(answer.body, list)) list = Json::Value();
+            // Only the service's list takes the stored one's place: a portal's page, a refusal or a
+            // proxy's error leaves what an earlier run stored, with the words and a Retry.
+            const ServiceAnswer read = ServiceAnswer::read(answer, list);
+            if (!read.answered() || !answer.succeeded() || js::getInt(list, "code") != 1)
+                return showStoredLists([this] { getAllGameList(); }, read.words(LL("hall_service_unreachable")));
+            UserDefault::setString(kGameListKey, answer.body);
+            loadGameInfos();
+            if (const Json::Value& phone = js::member(list, "telNo"); phone.isString()) {
+                _phone = phone.asString();
+                if (!_phone.empty()) _phoneText->setString(_phone);
+            }
+            loadIcons(anyInstalled(answer.body) ? 0 : 1);
+        });
 }
 
 bool GameHallLayer::anyInstalled(const std::string& gameList) {

@@ -173,19 +173,29 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone) {
 
 void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, const std::string& visitorPhone) {
     view->removeProgressbar();
-    if (!reply.reached && inGameHall()) {
-        // Nothing else of the hall shows before a login: it says so, and offers to try again.
-        if (GameHallLayer* hall = ChessApplication::getInstance()->getGameHallLayer()) hall->showWithoutService();
-    }
-    if (!reply.parsed && reply.refusal.isNull()) return;
-    const Json::Value& answer = reply.parsed ? reply.json : reply.refusal;
-    if (hasCode(answer, kAccepted) && !js::getString(answer, "token").empty()) return completeLogin(kind, answer);
+    const ServiceAnswer& answer = reply.answer;
+    const Json::Value& account = reply.parsed ? reply.json : reply.refusal;
+    if (answer.answered() && hasCode(account, kAccepted) && !js::getString(account, "token").empty())
+        return completeLogin(kind, account);
 
+    // Nothing else of the hall shows before its login: whatever came in its place, the hall shows with the service's
+    // words or the network's, and offers to try again. The form of a phone login tells its own refusals.
+    if (inGameHall() && (kind == Kind::Visitor || !answer.answered())) {
+        if (GameHallLayer* hall = ChessApplication::getInstance()->getGameHallLayer())
+            hall->showWithoutService(answer.words(LL("hall_service_unreachable")));
+        if (!answer.answered()) return;
+    }
+    // Elsewhere a visitor goes on offline, as with no network at all; the form tells a phone login why nothing came.
+    // What answered but not as the service does is a login that went wrong.
+    if (!answer.reached()) {
+        if (kind == Kind::Phone) view->showErrorMSG(answer.words());
+        return;
+    }
     const std::string error =
-        hasCode(answer, kDeclined) ? LL(js::getString(answer, "message", kUnknownError)) : LL(kUnknownError);
+        hasCode(account, kDeclined) ? LL(js::getString(account, "message", kUnknownError)) : LL(kUnknownError);
     if (error.empty()) return;
     engine::log::warn("errMes = {}", error);
-    view->showErrorMSG(error);
+    if (!inGameHall() || kind == Kind::Phone) view->showErrorMSG(error);
     analytics::post("login_fail",
                     {{kind == Kind::Visitor ? "phoneNumber" : "visitorphone", visitorPhone}, {"strError", error}});
 }
