@@ -113,9 +113,9 @@ void RedeScreen::resumeLoadedScene() {
         }
     }
 
-    offerMenu();
     // A free walk's countdown never shows the bar: its command did, and a load from the title has none to run.
     if (history->free_move) showMenuBar();
+    offerMenu();
     if (history->free_move) history->GenerateRMapArray(history->bg_id);
     if (history->r_script_index == -1) history->r_script_index = 0;
     script.SetScriptList(history->r_script_index);
@@ -172,13 +172,17 @@ void RedeScreen::offerMenu() {
     marching = false;
     state = State::MenuCountdown;
     menuReady = 1;
-    countdown = history->free_move ? kLastMenuTicks : kMenuTicks;
-    menuBarShown = history->free_move != 0;
+    // A free walk's command shows the bar itself; where a choice or a talk has closed it since, as an answer that
+    // shows no talk leaves it, the countdown shows it again, as it does for a menu.
+    menuBarShown = history->free_move != 0 && MenuBarController_yv::getInstance()->viewIsVisible();
+    countdown = menuBarShown ? kLastMenuTicks : kMenuTicks;
 }
 
 void RedeScreen::withdrawMenu() {
     state = State::Script;
     menuReady = 0;
+    // The bar goes with the menu, by menu no or into another story: its March would do nothing there.
+    MenuBarController_yv::getInstance()->setViewVisible(false);
 }
 
 void RedeScreen::showMenuBar() {
@@ -194,6 +198,9 @@ void RedeScreen::handleTimer() {
     if (state == State::MenuCountdown) {
         countDownToMenu();
     } else if (state == State::Free) {
+        // The menu is offered, and its bar shows, though the lists left the hub free before a countdown showed it, as
+        // a free walk's list does when it ends after a choice that closed the bar.
+        if (menuReady && !menuBarShown) revealMenu();
         if (countdown == 0 && !script.RunRScript(this)) {
             releaseClickedActor();
             if (state != State::MenuCountdown) countdown = 1;
