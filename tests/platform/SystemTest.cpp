@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <regex>
@@ -160,6 +161,53 @@ TEST_F(System, EveryRequestIsAnsweredOnceAndOnlyWholeDownloadsAreKept) {
     EXPECT_THAT(heard, ElementsAre("200ab", "0", "0", "HTTP 404", ""));
     EXPECT_EQ(FileUtils::readText(kept), "old");
     EXPECT_EQ(FileUtils::readText(replaced), "new");
+}
+
+/// The most memory that this process has held resident since the last reset, as the kernel counts it.
+int64_t peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6)) * 1024;
+    return -1;
+}
+
+void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A module's package may hold an entry of hundreds of megabytes: it goes to its file as it is inflated, never whole
+// in memory, and one whose bytes do not match the archive's checksum leaves no file.
+TEST_F(System, AnArchiveIsUnpackedAPieceAtATimeAndADamagedEntryLeavesNoFile) {
+    constexpr size_t kLarge = size_t{128} << 20;
+    const std::string path = dir.path() / "large.zip";
+    {
+        const std::string bytes(kLarge, 'm');
+        zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        zip_file_add(archive, "big/entry.bin", zip_source_buffer(archive, bytes.data(), bytes.size(), 0), 0);
+        ASSERT_EQ(zip_close(archive), 0);
+    }
+    resetPeakResident();
+    const int64_t before = peakResidentBytes();
+    ASSERT_GT(before, 0);
+    ASSERT_TRUE(ZipReader::open(path)->extractTo(dir.path() / "unpacked"));
+    const int64_t grown = peakResidentBytes() - before;
+    std::printf("unpacking an entry of %zu MiB added %lld KiB to the peak resident memory\n", kLarge >> 20,
+                static_cast<long long>(grown >> 10));
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "unpacked/big/entry.bin"), kLarge);
+    EXPECT_LT(grown, int64_t{16} << 20);
+
+    // A stored entry, whose bytes lie in the archive as they are: one of them flipped fails the checksum.
+    const std::string stored = dir.path() / "stored.zip";
+    zip_t* archive = zip_open(stored.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    const std::string text(4000, 's');
+    const zip_int64_t index = zip_file_add(archive, "entry.txt", zip_source_buffer(archive, text.data(), 4000, 0), 0);
+    zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
+    ASSERT_EQ(zip_close(archive), 0);
+    std::string bytes = *FileUtils::readText(stored);
+    bytes[bytes.find(text) + 2000] = 't';
+    ASSERT_TRUE(FileUtils::writeFile(stored, bytes));
+    EXPECT_FALSE(ZipReader::open(stored)->extractTo(dir.path() / "damaged"));
+    EXPECT_TRUE(FileUtils::listFiles(dir.path() / "damaged").empty());
 }
 
 TEST_F(System, ADownloadGoesToItsFilePieceByPieceAndStopsAtItsLimitOrWhenGivenUp) {

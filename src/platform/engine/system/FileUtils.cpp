@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -102,14 +103,14 @@ std::optional<Container> readWhole(const std::string& name) {
     return content;
 }
 
-bool writeAndFlush(int file, std::span<const uint8_t> content) {
+bool writeAll(int file, std::span<const uint8_t> content) {
     while (!content.empty()) {
         const ssize_t written = write(file, content.data(), content.size());
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return false;
         content = content.subspan(written);
     }
-    return fsync(file) == 0;
+    return true;
 }
 
 /// Runs a change of the file system; whatever it did, earlier look-ups no longer count.
@@ -120,6 +121,22 @@ bool change(const std::string& path, Change run) {
     FileUtils::purgeCachedEntries();
     if (error) log::warn("cannot change {}: {}", path, error.message());
     return !error;
+}
+
+/// Writes beside the file, then puts what was written in its place.
+template <class Write>
+bool replaceFile(const std::string& path, Write writeInto) {
+    return change(path, [&](std::error_code& error) {
+        fs::create_directories(fs::absolute(path, error).parent_path(), error);
+        if (error) return;
+        const std::string temporary = path + ".tmp";
+        const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written = file >= 0 && writeInto(file) && fsync(file) == 0;
+        const bool closed = file >= 0 && close(file) == 0;
+        if (written && closed && rename(temporary.c_str(), path.c_str()) == 0) return;
+        error.assign(errno != 0 ? errno : EIO, std::generic_category());
+        unlink(temporary.c_str());
+    });
 }
 
 }  // namespace
@@ -211,16 +228,22 @@ std::optional<std::string> FileUtils::readText(const std::string& name) {
 }
 
 bool FileUtils::writeFile(const std::string& path, std::span<const uint8_t> content) {
-    return change(path, [&](std::error_code& error) {
-        fs::create_directories(fs::absolute(path, error).parent_path(), error);
-        if (error) return;
-        const std::string temporary = path + ".tmp";
-        const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const bool written = file >= 0 && writeAndFlush(file, content);
-        const bool closed = file >= 0 && close(file) == 0;
-        if (written && closed && rename(temporary.c_str(), path.c_str()) == 0) return;
-        error.assign(errno != 0 ? errno : EIO, std::generic_category());
-        unlink(temporary.c_str());
+    return replaceFile(path, [&](int file) { return writeAll(file, content); });
+}
+
+bool FileUtils::writeFile(const std::string& path, const Pieces& next) {
+    return replaceFile(path, [&](int file) {
+        std::array<uint8_t, 64 << 10> buffer;
+        for (;;) {
+            const int64_t count = next(buffer);
+            if (count == 0) return true;
+            if (count < 0 || count > std::ssize(buffer)) {
+                // The bytes could not be read: the old file stays, and the words say so rather than an earlier error.
+                errno = EIO;
+                return false;
+            }
+            if (!writeAll(file, std::span(buffer.data(), static_cast<size_t>(count)))) return false;
+        }
     });
 }
 

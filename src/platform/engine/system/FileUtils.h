@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,10 @@ public:
     /// Replaces the file whole or leaves it as it was: temporary file, checked write, fsync, rename. Makes the parents.
     [[nodiscard]] static bool writeFile(const std::string& path, std::span<const uint8_t> content);
     [[nodiscard]] static bool writeFile(const std::string& path, std::string_view content);
+    /// Fills a buffer with the next bytes of a file: how many it gave, 0 at the end, below 0 when it fails.
+    using Pieces = std::function<int64_t(std::span<uint8_t> buffer)>;
+    /// The same, a piece at a time, so that a large file is never held whole; a failed piece leaves the old file.
+    [[nodiscard]] static bool writeFile(const std::string& path, const Pieces& next);
 
     /// These take absolute paths. Making what exists and removing what doesn't succeed.
     static bool createDirectory(const std::string& path);

@@ -68,12 +68,28 @@ bool ZipReader::extractTo(const std::string& folder, const std::function<void(si
         const std::string target = std::filesystem::path(folder) / entry;
         if (entry.ends_with('/')) {
             if (!FileUtils::createDirectory(target)) return false;
-        } else if (const auto content = read(entry); !content || !FileUtils::writeFile(target, *content)) {
+        } else if (!extractEntry(entry, target)) {
             return false;
         }
         if (progress) progress(++done, entries_.size());
     }
     return true;
+}
+
+bool ZipReader::extractEntry(const std::string& entry, const std::string& target) const {
+    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(archive_.get(), entry.c_str(), 0),
+                                                                  zip_fclose);
+    if (!file) return false;
+    // The bytes go to the file as they are inflated, so an entry of any size takes one buffer; the archive's checksum
+    // is tested as the last of them is read.
+    size_t written = 0;
+    const bool whole = FileUtils::writeFile(target, [&](std::span<uint8_t> buffer) -> int64_t {
+        const zip_int64_t count = zip_fread(file.get(), buffer.data(), buffer.size());
+        if (count > 0 && (written += static_cast<size_t>(count)) > kMaxEntrySize) return -1;
+        return count;
+    });
+    if (!whole) log::warn("cannot unpack the archive's entry {}: it is damaged, or the folder is full", entry);
+    return whole;
 }
 
 }  // namespace engine

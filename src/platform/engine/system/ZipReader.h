@@ -30,6 +30,8 @@ public:
                                  const std::function<void(size_t, size_t)>& progress = {}) const;
 
 private:
+    bool extractEntry(const std::string& entry, const std::string& target) const;
+
     std::shared_ptr<zip> archive_;
     std::vector<std::string> entries_;
 };
