@@ -158,7 +158,6 @@ void AutoUpdateWorker::downloadUpdate() {
     FileUtils::createDirectory(folder);
     const std::string archive = folder + found_.package + ".zip";
     auto lastBytes = std::make_shared<int64_t>(0);
-    auto reachedEnd = std::make_shared<bool>(false);
     // The digest is taken as the bytes arrive, on the transfer's thread, and read once the download is done.
     auto digest = std::make_shared<Sha256Context>();
     cancelled_ = std::make_shared<std::atomic<bool>>(false);
@@ -168,13 +167,13 @@ void AutoUpdateWorker::downloadUpdate() {
         [this, alive = alive_, archive, digest](const std::string& error) {
             if (*alive) onDownloaded(archive, error, error.empty() ? bytesToHexString(digest->digest()) : "");
         },
-        [this, alive = alive_, lastBytes, reachedEnd, announced](int64_t received, int64_t expected) {
+        // The end is told once, when the whole package has come and holds what was announced.
+        [this, alive = alive_, lastBytes, announced](int64_t received, int64_t expected) {
             if (!*alive || !delegate_) return;
             if (expected <= 0) expected = announced;
             const float part = std::min(1.0f, static_cast<float>(received) / static_cast<float>(expected));
             delegate_->updateProgressingCB(part, static_cast<float>(received - *lastBytes));
             *lastBytes = received;
-            if (part >= 1.0f && !std::exchange(*reachedEnd, true)) delegate_->downloadCompleteCB();
         },
         {.maxBytes = announced,
          .onBytes = [digest](std::string_view bytes) { digest->update(bytes); },

@@ -79,8 +79,8 @@ TEST_F(GameHall, TheAgreementADownloadWithProgressAndTheModulesTitle) {
     play("tap Button_1\nwait-for text Download\nexpect text \"The update is\"");
     shot("hall-update-tip");
     play("tap text Download\nwait-for text " + std::string(kStart));
-    // The worker reports the end twice: when the progress reaches the whole, and when the file is complete.
-    EXPECT_EQ(analytics.named("start_after_hotfix").size(), 2u);
+    // The end of the download is reported once, though the progress reached the whole before the file was complete.
+    EXPECT_EQ(analytics.named("start_after_hotfix").size(), 1u);
     EXPECT_EQ(UserDefault::getInt(kModule), 1);
     EXPECT_TRUE(fs::exists(installed()));
 
