@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/JavaBridge.h"
+#include "core/BakedGame.h"
 #include "core/ChessFile.h"
 #include "core/SafeName.h"
 #include "core/Settings.h"
@@ -14,6 +15,7 @@
 #include "data/GameHallConst.h"
 #include "graphics/ChessViewTool.h"
 #include "pay/QDSupport.h"
+#include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MessageBox.h"
 #include "update/GameHallLayer.h"
@@ -55,20 +57,35 @@ bool inGameHall() {
 
 }  // namespace
 
-std::optional<std::string> feature_file::read() {
-    if (!inGameHall()) return ChessDirectReadFile("/function.txt");
-
+std::optional<feature_file::Folder> feature_file::moduleFolder() {
+    if (!inGameHall()) return std::nullopt;
     // The name comes from the server's list of modules.
     const std::string& module = gameHallConst->moduleName;
     if (!isSafeRelativePath(module)) return std::nullopt;
-
-    const std::string file = module + "/GameResources/function.txt";
     if (gameHallConst->moduleInGames && !gameHallConst->moduleUpdated) {
-        if (qvData->hallModuleFromPackage) return ChessDirectReadFile("/GameResources/" + file);
-        if (qvData->hallModuleFromWritable) return ChessDirectReadFile("/gamehall/gamehall/" + file, true);
+        if (qvData->hallModuleFromPackage) return Folder{"/GameResources/" + module + "/", false};
+        if (qvData->hallModuleFromWritable) return Folder{"/gamehall/gamehall/" + module + "/", true};
         return std::nullopt;
     }
-    return ChessDirectReadFile("/games/" + file, GameHallLayer::getAppType() != kPackagedAppType);
+    return Folder{"/games/" + module + "/", GameHallLayer::getAppType() != kPackagedAppType};
+}
+
+std::optional<std::string> feature_file::read() {
+    if (!inGameHall()) return ChessDirectReadFile("/function.txt");
+    const auto folder = moduleFolder();
+    if (!folder) return std::nullopt;
+    return ChessDirectReadFile(folder->root + std::string(baked_game::kFeatureFile), folder->writable);
+}
+
+std::string feature_file::fault(const std::optional<Folder>& folder) {
+    if (!folder) return refusal(std::nullopt);
+    const auto text = ChessDirectReadFile(folder->root + std::string(baked_game::kFeatureFile), folder->writable);
+    if (const char* why = refusal(text)) return why;
+    const std::string lacks = baked_game::lacks(text, [&](const std::string& path) {
+        return engine::FileUtils::getFileSize(
+                   ChessFile::getResourcePath(folder->root + path, folder->writable, kGameResource)) > 0;
+    });
+    return lacks.empty() ? std::string() : "the module lacks " + lacks;
 }
 
 namespace {

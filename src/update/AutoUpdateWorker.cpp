@@ -230,7 +230,9 @@ void AutoUpdateWorker::install(const std::string& archive) {
 }
 
 bool AutoUpdateWorker::startsFrom(const std::string& folderInWritable) {
-    return !feature_file::refusal(ChessDirectReadFile("/" + folderInWritable + "/GameResources/function.txt", true));
+    const std::string why = feature_file::fault(feature_file::Folder{"/" + folderInWritable + "/", true});
+    if (!why.empty()) engine::log::warn("{} would not start: {}", folderInWritable, why);
+    return why.empty();
 }
 
 void AutoUpdateWorker::tidyModuleFolders() {

@@ -40,7 +40,8 @@ public:
     /// Where a downloaded module lives: writable + "games/" + package.
     static std::string moduleFolder(const std::string& package);
     /// Whether a folder of the writable directory holds a module that starts: its feature file loads as the start
-    /// loads it. A module that fails this ends the game when it is started.
+    /// loads it, and the game that the file names is there. A module that fails this ends the game when it is
+    /// started, or plays none.
     static bool startsFrom(const std::string& folderInWritable);
     /// Puts back a module that a kill took away in the middle of its swap, and removes what an install left half made.
     static void tidyModuleFolders();

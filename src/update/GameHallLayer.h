@@ -142,7 +142,7 @@ private:
     void dim(bool on);
     void onModuleStarted();
     /// Tells the player that the module cannot start; a downloaded one is offered for download again.
-    void refuseModule(const std::string& name, const char* why);
+    void refuseModule(const std::string& name, const std::string& why);
     widgets::Widget* detailPart(const char* name) const;
 
     engine::Ref<engine::Layer> _mainLayer;

@@ -225,9 +225,9 @@ TEST(DataFile, ThatCannotBeWrittenForWantOfRoomIsToldSo) {
         }
 }
 
-// The baked game that the service is to serve must be one: a folder without its feature table or its tables, as the
-// game's own GameResources folder named in place of the one that holds it, keeps the service from starting, naming
-// what it lacks, where it would otherwise serve no game without a word.
+// The baked game that the service is to serve must be one: a folder without its feature table or its game's tables,
+// as the game's own GameResources folder named in place of the one that holds it, keeps the service from starting,
+// naming what it lacks, where it would otherwise serve no game without a word.
 TEST(Resources, ThatHoldNoBakedGameKeepTheServiceFromStartingNamingWhatTheyLack) {
     const support::TempDir folder;
     const fs::path variant = support::contentDir("classic");
@@ -241,8 +241,8 @@ TEST(Resources, ThatHoldNoBakedGameKeepTheServiceFromStartingNamingWhatTheyLack)
     } cases[] = {
         {"the game's own folder", variant / "GameResources",
          "it is the game's own folder, and the folder to name is " + variant.string()},
-        {"an empty folder", folder.path(), "lacks " + (folder.path() / "GameResources" / "function.txt").string()},
-        {"no tables", tablesless, "lacks the tables of " + (tablesless / "GameResources" / "*" / "json").string()},
+        {"an empty folder", folder.path(), "lacks GameResources/function.txt"},
+        {"no tables", tablesless, "lacks GameResources/lantern/json/const.json"},
         {"no folder", folder.path() / "gone", "is no folder of a baked game"},
     };
     for (const auto& [name, resources, lacks] : cases) {

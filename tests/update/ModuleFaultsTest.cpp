@@ -94,6 +94,16 @@ protected:
         announceAt("/modules/next.zip", size, digest);
         service().setHandler("/modules/next.zip", [=](service::Call&) { return service::Reply::bytes(bytes); });
     }
+    /// Version 2: the whole of version 1 as it lies installed, with these entries beside it or in place of its own,
+    /// served from a file as the service serves a module.
+    void announceWhole(const std::vector<std::pair<std::string, std::string>>& entries) {
+        const fs::path file = data.path() / "whole.zip";
+        ASSERT_TRUE(hall_test::writeFolderArchive(file, folder(), entries));
+        announceAt("/modules/whole.zip", fs::file_size(file), service::sha256(readWhole(file)));
+        service().setHandler("/modules/whole.zip", [file](service::Call&) {
+            return service::Reply::fromFile(std::shared_ptr<std::FILE>(std::fopen(file.c_str(), "rb"), &std::fclose));
+        });
+    }
     /// What the service's own route announces for the module.
     Json realAnnouncement() {
         httplib::Client client(service().address());
@@ -140,11 +150,72 @@ TEST_F(ModuleFaults, AModuleThatCannotStartIsToldInTheHallAndOfferedAgainWithIts
     play("tap Button_1\nwait-for Button_ksyx");
 }
 
+// A folder lacks its game in every way that the start reads one: a feature table that names no game folder, or names
+// one that is not there, and a game without a file that its start reads first. Each is told in the hall as a damaged
+// module and offered again, the saves untouched, and the module downloaded again starts.
+TEST_F(ModuleFaults, AFolderThatLacksItsGameIsToldAsDamagedAndOfferedAgain) {
+    acceptAndOpenTheModule();
+    download();
+    const fs::path save = fs::path(engine::FileUtils::getWritablePath()) / "lantern_Sav1.LM";
+    writeWhole(save, "the player's own save");
+    const std::string whole = readWhole(featureFile());
+    std::string elsewhere = whole;
+    elsewhere.replace(elsewhere.find("\"lantern\""), 9, "\"lamplight\"");
+    // The installed files, linked aside, put the module back between the cases as an install would.
+    const fs::path kept = data.path() / "kept";
+    fs::copy(folder(), kept, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    const fs::path game = folder() / "GameResources/lantern";
+    const auto replace = [](const fs::path& file, const std::string& bytes) {
+        fs::remove(file);
+        writeWhole(file, bytes);
+    };
+
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+    } damages[] = {
+        {"a feature file of an empty table", [&] { replace(featureFile(), "{}"); }},
+        {"a feature file that is a list", [&] { replace(featureFile(), "[1,2]"); }},
+        {"a feature file that is a text", [&] { replace(featureFile(), "\"lantern\""); }},
+        {"a game folder named by a number", [&] { replace(featureFile(), R"({"GamePath": 7})"); }},
+        {"a game folder that is not there", [&] { replace(featureFile(), elsewhere); }},
+        {"the game folder removed", [&] { fs::remove_all(game); }},
+        {"the constants removed", [&] { fs::remove(game / "json/const.json"); }},
+        {"the generals removed", [&] { fs::remove(game / "json/dic_hero.json"); }},
+        {"the first scene removed", [&] { fs::remove(game / "Scenes/R_00.eex_new"); }},
+        {"the title's picture emptied", [&] { replace(game / "logo.jpg", ""); }},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        damage.damage();
+        play("tap Button_1\nwait-for text \"could not start\"");
+        EXPECT_EQ(UserDefault::getInt(kModule), 0);
+        EXPECT_EQ(caption(), "Download");
+        EXPECT_FALSE(fs::exists(folder()));
+        EXPECT_TRUE(service().received("/gamelogin").empty());
+        EXPECT_EQ(readWhole(save), "the player's own save");
+        fs::copy(kept, folder(), fs::copy_options::recursive | fs::copy_options::create_hard_links);
+        UserDefault::setInt(kModule, 1);
+        play("wait 100");
+    }
+    fs::remove_all(folder());
+    play("tap Button_1\nwait-for text \"could not start\"");
+    download();
+    play("tap Button_1\nwait-for Button_ksyx");
+    EXPECT_EQ(readWhole(save), "the player's own save");
+}
+
 TEST_F(ModuleFaults, APackageThatWouldNotStartOrIsNotWhatWasAnnouncedLeavesVersionOneWhole) {
     acceptAndOpenTheModule();
     download();
     const std::string whole = readWhole(featureFile());
     const std::string good = archiveOf({{"GameResources/function.txt", whole}});
+    const fs::path game = folder() / "GameResources/lantern";
+    const std::string withoutConstants =
+        archiveOf({{"GameResources/function.txt", whole},
+                   {"GameResources/lantern/json/dic_hero.json", readWhole(game / "json/dic_hero.json")},
+                   {"GameResources/lantern/Scenes/R_00.eex_new", readWhole(game / "Scenes/R_00.eex_new")},
+                   {"GameResources/lantern/logo.jpg", readWhole(game / "logo.jpg")}});
     const auto exact = [](const std::string& bytes) { return Json(bytes.size()); };
     const struct {
         const char* what;
@@ -155,6 +226,10 @@ TEST_F(ModuleFaults, APackageThatWouldNotStartOrIsNotWhatWasAnnouncedLeavesVersi
         {"no feature file", archiveOf({{"GameResources/readme.txt", "x"}}), {}, {}},
         {"an empty feature file", archiveOf({{"GameResources/function.txt", ""}}), {}, {}},
         {"a feature file cut short", archiveOf({{"GameResources/function.txt", whole.substr(0, 20)}}), {}, {}},
+        {"only the module's feature file", archiveOf({{"GameResources/function.txt", whole}}), {}, {}},
+        {"a feature file of an empty table", archiveOf({{"GameResources/function.txt", "{}"}}), {}, {}},
+        {"a feature file that is a list", archiveOf({{"GameResources/function.txt", "[1,2]"}}), {}, {}},
+        {"a game without its constants", withoutConstants, {}, {}},
         {"a body longer than announced", good, good.size() - 1, service::sha256(good)},
         {"a body shorter than announced", good, good.size() + 1, service::sha256(good)},
         {"a wrong digest", good, {}, service::sha256("something else")},
@@ -182,8 +257,7 @@ TEST_F(ModuleFaults, APackageThatWouldNotStartOrIsNotWhatWasAnnouncedLeavesVersi
     EXPECT_TRUE(fs::is_empty(fs::path(engine::FileUtils::getWritablePath()) / "games/.download"));
 
     // A whole version 2 takes the place of version 1 at once, and leaves nothing beside it.
-    const std::string next = archiveOf({{"GameResources/function.txt", whole}, {"GameResources/next.txt", "2"}});
-    announce(next, next.size(), service::sha256(next));
+    announceWhole({{"GameResources/next.txt", "2"}});
     download();
     EXPECT_EQ(UserDefault::getInt(kModule), 2);
     EXPECT_EQ(readWhole(folder() / "GameResources/next.txt"), "2");
@@ -218,16 +292,21 @@ TEST_F(ModuleFaults, TheTipGivesTheSizeAsAnnouncedAndASizeOfNothingIsNoUpdate) {
 TEST_F(ModuleFaults, AModuleOfTheOlderHallFolderThatCannotStartIsToldAndTheHallGoesOn) {
     play("wait 10\ntap Button_dl");
     const fs::path older = fs::path(engine::FileUtils::getWritablePath()) / "gamehall/gamehall/older.module";
-    writeWhole(older / "GameResources/function.txt", "{\"GameName\": \"Old");
     const Json settings = {{"gameList", {{{"gamePackage", "older.module"}, {"iconFile", "hall/icon_lantern.png"}}}}};
     UserDefault::setString(GameHallLayer::kSettingsKey, settings.dump());
     hall().loadIcons(1);
-    play("wait 2\ntap older.module/Image\nwait 5\ntap Button_1\nwait-for text \"cannot start\"");
-    EXPECT_TRUE(fs::exists(older / "GameResources/function.txt"));
-    EXPECT_TRUE(service().received("/gamelogin").empty());
-    play(
-        "wait 100\ntap Button_2\nwait 5\ntap Button_1\nwait 5\nexpect node Text_2 text \"Welcome to the Lantern "
-        "Hall\"");
+    // A feature file cut short, and one whole without the game that it names.
+    const std::string whole =
+        readWhole(support::contentDir("hall") / "modules" / kModule / "GameResources/function.txt");
+    for (const std::string& features : {std::string("{\"GameName\": \"Old"), whole}) {
+        SCOPED_TRACE(features);
+        writeWhole(older / "GameResources/function.txt", features);
+        play("wait 2\ntap older.module/Image\nwait 5\ntap Button_1\nwait-for text \"cannot start\"");
+        EXPECT_TRUE(fs::exists(older / "GameResources/function.txt"));
+        EXPECT_TRUE(service().received("/gamelogin").empty());
+        play("wait 100\ntap Button_2\nwait 5");
+    }
+    play("tap Button_1\nwait 5\nexpect node Text_2 text \"Welcome to the Lantern Hall\"");
 }
 
 TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownloadStarts) {
@@ -238,11 +317,10 @@ TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownlo
     std::string filler(256 << 10, '\0');
     std::mt19937 draw(7);
     for (char& byte : filler) byte = static_cast<char>(draw());
-    const std::string next = archiveOf({{"GameResources/function.txt", whole}, {"GameResources/next.txt", filler}});
     const fs::path package = data.path() / "next.zip";
-    writeWhole(package, next);
+    ASSERT_TRUE(hall_test::writeFolderArchive(package, folder(), {{"GameResources/next.txt", filler}}));
     auto host = std::make_shared<TricklingHost>();
-    announceAt("/modules/next.zip", next.size(), service::sha256(next));
+    announceAt("/modules/next.zip", fs::file_size(package), service::sha256(readWhole(package)));
     service().setHandler("/modules/next.zip", [package, host](service::Call&) {
         return service::Reply::fromFile(std::shared_ptr<std::FILE>(std::fopen(package.c_str(), "rb"), &std::fclose),
                                         [host](char*, size_t) { host->sending(); });
@@ -273,7 +351,7 @@ TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownlo
     EXPECT_EQ(engine::FileUtils::listFiles(engine::FileUtils::getWritablePath() + "games/"),
               std::vector<std::string>({".download/", std::string(kModule) + "/"}));
 
-    announce(next, next.size(), service::sha256(next));
+    announceWhole({{"GameResources/next.txt", filler}});
     play("tap com.example.lanternmarch/Image\nwait 10");
     download();
     EXPECT_EQ(UserDefault::getInt(kModule), 2);

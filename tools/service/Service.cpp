@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "core/BakedGame.h"
 #include "core/SampleDates.h"
 #include "service/Digests.h"
 #include "service/Ledger.h"
@@ -175,17 +176,11 @@ std::string resourcesFault(const std::filesystem::path& resources) {
     std::error_code missing;
     if (!fs::is_directory(resources, missing))
         return fmt::format("{} is no folder of a baked game", resources.string());
-    const fs::path game = resources / "GameResources";
-    std::string lacks;
-    if (!fs::is_regular_file(game / "function.txt", missing)) {
-        lacks = (game / "function.txt").string();
-    } else {
-        bool tables = false;
-        for (auto folder = fs::directory_iterator(game, missing);
-             !tables && !missing && folder != fs::directory_iterator(); folder.increment(missing))
-            tables = fs::is_directory(folder->path() / "json", missing);
-        if (!tables) lacks = "the tables of " + (game / "*" / "json").string();
-    }
+    const std::string lacks =
+        baked_game::lacks(readFile(resources / baked_game::kFeatureFile), [&](const std::string& path) {
+            std::error_code unreadable;
+            return fs::is_regular_file(resources / path, unreadable) && fs::file_size(resources / path, unreadable) > 0;
+        });
     if (lacks.empty()) return {};
     // The folder below the one to name, as GameResources itself is.
     fs::path named = resources.lexically_normal();

@@ -291,9 +291,11 @@ void GameHallLayer::removeErrorMSG() {
 }
 
 void GameHallLayer::startGameWithVerify(const std::string& name) {
-    // The start ends the game on a feature file that it cannot load, so it is read here as the start will read it.
+    // The start ends the game on a feature file that it cannot load, and plays no game from a folder that lacks one,
+    // so the folder is read here as the start will read it.
     gameHallConst->moduleName = name;
-    if (const char* why = feature_file::refusal(feature_file::read())) return refuseModule(name, why);
+    if (const std::string why = feature_file::fault(feature_file::moduleFolder()); !why.empty())
+        return refuseModule(name, why);
     _isVerifying = true;
     const std::string source = funConst ? funConst->UserSource : "androidstore";
     std::string body = std::string("qvid=") + Chess::getInstance()->getStatConfig()->getAccountName() +
@@ -321,7 +323,7 @@ void GameHallLayer::startGameWithVerify(const std::string& name) {
     });
 }
 
-void GameHallLayer::refuseModule(const std::string& name, const char* why) {
+void GameHallLayer::refuseModule(const std::string& name, const std::string& why) {
     engine::log::warn("{} cannot start: {}", name, why);
     const bool downloaded = !gameHallConst->moduleInGames && _appType != kPackaged;
     if (!downloaded) return showErrorMSG(LL(kCannotStartKey));
