@@ -60,6 +60,11 @@ public:
     void setLocalAccountId();
     bool needUpdateServerAccount() const { return serverAccountId_.empty(); }
     void updateServerAccount();
+    /// After a login that the service refused while the device named itself by the id of its file: asks the service
+    /// once a run which id is the device's. Another than the file's sets the file aside, names it in the notice of
+    /// damaged files and is taken, as for a file of another form; `answered` hears whether it was, and is not called
+    /// when there is nothing to ask (false).
+    bool confirmAccountId(std::function<void(bool changed)> answered);
 
     // ---- Start-up tables
 
@@ -167,11 +172,17 @@ private:
     /// The answer to the request for an order's number has been handed on: a screen that took no next step ends there.
     void orderNumberAnswered();
 
+    /// Asks the service for the device's id; `answered` hears it, or an empty one when none came.
+    void askAccountId(std::function<void(const std::string& id)> answered);
+    void takeAccountId(const std::string& id);
+
     static inline StatConfig* instance_ = nullptr;
     std::string serverAccountId_, localAccountId_;
     /// What the device's file holds when it is no id of the form that the service gives now: an older service's, or
     /// one cut short; it is used once the service has named it as this device's.
     std::string unconfirmedAccountId_;
+    /// The service has named the device's id in this run, or been asked to.
+    bool accountIdAsked_ = false;
     Order lastOrder_;
     OrderStep orderStep_ = OrderStep::None;
     int64_t orderStepMillis_ = 0;

@@ -1,8 +1,10 @@
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include <httplib.h>
 
@@ -25,6 +27,7 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "service/Store.h"
+#include "support/GameProcess.h"
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
 #include "ui/account/achievements/AchievementsManager.h"
@@ -426,9 +429,10 @@ protected:
 TEST_P(AccountIdFileTest, OnlyTheServicesIdForTheDeviceIsTaken) {
     const std::string number = "19912345678", token = "0123456789abcdef0123456789abcdef";
     const std::string id = GetParam().damaged ? kAccountId : GetParam().bytes;
-    data.write("fake_phone_num", number + '\0');
     data.write("account_id.dat", GetParam().bytes);
     start();
+    // As the game writes it, in the container where the variant keeps its files there.
+    ASSERT_TRUE(ChessWriteFile(LoginViewController::kVisitorFile, number + '\0'));
     const std::string device = online::deviceId();
     service().withStore([&](service::Store& store) {
         store.entry("accountIds", device) = id;
@@ -459,6 +463,10 @@ TEST_P(AccountIdFileTest, OnlyTheServicesIdForTheDeviceIsTaken) {
     EXPECT_EQ(qvData->playerToken, token);
 }
 
+void PrintTo(const StoredAccountId& stored, std::ostream* out) {
+    *out << stored.what;
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, AccountIdFileTest,
                          testing::Values(StoredAccountId{"cut", std::string(kAccountId, 8)},
                                          StoredAccountId{"cut_to_one", "4"},
@@ -467,5 +475,185 @@ INSTANTIATE_TEST_SUITE_P(Files, AccountIdFileTest,
                                          StoredAccountId{"spaced", std::string(kAccountId) + "\n"},
                                          StoredAccountId{"older", "100007", false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+/// Where a variant shows the gold of the account, opened from the first story's menu.
+struct Purse {
+    const char* variant;
+    const char* opening;
+    const char* node;
+};
+
+constexpr Purse kPurses[] = {
+    {"classic", "wait 1", "Text_qian"},
+    {"oldest", "wait 1", "Text_qian"},
+    {"modern", "tap btn_beiBao", "view_yuanBao/text_yuanBaoShu"},
+    {"newest", "tap btn_beiBao", "view_yuanBao/text_yuanBaoShu"},
+};
+
+/// How the file of the account id came to hold an id of the service's form that is not the device's.
+enum class OtherId {
+    DigitChanged,
+    AnotherDevices,
+};
+
+const char* nameOf(OtherId other) {
+    return other == OtherId::DigitChanged ? "digit_changed" : "another_devices_id";
+}
+
+void PrintTo(const Purse& purse, std::ostream* out) {
+    *out << purse.variant;
+}
+
+void PrintTo(OtherId other, std::ostream* out) {
+    *out << nameOf(other);
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+/// The files that a folder holds set aside under `name`.
+size_t setAside(const std::filesystem::path& folder, const std::string& name) {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        count += entry.path().filename().string().starts_with(name + ".damaged");
+    return count;
+}
+
+/// What the service keeps of the device and its account.
+struct Records {
+    size_t accounts = 0;
+    /// The account of the device's visitor, and its gold.
+    std::string token;
+    int64_t gold = 0;
+    /// The id that the service gave the device, and the device that it names.
+    std::string id, deviceOfId;
+};
+
+Records recordsOf(service::Store& store, const std::string& device) {
+    Records records{.accounts = store.accountCount()};
+    for (const auto& [token, account] : store.allAccounts().items())
+        if (account.value("visitorDevice", "") == device) {
+            records.token = token;
+            records.gold = service::goldOf(account);
+        }
+    const Json& id = store.peekEntry("accountIds", device);
+    records.id = id.is_string() ? id.get<std::string>() : "";
+    const Json& named = store.peekEntry(service::kAccountIdDevices, records.id);
+    records.deviceOfId = named.is_string() ? named.get<std::string>() : "";
+    return records;
+}
+
+class AccountFindsItselfTest : public support::RunningGame,
+                               public testing::WithParamInterface<std::tuple<Purse, OtherId>> {
+protected:
+    AccountFindsItselfTest() : RunningGame(Setup{.variant = purse().variant, .launch = false}) {}
+    static const Purse& purse() { return std::get<0>(GetParam()); }
+    static OtherId otherId() { return std::get<1>(GetParam()); }
+
+    /// A service on the folder's data, as a start of the game leaves it.
+    static service::Config serviceOn(const std::filesystem::path& folder) {
+        return {.dataFolder = folder / "service",
+                .resources = support::contentDir(purse().variant),
+                .secrets = service::gameSecrets()};
+    }
+
+    /// From the launch, by the title and the first story's talks, to its menu, and the purse open there.
+    static std::string toThePurse() {
+        return fmt::format(R"(include {0}/new-game.play
+            until "awaits choice" include {0}/read.play
+            choose 1
+            until "awaits menu" include {0}/read.play
+            wait 30
+            {1}
+            wait-for node {2}
+            wait 30)",
+                           (support::sourceDir() / "tests/play/steps").string(), purse().opening, purse().node);
+    }
+};
+
+// The file of the device's account id holds an id of the form that the service gives, one digit changed or another
+// device's whole id: the login that names the device by it is refused, as the number's account is another device's.
+// That start asks the service once which id is the device's, sets the file aside, names it once in the notice of
+// damaged files, and logs in again, by the service's id, to the account that the first start made: the camp shows its
+// gold, and the service keeps no new account. Every later start names the device by its own id, and says nothing.
+TEST_P(AccountFindsItselfTest, ALoginRefusedForTheFilesIdLeadsTheDeviceBackToItsAccount) {
+    // The first start, the game's own program: the service names the device's id and the login makes its account.
+    const support::GameRun first = support::runGame(purse().variant, data.path(), "wait-for bglayer\nwait 60");
+    ASSERT_TRUE(first.passed) << first.output;
+    const std::string id = readFile(data.path() / "account_id.dat");
+    ASSERT_EQ(id.size(), std::string_view(kAccountId).size()) << id;
+    std::string changed = id;
+    {
+        service::Service kept(serviceOn(data.path()));
+        ASSERT_TRUE(kept.start()) << kept.fault();
+        if (otherId() == OtherId::DigitChanged) {
+            changed.back() = static_cast<char>('0' + (changed.back() - '0' + 1) % 10);
+        } else {
+            const httplib::Result named = httplib::Client(kept.address()).Get("/getaccountid?device=another-device");
+            ASSERT_TRUE(named);
+            changed = Json::parse(named->body, nullptr, false).value("qvid", "");
+        }
+    }
+    ASSERT_NE(changed, id);
+    ASSERT_EQ(changed.size(), id.size());
+    data.write("account_id.dat", changed);
+
+    // The next start, this process.
+    start();
+    const std::string device = online::deviceId();
+    Records before;
+    service().withStore([&](service::Store& store) { before = recordsOf(store, device); });
+    ASSERT_FALSE(before.token.empty());
+    ASSERT_EQ(before.id, id);
+    launch();
+    const std::string told = checkedFormat(LL("device_file_damaged"), "account_id.dat", LL("account_id_damaged"));
+    play("wait-for text \"" + told + "\"\nwait 10\ntap text OK\nwait 20\nexpect not text \"" + told + "\"");
+    EXPECT_EQ(qvData->playerToken, before.token);
+    const std::vector<service::Request> logins = service().received("/vlogin2017");
+    ASSERT_FALSE(logins.empty());
+    EXPECT_EQ(std::ranges::count(logins, changed, [](const service::Request& login) { return login.field("qvid"); }), 1)
+        << "logins that named the device by the file's id";
+    EXPECT_EQ(logins.back().field("qvid"), id);
+    EXPECT_EQ(service().received("/getaccountid").size(), 1u);
+    EXPECT_EQ(readFile(data.path() / "account_id.dat"), id);
+    EXPECT_EQ(readFile(data.path() / "account_id.dat.damaged"), changed) << "what support can read";
+    play(toThePurse() + fmt::format("\nexpect node {} text {}", purse().node, before.gold));
+    service().withStore([&](service::Store& store) {
+        const Records after = recordsOf(store, device);
+        EXPECT_EQ(after.accounts, before.accounts) << "accounts made";
+        EXPECT_EQ(after.token, before.token);
+        EXPECT_EQ(after.id, id);
+        EXPECT_EQ(after.deviceOfId, device);
+    });
+
+    // A later start, the game's own program again, on what this one left.
+    service().stop();
+    const support::TempDir later;
+    std::filesystem::copy(data.path(), later.path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    const support::GameRun again =
+        support::runGame(purse().variant, later.path(),
+                         toThePurse() + fmt::format("\nexpect node {} text {}\nexpect not text \"{}\"", purse().node,
+                                                    before.gold, told));
+    EXPECT_TRUE(again.passed) << again.output;
+    EXPECT_EQ(readFile(later.path() / "account_id.dat"), id);
+    EXPECT_EQ(setAside(later.path(), "account_id.dat"), 1u) << "set aside once";
+    service::Service kept(serviceOn(later.path()));
+    kept.withStore([&](service::Store& store) {
+        const Records after = recordsOf(store, device);
+        EXPECT_EQ(after.accounts, before.accounts) << "accounts made";
+        EXPECT_EQ(after.token, before.token);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, AccountFindsItselfTest,
+                         testing::Combine(testing::ValuesIn(kPurses),
+                                          testing::Values(OtherId::DigitChanged, OtherId::AnotherDevices)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).variant) + "_" +
+                                    nameOf(std::get<1>(info.param));
+                         });
 
 }  // namespace

@@ -118,21 +118,48 @@ void StatConfig::updateServerAccount() {
     // device's account again. One that holds an id of another form waits for the service's word.
     if (unconfirmedAccountId_.empty() && holdsAnything(ChessFile::getResourcePath(kAccountIdFile, true, kGameResource)))
         setAccountIdFileAside();
+    askAccountId([this](const std::string& id) {
+        if (id.empty()) return;
+        // Another id than the service's for this device was damaged: that of another account, or none.
+        if (const std::string unconfirmed = std::exchange(unconfirmedAccountId_, {});
+            !unconfirmed.empty() && unconfirmed != id)
+            setAccountIdFileAside();
+        takeAccountId(id);
+    });
+}
+
+bool StatConfig::confirmAccountId(std::function<void(bool changed)> answered) {
+    // A file of the right form with one digit changed, or another device's whole id, reads as the device's until the
+    // service refuses the login that names it.
+    if (accountIdAsked_ || serverAccountId_.empty()) return false;
+    askAccountId([this, answered = std::move(answered)](const std::string& id) {
+        const bool changed = !id.empty() && id != serverAccountId_;
+        if (changed) {
+            setAccountIdFileAside();
+            takeAccountId(id);
+        }
+        answered(changed);
+    });
+    return true;
+}
+
+void StatConfig::askAccountId(std::function<void(const std::string& id)> answered) {
+    accountIdAsked_ = true;
     HttpRequest request;
     request.tag = "Get_Account_Id";
     request.url = settings::url(settings::kAccountIdHost, "/getaccountid?device=" + online::deviceId());
     if (const std::string pairs = statGetDeviceParams(StatDeviceParamType::DeviceInfo); !pairs.empty())
         request.url += (pairs.starts_with('&') ? "" : "&") + pairs;
-    HttpClient::send(std::move(request), lifetime_.guard([this](const HttpResponse& response) {
-        const std::string id = js::getString(FormReply::from(response).json, "qvid");
-        if (!isPlainId(id)) return;
-        // Another id than the service's for this device was damaged: that of another account, or none.
-        if (const std::string unconfirmed = std::exchange(unconfirmedAccountId_, {});
-            !unconfirmed.empty() && unconfirmed != id)
-            setAccountIdFileAside();
-        serverAccountId_ = id;
-        if (!ChessDirectWriteFile(kAccountIdFile, id)) engine::log::warn("cannot write {}", kAccountIdFile);
-    }));
+    HttpClient::send(std::move(request),
+                     lifetime_.guard([answered = std::move(answered)](const HttpResponse& response) {
+                         const std::string id = js::getString(FormReply::from(response).json, "qvid");
+                         answered(isPlainId(id) ? id : std::string());
+                     }));
+}
+
+void StatConfig::takeAccountId(const std::string& id) {
+    serverAccountId_ = id;
+    if (!ChessDirectWriteFile(kAccountIdFile, id)) engine::log::warn("cannot write {}", kAccountIdFile);
 }
 
 void StatConfig::getCloudTable(const std::string& table, std::function<void(const FormReply&)> onReply) {

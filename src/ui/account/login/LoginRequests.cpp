@@ -193,11 +193,23 @@ void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, co
     }
     const std::string error =
         hasCode(account, kDeclined) ? LL(js::getString(account, "message", kUnknownError)) : LL(kUnknownError);
-    if (error.empty()) return;
-    engine::log::warn("errMes = {}", error);
-    if (!inGameHall() || kind == Kind::Phone) view->showErrorMSG(error);
-    analytics::post("login_fail",
-                    {{kind == Kind::Visitor ? "phoneNumber" : "visitorphone", visitorPhone}, {"strError", error}});
+    const auto refused = [this, kind, error, visitorPhone] {
+        if (error.empty()) return;
+        engine::log::warn("errMes = {}", error);
+        if (!inGameHall() || kind == Kind::Phone) view->showErrorMSG(error);
+        analytics::post("login_fail",
+                        {{kind == Kind::Visitor ? "phoneNumber" : "visitorphone", visitorPhone}, {"strError", error}});
+    };
+    // The visitor's login names the device by the id of its file, which may be well formed and no longer the
+    // device's: the service is asked once which id is, and a device that had another logs in again by its own.
+    if (kind == Kind::Visitor && hasCode(account, kDeclined) &&
+        StatConfig::getInstance()->confirmAccountId([this, refused](bool changed) {
+            if (!changed) return refused();
+            engine::log::warn("the login was refused for an account id that is not the device's: it logs in again");
+            httpSendGuestLoginInfo();
+        }))
+        return;
+    refused();
 }
 
 void LoginViewController::completeLogin(Kind kind, const Json::Value& account) {
