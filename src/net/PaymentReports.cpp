@@ -18,6 +18,7 @@
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/ServiceAnswer.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
@@ -318,13 +319,14 @@ std::string_view hostOf(std::string_view url) {
     return url.substr(0, path);
 }
 
-/// An answer of the service itself, whole: a success whose body is JSON, from the host that takes the reports. A
-/// page of a portal or of an error is none.
+/// An answer of the service itself, whole: a success that the service gave (`ServiceAnswer`), from the host that
+/// takes the reports. A page of a portal or of an error is none; those are only looked at, so that the request's own
+/// reader is the one that tells of them.
 bool answeredWhole(const engine::HttpResponse& answer) {
-    if (!answer.succeeded()) return false;
     const size_t first = answer.body.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos || (answer.body[first] != '{' && answer.body[first] != '[')) return false;
-    return hostOf(answer.request.url) == hostOf(online::addressOf(Endpoint::SetClientResult));
+    if (!answer.succeeded() || first == std::string::npos || answer.body[first] != '{') return false;
+    return hostOf(answer.request.url) == hostOf(online::addressOf(Endpoint::SetClientResult)) &&
+           ServiceAnswer::read(answer).answered();
 }
 
 }  // namespace

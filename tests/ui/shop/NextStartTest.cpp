@@ -183,6 +183,24 @@ std::string openedFile(const fs::path& file) {
     return text.value_or(bytes);
 }
 
+std::string stepsFolder() {
+    return (support::sourceDir() / "tests/play/steps").string();
+}
+
+/// The first story read to its menu by taps, whichever talk box the variant draws.
+std::string readToTheStoryMenu() {
+    return fmt::format(R"(until "awaits choice" include {0}/read.play
+        choose 1
+        until "awaits menu" include {0}/read.play
+        wait 30)",
+                       stepsFolder());
+}
+
+/// The steps from a start to the first story's menu, by the title, where the first run bought.
+std::string toTheStoryMenu() {
+    return fmt::format("include {}/new-game.play\n{}", stepsFolder(), readToTheStoryMenu());
+}
+
 // A purchase that the first run leaves where the player leaves it, and the next start of the game: a new process, on a
 // copy of what the first run left, its service's data too, played by taps. The service's orders and what the device
 // keeps agree after it.
@@ -241,21 +259,6 @@ protected:
         return orders;
     }
 
-    /// The steps from the next run's start to its story menu, where the first run bought.
-    static std::string toTheStoryMenu() {
-        return fmt::format("include {}/new-game.play\n{}", stepsFolder(), readToTheStoryMenu());
-    }
-
-    /// The first story read to its menu by taps, whichever talk box the variant draws.
-    static std::string readToTheStoryMenu() {
-        return fmt::format(R"(until "awaits choice" include {0}/read.play
-            choose 1
-            until "awaits menu" include {0}/read.play
-            wait 30)",
-                           stepsFolder());
-    }
-    static std::string stepsFolder() { return (support::sourceDir() / "tests/play/steps").string(); }
-
     support::TempDir next_;
 
 private:
@@ -286,10 +289,16 @@ TEST_P(NextStart, APaymentKeptWhileTheServiceWasDownHasOneWord) {
     EXPECT_EQ(readFile(next_.path() / "payments_to_confirm.json").find(order), std::string::npos);
 }
 
-/// A call that the player makes once the service is back, in a variant, with the shop that bought left first.
+/// A payment made while the service was stopped, in a variant, and the first call that the player makes once the
+/// service is back, which leaves the shop that bought first where the call is made elsewhere.
 struct CallOnceBack {
-    const Variant* variant;
+    const char* variant;
     const char* tag;
+    /// Buys with money, up to the channel's question.
+    const char* buy;
+    /// What the payment brings, as the player hears it named, and how many Elixirs of it.
+    const char* goods;
+    int elixirs;
     const char* call;
 };
 
@@ -297,26 +306,48 @@ void PrintTo(const CallOnceBack& call, std::ostream* out) {
     *out << call.tag;
 }
 
-/// The newer menus' bag, and the older menu's activities, each opened from the menu once the shop is left.
-constexpr const char* kNewerBag = R"(tap btn_fanHui
-    wait 30
-    tap btn_beiBao
-    wait-for view_beiBaoUI
-    wait 20)";
-
 const CallOnceBack kCallsOnceBack[] = {
-    {&kVariants[0], "modern_bag", kNewerBag},
-    {&kVariants[1], "newest_bag", kNewerBag},
-    {&kVariants[2], "classic_activities", R"(tap btn_close
+    {"modern", "modern_bag", kRechargeElixirs, "Elixir x5", 5, R"(tap btn_fanHui
+        wait 30
+        tap btn_beiBao
+        wait-for view_beiBaoUI
+        wait 20)"},
+    {"newest", "newest_bag", kRechargeElixirs, "Elixir x5", 5, R"(tap btn_fanHui
+        wait 30
+        tap btn_beiBao
+        wait-for view_beiBaoUI
+        wait 20)"},
+    {"modern", "modern_offers", kRechargeElixirs, "Elixir x5", 5, R"(tap btn_xianGouLiBao
+        wait-for text "Daily Elixirs"
+        wait 20)"},
+    {"newest", "newest_cloud_save", kRechargeElixirs, "Elixir x5", 5, R"(tap btn_fanHui
+        wait 30
+        tap btn_baoCun
+        wait-for list_items)"},
+    {"classic", "classic_activities", kPouchElixirs, "Elixir x5", 5, R"(tap btn_close
         wait-for not view_shop
         wait 30
         tap Button_py_0
         wait 60)"},
+    {"classic", "classic_cloud_save", kPouchElixirs, "Elixir x5", 5, R"(tap btn_close
+        wait-for not view_shop
+        wait 30
+        tap Button_bc
+        wait-for text "Empty slot")"},
+    {"oldest", "oldest_collect_all", kOlderDailyElixirs, "Daily Elixirs", 2, R"(tap Button_1
+        wait 40
+        if "text OK" tap text OK
+        wait 40)"},
+    {"oldest", "oldest_cloud_save", kOlderDailyElixirs, "Daily Elixirs", 2, R"(key back
+        wait-for not Text_icon_name
+        wait 30
+        tap Button_bc
+        wait-for text "Empty slot")"},
 };
 
 class SameRun : public support::RunningGame, public testing::WithParamInterface<CallOnceBack> {
 protected:
-    SameRun() : RunningGame(Setup{.variant = GetParam().variant->name}) {}
+    SameRun() : RunningGame(Setup{.variant = GetParam().variant}) {}
     ~SameRun() override {
         if (channel_) host::DesktopHost::onTestPayment = channel_;
     }
@@ -327,24 +358,27 @@ protected:
 // that it answers, whichever the player makes, sends the kept payment, which the service then holds paid once; the
 // player hears what it brought and the VIP level that it raised.
 TEST_P(SameRun, APaymentKeptWhileTheServiceWasDownIsSentOnceItAnswersAgain) {
-    reachTheStoryMenu();
+    // By the title, as the player goes: the oldest menus show their bar only to a story opened from it.
+    play(toTheStoryMenu());
     const std::string address = service().address();
     channel_ = host::DesktopHost::onTestPayment;
     host::DesktopHost::onTestPayment = [this](const host::DesktopHost::TestPayment& payment) {
         service().stop();
         channel_(payment);
     };
-    play(std::string(GetParam().variant->buyElixirs) + kPay +
+    const int elixirsBefore = history->getConsumeGoodNum(kElixir);
+    play(std::string(GetParam().buy) + kPay +
          "\nwait-for text \"the service has not confirmed it yet\"\nwait-for not text \"has not confirmed\"");
     const std::string order = chess().pendingPayId;
     ASSERT_FALSE(order.empty());
     ASSERT_EQ(qvData->vipLv, 0);
     ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
-    play(std::string(GetParam().call) + R"(
-        wait-for text "The service has confirmed your payment for Elixir x5."
-        wait-for text "Your VIP level has risen to VIP 1.")");
+    play(std::string(GetParam().call) + fmt::format(R"(
+        wait-for text "The service has confirmed your payment for {}."
+        wait-for text "Your VIP level has risen to VIP 1.")",
+                                                    GetParam().goods));
     EXPECT_EQ(qvData->vipLv, 1);
-    EXPECT_EQ(history->getConsumeGoodNum(kElixir), 5);
+    EXPECT_EQ(history->getConsumeGoodNum(kElixir) - elixirsBefore, GetParam().elixirs);
     play("wait 120");
     EXPECT_EQ(service().received("/setClentResult").size(), 1u) << "the report made again, once";
     int64_t paid = 0;
