@@ -1,9 +1,12 @@
 #include <json/value.h>
 
+#include "core/ChessMD5.h"
 #include "core/JsonAccess.h"
+#include "core/Settings.h"
 #include "net/KQDa.h"
 #include "net/data/TaskFile.h"
 #include "platform/engine/input/EventDispatcher.h"
+#include "platform/engine/system/Base64.h"
 #include "platform/engine/system/FileUtils.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -111,13 +114,23 @@ TEST_F(TaskFilesTest, ALoadTakesTheOlderArchiveWhileItExistsAndLeavesTheCurrentO
     EXPECT_FALSE(taskfile::exists(taskfile::kLegacyProgress));
     EXPECT_FALSE(taskfile::exists(taskfile::kLegacyArchive));
 
-    // An older archive that is no JSON is reported as such, and leaves nothing to restore.
-    ASSERT_TRUE(FileUtils::writeFile(path(taskfile::kLegacyArchive), "e25vdA=="));
+    // An older archive whose digest holds text that is no JSON is reported as such, and leaves nothing to restore.
+    const std::string notJson = "{not";
+    const std::string digest =
+        ChessMD5::ToKqMD5(settings::get(settings::kTaskFileSalt) + notJson + settings::get(settings::kTaskFileSuffix));
+    ASSERT_TRUE(FileUtils::writeFile(path(taskfile::kLegacyArchive), engine::base64Encode(notJson + ';' + digest)));
     tasks.readTaskDataFromSaveFile(4);
     EXPECT_TRUE(current().isNull());
     ASSERT_EQ(analytics.named("load_save_error").size(), 1u);
     EXPECT_EQ(analytics.named("load_save_error")[0].at("err_loc"), "/readTaskDataFromSaveFile 643 response err");
     EXPECT_FALSE(taskfile::exists(taskfile::kLegacyArchive));
+
+    // One that is damaged, without its digest, goes aside for support to read, and the current archive stands.
+    ASSERT_TRUE(FileUtils::writeFile(path(taskfile::kLegacyArchive), "e25vdA=="));
+    tasks.readTaskDataFromSaveFile(4);
+    EXPECT_EQ(current(), json(R"([{"actID": 1}])"));
+    EXPECT_EQ(FileUtils::readText(path(taskfile::kLegacyArchive) + ".damaged"), "e25vdA==");
+    EXPECT_EQ(analytics.named("load_save_error").size(), 1u);
 }
 
 TEST_F(TaskFilesTest, ANewGameDropsOnlyTheOlderProgress) {

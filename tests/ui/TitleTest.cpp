@@ -215,6 +215,8 @@ TEST_F(DrawnTitleTest, LeadsToTheOlderSettingsAndTheHelp) {
     EXPECT_EQ(help->listOf(HelpScreen::Page::Tips)->getRowCount(), static_cast<int>(qvData->tips.size()) + 3);
     EXPECT_EQ(help->listOf(HelpScreen::Page::News)->getRowCount(), 2);
     EXPECT_EQ(help->listOf(HelpScreen::Page::OtherGames)->getRowCount(), 2);
+    // The broken list is named, set aside, and the packaged one shows.
+    play("wait-for text assist_game.dat\nwait 10\ntap text OK\nwait 30\nexpect not text assist_game.dat");
     tapAt(280, 50);
     EXPECT_TRUE(help->listOf(HelpScreen::Page::OtherGames)->visible);
     shot("help-games");

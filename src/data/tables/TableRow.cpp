@@ -1,14 +1,22 @@
 #include "data/tables/TableRow.h"
 
 #include "core/ChessFile.h"
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "platform/engine/system/Log.h"
+#include "ui/common/DamagedFileNotice.h"
 
 #include <mutex>
 #include <set>
 
 namespace tables {
 namespace {
+
+/// What the player hears of each table that the game writes into its own folder when it is damaged.
+constexpr DamagedFileWords kWhatToDo[] = {
+    {"bbs.json", "notice_choice_damaged"},
+    {"dic_ownhero.json", "own_hero_name_damaged"},
+};
 
 struct UndeclaredReads {
     std::mutex mutex;
@@ -67,7 +75,17 @@ std::vector<TableRow> TableRow::rowsOf(const Json::Value& array, const TableFiel
 }
 
 TableFile::TableFile(const std::string& path, Place place) {
-    if (const auto text = ChessReadFile(path, place == Place::Writable)) js::parse(*text, document_);
+    if (place == Place::Resources) {
+        if (const auto text = ChessReadFile(path)) js::parse(*text, document_);
+    } else {
+        // The game writes its own tables whole, as arrays: anything else in their place is damaged.
+        const KeptFile kept = readKeptFile(path);
+        if (kept.text) js::parse(*kept.text, document_);
+        if (kept.damaged || (kept.text && !document_.isArray())) {
+            document_ = Json::Value();
+            setAsideAndTell(path.c_str(), "table", kWhatToDo);
+        }
+    }
     rows_ = TableRow::rowsOf(document_, place == Place::Resources ? fieldsOf(path) : nullptr);
 }
 

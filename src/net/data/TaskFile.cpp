@@ -1,6 +1,11 @@
 #include "net/data/TaskFile.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "app/Localization.h"
 #include "core/ChessMD5.h"
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
@@ -9,6 +14,7 @@
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "ui/common/DamagedFileNotice.h"
 
 using engine::FileUtils;
 
@@ -37,13 +43,47 @@ struct Envelope {
     }
 };
 
-Envelope unpack(const std::string& name) {
-    const auto bytes = engine::base64Decode(FileUtils::readText(pathOf(name)).value_or("")).value_or(engine::Bytes());
-    const std::string record(bytes.begin(), bytes.end());
+constexpr size_t kDigestLength = 32;
+
+bool isDigest(std::string_view text) {
+    return text.size() == kDigestLength &&
+           std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+bool isArchive(const std::string& name) {
+    return name == kLegacyArchive || name == archiveName();
+}
+
+/// A damaged file goes aside, where what is written later takes nothing of it, and the player hears of it.
+void setAside(const std::string& name, std::string_view why) {
+    engine::log::warn("{} {}: it is kept as {}", name, why, setDamagedFileAside(pathOf(name)));
+    tellOfDamagedFile(name, LL(isArchive(name) ? "task_archive_damaged" : "task_progress_damaged"));
+}
+
+/// None for a missing file and for a damaged one, which is set aside. The game writes no empty file, nor one that is
+/// no Base64, lacks its digest or holds other text than JSON. A whole file whose digest is not this game's and
+/// account's is no damaged one: so reads a file that another account wrote on this device, or one read before the
+/// login, which `Envelope::holds` judges.
+std::optional<Envelope> unpack(const std::string& name) {
+    const std::string path = pathOf(name);
+    if (!exists(name)) return std::nullopt;
+    const std::optional<std::string> text = FileUtils::readText(path);
+    const auto bytes = text && !text->empty() ? engine::base64Decode(*text) : std::nullopt;
+    if (!bytes || bytes->empty()) {
+        setAside(name, "is no Base64");
+        return std::nullopt;
+    }
+    const std::string record(bytes->begin(), bytes->end());
     // The last one: the JSON text may hold semicolons of its own.
     const size_t separator = record.rfind(';');
-    if (separator == record.npos) return {record, ""};
-    return {record.substr(0, separator), record.substr(separator + 1)};
+    Envelope envelope{record.substr(0, separator), separator == record.npos ? "" : record.substr(separator + 1)};
+    Json::Value value;
+    if (!isDigest(envelope.digest) ||
+        (envelope.digest != digestOf(name, envelope.text) && !js::parse(envelope.text, value))) {
+        setAside(name, "holds no record of the tasks");
+        return std::nullopt;
+    }
+    return envelope;
 }
 
 int slotOf(const Json::Value& entry) {
@@ -80,13 +120,14 @@ void addMissingSlots(Json::Value& archive, const Json::Value& legacy) {
 /// The older archive, read to be moved over. Its text is reported when it is no JSON, and then kept as the reader left
 /// it, unchecked.
 Json::Value readLegacyArchive() {
-    const Envelope envelope = unpack(kLegacyArchive);
+    const std::optional<Envelope> envelope = unpack(kLegacyArchive);
     Json::Value value;
-    if (!js::parse(envelope.text, value)) {
+    if (!envelope) return value;
+    if (!js::parse(envelope->text, value)) {
         analytics::post("load_save_error", {{"err_loc", "/readTaskDataFromSaveFile 643 response err"}});
         return value;
     }
-    return envelope.holds(kLegacyArchive) ? value : Json::Value();
+    return envelope->holds(kLegacyArchive) ? value : Json::Value();
 }
 
 }  // namespace
@@ -100,15 +141,16 @@ std::string archiveName() {
 }
 
 bool exists(const std::string& name) {
-    return FileUtils::getFileSize(pathOf(name)) > 0;
+    // The game writes no empty file: one emptied is damaged, and read to be set aside.
+    return holdsAnything(pathOf(name));
 }
 
 std::optional<Json::Value> readChecked(const std::string& name) {
-    if (!exists(name)) return Json::Value();
-    const Envelope envelope = unpack(name);
-    if (!envelope.holds(name)) return std::nullopt;
+    const std::optional<Envelope> envelope = unpack(name);
+    if (!envelope) return Json::Value();
+    if (!envelope->holds(name)) return std::nullopt;
     Json::Value value;
-    js::parse(envelope.text, value);
+    js::parse(envelope->text, value);
     return value;
 }
 
@@ -125,15 +167,20 @@ void remove(const std::string& name) {
     if (exists(name)) FileUtils::removeFile(pathOf(name));
 }
 
+// An older file found damaged has gone aside as it was read, and the current one stands.
+
 std::optional<Json::Value> readProgress() {
     if (!exists(kLegacyProgress)) return readChecked(progressName());
     const auto legacy = readChecked(kLegacyProgress);
+    if (!exists(kLegacyProgress)) return readChecked(progressName());
     if (!legacy || write(progressName(), *legacy)) remove(kLegacyProgress);
     return legacy;
 }
 
 Json::Value readProgressOrLegacy() {
-    return exists(kLegacyProgress) ? read(kLegacyProgress) : read(progressName());
+    if (exists(kLegacyProgress))
+        if (Json::Value legacy = read(kLegacyProgress); exists(kLegacyProgress)) return legacy;
+    return read(progressName());
 }
 
 void saveSlot(int slot) {
@@ -142,9 +189,8 @@ void saveSlot(int slot) {
     if (exists(kLegacyProgress)) {
         addMissingSlots(archive, read(kLegacyArchive));
         progress = read(kLegacyProgress);
-    } else {
-        progress = read(progressName());
     }
+    if (!exists(kLegacyProgress)) progress = read(progressName());
     putSlot(archive, slot, progress);
     // The older files go only once what they held is kept.
     if (write(archiveName(), archive))
@@ -154,8 +200,8 @@ void saveSlot(int slot) {
 }
 
 void loadSlot(int slot) {
-    const bool moving = exists(kLegacyArchive);
-    const Json::Value archive = moving ? readLegacyArchive() : read(archiveName());
+    Json::Value archive = exists(kLegacyArchive) ? readLegacyArchive() : Json::Value();
+    if (!exists(kLegacyArchive)) archive = read(archiveName());
     const Json::Value* entry = findSlot(archive, slot);
     if (write(progressName(), entry ? (*entry)["taskInfo"] : Json::Value()))
         removeLegacy();

@@ -11,6 +11,7 @@
 #include "app/Localization.h"
 #include "core/ChessFile.h"
 #include "core/CutText.h"
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
@@ -20,6 +21,7 @@
 #include "graphics/DBufferGraphics.h"
 #include "graphics/controls/DImageButton.h"
 #include "net/StatConfig.h"
+#include "ui/common/DamagedFileNotice.h"
 
 namespace {
 
@@ -46,10 +48,19 @@ private:
     std::function<void(DBufferGraphics*, const DRect&)> painter_;
 };
 
-/// The service's last answer, else the packaged file.
+/// What the player hears of each list that the service sent last when it is damaged.
+constexpr DamagedFileWords kWhatToDo[] = {
+    {"dynamic.dat", "news_file_damaged"},
+    {"assist_game.dat", "assist_games_file_damaged"},
+};
+
+/// The service's last answer, else the packaged file. The game keeps only the lists that the service sent: anything
+/// else in their place is damaged.
 Json::Value readRecords(const char* stored, const char* packaged) {
     Json::Value records;
-    if (js::parse(ChessReadFile(stored, true).value_or(""), records) && records.isArray()) return records;
+    const KeptFile kept = readKeptFile(stored);
+    if (kept.text && js::parse(*kept.text, records) && records.isArray()) return records;
+    if (kept.text || kept.damaged) setAsideAndTell(stored, "list", kWhatToDo);
     records = ChessData::loadFileJsonValue(packaged);
     return records.isArray() ? records : Json::Value();
 }

@@ -121,7 +121,8 @@ int64_t readClaimTime(std::string_view bytes) {
 int64_t readClaimFile(const char* name) {
     const KeptFile kept = readKeptFile(name);
     if (!kept.text && !kept.damaged) return 0;
-    const int64_t moment = readClaimTime(kept.text.value_or(""));
+    // The game writes the claim time padded to its size: a file of another size was cut short or written over.
+    const int64_t moment = kept.text && kept.text->size() == kClaimFileBytes ? readClaimTime(*kept.text) : 0;
     // A damaged file goes aside, and the claim it held counts no more on this device.
     if (moment == 0) {
         engine::log::warn("the group buy's claim time in {} does not read: no claim is counted, and it is kept as {}",
