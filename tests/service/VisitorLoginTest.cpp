@@ -140,7 +140,12 @@ TEST_F(VisitorLogin, EachLimitGivesItsTriesBackWithinSecondsAndADevicesFloodLeav
          [&](int each) { return login(std::to_string(19'955'500'000LL + each), newDevice()); },
          "Many logins have failed just now"},
         {"numbers of a device that lead to no account", &service::LoginLimits::missesPerDevice,
-         [&](int each) { return login(std::to_string(19'955'600'000LL + each), "LCguesser"); },
+         [&](int each) -> std::optional<std::string> {
+             // The first makes the device's account; those after it make nothing.
+             const std::optional<std::string> said = login(std::to_string(19'955'600'000LL + each), "LCguesser");
+             if (said && *said == "This number belongs to no account of this device.") return std::nullopt;
+             return said;
+         },
          "This device has tried several numbers",
          [&] { return login(std::to_string(19'955'700'000LL + fresh), newDevice()); }},
         {"tries of another device's number", &service::LoginLimits::missesPerNumber,
@@ -251,6 +256,54 @@ TEST_F(VisitorLogin, AStrangerWhoNamesWhatIsTheHoldersSlowsHimselfAndNeverTheHol
     sendFrom("127.0.0.1");
     EXPECT_EQ(codeFor(phone), "Too many codes.");
     EXPECT_EQ(codes, 20) << "codes sent to one phone in a day";
+
+    // Once the holder has come into the phone's account from his address, the crowd's codes leave him his own: the
+    // rest of his five of the day, and none more; the crowd still gets none.
+    service.withStore([&](service::Store& store) { store.document()["checkedPhones"][phone] = true; });
+    const std::string login = "qvid=" + holderId + "&gamePackage=" + std::string(kPackage) + "&phone=" + phone;
+    const Json in =
+        post("/Login2017", login + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + login)).body;
+    ASSERT_FALSE(in.value("token", "").empty()) << in;
+    for (int own = 2; own < 5; ++own) EXPECT_EQ(codeFor(phone), "") << "the holder's code " << own + 1;
+    EXPECT_EQ(codeFor(phone), "Too many codes.");
+    sendFrom("127.0.0.11");
+    EXPECT_EQ(codeFor(phone), "Too many codes.");
+}
+
+// A stranger who has the holder's account id, which the holder's profile shows, and guesses numbers with it, from
+// another address: a number that no account holds makes nothing, and nothing more is bound to the holder's device; he
+// is slowed by the device's tries of numbers, which guard its own. The holder still comes in by his number, and his
+// device still makes a new account when it lost its number. A device that holds no account here, as one whose
+// account a service on another folder kept, still gets one under the number that it sends.
+TEST_F(VisitorLogin, AStrangerWithTheHoldersAccountIdAndGuessedNumbersMakesNothing) {
+    const std::string holderId = post("/getaccountid?device=holder", "").body.value("qvid", "");
+    const Json made = logIn("", holderId);
+    const std::string number = made.value("visitorphone", ""), token = made.value("token", "");
+    ASSERT_FALSE(token.empty()) << made;
+    const size_t before = accounts();
+    constexpr int kGuesses = 15;
+    const service::LoginLimits limits;
+    sendFrom("127.0.0.2");
+    for (int guess = 0; guess < kGuesses; ++guess) {
+        const Json reply = logIn(std::to_string(19'933'300'000LL + guess), holderId);
+        EXPECT_TRUE(refused(reply, guess < limits.missesPerDevice.burst ? "belongs to no account of this device"
+                                                                        : "This device has tried several numbers"))
+            << guess << ": " << reply;
+    }
+    EXPECT_EQ(accounts(), before) << "accounts made under the guesses";
+    service.withStore([&](service::Store& store) {
+        for (const auto& [each, account] : store.allAccounts().items())
+            EXPECT_TRUE(each == token || account.value("visitorDevice", "") != "holder") << each;
+    });
+    sendFrom("127.0.0.1");
+    EXPECT_EQ(logIn(number, holderId).value("token", ""), token);
+    const Json anew = logIn("", holderId);
+    EXPECT_FALSE(anew.value("token", "").empty()) << "the holder's device made no account after the guesses: " << anew;
+    EXPECT_NE(anew.value("token", ""), token);
+
+    const Json returning = logIn("19933399999", "LCreturning");
+    EXPECT_EQ(returning.value("visitorphone", ""), "19933399999") << returning;
+    EXPECT_FALSE(returning.value("token", "").empty());
 }
 
 // The id that proves a device at the login comes from the system's random source: knowing one's own id, or many,

@@ -35,6 +35,12 @@ std::string newVisitorPhone(Call& call) {
 
 /// The member of a visitor's account that names the device whose number it is.
 constexpr const char* kVisitorDevice = "visitorDevice";
+/// The section that names, for each device that a visitor's account is bound to, the last of them that it came into.
+constexpr const char* kDeviceAccounts = "visitorDeviceAccounts";
+/// The section that keeps, for each phone, the addresses from which it came into its account: its holder's.
+constexpr const char* kPhoneHolders = "phoneHolders";
+/// How many of a phone's holder's addresses are kept, the latest ones.
+constexpr size_t kHolderAddressesKept = 4;
 /// The device that sends the login, as its "qvid" tells it: the account id that "/getaccountid" gave the device, or
 /// before it has one "LC" and the device's own id. An id given out before each was kept with its device stands for
 /// itself. Empty when the form names none.
@@ -44,6 +50,25 @@ std::string deviceOf(const Call& call) {
     if (qvid.starts_with("LC")) return qvid.substr(2);
     const Json& device = call.store.peekEntry(kAccountIdDevices, qvid);
     return device.is_string() ? device.get<std::string>() : "id:" + qvid;
+}
+
+/// The address of a login that came into the phone's account is its holder's, the latest few of them.
+void keepHolderAddress(Call& call, const std::string& phone) {
+    const Json& kept = call.store.peekEntry(kPhoneHolders, phone);
+    if (kept.is_array() && !kept.empty() && kept.back() == call.address) return;
+    Json& holders = call.store.entry(kPhoneHolders, phone);
+    if (!holders.is_array()) holders = Json::array();
+    Json latest = Json::array();
+    for (const Json& address : holders)
+        if (address != call.address) latest.push_back(address);
+    latest.push_back(call.address);
+    holders = std::move(latest);
+    if (holders.size() > kHolderAddressesKept) holders.erase(holders.begin());
+}
+
+bool isHoldersAddress(const Call& call, const std::string& phone) {
+    const Json& holders = call.store.peekEntry(kPhoneHolders, phone);
+    return holders.is_array() && std::ranges::find(holders, Json(call.address)) != holders.end();
 }
 
 Reply refusedLogin(const std::string& message) {
@@ -56,6 +81,10 @@ Reply refusedLogin(const std::string& message) {
 /// A visitor's account is the device's that made it, from its first login on: a visitor's login that names no device
 /// opens and makes nothing, so that no number alone ever opens an account. An account made before its device was kept
 /// is the first device's that comes back to it.
+///
+/// A number that no account holds makes an account only for a device that holds none here, as one whose account a
+/// service on another folder kept: the device of an account is named by its account id, which the profile shows, so
+/// that a stranger who sends that id with guessed numbers makes nothing under them, nor binds anything to its device.
 ///
 /// A visitor's number is all that his login names besides the device, so it is tried only so often (`LoginLimits`):
 /// each peer and each device may make so many accounts and miss so often, with tries that come back within seconds;
@@ -124,6 +153,10 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
         // service on another folder kept.
         const bool missed = visitor && !call.field("visitorphone").empty();
         if (missed && !mayMiss()) return missedTooOften();
+        if (missed && !call.store.peekEntry(kDeviceAccounts, device).is_null()) {
+            miss();
+            return refusedLogin("This number belongs to no account of this device.");
+        }
         if (visitor && newOfDevice.spent())
             return refusedLogin(fmt::format("This device has made several accounts just now. Try again in {}.",
                                             waitWords(newOfDevice.secondsLeft())));
@@ -142,6 +175,11 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
             if (box.value("held", 0) > 0) addSpecialGoods(*found, box.value("boxID", 0), box.value("held", 0));
     }
     const Json& account = *found;
+    // Where it came in: the device's account, or an address of the phone's holder.
+    if (visitor && call.store.peekEntry(kDeviceAccounts, device) != token)
+        call.store.entry(kDeviceAccounts, device) = token;
+    else if (!visitor)
+        keepHolderAddress(call, number);
     // There is always a ledger to fetch, as an account starts with some gold.
     return accepted({{"token", token},
                      {"SaveNum", 1},
@@ -163,9 +201,10 @@ Reply visitorLogin(Call& call) {
 /// No SMS leaves this service, so only a number listed under "checkedPhones" counts as proven.
 Reply phoneLogin(Call& call) {
     call.checkFormCode("qvid", Call::Salt::Plain);
-    if (!call.store.peek("checkedPhones").contains(call.field("phone")))
+    const std::string phone = call.field("phone");
+    if (!call.store.peek("checkedPhones").contains(phone))
         return Json{{"code", -1}, {"message", "This number has not been checked."}};
-    return logIn(call, "phones", call.field("phone"));
+    return logIn(call, "phones", phone);
 }
 
 Reply smsRefusal(int code, const std::string& error) {
@@ -188,16 +227,17 @@ Reply requestSmsCode(Call& call) {
                                           waitWords(newNumbers.secondsLeft())));
         newNumbers.add();
     }
-    // A number's codes are counted by who asks for them, so that one who knows it spends his own and leaves its
-    // holder, who asks from his own address, his; all of them together are sent only so many, so that a flood from
-    // many addresses cannot send a number codes without bound either.
+    // A number's codes are counted by who asks for them, so that one who knows it spends his own; all of them
+    // together are sent only so many, so that a flood from many addresses cannot send a number codes without bound
+    // either. The holder, from an address that came into the number's account before, is held to his own codes
+    // alone: however many addresses a stranger asks from, he leaves the holder his.
     const int64_t today = chinaDayOf(call.now());
     Json& sent = call.store.entry("smsCodes", phone);
     if (sent["day"] != today) sent = {{"day", today}, {"count", 0}, {"senders", Json::object()}};
     if (!sent["senders"].is_object()) sent["senders"] = Json::object();
     Json& bySender = sent["senders"][call.address];
     const int own = bySender.is_number_integer() ? bySender.get<int>() : 0;
-    if (own >= kCodesPerDay || sent.value("count", 0) >= kCodesPerNumberPerDay) {
+    if (own >= kCodesPerDay || (sent.value("count", 0) >= kCodesPerNumberPerDay && !isHoldersAddress(call, phone))) {
         if (own == 0) sent["senders"].erase(call.address);
         return smsRefusal(kTooManyCodes, "Too many codes.");
     }
