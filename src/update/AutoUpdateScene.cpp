@@ -2,16 +2,11 @@
 
 #include <utility>
 
-#include <json/value.h>
 #include "app/SearchPaths.h"
-
-#include "core/JsonAccess.h"
 #include "data/FunctionConst.h"
 #include "data/GameHallConst.h"
 #include "net/FormPost.h"
 #include "platform/engine/Director.h"
-#include "platform/engine/system/UserDefault.h"
-#include "update/GameHallLayer.h"
 #include "update/hall/HallRequests.h"
 
 bool AutoUpdateScene::init() {
@@ -35,14 +30,7 @@ void AutoUpdateScene::onEnter() {
 
 void AutoUpdateScene::getGameHallSetting() {
     hall::postForm(online::apiAddress("/getgamemallinfo"), "hallsetting", hall::hallForm(),
-                   [](const engine::HttpResponse& answer) {
-                       // What is not the service's settings leaves those of an earlier run.
-                       Json::Value settings;
-                       if (!js::parse(answer.body, settings)) settings = Json::Value();
-                       if (ServiceAnswer::read(answer, settings).answered() && answer.succeeded() &&
-                           js::getInt(settings, "code") == 1)
-                           engine::UserDefault::setString(GameHallLayer::kSettingsKey, answer.body);
-                   });
+                   [](const engine::HttpResponse& answer) { hall::storeHallSettings(answer); });
 }
 
 void AutoUpdateScene::onPermissionGranted() {

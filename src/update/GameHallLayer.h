@@ -133,6 +133,10 @@ private:
     void showFailurePanel(const std::string& reason, std::function<void()> retry);
     /// Fills the list from what an earlier run stored, and says `words`, or that the service cannot be reached.
     void showStoredLists(std::function<void()> retry, const std::string& words = {});
+    /// Runs the request that the hall's lists wait for, when the service could not be reached for it.
+    void tryFillingAgain();
+    /// 0 for the installed modules, 1 for those to download.
+    int shownTab() const;
     /// Whether the stored list names a module that starts without a download.
     static bool anyInstalled(const std::string& gameList);
     void onIconTouched(const std::string& package, const std::string& iconFile);
@@ -184,6 +188,8 @@ private:
     std::vector<engine::Ref<engine::EventListener>> _listeners;
     std::string _telNo;
     bool _maskCatches = false;
+    /// The login or the list that the hall's lists wait for, once the service could not be reached for it.
+    std::function<void()> _fillRetry;
 
     /// "isDownload" of the module being processed. Kept past the hall, as the module's feature table asks for it.
     static int _appType;

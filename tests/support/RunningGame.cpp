@@ -62,6 +62,7 @@ void RunningGame::start() {
     options.headless = true;
     options.noService = setup.noService;
     desktop_ = std::make_unique<desktop::Desktop>(options);
+    if (setup.serviceDown && desktop_->service()) desktop_->service()->stop();
     player_ = std::make_unique<play::Player>(runtime());
     if (!desktop_->start()) throw std::runtime_error("the game did not start");
     step();

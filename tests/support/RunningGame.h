@@ -30,6 +30,9 @@ protected:
         bool noService = false;
         /// Off, the test calls `launch()` itself, after changing `setup` or filling `data`.
         bool launch = true;
+        /// On, the local service is stopped before the game starts, which finds it gone until the test starts it
+        /// again on its port.
+        bool serviceDown = false;
     };
 
     explicit RunningGame(std::string_view variant = "classic") : RunningGame(Setup{.variant = std::string(variant)}) {}

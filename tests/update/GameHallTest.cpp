@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 
@@ -32,6 +33,47 @@ constexpr const char* kDownload = "Download";
 
 using hall_test::archiveOf;
 using hall_test::kModule;
+
+/// The hall's settings as the service itself gives them.
+Json servedSettings(const std::string& address) {
+    httplib::Client client(address);
+    const auto answer = client.Post("/getgamemallinfo", "platForm=1", "application/x-www-form-urlencoded");
+    return answer ? Json::parse(answer->body, nullptr, false) : Json();
+}
+
+/// The banners that the settings name, by the names that the hall gives their pages.
+std::vector<std::string> bannersOf(const Json& settings) {
+    std::vector<std::string> names;
+    for (const Json& banner : settings.value("bannerList", Json::array()))
+        names.push_back("banner_" + banner.value("gamePackage", std::string()));
+    return names;
+}
+
+/// The modules that the settings offer for download.
+std::vector<std::string> modulesOf(const Json& settings) {
+    std::vector<std::string> names;
+    for (const Json& module : settings.value("gameList", Json::array()))
+        names.push_back(module.value("gamePackage", std::string()));
+    return names;
+}
+
+/// The banners that the hall shows, in their order.
+std::vector<std::string> shownBanners() {
+    std::vector<std::string> names;
+    for (const engine::Node* page :
+         widgets::require<widgets::PageView>(GameHallLayer::_masterNode, "bannerPageView")->getChildren())
+        if (page->getName().starts_with("banner_")) names.push_back(page->getName());
+    return names;
+}
+
+/// The modules of the tab that the hall shows, in their order.
+std::vector<std::string> shownModules() {
+    std::vector<std::string> names;
+    for (const widgets::Widget* item :
+         widgets::require<widgets::ListView>(GameHallLayer::_masterNode, "ListView_2")->getItems())
+        for (const engine::Node* module : item->getChildren()) names.push_back(module->getName());
+    return names;
+}
 
 class GameHall : public support::RunningGame {
 protected:
@@ -72,6 +114,10 @@ TEST_F(GameHall, TheAgreementADownloadWithProgressAndTheModulesTitle) {
     EXPECT_TRUE(UserDefault::getBool(GameHallLayer::kAgreedKey));
     EXPECT_EQ(engine::Audio::currentMusic(), "title.mp3");
     shot("hall");
+    // The launch and the hall after its login each read the settings: the banners show once, as the service names them.
+    const Json served = servedSettings(service().address());
+    EXPECT_EQ(shownBanners(), bannersOf(served));
+    EXPECT_EQ(shownModules(), modulesOf(served));
 
     play("tap com.example.lanternmarch/Image\nwait 10\nexpect text \"The Lantern March\"");
     EXPECT_EQ(caption(), kDownload);
@@ -263,6 +309,62 @@ TEST_F(HallWithAFailingList, TheHallSaysWhyAndAsksForTheListAgain) {
     play("expect text \"The Lantern March\"");
     EXPECT_EQ(service().received("/getgamelist").size(), 2u);
 }
+
+/// A road by which the player of a first start without the service asks for it again: what he does while it is
+/// still gone, and what he does once it is back.
+struct ComingBack {
+    const char* name;
+    const char* whileGone;
+    const char* onceBack;
+};
+
+void PrintTo(const ComingBack& road, std::ostream* out) {
+    *out << road.name;
+}
+
+/// A first start without the service, the agreement accepted, and then the service back.
+class HallWhoseServiceComesBack : public support::RunningGame, public testing::WithParamInterface<ComingBack> {
+protected:
+    HallWhoseServiceComesBack() : RunningGame(Setup{.variant = "hall", .serviceDown = true}) {}
+};
+
+// The hall's lists and banners come from the service: whether the player asks again at once, too soon and then again,
+// or cancels and tries later by a tab, the hall fills as on a first start with the service, with the service's own
+// banners and modules, and its module downloads and starts.
+TEST_P(HallWhoseServiceComesBack, TheTryThatReachesItFillsTheHallAsAFirstStartOnline) {
+    const std::string address = service().address();
+    play("wait 60\nexpect FileNode_xieyi\nexpect text \"cannot be reached\"\ntap Button_dl");
+    EXPECT_TRUE(shownBanners().empty());
+    EXPECT_TRUE(shownModules().empty());
+    play(GetParam().whileGone);
+    ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
+
+    play(GetParam().onceBack);
+    // The launch's own notice that the network failed fades before the picture.
+    play("wait-for banner_com.example.lanternmarch\nwait 150\nexpect not Text_reason");
+    shot("hall-filled");
+    const Json served = servedSettings(service().address());
+    ASSERT_FALSE(bannersOf(served).empty());
+    EXPECT_EQ(shownBanners(), bannersOf(served));
+    EXPECT_EQ(shownModules(), modulesOf(served));
+    EXPECT_TRUE(ChessApplication::getInstance()->getGameHallLayer()->gameInfos().contains(kModule));
+    play("tap banner_com.example.lanternmarch\nwait 10\nexpect text \"The Lantern March\"");
+    play("tap Button_1\nwait 5\nwait-for text Download\ntap text Download\nwait-for text " + std::string(kStart));
+    play("tap Button_1\nwait-for Button_ksyx");
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , HallWhoseServiceComesBack,
+    testing::Values(ComingBack{"Retry", "", "tap text Retry"},
+                    ComingBack{"RetryTooSoonThenRetry", "tap text Retry\nwait 60\nexpect text \"cannot be reached\"",
+                               "tap text Retry"},
+                    ComingBack{"CancelThenATab", "tap Button_2_0\nwait 5\nexpect not Text_reason", "tap Button_lan"},
+                    ComingBack{"CancelATabTooSoonThenTheOther",
+                               "tap Button_2_0\nwait 5\ntap Button_huang\nwait 60\nexpect text \"cannot be reached\""
+                               "\ntap Button_2_0\nwait 5",
+                               "tap Button_lan"}),
+    [](const testing::TestParamInfo<ComingBack>& info) { return std::string(info.param.name); });
 
 TEST(GameHallRules, DesignSizesAndTypeLists) {
     EXPECT_EQ(GameHallLayer::designSizeFor(1024, 768), std::pair(2400, 1700));

@@ -45,6 +45,8 @@ void setLBName() {
 }  // namespace
 
 void GameHallLayer::afterLogin() {
+    // The login that a try was waiting for has come.
+    _fillRetry = nullptr;
     sendHttpGetUserDetail();
     getUserExtraInfo();
     getGameHallSetting();
@@ -86,7 +88,13 @@ void GameHallLayer::getUserExtraInfo() {
 
 void GameHallLayer::getGameHallSetting() {
     hall::postForm(settings::url(settings::kApiHost, "/getgamemallinfo"), "hallsetting", hall::hallForm(),
-                   [](const engine::HttpResponse&) {});
+                   [this](const engine::HttpResponse& answer) {
+                       // The launch reads them before the login, and a launch without the service read none: the
+                       // banners and the modules to download show as they come.
+                       if (!hall::storeHallSettings(answer) || !_masterNode) return;
+                       loadBanners();
+                       loadIcons(shownTab());
+                   });
 }
 
 void GameHallLayer::getUsersVipInfo() {

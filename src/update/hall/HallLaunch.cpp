@@ -1,6 +1,7 @@
 #include <json/value.h>
 
 #include <span>
+#include <utility>
 
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
@@ -275,7 +276,17 @@ void GameHallLayer::showStoredLists(std::function<void()> retry, const std::stri
     // The lists of an earlier run show what is installed, and the installed modules can be reached.
     loadGameInfos();
     loadIcons(anyInstalled(UserDefault::getString(kGameListKey)) ? 0 : 1);
+    // The panel's Cancel leaves the hall as it is, and its tabs try again.
+    _fillRetry = retry;
     showServiceUnreachable(std::move(retry), words);
+}
+
+void GameHallLayer::tryFillingAgain() {
+    if (std::function<void()> retry = std::exchange(_fillRetry, nullptr)) retry();
+}
+
+int GameHallLayer::shownTab() const {
+    return widgets::require<widgets::Widget>(_masterNode, "Image_huang")->isVisible() ? 0 : 1;
 }
 
 void GameHallLayer::showErrorMSG(const std::string& text) {
@@ -331,7 +342,7 @@ void GameHallLayer::refuseModule(const std::string& name, const std::string& why
     forgetModule(name);
     showErrorMSG(LL(kDamagedKey));
     if (_detailNode) widgets::require<widgets::Text>(detailPart("Button_1"), "Text_3")->setString(LL(kDownloadCaption));
-    if (_masterNode) loadIcons(widgets::require<widgets::Widget>(_masterNode, "Image_huang")->isVisible() ? 0 : 1);
+    if (_masterNode) loadIcons(shownTab());
 }
 
 void GameHallLayer::onModuleStarted() {

@@ -158,7 +158,6 @@ bool GameHallLayer::init() {
 
     AutoUpdateWorker::tidyModuleFolders();
     load();
-    _bannerPageView->setCurrentPageIndex(1);
     setVisible(false);
     scheduleUpdate();
     regEvent();
@@ -222,8 +221,13 @@ void GameHallLayer::buildPanels() {
     _confirmNode->setPosition(centre);
     _downloadLayer->addChild(_confirmNode);
 
-    bindClick(widgets::require<widgets::Widget>(_masterNode, "Button_huang"), [this] { loadIcons(0); });
-    bindClick(widgets::require<widgets::Widget>(_masterNode, "Button_lan"), [this] { loadIcons(1); });
+    // Each tab shows what is stored, and asks the service again where it could not be reached before.
+    for (const auto& [name, tab] : {std::pair("Button_huang", 0), std::pair("Button_lan", 1)}) {
+        bindClick(widgets::require<widgets::Widget>(_masterNode, name), [this, tab] {
+            loadIcons(tab);
+            tryFillingAgain();
+        });
+    }
 }
 
 widgets::Widget* GameHallLayer::detailPart(const char* name) const {

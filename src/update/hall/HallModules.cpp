@@ -39,6 +39,31 @@ bool isInstalled(const std::string& package) {
     return UserDefault::getInt(package) > 0;
 }
 
+constexpr std::string_view kBannerPrefix = "banner_";
+
+/// A banner of the hall's settings: the module that it leads to, its picture and the module's icon.
+struct Banner {
+    std::string package, file, icon;
+};
+
+std::vector<Banner> storedBanners() {
+    Json::Value settings;
+    if (!js::parse(UserDefault::getString(GameHallLayer::kSettingsKey), settings) || !settings.isObject()) return {};
+    std::vector<Banner> banners;
+    for (const Json::Value& entry : js::getArray(settings, "bannerList")) {
+        Banner banner{packageOf(entry), js::getString(entry, "bannerFile"), {}};
+        engine::log::debug("banner {}", banner.file);
+        if (banner.package.empty() || banner.file.empty()) continue;
+        for (const Json::Value& module : js::getArray(settings, "gameList")) {
+            if (js::getString(module, "gamePackage") != banner.package) continue;
+            banner.icon = js::getString(module, "iconFile");
+            break;
+        }
+        banners.push_back(std::move(banner));
+    }
+    return banners;
+}
+
 std::string writable(const std::string& folder) {
     return FileUtils::getWritablePath() + folder;
 }
@@ -46,28 +71,22 @@ std::string writable(const std::string& folder) {
 }  // namespace
 
 void GameHallLayer::loadBanners() {
-    const std::string text = UserDefault::getString(kSettingsKey);
-    if (text.empty()) return;
-    Json::Value settings;
-    if (!js::parse(text, settings) || !settings.isObject()) return;
-    for (const Json::Value& entry : js::getArray(settings, "bannerList")) {
-        const std::string package = packageOf(entry), file = js::getString(entry, "bannerFile");
-        engine::log::debug("banner {}", file);
-        if (package.empty() || file.empty()) continue;
-        std::string icon;
-        for (const Json::Value& module : js::getArray(settings, "gameList")) {
-            if (js::getString(module, "gamePackage") != package) continue;
-            icon = js::getString(module, "iconFile");
-            break;
-        }
-        auto* banner = widgets::ImageView::create(file);
+    // The banners of settings read before give way; the layout's own pages stay.
+    for (engine::Node* page : std::vector(_bannerPageView->getChildren()))
+        if (page->getName().starts_with(kBannerPrefix)) _bannerPageView->removeChild(page);
+    _bannerPageView->setCurrentPageIndex(0);
+    for (const Banner& shown : storedBanners()) {
+        auto* banner = widgets::ImageView::create(shown.file);
         banner->setContentSize(_bannerPageView->getContentSize());
         banner->setAnchorPoint(engine::anchor::kCenter);
         banner->setTouchEnabled(true);
-        banner->setName("banner_" + package);
-        bindClick(banner, [this, package, icon] { onBannerTouched(package, icon); });
+        banner->setName(std::string(kBannerPrefix) + shown.package);
+        bindClick(banner, [this, shown] { onBannerTouched(shown.package, shown.icon); });
         _bannerPageView->addPage(banner);
     }
+    // The first banner shows at once, past the layout's own page.
+    _bannerPageView->setCurrentPageIndex(1);
+    _bannerTimer = 0;
 }
 
 void GameHallLayer::locateModule(const std::string& package) {
@@ -128,6 +147,7 @@ void GameHallLayer::getAllGameList() {
             const ServiceAnswer read = ServiceAnswer::read(answer, list);
             if (!read.answered() || !answer.succeeded() || js::getInt(list, "code") != 1)
                 return showStoredLists([this] { getAllGameList(); }, read.words(LL("hall_service_unreachable")));
+            _fillRetry = nullptr;
             UserDefault::setString(kGameListKey, answer.body);
             loadGameInfos();
             if (const Json::Value& phone = js::member(list, "telNo"); phone.isString()) {

@@ -1,12 +1,17 @@
 #include "update/hall/HallRequests.h"
 
+#include <json/value.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/JavaBridge.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/GameHallConst.h"
+#include "net/ServiceAnswer.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
+#include "update/GameHallLayer.h"
 
 namespace hall {
 
@@ -18,6 +23,15 @@ void postForm(const std::string& url, const std::string& tag, const std::string&
     request.tag = tag;
     request.body = body.substr(0, body.find('\0'));
     engine::HttpClient::send(std::move(request), std::move(answer));
+}
+
+bool storeHallSettings(const engine::HttpResponse& answer) {
+    Json::Value settings;
+    if (!js::parse(answer.body, settings)) settings = Json::Value();
+    if (!ServiceAnswer::read(answer, settings).answered() || !answer.succeeded() || js::getInt(settings, "code") != 1)
+        return false;
+    engine::UserDefault::setString(GameHallLayer::kSettingsKey, answer.body);
+    return true;
 }
 
 std::string hallForm() {

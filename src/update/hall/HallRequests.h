@@ -18,6 +18,10 @@ void postForm(const std::string& url, const std::string& tag, const std::string&
 /// The hall's own package and the account's token, as most of its forms begin.
 std::string hallForm();
 
+/// Keeps the hall's settings, the modules to download and the banners, when the answer is the service's, and says
+/// whether it was: anything else leaves those of an earlier run.
+bool storeHallSettings(const engine::HttpResponse& answer);
+
 /// Posts the object as JSON; the answer is parsed when the transfer succeeded, and null otherwise.
 void hallPostJson(const std::string& url, const nlohmann::json& body,
                   std::function<void(bool ok, const nlohmann::json& answer)> callback);
