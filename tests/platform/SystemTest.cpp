@@ -181,10 +181,17 @@ TEST_F(System, AnArchiveIsUnpackedAPieceAtATimeAndADamagedEntryLeavesNoFile) {
     constexpr size_t kLarge = size_t{128} << 20;
     const std::string path = dir.path() / "large.zip";
     {
-        const std::string bytes(kLarge, 'm');
+        // The entry is packed from a file, a piece at a time, so that the peak before the unpacking holds none of it
+        // even where the peak cannot be reset.
+        const std::string source = dir.path() / "entry.bin";
+        std::ofstream out(source, std::ios::binary);
+        const std::string piece(size_t{1} << 20, 'm');
+        for (size_t written = 0; written < kLarge; written += piece.size()) out << piece;
+        out.close();
         zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
-        zip_file_add(archive, "big/entry.bin", zip_source_buffer(archive, bytes.data(), bytes.size(), 0), 0);
+        zip_file_add(archive, "big/entry.bin", zip_source_file(archive, source.c_str(), 0, -1), 0);
         ASSERT_EQ(zip_close(archive), 0);
+        std::filesystem::remove(source);
     }
     resetPeakResident();
     const int64_t before = peakResidentBytes();
