@@ -12,12 +12,14 @@
 
 namespace {
 
-bool isObject(const Json::Value& value) {
-    return value.isObject();
+/// The service answers with an object, or with a list where a request asks for rows alone; a page, a bare string or a
+/// number is not its answer.
+bool isServiceShape(const Json::Value& value) {
+    return value.isObject() || value.isArray();
 }
 
-bool isObject(const nlohmann::json& value) {
-    return value.is_object();
+bool isServiceShape(const nlohmann::json& value) {
+    return value.is_object() || value.is_array();
 }
 
 }  // namespace
@@ -26,7 +28,7 @@ template <class J>
 ServiceAnswer ServiceAnswer::readAs(const engine::HttpResponse& response, const J& body) {
     ServiceAnswer answer;
     if (response.code == 0) return answer;
-    if (!isObject(body)) {
+    if (!isServiceShape(body)) {
         const std::string& url = response.request.url;
         engine::log::warn("{} was answered with status {}, but not by the service", url.substr(0, url.find('?')),
                           response.code);

@@ -17,13 +17,13 @@ class Value;
 class ServiceAnswer {
 public:
     enum class Kind {
-        /// A JSON object from the service, with an HTTP success or with an error.
+        /// A JSON object or list from the service, with an HTTP success or with an error.
         Answered,
         /// No connection, or no answer in time.
         Unreachable,
         /// Some peer answered, but not as the service does: an HTTP error without the service's JSON (a proxy's
         /// "502 Bad Gateway" page), a page that is not JSON even with status 200 (a hotel's or a café's portal), or
-        /// JSON that is not an object.
+        /// JSON that is neither an object nor a list.
         NotTheService,
     };
 
