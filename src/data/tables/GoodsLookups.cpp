@@ -74,6 +74,12 @@ const GoldMall* goldMallRow(int goldId) {
     return qvData->dicGoldMall.findIf([goldId](const GoldMall& row) { return row.gold_id == goldId; });
 }
 
+int piecesOf(int goldId, int count) {
+    if (GoldId::isCountedReward(goldId)) return count;
+    const GoldMall* row = goldMallRow(goldId);
+    return row && row->num > 0 ? count * row->num : count;
+}
+
 void grantReward(int goldId, int count, const std::function<void(const GoldMall& row, int count)>& receipt) {
     if (GoldId::isCountedReward(goldId)) {
         qvData->checkGamebackgroundIsFirst(goldId);

@@ -93,7 +93,7 @@ TEST_F(ActivityCredits, TheTabListsTheExchangesWithTheCreditsHeldAndTheirLooks) 
     const auto preview = [](int index) { return widgets::require<widgets::ListView>(row(index), "ListView_1"); };
     EXPECT_EQ(preview(kHerbs)->numChildren(), 3) << "a cost, the arrow and a goods";
     EXPECT_EQ(text(preview(kHerbs)->getItem(0), "Text_1"), "10/2");
-    EXPECT_EQ(text(preview(kHerbs)->getItem(2), "Text_1"), "x1");
+    EXPECT_EQ(text(preview(kHerbs)->getItem(2), "Text_1"), "x5") << "the herbs that one exchange brings";
     EXPECT_FALSE(row(kHerbs)->getChild<widgets::Widget>("Button_2")->isVisible());
     EXPECT_EQ(preview(kEverything)->numChildren(), 8) << "two costs, the arrow and five of the six goods";
     EXPECT_TRUE(row(kEverything)->getChild<widgets::Widget>("Button_2")->isVisible());
@@ -246,7 +246,7 @@ TEST_F(ActivityCredits, ThePopupsPageTheirGoodsFiveAtATime) {
     EXPECT_EQ(costs->numChildren(), 1);
     ASSERT_EQ(gains->numChildren(), 2);
     EXPECT_EQ(gains->getItem(1)->numChildren(), 1);
-    EXPECT_EQ(text(gains->getItem(0)->getChildAt(0), "Text_1"), "x2");
+    EXPECT_EQ(text(gains->getItem(0)->getChildAt(0), "Text_1"), "x10") << "two packs of five herbs";
     tap(detail, "Button2_pre");
     EXPECT_EQ(gains->getCurrentPageIndex(), 0);
     tap(detail, "Button2_next");

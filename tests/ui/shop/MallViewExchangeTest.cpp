@@ -74,7 +74,7 @@ TEST_F(MallViewExchange, ATabForEachActivityDrawsItsExchangesWithTheCreditsHeld)
               "Trade the Lantern Tokens of the Proving Grounds for supplies while the fair lasts.");
     ASSERT_EQ(rows()->numChildren(), 6);
     EXPECT_EQ(text(row(kHerbs)->getChild("list_coast"), "text_num"), "10/2");
-    EXPECT_EQ(text(row(kHerbs)->getChild("list_get"), "text_num"), "x1");
+    EXPECT_EQ(text(row(kHerbs)->getChild("list_get"), "text_num"), "x5") << "the herbs that one exchange brings";
     EXPECT_EQ(text(row(kHerbs), "text_leftTimes"), "Exchanges left: 5");
 
     // An index that the activity list no longer holds draws nothing.

@@ -6,6 +6,7 @@
 #include "app/ChessLayer.h"
 #include "core/ImagePaths.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "platform/engine/Director.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/GoodDetailView.h"
@@ -31,8 +32,9 @@ void fillCell(Widget* cell, const BattleReward& reward) {
     require<widgets::ImageView>(cell, "Image_20")
         ->loadTexture(loadMissedItemImgPath(qvData->getGoodImgPathByGoldID(id)));
     require<widgets::Text>(cell, "Text_2")->setString(qvData->getGoodNameByGoldID(id));
-    require<widgets::Text>(cell, "Text_3")
-        ->setString(reward.count > kLargestShownCount ? "9999+" : std::to_string(reward.count));
+    // The goods come by their row of the gold mall: the cell counts the pieces that the bag gains.
+    const int pieces = piecesOf(reward.goldId, reward.count);
+    require<widgets::Text>(cell, "Text_3")->setString(pieces > kLargestShownCount ? "9999+" : std::to_string(pieces));
     cell->setTouchEnabled(true);
     cell->addClickEventListener([id](Widget*) { GoodDetailView::getInstance()->loadGoodDetail(id); });
 }

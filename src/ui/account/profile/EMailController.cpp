@@ -6,6 +6,7 @@
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
@@ -29,11 +30,10 @@ std::string describeGoods(const nlohmann::json& goods) {
     std::string text;
     for (const nlohmann::json& entry : goods) {
         const int goldId = js::getInt(entry, "gold_id");
-        const auto found = std::find_if(qvData->dicGoldMall.begin(), qvData->dicGoldMall.end(),
-                                        [goldId](const GoldMall& row) { return row.gold_id == goldId; });
-        if (found == qvData->dicGoldMall.end()) continue;
-        const int count = std::max(found->num, 1) * std::max(js::getInt(entry, "num", 1), 1);
-        const std::string name = qvData->dicItem[found->good_id].name;
+        const GoldMall* row = goldMallRow(goldId);
+        if (!row) continue;
+        const int count = piecesOf(goldId, std::max(js::getInt(entry, "num", 1), 1));
+        const std::string name = qvData->dicItem[row->good_id].name;
         text += (text.empty() ? "" : ", ") + (count > 1 ? fmt::format("{} x{}", name, count) : name);
     }
     return text;

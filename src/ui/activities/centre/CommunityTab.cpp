@@ -3,6 +3,7 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "net/FormPost.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
@@ -133,7 +134,7 @@ void ActivityTotalView::updateRewardListByList(const Json::Value& entry, int pos
         ui::Object* icon = ui::require(item, "n1");
         icon->setIcon(picture.empty() ? history->getItemImageString(gid) : picture);
         count->setVisible(picture.empty());
-        count->setText(std::to_string(js::getInt(first, "num")));
+        count->setText(std::to_string(piecesOf(gid, js::getInt(first, "num"))));
         bind(icon, [gid] { GoodDetailView::getInstance()->loadGoodDetail(gid); });
         auto* label = ui::require<ui::Text>(item, "n13");
         label->setText(std::to_string(threshold));

@@ -14,6 +14,7 @@
 #include "core/Money.h"
 #include "core/TextUtils.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "net/FormPost.h"
 #include "platform/ui/Ui.h"
 #include "ui/activities/ActivityTotalView.h"
@@ -224,7 +225,8 @@ void ActivityTotalView::drawRewards(ui::Object* row, const Json::Value& tierOrGi
         if (!item->isVisible()) continue;
         ui::require(item, "load_tuPian")->setIcon(image(goldId));
         ui::require(item, "text_shuLiang")
-            ->setText(std::to_string(js::getInt(tierOrGift, recharge_activity::rewardNumKey(column))));
+            ->setText(
+                std::to_string(piecesOf(goldId, js::getInt(tierOrGift, recharge_activity::rewardNumKey(column)))));
         bindGuarded(item, [goldId] { GoodDetailView::getInstance()->loadGoodDetail(goldId); });
     }
 }

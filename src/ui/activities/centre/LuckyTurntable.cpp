@@ -125,12 +125,6 @@ std::string LuckyTurntable::goodsName(int goldId) {
     return item > 0 && qvData->dicItem.inRange(item - 1) ? qvData->dicItem[item - 1].name : std::string();
 }
 
-int LuckyTurntable::piecesOf(int goldId, int count) {
-    if (goldId >= kIngotBagsFrom && goldId <= kIngotBagsTo) return count;
-    const GoldMall* row = goldMallRow(goldId);
-    return row && row->num > 0 ? count * row->num : count;
-}
-
 std::string LuckyTurntable::packName(const std::string& name, int goldId) {
     const int pieces = piecesOf(goldId, 1);
     return pieces > 1 ? checkedFormat(LL("goods_pack_of"), name, pieces) : name;

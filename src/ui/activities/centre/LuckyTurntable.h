@@ -61,10 +61,6 @@ public:
     static std::string prizeImage(int goldId);
     /// The goods name that the log and the exchange shop show; empty for an unknown id.
     static std::string goodsName(int goldId);
-    /// What `count` of a prize or an exchange of the gold-mall id brings, as the wheel, its cards and its log show it:
-    /// each is a pack of the row's "num" pieces. An ingot bag counts its gold, and an id that the mall does not know
-    /// stands as it is.
-    static int piecesOf(int goldId, int count);
     /// The name of the goods as the exchange shop sells them, one pack at a time: with the pack's pieces beside it
     /// where it holds more than one.
     static std::string packName(const std::string& name, int goldId);

@@ -142,7 +142,7 @@ void ActivityTotalView::updateLuckyTurntable() {
         if (!held) continue;
         const DrawItem& prize = turntable.drawItems[place];
         icon->setIcon(LuckyTurntable::prizeImage(prize.itemID));
-        count->setText(std::to_string(LuckyTurntable::piecesOf(prize.itemID, prize.itemNum)));
+        count->setText(std::to_string(piecesOf(prize.itemID, prize.itemNum)));
         const int id = prize.itemID;
         bind(icon, [id] { GoodDetailView::getInstance()->loadGoodDetail(id); });
     }
@@ -270,7 +270,7 @@ void fillPrizeCell(ui::Object* cell, const RewardItem& prize) {
     const std::string image =
         qvData->dicItem.inRange(item - 1) ? fmt::format("Items/{}.png", qvData->dicItem[item - 1].image_id) : "";
     ui::require(cell, "n1")->setIcon(loadMissedItemImgPath(image));
-    ui::require(cell, "n4")->setText(std::to_string(LuckyTurntable::piecesOf(prize.rewardID, prize.rewardNum)));
+    ui::require(cell, "n4")->setText(std::to_string(piecesOf(prize.rewardID, prize.rewardNum)));
     ui::require(cell, "n2")->setVisible(false);
     ui::require(cell, "n3")->setVisible(false);
 }
@@ -339,7 +339,7 @@ void ActivityTotalView::onUserDrawLogReply(const FormReply& reply) {
         if (!id.isNumeric() || !num.isNumeric() || !date.isNumeric()) return;
         if (js::asInt(id) == -1) continue;
         text += fmt::format("{} {}x{}\n", dateFormat(js::asInt(date)), LuckyTurntable::goodsName(js::asInt(id)),
-                            LuckyTurntable::piecesOf(js::asInt(id), js::asInt(num)));
+                            piecesOf(js::asInt(id), js::asInt(num)));
     }
     drawLogText = text;
     updateLuckyTurntableRecord();

@@ -6,6 +6,7 @@
 #include "app/Sounds.h"
 #include "battle/control/rewards/RewardPopup.h"
 #include "core/JsonAccess.h"
+#include "data/GoldMallRow.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "ui/activities/community/CommunityRules.h"
@@ -210,7 +211,7 @@ void ActivityKesuView::onRewardRowClick(int row, const Json::Value& goods) {
         const int gid = js::getInt(entry, "gid");
         child(cell, "n0")->setIcon(kGoodsFrame);
         child(cell, "n2")->setIcon(history->getItemImageString(gid));
-        child(cell, "n1")->setText("*" + std::to_string(js::getInt(entry, "num")));
+        child(cell, "n1")->setText("*" + std::to_string(piecesOf(gid, js::getInt(entry, "num"))));
         bindTap(cell, this, [gid] {
             playClickSound();
             GoodDetailView::getInstance()->loadGoodDetail(gid);

@@ -9,6 +9,7 @@
 #include "core/JsonAccess.h"
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "data/OnlineReplies.h"
 #include "net/KQDa.h"
 #include "platform/widgets/Widgets.h"
@@ -109,7 +110,8 @@ bool ActivityViewImplement::fillCreditsPreview(widgets::Widget* row, const Json:
     addToPreview(preview, shownSeparator);
     for (const Json::Value& gain : js::getArray(entry, "production")) {
         const int id = js::getInt(gain, "id");
-        widgets::Widget* cell = cellFrom(model, credits_goods::picture(id), "x" + showItemNum(js::getInt(gain, "num")));
+        widgets::Widget* cell =
+            cellFrom(model, credits_goods::picture(id), "x" + showItemNum(piecesOf(id, js::getInt(gain, "num"))));
         bindSilentClick(cell, [this, id] { showItemTip(id); });
         addToPreview(preview, cell);
     }

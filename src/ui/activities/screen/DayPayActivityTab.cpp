@@ -7,6 +7,7 @@
 #include "core/Money.h"
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "net/FormPost.h"
 #include "net/GoodsReceipt.h"
 #include "platform/widgets/Widgets.h"
@@ -130,7 +131,8 @@ void ActivityViewImplement::drawDayGift(const Json::Value& activity, const Json:
             onRewardIconTouch(rewardId, position);
         });
         widgets::require<widgets::Text>(cell, "Text_num")
-            ->setText(fmt::format("X{}", js::getInt(gift, recharge_activity::rewardNumKey(column))));
+            ->setText(
+                fmt::format("X{}", piecesOf(rewardId, js::getInt(gift, recharge_activity::rewardNumKey(column)))));
         cells->pushBackCustomItem(cell);
     }
 

@@ -9,6 +9,7 @@
 #include "core/JsonAccess.h"
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "data/ModConst.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
@@ -138,7 +139,7 @@ void ActivityViewImplement::updateLuckyTableNode() {
         icon->loadTexture(LuckyTurntable::prizeImage(prizes[slot].itemID));
         icon->setTouchEnabled(true);
         bindSilentClick(icon, [this, slot] { onLuckyTablePrizeIconClick(slot); });
-        count->setText(std::to_string(LuckyTurntable::piecesOf(prizes[slot].itemID, prizes[slot].itemNum)));
+        count->setText(std::to_string(piecesOf(prizes[slot].itemID, prizes[slot].itemNum)));
     }
     standCountsUpright();
     CountDownCtrl();

@@ -9,6 +9,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "data/GoldMallRow.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
 #include "platform/engine/actions/Actions.h"
@@ -55,7 +56,7 @@ void fillCard(engine::Node* card, const RewardItem& prize) {
     require<widgets::ImageView>(panel, "Image_icon")
         ->loadTexture(loadMissedItemImgPath(attr ? fmt::format("Items/{}.png", attr->image_id) : ""));
     auto* count = require<widgets::Text>(panel, "Text_itenNum");
-    const int pieces = LuckyTurntable::piecesOf(prize.rewardID, prize.rewardNum);
+    const int pieces = piecesOf(prize.rewardID, prize.rewardNum);
     count->setVisible(pieces != 1);
     if (pieces != 1) count->setText(std::to_string(pieces));
     require<widgets::Text>(panel, "Text_icon_name")->setText(attr ? attr->name : std::string());
@@ -310,7 +311,7 @@ void ActivityViewImplement::onUserDrawLogReply(const FormReply& reply) {
         if (js::asInt(id) == kLogHidden) continue;
         // A prize that no item names shows without a name.
         lines += fmt::format("{} {}x{}\n", KQDa::dateFormat(js::asInt(date)), LuckyTurntable::goodsName(js::asInt(id)),
-                             LuckyTurntable::piecesOf(js::asInt(id), js::asInt(num)));
+                             piecesOf(js::asInt(id), js::asInt(num)));
     }
     auto* list = find<widgets::ListView>(luckyTableNode, "FileNode_ZhuanPan_log/ListView_5");
     auto* text = find<widgets::Text>(list, "Text_122");

@@ -7,6 +7,7 @@
 #include "core/Money.h"
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "net/FormPost.h"
 #include "platform/engine/system/Log.h"
 #include "platform/widgets/Widgets.h"
@@ -109,7 +110,7 @@ void ActivityViewImplement::drawTier(const Json::Value& activity, const Json::Va
         icon->addClickEventListener([this, rewardId, position = look.goldMallPosition](widgets::Widget*) {
             onRewardIconTouch(rewardId, position);
         });
-        count->setText(fmt::format("X{}", js::getInt(tier, recharge_activity::rewardNumKey(slot))));
+        count->setText(fmt::format("X{}", piecesOf(rewardId, js::getInt(tier, recharge_activity::rewardNumKey(slot)))));
     }
 
     const Json::Value* record = recordOf(userRewardList, "payActivityID", activityId, "summoney", sumMoney);

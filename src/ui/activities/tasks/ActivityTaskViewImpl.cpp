@@ -16,6 +16,7 @@
 #include "core/TextUtils.h"
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "data/ModConst.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
@@ -109,9 +110,14 @@ float scoreFontSize(int score) {
     return score >= 1000 ? 24 : score >= 100 ? 34 : score >= 10 ? 44 : 54;
 }
 
+/// A reward comes by its row of the gold mall: what the task shows is the pieces that the bag gains.
+int piecesIn(const Json::Value& reward) {
+    return piecesOf(js::getInt(reward, "gid"), js::getInt(reward, "num"));
+}
+
 std::vector<CollectResult> goodsOf(const Json::Value& rewards) {
     std::vector<CollectResult> lines;
-    for (const Json::Value& reward : rewards) lines.push_back({js::getInt(reward, "gid"), js::getInt(reward, "num")});
+    for (const Json::Value& reward : rewards) lines.push_back({js::getInt(reward, "gid"), piecesIn(reward)});
     return lines;
 }
 
@@ -305,7 +311,7 @@ void ActivityTaskViewImpl::updateRewardListByList(const Json::Value& scores) {
         const std::string picture = artwork("img/taskItem/", reward, "dayTaskScoreImg");
         child(goods, "n2")->setIcon(picture.empty() ? history->getItemImageString(js::getInt(first, "gid")) : picture);
         child(goods, "n1")->setVisible(picture.empty());
-        child(goods, "n1")->setText(std::to_string(js::getInt(first, "num")));
+        child(goods, "n1")->setText(std::to_string(piecesIn(first)));
         const Json::Value rewards = js::getArray(reward, "rewardList");
         bindRow(goods,
                 [rewards] { CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(goodsOf(rewards)); });
@@ -431,7 +437,7 @@ void ActivityTaskViewImpl::showTaskRewards(ui::List* rewards, const Json::Value&
         const int gid = js::getInt(reward, "gid");
         child(item, "n0")->setIcon(kGoodsFrame);
         child(item, "n2")->setIcon(history->getItemImageString(gid));
-        child(item, "n1")->setText("*" + std::to_string(js::getInt(reward, "num")));
+        child(item, "n1")->setText("*" + std::to_string(piecesIn(reward)));
         bindRow(item, [gid] { GoodDetailView::getInstance()->loadGoodDetail(gid); });
     }
 }

@@ -146,7 +146,8 @@ std::string picture(const std::string& folder, const Json::Value& name) {
 }
 
 std::optional<GoodsShown> describeGoods(int goldId, int num) {
-    GoodsShown shown{.count = std::to_string(num)};
+    // A day's goods come by their row of the gold mall: the day counts the pieces that the bag gains.
+    GoodsShown shown{.count = std::to_string(piecesOf(goldId, num))};
     const int itemRow = qvData->inItemList(goldId);
     if (qvData->inSpecialItemList(goldId) >= 0) {
         const SpecialItemList& special = qvData->dicSpecialItem[goldId];
@@ -185,7 +186,8 @@ void showDay(widgets::Widget* day, int status, const Json::Value& award, const s
     widgets::require(item, "load_img")->setIcon(picture(folder, js::member(award, "img")));
     std::vector<CollectResult> preview;
     for (const Json::Value& goods : js::getArray(award, "goods"))
-        if (js::getInt(goods, "num") > 0) preview.push_back({js::getInt(goods, "gid"), js::getInt(goods, "num")});
+        if (const int gid = js::getInt(goods, "gid"), num = js::getInt(goods, "num"); num > 0)
+            preview.push_back({gid, piecesOf(gid, num)});
     bindClick(item, [preview, listsByGoldId] {
         if (listsByGoldId)
             CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(preview, {});

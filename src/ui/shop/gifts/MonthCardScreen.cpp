@@ -6,6 +6,7 @@
 #include "app/Localization.h"
 #include "app/ScreenResponse.h"
 #include "core/JsonAccess.h"
+#include "data/GoldMallRow.h"
 #include "data/records/ShopRecords.h"
 #include "net/FormPost.h"
 #include "net/GoodsReceipt.h"
@@ -134,9 +135,9 @@ void MonthCardScreen::fillRewards(ui::Object* component, const nlohmann::json& r
     for (const nlohmann::json& reward : month_cards::listOf(rewards)) {
         ui::Object* item = list->addItemFromPool<ui::Object>();
         if (auto* frame = child<ui::Loader>(item, "n0")) frame->setURL(kGoodsFrame);
-        if (auto* picture = child<ui::Loader>(item, "n2"))
-            picture->setURL(history->getItemImageString(js::getInt(reward, "goldID")));
-        write(child(item, "n1"), "*" + std::to_string(js::getInt(reward, "num")));
+        const int goodsId = js::getInt(reward, "goldID");
+        if (auto* picture = child<ui::Loader>(item, "n2")) picture->setURL(history->getItemImageString(goodsId));
+        write(child(item, "n1"), "*" + std::to_string(piecesOf(goodsId, js::getInt(reward, "num"))));
     }
 }
 

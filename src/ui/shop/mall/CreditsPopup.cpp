@@ -5,6 +5,7 @@
 
 #include "core/JsonAccess.h"
 #include "core/TextUtils.h"
+#include "data/GoldMallRow.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/activities/screen/CreditsGoods.h"
@@ -85,7 +86,7 @@ void credits::fillPopup(widgets::Widget* popup, const Json::Value& consume, cons
     Pager gains(pagesOf(popup, "PageView_2"), model, look);
     for (const Json::Value& gain : production) {
         const int id = js::getInt(gain, "id");
-        bindSilentClick(gains.add(credits_goods::picture(id), "x" + countText(js::getInt(gain, "num"))),
+        bindSilentClick(gains.add(credits_goods::picture(id), "x" + countText(piecesOf(id, js::getInt(gain, "num")))),
                         [show = look.showGoods, id] { show(id); });
     }
     wire(popup, "Button1_pre", [popup] { turnPage(pagesOf(popup, "PageView_1"), -1); });

@@ -6,6 +6,7 @@
 #include "app/Sounds.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "data/ModConst.h"
 #include "data/OnlineReplies.h"
 #include "net/KQDa.h"
@@ -170,7 +171,8 @@ void ShoppingMallImpl::fillExchangeItems(ui::List* list, const Json::Value& obje
             inEntry ? widgets::find(item, "btn_tuPian/load_tuPian") : item->getChild("load_tuPian");
         if (picture) picture->setIcon(getImgPath(id));
         item->getChild("text_shuLiang")
-            ->setText(consumed ? showItemNum(numOfCreditsItem(id)) + "/" + showItemNum(num) : "x" + showItemNum(num));
+            ->setText(consumed ? showItemNum(numOfCreditsItem(id)) + "/" + showItemNum(num)
+                               : "x" + showItemNum(piecesOf(id, num)));
         widgets::Widget* touched = inEntry ? item->getChild("btn_tuPian") : item;
         bindSilentClick(touched ? touched : item, [this, id] { loadExchangeMallPopGoodDetail(id); });
     }

@@ -10,6 +10,7 @@
 #include "core/TextUtils.h"
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "data/OnlineReplies.h"
 #include "data/codes/GoldId.h"
 #include "platform/ui/Ui.h"
@@ -111,7 +112,7 @@ void ShoppingMallViewImp::refreshConditionList(int index) {
             auto* cell = gains->addItemFromPool<ui::Component>();
             // A reused cell shows no picture of the goods it showed before.
             cell->getChild("load_img")->setIcon(rewardImagePath(id));
-            cell->getChild("text_num")->setText("x" + showItemNum(js::getInt(gain, "num")));
+            cell->getChild("text_num")->setText("x" + showItemNum(piecesOf(id, js::getInt(gain, "num"))));
             rebind(cell, this, [this, id] { showRewardDetail(id); });
         }
 

@@ -6,6 +6,7 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "data/ModConst.h"
 #include "data/records/ShopRecords.h"
 #include "net/FormPost.h"
@@ -219,7 +220,7 @@ void RechargeView::loadYueKaDetail(ui::Component* component, const nlohmann::jso
             ui::Object* item = list->addItemFromPool<ui::Object>();
             if (auto* picture = child<ui::Loader>(item, "load_tuPian"))
                 picture->setURL(getItemPath(history->getItemImageString(goodsId)));
-            write(child(item, "text_shuLiang"), std::to_string(js::getInt(reward, "num")));
+            write(child(item, "text_shuLiang"), std::to_string(piecesOf(goodsId, js::getInt(reward, "num"))));
             bindSilentClick(item, [goodsId] { GoodDetailView::getInstance()->loadGoodDetail(goodsId); });
         }
     }

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "data/ChessData.h"
+#include "net/StatConfig.h"
+#include "net/data/TaskFile.h"
+#include "platform/engine/text/Label.h"
+#include "play/Nodes.h"
+#include "service/Ledger.h"
+#include "service/Service.h"
+#include "state/History.h"
+#include "support/Paths.h"
+#include "support/RunningGame.h"
+
+namespace {
+
+// The gold mall's row 21 sells Healing Herbs five to a pack: a grant of one such goods puts five herbs in the bag,
+// and row 27 Storm Charms three to a pack. The other roads grant pieces: the tower's floor 2 pays two herbs.
+constexpr int kHealingHerbs = 21;
+constexpr int kHealingHerb = 20;
+constexpr int kStormCharm = 26;
+
+std::string steps(const char* name) {
+    return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
+}
+
+const std::string kNewGame = steps("new-game.play") +
+                             "\nuntil \"awaits choice\" if \"awaits talk\" tap 675 300\nchoose 1\n"
+                             "until \"btn_zhuXianJuQing\" if \"awaits talk\" tap 675 300\nwait 30\n";
+
+/// The tower's first floor won by battle, and its list of floors back with the second chosen.
+const std::string kTowerFloorWon = kNewGame + R"(tap btn_tower
+    wait-for view_TowerMainUI
+    wait 30
+    tap 210 300
+    wait-for node n12 text "Floor 1: The Gate"
+    wait 30
+    tap n17
+    wait-for Button_chuzhan
+    wait 60
+    tap Button_chuzhan
+    patience 20000
+    until "awaits orders" if "awaits talk" tap 675 300
+    auto-play
+    until "view_battlevictory" if "awaits talk" tap 675 300
+    wait 60
+    tap view_battlevictory/n1
+    until "view_TowerErjiUI" if "awaits talk" tap 675 300
+    wait 60
+    expect node n12 text "Floor 2: The Stair")";
+
+/// The world boss's stage, up to its first orders.
+const std::string kWorldBossBattle = kNewGame + R"(tap btn_shiJieBoss
+    wait-for node pb_wb_hp text "200000/200000"
+    wait 30
+    tap chuzhan
+    patience 20000
+    until "btn_tiaoZhan" if "awaits talk" tap 675 300
+    wait 30
+    if "btn_tiaoZhan" tap btn_tiaoZhan
+    wait-for Button_chuzhan
+    wait 60
+    tap ListView_wujiang_all text Brisa
+    tap ListView_wujiang_all text Corwen
+    tap ListView_wujiang_all text Maeli
+    tap Button_chuzhan
+    wait 30
+    if "btn_queDing" tap btn_queDing
+    until "awaits orders" if "awaits talk" tap 675 300)";
+
+/// The treasure hunt's days, which open after the first victory.
+const std::string kTreasureHuntDays = steps("first-battle.play") + "\n" + steps("auto-battle.play") +
+                                      "\nuntil \"screen RedeScreen\" " + steps("carry-on.play") +
+                                      "\nuntil \"awaits choice\" " + steps("carry-on.play") +
+                                      "\nchoose 1\nuntil \"text into the rain.\" " + steps("read.play") +
+                                      "\ntap 675 300\nuntil \"awaits menu\" " + steps("read.play") + R"(
+    wait 60
+    tap btn_xunLongTanBao
+    wait-for view_xunLongTanBaoUI
+    wait 30
+    tap list_acts/item_tab[0]
+    wait 10)";
+
+/// What the account holds before the screen opens.
+enum class Before {
+    Nothing,
+    SceneReached,     ///< Progress of the daily task "Reach a new scene of the story", which the service has heard.
+    BoughtElsewhere,  ///< A pack of herbs bought on another device, which waits to be collected.
+};
+
+/// A screen that shows goods which it grants, and how the player reaches it.
+struct Grant {
+    const char* name;
+    const char* variant;
+    Before before = Before::Nothing;
+    /// The steps to the screen, from the story's menu, or from the title where `fromTheTitle`.
+    std::string reach;
+    /// The steps by which the goods arrive.
+    std::string grant;
+    /// The label that counts the goods.
+    const char* shown = "";
+    /// The item of the bag that the grant fills.
+    int goods = kHealingHerb;
+    /// The label shows before the grant only, as a list of what a day brings, which the claim closes.
+    bool shownBefore = false;
+    bool fromTheTitle = false;
+};
+
+void PrintTo(const Grant& grant, std::ostream* out) {
+    *out << grant.name;
+}
+
+const Grant kGrants[] = {
+    {.name = "ClassicVictory",
+     .variant = "classic",
+     .reach = steps("first-battle.play"),
+     .grant = steps("auto-battle.play") + "\nuntil \"Button_16\" " + steps("read.play"),
+     .shown = "ListView_10/Panel_7[0]/Text_3",
+     .fromTheTitle = true},
+    {.name = "ModernVictory",
+     .variant = "modern",
+     .reach = steps("first-battle.play"),
+     .grant = steps("auto-battle.play") + "\nuntil \"Button_16\" " + steps("read.play"),
+     .shown = "ListView_10/Panel_7[0]/Text_3",
+     .fromTheTitle = true},
+    {.name = "NewcomerSignIn",
+     .variant = "modern",
+     .reach = "tap btn_xinShouQianDao\nwait-for view_signIn\nwait 30\ntap btn_day1\nwait-for list_wuPin\nwait 10",
+     .grant = "tap btn_queDing\nwait 10\ntap btn_signIn\nwait-for text \"Healing Herbs are yours\"\nwait 20",
+     .shown = "list_wuPin/item_goods[1]/text_num",
+     .shownBefore = true},
+    {.name = "DailyTask",
+     .variant = "newest",
+     .before = Before::SceneReached,
+     .reach = "tap btn_renWuHuoDong\nwait-for text \"Reach a new scene of the story\"\nwait 20",
+     .grant = "tap n17/item_task[0]/n10\nwait 60",
+     .shown = "n17/item_task[0]/item_goods/n1",
+     .shownBefore = true},
+    {.name = "CollectAll",
+     .variant = "modern",
+     .before = Before::BoughtElsewhere,
+     .reach = "tap btn_chongZhi\nwait-for btn_yiJianLingQu\nwait 60",
+     .grant = "tap btn_yiJianLingQu\nwait-for list_wuPin\nwait 20",
+     .shown = "list_wuPin/item_goods[0]/text_num"},
+    {.name = "Mail",
+     .variant = "modern",
+     .reach = "tap btn_youJian\nwait-for text \"Welcome to the March\"\nwait 20",
+     .grant = "tap Button_collect\nwait 30",
+     .shown = "Text_goods"},
+    {.name = "TowerSweep",
+     .variant = "newest",
+     .reach = kTowerFloorWon,
+     .grant = "tap n25\nwait-for text \"Spend\"\nwait 20\ntap btn_queDing\nwait-for view_lingQuJieGuo\nwait 30",
+     .shown = "list_wuPin/item_goods[0]/text_num",
+     .fromTheTitle = true},
+    {.name = "WorldBoss",
+     .variant = "newest",
+     .reach = kWorldBossBattle,
+     .grant = "auto-play\nuntil \"text Battle Rewards\" if \"awaits talk\" tap 675 300\nwait 30",
+     .shown = "ListView_10/Panel_7[0]/Text_3",
+     .goods = kStormCharm,
+     .fromTheTitle = true},
+    {.name = "TreasureHuntDay",
+     .variant = "modern",
+     .reach = kTreasureHuntDays,
+     .grant = "tap btn_signIn\nwait-for view_lingQuJieGuo\nwait 10",
+     .shown = "list_wuPin/item_goods[0]/text_num",
+     .fromTheTitle = true},
+};
+
+/// The last number that the label holds: "5", "*5", "x5" and "Healing Herb x5" all count five.
+int countIn(const std::string& text) {
+    const size_t end = text.find_last_of("0123456789");
+    if (end == std::string::npos) return -1;
+    const size_t begin = text.find_last_not_of("0123456789", end);
+    return std::stoi(text.substr(begin == std::string::npos ? 0 : begin + 1, end + 1));
+}
+
+/// The text of the label, which may lie within the node that the layout names.
+std::string textOf(const engine::Node* node) {
+    if (!node) return {};
+    if (const auto* label = dynamic_cast<const engine::Label*>(node)) return label->getString();
+    for (const engine::Node* child : node->getChildren())
+        if (std::string text = textOf(child); !text.empty()) return text;
+    return {};
+}
+
+int shownCount(const char* path) {
+    return countIn(textOf(play::findNode(path)));
+}
+
+class GrantsShown : public support::RunningGame, public testing::WithParamInterface<Grant> {
+protected:
+    GrantsShown() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
+
+    void prepare(Before before) {
+        switch (before) {
+            case Before::Nothing: return;
+            case Before::SceneReached:
+                qvData->saveTaskProgressByType(taskfile::kSceneReached, 3, 1, 0, false);
+                qvData->updateTaskDataToServer();
+                break;
+            case Before::BoughtElsewhere:
+                service().withStore([](service::Store& store) {
+                    service::addPurchase(store.accounts()[qvData->playerToken], kHealingHerbs, 1);
+                });
+                StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+                break;
+        }
+        play("wait 30");
+    }
+};
+
+// Every screen that shows goods it grants counts the pieces that the bag gains, whatever the goods' row of the gold
+// mall packs: where it showed the count of the row, a grant of one pack of herbs read 1 and brought five.
+TEST_P(GrantsShown, WhatTheScreenCountsIsWhatTheBagGains) {
+    const Grant& grant = GetParam();
+    launch();
+    if (!grant.fromTheTitle) reachTheStoryMenu();
+    prepare(grant.before);
+    play(grant.reach);
+    const int before = history->getConsumeGoodNum(grant.goods);
+    const int previewed = grant.shownBefore ? shownCount(grant.shown) : -1;
+    play(grant.grant);
+    const int gained = history->getConsumeGoodNum(grant.goods) - before;
+    shot(std::string("grant-") + grant.name);
+    EXPECT_GT(gained, 0) << "the goods arrived";
+    EXPECT_EQ(grant.shownBefore ? previewed : shownCount(grant.shown), gained);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GrantsShown, testing::ValuesIn(kGrants),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
