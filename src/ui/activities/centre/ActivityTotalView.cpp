@@ -222,7 +222,10 @@ void ActivityTotalView::refreshGoldPanel() {
         .send([alive = lifetime.watch(), this](const FormReply& reply) {
             // The ledger and the gold are the player's, also once the centre has closed.
             onGoldPanelReply(reply);
-            if (alive) showGold();
+            if (!alive) return;
+            // Without a peer the centre says so, and keeps the gold that the game read.
+            online::heard(reply);
+            showGold();
         });
 }
 
