@@ -25,7 +25,7 @@ constexpr const char* kToken = "gift-screens-player";
 // 1002 and 1003.
 constexpr int kDailyElixirs = 2001, kElixir = 21, kPackSize = 2, kElixirPack = 1001, kIronrootPack = 1002;
 /// The limited packs' card of the daily elixirs, after the week's Ironroots.
-constexpr size_t kDailyCard = 1;
+constexpr size_t kWeeklyCard = 0, kDailyCard = 1;
 
 class GiftScreens : public support::RunningGame {
 protected:
@@ -69,8 +69,9 @@ TEST_F(GiftScreens, LimitedPacksThatWaitAreCollectedAllAtOnceAndOnlyOnce) {
     EXPECT_FALSE(part(card, "Button_23")->isVisible());
     EXPECT_EQ(part(card, "Text_2")->getText(), "A day:");
     EXPECT_EQ(part(card, "Text_68")->getText(), "6 yuan");
-    // A pack tells what it holds.
+    // Each pack tells what it holds.
     EXPECT_EQ(part(card, "Text_xiaoguo")->getText(), "Two Elixirs a day");
+    EXPECT_EQ(part(limited().cards()[kWeeklyCard], "Text_xiaoguo")->getText(), "Three Ironroots a week");
 
     const int before = elixirs();
     play("tap Button_1\nwait 20\ntap Button_qd\nwait 40");
