@@ -84,9 +84,9 @@ TEST_P(RefusedCloud, TheSlotsOfThisDeviceSaveAndLoadAndThePlayerHearsWhy) {
     play(std::string("wait-for ") + slots().title + "\nif \"login_notice\" tap n18\nwait 60");
     open(slots().titleLoad);
     shot(std::string("refused-title-") + slots().variant + "-" + std::to_string(setup.width));
-    // The cloud's own copy says the same, and the slots stay.
-    play(std::string("wait 150\ntap ") + slots().cloud + "\nwait 20\nexpect text \"" + kNotKept + "\"\nexpect " +
-         slots().opened + "\nwait 150");
+    // The cloud's own copy says the same, once, and the slots stay.
+    play(std::string("wait 150\ntap ") + slots().cloud + "\nwait 20\nexpect text \"" + kNotKept +
+         "\"\nexpect not text \"" + LL("该功能暂时无法使用") + "\"\nexpect " + slots().opened + "\nwait 150");
     play(std::string(slots().close) + "\nwait-for not " + slots().opened + "\nwait 30");
 
     const bool classic = std::string(slots().variant) != "modern";

@@ -48,10 +48,12 @@ void sendUpload(CloudForm form, std::string_view container, Stored done) {
 void askPermission(bool loading, std::function<void(bool, std::optional<int>)> done) {
     permissionForm().send([loading, done = std::move(done)](const CloudReply& reply) {
         std::optional<int> permission;
-        if (reportTransfer(reply, false) && !reply.accepted()) GlobalPrompt::showGlobalPrompt(reply.message());
+        // A refusal in the service's words says why: the general word would only stand over them.
+        const bool toldWhy = reportTransfer(reply, false) && !reply.accepted() && !reply.message().empty();
+        if (toldWhy) GlobalPrompt::showGlobalPrompt(reply.message());
         if (reply.accepted()) permission = js::getInt(reply.json, "permission");
         const bool allowed = permission && allows(*permission, loading);
-        if (!allowed) GlobalPrompt::showGlobalPrompt("该功能暂时无法使用");
+        if (!allowed && !toldWhy) GlobalPrompt::showGlobalPrompt("该功能暂时无法使用");
         done(allowed, permission);
     });
 }
