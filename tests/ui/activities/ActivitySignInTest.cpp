@@ -64,8 +64,23 @@ TEST_F(ActivitySignInTest, AClaimThatTheServiceAnswersWithoutGoodsClosesTheClaim
     });
     play("tap Button_1\nwait 30\nexpect text \"Nothing today.\"");
     const engine::Node* panel = widgets::require(mainScene(), "ListView_37")->getParent();
-    EXPECT_FALSE(widgets::require(panel, "Button_1")->isTouchable());
+    EXPECT_FALSE(widgets::require(panel, "Button_1")->isBright());
     play("expect not ListView_tab/Panel_1[0]/Image_6\nexpect not text \"Three Lantern Tokens are yours.\"");
+}
+
+// A second Claim of the day, from the screen or from the day's goods, and again once the screen has opened anew from
+// the service's status, says that today is claimed, and sends nothing.
+TEST_F(ActivitySignInTest, ASecondClaimOfTheDaySaysSoAndSendsNothing) {
+    play("tap Button_1\nwait 40\nexpect text \"Three Lantern Tokens are yours.\"\nwait 150");
+    play("tap Button_1\nwait 10\nexpect text \"You have signed in today.\"\nwait 150");
+    play("tap ListView_37/Panel[0]\nwait 20\ntap Button\nwait 10\nexpect text \"You have signed in today.\"");
+    play("tap Button_close\nwait 150");
+    screen->show(false);
+    play("wait 30");
+    screen->addParent(mainScene());
+    screen->show(true);
+    play("wait 90\ntap Button_1\nwait 10\nexpect text \"You have signed in today.\"");
+    EXPECT_EQ(service().received("/sign/getActivitySignAward").size(), 1u);
 }
 
 // Days still to come frame the first of them: after a claim, the tab drawn again from the fresh status frames tomorrow.

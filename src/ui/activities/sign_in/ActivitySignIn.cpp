@@ -11,6 +11,7 @@
 #include "state/History.h"
 #include "ui/activities/ActivitySignInController.h"
 #include "ui/activities/sign_in/ActivitySignInViewImpl.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/MaskGrayLayer.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/events/sign_in/DayGoodsList.h"
@@ -93,6 +94,7 @@ void ActivitySignInViewImpl::show(bool visible) {
     if (visible) {
         mask->setTouchEnabled(true);
         selected = 0;
+        claimedToday.clear();
         loadTabs();
         loadGifts(0);
         schedule([this](float dt) { testCountDown(dt); }, 1, "count_down");
@@ -168,9 +170,10 @@ void ActivitySignInViewImpl::loadGifts(int tab) {
         row->addChild(dayCell);
     }
     markDays(days, today);
+    claimOpen = qvData->showRedPoint(tab);
     Widget* claim = widgets::require(mainPanel, "Button_1");
-    claim->setEnabled(qvData->showRedPoint(tab));
-    bindSilentClick(claim, [this, activity] { getActivitySignInGifts(activity); });
+    sign_in::offerClaim(claim, claimOpen);
+    bindSilentClick(claim, [this, activity] { claimOrSayWhyNot(activity); });
     if (days > 0) showBanner(activity, today >= 0 ? today : days - 1);
 }
 
@@ -200,9 +203,21 @@ void ActivitySignInViewImpl::showGiftDetail(int day, const Json::Value& activity
     });
     auto* claim = widgets::require<widgets::Button>(popup, "Button");
     givePressFeedback(claim);
-    claim->setEnabled(qvData->showRedPoint(selected));
-    bindSilentClick(claim, [this, activity] { getActivitySignInGifts(activity); });
+    sign_in::offerClaim(claim, claimOpen);
+    bindSilentClick(claim, [this, activity] { claimOrSayWhyNot(activity); });
     sign_in::listDayGoods(goodsList, rowTemplate, js::at(awardsOf(activity), day), this, tip);
+}
+
+void ActivitySignInViewImpl::claimOrSayWhyNot(const Json::Value& activity) {
+    if (claimOpen) return getActivitySignInGifts(activity);
+    const std::string id = js::getLooseString(activity, "activityID");
+    const int day = js::getInt(qvData->replies->activitySignInStatus, "curDateNumber");
+    const Json::Value& signedOn = js::member(activity, "lastSigns");
+    // A day not signed holds 0, as does the date of a status still on its way.
+    const bool signedToday =
+        claimedToday.contains(id) ||
+        (day > 0 && std::ranges::any_of(signedOn, [day](const Json::Value& date) { return js::asInt(date) == day; }));
+    GlobalPrompt::showGlobalPrompt(sign_in::closedClaimWord(signedToday), {});
 }
 
 void ActivitySignInViewImpl::getActivitySignInGifts(const Json::Value& activity) {
@@ -228,6 +243,7 @@ void ActivitySignInViewImpl::onClaimed(const std::string& claimedId, const Json:
     const Json::Value& awards = awardsOf(activity);
     const bool remaining =
         std::ranges::any_of(status, [](const Json::Value& entry) { return js::asInt(entry) == sign_in::kClaimable; });
+    claimedToday.insert(claimedId);
     if (claimedId != activityId) return;
     setClaimable(remaining);
     if (day < 0 || day >= js::size(awards)) return;
@@ -242,7 +258,8 @@ void ActivitySignInViewImpl::onClaimed(const std::string& claimedId, const Json:
 }
 
 void ActivitySignInViewImpl::setClaimable(bool claimable) {
-    widgets::require(mainPanel, "Button_1")->setEnabled(claimable);
-    widgets::require(popup, "Button")->setEnabled(claimable);
+    claimOpen = claimable;
+    sign_in::offerClaim(widgets::require(mainPanel, "Button_1"), claimable);
+    sign_in::offerClaim(widgets::require(popup, "Button"), claimable);
     if (Widget* tab = tabList->getChildByTag<Widget>(selected)) widgets::require(tab, "Image_6")->setVisible(claimable);
 }

@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include <set>
 #include <string>
 
 #include "core/Lifetime.h"
@@ -37,6 +38,8 @@ private:
     void markDays(int days, int current);
     void showBanner(const Json::Value& activity, int day);
     void setClaimable(bool claimable);
+    /// The claim of the shown event while a day can be claimed, and otherwise the word of why not.
+    void claimOrSayWhyNot(const Json::Value& activity);
 
     engine::Ref<widgets::Widget> tabTemplate;
     widgets::ListView* tabList = nullptr;
@@ -45,5 +48,8 @@ private:
     int selected = 0;
     std::string activityId;
     int today = -1;
+    bool claimOpen = false;
+    /// The events whose day this screen has claimed today.
+    std::set<std::string> claimedToday;
     Lifetime lifetime;
 };

@@ -8,6 +8,7 @@
 #include "platform/engine/system/Log.h"
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/MaskGrayLayer.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/events/sign_in/DayGoodsList.h"
@@ -93,6 +94,7 @@ const Json::Value& NewerSignInViewImpl::award(int day) const {
 void NewerSignInViewImpl::show(bool visible) {
     if (visible) {
         mask->setTouchEnabled(true);
+        claimedToday = false;
         loadGifts();
         // Claim is ready as it shows, not a second later: a tap on it before then was lost without a word.
         testCountDown(0);
@@ -144,8 +146,8 @@ void NewerSignInViewImpl::loadGifts() {
     markDays(today);
     pageView->setCurrentPageIndex(std::max(today, 0) / kDaysOnPage);
     Widget* claim = widgets::require(mainPanel, "Button_1");
-    claim->setEnabled(false);
-    bindSilentClick(claim, [this] { getNewerSignInGifts(); });
+    sign_in::offerClaim(claim, false);
+    bindSilentClick(claim, [this] { claimOrSayWhyNot(); });
     int banner = days - 1;
     for (int day = 0; day < days; ++day)
         if (isCurrent(js::asInt(status()[day]))) {
@@ -173,8 +175,8 @@ void NewerSignInViewImpl::showBanner(int day) {
 
 void NewerSignInViewImpl::testCountDown(float) {
     const bool open = qvData->newerSignInAvailable;
-    widgets::require(mainPanel, "Button_1")->setEnabled(open);
-    widgets::require(popup, "Button")->setEnabled(open);
+    sign_in::offerClaim(widgets::require(mainPanel, "Button_1"), open);
+    sign_in::offerClaim(widgets::require(popup, "Button"), open);
 }
 
 void NewerSignInViewImpl::showGiftDetail(int day) {
@@ -187,10 +189,16 @@ void NewerSignInViewImpl::showGiftDetail(int day) {
         rows->removeAllItems();
     });
     auto* claim = widgets::require<widgets::Button>(popup, "Button");
-    claim->setEnabled(qvData->newerSignInAvailable);
+    sign_in::offerClaim(claim, qvData->newerSignInAvailable);
     givePressFeedback(claim);
-    bindSilentClick(claim, [this] { getNewerSignInGifts(); });
+    bindSilentClick(claim, [this] { claimOrSayWhyNot(); });
     sign_in::listDayGoods(rows, rowTemplate, award(day), this, tip);
+}
+
+void NewerSignInViewImpl::claimOrSayWhyNot() {
+    if (qvData->newerSignInAvailable) return getNewerSignInGifts();
+    const bool signedToday = claimedToday || js::getBool(qvData->replies->newerSignInStatus, "todaySign");
+    GlobalPrompt::showGlobalPrompt(sign_in::closedClaimWord(signedToday), {});
 }
 
 void NewerSignInViewImpl::getNewerSignInGifts() {
@@ -202,6 +210,7 @@ void NewerSignInViewImpl::getNewerSignInGifts() {
     sign_in::send(std::move(claim), lifetime.guard([this](const sign_in::Claimed& claimed) {
         // Today is claimed: the next tick of the count-down must not offer Claim again before the status comes.
         qvData->newerSignInAvailable = false;
+        claimedToday = true;
         testCountDown(0);
         const int day = claimed.awardIndex;
         if (Widget* cell = cellOf(day)) {

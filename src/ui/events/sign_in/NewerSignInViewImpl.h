@@ -30,6 +30,8 @@ private:
     void loadGifts();
     void testCountDown(float);
     void showGiftDetail(int day);
+    /// The claim while today's day can be claimed, and otherwise the word of why not.
+    void claimOrSayWhyNot();
     void getNewerSignInGifts();
     void checkItem(const GoldMall& goods, int getNum, int surplusNum, int goldId);
     void markDays(int current);
@@ -40,5 +42,6 @@ private:
 
     widgets::PageView* pageView = nullptr;
     int today = -1;
+    bool claimedToday = false;  ///< by this screen, since it opened
     Lifetime lifetime;
 };

@@ -20,6 +20,7 @@
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/system/Log.h"
 #include "platform/ui/Component.h"
+#include "platform/widgets/Widget.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
@@ -73,6 +74,15 @@ void toast(const std::string& text) {
 
 std::string unclaimableWord(const std::string& claimedWord) {
     return claimedWord.empty() ? "还没到签到时间! " : claimedWord;
+}
+
+void offerClaim(widgets::Widget* button, bool claimable) {
+    button->setEnabled(true);
+    button->setBright(claimable);
+}
+
+std::string closedClaimWord(bool claimedToday) {
+    return claimedToday ? "今天已经签到过了" : unclaimableWord({});
 }
 
 DayPage pageOf(int status) {

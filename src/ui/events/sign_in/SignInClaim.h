@@ -58,6 +58,12 @@ struct Claimed {
 /// than the first.
 std::string unclaimableWord(const std::string& claimedWord);
 
+/// A Claim of the older screens: greyed while no day can be claimed, and still heard, so that a second Claim of a day
+/// claimed tells the player so (`closedClaimWord`) rather than nothing at all. It sends nothing then.
+void offerClaim(widgets::Widget* button, bool claimable);
+/// What a greyed Claim says: that today's day is claimed already, or that the next one is not due yet.
+std::string closedClaimWord(bool claimedToday);
+
 /// Sends the claim. On success the goods are delivered, the day's "awardTips" is toasted, `onClaimed` runs and the
 /// sign-in's status is asked for again; a refusal toasts the service's message and grants nothing. Only `onClaimed`
 /// may touch a screen: guard it.

@@ -56,7 +56,7 @@ TEST_F(NewerSignInTest, TheDaysStandOnAPageAndAClaimCountsItsGoodsInTheGamesOwnT
 }
 
 // Claim is heard while the screen drops in, a third of a second after it opens, not only after the count-down's first
-// tick a second later; once today is claimed, neither the screen's Claim nor the day's sends again.
+// tick a second later; once today is claimed, neither the screen's Claim nor the day's sends again: each says so.
 TEST_F(NewerSignInTest, ClaimIsHeardAsTheScreenShowsAndOnceADay) {
     NewerSignInController* screen = NewerSignInController::getInstance();
     screen->addParent(mainScene());
@@ -64,7 +64,8 @@ TEST_F(NewerSignInTest, ClaimIsHeardAsTheScreenShowsAndOnceADay) {
     EXPECT_TRUE(qvData->newerSignInAvailable);
     play("wait 20\ntap Button_1\nwait 30");
     EXPECT_EQ(service().received("/sign/newBieGetAward").size(), 1u);
-    play("wait 150\ntap Button_1\nwait 30\ntap PageView_1/Panel[0]\nwait 20\ntap Button\nwait 30");
+    play("wait 150\ntap Button_1\nwait 10\nexpect text \"You have signed in today.\"\nwait 150");
+    play("tap PageView_1/Panel[0]\nwait 20\ntap Button\nwait 10\nexpect text \"You have signed in today.\"");
     EXPECT_EQ(service().received("/sign/newBieGetAward").size(), 1u);
     screen->show(false);
     play("wait 20");
