@@ -16,11 +16,11 @@
 
 namespace {
 
-// The gold mall's row 21 sells Healing Herbs five to a pack: a grant of one such goods puts five herbs in the bag,
-// and row 27 Storm Charms three to a pack. The other roads grant pieces: the tower's floor 2 pays two herbs.
+// The gold mall sells Healing Herbs (row 21) five to a pack, Spring Water and Storm Charms three: a grant of one such
+// goods by its row puts the pack's pieces in the bag. The tower and the treasure hunt grant pieces.
 constexpr int kHealingHerbs = 21;
 constexpr int kHealingHerb = 20;
-constexpr int kStormCharm = 26;
+constexpr int kSpringWater = 22, kStormCharm = 26;
 
 std::string steps(const char* name) {
     return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
@@ -83,6 +83,24 @@ const std::string kTreasureHuntDays = steps("first-battle.play") + "\n" + steps(
     tap list_acts/item_tab[0]
     wait 10)";
 
+/// The Greywood's battle, from the title through Tarn Ford, up to the duel's end.
+const std::string kGreywoodDuel = steps("first-battle.play") + "\n" + steps("auto-battle.play") + "\n" +
+                                  steps("after-tarn-ford.play") + "\n" + steps("greywood-battle.play");
+
+/// The older menu's silver month card bought, with its day's gift waiting.
+constexpr const char* kMonthCardBought = R"(tap Button_yk
+    wait-for card_1
+    wait 10
+    tap card_1/n10
+    wait-for n13
+    wait 10
+    tap n13
+    wait-for text "A test payment"
+    wait 10
+    tap Button_qd
+    wait 90
+    wait-for card_1/n9)";
+
 /// What the account holds before the screen opens.
 enum class Before {
     Nothing,
@@ -131,6 +149,18 @@ const Grant kGrants[] = {
      .grant = "tap btn_queDing\nwait 10\ntap btn_signIn\nwait-for text \"Healing Herbs are yours\"\nwait 20",
      .shown = "list_wuPin/item_goods[1]/text_num",
      .shownBefore = true},
+    {.name = "GreywoodVictory",
+     .variant = "classic",
+     .reach = kGreywoodDuel,
+     .grant = "until \"Button_16\" " + steps("read.play"),
+     .shown = "ListView_10/Panel_7[0]/Text_3",
+     .goods = kSpringWater,
+     .fromTheTitle = true},
+    {.name = "MonthCardDay",
+     .variant = "classic",
+     .reach = kMonthCardBought,
+     .grant = "tap card_1/n9\nwait 60",
+     .shown = "card_1/n5/n0/item_reward[1]"},
     {.name = "DailyTask",
      .variant = "newest",
      .before = Before::SceneReached,
