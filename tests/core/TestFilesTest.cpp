@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/Paths.h"
@@ -27,10 +31,11 @@ struct Rule {
     const char* why;
 };
 
-/// The folders that every test reads and none may write: the sources and the baked content beside the build.
-const std::regex kSharedFolder(R"(\b(sourceDir|contentDir)\s*\()");
+/// The folders that every test reads and none may write: the sources, the baked content beside the build, and what
+/// `support::sharedFolder` made, which is only read after.
+const std::regex kSharedFolder(R"(\b(sourceDir|contentDir|sharedFolder)\s*\()");
 constexpr const char* kSharedFolderWhy =
-    "the sources and the baked content are every test's: change a copy in a TempDir";
+    "the sources, the baked content and the shared folders are every test's: change a copy in a TempDir";
 
 /// The calls that write a path, and which of their arguments it is.
 struct Write {
@@ -38,19 +43,19 @@ struct Write {
     size_t destination;
 };
 const Write kWrites[] = {
-    {std::regex(R"(\b(ofstream|fstream)\s*\w*\s*\()"), 0},
+    {std::regex(R"(\b(ofstream|fstream)\s*\w*\s*[({])"), 0},
     {std::regex(R"(\b(writeFile|savePng|saveScreenshot|create_directories|create_directory|remove_all|remove|)"
                 R"(permissions|resize_file|last_write_time)\s*\()"),
      0},
     {std::regex(R"(\b(copy_file|copy|rename|create_symlink|create_hard_link)\s*\()"), 1},
 };
 
-/// The arguments of the call whose opening parenthesis ends at `open`, as far as the line holds them.
-std::vector<std::string> argumentsFrom(const std::string& line, size_t open) {
+/// The arguments of the call or the braces whose opening ends at `open`, over as many lines as they take.
+std::vector<std::string> argumentsFrom(const std::string& text, size_t open) {
     std::vector<std::string> arguments(1);
-    for (int depth = 0; open < line.size(); ++open) {
-        const char c = line[open];
-        if (c == ')' && depth == 0) break;
+    for (int depth = 0; open < text.size(); ++open) {
+        const char c = text[open];
+        if ((c == ')' || c == '}' || c == ';') && depth == 0) break;
         depth += (c == '(' || c == '{' || c == '[') - (c == ')' || c == '}' || c == ']');
         if (c == ',' && depth == 0)
             arguments.emplace_back();
@@ -60,20 +65,149 @@ std::vector<std::string> argumentsFrom(const std::string& line, size_t open) {
     return arguments;
 }
 
-/// Whether the line writes into a shared folder: named there, or by a name that the file bound to one of them.
-bool writesSharedFolder(const std::string& line, const std::set<std::string>& boundNames) {
-    for (const Write& write : kWrites)
-        for (std::sregex_iterator call(line.begin(), line.end(), write.call), end; call != end; ++call) {
-            const std::vector<std::string> arguments =
-                argumentsFrom(line, static_cast<size_t>(call->position() + call->length()));
-            if (write.destination >= arguments.size()) continue;
-            const std::string& destination = arguments[write.destination];
-            if (std::regex_search(destination, kSharedFolder)) return true;
-            std::smatch first;
-            if (std::regex_search(destination, first, std::regex(R"(^\s*(\w+))")) && boundNames.contains(first[1]))
-                return true;
+/// Where the statement that goes on at `from` ends: its semicolon, or the closing of the braces that it stands in.
+size_t statementEnd(const std::string& text, size_t from) {
+    for (int depth = 0; from < text.size(); ++from) {
+        const char c = text[from];
+        if (depth == 0 && (c == ';' || c == ')' || c == '}')) return from;
+        depth += (c == '(' || c == '{' || c == '[') - (c == ')' || c == '}' || c == ']');
+    }
+    return from;
+}
+
+/// A name bound to a shared folder, from the end of the statement that binds it to the end of its block.
+struct Binding {
+    size_t from, to;
+    std::string name;
+};
+
+/// The names bound at a place of the text.
+std::set<std::string> boundAt(const std::vector<Binding>& bindings, size_t at) {
+    std::set<std::string> names;
+    for (const Binding& binding : bindings)
+        if (binding.from <= at && at < binding.to) names.insert(binding.name);
+    return names;
+}
+
+bool isWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+/// What a path begins with, past its spaces and a path's constructor: "sample" of "fs::path(sample) / "x"".
+std::string_view pathStart(std::string_view path) {
+    const auto skipSpaces = [&path] {
+        while (!path.empty() && std::isspace(static_cast<unsigned char>(path.front()))) path.remove_prefix(1);
+    };
+    skipSpaces();
+    for (const std::string_view constructor : {"std::filesystem::path", "fs::path"})
+        if (path.starts_with(constructor)) {
+            path.remove_prefix(constructor.size());
+            skipSpaces();
+            if (!path.empty() && (path.front() == '(' || path.front() == '{')) path.remove_prefix(1);
+            skipSpaces();
+        }
+    return path;
+}
+
+/// The first name of a path, as `sample` of "sample / "x"" or of "fs::path(sample)"; none for a call.
+std::string firstName(std::string_view path) {
+    path = pathStart(path);
+    size_t length = 0;
+    while (length < path.size() && isWordCharacter(path[length])) ++length;
+    size_t next = length;
+    while (next < path.size() && std::isspace(static_cast<unsigned char>(path[next]))) ++next;
+    if (length == 0 || (next < path.size() && (path[next] == '(' || path[next] == ':'))) return "";
+    return std::string(path.substr(0, length));
+}
+
+/// Whether a value begins with a call of a shared folder, as "support::contentDir() / "x"".
+bool startsWithFolderCall(std::string_view value) {
+    value = pathStart(value);
+    if (value.starts_with("support::")) value.remove_prefix(9);
+    for (const std::string_view call : {"sourceDir", "contentDir", "sharedFolder"})
+        if (value.starts_with(call)) {
+            value.remove_prefix(call.size());
+            while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) value.remove_prefix(1);
+            return value.starts_with('(');
         }
     return false;
+}
+
+/// Whether a path that a call writes lies in a shared folder: one of their calls stands in it, or it begins with a
+/// name that the text bound to one of them.
+bool namesSharedFolder(const std::string& path, const std::set<std::string>& boundNames) {
+    return std::regex_search(path, kSharedFolder) || boundNames.contains(firstName(path));
+}
+
+/// Where the block that holds `from` closes.
+size_t blockEnd(const std::string& text, size_t from) {
+    for (int depth = 0; from < text.size(); ++from) {
+        if (text[from] == '{') ++depth;
+        if (text[from] == '}' && depth-- == 0) return from;
+    }
+    return text.size();
+}
+
+/// The names that the text binds to a shared folder, as "const fs::path sample = support::contentDir();", or to a
+/// name bound so, as "const fs::path resources = sample / "GameResources";". A binding takes hold at the end of its
+/// statement, so that the folder that `sharedFolder` returns is not the one that its maker's lambda is handed.
+std::vector<Binding> bindingsIn(const std::string& text) {
+    std::vector<Binding> found;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c != '=' && c != '{' && c != '(') continue;
+        if (c == '=' && (text[at + 1] == '=' || (at > 0 && std::strchr("=!<>+-*/%&|^", text[at - 1])))) continue;
+        size_t name = at;
+        while (name > 0 && std::isspace(static_cast<unsigned char>(text[name - 1]))) --name;
+        const size_t nameEnd = name;
+        while (name > 0 && isWordCharacter(text[name - 1])) --name;
+        if (name == nameEnd) continue;
+        // The start of the value tells: a folder's call, or a bound name.
+        const size_t from = at + 1;
+        const std::string_view start = std::string_view(text).substr(from, 120);
+        if (!startsWithFolderCall(start) && !boundAt(found, from).contains(firstName(start))) continue;
+        const size_t taken = statementEnd(text, from);
+        found.push_back({taken, blockEnd(text, taken), text.substr(name, nameEnd - name)});
+    }
+    return found;
+}
+
+/// The names of the streams that the text declares for writing, whose `open` writes the path that it is given.
+std::set<std::string> writingStreams(const std::string& text) {
+    static const std::regex declared(R"(\b(?:std::)?(?:ofstream|fstream)\s+(\w+)\s*[;({])");
+    std::set<std::string> names;
+    for (std::sregex_iterator match(text.begin(), text.end(), declared), end; match != end; ++match)
+        names.insert((*match)[1]);
+    return names;
+}
+
+/// Every write in a test's text into a shared folder, by where its call begins.
+std::vector<size_t> sharedFolderWrites(const std::string& text) {
+    const auto mentions = [&text](const char* folder) { return text.find(folder) != std::string::npos; };
+    if (!mentions("sourceDir") && !mentions("contentDir") && !mentions("sharedFolder")) return {};
+    const std::vector<Binding> bindings = bindingsIn(text);
+    std::vector<size_t> found;
+    const auto check = [&](size_t at, size_t open, size_t destination) {
+        const std::vector<std::string> arguments = argumentsFrom(text, open);
+        if (destination < arguments.size() && namesSharedFolder(arguments[destination], boundAt(bindings, at)))
+            found.push_back(at);
+    };
+    for (const Write& write : kWrites)
+        for (std::sregex_iterator call(text.begin(), text.end(), write.call), end; call != end; ++call)
+            check(call->position(), call->position() + call->length(), write.destination);
+    // A stream opened later writes where its `open` says: one declared for writing, or opened with a mode to write.
+    const std::set<std::string> streams = writingStreams(text);
+    static const std::regex open(R"((\w+)\s*(\.|->)\s*open\s*\()");
+    static const std::regex writingMode(R"(ios(_base)?::(out|app|trunc))");
+    for (std::sregex_iterator call(text.begin(), text.end(), open), end; call != end; ++call) {
+        const size_t from = call->position() + call->length();
+        const bool writes = streams.contains((*call)[1]) ||
+                            std::regex_search(text.substr(from, statementEnd(text, from) - from), writingMode);
+        if (writes) check(call->position(), from, 0);
+    }
+    std::ranges::sort(found);
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }
 
 /// Every line of a test's text that reaches a path that other tests share, as "line: text: why".
@@ -85,21 +219,24 @@ std::vector<std::string> sharedWritesIn(const std::string& text) {
         {std::regex(R"re(temp_directory_path|mk[sd]temp|tmpnam|"/tmp/|current_path\s*\(\s*[^)\s])re"),
          "a folder of one's own choosing: use a support::TempDir or support::ownPath"},
     };
-    // A path bound once to a shared folder, as "const fs::path sample = support::contentDir();", is that folder.
-    const std::regex binding(R"((\w+)\s*[=({]\s*(support::)?(sourceDir|contentDir)\s*\()");
-    std::set<std::string> boundNames;
+    std::vector<std::string> lines;
+    std::vector<size_t> starts;
+    std::istringstream reading(text);
+    for (std::string line; std::getline(reading, line);) {
+        starts.push_back(lines.empty() ? 0 : starts.back() + lines.back().size() + 1);
+        lines.push_back(line);
+    }
+    const auto lineOf = [&](size_t at) {
+        return static_cast<size_t>(std::ranges::upper_bound(starts, at) - starts.begin()) - 1;
+    };
     std::vector<std::string> found;
-    std::istringstream lines(text);
-    int number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        for (std::sregex_iterator bound(line.begin(), line.end(), binding), end; bound != end; ++bound)
-            boundNames.insert((*bound)[1]);
+    for (size_t number = 0; number < lines.size(); ++number)
         for (const Rule& rule : rules)
-            if (std::regex_search(line, rule.pattern))
-                found.push_back(std::to_string(number) + ": " + line + ": " + rule.why);
-        if (writesSharedFolder(line, boundNames))
-            found.push_back(std::to_string(number) + ": " + line + ": " + kSharedFolderWhy);
+            if (std::regex_search(lines[number], rule.pattern))
+                found.push_back(std::to_string(number + 1) + ": " + lines[number] + ": " + rule.why);
+    for (const size_t at : sharedFolderWrites(text)) {
+        const size_t number = lineOf(at);
+        found.push_back(std::to_string(number + 1) + ": " + lines[number] + ": " + kSharedFolderWhy);
     }
     return found;
 }
@@ -127,28 +264,51 @@ TEST(TestFiles, NoTestWritesAPathThatAnotherMayWrite) {
     EXPECT_THAT(sharedWrites(), testing::IsEmpty());
 }
 
-// Each folder that every test shares is known, the baked content as well as the build folder and the sources: a write
-// into one is found whether the line names the folder or a path that the file bound to it, and a copy out of it into a
-// test's own folder is none.
+// Each folder that every test shares is known, the baked content and what `sharedFolder` made as well as the build
+// folder and the sources: a write into one is found however it is written, the folder named in the call, bound to a
+// name in one step or in two, on the call's next line, or opened by a stream after it was declared; a copy out of it
+// into a test's own folder, a read, and the folder that a maker is handed are none.
 TEST(TestFiles, AWriteIntoAnyFolderThatEveryTestSharesIsFound) {
     const struct {
-        const char* line;
+        const char* text;
         bool found;
     } cases[] = {
         {R"(std::ofstream(support::binaryDir() / "x.txt") << 1;)", true},
         {R"(std::ofstream(support::contentDir() / "GameResources/function.txt") << "{}";)", true},
+        {R"(std::ofstream out{support::contentDir() / "x"};)", true},
         {R"(fs::copy_file(patch, support::contentDir("modern") / "GameResources" / "x.json");)", true},
         {R"(fs::remove_all(support::contentDir("classic") / "GameResources");)", true},
         {"const fs::path variant = support::contentDir();\nstd::ofstream stream(variant / \"x\");", true},
         {"const fs::path sources = support::sourceDir() / \"assets\";\nfs::rename(old, sources / \"x\");", true},
+        {"const fs::path sample = support::contentDir();\nconst fs::path resources = sample / \"GameResources\";\n"
+         "std::ofstream(resources / \"function.txt\") << \"{}\";",
+         true},
+        {"fs::path folder(support::contentDir());\nconst auto table = fs::path(folder) / \"json\";\n"
+         "fs::remove(table / \"x.json\");",
+         true},
+        {"std::ofstream out;\nout.open(support::contentDir() / \"GameResources/function.txt\");", true},
+        {"std::fstream file;\nfile.open(support::sourceDir() / \"x\", std::ios::out);", true},
+        {"fs::copy_file(folder.path() / \"function.txt\",\n              support::contentDir() / \"function.txt\");",
+         true},
+        {"const fs::path baked = support::sharedFolder(\"bake\", make);\nstd::ofstream(baked / \"x.txt\") << 1;", true},
+        {R"(bake::writeFile(support::sharedFolder("bake", make) / "x.txt", "");)", true},
         {R"(fs::copy_file(support::contentDir() / "GameResources/function.txt", folder.path() / "function.txt");)",
          false},
         {"const fs::path variant = support::contentDir();\nfs::copy(variant / \"GameResources\", folder.path());",
          false},
+        {"fs::copy_file(support::contentDir() / \"function.txt\",\n              folder.path() / \"function.txt\");",
+         false},
         {R"(const std::string text = readFile(support::contentDir() / "GameResources/function.txt");)", false},
+        {"std::ifstream in;\nin.open(support::contentDir() / \"GameResources/function.txt\");", false},
         {R"(fs::path program = support::binaryDir() / "qvservice";)", false},
+        {"const fs::path folder = support::sharedFolder(\"bake\", [](const fs::path& folder) {\n"
+         "    const fs::path told = folder / \"told.txt\";\n    bake::writeFile(told, \"\");\n});",
+         false},
+        {"void a() {\n    const fs::path folder = support::contentDir();\n}\n"
+         "void b(const fs::path& folder) {\n    std::ofstream(folder / \"x\");\n}",
+         false},
     };
-    for (const auto& [line, found] : cases) EXPECT_EQ(sharedWritesIn(line).empty(), !found) << line;
+    for (const auto& [text, found] : cases) EXPECT_EQ(sharedWritesIn(text).empty(), !found) << text;
 }
 
 class OwnFolders : public testing::TestWithParam<int> {};
