@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/engine/base/Immortal.h"
+
 namespace settings {
 namespace {
 
@@ -14,8 +16,7 @@ struct State {
 };
 
 State& state() {
-    static State instance;
-    return instance;
+    return engine::immortal<State>();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "data/GameHallConst.h"
 #include "graphics/ChessViewTool.h"
 #include "pay/QDSupport.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MessageBox.h"
@@ -130,7 +131,7 @@ const char* feature_file::refusal(const std::optional<std::string>& text, Json::
 
 void FunctionConst::initInstance() {
     if (funConst) return;
-    static FunctionConst instance;
+    FunctionConst& instance = engine::immortal<FunctionConst>();
     funConst = &instance;
     funConst->loadConfig();
     funConst->loadServiceUrl();

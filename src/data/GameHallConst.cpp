@@ -4,6 +4,7 @@
 #include "core/SecretFile.h"
 #include "core/Settings.h"
 #include "data/ConfigKeys.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/render/TextureCache.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::string openedPicture(std::string file) {
 
 void GameHallConst::initInstance() {
     if (gameHallConst) return;
-    static GameHallConst instance;
+    GameHallConst& instance = engine::immortal<GameHallConst>();
     gameHallConst = &instance;
     gameHallConst->loadConfig();
     engine::TextureCache::getInstance()->setFileUnwrapper(openedPicture);

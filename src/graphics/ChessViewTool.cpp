@@ -8,6 +8,7 @@
 #include "data/ChessData.h"
 #include "graphics/DBufferGraphics.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/scene/Sprite.h"
 #include "state/History.h"
 
@@ -75,8 +76,7 @@ const QVImage* shownBattleMap() {
 ChessViewTool::ChessViewTool() : designSize(configuredDesignSize()), fullSize(designSize), screenSize(designSize) {}
 
 ChessViewTool* ChessViewTool::getInstance() {
-    static ChessViewTool instance;
-    return &instance;
+    return &engine::immortal<ChessViewTool>();
 }
 
 void ChessViewTool::computeFullSize(float frameWidth, float frameHeight) {

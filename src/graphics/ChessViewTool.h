@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/Geometry.h"
+#include "platform/engine/base/Immortal.h"
 
 /// The size that the hand-drawn screens are laid out for. The feature table may change it.
 inline int DESIGN_SCREEN_SIZE_X = 900;
@@ -44,6 +45,7 @@ public:
     DRectF screen2GL(DRectF rect) const;
 
 private:
+    friend ChessViewTool& engine::immortal<ChessViewTool>();
     ChessViewTool();
 
     void applyScreenSize(DSizeF layerSize);

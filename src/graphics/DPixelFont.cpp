@@ -8,6 +8,7 @@
 #include "core/ChessFile.h"
 #include "core/DMemoryReader.h"
 #include "core/TextUtils.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 
@@ -19,9 +20,12 @@ constexpr int kTableEntryBytes = 4;
 /// The tag, the name, then height, width, a reserved word and the count of glyphs.
 constexpr int kHeaderBytes = kTagBytes + kNameBytes + 4 * 4;
 
+struct FontSlots {
+    std::array<DPixelFont, kFontSlotCount> slots;
+};
+
 std::array<DPixelFont, kFontSlotCount>& fonts() {
-    static std::array<DPixelFont, kFontSlotCount> slots;
-    return slots;
+    return engine::immortal<FontSlots>().slots;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "net/FormPost.h"
 #include "net/store/HttpCacheManager.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
@@ -77,8 +78,7 @@ void showLoggedInElsewhere() {
 }  // namespace
 
 HttpManager* HttpManager::getInstance() {
-    static HttpManager instance;
-    return &instance;
+    return &engine::immortal<HttpManager>();
 }
 
 HttpManager::HttpManager() : serverAddress_(settings::get(settings::kCommunityHost)) {}

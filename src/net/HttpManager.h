@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/ServiceAnswer.h"
+#include "platform/engine/base/Immortal.h"
 
 namespace engine {
 struct HttpRequest;
@@ -76,6 +77,7 @@ public:
     } channel;
 
 private:
+    friend HttpManager& engine::immortal<HttpManager>();
     HttpManager();
 
     std::string addressOf(const std::string& host, const std::string& path) const;

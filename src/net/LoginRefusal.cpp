@@ -8,6 +8,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/net/HttpClient.h"
 
 namespace online {
@@ -17,10 +18,13 @@ constexpr int kHttpForbidden = 403;
 /// The service's own words for a token that it does not know.
 constexpr const char* kUnknownToken = "unknown token";
 
+struct RefusedLogin {
+    std::string token;
+};
+
 /// The token of the last login that a service refused.
 std::string& refusedToken() {
-    static std::string token;
-    return token;
+    return engine::immortal<RefusedLogin>().token;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
 
 namespace {
@@ -25,8 +26,7 @@ constexpr Waiter kWaiters[] = {
 }  // namespace
 
 PayResultHooks& payResultHooks() {
-    static PayResultHooks hooks;
-    return hooks;
+    return engine::immortal<PayResultHooks>();
 }
 
 void deliverPayResult(const ScreenResponse& result) {

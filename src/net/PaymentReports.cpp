@@ -22,6 +22,7 @@
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
@@ -54,28 +55,35 @@ struct Kept {
 
 /// Orders whose report is out, each with what waits for its answer; and those whose wait the player has been told of
 /// in this run.
+/// What this run knows of its reports, by the payment's id.
+struct Reports {
+    std::map<std::string, std::vector<std::function<void(Outcome)>>> underWay;
+    bool askingAboutOpenOrders = false;
+    /// The orders left open that the service has answered for in this run: one it does not list is asked about again
+    /// at the next start, not before every shop of this one.
+    std::set<std::string> askedAbout;
+    std::set<std::string> told;
+    /// Set while a report of this run found no service, and its payment waits for the service to answer again.
+    bool unreached = false;
+};
+
+Reports& reports() {
+    return engine::immortal<Reports>();
+}
 std::map<std::string, std::vector<std::function<void(Outcome)>>>& underWay() {
-    static std::map<std::string, std::vector<std::function<void(Outcome)>>> payIds;
-    return payIds;
+    return reports().underWay;
 }
 bool& askingAboutOpenOrders() {
-    static bool asking = false;
-    return asking;
+    return reports().askingAboutOpenOrders;
 }
-/// The orders left open that the service has answered for in this run: one it does not list is asked about again at
-/// the next start, not before every shop of this one.
 std::set<std::string>& askedAbout() {
-    static std::set<std::string> payIds;
-    return payIds;
+    return reports().askedAbout;
 }
 std::set<std::string>& told() {
-    static std::set<std::string> payIds;
-    return payIds;
+    return reports().told;
 }
-/// Set while a report of this run found no service, and its payment waits for the service to answer again.
 bool& reportUnreached() {
-    static bool unreached = false;
-    return unreached;
+    return reports().unreached;
 }
 
 std::string path() {

@@ -7,6 +7,7 @@
 #include "net/HttpManager.h"
 #include "net/StatConfig.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MainThread.h"
 
@@ -20,8 +21,7 @@ bool isSwitchedOn(const char* name) {
 }  // namespace
 
 QDSupport* QDSupport::getInstance() {
-    static QDSupport instance;
-    return &instance;
+    return &engine::immortal<QDSupport>();
 }
 
 std::string QDSupport::getSdkName() const {

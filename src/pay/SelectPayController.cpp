@@ -13,6 +13,7 @@
 #include "net/FormPost.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/GlobalPrompt.h"
@@ -38,8 +39,7 @@ void tell(const std::string& text) {
 }  // namespace
 
 SelectPayController* SelectPayController::getInstance() {
-    static SelectPayController instance;
-    return &instance;
+    return &engine::immortal<SelectPayController>();
 }
 
 SelectPayController::SelectPayController() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "net/StatConfig.h"
+#include "platform/engine/base/Immortal.h"
 
 /// Takes a purchase from its order dialog to a payment channel. The result arrives at `StatConfig::onPayResult`.
 class SelectPayController {
@@ -42,6 +43,7 @@ public:
     void onButtonTongbaobiClick();
 
 private:
+    friend SelectPayController& engine::immortal<SelectPayController>();
     SelectPayController();
 
     bool prepare(std::string& orderNo, int goldId, const std::string& chargeId, int price,

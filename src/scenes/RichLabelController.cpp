@@ -1,9 +1,10 @@
 #include "scenes/RichLabelController.h"
 
+#include "platform/engine/base/Immortal.h"
 #include "scenes/dialogue/RichLabelViewImp.h"
 
 RichLabelController* RichLabelController::getInstance() {
-    static RichLabelController instance;
+    RichLabelController& instance = engine::immortal<RichLabelController>();
     if (!instance.view) instance.init();
     return &instance;
 }

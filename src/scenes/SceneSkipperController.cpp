@@ -3,6 +3,7 @@
 #include "app/ChessApplication.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/actions/Actions.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/scene/Layer.h"
 #include "platform/engine/system/Log.h"
 #include "platform/widgets/Widgets.h"
@@ -20,7 +21,7 @@ void setHubCountdown(int ticks) {
 }  // namespace
 
 SceneSkipperController* SceneSkipperController::getInstance() {
-    static SceneSkipperController instance;
+    SceneSkipperController& instance = engine::immortal<SceneSkipperController>();
     if (!instance.layer) instance.init();
     return &instance;
 }

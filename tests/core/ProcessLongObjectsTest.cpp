@@ -1,35 +1,335 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "support/Paths.h"
+
+// An object that lives as long as the process and that the game changes, a manager, a register, a list or a flag that
+// a function hands out, is held one way: `engine::immortal`, which never destroys it, so that a destructor that runs
+// at exit may still reach it. A function-local static handed out, returned or its address kept, is destroyed at exit,
+// in an order of its own, and a static that takes a raw `new` is the holder written again. A constant that a function
+// hands out (a table read once, a null to point at) stays a static const, and a thread's own object is no process's.
+// The one kind destroyed at exit on purpose is an object whose destruction is its work, named below.
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// An object that lives as long as the process is held one way, `engine::immortal`, which never destroys it: a static
-// that takes a raw `new` is the same thing written again, and a reader has two ways to learn.
+/// The one place that may hold an object by a raw `new`.
+constexpr std::string_view kHolder = "platform/engine/base/Immortal.h";
+
+/// The objects whose destruction at exit is their work, each with the file that holds it: the pool of background
+/// threads joins what it still runs, and the cache of the services' replies closes its database.
+const std::vector<std::pair<std::string_view, std::string_view>> kEndedAtExit = {
+    {"platform/engine/system/MainThread.cpp", "Dispatcher"},
+    {"net/store/HttpCacheManager.cpp", "HttpCacheManager"},
+};
+
+bool isWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+/// The text with its comments, strings and characters blanked out, line for line, so that only code is read.
+std::string codeOf(std::string text) {
+    const auto blank = [&text](size_t from, size_t to) {
+        for (size_t i = from; i < to && i < text.size(); ++i)
+            if (text[i] != '\n') text[i] = ' ';
+    };
+    for (size_t at = 0; at < text.size();) {
+        const std::string_view rest = std::string_view(text).substr(at);
+        size_t end = at + 1;
+        if (rest.starts_with("//")) {
+            end = text.find('\n', at);
+        } else if (rest.starts_with("/*")) {
+            end = text.find("*/", at + 2);
+            if (end != std::string::npos) end += 2;
+        } else if (rest.starts_with("R\"") && (at == 0 || !isWordCharacter(text[at - 1]))) {
+            const size_t open = text.find('(', at);
+            const std::string closing = ")" + text.substr(at + 2, open - at - 2) + "\"";
+            end = text.find(closing, open);
+            if (end != std::string::npos) end += closing.size();
+        } else if (text[at] == '"' ||
+                   (text[at] == '\'' && (at == 0 || !std::isxdigit(static_cast<unsigned char>(text[at - 1]))))) {
+            // A quote after a digit separates the digits of a number, as 1'000.
+            for (end = at + 1; end < text.size() && text[end] != text[at]; ++end)
+                if (text[end] == '\\') ++end;
+            ++end;
+        } else {
+            ++at;
+            continue;
+        }
+        if (end == std::string::npos) end = text.size();
+        blank(at, end);
+        at = end;
+    }
+    return text;
+}
+
+/// How much a character opens (1) or closes (-1) of the brackets that a statement nests.
+int nesting(char c) {
+    return (c == '(' || c == '{' || c == '[') - (c == ')' || c == '}' || c == ']');
+}
+
+/// Where the bracket that opens at `open` closes.
+size_t closing(const std::string& code, size_t open) {
+    for (int depth = 0; open < code.size(); ++open) {
+        depth += nesting(code[open]);
+        if (depth == 0) return open;
+    }
+    return code.size();
+}
+
+/// Where the bracket that closes at `close` opens.
+size_t opening(const std::string& code, size_t close) {
+    for (int depth = 0;; --close) {
+        depth -= nesting(code[close]);
+        if (depth == 0 || close == 0) return close;
+    }
+}
+
+/// The text with what stands between angle brackets left out: "std::vector<Popup*>&" is "std::vector&".
+std::string withoutTemplateArguments(std::string_view text) {
+    std::string kept;
+    int depth = 0;
+    for (const char c : text) {
+        if (c == '<') ++depth;
+        if (depth == 0) kept += c;
+        if (c == '>' && depth > 0) --depth;
+    }
+    return kept;
+}
+
+bool holdsWord(std::string_view text, std::string_view word) {
+    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        const size_t after = at + word.size();
+        if ((at == 0 || !isWordCharacter(text[at - 1])) && (after == text.size() || !isWordCharacter(text[after])))
+            return true;
+    }
+    return false;
+}
+
+/// A declaration that begins with `static`, as far as its semicolon, and what it declares.
+struct StaticDeclaration {
+    size_t at;
+    std::string text;
+    /// The name of the object, none for a function.
+    std::string name;
+};
+
+/// The declaration that begins at `at`: a function when a parameter list is followed by its body or its semicolon
+/// before any `=` or brace of an initializer.
+StaticDeclaration declarationAt(const std::string& code, size_t at) {
+    StaticDeclaration declaration{at, "", ""};
+    size_t end = at;
+    size_t initializer = std::string::npos;
+    bool function = false;
+    for (; end < code.size() && code[end] != ';'; ++end) {
+        const char c = code[end];
+        if (initializer == std::string::npos && (c == '=' || c == '{')) initializer = end;
+        if (c == '(' && initializer == std::string::npos) {
+            const size_t close = closing(code, end);
+            size_t next = close + 1;
+            while (next < code.size() && (std::isspace(static_cast<unsigned char>(code[next])) ||
+                                          isWordCharacter(code[next]) || code[next] == '&'))
+                ++next;
+            // A parameter list that a body, a semicolon or a trailing return follows is a function's.
+            if (next < code.size() && (code[next] == '{' || code[next] == ';' || code.compare(next, 2, "->") == 0)) {
+                function = true;
+                end = close + 1;
+                break;
+            }
+            initializer = end;
+        }
+        if (nesting(c) > 0) end = closing(code, end);
+    }
+    declaration.text = code.substr(at, end - at);
+    if (function) return declaration;
+    const size_t nameEnd = std::min(initializer, end);
+    size_t name = nameEnd;
+    while (name > at && std::isspace(static_cast<unsigned char>(code[name - 1]))) --name;
+    const size_t last = name;
+    while (name > at && isWordCharacter(code[name - 1])) --name;
+    declaration.name = code.substr(name, last - name);
+    return declaration;
+}
+
+/// The function whose body holds `at`, as where its body opens and closes and what it returns; none at namespace or
+/// class scope.
+struct Function {
+    size_t open = std::string::npos, close = std::string::npos;
+    std::string returns;
+};
+
+Function functionAround(const std::string& code, size_t at) {
+    static const std::vector<std::string_view> statements = {"if", "for", "while", "switch", "catch"};
+    for (size_t brace = at, inner = 0; brace-- > 0;) {
+        // Walking back, a block that closes before `at` is passed whole; an opening left over encloses it.
+        if (code[brace] == '}') ++inner;
+        if (code[brace] != '{' || (inner > 0 && inner--)) continue;
+        size_t before = brace;
+        while (before > 0 && (std::isspace(static_cast<unsigned char>(code[before - 1])) ||
+                              isWordCharacter(code[before - 1]) || std::strchr("&*:<>-", code[before - 1])))
+            --before;
+        if (before == 0 || code[before - 1] != ')') continue;
+        const std::string trailing = code.substr(before, brace - before);
+        const size_t parameters = opening(code, before - 1);
+        size_t name = parameters;
+        while (name > 0 && std::isspace(static_cast<unsigned char>(code[name - 1]))) --name;
+        const size_t nameEnd = name;
+        while (name > 0 && isWordCharacter(code[name - 1])) --name;
+        if (std::ranges::find(statements, code.substr(name, nameEnd - name)) != statements.end()) continue;
+        size_t start = name;
+        while (start > 0 && !std::strchr(";{}", code[start - 1])) --start;
+        const size_t arrow = trailing.find("->");
+        Function function{brace, closing(code, brace),
+                          arrow == std::string::npos ? code.substr(start, name - start) : trailing.substr(arrow + 2)};
+        // A lambda's capture closes just before its parameters: what it returns is only what its arrow names.
+        if (nameEnd > 0 && code[nameEnd - 1] == ']' && arrow == std::string::npos) function.returns.clear();
+        return function;
+    }
+    return {};
+}
+
+/// Whether a function's return type hands out a reference or a pointer.
+bool handsOut(const std::string& returns) {
+    const std::string type = withoutTemplateArguments(returns);
+    return type.find('&') != std::string::npos || type.find('*') != std::string::npos;
+}
+
+/// Whether the rest of a function's body, from a static named `name`, hands the static out: its address taken, as in
+/// "published = &name;", or, where the function returns a reference or a pointer, the static returned whole, as in
+/// "return name;", "return installed ? *installed : name;" or "return name.get();".
+bool handedOut(const std::string& body, const std::string& name, bool returnsReference) {
+    if (std::regex_search(body, std::regex(R"((^|[^&\w)\]])&)" + name + R"(\b(?!\s*(\.|\[|->)))"))) return true;
+    if (!returnsReference) return false;
+    static const std::regex returning(R"(\breturn\b[^;]*;)");
+    // The name itself, not a member of that name: "other.name" is another object.
+    const std::regex whole(R"((^|[^.>:\w]))" + name + R"(\s*(\.\s*get\s*\(\s*\)\s*)?[;:)])");
+    for (std::sregex_iterator found(body.begin(), body.end(), returning), end; found != end; ++found)
+        if (std::regex_search(found->str(), whole)) return true;
+    return false;
+}
+
+struct Fault {
+    size_t line;
+    const char* why;
+    /// What the declaration says before its name, for an object handed out.
+    std::string declared;
+};
+
+/// Every place of a source's text that holds a process-long object another way than through `engine::immortal`.
+std::vector<Fault> processLongFaultsIn(const std::string& text) {
+    const std::string code = codeOf(text);
+    const auto lineOf = [&code](size_t at) {
+        return static_cast<size_t>(std::count(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+    };
+    std::vector<Fault> faults;
+    static const std::regex keyword(R"(\bstatic\b)");
+    for (std::sregex_iterator found(code.begin(), code.end(), keyword), end; found != end; ++found) {
+        const StaticDeclaration declaration = declarationAt(code, static_cast<size_t>(found->position()));
+        if (holdsWord(declaration.text, "new")) {
+            faults.push_back(
+                {lineOf(declaration.at), "a static that takes a raw new: hold it through engine::immortal"});
+            continue;
+        }
+        // A static that keeps what the holder holds, as a pointer made once, is the holder's.
+        if (declaration.name.empty() || holdsWord(declaration.text, "thread_local") ||
+            holdsWord(declaration.text, "immortal"))
+            continue;
+        const std::string type = withoutTemplateArguments(declaration.text);
+        if (holdsWord(type, "const") || holdsWord(type, "constexpr")) continue;
+        const Function function = functionAround(code, declaration.at);
+        if (function.open == std::string::npos) continue;
+        const std::string body = code.substr(declaration.at, function.close - declaration.at);
+        if (handedOut(body, declaration.name, handsOut(function.returns)))
+            faults.push_back({lineOf(declaration.at),
+                              "a function-local static that is handed out: hold it through engine::immortal",
+                              declaration.text});
+    }
+    return faults;
+}
+
 TEST(ProcessLongObjects, AreHeldThroughImmortalOnly) {
     const fs::path src = support::sourceDir() / "src";
-    const std::regex rawNew(R"(\bstatic\b[^=;(]*=\s*\*?\s*new\b)");
+    std::vector<std::string> found;
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
-        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+        const std::string relative = fs::relative(entry.path(), src).generic_string();
+        if (relative == kHolder) continue;
         ++files;
         std::ifstream file(entry.path());
-        int number = 0;
-        for (std::string line; std::getline(file, line);) {
-            ++number;
-            EXPECT_FALSE(line.find("new") != std::string::npos && std::regex_search(line, rawNew))
-                << fs::relative(entry.path(), src).string() << ":" << number << ": " << line
-                << ": hold it through engine::immortal";
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        for (const Fault& fault : processLongFaultsIn(text)) {
+            const auto endedAtExit = [&](const auto& object) {
+                return object.first == relative && holdsWord(fault.declared, object.second);
+            };
+            if (std::ranges::any_of(kEndedAtExit, endedAtExit)) continue;
+            found.push_back(relative + ":" + std::to_string(fault.line) + ": " + fault.why);
         }
     }
+    EXPECT_THAT(found, testing::IsEmpty());
     EXPECT_GT(files, 100);
+}
+
+// Each way of writing a process-long object beside the holder is found, on one line or over two, and what the rule
+// leaves be is none: a constant, a thread's own object, a static kept in the function, a copy handed out, a function
+// that makes a new object for its caller, and words in a comment or a string.
+TEST(ProcessLongObjects, EveryShapeOfAHolderWrittenAgainIsFound) {
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {
+        {"Manager* Manager::get() {\n    static Manager* instance = new Manager;\n    return instance;\n}", true},
+        {"Manager* Manager::get() {\n    static Manager* const instance{new Manager};\n    return instance;\n}", true},
+        {"Manager& Manager::get() {\n    static Manager* instance(new Manager());\n    return *instance;\n}", true},
+        {"Manager& Manager::get() {\n    static Manager* const instance =\n        new Manager();\n"
+         "    return *instance;\n}",
+         true},
+        {"class Manager {\n    inline static Manager* instance = new Manager;\n};", true},
+        {"Manager* Manager::getInstance() {\n    static Manager instance;\n    return &instance;\n}", true},
+        {"std::vector<Popup*>& openPopups() {\n    static std::vector<Popup*> popups;\n    return popups;\n}", true},
+        {"bool& asking() {\n    static bool asking = false;\n    return asking;\n}", true},
+        {"auto& store() {\n    static Store store{kLimit};\n    if (!store.ready()) store.load();\n    return "
+         "store;\n}",
+         true},
+        {"AnalyticsSink& AnalyticsSink::current() {\n    static AnalyticsSink silent;\n"
+         "    return installed ? *installed : silent;\n}",
+         true},
+        {"void FunctionConst::initInstance() {\n    static FunctionConst instance;\n    funConst = &instance;\n}",
+         true},
+        {"Cache* Cache::get() {\n    static std::unique_ptr<Cache> instance;\n    if (!instance) "
+         "instance.reset(make());\n"
+         "    return instance.get();\n}",
+         true},
+        {"const Table& none() {\n    static const Table kNone;\n    return kNone;\n}", false},
+        {"bool wanted() {\n    static const bool wanted = check();\n    return wanted;\n}", false},
+        {"std::string& path() {\n    thread_local std::string path;\n    return path;\n}", false},
+        {"std::string text(int key) {\n    static Plist shared;\n    return shared.has(key) ? shared[key] : \"\";\n}",
+         false},
+        {"std::vector<Popup*> copy() {\n    static std::vector<Popup*> popups;\n    return popups;\n}", false},
+        {"static Manager* make() {\n    return new Manager;\n}", false},
+        {"static Manager* make();\nManager* one = make();", false},
+        {"// a static that takes a raw new is the holder written again\nconst char* k = \"static T* p = new T;\";",
+         false},
+        {"Manager* Manager::get() {\n    static Manager* instance = [] {\n        auto* made = "
+         "&engine::immortal<Manager>();\n"
+         "        made->init();\n        return made;\n    }();\n    return instance;\n}",
+         false},
+        {"void run() {\n    static int calls = 0;\n    const auto later = [] { return new Job; };\n}", false},
+    };
+    for (const auto& [text, found] : cases) EXPECT_EQ(processLongFaultsIn(text).empty(), !found) << text;
 }
 
 }  // namespace

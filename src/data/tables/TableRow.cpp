@@ -3,6 +3,7 @@
 #include "core/ChessFile.h"
 #include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
 #include "ui/common/DamagedFileNotice.h"
 
@@ -25,8 +26,7 @@ struct UndeclaredReads {
 };
 
 UndeclaredReads& undeclared() {
-    static UndeclaredReads reads;
-    return reads;
+    return engine::immortal<UndeclaredReads>();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/ModConst.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "platform/engine/base/Immortal.h"
 #include "ui/common/GlobalPrompt.h"
 
 using nlohmann::json;
@@ -41,8 +42,7 @@ void sendVersionCheck(std::function<void()> allowed, bool asNoLogin) {
 }  // namespace
 
 QvAccountState* QvAccountState::getInstance() {
-    static QvAccountState instance;
-    return &instance;
+    return &engine::immortal<QvAccountState>();
 }
 
 void QvAccountState::checkUserGameBan(std::function<void()> allowed) {

@@ -16,7 +16,8 @@ constexpr int kLowMarkPercent = 70;
 
 }  // namespace
 
-// The cache is the writable folder's: a game given another folder keeps its replies there.
+// The cache is the writable folder's: a game given another folder keeps its replies there. Unlike the other objects
+// of the run it is destroyed at exit, which closes its database.
 HttpCacheManager* HttpCacheManager::getInstance() {
     static std::unique_ptr<HttpCacheManager> instance;
     const std::string directory = FileUtils::getWritablePath();

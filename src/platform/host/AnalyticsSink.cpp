@@ -8,6 +8,7 @@
 #include <random>
 #include <string_view>
 
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Random.h"
 #include "platform/engine/system/UserDefault.h"
@@ -35,8 +36,7 @@ struct Copy {
 };
 
 Copy& copied() {
-    static Copy copy;
-    return copy;
+    return engine::immortal<Copy>();
 }
 
 struct ToText {
@@ -64,7 +64,7 @@ bool Property::asBool() const {
 }
 
 AnalyticsSink& AnalyticsSink::current() {
-    static AnalyticsSink silent;
+    AnalyticsSink& silent = engine::immortal<AnalyticsSink>();
     return installed ? *installed : silent;
 }
 

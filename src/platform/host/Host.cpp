@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/base/Immortal.h"
 #include "platform/host/DesktopHost.h"
 
 namespace host {
@@ -12,7 +13,7 @@ std::unique_ptr<Host> installed;
 }  // namespace
 
 Host& Host::current() {
-    static DesktopHost desktop;
+    DesktopHost& desktop = engine::immortal<DesktopHost>();
     return installed ? *installed : desktop;
 }
 

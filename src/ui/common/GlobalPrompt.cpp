@@ -7,6 +7,7 @@
 #include "graphics/ChessViewTool.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/actions/Actions.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/text/Label.h"
 #include "platform/ui/Component.h"
@@ -68,10 +69,13 @@ engine::Node* frontmostScreen() {
     return front == children.rend() ? nullptr : *front;
 }
 
+struct LiveToasts {
+    std::vector<GlobalPrompt*> toasts;
+};
+
 /// Every toast that has not ended yet.
 std::vector<GlobalPrompt*>& liveToasts() {
-    static std::vector<GlobalPrompt*> toasts;
-    return toasts;
+    return engine::immortal<LiveToasts>().toasts;
 }
 
 }  // namespace

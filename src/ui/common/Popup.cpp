@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Director.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/ui/Package.h"
 #include "ui/common/GlobalPrompt.h"
@@ -13,15 +14,18 @@
 
 namespace {
 
-/// The open popups, the one opened last at the end.
+struct OpenPopups {
+    /// The one opened last at the end.
+    std::vector<Popup*> popups;
+    uint64_t lastOpening = 0;
+};
+
 std::vector<Popup*>& openPopups() {
-    static std::vector<Popup*> popups;
-    return popups;
+    return engine::immortal<OpenPopups>().popups;
 }
 
 uint64_t& lastOpening() {
-    static uint64_t opening = 0;
-    return opening;
+    return engine::immortal<OpenPopups>().lastOpening;
 }
 
 }  // namespace

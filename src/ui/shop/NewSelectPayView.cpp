@@ -6,6 +6,7 @@
 #include "data/codes/GoldId.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/audio/Audio.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "ui/shop/recharge/PaySelectLayer.h"
@@ -21,8 +22,7 @@ void playEffect(const char* file) {
 }  // namespace
 
 NewSelectPayView* NewSelectPayView::getInstance() {
-    static NewSelectPayView instance;
-    return &instance;
+    return &engine::immortal<NewSelectPayView>();
 }
 
 void NewSelectPayView::show(bool visible) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MainThread.h"
 #include "platform/engine/system/SharedLibrary.h"
@@ -22,9 +23,11 @@ constexpr auto kHoldOfTheScreen = std::chrono::seconds(3);
 constexpr const char* kMethodNames[] = {"GET", "POST", "PUT", "DELETE"};
 
 int timeoutLimit = 0;
+struct Watcher {
+    HttpClient::Callback callback;
+};
 HttpClient::Callback& watcher() {
-    static HttpClient::Callback callback;
-    return callback;
+    return immortal<Watcher>().callback;
 }
 
 /// The transfer library is loaded by the first request, on the thread that sends it: the game does not wait for its

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
 
 namespace fs = std::filesystem;
@@ -40,8 +41,7 @@ struct Folders {
 };
 
 Folders& folders() {
-    static Folders instance;
-    return instance;
+    return engine::immortal<Folders>();
 }
 
 std::string asFolder(const fs::path& path) {

@@ -110,6 +110,7 @@ private:
 
 thread_local std::optional<uint64_t> Dispatcher::currentTicket_;
 
+/// Destroyed at exit, unlike the other objects of the run: a process that never shut down joins its pool here.
 Dispatcher& dispatcher() {
     static Dispatcher instance;
     return instance;

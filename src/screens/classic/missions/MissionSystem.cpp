@@ -8,6 +8,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/tables/TrainingMission.h"
+#include "platform/engine/base/Immortal.h"
 #include "scenes/RichLabelController.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -49,8 +50,7 @@ std::string DeleteNum(std::string text) {
 }
 
 MissionSystem* MissionSystem::getInstance() {
-    static MissionSystem instance;
-    return &instance;
+    return &engine::immortal<MissionSystem>();
 }
 
 void MissionSystem::updateMissionCompletion() {

@@ -11,6 +11,7 @@
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
+#include "platform/engine/base/Immortal.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 
@@ -41,8 +42,7 @@ json keysOf(const std::map<int, int>& counts) {
 }  // namespace
 
 SearchDragonsCtrl* SearchDragonsCtrl::getInstance() {
-    static SearchDragonsCtrl instance;
-    return &instance;
+    return &engine::immortal<SearchDragonsCtrl>();
 }
 
 int SearchDragonsCtrl::getTotalHeroHarm() const {

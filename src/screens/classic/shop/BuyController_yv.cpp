@@ -1,10 +1,10 @@
 #include "screens/classic/shop/BuyController_yv.h"
 
+#include "platform/engine/base/Immortal.h"
 #include "screens/classic/shop/trade/BuyScreen_yv.h"
 
 BuyController_yv* BuyController_yv::getInstance() {
-    static BuyController_yv controller;
-    return &controller;
+    return &engine::immortal<BuyController_yv>();
 }
 
 void BuyController_yv::addParent(engine::Node* parent) {

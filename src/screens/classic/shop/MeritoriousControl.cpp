@@ -2,6 +2,7 @@
 
 #include "app/Chess.h"
 #include "net/AnalyticsEvent.h"
+#include "platform/engine/base/Immortal.h"
 #include "screens/classic/shop/merit/MeritoriousServiceScreen.h"
 #include "screens/classic/shop/merit/MeritoriousSumScreen.h"
 #include "state/History.h"
@@ -19,8 +20,7 @@ void reportChange(const char* type, int points, int before, const char* reason) 
 }  // namespace
 
 MeritoriousControl* MeritoriousControl::getControl() {
-    static MeritoriousControl control;
-    return &control;
+    return &engine::immortal<MeritoriousControl>();
 }
 
 void MeritoriousControl::SetMeritorious(int points) {

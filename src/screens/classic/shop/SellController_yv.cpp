@@ -1,10 +1,10 @@
 #include "screens/classic/shop/SellController_yv.h"
 
+#include "platform/engine/base/Immortal.h"
 #include "screens/classic/shop/trade/SellScreen_yv.h"
 
 SellController_yv* SellController_yv::getInstance() {
-    static SellController_yv controller;
-    return &controller;
+    return &engine::immortal<SellController_yv>();
 }
 
 void SellController_yv::addParent(engine::Node* parent) {

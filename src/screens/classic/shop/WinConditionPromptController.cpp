@@ -1,10 +1,10 @@
 #include "screens/classic/shop/WinConditionPromptController.h"
 
+#include "platform/engine/base/Immortal.h"
 #include "screens/classic/shop/WinConditionPromptView.h"
 
 WinConditionPromptController* WinConditionPromptController::getInstance() {
-    static WinConditionPromptController controller;
-    return &controller;
+    return &engine::immortal<WinConditionPromptController>();
 }
 
 void WinConditionPromptController::show(bool shown) {

@@ -2,14 +2,14 @@
 
 #include <utility>
 
+#include "platform/engine/base/Immortal.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/sortie/DispatchScreenImpl_yv.h"
 #include "state/History.h"
 #include "state/history/WorldBossBattle.h"
 
 DispatchController_yv* DispatchController_yv::getInstance() {
-    static DispatchController_yv instance;
-    return &instance;
+    return &engine::immortal<DispatchController_yv>();
 }
 
 void DispatchController_yv::show(bool visible) {

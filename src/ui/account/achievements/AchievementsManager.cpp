@@ -13,6 +13,7 @@
 #include "net/FormPost.h"
 #include "net/store/EncryptedDatabase.h"
 #include "net/store/LocalStorage.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
@@ -38,8 +39,7 @@ std::string achievementsItem() {
 }  // namespace
 
 AchievementsManager* AchievementsManager::getInstance() {
-    static AchievementsManager instance;
-    return &instance;
+    return &engine::immortal<AchievementsManager>();
 }
 
 // A store that doesn't open is left alone, unlike the response cache: it may hold the only key to a visitor's account.

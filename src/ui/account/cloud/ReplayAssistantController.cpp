@@ -1,6 +1,7 @@
 #include "ui/account/cloud/ReplayAssistantController.h"
 
 #include "battle/BattleReplay.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/Popup.h"
 
@@ -33,8 +34,7 @@ private:
 }  // namespace
 
 ReplayAssistantController* ReplayAssistantController::getInstance() {
-    static ReplayAssistantController instance;
-    return &instance;
+    return &engine::immortal<ReplayAssistantController>();
 }
 
 void ReplayAssistantController::show(bool visible) {

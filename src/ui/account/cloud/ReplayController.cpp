@@ -12,6 +12,7 @@
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/menu/MenuBarController.h"
@@ -67,8 +68,7 @@ void reportUnplayable() {
 }  // namespace
 
 ReplayController* ReplayController::getInstance() {
-    static ReplayController instance;
-    return &instance;
+    return &engine::immortal<ReplayController>();
 }
 
 void ReplayController::show(bool visible, int checkpoint, int mode) {

@@ -1,6 +1,7 @@
 #include "ui/account/cloud/ReplayUploadController.h"
 
 #include "app/Localization.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/account/cloud/ReplayController.h"
 #include "ui/common/AlertView.h"
@@ -37,8 +38,7 @@ void reportUpload(bool succeeded) {
 }  // namespace
 
 ReplayUploadController* ReplayUploadController::getInstance() {
-    static ReplayUploadController instance;
-    return &instance;
+    return &engine::immortal<ReplayUploadController>();
 }
 
 void ReplayUploadController::show(bool visible, Callback answer) {

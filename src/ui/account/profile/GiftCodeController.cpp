@@ -11,6 +11,7 @@
 #include "net/FormPost.h"
 #include "net/KQDa.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/GlobalPrompt.h"
 
@@ -34,8 +35,7 @@ struct LastRedeemed {
 };
 
 LastRedeemed& lastRedeemed() {
-    static LastRedeemed last;
-    return last;
+    return engine::immortal<LastRedeemed>();
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "ui/account/profile/UserInfoView.h"
 
+#include "platform/engine/base/Immortal.h"
 #include "ui/account/profile/UserDetailController.h"
 #include "ui/common/ScreenTools.h"
 
 UserInfoView* UserInfoView::getInstance() {
-    static UserInfoView instance;
-    return &instance;
+    return &engine::immortal<UserInfoView>();
 }
 
 bool UserInfoView::init() {

@@ -24,6 +24,7 @@
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "pay/QvPayInfo.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/ui/Ui.h"
 #include "platform/widgets/LoadingBar.h"
 #include "screens/classic/missions/SearchDragonsCtrl.h"
@@ -89,8 +90,7 @@ struct MarketPurchase {
 };
 
 MarketPurchase& purchase() {
-    static MarketPurchase kept;
-    return kept;
+    return engine::immortal<MarketPurchase>();
 }
 
 /// The charge goods paid, as every real-money purchase records it. Charge goods that name no item of their own are

@@ -20,6 +20,7 @@
 #include "pay/QvGamePay.h"
 #include "pay/QvPayInfo.h"
 #include "pay/SelectPayController.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
 #include "screens/classic/store/StoreRules.h"
 #include "state/History.h"
@@ -99,8 +100,7 @@ bool grantPurchase(const QvGoodItem& item) {
 }  // namespace
 
 MallViewOrder& ShoppingMallViewImp::order() {
-    static MallViewOrder pending;
-    return pending;
+    return engine::immortal<MallViewOrder>();
 }
 
 void ShoppingMallViewImp::startPay(const QvGoodItem& item, int priceFen) {

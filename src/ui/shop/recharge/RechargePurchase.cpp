@@ -16,6 +16,7 @@
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "pay/SelectPayController.h"
+#include "platform/engine/base/Immortal.h"
 #include "screens/classic/store/StoreRules.h"
 #include "state/HistoryGood.h"
 #include "ui/account/login/IdentityVerifyController.h"
@@ -43,8 +44,7 @@ struct PendingOrder {
 };
 
 PendingOrder& pending() {
-    static PendingOrder order;
-    return order;
+    return engine::immortal<PendingOrder>();
 }
 
 /// As the shop sold it: by the name that it was sold under, else as the catalogue names the goods.

@@ -1,10 +1,10 @@
 #include "screens/classic/store/backpack/StoreInfoController_yv.h"
 
+#include "platform/engine/base/Immortal.h"
 #include "screens/classic/store/backpack/StoreInfoScreenImpl_yv.h"
 
 StoreInfoController_yv* StoreInfoController_yv::getInstance() {
-    static StoreInfoController_yv controller;
-    return &controller;
+    return &engine::immortal<StoreInfoController_yv>();
 }
 
 void StoreInfoController_yv::addParent(engine::Node* parent) {
