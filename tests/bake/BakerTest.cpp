@@ -172,7 +172,9 @@ TEST_F(BakerTest, OneGridGivesTerrainAndPicture) {
 }
 
 // Where the docs give a rule that the game does not enforce, the bake says so and bakes on.
-// A road that comes back to a scene that it has passed is told of only when no way from there reaches an ending.
+// A road that comes back to a scene that it has passed is told of only when no way from there reaches an ending, as
+// the flags that the road sets and tests steer it: a branch whose flag the way round clears goes round once and out,
+// one whose flag stays set sends it round for ever, and one with no test at all as well.
 TEST_F(BakerTest, WarnsOfARoadThatGoesRoundWithoutAWayOut) {
     assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "type": 1}, {"gkid": 2, "type": 1}])");
     assets.write("sample/scenes/R_00.scene",
@@ -185,16 +187,25 @@ TEST_F(BakerTest, WarnsOfARoadThatGoesRoundWithoutAWayOut) {
     assets.write("sample/scenes/R_01.scene",
                  "list\n    purse value=1\n    sortie-limit most=2\n    menu\n"
                  "list\n    if battle-chosen {\n        menu no\n    }\n");
-    assets.write("sample/scenes/S_01.scene", fmt::format("list\n    purse value=1\n{}list\n    if flags on=306 {{\n"
-                                                         "        scene story:1\n    }}\n    scene story:2\n",
-                                                         kEvents));
     assets.write("sample/scenes/R_02.scene", "list\n    ending\n");
-    EXPECT_THAT(bake().warnings, IsEmpty());
-
-    assets.write("sample/scenes/S_01.scene",
-                 fmt::format("list\n    purse value=1\n{}list\n    scene story:1\n", kEvents));
-    EXPECT_THAT(bake().warnings,
-                ElementsAre(HasSubstr("S_01.scene:12: this leads back to the story of scene 1, which")));
+    const struct {
+        const char *victory, *told;  // told: empty where the bake is silent
+    } roads[] = {
+        {"    if flags on=306 {\n        set-flag 306 value=no\n        scene story:1\n    }\n    scene story:2\n", ""},
+        {"    if flags on=306 {\n        scene story:1\n    }\n    scene story:2\n",
+         "S_01.scene:13: this leads back to the story of scene 1 with flag 306 set, and nothing on the way round "
+         "changes "
+         "that, so the test at S_01.scene:12 sends the road this way again"},
+        {"    scene story:1\n", "S_01.scene:12: this leads back to the story of scene 1, which"},
+    };
+    for (const auto& [victory, told] : roads) {
+        SCOPED_TRACE(victory);
+        assets.write("sample/scenes/S_01.scene", fmt::format("list\n    purse value=1\n{}list\n{}", kEvents, victory));
+        if (*told)
+            EXPECT_THAT(bake().warnings, ElementsAre(HasSubstr(told)));
+        else
+            EXPECT_THAT(bake().warnings, IsEmpty());
+    }
 }
 
 // A branch inside the march's block leaves the story only where its own test passes: elsewhere the march goes on into

@@ -482,6 +482,11 @@ const Mistake kMistakes[] = {
      {{"sample/maps/1-tarn-ford.map", "\nTT.H.", "\nTT\t.H."}},
      "{at 1-tarn-ford.map:TT\t.H.}",
      "a tab stands at column 2 of this row, where a map has one letter of legend.txt for each cell"},
+    // One where the row's last cell belongs, which the bake once dropped before it measured the row short.
+    {"ATabAtTheEndOfAMapRow",
+     {{"sample/maps/1-tarn-ford.map", "\n..+++.....ff..,,..T.\n", "\n..+++.....ff..,,..T\t\n"}},
+     "{at 1-tarn-ford.map:..+++.....ff..,,..T\t}",
+     "a tab stands at column 19 of this row, where a map has one letter of legend.txt for each cell"},
     {"TwoMapsOfOneNumber", {{"sample/maps/1-zz.map", nullptr, "...\n"}}, "1-zz.map", "1-tarn-ford.map is map 1 too"},
     {"AFigureOfOneNumber",
      {{"sample/art/people.art", "img/Pmapobj/{1,2}.bmp img/Pmapobj/{1,2}.png", "img/Pmapobj/1.bmp img/Pmapobj/1.png"}},
@@ -533,6 +538,27 @@ const Mistake kMistakes[] = {
      {{"sample/scenes/R_01.scene", "        menu no\n", "        menu no\n        scene story:1\n"}},
      "{at R_01.scene:scene story:1}",
      "this leads back to the story of scene 1 itself",
+     true},
+    // A march that always leaves for the next story, so that the battle between is never fought.
+    {"AMarchThatAlwaysLeaves",
+     {{"sample/scenes/R_01.scene", "        menu no\n", "        menu no\n        scene story:2\n"}},
+     "{at R_01.scene:scene story:2}",
+     "this leaves the story straight from the block of battle-chosen at {at R_01.scene:if battle-chosen}, so that "
+     "every march ends here and the battle of scene 1 (scenes/S_01.scene) is never fought",
+     true},
+    // A side road from the Greywood's march for whoever freed Dunmarr, back to the Greywood's story: flag 300 stays
+    // set,
+    // so the march takes it again each time round, though the road of the bounty reaches the ending.
+    {"ARoadThatAFlagSendsRound",
+     {{"sample/scenes/R_01.scene", "        menu no\n        say aren-holt \"Into the trees.",
+       "        menu no\n        if flags on=300 {\n            scene story:{N}\n        }\n        say aren-holt "
+       "\"Into "
+       "the trees."},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    say dunmarr \"Back to the prisoners' camp, captain.\"\n    scene story:1\n"}},
+     "{at R_{NN}.scene:scene story:1}",
+     "this leads back to the story of scene 1 with flag 300 set, and nothing on the way round changes that, so the "
+     "test at {at R_01.scene:if flags on=300} sends the road this way again whenever it comes round",
      true},
     // From the first story's march straight to the case's chapter, so that no ending of the sample's, or of an
     // author's, lies on the road.
@@ -636,6 +662,12 @@ const Mistake kMistakes[] = {
      "Dunmarr (hid 6) is fixed here, and {at R_02.scene:army dunmarr leave} lets him go from the army: once he has "
      "left, the challenge fixes nobody in his place",
      true},
+    {"AFixedGeneralWhoJoinsLater",
+     {{"sample/json/challenge_stages.json", "\"fix_hid\": [1],", "\"fix_hid\": [4],"}},
+     "{at challenge_stages.json:\"fix_hid\": [4]}, \"fix_hid\"",
+     "Ilvane (hid 4) is fixed here, and joins the army only at {at R_01.scene:army ilvane join}, while the Trials "
+     "offer the challenge from the first story's menu on",
+     true},
     // Content that the game takes and then cannot get out of.
     {"AStoryThatEndsWithoutEnding",
      {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
@@ -683,6 +715,16 @@ const Mistake kMistakes[] = {
      "{at S_00.scene:flags off=1 on=20}",
      "this tests flag 20, which only a story sets ({at R_00.scene:set-flag 20}), and the battle command clears flags 0 "
      "to 255",
+     true},
+    // And one that a story tests after the battle.
+    {"AStorysFlagPastABattle",
+     {{"sample/scenes/R_00.scene", "    army maeli join\n", "    army maeli join\n    set-flag 20\n"},
+      {"sample/scenes/R_01.scene", "    army ilvane join extra=1\n",
+       "    army ilvane join extra=1\n    if flags on=20 {\n        say ilvane \"So the reeve kept his word.\"\n    "
+       "}\n"}},
+     "{at R_01.scene:if flags on=20}",
+     "this tests flag 20, which is set only on the far side of a battle from here ({at R_00.scene:set-flag 20}), and "
+     "the battle command clears flags 0 to 255",
      true},
     // A round limit that the battle has passed as a section sets it, taking off rounds or setting them anew.
     {"ARoundLimitBelowItsSectionsRound",

@@ -76,6 +76,19 @@ std::vector<SourceLine> readLines(const fs::path& path) {
     return lines;
 }
 
+std::vector<SourceLine> readRows(const fs::path& path) {
+    std::vector<SourceLine> rows;
+    int number = 0;
+    for (std::string raw : split(readLinedText(path), '\n')) {
+        ++number;
+        if (raw.ends_with('\r')) raw.pop_back();
+        const std::string text = trimmed(raw);
+        if (text.empty() || text[0] == '#') continue;
+        rows.push_back({std::move(raw), fmt::format("{}:{}", path.string(), number)});
+    }
+    return rows;
+}
+
 std::string placeAt(const fs::path& path, std::string_view text, std::ptrdiff_t offset) {
     const auto before = text.substr(0, std::size_t(std::max<std::ptrdiff_t>(offset, 0)));
     return fmt::format("{}:{}", path.string(), 1 + std::ranges::count(before, '\n'));

@@ -35,6 +35,9 @@ Bytes readText(const fs::path& path);
 Bytes readLinedText(const fs::path& path);
 /// The trimmed lines of a text file, without blank lines and "#" comment lines.
 std::vector<SourceLine> readLines(const fs::path& path);
+/// The lines of a file of rows, as a map's, without blank lines and "#" comment lines: each keeps the tabs and spaces
+/// around its text, where a row of cells has none, and loses only its line end.
+std::vector<SourceLine> readRows(const fs::path& path);
 /// "file:line" of a byte offset into the file's text.
 std::string placeAt(const fs::path& path, std::string_view text, std::ptrdiff_t offset);
 

@@ -50,11 +50,13 @@ int numberIn(const std::vector<std::string>& parts, size_t index, const std::str
 BigMap readBigMap(const fs::path& file, const Legend& legend) {
     BigMap map;
     std::vector<SourceLine> rows;
-    for (const SourceLine& line : readLines(file)) {
-        if (line.text.find(' ') == std::string::npos) {
-            rows.push_back(line);
+    for (SourceLine line : readRows(file)) {
+        // A row of cells keeps what stands around its letters, which the grid names; a line of words does not.
+        if (trimmed(line.text).find(' ') == std::string::npos) {
+            rows.push_back(std::move(line));
             continue;
         }
+        line.text = trimmed(line.text);
         const auto parts = words(line.text);
         const std::string& what = parts.front();
         const auto area = [&](size_t first, bool sized) {

@@ -56,7 +56,7 @@ Grid readGrid(const std::vector<SourceLine>& lines, const std::string& place, co
 }
 
 Grid readGrid(const fs::path& file, const Legend& legend) {
-    return readGrid(readLines(file), file.string(), legend);
+    return readGrid(readRows(file), file.string(), legend);
 }
 
 }  // namespace bake

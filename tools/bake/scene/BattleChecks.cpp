@@ -183,7 +183,7 @@ Armies::Armies(const ReadScenes& scenes, const SceneNames& names) {
                     if (armyMode(statement, "leave"))
                         leaving.try_emplace(*general, statement.place);
                     else
-                        joining.insert(*general);
+                        joining.try_emplace(*general, statement.place);
                 }
 
     // The army of each scene of the main line: whoever its stories so far have joined outside every block and test.

@@ -40,7 +40,7 @@ public:
                                         std::string_view table = {});
 
     std::map<int, const std::vector<Statement>*> battles;  ///< by scene
-    std::set<int> joining;                                 ///< whom some scene joins to the army
+    std::map<int, std::string> joining;                    ///< whom some scene joins to the army, and the first line
     std::map<int, std::string> leaving;                    ///< whom some scene lets go, and the first line that does
 
 private:

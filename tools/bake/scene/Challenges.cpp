@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "../TableRows.h"
@@ -16,6 +18,10 @@ using nlohmann::json;
 
 /// The kinds of stage row that the Trials can play: the game gives a scene the menu of its row's kind.
 constexpr int kChallengeStage = 2, kLockedChallengeStage = 3;
+/// The kind of an open condition that always holds.
+constexpr int kAlwaysOpen = 1;
+/// The story whose menu is the first to offer the Trials.
+constexpr int kFirstStory = 0;
 /// The lists of generals of a challenge, by hid: the general's id + 1.
 constexpr const char* kGeneralLists[] = {"fix_hid", "avoid_hid"};
 
@@ -34,6 +40,15 @@ std::map<int, std::string> generalNames(const fs::path& tables) {
     return names;
 }
 
+/// Whether a challenge or its group opens only once a condition holds, such as a stage cleared or a general's level,
+/// beyond the one that always holds.
+bool waits(const json& row) {
+    const json& conditions = row.value("open_condition", json::array());
+    return conditions.is_array() && std::ranges::any_of(conditions, [](const json& condition) {
+               return !condition.is_object() || condition.value("type", json()) != kAlwaysOpen;
+           });
+}
+
 }  // namespace
 
 std::vector<std::string> challengeWarnings(const fs::path& tables, const std::map<int, int>& stageTypes,
@@ -41,10 +56,10 @@ std::vector<std::string> challengeWarnings(const fs::path& tables, const std::ma
     const fs::path file = tables / "challenge_stages.json";
     const json rows = rowsOf(file);
     if (rows.empty()) return {};
-    std::set<long long> groups;
+    std::map<long long, json> groups;  // by gpid
     for (const json& group : rowsOf(tables / "challenge_groups.json"))
         if (group.is_object() && group.value("gpid", json()).is_number_integer())
-            groups.insert(group["gpid"].get<long long>());
+            groups.emplace(group["gpid"].get<long long>(), group);
     const std::map<int, std::string> generals = generalNames(tables);
     const std::vector<RowLines> lines = rowLinesOf(readFile(file));
 
@@ -96,11 +111,21 @@ std::vector<std::string> challengeWarnings(const fs::path& tables, const std::ma
                         "{}: {} (hid {}) is fixed here, and {} lets him go from the army: once he has left, the "
                         "challenge fixes nobody in his place and marches without him",
                         place(field), name, hid.get<int>(), fs::path(leaves->second).filename().string()));
-                else if (!armies.joining.contains(general))
+                else if (const auto joins = armies.joining.find(general); joins == armies.joining.end())
                     warnings.push_back(
                         fmt::format("{}: {} (hid {}) is fixed here, and no scene has him join the "
                                     "army: the challenge would fix nobody in his place",
                                     place(field), name, hid.get<int>()));
+                // The Trials open from the first story's menu on, with the army that it has joined, unless a
+                // condition of the challenge or its group waits for more.
+                else if (!armies.sureAt(kFirstStory).contains(general) && !waits(row) &&
+                         !waits(groups.at(group.get<long long>())))
+                    warnings.push_back(fmt::format(
+                        "{}: {} (hid {}) is fixed here, and joins the army only at {}, while the Trials offer the "
+                        "challenge from the first story's menu on: a player who opens it before he joins would find "
+                        "it fixing nobody in his place; fix a general of the first story's army, or leave fix_hid "
+                        "empty",
+                        place(field), name, hid.get<int>(), fs::path(joins->second).filename().string()));
             }
         }
     }

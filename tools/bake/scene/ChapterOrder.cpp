@@ -54,6 +54,7 @@ struct Ways {
     std::vector<Road> roads{};    ///< its `scene` lines
     bool leavesOutright = false;  ///< a `scene` or `ending` stands outside every block
     bool sortieLeaves = false;    ///< a `scene` or `ending` follows its `battle-chosen` in the block that it guards
+    std::string sortieLeavesAt;   ///< the place of the first
     bool victoryLeaves = false;   ///< a battle's list after the victory has one outside every block
     // While reading: the list, the depth of the blocks, and that of what `battle-chosen` guards (-1 outside it).
     int list = -1, depth = 0, sortieDepth = -1;
@@ -131,7 +132,10 @@ void readWays(const SourceLine& line, Ways& ways) {
         ways.victoryLeaves = ways.victoryLeaves || (ways.depth == 0 && ways.list == kVictoryList);
         // One in a block of its own within the march is a branch: the march goes on to the battle where the branch's
         // test fails, and both roads are followed.
-        ways.sortieLeaves = ways.sortieLeaves || (ways.sortieDepth >= 0 && ways.depth == ways.sortieDepth);
+        if (ways.sortieDepth >= 0 && ways.depth == ways.sortieDepth && !ways.sortieLeaves) {
+            ways.sortieLeaves = true;
+            ways.sortieLeavesAt = line.place;
+        }
     }
     if (opens) ++ways.depth;
     if (command != "scene" || parts[0] != "scene") return;
@@ -337,6 +341,34 @@ std::vector<std::string> roundWarnings(const std::map<int, SceneFiles>& scenes, 
     return warnings;
 }
 
+/// Warnings of a story whose every march leaves by a `scene` or `ending` straight in the block of its `battle-chosen`,
+/// so that the battle of its scene, which no `scene battle:N` leads to either, is never fought. While the roads go
+/// round or stop, as such a line may make them, the warnings of that say what is wrong first.
+std::vector<std::string> unfoughtBattleWarnings(const std::map<int, SceneFiles>& scenes,
+                                                const std::map<int, int>& stageTypes, bool roadsBroken) {
+    if (roadsBroken) return {};
+    std::set<int> foughtByName;  // the battles that a scene battle:N leads to
+    for (const auto& [scene, files] : scenes)
+        for (const Ways* ways : {&files.story, &files.battle})
+            for (const Road& road : ways->roads)
+                if (!road.toStory) foughtByName.insert(road.scene);
+    std::vector<std::string> warnings;
+    for (const auto& [scene, files] : scenes) {
+        const Ways& story = files.story;
+        if (!files.hasStory || !files.hasBattle || !story.offersMenu || story.sortieLeavesAt.empty()) continue;
+        // A challenge's battle is started from the Trials, whatever its story does.
+        const auto type = stageTypes.find(scene);
+        if (type != stageTypes.end() && type->second != kStoryStage && type->second != kPlainStage) continue;
+        if (foughtByName.contains(scene)) continue;
+        warnings.push_back(fmt::format(
+            "{}: this leaves the story straight from the block of battle-chosen at {}, so that every march ends "
+            "here and the battle of scene {} ({}) is never fought; if it is a branch, put it in a block of its own, "
+            "as if flags on=F {{ … }}, and the march goes on to the battle where its test fails",
+            story.sortieLeavesAt, fs::path(story.sortie).filename().string(), scene, battleFile(scene)));
+    }
+    return warnings;
+}
+
 }  // namespace
 
 std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& sceneFiles,
@@ -344,6 +376,8 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
     const std::map<int, SceneFiles> scenes = readScenes(sceneFiles);
     std::set<int> reached;
     std::vector<std::string> warnings = roundWarnings(scenes, stageTypes, reached);
+
+    std::ranges::move(unfoughtBattleWarnings(scenes, stageTypes, !warnings.empty()), std::back_inserter(warnings));
 
     // The chapters of the story that no road reaches: those of a chapter's stage row, and those with a caption. While
     // the roads go round or stop, the chapters after are lost to them, and the warnings above say why.

@@ -16,6 +16,7 @@
 #include "BattleChecks.h"
 #include "Challenges.h"
 #include "ChapterOrder.h"
+#include "FlagRoads.h"
 #include "Loops.h"
 #include "Rewards.h"
 #include "Traps.h"
@@ -621,6 +622,8 @@ void planScenes(Plan& plan) {
     std::ranges::move(unsetFlagWarnings(files), std::back_inserter(plan.warnings));
     std::ranges::move(clearedFlagWarnings(files), std::back_inserter(plan.warnings));
     std::ranges::move(chapterOrderWarnings(files, types), std::back_inserter(plan.warnings));
+    std::ranges::move(flagRoundWarnings(scenes, types), std::back_inserter(plan.warnings));
+    std::ranges::move(flagAcrossABattleWarnings(scenes, types), std::back_inserter(plan.warnings));
     std::ranges::move(missingMenuWarnings(scenes, types), std::back_inserter(plan.warnings));
     std::ranges::move(stageTitleWarnings(scenes, plan.sample.source / "json", fit), std::back_inserter(plan.warnings));
 }
