@@ -490,22 +490,26 @@ constexpr Purse kPurses[] = {
     {"newest", "tap btn_beiBao", "view_yuanBao/text_yuanBaoShu"},
 };
 
-/// How the file of the account id came to hold an id of the service's form that is not the device's.
-enum class OtherId {
-    DigitChanged,
-    AnotherDevices,
+/// A file that names the device's account, changed into one of the form that the game reads: the device's account
+/// id, one digit changed or another device's whole id, or the visitor's number, one digit changed.
+enum class Changed {
+    IdDigit,
+    AnotherDevicesId,
+    NumberDigit,
 };
 
-const char* nameOf(OtherId other) {
-    return other == OtherId::DigitChanged ? "digit_changed" : "another_devices_id";
+const char* nameOf(Changed changed) {
+    return changed == Changed::IdDigit            ? "id_digit_changed"
+           : changed == Changed::AnotherDevicesId ? "another_devices_id"
+                                                  : "number_digit_changed";
 }
 
 void PrintTo(const Purse& purse, std::ostream* out) {
     *out << purse.variant;
 }
 
-void PrintTo(OtherId other, std::ostream* out) {
-    *out << nameOf(other);
+void PrintTo(Changed changed, std::ostream* out) {
+    *out << nameOf(changed);
 }
 
 std::string readFile(const std::filesystem::path& file) {
@@ -521,11 +525,17 @@ size_t setAside(const std::filesystem::path& folder, const std::string& name) {
     return count;
 }
 
+/// The same text with its last digit changed.
+std::string withLastDigitChanged(std::string digits) {
+    digits.back() = static_cast<char>('0' + (digits.back() - '0' + 1) % 10);
+    return digits;
+}
+
 /// What the service keeps of the device and its account.
 struct Records {
     size_t accounts = 0;
-    /// The account of the device's visitor, and its gold.
-    std::string token;
+    /// The account of the device's visitor, its number and its gold.
+    std::string token, number;
     int64_t gold = 0;
     /// The id that the service gave the device, and the device that it names.
     std::string id, deviceOfId;
@@ -538,6 +548,8 @@ Records recordsOf(service::Store& store, const std::string& device) {
             records.token = token;
             records.gold = service::goldOf(account);
         }
+    for (const auto& [number, token] : store.peek("visitors").items())
+        if (token == records.token) records.number = number;
     const Json& id = store.peekEntry("accountIds", device);
     records.id = id.is_string() ? id.get<std::string>() : "";
     const Json& named = store.peekEntry(service::kAccountIdDevices, records.id);
@@ -546,11 +558,20 @@ Records recordsOf(service::Store& store, const std::string& device) {
 }
 
 class AccountFindsItselfTest : public support::RunningGame,
-                               public testing::WithParamInterface<std::tuple<Purse, OtherId>> {
+                               public testing::WithParamInterface<std::tuple<Purse, Changed>> {
 protected:
     AccountFindsItselfTest() : RunningGame(Setup{.variant = purse().variant, .launch = false}) {}
     static const Purse& purse() { return std::get<0>(GetParam()); }
-    static OtherId otherId() { return std::get<1>(GetParam()); }
+    static Changed changed() { return std::get<1>(GetParam()); }
+    static bool numberChanged() { return changed() == Changed::NumberDigit; }
+    /// The file changed, and the login's field that sends what it holds.
+    static const char* file() { return numberChanged() ? LoginViewController::kVisitorFile : "account_id.dat"; }
+    static const char* field() { return numberChanged() ? "visitorphone" : "qvid"; }
+    /// What the notice of damaged files says of it.
+    static std::string told() {
+        return checkedFormat(LL("device_file_damaged"), file(),
+                             LL(numberChanged() ? "visitor_record_mended" : "account_id_damaged"));
+    }
 
     /// A service on the folder's data, as a start of the game leaves it.
     static service::Config serviceOn(const std::filesystem::path& folder) {
@@ -573,32 +594,29 @@ protected:
     }
 };
 
-// The file of the device's account id holds an id of the form that the service gives, one digit changed or another
-// device's whole id: the login that names the device by it is refused, as the number's account is another device's.
-// That start asks the service once which id is the device's, sets the file aside, names it once in the notice of
-// damaged files, and logs in again, by the service's id, to the account that the first start made: the camp shows its
-// gold, and the service keeps no new account. Every later start names the device by its own id, and says nothing.
-TEST_P(AccountFindsItselfTest, ALoginRefusedForTheFilesIdLeadsTheDeviceBackToItsAccount) {
+// A file that names the device's account holds what reads as its own, one digit changed, or another device's whole
+// account id: the login that sends it is refused, as the account of the number is another device's, or no number is
+// this device's. That start asks the service once which id is the device's and reads the number's copy in the
+// achievement store, sets the file aside, names it once in the notice of damaged files, and logs in again, by the
+// service's id and the copy's number, to the account that the first start made: the camp shows its gold, and the
+// service keeps no new account. Every later start names the account as the service does, and says nothing.
+TEST_P(AccountFindsItselfTest, ALoginRefusedForWhatAFileNamedLeadsTheDeviceBackToItsAccount) {
     // The first start, the game's own program: the service names the device's id and the login makes its account.
     const support::GameRun first = support::runGame(purse().variant, data.path(), "wait-for bglayer\nwait 60");
     ASSERT_TRUE(first.passed) << first.output;
     const std::string id = readFile(data.path() / "account_id.dat");
     ASSERT_EQ(id.size(), std::string_view(kAccountId).size()) << id;
-    std::string changed = id;
-    {
+    std::string changedId = id;
+    if (changed() == Changed::IdDigit) changedId = withLastDigitChanged(id);
+    if (changed() == Changed::AnotherDevicesId) {
         service::Service kept(serviceOn(data.path()));
         ASSERT_TRUE(kept.start()) << kept.fault();
-        if (otherId() == OtherId::DigitChanged) {
-            changed.back() = static_cast<char>('0' + (changed.back() - '0' + 1) % 10);
-        } else {
-            const httplib::Result named = httplib::Client(kept.address()).Get("/getaccountid?device=another-device");
-            ASSERT_TRUE(named);
-            changed = Json::parse(named->body, nullptr, false).value("qvid", "");
-        }
+        const httplib::Result named = httplib::Client(kept.address()).Get("/getaccountid?device=another-device");
+        ASSERT_TRUE(named);
+        changedId = Json::parse(named->body, nullptr, false).value("qvid", "");
+        ASSERT_EQ(changedId.size(), id.size());
     }
-    ASSERT_NE(changed, id);
-    ASSERT_EQ(changed.size(), id.size());
-    data.write("account_id.dat", changed);
+    data.write("account_id.dat", changedId);
 
     // The next start, this process.
     start();
@@ -606,19 +624,28 @@ TEST_P(AccountFindsItselfTest, ALoginRefusedForTheFilesIdLeadsTheDeviceBackToIts
     Records before;
     service().withStore([&](service::Store& store) { before = recordsOf(store, device); });
     ASSERT_FALSE(before.token.empty());
+    ASSERT_FALSE(before.number.empty());
     ASSERT_EQ(before.id, id);
+    const std::string changedNumber = numberChanged() ? withLastDigitChanged(before.number) : before.number;
+    // As the game writes it, in the container where the variant keeps its files there.
+    ASSERT_TRUE(ChessWriteFile(LoginViewController::kVisitorFile, changedNumber + '\0'));
+    const std::string& sentBefore = numberChanged() ? changedNumber : changedId;
+    const std::string& sentNow = numberChanged() ? before.number : id;
+    ASSERT_NE(sentBefore, sentNow);
     launch();
-    const std::string told = checkedFormat(LL("device_file_damaged"), "account_id.dat", LL("account_id_damaged"));
-    play("wait-for text \"" + told + "\"\nwait 10\ntap text OK\nwait 20\nexpect not text \"" + told + "\"");
+    play("wait-for text \"" + told() + "\"\nwait 10\ntap text OK\nwait 20\nexpect not text \"" + told() + "\"");
     EXPECT_EQ(qvData->playerToken, before.token);
     const std::vector<service::Request> logins = service().received("/vlogin2017");
     ASSERT_FALSE(logins.empty());
-    EXPECT_EQ(std::ranges::count(logins, changed, [](const service::Request& login) { return login.field("qvid"); }), 1)
-        << "logins that named the device by the file's id";
+    EXPECT_EQ(
+        std::ranges::count(logins, sentBefore, [](const service::Request& login) { return login.field(field()); }), 1)
+        << "logins that sent what the file held";
     EXPECT_EQ(logins.back().field("qvid"), id);
+    EXPECT_EQ(logins.back().field("visitorphone"), before.number);
     EXPECT_EQ(service().received("/getaccountid").size(), 1u);
     EXPECT_EQ(readFile(data.path() / "account_id.dat"), id);
-    EXPECT_EQ(readFile(data.path() / "account_id.dat.damaged"), changed) << "what support can read";
+    EXPECT_EQ(ChessReadFile(LoginViewController::kVisitorFile, true), before.number + '\0');
+    EXPECT_EQ(setAside(data.path(), file()), 1u) << "what support can read";
     play(toThePurse() + fmt::format("\nexpect node {} text {}", purse().node, before.gold));
     service().withStore([&](service::Store& store) {
         const Records after = recordsOf(store, device);
@@ -636,10 +663,10 @@ TEST_P(AccountFindsItselfTest, ALoginRefusedForTheFilesIdLeadsTheDeviceBackToIts
     const support::GameRun again =
         support::runGame(purse().variant, later.path(),
                          toThePurse() + fmt::format("\nexpect node {} text {}\nexpect not text \"{}\"", purse().node,
-                                                    before.gold, told));
+                                                    before.gold, told()));
     EXPECT_TRUE(again.passed) << again.output;
     EXPECT_EQ(readFile(later.path() / "account_id.dat"), id);
-    EXPECT_EQ(setAside(later.path(), "account_id.dat"), 1u) << "set aside once";
+    EXPECT_EQ(setAside(later.path(), file()), 1u) << "set aside once";
     service::Service kept(serviceOn(later.path()));
     kept.withStore([&](service::Store& store) {
         const Records after = recordsOf(store, device);
@@ -650,7 +677,8 @@ TEST_P(AccountFindsItselfTest, ALoginRefusedForTheFilesIdLeadsTheDeviceBackToIts
 
 INSTANTIATE_TEST_SUITE_P(Variants, AccountFindsItselfTest,
                          testing::Combine(testing::ValuesIn(kPurses),
-                                          testing::Values(OtherId::DigitChanged, OtherId::AnotherDevices)),
+                                          testing::Values(Changed::IdDigit, Changed::AnotherDevicesId,
+                                                          Changed::NumberDigit)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).variant) + "_" +
                                     nameOf(std::get<1>(info.param));

@@ -83,7 +83,9 @@ std::optional<std::string> storedVisitorPhone() {
     std::string copy;
     const bool hasCopy = store->getVisitorPhone(copy) && isNumber(copy);
     if (const std::optional<std::string> phone = text ? numberIn(*text) : std::nullopt) {
-        if (!hasCopy || copy != *phone) store->setVisitorPhone(*phone);
+        // A copy that names another number is kept until the service takes this one: a digit changed in the file
+        // reads as a number, and only the service's refusal tells it from the account's.
+        if (!hasCopy) store->setVisitorPhone(*phone);
         return phone;
     }
 
@@ -99,6 +101,25 @@ std::optional<std::string> storedVisitorPhone() {
     writeVisitorFile(copy);
     tellOfDamagedFile(LoginViewController::kVisitorFile, LL("visitor_record_mended"));
     return copy;
+}
+
+/// After a visitor's login that the service refused for the number of the file, `sent`: where the copy in the
+/// achievement store names another, the file was changed, and the copy names the account; the file is set aside as
+/// damaged and the copy takes its place. Once a run, so that a refusal of the copy too ends there.
+bool mendVisitorFileFromCopy(const std::string& sent) {
+    static bool mended = false;
+    std::string copy;
+    if (mended || sent.empty() || !AchievementsManager::getInstance()->getVisitorPhone(copy) || !isNumber(copy) ||
+        copy == sent)
+        return false;
+    mended = true;
+    const std::string file = ChessFile::getResourcePath(LoginViewController::kVisitorFile, true, kGameResource);
+    if (setDamagedFileAside(file).empty()) engine::log::error("cannot set {} aside", LoginViewController::kVisitorFile);
+    engine::log::warn("the login was refused for the number of {}: the copy in the store names the visitor's account",
+                      LoginViewController::kVisitorFile);
+    writeVisitorFile(copy);
+    tellOfDamagedFile(LoginViewController::kVisitorFile, LL("visitor_record_mended"));
+    return true;
 }
 
 void storeVisitorPhone(const std::string& phone) {
@@ -193,7 +214,9 @@ void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, co
     }
     const std::string error =
         hasCode(account, kDeclined) ? LL(js::getString(account, "message", kUnknownError)) : LL(kUnknownError);
-    const auto refused = [this, kind, error, visitorPhone] {
+    const auto refused = [this, kind, error, visitorPhone, declined = hasCode(account, kDeclined)] {
+        // The number of the file may be well formed and no longer the account's: its copy logs in again.
+        if (kind == Kind::Visitor && declined && mendVisitorFileFromCopy(visitorPhone)) return httpSendGuestLoginInfo();
         if (error.empty()) return;
         engine::log::warn("errMes = {}", error);
         if (!inGameHall() || kind == Kind::Phone) view->showErrorMSG(error);
