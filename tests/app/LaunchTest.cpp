@@ -1,6 +1,11 @@
+#include <fmt/format.h>
+
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "app/ChessApplication.h"
 #include "app/Localization.h"
@@ -197,23 +202,79 @@ TEST(Start, ADamagedSettingsFileLeavesEachSlotItsCloudCopy) {
 /// The newer kind of the sample's file of slot 2.
 constexpr const char* kSampleSlot2File = "New_lantern_Sav2.LM";
 
+/// How a variant's menus reach its slots, as play steps: the title and the story's menu, each as the node that shows
+/// it; the way from a new game's first story to the menu, where `{steps}` is the folder of the shared steps; a save
+/// into slot 2 from the menu; the list of loads from the title and from the menu; the load of slot 2 from a list,
+/// answering its question; and the row of slot 2 as `look` prints it, its time caught.
+struct SlotRoad {
+    const char* variant;
+    const char* title;
+    const char* menu;
+    const char* toTheMenu;
+    const char* saveSlot2;
+    const char* titleLoads;
+    const char* menuLoads;
+    const char* loadSlot2;
+    const char* rowOfSlot2;
+};
+
+/// The story's menu of the classic and oldest variants.
+constexpr SlotRoad kMenuButtons = {
+    .title = "Button_dqjd",
+    .menu = "awaits menu",
+    .toTheMenu =
+        "until \"awaits choice\" include {steps}/read.play\nchoose 1\n"
+        "until \"awaits menu\" include {steps}/read.play\nwait 30\n",
+    .saveSlot2 =
+        "tap Button_bc\nwait-for text No.2\nwait 60\ntap text No.2\nwait 40\nif \"text OK\" tap text OK\nwait 60\n",
+    .titleLoads = "tap Button_dqjd\nwait-for img_zb\nwait 120\n",
+    .menuLoads = "tap Button_dq\nwait-for text No.2\nwait 60\n",
+    .loadSlot2 = "tap text No.2\nwait 40\nif \"text OK\" tap text OK\n",
+    .rowOfSlot2 = R"re(Text_10 "No\.2" Text_11 "[^"]*" Text_12 "[^"]*" Text_10_0 "([^"]*)")re",
+};
+
+/// The package menu bar of the modern and newest variants.
+constexpr SlotRoad kMenuBar = {
+    .title = "btn_loadFile",
+    .menu = "btn_zhuXianJuQing",
+    .toTheMenu =
+        "until \"awaits choice\" if \"awaits talk\" tap 675 300\nchoose 1\n"
+        "until \"btn_zhuXianJuQing\" if \"awaits talk\" tap 675 300\nwait 30\n",
+    .saveSlot2 =
+        "tap btn_baoCun\nwait-for list_items\nwait 60\ntap list_items text NO.2\nwait-for view_erJi\nwait 20\n"
+        "tap view_erJi/btn_queDing\nwait-for not node list_items\nwait 60\n",
+    .titleLoads = "tap btn_loadFile\nwait-for list_items\nwait 120\n",
+    .menuLoads = "tap btn_duQu\nwait-for list_items\nwait 60\n",
+    .loadSlot2 = "tap list_items text NO.2\nwait 40\nif \"view_erJi\" tap view_erJi/btn_queDing\n",
+    .rowOfSlot2 = R"re(text_id "NO\.2" text_lv "[^"]*" text_name "[^"]*" text_time "([^"]*)")re",
+};
+
+constexpr SlotRoad inVariant(const char* variant, SlotRoad road) {
+    road.variant = variant;
+    return road;
+}
+
+/// The oldest variant's title is drawn, and its slots open from a spot of the picture.
+constexpr SlotRoad drawnTitle(SlotRoad road) {
+    road.title = "screen LogoScreen";
+    road.titleLoads = "tap-control 10\nwait-for text No.2\nwait 120\n";
+    return road;
+}
+
+constexpr SlotRoad kSlotRoads[] = {inVariant("classic", kMenuButtons), inVariant("oldest", drawnTitle(kMenuButtons)),
+                                   inVariant("modern", kMenuBar), inVariant("newest", kMenuBar)};
+
+void PrintTo(const SlotRoad& road, std::ostream* out) {
+    *out << road.variant;
+}
+
 /// The times that the slot lists of a run's log show of slot 2, as its `look` steps print them.
-std::vector<std::string> shownTimesOfSlot2(const std::string& log) {
-    static const std::regex shown(R"re(Text_10 "No\.2" Text_11 "[^"]*" Text_12 "[^"]*" Text_10_0 "([^"]*)")re");
+std::vector<std::string> shownTimesOfSlot2(const SlotRoad& road, const std::string& log) {
+    const std::regex shown(road.rowOfSlot2);
     std::vector<std::string> times;
     for (auto found = std::sregex_iterator(log.begin(), log.end(), shown); found != std::sregex_iterator(); ++found)
         times.push_back((*found)[1]);
     return times;
-}
-
-std::string firstShownTimeOfSlot2(const std::string& log) {
-    const auto times = shownTimesOfSlot2(log);
-    return times.empty() ? "" : times.front();
-}
-
-std::string shownTimeOfSlot2(const std::string& log) {
-    const auto times = shownTimesOfSlot2(log);
-    return times.empty() ? "" : times.back();
 }
 
 /// The cloud's record of slot 2 in the service that the runs in the folder spoke to.
@@ -229,41 +290,53 @@ nlohmann::json cloudRecordOfSlot2(const support::TempDir& folder) {
     return record;
 }
 
+class SaveMadeOffline : public testing::TestWithParam<SlotRoad> {
+protected:
+    static const SlotRoad& road() { return GetParam(); }
+
+    /// Runs the game of the variant in the folder with the steps, their `{steps}` and `{...}` of the road filled in.
+    std::string run(const char* name, const std::string& steps, const char* options = "") {
+        const std::string filled =
+            fmt::format(fmt::runtime(steps), fmt::arg("steps", (support::sourceDir() / "tests/play/steps").string()),
+                        fmt::arg("title", road().title), fmt::arg("menu", road().menu));
+        return runGame(folder, name, filled, fmt::format("--variant {} {}", road().variant, options).c_str());
+    }
+
+    const support::TempDir folder;
+};
+
 // A save made without the network over one that went up, then a damaged settings file: the first opening of the
 // slots writes the account's token into the later save, which stays the save made then, as the cloud keeps it too.
 // The list shows the later save, and its load says no word of another device, as there is none.
-TEST(Start, ASaveMadeOfflineStaysTheLaterOneAfterTheSettingsAreLost) {
-    const support::TempDir folder;
-    const std::string steps = (support::sourceDir() / "tests/play/steps").string();
-    const std::string saveSlot2 =
-        "tap Button_bc\nwait-for text No.2\nwait 60\ntap text No.2\nwait 40\nif \"text OK\" tap text OK\nwait 60\n";
-    runGame(folder, "online.play",
-            "include " + steps + "/new-game.play\nuntil \"awaits choice\" include " + steps +
-                "/read.play\nchoose 1\nuntil \"awaits menu\" include " + steps + "/read.play\nwait 30\n" + saveSlot2);
+TEST_P(SaveMadeOffline, StaysTheLaterOneAfterTheSettingsAreLost) {
+    run("online.play", std::string("include {steps}/new-game.play\n") + road().toTheMenu + road().saveSlot2);
     const nlohmann::json online = cloudRecordOfSlot2(folder);
     ASSERT_TRUE(online.contains("saveTime")) << online.dump();
 
     // Ten minutes of play later, with no network, the same slot is saved again.
     const std::string offline =
-        runGame(folder, "offline.play",
-                "wait-for Button_dqjd\nwait 30\ntap Button_dqjd\nwait-for text No.2\nwait 60\nlook\ntap text No.2\n"
-                "wait 40\nif \"text OK\" tap text OK\nwait-for awaits menu\nwait 36000\n" +
-                    saveSlot2 + "tap Button_dq\nwait-for text No.2\nwait 60\nlook\nkey back\nwait 30\n",
-                "--no-service");
-    const std::string earlier = firstShownTimeOfSlot2(offline), later = shownTimeOfSlot2(offline);
-    ASSERT_FALSE(later.empty()) << offline;
-    ASSERT_NE(earlier, later) << "ten minutes on";
+        run("offline.play",
+            std::string("wait-for {title}\nwait 30\nif \"login_notice\" tap n18\nwait 30\n") + road().titleLoads +
+                "look\n" + road().loadSlot2 + "wait-for {menu}\nwait 36000\n" + road().saveSlot2 + road().menuLoads +
+                "look\nkey back\nwait 30\n",
+            "--no-service");
+    const std::vector<std::string> shown = shownTimesOfSlot2(road(), offline);
+    ASSERT_GE(shown.size(), 2u) << offline;
+    const std::string later = shown.back();
+    ASSERT_NE(shown.front(), later) << "ten minutes on";
 
     std::ofstream(folder.path() / "data" / "setting_flag.dat", std::ios::trunc) << "[{\"setting_fl";
+    const std::string noOtherDevice =
+        "expect not text \"saved later on another device\"\nexpect not text \"newer than its cloud copy\"\n";
     const std::string log =
-        runGame(folder, "next.play",
-                "wait-for text setting_flag.dat\nwait 10\ntap text OK\nwait 30\nif \"login_notice\" tap n18\nwait 60\n"
-                "tap Button_dqjd\nwait-for img_zb\nwait 120\nlook\nexpect text \"" +
-                    later +
-                    "\"\ntap text No.2\nwait 40\nif \"text OK\" tap text OK\nwait 5\n"
-                    "expect not text \"saved later on another device\"\nexpect not text \"newer than its cloud copy\"\n"
-                    "wait-for screen RedeScreen\nwait 120\n");
-    EXPECT_EQ(shownTimeOfSlot2(log), later);
+        run("next.play",
+            "wait-for text setting_flag.dat\nwait 10\ntap text OK\nwait 30\n"
+            "if \"login_notice\" tap n18\nwait 60\n" +
+                std::string(road().titleLoads) + "look\nexpect text \"" + later + "\"\n" + road().loadSlot2 +
+                "wait 5\n" + noOtherDevice + "wait-for screen RedeScreen\nwait 120\n" + noOtherDevice);
+    const std::vector<std::string> shownNext = shownTimesOfSlot2(road(), log);
+    ASSERT_FALSE(shownNext.empty()) << log;
+    EXPECT_EQ(shownNext.back(), later);
 
     // The cloud keeps the later save, as this device now holds it.
     const nlohmann::json cloud = cloudRecordOfSlot2(folder);
@@ -272,6 +345,9 @@ TEST(Start, ASaveMadeOfflineStaysTheLaterOneAfterTheSettingsAreLost) {
     const std::string bytes(std::istreambuf_iterator<char>(device), {});
     EXPECT_EQ(cloud.value("fileMd5", ""), ChessMD5::ToKqMD5(engine::base64Encode(bytes)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, SaveMadeOffline, testing::ValuesIn(kSlotRoads),
+                         [](const auto& info) { return std::string(info.param.variant); });
 
 /// A headless start draws nothing and opens no store, so of the libraries that the game maps when first needed it maps
 /// only the transfer library, for the requests that it sends as it launches.

@@ -66,6 +66,9 @@ public:
     /// The numbered slots saved on this device whose cloud copies have not reached the service yet. Kept on the
     /// device, and sent as soon as the service answers again.
     std::set<int> waitingSlots() const;
+    /// Sends them, once the service lets the account keep copies and the saves hold the account's token: a copy sent
+    /// before the first opening of the slots writes it would differ from the save that stays on this device.
+    void sendWaiting();
 
 private:
     /// `word`: the key of what the player hears once the copy is loaded, or null.
@@ -75,7 +78,6 @@ private:
     /// `refused` hears a refusal, of which nothing is taken.
     void askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable,
                     std::function<void(const CloudReply&)> refused = {});
-    void sendWaiting();
     void upload(int slot, std::string_view bytes);
     void setWaiting(int slot, bool waits);
 

@@ -13,6 +13,7 @@
 #include "net/StatConfig.h"
 #include "state/History.h"
 #include "state/save/DHistoryParser.h"
+#include "ui/account/cloud/StoreManager.h"
 #include "ui/account/saves/BattleClock.h"
 #include "ui/account/saves/GameLoader.h"
 #include "ui/account/saves/StoreLoadModel.h"
@@ -136,6 +137,8 @@ void checkSavesStates() {
         if (importing) history->setSetting(Setting::SavesMigrated, 1);
         history->has_written_token_to_saves = true;
         qvData->saveSettingFlag();
+        // The copies that waited for the service go as the saves now stand.
+        StoreManager::getInstance()->sendWaiting();
     }
     WaitingView::getInstance()->close();
     // The outcome takes the place of the word that the saves are being updated.

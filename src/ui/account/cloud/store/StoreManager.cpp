@@ -85,6 +85,9 @@ void StoreManager::askPermission(std::function<void(const CloudReply&)> answered
             // A refusal leaves the answer that this device last had, so that the saves are read from the files that
             // hold them.
             if (reply.accepted()) model_.setPermission(js::getBool(reply.json, "V2"));
+            // The copies saved while the service was gone go as soon as it answers, whichever menu asked: the
+            // newer menus open no list of cloud copies that would send them.
+            if (reply.accepted()) sendWaiting();
             if (answered) answered(reply);
         });
 }
@@ -189,7 +192,7 @@ void StoreManager::upload(int slot, std::string_view bytes) {
 }
 
 void StoreManager::sendWaiting() {
-    if (!storePermission(PERMISSION_UPLOAD)) return;
+    if (!storePermission(PERMISSION_UPLOAD) || !history->has_written_token_to_saves) return;
     for (const int slot : waitingSlots()) {
         if (sending_.contains(slot)) continue;
         const auto bytes = deviceFile(slot, useNewStore());
