@@ -726,6 +726,13 @@ const Mistake kMistakes[] = {
      "this tests flag 20, which is set only on the far side of a battle from here ({at R_00.scene:set-flag 20}), and "
      "the battle command clears flags 0 to 255",
      true},
+    {"ABattlesFlagThatTheNextBattleClears",
+     {{"sample/scenes/S_00.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    set-flag 20\n"},
+      {"sample/scenes/S_01.scene", "flags on=3 off=4", "flags on=3,20 off=4"}},
+     "{at S_01.scene:flags on=3,20 off=4}",
+     "this tests flag 20, which only another battle sets ({at S_00.scene:set-flag 20}), and this battle's battle "
+     "command clears flags 0 to 255 as it begins",
+     true},
     // A round limit that the battle has passed as a section sets it, taking off rounds or setting them anew.
     {"ARoundLimitBelowItsSectionsRound",
      {{"sample/scenes/S_01.scene", "    round 4 is=at-least\n    set-flag 2\n",

@@ -537,30 +537,38 @@ std::vector<std::string> flagAcrossABattleWarnings(const ReadScenes& scenes, con
     };
     std::vector<std::string> warnings;
     for (const auto& [node, script] : roads.scripts()) {
-        if (isBattle(node)) continue;
+        // A battle clears the flags as it begins, so only what it sets itself reaches its tests.
+        const bool battle = isBattle(node);
         std::set<int> told;
         for (const Condition& test : script.tests)
             for (const std::vector<int>* flags : {&test.on, &test.off})
                 for (const int flag : *flags) {
                     if (flag < 0 || flag >= kBattleFlags || told.contains(flag)) continue;
-                    // A setter with a road here that passes no battle may have set it for this test.
-                    bool kept = false;
+                    // A setter here, or one with a road here that passes no battle, may have set it for this test.
+                    bool kept = false, storySets = false;
                     const Deed* cleared = nullptr;
                     for (const auto& [from, other] : roads.scripts())
                         for (const Deed& deed : other.deeds) {
-                            if (kept || deed.flag != flag ||
-                                (deed.kind != Deed::Kind::Set && deed.kind != Deed::Kind::Either))
+                            if (deed.flag != flag || (deed.kind != Deed::Kind::Set && deed.kind != Deed::Kind::Either))
                                 continue;
-                            kept = from == node || reaches(from, node, false);
-                            if (!cleared && reaches(from, node, true)) cleared = &deed;
+                            storySets = storySets || !isBattle(from);
+                            kept = kept || from == node || (!battle && reaches(from, node, false));
+                            if (!cleared && from != node && reaches(from, node, true)) cleared = &deed;
                         }
-                    if (kept || !cleared) continue;
+                    // A battle's test of a story's flag is told of with the battle's own checks.
+                    if (kept || !cleared || (battle && storySets)) continue;
                     told.insert(flag);
-                    warnings.push_back(fmt::format(
-                        "{}: this tests flag {}, which is set only on the far side of a battle from here ({}), and "
-                        "the battle command clears flags 0 to 255, so by this test the flag is clear whatever was "
-                        "chosen; keep a choice that is to outlive a battle in a flag of 256 or above",
-                        test.place, flag, fileAndLine(cleared->place)));
+                    warnings.push_back(
+                        battle ? fmt::format("{}: this tests flag {}, which only another battle sets ({}), and this "
+                                             "battle's battle command clears flags 0 to 255 as it begins, so by this "
+                                             "test the flag is clear whatever that battle did; keep what is to outlive "
+                                             "a battle in a flag of 256 or above",
+                                             test.place, flag, fileAndLine(cleared->place))
+                               : fmt::format("{}: this tests flag {}, which is set only on the far side of a battle "
+                                             "from here ({}), and the battle command clears flags 0 to 255, so by "
+                                             "this test the flag is clear whatever was chosen; keep a choice that is "
+                                             "to outlive a battle in a flag of 256 or above",
+                                             test.place, flag, fileAndLine(cleared->place)));
                 }
     }
     return warnings;

@@ -14,8 +14,9 @@ namespace bake {
 /// `stageTypes` has the "type" of each scene's stage row.
 std::vector<std::string> flagRoundWarnings(const ReadScenes& scenes, const std::map<int, int>& stageTypes);
 
-/// Warnings where a story tests a flag below 256 that the scenes before it set only on the far side of a battle: the
-/// battle's `battle` command clears flags 0 to 255, so the story never sees what was chosen.
+/// Warnings where a story tests a flag below 256 that the scenes before it set only on the far side of a battle, or a
+/// battle one that only another battle sets: the battle's `battle` command clears flags 0 to 255, so the test never
+/// sees what was chosen.
 std::vector<std::string> flagAcrossABattleWarnings(const ReadScenes& scenes, const std::map<int, int>& stageTypes);
 
 }  // namespace bake
