@@ -476,11 +476,12 @@ INSTANTIATE_TEST_SUITE_P(Files, AccountIdFileTest,
                                          StoredAccountId{"older", "100007", false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-/// Where a variant shows the gold of the account, opened from the first story's menu.
+/// Where a variant shows the gold of the account, opened from the first story's menu; the hall, which opens no camp,
+/// has none.
 struct Purse {
     const char* variant;
-    const char* opening;
-    const char* node;
+    const char* opening = nullptr;
+    const char* node = nullptr;
 };
 
 constexpr Purse kPurses[] = {
@@ -489,6 +490,9 @@ constexpr Purse kPurses[] = {
     {"modern", "tap btn_beiBao", "view_yuanBao/text_yuanBaoShu"},
     {"newest", "tap btn_beiBao", "view_yuanBao/text_yuanBaoShu"},
 };
+
+/// The hall, which keeps no account id of the device: its login names the device by its own.
+constexpr Purse kHall{"hall"};
 
 /// A file that names the device's account, changed into one of the form that the game reads: the device's account
 /// id, one digit changed or another device's whole id, or the visitor's number, one digit changed.
@@ -580,8 +584,10 @@ protected:
                 .secrets = service::gameSecrets()};
     }
 
-    /// From the launch, by the title and the first story's talks, to its menu, and the purse open there.
-    static std::string toThePurse() {
+    /// From the launch, by the title and the first story's talks, to its menu, and the purse open there, which shows
+    /// `gold`; in the hall, its first screen.
+    static std::string toThePurse(int64_t gold) {
+        if (!purse().node) return "wait 60";
         return fmt::format(R"(include {0}/new-game.play
             until "awaits choice" include {0}/read.play
             choose 1
@@ -589,8 +595,9 @@ protected:
             wait 30
             {1}
             wait-for node {2}
-            wait 30)",
-                           (support::sourceDir() / "tests/play/steps").string(), purse().opening, purse().node);
+            wait 30
+            expect node {2} text {3})",
+                           (support::sourceDir() / "tests/play/steps").string(), purse().opening, purse().node, gold);
     }
 };
 
@@ -602,10 +609,13 @@ protected:
 // service keeps no new account. Every later start names the account as the service does, and says nothing.
 TEST_P(AccountFindsItselfTest, ALoginRefusedForWhatAFileNamedLeadsTheDeviceBackToItsAccount) {
     // The first start, the game's own program: the service names the device's id and the login makes its account.
-    const support::GameRun first = support::runGame(purse().variant, data.path(), "wait-for bglayer\nwait 60");
+    const support::GameRun first =
+        support::runGame(purse().variant, data.path(),
+                         purse().node ? "wait-for bglayer\nwait 60" : "wait-for text \"Accept and enter\"\nwait 60");
     ASSERT_TRUE(first.passed) << first.output;
     const std::string id = readFile(data.path() / "account_id.dat");
-    ASSERT_EQ(id.size(), std::string_view(kAccountId).size()) << id;
+    const bool keepsId = purse().node != nullptr;
+    ASSERT_EQ(id.size(), keepsId ? std::string_view(kAccountId).size() : 0) << id;
     std::string changedId = id;
     if (changed() == Changed::IdDigit) changedId = withLastDigitChanged(id);
     if (changed() == Changed::AnotherDevicesId) {
@@ -616,7 +626,7 @@ TEST_P(AccountFindsItselfTest, ALoginRefusedForWhatAFileNamedLeadsTheDeviceBackT
         changedId = Json::parse(named->body, nullptr, false).value("qvid", "");
         ASSERT_EQ(changedId.size(), id.size());
     }
-    data.write("account_id.dat", changedId);
+    if (keepsId) data.write("account_id.dat", changedId);
 
     // The next start, this process.
     start();
@@ -640,19 +650,21 @@ TEST_P(AccountFindsItselfTest, ALoginRefusedForWhatAFileNamedLeadsTheDeviceBackT
     EXPECT_EQ(
         std::ranges::count(logins, sentBefore, [](const service::Request& login) { return login.field(field()); }), 1)
         << "logins that sent what the file held";
-    EXPECT_EQ(logins.back().field("qvid"), id);
+    EXPECT_EQ(logins.back().field("qvid"), keepsId ? id : "LC" + device);
     EXPECT_EQ(logins.back().field("visitorphone"), before.number);
-    EXPECT_EQ(service().received("/getaccountid").size(), 1u);
+    EXPECT_EQ(service().received("/getaccountid").size(), keepsId ? 1u : 0u);
     EXPECT_EQ(readFile(data.path() / "account_id.dat"), id);
     EXPECT_EQ(ChessReadFile(LoginViewController::kVisitorFile, true), before.number + '\0');
     EXPECT_EQ(setAside(data.path(), file()), 1u) << "what support can read";
-    play(toThePurse() + fmt::format("\nexpect node {} text {}", purse().node, before.gold));
+    play(toThePurse(before.gold) + "\nexpect not text \"belongs to\"");
     service().withStore([&](service::Store& store) {
         const Records after = recordsOf(store, device);
         EXPECT_EQ(after.accounts, before.accounts) << "accounts made";
         EXPECT_EQ(after.token, before.token);
         EXPECT_EQ(after.id, id);
-        EXPECT_EQ(after.deviceOfId, device);
+        if (keepsId) {
+            EXPECT_EQ(after.deviceOfId, device);
+        }
     });
 
     // A later start, the game's own program again, on what this one left.
@@ -660,10 +672,8 @@ TEST_P(AccountFindsItselfTest, ALoginRefusedForWhatAFileNamedLeadsTheDeviceBackT
     const support::TempDir later;
     std::filesystem::copy(data.path(), later.path(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    const support::GameRun again =
-        support::runGame(purse().variant, later.path(),
-                         toThePurse() + fmt::format("\nexpect node {} text {}\nexpect not text \"{}\"", purse().node,
-                                                    before.gold, told()));
+    const support::GameRun again = support::runGame(
+        purse().variant, later.path(), toThePurse(before.gold) + fmt::format("\nexpect not text \"{}\"", told()));
     EXPECT_TRUE(again.passed) << again.output;
     EXPECT_EQ(readFile(later.path() / "account_id.dat"), id);
     EXPECT_EQ(setAside(later.path(), file()), 1u) << "set aside once";
@@ -683,5 +693,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, AccountFindsItselfTest,
                              return std::string(std::get<0>(info.param).variant) + "_" +
                                     nameOf(std::get<1>(info.param));
                          });
+INSTANTIATE_TEST_SUITE_P(Hall, AccountFindsItselfTest, testing::Values(std::tuple(kHall, Changed::NumberDigit)),
+                         [](const auto& info) { return std::string("hall_") + nameOf(std::get<1>(info.param)); });
 
 }  // namespace

@@ -198,7 +198,29 @@ void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, co
     const Json::Value& account = reply.parsed ? reply.json : reply.refusal;
     if (answer.answered() && hasCode(account, kAccepted) && !js::getString(account, "token").empty())
         return completeLogin(kind, account);
+    // A visitor's login names his account by what two files of the device hold, the account id and the number, and
+    // either may read as sound and no longer be the account's: a refusal of the service first asks it once which id
+    // is the device's, then takes the number's copy in the store, and logs in again by what differed, before
+    // anything tells of the refusal.
+    if (kind == Kind::Visitor && answer.answered() && hasCode(account, kDeclined)) {
+        const auto byTheCopy = [this, reply, visitorPhone] {
+            if (mendVisitorFileFromCopy(visitorPhone)) return httpSendGuestLoginInfo();
+            tellRefusal(Kind::Visitor, reply, visitorPhone);
+        };
+        if (StatConfig::getInstance()->confirmAccountId([this, byTheCopy](bool changed) {
+                if (!changed) return byTheCopy();
+                engine::log::warn("the login was refused for an account id that is not the device's: it logs in again");
+                httpSendGuestLoginInfo();
+            }))
+            return;
+        return byTheCopy();
+    }
+    tellRefusal(kind, reply, visitorPhone);
+}
 
+void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const std::string& visitorPhone) {
+    const ServiceAnswer& answer = reply.answer;
+    const Json::Value& account = reply.parsed ? reply.json : reply.refusal;
     // Nothing else of the hall shows before its login: whatever came in its place, the hall shows with the service's
     // words or the network's, and offers to try again. The form of a phone login tells its own refusals.
     if (inGameHall() && (kind == Kind::Visitor || !answer.answered())) {
@@ -214,25 +236,11 @@ void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, co
     }
     const std::string error =
         hasCode(account, kDeclined) ? LL(js::getString(account, "message", kUnknownError)) : LL(kUnknownError);
-    const auto refused = [this, kind, error, visitorPhone, declined = hasCode(account, kDeclined)] {
-        // The number of the file may be well formed and no longer the account's: its copy logs in again.
-        if (kind == Kind::Visitor && declined && mendVisitorFileFromCopy(visitorPhone)) return httpSendGuestLoginInfo();
-        if (error.empty()) return;
-        engine::log::warn("errMes = {}", error);
-        if (!inGameHall() || kind == Kind::Phone) view->showErrorMSG(error);
-        analytics::post("login_fail",
-                        {{kind == Kind::Visitor ? "phoneNumber" : "visitorphone", visitorPhone}, {"strError", error}});
-    };
-    // The visitor's login names the device by the id of its file, which may be well formed and no longer the
-    // device's: the service is asked once which id is, and a device that had another logs in again by its own.
-    if (kind == Kind::Visitor && hasCode(account, kDeclined) &&
-        StatConfig::getInstance()->confirmAccountId([this, refused](bool changed) {
-            if (!changed) return refused();
-            engine::log::warn("the login was refused for an account id that is not the device's: it logs in again");
-            httpSendGuestLoginInfo();
-        }))
-        return;
-    refused();
+    if (error.empty()) return;
+    engine::log::warn("errMes = {}", error);
+    if (!inGameHall() || kind == Kind::Phone) view->showErrorMSG(error);
+    analytics::post("login_fail",
+                    {{kind == Kind::Visitor ? "phoneNumber" : "visitorphone", visitorPhone}, {"strError", error}});
 }
 
 void LoginViewController::completeLogin(Kind kind, const Json::Value& account) {

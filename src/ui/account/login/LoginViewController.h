@@ -57,6 +57,8 @@ private:
     void onGetVerifyCodeReply(const engine::HttpResponse& response);
     void sendLogin(Kind kind, const std::string& phone);
     void onLoginInfoReply(Kind kind, const FormReply& reply, const std::string& visitorPhone);
+    /// A login that came to nothing: the hall, the form or the log tells of it, as the service or the network said.
+    void tellRefusal(Kind kind, const FormReply& reply, const std::string& visitorPhone);
     void completeLogin(Kind kind, const Json::Value& account);
     static void informChannel(Kind kind, const Json::Value& account);
     static void onLoginTokenVerified(Kind kind, bool hasPurchases);
