@@ -1,7 +1,3 @@
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +14,7 @@
 #include "service/Service.h"
 #include "service/Store.h"
 #include "state/History.h"
+#include "support/GameProcess.h"
 #include "support/RunningGame.h"
 
 namespace {
@@ -224,20 +221,8 @@ protected:
     void startAgain(const std::string& steps) {
         service().stop();
         fs::copy(data.path(), next_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        const fs::path play = next_.path() / "next.play";
-        std::ofstream(play) << steps << "\n";
-        const std::string command =
-            fmt::format("{} --headless --seed 1 --resources {} --data {} --play {} 2>&1",
-                        (support::binaryDir() / "qvgame").string(), support::contentDir(GetParam().name).string(),
-                        next_.path().string(), play.string());
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        std::array<char, 512> chunk{};
-        while (const size_t read = fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), read);
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << output.substr(output.size() - std::min<size_t>(output.size(), 4000));
+        const support::GameRun next = support::runGame(GetParam().name, next_.path(), steps);
+        EXPECT_TRUE(next.passed) << next.output;
     }
 
     /// As the next run left them: the order of that id, null when the service has none, and how many orders were paid.
