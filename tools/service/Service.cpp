@@ -322,6 +322,10 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     const std::function<void(const std::string&, std::string&)> filter = replyFilter_;
     // What is left reads no more of the service: a file that goes out is read through without it.
     lock.unlock();
+    if (fault == Fault::Drop) {
+        outgoing.set_content_provider(1, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+        return;
+    }
     reply.settle();
     outgoing.status = reply.status;
     if (reply.file && !filter) return sendFile(std::move(reply), outgoing);

@@ -21,8 +21,9 @@ namespace service {
 class Service {
 public:
     /// How a test makes an endpoint misbehave. `Slow` answers as usual, but a second late, and answers the calls that
-    /// come meanwhile first, as a loaded machine may.
-    enum class Fault { None, ServerError, Stall, Garbage, Slow };
+    /// come meanwhile first, as a loaded machine may. `Drop` closes the connection after the headers, so that the
+    /// answer never arrives, as when the service goes away in the middle of a call.
+    enum class Fault { None, ServerError, Stall, Garbage, Slow, Drop };
 
     explicit Service(Config config);
     ~Service();

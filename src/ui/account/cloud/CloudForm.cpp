@@ -31,6 +31,8 @@ std::string escaped(std::string_view value) {
 CloudReply replyOf(const engine::HttpResponse& response) {
     CloudReply reply{.httpCode = response.code, .transferred = response.succeeded()};
     reply.parsed = js::parse(response.body, reply.json);
+    if (!reply.parsed) reply.json = Json::Value();
+    reply.answer = ServiceAnswer::read(response, reply.json);
     return reply;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/Endpoint.h"
+#include "net/ServiceAnswer.h"
 
 namespace engine {
 struct HttpResponse;
@@ -18,6 +19,8 @@ struct CloudReply {
     bool transferred = false;  ///< The service answered with an HTTP success.
     bool parsed = false;       ///< The body is JSON, also that of a failure.
     Json::Value json;
+    /// Whether it came from the service at all, by the one reading of every answer.
+    ServiceAnswer answer;
 
     bool accepted() const;
     std::string message() const;

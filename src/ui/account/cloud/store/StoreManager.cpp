@@ -12,6 +12,7 @@
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
@@ -24,7 +25,6 @@
 #include "ui/account/saves/BattleClock.h"
 #include "ui/account/saves/GameLoader.h"
 #include "ui/activities/ActivityTaskData.h"
-#include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 
 namespace {
@@ -36,8 +36,10 @@ constexpr int64_t kMillisPerSecond = 1000;
 constexpr int kLastCopiedSlot = SaveSlot::Auto - 1;
 constexpr const char* kWaitingSlots = "cloud_saves_waiting";
 
+/// The permission is asked for on its own, at the start and after a login: without the service it says so in passing,
+/// and the slots open on this device's files.
 void showNoNetwork() {
-    CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("meiyouwangluo"), CommonPopScreen::TYPE_CONFIRM);
+    GlobalPrompt::showGlobalPrompt(LL("meiyouwangluo"));
 }
 
 bool isCopied(int slot) {
@@ -52,9 +54,10 @@ int64_t savedAtMillis(const DSaveHistory& saved) {
 /// The service's answer to a copy older than the save that the slot keeps, which it sends back.
 constexpr int kLaterSaveKept = 2;
 
-/// A reply that is no JSON, such as the page of a network that wants its own sign-in first, came from no service.
+/// A reply that is not the service's, such as the page of a network that wants its own sign-in first, came from no
+/// service.
 bool reachedService(const CloudReply& reply) {
-    return reply.transferred && reply.parsed;
+    return reply.transferred && reply.answer.answered();
 }
 
 /// The bytes of the file that a load of the slot reads.

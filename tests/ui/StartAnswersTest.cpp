@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Localization.h"
+#include "core/ChessFile.h"
+#include "data/ChessData.h"
+#include "platform/ui/Ui.h"
+#include "service/Service.h"
+#include "service/Store.h"
+#include "support/RunningGame.h"
+#include "support/StandInAnswers.h"
+#include "ui/common/CommonPopScreen.h"
+
+namespace {
+
+using support::Answer;
+
+/// Every request that the launch sends before the title takes a tap, in the order of a first start.
+constexpr const char* kLaunchRequests[] = {
+    "/1.1/classes/Eggs",
+    "/1.1/classes/Access",
+    "/1.1/classes/Banner",
+    "/getaccountid",
+    "/vlogin2017",
+    "/getPlayerInfo",
+    "/Download",
+    "/getmyactivity",
+    "/cloudsave/getpermission",
+    "/getuserdaypayactivitylist",
+    "/sign/getActivitySignStatus",
+    "/getuserpayactivitylist",
+    "/getusersvipinfo",
+    "/sign/getNewBieStatus",
+    "/siexchange/getGoods",
+    "/worldboss/list",
+    "/siexchange/getActivitiesAndCond",
+    "/avatar/listAvatar",
+    "/avatar/listAvatarFrame",
+    "/avatar/get",
+    "/board/get",
+    "/2019/getUserInfo",
+    "/ranksys/getUserInfo",
+    "/addiction_prevention/report_online",
+};
+/// Those by which the device finds its account: its id, the login and the check of the login's token.
+constexpr const char* kLoginRequests[] = {"/getaccountid", "/vlogin2017", "/getPlayerInfo"};
+/// The one request that the title cannot do without as it is: its notice asks, and offers the way on without it.
+constexpr std::string_view kTokenCheck = "/getPlayerInfo";
+
+/// One request of a start that meets one answer: the variant, whether the device has started before (its visitor's
+/// number kept and known to the service), the request's path and what comes back to it.
+struct StartCase {
+    const char* variant;
+    bool next;
+    const char* path;
+    Answer answer;
+};
+
+std::vector<StartCase> startCases() {
+    std::vector<StartCase> cases;
+    for (const char* path : kLaunchRequests)
+        for (const Answer answer : support::kEveryAnswer) cases.push_back({"classic", false, path, answer});
+    for (const char* variant : {"classic", "oldest", "modern", "newest"})
+        for (const bool next : {false, true}) {
+            if (!next && std::string_view(variant) == "classic") continue;
+            for (const char* path : kLoginRequests)
+                for (const Answer answer : support::kEveryAnswer) cases.push_back({variant, next, path, answer});
+        }
+    return cases;
+}
+
+std::string nameOf(const StartCase& c) {
+    std::string path = c.path + 1;
+    std::ranges::replace_if(
+        path, [](char x) { return x == '/' || x == '.'; }, '_');
+    return std::string(c.variant) + (c.next ? "_next_" : "_first_") + path + "_" + support::nameOf(c.answer);
+}
+
+constexpr const char* kNumber = "19912345678";
+constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+/// How many notices in a row the player may meet before the title is his: more is one that keeps coming back.
+constexpr size_t kNoticesAtMost = 3;
+
+/// The words of the common notice that stands open, or none.
+std::optional<std::string> noticeWords() {
+    for (const engine::Node* child : mainScene()->getChildren()) {
+        const auto* popup = dynamic_cast<const CommonPopScreen*>(child);
+        if (!popup || !popup->isOpen() || !popup->isVisibleInTree() || !popup->component()) continue;
+        if (const ui::Object* text = ui::find(popup->component(), "view_xinXi/text_xinXi")) return text->getText();
+    }
+    return std::nullopt;
+}
+
+class StartAnswers : public support::RunningGame {
+protected:
+    explicit StartAnswers(const char* variant) : RunningGame(Setup{.variant = variant, .launch = false}) {}
+
+    /// Up to the title, the service answering `path` as `answer` says; at a next start, the device keeps the number
+    /// of a visitor that the service knows, as the game itself keeps it.
+    void launchWith(bool next, const std::string& path, Answer answer) {
+        start();
+        if (next) {
+            ASSERT_TRUE(ChessWriteFile("fake_phone_num", std::string(kNumber) + '\0'));
+            service().withStore([](service::Store& store) {
+                store.document()["visitors"][kNumber] = kToken;
+                store.accounts()[kToken] = {{"createTime", 1}};
+            });
+        }
+        support::answerWith(service(), path, answer);
+        launch();
+        play("wait 30");
+        if (next && path != "/vlogin2017") {
+            ASSERT_FALSE(service().received("/vlogin2017").empty());
+            EXPECT_EQ(service().received("/vlogin2017")[0].field("visitorphone"), kNumber) << "the kept visitor";
+        }
+    }
+    /// Leaves each notice that stands over the title by Back, as a player who wants no more of it, and gives their
+    /// words.
+    std::vector<std::string> leaveTheNotices() {
+        std::vector<std::string> words;
+        while (const std::optional<std::string> shown = noticeWords()) {
+            words.push_back(*shown);
+            if (words.size() > kNoticesAtMost) break;
+            play("key back\nwait 10");
+        }
+        return words;
+    }
+    void startANewGame() { play("include " + (support::sourceDir() / "tests/play/steps/new-game.play").string()); }
+    static std::string networkWords() { return LL("wanluocuowuqingchongshi"); }
+};
+
+class EveryStartAnswer : public StartAnswers, public testing::WithParamInterface<StartCase> {
+protected:
+    EveryStartAnswer() : StartAnswers(GetParam().variant) {}
+};
+
+// Whatever comes back to a request of the start, the player can go on. The check of the login's token, which the
+// title cannot do without, says what came, the service's words or the network's, and Back (its Cancel) leaves it for
+// the title without the service's data; every other request leaves the title as it is. New Game then starts the story.
+TEST_P(EveryStartAnswer, LeadsToAScreenThePlayerCanLeave) {
+    const StartCase& c = GetParam();
+    launchWith(c.next, c.path, c.answer);
+    const bool asks = c.path == kTokenCheck && c.answer != Answer::Late;
+    if (asks) {
+        play("expect btn_quXiao");
+        shot("asked");
+    }
+    const std::vector<std::string> notices = leaveTheNotices();
+    ASSERT_LE(notices.size(), kNoticesAtMost) << "a notice that comes back as often as it is left";
+    if (asks) {
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0], c.answer == Answer::Refusal ? support::kRefusalWords : networkWords());
+        EXPECT_TRUE(qvData->verifyToken.empty());
+    } else {
+        EXPECT_EQ(notices, std::vector<std::string>()) << "the title shows as after any start";
+    }
+    if (c.path == kTokenCheck && c.answer == Answer::Late) {
+        EXPECT_FALSE(qvData->verifyToken.empty());
+    }
+    startANewGame();
+    play("wait 30\nexpect screen RedeScreen");
+    EXPECT_EQ(noticeWords(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryStartAnswer, testing::ValuesIn(startCases()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+class StartRetry : public StartAnswers, public testing::WithParamInterface<const char*> {
+protected:
+    StartRetry() : StartAnswers(GetParam()) {}
+};
+
+// The first check of the token gets no answer: OK asks again and, while the service is still away, the notice comes
+// back with its Cancel; once the service is back, OK logs the player in with his data, and New Game starts.
+TEST_P(StartRetry, AsksAgainUntilTheServiceIsBack) {
+    launchWith(false, std::string(kTokenCheck), Answer::None);
+    play("wait-for btn_quXiao\ntap btn_queDing\nwait 10\nwait-for btn_quXiao");
+    EXPECT_EQ(service().received(std::string(kTokenCheck)).size(), 2u);
+    support::answerNormally(service(), std::string(kTokenCheck));
+    const size_t vipAsked = service().received("/getusersvipinfo").size();
+    play("tap btn_queDing\nwait 30\nexpect not btn_quXiao");
+    EXPECT_FALSE(qvData->verifyToken.empty());
+    EXPECT_GT(service().received("/getusersvipinfo").size(), vipAsked) << "the player's data, asked for";
+    startANewGame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, StartRetry, testing::Values("classic", "oldest", "modern", "newest"));
+
+}  // namespace
