@@ -109,8 +109,8 @@ public:
     /// again. It says `words`, the service's or the network's, and that the service cannot be reached when empty.
     void showServiceUnreachable(std::function<void()> retry, const std::string& words = {});
     /// Shows the hall after a login that brought no login: what an earlier run installed, the service's words or the
-    /// network's, and a way to try again.
-    void showWithoutService(const std::string& words = {});
+    /// network's, and a way to try again, `retry`, or the login again when it is empty.
+    void showWithoutService(const std::string& words = {}, std::function<void()> retry = {});
     void showErrorMSG(const std::string& text);
     void removeErrorMSG();
     void startGameWithVerify(const std::string& name);

@@ -84,14 +84,17 @@ void ChessData::getVerifyTokenFromService(Done done) {
         }
         // Whatever came back in its place, the player reads the service's words or the network's and may try again,
         // or go on without the service's data: the title stays, and New Game starts offline. A module of the hall has
-        // left the hall for its start, which goes on.
-        const std::string words = HttpManager::getInstance()->answer().words();
-        NetworkNotice::ask(
-            words, [done] { qvData->getVerifyTokenFromService(done); },
-            [done] {
-                engine::log::warn("the start goes on without the player's data from the service");
-                if (inGameHall() && gameHallConst->moduleStarted && done) done();
-            });
+        // left the hall for its start, which goes on. The hall itself shows nothing without the login: it shows what an
+        // earlier run stored, with the words, and its Retry asks again.
+        const ServiceAnswer& answer = HttpManager::getInstance()->answer();
+        const auto again = [done] { qvData->getVerifyTokenFromService(done); };
+        if (inGameHall() && !gameHallConst->moduleStarted)
+            if (GameHallLayer* hall = ChessApplication::getInstance()->getGameHallLayer())
+                return hall->showWithoutService(answer.words(LL("hall_service_unreachable")), again);
+        NetworkNotice::ask(answer.words(), again, [done] {
+            engine::log::warn("the start goes on without the player's data from the service");
+            if (inGameHall() && gameHallConst->moduleStarted && done) done();
+        });
     };
     HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetPlayerInfo), nlohmann::json(), onReply);
 }

@@ -266,10 +266,11 @@ void GameHallLayer::showFailurePanel(const std::string& reason, std::function<vo
     });
 }
 
-void GameHallLayer::showWithoutService(const std::string& words) {
+void GameHallLayer::showWithoutService(const std::string& words, std::function<void()> retry) {
     if (!_masterNode) return;
     setVisible(true);
-    showStoredLists([] { ChessApplication::getInstance()->showLoginLayer(true); }, words);
+    if (!retry) retry = [] { ChessApplication::getInstance()->showLoginLayer(true); };
+    showStoredLists(std::move(retry), words);
 }
 
 void GameHallLayer::showStoredLists(std::function<void()> retry, const std::string& words) {

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ChessApplication.h"
+#include "app/Localization.h"
+#include "platform/engine/system/UserDefault.h"
+#include "service/Service.h"
+#include "service/Store.h"
+#include "support/RunningGame.h"
+#include "support/StandInAnswers.h"
+#include "ui/account/achievements/AchievementsManager.h"
+#include "update/Archive.h"
+#include "update/GameHallLayer.h"
+
+namespace {
+
+using support::Answer;
+
+/// Every request of the hall's first start, from the launch's hall settings to the module list and the banners that
+/// follow the login, in the order that they go out. A returning start sends them but the login and its check, as the
+/// account it keeps is logged in.
+constexpr const char* kHallRequests[] = {
+    "/getgamemallinfo",
+    "/vlogin2017",
+    "/checkversioninfo",
+    "/getPlayerInfo",
+    "/getmyactivity",
+    "/2019/getUserInfo",
+    "/getprofile",
+    "/ranksys/getUserInfo",
+    "/getgamelist",
+    "/cloudsave/getpermission",
+    "/addiction_prevention/report_online",
+};
+/// The login and the check of its token, which a returning start does without.
+constexpr std::string_view kLogin[] = {"/vlogin2017", "/getPlayerInfo"};
+/// The launch's hall settings, which name the modules to download and the banners: where they do not come, those of an
+/// earlier run stay, and so their rows are those of a returning start.
+constexpr std::string_view kSettings = "/getgamemallinfo";
+/// Those that the hall has nothing to show without: its panel says what came, and its Retry asks again.
+constexpr std::string_view kAsked[] = {"/vlogin2017", "/getPlayerInfo", "/getgamelist"};
+/// The check of the login's token, whose notice, once a module runs, offers the way on without it.
+constexpr std::string_view kTokenCheck = "/getPlayerInfo";
+/// Every request of a module's start from the hall: the hall's login into the module, and the module's own check
+/// of the token once it runs.
+constexpr const char* kModuleRequests[] = {"/gamelogin", "/getPlayerInfo"};
+
+constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+
+bool among(std::span<const std::string_view> paths, std::string_view path) {
+    return std::ranges::find(paths, path) != paths.end();
+}
+
+enum class Road { FirstStart, NextStart, ModuleStart };
+
+struct HallCase {
+    Road road;
+    const char* path;
+    Answer answer;
+};
+
+std::vector<HallCase> hallCases() {
+    std::vector<HallCase> cases;
+    for (const Road road : {Road::FirstStart, Road::NextStart})
+        for (const char* path : kHallRequests) {
+            if (road == Road::NextStart ? among(kLogin, path) : path == kSettings) continue;
+            for (const Answer answer : support::kEveryAnswer) cases.push_back({road, path, answer});
+        }
+    for (const char* path : kModuleRequests)
+        for (const Answer answer : support::kEveryAnswer) cases.push_back({Road::ModuleStart, path, answer});
+    return cases;
+}
+
+std::string nameOf(const HallCase& c) {
+    static constexpr const char* kRoads[] = {"first_", "next_", "module_"};
+    std::string path = c.path + 1;
+    std::ranges::replace_if(
+        path, [](char x) { return x == '/' || x == '.'; }, '_');
+    return kRoads[static_cast<int>(c.road)] + path + "_" + support::nameOf(c.answer);
+}
+
+/// The words that the player reads: the service's own where it refused with them, else the network's.
+std::string wordsFor(Answer answer, const std::string& networkWords) {
+    return answer == Answer::Refusal ? support::kRefusalWords : networkWords;
+}
+
+class HallAnswers : public support::RunningGame, public testing::WithParamInterface<HallCase> {
+protected:
+    HallAnswers() : RunningGame(Setup{.variant = "hall", .launch = false}) {}
+
+    /// Up to the hall, or to a module's start from it, the service answering the case's request as the case says.
+    void reachTheRequest(const HallCase& c) {
+        start();
+        if (c.road == Road::NextStart) keepWhatAnEarlierRunKept();
+        if (c.road != Road::ModuleStart) support::answerWith(service(), c.path, c.answer);
+        launch();
+        play("wait 30");
+        ASSERT_TRUE(GameHallLayer::showing()) << "the hall shows, never a black screen";
+        if (c.road == Road::NextStart) {
+            EXPECT_EQ(service().received("/vlogin2017").size(), 0u) << "the kept login holds";
+        }
+        play("if \"Button_dl\" tap Button_dl\nwait 5");
+        if (c.road != Road::ModuleStart) return;
+        downloadTheModule();
+        support::answerWith(service(), c.path, c.answer);
+        play("tap Button_1\nwait 30");
+    }
+    /// A returning player's: the account that the service knows and its login, the agreement accepted, and the hall
+    /// settings as the service gave them to that run.
+    void keepWhatAnEarlierRunKept() {
+        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"createTime", 1}}; });
+        AchievementsManager::getInstance()->setAccountInfo(
+            service::Json{{"token", kToken}, {"result_code", kLoginSucceeded}}.dump());
+        engine::UserDefault::setBool(GameHallLayer::kAgreedKey, true);
+        const service::Json settings = {
+            {"code", 1}, {"gameList", {{{"gamePackage", hall_test::kModule}, {"iconFile", "hall/icon_lantern.png"}}}}};
+        engine::UserDefault::setString(GameHallLayer::kSettingsKey, settings.dump());
+    }
+    /// The module's entry opens its panel, which names it: the hall is filled.
+    void openTheModule() {
+        play("wait 10\ntap com.example.lanternmarch/Image\nwait 10\nexpect text \"The Lantern March\"");
+    }
+    void downloadTheModule() {
+        openTheModule();
+        play("tap Button_1\nwait 5\nwait-for text Download\ntap text Download\nwait-for text Start");
+    }
+
+    /// The stored login's result that a start takes as logged in.
+    static constexpr int kLoginSucceeded = 100;
+};
+
+// Whatever comes back to a request of the hall's start, first or returning, the hall shows and can be left: the
+// login, the check of its token and the module list, without which it has nothing to show, say what came in its
+// panel, the service's words or the network's, and Retry fills the hall once the service answers; the launch's hall
+// settings leave those of an earlier run; the others leave the hall as it is. A module's start from the hall goes as
+// far: its login says what came and Retry starts it, and its own check of the token asks, and its Cancel lets the
+// title go on without the service.
+TEST_P(HallAnswers, ShowTheHallOrTheModuleWithAWayOn) {
+    const HallCase& c = GetParam();
+    const bool module = c.road == Road::ModuleStart, late = c.answer == Answer::Late;
+    reachTheRequest(c);
+    if (module && c.path == kTokenCheck && !late) {
+        play("wait-for btn_quXiao\nexpect text \"" + wordsFor(c.answer, LL("wanluocuowuqingchongshi")) + "\"");
+        shot("asked");
+        play("tap btn_quXiao\nwait 10\nexpect not btn_quXiao");
+    } else if ((module || among(kAsked, c.path)) && !late) {
+        // The module's login tells an answer of the service that is no login in its own words.
+        const bool answered = c.answer == Answer::OtherJson && c.path == std::string_view("/gamelogin");
+        const std::string words = wordsFor(c.answer, LL(answered ? "dengluyouxishibai" : "hall_service_unreachable"));
+        play("expect Text_reason\nexpect text \"" + words + "\"");
+        shot("told");
+        support::answerNormally(service(), c.path);
+        play("tap text Retry\nwait 30");
+    }
+    support::answerNormally(service(), c.path);
+    play("expect not Text_reason");
+    if (module)
+        play("wait-for Button_ksyx");
+    else
+        openTheModule();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HallAnswers, testing::ValuesIn(hallCases()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+}  // namespace
