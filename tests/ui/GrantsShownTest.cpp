@@ -101,6 +101,32 @@ constexpr const char* kMonthCardBought = R"(tap Button_yk
     wait 90
     wait-for card_1/n9)";
 
+/// The older menus' activity screen, from the story's bar.
+constexpr const char* kOlderActivities = R"(
+    tap n2
+    wait 30
+    tap Button_py_0
+    wait 60)";
+
+/// The activity centre, with the Elixir Fund bought there for thirty yuan, and opened again: the recharge tiers of
+/// Beacon Days reach the second, and the day counts one day of recharge.
+constexpr const char* kCentreFundBought = R"(tap btn_huoDong
+    wait-for text "The beacons are lit again"
+    tap btn_jijin
+    wait-for node n17/n2 text "Elixir Fund"
+    wait 10
+    tap n26
+    wait-for text "A test payment"
+    wait 10
+    tap Button_qd
+    wait-for n17/n3/n7
+    wait 30
+    key back
+    wait-for not view_huoDongUI
+    wait 20
+    tap btn_huoDong
+    wait-for text "The beacons are lit again")";
+
 /// What the account holds before the screen opens.
 enum class Before {
     Nothing,
@@ -124,6 +150,8 @@ struct Grant {
     /// The label shows before the grant only, as a list of what a day brings, which the claim closes.
     bool shownBefore = false;
     bool fromTheTitle = false;
+    /// The section of the account where the service keeps the claims of the screen's gifts, which the grant adds to.
+    const char* claimsKept = nullptr;
 };
 
 void PrintTo(const Grant& grant, std::ostream* out) {
@@ -198,6 +226,32 @@ const Grant kGrants[] = {
      .grant = "tap btn_signIn\nwait-for view_lingQuJieGuo\nwait 10",
      .shown = "list_wuPin/item_goods[0]/text_num",
      .fromTheTitle = true},
+    {.name = "OlderRechargeTier",
+     .variant = "classic",
+     .reach = std::string(kMonthCardBought) + kOlderActivities + "\ntap tab_button[1]\nwait 20",
+     .grant = "tap ListView_4/Panel_1[1]/Button_13\nwait-for text \"Collected.\"\nwait 30",
+     .shown = "ListView_4/Panel_1[1]/Text_2",
+     .claimsKept = "payActivityClaims"},
+    {.name = "OlderDailyRecharge",
+     .variant = "classic",
+     .reach = std::string(kMonthCardBought) + kOlderActivities + "\ntap tab_button[2]\nwait 20",
+     .grant = "tap ListView_LeiChongTianShu/Button_13\nwait 60",
+     .shown = "ListView_LeiChongTianShu/Text_num",
+     .goods = kSpringWater,
+     .claimsKept = "dayPayClaims"},
+    {.name = "CentreRechargeTier",
+     .variant = "newest",
+     .reach = std::string(kCentreFundBought) + "\ntap btn_leiJiChongZhi\nwait-for n5/n14/item_tierRow[1]\nwait 20",
+     .grant = "tap n5/n14/item_tierRow[1]/n7\nwait-for text \"Collected.\"\nwait 30",
+     .shown = "n5/n14/item_tierRow[1]/text_shuLiang[1]",
+     .claimsKept = "payActivityClaims"},
+    {.name = "CentreDailyRecharge",
+     .variant = "newest",
+     .reach = std::string(kCentreFundBought) + "\ntap btn_lianXuChongZhi\nwait-for n18/item_daysGiftRow[0]/n7\nwait 20",
+     .grant = "tap n18/item_daysGiftRow[0]/n7\nwait 60",
+     .shown = "n18/item_daysGiftRow[0]/text_shuLiang",
+     .goods = kSpringWater,
+     .claimsKept = "dayPayClaims"},
 };
 
 /// The last number that the label holds: "5", "*5", "x5" and "Healing Herb x5" all count five.
@@ -241,6 +295,16 @@ protected:
         }
         play("wait 30");
     }
+
+    /// The service keeps the claim, and owes none of its goods: the bag has fetched all that the claim granted.
+    void expectClaimedAndFetched(const char* claims) {
+        service().withStore([claims](service::Store& store) {
+            const service::Json& account = store.accounts()[qvData->playerToken];
+            EXPECT_FALSE(account.value(claims, service::Json::object()).empty()) << claims;
+            const service::Json owedGoods = account.value("owedGoods", service::Json::object());
+            for (const auto& [goldId, owed] : owedGoods.items()) EXPECT_EQ(owed, 0) << "still owed: goods " << goldId;
+        });
+    }
 };
 
 // Every screen that shows goods it grants counts the pieces that the bag gains, whatever the goods' row of the gold
@@ -258,6 +322,7 @@ TEST_P(GrantsShown, WhatTheScreenCountsIsWhatTheBagGains) {
     shot(std::string("grant-") + grant.name);
     EXPECT_GT(gained, 0) << "the goods arrived";
     EXPECT_EQ(grant.shownBefore ? previewed : shownCount(grant.shown), gained);
+    if (grant.claimsKept) expectClaimedAndFetched(grant.claimsKept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GrantsShown, testing::ValuesIn(kGrants),
