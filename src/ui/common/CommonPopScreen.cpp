@@ -2,8 +2,12 @@
 
 #include "ui/common/CommonPopScreen.h"
 
+#include <algorithm>
+
 #include "core/ImagePaths.h"
 #include "data/ChessData.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/text/TextLayout.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
@@ -20,6 +24,20 @@ namespace {
 constexpr float kViewScale = 0.33f;
 constexpr const char* kConfirm = "btn_queDing";
 constexpr const char* kCancel = "btn_quXiao";
+
+/// The letters of a message, such as a notice that names many damaged files, may shrink this far in the dialog's own
+/// box; a message that would need smaller ones takes the larger box, where they shrink again as far as they must.
+constexpr float kSmallestReadableSize = 12;
+
+/// The message dialog whose box holds the text in letters that can be read.
+const char* messageDialogFor(const std::string& text) {
+    const engine::Ref<ui::Component> probe(ui::createObject("CommonUI", "view_erJi"));
+    const auto* box = ui::require<ui::Text>(probe.get(), "view_xinXi/text_xinXi");
+    engine::TextStyle style = box->getStyle();
+    style.size = std::min(style.size, kSmallestReadableSize);
+    const bool fits = engine::TextLayout::of(text, style, box->getWidth()).size.height <= box->getHeight();
+    return fits ? "view_erJi" : "view_erJiLong";
+}
 
 bool isTicked(const ui::Object* holder) {
     return ui::require<ui::Button>(holder, "btn_checkBox")->isSelected();
@@ -73,7 +91,9 @@ void CommonPopScreen::updateInfoConfirmLayer(const std::string& text, ScreenType
 
 void CommonPopScreen::updateInfoConfirmLayer(const std::string& text, NewScreenOrder order, ScreenType type,
                                              Callback callback) {
-    initResource("view_erJi", order);
+    initResource(messageDialogFor(text), order);
+    // Either box answers to the one name, as the steps that press its buttons know it.
+    view()->setName("view_erJi");
     component()->setPage("ctrl_btnNum", type);
     setText("view_xinXi/text_xinXi", text);
     wireAnswers(type, callback);
