@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/ChessData.h"
+#include "data/records/GoodAttr.h"
 #include "net/StatConfig.h"
 #include "net/data/TaskFile.h"
 #include "platform/engine/text/Label.h"
@@ -127,6 +128,10 @@ constexpr const char* kCentreFundBought = R"(tap btn_huoDong
     tap btn_huoDong
     wait-for text "The beacons are lit again")";
 
+/// The bag's goods, from the story's menu: the older menus' items and the newer menus' supplies.
+constexpr const char* kOlderBagItems = "tap Button_bb\nwait-for text Treasures\ntap Button_DaoJu\nwait 20";
+const std::string kNewerBagSupplies = "tap btn_beiBao\nwait-for view_beiBaoUI\nwait 20\ntap btn_daoJu\nwait 20";
+
 /// What the account holds before the screen opens.
 enum class Before {
     Nothing,
@@ -152,6 +157,9 @@ struct Grant {
     bool fromTheTitle = false;
     /// The section of the account where the service keeps the claims of the screen's gifts, which the grant adds to.
     const char* claimsKept = nullptr;
+    /// The steps from the screen, once the goods arrived, to the bag's own screen, which counts them too; none where
+    /// the row leaves the bag to the others.
+    std::string toTheBag;
 };
 
 void PrintTo(const Grant& grant, std::ostream* out) {
@@ -176,7 +184,8 @@ const Grant kGrants[] = {
      .reach = "tap btn_xinShouQianDao\nwait-for view_signIn\nwait 30\ntap btn_day1\nwait-for list_wuPin\nwait 10",
      .grant = "tap btn_queDing\nwait 10\ntap btn_signIn\nwait-for text \"Healing Herbs are yours\"\nwait 20",
      .shown = "list_wuPin/item_goods[1]/text_num",
-     .shownBefore = true},
+     .shownBefore = true,
+     .toTheBag = "tap btn_close\nwait 30\n" + kNewerBagSupplies},
     {.name = "GreywoodVictory",
      .variant = "classic",
      .reach = kGreywoodDuel,
@@ -206,7 +215,8 @@ const Grant kGrants[] = {
      .variant = "modern",
      .reach = "tap btn_youJian\nwait-for text \"Welcome to the March\"\nwait 20",
      .grant = "tap Button_collect\nwait 30",
-     .shown = "Text_goods"},
+     .shown = "Text_goods",
+     .toTheBag = "key back\nwait 30\n" + kNewerBagSupplies},
     {.name = "TowerSweep",
      .variant = "newest",
      .reach = kTowerFloorWon,
@@ -231,7 +241,8 @@ const Grant kGrants[] = {
      .reach = std::string(kMonthCardBought) + kOlderActivities + "\ntap tab_button[1]\nwait 20",
      .grant = "tap ListView_4/Panel_1[1]/Button_13\nwait-for text \"Collected.\"\nwait 30",
      .shown = "ListView_4/Panel_1[1]/Text_2",
-     .claimsKept = "payActivityClaims"},
+     .claimsKept = "payActivityClaims",
+     .toTheBag = std::string("tap Button_close\nwait 30\n") + kOlderBagItems},
     {.name = "OlderDailyRecharge",
      .variant = "classic",
      .reach = std::string(kMonthCardBought) + kOlderActivities + "\ntap tab_button[2]\nwait 20",
@@ -251,7 +262,8 @@ const Grant kGrants[] = {
      .grant = "tap n18/item_daysGiftRow[0]/n7\nwait 60",
      .shown = "n18/item_daysGiftRow[0]/text_shuLiang",
      .goods = kSpringWater,
-     .claimsKept = "dayPayClaims"},
+     .claimsKept = "dayPayClaims",
+     .toTheBag = "key back\nwait-for not view_huoDongUI\nwait 20\n" + kNewerBagSupplies},
 };
 
 /// The last number that the label holds: "5", "*5", "x5" and "Healing Herb x5" all count five.
@@ -273,6 +285,25 @@ std::string textOf(const engine::Node* node) {
 
 int shownCount(const char* path) {
     return countIn(textOf(play::findNode(path)));
+}
+
+/// The first label below the node that holds a number alone.
+int numberBelow(const engine::Node* node) {
+    const auto* label = dynamic_cast<const engine::Label*>(node);
+    const std::string text = label ? label->getString() : "";
+    if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) return std::stoi(text);
+    for (const engine::Node* child : node->getChildren())
+        if (const int number = numberBelow(child); number >= 0) return number;
+    return -1;
+}
+
+/// The number that stands beside the goods' name on the bag's screen, in its row or in the details of the chosen cell:
+/// the first below the nearest node around the name that holds one.
+int bagShows(int goods) {
+    const GoodAttr* item = qvData->dicItem.find(goods);
+    for (const engine::Node* around = item ? play::findText(item->name) : nullptr; around; around = around->getParent())
+        if (const int number = numberBelow(around); number >= 0) return number;
+    return -1;
 }
 
 class GrantsShown : public support::RunningGame, public testing::WithParamInterface<Grant> {
@@ -321,8 +352,12 @@ TEST_P(GrantsShown, WhatTheScreenCountsIsWhatTheBagGains) {
     const int gained = history->getConsumeGoodNum(grant.goods) - before;
     shot(std::string("grant-") + grant.name);
     EXPECT_GT(gained, 0) << "the goods arrived";
-    EXPECT_EQ(grant.shownBefore ? previewed : shownCount(grant.shown), gained);
+    const int shown = grant.shownBefore ? previewed : shownCount(grant.shown);
+    EXPECT_EQ(shown, gained);
     if (grant.claimsKept) expectClaimedAndFetched(grant.claimsKept);
+    if (grant.toTheBag.empty()) return;
+    play(grant.toTheBag);
+    EXPECT_EQ(bagShows(grant.goods), before + shown) << "the bag's own screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GrantsShown, testing::ValuesIn(kGrants),
