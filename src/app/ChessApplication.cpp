@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+
 #include "app/AntiAddictionScene.h"
 #include "app/Chess.h"
 #include "app/ChessLayer.h"
@@ -11,6 +13,7 @@
 #include "app/SkeletalAnimationLayer.h"
 #include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
+#include "core/DamagedFile.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -31,10 +34,12 @@
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/Random.h"
+#include "platform/engine/system/UserDefault.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/widgets/Layout.h"
 #include "ui/account/login/LoginViewController.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/DamagedFileNotice.h"
 #include "ui/common/GlobalPrompt.h"
 #include "update/AutoUpdateScene.h"
 #include "update/GameHallLayer.h"
@@ -140,6 +145,11 @@ bool ChessApplication::applicationDidFinishLaunching() {
         search_paths::addSharedOfGame(funConst->GamePath);
     }
     search_paths::addShared();
+    // The settings that the game keeps outside its own files, damaged, go aside as they do, and the player hears of it.
+    engine::UserDefault::onDamaged([](const std::string& path) {
+        engine::log::warn("{} holds no settings: it is kept as {}", path, setDamagedFileAside(path));
+        tellOfDamagedFile(std::filesystem::path(path).filename().string(), LL("device_settings_damaged"));
+    });
 
     QDSupport::getInstance();
     Chess::getInstance();

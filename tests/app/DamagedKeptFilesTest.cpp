@@ -82,6 +82,11 @@ constexpr std::string_view kClaimTime =
 constexpr const char* kPlainOnly = nullptr;
 
 constexpr KeptFile kFiles[] = {
+    // The store of small settings that every part of the game keeps beside its own files.
+    {"settings.plist",
+     "<?xml version=\"1.0\"?>\n<plist>\n\t<dict>\n\t\t<key>isAgreeProtocol</key>\n\t\t<string>1</string>\n\t</dict>\n"
+     "</plist>\n",
+     "device_settings_damaged", Reader::AtStart, "classic", kPlainOnly},
     {"setting_flag.dat", "[{\"setting_flag0\":1,\"setting_flag1\":0}]\n", "settings_file_damaged"},
     {"custom_name.dat", "[{\"actor_id\":1,\"firstName\":\"\",\"lastName\":\"\",\"name\":\"Ada\"}]\n",
      "custom_names_damaged"},

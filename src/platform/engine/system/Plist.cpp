@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxDepth = 32;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 Plist readValue(pugi::xml_node node, int depth) {
     Plist value;
@@ -34,14 +35,18 @@ Number toNumber(const std::string& text, Number value) {
     return value;
 }
 
-/// The property list of the document that `load` reads.
+/// The property list of the document that `load` reads; nothing for one that is malformed or holds none.
 template <class Load>
-Plist readDocument(Load load) {
+std::optional<Plist> readDocument(Load load) {
     pugi::xml_document document;
     const pugi::xml_parse_result result = load(document, pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!result) {
         log::warn("malformed property list: {}", result.description());
-        return {};
+        return std::nullopt;
+    }
+    if (!document.child("plist")) {
+        log::warn("malformed property list: it holds no property list");
+        return std::nullopt;
     }
     return readValue(document.child("plist").first_child(), 0);
 }
@@ -49,8 +54,19 @@ Plist readDocument(Load load) {
 }  // namespace
 
 Plist Plist::load(const std::string& file) {
+    return read(file).value_or(Plist());
+}
+
+std::optional<Plist> Plist::read(const std::string& file) {
     auto xml = FileUtils::readText(file);
-    if (!xml) return {};
+    if (!xml) return Plist();
+    // The reader passes over text outside the document's elements, which no writer of a property list leaves.
+    const size_t start =
+        xml->find_first_not_of(" \t\r\n", xml->starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
+    if (start == std::string::npos || (*xml)[start] != '<') {
+        log::warn("malformed property list: {} holds text before its document", file);
+        return std::nullopt;
+    }
     // Parsed where it lies, since the text is ours: the texts of a whole game are not copied first.
     return readDocument([&xml](pugi::xml_document& document, unsigned options) {
         return document.load_buffer_inplace(xml->data(), xml->size(), options);
@@ -59,8 +75,9 @@ Plist Plist::load(const std::string& file) {
 
 Plist Plist::parse(std::string_view xml) {
     return readDocument([xml](pugi::xml_document& document, unsigned options) {
-        return document.load_buffer(xml.data(), xml.size(), options);
-    });
+               return document.load_buffer(xml.data(), xml.size(), options);
+           })
+        .value_or(Plist());
 }
 
 const Plist& Plist::operator[](std::string_view key) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ struct Plist {
 
     /// A missing or malformed file gives an empty value.
     static Plist load(const std::string& file);
+    /// A missing file gives an empty value; one that is there and holds no property list, cut short, emptied or of
+    /// other bytes, gives nothing.
+    static std::optional<Plist> read(const std::string& file);
     static Plist parse(std::string_view xml);
 
     bool empty() const { return text.empty() && items.empty() && members.empty(); }

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
+#include <utility>
 
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Plist.h"
@@ -14,11 +17,20 @@ namespace {
 std::string loadedFile;
 Plist loaded;
 
+/// Who hears of a damaged file, and the file found damaged before anyone listened.
+std::function<void(const std::string&)> hearer;
+std::string unheard;
+
 Plist& values() {
     const std::string file = FileUtils::getWritablePath() + "settings.plist";
     if (file != loadedFile) {
-        loaded = Plist::load(file);
         loadedFile = file;
+        const std::optional<Plist> read = Plist::read(file);
+        loaded = read.value_or(Plist());
+        if (!read && hearer)
+            hearer(file);
+        else if (!read)
+            unheard = file;
     }
     return loaded;
 }
@@ -76,6 +88,11 @@ bool UserDefault::remove(const std::string& key) {
 
 void UserDefault::reload() {
     loadedFile.clear();
+}
+
+void UserDefault::onDamaged(std::function<void(const std::string& file)> hear) {
+    hearer = std::move(hear);
+    if (hearer && !unheard.empty()) hearer(std::exchange(unheard, {}));
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -22,6 +23,11 @@ public:
 
     /// Reads the file anew at the next use.
     static void reload();
+
+    /// `hear` is told of the file each time it is read and found damaged, cut short, emptied or of other bytes, and
+    /// of one found so before it listened: the values are then none, and the next change writes a new file in its
+    /// place, unless `hear` has moved it aside.
+    static void onDamaged(std::function<void(const std::string& file)> hear);
 };
 
 }  // namespace engine
