@@ -39,8 +39,8 @@ constexpr const char* kHallRequests[] = {
 };
 /// The login and the check of its token, which a returning start does without.
 constexpr std::string_view kLogin[] = {"/vlogin2017", "/getPlayerInfo"};
-/// The launch's hall settings, which name the modules to download and the banners: where they do not come, those of an
-/// earlier run stay, and so their rows are those of a returning start.
+/// The hall settings, which name the modules to download and the banners, asked for by the launch and after the login:
+/// where they do not come, those of an earlier run stay, and a first start, which has none, asks for them again.
 constexpr std::string_view kSettings = "/getgamemallinfo";
 /// Those that the hall has nothing to show without: its panel says what came, and its Retry asks again.
 constexpr std::string_view kAsked[] = {"/vlogin2017", "/getPlayerInfo", "/getgamelist"};
@@ -68,7 +68,7 @@ std::vector<HallCase> hallCases() {
     std::vector<HallCase> cases;
     for (const Road road : {Road::FirstStart, Road::NextStart})
         for (const char* path : kHallRequests) {
-            if (road == Road::NextStart ? among(kLogin, path) : path == kSettings) continue;
+            if (road == Road::NextStart && among(kLogin, path)) continue;
             for (const Answer answer : support::kEveryAnswer) cases.push_back({road, path, answer});
         }
     for (const char* path : kModuleRequests)
@@ -135,11 +135,11 @@ protected:
 };
 
 // Whatever comes back to a request of the hall's start, first or returning, the hall shows and can be left: the
-// login, the check of its token and the module list, without which it has nothing to show, say what came in its
-// panel, the service's words or the network's, and Retry fills the hall once the service answers; the launch's hall
-// settings leave those of an earlier run; the others leave the hall as it is. A module's start from the hall goes as
-// far: its login says what came and Retry starts it, and its own check of the token asks, and its Cancel lets the
-// title go on without the service.
+// login, the check of its token, the module list and at a first start the hall settings, without which it has nothing
+// to show, say what came in its panel, the service's words or the network's, and Retry fills the hall once the service
+// answers; at a returning start the hall settings of the earlier run stay; the others leave the hall as it is. A
+// module's start from the hall goes as far: its login says what came and Retry starts it, and its own check of the
+// token asks, and its Cancel lets the title go on without the service.
 TEST_P(HallAnswers, ShowTheHallOrTheModuleWithAWayOn) {
     const HallCase& c = GetParam();
     const bool module = c.road == Road::ModuleStart, late = c.answer == Answer::Late;
@@ -148,7 +148,7 @@ TEST_P(HallAnswers, ShowTheHallOrTheModuleWithAWayOn) {
         play("wait-for btn_quXiao\nexpect text \"" + wordsFor(c.answer, LL("wanluocuowuqingchongshi")) + "\"");
         shot("asked");
         play("tap btn_quXiao\nwait 10\nexpect not btn_quXiao");
-    } else if ((module || among(kAsked, c.path)) && !late) {
+    } else if ((module || among(kAsked, c.path) || (c.road == Road::FirstStart && c.path == kSettings)) && !late) {
         // The module's login tells an answer of the service that is no login in its own words.
         const bool answered = c.answer == Answer::OtherJson && c.path == std::string_view("/gamelogin");
         const std::string words = wordsFor(c.answer, LL(answered ? "dengluyouxishibai" : "hall_service_unreachable"));

@@ -3,12 +3,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Localization.h"
 #include "app/Sounds.h"
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/GameHallConst.h"
 #include "net/HttpManager.h"
+#include "net/ServiceAnswer.h"
 #include "pay/QDSupport.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/widgets/Widgets.h"
@@ -89,9 +91,16 @@ void GameHallLayer::getUserExtraInfo() {
 void GameHallLayer::getGameHallSetting() {
     hall::postForm(settings::url(settings::kApiHost, "/getgamemallinfo"), "hallsetting", hall::hallForm(),
                    [this](const engine::HttpResponse& answer) {
+                       if (!_masterNode) return;
                        // The launch reads them before the login, and a launch without the service read none: the
-                       // banners and the modules to download show as they come.
-                       if (!hall::storeHallSettings(answer) || !_masterNode) return;
+                       // banners and the modules to download show as they come. Where neither brought them, the hall
+                       // has none to show: it says what came in their place, and asks again.
+                       if (!hall::storeHallSettings(answer)) {
+                           if (UserDefault::getString(kSettingsKey).empty())
+                               showStoredLists([this] { getGameHallSetting(); },
+                                               ServiceAnswer::read(answer).words(LL("hall_service_unreachable")));
+                           return;
+                       }
                        loadBanners();
                        loadIcons(shownTab());
                    });
