@@ -128,6 +128,24 @@ constexpr const char* kCentreFundBought = R"(tap btn_huoDong
     tap btn_huoDong
     wait-for text "The beacons are lit again")";
 
+/// The group buy's herbs bought, and collected from the Offers with all that waits.
+constexpr const char* kHerbsBoughtInTheGroupBuy = R"(tap ListView_tuangou/Panel_1[2]/Button_gm
+    wait-for text "Buy this?"
+    wait 10
+    tap Button_qd
+    wait-for text "Bought."
+    wait 60
+    tap Button_close
+    wait 30
+    tap Button_xglb
+    wait-for Text_icon_name
+    wait 50
+    tap Button_1
+    wait-for text "Collect everything that is waiting?"
+    tap Button_qd
+    wait-for text Received
+    wait 20)";
+
 /// The bag's goods, from the story's menu: the older menus' items and the newer menus' supplies.
 constexpr const char* kOlderBagItems = "tap Button_bb\nwait-for text Treasures\ntap Button_DaoJu\nwait 20";
 const std::string kNewerBagSupplies = "tap btn_beiBao\nwait-for view_beiBaoUI\nwait 20\ntap btn_daoJu\nwait 20";
@@ -264,6 +282,13 @@ const Grant kGrants[] = {
      .goods = kSpringWater,
      .claimsKept = "dayPayClaims",
      .toTheBag = "key back\nwait-for not view_huoDongUI\nwait 20\n" + kNewerBagSupplies},
+    {.name = "GroupBuy",
+     .variant = "classic",
+     .reach =
+         "tap Button_py_0\nwait 60\ntap tab_button[4]\nwait-for node Text_hdswks_0 text \"Buying ends in\"\nwait 30",
+     .grant = kHerbsBoughtInTheGroupBuy,
+     .shown = "ListView_tuangou/Panel_1[2]/geshu",
+     .shownBefore = true},
 };
 
 /// The last number that the label holds: "5", "*5", "x5" and "Healing Herb x5" all count five.

@@ -8,6 +8,7 @@
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
 #include "net/FormPost.h"
 #include "pay/QvGamePay.h"
 #include "pay/TeamBuyPayInfo.h"
@@ -331,7 +332,8 @@ void ActivityViewImplement::drawTeamBuyRow(widgets::Widget* row, int entry) {
             ->setText(std::to_string(team_buy::tierBuyers(item, tier)) + LL("人"));
         setNumber(require<widgets::Text>(node, "Text_jiage"), team_buy::tierPrice(item, tier));
     }
-    setNumber(require<widgets::Text>(row, "geshu"), item.itemNum);
+    // A purchase gives "itemNum" of the goods' row of the gold mall: the row counts the pieces that the bag gains.
+    setNumber(require<widgets::Text>(row, "geshu"), piecesOf(item.itemID, item.itemNum));
     setNumber(require<widgets::Text>(row, "Text_yb"), item.buyCost1ST);
     refreshTeamBuyTiers(row, entry);
 }
