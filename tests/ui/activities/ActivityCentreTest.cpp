@@ -169,6 +169,26 @@ protected:
         logIn(kToken);
     }
 
+    /// The wheel's page from its tab: each prize's count lies on its cell and leaves the middle of its picture in
+    /// sight, where the band of the count lay across it.
+    void expectTheWheelsPrizesInSight() {
+        play("tap btn_xinYunZhuanPan\nwait-for text \"Wheel of the March\"\nwait 10");
+        const std::pair<const char*, const char*> prizes[] = {{"n19", "n21"}, {"n22", "n24"}, {"n28", "n30"},
+                                                              {"n34", "n36"}, {"n40", "n42"}, {"n37", "n39"},
+                                                              {"n31", "n33"}, {"n25", "n27"}};
+        for (const auto& [cell, count] : prizes) {
+            const auto* prize = dynamic_cast<const ui::Object*>(play::findNode(std::string("n8/") + cell));
+            const engine::Node* counted = play::findNode(std::string("n8/") + count);
+            ASSERT_TRUE(prize && counted) << cell;
+            const engine::Rect box = support::screenBoxOf(counted);
+            support::expectWithin(box, support::screenBoxOf(prize), count);
+            const engine::Rect picture = support::screenBoxOf(ui::require(prize, "load_tuPian"));
+            EXPECT_FALSE(
+                box.containsPoint({picture.minX() + picture.size.width / 2, picture.minY() + picture.size.height / 2}))
+                << count << " covers its prize";
+        }
+    }
+
     static int held(int goldId) {
         const GoldMall* row = qvData->dicGoldMall.findIf([goldId](const GoldMall& r) { return r.gold_id == goldId; });
         return row ? history->getConsumeGoodNum(row->good_id) : -1;
@@ -277,6 +297,12 @@ TEST_F(ActivityCentre, TheWheelAndItsCardsShowThePiecesThatArrive) {
     EXPECT_EQ(ui::require(centre->rootComponent, "n15/n15/text_shangPinMing")->getText(), "Storm Charm x3");
 }
 
+TEST_F(ActivityCentre, TheWheelsCountsLeaveTheirPrizesInSight) {
+    ActivityTotalView::getInstance();
+    play("wait 20");
+    expectTheWheelsPrizesInSight();
+}
+
 TEST_F(ActivityCentre, TheExchangeConfirmationShowsThePictureOfTheGoodsThatItNames) {
     ActivityTotalView* centre = ActivityTotalView::getInstance();
     play("wait 20");
@@ -328,6 +354,7 @@ TEST_F(TallCentre, TheCentreFillsTheScreenAndItsPagesFillTheCentre) {
         inside(pages[i], 8);
         shot(std::string("centre-tall-") + tabs[i]);
     }
+    expectTheWheelsPrizesInSight();
     // A draw's prizes shade the whole screen, as the centre below them fills it.
     play("tap btn_xinYunZhuanPan\nwait 5\ntap n15\nwait-for clickbtnone\nwait 10");
     const engine::Rect prizes = support::screenBoxOf(play::findNode("view_zhuanPanHuoDeWuPin"));
