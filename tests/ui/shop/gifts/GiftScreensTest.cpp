@@ -11,6 +11,7 @@
 #include "state/History.h"
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
+#include "support/ScreenBoxes.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/shop/NewGiftController.h"
 #include "ui/shop/PurchaseLimitGiftController.h"
@@ -69,9 +70,15 @@ TEST_F(GiftScreens, LimitedPacksThatWaitAreCollectedAllAtOnceAndOnlyOnce) {
     EXPECT_FALSE(part(card, "Button_23")->isVisible());
     EXPECT_EQ(part(card, "Text_2")->getText(), "A day:");
     EXPECT_EQ(part(card, "Text_68")->getText(), "6 yuan");
-    // Each pack tells what it holds.
+    // Each pack tells its kind and what it holds in the letters of its card, where the week's words were shrunk to fit.
     EXPECT_EQ(part(card, "Text_xiaoguo")->getText(), "Two Elixirs a day");
     EXPECT_EQ(part(limited().cards()[kWeeklyCard], "Text_xiaoguo")->getText(), "Three Ironroots a week");
+    for (const widgets::Widget* shown : limited().cards()) {
+        for (const char* name : {"Text_leixing", "Text_xiaoguo"}) {
+            const auto* words = widgets::require<widgets::Text>(shown, name);
+            EXPECT_FALSE(support::isShrunk(*words)) << words->getText();
+        }
+    }
 
     const int before = elixirs();
     play("tap Button_1\nwait 20\ntap Button_qd\nwait 40");
