@@ -289,6 +289,12 @@ const Grant kGrants[] = {
      .grant = kHerbsBoughtInTheGroupBuy,
      .shown = "ListView_tuangou/Panel_1[2]/geshu",
      .shownBefore = true},
+    {.name = "CommunityTier",
+     .variant = "classic",
+     .reach = "tap Button_kqhd\nwait-for node n23 text \"Ember Trials\"\nwait 10",
+     .grant = "tap n15/n20[1]\nwait-for Button_16\nwait 10",
+     .shown = "n15/n10[1]/n1",
+     .shownBefore = true},
 };
 
 /// The last number that the label holds: "5", "*5", "x5" and "Healing Herb x5" all count five.

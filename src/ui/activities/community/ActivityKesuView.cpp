@@ -182,7 +182,7 @@ void ActivityKesuView::updateRewardListByList(const Json::Value& tiers) {
         const std::string picture = community::tierPicture(tier);
         child(icon, "n2")->setIcon(picture.empty() ? history->getItemImageString(js::getInt(first, "gid")) : picture);
         child(icon, "n1")->setVisible(picture.empty());
-        child(icon, "n1")->setText(std::to_string(js::getInt(first, "num")));
+        child(icon, "n1")->setText(std::to_string(piecesOf(js::getInt(first, "gid"), js::getInt(first, "num"))));
         bindTap(icon, this, [this, i, goods] { onRewardRowClick(i, goods); });
         auto* label = child<ui::Text>(row, "n13");
         label->setText(std::to_string(threshold));
