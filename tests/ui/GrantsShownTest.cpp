@@ -146,6 +146,30 @@ constexpr const char* kHerbsBoughtInTheGroupBuy = R"(tap ListView_tuangou/Panel_
     wait-for text Received
     wait 20)";
 
+/// The mall's exchange shop of the newer menus, with ten Lantern Tokens taken from the select box of the bag's curios.
+constexpr const char* kMallExchange = R"(tap btn_beiBao
+    wait-for view_beiBaoUI
+    wait 20
+    tap btn_zhenBao
+    wait 10
+    tap curio_430001
+    wait 5
+    tap btn_open
+    wait-for view_ziXuanLiBao
+    tap item_choice[3]/n2
+    wait 5
+    tap btn_queDing
+    wait-for view_lingQuJieGuo
+    tap view_lingQuJieGuo/btn_queDing
+    wait 30
+    tap btn_fanHui
+    wait 30
+    tap btn_shangCheng
+    wait-for view_shangChengUI
+    wait 20
+    tap btn_duiHuanShangCheng
+    wait 20)";
+
 /// The bag's goods, from the story's menu: the older menus' items and the newer menus' supplies.
 constexpr const char* kOlderBagItems = "tap Button_bb\nwait-for text Treasures\ntap Button_DaoJu\nwait 20";
 const std::string kNewerBagSupplies = "tap btn_beiBao\nwait-for view_beiBaoUI\nwait 20\ntap btn_daoJu\nwait 20";
@@ -294,6 +318,27 @@ const Grant kGrants[] = {
      .reach = "tap Button_kqhd\nwait-for node n23 text \"Ember Trials\"\nwait 10",
      .grant = "tap n15/n20[1]\nwait-for Button_16\nwait 10",
      .shown = "n15/n10[1]/n1",
+     .shownBefore = true},
+    {.name = "RechargeMonthCard",
+     .variant = "modern",
+     .reach = "tap btn_chongZhi\nwait-for btn_yiJianLingQu\nwait 60\ntap btn_yueKa\nwait 30\ntap btn_yueKa1\nwait 20",
+     .grant = "tap btn_gouMai\n" + steps("pay.play") +
+              "\nwait-for text \"Bought: Silver Month Card\"\nwait 60\ntap btn_yueKaQuanBuLingQu\nwait 60",
+     .shown = "list_meiRiHuoDe/text_shuLiang[1]",
+     .shownBefore = true},
+    {.name = "CentreCommunityTier",
+     .variant = "newest",
+     .reach = "tap btn_huoDong\nwait-for btn_sheQuHuoDong\nwait 20\ntap btn_sheQuHuoDong\nwait 20\n"
+              "tap n11/n17 text \"Ember Trials\"\nwait-for n11/n50/n12[1]\nwait 20",
+     .grant = "tap n11/n50/n12[1]\nwait 60",
+     .shown = "n11/n50/n3[1]",
+     .shownBefore = true},
+    {.name = "MallExchange",
+     .variant = "modern",
+     .reach = kMallExchange,
+     .grant = "tap item_exchangeEntry[0]/btn_duiHuan\nwait 10\ntap view_duiHuanErJi/btn_queDing\n"
+              "wait-for text \"Exchanged.\"\nwait 20",
+     .shown = "item_exchangeEntry[0]/text_shuLiang[1]",
      .shownBefore = true},
 };
 
