@@ -102,7 +102,7 @@ constexpr const char* kMonthCardBought = R"(tap Button_yk
     wait 90
     wait-for card_1/n9)";
 
-/// The older menus' activity screen, from the story's bar.
+/// The month cards closed, and the older menus' activity screen opened from the story's bar.
 constexpr const char* kOlderActivities = R"(
     tap n2
     wait 30
