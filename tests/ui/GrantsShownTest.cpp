@@ -170,6 +170,21 @@ constexpr const char* kMallExchange = R"(tap btn_beiBao
     tap btn_duiHuanShangCheng
     wait 20)";
 
+/// The challenge's Ember Gauntlet won, and its sweep offered.
+const std::string kChallengeSweep = steps("challenge.play") + R"(
+    tap btn_tiaoZhanGuanQia
+    wait-for n48/n8
+    wait 10
+    tap n48/n8
+    wait-for n24
+    wait 10
+    tap n24 text "Ember Gauntlet"
+    wait-for n28
+    wait 10
+    tap text Sweep
+    wait-for n51/n5
+    wait 10)";
+
 /// The bag's goods, from the story's menu: the older menus' items and the newer menus' supplies.
 constexpr const char* kOlderBagItems = "tap Button_bb\nwait-for text Treasures\ntap Button_DaoJu\nwait 20";
 const std::string kNewerBagSupplies = "tap btn_beiBao\nwait-for view_beiBaoUI\nwait 20\ntap btn_daoJu\nwait 20";
@@ -340,6 +355,11 @@ const Grant kGrants[] = {
               "wait-for text \"Exchanged.\"\nwait 20",
      .shown = "item_exchangeEntry[0]/text_shuLiang[1]",
      .shownBefore = true},
+    {.name = "ChallengeSweep",
+     .variant = "modern",
+     .reach = kChallengeSweep,
+     .grant = "tap n51/n5\nwait-for Button_16\nwait 10",
+     .shown = "ListView_10/Panel_7[0]/Text_3"},
 };
 
 /// The last number that the label holds: "5", "*5", "x5" and "Healing Herb x5" all count five.
