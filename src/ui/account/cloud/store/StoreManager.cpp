@@ -75,7 +75,11 @@ StoreManager* StoreManager::getInstance() {
 
 void StoreManager::getPermission(std::function<void(bool)> done) {
     askPermission(
-        [done = std::move(done)](const CloudReply& reply) {
+        [this, done = std::move(done)](const CloudReply& reply) {
+            // The copies saved while the service was gone go as soon as it answers, whichever menu asked: the newer
+            // menus open no list of cloud copies that would send them. The list of slots sends its own once it has
+            // read the cloud's records, so that a later save of another device keeps its place.
+            if (reply.accepted()) sendWaiting();
             if (done && reply.accepted()) done(true);
         },
         showNoNetwork);
@@ -88,9 +92,6 @@ void StoreManager::askPermission(std::function<void(const CloudReply&)> answered
             // A refusal leaves the answer that this device last had, so that the saves are read from the files that
             // hold them.
             if (reply.accepted()) model_.setPermission(js::getBool(reply.json, "V2"));
-            // The copies saved while the service was gone go as soon as it answers, whichever menu asked: the
-            // newer menus open no list of cloud copies that would send them.
-            if (reply.accepted()) sendWaiting();
             if (answered) answered(reply);
         });
 }
