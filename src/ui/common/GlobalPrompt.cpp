@@ -1,6 +1,7 @@
 #include "ui/common/GlobalPrompt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/Localization.h"
@@ -25,6 +26,8 @@ constexpr float kFontSize = 16, kHeightOnScreen = 300, kRise = 50;
 constexpr float kUnfoldSeconds = 0.15f, kFadeSeconds = 0.5f, kGap = 4;
 constexpr engine::Size kBorder{14, 4};
 constexpr engine::Color3B kLightInk{0, 255, 255};
+/// Scales of the screen that differ less than this are the game's own.
+constexpr float kSameScale = 0.01f;
 
 /// The screens' own fixed texts are looked up in the strings, so that they show in the game's language, also where
 /// they end in blanks, which no key of the strings keeps; any other text shows as it is.
@@ -97,6 +100,15 @@ GlobalPrompt* GlobalPrompt::create(const std::string& text, bool light, std::fun
     auto* toast = engine::create<GlobalPrompt>();
     engine::Sprite* background = createSharedSprite(light ? "global_boxbg1.png" : "global_boxbg2.png");
     background->setPosition(ChessViewTool::getInstance()->getFullSize().width / 2, kHeightOnScreen);
+    // The toast is laid out on the game's screen. The hall lays out its own at a design size some times the game's:
+    // there the toast takes the size and the place on the screen that it has in the game, in the middle of its width.
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (const float scale = visible.height / ChessViewTool::getInstance()->getScreenSize().height;
+        std::abs(scale - 1) > kSameScale) {
+        toast->setAnchorPoint({0, 0});
+        toast->setScale(scale);
+        background->setPositionX(visible.width / 2 / scale);
+    }
     background->setCascadeOpacityEnabled(true);
     background->setScaleY(0);
     toast->addChild(background);
@@ -165,8 +177,9 @@ void GlobalPrompt::onEnter() {
     if (!screenFound_) schedule([this](float) { followScreen(); }, 0, kFollowingTheScreen);
     // The place stands above the middle of a wide screen, and below it on a taller one, where the earlier toasts would
     // go down onto the buttons at the foot of a dialog: they give way towards the middle.
-    const bool aboveTheMiddle = kHeightOnScreen > engine::Director::getInstance()->getVisibleSize().height / 2;
-    const float step = (background->getContentSize().height + kGap) * (aboveTheMiddle ? -1 : 1);
+    const bool aboveTheMiddle =
+        kHeightOnScreen * getScaleY() > engine::Director::getInstance()->getVisibleSize().height / 2;
+    const float step = (background->getContentSize().height + kGap) * getScaleY() * (aboveTheMiddle ? -1 : 1);
     for (engine::Node* sibling : parent->getChildren())
         if (auto* earlier = dynamic_cast<GlobalPrompt*>(sibling); earlier && earlier != this)
             earlier->setPositionY(earlier->getPositionY() + step);
