@@ -297,6 +297,20 @@ TEST_F(ActivityCentre, TheWheelAndItsCardsShowThePiecesThatArrive) {
     EXPECT_EQ(ui::require(centre->rootComponent, "n15/n15/text_shangPinMing")->getText(), "Storm Charm x3");
 }
 
+// The community's tiers show their goods' counts on the goods' pictures, where the counts ran out of them to the right.
+TEST_F(ActivityCentre, TheCommunityTiersCountsLieOnTheirGoods) {
+    ActivityTotalView::getInstance();
+    play("wait 20\ntap btn_sheQuHuoDong\nwait-for node n11/n56 text \"Lantern Watch\"\nwait 10");
+    play("tap n11/n17/n6[1]\nwait-for node n11/n56 text \"Ember Trials\"\nwait 10");
+    int counted = 0;
+    while (const engine::Node* count = play::findNode(fmt::format("n11/n50/n3[{}]", counted))) {
+        support::expectWithin(support::screenBoxOf(count), support::screenBoxOf(ui::require(count->getParent(), "n1")),
+                              fmt::format("the count of tier {}", counted));
+        ++counted;
+    }
+    EXPECT_GE(counted, 3) << "the tiers of goods";
+}
+
 TEST_F(ActivityCentre, TheWheelsCountsLeaveTheirPrizesInSight) {
     ActivityTotalView::getInstance();
     play("wait 20");
