@@ -132,9 +132,12 @@ bool ChessApplication::applicationDidFinishLaunching() {
     host::DesktopHost::packageName = kJavaPackage;
     widgets::setTranslator(LL);
     // Whichever request finds that the service no longer knows the login, the device logs in again; whichever finds
-    // the service back, the payments kept while it was gone are reported.
+    // the service back, the login that found it gone is made, and the payments kept while it was gone are reported.
     engine::HttpClient::watchAnswers([](const engine::HttpResponse& answer) {
-        if (online::refusesTheLogin(answer)) LoginViewController::getInstance()->logInAgain();
+        if (online::refusesTheLogin(answer))
+            LoginViewController::getInstance()->logInAgain();
+        else if (online::answeredByTheService(answer))
+            LoginViewController::getInstance()->serviceAnswered();
         payment_reports::serviceAnswered(answer);
     });
 

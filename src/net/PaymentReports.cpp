@@ -18,7 +18,7 @@
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
-#include "net/ServiceAnswer.h"
+#include "net/LoginRefusal.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
@@ -320,21 +320,12 @@ void reportKept(const std::string& owner, std::function<void()> done) {
         postAll();
 }
 
-/// The scheme, host and port of an address.
-std::string_view hostOf(std::string_view url) {
-    const size_t scheme = url.find("://");
-    const size_t path = url.find('/', scheme == url.npos ? 0 : scheme + 3);
-    return url.substr(0, path);
-}
-
-/// An answer of the service itself, whole: a success that the service gave (`ServiceAnswer`), from the host that
-/// takes the reports. A page of a portal or of an error is none; those are only looked at, so that the request's own
-/// reader is the one that tells of them.
+/// An answer of the service itself, whole: a success that the service gave. A refusal is none; nor is a page of a
+/// portal or of an error, which is only looked at, so that the request's own reader is the one that tells of it.
 bool answeredWhole(const engine::HttpResponse& answer) {
     const size_t first = answer.body.find_first_not_of(" \t\r\n");
-    if (!answer.succeeded() || first == std::string::npos || answer.body[first] != '{') return false;
-    return hostOf(answer.request.url) == hostOf(online::addressOf(Endpoint::SetClientResult)) &&
-           ServiceAnswer::read(answer).answered();
+    return answer.succeeded() && first != std::string::npos && answer.body[first] == '{' &&
+           online::answeredByTheService(answer);
 }
 
 }  // namespace

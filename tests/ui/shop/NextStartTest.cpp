@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -379,6 +381,121 @@ TEST_P(SameRun, APaymentKeptWhileTheServiceWasDownIsSentOnceItAnswersAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, SameRun, testing::ValuesIn(kCallsOnceBack),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
+/// A next start that begins without the service, in a variant, and the first call of that run that reaches the service
+/// once it is back: `offline` is what the player opens before, while it is away, and `call` what he does after.
+struct CallAfterAnOfflineStart {
+    const char* variant;
+    const char* tag;
+    /// What the first run bought with money, up to the channel's question, and the name it has in the word of the
+    /// confirmation: an offer's own name comes with the service's list of offers, which a run that began offline has
+    /// not had, and the word names its item and count.
+    const char* buy;
+    const char* goods;
+    const char* offline;
+    const char* call;
+};
+
+void PrintTo(const CallAfterAnOfflineStart& call, std::ostream* out) {
+    *out << call.tag;
+}
+
+/// Nothing opened while the service is away: the story's menu, as the start leaves it.
+constexpr const char* kNothing = "wait 1";
+
+const CallAfterAnOfflineStart kCallsAfterAnOfflineStart[] = {
+    {"modern", "modern_activities", kRechargeElixirs, "Elixir x5", kNothing, "tap btn_huoDong\nwait 60"},
+    {"newest", "newest_shop", kRechargeElixirs, "Elixir x5", kNothing, "tap btn_chongZhi\nwait 60"},
+    {"modern", "modern_offers", kRechargeElixirs, "Elixir x5", "tap btn_chongZhi\nwait-for btn_xianGouLiBao\nwait 20",
+     "tap btn_xianGouLiBao\nwait 60"},
+    {"newest", "newest_activities", kRechargeElixirs, "Elixir x5", kNothing, "tap btn_huoDong\nwait 60"},
+    {"classic", "classic_activities", kPouchElixirs, "Elixir x5", kNothing, "tap Button_py_0\nwait 60"},
+    {"classic", "classic_cloud_save", kPouchElixirs, "Elixir x5", kNothing,
+     "tap Button_bc\nwait-for text \"Empty slot\""},
+    {"oldest", "oldest_offers", kOlderDailyElixirs, "Elixir x2", kNothing, "tap Button_xglb\nwait 60"},
+    {"oldest", "oldest_cloud_save", kOlderDailyElixirs, "Elixir x2", kNothing,
+     "tap Button_bc\nwait-for text \"Empty slot\""},
+};
+
+/// The seconds of the clock of a seeded run at its start, on which the service of the first run keeps time too.
+constexpr int64_t kSeededStart = 1'748'865'600;
+
+class AfterAnOfflineStart : public support::RunningGame, public testing::WithParamInterface<CallAfterAnOfflineStart> {
+protected:
+    AfterAnOfflineStart() : RunningGame(Setup{.variant = GetParam().variant, .launch = false, .serviceDown = true}) {}
+
+    /// The first run, the game as its own program on this test's folder, against a service that every report of a
+    /// payment misses, as one that goes away as the channel takes the money: the player buys, hears that the payment
+    /// waits, and leaves. Gives the order that the device keeps to report, which the service holds unpaid.
+    std::string firstRunKeepsAPayment() {
+        const auto started = std::chrono::steady_clock::now();
+        service::Service first({.dataFolder = data.path() / "service",
+                                .resources = support::contentDir(GetParam().variant),
+                                .secrets = service::gameSecrets(),
+                                .now = [started] {
+                                    return kSeededStart + std::chrono::duration_cast<std::chrono::seconds>(
+                                                              std::chrono::steady_clock::now() - started)
+                                                              .count();
+                                }});
+        first.setFault("/setClentResult", service::Service::Fault::Drop);
+        if (!first.start()) return {};
+        setenv("QVGAME_API_HOST", first.address().c_str(), 1);
+        const support::GameRun run =
+            support::runGame(GetParam().variant, data.path(),
+                             toTheStoryMenu() + "\n" + GetParam().buy + kPay +
+                                 "\nwait-for text \"the service has not confirmed it yet\"\nwait 30");
+        unsetenv("QVGAME_API_HOST");
+        EXPECT_TRUE(run.passed) << run.output;
+        const service::Json kept =
+            service::Json::parse(readFile(data.path() / "payments_to_confirm.json"), nullptr, false);
+        EXPECT_TRUE(kept.is_array() && kept.size() == 1) << kept.dump();
+        const std::string order = kept.is_array() && !kept.empty() ? kept[0].value("payid", "") : "";
+        first.withStore([&](service::Store& store) {
+            for (const auto& [token, account] : store.allAccounts().items()) {
+                const std::optional<service::Json> open = store.findOrder(token, order);
+                EXPECT_FALSE(open && open->value("paid", false)) << "the report reached the service";
+            }
+        });
+        first.stop();
+        return order;
+    }
+};
+
+// The channel took the money in the first run while the service was away, and the next start begins without it: the
+// login of the start finds no service. Once the service is back in that run, the first call that it answers, whichever
+// the player makes, logs the device in as the start would have, once, and the kept payment follows: the service holds
+// it paid once, and the player hears what it brought and the VIP level that it raised.
+TEST_P(AfterAnOfflineStart, APaymentKeptIsSentOnceTheServiceAnswers) {
+    const std::string order = firstRunKeepsAPayment();
+    ASSERT_FALSE(order.empty());
+    launch();
+    play(toTheStoryMenu() + "\n" + GetParam().offline);
+    ASSERT_NE(readFile(data.path() / "payments_to_confirm.json").find(order), std::string::npos)
+        << "confirmed without a service";
+    const std::string address = service().address();
+    ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
+    play(std::string(GetParam().call) + fmt::format(R"(
+        wait-for text "The service has confirmed your payment for {}."
+        wait-for text "Your VIP level has risen to VIP 1.")",
+                                                    GetParam().goods));
+    EXPECT_EQ(qvData->vipLv, 1);
+    play("wait 120");
+    EXPECT_EQ(service().received("/vlogin2017").size(), 1u) << "the login that the start could not make, once";
+    EXPECT_EQ(service().received("/setClentResult").size(), 1u) << "the report made again, once";
+    int64_t paid = 0;
+    service().withStore([&](service::Store& store) {
+        const std::optional<service::Json> kept = store.findOrder(qvData->playerToken, order);
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->value("paid", false)) << kept->dump();
+        for (const auto& [token, account] : store.allAccounts().items())
+            paid += account.value("paidOrders", service::Json::object()).value("count", int64_t{0});
+    });
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(readFile(data.path() / "payments_to_confirm.json").find(order), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, AfterAnOfflineStart, testing::ValuesIn(kCallsAfterAnOfflineStart),
                          [](const auto& info) { return std::string(info.param.tag); });
 
 // The game is left at the payment's question of a limited good's last one, so that its order stays open at the

@@ -165,6 +165,13 @@ void LoginViewController::logInAgain() {
     ChessApplication::getInstance()->showLoginLayer(true);
 }
 
+void LoginViewController::serviceAnswered() {
+    if (loginAgain != LoginAgain::Owed || inGameHall()) return;
+    loginAgain = LoginAgain::Made;
+    engine::log::info("the service answers again: the device logs in as its start could not");
+    httpSendGuestLoginInfo();
+}
+
 void LoginViewController::sendLogin(Kind kind, const std::string& phone) {
     view->showProgressbar();
     const std::optional<std::string> visitorPhone = kind == Kind::Visitor ? phone : storedVisitorPhone();
@@ -228,8 +235,10 @@ void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const s
             hall->showWithoutService(answer.words(LL("hall_service_unreachable")));
         if (!answer.answered()) return;
     }
-    // Elsewhere a visitor goes on offline, as with no network at all; the form tells a phone login why nothing came.
-    // What answered but not as the service does is a login that went wrong.
+    // Elsewhere a visitor goes on offline, as with no network at all, and logs in once the service answers a call of
+    // the run; the form tells a phone login why nothing came. What answered but not as the service does is a login
+    // that went wrong.
+    if (kind == Kind::Visitor && !answer.answered() && loginAgain == LoginAgain::NotOwed) loginAgain = LoginAgain::Owed;
     if (!answer.reached()) {
         if (kind == Kind::Phone) view->showErrorMSG(answer.words());
         return;

@@ -45,6 +45,10 @@ public:
     /// The service refused the token of the login as one it does not know: the player hears it, and the device logs
     /// in again as it does at start, so that what he does next reaches an account.
     void logInAgain();
+    /// The service has answered a call of the run: a visitor's login that found no service, at the start or since,
+    /// is made now, once a run, quietly, as the start makes it, and what follows a login follows it, the payments
+    /// kept while the service was gone among it.
+    void serviceAnswered();
 
     /// Records the account on this device.
     static void loginAccount(const std::string& token, bool visitor);
@@ -67,4 +71,8 @@ private:
     bool addedToParent = false;
     std::function<void()> closeCallback;
     std::string checkedPhone;  ///< Its code has been accepted; good for one login.
+    /// Whether a visitor's login that found no service waits to be made again once the service answers, or was made
+    /// so already: once a run.
+    enum class LoginAgain { NotOwed, Owed, Made };
+    LoginAgain loginAgain = LoginAgain::NotOwed;
 };
