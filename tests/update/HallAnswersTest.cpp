@@ -8,6 +8,7 @@
 
 #include "app/ChessApplication.h"
 #include "app/Localization.h"
+#include "data/ChessData.h"
 #include "platform/engine/system/UserDefault.h"
 #include "service/Service.h"
 #include "service/Store.h"
@@ -166,6 +167,36 @@ TEST_P(HallAnswers, ShowTheHallOrTheModuleWithAWayOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HallAnswers, testing::ValuesIn(hallCases()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+/// The module's own check of its token, answered each way, with Back for the way on.
+class ModuleCheckBack : public HallAnswers {};
+
+std::vector<HallCase> moduleCheckCases() {
+    std::vector<HallCase> cases;
+    for (const Answer answer : support::kEveryAnswer) cases.push_back({Road::ModuleStart, kModuleRequests[1], answer});
+    return cases;
+}
+
+// Back is the Cancel of the module's check of its token, as at the game's own start: the notice that says what came
+// goes, and the title goes on without the service, whose login it asks for. Back pressed while the check goes leaves
+// the start to its answer.
+TEST_P(ModuleCheckBack, IsTheNoticesCancel) {
+    const HallCase& c = GetParam();
+    reachTheRequest(c);
+    if (c.answer == Answer::Late) {
+        play("key back\nwait 10");
+    } else {
+        play("wait-for btn_quXiao\nexpect text \"" + wordsFor(c.answer, LL("wanluocuowuqingchongshi")) + "\"");
+        play("key back\nwait 10\nexpect not btn_quXiao");
+    }
+    support::answerNormally(service(), c.path);
+    play("wait-for Button_ksyx");
+    play("expect not btn_quXiao");
+    EXPECT_FALSE(qvData->verifyToken.empty()) << "the title's own login, once the service answers";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ModuleCheckBack, testing::ValuesIn(moduleCheckCases()),
                          [](const auto& info) { return nameOf(info.param); });
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "net/ServiceAnswer.h"
 #include "net/StatConfig.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/input/EventListener.h"
 #include "platform/engine/render/TextureCache.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
@@ -32,6 +33,7 @@
 #include "platform/host/AnalyticsSink.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/account/login/IdentityVerifyController.h"
+#include "ui/common/KeyBackController.h"
 #include "ui/common/ScreenTools.h"
 #include "update/AutoUpdateScene.h"
 #include "update/AutoUpdateWorker.h"
@@ -161,6 +163,34 @@ void pushModuleUpdate(const std::string& package) {
     scene->setDownloadType(2);
     scene->setPackageName(package);
     engine::Director::getInstance()->pushScene(scene);
+}
+
+/// The module's scene, until the game's own layer stands on it, which hears Back for the notices.
+constexpr const char* kBackHearer = "module_start_back";
+
+/// The module's scene hears Back for its notices before the game's layer stands, so that the notice of the check of
+/// the token, which comes before it, takes Back for its Cancel, as at the game's own start.
+void hearBackUntilTheGameStands() {
+    ChessApplication* application = ChessApplication::getInstance();
+    engine::Scene* scene = application->getSceneBySelf();
+    if (application->getChessLayer() || scene->getChildByName(kBackHearer)) return;
+    auto* hearer = engine::Node::create();
+    hearer->setName(kBackHearer);
+    auto* keys = engine::KeyboardListener::create();
+    keys->onKeyPressed = [](engine::KeyCode key, engine::Event&) {
+        KeyBackController::getInstance()->onKeyboardDown(key);
+    };
+    hearer->addEventListener(keys);
+    scene->addChild(hearer);
+}
+
+/// The module's own start: the check of the token, then the game. The game's layer hears Back from then on.
+void startTheModulesGame() {
+    hearBackUntilTheGameStands();
+    qvData->getVerifyTokenFromService([] {
+        ChessApplication::getInstance()->getSceneBySelf()->removeChildByName(kBackHearer);
+        Chess::getInstance()->initForGameStart();
+    });
 }
 
 }  // namespace
@@ -402,8 +432,7 @@ void GameHallLayer::startGame(const std::string& name) {
     engine::Scene* scene = engine::Scene::create();
     application->setSceneBySelf(scene);
     view->setFullScreenScale(1, 1);
-    scene->setOnEnterCallback(
-        [] { qvData->getVerifyTokenFromService([] { Chess::getInstance()->initForGameStart(); }); });
+    scene->setOnEnterCallback(startTheModulesGame);
     director->replaceScene(scene);
 
     _packageName = name;
