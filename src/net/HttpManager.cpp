@@ -84,7 +84,7 @@ HttpManager* HttpManager::getInstance() {
 HttpManager::HttpManager() : serverAddress_(settings::get(settings::kCommunityHost)) {}
 
 bool HttpManager::postJson(const std::string& path, json body, JsonCallback callback, std::string host,
-                           Withheld withheld) {
+                           Withheld withheld, Wait wait) {
     if (!hasToken()) return false;
     if (isTestServer() && host == settings::get(settings::kApiHost)) host = settings::get(settings::kApiTestHost);
     // This form alone signs the body as it was before the verify token went in.
@@ -92,7 +92,7 @@ bool HttpManager::postJson(const std::string& path, json body, JsonCallback call
     setMember(body, "playerToken", qvData->getVerifyToken());
     const std::string package = funConst ? funConst->PackageName : "";
     return createHttpPost(addressOf(host, path), body, apiHeaders(package, signature, true), std::move(callback),
-                          std::move(withheld));
+                          std::move(withheld), wait == Wait::Attended);
 }
 
 bool HttpManager::postJsonNew(const std::string& url, json body, JsonCallback callback, std::string_view checkText,
@@ -126,7 +126,7 @@ bool HttpManager::postJsonWithoutToken(const std::string& url, json body, JsonCa
 }
 
 bool HttpManager::postJson_getprofile(const std::string& path, const json& body, JsonCallback callback, float maxAge,
-                                      std::string host) {
+                                      std::string host, Wait wait) {
     if (!hasToken()) return false;
     if (isTestServer() && (host.empty() || host == settings::get(settings::kCommunityHost)))
         host = settings::get(settings::kCommunityTestHost);
@@ -137,7 +137,8 @@ bool HttpManager::postJson_getprofile(const std::string& path, const json& body,
         if (callback) callback(kOk, reply);
         return true;
     }
-    return createHttpPost(url, body, communityHeaders(getSignature(path, body)), std::move(callback));
+    return createHttpPost(url, body, communityHeaders(getSignature(path, body)), std::move(callback), {},
+                          wait == Wait::Attended);
 }
 
 void HttpManager::getData(const std::string& path, DataCallback callback, float maxAge, const std::string& host) {

@@ -50,9 +50,14 @@ public:
     const std::string& getServerAddress() const { return serverAddress_; }
     void setServerAddress(std::string address) { serverAddress_ = std::move(address); }
 
+    /// Whether a post holds the player's touches while it is out: `Attended` shows the wait spinner, for what the
+    /// player asked and waits on; `Unattended` goes quietly, for a read that a screen makes of its own accord to fill
+    /// itself, whose answer fills it when it comes.
+    enum class Wait { Attended, Unattended };
+
     /// To a path of the main API, or of another host.
     bool postJson(const std::string& path, nlohmann::json body, JsonCallback callback, std::string host,
-                  Withheld withheld = {});
+                  Withheld withheld = {}, Wait wait = Wait::Attended);
     /// To an address of the endpoint table. `checkText` ("&gkid=3") goes into the body's "validateCode".
     bool postJsonNew(const std::string& url, nlohmann::json body, JsonCallback callback,
                      std::string_view checkText = {}, Withheld withheld = {});
@@ -65,7 +70,7 @@ public:
                               std::string_view checkText = {}, bool asNoLogin = false);
     /// To the community service; the cache may answer.
     bool postJson_getprofile(const std::string& path, const nlohmann::json& body, JsonCallback callback, float maxAge,
-                             std::string host = {});
+                             std::string host = {}, Wait wait = Wait::Attended);
     /// A path that would lead to another host fails without being sent.
     void getData(const std::string& path, DataCallback callback, float maxAge, const std::string& host = {});
 

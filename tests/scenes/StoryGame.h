@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/BattleScreen.h"
+#include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
@@ -26,8 +27,14 @@ protected:
         history->setSetting(Setting::MoveSpeed, Speed::Medium);
     }
 
+    /// As the variant keeps its scenes: in the encrypted container where its resources are.
     void putScene(char kind, std::string_view text) {
-        scenes.write(funConst->GamePath + "/" + ScriptHandler::sceneFileName(kind, 0), support::assemble(text));
+        const std::string name = funConst->GamePath + "/" + ScriptHandler::sceneFileName(kind, 0);
+        const std::string bytes = support::assemble(text);
+        scenes.write(name, bytes);
+        if (ChessFile::resourcesAreEncrypted()) {
+            ASSERT_TRUE(ChessFile::encryptWriteFile(scenes.path() / name, bytes));
+        }
         engine::FileUtils::addSearchPath(scenes.path().string(), true);
         engine::FileUtils::purgeCachedEntries();
     }

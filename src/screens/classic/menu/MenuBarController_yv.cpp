@@ -53,6 +53,8 @@ void MenuBarController_yv::sendHttpGetUserDetail(std::function<void()> arrived) 
     // here for the one reply, as the plate that shows while the bar's own request is out must.
     static std::vector<std::function<void()>> waiting;
     if (arrived) waiting.push_back(std::move(arrived));
+    // The profile only fills the plate's name, which shows meanwhile as it was: it goes without the spinner, so that
+    // the player's taps on the stage and on the bar go on while it is out.
     const auto onReply = [](int code, nlohmann::json& reply) {
         std::vector<std::function<void()>> told = std::exchange(waiting, {});
         if (code == HttpManager::kTransportFailed) tellOfNoNetwork();
@@ -65,7 +67,7 @@ void MenuBarController_yv::sendHttpGetUserDetail(std::function<void()> arrived) 
         for (const auto& tell : told) tell();
     };
     HttpManager* http = HttpManager::getInstance();
-    if (http->postJson_getprofile("/getprofile", {}, onReply, kCacheSeconds)) return;
+    if (http->postJson_getprofile("/getprofile", {}, onReply, kCacheSeconds, {}, HttpManager::Wait::Unattended)) return;
     // Refused with a login, the request is out already; without one the profile is not asked, and where the login
     // found no service the plate can have no name.
     if (http->hasToken()) return;

@@ -52,7 +52,9 @@ void askService(const std::string& path, Handler onMessage) {
     const auto onReply = [onMessage](int code, nlohmann::json& reply) mutable {
         if (code == HttpManager::kOk) onMessage(js::member(reply, "message"));
     };
-    HttpManager::getInstance()->postJson(path, {}, onReply, settings::get(settings::kApiHost));
+    // The bar asks of its own accord, to show what waits for the player: quietly, so that his taps go on meanwhile.
+    HttpManager::getInstance()->postJson(path, {}, onReply, settings::get(settings::kApiHost), {},
+                                         HttpManager::Wait::Unattended);
 }
 
 void openBoss(int id) {
