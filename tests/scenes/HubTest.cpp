@@ -95,11 +95,11 @@ TEST_F(StoryGame, FreeWalkGoesRoundTheFireAndAClickRunsTheListOnce) {
         if clicked corwen {
             purse value=5
         })");
-    // The walk offers the menu, and its bar shows with no tap; shown for the first time, it asks for the player's
-    // profile, and the spinner holds taps until the answer, as it does over any menu.
+    // The walk offers the menu, and its bar shows with no tap; what it asks for as it is first made goes without the
+    // spinner, so no request holds the tap.
     const auto barShows = [] { return MenuBarController_yv::getInstance()->viewIsVisible(); };
     ASSERT_TRUE(stepUntil([&] { return hub.state == State::Free && hub.countdown != 0 && barShows(); }));
-    ASSERT_TRUE(stepUntil([] { return WaitingView::getInstance()->isWaiting() == 0; }));
+    EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0);
     const DPoint goal = RedeScreen::cellAt(560, 240);
     tapAt(560, 240);
     ASSERT_TRUE(stepUntil([&] {

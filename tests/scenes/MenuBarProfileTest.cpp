@@ -88,10 +88,7 @@ constexpr ProfileCase kEveryVariant[] = {
 INSTANTIATE_TEST_SUITE_P(Table, BarWhileTheProfileIsOut, testing::ValuesIn(kEveryVariant),
                          [](const auto& info) { return nameOf(info.param); });
 
-/// The oldest menus' bar, whose every request as it is made goes quietly.
-constexpr ProfileCase kQuietBars[] = {{"oldest", Answer::TimeOut}, {"oldest", Answer::Late}};
-
-INSTANTIATE_TEST_SUITE_P(Table, FirstTapWhileTheProfileIsOut, testing::ValuesIn(kQuietBars),
+INSTANTIATE_TEST_SUITE_P(Table, FirstTapWhileTheProfileIsOut, testing::ValuesIn(kEveryVariant),
                          [](const auto& info) { return nameOf(info.param); });
 
 }  // namespace

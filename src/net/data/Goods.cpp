@@ -89,8 +89,10 @@ void ChessData::getCreditsExchangeCondition(int activityId) {
         });
 }
 
+// Asked as a bar or a shop is made, to fill it: quietly, as the player waits on none of it.
 void ChessData::getGamePayGiftInfo() {
-    HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetGamePayGiftInfo), json(), takePayGifts);
+    HttpManager::getInstance()->postJsonUnattended(online::addressOf(Endpoint::GetGamePayGiftInfo), json(),
+                                                   takePayGifts);
 }
 
 // Right after a payment the whole gift arrives. When the goods of an earlier purchase are collected, as from a pack's

@@ -119,5 +119,6 @@ void SearchDragonsCtrl::getSearchDragonsAct(std::function<void()> callback) {
         activity.loadJson(js::member(js::member(js::member(document, "message"), "monthTaskAct"), "taskAct"));
         if (callback) callback();
     };
-    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetMonthTaskActivity), nullptr, onReply);
+    // Asked by the bar for its badge: quietly, as the player waits on none of it.
+    HttpManager::getInstance()->postJsonUnattended(funConst->url(Endpoint::GetMonthTaskActivity), nullptr, onReply);
 }

@@ -23,12 +23,14 @@ namespace {
 constexpr int kClaimed = 1;
 constexpr int kEndOfRewards = -1;
 
-bool post(const char* path, nlohmann::json body, const std::string& checkText, Reply onReply) {
+bool post(const char* path, nlohmann::json body, const std::string& checkText, Reply onReply, bool attended = true) {
     const auto onAnswer = [onReply = std::move(onReply)](int code, nlohmann::json& raw) {
         Json::Value reply;
         if (!failedTransfer(code) && !js::parse(js::dump(raw), reply)) reply = Json::Value();
         if (onReply) onReply(code, reply);
     };
+    if (!attended)
+        return HttpManager::getInstance()->postJsonUnattended(online::apiAddress(path), std::move(body), onAnswer);
     return HttpManager::getInstance()->postJsonNew(online::apiAddress(path), std::move(body), onAnswer, checkText);
 }
 
@@ -108,7 +110,8 @@ void sayFailedTransfer() {
 
 bool requestActivities(Reply onReply) {
     if (modConst->OPEN_SHEQU_HUODONG == 0) return false;
-    return post("/getuserkqshequactivitylist", nlohmann::json::object(), "", std::move(onReply));
+    // The list fills the bar's badge and the centre's tab, which show meanwhile: quietly.
+    return post("/getuserkqshequactivitylist", nlohmann::json::object(), "", std::move(onReply), false);
 }
 
 bool claimTier(int actID, int pgNum, Reply onReply) {

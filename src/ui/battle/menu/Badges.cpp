@@ -118,7 +118,7 @@ void MainMenuBar::getMonthCardState() {
     const auto onReply = [](int status, nlohmann::json& reply) {
         qvData->isGetAll = status > 0 && js::getBool(js::member(reply, "message"), "isGetAll");
     };
-    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetUserMonthCardList), {}, onReply);
+    HttpManager::getInstance()->postJsonUnattended(funConst->url(Endpoint::GetUserMonthCardList), {}, onReply);
 }
 
 void MainMenuBar::getDotState() {
@@ -143,7 +143,8 @@ void MainMenuBar::refreshEmailRed() {
         if (status == HttpManager::kOk && std::any_of(mails.begin(), mails.end(), isUnread))
             lightBadge(child("btn_youJian"), true);
     });
-    HttpManager::getInstance()->postJson("/getemaillist", {}, onReply, settings::get(settings::kApiHost));
+    HttpManager::getInstance()->postJson("/getemaillist", {}, onReply, settings::get(settings::kApiHost), {},
+                                         HttpManager::Wait::Unattended);
 }
 
 void MainMenuBar::refreshQianDao() {

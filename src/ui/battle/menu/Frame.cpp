@@ -191,5 +191,6 @@ void MainMenuBar::getGoldNum() {
         const int gold = js::getInt(js::member(reply, "message"), "goldNum", -1);
         if (status == 1 && gold >= 0) history->SetGold(gold);
     };
-    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetUserGoldNum), {}, onReply);
+    // The bar shows the gold that it has meanwhile: the player waits on none of it.
+    HttpManager::getInstance()->postJsonUnattended(funConst->url(Endpoint::GetUserGoldNum), {}, onReply);
 }

@@ -12,9 +12,11 @@ using nlohmann::json;
 
 namespace {
 
-bool post(std::string_view name, json body, HttpManager::JsonCallback handler) {
+bool post(std::string_view name, json body, HttpManager::JsonCallback handler,
+          HttpManager::Wait wait = HttpManager::Wait::Attended) {
     RankData::Address to = RankData::addressOf(name);
-    return HttpManager::getInstance()->postJson(to.path, std::move(body), std::move(handler), std::move(to.host));
+    return HttpManager::getInstance()->postJson(to.path, std::move(body), std::move(handler), std::move(to.host), {},
+                                                wait);
 }
 
 /// The older screens read the reply with the other JSON library.
@@ -48,7 +50,8 @@ void RankData::sayWhenUnsent(bool sent) {
 }
 
 void RankData::getRankList(Document callback) {
-    post("lbList", nullptr, onSuccess(std::move(callback)));
+    // Which boards there are: the bars ask it for their button, and the boards' screen to fill its tabs.
+    post("lbList", nullptr, onSuccess(std::move(callback)), HttpManager::Wait::Unattended);
 }
 
 void RankData::getLbData(int lbNum, Document callback) {
