@@ -33,6 +33,7 @@ bool parseCommented(const std::string& text, Json::Value& out) {
     return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
 }
 
+// Asked of its own accord after every login, for the leaderboards' screens: quietly, as the player waits on none of it.
 void setLBName() {
     const bool test = qvData->isTestServer();
     const std::string host = settings::get(test ? settings::kRankingTestHost : settings::kRankingHost);
@@ -41,7 +42,7 @@ void setLBName() {
         [](int code, nlohmann::json& reply) {
             if (code == HttpManager::kOk) history->leaderboardName = js::getString(reply, "message");
         },
-        host);
+        host, {}, HttpManager::Wait::Unattended);
 }
 
 }  // namespace
@@ -57,6 +58,8 @@ void GameHallLayer::afterLogin() {
 }
 
 void GameHallLayer::sendHttpGetUserDetail() {
+    // The profile only fills the name and the number at the top, which show meanwhile as the layout has them: it goes
+    // without the spinner, so that the hall's buttons and modules answer while it is out.
     HttpManager::getInstance()->postJson_getprofile(
         "/getprofile", nlohmann::json::object(),
         [this](int code, nlohmann::json& reply) {
@@ -67,7 +70,7 @@ void GameHallLayer::sendHttpGetUserDetail() {
             _nicknameText->setString(_playerName);
             _phoneText->setString(_phone);
         },
-        HttpManager::kNoCache);
+        HttpManager::kNoCache, {}, HttpManager::Wait::Unattended);
     if (UserDefault::getBool(kAgreedKey)) ChessPlayMp3(kTitleMusic);
 }
 
