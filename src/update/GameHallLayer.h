@@ -108,6 +108,9 @@ public:
     /// The same panel for a request of the game's service that had no answer of the service; its Retry sends it
     /// again. It says `words`, the service's or the network's, and that the service cannot be reached when empty.
     void showServiceUnreachable(std::function<void()> retry, const std::string& words = {});
+    /// The same for a request that the panel may already stand for another's: the player reads it once, and Retry
+    /// sends this one as well as those that it stands for.
+    void addServiceUnreachable(std::function<void()> retry, const std::string& words = {});
     /// Shows the hall after a login that brought no login: what an earlier run installed, the service's words or the
     /// network's, and a way to try again, `retry`, or the login again when it is empty.
     void showWithoutService(const std::string& words = {}, std::function<void()> retry = {});
@@ -131,6 +134,8 @@ public:
 private:
     void buildPanels();
     void showFailurePanel(const std::string& reason, std::function<void()> retry);
+    void closeFailurePanel();
+    bool failureShows() const;
     /// Fills the list from what an earlier run stored, and says `words`, or that the service cannot be reached.
     void showStoredLists(std::function<void()> retry, const std::string& words = {});
     /// Runs the request that the hall's lists wait for, when the service could not be reached for it.
@@ -144,6 +149,7 @@ private:
     /// Sets where the module would start from, as a touch on its icon or banner finds it.
     void locateModule(const std::string& package);
     void dim(bool on);
+    void shadeForFailure(bool on);
     void onModuleStarted();
     /// Tells the player that the module cannot start; a downloaded one is offered for download again.
     void refuseModule(const std::string& name, const std::string& why);
@@ -190,6 +196,10 @@ private:
     bool _maskCatches = false;
     /// The login or the list that the hall's lists wait for, once the service could not be reached for it.
     std::function<void()> _fillRetry;
+    /// What the request-failed panel's Retry sends besides its own, for the requests that joined it as it stood.
+    std::vector<std::function<void()>> _joinedRetries;
+    /// Beneath the request-failed panel, over the rest of the hall.
+    engine::Ref<engine::LayerColor> _failureShade;
 
     /// "isDownload" of the module being processed. Kept past the hall, as the module's feature table asks for it.
     static int _appType;

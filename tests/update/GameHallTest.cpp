@@ -2,9 +2,11 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <string>
 
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
+#include "app/Localization.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/widgets/Widgets.h"
+#include "play/Nodes.h"
 #include "service/Digests.h"
 #include "service/Service.h"
 #include "support/RecordingSink.h"
@@ -281,16 +284,41 @@ TEST_F(GameHall, AModuleLoginWhoseAnswerCannotBeReadCanBeAskedForAgain) {
     play("tap text Retry\nwait-for Button_ksyx");
 }
 
+/// How much of its brightness a shade leaves the hall beneath it, at most.
+constexpr float kShade = 0.6f;
+
+/// The mean of the colours of the frame's pixels about the middle of the visible node of that name.
+float brightness(const engine::Image& frame, const char* name) {
+    constexpr int kReach = 4;
+    const engine::Node* node = play::findNode(name);
+    if (!node) return 0;
+    const engine::Vec2 middle = play::pixelOf(*node);
+    float sum = 0;
+    int count = 0;
+    for (int y = -kReach; y <= kReach; ++y)
+        for (int x = -kReach; x <= kReach; ++x, ++count) {
+            const engine::Color4B pixel = frame.at(static_cast<int>(middle.x) + x, static_cast<int>(middle.y) + y);
+            sum += (pixel.r + pixel.g + pixel.b) / 3.0f;
+        }
+    return sum / static_cast<float>(count);
+}
+
 class HallWithoutService : public support::RunningGame {
 protected:
     HallWithoutService() : RunningGame(Setup{.variant = "hall", .noService = true}) {}
 };
 
-TEST_F(HallWithoutService, AFirstStartShowsTheHallSaysWhyAndTriesAgain) {
-    play("wait 60\nexpect FileNode_xieyi\nexpect text \"cannot be reached\"");
-    shot("hall-offline");
-    play("tap Button_dl\ntap text Retry\nwait 60\nexpect text \"cannot be reached\"");
-    play("tap Button_2_0\nwait 5\nexpect not Text_reason\ntap Button_1\nwait 5");
+// The hall says it once, in its panel, which shades the agreement beneath it and holds its taps as the hall's other
+// panels do, where a toast said the same meanwhile and the agreement stood bright and open to taps.
+TEST_F(HallWithoutService, AFirstStartShowsTheHallSaysWhyOnceAndTriesAgain) {
+    const std::string networkError = "expect not text \"" + LL("wangluocuowuqingchongshi") + "\"";
+    play("wait 60\nexpect FileNode_xieyi\nexpect text \"cannot be reached\"\n" + networkError);
+    const float shaded = brightness(shotPicture("hall-offline"), "Button_dl");
+    play("tap Button_dl\nexpect FileNode_xieyi\ntap text Retry\nwait 60\nexpect text \"cannot be reached\"\n" +
+         networkError);
+    play("tap Button_2_0\nwait 30\nexpect not Text_reason");
+    EXPECT_LT(shaded, brightness(shotPicture("hall-offline-cancelled"), "Button_dl") * kShade);
+    play("tap Button_dl\nexpect not FileNode_xieyi\ntap Button_1\nwait 5");
     play("expect node Text_2 text \"Welcome to the Lantern Hall\"");
 }
 
@@ -303,9 +331,9 @@ TEST_F(HallWithAFailingList, TheHallSaysWhyAndAsksForTheListAgain) {
     start();
     service().setFault("/getgamelist", service::Service::Fault::ServerError);
     launch();
-    play("wait 10\ntap Button_dl\nexpect text \"failing on request\"");
+    play("wait 10\nexpect text \"failing on request\"");
     service().setFault("/getgamelist", service::Service::Fault::None);
-    play("tap text Retry\nwait 10\nexpect not Text_reason\ntap com.example.lanternmarch/Image\nwait 10");
+    play("tap text Retry\nwait 10\nexpect not Text_reason\ntap Button_dl\ntap com.example.lanternmarch/Image\nwait 10");
     play("expect text \"The Lantern March\"");
     EXPECT_EQ(service().received("/getgamelist").size(), 2u);
 }
@@ -316,6 +344,8 @@ struct ComingBack {
     const char* name;
     const char* whileGone;
     const char* onceBack;
+    /// Whether the panel's Retry reaches the service, which asks for the check of the version too.
+    bool retried = false;
 };
 
 void PrintTo(const ComingBack& road, std::ostream* out) {
@@ -333,15 +363,19 @@ protected:
 // banners and modules, and its module downloads and starts.
 TEST_P(HallWhoseServiceComesBack, TheTryThatReachesItFillsTheHallAsAFirstStartOnline) {
     const std::string address = service().address();
-    play("wait 60\nexpect FileNode_xieyi\nexpect text \"cannot be reached\"\ntap Button_dl");
+    play("wait 60\nexpect FileNode_xieyi\nexpect text \"cannot be reached\"");
     EXPECT_TRUE(shownBanners().empty());
     EXPECT_TRUE(shownModules().empty());
     play(GetParam().whileGone);
     ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
 
     play(GetParam().onceBack);
-    // The launch's own notice that the network failed fades before the picture.
-    play("wait-for banner_com.example.lanternmarch\nwait 150\nexpect not Text_reason");
+    // What the failed tries said goes as the hall fills: no word that the network failed stands over it.
+    play("wait-for banner_com.example.lanternmarch\nexpect not Text_reason\nexpect not text \"" +
+         LL("wangluocuowuqingchongshi") + "\"\nif FileNode_xieyi tap Button_dl\nwait 5");
+    if (GetParam().retried) {
+        EXPECT_EQ(service().received("/checkversioninfo").size(), 1u) << "the check that joined the panel";
+    }
     shot("hall-filled");
     const Json served = servedSettings(service().address());
     ASSERT_FALSE(bannersOf(served).empty());
@@ -356,12 +390,14 @@ TEST_P(HallWhoseServiceComesBack, TheTryThatReachesItFillsTheHallAsAFirstStartOn
 
 INSTANTIATE_TEST_SUITE_P(
     , HallWhoseServiceComesBack,
-    testing::Values(ComingBack{"Retry", "", "tap text Retry"},
+    testing::Values(ComingBack{"Retry", "", "tap text Retry", true},
                     ComingBack{"RetryTooSoonThenRetry", "tap text Retry\nwait 60\nexpect text \"cannot be reached\"",
-                               "tap text Retry"},
-                    ComingBack{"CancelThenATab", "tap Button_2_0\nwait 5\nexpect not Text_reason", "tap Button_lan"},
+                               "tap text Retry", true},
+                    ComingBack{"CancelThenATab", "tap Button_2_0\nwait 5\nexpect not Text_reason\ntap Button_dl",
+                               "tap Button_lan"},
                     ComingBack{"CancelATabTooSoonThenTheOther",
-                               "tap Button_2_0\nwait 5\ntap Button_huang\nwait 60\nexpect text \"cannot be reached\""
+                               "tap Button_2_0\nwait 5\ntap Button_dl\ntap Button_huang\nwait 60\nexpect text "
+                               "\"cannot be reached\""
                                "\ntap Button_2_0\nwait 5",
                                "tap Button_lan"}),
     [](const testing::TestParamInfo<ComingBack>& info) { return std::string(info.param.name); });

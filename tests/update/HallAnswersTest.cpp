@@ -43,8 +43,9 @@ constexpr std::string_view kLogin[] = {"/vlogin2017", "/getPlayerInfo"};
 /// The hall settings, which name the modules to download and the banners, asked for by the launch and after the login:
 /// where they do not come, those of an earlier run stay, and a first start, which has none, asks for them again.
 constexpr std::string_view kSettings = "/getgamemallinfo";
-/// Those that the hall has nothing to show without: its panel says what came, and its Retry asks again.
-constexpr std::string_view kAsked[] = {"/vlogin2017", "/getPlayerInfo", "/getgamelist"};
+/// Those that the hall has nothing to show without, and the check of the version: its panel says what came, and its
+/// Retry asks again.
+constexpr std::string_view kAsked[] = {"/vlogin2017", "/checkversioninfo", "/getPlayerInfo", "/getgamelist"};
 /// The check of the login's token, whose notice, once a module runs, offers the way on without it.
 constexpr std::string_view kTokenCheck = "/getPlayerInfo";
 /// Every request of a module's start from the hall: the hall's login into the module, and the module's own check
@@ -105,7 +106,6 @@ protected:
         if (c.road == Road::NextStart) {
             EXPECT_EQ(service().received("/vlogin2017").size(), 0u) << "the kept login holds";
         }
-        play("if \"Button_dl\" tap Button_dl\nwait 5");
         if (c.road != Road::ModuleStart) return;
         downloadTheModule();
         support::answerWith(service(), c.path, c.answer);
@@ -122,9 +122,10 @@ protected:
             {"code", 1}, {"gameList", {{{"gamePackage", hall_test::kModule}, {"iconFile", "hall/icon_lantern.png"}}}}};
         engine::UserDefault::setString(GameHallLayer::kSettingsKey, settings.dump());
     }
-    /// The module's entry opens its panel, which names it: the hall is filled.
+    /// The agreement accepted, the module's entry opens its panel, which names it: the hall is filled.
     void openTheModule() {
-        play("wait 10\ntap com.example.lanternmarch/Image\nwait 10\nexpect text \"The Lantern March\"");
+        play("if \"Button_dl\" tap Button_dl\nwait 10\ntap com.example.lanternmarch/Image\nwait 10");
+        play("expect text \"The Lantern March\"");
     }
     void downloadTheModule() {
         openTheModule();
@@ -137,10 +138,10 @@ protected:
 
 // Whatever comes back to a request of the hall's start, first or returning, the hall shows and can be left: the
 // login, the check of its token, the module list and at a first start the hall settings, without which it has nothing
-// to show, say what came in its panel, the service's words or the network's, and Retry fills the hall once the service
-// answers; at a returning start the hall settings of the earlier run stay; the others leave the hall as it is. A
-// module's start from the hall goes as far: its login says what came and Retry starts it, and its own check of the
-// token asks, and its Cancel lets the title go on without the service.
+// to show, and the check of the version say what came in its panel alone, the service's words or the network's, and
+// Retry fills the hall once the service answers; at a returning start the hall settings of the earlier run stay; the
+// others leave the hall as it is. A module's start from the hall goes as far: its login says what came and Retry starts
+// it, and its own check of the token asks, and its Cancel lets the title go on without the service.
 TEST_P(HallAnswers, ShowTheHallOrTheModuleWithAWayOn) {
     const HallCase& c = GetParam();
     const bool module = c.road == Road::ModuleStart, late = c.answer == Answer::Late;
@@ -153,7 +154,8 @@ TEST_P(HallAnswers, ShowTheHallOrTheModuleWithAWayOn) {
         // The module's login tells an answer of the service that is no login in its own words.
         const bool answered = c.answer == Answer::OtherJson && c.path == std::string_view("/gamelogin");
         const std::string words = wordsFor(c.answer, LL(answered ? "dengluyouxishibai" : "hall_service_unreachable"));
-        play("expect Text_reason\nexpect text \"" + words + "\"");
+        play("expect Text_reason\nexpect text \"" + words + "\"\nexpect not text \"" + LL("wangluocuowuqingchongshi") +
+             "\"");
         shot("told");
         support::answerNormally(service(), c.path);
         play("tap text Retry\nwait 30");

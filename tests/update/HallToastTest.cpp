@@ -11,6 +11,7 @@
 #include "play/Nodes.h"
 #include "support/RunningGame.h"
 #include "support/ScreenBoxes.h"
+#include "ui/common/GlobalPrompt.h"
 
 namespace {
 
@@ -21,12 +22,13 @@ protected:
               Setup{.variant = "hall", .width = GetParam().first, .height = GetParam().second, .noService = true}) {}
 };
 
-// A toast raised over the hall, as the check of the game's version says that the network failed at a first start
-// without the service, stands in the middle of the screen's width in the letters that a toast has in the game, where
-// it was laid out on the game's screen within the hall's, many times larger: small in its bottom left corner, over the
-// modules' icons.
+// A toast raised over the hall, as one that says that the network failed, stands in the middle of the screen's width in
+// the letters that a toast has in the game, where it was laid out on the game's screen within the hall's, many times
+// larger: small in its bottom left corner, over the modules' icons.
 TEST_P(HallToast, StandsInTheMiddleAsLargeAsInTheGame) {
     play("wait 60");
+    GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+    play("wait 30");
     const auto* toast = dynamic_cast<const engine::Label*>(play::findText(LL("wangluocuowuqingchongshi")));
     ASSERT_NE(toast, nullptr);
     const engine::Director* director = engine::Director::getInstance();

@@ -2,15 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ChessApplication.h"
 #include "app/JavaBridge.h"
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/GameHallConst.h"
 #include "data/ModConst.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "platform/engine/base/Immortal.h"
 #include "ui/common/GlobalPrompt.h"
+#include "update/GameHallLayer.h"
 
 using nlohmann::json;
 
@@ -19,6 +22,23 @@ namespace {
 /// Without an answer play is neither allowed nor ended: the player can try again.
 void showNetworkError() {
     GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+}
+
+/// The hall before a module has started, shown or not yet; null elsewhere.
+GameHallLayer* hallBeforeAModule() {
+    if (!gameHallConst || !gameHallConst->EnableGameHallMode || gameHallConst->moduleStarted) return nullptr;
+    return ChessApplication::getInstance()->getGameHallLayer();
+}
+
+void sendVersionCheck(std::function<void()> allowed, bool asNoLogin);
+
+/// The hall says it in its own panel, where the service that its login and its lists wait for may be found gone as
+/// well: the player reads it once, and Retry asks for the check too.
+void showNetworkErrorOfTheCheck(std::function<void()> allowed) {
+    GameHallLayer* hall = hallBeforeAModule();
+    if (!hall) return showNetworkError();
+    hall->addServiceUnreachable([allowed = std::move(allowed)] { sendVersionCheck(allowed, false); },
+                                HttpManager::getInstance()->answer().words(LL("hall_service_unreachable")));
 }
 
 void sendVersionCheck(std::function<void()> allowed, bool asNoLogin) {
@@ -32,7 +52,7 @@ void sendVersionCheck(std::function<void()> allowed, bool asNoLogin) {
         if (code == HttpManager::kTransportFailed && withStoredToken && HttpManager::getInstance()->reachedPeer() &&
             reply.is_object())
             return sendVersionCheck(allowed, true);
-        if (code <= 0) return showNetworkError();
+        if (code <= 0) return showNetworkErrorOfTheCheck(allowed);
         if (!js::getBool(reply, "isPass")) return online::showAndQuit(LL("banbenguodi"));
         if (allowed) allowed();
     };

@@ -279,8 +279,14 @@ void GameHallLayer::showServiceUnreachable(std::function<void()> retry, const st
     showFailurePanel(words.empty() ? LL(kServiceUnreachableKey) : words, std::move(retry));
 }
 
+void GameHallLayer::addServiceUnreachable(std::function<void()> retry, const std::string& words) {
+    if (!failureShows()) return showServiceUnreachable(std::move(retry), words);
+    _joinedRetries.push_back(std::move(retry));
+}
+
 void GameHallLayer::showFailurePanel(const std::string& reason, std::function<void()> retry) {
     if (!_requestFailPanel) return;
+    if (!_requestFailPanel->isVisible()) shadeForFailure(true);
     _requestFailPanel->setVisible(true);
     widgets::require<widgets::Text>(_requestFailPanel, "Text_reason")->setString(reason);
     for (const char* name : {"Button_2_0", "Button_2"}) {
@@ -288,12 +294,27 @@ void GameHallLayer::showFailurePanel(const std::string& reason, std::function<vo
         button->setPressedActionEnabled(true);
         button->setZoomScale(-0.1f);
     }
-    bindClick(widgets::require<widgets::Widget>(_requestFailPanel, "Button_2_0"),
-              [this] { _requestFailPanel->setVisible(false); });
-    bindClick(widgets::require<widgets::Widget>(_requestFailPanel, "Button_2"), [this, retry = std::move(retry)] {
-        _requestFailPanel->setVisible(false);
-        retry();
+    bindClick(widgets::require<widgets::Widget>(_requestFailPanel, "Button_2_0"), [this] {
+        _joinedRetries.clear();
+        closeFailurePanel();
     });
+    bindClick(widgets::require<widgets::Widget>(_requestFailPanel, "Button_2"), [this, retry = std::move(retry)] {
+        // A try that fails at once sets the buttons anew: what this one sends is taken out first.
+        const std::function<void()> again = retry;
+        const std::vector<std::function<void()>> joined = std::exchange(_joinedRetries, {});
+        closeFailurePanel();
+        again();
+        for (const std::function<void()>& request : joined) request();
+    });
+}
+
+void GameHallLayer::closeFailurePanel() {
+    _requestFailPanel->setVisible(false);
+    shadeForFailure(false);
+}
+
+bool GameHallLayer::failureShows() const {
+    return _requestFailPanel && _requestFailPanel->isVisible();
 }
 
 void GameHallLayer::showWithoutService(const std::string& words, std::function<void()> retry) {
@@ -383,6 +404,7 @@ void GameHallLayer::onModuleStarted() {
     _mainLayer.reset();
     _downloadLayer.reset();
     _maskLayer.reset();
+    _failureShade.reset();
     _gameItemTemplate.reset();
     _protocolNode = _realNameNode = _detailNode = _noticeNode = _confirmNode = nullptr;
     _nicknameText = _qvidText = _phoneText = _vipText = nullptr;

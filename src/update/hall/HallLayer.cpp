@@ -173,6 +173,16 @@ void GameHallLayer::buildPanels() {
     addChild(_downloadLayer);
     _downloadLayer->setVisible(false);
     addChild(_messagePanel);
+    // The request-failed panel shades all beneath it, the detail panel too, as the hall's other panels shade the hall,
+    // and holds the taps meant for what it covers until its Retry or Cancel.
+    _failureShade = engine::LayerColor::create({kMaskGrey, kMaskGrey, kMaskGrey, 255}, static_cast<float>(_designWidth),
+                                               static_cast<float>(_designHeight));
+    _failureShade->setOpacity(0);
+    auto* held = engine::TouchListener::create();
+    held->setSwallowTouches(true);
+    held->onTouchBegan = [this](engine::Touch&) { return failureShows(); };
+    _failureShade->addEventListener(held);
+    addChild(_failureShade);
     addChild(_requestFailPanel);
 
     // While the bytes come the player may give the download up; the unpacking that follows runs to its end.
@@ -268,6 +278,12 @@ void GameHallLayer::regEvent() {
 void GameHallLayer::removeEvent() {
     for (auto& listener : _listeners) engine::EventDispatcher::getInstance()->removeEventListener(listener);
     _listeners.clear();
+}
+
+void GameHallLayer::shadeForFailure(bool on) {
+    // A try that failed again at once shades from where the last fade left it.
+    _failureShade->stopAllActions();
+    _failureShade->runAction(engine::act::fadeTo(kMaskSeconds, on ? kMaskOpacity : 0));
 }
 
 void GameHallLayer::dim(bool on) {
