@@ -15,6 +15,7 @@
 #include "data/FunctionConst.h"
 #include "data/GameHallConst.h"
 #include "net/HttpManager.h"
+#include "net/LoginRefusal.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/system/Log.h"
@@ -81,7 +82,12 @@ FormPost::FormPost(std::string url, std::string tag) : url_(std::move(url)), tag
 FormPost::FormPost(Endpoint endpoint, std::string tag) : FormPost(online::addressOf(endpoint), std::move(tag)) {}
 
 FormPost& FormPost::add(std::string_view name, std::string_view value) {
-    fields_ += fmt::format("{}{}={}", fields_.empty() ? "" : "&", name, escaped(value));
+    const bool namesThePlayer = qvData && (name == "gameToken" || name == "token") && value == qvData->playerToken;
+    return add(name, value, namesThePlayer ? Value::PlayerToken : Value::AsGiven);
+}
+
+FormPost& FormPost::add(std::string_view name, std::string_view value, Value kind) {
+    fields_.push_back({std::string(name), std::string(value), kind});
     return *this;
 }
 
@@ -96,11 +102,11 @@ FormPost& FormPost::addPlayer() {
 }
 
 FormPost& FormPost::sign() {
-    return add("validateCode", ChessMD5::ToMD5(fields_));
+    return add("validateCode", {}, Value::Md5);
 }
 
 FormPost& FormPost::signKq() {
-    return add("validateCode", ChessMD5::ToKqMD5(fields_));
+    return add("validateCode", {}, Value::KqMd5);
 }
 
 FormPost& FormPost::withSpinner() {
@@ -113,9 +119,22 @@ FormPost& FormPost::withoutPlayerToken() {
     return *this;
 }
 
+std::string FormPost::fieldsText() const {
+    std::string text;
+    for (const Field& field : fields_) {
+        const std::string value = field.kind == Value::PlayerToken ? qvData->playerToken
+                                  : field.kind == Value::Md5       ? ChessMD5::ToMD5(text)
+                                  : field.kind == Value::KqMd5     ? ChessMD5::ToKqMD5(text)
+                                                                   : field.value;
+        text += fmt::format("{}{}={}", text.empty() ? "" : "&", field.name, escaped(value));
+    }
+    return text;
+}
+
 std::string FormPost::body() const {
-    if (!playerToken_) return fields_;
-    return fmt::format("playerToken={}{}{}", escaped(qvData->getVerifyToken()), fields_.empty() ? "" : "&", fields_);
+    const std::string fields = fieldsText();
+    if (!playerToken_) return fields;
+    return fmt::format("playerToken={}{}{}", escaped(qvData->getVerifyToken()), fields.empty() ? "" : "&", fields);
 }
 
 void FormPost::send(Callback callback) {
@@ -125,7 +144,7 @@ void FormPost::send(Callback callback) {
     });
 }
 
-void FormPost::sendWhateverStatus(Callback callback) {
+engine::HttpRequest FormPost::request() const {
     engine::HttpRequest request;
     request.method = engine::HttpRequest::Method::Post;
     request.url = url_;
@@ -133,13 +152,16 @@ void FormPost::sendWhateverStatus(Callback callback) {
     request.body = body();
     request.connectTimeoutSeconds = kConnectSeconds;
     request.readTimeoutSeconds = kReadSeconds;
+    return request;
+}
 
+void FormPost::sendWhateverStatus(Callback callback) {
     if (spinner_) WaitingView::getInstance()->show();
-    engine::HttpClient::send(
-        std::move(request), [spinner = spinner_, callback = std::move(callback)](const engine::HttpResponse& response) {
-            if (spinner) WaitingView::getInstance()->close();
-            callback(FormReply::from(response));
-        });
+    online::sendCall([form = *this] { return form.request(); },
+                     [spinner = spinner_, callback = std::move(callback)](const engine::HttpResponse& response) {
+                         if (spinner) WaitingView::getInstance()->close();
+                         callback(FormReply::from(response));
+                     });
 }
 
 namespace online {

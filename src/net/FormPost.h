@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/Endpoint.h"
 #include "net/ServiceAnswer.h"
@@ -56,7 +57,9 @@ public:
     /// For the services that know no player, such as the anti-addiction one: the form is only its fields.
     FormPost& withoutPlayerToken();
 
-    /// The form as it will be sent.
+    /// The form as it will be sent. A field that names the player by his token ("gameToken", "token") names him by the
+    /// one that he has now, and the codes that sign it are made over that: a form that the service refused for want of
+    /// a login goes again as the login's token has it.
     std::string body() const;
 
     /// The callback also hears of a failure, but not of a reply whose "status" says to drop it or that the account
@@ -66,7 +69,19 @@ public:
     void sendWhateverStatus(Callback callback);
 
 private:
-    std::string url_, tag_, fields_;
+    enum class Value { AsGiven, PlayerToken, Md5, KqMd5 };
+    struct Field {
+        std::string name, value;
+        Value kind = Value::AsGiven;
+    };
+
+    FormPost& add(std::string_view name, std::string_view value, Value kind);
+    /// The fields, "name=value" joined by "&".
+    std::string fieldsText() const;
+    engine::HttpRequest request() const;
+
+    std::string url_, tag_;
+    std::vector<Field> fields_;
     bool spinner_ = false, playerToken_ = true;
 };
 

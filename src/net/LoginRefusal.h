@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+
 namespace engine {
+struct HttpRequest;
 struct HttpResponse;
-}
+}  // namespace engine
 
 namespace online {
 
@@ -15,5 +18,17 @@ bool refusesTheLogin(const engine::HttpResponse& response);
 /// game's own calls: by it the run learns that the service can be reached again after a call found it gone. A page of
 /// a portal or of an error is none, nor is the answer of another host.
 bool answeredByTheService(const engine::HttpResponse& response);
+
+/// The visitor's login that the run owes since its start found no service is being made, quietly, now that the
+/// service answers: a call that it refuses for want of that login waits for its end (`sendCall`).
+void loginBegun();
+/// That login has ended, with a token or without one. The calls that waited for it go again, or hear their refusal.
+void loginEnded(bool loggedIn);
+
+/// Sends a call of the game's services, which names the player by the token that he has as `request` makes it. A call
+/// that the service refuses for want of the login being made (one that carried no token, or not the one that login
+/// brought) goes once more when that login has its token, and its callback hears that answer alone; without a token the
+/// callback hears the refusal. The service's refusal granted nothing, so nothing is granted twice.
+void sendCall(std::function<engine::HttpRequest()> request, std::function<void(const engine::HttpResponse&)> callback);
 
 }  // namespace online

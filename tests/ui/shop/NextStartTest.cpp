@@ -498,6 +498,127 @@ TEST_P(AfterAnOfflineStart, APaymentKeptIsSentOnceTheServiceAnswers) {
 INSTANTIATE_TEST_SUITE_P(Variants, AfterAnOfflineStart, testing::ValuesIn(kCallsAfterAnOfflineStart),
                          [](const auto& info) { return std::string(info.param.tag); });
 
+/// The player's first tap once the service is back, in a run whose start found it gone: `offline` is what he opens
+/// while it is away, `tap` the tap, `shows` what holds once the service has answered it, and `path` the call that the
+/// tap makes.
+struct FirstTapBack {
+    const char* variant;
+    const char* tag;
+    const char* offline;
+    const char* tap;
+    const char* shows;
+    const char* path;
+    /// The calls to it with the login's token: the tap's, and one that the login makes itself after it.
+    int withTheToken = 1;
+};
+
+void PrintTo(const FirstTapBack& tap, std::ostream* out) {
+    *out << tap.tag;
+}
+
+constexpr const char* kTypedGiftCode =
+    "tap btn_duiHuan\nwait-for TextField_code\ntap TextField_code\ntype LANTERN\nkey enter";
+
+const FirstTapBack kFirstTapsBack[] = {
+    {"modern", "modern_gift_code", kTypedGiftCode, "tap Button_redeem", "text \"The gift is in your bag.\"",
+     "/giftcode/redeem"},
+    {"newest", "newest_gift_code", kTypedGiftCode, "tap Button_redeem", "text \"The gift is in your bag.\"",
+     "/giftcode/redeem"},
+    {"modern", "modern_activities", kNothing, "tap btn_huoDong", "node n3/text_yuanBaoShu text 500",
+     "/getUserDrawInfo_new"},
+    {"newest", "newest_activities", kNothing, "tap btn_huoDong", "node n3/text_yuanBaoShu text 500",
+     "/getUserDrawInfo_new"},
+    {"classic", "classic_offers", kNothing, "tap Button_xglb", "text \"Weekly Ironroots\"", "/getuserlimitgift"},
+    {"oldest", "oldest_offers", kNothing, "tap Button_xglb", "text \"Weekly Ironroots\"", "/getuserlimitgift"},
+    {"classic", "classic_cloud_save", kNothing, "tap Button_bc", "btnWarning", "/cloudsave/getpermission", 2},
+    {"oldest", "oldest_cloud_save", kNothing, "tap Button_bc", "btnWarning", "/cloudsave/getpermission", 2},
+};
+
+class FirstTapAfterAnOfflineStart : public support::RunningGame, public testing::WithParamInterface<FirstTapBack> {
+protected:
+    FirstTapAfterAnOfflineStart() : RunningGame(Setup{.variant = GetParam().variant, .serviceDown = true}) {}
+
+    /// The token that each call to the tap's path named, as the service received them.
+    std::vector<std::string> tokensOfTheCalls() {
+        std::vector<std::string> tokens;
+        for (const service::Request& call : service().received(GetParam().path)) {
+            std::string token = call.header("token");
+            for (const char* field : {"gameToken", "token"})
+                if (token.empty()) token = call.field(field);
+            tokens.push_back(token);
+        }
+        return tokens;
+    }
+};
+
+// The start found no service, and the player's first tap once it is back makes a call that names no login: the
+// service refuses it, and the login that the start could not make is made then. The call goes again with that login's
+// token, once: the player sees what the service answered to his one tap, and the service granted it once.
+TEST_P(FirstTapAfterAnOfflineStart, IsAnsweredByTheService) {
+    play(toTheStoryMenu() + "\n" + GetParam().offline);
+    const std::string address = service().address();
+    ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
+    play(std::string(GetParam().tap) + "\npatience 600\nwait-for " + GetParam().shows);
+    shot("first-tap");
+    play("wait 60");
+    ASSERT_FALSE(qvData->playerToken.empty());
+    EXPECT_EQ(service().received("/vlogin2017").size(), 1u) << "the login that the start could not make, once";
+    const std::vector<std::string> calls = tokensOfTheCalls();
+    EXPECT_EQ(std::ranges::count(calls, ""), 1) << "refused once, for want of the login";
+    EXPECT_EQ(std::ranges::count(calls, qvData->playerToken), GetParam().withTheToken)
+        << "sent again once, with its token";
+    if (std::string_view(GetParam().path) == "/giftcode/redeem")
+        service().withStore([](service::Store& store) {
+            EXPECT_EQ(store.accounts()[qvData->playerToken].value("giftCodes", service::Json::object()).size(), 1u);
+        });
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, FirstTapAfterAnOfflineStart, testing::ValuesIn(kFirstTapsBack),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
+/// How the service answers the login that a refused call waits for, when it brings no token.
+struct LoginWithoutToken {
+    const char* tag;
+    service::Json answer;
+};
+
+void PrintTo(const LoginWithoutToken& login, std::ostream* out) {
+    *out << login.tag;
+}
+
+const LoginWithoutToken kLoginsWithoutToken[] = {
+    {"refused", {{"code", -1}, {"message", "No new visitors today."}}},
+    {"dropped", {{"status", 6}}},
+};
+
+class FirstTapWithoutTheLogin : public support::RunningGame, public testing::WithParamInterface<LoginWithoutToken> {
+protected:
+    FirstTapWithoutTheLogin() : RunningGame(Setup{.variant = "modern", .serviceDown = true}) {}
+};
+
+// The login that the refused call waits for brings no token, the service refusing it or asking the game to drop its
+// answer: the call hears its own refusal, and the screen takes taps again, with nothing granted.
+TEST_P(FirstTapWithoutTheLogin, HearsItsRefusal) {
+    play(toTheStoryMenu() + "\n" + kTypedGiftCode);
+    const std::string address = service().address();
+    service().setHandler("/vlogin2017", [answer = GetParam().answer](service::Call&) { return answer; });
+    ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
+    play(R"(tap Button_redeem
+        patience 600
+        wait-for text "Network error. Please try again."
+        wait 60
+        tap Button_close
+        wait-for not Button_redeem)");
+    EXPECT_TRUE(qvData->playerToken.empty());
+    EXPECT_EQ(service().received("/vlogin2017").size(), 1u);
+    const std::vector<service::Request> redeemed = service().received("/giftcode/redeem");
+    ASSERT_EQ(redeemed.size(), 1u) << "not sent again without a token";
+    EXPECT_TRUE(redeemed[0].field("gameToken").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, FirstTapWithoutTheLogin, testing::ValuesIn(kLoginsWithoutToken),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
 // The game is left at the payment's question of a limited good's last one, so that its order stays open at the
 // service. The next start names the order unpaid and cancels it there, as Cancel would: the player buys that last one
 // at once, and the order named credits nothing.

@@ -10,6 +10,7 @@
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/LoginRefusal.h"
 #include "net/StatConfig.h"
 #include "state/History.h"
 #include "ui/common/ComformScreenController.h"
@@ -47,7 +48,7 @@ std::string CloudReply::message() const {
 }
 
 CloudForm::CloudForm(Endpoint endpoint, std::string tag, Token token)
-    : endpoint_(endpoint), tag_(std::move(tag)), token_(token), signed_("gameToken=" + escaped(qvData->playerToken)) {
+    : endpoint_(endpoint), tag_(std::move(tag)), token_(token) {
     add("gamePackage", online::packageName()).add("platform", qvData->getPlatform());
 }
 
@@ -75,24 +76,30 @@ CloudForm& CloudForm::withFile(std::string base64) {
 }
 
 std::string CloudForm::body() const {
+    // The game token that the player has as the form goes: one that the service refused for want of a login goes again
+    // with the login's.
+    const std::string signedText = "gameToken=" + escaped(qvData->playerToken) + signed_;
     const std::string token = "playerToken=" + escaped(qvData->getVerifyToken());
     const bool inFront = token_ == Token::InFront || token_ == Token::BothEnds;
     const bool behind = token_ == Token::Behind || token_ == Token::BothEnds;
-    return fmt::format("{}{}{}{}&validateCode={}", inFront ? token + "&" : "", signed_, behind ? "&" + token : "",
-                       file_, ChessMD5::ToKqMD5(signed_));
+    return fmt::format("{}{}{}{}&validateCode={}", inFront ? token + "&" : "", signedText, behind ? "&" + token : "",
+                       file_, ChessMD5::ToKqMD5(signedText));
 }
 
 void CloudForm::post(std::function<void(const engine::HttpResponse&)> callback) const {
     WaitingView::getInstance()->show();
-    engine::HttpClient::send({.method = engine::HttpRequest::Method::Post,
-                              .url = online::addressOf(endpoint_),
-                              .body = body(),
-                              .tag = tag_,
-                              .connectTimeoutSeconds = kConnectSeconds},
-                             [callback = std::move(callback)](const engine::HttpResponse& response) {
-                                 WaitingView::getInstance()->close();
-                                 callback(response);
-                             });
+    online::sendCall(
+        [form = *this] {
+            return engine::HttpRequest{.method = engine::HttpRequest::Method::Post,
+                                       .url = online::addressOf(form.endpoint_),
+                                       .body = form.body(),
+                                       .tag = form.tag_,
+                                       .connectTimeoutSeconds = kConnectSeconds};
+        },
+        [callback = std::move(callback)](const engine::HttpResponse& response) {
+            WaitingView::getInstance()->close();
+            callback(response);
+        });
 }
 
 void CloudForm::send(std::function<void(const CloudReply&)> callback) const {

@@ -57,5 +57,6 @@ private:
     Endpoint endpoint_;
     std::string tag_;
     Token token_;
-    std::string signed_, file_;
+    std::string signed_;  ///< The signed fields that follow the game token.
+    std::string file_;
 };

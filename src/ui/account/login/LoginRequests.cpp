@@ -20,6 +20,7 @@
 #include "net/AnalyticsEvent.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/LoginRefusal.h"
 #include "net/PaymentReports.h"
 #include "net/QvAccountState.h"
 #include "net/StatConfig.h"
@@ -169,6 +170,7 @@ void LoginViewController::serviceAnswered() {
     if (loginAgain != LoginAgain::Owed || inGameHall()) return;
     loginAgain = LoginAgain::Made;
     engine::log::info("the service answers again: the device logs in as its start could not");
+    online::loginBegun();
     httpSendGuestLoginInfo();
 }
 
@@ -194,7 +196,11 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone) {
         channel->setNetChannelUserId(js::getString(login, "qdid"));
         form.add("qvacp", engine::base64Encode(login.toStyledString()));
     }
-    form.send([this, kind, sent = visitorPhone.value_or("")](const FormReply& reply) {
+    form.sendWhateverStatus([this, kind, sent = visitorPhone.value_or("")](const FormReply& reply) {
+        if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
+        // A reply that the service asks to drop ends the login all the same for the calls that wait for it, which
+        // then hear their own refusals.
+        if (reply.status() == HttpManager::kSilent) return online::loginEnded(false);
         onLoginInfoReply(kind, reply, sent);
     });
 }
@@ -226,6 +232,7 @@ void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, co
 }
 
 void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const std::string& visitorPhone) {
+    if (kind == Kind::Visitor) online::loginEnded(false);
     const ServiceAnswer& answer = reply.answer;
     const Json::Value& account = reply.parsed ? reply.json : reply.refusal;
     // Nothing else of the hall shows before its login: whatever came in its place, the hall shows with the service's
@@ -275,6 +282,8 @@ void LoginViewController::completeLogin(Kind kind, const Json::Value& account) {
         MenuBarController::getInstance()->viewReloadMenu();
     }
     if (const auto callback = std::exchange(closeCallback, {})) callback();
+    // What the player asked while this login was owed, and the service refused for want of it, goes now.
+    online::loginEnded(true);
     qvData->getVerifyTokenFromService(
         [kind, hasPurchases = js::getInt(account, "SaveNum") != 0] { onLoginTokenVerified(kind, hasPurchases); });
 }
