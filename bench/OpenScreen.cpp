@@ -12,8 +12,6 @@
 #include "Guarded.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
-#include "data/records/GoodAttr.h"
-#include "data/records/ShopRecords.h"
 #include "graphics/controls/Message.h"
 #include "platform/ui/Ui.h"
 #include "platform/widgets/Widgets.h"
@@ -28,7 +26,7 @@
 #include "service/Store.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
-#include "state/HistoryGood.h"
+#include "support/FullestCamp.h"
 #include "ui/activities/ActivityController.h"
 #include "ui/activities/ActivityKesuView.h"
 #include "ui/activities/ActivitySignInController.h"
@@ -367,7 +365,6 @@ const ScreenRow kScreens[] = {
      "node view_paiHangBangUI text \"Ashen Hawk\"", "wait 10\ntap view_paiHangBangUI/n46"},
 };
 
-constexpr int kGenerals = 100, kCopiesOfEachItem = 10, kSupplies = 99, kGoodsOfEachKind = 9;
 constexpr int kLongestStory = 20000, kLongestOpening = 600, kLongestClosing = 120, kMostCloses = 3;
 
 /// Plays the new game's first scene up to its menu.
@@ -382,50 +379,15 @@ void reachTheStoryMenu(bench::Game& game) {
     game.step(5);
 }
 
-/// The rows of the item table of one kind.
-std::vector<int> itemsOfKind(int kind) {
-    std::vector<int> rows;
-    for (int row = 0; row < qvData->dicItem.size(); ++row)
-        if (qvData->dicItem[row].goodsType == kind) rows.push_back(row);
-    return rows;
-}
-
-/// The fullest camp of the sample: every general, repeated to `kGenerals`, in the army and equipped; the bag holds each
-/// item several times and a stack of every supply, and the account every good of the mall.
-void fillTheCamp() {
-    const auto weapons = itemsOfKind(GoodAttr::kWeapon), coats = itemsOfKind(GoodAttr::kArmor),
-               assists = itemsOfKind(GoodAttr::kAssist);
-    for (HistoryActor& general : history->actors) {
-        history->army.add(static_cast<int16_t>(general.actorId));
-        const auto wear = [&](HistoryGood& slot, const std::vector<int>& items) {
-            if (!items.empty()) slot.init(items[general.actorId % items.size()], general.actorId % 5 + 1);
-        };
-        wear(general.weapon, weapons);
-        wear(general.coat, coats);
-        wear(general.assist, assists);
-    }
-    for (int row = 0; row < qvData->dicItem.size(); ++row) {
-        if (qvData->dicItem[row].useItem) {
-            history->setConsumeGoodNum(row, 0, kSupplies);
-            continue;
-        }
-        for (int copy = 0; copy < kCopiesOfEachItem; ++copy) history->addGood(HistoryGood(row));
-    }
-    for (const GoldMall& goods : qvData->dicGoldMall) history->m_ownXianRenGoods[goods.gold_id] = kGoodsOfEachKind;
-}
-
 /// The story's menu over the fullest camp, made once.
 void standInTheCamp() {
     static bool made = false;
     if (made && RedeScreen::find()) return;
     bench::Game& game = bench::Game::get();
-    const Table<ActorAttr> sampleGenerals = qvData->dicHero;
-    for (int row = sampleGenerals.size(); row < kGenerals; ++row)
-        qvData->dicHero.push_back(sampleGenerals[row % sampleGenerals.size()]);
-    modConst->MAX_OWN_ARMY_NUM = std::max(modConst->MAX_OWN_ARMY_NUM, kGenerals);
+    support::repeatTheGenerals();
     history->init();
     reachTheStoryMenu(game);
-    fillTheCamp();
+    support::fillTheCamp();
     game.step(5);
     made = true;
 }

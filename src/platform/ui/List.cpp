@@ -56,7 +56,11 @@ void List::onChildAdded(Node* child) {
 }
 
 void List::onChildRemoved(Node* child) {
-    if (auto* item = dynamic_cast<Object*>(child)) narrow(item, 0);
+    if (auto* item = dynamic_cast<Object*>(child)) {
+        narrow(item, 0);
+        if (const auto fitted = fitted_.extract(item); fitted && item->getScaleX() == fitted.mapped().given)
+            item->setScale(fitted.mapped().own);
+    }
     std::erase_if(slots_, [&](const auto& slot) { return slot.second == child; });
     std::erase_if(selectedItems_, [&](const auto& item) { return item == child; });
     addresses_.erase(dynamic_cast<Object*>(child));
@@ -220,17 +224,41 @@ List::Lines List::lineUp(const std::vector<Object*>& items, float room) const {
     return lines;
 }
 
+float List::fitAlong(const std::vector<Object*>& items, float room) {
+    for (Object* item : items) {
+        if (const auto fitted = fitted_.extract(item); fitted && item->getScaleX() == fitted.mapped().given)
+            item->setScale(fitted.mapped().own);
+    }
+    if (!arrangement_.fits) return 1;
+    const float length = lineUp(items, room).end, view = along(getContentSize());
+    if (length <= view) return 1;
+    // The gaps between the lines keep their width.
+    const auto lanes = static_cast<size_t>(lanesFor(fullSize(items.front()), room));
+    const float gaps = along(arrangement_.gap) * static_cast<float>((items.size() + lanes - 1) / lanes - 1);
+    if (length - gaps <= 0 || view - gaps <= 0) return 1;
+    const float kept = (view - gaps) / (length - gaps);
+    for (Object* item : items) {
+        const float own = item->getScaleX();
+        item->setScale(own * kept);
+        fitted_[item] = {.own = own, .given = item->getScaleX()};
+    }
+    return kept;
+}
+
 Size List::arrangeReal() {
     auto items = getWidgets();
     std::erase_if(items, [](const Object* item) { return !item->isVisible(); });
     if (items.empty()) return {};
     const float room = across(getContentSize());
+    const float kept = fitAlong(items, room);
     Lines lines = lineUp(items, room);
     if (const float gutter = barGutter(lines.end); gutter > 0) lines = lineUp(items, room - gutter);
     const float lead = isHorizontal() ? std::max(getWidth() - lines.end, 0.f) * arrangement_.align : 0;
     for (size_t i = 0; i < items.size(); ++i) {
         narrow(items[i], lines.squeeze);
-        items[i]->placeTopLeft(lines.corners[i] + onAxis(lead));
+        // A shrunk item keeps the middle across that it had at its own size.
+        const float shrunk = kept < 1 ? across(fullSize(items[i])) * (1 / kept - 1) / 2 : 0;
+        items[i]->placeTopLeft(lines.corners[i] + onAxis(lead) + point(0, shrunk));
     }
     const Vec2 extent = point(lines.end, room);
     return {extent.x, extent.y};

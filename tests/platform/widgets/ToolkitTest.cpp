@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <optional>
+
 #include "Preview.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
@@ -488,6 +490,32 @@ TEST_F(ToolkitTest, AVirtualListBuildsOnlyTheVisibleRows) {
     drag({50, 90}, {50, 50});
     tap({50, 90});
     EXPECT_EQ(clicked, 5);
+}
+
+TEST_F(ToolkitTest, AListThatFitsShrinksItsItemsAlikeUntilAllStandInItAndGivesThemBackTheirSize) {
+    auto* list = showPackage("<list name='list' item='Cell' direction='horizontal' gap='4' fit='true' size='100 40'/>",
+                             "<button name='Cell' size='30 30'/>")
+                     ->getChild<ui::List>("list");
+    std::optional<float> middle;
+    const auto expectInLine = [&](int cells, float scale) {
+        SCOPED_TRACE(cells);
+        list->setNumItems(cells);
+        runtime.step();
+        float right = 0;
+        for (const Widget* cell : list->getWidgets()) {
+            const engine::Rect box = cell->getBoundingBox();
+            EXPECT_FLOAT_EQ(cell->getScale(), scale);
+            EXPECT_GE(box.minX(), right);
+            const float across = box.minY() + box.size.height / 2;
+            if (!middle) middle = across;
+            EXPECT_NEAR(across, *middle, 0.01) << "about the middle of its own size";
+            right = box.maxX();
+        }
+        EXPECT_LE(right, 100.01f);
+    };
+    expectInLine(3, 1);
+    expectInLine(6, (100.f - 5 * 4) / (6 * 30));
+    expectInLine(2, 1);
 }
 
 TEST_F(ToolkitTest, RowsMakeWayForTheScrollBarAndTakeBackTheirWidthWithoutIt) {

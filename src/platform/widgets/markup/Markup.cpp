@@ -28,7 +28,7 @@ constexpr std::string_view kAttributes =
     "bold valign wrap hint hintColor max password numeric pressed disabled on selected zoom stacked default value min "
     "bar grip "
     "reverse format direction bounce scrollbar inner file sheets use frames fps spin mode goto item select controller "
-    "drag show page pages target prop from to at time ease label ";
+    "drag fit show page pages target prop from to at time ease label ";
 
 bool isListed(std::string_view list, const std::string& word) {
     return list.find(" " + word + " ") != list.npos;

@@ -1,0 +1,168 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/scene/Node.h"
+#include "play/Nodes.h"
+#include "service/Service.h"
+#include "service/Store.h"
+#include "state/History.h"
+#include "support/FullestCamp.h"
+#include "support/RunningGame.h"
+#include "support/ScreenBoxes.h"
+
+namespace {
+
+constexpr const char* kToken = "token-of-the-rows";
+/// Ninety-eight yuan paid on 2 June reach every tier of Beacon Days.
+constexpr int kPaid = 9800;
+constexpr int64_t kNoon = 1'748'865'600;
+
+/// A screen that lists a reward's goods in rows, each beside its button.
+struct RewardRows {
+    const char* name;
+    const char* variant;
+    const char* reach;
+    const char* rows;                  ///< the list of rows
+    const char* goods;                 ///< in each row, the list of its goods
+    std::vector<const char*> buttons;  ///< in each row, the buttons and words beside them
+    /// The service's answers of that path, as an author's table with more goods would make them.
+    const char* path = "";
+    std::function<void(nlohmann::json&)> authored = {};
+};
+
+/// Every reward list below a task of the month holds its first goods and six more.
+void sevenGoodsATask(nlohmann::json& reply) {
+    if (reply.is_object() && reply.contains("dayTaskType") && reply.value("rewardList", nlohmann::json()).is_array()) {
+        nlohmann::json& goods = reply["rewardList"];
+        while (!goods.empty() && goods.size() < 7) goods.push_back(goods[0]);
+    }
+    if (reply.is_structured())
+        for (nlohmann::json& below : reply) sevenGoodsATask(below);
+}
+
+struct Case {
+    RewardRows screen;
+    int width, height;
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+    return out << c.screen.name << " " << c.width << "x" << c.height;
+}
+
+class RewardRowsTest : public support::RunningGame, public testing::WithParamInterface<Case> {
+protected:
+    RewardRowsTest()
+        : RunningGame(
+              Setup{.variant = GetParam().screen.variant, .width = GetParam().width, .height = GetParam().height}) {}
+
+    void SetUp() override {
+        RunningGame::SetUp();
+        support::repeatTheGenerals();
+        reachTheStoryMenu();
+        support::fillTheCamp();
+        logIn(kToken);
+        service().withStore([](service::Store& store) {
+            store.accounts()[kToken]["orders"]["T0"] = {{"price", kPaid}, {"paid", true}, {"paidAt", kNoon}};
+        });
+        step(5);
+    }
+};
+
+const engine::Node* child(const engine::Node* node, const char* name) {
+    for (const engine::Node* below : node->getChildren())
+        if (below->getName() == name) return below;
+    return nullptr;
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// Each good of a row stands whole in sight, within its row and its list, and clear of the row's buttons, however
+// many the reward holds.
+TEST_P(RewardRowsTest, EachGoodStandsWholeAndClearOfItsRowsButton) {
+    const RewardRows& screen = GetParam().screen;
+    if (screen.authored) {
+        service().setReplyFilter([&screen](const std::string& path, std::string& body) {
+            if (path != screen.path) return;
+            nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
+            if (reply.is_discarded()) return;
+            screen.authored(reply);
+            body = reply.dump();
+        });
+    }
+    play(screen.reach);
+    const engine::Node* rows = play::findNode(screen.rows);
+    ASSERT_NE(rows, nullptr) << screen.rows;
+    shot(fmt::format("{}-{}x{}", screen.name, GetParam().width, GetParam().height));
+    int seen = 0;
+    int rowIndex = -1;
+    for (const engine::Node* row : rows->getChildren()) {
+        ++rowIndex;
+        if (!row->isVisible()) continue;
+        const engine::Node* goods = child(row, screen.goods);
+        ASSERT_NE(goods, nullptr) << screen.goods;
+        const engine::Rect rowBox = support::screenBoxOf(row), listBox = support::screenBoxOf(goods);
+        int goodIndex = -1;
+        for (const engine::Node* good : goods->getChildren()) {
+            ++goodIndex;
+            if (!good->isVisible()) continue;
+            ++seen;
+            const engine::Rect box = support::screenBoxOf(good);
+            const std::string named = fmt::format("good {} of row {}", goodIndex, rowIndex);
+            support::expectWithin(box, listBox, named + " within its list");
+            support::expectWithin(box, rowBox, named + " within its row");
+            for (const char* name : screen.buttons) {
+                const engine::Node* button = child(row, name);
+                if (!button || !button->isVisible()) continue;
+                EXPECT_FALSE(overlaps(box, support::screenBoxOf(button))) << named << " under " << name;
+            }
+        }
+    }
+    EXPECT_GT(seen, 0) << "goods in the rows";
+}
+
+const RewardRows kScreens[] = {
+    {"Accumulated",
+     "modern",
+     "tap btn_huoDong\nwait-for text \"The beacons are lit again\"\ntap btn_leiJiChongZhi\n"
+     "wait-for node n5/n17 text \"Beacon Days\"\nwait 20",
+     "n5/n14",
+     "n5",
+     {"n6", "n7", "n8"}},
+    {"DailyRecharge",
+     "modern",
+     "tap btn_huoDong\nwait-for text \"The beacons are lit again\"\ntap btn_lianXuChongZhi\n"
+     "wait-for node n6/n17 text \"Watch Fires\"\nwait 20",
+     "n6/n14",
+     "n5",
+     {"n6", "n7", "n8"}},
+    {"MonthsTasks",
+     "newest",
+     "tap btn_renWuHuoDong\nwait-for text \"Reach a new scene of the story\"\nwait 20",
+     "n17",
+     "n2",
+     {"n22", "n10", "n20", "n9", "n12", "n13", "n11", "n21"},
+     "/getuserdaytaskactivitylist",
+     sevenGoodsATask},
+};
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    for (const RewardRows& screen : kScreens)
+        for (const auto& [width, height] : {std::pair{1350, 600}, std::pair{1024, 768}})
+            all.push_back({screen, width, height});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RewardRowsTest, testing::ValuesIn(cases()), [](const auto& info) {
+    return fmt::format("{}_{}x{}", info.param.screen.name, info.param.width, info.param.height);
+});
+
+}  // namespace
