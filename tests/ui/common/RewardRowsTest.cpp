@@ -51,6 +51,14 @@ struct Case {
     int width, height;
 };
 
+/// Every place's rewards on the world boss's board hold their first goods and five more.
+void sixGoodsAPlace(nlohmann::json& reply) {
+    for (nlohmann::json& place : reply["message"]["lbRewardList"]) {
+        nlohmann::json& goods = place["props"];
+        while (!goods.empty() && goods.size() < 6) goods.push_back(goods[0]);
+    }
+}
+
 std::ostream& operator<<(std::ostream& out, const Case& c) {
     return out << c.screen.name << " " << c.width << "x" << c.height;
 }
@@ -90,7 +98,7 @@ TEST_P(RewardRowsTest, EachGoodStandsWholeAndClearOfItsRowsButton) {
     const RewardRows& screen = GetParam().screen;
     if (screen.authored) {
         service().setReplyFilter([&screen](const std::string& path, std::string& body) {
-            if (path != screen.path) return;
+            if (!path.ends_with(screen.path)) return;
             nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
             if (reply.is_discarded()) return;
             screen.authored(reply);
@@ -151,6 +159,15 @@ const RewardRows kScreens[] = {
      {"n22", "n10", "n20", "n9", "n12", "n13", "n11", "n21"},
      "/getuserdaytaskactivitylist",
      sevenGoodsATask},
+    {"WorldBossPlaces",
+     "newest",
+     "tap btn_shiJieBoss\nwait-for node pb_wb_hp text \"200000/200000\"\nwait 30\ntap view_paiming/n2\n"
+     "wait-for n46\nwait 10",
+     "n10",
+     "n4",
+     {},
+     "/getMwWorldBossLb",
+     sixGoodsAPlace},
 };
 
 std::vector<Case> cases() {
