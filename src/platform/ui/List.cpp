@@ -58,8 +58,7 @@ void List::onChildAdded(Node* child) {
 void List::onChildRemoved(Node* child) {
     if (auto* item = dynamic_cast<Object*>(child)) {
         narrow(item, 0);
-        if (const auto fitted = fitted_.extract(item); fitted && item->getScaleX() == fitted.mapped().given)
-            item->setScale(fitted.mapped().own);
+        unshrink({item});
     }
     std::erase_if(slots_, [&](const auto& slot) { return slot.second == child; });
     std::erase_if(selectedItems_, [&](const auto& item) { return item == child; });
@@ -224,25 +223,12 @@ List::Lines List::lineUp(const std::vector<Object*>& items, float room) const {
     return lines;
 }
 
-float List::fitAlong(const std::vector<Object*>& items, float room) {
-    for (Object* item : items) {
-        if (const auto fitted = fitted_.extract(item); fitted && item->getScaleX() == fitted.mapped().given)
-            item->setScale(fitted.mapped().own);
-    }
-    if (!arrangement_.fits) return 1;
-    const float length = lineUp(items, room).end, view = along(getContentSize());
-    if (length <= view) return 1;
-    // The gaps between the lines keep their width.
+float List::fitItems(const std::vector<Object*>& items, float room) {
+    const std::vector<widgets::Widget*> widgets(items.begin(), items.end());
+    unshrink(widgets);
     const auto lanes = static_cast<size_t>(lanesFor(fullSize(items.front()), room));
     const float gaps = along(arrangement_.gap) * static_cast<float>((items.size() + lanes - 1) / lanes - 1);
-    if (length - gaps <= 0 || view - gaps <= 0) return 1;
-    const float kept = (view - gaps) / (length - gaps);
-    for (Object* item : items) {
-        const float own = item->getScaleX();
-        item->setScale(own * kept);
-        fitted_[item] = {.own = own, .given = item->getScaleX()};
-    }
-    return kept;
+    return shrinkToFit(widgets, lineUp(items, room).end, gaps);
 }
 
 Size List::arrangeReal() {
@@ -250,15 +236,14 @@ Size List::arrangeReal() {
     std::erase_if(items, [](const Object* item) { return !item->isVisible(); });
     if (items.empty()) return {};
     const float room = across(getContentSize());
-    const float kept = fitAlong(items, room);
+    const float kept = fitItems(items, room);
     Lines lines = lineUp(items, room);
     if (const float gutter = barGutter(lines.end); gutter > 0) lines = lineUp(items, room - gutter);
     const float lead = isHorizontal() ? std::max(getWidth() - lines.end, 0.f) * arrangement_.align : 0;
     for (size_t i = 0; i < items.size(); ++i) {
         narrow(items[i], lines.squeeze);
-        // A shrunk item keeps the middle across that it had at its own size.
-        const float shrunk = kept < 1 ? across(fullSize(items[i])) * (1 / kept - 1) / 2 : 0;
-        items[i]->placeTopLeft(lines.corners[i] + onAxis(lead) + point(0, shrunk));
+        items[i]->placeTopLeft(lines.corners[i] + onAxis(lead) +
+                               point(0, shrunkShift(items[i], kept, arrangement_.align)));
     }
     const Vec2 extent = point(lines.end, room);
     return {extent.x, extent.y};

@@ -19,9 +19,6 @@ public:
         int lanes = 1;  ///< items side by side; 0 is as many as fit
         engine::Vec2 gap;
         float align = 0;  ///< the share of spare room before the items: across the list, and along a short row
-        /// Items that together run longer than the list are shrunk alike until all of them stand whole in it, each
-        /// about the middle it would have at its own size; the list then never scrolls.
-        bool fits = false;
     };
 
     List();
@@ -110,8 +107,8 @@ private:
     float acrossGap() const { return isHorizontal() ? arrangement_.gap.y : arrangement_.gap.x; }
     engine::Vec2 point(float alongList, float acrossList) const;
     float linePitch() const;
-    /// Gives every item its own scale back, then shrinks them all alike when `fits` asks it; the share kept.
-    float fitAlong(const std::vector<Object*>& items, float room);
+    /// Gives every item its own scale back, then shrinks them all alike when the list fits its items; the share kept.
+    float fitItems(const std::vector<Object*>& items, float room);
     void render(int index, Object* item);
     void mark(int index, bool selected);
 
@@ -120,11 +117,6 @@ private:
     ItemRenderer renderer_;
     std::multimap<std::string, engine::Ref<Object>> pool_;
     std::map<const Object*, std::string> addresses_;  // of the items that are not the default one
-    /// The scale of each item that `fits` shrank, and the one that it gave.
-    struct Fitted {
-        float own = 1, given = 1;
-    };
-    std::map<const Object*, Fitted> fitted_;
     Selection mode_ = Selection::Single;
     Controller* controller_ = nullptr;
     std::vector<engine::Ref<Object>> selectedItems_;  // real items that are no buttons

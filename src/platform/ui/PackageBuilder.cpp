@@ -127,8 +127,8 @@ void prepareList(List& list, const Element& element, const std::string& package)
     const auto gap = element.numbers("gap");
     list.setArrangement({.lanes = element.text(lanes) == "auto" ? 0 : static_cast<int>(element.number(lanes, 1)),
                          .gap = gap.empty() ? engine::Vec2() : engine::Vec2(gap.front(), gap.back()),
-                         .align = static_cast<float>(element.choice("align", {"start", "center", "end"})) / 2,
-                         .fits = element.flag("fit", false)});
+                         .align = static_cast<float>(element.choice("align", {"start", "center", "end"})) / 2});
+    list.setFitsItems(element.flag("fit", false));
     list.setSelectionMode(static_cast<List::Selection>(element.choice("select", {"single", "multiple", "none"})));
     const std::string standard = addressOf(package, element.text("item"));
     if (element.has("item") && !findItem(standard).element) element.fail(fmt::format("there is no item {}", standard));

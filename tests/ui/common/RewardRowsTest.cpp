@@ -22,14 +22,16 @@ constexpr const char* kToken = "token-of-the-rows";
 /// Ninety-eight yuan paid on 2 June reach every tier of Beacon Days.
 constexpr int kPaid = 9800;
 constexpr int64_t kNoon = 1'748'865'600;
+/// What a row keeps between its goods and its button, as a gap between goods, in the units of its layout.
+constexpr float kClearance = 4;
 
 /// A screen that lists a reward's goods in rows, each beside its button.
 struct RewardRows {
     const char* name;
     const char* variant;
     const char* reach;
-    const char* rows;                  ///< the list of rows
-    const char* goods;                 ///< in each row, the list of its goods
+    const char* rows;   ///< the list of rows
+    const char* goods;  ///< in each row, the list of its goods, or the goods' name with `{}` for 1, 2, ...
     std::vector<const char*> buttons;  ///< in each row, the buttons and words beside them
     /// The service's answers of that path, as an author's table with more goods would make them.
     const char* path = "";
@@ -51,6 +53,22 @@ struct Case {
     int width, height;
 };
 
+/// Every tier and gift of the recharge activities brings its first goods in each of its seven slots that it leaves
+/// empty, and the daily gifts have as many columns.
+void sevenGoodsAGift(nlohmann::json& reply) {
+    if (reply.is_object() && reply.contains("rewardID_1ST")) {
+        for (int slot = 2; slot <= 7; ++slot) {
+            if (reply.value(fmt::format("rewardID_{}ST", slot), 0) > 0) continue;
+            reply[fmt::format("rewardID_{}ST", slot)] = reply["rewardID_1ST"];
+            reply[fmt::format("rewardNum_{}ST", slot)] = reply.value("rewardNum_1ST", 1);
+        }
+    }
+    if (reply.is_object() && reply.contains("rewardDayPayColNum")) reply["rewardDayPayColNum"] = 7;
+    if (reply.is_object() && reply.contains("rewardDayNumColNum")) reply["rewardDayNumColNum"] = 7;
+    if (reply.is_structured())
+        for (nlohmann::json& below : reply) sevenGoodsAGift(below);
+}
+
 /// Every place's rewards on the world boss's board hold their first goods and five more.
 void sixGoodsAPlace(nlohmann::json& reply) {
     for (nlohmann::json& place : reply["message"]["lbRewardList"]) {
@@ -70,7 +88,18 @@ protected:
               Setup{.variant = GetParam().screen.variant, .width = GetParam().width, .height = GetParam().height}) {}
 
     void SetUp() override {
-        RunningGame::SetUp();
+        // The older screens keep what the service answered as the game started.
+        start();
+        if (const RewardRows& screen = GetParam().screen; screen.authored) {
+            service().setReplyFilter([&screen](const std::string& path, std::string& body) {
+                if (!path.ends_with(screen.path)) return;
+                nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
+                if (reply.is_discarded()) return;
+                screen.authored(reply);
+                body = reply.dump();
+            });
+        }
+        launch();
         support::repeatTheGenerals();
         reachTheStoryMenu();
         support::fillTheCamp();
@@ -88,6 +117,23 @@ const engine::Node* child(const engine::Node* node, const char* name) {
     return nullptr;
 }
 
+/// The goods of a row: the items of its list, or its children of those names.
+std::vector<const engine::Node*> goodsOf(const engine::Node* row, const std::string& goods) {
+    std::vector<const engine::Node*> found;
+    if (goods.find("{}") == std::string::npos) {
+        if (const engine::Node* list = child(row, goods.c_str()))
+            for (const engine::Node* item : list->getChildren()) found.push_back(item);
+        return found;
+    }
+    for (int i = 1; const engine::Node* good = child(row, fmt::format(fmt::runtime(goods), i).c_str()); ++i)
+        found.push_back(good);
+    return found;
+}
+
+engine::Rect widened(const engine::Rect& box, float by) {
+    return {{box.minX() - by, box.minY()}, {box.size.width + 2 * by, box.size.height}};
+}
+
 bool overlaps(const engine::Rect& a, const engine::Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
@@ -96,15 +142,6 @@ bool overlaps(const engine::Rect& a, const engine::Rect& b) {
 // many the reward holds.
 TEST_P(RewardRowsTest, EachGoodStandsWholeAndClearOfItsRowsButton) {
     const RewardRows& screen = GetParam().screen;
-    if (screen.authored) {
-        service().setReplyFilter([&screen](const std::string& path, std::string& body) {
-            if (!path.ends_with(screen.path)) return;
-            nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
-            if (reply.is_discarded()) return;
-            screen.authored(reply);
-            body = reply.dump();
-        });
-    }
     play(screen.reach);
     const engine::Node* rows = play::findNode(screen.rows);
     ASSERT_NE(rows, nullptr) << screen.rows;
@@ -114,22 +151,26 @@ TEST_P(RewardRowsTest, EachGoodStandsWholeAndClearOfItsRowsButton) {
     for (const engine::Node* row : rows->getChildren()) {
         ++rowIndex;
         if (!row->isVisible()) continue;
-        const engine::Node* goods = child(row, screen.goods);
-        ASSERT_NE(goods, nullptr) << screen.goods;
-        const engine::Rect rowBox = support::screenBoxOf(row), listBox = support::screenBoxOf(goods);
+        const engine::Rect rowBox = support::screenBoxOf(row);
+        const std::vector<const engine::Node*> goods = goodsOf(row, screen.goods);
+        ASSERT_FALSE(goods.empty()) << screen.goods;
+        // The room that the row keeps between its goods and its button, in the screen's pixels.
+        const float clearance = kClearance * rowBox.size.width / row->getContentSize().width;
         int goodIndex = -1;
-        for (const engine::Node* good : goods->getChildren()) {
+        for (const engine::Node* good : goods) {
             ++goodIndex;
             if (!good->isVisible()) continue;
             ++seen;
             const engine::Rect box = support::screenBoxOf(good);
             const std::string named = fmt::format("good {} of row {}", goodIndex, rowIndex);
-            support::expectWithin(box, listBox, named + " within its list");
+            if (const engine::Node* list = good->getParent(); list != row)
+                support::expectWithin(box, support::screenBoxOf(list), named + " within its list");
             support::expectWithin(box, rowBox, named + " within its row");
             for (const char* name : screen.buttons) {
                 const engine::Node* button = child(row, name);
                 if (!button || !button->isVisible()) continue;
-                EXPECT_FALSE(overlaps(box, support::screenBoxOf(button))) << named << " under " << name;
+                EXPECT_FALSE(overlaps(box, widened(support::screenBoxOf(button), clearance)))
+                    << named << " against " << name;
             }
         }
     }
@@ -143,14 +184,18 @@ const RewardRows kScreens[] = {
      "wait-for node n5/n17 text \"Beacon Days\"\nwait 20",
      "n5/n14",
      "n5",
-     {"n6", "n7", "n8"}},
+     {"n6", "n7", "n8"},
+     "/getuserpayactivitylist",
+     sevenGoodsAGift},
     {"DailyRecharge",
      "modern",
      "tap btn_huoDong\nwait-for text \"The beacons are lit again\"\ntap btn_lianXuChongZhi\n"
      "wait-for node n6/n17 text \"Watch Fires\"\nwait 20",
      "n6/n14",
      "n5",
-     {"n6", "n7", "n8"}},
+     {"n6", "n7", "n8"},
+     "/getuserdaypayactivitylist",
+     sevenGoodsAGift},
     {"MonthsTasks",
      "newest",
      "tap btn_renWuHuoDong\nwait-for text \"Reach a new scene of the story\"\nwait 20",
@@ -159,6 +204,22 @@ const RewardRows kScreens[] = {
      {"n22", "n10", "n20", "n9", "n12", "n13", "n11", "n21"},
      "/getuserdaytaskactivitylist",
      sevenGoodsATask},
+    {"OlderAccumulated",
+     "classic",
+     "if \"card_1\" tap n2\nwait 30\ntap Button_py_0\nwait 60\ntap tab_button[1]\nwait 20",
+     "ListView_4",
+     "Image_{}",
+     {"Button_13"},
+     "/getuserpayactivitylist",
+     sevenGoodsAGift},
+    {"OlderDailyRecharge",
+     "classic",
+     "if \"card_1\" tap n2\nwait 30\ntap Button_py_0\nwait 60\ntap tab_button[2]\nwait 20",
+     "ListView_JinRiLeiChong",
+     "ListView_1",
+     {"Button_13", "Button_14"},
+     "/getuserdaypayactivitylist",
+     sevenGoodsAGift},
     {"WorldBossPlaces",
      "newest",
      "tap btn_shiJieBoss\nwait-for node pb_wb_hp text \"200000/200000\"\nwait 30\ntap view_paiming/n2\n"

@@ -120,6 +120,7 @@ void configureScroller(Scroller& scroller, const Element& element) {
     scroller.setBounceEnabled(element.flag("bounce", true));
     scroller.setScrollBarEnabled(element.flag("scrollbar", element.tag != "pages"));
     scroller.setTouchEffect(element.flag("drag", true));
+    scroller.setFitsItems(element.flag("fit", false));
     if (auto* list = dynamic_cast<ListView*>(&scroller)) {
         list->setItemsMargin(element.number("gap"));
         list->setGravity(static_cast<ListView::Gravity>(element.choice("align", {"start", "center", "end"})));

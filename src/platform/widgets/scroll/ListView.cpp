@@ -32,9 +32,15 @@ ListView* ListView::copyListTo(ListView* copy) const {
 
 Size ListView::arrange() {
     const std::vector<Widget*> items = getWidgets();
-    float length = 0;
-    for (const Widget* item : items) length += along(fullSize(item)) + margin_;
-    length = std::max(length - margin_, 0.f);
+    unshrink(items);
+    const auto lengthOfItems = [&] {
+        float length = 0;
+        for (const Widget* item : items) length += along(fullSize(item)) + margin_;
+        return std::max(length - margin_, 0.f);
+    };
+    const float gaps = margin_ * static_cast<float>(std::max(std::ssize(items) - 1, std::ptrdiff_t{0}));
+    const float kept = shrinkToFit(items, lengthOfItems(), gaps);
+    const float length = lengthOfItems();
     // Going down, the items keep out of the bar's way while it shows: those that would reach it are narrowed.
     const float gutter = barGutter(length), room = getWidth() - gutter;
     const float share = static_cast<float>(gravity_) / 2;
@@ -42,8 +48,9 @@ Size ListView::arrange() {
     for (Widget* item : items) {
         narrow(item, std::clamp(fullSize(item).width - room, 0.f, gutter));
         const Size size = item->getScaledSize();
-        item->placeTopLeft(isHorizontal() ? Vec2(next, (getHeight() - size.height) * share)
-                                          : Vec2((room - size.width) * share, next));
+        const float shift = shrunkShift(item, kept, share);
+        item->placeTopLeft(isHorizontal() ? Vec2(next, (getHeight() - size.height) * share + shift)
+                                          : Vec2((room - size.width) * share + shift, next));
         next += along(size) + margin_;
     }
     return isHorizontal() ? Size(length, getHeight()) : Size(getWidth(), length);

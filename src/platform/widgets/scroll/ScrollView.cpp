@@ -16,7 +16,10 @@ engine::Size ScrollView::arrange() {
 
 void ScrollView::onChildRemoved(engine::Node* child) {
     Panel::onChildRemoved(child);
-    if (auto* item = dynamic_cast<Widget*>(child)) narrow(item, 0);
+    if (auto* item = dynamic_cast<Widget*>(child)) {
+        narrow(item, 0);
+        unshrink({item});
+    }
 }
 
 float ScrollView::contentLift() const {

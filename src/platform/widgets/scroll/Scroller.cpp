@@ -210,6 +210,38 @@ void Scroller::narrow(Widget* item, float by) {
     narrowed_[item] = std::move(record);
 }
 
+void Scroller::unshrink(const std::vector<Widget*>& items) {
+    for (Widget* item : items) {
+        if (const auto shrunk = shrunk_.extract(item); shrunk && item->getScaleX() == shrunk.mapped().given)
+            item->setScale(shrunk.mapped().own);
+    }
+}
+
+float Scroller::shrinkToFit(const std::vector<Widget*>& items, float length, float gaps) {
+    if (!settings_.fits || items.empty()) return 1;
+    const auto across = [this](Size size) { return isHorizontal() ? size.height : size.width; };
+    float tallest = 0;
+    for (const Widget* item : items) tallest = std::max(tallest, across(fullSize(item)));
+    const float view = along(owner_.getContentSize()), room = across(owner_.getContentSize());
+    float kept = 1;
+    if (length > view && length > gaps && view > gaps) kept = (view - gaps) / (length - gaps);
+    if (tallest > room && room > 0) kept = std::min(kept, room / tallest);
+    if (kept >= 1) return 1;
+    for (Widget* item : items) {
+        const float own = item->getScaleX();
+        item->setScale(own * kept);
+        shrunk_[item] = {.own = own, .given = item->getScaleX()};
+    }
+    return kept;
+}
+
+float Scroller::shrunkShift(const Widget* item, float kept, float share) const {
+    if (kept >= 1) return 0;
+    const float shrunk = isHorizontal() ? fullSize(item).height : fullSize(item).width;
+    const float room = isHorizontal() ? owner_.getHeight() : owner_.getWidth();
+    return (std::min(shrunk / kept, room) - shrunk) / 2 * (1 - 2 * share);
+}
+
 void Scroller::keepClearOfTheBar(const std::vector<Widget*>& items, float contentLength) {
     const float gutter = barGutter(contentLength), room = owner_.getWidth() - gutter;
     for (Widget* item : items) {

@@ -20,6 +20,10 @@ public:
     void setScrollBarEnabled(bool shown) { settings_.showsBar = shown; }
     /// Whether a finger scrolls it.
     void setTouchEffect(bool enabled) { settings_.draggable = enabled; }
+    /// Whether the items of its one line, when together they run longer than it or stand taller across it, are shrunk
+    /// alike until all of them stand whole in it, each about the middle that it has at its own size. It then never
+    /// scrolls.
+    void setFitsItems(bool fits) { settings_.fits = fits; }
 
     engine::Vec2 getScrollOffset() const { return offset_; }
     engine::Vec2 getMaxScrollOffset();
@@ -59,6 +63,14 @@ protected:
     /// Takes that much off the item's own width, or gives it back for none. What lies inside the item beyond its new
     /// right edge makes way with it: a small thing moves aside, a wide one, such as the row's picture, narrows.
     void narrow(Widget* item, float by);
+    /// Gives each item the scale that it had before `shrinkToFit` shrank it, unless code has given it another since.
+    void unshrink(const std::vector<Widget*>& items);
+    /// When it fits its items, shrinks them alike until their line, of that length with gaps that keep their width,
+    /// and the tallest of them across stand within the view; the share of their size that they keep.
+    float shrinkToFit(const std::vector<Widget*>& items, float length, float gaps);
+    /// How far across a shrunk item moves from where the list would put it, with that share of the spare room before
+    /// it, so that its middle stays where it is at its own size.
+    float shrunkShift(const Widget* item, float kept, float share) const;
     /// Narrows, for content longer than the view, each item that would reach the bar.
     void keepClearOfTheBar(const std::vector<Widget*>& items, float contentLength);
     /// Where to come to rest after a drag, for those that snap.
@@ -92,7 +104,11 @@ private:
     };
     struct Settings {
         Direction direction = Direction::Vertical;
-        bool bounces = true, showsBar = true, draggable = true;
+        bool bounces = true, showsBar = true, draggable = true, fits = false;
+    };
+    /// The scale of an item that `shrinkToFit` shrank, and the one that it gave.
+    struct Shrunk {
+        float own = 1, given = 1;
     };
 
     engine::Vec2 masked(engine::Vec2 v) const;
@@ -108,6 +124,7 @@ private:
     Widget& owner_;
     Settings settings_;
     std::map<const Widget*, Narrowed> narrowed_;
+    std::map<const Widget*, Shrunk> shrunk_;
     engine::Vec2 offset_, pressedOffset_, velocity_, target_;
     int ticksToTarget_ = 0;
     const Widget* touched_ = nullptr;  // null while no finger is down
