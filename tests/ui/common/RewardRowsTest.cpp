@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/ChessData.h"
+#include "data/records/ChallengeRecords.h"
+#include "data/records/ShopRecords.h"
 #include "platform/engine/scene/Node.h"
 #include "play/Nodes.h"
 #include "service/Service.h"
@@ -36,6 +39,8 @@ struct RewardRows {
     /// The service's answers of that path, as an author's table with more goods would make them.
     const char* path = "";
     std::function<void(nlohmann::json&)> authored = {};
+    /// What an author's tables of the game give the screen, changed before it opens.
+    std::function<void()> tables = {};
 };
 
 /// Every reward list below a task of the month holds its first goods and six more.
@@ -67,6 +72,14 @@ void sevenGoodsAGift(nlohmann::json& reply) {
     if (reply.is_object() && reply.contains("rewardDayNumColNum")) reply["rewardDayNumColNum"] = 7;
     if (reply.is_structured())
         for (nlohmann::json& below : reply) sevenGoodsAGift(below);
+}
+
+/// Every floor of the towers gives eight goods of the mall on its first clear.
+void eightRewardsAFloor() {
+    for (auto& [tower, floors] : qvData->dicTowerWar)
+        for (auto& [number, floor] : floors)
+            for (const GoldMall& goods : qvData->dicGoldMall)
+                if (floor.passRewards.size() < 8) floor.passRewards.emplace(goods.gold_id, 1);
 }
 
 /// Every place's rewards on the world boss's board hold their first goods and five more.
@@ -142,13 +155,16 @@ bool overlaps(const engine::Rect& a, const engine::Rect& b) {
 // many the reward holds.
 TEST_P(RewardRowsTest, EachGoodStandsWholeAndClearOfItsRowsButton) {
     const RewardRows& screen = GetParam().screen;
+    if (screen.tables) screen.tables();
     play(screen.reach);
     const engine::Node* rows = play::findNode(screen.rows);
     ASSERT_NE(rows, nullptr) << screen.rows;
     shot(fmt::format("{}-{}x{}", screen.name, GetParam().width, GetParam().height));
+    std::vector<const engine::Node*> each(rows->getChildren().begin(), rows->getChildren().end());
+    if (child(rows, screen.goods)) each = {rows};
     int seen = 0;
     int rowIndex = -1;
-    for (const engine::Node* row : rows->getChildren()) {
+    for (const engine::Node* row : each) {
         ++rowIndex;
         if (!row->isVisible()) continue;
         const engine::Rect rowBox = support::screenBoxOf(row);
@@ -220,6 +236,16 @@ const RewardRows kScreens[] = {
      {"Button_13", "Button_14"},
      "/getuserdaypayactivitylist",
      sevenGoodsAGift},
+    {"TowerFloor",
+     "newest",
+     "tap btn_tower\nwait-for view_TowerMainUI\nwait 30\ntap view_TowerMainUI/n1/item_tower[0]\n"
+     "wait-for node n12 text \"Floor 1: The Gate\"\nwait 30",
+     "view_TowerErjiUI",
+     "n15",
+     {"n26", "n25", "n17"},
+     "",
+     {},
+     eightRewardsAFloor},
     {"WorldBossPlaces",
      "newest",
      "tap btn_shiJieBoss\nwait-for node pb_wb_hp text \"200000/200000\"\nwait 30\ntap view_paiming/n2\n"
