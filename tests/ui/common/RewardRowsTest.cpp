@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -74,6 +75,16 @@ void sevenGoodsAGift(nlohmann::json& reply) {
         for (nlohmann::json& below : reply) sevenGoodsAGift(below);
 }
 
+/// Every month card gives its first goods of the day and five more.
+void sixGoodsADay(nlohmann::json& reply) {
+    if (reply.is_object() && reply.value("reward_daily", nlohmann::json()).is_array()) {
+        nlohmann::json& goods = reply["reward_daily"];
+        while (!goods.empty() && goods.size() < 6) goods.push_back(goods[0]);
+    }
+    if (reply.is_structured())
+        for (nlohmann::json& below : reply) sixGoodsADay(below);
+}
+
 /// Every floor of the towers gives eight goods of the mall on its first clear.
 void eightRewardsAFloor() {
     for (auto& [tower, floors] : qvData->dicTowerWar)
@@ -124,9 +135,14 @@ protected:
     }
 };
 
-const engine::Node* child(const engine::Node* node, const char* name) {
-    for (const engine::Node* below : node->getChildren())
-        if (below->getName() == name) return below;
+/// The node below of that name, or of that path of names.
+const engine::Node* child(const engine::Node* node, std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    for (const engine::Node* below : node->getChildren()) {
+        if (below->getName() != name) continue;
+        return slash == std::string_view::npos ? below : child(below, path.substr(slash + 1));
+    }
     return nullptr;
 }
 
@@ -134,11 +150,11 @@ const engine::Node* child(const engine::Node* node, const char* name) {
 std::vector<const engine::Node*> goodsOf(const engine::Node* row, const std::string& goods) {
     std::vector<const engine::Node*> found;
     if (goods.find("{}") == std::string::npos) {
-        if (const engine::Node* list = child(row, goods.c_str()))
+        if (const engine::Node* list = child(row, goods))
             for (const engine::Node* item : list->getChildren()) found.push_back(item);
         return found;
     }
-    for (int i = 1; const engine::Node* good = child(row, fmt::format(fmt::runtime(goods), i).c_str()); ++i)
+    for (int i = 1; const engine::Node* good = child(row, fmt::format(fmt::runtime(goods), i)); ++i)
         found.push_back(good);
     return found;
 }
@@ -157,8 +173,11 @@ TEST_P(RewardRowsTest, EachGoodStandsWholeAndClearOfItsRowsButton) {
     const RewardRows& screen = GetParam().screen;
     if (screen.tables) screen.tables();
     play(screen.reach);
-    const engine::Node* rows = play::findNode(screen.rows);
+    const std::string_view path = screen.rows;
+    const bool beside = path.ends_with("/..");
+    const engine::Node* rows = play::findNode(std::string(beside ? path.substr(0, path.size() - 3) : path));
     ASSERT_NE(rows, nullptr) << screen.rows;
+    if (beside) rows = rows->getParent();
     shot(fmt::format("{}-{}x{}", screen.name, GetParam().width, GetParam().height));
     std::vector<const engine::Node*> each(rows->getChildren().begin(), rows->getChildren().end());
     if (child(rows, screen.goods)) each = {rows};
@@ -236,6 +255,14 @@ const RewardRows kScreens[] = {
      {"Button_13", "Button_14"},
      "/getuserdaypayactivitylist",
      sevenGoodsAGift},
+    {"OlderMonthCards",
+     "classic",
+     "if \"not card_1\" tap Button_yk\nwait-for card_1\nwait 20",
+     "card_1/..",
+     "n5/n0",
+     {"n10", "n9", "n8", "n3", "n4"},
+     "/getusermonthcardlist",
+     sixGoodsADay},
     {"TowerFloor",
      "newest",
      "tap btn_tower\nwait-for view_TowerMainUI\nwait 30\ntap view_TowerMainUI/n1/item_tower[0]\n"
