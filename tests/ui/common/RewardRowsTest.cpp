@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "data/ChessData.h"
 #include "data/records/ChallengeRecords.h"
+#include "data/records/GiftRecords.h"
 #include "data/records/ShopRecords.h"
 #include "platform/engine/scene/Node.h"
 #include "play/Nodes.h"
@@ -91,6 +93,26 @@ void eightRewardsAFloor() {
         for (auto& [number, floor] : floors)
             for (const GoldMall& goods : qvData->dicGoldMall)
                 if (floor.passRewards.size() < 8) floor.passRewards.emplace(goods.gold_id, 1);
+}
+
+/// Every offer's pack for yuanbao holds eight goods of the sample, each once.
+void eightGoodsAnOffer(nlohmann::json& reply) {
+    if (reply.is_object() && reply.value("reward_list", nlohmann::json()).is_array()) {
+        nlohmann::json& goods = reply["reward_list"];
+        for (const int gid : {11, 21, 22, 23, 25, 27, 28, 100001}) {
+            const bool held =
+                std::ranges::any_of(goods, [gid](const nlohmann::json& g) { return g.value("gid", 0) == gid; });
+            if (!goods.empty() && goods.size() < 8 && !held) goods.push_back({{"gid", gid}, {"num", 1}});
+        }
+    }
+    if (reply.is_structured())
+        for (nlohmann::json& below : reply) eightGoodsAnOffer(below);
+}
+
+/// Every pack that a gift sells for money holds its first goods and seven more.
+void eightGoodsAPack() {
+    for (auto& [goldId, pack] : qvData->payGifts)
+        while (!pack.rewardList.empty() && pack.rewardList.size() < 8) pack.rewardList.push_back(pack.rewardList[0]);
 }
 
 /// Every place's rewards on the world boss's board hold their first goods and five more.
@@ -273,6 +295,15 @@ const RewardRows kScreens[] = {
      "",
      {},
      eightRewardsAFloor},
+    {"PopGift",
+     "gifts",
+     "wait-for view_liBao\nwait 20\ntap btn_right\nwait 20",
+     "view_liBao",
+     "list_goods",
+     {"btn_buy", "btn_left", "btn_right"},
+     "/getUserLabelAndPopGiftConfig",
+     eightGoodsAnOffer,
+     eightGoodsAPack},
     {"WorldBossPlaces",
      "newest",
      "tap btn_shiJieBoss\nwait-for node pb_wb_hp text \"200000/200000\"\nwait 30\ntap view_paiming/n2\n"
