@@ -514,7 +514,7 @@ TEST_F(ToolkitTest, AListThatFitsShrinksItsItemsAlikeUntilAllStandInItAndGivesTh
         EXPECT_LE(right, 100.01f);
     };
     expectInLine(3, 1);
-    expectInLine(6, (100.f - 5 * 4) / (6 * 30));
+    expectInLine(6, (100.f - 5 * 4 - 0.5f) / (6 * 30));
     expectInLine(2, 1);
 }
 

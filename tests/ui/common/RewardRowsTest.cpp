@@ -11,7 +11,6 @@
 
 #include "data/ChessData.h"
 #include "data/records/ChallengeRecords.h"
-#include "data/records/GiftRecords.h"
 #include "data/records/ShopRecords.h"
 #include "platform/engine/scene/Node.h"
 #include "play/Nodes.h"
@@ -55,11 +54,6 @@ void sevenGoodsATask(nlohmann::json& reply) {
     if (reply.is_structured())
         for (nlohmann::json& below : reply) sevenGoodsATask(below);
 }
-
-struct Case {
-    RewardRows screen;
-    int width, height;
-};
 
 /// Every tier and gift of the recharge activities brings its first goods in each of its seven slots that it leaves
 /// empty, and the daily gifts have as many columns.
@@ -109,19 +103,19 @@ void eightGoodsAnOffer(nlohmann::json& reply) {
         for (nlohmann::json& below : reply) eightGoodsAnOffer(below);
 }
 
-/// Every pack that a gift sells for money holds its first goods and seven more.
-void eightGoodsAPack() {
-    for (auto& [goldId, pack] : qvData->payGifts)
-        while (!pack.rewardList.empty() && pack.rewardList.size() < 8) pack.rewardList.push_back(pack.rewardList[0]);
-}
-
 /// Every place's rewards on the world boss's board hold their first goods and five more.
 void sixGoodsAPlace(nlohmann::json& reply) {
+    if (!reply.is_object() || !reply.value("message", nlohmann::json()).is_object()) return;
     for (nlohmann::json& place : reply["message"]["lbRewardList"]) {
         nlohmann::json& goods = place["props"];
         while (!goods.empty() && goods.size() < 6) goods.push_back(goods[0]);
     }
 }
+
+struct Case {
+    RewardRows screen;
+    int width, height;
+};
 
 std::ostream& operator<<(std::ostream& out, const Case& c) {
     return out << c.screen.name << " " << c.width << "x" << c.height;
@@ -130,11 +124,14 @@ std::ostream& operator<<(std::ostream& out, const Case& c) {
 class RewardRowsTest : public support::RunningGame, public testing::WithParamInterface<Case> {
 protected:
     RewardRowsTest()
-        : RunningGame(
-              Setup{.variant = GetParam().screen.variant, .width = GetParam().width, .height = GetParam().height}) {}
+        : RunningGame(Setup{.variant = GetParam().screen.variant,
+                            .width = GetParam().width,
+                            .height = GetParam().height,
+                            .launch = false}) {}
 
     void SetUp() override {
         // The older screens keep what the service answered as the game started.
+        RunningGame::SetUp();
         start();
         if (const RewardRows& screen = GetParam().screen; screen.authored) {
             service().setReplyFilter([&screen](const std::string& path, std::string& body) {
@@ -302,8 +299,7 @@ const RewardRows kScreens[] = {
      "list_goods",
      {"btn_buy", "btn_left", "btn_right"},
      "/getUserLabelAndPopGiftConfig",
-     eightGoodsAnOffer,
-     eightGoodsAPack},
+     eightGoodsAnOffer},
     {"WorldBossPlaces",
      "newest",
      "tap btn_shiJieBoss\nwait-for node pb_wb_hp text \"200000/200000\"\nwait 30\ntap view_paiming/n2\n"

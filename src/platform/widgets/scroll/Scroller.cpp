@@ -22,6 +22,9 @@ constexpr int kStillTicks = 4;
 constexpr float kBarWidth = 3, kShortestBar = 14;
 /// The bar's distance from the owner's edge, and the room that it keeps clear between itself and the items.
 constexpr float kBarInset = 1, kBarClearance = 2;
+/// What a line that shrinks its items to fit keeps to spare, so that the sum of their sizes never carries the last a
+/// hair over the edge.
+constexpr float kFitSlack = 0.5f;
 /// Content that goes on for less than this much beyond the view shows no bar.
 constexpr float kLeastScroll = 1;
 constexpr Color4B kBarColor{176, 127, 52, 200};
@@ -224,7 +227,7 @@ float Scroller::shrinkToFit(const std::vector<Widget*>& items, float length, flo
     for (const Widget* item : items) tallest = std::max(tallest, across(fullSize(item)));
     const float view = along(owner_.getContentSize()), room = across(owner_.getContentSize());
     float kept = 1;
-    if (length > view && length > gaps && view > gaps) kept = (view - gaps) / (length - gaps);
+    if (length > view && length > gaps && view > gaps + kFitSlack) kept = (view - gaps - kFitSlack) / (length - gaps);
     if (tallest > room && room > 0) kept = std::min(kept, room / tallest);
     if (kept >= 1) return 1;
     for (Widget* item : items) {
