@@ -89,18 +89,28 @@ void eightRewardsAFloor() {
                 if (floor.passRewards.size() < 8) floor.passRewards.emplace(goods.gold_id, 1);
 }
 
-/// Every offer's pack for yuanbao holds eight goods of the sample, each once.
-void eightGoodsAnOffer(nlohmann::json& reply) {
-    if (reply.is_object() && reply.value("reward_list", nlohmann::json()).is_array()) {
-        nlohmann::json& goods = reply["reward_list"];
-        for (const int gid : {11, 21, 22, 23, 25, 27, 28, 100001}) {
+/// Below every list of that key, goods of the sample are added, each once, until it holds that many.
+void distinctGoods(nlohmann::json& reply, const char* key, size_t count) {
+    if (reply.is_object() && reply.value(key, nlohmann::json()).is_array()) {
+        nlohmann::json& goods = reply[key];
+        for (const int gid : {11, 21, 22, 23, 25, 27, 28, 100001, 12}) {
             const bool held =
                 std::ranges::any_of(goods, [gid](const nlohmann::json& g) { return g.value("gid", 0) == gid; });
-            if (!goods.empty() && goods.size() < 8 && !held) goods.push_back({{"gid", gid}, {"num", 1}});
+            if (!goods.empty() && goods.size() < count && !held) goods.push_back({{"gid", gid}, {"num", 1}});
         }
     }
     if (reply.is_structured())
-        for (nlohmann::json& below : reply) eightGoodsAnOffer(below);
+        for (nlohmann::json& below : reply) distinctGoods(below, key, count);
+}
+
+/// Every offer's pack for yuanbao holds eight goods.
+void eightGoodsAnOffer(nlohmann::json& reply) {
+    distinctGoods(reply, "reward_list", 8);
+}
+
+/// Every day of a fund pays nine goods.
+void nineGoodsAFundDay(nlohmann::json& reply) {
+    distinctGoods(reply, "goods", 9);
 }
 
 /// Every place's rewards on the world boss's board hold their first goods and five more.
@@ -232,6 +242,15 @@ TEST_P(RewardRowsTest, EachGoodStandsWholeAndClearOfItsRowsButton) {
 }
 
 const RewardRows kScreens[] = {
+    {"Funds",
+     "modern",
+     "tap btn_huoDong\nwait-for text \"The beacons are lit again\"\ntap btn_jijin\n"
+     "wait-for node n17/n2 text \"Elixir Fund\"\nwait 10",
+     "n17/n3",
+     "n5",
+     {"n6", "n7", "n8"},
+     "/getActivityWelfare",
+     nineGoodsAFundDay},
     {"Accumulated",
      "modern",
      "tap btn_huoDong\nwait-for text \"The beacons are lit again\"\ntap btn_leiJiChongZhi\n"
