@@ -117,12 +117,13 @@ bool HttpManager::postSigned(const std::string& url, json body, JsonCallback cal
 }
 
 bool HttpManager::postJsonWithoutToken(const std::string& url, json body, JsonCallback callback,
-                                       std::string_view checkText, bool asNoLogin) {
+                                       std::string_view checkText, bool asNoLogin, Wait wait) {
     const std::string package = funConst ? funConst->PackageName : gameHallConst ? gameHallConst->PackageName : "";
     setMember(body, "validateCode",
               ChessMD5::ToKqMD5(fmt::format("gamePackage={}&platform={}{}", package, platformName(), checkText)));
     const std::string signature = getSignature(url, asNoLogin ? std::string() : token_, body);
-    return createHttpPost(url, body, apiHeaders(package, signature, false), std::move(callback));
+    return createHttpPost(url, body, apiHeaders(package, signature, false), std::move(callback), {},
+                          wait == Wait::Attended);
 }
 
 bool HttpManager::postJson_getprofile(const std::string& path, const json& body, JsonCallback callback, float maxAge,

@@ -67,7 +67,7 @@ public:
     /// The same before login. The signature covers the stored token, where there is one, unless `asNoLogin`: then it
     /// is signed as by a device that never logged in.
     bool postJsonWithoutToken(const std::string& url, nlohmann::json body, JsonCallback callback,
-                              std::string_view checkText = {}, bool asNoLogin = false);
+                              std::string_view checkText = {}, bool asNoLogin = false, Wait wait = Wait::Attended);
     /// To the community service; the cache may answer.
     bool postJson_getprofile(const std::string& path, const nlohmann::json& body, JsonCallback callback, float maxAge,
                              std::string host = {}, Wait wait = Wait::Attended);

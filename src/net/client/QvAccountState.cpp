@@ -56,7 +56,10 @@ void sendVersionCheck(std::function<void()> allowed, bool asNoLogin) {
         if (!js::getBool(reply, "isPass")) return online::showAndQuit(LL("banbenguodi"));
         if (allowed) allowed();
     };
-    manager->postJsonWithoutToken(online::addressOf(Endpoint::CheckVersionInfo), body, onReply, {}, asNoLogin);
+    // The hall asks for it of its own accord as it shows, and nothing there waits on it: a version too old ends the
+    // game when the answer comes, and meanwhile the player's taps reach the agreement, the tabs and the modules.
+    const HttpManager::Wait wait = hallBeforeAModule() ? HttpManager::Wait::Unattended : HttpManager::Wait::Attended;
+    manager->postJsonWithoutToken(online::addressOf(Endpoint::CheckVersionInfo), body, onReply, {}, asNoLogin, wait);
 }
 
 }  // namespace

@@ -86,8 +86,13 @@ std::string CloudForm::body() const {
                        file_, ChessMD5::ToKqMD5(signedText));
 }
 
+CloudForm& CloudForm::quietly() {
+    spinner_ = false;
+    return *this;
+}
+
 void CloudForm::post(std::function<void(const engine::HttpResponse&)> callback) const {
-    WaitingView::getInstance()->show();
+    if (spinner_) WaitingView::getInstance()->show();
     online::sendCall(
         [form = *this] {
             return engine::HttpRequest{.method = engine::HttpRequest::Method::Post,
@@ -96,8 +101,8 @@ void CloudForm::post(std::function<void(const engine::HttpResponse&)> callback) 
                                        .tag = form.tag_,
                                        .connectTimeoutSeconds = kConnectSeconds};
         },
-        [callback = std::move(callback)](const engine::HttpResponse& response) {
-            WaitingView::getInstance()->close();
+        [callback = std::move(callback), spinner = spinner_](const engine::HttpResponse& response) {
+            if (spinner) WaitingView::getInstance()->close();
             callback(response);
         });
 }

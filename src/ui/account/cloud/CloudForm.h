@@ -42,6 +42,8 @@ public:
     /// The scene, event and level of the running game, and the account.
     CloudForm& addSummary();
     CloudForm& withFile(std::string base64);
+    /// Without the spinner, for what a screen asks of its own accord and nobody waits on.
+    CloudForm& quietly();
 
     /// The callback does not hear of a reply whose "status" says to drop it or that the account is logged in elsewhere.
     void send(std::function<void(const CloudReply&)> callback) const;
@@ -59,4 +61,5 @@ private:
     Token token_;
     std::string signed_;  ///< The signed fields that follow the game token.
     std::string file_;
+    bool spinner_ = true;
 };

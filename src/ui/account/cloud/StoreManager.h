@@ -73,8 +73,10 @@ public:
 private:
     /// `word`: the key of what the player hears once the copy is loaded, or null.
     static void loadFile(int slot, const std::string& base64, const char* word);
-    /// `answered` hears the service's answer, a refusal too; `unreachable`, that none came.
-    void askPermission(std::function<void(const CloudReply&)> answered, std::function<void()> unreachable);
+    /// `answered` hears the service's answer, a refusal too; `unreachable`, that none came. Unless `attended`, it goes
+    /// without the spinner.
+    void askPermission(std::function<void(const CloudReply&)> answered, std::function<void()> unreachable,
+                       bool attended = true);
     /// `refused` hears a refusal, of which nothing is taken.
     void askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable,
                     std::function<void(const CloudReply&)> refused = {});

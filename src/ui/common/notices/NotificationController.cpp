@@ -96,7 +96,9 @@ void NotificationController::httpGetActivityData() {
                                            {"package_name", online::packageName()},
                                            {"platform_name", statGetDeviceParams(StatDeviceParamType::Platform)},
                                            {"version", statGetDeviceParams(StatDeviceParamType::VersionName)}});
-    sendWithSpinner(std::move(request), [this](const HttpResponse& response) {
+    // Asked of its own accord as a login ends, beside the screen that the login opens: quietly, as the player waits on
+    // none of it and that screen answers his taps meanwhile.
+    engine::HttpClient::send(std::move(request), [this](const HttpResponse& response) {
         engine::log::debug("Http status code:{}", response.code);
         if (!response.succeeded()) return engine::log::info("response failed,error buffer:{}", response.error);
         if (response.body.size() > kLongestActivityReply)

@@ -73,6 +73,8 @@ StoreManager* StoreManager::getInstance() {
     return &engine::immortal<StoreManager>();
 }
 
+// Asked of its own accord as a title or a login ends: quietly, as the player waits on none of it and the screen that
+// shows answers his taps meanwhile.
 void StoreManager::getPermission(std::function<void(bool)> done) {
     askPermission(
         [this, done = std::move(done)](const CloudReply& reply) {
@@ -82,18 +84,20 @@ void StoreManager::getPermission(std::function<void(bool)> done) {
             if (reply.accepted()) sendWaiting();
             if (done && reply.accepted()) done(true);
         },
-        showNoNetwork);
+        showNoNetwork, false);
 }
 
-void StoreManager::askPermission(std::function<void(const CloudReply&)> answered, std::function<void()> unreachable) {
-    CloudForm(Endpoint::CloudSavePermission, "getSaveCloudPermission", Token::BothEnds)
-        .send([this, answered = std::move(answered), unreachable = std::move(unreachable)](const CloudReply& reply) {
-            if (!reachedService(reply)) return unreachable();
-            // A refusal leaves the answer that this device last had, so that the saves are read from the files that
-            // hold them.
-            if (reply.accepted()) model_.setPermission(js::getBool(reply.json, "V2"));
-            if (answered) answered(reply);
-        });
+void StoreManager::askPermission(std::function<void(const CloudReply&)> answered, std::function<void()> unreachable,
+                                 bool attended) {
+    CloudForm form(Endpoint::CloudSavePermission, "getSaveCloudPermission", Token::BothEnds);
+    if (!attended) form.quietly();
+    form.send([this, answered = std::move(answered), unreachable = std::move(unreachable)](const CloudReply& reply) {
+        if (!reachedService(reply)) return unreachable();
+        // A refusal leaves the answer that this device last had, so that the saves are read from the files that
+        // hold them.
+        if (reply.accepted()) model_.setPermission(js::getBool(reply.json, "V2"));
+        if (answered) answered(reply);
+    });
 }
 
 void StoreManager::openStore(std::function<void(bool)> done) {
