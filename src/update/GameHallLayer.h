@@ -109,7 +109,7 @@ public:
     /// again. It says `words`, the service's or the network's, and that the service cannot be reached when empty.
     void showServiceUnreachable(std::function<void()> retry, const std::string& words = {});
     /// The same for a request that the panel may already stand for another's: the player reads it once, and Retry
-    /// sends this one as well as those that it stands for.
+    /// sends this one as well as those that it stands for. After Cancel the hall's next try sends it too.
     void addServiceUnreachable(std::function<void()> retry, const std::string& words = {});
     /// Shows the hall after a login that brought no login: what an earlier run installed, the service's words or the
     /// network's, and a way to try again, `retry`, or the login again when it is empty.
@@ -138,7 +138,8 @@ private:
     bool failureShows() const;
     /// Fills the list from what an earlier run stored, and says `words`, or that the service cannot be reached.
     void showStoredLists(std::function<void()> retry, const std::string& words = {});
-    /// Runs the request that the hall's lists wait for, when the service could not be reached for it.
+    /// Runs the request that the hall's lists wait for, when the service could not be reached for it, and those that
+    /// joined the request-failed panel and were cancelled with it.
     void tryFillingAgain();
     /// 0 for the installed modules, 1 for those to download.
     int shownTab() const;
@@ -196,7 +197,8 @@ private:
     bool _maskCatches = false;
     /// The login or the list that the hall's lists wait for, once the service could not be reached for it.
     std::function<void()> _fillRetry;
-    /// What the request-failed panel's Retry sends besides its own, for the requests that joined it as it stood.
+    /// What the request-failed panel's Retry sends besides its own, for the requests that joined it; after its Cancel,
+    /// what the hall's next try sends.
     std::vector<std::function<void()>> _joinedRetries;
     /// Beneath the request-failed panel, over the rest of the hall.
     engine::Ref<engine::LayerColor> _failureShade;

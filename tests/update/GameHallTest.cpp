@@ -344,8 +344,6 @@ struct ComingBack {
     const char* name;
     const char* whileGone;
     const char* onceBack;
-    /// Whether the panel's Retry reaches the service, which asks for the check of the version too.
-    bool retried = false;
 };
 
 void PrintTo(const ComingBack& road, std::ostream* out) {
@@ -360,7 +358,8 @@ protected:
 
 // The hall's lists and banners come from the service: whether the player asks again at once, too soon and then again,
 // or cancels and tries later by a tab, the hall fills as on a first start with the service, with the service's own
-// banners and modules, and its module downloads and starts.
+// banners and modules, and its module downloads and starts. The check of the version, which found no service either,
+// goes with the try that reaches it, the tab's after a Cancel too, so that a version too old is still found.
 TEST_P(HallWhoseServiceComesBack, TheTryThatReachesItFillsTheHallAsAFirstStartOnline) {
     const std::string address = service().address();
     play("wait 60\nexpect FileNode_xieyi\nexpect text \"cannot be reached\"");
@@ -373,9 +372,7 @@ TEST_P(HallWhoseServiceComesBack, TheTryThatReachesItFillsTheHallAsAFirstStartOn
     // What the failed tries said goes as the hall fills: no word that the network failed stands over it.
     play("wait-for banner_com.example.lanternmarch\nexpect not Text_reason\nexpect not text \"" +
          LL("wangluocuowuqingchongshi") + "\"\nif FileNode_xieyi tap Button_dl\nwait 5");
-    if (GetParam().retried) {
-        EXPECT_EQ(service().received("/checkversioninfo").size(), 1u) << "the check that joined the panel";
-    }
+    EXPECT_EQ(service().received("/checkversioninfo").size(), 1u) << "the check that joined the panel";
     shot("hall-filled");
     const Json served = servedSettings(service().address());
     ASSERT_FALSE(bannersOf(served).empty());
@@ -390,9 +387,9 @@ TEST_P(HallWhoseServiceComesBack, TheTryThatReachesItFillsTheHallAsAFirstStartOn
 
 INSTANTIATE_TEST_SUITE_P(
     , HallWhoseServiceComesBack,
-    testing::Values(ComingBack{"Retry", "", "tap text Retry", true},
+    testing::Values(ComingBack{"Retry", "", "tap text Retry"},
                     ComingBack{"RetryTooSoonThenRetry", "tap text Retry\nwait 60\nexpect text \"cannot be reached\"",
-                               "tap text Retry", true},
+                               "tap text Retry"},
                     ComingBack{"CancelThenATab", "tap Button_2_0\nwait 5\nexpect not Text_reason\ntap Button_dl",
                                "tap Button_lan"},
                     ComingBack{"CancelATabTooSoonThenTheOther",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ChessApplication.h"
+#include "app/JavaBridge.h"
 #include "app/Localization.h"
 #include "data/ChessData.h"
 #include "platform/engine/system/UserDefault.h"
@@ -199,6 +200,27 @@ TEST_P(ModuleCheckBack, IsTheNoticesCancel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ModuleCheckBack, testing::ValuesIn(moduleCheckCases()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+/// The check of the version, which alone found no service, at either start.
+class VersionCheckAfterCancel : public HallAnswers {};
+
+// Cancel leaves the check owed: the hall's next try, a tab, asks for it again, and a version that the service has
+// retired meanwhile is found and ends the game as it says.
+TEST_P(VersionCheckAfterCancel, GoesWithTheNextTry) {
+    reachTheRequest(GetParam());
+    play("expect Text_reason\ntap Button_2_0\nwait 10\nexpect not Text_reason\nif \"Button_dl\" tap Button_dl");
+    support::answerNormally(service(), GetParam().path);
+    service().withStore([](service::Store& store) {
+        store.section("retiredVersions")[statGetDeviceParams(StatDeviceParamType::VersionName)] = true;
+    });
+    play("tap Button_lan\nwait 10\nexpect text \"" + LL("banbenguodi") + "\"");
+    shot("too-old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VersionCheckAfterCancel,
+                         testing::Values(HallCase{Road::FirstStart, "/checkversioninfo", Answer::None},
+                                         HallCase{Road::NextStart, "/checkversioninfo", Answer::None}),
                          [](const auto& info) { return nameOf(info.param); });
 
 }  // namespace

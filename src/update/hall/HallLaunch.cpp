@@ -280,8 +280,9 @@ void GameHallLayer::showServiceUnreachable(std::function<void()> retry, const st
 }
 
 void GameHallLayer::addServiceUnreachable(std::function<void()> retry, const std::string& words) {
-    if (!failureShows()) return showServiceUnreachable(std::move(retry), words);
+    // It is owed until a try sends it: the panel's Retry, or after its Cancel the next try of the hall's own.
     _joinedRetries.push_back(std::move(retry));
+    if (!failureShows()) showServiceUnreachable([] {}, words);
 }
 
 void GameHallLayer::showFailurePanel(const std::string& reason, std::function<void()> retry) {
@@ -294,10 +295,7 @@ void GameHallLayer::showFailurePanel(const std::string& reason, std::function<vo
         button->setPressedActionEnabled(true);
         button->setZoomScale(-0.1f);
     }
-    bindClick(widgets::require<widgets::Widget>(_requestFailPanel, "Button_2_0"), [this] {
-        _joinedRetries.clear();
-        closeFailurePanel();
-    });
+    bindClick(widgets::require<widgets::Widget>(_requestFailPanel, "Button_2_0"), [this] { closeFailurePanel(); });
     bindClick(widgets::require<widgets::Widget>(_requestFailPanel, "Button_2"), [this, retry = std::move(retry)] {
         // A try that fails at once sets the buttons anew: what this one sends is taken out first.
         const std::function<void()> again = retry;
@@ -334,7 +332,10 @@ void GameHallLayer::showStoredLists(std::function<void()> retry, const std::stri
 }
 
 void GameHallLayer::tryFillingAgain() {
+    // A try that fails at once owes its request anew: what this one sends is taken out first.
+    const std::vector<std::function<void()>> owed = std::exchange(_joinedRetries, {});
     if (std::function<void()> retry = std::exchange(_fillRetry, nullptr)) retry();
+    for (const std::function<void()>& request : owed) request();
 }
 
 int GameHallLayer::shownTab() const {
