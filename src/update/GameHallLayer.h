@@ -135,6 +135,10 @@ private:
     void buildPanels();
     void showFailurePanel(const std::string& reason, std::function<void()> retry);
     void closeFailurePanel();
+    /// As the detail panel's close: it gives a download up, and waits for the unpacking that follows.
+    void closeDetail();
+    /// Lets Back close the hall's panels.
+    void hearBack();
     bool failureShows() const;
     /// Fills the list from what an earlier run stored, and says `words`, or that the service cannot be reached.
     void showStoredLists(std::function<void()> retry, const std::string& words = {});

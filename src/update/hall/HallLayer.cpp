@@ -19,6 +19,7 @@
 #include "ui/events/world_boss/WorldBossController.h"
 #include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
+#include "update/hall/HallBack.h"
 
 using engine::Director;
 
@@ -185,14 +186,7 @@ void GameHallLayer::buildPanels() {
     addChild(_failureShade);
     addChild(_requestFailPanel);
 
-    // While the bytes come the player may give the download up; the unpacking that follows runs to its end.
-    bindClick(detailPart("Button_2"), [this] {
-        if (_worker && _worker->isDownloading())
-            _worker->cancelDownload();
-        else if (_isDownloading)
-            return;
-        hideDetail();
-    });
+    bindClick(detailPart("Button_2"), [this] { closeDetail(); });
     auto* description = widgets::require<widgets::ListView>(_detailNode, "ListView_2");
     description->setScrollBarEnabled(false);
     description->setBounceEnabled(true);
@@ -238,6 +232,30 @@ void GameHallLayer::buildPanels() {
             tryFillingAgain();
         });
     }
+    hearBack();
+}
+
+void GameHallLayer::closeDetail() {
+    // While the bytes come the player may give the download up; the unpacking that follows runs to its end.
+    if (_worker && _worker->isDownloading())
+        _worker->cancelDownload();
+    else if (_isDownloading)
+        return;
+    hideDetail();
+}
+
+void GameHallLayer::hearBack() {
+    // Each panel that Back closes, top first, by its own close or Cancel. The agreement has neither and waits for the
+    // player's accept; the real-name panel that a halted game opens offers no close either.
+    const auto* realNameClose =
+        widgets::require<widgets::Widget>(widgets::require<widgets::Widget>(_realNameNode, "Panel_2"), "Button_close");
+    addChild(engine::create<HallBack>(std::vector<HallBack::Panel>{
+        {_requestFailPanel, [this] { closeFailurePanel(); }},
+        {_confirmNode, [this] { hideTipLayer(); }},
+        {_detailNode, [this] { closeDetail(); }},
+        {_noticeNode, [this] { hideNoticeLayer(); }},
+        {realNameClose, [this] { _realNameNode->setVisible(false); }},
+    }));
 }
 
 widgets::Widget* GameHallLayer::detailPart(const char* name) const {
