@@ -636,6 +636,19 @@ const Mistake kMistakes[] = {
      {{"sample/json/battle_rewards.json", "{\"kind\": \"tower\"", "{\"kind\": \"towers\""}},
      "{at battle_rewards.json:\"towers\"}, \"kind\"",
      "and \"towers\" is none of them, so that no battle would pay this row"},
+    // The recharge activities, whose tiers and gifts the service pays whole and the activity centre shows seven of.
+    {"ARechargeTierOfMoreGoodsThanShow",
+     {{"sample/json/pay_activities.json", "{\"id\": 11, \"num\": 1}]}",
+       "{\"id\": 11, \"num\": 1}, {\"id\": 21, \"num\": 1}]}"}},
+     "{at pay_activities.json:\"tiers\"}, \"tiers\", entry 3",
+     "gives 8 goods, and the activity centre shows 7 a row: the service would put the rest in the bag unseen"},
+    {"ADailyGiftOfMoreGoodsThanShow",
+     {{"sample/json/day_pay_activities.json", "{\"id\": 23, \"num\": 2}]}",
+       "{\"id\": 23, \"num\": 2}, {\"id\": 21, \"num\": 1}, {\"id\": 22, \"num\": 1}, {\"id\": 27, \"num\": 1}, "
+       "{\"id\": 28, \"num\": 1}, {\"id\": 11, \"num\": 1}, {\"id\": 100001, \"num\": 1}, {\"id\": 200001, \"num\": "
+       "1}]}"}},
+     "{at day_pay_activities.json:\"daysGifts\"}, \"daysGifts\", entry 1",
+     "gives 8 goods, and the activity centre shows 7 a row"},
     {"AChallengeOfAStorysStage",
      {{"sample/json/challenge_stages.json", "{\"gkid\": 7, \"gpid\": 1,", "{\"gkid\": 2, \"gpid\": 1,"}},
      "{at challenge_stages.json:\"gkid\": 2}, \"gkid\"",

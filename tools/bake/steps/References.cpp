@@ -350,6 +350,36 @@ void requireOwnNames(const Plan& plan, const std::string& column) {
     }
 }
 
+/// The recharge activities' tiers and gifts, which the service pays whole: the activity centre shows seven goods of
+/// each, so an eighth would reach the bag unseen.
+void requireShownRewards(const Plan& plan) {
+    constexpr std::size_t kShownRewards = 7;
+    const std::pair<const char*, std::vector<const char*>> tables[] = {
+        {"pay_activities", {"tiers"}}, {"day_pay_activities", {"dayGifts", "daysGifts"}}};
+    for (const auto& [table, lists] : tables) {
+        const fs::path file = plan.sample.source / "json" / (std::string(table) + ".json");
+        if (!fs::exists(file)) continue;
+        const json rows = parseJson(file);
+        if (!rows.is_array()) continue;
+        const std::vector<RowLines> lines = rowLinesOf(readFile(file));
+        for (std::size_t number = 0; number < rows.size(); ++number) {
+            if (!rows[number].is_object()) continue;
+            for (const char* list : lists) {
+                const json& entries = rows[number].value(list, json::array());
+                for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+                    const json& rewards =
+                        entries[entry].is_object() ? entries[entry].value("rewards", json::array()) : json::array();
+                    if (!rewards.is_array() || rewards.size() <= kShownRewards) continue;
+                    throw BakeError(fmt::format("{}, entry {}", fieldPlace(file, lines, number, list), entry + 1),
+                                    fmt::format("gives {} goods, and the activity centre shows {} a row: the service "
+                                                "would put the rest in the bag unseen; give it {} or fewer",
+                                                rewards.size(), kShownRewards, kShownRewards));
+                }
+            }
+        }
+    }
+}
+
 /// Looks where the game's search paths look.
 bool fileExists(const Plan& plan, const std::string& name) {
     const std::string game = plan.sample.target + "/", shared = plan.shared.target + "/";
@@ -375,6 +405,7 @@ void planTables(Plan& plan) {
     requireStageGoods(plan);
     requireWornKinds(plan);
     requireEffectValues(plan);
+    requireShownRewards(plan);
     for (const auto& file : filesUnder(plan.sample.source / "references", ".txt"))
         for (const auto& rule : readLines(file)) applyRule(plan, rule);
 }
