@@ -31,6 +31,8 @@ std::optional<int> runInKilledCopy(std::string_view what, const std::function<vo
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
+        // Whatever the work hands to the pool, such as a save's cloud copy, was still to be done when the game died.
+        engine::MainThread::stopTakingWork();
         work();
         std::_Exit(0);
     }

@@ -12,7 +12,9 @@ namespace support {
 /// ended after `deadline` is killed, the test fails saying that it never finished `what`, and nothing is given.
 ///
 /// The game's pool threads are ended first: the copy holds only the thread that forked, and a lock or a condition that
-/// another thread held or waited on at that instant would stay so in the copy for good.
+/// another thread held or waited on at that instant would stay so in the copy for good. The copy's pool then starts
+/// nothing, so that a request that `work` sends, such as a save's cloud copy, never goes out, however long the copy
+/// takes to end.
 std::optional<int> runInKilledCopy(std::string_view what, const std::function<void()>& work,
                                    std::chrono::milliseconds deadline = std::chrono::seconds(60));
 

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/MainThread.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/engine/text/Label.h"
 #include "play/Nodes.h"
@@ -806,6 +808,19 @@ TEST(KilledCopy, ACopyThatNeverEndsFailsAtTheDeadline) {
                             "never finished taking the lock within 300 ms");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     done.release();
+}
+
+// The copy ends as a killed game would, with what it handed to its pool, such as a save's cloud copy, never begun.
+TEST(KilledCopy, WhatTheCopyHandsToItsPoolNeverRuns) {
+    const auto handOver = [] {
+        std::atomic<bool> ran = false;
+        engine::MainThread::runInBackground([&ran] { ran = true; }, {});
+        // Work that the pool took would be waited for here.
+        engine::MainThread::waitForBackgroundWork();
+        std::_Exit(ran ? 1 : 0);
+    };
+    EXPECT_PRED1(testing::ExitedWithCode(0),
+                 support::runInKilledCopy("handing work to the pool", handOver).value_or(-1));
 }
 
 TEST_F(Saves, TheSingleCloudSaveGoesUpAndComesBack) {

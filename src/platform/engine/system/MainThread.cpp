@@ -28,6 +28,7 @@ public:
 
     void start(MainThread::Job work, MainThread::Job done) {
         const std::scoped_lock lock(mutex_);
+        if (!taking_) return;
         // The completion stays here, so that what it captures is only ever touched on the main thread.
         completions_.emplace(nextTicket_, std::move(done));
         waiting_.push_back({nextTicket_++, std::move(work)});
@@ -71,6 +72,11 @@ public:
         stopping = false;
     }
 
+    void stopTaking() {
+        const std::scoped_lock lock(mutex_);
+        taking_ = false;
+    }
+
     std::atomic<bool> stopping = false;
 
 private:
@@ -105,6 +111,7 @@ private:
     std::map<uint64_t, MainThread::Job> ready_;
     std::set<uint64_t> letGo_;
     std::vector<std::jthread> workers_;
+    bool taking_ = true;
     static thread_local std::optional<uint64_t> currentTicket_;
 };
 
@@ -143,6 +150,10 @@ void MainThread::letScreenGo() {
 
 void MainThread::shutDown() {
     dispatcher().stop();
+}
+
+void MainThread::stopTakingWork() {
+    dispatcher().stopTaking();
 }
 
 bool MainThread::isShuttingDown() {

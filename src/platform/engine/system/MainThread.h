@@ -31,6 +31,10 @@ public:
     /// Ends the background work and forgets the jobs that have not run.
     static void shutDown();
 
+    /// From now on the pool starts nothing: work handed to it never runs, nor does its `done`, as in a process that is
+    /// killed before its threads get to it. For a forked copy of the process that is to end so.
+    static void stopTakingWork();
+
     /// True while shutDown() waits: long transfers give up.
     static bool isShuttingDown();
 };
