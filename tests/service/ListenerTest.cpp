@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,13 +18,18 @@ namespace {
 
 using Listener = support::ServiceFixture;
 
-/// Starts a connection to the port without waiting for it.
-int connectLater(int port) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+sockaddr_in loopback(int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    return address;
+}
+
+/// Starts a connection to the port without waiting for it.
+int connectLater(int port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    const sockaddr_in address = loopback(port);
     ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     return socket;
 }
@@ -74,6 +80,39 @@ TEST_F(Listener, ABurstOfConnectionsIsTakenInAtOnce) {
     }
     EXPECT_EQ(connected, kBurst);
     EXPECT_EQ(postSigned("/getemaillist", service::Json::object()).status, 200);
+}
+
+// A test that stops the service, to play a network that is gone, starts it again on the same port, where the game
+// still calls it: meanwhile those calls are refused, and no other program's socket, such as another test's service
+// that looks for a free port, can take the port.
+TEST_F(Listener, AStoppedServiceKeepsItsPortUntilItStartsThereAgain) {
+    const std::string address = service.address();
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+    service.stop();
+
+    const sockaddr_in at = loopback(port);
+    const auto refused = [&] {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        const bool isRefused =
+            ::connect(socket, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 && errno == ECONNREFUSED;
+        close(socket);
+        return isRefused;
+    };
+    const auto takenByAnother = [&] {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        const bool taken = ::bind(socket, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
+        close(socket);
+        return taken;
+    };
+    EXPECT_TRUE(refused());
+    EXPECT_FALSE(takenByAnother());
+
+    ASSERT_TRUE(service.start(port));
+    EXPECT_EQ(service.address(), address);
+    EXPECT_EQ(postSigned("/getemaillist", service::Json::object()).status, 200);
+    service.stop();
+    ASSERT_TRUE(service.start());
+    EXPECT_EQ(service.address(), address);
 }
 
 }  // namespace

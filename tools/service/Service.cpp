@@ -1,13 +1,16 @@
 #include "service/Service.h"
 
+#include <arpa/inet.h>
 #include <fmt/format.h>
 #include <httplib.h>
 #include <malloc.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/BakedGame.h"
 #include "core/SampleDates.h"
@@ -192,6 +195,14 @@ std::string resourcesFault(const std::filesystem::path& resources) {
     return fmt::format("{} holds no baked game: it lacks {}{}", resources.string(), lacks, within);
 }
 
+/// The port that the socket is bound to, or -1.
+int portOf(int socket) {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) return -1;
+    return ntohs(address.sin_port);
+}
+
 }  // namespace
 
 Service::Service(Config config)
@@ -204,6 +215,7 @@ Service::Service(Config config)
 
 Service::~Service() {
     stop();
+    if (held_ >= 0) ::close(held_);
 }
 
 bool Service::start(int port) {
@@ -254,7 +266,8 @@ bool Service::start(int port) {
     server_->Get(
         ".*", [this](const httplib::Request& incoming, httplib::Response& outgoing) { serve(incoming, {}, outgoing); });
 
-    port_ = port == 0 ? server_->bind_to_any_port(kLoopback) : server_->bind_to_port(kLoopback, port) ? port : -1;
+    const int held = holdPort(port);
+    port_ = held >= 0 && server_->bind_to_port(kLoopback, held) ? held : -1;
     if (port_ < 0) return false;
     // The library leaves room for five connections that wait to be taken in. A screen of the game opens with a burst
     // of requests, and on a busy machine the listener comes to them late: a connection beyond the five is dropped,
@@ -264,6 +277,27 @@ bool Service::start(int port) {
     while (!server_->is_running()) std::this_thread::yield();
     resting_ = std::jthread([this] { rest(); });
     return true;
+}
+
+int Service::holdPort(int port) {
+    if (held_ >= 0 && (port == 0 || port == portOf(held_))) return portOf(held_);
+    if (held_ >= 0) ::close(std::exchange(held_, -1));
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) return -1;
+    // The listener binds beside it, as the system lets sockets share an address while only one of them listens; a
+    // program that looks for a free port never gets this one.
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, kLoopback, &address.sin_addr);
+    if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || portOf(socket) < 0) {
+        ::close(socket);
+        return -1;
+    }
+    held_ = socket;
+    return portOf(held_);
 }
 
 void Service::stop() {

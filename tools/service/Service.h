@@ -28,11 +28,13 @@ public:
     explicit Service(Config config);
     ~Service();
 
-    /// Port 0 is any free one. False when it cannot listen, or when its data cannot be used (`fault`).
+    /// Port 0 is any free one, or the port of the last start. False when it cannot listen, or when its data cannot be
+    /// used (`fault`).
     [[nodiscard]] bool start(int port = 0);
     /// Why the data folder, or the baked game that `Config::resources` names, cannot be used, naming the file; empty
     /// when they can.
     const std::string& fault() const { return store_.fault().empty() ? resourcesFault_ : store_.fault(); }
+    /// Its calls are refused from now on, as where nothing listens; the port stays its own until it starts there again.
     void stop();
     std::string address() const;
 
@@ -51,6 +53,8 @@ public:
 private:
     /// Chooses, on the data folder's first start, how far the sample's dates move, from the clock.
     void keepSampleWeeks();
+    /// Keeps the port, any free one for 0, for this service alone; gives it, or -1 where another holds it.
+    int holdPort(int port);
     void serve(const httplib::Request& incoming, std::string body, httplib::Response& outgoing);
     Reply answer(Request request);
     void takeReaderPlace(const std::string& token, Reply& reply);
@@ -65,6 +69,10 @@ private:
     Routes routes_;
     int port_ = 0;
     int listening_ = -1;  ///< The listening socket, once the server has made it.
+    /// A socket bound to the port that never listens, from the first start to the end. While the service is stopped,
+    /// to play a network that is gone, no other program's socket can take the port that the game still calls, and the
+    /// service starts there again.
+    int held_ = -1;
     std::unique_ptr<httplib::Server> server_;
     std::jthread listener_;
     std::jthread resting_;

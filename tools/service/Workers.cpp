@@ -31,10 +31,12 @@ std::optional<int> portOf(int descriptor) {
     return std::nullopt;
 }
 
-bool isListening(int descriptor) {
-    int listening = 0;
-    socklen_t size = sizeof listening;
-    return ::getsockopt(descriptor, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening != 0;
+/// Whether the socket has a peer: a connection has, and neither the socket that listens nor the one that holds the
+/// port while the service is stopped has.
+bool isConnected(int descriptor) {
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    return ::getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &size) == 0;
 }
 
 }  // namespace
@@ -45,8 +47,8 @@ Workers::Workers(size_t most, int port, Clock::duration deadline, Clock::duratio
       }) {}
 
 void Workers::enqueue(std::function<void()> job) {
-    // The library hands over the socket that it has just accepted only inside the job: it is the one socket on the
-    // server's port that no job has yet.
+    // The library hands over the socket that it has just accepted only inside the job: it is the one connected socket
+    // on the server's port that no job has yet.
     std::optional<Connection> taken = newestConnection();
     const std::scoped_lock lock(mutex_);
     if (taken) {
@@ -119,7 +121,7 @@ std::optional<Workers::Connection> Workers::newestConnection() {
         }
         free = 0;
         if (!S_ISSOCK(status.st_mode) || sockets_.contains(status.st_ino)) continue;
-        if (portOf(descriptor) != port_ || isListening(descriptor)) continue;
+        if (portOf(descriptor) != port_ || !isConnected(descriptor)) continue;
         const int watched = ::dup(descriptor);
         if (watched < 0) return std::nullopt;
         return Connection{.socket = status.st_ino, .watched = watched, .since = Clock::now()};
