@@ -41,6 +41,7 @@
 #include "support/KilledCopy.h"
 #include "support/Paths.h"
 #include "support/ScreenBoxes.h"
+#include "support/StandInAnswers.h"
 #include "ui/account/cloud/StoreLoadController.h"
 #include "ui/account/cloud/StoreManager.h"
 #include "ui/account/cloud/single/CloudFileController.h"
@@ -386,6 +387,55 @@ TEST_F(Saves, ASaveOfANewerVersionSaysSoAndLoadsNothing) {
 
 TEST_F(Saves, ACopyThatWaitedNeverReplacesALaterSaveOfAnotherDevice) {
     waitedCopyMeetsALaterSave();
+}
+
+// The start sends the copy that waited as soon as the service answers; the player opens the slots while the service is
+// slow to take it, as a loaded machine may be. The list reads the cloud's records once that copy is taken: the row and
+// a load are the device's later save, which the cloud now keeps, and the load neither says that one copy is newer
+// than the other nor sends the save again.
+TEST_F(Saves, TheSlotsOpenedWhileAWaitedCopyGoesUpShowThatCopy) {
+    StoreManager* store = StoreManager::getInstance();
+    const std::string address = service().address();
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+    const auto uploads = [&] { return service().received("/cloudsave/upload").size(); };
+    const auto recordsAsked = [&] { return service().received("/cloudsave/getCloud").size(); };
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.1");
+    ASSERT_TRUE(store->compareLocalHistory(1));
+    ASSERT_NO_FATAL_FAILURE(saveAgainOfflineAsAnotherDeviceSaves(-3600));
+    const std::string savedAt =
+        StoreLoadModel::StandardTimeSetting(CheckedSave::fromSlot(1).value().record().store_time);
+    ASSERT_TRUE(service().start(port));
+    history->SetMoney(kLaterMoney);
+
+    // The upload's answer is held back; meanwhile the game takes the other answers as they come, where a headless
+    // frame would wait for that one first.
+    support::answerWith(service(), "/cloudsave/upload", support::Answer::Late);
+    const size_t before = uploads();
+    store->getPermission([](bool) {});
+    for (int turn = 0; turn < 500 && uploads() == before; ++turn) {
+        engine::MainThread::drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(uploads(), before + 1);
+    const size_t asked = recordsAsked();
+    StoreLoadController::getInstance()->setType(StoreLoadController::LOAD);
+    StoreLoadController::getInstance()->show(true);
+    for (int turn = 0; turn < 200 && recordsAsked() == asked; ++turn) {
+        engine::MainThread::drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    play("wait-for img_zb\nwait 60");
+    support::answerNormally(service(), "/cloudsave/upload");
+
+    EXPECT_TRUE(store->waitingSlots().empty());
+    play("expect not text \"Tarn Ford\"\nexpect text \"" + savedAt + "\"");
+    EXPECT_TRUE(store->compareLocalHistory(1));
+    confirm("text No.1");
+    play("wait 30\nexpect not text \"" + LL("save_cloud_copy_newer") + "\"\nexpect not text \"" +
+         LL("save_device_copy_newer") + "\"");
+    EXPECT_EQ(history->GetMoney(), kSavedMoney);
+    EXPECT_EQ(uploads(), before + 1) << "the copy went once";
 }
 
 // Where clocks go on an hour in summer, as the repeatable runs' June has them in Berlin, a save's time of day still

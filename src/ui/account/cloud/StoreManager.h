@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/account/cloud/store/StoreModel.h"
 
@@ -81,8 +82,14 @@ private:
     void askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable,
                     std::function<void(const CloudReply&)> refused = {});
     void upload(int slot, std::string_view bytes);
+    /// What the service's answer to the slot's upload changes, whether it took the copy, refused it or never answered.
+    void answered(int slot, const CloudReply& reply);
+    /// Runs `then` once no upload is out: now, or as the last of them has its answer.
+    void whenSent(std::function<void()> then);
+    void runAfterSending();
     void setWaiting(int slot, bool waits);
 
     StoreModel model_;
     std::set<int> sending_;
+    std::vector<std::function<void()>> afterSending_;
 };

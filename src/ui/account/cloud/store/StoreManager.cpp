@@ -111,12 +111,16 @@ void StoreManager::openStore(std::function<void(bool)> done) {
     askPermission(
         [this, done, offline, refused](const CloudReply& reply) {
             if (!reply.accepted()) return refused(reply);
-            askRecords(
-                [this, done](const Json::Value&) {
-                    sendWaiting();
-                    done(true);
-                },
-                offline, refused);
+            // A copy that is on its way, such as one that waited and went as the start asked, is read back in the
+            // records only once the service has taken it: read before, they would list the cloud's earlier copy.
+            whenSent([this, done, offline, refused] {
+                askRecords(
+                    [this, done](const Json::Value&) {
+                        sendWaiting();
+                        done(true);
+                    },
+                    offline, refused);
+            });
         },
         offline);
 }
@@ -177,26 +181,40 @@ void StoreManager::upload(int slot, std::string_view bytes) {
         .withFile(std::move(text))
         .send([this, slot](const CloudReply& reply) {
             sending_.erase(slot);
-            // The player never asked for a copy of the automatic save, and cannot load one.
-            if (!isCopied(slot)) {
-                if (reply.accepted()) model_.addStore(js::member(reply.json, "data"));
-                return;
-            }
-            // Whether taken or refused, the copy waits no longer; one that did not arrive goes again.
-            setWaiting(slot, !reply.transferred);
-            if (reply.accepted()) {
-                model_.addStore(js::member(reply.json, "data"));
-                return sendWaiting();
-            }
-            if (!reply.transferred) return;
-            // Another device saved the slot after this one did: that save stays the cloud's copy, which the slots
-            // list and a load brings, and the player hears why this one was not kept.
-            if (js::getInt(reply.json, "code") == kLaterSaveKept && js::has(reply.json, "data")) {
-                model_.addStore(js::member(reply.json, "data"));
-                return GlobalPrompt::showGlobalPrompt(checkedFormat(LL("save_cloud_newer_kept"), slot));
-            }
-            GlobalPrompt::showGlobalPrompt(LL("save_upload_refused"));
+            answered(slot, reply);
+            if (sending_.empty()) runAfterSending();
         });
+}
+
+void StoreManager::answered(int slot, const CloudReply& reply) {
+    // The player never asked for a copy of the automatic save, and cannot load one.
+    if (!isCopied(slot)) {
+        if (reply.accepted()) model_.addStore(js::member(reply.json, "data"));
+        return;
+    }
+    // Whether taken or refused, the copy waits no longer; one that did not arrive goes again.
+    setWaiting(slot, !reply.transferred);
+    if (reply.accepted()) {
+        model_.addStore(js::member(reply.json, "data"));
+        return sendWaiting();
+    }
+    if (!reply.transferred) return;
+    // Another device saved the slot after this one did: that save stays the cloud's copy, which the slots
+    // list and a load brings, and the player hears why this one was not kept.
+    if (js::getInt(reply.json, "code") == kLaterSaveKept && js::has(reply.json, "data")) {
+        model_.addStore(js::member(reply.json, "data"));
+        return GlobalPrompt::showGlobalPrompt(checkedFormat(LL("save_cloud_newer_kept"), slot));
+    }
+    GlobalPrompt::showGlobalPrompt(LL("save_upload_refused"));
+}
+
+void StoreManager::whenSent(std::function<void()> then) {
+    if (sending_.empty()) return then();
+    afterSending_.push_back(std::move(then));
+}
+
+void StoreManager::runAfterSending() {
+    for (const std::function<void()>& then : std::exchange(afterSending_, {})) then();
 }
 
 void StoreManager::sendWaiting() {
