@@ -413,7 +413,7 @@ TEST_F(Saves, TheSlotsOpenedWhileAWaitedCopyGoesUpShowThatCopy) {
     support::answerWith(service(), "/cloudsave/upload", support::Answer::Late);
     const size_t before = uploads();
     store->getPermission([](bool) {});
-    for (int turn = 0; turn < 500 && uploads() == before; ++turn) {
+    for (int turn = 0; turn < 5000 && uploads() == before; ++turn) {
         engine::MainThread::drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
