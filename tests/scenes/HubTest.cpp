@@ -120,13 +120,7 @@ TEST_F(StoryGame, FreeWalkGoesRoundTheFireAndAClickRunsTheListOnce) {
 
 // A free walk's camp saved from its menu and loaded from the title, where the bar was away, shows the menu again.
 TEST_F(StoryGame, ALoadedFreeWalkCampShowsItsMenu) {
-    RedeScreen* hub = &openStory(R"(list "Camp"
-        if flags off=1 {
-            set-flag 1
-            background floor=42
-            appear aren-holt 45 64
-            free-walk aren-holt
-        })");
+    RedeScreen* hub = &openStory(kCampWalk);
     ASSERT_TRUE(stepUntil([&] { return hub->state == State::Free && hub->countdown != 0; }));
     ASSERT_TRUE(history->SaveHistory(1));
 

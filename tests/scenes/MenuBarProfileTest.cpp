@@ -36,13 +36,7 @@ protected:
     RedeScreen& walkWhileTheProfileIsOut() {
         service().withStore([](service::Store& store) { store.accounts()[qvData->playerToken]["name"] = kName; });
         support::answerWith(service(), "/getprofile", GetParam().answer);
-        RedeScreen& hub = openStory(R"(list "Camp"
-            if flags off=1 {
-                set-flag 1
-                background floor=42
-                appear aren-holt 45 64
-                free-walk aren-holt
-            })");
+        RedeScreen& hub = openStory(kCampWalk);
         EXPECT_TRUE(stepUntil([&] {
             return hub.state == State::Free && hub.countdown != 0 &&
                    MenuBarController_yv::getInstance()->viewIsVisible();

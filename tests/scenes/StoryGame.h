@@ -14,6 +14,15 @@
 #include "support/SampleWorld.h"
 #include "support/Scenes.h"
 
+/// A camp whose menu, "Camp", is offered after a free walk of Aren Holt alone round the fire, set up once a game.
+inline constexpr const char* kCampWalk = R"(list "Camp"
+    if flags off=1 {
+        set-flag 1
+        background floor=42
+        appear aren-holt 45 64
+        free-walk aren-holt
+    })";
+
 /// A new game whose first scene the test writes.
 class StoryGame : public support::RunningGame {
 protected:

@@ -85,6 +85,13 @@ const std::string kTreasureHuntDays = steps("first-battle.play") + "\n" + steps(
     wait 10)";
 
 /// The Greywood's battle, from the title through Tarn Ford, up to the duel's end.
+/// The count of the first goods on the victory panel, as every battle's reward panel lays them out.
+constexpr const char* kFirstGoodsOfTheVictory = "ListView_10/Panel_7[0]/Text_3";
+/// A battle won, read on through its talk until its reward panel shows.
+const std::string kVictoryReadOn = "until \"Button_16\" " + steps("read.play");
+/// The first battle of a new game fought out by the automatic play, and won.
+const std::string kFirstBattleWon = steps("auto-battle.play") + "\n" + kVictoryReadOn;
+
 const std::string kGreywoodDuel = steps("first-battle.play") + "\n" + steps("auto-battle.play") + "\n" +
                                   steps("after-tarn-ford.play") + "\n" + steps("greywood-battle.play");
 
@@ -227,14 +234,14 @@ const Grant kGrants[] = {
     {.name = "ClassicVictory",
      .variant = "classic",
      .reach = steps("first-battle.play"),
-     .grant = steps("auto-battle.play") + "\nuntil \"Button_16\" " + steps("read.play"),
-     .shown = "ListView_10/Panel_7[0]/Text_3",
+     .grant = kFirstBattleWon,
+     .shown = kFirstGoodsOfTheVictory,
      .fromTheTitle = true},
     {.name = "ModernVictory",
      .variant = "modern",
      .reach = steps("first-battle.play"),
-     .grant = steps("auto-battle.play") + "\nuntil \"Button_16\" " + steps("read.play"),
-     .shown = "ListView_10/Panel_7[0]/Text_3",
+     .grant = kFirstBattleWon,
+     .shown = kFirstGoodsOfTheVictory,
      .fromTheTitle = true},
     {.name = "NewcomerSignIn",
      .variant = "modern",
@@ -246,8 +253,8 @@ const Grant kGrants[] = {
     {.name = "GreywoodVictory",
      .variant = "classic",
      .reach = kGreywoodDuel,
-     .grant = "until \"Button_16\" " + steps("read.play"),
-     .shown = "ListView_10/Panel_7[0]/Text_3",
+     .grant = kVictoryReadOn,
+     .shown = kFirstGoodsOfTheVictory,
      .goods = kSpringWater,
      .fromTheTitle = true},
     {.name = "MonthCardDay",
@@ -284,7 +291,7 @@ const Grant kGrants[] = {
      .variant = "newest",
      .reach = kWorldBossBattle,
      .grant = "auto-play\nuntil \"text Battle Rewards\" if \"awaits talk\" tap 675 300\nwait 30",
-     .shown = "ListView_10/Panel_7[0]/Text_3",
+     .shown = kFirstGoodsOfTheVictory,
      .goods = kStormCharm,
      .fromTheTitle = true},
     {.name = "TreasureHuntDay",
@@ -359,7 +366,7 @@ const Grant kGrants[] = {
      .variant = "modern",
      .reach = kChallengeSweep,
      .grant = "tap n51/n5\nwait-for Button_16\nwait 10",
-     .shown = "ListView_10/Panel_7[0]/Text_3"},
+     .shown = kFirstGoodsOfTheVictory},
 };
 
 /// The last number that the label holds: "5", "*5", "x5" and "Healing Herb x5" all count five.

@@ -332,9 +332,46 @@ const CallOnceBack kCallsOnceBack[] = {
         wait-for text "Empty slot")"},
 };
 
-class SameRun : public support::RunningGame, public testing::WithParamInterface<CallOnceBack> {
+/// A run in which the service comes back after it was away, to find what the game kept for it: a payment that the
+/// channel took meanwhile, or the login that the start could not make.
+template <typename Param>
+class ServiceComesBack : public support::RunningGame, public testing::WithParamInterface<Param> {
 protected:
-    SameRun() : RunningGame(Setup{.variant = GetParam().variant}) {}
+    using RunningGame::RunningGame;
+
+    /// The service back on the port that the game still calls.
+    void bringTheServiceBack() {
+        const std::string address = service().address();
+        ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
+    }
+
+    /// `call` is the player's first call that the service answers: the kept payment `order` follows it, the player
+    /// hears that it brought `goods` and that his VIP level rose, the report is made again once, the service holds the
+    /// order paid and no other, and the device keeps it no longer.
+    void expectPaidOnceBy(const char* call, const char* goods, const std::string& order) {
+        play(std::string(call) + fmt::format(R"(
+            wait-for text "The service has confirmed your payment for {}."
+            wait-for text "Your VIP level has risen to VIP 1.")",
+                                             goods));
+        EXPECT_EQ(qvData->vipLv, 1);
+        play("wait 120");
+        EXPECT_EQ(service().received("/setClentResult").size(), 1u) << "the report made again, once";
+        int64_t paid = 0;
+        service().withStore([&](service::Store& store) {
+            const std::optional<service::Json> kept = store.findOrder(qvData->playerToken, order);
+            ASSERT_TRUE(kept);
+            EXPECT_TRUE(kept->value("paid", false)) << kept->dump();
+            for (const auto& [token, account] : store.allAccounts().items())
+                paid += account.value("paidOrders", service::Json::object()).value("count", int64_t{0});
+        });
+        EXPECT_EQ(paid, 1);
+        EXPECT_EQ(readFile(data.path() / "payments_to_confirm.json").find(order), std::string::npos);
+    }
+};
+
+class SameRun : public ServiceComesBack<CallOnceBack> {
+protected:
+    SameRun() : ServiceComesBack(Setup{.variant = GetParam().variant}) {}
     ~SameRun() override {
         if (channel_) host::DesktopHost::onTestPayment = channel_;
     }
@@ -347,7 +384,6 @@ protected:
 TEST_P(SameRun, APaymentKeptWhileTheServiceWasDownIsSentOnceItAnswersAgain) {
     // By the title, as the player goes: the oldest menus show their bar only to a story opened from it.
     play(toTheStoryMenu());
-    const std::string address = service().address();
     channel_ = host::DesktopHost::onTestPayment;
     host::DesktopHost::onTestPayment = [this](const host::DesktopHost::TestPayment& payment) {
         service().stop();
@@ -359,25 +395,9 @@ TEST_P(SameRun, APaymentKeptWhileTheServiceWasDownIsSentOnceItAnswersAgain) {
     const std::string order = chess().pendingPayId;
     ASSERT_FALSE(order.empty());
     ASSERT_EQ(qvData->vipLv, 0);
-    ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
-    play(std::string(GetParam().call) + fmt::format(R"(
-        wait-for text "The service has confirmed your payment for {}."
-        wait-for text "Your VIP level has risen to VIP 1.")",
-                                                    GetParam().goods));
-    EXPECT_EQ(qvData->vipLv, 1);
+    bringTheServiceBack();
+    expectPaidOnceBy(GetParam().call, GetParam().goods, order);
     EXPECT_EQ(history->getConsumeGoodNum(kElixir) - elixirsBefore, GetParam().elixirs);
-    play("wait 120");
-    EXPECT_EQ(service().received("/setClentResult").size(), 1u) << "the report made again, once";
-    int64_t paid = 0;
-    service().withStore([&](service::Store& store) {
-        const std::optional<service::Json> kept = store.findOrder(qvData->playerToken, order);
-        ASSERT_TRUE(kept);
-        EXPECT_TRUE(kept->value("paid", false)) << kept->dump();
-        for (const auto& [token, account] : store.allAccounts().items())
-            paid += account.value("paidOrders", service::Json::object()).value("count", int64_t{0});
-    });
-    EXPECT_EQ(paid, 1);
-    EXPECT_EQ(readFile(data.path() / "payments_to_confirm.json").find(order), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, SameRun, testing::ValuesIn(kCallsOnceBack),
@@ -421,9 +441,10 @@ const CallAfterAnOfflineStart kCallsAfterAnOfflineStart[] = {
 /// The seconds of the clock of a seeded run at its start, on which the service of the first run keeps time too.
 constexpr int64_t kSeededStart = 1'748'865'600;
 
-class AfterAnOfflineStart : public support::RunningGame, public testing::WithParamInterface<CallAfterAnOfflineStart> {
+class AfterAnOfflineStart : public ServiceComesBack<CallAfterAnOfflineStart> {
 protected:
-    AfterAnOfflineStart() : RunningGame(Setup{.variant = GetParam().variant, .launch = false, .serviceDown = true}) {}
+    AfterAnOfflineStart()
+        : ServiceComesBack(Setup{.variant = GetParam().variant, .launch = false, .serviceDown = true}) {}
 
     /// The first run, the game as its own program on this test's folder, against a service that every report of a
     /// payment misses, as one that goes away as the channel takes the money: the player buys, hears that the payment
@@ -473,26 +494,9 @@ TEST_P(AfterAnOfflineStart, APaymentKeptIsSentOnceTheServiceAnswers) {
     play(toTheStoryMenu() + "\n" + GetParam().offline);
     ASSERT_NE(readFile(data.path() / "payments_to_confirm.json").find(order), std::string::npos)
         << "confirmed without a service";
-    const std::string address = service().address();
-    ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
-    play(std::string(GetParam().call) + fmt::format(R"(
-        wait-for text "The service has confirmed your payment for {}."
-        wait-for text "Your VIP level has risen to VIP 1.")",
-                                                    GetParam().goods));
-    EXPECT_EQ(qvData->vipLv, 1);
-    play("wait 120");
+    bringTheServiceBack();
+    expectPaidOnceBy(GetParam().call, GetParam().goods, order);
     EXPECT_EQ(service().received("/vlogin2017").size(), 1u) << "the login that the start could not make, once";
-    EXPECT_EQ(service().received("/setClentResult").size(), 1u) << "the report made again, once";
-    int64_t paid = 0;
-    service().withStore([&](service::Store& store) {
-        const std::optional<service::Json> kept = store.findOrder(qvData->playerToken, order);
-        ASSERT_TRUE(kept);
-        EXPECT_TRUE(kept->value("paid", false)) << kept->dump();
-        for (const auto& [token, account] : store.allAccounts().items())
-            paid += account.value("paidOrders", service::Json::object()).value("count", int64_t{0});
-    });
-    EXPECT_EQ(paid, 1);
-    EXPECT_EQ(readFile(data.path() / "payments_to_confirm.json").find(order), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, AfterAnOfflineStart, testing::ValuesIn(kCallsAfterAnOfflineStart),
@@ -534,9 +538,9 @@ const FirstTapBack kFirstTapsBack[] = {
     {"oldest", "oldest_cloud_save", kNothing, "tap Button_bc", "btnWarning", "/cloudsave/getpermission", 2},
 };
 
-class FirstTapAfterAnOfflineStart : public support::RunningGame, public testing::WithParamInterface<FirstTapBack> {
+class FirstTapAfterAnOfflineStart : public ServiceComesBack<FirstTapBack> {
 protected:
-    FirstTapAfterAnOfflineStart() : RunningGame(Setup{.variant = GetParam().variant, .serviceDown = true}) {}
+    FirstTapAfterAnOfflineStart() : ServiceComesBack(Setup{.variant = GetParam().variant, .serviceDown = true}) {}
 
     /// The token that each call to the tap's path named, as the service received them.
     std::vector<std::string> tokensOfTheCalls() {
@@ -556,8 +560,7 @@ protected:
 // token, once: the player sees what the service answered to his one tap, and the service granted it once.
 TEST_P(FirstTapAfterAnOfflineStart, IsAnsweredByTheService) {
     play(toTheStoryMenu() + "\n" + GetParam().offline);
-    const std::string address = service().address();
-    ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
+    bringTheServiceBack();
     play(std::string(GetParam().tap) + "\npatience 600\nwait-for " + GetParam().shows);
     shot("first-tap");
     play("wait 60");
@@ -591,18 +594,17 @@ const LoginWithoutToken kLoginsWithoutToken[] = {
     {"dropped", {{"status", 6}}},
 };
 
-class FirstTapWithoutTheLogin : public support::RunningGame, public testing::WithParamInterface<LoginWithoutToken> {
+class FirstTapWithoutTheLogin : public ServiceComesBack<LoginWithoutToken> {
 protected:
-    FirstTapWithoutTheLogin() : RunningGame(Setup{.variant = "modern", .serviceDown = true}) {}
+    FirstTapWithoutTheLogin() : ServiceComesBack(Setup{.variant = "modern", .serviceDown = true}) {}
 };
 
 // The login that the refused call waits for brings no token, the service refusing it or asking the game to drop its
 // answer: the call hears its own refusal, and the screen takes taps again, with nothing granted.
 TEST_P(FirstTapWithoutTheLogin, HearsItsRefusal) {
     play(toTheStoryMenu() + "\n" + kTypedGiftCode);
-    const std::string address = service().address();
     service().setHandler("/vlogin2017", [answer = GetParam().answer](service::Call&) { return answer; });
-    ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
+    bringTheServiceBack();
     play(R"(tap Button_redeem
         patience 600
         wait-for text "Network error. Please try again."
