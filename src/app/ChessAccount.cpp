@@ -5,13 +5,16 @@
 #include "app/Chess.h"
 #include "app/Localization.h"
 #include "core/ChessFile.h"
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "net/AnalyticsEvent.h"
 #include "net/HttpManager.h"
 #include "net/StatConfig.h"
+#include "platform/engine/system/Log.h"
 #include "ui/account/achievements/AchievementsManager.h"
 #include "ui/common/ComformScreenController.h"
+#include "ui/common/DamagedFileNotice.h"
 
 namespace {
 
@@ -19,14 +22,19 @@ constexpr const char* kOldAccountFile = "account.info";
 constexpr int kLoginSucceeded = 100, kNoResultCode = -999;
 constexpr std::size_t kShortestToken = 30, kLongToken = 100;
 
-/// Moves the file of an older installation into the store, and keeps it until the store gives it back.
-/// Whether there was one.
+/// Moves the file of an older installation into the store, and keeps it until the store gives it back. A damaged one
+/// goes aside, for support to read. Whether there was one to move.
 bool migrateOldFile() {
-    const auto text = ChessReadFile(kOldAccountFile, true);
-    if (!text) return false;
+    const KeptFile kept = readKeptFile(kOldAccountFile);
+    if (kept.damaged) {
+        engine::log::warn("{} gives no account: it is kept as {}", kOldAccountFile,
+                          setDamagedFileAside(keptFilePath(kOldAccountFile)));
+        tellOfDamagedFile(kOldAccountFile, LL("old_account_file_damaged"));
+    }
+    if (!kept.text) return false;
     auto* store = AchievementsManager::getInstance();
-    store->setAccountInfo(*text);
-    if (std::string stored; store->getAccountInfo(stored) && stored == *text) ChessRemoveFile(kOldAccountFile);
+    store->setAccountInfo(*kept.text);
+    if (std::string stored; store->getAccountInfo(stored) && stored == *kept.text) ChessRemoveFile(kOldAccountFile);
     return true;
 }
 

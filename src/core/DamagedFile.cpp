@@ -29,8 +29,13 @@ bool holdsAnything(const std::string& path) {
            std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
-KeptFile readKeptFile(std::string_view name) {
-    KeptFile kept{.text = ChessReadFile(name, true)};
-    kept.damaged = !kept.text && holdsAnything(ChessFile::getResourcePath(name, true, kGameResource));
+KeptFile readKeptFile(std::string_view name, KeptForm form) {
+    const std::string path = keptFilePath(name);
+    KeptFile kept{.text = form == KeptForm::Plain ? ChessFile::directReadFile(path) : ChessReadFile(name, true)};
+    kept.damaged = !kept.text && holdsAnything(path);
     return kept;
+}
+
+std::string keptFilePath(std::string_view name) {
+    return ChessFile::getResourcePath(name, true, kGameResource);
 }

@@ -133,8 +133,8 @@ std::optional<std::string> unpackSavText(std::string text) {
     return z7DecompressData(std::string_view(*payload).substr(reader.getIndex()), length, "a packed text");
 }
 
-std::optional<std::string> load_sav_file(std::string_view name, bool writable) {
-    auto text = ChessDirectReadFile(name, writable);
+std::optional<std::string> load_sav_file(std::string_view name) {
+    auto text = ChessDirectReadFile(name);
     return text ? unpackSavText(std::move(*text)) : std::nullopt;
 }
 

@@ -45,7 +45,7 @@ std::optional<std::string> save_sav_file(std::string_view data);
 /// The reverse, from the text.
 std::optional<std::string> unpackSavText(std::string text);
 /// The reverse, from a file that holds the text.
-std::optional<std::string> load_sav_file(std::string_view name, bool writable = false);
+std::optional<std::string> load_sav_file(std::string_view name);
 
 /// The cached texture of a picture file, which is a container while resources are encrypted; or null.
 engine::Texture* loadEncryptTexture(const std::string& path);

@@ -9,6 +9,7 @@
 #include "core/Arithmetic.h"
 #include "core/ChessFile.h"
 #include "core/DMemoryReader.h"
+#include "core/DamagedFile.h"
 #include "platform/engine/render/Image.h"
 
 namespace {
@@ -72,8 +73,9 @@ std::optional<BitmapLayout> layoutOf(std::string_view file) {
 template <class Decode>
 ImagePtr loadPicture(std::string_view name, int kind, bool writable, Decode decode) {
     std::optional<engine::Image> picture;
-    // The file's bytes go before the picture is copied: a large picture is not held three times over.
-    if (const auto file = ChessReadFile(name, writable, kind))
+    // The file's bytes go before the picture is copied: a large picture is not held three times over. A picture that
+    // the game keeps, damaged, shows nothing until it is fetched again.
+    if (const auto file = writable ? readKeptFile(name).text : ChessReadFile(name, false, kind))
         picture = engine::Image::decode(file->data(), file->size());
     return picture ? decode(*picture) : nullptr;
 }

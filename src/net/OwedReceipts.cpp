@@ -20,15 +20,15 @@ constexpr const char* kFile = "owed_receipts.json";
 constexpr int kAccepted = 1;
 
 std::string path() {
-    return engine::FileUtils::getWritablePath() + kFile;
+    return keptFilePath(kFile);
 }
 
 Json::Value load() {
     Json::Value kept;
-    const auto text = engine::FileUtils::readText(path());
-    if (!text) return Json::Value(Json::arrayValue);
+    const KeptFile file = readKeptFile(kFile, KeptForm::Plain);
+    if (!file.text && !file.damaged) return Json::Value(Json::arrayValue);
     // A damaged file goes aside, where the receipts written later take nothing of it, for support to read.
-    if (!js::parse(*text, kept) || !kept.isArray()) {
+    if (!file.text || !js::parse(*file.text, kept) || !kept.isArray()) {
         engine::log::warn("{} holds no list: it is kept as {}", kFile, setDamagedFileAside(path()));
         tellOfDamagedFile(kFile, LL("owed_receipts_damaged"));
         return Json::Value(Json::arrayValue);

@@ -87,7 +87,7 @@ bool& reportUnreached() {
 }
 
 std::string path() {
-    return engine::FileUtils::getWritablePath() + kFile;
+    return keptFilePath(kFile);
 }
 
 std::string ownerNow() {
@@ -117,10 +117,10 @@ void store(const std::vector<Kept>& payments) {
 /// A file that reads as no list, or that holds an entry whose check fails, goes aside whole; the sound entries of the
 /// latter are kept, to be reported as before. An entry without a check is of an older game, and is taken as it reads.
 std::vector<Kept> load() {
-    const auto text = engine::FileUtils::readText(path());
+    const KeptFile file = readKeptFile(kFile, KeptForm::Plain);
     Json::Value kept;
-    if (!text) return {};
-    if (!js::parse(*text, kept) || !kept.isArray()) {
+    if (!file.text && !file.damaged) return {};
+    if (!file.text || !js::parse(*file.text, kept) || !kept.isArray()) {
         setAside();
         return {};
     }

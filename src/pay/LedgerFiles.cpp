@@ -119,13 +119,12 @@ std::string QvAccountBuy::GetSavRecord(int slotIndex) const {
 
 bool QvAccountBuy::ParsePayIDs() {
     failRecords_.clear();
-    const std::string path = ChessFile::getResourcePath(kFailRecordFile, true, kGameResource);
-    // An empty file, or one whose container does not open, reads as none, though it is there.
-    const std::optional<std::string> text = ChessReadFile(kFailRecordFile, true);
-    if (!text && !ChessFile::isFileExist(path)) return false;
+    const KeptFile kept = readKeptFile(kFailRecordFile);
+    if (!kept.text && !kept.damaged) return false;
     Json::Value records;
-    if (!text || !js::parse(*text, records) || !records.isArray()) {
-        engine::log::warn("{} holds no list: it is kept as {}", kFailRecordFile, setDamagedFileAside(path));
+    if (!kept.text || !js::parse(*kept.text, records) || !records.isArray()) {
+        engine::log::warn("{} holds no list: it is kept as {}", kFailRecordFile,
+                          setDamagedFileAside(keptFilePath(kFailRecordFile)));
         engine::UserDefault::setBool(kFailRecordsDamagedKey, true);
         return false;
     }

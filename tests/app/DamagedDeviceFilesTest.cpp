@@ -24,6 +24,8 @@ struct DamagedFile {
     const char* opens = "";
     /// Where the damaged bytes are kept for support to read: beside it, or in its place.
     const char* keptAs = ".damaged";
+    /// What tells a case from another of the same file in its test's name.
+    const char* how = "";
 };
 
 /// From the launch to the variant's menu, the steps that open a screen of it after.
@@ -44,6 +46,14 @@ constexpr DamagedFile kFiles[] = {
     {"fake_phone_num", "13\x7f\x01", "visitor_record_lost"},
     // Read as the game starts.
     {"setting_flag.dat", "[{\"setting_flag0\": 1, \x7f", "settings_file_damaged"},
+    // A byte changed in a key's name, which leaves the document whole: the game writes no key of that name.
+    {"setting_flag.dat", "[{\"setting_flag0\": 1, \"setting_flaf1\": 0}]\n", "settings_file_damaged", "classic", "",
+     ".damaged", "KeyName"},
+    // A byte changed in the device id, which leaves the document whole, but not its check.
+    {"settings.plist",
+     "<?xml version=\"1.0\"?>\n<plist><dict><key>deviceId</key><string>0123456789abcdeg</string>"
+     "<key>settings_check</key><string>69dd97da684de430</string></dict></plist>\n",
+     "device_settings_damaged", "classic", "", ".damaged", "DeviceId"},
     {"custom_name.dat", "\x9c\x01 no names", "custom_names_damaged"},
     {"banner.dat", "{\"id\": 3", "banner_file_damaged"},
     {"exchange_gift.dat", "[{\"giftID\": 2, \x7f", "exchange_gift_file_damaged"},
@@ -62,7 +72,7 @@ constexpr DamagedFile kFiles[] = {
 };
 
 void PrintTo(const DamagedFile& file, std::ostream* out) {
-    *out << file.name;
+    *out << file.name << (*file.how ? " " : "") << file.how;
 }
 
 class DamagedDeviceFiles : public support::RunningGame,
@@ -97,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedDeviceFiles,
                              std::string name = std::get<0>(info.param).name;
                              for (char& c : name)
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name + "_" + std::to_string(std::get<1>(info.param).first);
+                             return name + std::get<0>(info.param).how + "_" +
+                                    std::to_string(std::get<1>(info.param).first);
                          });
 
 }  // namespace

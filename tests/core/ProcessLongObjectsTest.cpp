@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "CodeText.h"
 #include "support/Paths.h"
 
 // An object that lives as long as the process and that the game changes, a manager, a register, a list or a flag that
@@ -24,6 +25,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using code_text::closing;
+using code_text::codeOf;
+using code_text::holdsWord;
+using code_text::isWordCharacter;
+using code_text::nesting;
 
 /// The one place that may hold an object by a raw `new`.
 constexpr std::string_view kHolder = "platform/engine/base/Immortal.h";
@@ -34,60 +40,6 @@ const std::vector<std::pair<std::string_view, std::string_view>> kEndedAtExit = 
     {"platform/engine/system/MainThread.cpp", "Dispatcher"},
     {"net/store/HttpCacheManager.cpp", "HttpCacheManager"},
 };
-
-bool isWordCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-/// The text with its comments, strings and characters blanked out, line for line, so that only code is read.
-std::string codeOf(std::string text) {
-    const auto blank = [&text](size_t from, size_t to) {
-        for (size_t i = from; i < to && i < text.size(); ++i)
-            if (text[i] != '\n') text[i] = ' ';
-    };
-    for (size_t at = 0; at < text.size();) {
-        const std::string_view rest = std::string_view(text).substr(at);
-        size_t end = at + 1;
-        if (rest.starts_with("//")) {
-            end = text.find('\n', at);
-        } else if (rest.starts_with("/*")) {
-            end = text.find("*/", at + 2);
-            if (end != std::string::npos) end += 2;
-        } else if (rest.starts_with("R\"") && (at == 0 || !isWordCharacter(text[at - 1]))) {
-            const size_t open = text.find('(', at);
-            const std::string closing = ")" + text.substr(at + 2, open - at - 2) + "\"";
-            end = text.find(closing, open);
-            if (end != std::string::npos) end += closing.size();
-        } else if (text[at] == '"' ||
-                   (text[at] == '\'' && (at == 0 || !std::isxdigit(static_cast<unsigned char>(text[at - 1]))))) {
-            // A quote after a digit separates the digits of a number, as 1'000.
-            for (end = at + 1; end < text.size() && text[end] != text[at]; ++end)
-                if (text[end] == '\\') ++end;
-            ++end;
-        } else {
-            ++at;
-            continue;
-        }
-        if (end == std::string::npos) end = text.size();
-        blank(at, end);
-        at = end;
-    }
-    return text;
-}
-
-/// How much a character opens (1) or closes (-1) of the brackets that a statement nests.
-int nesting(char c) {
-    return (c == '(' || c == '{' || c == '[') - (c == ')' || c == '}' || c == ']');
-}
-
-/// Where the bracket that opens at `open` closes.
-size_t closing(const std::string& code, size_t open) {
-    for (int depth = 0; open < code.size(); ++open) {
-        depth += nesting(code[open]);
-        if (depth == 0) return open;
-    }
-    return code.size();
-}
 
 /// Where the bracket that closes at `close` opens.
 size_t opening(const std::string& code, size_t close) {
@@ -107,15 +59,6 @@ std::string withoutTemplateArguments(std::string_view text) {
         if (c == '>' && depth > 0) --depth;
     }
     return kept;
-}
-
-bool holdsWord(std::string_view text, std::string_view word) {
-    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
-        const size_t after = at + word.size();
-        if ((at == 0 || !isWordCharacter(text[at - 1])) && (after == text.size() || !isWordCharacter(text[after])))
-            return true;
-    }
-    return false;
 }
 
 /// A declaration that begins with `static`, as far as its semicolon, and what it declares.

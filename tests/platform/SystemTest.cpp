@@ -120,6 +120,31 @@ TEST_F(System, TheDeviceIdOutlivesDamagedSettings) {
     }
 }
 
+// A byte changed in the id leaves the settings a whole document: their check finds it, so that they are heard of as
+// damaged, with the changed bytes there to be set aside, and the id of the copy stands, which the copy keeps.
+TEST_F(System, ADeviceIdChangedInTheSettingsIsNeitherUsedNorCopied) {
+    const std::string id = host::AnalyticsSink::current().deviceId();
+    const std::filesystem::path settings = dir.path() / "data" / "settings.plist";
+    const std::string written = FileUtils::readText(settings).value();
+    const size_t at = written.find(id);
+    ASSERT_NE(at, std::string::npos);
+    std::vector<std::pair<std::string, std::optional<std::string>>> heard;
+    UserDefault::onDamaged([&](const std::string& file) { heard.emplace_back(file, FileUtils::readText(file)); });
+    for (const char changed : {'Z', static_cast<char>(id[3] == 'a' ? 'b' : 'a')}) {
+        std::string damaged = written;
+        damaged[at + 3] = changed;
+        std::ofstream(settings, std::ios::trunc) << damaged;
+        heard.clear();
+        UserDefault::reload();
+        EXPECT_EQ(host::AnalyticsSink::current().deviceId(), id) << changed;
+        EXPECT_THAT(heard, ElementsAre(std::pair(settings.string(), std::optional(damaged))))
+            << "the damaged bytes, to be set aside";
+        EXPECT_EQ(FileUtils::readText(dir.path() / "data" / "device_id"), id);
+        std::ofstream(settings, std::ios::trunc) << written;
+    }
+    UserDefault::onDamaged(nullptr);
+}
+
 TEST_F(System, AnArchiveMayNotLeaveItsFolder) {
     for (const char* entry : {"../out", "a/../../out", "/etc/out", "..\\out"})
         EXPECT_FALSE(ZipReader::open(archiveWith(entry))) << entry;

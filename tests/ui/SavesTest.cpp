@@ -191,6 +191,33 @@ TEST_F(Saves, ADamagedFileOnTheDeviceGivesWayToItsCloudCopySayingSo) {
     EXPECT_EQ(service().received("/cloudsave/download").size(), 1u);
 }
 
+// A save of another account put in a slot, as one copied from another player's device, gives way to this account's own
+// cloud copy, and the player hears that it is another account's, not that another device saved later.
+TEST_F(Saves, AnotherAccountsSaveOnTheDeviceGivesWayToTheAccountsCloudCopySayingSo) {
+    const std::string account = qvData->playerToken;
+    qvData->playerToken = "another-account-token-of-another-player";
+    qvData->loadedSaveToken.clear();
+    history->SetMoney(kLaterMoney);
+    ASSERT_TRUE(history->SaveHistory(2));
+    std::ifstream written(fileOf(2, true), std::ios::binary);
+    const std::string anotherAccounts{std::istreambuf_iterator<char>(written), {}};
+    qvData->playerToken = account;
+    history->SetMoney(kSavedMoney);
+    play("wait 120");
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.2");
+    ASSERT_TRUE(StoreManager::getInstance()->compareLocalHistory(2));
+    std::ofstream(fileOf(2, true), std::ios::binary | std::ios::trunc) << anotherAccounts;
+    history->SetMoney(1);
+    openSlots(StoreLoadController::LOAD);
+    confirm("text No.2");
+    awaitText(LL("save_other_account_copy"));
+    shot("another-accounts-save");
+    play("expect not text \"" + LL("save_cloud_copy_newer") + "\"");
+    EXPECT_EQ(history->GetMoney(), kSavedMoney);
+    EXPECT_EQ(service().received("/cloudsave/download").size(), 1u);
+}
+
 // The service's own time is eight hours on and written otherwise; a slot saved here lists when, as its file has it.
 TEST_F(Saves, ACloudCopyOfASaveMadeHereListsTheDevicesTimeOfSaving) {
     openSlots(StoreLoadController::SAVE);

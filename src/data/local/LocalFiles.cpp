@@ -93,6 +93,17 @@ std::string settingKey(int number) {
     return fmt::format("setting_flag{}", number);
 }
 
+/// Whether the game writes the key into the settings' record: this game, or a later one, which numbers more settings.
+/// A key of any other name is one whose name a changed byte has changed.
+bool isSettingKey(const std::string& key) {
+    constexpr std::string_view numbered = "setting_flag";
+    if (key.starts_with(numbered) && key.size() > numbered.size() &&
+        std::ranges::all_of(key.substr(numbered.size()), [](char c) { return c >= '0' && c <= '9'; }))
+        return key.size() == numbered.size() + 1 || key[numbered.size()] != '0';
+    return key == "loginTime" ||
+           std::ranges::any_of(kSettingSwitches, [&](const auto& each) { return each.name == key; });
+}
+
 bool isRestored(Setting which) {
     if (which == Setting::CloseAdverts) return modConst->AddCloseADFunction != 0;
     return which != Setting::FullScreen;
@@ -127,12 +138,14 @@ void ChessData::loadSettingFlag() {
     history->setSetting(Setting::FullScreen, 0);
     history->setSetting(Setting::ShowSpeed, Speed::Slow);
 
-    const Json::Value record = readRecord(kSettingsFile);
-    if (record.isNull()) {
-        if (ChessReadFile(kSettingsFile, true))
-            engine::log::warn("{} holds no settings: the defaults stand", kSettingsFile);
+    const Json::Value records = readRecords(kSettingsFile);
+    const Json::Value& record = js::at(records, js::size(records) - 1);
+    if (!record.isObject()) {
+        if (!records.isNull()) engine::log::warn("{} holds no settings: the defaults stand", kSettingsFile);
         return;
     }
+    if (!std::ranges::all_of(record.getMemberNames(), isSettingKey))
+        return setAsideAndTell(kSettingsFile, "settings", kWhatToDo);
     for (int number = 0; number < kSettingCount; ++number) {
         const auto which = static_cast<Setting>(number);
         if (isRestored(which)) history->setSetting(which, js::getInt(record, settingKey(number)));

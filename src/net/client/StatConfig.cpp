@@ -70,7 +70,7 @@ bool isWholeAccountId(const std::string& id) {
 }
 
 void setAccountIdFileAside() {
-    setDamagedFileAside(ChessFile::getResourcePath(kAccountIdFile, true, kGameResource));
+    setDamagedFileAside(keptFilePath(kAccountIdFile));
     tellOfDamagedFile(kAccountIdFile, LL("account_id_damaged"));
 }
 
@@ -78,7 +78,7 @@ void setAccountIdFileAside() {
 
 StatConfig::StatConfig() {
     instance_ = this;
-    const std::string stored = ChessDirectReadFile(kAccountIdFile, true).value_or("");
+    const std::string stored = readKeptFile(kAccountIdFile, KeptForm::Plain).text.value_or("");
     if (isWholeAccountId(stored))
         serverAccountId_ = stored;
     else if (isPlainId(stored))
@@ -116,8 +116,7 @@ void StatConfig::setLocalAccountId() {
 void StatConfig::updateServerAccount() {
     // A file that holds no id at all is damaged: it goes aside for support to read, and the service names the
     // device's account again. One that holds an id of another form waits for the service's word.
-    if (unconfirmedAccountId_.empty() && holdsAnything(ChessFile::getResourcePath(kAccountIdFile, true, kGameResource)))
-        setAccountIdFileAside();
+    if (unconfirmedAccountId_.empty() && holdsAnything(keptFilePath(kAccountIdFile))) setAccountIdFileAside();
     askAccountId([this](const std::string& id) {
         if (id.empty()) return;
         // Another id than the service's for this device was damaged: that of another account, or none.

@@ -22,7 +22,7 @@ namespace taskfile {
 namespace {
 
 std::string pathOf(const std::string& name) {
-    return FileUtils::getWritablePath() + name;
+    return keptFilePath(name);
 }
 
 std::string digestOf(const std::string& name, const std::string& text) {
@@ -65,10 +65,9 @@ void setAside(const std::string& name, std::string_view why) {
 /// account's is no damaged one: so reads a file that another account wrote on this device, or one read before the
 /// login, which `Envelope::holds` judges.
 std::optional<Envelope> unpack(const std::string& name) {
-    const std::string path = pathOf(name);
-    if (!exists(name)) return std::nullopt;
-    const std::optional<std::string> text = FileUtils::readText(path);
-    const auto bytes = text && !text->empty() ? engine::base64Decode(*text) : std::nullopt;
+    const KeptFile file = readKeptFile(name, KeptForm::Plain);
+    if (!file.text && !file.damaged) return std::nullopt;
+    const auto bytes = file.text ? engine::base64Decode(*file.text) : std::nullopt;
     if (!bytes || bytes->empty()) {
         setAside(name, "is no Base64");
         return std::nullopt;

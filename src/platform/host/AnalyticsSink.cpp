@@ -73,12 +73,13 @@ void AnalyticsSink::install(AnalyticsSink* sink) {
 }
 
 // The id stands in for a phone's own, which no damage to the game's settings changes, and it is the key of the
-// game's encrypted stores: a copy in a file of its own outlives settings that are lost, and the stores still open.
+// game's encrypted stores: a copy in a file of its own outlives settings that are lost or damaged, and the stores
+// still open. An id of the settings that is no id at all is never used, nor copied over the copy.
 std::string AnalyticsSink::deviceId() {
     const std::string folder = engine::FileUtils::getWritablePath();
     const std::string copy = folder.empty() ? "" : folder + kDeviceIdFile;
     std::string id = engine::UserDefault::getString(kDeviceIdKey);
-    if (id.empty()) {
+    if (!isDeviceId(id)) {
         if (!copy.empty()) id = engine::FileUtils::readText(copy).value_or("");
         if (!isDeviceId(id)) {
             std::random_device entropy;

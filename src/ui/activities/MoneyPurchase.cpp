@@ -35,16 +35,16 @@ constexpr const char* kFile = "activity_orders.json";
 constexpr int kLastPayableGoldId = 100000;
 
 std::string path() {
-    return engine::FileUtils::getWritablePath() + kFile;
+    return keptFilePath(kFile);
 }
 
 /// [{"buyer", "orderNo", "goldId"}], oldest first.
 Json::Value orders() {
     Json::Value kept;
-    const auto text = engine::FileUtils::readText(path());
-    if (!text) return Json::Value(Json::arrayValue);
+    const KeptFile file = readKeptFile(kFile, KeptForm::Plain);
+    if (!file.text && !file.damaged) return Json::Value(Json::arrayValue);
     // A damaged file goes aside, where the orders written later take nothing of it, for support to read.
-    if (!js::parse(*text, kept) || !kept.isArray()) {
+    if (!file.text || !js::parse(*file.text, kept) || !kept.isArray()) {
         engine::log::warn("{} holds no list: it is kept as {}", kFile, setDamagedFileAside(path()));
         tellOfDamagedFile(kFile, LL("activity_orders_damaged"));
         return Json::Value(Json::arrayValue);

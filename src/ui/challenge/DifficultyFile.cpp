@@ -20,6 +20,7 @@ namespace challenge::difficulty_file {
 namespace {
 
 constexpr char kDigestSeparator = ';';
+constexpr const char* kFile = "_diff";
 constexpr const char* kListName = "DdiffList";
 
 /// jsoncpp's compact form: no spaces, members in key order, one line feed at the end.
@@ -33,7 +34,7 @@ std::string compact(const Json::Value& records) {
 }  // namespace
 
 std::string path() {
-    return engine::FileUtils::getWritablePath() + "_diff";
+    return keptFilePath(kFile);
 }
 
 namespace {
@@ -41,7 +42,7 @@ namespace {
 /// A damaged file goes aside, and the player hears that the challenges' difficulties begin again.
 Json::Value setAside() {
     engine::log::warn("the difficulty file is kept as {}", setDamagedFileAside(path()));
-    tellOfDamagedFile("_diff", LL("difficulty_file_damaged"));
+    tellOfDamagedFile(kFile, LL("difficulty_file_damaged"));
     return Json::nullValue;
 }
 
@@ -52,10 +53,9 @@ std::string digestOf(const std::string& json) {
 }
 
 Json::Value floadDifficult(const Json::Value& kept) {
-    const std::optional<std::string> file = engine::FileUtils::readText(path());
-    if (!file) return kept;
-    // The game never writes an empty file: one emptied is as damaged as one cut short.
-    const std::optional<engine::Bytes> decoded = file->empty() ? std::nullopt : engine::base64Decode(*file);
+    const KeptFile file = readKeptFile(kFile, KeptForm::Plain);
+    if (!file.text && !file.damaged) return kept;
+    const std::optional<engine::Bytes> decoded = file.text ? engine::base64Decode(*file.text) : std::nullopt;
     if (!decoded) {
         engine::log::warn("the difficulty file is no Base64");
         return setAside();

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
 #include "platform/engine/system/Plist.h"
 
 namespace engine {
@@ -17,15 +18,49 @@ namespace {
 std::string loadedFile;
 Plist loaded;
 
-/// Who hears of a damaged file, and the file found damaged before anyone listened.
+/// Who hears of a damaged file, and the file found damaged before anyone listened, which no change writes over until
+/// it is heard: the changes meanwhile wait, to be written after.
 std::function<void(const std::string&)> hearer;
 std::string unheard;
+bool changedUnheard = false;
+
+/// The member that holds the check of all the others, so that a byte changed in a key or a value, which leaves the
+/// document whole, is found as a damaged file is. A file written before the check was kept has none, and is taken as it
+/// reads.
+constexpr std::string_view kCheckKey = "settings_check";
+
+/// FNV-1a of every key and value, in the order of the keys.
+std::string checkOf(const Plist& values) {
+    uint64_t hash = 0xcbf29ce484222325;
+    const auto add = [&hash](std::string_view text) {
+        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+        hash = (hash ^ 0xff) * 0x100000001b3;
+    };
+    for (const auto& [key, value] : values.members) {
+        if (key == kCheckKey) continue;
+        add(key);
+        add(value.text);
+    }
+    return fmt::format("{:016x}", hash);
+}
+
+/// The settings of the file, none for one that is damaged.
+std::optional<Plist> read(const std::string& file) {
+    std::optional<Plist> read = Plist::read(file);
+    if (!read || !read->has(kCheckKey)) return read;
+    if ((*read)[kCheckKey].text != checkOf(*read)) {
+        log::warn("{} does not match its check", file);
+        return std::nullopt;
+    }
+    read->members.erase(read->members.find(kCheckKey));
+    return read;
+}
 
 Plist& values() {
     const std::string file = FileUtils::getWritablePath() + "settings.plist";
     if (file != loadedFile) {
         loadedFile = file;
-        const std::optional<Plist> read = Plist::read(file);
+        const std::optional<Plist> read = engine::read(file);
         loaded = read.value_or(Plist());
         if (!read && hearer)
             hearer(file);
@@ -36,12 +71,18 @@ Plist& values() {
 }
 
 bool save() {
+    if (!unheard.empty() && unheard == loadedFile) {
+        changedUnheard = true;
+        return true;
+    }
     pugi::xml_document document;
     pugi::xml_node dictionary = document.append_child("plist").append_child("dict");
-    for (const auto& [key, value] : loaded.members) {
-        dictionary.append_child("key").text() = key.c_str();
-        dictionary.append_child("string").text() = value.text.c_str();
-    }
+    const auto add = [&dictionary](std::string_view key, const std::string& text) {
+        dictionary.append_child("key").text() = std::string(key).c_str();
+        dictionary.append_child("string").text() = text.c_str();
+    };
+    for (const auto& [key, value] : loaded.members) add(key, value.text);
+    add(kCheckKey, checkOf(loaded));
     std::ostringstream xml;
     document.save(xml);
     return FileUtils::writeFile(loadedFile, xml.str());
@@ -92,7 +133,10 @@ void UserDefault::reload() {
 
 void UserDefault::onDamaged(std::function<void(const std::string& file)> hear) {
     hearer = std::move(hear);
-    if (hearer && !unheard.empty()) hearer(std::exchange(unheard, {}));
+    if (!hearer || unheard.empty()) return;
+    const std::string file = std::exchange(unheard, {});
+    hearer(file);
+    if (std::exchange(changedUnheard, false) && file == loadedFile) save();
 }
 
 }  // namespace engine

@@ -24,9 +24,10 @@ public:
     /// Reads the file anew at the next use.
     static void reload();
 
-    /// `hear` is told of the file each time it is read and found damaged, cut short, emptied or of other bytes, and
-    /// of one found so before it listened: the values are then none, and the next change writes a new file in its
-    /// place, unless `hear` has moved it aside.
+    /// `hear` is told of the file each time it is read and found damaged, cut short, emptied, of other bytes or not
+    /// matching its check, and of one found so before it listened: the values are then none, and the next change
+    /// writes a new file in its place, unless `hear` has moved it aside. A change made before anyone heard of a damaged
+    /// file waits until someone has, so that the damaged bytes are there to be moved aside.
     static void onDamaged(std::function<void(const std::string& file)> hear);
 };
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Base64.h"
@@ -13,8 +14,10 @@ using nlohmann::json;
 
 namespace {
 
+constexpr const char* kCacheFile = "bannerInfo.dat";
+
 std::string cachePath() {
-    return FileUtils::getWritablePath() + "bannerInfo.dat";
+    return keptFilePath(kCacheFile);
 }
 
 void store(const std::string& path, std::string_view content) {
@@ -38,7 +41,8 @@ void BannerController::saveBannerInfo() const {
 }
 
 void BannerController::decodeLocalBannerInfo() {
-    const auto bytes = engine::base64Decode(FileUtils::readText(cachePath()).value_or(""));
+    // A list that does not read is the service's to send again, which the next one writes over.
+    const auto bytes = engine::base64Decode(readKeptFile(kCacheFile, KeptForm::Plain).text.value_or(""));
     json document;
     if (!bytes || !js::parse(std::string(bytes->begin(), bytes->end()), document)) return;
     if (!js::member(document, "isHidden").is_boolean()) return;

@@ -67,6 +67,13 @@ std::optional<std::string> deviceFile(int slot, bool newStore) {
     return std::nullopt;
 }
 
+/// Whether a save was made by another account than the one logged in, as a file copied from another player's device:
+/// what the cloud keeps of the slot is then this account's own save, not a later one of the same game.
+bool isAnotherAccounts(const DSaveHistory& save) {
+    return !save.token.empty() && !qvData->playerToken.empty() &&
+           save.token != qvData->playerToken.substr(0, DSaveHistory::kTokenBytes - 1);
+}
+
 }  // namespace
 
 StoreManager* StoreManager::getInstance() {
@@ -292,10 +299,14 @@ void StoreManager::askRecords(std::function<void(const Json::Value&)> answered, 
 void StoreManager::downloadStoreFileFormServer(int slot) {
     if (refuseBanned(slot)) return;
     // The device's own file of the slot, where it is not the cloud's copy, was saved earlier, as a later one would
-    // have loaded instead, or does not read.
+    // have loaded instead, or does not read, or is another account's.
     const char* word = nullptr;
-    if (!compareLocalHistory(slot) && deviceFile(slot, useNewStore()))
-        word = CheckedSave::fromSlot(slot) ? "save_cloud_copy_newer" : "save_device_copy_damaged";
+    if (!compareLocalHistory(slot) && deviceFile(slot, useNewStore())) {
+        const std::optional<CheckedSave> save = CheckedSave::fromSlot(slot);
+        word = !save                               ? "save_device_copy_damaged"
+               : isAnotherAccounts(save->record()) ? "save_other_account_copy"
+                                                   : "save_cloud_copy_newer";
+    }
     CloudForm(Endpoint::CloudSaveDownload, "downLoadSaveFile")
         .addAccount()
         .add("index", slot)

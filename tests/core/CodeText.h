@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the project's checks of the code share: the code of a source without its comments and texts, and the sources
+// themselves.
+
+namespace code_text {
+
+inline bool isWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+/// The text with its comments, strings and characters blanked out, line for line and column for column, so that only
+/// code is read and a place in it is the same place in the text.
+std::string codeOf(std::string text);
+
+/// How much a character opens (1) or closes (-1) of the brackets that a statement nests.
+inline int nesting(char c) {
+    return (c == '(' || c == '{' || c == '[') - (c == ')' || c == '}' || c == ']');
+}
+
+/// Where the bracket that opens at `open` closes.
+size_t closing(const std::string& code, size_t open);
+
+/// The arguments of the call whose bracket opens at `open`, over as many lines as they take.
+std::vector<std::string> argumentsAt(const std::string& code, size_t open);
+
+/// Whether the text holds the word whole, not as a part of a longer name.
+bool holdsWord(std::string_view text, std::string_view word);
+
+/// The line of a place in a text, from 1.
+size_t lineOf(const std::string& text, size_t at);
+
+/// A source of the checkout, by its path from a folder of it.
+struct Source {
+    std::string relative;
+    std::string text;
+};
+
+/// Every `.cpp` and `.h` below a folder of the checkout, as "src".
+std::vector<Source> sourcesIn(const std::filesystem::path& folder);
+
+}  // namespace code_text

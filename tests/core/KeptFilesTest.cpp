@@ -1,0 +1,175 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CodeText.h"
+
+// Every file that the game keeps in its own folder is read by one reader, `readKeptFile` (src/core/DamagedFile.h),
+// which tells a file that is damaged from one that is missing: read any other way, a file emptied or cut short reads
+// as none, and the game writes over it with no word to the player and no copy for support. This check finds a read of
+// the game's own folder anywhere else in src/, however its path is made: named in the call, bound to a name before it,
+// or made by a function of the same file.
+//
+// It leaves, by design: the platform layer, which stands below the reader and keeps two files with a rule of their
+// own (`settings.plist`, whose damage `UserDefault::onDamaged` hears, and the device id's copy beside it); the saves,
+// whose checked reader lists a damaged slot as such and never writes over it unasked; and the databases, which their
+// library opens.
+
+namespace {
+
+using code_text::argumentsAt;
+using code_text::codeOf;
+using code_text::holdsWord;
+
+/// The one reader, the file functions that it reads through, and the parser of the saves.
+const std::set<std::string, std::less<>> kReaders = {"core/DamagedFile.cpp", "core/ChessFile.cpp", "core/ChessFile.h",
+                                                     "state/save/DHistoryParser.cpp"};
+
+/// What the game keeps in its own folder that is not read as a kept file, by how its name is made: the saves and the
+/// records of battles beside them, which the checked save reads (`slotFileName`, `BattleReplay::fileName`), and a
+/// module's feature table, which comes with the module's download.
+const std::regex kNotKept(R"(\b(slotFileName|fileName|kFeatureFile)\b)");
+
+/// The folder itself, and a kept file's path as the reader gives it.
+const std::regex kTheFolder(
+    R"(\b(getWritablePath|keptFilePath)\s*\(|\bgetResourcePath\s*\([^,()]*(\([^()]*\))?[^,()]*,\s*true\b)");
+
+/// Whether an expression matches `what`, itself or through a name bound to it.
+bool names(const std::string& expression, const std::regex& what, const std::set<std::string>& bound) {
+    if (std::regex_search(expression, what)) return true;
+    return std::ranges::any_of(bound, [&](const std::string& name) { return holdsWord(expression, name); });
+}
+
+/// The names that a source binds to what `what` matches: a variable given it, as "const std::string path =
+/// FileUtils::getWritablePath() + kFile;", or a function that returns it, as "std::string path() { return
+/// FileUtils::getWritablePath() + kFile; }", and the names bound to those in turn.
+std::set<std::string> namesBoundTo(const std::string& code, const std::regex& what) {
+    static const std::regex variable(R"(\b(\w+)\s*(=|\{)(?!=))");
+    static const std::regex function(R"(\b(\w+)\s*\([^()]*\)\s*(const\s*)?\{)");
+    static const std::regex returned(R"(\breturn\b([^;]*);)");
+    static const std::set<std::string, std::less<>> keywords = {
+        "if", "for", "while", "switch", "catch", "return", "const", "else", "namespace", "do", "try"};
+    std::set<std::string> bound;
+    for (size_t before = std::string::npos; before != bound.size();) {
+        before = bound.size();
+        for (std::sregex_iterator found(code.begin(), code.end(), variable), end; found != end; ++found) {
+            if (keywords.contains((*found)[1].str())) continue;
+            const size_t from = found->position() + found->length();
+            const bool braced = (*found)[2] == "{";
+            const size_t to = braced ? code_text::closing(code, from - 1) : code.find(';', from);
+            const std::string value = code.substr(from, to - from);
+            // Braces that hold statements are a block, not a value.
+            if (braced && value.find(';') != std::string::npos) continue;
+            if (names(value, what, bound)) bound.insert((*found)[1]);
+        }
+        for (std::sregex_iterator found(code.begin(), code.end(), function), end; found != end; ++found) {
+            if (keywords.contains((*found)[1].str())) continue;
+            const size_t open = found->position() + found->length() - 1;
+            const std::string body = code.substr(open, code_text::closing(code, open) - open);
+            for (std::sregex_iterator value(body.begin(), body.end(), returned); value != end; ++value)
+                if (names((*value)[1], what, bound)) bound.insert((*found)[1]);
+        }
+    }
+    return bound;
+}
+
+/// Every line of a source that reads a kept file past its reader, as "line: why".
+std::vector<std::string> keptFileReadsIn(const std::string& text) {
+    const std::string code = codeOf(text);
+    std::vector<std::string> found;
+    const auto fault = [&](size_t at, const char* why) {
+        found.push_back(std::to_string(code_text::lineOf(code, at)) + ": " + why);
+    };
+    // What names are bound is worked out only for a source that reads files at all, which few do.
+    std::optional<std::set<std::string>> folderNames, notKeptNames;
+    const auto folder = [&]() -> const std::set<std::string>& {
+        if (!folderNames) folderNames = namesBoundTo(code, kTheFolder);
+        return *folderNames;
+    };
+    const auto notKept = [&]() -> const std::set<std::string>& {
+        if (!notKeptNames) notKeptNames = namesBoundTo(code, kNotKept);
+        return *notKeptNames;
+    };
+    // The resource readers read the game's own folder by their second argument.
+    static const std::regex resourceRead(R"(\b(ChessReadFile|ChessDirectReadFile|ChessEncryptReadFile)\s*\()");
+    for (std::sregex_iterator call(code.begin(), code.end(), resourceRead), end; call != end; ++call) {
+        const std::vector<std::string> arguments = argumentsAt(code, call->position() + call->length() - 1);
+        if (arguments.size() > 1 && arguments[1] != "false" && !names(arguments.front(), kNotKept, notKept()))
+            fault(call->position(), "a kept file read past its reader: read it with readKeptFile");
+    }
+    // The file system's readers read the path that their first argument makes.
+    static const std::regex pathRead(
+        R"(\b(readText|readBytes|directReadFile|encryptReadFile|readResource|Plist::read|Plist::load|fopen)\s*\()"
+        R"(|\bifstream\s+\w+\s*[({]|\bifstream\s*[({])");
+    for (std::sregex_iterator call(code.begin(), code.end(), pathRead), end; call != end; ++call) {
+        const std::vector<std::string> arguments = argumentsAt(code, call->position() + call->length() - 1);
+        if (names(arguments.front(), kTheFolder, folder()) && !names(arguments.front(), kNotKept, notKept()))
+            fault(call->position(),
+                  "a kept file read past its reader: read it with readKeptFile, KeptForm::Plain "
+                  "for a file written plain");
+    }
+    return found;
+}
+
+TEST(KeptFiles, AreReadByTheirOneReaderOnly) {
+    std::vector<std::string> found;
+    int readers = 0;
+    for (const auto& [relative, text] : code_text::sourcesIn("src")) {
+        if (relative.starts_with("platform/") || kReaders.contains(relative)) continue;
+        readers += holdsWord(codeOf(text), "readKeptFile");
+        for (const std::string& fault : keptFileReadsIn(text)) found.push_back("src/" + relative + ":" + fault);
+    }
+    EXPECT_THAT(found, testing::IsEmpty());
+    // The check reads the sources that it is meant to: the kept files' readers are among them.
+    EXPECT_GT(readers, 10);
+}
+
+// Each way of reading the game's own folder past the reader is found, the path named in the call, over two lines,
+// bound to a name, made by a function of the file or by a name bound to such a name; the reader itself, the game's
+// resources, a write, a file set aside and words in a comment or a text are none.
+TEST(KeptFiles, EveryShapeOfAReadPastTheReaderIsFound) {
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {
+        {"const auto text = ChessReadFile(kOldAccountFile, true);", true},
+        {"const std::string stored = ChessDirectReadFile(kAccountIdFile,\n                                  true);",
+         true},
+        {"if (const auto file = ChessEncryptReadFile(name, writable, kind)) use(*file);", true},
+        {"std::string path() {\n    return engine::FileUtils::getWritablePath() + kFile;\n}\n"
+         "Json::Value load() {\n    const auto text = engine::FileUtils::readText(path());\n}",
+         true},
+        {"const std::string file = FileUtils::getWritablePath() + \"bbs.json\";\nstd::ifstream in(file);", true},
+        {"const std::string folder = FileUtils::getWritablePath();\nconst std::string copy = folder + kIdFile;\n"
+         "id = FileUtils::readBytes(copy);",
+         true},
+        {"const auto read = engine::Plist::read(keptFilePath(\"x.plist\"));", true},
+        {"std::FILE* f = std::fopen(ChessFile::getResourcePath(name, true, kGameResource).c_str(), \"rb\");", true},
+        {"auto text = ChessFile::directReadFile(ChessFile::getResourcePath(std::string(name), true, kind));", true},
+        {"std::optional<std::string> read(std::string_view name, bool writable) {\n"
+         "    return ChessDirectReadFile(name, writable);\n}",
+         true},
+        {"const KeptFile kept = readKeptFile(kFile);", false},
+        {"const auto body = ChessEncryptReadFile(DHistoryParser::slotFileName(slot, true), true);", false},
+        {"const std::string path = ChessFile::getResourcePath(slotFileName(slot, false), true, kGameResource);\n"
+         "const auto bytes = ChessFile::directReadFile(path);",
+         false},
+        {"const KeptFile kept = readKeptFile(kFile, KeptForm::Plain);", false},
+        {"const auto text = ChessReadFile(\"json/const.json\");", false},
+        {"js::parse(ChessReadFile(\"blockwords.json\", false, kGlobalResource).value_or(\"\"), list);", false},
+        {"program = create(engine::FileUtils::readText(\"colorAdjustHSL.fsh\").value_or(\"\"));", false},
+        {"std::string path() {\n    return engine::FileUtils::getWritablePath() + kFile;\n}\n"
+         "void store() {\n    engine::FileUtils::writeFile(path(), text);\n    setDamagedFileAside(path());\n}",
+         false},
+        {"// read as ChessReadFile(kFile, true) did\nconst char* k = \"readText(getWritablePath())\";", false},
+    };
+    for (const auto& [text, found] : cases) EXPECT_EQ(keptFileReadsIn(text).empty(), !found) << text;
+}
+
+}  // namespace
