@@ -47,7 +47,7 @@ Json playerOf(int player) {
             {"playerID", player + 1},
             {"towerClears", {{"1", clears}}},
             {"boardScores", {{"1", {{"best", player % 997 + 1}, {"at", kNow - player % 7}}}}},
-            {"paidOrders", {{"count", 1}, {"fen", 600 * (player % 13 + 1)}}},
+            {"paidOrders", {{"fen", 600 * (player % 13 + 1)}}},
             {"goldSpent", 10 * (player % 101 + 1)},
             {"worldBossDamage", {{"1", player % 5003 + 1}}},
             {"worldBossLastHit", {{"1", kNow - player % 11}}},

@@ -130,7 +130,7 @@ protected:
                      {"playerID", 2'000'000 + player},
                      {"towerClears", {{"1", clears}}},
                      {"boardScores", {{"1", {{"best", score}, {"at", now - 3600 * (player % 3)}}}}},
-                     {"paidOrders", {{"count", 1}, {"fen", 1000 * (player % 9)}}},
+                     {"paidOrders", {{"fen", 1000 * (player % 9)}}},
                      {"goldSpent", 100 * (player % 50)},
                      {"worldBossDamage", {{"1", 1000 * (player % 60)}}},
                      {"worldBossLastHit", {{"1", now - 7200 * (player % 2)}}},

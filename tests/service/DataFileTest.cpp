@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
 
@@ -137,56 +138,6 @@ std::multiset<std::string> rowsOf(const fs::path& file, const std::string& table
         rows.insert(text);
     });
     return rows;
-}
-
-// Every table of the database, dropped: one whose rows nothing else holds, the accounts, the sections and their
-// members, the orders (paid ones among them), would start as if they had never been, and is refused, naming the file
-// and the table; one whose rows are all read again from the others and from the folder's files is made again as it
-// was, and the service starts.
-TEST(DataFile, ThatLostATableIsRefusedNamingItUnlessItsRowsAreMadeAgain) {
-    const struct {
-        const char* table;
-        bool madeAgain;
-    } tables[] = {
-        {"accounts", false}, {"sections", false},      {"members", false},
-        {"orders", false},   {"accountMembers", true}, {"accountNames", true},
-        {"standings", true}, {"standingRule", true},   {"files", true},
-    };
-    std::set<std::string> walked;
-    for (const auto& [table, madeAgain] : tables) {
-        SCOPED_TRACE(table);
-        walked.insert(table);
-        const support::TempDir folder;
-        const fs::path data = servedFolder(folder), file = data / "service.db";
-        const std::multiset<std::string> before = rowsOf(file, table);
-        if (madeAgain) {
-            EXPECT_FALSE(before.empty()) << "a table that the served folder holds rows of";
-        }
-        ASSERT_TRUE(service::Database(file).run(std::string("DROP TABLE ") + table));
-        service::Service service(configOf(data));
-        if (!madeAgain) {
-            EXPECT_FALSE(service.start());
-            EXPECT_THAT(service.fault(), testing::HasSubstr(file.string() + " has no table " + table));
-            continue;
-        }
-        ASSERT_TRUE(service.start()) << service.fault();
-        service.stop();
-        EXPECT_EQ(rowsOf(file, table), before);
-    }
-    // No table of the database is left out of the walk.
-    const support::TempDir folder;
-    service::Database(servedFolder(folder) / "service.db")
-        .run("SELECT name FROM sqlite_master WHERE type = 'table'", {},
-             [&](const service::Database::Row& row) { EXPECT_TRUE(walked.contains(row[0])) << row[0]; });
-
-    // One that a first start left before it made any table starts, as a new one does.
-    const support::TempDir first;
-    const fs::path data = first.path() / "service";
-    fs::create_directories(data);
-    ASSERT_TRUE(service::Database(data / "service.db").run("PRAGMA journal_mode = WAL"));
-    ASSERT_GT(fs::file_size(data / "service.db"), 0u);
-    service::Service fresh(configOf(data));
-    EXPECT_TRUE(fresh.start()) << fresh.fault();
 }
 
 // A folder that takes no more bytes keeps the service from starting, as the database cannot make its log: the reason
@@ -414,7 +365,7 @@ TEST(DataFile, ThatHoldsLessThanItsFoldersFilesShowIsRefusedAndOneAtRestIsWhole)
     EXPECT_FALSE(older.start());
     EXPECT_THAT(older.fault(), testing::HasSubstr((data / "service.db").string() + " is older than the files"));
     EXPECT_THAT(older.fault(), testing::HasSubstr("1 of the 4 files in " + (data / "blobs").string() +
-                                                  " are named by none of its rows"));
+                                                  " are named by no row of its table files"));
 }
 
 // A file written for a commit that never came, as when the service is killed in the middle of an upload, is removed at
@@ -435,6 +386,201 @@ TEST(DataFile, AFileOfACallThatAKillCutShortIsRemovedAtTheNextStart) {
     EXPECT_EQ(again.blob("cut short"), std::nullopt);
     EXPECT_EQ(again.blob("kept"), "kept bytes");
     EXPECT_EQ(again.account("uploader")->value("file", ""), "kept");
+}
+
+/// A folder that players came back to, as the game calls: three visitors, each from a device of his own, one of whom
+/// paid an order and left another open, beside a served folder's accounts, ranking name, board score and cloud save.
+struct Played {
+    struct Player {
+        std::string device, number, token;
+    };
+    std::vector<Player> players;
+    std::vector<std::string> orders;  // the buyer's: paid, then open
+};
+
+Played play(const fs::path& data) {
+    Played played;
+    service::Service service(configOf(data));
+    EXPECT_TRUE(service.start()) << service.fault();
+    Visitor visitor(service.address());
+    for (const char* device : {"device-a", "device-b", "device-c"}) {
+        const std::string token = visitor.logIn("", device);
+        played.players.push_back({device, visitor.number(), token});
+    }
+    httplib::Client client(service.address());
+    const std::string buyer = played.players.front().token;
+    const auto form = [&](const std::string& path, const std::string& fields) {
+        const std::string text = "qvid=1&gameToken=" + buyer + fields;
+        const httplib::Result result = client.Post(
+            path, "playerToken=verify&" + text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
+            "application/x-www-form-urlencoded");
+        return result ? Json::parse(result->body, nullptr, false) : Json();
+    };
+    for (int order = 0; order < 2; ++order)
+        played.orders.push_back(form("/createpay", "&paymoney=600&paytype=qdpay").value("payid", ""));
+    form("/recordpayinfo2017",
+         "&payid=" + played.orders.front() + "&buyid=1001&goldNum=1&goldID=1001&chargeID=charge1&price=600&paytype=1");
+    EXPECT_EQ(form("/setClentResult", "&payid=" + played.orders.front()).value("code", 0), 1);
+    return played;
+}
+
+/// Ways an operator's hand, a bad copy or a restore from a partial dump damages a table.
+enum class Damage { Dropped, Emptied, OfAnotherShape, ARowNotReadable };
+
+std::string nameOf(Damage damage) {
+    constexpr const char* kNames[] = {"dropped", "emptied", "of another shape", "a row not readable"};
+    return kNames[static_cast<int>(damage)];
+}
+
+/// Damages the table of the stopped service's file as SQLite's shell would.
+void spoil(const fs::path& file, const std::string& table, Damage damage) {
+    service::Database rows(file);
+    std::vector<std::string> columns;
+    rows.run("PRAGMA table_info(" + table + ")", {},
+             [&](const service::Database::Row& row) { columns.push_back(row[1]); });
+    ASSERT_FALSE(columns.empty());
+    if (damage == Damage::Dropped) {
+        ASSERT_TRUE(rows.run("DROP TABLE " + table));
+    }
+    if (damage == Damage::Emptied) {
+        ASSERT_TRUE(rows.run("DELETE FROM " + table));
+    }
+    if (damage == Damage::OfAnotherShape) {
+        // Made again by hand with its last column under another name, and no key.
+        columns.back() += " AS lost";
+        ASSERT_TRUE(
+            rows.run(fmt::format("CREATE TABLE reshaped AS SELECT {} FROM {}", fmt::join(columns, ", "), table)));
+        ASSERT_TRUE(rows.run("DROP TABLE " + table) && rows.run("ALTER TABLE reshaped RENAME TO " + table));
+    }
+    if (damage == Damage::ARowNotReadable) {
+        // Of the row last by its key: a text cut short where the service keeps JSON, a word where it keeps a number.
+        const bool keepsJson = std::ranges::find(columns, "data") != columns.end();
+        const std::string column = keepsJson ? "data" : table == "standings" ? "score" : columns.back();
+        ASSERT_TRUE(rows.run(fmt::format("UPDATE {0} SET {1} = ? WHERE {2} = (SELECT max({2}) FROM {0})", table, column,
+                                         columns.front()),
+                             {"{\"cut"}));
+    }
+}
+
+// Each table and index of the database, damaged each way that a stopped service's file may be: a table whose rows
+// nothing else holds (the accounts, the sections and their members, the orders) is refused, naming the file and the
+// table, wherever what is left shows that rows are gone; one whose rows are read again from the others and from the
+// folder's files is made again as it was. Where the service starts, every returning player comes into his own account
+// and the orders are known; none is served as new.
+TEST(DataFile, ThatADamagedTableIsRefusedNamingItOrMadeAgain) {
+    enum Outcome { Refused, MadeAgain, Kept };
+    using enum Damage;
+    const struct {
+        const char* table;
+        Damage damage;
+        Outcome outcome;
+    } cases[] = {
+        {"accounts", Dropped, Refused},
+        {"accounts", Emptied, Refused},
+        {"accounts", OfAnotherShape, Refused},
+        // Logged and left as it is: its visitor's login is refused until it is mended (above).
+        {"accounts", ARowNotReadable, Kept},
+        {"sections", Dropped, Refused},
+        {"sections", Emptied, Refused},
+        {"sections", OfAnotherShape, Refused},
+        {"sections", ARowNotReadable, Refused},
+        {"members", Dropped, Refused},
+        {"members", Emptied, Refused},
+        {"members", OfAnotherShape, Refused},
+        {"members", ARowNotReadable, Refused},
+        {"orders", Dropped, Refused},
+        {"orders", Emptied, Refused},
+        {"orders", OfAnotherShape, Refused},
+        {"orders", ARowNotReadable, Refused},
+        {"accountMembers", Dropped, MadeAgain},
+        {"accountMembers", Emptied, MadeAgain},
+        {"accountMembers", OfAnotherShape, MadeAgain},
+        {"accountMembers", ARowNotReadable, MadeAgain},
+        {"accountNames", Dropped, MadeAgain},
+        {"accountNames", Emptied, MadeAgain},
+        {"accountNames", OfAnotherShape, MadeAgain},
+        {"standings", Dropped, MadeAgain},
+        {"standings", Emptied, MadeAgain},
+        {"standings", OfAnotherShape, MadeAgain},
+        {"standings", ARowNotReadable, MadeAgain},
+        {"standingRule", Dropped, MadeAgain},
+        {"standingRule", Emptied, MadeAgain},
+        {"standingRule", OfAnotherShape, MadeAgain},
+        {"standingRule", ARowNotReadable, MadeAgain},
+        {"files", Dropped, MadeAgain},
+        // Rows gone beside the files that they name: the database is older than its folder.
+        {"files", Emptied, Refused},
+        {"files", OfAnotherShape, MadeAgain},
+        {"files", ARowNotReadable, MadeAgain},
+    };
+    const support::TempDir folder;
+    const fs::path played = servedFolder(folder);
+    const Played players = play(played);
+    std::set<std::string> walked;
+    for (const auto& [table, damage, outcome] : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", table, nameOf(damage)));
+        walked.insert(table);
+        const fs::path data = folder.path() / fmt::format("{} {}", table, nameOf(damage)), file = data / "service.db";
+        fs::copy(played, data, fs::copy_options::recursive);
+        const std::multiset<std::string> before = rowsOf(file, table);
+        EXPECT_FALSE(before.empty()) << "a table that the played folder holds rows of";
+        spoil(file, table, damage);
+        const std::multiset<std::string> damaged = rowsOf(file, table);
+        service::Service service(configOf(data));
+        if (outcome == Refused) {
+            EXPECT_FALSE(service.start());
+            EXPECT_THAT(service.fault(),
+                        testing::AnyOf(testing::HasSubstr(file.string() + "'s table " + table + " "),
+                                       testing::HasSubstr(file.string() + " has no table " + table),
+                                       testing::HasSubstr("no row of its table " + std::string(table))));
+            EXPECT_EQ(rowsOf(file, table), damaged) << "the refused file was written to";
+            continue;
+        }
+        ASSERT_TRUE(service.start()) << service.fault();
+        Visitor visitor(service.address());
+        for (const auto& [device, number, token] : players.players) EXPECT_EQ(visitor.logIn(number, device), token);
+        service.withStore([&](service::Store& store) {
+            EXPECT_EQ(store.accountCount(), 201u + players.players.size());
+            for (const std::string& order : players.orders)
+                EXPECT_TRUE(store.findOrder(players.players.front().token, order)) << order;
+        });
+        service.stop();
+        EXPECT_EQ(rowsOf(file, table), outcome == MadeAgain ? before : damaged);
+    }
+    // No table of the database is left out of the walk.
+    service::Database(played / "service.db")
+        .run("SELECT name FROM sqlite_master WHERE type = 'table'", {},
+             [&](const service::Database::Row& row) { EXPECT_TRUE(walked.contains(row[0])) << row[0]; });
+
+    // Each index, dropped alone, is made again; a look-up without it would read every row of its table.
+    std::vector<std::string> indexes;
+    service::Database(played / "service.db")
+        .run("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", {},
+             [&](const service::Database::Row& row) { indexes.push_back(row[0]); });
+    EXPECT_EQ(indexes.size(), 3u);
+    for (const std::string& index : indexes) {
+        SCOPED_TRACE(index);
+        const fs::path data = folder.path() / index;
+        fs::copy(played, data, fs::copy_options::recursive);
+        ASSERT_TRUE(service::Database(data / "service.db").run("DROP INDEX " + index));
+        service::Service service(configOf(data));
+        ASSERT_TRUE(service.start()) << service.fault();
+        service.stop();
+        bool found = false;
+        service::Database(data / "service.db")
+            .run("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?", {index},
+                 [&](const service::Database::Row&) { found = true; });
+        EXPECT_TRUE(found);
+    }
+
+    // One that a first start left before it made any table starts, as a new one does.
+    const support::TempDir first;
+    const fs::path data = first.path() / "service";
+    fs::create_directories(data);
+    ASSERT_TRUE(service::Database(data / "service.db").run("PRAGMA journal_mode = WAL"));
+    ASSERT_GT(fs::file_size(data / "service.db"), 0u);
+    service::Service fresh(configOf(data));
+    EXPECT_TRUE(fresh.start()) << fresh.fault();
 }
 
 }  // namespace

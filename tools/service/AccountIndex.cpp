@@ -18,7 +18,8 @@ constexpr const char* kOrders = "orders";
 constexpr const char* kMembersTable =
     "CREATE TABLE accountMembers (member TEXT NOT NULL, token TEXT NOT NULL, number INTEGER, "
     "PRIMARY KEY (member, token)) WITHOUT ROWID";
-constexpr const char* kMembersIndex = "CREATE INDEX accountsByMemberNumber ON accountMembers (member, number)";
+constexpr const char* kMembersIndex =
+    "CREATE INDEX IF NOT EXISTS accountsByMemberNumber ON accountMembers (member, number)";
 constexpr const char* kWriteMember = "INSERT OR REPLACE INTO accountMembers VALUES (?, ?, NULLIF(?, ''))";
 constexpr const char* kRemoveMember = "DELETE FROM accountMembers WHERE member = ? AND token = ?";
 
@@ -34,7 +35,8 @@ constexpr const char* kRemoveName = "DELETE FROM accountNames WHERE member = ? A
 constexpr const char* kStandingsTable =
     "CREATE TABLE standings (board TEXT NOT NULL, token TEXT NOT NULL, score INTEGER NOT NULL, at INTEGER NOT NULL, "
     "place TEXT NOT NULL, PRIMARY KEY (board, token)) WITHOUT ROWID";
-constexpr const char* kStandingsIndex = "CREATE INDEX standingPlaces ON standings (board, place, score, at)";
+constexpr const char* kStandingsIndex =
+    "CREATE INDEX IF NOT EXISTS standingPlaces ON standings (board, place, score, at)";
 /// The version of the rule that made the standings.
 constexpr const char* kRuleTable = "CREATE TABLE standingRule (version INTEGER NOT NULL)";
 constexpr const char* kWriteStanding =
@@ -126,19 +128,58 @@ bool AccountIndex::open(Database& database) {
         return false;
     if (!tables.contains("accountMembers") && !indexMembers()) return false;
     if (!tables.contains("accountNames") && !indexNames()) return false;
+    // An index dropped alone, by hand, is made again: without it each look-up would read every row of its table.
+    if (!database.run(kMembersIndex)) return false;
     const bool hasRule = tables.contains("standingRule");
     if (!rule_.of) return !hasRule || database.run("DROP TABLE standingRule");
-    if (hasRule && !database.run("SELECT version FROM standingRule", {},
-                                 [&](const Database::Row& row) { version = std::atoi(row[0].c_str()); }))
+    if (tables.contains("standings") && !database.run(kStandingsIndex)) return false;
+    if (hasRule && !database.run("SELECT version FROM standingRule", {}, [&](const Database::Row& row) {
+            // A word where the number was is no rule's version.
+            if (!row[0].empty() && row[0].find_first_not_of("-0123456789") == std::string::npos)
+                version = std::atoi(row[0].c_str());
+        }))
         return false;
     // Standings whose table is gone are made again from the accounts' rows, as for a rule of another version.
     return (version == rule_.version && tables.contains("standings")) || indexStandings();
 }
 
+bool AccountIndex::mend(const std::unordered_map<std::string, Kept>& kept) {
+    size_t members = 0, names = 0, standings = 0;
+    for (const auto& [token, account] : kept) {
+        members += account.members.size();
+        names += account.names.size();
+        standings += account.standings.size();
+    }
+    // How many rows each holds, and of those how many hold what no write of the store does.
+    const auto rowsOf = [&](const std::string& count, std::pair<size_t, size_t>& rows) {
+        return database_->run(count, {}, [&](const Database::Row& row) {
+            rows = {std::stoull(row[0]), row[1].empty() ? 0 : std::stoull(row[1])};
+        });
+    };
+    std::pair<size_t, size_t> held;
+    if (!rowsOf("SELECT count(*), sum(typeof(number) NOT IN ('integer', 'null')) FROM accountMembers", held))
+        return false;
+    if (held != std::pair(members, size_t{0}) && !(remade("accountMembers") && indexMembers())) return false;
+    if (!rowsOf("SELECT count(*), 0 FROM accountNames", held)) return false;
+    if (held.first != names && !(remade("accountNames") && indexNames())) return false;
+    if (!rule_.of) return true;
+    if (!rowsOf("SELECT count(*), sum(typeof(score) != 'integer' OR typeof(at) != 'integer' OR typeof(place) != "
+                "'text') FROM standings",
+                held))
+        return false;
+    return held == std::pair(standings, size_t{0}) || (remade("standings") && indexStandings());
+}
+
+bool AccountIndex::remade(const char* table) {
+    fmt::print(stderr, "[service] the table {} holds other rows than the accounts call for: it is made again\n", table);
+    return true;
+}
+
 bool AccountIndex::indexMembers() {
     Database& database = *database_;
     std::vector<std::pair<std::string, Kept>> accounts;
-    bool done = database.run("BEGIN IMMEDIATE") && database.run(kMembersTable) && database.run(kMembersIndex) &&
+    bool done = database.run("BEGIN IMMEDIATE") && database.run("DROP TABLE IF EXISTS accountMembers") &&
+                database.run(kMembersTable) && database.run(kMembersIndex) &&
                 database.run("SELECT token, data FROM accounts", {},
                              [&](const Database::Row& row) { accounts.emplace_back(row[0], keptOf(parsed(row[1]))); });
     for (auto account = accounts.begin(); done && account != accounts.end(); ++account)
@@ -152,7 +193,8 @@ bool AccountIndex::indexMembers() {
 bool AccountIndex::indexNames() {
     Database& database = *database_;
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> accounts;
-    bool done = database.run("BEGIN IMMEDIATE") && database.run(kNamesTable) &&
+    bool done = database.run("BEGIN IMMEDIATE") && database.run("DROP TABLE IF EXISTS accountNames") &&
+                database.run(kNamesTable) &&
                 database.run("SELECT token, data FROM accounts", {}, [&](const Database::Row& row) {
                     if (auto names = keptOf(parsed(row[1])).names; !names.empty())
                         accounts.emplace_back(row[0], std::move(names));

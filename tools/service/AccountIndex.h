@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace service {
@@ -71,6 +72,9 @@ public:
     /// names, and the standings where the file has none or another rule's. Without a rule, it leaves the file's
     /// standings to be made again by the next store that has one, since its own writes would not keep them.
     [[nodiscard]] bool open(Database& database);
+    /// Makes again, all or nothing each, a table that holds other rows than the accounts' call for (`kept`, by token),
+    /// or a row that no write of the store would, as one emptied or mended by hand; the indexes that find its rows too.
+    [[nodiscard]] bool mend(const std::unordered_map<std::string, Kept>& kept);
     /// For the counted members of a file whose service kept no count of their keys: writes it, from the accounts that
     /// the rows hold (token to account).
     [[nodiscard]] bool countKeysBesideRows(const Json& accounts);
@@ -118,6 +122,8 @@ private:
         std::string first;
         size_t count = 0;
     };
+    /// Logs that the table is made again.
+    static bool remade(const char* table);
     bool indexMembers();
     bool indexNames();
     bool indexStandings();

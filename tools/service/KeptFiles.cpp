@@ -69,12 +69,16 @@ std::string KeptFiles::open(size_t accounts, const fs::path& databaseFile) {
         return {};
     }
     std::set<std::string> unfinished;
-    std::vector<std::string> missing;
+    std::vector<std::string> missing, unknown;
     size_t known = 0;
     if (!database_.run("SELECT name, state FROM files", {}, [&](const Database::Row& row) {
-            if (row[1] != stateText(State::Kept))
+            // A state that no write of the store's gives, as one mended by hand, removes no file: the file is kept.
+            if (row[1] == stateText(State::Waiting) || row[1] == stateText(State::Gone)) {
                 unfinished.insert(row[0]);
-            else if (present.erase(row[0]))
+                return;
+            }
+            if (row[1] != stateText(State::Kept)) unknown.push_back(row[0]);
+            if (present.erase(row[0]))
                 ++known;
             else
                 missing.push_back(row[0]);
@@ -87,11 +91,14 @@ std::string KeptFiles::open(size_t accounts, const fs::path& databaseFile) {
             "{} names {} files that {} lacks, {} among them: the folder was copied while the service wrote to "
             "it. Copy it again whole, {}",
             databaseFile.string(), missing.size(), folder_.string(), (folder_ / missing.front()).string(), kHowToCopy);
+    for (const std::string& name : unknown)
+        if (!database_.run("UPDATE files SET state = ? WHERE name = ?", {stateText(State::Kept), name}))
+            return fmt::format("cannot use {}: {}", databaseFile.string(), database_.error());
     for (const std::string& name : unfinished) present.erase(name);
     if (!present.empty())
         return fmt::format(
-            "{} is older than the files beside it: {} of the {} files in {} are named by none of its "
-            "rows, the files of accounts that it lacks, as when it is copied without its -wal file or "
+            "{} is older than the files beside it: {} of the {} files in {} are named by no row of its "
+            "table files, the files of accounts that it lacks, as when it is copied without its -wal file or "
             "put back from an older copy",
             databaseFile.string(), present.size(), known + present.size(), folder_.string());
     // Files of calls that a kill cut short before their commit, and those that a commit replaced.

@@ -135,6 +135,10 @@ int64_t settledOrdersOf(const Json& account) {
     return numberIn(objectIn(account, kPaidOrders), "count");
 }
 
+Store::OrdersNamed ordersNamedIn(const Json& account) {
+    return {numberIn(account, "ordersMade"), settledOrdersOf(account)};
+}
+
 int64_t paidOrdersOf(const Json& account) {
     int64_t paid = settledOrdersOf(account);
     for (const Json& order : ordersOf(account)) paid += isPaid(order);

@@ -47,6 +47,8 @@ const Json& ordersOf(const Json& account);
 bool settleOrder(Json& account, const std::string& payId, Json& order, bool counted);
 /// The orders that have left memory, paid all.
 int64_t settledOrdersOf(const Json& account);
+/// The store's `NameOrders`: the orders that the account made (`/createorder` numbers them on) and those settled.
+Store::OrdersNamed ordersNamedIn(const Json& account);
 int64_t paidOrdersOf(const Json& account);
 /// Fen, of all the paid orders.
 int64_t fenPaid(const Json& account);

@@ -1,12 +1,14 @@
 #include "service/Store.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -161,6 +163,75 @@ std::string lackingTable(Database& database) {
     return {};
 }
 
+/// A table that the service keeps, with the columns that it reads of it, the first `keys` of them its primary key.
+struct TableShape {
+    const char* name;
+    std::array<const char*, 5> columns;
+    size_t keys;
+    /// Its rows are made again from the accounts' rows and the folder's files as the file opens (`AccountIndex`,
+    /// `KeptFiles`): one of another shape is dropped and made again, as one that is gone.
+    bool madeAgain;
+};
+/// Every table of the database. One of another shape, as one made again by hand with a column left out, would fail
+/// each statement that reads what it lacks, in SQLite's words and at whatever call first reads it, or, keyed
+/// otherwise, keep two rows where the service keeps one.
+constexpr TableShape kTableShapes[] = {
+    {"accounts", {"token", "data"}, 1, false},
+    {"sections", {"name", "data"}, 1, false},
+    {"members", {"section", "key", "data"}, 2, false},
+    // An older file's has no columns of the settled orders yet: they are added to it.
+    {"orders", {"token", "id", "data"}, 2, false},
+    {"accountMembers", {"member", "token", "number"}, 2, true},
+    {"accountNames", {"member", "name", "token"}, 3, true},
+    {"standings", {"board", "token", "score", "at", "place"}, 2, true},
+    {"standingRule", {"version"}, 0, true},
+    {"files", {"name", "state"}, 1, true},
+};
+
+/// What the table lacks of its shape; empty when it has it all, or is not there.
+std::optional<std::string> shapeLackOf(Database& database, const TableShape& table) {
+    std::set<std::string> columns;
+    std::map<int, std::string> keyed;
+    if (!database.run(fmt::format("PRAGMA table_info({})", table.name), {}, [&](const Database::Row& column) {
+            columns.insert(column[1]);
+            if (const int at = std::atoi(column[5].c_str()); at > 0) keyed[at] = column[1];
+        }))
+        return std::nullopt;
+    if (columns.empty()) return std::string();
+    std::vector<std::string> keys, wanted;
+    for (const char* column : table.columns)
+        if (column && !columns.contains(column))
+            return fmt::format("has no column {}, which the service reads", column);
+    for (const auto& [at, column] : keyed) keys.push_back(column);
+    for (size_t at = 0; at < table.keys; ++at) wanted.push_back(table.columns[at]);
+    if (keys != wanted)
+        return wanted.empty() ? fmt::format("is keyed by {}, which the service never keys it by", fmt::join(keys, ", "))
+                              : fmt::format(
+                                    "is not keyed by {} alone, as the service keys it, and may hold two rows "
+                                    "where it keeps one",
+                                    fmt::join(wanted, ", "));
+    return std::string();
+}
+
+/// Why a table whose rows nothing else holds is of another shape than the service keeps, naming it and what it lacks;
+/// empty when none is. One whose rows are made again is dropped, to be made again as one that is gone.
+std::string misshapenTable(Database& database, const fs::path& file) {
+    for (const TableShape& table : kTableShapes) {
+        const std::optional<std::string> lack = shapeLackOf(database, table);
+        if (!lack) return fmt::format("cannot read {}: {}", file.string(), database.error());
+        if (lack->empty()) continue;
+        if (!table.madeAgain)
+            return fmt::format(
+                "{}'s table {} {}: it is of another shape than any service made, and what it holds cannot be "
+                "served; put back a whole copy of the folder",
+                file.string(), table.name, *lack);
+        if (!database.run(fmt::format("DROP TABLE {}", table.name)))
+            return fmt::format("cannot use {}: {}", file.string(), database.error());
+        fmt::print(stderr, "[service] {}'s table {} {}: it is made again\n", file.string(), table.name, *lack);
+    }
+    return {};
+}
+
 /// The names of the files in `blobs/` under these keys.
 std::vector<std::string> fileNames(const std::vector<std::string>& keys) {
     std::vector<std::string> names;
@@ -230,8 +301,11 @@ bool holdsKeptFiles(const fs::path& folder) {
 
 }  // namespace
 
-Store::Store(fs::path folder, Settle settle, AccountIndex::Rule rule)
-    : folder_(std::move(folder)), settle_(std::move(settle)), index_(std::move(rule)) {
+Store::Store(fs::path folder, Settle settle, AccountIndex::Rule rule, NameOrders nameOrders)
+    : folder_(std::move(folder)),
+      settle_(std::move(settle)),
+      nameOrders_(std::move(nameOrders)),
+      index_(std::move(rule)) {
     open();
     opened_ = true;
 }
@@ -272,6 +346,8 @@ void Store::open() {
     // accounts whose files its folder holds, and is left as it is for whoever mends it.
     // Read before the record of the files is made in a file that lacks it.
     const std::string lacking = isNew ? std::string() : lackingTable(*database_);
+    if (std::string misshapen = isNew ? std::string() : misshapenTable(*database_, file); !misshapen.empty())
+        return refuse(withRoom(folder_, std::move(misshapen)));
     // A new file gets its own tables first, in one write, so that a first start cut short by the disk leaves it
     // with all of them or none.
     bool made = true, hasSettled = false, hasPaidAt = false;
@@ -302,8 +378,8 @@ void Store::open() {
     if (!made) return refuse(withRoom(folder_, fmt::format("cannot use {}: {}", file.string(), database_->error())));
     if (isNew)
         importStateFile();
-    else if (!load())
-        return refuse(withRoom(folder_, fmt::format("cannot read {}: {}", file.string(), database_->error())));
+    else if (std::string why = load(); !why.empty())
+        return refuse(withRoom(folder_, std::move(why)));
     if (!index_.countPlaces())
         return refuse(withRoom(folder_, fmt::format("cannot read {}: {}", file.string(), database_->error())));
     letIdleAccountsGo();
@@ -327,42 +403,81 @@ void Store::checkpoint() {
         fmt::print(stderr, "[service] {}\n", database_->error());
 }
 
-bool Store::load() {
+namespace {
+
+/// A row of `table` that is no JSON object, as one cut short or written by hand: what it held is lost to every call.
+std::string unreadableRow(const fs::path& file, const char* table, const std::string& row) {
+    return fmt::format(
+        "{}'s table {} holds {}, which is no JSON object: mend it or put back a whole copy of the folder",
+        file.string(), table, row);
+}
+
+}  // namespace
+
+std::string Store::load() {
+    const fs::path file = folder_ / kDatabaseName;
+    const auto unreadable = [&] { return fmt::format("cannot read {}: {}", file.string(), database_->error()); };
     std::vector<std::string> ordersInRow;
-    bool read = database_->run("SELECT token, data FROM accounts", {}, [&](const Database::Row& row) {
-        Json account = parsed(row[1]);
-        if (!account.is_object()) noteUnreadable(row[0]);
-        noteRead(row[0], account);
-        index_.count(row[0], nullptr, &writtenIndexed_[row[0]]);
-        ++accountRows_;
-        if (account.is_object()) {
-            if (account.contains(kOrders)) ordersInRow.push_back(row[0]);
-            accounts_[row[0]] = std::move(account);
-            noteHeld(row[0]);
-        }
-        writtenAccounts_[row[0]] = row[1];
-    });
+    std::string damage;
+    const auto noteDamage = [&](const char* table, const std::string& row) {
+        if (damage.empty()) damage = unreadableRow(file, table, row);
+    };
+    if (!database_->run("SELECT token, data FROM accounts", {}, [&](const Database::Row& row) {
+            Json account = parsed(row[1]);
+            if (!account.is_object()) noteUnreadable(row[0]);
+            noteRead(row[0], account);
+            index_.count(row[0], nullptr, &writtenIndexed_[row[0]]);
+            ++accountRows_;
+            if (account.is_object()) {
+                if (account.contains(kOrders)) ordersInRow.push_back(row[0]);
+                accounts_[row[0]] = std::move(account);
+                noteHeld(row[0]);
+            }
+            writtenAccounts_[row[0]] = row[1];
+        }))
+        return unreadable();
     allHeld_ = true;
-    read = read &&
-           database_->run("SELECT token, id, data FROM orders WHERE settled = 0", {}, [this](const Database::Row& row) {
-               const auto account = accounts_.find(row[0]);
-               if (Json value = parsed(row[2]); !value.is_discarded() && account != accounts_.end())
-                   (*account)[kOrders][row[1]] = std::move(value);
-               writtenOrders_[row[0]][row[1]] = row[2];
-           });
-    read = read && database_->run("SELECT name, data FROM sections", {}, [this](const Database::Row& row) {
-        if (Json value = parsed(row[1]); !value.is_discarded()) document_[row[0]] = std::move(value);
-        writtenSections_[row[0]] = row[1];
-    });
+    if (!database_->run("SELECT token, id, data FROM orders WHERE settled = 0", {}, [&](const Database::Row& row) {
+            const auto account = accounts_.find(row[0]);
+            if (Json value = parsed(row[2]); !value.is_object())
+                noteDamage("orders", fmt::format("the order {} of the account {}", row[1], row[0]));
+            else if (account != accounts_.end())
+                (*account)[kOrders][row[1]] = std::move(value);
+            writtenOrders_[row[0]][row[1]] = row[2];
+        }))
+        return unreadable();
+    // The settled ones are read by their ids alone, so that the start costs no more with the orders paid: each
+    // account's are counted, and a row that is not the text of an object, as one cut short, is named.
+    std::map<std::string, int64_t> settledRows;
+    if (!database_->run("SELECT token, count(*) FROM orders WHERE settled = 1 GROUP BY token", {},
+                        [&](const Database::Row& row) { settledRows[row[0]] = std::stoll(row[1]); }) ||
+        !database_->run("SELECT token, id FROM orders WHERE settled = 1 AND data NOT LIKE '{%}' LIMIT 1", {},
+                        [&](const Database::Row& row) {
+                            noteDamage("orders", fmt::format("the paid order {} of the account {}", row[1], row[0]));
+                        }))
+        return unreadable();
+    if (!database_->run("SELECT name, data FROM sections", {}, [&](const Database::Row& row) {
+            if (Json value = parsed(row[1]); !value.is_discarded())
+                document_[row[0]] = std::move(value);
+            else
+                noteDamage("sections", fmt::format("the section {}", row[0]));
+            writtenSections_[row[0]] = row[1];
+        }))
+        return unreadable();
     for (const Json& token : peek(kRecentTokensName))
         if (token.is_string() && recentTokens_.size() < kRecentTokens)
             recentTokens_.push_back(token.get<std::string>());
-    read = read && database_->run("SELECT section, key, data FROM members", {}, [this](const Database::Row& row) {
-        const auto section = document_.find(row[0]);
-        if (Json value = parsed(row[2]); !value.is_discarded() && section != document_.end() && section->is_object())
-            (*section)[row[1]] = std::move(value);
-        writtenMembers_[row[0]][row[1]] = row[2];
-    });
+    if (!database_->run("SELECT section, key, data FROM members", {}, [&](const Database::Row& row) {
+            const auto section = document_.find(row[0]);
+            if (Json value = parsed(row[2]); value.is_discarded())
+                noteDamage("members", fmt::format("the member {} of the section {}", row[1], row[0]));
+            else if (section != document_.end() && section->is_object())
+                (*section)[row[1]] = std::move(value);
+            writtenMembers_[row[0]][row[1]] = row[2];
+        }))
+        return unreadable();
+    if (!damage.empty()) return damage;
+    if (std::string lost = disagreement(settledRows); !lost.empty()) return lost;
     // An older service kept the orders in the account's row: they move to rows of their own. It kept the paid ones
     // in memory too, and summed them at each call: they are settled now, once.
     for (const std::string& token : ordersInRow) touchedAccounts_.insert(token);
@@ -370,10 +485,70 @@ bool Store::load() {
     if (settle_)
         for (const auto& [token, orders] : writtenOrders_)
             if (accounts_.contains(token)) allOrdersOf_.insert(token);
-    if (!read || !index_.countKeysBesideRows(accounts_)) return false;
-    if (allOrdersOf_.empty()) return true;
+    if (!index_.mend(writtenIndexed_) || !index_.countKeysBesideRows(accounts_)) return unreadable();
+    if (allOrdersOf_.empty()) return {};
     if (!commit()) fmt::print(stderr, "[service] cannot settle the orders that the data folder holds\n");
-    return true;
+    return {};
+}
+
+std::string Store::disagreement(const std::map<std::string, int64_t>& settledRows) const {
+    const fs::path file = folder_ / kDatabaseName;
+    const auto lost = [&](const char* table, const std::string& what) {
+        return fmt::format(
+            "{}'s table {} lacks {}, as when it is emptied or cut short, and what it held is lost to "
+            "this file: put back a whole copy of the folder",
+            file.string(), table, what);
+    };
+    // The members of a section whose own row is gone would be read as none.
+    std::vector<std::string> orphans;
+    for (const auto& [name, members] : writtenMembers_)
+        if (!writtenSections_.contains(name)) orphans.push_back(name);
+    if (!orphans.empty())
+        return lost("sections", fmt::format("the rows of {} sections whose members it holds ({})", orphans.size(),
+                                            fmt::join(orphans, ", ")));
+    // A number whose account is gone would make another in its place.
+    std::set<std::string> booked;
+    size_t unbooked = 0;
+    std::string example;
+    for (const char* book : {kVisitorBook, kPhoneBook})
+        if (const auto members = writtenMembers_.find(book); members != writtenMembers_.end())
+            for (const auto& [number, ignored] : members->second) {
+                const Json& token = peekEntry(book, number);
+                if (!token.is_string()) continue;
+                booked.insert(token.get<std::string>());
+                if (!writtenAccounts_.contains(token.get<std::string>()) && ++unbooked == 1)
+                    example = fmt::format("{} of {}", number, book);
+            }
+    if (unbooked > 0)
+        return lost("accounts",
+                    fmt::format("{} accounts that the logins' numbers lead to, the account of {} among them", unbooked,
+                                example));
+    std::set<std::string> ordered;
+    for (const auto& [token, orders] : writtenOrders_) ordered.insert(token);
+    for (const auto& [token, count] : settledRows) ordered.insert(token);
+    for (const std::string& token : ordered)
+        if (!writtenAccounts_.contains(token))
+            return lost("accounts", fmt::format("the account {}, whose orders it holds", token));
+    // A visitor's account whose number is gone would be served to its player as a new one.
+    size_t nameless = 0;
+    for (const auto& [token, account] : accounts_.items())
+        if (account.contains(kVisitorDevice) && !booked.contains(token) && ++nameless == 1) example = token;
+    if (nameless > 0)
+        return lost(writtenSections_.contains(kVisitorBook) ? "members" : "sections",
+                    fmt::format("the visitors' numbers of {} accounts, the account {} among them", nameless, example));
+    if (!nameOrders_) return {};
+    for (const auto& [token, account] : accounts_.items()) {
+        const OrdersNamed named = nameOrders_(account);
+        const auto settled = settledRows.find(token);
+        const int64_t settledKept = settled != settledRows.end() ? settled->second : 0;
+        const auto open = writtenOrders_.find(token);
+        const int64_t openKept = open != writtenOrders_.end() ? static_cast<int64_t>(open->second.size()) : 0;
+        if (settledKept < named.settled || (named.made > 0 && settledKept + openKept == 0))
+            return lost("orders", fmt::format("orders of the account {}, which made {} and was paid for {}, where it "
+                                              "holds {}",
+                                              token, named.made, named.settled, settledKept + openKept));
+    }
+    return {};
 }
 
 void Store::noteUnreadable(const std::string& token) const {

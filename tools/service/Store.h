@@ -41,12 +41,27 @@ public:
     /// order that it takes leaves memory, and its row keeps it. `counted` says that the sums hold its payment already,
     /// as for an order read back from its row.
     using Settle = std::function<bool(Json& account, const std::string& id, Json& order, bool counted)>;
+    /// What an account's own row says of its orders: how many it made, and how many of them `settle` took. Its rows of
+    /// orders hold the settled ones and, of one that made any, its latest: a folder whose rows hold fewer lost them.
+    struct OrdersNamed {
+        int64_t made = 0, settled = 0;
+    };
+    using NameOrders = std::function<OrdersNamed(const Json& account)>;
+
+    /// The books of the logins, sections whose members lead from a visitor's or a phone's number to its account.
+    static constexpr const char* kVisitorBook = "visitors";
+    static constexpr const char* kPhoneBook = "phones";
+    /// The member of a visitor's account that names the device whose number it is: every account that has it was made
+    /// by a login, and its number in the book leads to it.
+    static constexpr const char* kVisitorDevice = "visitorDevice";
 
     /// Accounts kept in memory after a commit: the latest used. More than the players of a busy hour.
     static constexpr size_t kAccountsHeld = 1024;
 
-    /// With no `settle`, every order stays in memory; with no `rule`, no account has a standing on any board.
-    explicit Store(std::filesystem::path folder, Settle settle = {}, AccountIndex::Rule rule = {});
+    /// With no `settle`, every order stays in memory; with no `rule`, no account has a standing on any board; with no
+    /// `nameOrders`, no account's row says how many orders it has.
+    explicit Store(std::filesystem::path folder, Settle settle = {}, AccountIndex::Rule rule = {},
+                   NameOrders nameOrders = {});
     ~Store();
 
     /// Why the data folder's database cannot be used, naming the file, as when it cannot be read or is gone beside
@@ -202,8 +217,11 @@ private:
     void noteSettledRows(const std::vector<Write>& writes, const std::set<OrderKey>& settled);
     bool write(const std::vector<Write>& writes);
     void undo(const std::vector<Write>& writes);
-    /// False when the rows cannot be read.
-    [[nodiscard]] bool load();
+    /// Why the rows cannot be served, naming the table; empty when they can.
+    [[nodiscard]] std::string load();
+    /// Why the rows read disagree, as when a table was emptied or a row cut, naming the table and what it lacks;
+    /// empty when they do not. `settledRows` counts each account's settled orders.
+    std::string disagreement(const std::map<std::string, int64_t>& settledRows) const;
     void importStateFile();
     void open();
     void refuse(std::string why);
@@ -224,6 +242,7 @@ private:
 
     std::filesystem::path folder_;
     Settle settle_;
+    NameOrders nameOrders_;
     std::string fault_;
     /// The folder, held while the store is open: one service a folder. It goes after the database is closed.
     FolderLock hold_;
