@@ -241,6 +241,10 @@ bool ScriptHandler::DecodeScenes(std::string_view data, bool load) {
     return true;
 }
 
+bool ScriptHandler::isSceneFile(std::string_view data) {
+    return SceneDecoder(data).decode().has_value();
+}
+
 bool ScriptHandler::GetDispatchInfo(int scene) {
     const auto data = ChessReadFile(sceneFileName('S', scene));
     return data && DecodeScenes(*data, false) && !dispatchList.empty();

@@ -41,6 +41,8 @@ public:
     void LoadRFile(int scene);
     /// With `load` fills `lists`; without, only looks for the player's places and the map. False when malformed.
     bool DecodeScenes(std::string_view data, bool load);
+    /// Whether the bytes read as a scene file, as a load reads them; nothing is loaded.
+    static bool isSceneFile(std::string_view data);
     /// Fills `dispatchList` and `preScanBackground` from the battle file. False when it places nobody.
     bool GetDispatchInfo(int scene);
 

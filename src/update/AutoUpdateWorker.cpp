@@ -11,7 +11,6 @@
 #include "core/JsonAccess.h"
 #include "core/SafeName.h"
 #include "core/Settings.h"
-#include "data/FeatureFile.h"
 #include "data/GameHallConst.h"
 #include "platform/engine/net/Downloader.h"
 #include "platform/engine/net/HttpClient.h"
@@ -23,6 +22,7 @@
 #include "platform/engine/system/ZipReader.h"
 #include "update/AutoUpdateWorkerDelegate.h"
 #include "update/GameHallLayer.h"
+#include "update/ModulePackage.h"
 
 using engine::FileUtils;
 
@@ -201,23 +201,32 @@ void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::strin
 }
 
 void AutoUpdateWorker::install(const std::string& archive) {
-    auto unpacked = std::make_shared<bool>(false);
+    auto unpacked = std::make_shared<bool>(false), recorded = std::make_shared<bool>(false);
     auto refusedEntry = std::make_shared<bool>(false);
     const Found package = found_;
     const std::string folder = moduleFolder(package.package), fresh = folder + kFreshSuffix;
     engine::TaskPool::enqueue(
-        [unpacked, refusedEntry, archive, fresh] {
+        [unpacked, recorded, refusedEntry, archive, fresh] {
             *unpacked = unpackBeside(archive, fresh, *refusedEntry);
+            // The record of the files is made from what was unpacked, before anything can change it.
+            *recorded = *unpacked && module_package::writeRecord(fresh);
             FileUtils::removeFile(archive);
         },
-        [this, alive = alive_, unpacked, refusedEntry, package, folder, fresh] {
+        [this, alive = alive_, unpacked, recorded, refusedEntry, package, folder, fresh] {
             if (!*alive) return;
             failureKey_ = *refusedEntry ? kRefusedPackageKey : kFailedDownloadKey;
             bool installed = false;
-            if (*unpacked && !startsFrom("games/" + package.package + kFreshSuffix)) {
-                engine::log::warn("the package of {} holds no module that starts", package.package);
-            } else if (*unpacked) {
-                installed = swapIn(fresh, folder);
+            if (*unpacked) {
+                const std::string installedFolder = FileUtils::isDirectoryExist(folder) ? folder : std::string();
+                if (const std::string why = module_package::fault(fresh, package.package, installedFolder);
+                    !why.empty()) {
+                    engine::log::warn("the package of {} would not play as the module: {}", package.package, why);
+                    failureKey_ = kIncompletePackageKey;
+                } else if (!*recorded) {
+                    engine::log::warn("the record of the files of {} could not be written", package.package);
+                } else {
+                    installed = swapIn(fresh, folder);
+                }
             }
             FileUtils::removeDirectory(fresh);
             if (installed) {
@@ -227,12 +236,6 @@ void AutoUpdateWorker::install(const std::string& archive) {
             }
             finish(installed);
         });
-}
-
-bool AutoUpdateWorker::startsFrom(const std::string& folderInWritable) {
-    const std::string why = feature_file::fault(feature_file::Folder{"/" + folderInWritable + "/", true});
-    if (!why.empty()) engine::log::warn("{} would not start: {}", folderInWritable, why);
-    return why.empty();
 }
 
 void AutoUpdateWorker::tidyModuleFolders() {

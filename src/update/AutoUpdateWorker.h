@@ -15,9 +15,11 @@ class AutoUpdateWorker : public engine::RefCounted {
 public:
     static constexpr int kCheckFailed = -1;
     static constexpr int kModuleDownload = 1;
-    /// The strings of why a download came to nothing: it failed, or the hall refused its package.
+    /// The strings of why a download came to nothing: it failed, or the hall refused its package, which would write
+    /// outside its folder or does not hold the whole module.
     static constexpr const char* kFailedDownloadKey = "xiazaishibai";
     static constexpr const char* kRefusedPackageKey = "hall_package_refused";
+    static constexpr const char* kIncompletePackageKey = "hall_package_incomplete";
 
     static AutoUpdateWorker* create();
     ~AutoUpdateWorker() override;
@@ -39,10 +41,6 @@ public:
 
     /// Where a downloaded module lives: writable + "games/" + package.
     static std::string moduleFolder(const std::string& package);
-    /// Whether a folder of the writable directory holds a module that starts: its feature file loads as the start
-    /// loads it, and the game that the file names is there. A module that fails this ends the game when it is
-    /// started, or plays none.
-    static bool startsFrom(const std::string& folderInWritable);
     /// Puts back a module that a kill took away in the middle of its swap, and removes what an install left half made.
     static void tidyModuleFolders();
     /// The string that tells the player why the last download installed nothing.

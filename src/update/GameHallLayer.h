@@ -156,6 +156,10 @@ private:
     void dim(bool on);
     void shadeForFailure(bool on);
     void onModuleStarted();
+    /// Why the module's folder would not start now; empty when it would.
+    std::string startFault(const std::string& name) const;
+    /// Whether the module being processed runs from the folder that the hall downloaded it into.
+    bool isDownloaded() const;
     /// Tells the player that the module cannot start; a downloaded one is offered for download again.
     void refuseModule(const std::string& name, const std::string& why);
     widgets::Widget* detailPart(const char* name) const;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -74,6 +75,15 @@ protected:
     std::string caption() { return widgets::require<widgets::Text>(detail("Button_1"), "Text_3")->getString(); }
     static fs::path folder() { return AutoUpdateWorker::moduleFolder(kModule); }
     static fs::path featureFile() { return folder() / "GameResources/function.txt"; }
+    static fs::path gameFolder() { return folder() / "GameResources/lantern"; }
+    /// A digit from the middle on changed, as a damaged disk leaves a byte: the size stays, and the table still reads.
+    static void flipAByte(const fs::path& file) {
+        std::string bytes = readWhole(file);
+        const size_t digit = bytes.find_first_of("0123456789", bytes.size() / 2);
+        ASSERT_NE(digit, std::string::npos);
+        bytes[digit] = bytes[digit] == '7' ? '8' : '7';
+        writeWhole(file, bytes);
+    }
 
     void acceptAndOpenTheModule() {
         play("wait 10\ntap Button_dl\nwait 5\ntap com.example.lanternmarch/Image\nwait 10");
@@ -97,8 +107,12 @@ protected:
     /// Version 2: the whole of version 1 as it lies installed, with these entries beside it or in place of its own,
     /// served from a file as the service serves a module.
     void announceWhole(const std::vector<std::pair<std::string, std::string>>& entries) {
+        announceFolder(folder(), entries);
+    }
+    /// Version 2: a folder as it lies, with these entries beside it or in place of its own.
+    void announceFolder(const fs::path& version, const std::vector<std::pair<std::string, std::string>>& entries = {}) {
         const fs::path file = data.path() / "whole.zip";
-        ASSERT_TRUE(hall_test::writeFolderArchive(file, folder(), entries));
+        ASSERT_TRUE(hall_test::writeFolderArchive(file, version, entries));
         announceAt("/modules/whole.zip", fs::file_size(file), service::sha256(readWhole(file)));
         service().setHandler("/modules/whole.zip", [file](service::Call&) {
             return service::Reply::fromFile(std::shared_ptr<std::FILE>(std::fopen(file.c_str(), "rb"), &std::fclose));
@@ -133,6 +147,10 @@ TEST_F(ModuleFaults, AModuleThatCannotStartIsToldInTheHallAndOfferedAgainWithIts
         {"an empty feature file", [] { writeWhole(featureFile(), ""); }},
         {"a feature file cut short", [&] { writeWhole(featureFile(), whole.substr(0, whole.size() / 2)); }},
         {"a feature file that names a folder outside", [] { writeWhole(featureFile(), R"({"GamePath": "../x"})"); }},
+        // Each of these still starts, and its saves read as damaged or stop at a missing scene.
+        {"a byte of the constants changed", [] { flipAByte(gameFolder() / "json/const.json"); }},
+        {"the constants cut short", [] { fs::resize_file(gameFolder() / "json/const.json", 100); }},
+        {"a battle's scene removed", [] { fs::remove(gameFolder() / "Scenes/S_00.eex_new"); }},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.what);
@@ -264,6 +282,73 @@ TEST_F(ModuleFaults, APackageThatWouldNotStartOrIsNotWhatWasAnnouncedLeavesVersi
     EXPECT_EQ(engine::FileUtils::listFiles(engine::FileUtils::getWritablePath() + "games/"),
               std::vector<std::string>({".download/", std::string(kModule) + "/"}));
 
+    upToDate();
+    play("tap Button_1\nwait-for Button_ksyx");
+}
+
+/// Each file below the folder, by its path there, and the digest of its bytes.
+std::map<std::string, std::string> digestsBelow(const fs::path& folder) {
+    std::map<std::string, std::string> digests;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            digests[fs::relative(entry.path(), folder).generic_string()] = service::sha256(readWhole(entry.path()));
+    return digests;
+}
+
+// Packages of the size and the digest announced that are not the module as its start and its saves read it, each
+// made of version 1's own files: each is refused, and version 1 stays file for file and starts.
+TEST_F(ModuleFaults, APackageThatIsNotTheWholeModuleLeavesVersionOneAsItWas) {
+    acceptAndOpenTheModule();
+    download();
+    const auto installed = digestsBelow(folder());
+    const fs::path next = data.path() / "next";
+    const std::string features = readWhole(featureFile());
+    const auto fromVersionOne = [&](const std::function<void(const fs::path& game)>& change) {
+        return [&, change] {
+            fs::remove_all(next);
+            fs::copy(folder(), next, fs::copy_options::recursive);
+            change(next / "GameResources/lantern");
+        };
+    };
+    const auto anotherGame = [&](const std::string& package) {
+        return fromVersionOne([&, package](const fs::path& game) {
+            fs::rename(game, game.parent_path() / "lamplight");
+            std::string named = features;
+            named.replace(named.find("\"lantern\""), 9, "\"lamplight\"");
+            named.replace(named.find(kModule), std::string_view(kModule).size(), package);
+            writeWhole(next / "GameResources/function.txt", named);
+        });
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } packages[] = {
+        {"the constants' bytes damaged", fromVersionOne([](const fs::path& game) {
+             std::string bytes = readWhole(game / "json/const.json");
+             bytes.replace(bytes.size() / 2, 4, std::string(4, '"'));
+             writeWhole(game / "json/const.json", bytes);
+         })},
+        {"a battle's scene missing",
+         fromVersionOne([](const fs::path& game) { fs::remove(game / "Scenes/S_00.eex_new"); })},
+        {"the feature file and the four files that a game starts with alone",
+         [&] {
+             fs::remove_all(next);
+             for (const char* file : {"function.txt", "lantern/json/const.json", "lantern/json/dic_hero.json",
+                                      "lantern/Scenes/R_00.eex_new", "lantern/logo.jpg"})
+                 writeWhole(next / "GameResources" / file, readWhole(folder() / "GameResources" / file));
+         }},
+        {"another module's whole package", anotherGame("com.example.lamplight")},
+        {"this module's name on another game", anotherGame(kModule)},
+    };
+    for (const auto& package : packages) {
+        SCOPED_TRACE(package.what);
+        package.make();
+        announceFolder(next);
+        download(kFailed);
+        EXPECT_EQ(UserDefault::getInt(kModule), 1);
+        EXPECT_EQ(digestsBelow(folder()), installed);
+        EXPECT_EQ(caption(), "Start");
+    }
     upToDate();
     play("tap Button_1\nwait-for Button_ksyx");
 }

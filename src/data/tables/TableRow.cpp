@@ -89,6 +89,11 @@ TableFile::TableFile(const std::string& path, Place place) {
     rows_ = TableRow::rowsOf(document_, place == Place::Resources ? fieldsOf(path) : nullptr);
 }
 
+TableFile::TableFile(const std::string& path, const std::optional<std::string>& text) {
+    if (text) js::parse(*text, document_);
+    rows_ = TableRow::rowsOf(document_, fieldsOf(path));
+}
+
 TableRow TableFile::operator[](int index) const {
     return index >= 0 && index < size() ? rows_[index] : TableRow(Json::Value::nullSingleton());
 }

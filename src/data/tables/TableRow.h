@@ -49,6 +49,9 @@ public:
     enum class Place { Resources, Writable };
 
     explicit TableFile(const std::string& path, Place place = Place::Resources);
+    /// The table that these bytes hold, read as the game reads the file at `path` of its resources: what a module's
+    /// package would give the game before it is installed.
+    TableFile(const std::string& path, const std::optional<std::string>& text);
     TableFile(const TableFile&) = delete;
     TableFile& operator=(const TableFile&) = delete;
 

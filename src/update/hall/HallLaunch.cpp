@@ -38,6 +38,7 @@
 #include "update/AutoUpdateScene.h"
 #include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
+#include "update/ModulePackage.h"
 #include "update/hall/HallRequests.h"
 
 using engine::FileUtils;
@@ -355,11 +356,8 @@ void GameHallLayer::removeErrorMSG() {
 }
 
 void GameHallLayer::startGameWithVerify(const std::string& name) {
-    // The start ends the game on a feature file that it cannot load, and plays no game from a folder that lacks one,
-    // so the folder is read here as the start will read it.
     gameHallConst->moduleName = name;
-    if (const std::string why = feature_file::fault(feature_file::moduleFolder()); !why.empty())
-        return refuseModule(name, why);
+    if (const std::string why = startFault(name); !why.empty()) return refuseModule(name, why);
     _isVerifying = true;
     const std::string source = funConst ? funConst->UserSource : "androidstore";
     std::string body = std::string("qvid=") + Chess::getInstance()->getStatConfig()->getAccountName() +
@@ -387,10 +385,25 @@ void GameHallLayer::startGameWithVerify(const std::string& name) {
     });
 }
 
+std::string GameHallLayer::startFault(const std::string& name) const {
+    // The start ends the game on a feature file that it cannot load, and plays no game from a folder that lacks one,
+    // so the folder is read here as the start will read it.
+    if (std::string why = feature_file::fault(feature_file::moduleFolder()); !why.empty()) return why;
+    if (!isDownloaded()) return {};
+    // A download must still hold what it was installed with: a table or a scene damaged since would start, and its
+    // saves read as damaged. One installed before the hall kept a record is read as a package is.
+    const std::string folder = AutoUpdateWorker::moduleFolder(name);
+    if (std::optional<std::string> why = module_package::recordFault(folder)) return *why;
+    return module_package::fault(folder, name);
+}
+
+bool GameHallLayer::isDownloaded() const {
+    return !gameHallConst->moduleInGames && _appType != kPackaged;
+}
+
 void GameHallLayer::refuseModule(const std::string& name, const std::string& why) {
     engine::log::warn("{} cannot start: {}", name, why);
-    const bool downloaded = !gameHallConst->moduleInGames && _appType != kPackaged;
-    if (!downloaded) return showErrorMSG(LL(kCannotStartKey));
+    if (!isDownloaded()) return showErrorMSG(LL(kCannotStartKey));
     // A downloaded one is fetched anew; the saves lie apart from its folder and stay.
     forgetModule(name);
     showErrorMSG(LL(kDamagedKey));

@@ -1,0 +1,224 @@
+#include "update/ModulePackage.h"
+
+#include <fmt/format.h>
+#include <json/value.h>
+
+#include <charconv>
+#include <span>
+#include <vector>
+
+#include "core/BakedGame.h"
+#include "core/ChessFile.h"
+#include "core/Digest.h"
+#include "data/ConfigKeys.h"
+#include "data/FeatureFile.h"
+#include "data/tables/TableFields.h"
+#include "data/tables/TableRow.h"
+#include "platform/engine/system/FileUtils.h"
+#include "script/ScriptHandler.h"
+
+using engine::FileUtils;
+
+namespace module_package {
+namespace {
+
+/// The folders of a game that its start and its saves read as data: the tables and the scenes.
+constexpr std::string_view kTableFolders[] = {"json/", "jsonMap/"};
+constexpr std::string_view kSceneFolder = "Scenes/";
+constexpr std::string_view kTableSuffix = ".json", kSceneSuffix = ".eex_new";
+constexpr char kNoDigest = '-';
+
+std::string pathIn(const std::string& folder, std::string_view file) {
+    return folder + "/" + std::string(file);
+}
+
+std::optional<std::string> featuresOf(const std::string& folder) {
+    return ChessFile::directReadFile(pathIn(folder, baked_game::kFeatureFile));
+}
+
+/// The files below `under` of the folder, by their paths below the folder, in order.
+void listFiles(const std::string& folder, const std::string& under, std::vector<std::string>& files) {
+    for (const std::string& name : FileUtils::listFiles(pathIn(folder, under))) {
+        if (name.ends_with('/'))
+            listFiles(folder, under + name, files);
+        else
+            files.push_back(under + name);
+    }
+}
+
+std::vector<std::string> filesBelow(const std::string& folder, const std::string& under) {
+    std::vector<std::string> files;
+    listFiles(folder, under, files);
+    return files;
+}
+
+bool isTable(std::string_view path, std::string_view game) {
+    if (!path.starts_with(game) || !path.ends_with(kTableSuffix)) return false;
+    path.remove_prefix(game.size());
+    return path.starts_with(kTableFolders[0]) || path.starts_with(kTableFolders[1]);
+}
+
+bool isScene(std::string_view path, std::string_view game) {
+    return path.starts_with(std::string(game) + std::string(kSceneFolder)) && path.ends_with(kSceneSuffix);
+}
+
+/// What the game parses, where one byte changed may keep the size and spoil the file.
+bool isData(std::string_view path, std::string_view game) {
+    return path == baked_game::kFeatureFile || isTable(path, game) || isScene(path, game);
+}
+
+/// Reads the files of a folder as the game reads its resources: out of their containers when the hall or the module
+/// keeps them in one.
+class GameFiles {
+public:
+    GameFiles(std::string folder, const Json::Value& features) : folder_(std::move(folder)) {
+        encrypted_ = ChessFile::resourcesAreEncrypted();
+        if (!encrypted_) config::apply(features, "EncryptResource", encrypted_);
+    }
+
+    std::optional<std::string> read(const std::string& path) const {
+        const std::string file = pathIn(folder_, path);
+        return encrypted_ ? ChessFile::encryptReadFile(file) : ChessFile::directReadFile(file);
+    }
+
+    /// Why the file does not load as the game loads it; empty when it does.
+    std::string fault(const std::string& path, std::string_view game) const {
+        if (isTable(path, game)) {
+            // The loaders name their tables by the path below the game's folder, which says what the rows hold.
+            const tables::TableFile table(path.substr(game.size()), read(path));
+            return table ? std::string() : path + " does not load as a table";
+        }
+        if (isScene(path, game)) {
+            const auto scene = read(path);
+            return scene && ScriptHandler::isSceneFile(*scene) ? std::string() : path + " does not read as a scene";
+        }
+        return {};
+    }
+
+private:
+    std::string folder_;
+    bool encrypted_ = false;
+};
+
+/// The game's own folder ("GameResources/" and its name, with a '/') that the folder's feature table names.
+std::optional<std::string> gameOf(const std::string& folder) {
+    const auto features = featuresOf(folder);
+    return features ? baked_game::gameFolder(*features) : std::nullopt;
+}
+
+/// The tables and scenes of the installed version's game, which its saves may stand in.
+std::vector<std::string> dataOf(const std::string& folder, const std::string& game) {
+    std::vector<std::string> files;
+    for (const std::string_view under : kTableFolders) listFiles(folder, game + std::string(under), files);
+    listFiles(folder, game + std::string(kSceneFolder), files);
+    std::erase_if(files, [&](const std::string& path) { return !isData(path, game); });
+    return files;
+}
+
+/// A line of the record.
+struct RecordedFile {
+    int64_t size = 0;
+    std::string_view digest;
+    std::string_view path;
+};
+
+bool readNumber(std::string_view text, int64_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+/// The lines of a text whose every line ends in '\n'; none when the last is cut.
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    if (!text.empty()) lines.clear();
+    return lines;
+}
+
+std::optional<RecordedFile> recordedFile(std::string_view line) {
+    const size_t afterSize = line.find(' ');
+    const size_t afterDigest = afterSize == line.npos ? line.npos : line.find(' ', afterSize + 1);
+    RecordedFile file;
+    if (afterDigest == line.npos || !readNumber(line.substr(0, afterSize), file.size)) return std::nullopt;
+    file.digest = line.substr(afterSize + 1, afterDigest - afterSize - 1);
+    file.path = line.substr(afterDigest + 1);
+    return file;
+}
+
+}  // namespace
+
+std::string fault(const std::string& folder, const std::string& package, const std::string& installed) {
+    const auto features = featuresOf(folder);
+    Json::Value keys;
+    if (const char* why = feature_file::refusal(features, &keys)) return why;
+    const std::string lacks = baked_game::lacks(
+        features, [&](const std::string& path) { return FileUtils::getFileSize(pathIn(folder, path)) > 0; });
+    if (!lacks.empty()) return "the module lacks " + lacks;
+    if (const std::string named = js::getString(keys, "PackageName"); named != package)
+        return fmt::format("its {} names the module \"{}\"", baked_game::kFeatureFile, named);
+    const std::string game = *baked_game::gameFolder(*features);
+    const std::optional<std::string> before = installed.empty() ? std::nullopt : gameOf(installed);
+    if (before && *before != game) return fmt::format("it plays {} in place of the installed {}", game, *before);
+
+    const GameFiles files(folder, keys);
+    for (const tables::TableFields& table : tables::kTableFields) {
+        const std::string path = fmt::format("{}json/{}{}", game, table.table, kTableSuffix);
+        if (std::string why = files.fault(path, game); !why.empty()) return why;
+    }
+    for (const std::string& path : filesBelow(folder, game))
+        if (std::string why = files.fault(path, game); !why.empty()) return why;
+    if (before) {
+        for (const std::string& path : dataOf(installed, game))
+            if (!FileUtils::isFileExist(pathIn(folder, path)))
+                return "the module lacks " + path + ", which the installed version holds";
+    }
+    return {};
+}
+
+// One line of the count of files, then one a file: its size, its SHA-256 or '-', and its path below the folder.
+bool writeRecord(const std::string& folder) {
+    const auto features = featuresOf(folder);
+    const std::optional<std::string> game = features ? baked_game::gameFolder(*features) : std::nullopt;
+    if (!game) return false;
+    const std::vector<std::string> files = filesBelow(folder, "GameResources/");
+    std::string record = fmt::format("{}\n", files.size());
+    for (const std::string& path : files) {
+        std::string digest(1, kNoDigest);
+        if (isData(path, *game)) {
+            const auto bytes = FileUtils::readText(pathIn(folder, path));
+            if (!bytes) return false;
+            digest = sha256Hex(*bytes);
+        }
+        record += fmt::format("{} {} {}\n", FileUtils::getFileSize(pathIn(folder, path)), digest, path);
+    }
+    return FileUtils::writeFile(pathIn(folder, kRecordFile), record);
+}
+
+std::optional<std::string> recordFault(const std::string& folder) {
+    const std::string recordPath = pathIn(folder, kRecordFile);
+    if (!FileUtils::isFileExist(recordPath)) return std::nullopt;
+    const std::string damaged = std::string(kRecordFile) + " is damaged";
+    const auto record = FileUtils::readText(recordPath);
+    std::vector<std::string_view> lines;
+    if (record) lines = linesOf(*record);
+    int64_t count = -1;
+    if (lines.empty() || !readNumber(lines.front(), count) || count != static_cast<int64_t>(lines.size()) - 1)
+        return damaged;
+
+    for (const std::string_view line : std::span(lines).subspan(1)) {
+        const std::optional<RecordedFile> recorded = recordedFile(line);
+        if (!recorded) return damaged;
+        const std::string path(recorded->path), file = pathIn(folder, path);
+        if (!FileUtils::isFileExist(file)) return "the module lacks " + path;
+        if (FileUtils::getFileSize(file) != recorded->size) return path + " is not the size that it was installed with";
+        if (recorded->digest == std::string_view(&kNoDigest, 1)) continue;
+        const auto bytes = FileUtils::readText(file);
+        if (!bytes || sha256Hex(*bytes) != recorded->digest) return path + " is not as it was installed";
+    }
+    return std::string();
+}
+
+}  // namespace module_package
