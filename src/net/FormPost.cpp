@@ -298,20 +298,20 @@ std::string refusalWords(const FormReply& reply, const std::string& fallback) {
     return wordsFor(reply.message(), fallback);
 }
 
+std::string refusalWords(const ServiceReply& reply, const std::string& fallback) {
+    return wordsFor(reply.answer().reason(), fallback);
+}
+
 void sayRefused(const FormReply& reply, const std::string& fallback) {
     say(reply.reached, reply.message(), fallback);
 }
 
-void sayRefused(const nlohmann::json& reply, const std::string& fallback) {
-    say(HttpManager::getInstance()->reachedPeer(), reasonOf(reply), fallback);
+void sayRefused(const ServiceReply& reply, const std::string& fallback) {
+    say(reply.reached(), reply.answer().reason(), fallback);
 }
 
-void sayRefused(const Json::Value& reply, const std::string& fallback) {
-    say(HttpManager::getInstance()->reachedPeer(), reasonOf(reply), fallback);
-}
-
-void sayRefused(const Json::Value& reply, const std::string& fallback, float seconds) {
-    say(HttpManager::getInstance()->reachedPeer(), reasonOf(reply), fallback, seconds);
+void sayRefused(const ServiceReply& reply, const std::string& fallback, float seconds) {
+    say(reply.reached(), reply.answer().reason(), fallback, seconds);
 }
 
 }  // namespace online

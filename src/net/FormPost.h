@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/Endpoint.h"
+#include "net/HttpManager.h"
 #include "net/ServiceAnswer.h"
 #include "platform/engine/net/HttpClient.h"
 
@@ -127,17 +128,15 @@ std::string reasonOf(const nlohmann::json& reply);
 /// "Network error.". For a screen that shows them in a place of its own, never empty.
 std::string refusalWords(const Json::Value& reply, const std::string& fallback = {});
 std::string refusalWords(const nlohmann::json& reply, const std::string& fallback = {});
-/// The same for a form's reply, from its answer or from the JSON of its HTTP error.
+/// The same for a form's reply, from its answer or from the JSON of its HTTP error, and for a signed post's.
 std::string refusalWords(const FormReply& reply, const std::string& fallback = {});
+std::string refusalWords(const ServiceReply& reply, const std::string& fallback = {});
 /// Tells the player why a request was not granted, by the one rule of every screen: a request that found no peer says
 /// that the network is needed, once (`sayUnreachable`); a refusal shows the service's own reason; one without a reason
 /// shows `fallback`, the game's word for it ("Network error." when empty).
 void sayRefused(const FormReply& reply, const std::string& fallback = {});
-/// The same for the reply of an `HttpManager` post, inside its callback, which knows whether a peer answered; also as
-/// a screen has read it into `Json::Value`.
-void sayRefused(const nlohmann::json& reply, const std::string& fallback = {});
-void sayRefused(const Json::Value& reply, const std::string& fallback = {});
-/// The same, for as long as a reason that takes longer to read needs.
-void sayRefused(const Json::Value& reply, const std::string& fallback, float seconds);
+/// The same for the reply of an `HttpManager` post; for as long as a reason that takes longer to read needs.
+void sayRefused(const ServiceReply& reply, const std::string& fallback = {});
+void sayRefused(const ServiceReply& reply, const std::string& fallback, float seconds);
 
 }  // namespace online

@@ -77,6 +77,12 @@ void showLoggedInElsewhere() {
 
 }  // namespace
 
+const ServiceReply& ServiceReply::notSent() {
+    static const json nothing;
+    static const ServiceReply reply(HttpManager::kTransportFailed, ServiceAnswer(), nothing);
+    return reply;
+}
+
 HttpManager* HttpManager::getInstance() {
     return &engine::immortal<HttpManager>();
 }
@@ -134,8 +140,8 @@ bool HttpManager::postJson_getprofile(const std::string& path, const json& body,
     const std::string url = addressOf(host, path);
 
     const auto stored = getDataFromLocalStorage(cacheKeyOf(url + js::dump(body)), maxAge);
-    if (json reply; stored && js::parse(*stored, reply)) {
-        if (callback) callback(kOk, reply);
+    if (json reply; stored && js::parse(*stored, reply) && reply.is_object()) {
+        if (callback) callback(ServiceReply(kOk, ServiceAnswer::kept(reply), reply));
         return true;
     }
     return createHttpPost(url, body, communityHeaders(getSignature(path, body)), std::move(callback), {},
@@ -222,16 +228,17 @@ bool HttpManager::createHttpPost(const std::string& url, const json& body, std::
          withheld = std::move(withheld)](const HttpResponse& response) {
             json reply;
             const int code = getCodeFromResponse(response, reply);
-            reachedPeer_ = response.code != 0;
-            answer_ = ServiceAnswer::read(response, reply);
-            online::noteServiceReached(reachedPeer_);
+            ServiceAnswer answer = ServiceAnswer::read(response, reply);
+            // Whatever a peer that is not the service sent stays out of the callback's reach.
+            if (!answer.answered()) reply = nullptr;
+            online::noteServiceReached(answer.reached());
             engine::log::debug("response url: {}  code is:{}, {} bytes", response.request.url, code,
                                response.body.size());
             if (code == kOk) HttpCacheManager::getInstance()->setItem(cacheKey, js::dump(reply));
             if (code == kLoggedInElsewhere)
                 showLoggedInElsewhere();
             else if (code != kSilent && callback)
-                callback(code, reply);
+                callback(ServiceReply(code, std::move(answer), reply));
             if (withheld && (code == kLoggedInElsewhere || code == kSilent)) withheld();
             inFlight_.erase(requestKey);
         },

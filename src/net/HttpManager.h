@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/ServiceAnswer.h"
@@ -15,6 +16,41 @@ namespace engine {
 struct HttpRequest;
 struct HttpResponse;
 }  // namespace engine
+
+/// A signed post's reply as its callback hears it: the one reader's verdict (`ServiceAnswer`), the reply's status,
+/// and the service's JSON, which only a reply that the service gave has. Another peer's page, JSON that is no object,
+/// and no answer at all leave `body()` null, so nothing that is not the service's reads as its answer; a refusal that
+/// came with an HTTP error keeps the service's object, with its words. Only the post makes one, and it lasts for the
+/// callback alone.
+class ServiceReply {
+public:
+    ServiceReply(const ServiceReply&) = delete;
+    ServiceReply& operator=(const ServiceReply&) = delete;
+
+    /// What the reply comes to, by the one reading of every answer of the services.
+    const ServiceAnswer& answer() const { return answer_; }
+    /// Whether the service answered, whatever its rules make of the answer.
+    bool answered() const { return answer_.answered(); }
+    /// Whether the request reached a peer, which answered, if only with an error; false when no connection was made.
+    bool reached() const { return answer_.reached(); }
+    /// The reply's "status", or one of `HttpManager::Code`: `kTransportFailed` for no answer and for an HTTP error,
+    /// `kNoStatus` for a reply with no status, or none of the service.
+    int code() const { return code_; }
+    /// The service's JSON object; null unless `answered()`.
+    const nlohmann::json& body() const { return body_; }
+
+    /// What a caller hears of a post that could not go, as of one that no answer came for.
+    static const ServiceReply& notSent();
+
+private:
+    friend class HttpManager;
+    ServiceReply(int code, ServiceAnswer answer, const nlohmann::json& body)
+        : code_(code), answer_(std::move(answer)), body_(body) {}
+
+    int code_;
+    ServiceAnswer answer_;
+    const nlohmann::json& body_;
+};
 
 /// Signed JSON requests and raw downloads, with the wait spinner up while one is out.
 ///
@@ -29,9 +65,9 @@ public:
     /// Values of `maxAge`, which is otherwise in seconds.
     static constexpr float kNoCache = 0, kAnyAge = -1;
 
-    /// With `kTransportFailed`, `reply` is the JSON object that came with an HTTP error, such as a refusal's reason
-    /// (`online::sayRefused`), and null when none came.
-    using JsonCallback = std::function<void(int code, nlohmann::json& reply)>;
+    /// Hears the reply as the reader has told it: a caller decides on `reply.code()` and `reply.body()`, and tells the
+    /// player of a refusal by `online::sayRefused(reply, ...)`.
+    using JsonCallback = std::function<void(const ServiceReply& reply)>;
     /// Runs in place of the callback when the reply is `kLoggedInElsewhere` or `kSilent`.
     using Withheld = std::function<void()>;
     /// The bytes are followed by a zero, which `length` counts, and last only for the call. A failure has none.
@@ -41,11 +77,6 @@ public:
 
     void setToken(std::string token) { token_ = std::move(token); }
     bool hasToken() const { return !token_.empty(); }
-    /// Inside a post's callback: whether its request reached a peer, which answered, if only with an error. False
-    /// when no connection could be made.
-    bool reachedPeer() const { return reachedPeer_; }
-    /// Inside a post's callback: what its answer comes to, by the one reading of every answer of the services.
-    const ServiceAnswer& answer() const { return answer_; }
     /// Where requests go that name no host: the community service at first.
     const std::string& getServerAddress() const { return serverAddress_; }
     void setServerAddress(std::string address) { serverAddress_ = std::move(address); }
@@ -102,8 +133,6 @@ private:
                      bool spinner = true);
 
     std::string token_;
-    bool reachedPeer_ = false;
-    ServiceAnswer answer_;
     std::string serverAddress_;
     std::set<std::string> inFlight_;  ///< The address, body and headers of each post that is out.
 };

@@ -54,6 +54,13 @@ ServiceAnswer ServiceAnswer::read(const engine::HttpResponse& response, const Js
     return readAs(response, body);
 }
 
+ServiceAnswer ServiceAnswer::kept(const nlohmann::json& body) {
+    ServiceAnswer answer;
+    answer.kind_ = Kind::Answered;
+    answer.reason_ = online::reasonOf(body);
+    return answer;
+}
+
 std::string ServiceAnswer::words(const std::string& networkWords) const {
     if (answered() && !reason_.empty()) return reason_;
     return networkWords.empty() ? LL("wanluocuowuqingchongshi") : networkWords;

@@ -32,6 +32,8 @@ public:
     /// As the caller has already parsed the body; null when it is not JSON.
     static ServiceAnswer read(const engine::HttpResponse& response, const nlohmann::json& body);
     static ServiceAnswer read(const engine::HttpResponse& response, const Json::Value& body);
+    /// An answer that the service gave before, as a cache kept it.
+    static ServiceAnswer kept(const nlohmann::json& body);
 
     Kind kind() const { return kind_; }
     bool answered() const { return kind_ == Kind::Answered; }

@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <tuple>
+#include <type_traits>
 
 #include "app/Localization.h"
 #include "core/Settings.h"
@@ -13,12 +17,21 @@
 #include "platform/engine/system/FileUtils.h"
 #include "platform/widgets/Layout.h"
 #include "support/OnlineWorld.h"
+#include "support/StandInAnswers.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/common/WaitingView.h"
 
 namespace {
 
 using nlohmann::json;
+
+// A caller hears a reply only as the one reader has told it: a callback of the bare status and JSON does not build,
+// nor does a verdict of the caller's own making, nor a reply kept past its callback.
+static_assert(!std::is_constructible_v<HttpManager::JsonCallback, void (*)(int, json&)>);
+static_assert(!std::is_constructible_v<HttpManager::JsonCallback, void (*)(const json&)>);
+static_assert(!std::is_convertible_v<const ServiceReply&, const json&>);
+static_assert(!std::is_constructible_v<ServiceReply, int, ServiceAnswer, const json&>);
+static_assert(!std::is_copy_constructible_v<ServiceReply>);
 using testing::ElementsAre;
 using Fault = service::Service::Fault;
 
@@ -33,7 +46,7 @@ protected:
     }
 
     HttpManager::JsonCallback hear() {
-        return [this](int code, json&) { codes.push_back(code); };
+        return [this](const ServiceReply& reply) { codes.push_back(reply.code()); };
     }
     void post(json body = {}) { http.postJson("/plain", std::move(body), hear(), settings::get(settings::kApiHost)); }
 
@@ -89,6 +102,71 @@ TEST_F(Requests, BadRepliesBecomeCodes) {
     settle();
     EXPECT_THAT(codes,
                 ElementsAre(HttpManager::kTransportFailed, HttpManager::kNoStatus, HttpManager::kTransportFailed, 2));
+}
+
+TEST_F(Requests, WhatIsNotTheServicesAnswerNeverReadsAsOne) {
+    using Kind = ServiceAnswer::Kind;
+    using support::Answer;
+    struct Heard {
+        Kind kind;
+        int code;
+        json body;
+        std::string words;
+    };
+    const auto heard = [&](const std::function<void()>& answering) {
+        answering();
+        std::optional<Heard> got;
+        const auto onReply = [&](const ServiceReply& reply) {
+            got = Heard{reply.answer().kind(), reply.code(), reply.body(), reply.answer().reason()};
+        };
+        http.postJson("/plain", {}, onReply, settings::get(settings::kApiHost));
+        settle();
+        support::answerNormally(service, "/plain");
+        return got;
+    };
+    const auto as = [&](Answer answer) -> std::function<void()> {
+        return [&, answer] { support::answerWith(service, "/plain", answer); };
+    };
+
+    for (const Answer answer : {Answer::None, Answer::TimeOut}) {
+        const std::optional<Heard> reply = heard(as(answer));
+        ASSERT_TRUE(reply) << support::nameOf(answer);
+        EXPECT_EQ(reply->kind, Kind::Unreachable) << support::nameOf(answer);
+        EXPECT_EQ(reply->code, HttpManager::kTransportFailed) << support::nameOf(answer);
+        EXPECT_TRUE(reply->body.is_null()) << support::nameOf(answer);
+    }
+    const auto aList = [&] {
+        service.setHandler("/plain", [](service::Call&) { return service::Json::parse(R"([{"status":0},42,"x"])"); });
+    };
+    const std::tuple<const char*, std::function<void()>, int> notTheService[] = {
+        {"bad_gateway", as(Answer::ErrorPage), HttpManager::kTransportFailed},
+        {"portal", as(Answer::Portal), HttpManager::kNoStatus},
+        {"list", aList, HttpManager::kNoStatus}};
+    for (const auto& [name, answering, code] : notTheService) {
+        const std::optional<Heard> reply = heard(answering);
+        ASSERT_TRUE(reply) << name;
+        EXPECT_EQ(reply->kind, Kind::NotTheService) << name;
+        EXPECT_EQ(reply->code, code) << name;
+        EXPECT_TRUE(reply->body.is_null()) << name;
+        EXPECT_EQ(reply->words, "") << name;
+    }
+    // The service's own refusal, with an HTTP error or without, keeps its words.
+    const std::optional<Heard> refused = heard(as(Answer::Refusal));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind, Kind::Answered);
+    EXPECT_EQ(refused->words, support::kRefusalWords);
+    EXPECT_EQ(refused->body.value("code", 0), -1);
+    const std::optional<Heard> forbidden = heard([&] {
+        service.setHandler("/plain", [](service::Call&) {
+            service::Reply reply(service::Json{{"message", "No."}});
+            reply.status = 403;
+            return reply;
+        });
+    });
+    ASSERT_TRUE(forbidden);
+    EXPECT_EQ(forbidden->kind, Kind::Answered);
+    EXPECT_EQ(forbidden->code, HttpManager::kTransportFailed);
+    EXPECT_EQ(forbidden->words, "No.");
 }
 
 TEST_F(Requests, TheSpinnerClosesHoweverARequestEnds) {

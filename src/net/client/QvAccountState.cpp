@@ -34,26 +34,26 @@ void sendVersionCheck(std::function<void()> allowed, bool asNoLogin);
 
 /// The hall says it in its own panel, where the service that its login and its lists wait for may be found gone as
 /// well: the player reads it once, and Retry asks for the check too.
-void showNetworkErrorOfTheCheck(std::function<void()> allowed) {
+void showNetworkErrorOfTheCheck(std::function<void()> allowed, const ServiceReply& reply) {
     GameHallLayer* hall = hallBeforeAModule();
     if (!hall) return showNetworkError();
     hall->addServiceUnreachable([allowed = std::move(allowed)] { sendVersionCheck(allowed, false); },
-                                HttpManager::getInstance()->answer().words(LL("hall_service_unreachable")));
+                                reply.answer().words(LL("hall_service_unreachable")));
 }
 
 void sendVersionCheck(std::function<void()> allowed, bool asNoLogin) {
     HttpManager* manager = HttpManager::getInstance();
     const bool withStoredToken = !asNoLogin && manager->hasToken();
     const json body{{"version", statGetDeviceParams(StatDeviceParamType::VersionName)}};
-    const auto onReply = [allowed = std::move(allowed), withStoredToken](int code, json& reply) {
+    const auto onReply = [allowed = std::move(allowed), withStoredToken](const ServiceReply& reply) {
         // A service that knows no account of the stored token, as one begun anew, cannot tell its signature from a
         // forged one and refuses it. The check asks nothing of an account: it goes again as a device that never
         // logged in sends it, and the login that follows finds out about the token.
-        if (code == HttpManager::kTransportFailed && withStoredToken && HttpManager::getInstance()->reachedPeer() &&
-            reply.is_object())
+        if (reply.code() == HttpManager::kTransportFailed && withStoredToken && reply.reached() &&
+            reply.body().is_object())
             return sendVersionCheck(allowed, true);
-        if (code <= 0) return showNetworkErrorOfTheCheck(allowed);
-        if (!js::getBool(reply, "isPass")) return online::showAndQuit(LL("banbenguodi"));
+        if (reply.code() <= 0) return showNetworkErrorOfTheCheck(allowed, reply);
+        if (!js::getBool(reply.body(), "isPass")) return online::showAndQuit(LL("banbenguodi"));
         if (allowed) allowed();
     };
     // The hall asks for it of its own accord as it shows, and nothing there waits on it: a version too old ends the

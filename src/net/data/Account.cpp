@@ -75,9 +75,9 @@ bool ChessData::isTestServer() const {
 }
 
 void ChessData::getVerifyTokenFromService(Done done) {
-    const auto onReply = [done = std::move(done)](int code, nlohmann::json& reply) {
-        const std::string token = js::getString(js::member(reply, "message"), "playerToken");
-        if (code == 1 && !token.empty()) {
+    const auto onReply = [done = std::move(done)](const ServiceReply& reply) {
+        const std::string token = js::getString(js::member(reply.body(), "message"), "playerToken");
+        if (reply.code() == 1 && !token.empty()) {
             qvData->verifyToken = token;
             if (done) done();
             return;
@@ -86,7 +86,7 @@ void ChessData::getVerifyTokenFromService(Done done) {
         // or go on without the service's data: the title stays, and New Game starts offline. A module of the hall has
         // left the hall for its start, which goes on. The hall itself shows nothing without the login: it shows what an
         // earlier run stored, with the words, and its Retry asks again.
-        const ServiceAnswer& answer = HttpManager::getInstance()->answer();
+        const ServiceAnswer& answer = reply.answer();
         const auto again = [done] { qvData->getVerifyTokenFromService(done); };
         if (inGameHall() && !gameHallConst->moduleStarted)
             if (GameHallLayer* hall = ChessApplication::getInstance()->getGameHallLayer())

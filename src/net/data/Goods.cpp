@@ -38,19 +38,19 @@ std::optional<NewPayGift> parsePayGift(const json& entry) {
     return gift;
 }
 
-void takePayGifts(int code, json& reply) {
-    if (code != 1) return;
+void takePayGifts(const ServiceReply& reply) {
+    if (reply.code() != 1) return;
     qvData->payGifts.clear();
-    for (const json& entry : js::getArray(reply, "payGiftList"))
+    for (const json& entry : js::getArray(reply.body(), "payGiftList"))
         if (const auto gift = parsePayGift(entry)) qvData->payGifts[gift->gold_id] = *gift;
 }
 
-void takeExchangeLists(int, json& reply) {
-    if (js::getInt(reply, "code") != 1) return;
+void takeExchangeLists(const ServiceReply& reply) {
+    if (js::getInt(reply.body(), "code") != 1) return;
     // Every activity's exchanges come with their conditions.
     qvData->creditsConditionReceived = true;
     OnlineReplies& replies = *qvData->replies;
-    js::parse(js::dump(js::getArray(reply, "list")), replies.creditsActivities);
+    js::parse(js::dump(js::getArray(reply.body(), "list")), replies.creditsActivities);
     for (const Json::Value& activity : replies.creditsActivities)
         replies.creditsExchangeLists[js::getInt(activity, "acID")] = js::member(activity, "condList");
 }

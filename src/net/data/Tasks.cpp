@@ -90,19 +90,19 @@ namespace {
 
 /// Posts the running tasks' counters; `onReply` hears the reply. False when nothing went out: no counters, the same
 /// list already on its way, or nobody logged in.
-bool postTaskProgress(std::function<void(int code, nlohmann::json& reply)> onReply) {
+bool postTaskProgress(std::function<void(int code, const nlohmann::json& reply)> onReply) {
     const std::string list = taskInfoList(taskfile::readProgress().value_or(Json::Value()));
     if (list.empty()) return false;
     return HttpManager::getInstance()->postJsonNew(
         online::apiAddress("/updatetaskprogress"), {{"taskInfoList", list}},
-        [onReply = std::move(onReply)](int code, nlohmann::json& reply) {
-            if (code > 0) {
-                qvData->isActReward = js::getBool(reply, "isActReward");
-                qvData->isNewActReward = js::getBool(reply, "isNewActReward");
+        [onReply = std::move(onReply)](const ServiceReply& reply) {
+            if (reply.code() > 0) {
+                qvData->isActReward = js::getBool(reply.body(), "isActReward");
+                qvData->isNewActReward = js::getBool(reply.body(), "isNewActReward");
             } else {
                 online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             }
-            onReply(code, reply);
+            onReply(reply.code(), reply.body());
             online::postUiEvent("dot_renwu");
         },
         "&taskInfoList=" + list);
@@ -118,7 +118,7 @@ void ChessData::updateTaskDataToServerThen(std::function<void()> answered) {
     const auto next = [answered = std::move(answered)] {
         if (answered) answered();
     };
-    if (modConst->OPEN_NEWTASKS == 0 || !postTaskProgress([next](int, nlohmann::json&) { next(); })) next();
+    if (modConst->OPEN_NEWTASKS == 0 || !postTaskProgress([next](int, const nlohmann::json&) { next(); })) next();
 }
 
 void ChessData::updateTaskDataToServer(const Json::Value& value, JsonDone done) {
@@ -126,7 +126,7 @@ void ChessData::updateTaskDataToServer(const Json::Value& value, JsonDone done) 
         Json::Value given = value;
         if (done) done(given);
     };
-    if (!postTaskProgress([finish](int code, nlohmann::json&) {
+    if (!postTaskProgress([finish](int code, const nlohmann::json&) {
             if (code > 0) finish();
         }))
         finish();

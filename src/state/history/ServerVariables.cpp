@@ -14,9 +14,9 @@ enum VariableType { kBoolean = 1, kInteger = 2 };
 
 /// `onSuccess` gets the reply's "message". A reply goes to whichever game is running when it arrives.
 void post(Endpoint endpoint, const json& body, void (*onSuccess)(const json& message) = nullptr) {
-    const auto onReply = [onSuccess](int result, json& reply) {
-        if (onSuccess && history && result > 0 && js::getInt(reply, "status") == 1)
-            onSuccess(js::member(reply, "message"));
+    const auto onReply = [onSuccess](const ServiceReply& reply) {
+        if (onSuccess && history && reply.code() > 0 && js::getInt(reply.body(), "status") == 1)
+            onSuccess(js::member(reply.body(), "message"));
     };
     HttpManager::getInstance()->postJsonNew(funConst->url(endpoint), body, onReply);
 }

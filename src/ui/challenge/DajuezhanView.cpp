@@ -108,9 +108,9 @@ void DajuezhanView::initListFromResponse() {
 void DajuezhanView::getBossBattle() {
     // Without a login nothing goes out; the screen stays unopened, and says why as a failed transfer would.
     const bool sent = HttpManager::getInstance()->postJsonNew(
-        funConst->url(Endpoint::GetBossBattle), nullptr, lifetime.guard([this](int code, nlohmann::json& reply) {
-            if (code == 1) {
-                const Json::Value answer = toJsoncpp(reply);
+        funConst->url(Endpoint::GetBossBattle), nullptr, lifetime.guard([this](const ServiceReply& reply) {
+            if (reply.code() == 1) {
+                const Json::Value answer = toJsoncpp(reply.body());
                 if (js::getInt(answer, "status") != 1 || answer.empty()) return;
                 setBossBattleInfo(js::member(juezhan(answer), "bossBattleInfo"));
                 setUserBattleInfo(js::member(juezhan(answer), "userBossBattle"));
@@ -126,15 +126,15 @@ void DajuezhanView::getBossBattle() {
 
 void DajuezhanView::getBossBattleScore() {
     HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetBossBattleHistoryScore), nullptr,
-                                            lifetime.guard([this](int code, nlohmann::json& reply) {
-                                                if (code == 1) {
-                                                    const Json::Value answer = toJsoncpp(reply);
+                                            lifetime.guard([this](const ServiceReply& reply) {
+                                                if (reply.code() == 1) {
+                                                    const Json::Value answer = toJsoncpp(reply.body());
                                                     if (js::getInt(answer, "status") != 1 || answer.empty()) return;
                                                     setBossBattleHistory(js::member(juezhan(answer), "historyScore"));
                                                     updateRecordUI();
                                                     return;
                                                 }
-                                                if (!isNetworkFailure(code)) return;
+                                                if (!isNetworkFailure(reply.code())) return;
                                                 GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
                                                 updateMainUIUnopen();
                                             }));

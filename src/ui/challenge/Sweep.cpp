@@ -108,9 +108,9 @@ void BattleChallengeViewImpl::sweepUserGKReward2024() {
     const Lifetime::Watch screen = lifetime.watch();
     HttpManager::getInstance()->postJsonNew(
         funConst->url(Endpoint::SweepUserGKReward2024), body,
-        [this, screen](int code, nlohmann::json& reply) {
-            const nlohmann::json& message = js::member(reply, "message");
-            if (code == 1) {
+        [this, screen](const ServiceReply& reply) {
+            const nlohmann::json& message = js::member(reply.body(), "message");
+            if (reply.code() == 1) {
                 engine::log::debug("updateusergkreward = {}", js::dump(message));
                 if (js::getInt(message, "status") <= 0)
                     return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
@@ -125,7 +125,7 @@ void BattleChallengeViewImpl::sweepUserGKReward2024() {
                 if (screen && current() == this) getUserStartGKInfo();
                 return;
             }
-            if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed)
+            if (reply.code() == HttpManager::kNoStatus || reply.code() == HttpManager::kTransportFailed)
                 online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
         },
         fmt::format("&gkid={}&cycle={}&difficulty={}", stage, cycle, difficulty));

@@ -158,13 +158,14 @@ void IllustratedScoreView::refresh() {
 
 void IllustratedScoreView::collect(int rewardId) {
     HttpManager::getInstance()->postJsonNew(
-        online::addressOf(Endpoint::GetTujianReward), {{"aID", rewardId}}, [](int code, nlohmann::json& reply) {
-            if (code != kCollected) return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
+        online::addressOf(Endpoint::GetTujianReward), {{"aID", rewardId}}, [](const ServiceReply& reply) {
+            if (reply.code() != kCollected) return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             // The goods are the player's whether or not the view is still open.
-            for (const nlohmann::json& goods : js::getArray(js::member(reply, "message"), "goods"))
+            for (const nlohmann::json& goods : js::getArray(js::member(reply.body(), "message"), "goods"))
                 KQDa::getGoodsToBackpack(js::getInt(goods, "gold_id"), std::max(js::getInt(goods, "num", 1), 0),
                                          LL("tujian_reward_reason"));
-            codex().setRewardComplete(js::member(js::member(js::member(reply, "message"), "tujian"), "my_Achievement"));
+            codex().setRewardComplete(
+                js::member(js::member(js::member(reply.body(), "message"), "tujian"), "my_Achievement"));
             codex().updateMainUI();
             GlobalPrompt::showGlobalPrompt(LL("tujian_reward_taken"));
             if (IllustratedScoreView* view = singleNodeSlot<IllustratedScoreView>(); view && view->isOpen())

@@ -34,10 +34,10 @@ IllustratedView::IllustratedView() {
 void IllustratedView::getIllustrateDataFromServer() {
     // The codex lives for the whole run, so the reply needs no guard.
     HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetTujianInfo), nlohmann::json(),
-                                            [this](int code, nlohmann::json& reply) {
-                                                if (code != kSynced) return warnWhenLost(code);
+                                            [this](const ServiceReply& reply) {
+                                                if (reply.code() != kSynced) return warnWhenLost(reply.code());
                                                 heardFromService = true;
-                                                const nlohmann::json& codex = codexOf(reply);
+                                                const nlohmann::json& codex = codexOf(reply.body());
                                                 setTaskList(js::member(codex, "tjTask"));
                                                 setRewardList(js::member(codex, "tjAchievement"));
                                                 setTaskComplete(js::member(codex, "my_task"));
@@ -50,9 +50,9 @@ void IllustratedView::checkTaskCompleteToServer(const StateMap& states) {
     nlohmann::json ids = nlohmann::json::array();
     for (const auto& [id, state] : states) ids.push_back(id);
     HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::ClientTujianCheck), {{"collIDs", ids}},
-                                            [this](int code, nlohmann::json& reply) {
-                                                if (code != kSynced) return warnWhenLost(code);
-                                                setTaskComplete(js::member(codexOf(reply), "my_task"));
+                                            [this](const ServiceReply& reply) {
+                                                if (reply.code() != kSynced) return warnWhenLost(reply.code());
+                                                setTaskComplete(js::member(codexOf(reply.body()), "my_task"));
                                                 initListFromResponse();
                                             });
 }

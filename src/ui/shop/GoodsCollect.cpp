@@ -129,11 +129,11 @@ bool collectAll(Granting granting,
             items.push_back(
                 {{"getNum", ledger().GetPayTimes(goods->id) - count}, {"surplusNum", count}, {"gold_id", goods->id}});
 
-    const auto onReply = [granting = std::move(granting), catalogue = std::move(catalogue), done = std::move(done)](
-                             int code, nlohmann::json&) {
-        const bool accepted = code == kCollectAccepted;
+    const auto onReply = [granting = std::move(granting), catalogue = std::move(catalogue),
+                          done = std::move(done)](const ServiceReply& reply) {
+        const bool accepted = reply.code() == kCollectAccepted;
         // Nothing is granted without the service's yes, and the player hears why: once, that the network is needed.
-        if (!HttpManager::getInstance()->reachedPeer()) online::sayUnreachable();
+        if (!reply.reached()) online::sayUnreachable();
         const std::vector<CollectResult> collected =
             accepted ? grantWaiting(granting, catalogue) : std::vector<CollectResult>();
         if (done) done(accepted, collected);

@@ -12,6 +12,8 @@
 #include "ui/shop/recharge/XianGouShangPin.h"
 #include "ui/shop/recharge/ZhiGouShangPin.h"
 
+class ServiceReply;
+
 namespace Json {
 class Value;
 }
@@ -70,7 +72,7 @@ public:
 
     // The direct-buy packs (zhi gou li bao), in place of the limited gifts while "NEW_ZHIGOU" is 1.
     void getZhiGouData();
-    static void onZhiGouDataReply(int code, nlohmann::json& reply);
+    static void onZhiGouDataReply(const ServiceReply& reply);
     void refreshZhiGouLiBao(const nlohmann::json& directShop);
     void loadZhiGouLiBaoList(int row, widgets::Widget* item);
     void loadZhiGouLiBaoShangPinXiangQing(int index);

@@ -39,8 +39,8 @@ void setLBName() {
     const std::string host = settings::get(test ? settings::kRankingTestHost : settings::kRankingHost);
     HttpManager::getInstance()->postJson(
         test ? "/getUserInfo" : "/ranksys/getUserInfo", nlohmann::json::object(),
-        [](int code, nlohmann::json& reply) {
-            if (code == HttpManager::kOk) history->leaderboardName = js::getString(reply, "message");
+        [](const ServiceReply& reply) {
+            if (reply.code() == HttpManager::kOk) history->leaderboardName = js::getString(reply.body(), "message");
         },
         host, {}, HttpManager::Wait::Unattended);
 }
@@ -62,9 +62,9 @@ void GameHallLayer::sendHttpGetUserDetail() {
     // without the spinner, so that the hall's buttons and modules answer while it is out.
     HttpManager::getInstance()->postJson_getprofile(
         "/getprofile", nlohmann::json::object(),
-        [this](int code, nlohmann::json& reply) {
-            if (code != HttpManager::kOk || !_masterNode) return;
-            const auto& data = js::member(reply, "data");
+        [this](const ServiceReply& reply) {
+            if (reply.code() != HttpManager::kOk || !_masterNode) return;
+            const auto& data = js::member(reply.body(), "data");
             _playerName = js::getString(data, "gamePlayerName");
             _phone = js::getString(data, "phone");
             _nicknameText->setString(_playerName);

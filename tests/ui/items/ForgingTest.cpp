@@ -211,7 +211,7 @@ TEST_F(Forging, TheServiceRefusesAReportThatNoRecipeExplains) {
     bogus["material"][0]["goodcount"] = 1;
     for (const auto& [body, expected] : {std::pair{forged, 0}, std::pair{bogus, 1}}) {
         ASSERT_TRUE(HttpManager::getInstance()->postJson(
-            "/savecomposeinfo", body, [&](int status, nlohmann::json&) { answered = status; },
+            "/savecomposeinfo", body, [&](const ServiceReply& reply) { answered = reply.code(); },
             settings::get(settings::kApiHost)));
         step(5);
         EXPECT_EQ(answered, expected) << body;

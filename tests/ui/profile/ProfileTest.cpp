@@ -104,7 +104,7 @@ TEST_F(Account, AMailIsReadOnceAndItsGoodsAreCollectedOnce) {
     // The service itself refuses a second collection, whatever the game sends.
     int refused = 0;
     HttpManager::getInstance()->postJson(
-        "/getemailgoods", {{"emailID", 1}}, [&](int code, nlohmann::json&) { refused = code; },
+        "/getemailgoods", {{"emailID", 1}}, [&](const ServiceReply& reply) { refused = reply.code(); },
         settings::get(settings::kApiHost));
     play("wait 10");
     EXPECT_NE(refused, HttpManager::kOk);

@@ -87,13 +87,13 @@ json stageRewardRequest(const BattleControler& controller) {
     return body;
 }
 
-void onStageRewardReply(const Release& release, int code, const json& reply) {
+void onStageRewardReply(const Release& release, const ServiceReply& reply) {
     if (isWorldBossStage()) qvData->listWorldBoss();
-    if (code != kAccepted) {
-        reportNetworkError(code);
+    if (reply.code() != kAccepted) {
+        reportNetworkError(reply.code());
         return release();
     }
-    const json& message = js::member(reply, "message");
+    const json& message = js::member(reply.body(), "message");
     engine::log::debug("updateusergkreward = {}", js::dump(message));
     if (js::getInt(message, "status") > 0)
         return payOut(rewardsIn(js::getArray(message, "rewardList"), "itemID", "itemNum"), release);
@@ -105,9 +105,9 @@ void onStageRewardReply(const Release& release, int code, const json& reply) {
 void postWarEnd(BattleControler& controller, Endpoint endpoint, const char* war, json body,
                 const std::string& checkText) {
     const Release release = holdBattleEnd(controller);
-    const auto onReply = [release, war](int code, const json& reply) {
-        if (code == kAccepted) return payOut(rewardsIn(warGoods(reply, war), "gid", "num"), release);
-        reportNetworkError(code);
+    const auto onReply = [release, war](const ServiceReply& reply) {
+        if (reply.code() == kAccepted) return payOut(rewardsIn(warGoods(reply.body(), war), "gid", "num"), release);
+        reportNetworkError(reply.code());
         release();
     };
     post(endpoint, std::move(body), checkText, onReply, release);
@@ -117,13 +117,13 @@ void openVictoryPanel() {
     NewBattleVictoryView::getInstance()->init();
 }
 
-void onTowerResultReply(const Lifetime::Watch& battle, int code, const json& reply) {
-    if (code != kAccepted) {
-        reportNetworkError(code);
+void onTowerResultReply(const Lifetime::Watch& battle, const ServiceReply& reply) {
+    if (reply.code() != kAccepted) {
+        reportNetworkError(reply.code());
         if (battle) openVictoryPanel();
         return;
     }
-    const json& goods = warGoods(reply, "tower");
+    const json& goods = warGoods(reply.body(), "tower");
     std::map<int, int> totals;
     for (const BattleReward& reward : rewardsIn(goods, "gid", "num")) totals[reward.goldId] += reward.count;
     qvData->checkinGoodsToBag(std::move(totals), 1);

@@ -55,12 +55,12 @@ void MenuBarController_yv::sendHttpGetUserDetail(std::function<void()> arrived) 
     if (arrived) waiting.push_back(std::move(arrived));
     // The profile only fills the plate's name, which shows meanwhile as it was: it goes without the spinner, so that
     // the player's taps on the stage and on the bar go on while it is out.
-    const auto onReply = [](int code, nlohmann::json& reply) {
+    const auto onReply = [](const ServiceReply& reply) {
         std::vector<std::function<void()>> told = std::exchange(waiting, {});
-        if (code == HttpManager::kTransportFailed) tellOfNoNetwork();
-        if (code != HttpManager::kOk) return;
+        if (reply.code() == HttpManager::kTransportFailed) tellOfNoNetwork();
+        if (reply.code() != HttpManager::kOk) return;
         toldOfNoNetwork = false;
-        const nlohmann::json& profile = js::member(reply, "data");
+        const nlohmann::json& profile = js::member(reply.body(), "data");
         gamePlayerName = js::getString(profile, "gamePlayerName");
         gamePhone = js::getString(profile, "phone");
         getUserInfoFinished = true;

@@ -112,9 +112,9 @@ void SearchDragonsCtrl::getSearchDragonsEnd(int gkid, int cycleNum) {
 }
 
 void SearchDragonsCtrl::getSearchDragonsAct(std::function<void()> callback) {
-    const auto onReply = [this, callback = std::move(callback)](int code, json& reply) {
+    const auto onReply = [this, callback = std::move(callback)](const ServiceReply& reply) {
         Json::Value document;
-        if (code != kServiceOk || !js::parse(js::dump(reply), document)) return;
+        if (reply.code() != kServiceOk || !js::parse(js::dump(reply.body()), document)) return;
         clearData();
         activity.loadJson(js::member(js::member(js::member(document, "message"), "monthTaskAct"), "taskAct"));
         if (callback) callback();

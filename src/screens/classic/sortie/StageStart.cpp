@@ -80,14 +80,15 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
         checkText += fmt::format("&bossID={}", bossId);
     }
 
-    const auto onReply = [&exchange, done](int code, json& reply) {
-        const json& message = js::member(reply, "message");
+    const auto onReply = [&exchange, done](const ServiceReply& reply) {
+        const json& message = js::member(reply.body(), "message");
         engine::log::debug("{} = {}", exchange.name, js::dump(message));
-        StageStartInfo info = parse(code, message);
-        info.reached = HttpManager::getInstance()->reachedPeer();
+        StageStartInfo info = parse(reply.code(), message);
+        info.reached = reply.reached();
         // Why a start was turned down, in the words of every refusal: never an empty word.
         info.err_msg = online::refusalWords(reply, LL("wangluocuowuqingchongshi"));
-        if (exchange.issuesSign(code, message)) info.sign = js::getString(message, "sign").substr(0, kLongestSign);
+        if (exchange.issuesSign(reply.code(), message))
+            info.sign = js::getString(message, "sign").substr(0, kLongestSign);
         done(info);
     };
     HttpManager* http = HttpManager::getInstance();

@@ -137,11 +137,10 @@ void AchievementLists::request(int list, std::function<void()> done) {
     // Only the service knows the lists: where it cannot be reached, the player is told so once, rather than shown
     // an empty page without a word.
     const bool sent = HttpManager::getInstance()->postJson_getprofile(
-        path, body, lifetime.guard([stored, done = std::move(done)](int code, json& reply) {
-            if (code == HttpManager::kTransportFailed && !HttpManager::getInstance()->reachedPeer())
-                online::sayUnreachable();
-            if (code != HttpManager::kOk) return;
-            *stored = js::member(reply, "data");
+        path, body, lifetime.guard([stored, done = std::move(done)](const ServiceReply& reply) {
+            if (reply.code() == HttpManager::kTransportFailed && !reply.reached()) online::sayUnreachable();
+            if (reply.code() != HttpManager::kOk) return;
+            *stored = js::member(reply.body(), "data");
             if (done) done();
         }),
         kListMaxAge);

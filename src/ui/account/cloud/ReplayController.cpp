@@ -95,7 +95,7 @@ void ReplayController::sendHttpUploadReplay(int checkpoint, int mode, int rounds
         {"rounds", rounds},
         {"score", modConst->ENABLE_GONGXUN_AS_SCORE ? history->merit_total : history->var(Var::ReportedMerit)},
         {"version", versionName()}};
-    const auto onReply = [done](int code, json&) { done(code == HttpManager::kOk); };
+    const auto onReply = [done](const ServiceReply& reply) { done(reply.code() == HttpManager::kOk); };
     if (!HttpManager::getInstance()->postJson_getprofile("/uploadreplay", body, onReply, HttpManager::kNoCache))
         done(false);
 }
@@ -108,9 +108,9 @@ void ReplayController::sendHttpGetReplayList(bool currentStageOnly, SortType ord
     if (listedCheckpoint != kAny) body["checkpoint"] = std::exchange(listedCheckpoint, kAny);
     if (listedMode != kAny) body["mode"] = listedMode;
 
-    const auto onReply = [this](int, json& reply) {
+    const auto onReply = [this](const ServiceReply& reply) {
         model.clear();
-        for (const json& entry : js::getArray(reply, "data")) model.push_back(readReplay(entry));
+        for (const json& entry : js::getArray(reply.body(), "data")) model.push_back(readReplay(entry));
         if (ReplayView* view = ReplayView::current()) view->reload();
     };
     HttpManager::getInstance()->postJson_getprofile("/getreplaylist", body, onReply, kListMaxAge);

@@ -52,9 +52,9 @@ void EMailController::refresh() {
     selected = -1;
     showList();
     setText("Text_hint", LL("mail_loading"));
-    const auto onReply = lifetime.guard([this](int code, nlohmann::json& reply) {
-        if (code != HttpManager::kOk) return setText("Text_hint", LL("mail_unavailable"));
-        mails = js::getArray(reply, "message");
+    const auto onReply = lifetime.guard([this](const ServiceReply& reply) {
+        if (reply.code() != HttpManager::kOk) return setText("Text_hint", LL("mail_unavailable"));
+        mails = js::getArray(reply.body(), "message");
         setText("Text_hint", mails.empty() ? LL("mail_none") : "");
         showList();
         if (!mails.empty()) select(0);
@@ -109,8 +109,8 @@ void EMailController::markRead(int index) {
         showList();
     });
     // The menu's badge asks the service again, also when the mailbox has closed meanwhile.
-    const auto onReply = [refreshShown](int code, nlohmann::json&) mutable {
-        if (code != HttpManager::kOk) return;
+    const auto onReply = [refreshShown](const ServiceReply& reply) mutable {
+        if (reply.code() != HttpManager::kOk) return;
         online::postUiEvent(kMailChanged);
         refreshShown();
     };
@@ -128,9 +128,9 @@ void EMailController::collect(int index) {
     // The goods are granted outside the guard, so that closing the mailbox loses none.
     HttpManager::getInstance()->postJson(
         "/getemailgoods", {{"emailID", id}},
-        [refreshShown](int code, nlohmann::json& reply) mutable {
-            if (code != HttpManager::kOk) return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
-            for (const nlohmann::json& goods : js::getArray(reply, "goods"))
+        [refreshShown](const ServiceReply& reply) mutable {
+            if (reply.code() != HttpManager::kOk) return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
+            for (const nlohmann::json& goods : js::getArray(reply.body(), "goods"))
                 KQDa::getGoodsToBackpack(js::getInt(goods, "gold_id"), std::max(js::getInt(goods, "num", 1), 0),
                                          LL("mail_reason"));
             GlobalPrompt::showGlobalPrompt(LL("mail_goods_taken"));

@@ -35,9 +35,9 @@ void UserDetailController::refresh() {
     setText("Text_vip", "");
 
     const nlohmann::json body = own ? nlohmann::json::object() : nlohmann::json{{"gamePlayerID", playerId_}};
-    const auto onReply = lifetime.guard([this](int code, nlohmann::json& reply) {
-        if (code != HttpManager::kOk) return showUnavailable();
-        showProfile(js::member(reply, "data"));
+    const auto onReply = lifetime.guard([this](const ServiceReply& reply) {
+        if (reply.code() != HttpManager::kOk) return showUnavailable();
+        showProfile(js::member(reply.body(), "data"));
     });
     if (!HttpManager::getInstance()->postJson_getprofile("/getprofile", body, onReply, kProfileMaxAge))
         showUnavailable();

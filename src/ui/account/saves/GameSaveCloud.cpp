@@ -32,9 +32,9 @@ std::optional<std::string> readSlotBody(int slot) {
 }  // namespace
 
 void GameSave::getUserName() {
-    const auto onReply = [this](int code, nlohmann::json& reply) {
-        if (code == HttpManager::kOk)
-            playerName = js::getString(js::member(reply, "data"), "gamePlayerName", playerName);
+    const auto onReply = [this](const ServiceReply& reply) {
+        if (reply.code() == HttpManager::kOk)
+            playerName = js::getString(js::member(reply.body(), "data"), "gamePlayerName", playerName);
     };
     HttpManager::getInstance()->postJson_getprofile("/getprofile", {{"gamePlayerID", kOwnProfile}}, onReply,
                                                     kProfileMaxAge);

@@ -22,8 +22,8 @@ void post(const std::string& path, nlohmann::json body, HttpManager::JsonCallbac
 }  // namespace
 
 void getSaveFileList(std::function<void(const nlohmann::json&)> done) {
-    post("/getsavefilelist", nlohmann::json::object(), [done = std::move(done)](int code, nlohmann::json& reply) {
-        if (code == HttpManager::kOk) done(reply);
+    post("/getsavefilelist", nlohmann::json::object(), [done = std::move(done)](const ServiceReply& reply) {
+        if (reply.code() == HttpManager::kOk) done(reply.body());
     });
 }
 
@@ -38,7 +38,7 @@ void uploadSaveFile(int index, std::string_view bytes, Done done) {
           {"gameState", static_cast<int>(history->game_state)},
           {"curRound", history->GetCurRound()},
           {"saveFile", engine::base64Encode(bytes)}},
-         [done = std::move(done)](int code, nlohmann::json&) { done(code == HttpManager::kOk); });
+         [done = std::move(done)](const ServiceReply& reply) { done(reply.code() == HttpManager::kOk); });
 }
 
 void downLoadSaveFile(const std::string& name, Done done) {

@@ -24,10 +24,10 @@ constexpr int kClaimed = 1;
 constexpr int kEndOfRewards = -1;
 
 bool post(const char* path, nlohmann::json body, const std::string& checkText, Reply onReply, bool attended = true) {
-    const auto onAnswer = [onReply = std::move(onReply)](int code, nlohmann::json& raw) {
+    const auto onAnswer = [onReply = std::move(onReply)](const ServiceReply& raw) {
         Json::Value reply;
-        if (!failedTransfer(code) && !js::parse(js::dump(raw), reply)) reply = Json::Value();
-        if (onReply) onReply(code, reply);
+        if (!failedTransfer(raw.code()) && !js::parse(js::dump(raw.body()), reply)) reply = Json::Value();
+        if (onReply) onReply(raw.code(), reply);
     };
     if (!attended)
         return HttpManager::getInstance()->postJsonUnattended(online::apiAddress(path), std::move(body), onAnswer);
@@ -104,7 +104,7 @@ bool failedTransfer(int code) {
 }
 
 void sayFailedTransfer() {
-    if (!HttpManager::getInstance()->reachedPeer()) return online::sayUnreachable();
+    if (!online::serviceWasReached()) return online::sayUnreachable();
     GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
 }
 

@@ -46,13 +46,13 @@ void reportUnreadable(const char* where) {
 template <class OnSuccess>
 void post(const char* path, nlohmann::json body, const std::string& checkText, bool reportsFailures,
           const char* unreadable, std::function<void()> failed, OnSuccess onSuccess) {
-    const auto onReply = [=](int code, nlohmann::json& raw) mutable {
+    const auto onReply = [=](const ServiceReply& raw) mutable {
         Json::Value reply;
-        if (failedTransfer(code)) {
+        if (failedTransfer(raw.code())) {
             if (reportsFailures) showNetworkFailure();
-        } else if (!js::parse(js::dump(raw), reply)) {
+        } else if (!js::parse(js::dump(raw.body()), reply)) {
             if (unreadable) reportUnreadable(unreadable);
-        } else if (code <= 0 || js::getInt(reply, "status") <= 0) {
+        } else if (raw.code() <= 0 || js::getInt(reply, "status") <= 0) {
             showRefusal(reply);
         } else if (onSuccess(reply)) {
             return;

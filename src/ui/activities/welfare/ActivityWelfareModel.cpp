@@ -28,7 +28,7 @@ constexpr int kSucceeded = 1;
 constexpr int kOneReward = 1;
 constexpr const char* kRefreshed = "AcFund_refresh";
 
-Json::Value readReply(nlohmann::json& raw) {
+Json::Value readReply(const nlohmann::json& raw) {
     Json::Value reply;
     if (!js::parse(js::dump(raw), reply)) reply = Json::Value();
     return reply;
@@ -60,21 +60,20 @@ void ActivityWelfareModel::getAcDataNetwork() {
     // A fund paid while the service could not be reached is reported again first: the list then shows it bought, and
     // does not offer it for a second payment.
     payment_reports::resend([this] {
-        HttpManager::getInstance()->postJsonNew(
-            funConst->url(Endpoint::GetActivityWelfare), nlohmann::json::object(),
-            [this](int code, nlohmann::json& raw) { onAcDataReply(code, readReply(raw), true); });
+        HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetActivityWelfare), nlohmann::json::object(),
+                                                [this](const ServiceReply& reply) { onAcDataReply(reply, true); });
     });
 }
 
 void ActivityWelfareModel::getAcDataItemNetwork(int activity) {
-    HttpManager::getInstance()->postJsonNew(
-        funConst->url(Endpoint::GetActivityWelfareItemStatu), {{"aid", activity}},
-        [this](int code, nlohmann::json& raw) { onAcDataReply(code, readReply(raw), false); });
+    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetActivityWelfareItemStatu), {{"aid", activity}},
+                                            [this](const ServiceReply& reply) { onAcDataReply(reply, false); });
 }
 
-void ActivityWelfareModel::onAcDataReply(int code, const Json::Value& reply, bool announces) {
+void ActivityWelfareModel::onAcDataReply(const ServiceReply& raw, bool announces) {
+    const Json::Value reply = readReply(raw.body());
     // Without a network, or refused, the fund page would stand empty without a word.
-    if (code != kSucceeded || reply.empty()) return online::sayRefused(reply);
+    if (raw.code() != kSucceeded || reply.empty()) return online::sayRefused(raw);
     const Json::Value& activities = js::member(js::member(js::member(reply, "message"), "activity"), "activityObj");
     if (js::size(activities) > 0) setAcData(activities);
     if (announces) online::postUiEvent(kRefreshed);
@@ -82,10 +81,10 @@ void ActivityWelfareModel::onAcDataReply(int code, const Json::Value& reply, boo
 
 void ActivityWelfareModel::getAcDataRewardNetwork(int activity, int fund, int level) {
     isClick = true;
-    const auto onReply = [this](int code, nlohmann::json& raw) {
+    const auto onReply = [this](const ServiceReply& raw) {
         isClick = false;
-        const Json::Value reply = readReply(raw);
-        if (code != kSucceeded || reply.empty()) return online::sayRefused(reply);
+        const Json::Value reply = readReply(raw.body());
+        if (raw.code() != kSucceeded || reply.empty()) return online::sayRefused(raw);
         std::map<int, int> goods;
         for (const Json::Value& granted : js::getArray(js::member(js::member(reply, "message"), "activity"), "goods"))
             goods[js::getInt(granted, "gid")] += js::getInt(granted, "num");

@@ -9,6 +9,7 @@
 #include "ui/activities/welfare/AcData.h"
 
 class ScreenResponse;
+class ServiceReply;
 
 /// The welfare activities (fu li) and their funds as the service last sent them; it asks for them, claims a login
 /// day's reward and buys a fund. The activity centre draws its fund page from it. Records are shared, so a button
@@ -41,7 +42,7 @@ public:
     int getAid() const { return aid; }
 
 private:
-    void onAcDataReply(int code, const Json::Value& reply, bool announces);
+    void onAcDataReply(const ServiceReply& reply, bool announces);
 
     std::map<int, std::shared_ptr<AcData>> acDataMap;
     std::map<int, Funds> acFundList;

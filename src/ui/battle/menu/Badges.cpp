@@ -115,16 +115,16 @@ void MainMenuBar::onUiData(std::string_view key) {
 
 void MainMenuBar::getMonthCardState() {
     if (!modConst->OPEN_YUEKA) return;
-    const auto onReply = [](int status, nlohmann::json& reply) {
-        qvData->isGetAll = status > 0 && js::getBool(js::member(reply, "message"), "isGetAll");
+    const auto onReply = [](const ServiceReply& reply) {
+        qvData->isGetAll = reply.code() > 0 && js::getBool(js::member(reply.body(), "message"), "isGetAll");
     };
     HttpManager::getInstance()->postJsonUnattended(funConst->url(Endpoint::GetUserMonthCardList), {}, onReply);
 }
 
 void MainMenuBar::getDotState() {
-    const auto onReply = lifetime.guard([this](int status, nlohmann::json& reply) {
-        if (status != 1) return;
-        const nlohmann::json& dots = js::member(reply, "dot_status");
+    const auto onReply = lifetime.guard([this](const ServiceReply& reply) {
+        if (reply.code() != 1) return;
+        const nlohmann::json& dots = js::member(reply.body(), "dot_status");
         lightBadge(child("btn_qiTianLe"), js::getInt(dots, "new_act_task") >= 1);
         lightBadge(child("btn_renWuHuoDong"), js::getInt(dots, "day_task") >= 1);
         lightBadge(child("btn_huoDong"), js::getInt(dots, "act") >= 1);
@@ -137,10 +137,10 @@ void MainMenuBar::getDotState() {
 void MainMenuBar::refreshEmailRed() {
     if (!modConst->Open_Email_Code) return;
     lightBadge(child("btn_youJian"), false);
-    const auto onReply = lifetime.guard([this](int status, nlohmann::json& reply) {
-        const auto isUnread = [](const nlohmann::json& mail) { return js::getInt(mail, "status") == 0; };
-        const nlohmann::json& mails = js::getArray(reply, "message");
-        if (status == HttpManager::kOk && std::any_of(mails.begin(), mails.end(), isUnread))
+    const auto onReply = lifetime.guard([this](const ServiceReply& reply) {
+        const auto isUnread = [](const nlohmann::json& mail) { return js::getInt(mail, "reply.code()") == 0; };
+        const nlohmann::json& mails = js::getArray(reply.body(), "message");
+        if (reply.code() == HttpManager::kOk && std::any_of(mails.begin(), mails.end(), isUnread))
             lightBadge(child("btn_youJian"), true);
     });
     HttpManager::getInstance()->postJson("/getemaillist", {}, onReply, settings::get(settings::kApiHost), {},

@@ -30,8 +30,8 @@ constexpr float kGameTimerSeconds = 60, kGameTimerRetrySeconds = 2;
 
 /// `failed` hears of a reply that is no success, or of none.
 void reportGameTime(std::function<void()> failed) {
-    const auto onReply = [failed = std::move(failed)](int status, nlohmann::json&) {
-        if (status != 1 && failed) failed();
+    const auto onReply = [failed = std::move(failed)](const ServiceReply& reply) {
+        if (reply.code() != 1 && failed) failed();
     };
     // It goes out on its own, under whatever screen is open: the player's taps must not wait on it.
     HttpManager::getInstance()->postJsonUnattended(funConst->url(Endpoint::GameTimer), {}, onReply);
@@ -187,9 +187,9 @@ void MainMenuBar::sendGameTimer() {
 }
 
 void MainMenuBar::getGoldNum() {
-    const auto onReply = [](int status, nlohmann::json& reply) {
-        const int gold = js::getInt(js::member(reply, "message"), "goldNum", -1);
-        if (status == 1 && gold >= 0) history->SetGold(gold);
+    const auto onReply = [](const ServiceReply& reply) {
+        const int gold = js::getInt(js::member(reply.body(), "message"), "goldNum", -1);
+        if (reply.code() == 1 && gold >= 0) history->SetGold(gold);
     };
     // The bar shows the gold that it has meanwhile: the player waits on none of it.
     HttpManager::getInstance()->postJsonUnattended(funConst->url(Endpoint::GetUserGoldNum), {}, onReply);

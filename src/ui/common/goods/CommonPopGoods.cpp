@@ -151,17 +151,18 @@ bool CommonPopScreen::updateBoxDetail(int goodsId) {
 // A request may never be answered, so the popup that shows a box is made only when the answer is there.
 
 void CommonPopScreen::updateBlindBoxDetail(int goodsId) {
-    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetBindBoxInfo), {{"boxID", goodsId}},
-                                            [](int code, nlohmann::json& reply) {
-                                                if (code == kBoxFound && js::has(boxOf(reply), "reward_list"))
-                                                    showBoxContents(contentsOf(reply));
-                                            });
+    HttpManager::getInstance()->postJsonNew(
+        funConst->url(Endpoint::GetBindBoxInfo), {{"boxID", goodsId}}, [](const ServiceReply& reply) {
+            if (reply.code() == kBoxFound && js::has(boxOf(reply.body()), "reward_list"))
+                showBoxContents(contentsOf(reply.body()));
+        });
 }
 
 void CommonPopScreen::updateSelectBoxDetail(int goodsId) {
     HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetOptionalBoxInfo), {{"boxID", goodsId}},
-                                            [](int code, nlohmann::json& reply) {
-                                                if (code == kBoxFound) showBoxContents(contentsOf(reply));
+                                            [](const ServiceReply& reply) {
+                                                if (reply.code() == kBoxFound)
+                                                    showBoxContents(contentsOf(reply.body()));
                                             });
 }
 

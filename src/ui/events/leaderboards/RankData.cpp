@@ -27,9 +27,9 @@ Json::Value converted(const json& reply) {
 }
 
 HttpManager::JsonCallback onSuccess(RankData::Document callback) {
-    return [callback = std::move(callback)](int code, json& reply) {
-        if (code != HttpManager::kOk || !callback) return;
-        Json::Value document = converted(reply);
+    return [callback = std::move(callback)](const ServiceReply& reply) {
+        if (reply.code() != HttpManager::kOk || !callback) return;
+        Json::Value document = converted(reply.body());
         callback(document);
     };
 }
@@ -41,8 +41,8 @@ RankData::Address RankData::addressOf(std::string_view name) {
     return {settings::get(settings::kRankingHost), "/ranksys/" + std::string(name)};
 }
 
-void RankData::sayWhenUnreachable(int code) {
-    if (code == HttpManager::kTransportFailed && !HttpManager::getInstance()->reachedPeer()) online::sayUnreachable();
+void RankData::sayWhenUnreachable(const ServiceReply& reply) {
+    if (!reply.reached()) online::sayUnreachable();
 }
 
 void RankData::sayWhenUnsent(bool sent) {
@@ -61,17 +61,16 @@ void RankData::getLbData(int lbNum, Document callback) {
 void RankData::setLbUserName(const std::string& nickName, Answer callback) {
     // The player asks for this one, whichever screen he asks on.
     sayWhenUnsent(
-        post("setUserInfo", {{"nickName", nickName}}, [callback = std::move(callback)](int code, json& reply) {
-            sayWhenUnreachable(code);
-            if ((code != HttpManager::kOk && code != kRefused) || !callback) return;
-            Json::Value document = converted(reply);
-            callback(code, document);
+        post("setUserInfo", {{"nickName", nickName}}, [callback = std::move(callback)](const ServiceReply& reply) {
+            sayWhenUnreachable(reply);
+            if ((reply.code() != HttpManager::kOk && reply.code() != kRefused) || !callback) return;
+            callback(reply);
         }));
 }
 
 void RankData::uploadScore(int lbNum, int integralNum, std::function<void(bool)> callback) {
     post("integralSetUser", {{"lbNum", lbNum}, {"integralNum", integralNum}},
-         [callback = std::move(callback)](int code, json&) {
-             if (callback) callback(code == HttpManager::kOk);
+         [callback = std::move(callback)](const ServiceReply& reply) {
+             if (callback) callback(reply.code() == HttpManager::kOk);
          });
 }

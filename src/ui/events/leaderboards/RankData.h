@@ -6,14 +6,16 @@
 #include <string>
 #include <string_view>
 
+class ServiceReply;
+
 /// The client of the ranking service and its boards. It keeps nothing: a reply reaches only the callback, so any
 /// instance, or none, serves.
 class RankData {
 public:
     /// Takes the whole reply; runs on success only.
     using Document = std::function<void(Json::Value& reply)>;
-    /// Takes the result code and the reply.
-    using Answer = std::function<void(int code, Json::Value& reply)>;
+    /// Takes the reply, its refusal with its words too.
+    using Answer = std::function<void(const ServiceReply& reply)>;
 
     /// The score boards and the recharge and spending boards.
     static void getRankList(Document callback);
@@ -29,7 +31,7 @@ public:
     /// Tell the player, once, that the network is needed, where a request that he made on a leaderboard screen found no
     /// service, or could not go for want of the login that the network kept away: neither reaches a callback, which
     /// would leave the screen without a word.
-    static void sayWhenUnreachable(int code);
+    static void sayWhenUnreachable(const ServiceReply& reply);
     static void sayWhenUnsent(bool sent);
 
     /// Where a request of the ranking service goes: the test address drops the "/ranksys" prefix.

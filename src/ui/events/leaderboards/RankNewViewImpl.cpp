@@ -147,8 +147,8 @@ void RankNewViewImpl::offerNickname() {
     for (const char* leave : {"Panel_2/Button_2", "Panel_2/Button_3"})
         bindClick(widgets::require(panel, leave), [this] { show(false); });
     bindClick(widgets::require(panel, "Panel_2/Button_1"), [this] {
-        RankData::setLbUserName(nicknameBox->getString(), lifetime.guard([this](int code, Json::Value& reply) {
-            if (code != 0) return online::sayRefused(reply, LL("rank_name_refused"), kNicknameToastSeconds);
+        RankData::setLbUserName(nicknameBox->getString(), lifetime.guard([this](const ServiceReply& reply) {
+            if (reply.code() != 0) return online::sayRefused(reply, LL("rank_name_refused"), kNicknameToastSeconds);
             history->leaderboardName = nicknameBox->getString();
             nicknamePanel->setVisible(false);
             // The board that shows came before the name: its own row takes the name now.
@@ -159,20 +159,20 @@ void RankNewViewImpl::offerNickname() {
 
 void RankNewViewImpl::getRankList(std::function<void(const json&)> callback) {
     const RankData::Address to = RankData::addressOf("lbList");
-    const auto reply = lifetime.guard([this, callback](int code, json& reply) {
-        RankData::sayWhenUnreachable(code);
-        if (code != HttpManager::kOk || !reply.is_object()) return;
-        takeBoardList(reply);
-        callback(reply);
+    const auto reply = lifetime.guard([this, callback](const ServiceReply& reply) {
+        RankData::sayWhenUnreachable(reply);
+        if (reply.code() != HttpManager::kOk || !reply.body().is_object()) return;
+        takeBoardList(reply.body());
+        callback(reply.body());
     });
     RankData::sayWhenUnsent(HttpManager::getInstance()->postJson(to.path, nullptr, reply, to.host));
 }
 
 void RankNewViewImpl::getLbData(int lbNum, std::function<void(const json&)> callback) {
     const RankData::Address to = RankData::addressOf("lbInfoNew");
-    const auto reply = lifetime.guard([this, callback](int code, json& reply) {
-        if (code == HttpManager::kOk) return callback(reply);
-        RankData::sayWhenUnreachable(code);
+    const auto reply = lifetime.guard([this, callback](const ServiceReply& reply) {
+        if (reply.code() == HttpManager::kOk) return callback(reply.body());
+        RankData::sayWhenUnreachable(reply);
         resetRankArea();
     });
     RankData::sayWhenUnsent(HttpManager::getInstance()->postJson(to.path, {{"lbNum", lbNum}}, reply, to.host));

@@ -8,6 +8,7 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "net/FormPost.h"
+#include "net/HttpManager.h"
 #include "platform/widgets/TextField.h"
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
@@ -119,8 +120,8 @@ void RankViewImpl::buildNicknameDialog() {
             if (closeCallback) closeCallback(false);
         });
     bindClick(widgets::require(dialog, "Panel_2/Button_1"), [this, dialog, box] {
-        RankData::setLbUserName(box->getString(), lifetime.guard([this, dialog](int code, Json::Value& reply) {
-            if (code != 0) return online::sayRefused(reply, LL("rank_name_refused"), kNicknameToastSeconds);
+        RankData::setLbUserName(box->getString(), lifetime.guard([this, dialog](const ServiceReply& reply) {
+            if (reply.code() != 0) return online::sayRefused(reply, LL("rank_name_refused"), kNicknameToastSeconds);
             dialog->setVisible(false);
             getLbDetail();
         }));

@@ -126,8 +126,8 @@ void TowerRankViewImpl::addKindTab(Kind kind) {
 
 void TowerRankViewImpl::getRankData(int towerID, int rankID) {
     tower::post(Endpoint::GetTowerRank, {{"towerID", towerID}, {"rankID", rankID}}, {},
-                lifetime.guard([this](int code, nlohmann::json& reply) {
-                    if (code == 1) return takeBoard(js::member(js::member(reply, "message"), "tower"));
+                lifetime.guard([this](const ServiceReply& reply) {
+                    if (reply.code() == 1) return takeBoard(js::member(js::member(reply.body(), "message"), "tower"));
                     addToRunningScene(GlobalPrompt::create(kFailed, false, {}, 2), kToastOrder);
                     clearBoard();
                 }));

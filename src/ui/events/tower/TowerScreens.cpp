@@ -25,8 +25,7 @@ void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, Ht
     if (HttpManager::getInstance()->postJsonNew(online::addressOf(endpoint), std::move(body), std::move(onReply),
                                                 checkText))
         return;
-    nlohmann::json nothing;
-    if (unsent) unsent(HttpManager::kTransportFailed, nothing);
+    if (unsent) unsent(ServiceReply::notSent());
 }
 
 bool answered(int code, bool costs) {

@@ -138,9 +138,9 @@ void TowerStageViewImpl::initTowerStageLayer() {
 
 void TowerStageViewImpl::getTowerData(int id) {
     tower::post(Endpoint::GetTowerInfo, {{"towerID", id}}, fmt::format("&towerID={}", id),
-                lifetime.guard([this](int code, nlohmann::json& reply) {
-                    if (!tower::answered(code, false)) return;
-                    takeFloorInfo(towerOf(reply));
+                lifetime.guard([this](const ServiceReply& reply) {
+                    if (!tower::answered(reply.code(), false)) return;
+                    takeFloorInfo(towerOf(reply.body()));
                     updateTowerPanel();
                     updateTowerStagePanel();
                 }));
@@ -390,11 +390,11 @@ void TowerStageViewImpl::sweep(int id, int warId, std::vector<int> skills) {
     for (const int skill : skills) body["skills"].push_back(skill);
     auto refresh = lifetime.guard([this] { getTowerData(history->tower_id); });
     tower::post(Endpoint::SetTowerWarSweep, std::move(body), fmt::format("&towerID={}&warID={}", id, warId),
-                [refresh](int code, nlohmann::json& reply) mutable {
-                    if (!tower::answered(code, true)) return;
+                [refresh](const ServiceReply& reply) mutable {
+                    if (!tower::answered(reply.code(), true)) return;
                     // The goods are the player's even when the screen has gone meanwhile.
                     std::map<int, int> goods;
-                    for (const nlohmann::json& entry : js::getArray(towerOf(reply), "goods"))
+                    for (const nlohmann::json& entry : js::getArray(towerOf(reply.body()), "goods"))
                         goods[js::getInt(entry, "gid")] += js::getInt(entry, "num");
                     CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(goods);
                     qvData->checkinGoodsToBag(goods, 1);
@@ -405,8 +405,8 @@ void TowerStageViewImpl::sweep(int id, int warId, std::vector<int> skills) {
 
 void TowerStageViewImpl::reset(int id) {
     tower::post(Endpoint::ResetTower, {{"towerID", id}}, fmt::format("&towerID={}", id),
-                lifetime.guard([this](int code, nlohmann::json&) {
-                    if (tower::answered(code, true)) getTowerData(history->tower_id);
+                lifetime.guard([this](const ServiceReply& reply) {
+                    if (tower::answered(reply.code(), true)) getTowerData(history->tower_id);
                 }));
 }
 

@@ -45,13 +45,13 @@ void TowerViewImpl::close() {
 }
 
 void TowerViewImpl::getTowerList() {
-    auto fill = lifetime.guard([this](nlohmann::json& reply) {
+    auto fill = lifetime.guard([this](const nlohmann::json& reply) {
         for (const nlohmann::json& id : js::getArray(js::member(js::member(reply, "message"), "tower"), "towerIDs"))
             towerIds[js::asInt(id)] = js::asInt(id);
         loadResource();
     });
-    tower::post(Endpoint::GetTower, nlohmann::json(), {}, [fill](int code, nlohmann::json& reply) mutable {
-        if (tower::answered(code, false)) return fill(reply);
+    tower::post(Endpoint::GetTower, nlohmann::json(), {}, [fill](const ServiceReply& reply) mutable {
+        if (tower::answered(reply.code(), false)) return fill(reply.body());
         // Without the list there is no way back to the floor, and the next story battle must not count as one.
         history->tower_war_id = 0;
     });

@@ -150,18 +150,18 @@ void XunLongTanBaoController::openExchangePopup(int elementId) {
 }
 
 void XunLongTanBaoController::exchange(int elementId, int count) {
-    treasure_hunt::post(
-        Endpoint::GetMonthTaskActivityShopReward, {{"id", elementId}, {"num", count}},
-        fmt::format("&id={}&num={}", elementId, count),
-        [this, watch = lifetime.watch(), elementId, count](int code, nlohmann::json& reply) {
-            if (!treasure_hunt::answered(code, reply)) return;
-            treasure_hunt::takeGoods(js::member(js::member(js::member(reply, "message"), "monthTaskAct"), "goods"));
-            if (ActGoodsElem* element = exchangeGoods(elementId)) {
-                treasure_hunt::pay(element->UseGId, treasure_hunt::unitPrice(*element) * count);
-                element->Completion += count;
-            }
-            if (!watch) return;
-            renderExchShopUI();
-            renderUI();
-        });
+    treasure_hunt::post(Endpoint::GetMonthTaskActivityShopReward, {{"id", elementId}, {"num", count}},
+                        fmt::format("&id={}&num={}", elementId, count),
+                        [this, watch = lifetime.watch(), elementId, count](const ServiceReply& reply) {
+                            if (!treasure_hunt::answered(reply)) return;
+                            treasure_hunt::takeGoods(
+                                js::member(js::member(js::member(reply.body(), "message"), "monthTaskAct"), "goods"));
+                            if (ActGoodsElem* element = exchangeGoods(elementId)) {
+                                treasure_hunt::pay(element->UseGId, treasure_hunt::unitPrice(*element) * count);
+                                element->Completion += count;
+                            }
+                            if (!watch) return;
+                            renderExchShopUI();
+                            renderUI();
+                        });
 }

@@ -452,9 +452,9 @@ void XunLongTanBaoController::buyActShopItem(int elementId, int count) {
         Endpoint::GetMonthTaskWelfareReward,
         {{"aid", activity}, {"gid", kShopGroup}, {"rid", elementId}, {"num", count}},
         fmt::format("&aid={}&gid={}&rid={}&num={}", activity, kShopGroup, elementId, count),
-        [this, watch = lifetime.watch(), elementId, count](int code, nlohmann::json& reply) {
-            if (!treasure_hunt::answered(code, reply)) return;
-            treasure_hunt::takeGoods(js::member(js::member(js::member(reply, "message"), "activity"), "goods"));
+        [this, watch = lifetime.watch(), elementId, count](const ServiceReply& reply) {
+            if (!treasure_hunt::answered(reply)) return;
+            treasure_hunt::takeGoods(js::member(js::member(js::member(reply.body(), "message"), "activity"), "goods"));
             if (ActGoodsElem* element = marketGoods(elementId)) {
                 treasure_hunt::pay(element->UseGId, treasure_hunt::unitPrice(*element) * count);
                 element->Completion += count;

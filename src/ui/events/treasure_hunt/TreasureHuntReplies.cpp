@@ -21,9 +21,9 @@ void post(Endpoint endpoint, nlohmann::json body, const std::string& checkText, 
                                             checkText);
 }
 
-bool answered(int code, const nlohmann::json& reply) {
-    if (code == 1) return js::getInt(reply, "status") == 1;
-    if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed)
+bool answered(const ServiceReply& reply) {
+    if (reply.code() == 1) return js::getInt(reply.body(), "status") == 1;
+    if (reply.code() == HttpManager::kNoStatus || reply.code() == HttpManager::kTransportFailed)
         online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
     return false;
 }

@@ -15,7 +15,7 @@ inline constexpr int kGold = 100000;
 /// A signed request of the hunt's services.
 void post(Endpoint endpoint, nlohmann::json body, const std::string& checkText, HttpManager::JsonCallback onReply);
 /// True for a success; -1 and -3 toast the service's "err_message" or the network error; anything else is silent.
-bool answered(int code, const nlohmann::json& reply);
+bool answered(const ServiceReply& reply);
 /// The goods of a reply, summed by goods id: the gold goes straight to the player, the got-goods popup shows them, the
 /// bag takes them all, and the pay records and credits are fetched again. Needs no screen.
 std::map<int, int> takeGoods(const nlohmann::json& goods);

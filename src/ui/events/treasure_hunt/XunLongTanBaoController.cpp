@@ -194,9 +194,9 @@ void XunLongTanBaoController::showSignDay(ui::Object* cell, int dayId, int posit
 
 void XunLongTanBaoController::getActSignInGifts() {
     treasure_hunt::post(Endpoint::GetMonthTaskActivitySignReward, nlohmann::json::object(), {},
-                        [this, watch = lifetime.watch()](int code, nlohmann::json& reply) {
-                            if (!treasure_hunt::answered(code, reply)) return;
-                            const nlohmann::json& act = js::member(js::member(reply, "message"), "monthTaskAct");
+                        [this, watch = lifetime.watch()](const ServiceReply& reply) {
+                            if (!treasure_hunt::answered(reply)) return;
+                            const nlohmann::json& act = js::member(js::member(reply.body(), "message"), "monthTaskAct");
                             treasure_hunt::takeGoods(js::member(act, "goods"));
                             TreasureHunt& event = hunt();
                             event.TodayStatus = 1;

@@ -89,16 +89,16 @@ void XunLongTanBaoTask::renderUI() {
 
 void XunLongTanBaoTask::getTaskItem(int group, int taskId) {
     // The task is found again by its ids: a reload of the event replaces the tasks.
-    treasure_hunt::post(
-        Endpoint::GetMonthTaskActivityReward, {{"id", taskId}}, fmt::format("&id={}", taskId),
-        [this, watch = lifetime.watch(), group, taskId](int code, nlohmann::json& reply) {
-            if (!treasure_hunt::answered(code, reply)) return;
-            treasure_hunt::takeGoods(js::member(js::member(js::member(reply, "message"), "monthTaskAct"), "goods"));
-            history->getGoldNum();
-            if (const auto tasks = hunt().m_tasks.find(group); tasks != hunt().m_tasks.end())
-                if (const auto task = tasks->second.find(taskId); task != tasks->second.end())
-                    task->second.State = ActTaskElem::kClaimed;
-            hunt().m_taskRedDots[group][taskId] = 0;
-            if (watch) renderUI();
-        });
+    treasure_hunt::post(Endpoint::GetMonthTaskActivityReward, {{"id", taskId}}, fmt::format("&id={}", taskId),
+                        [this, watch = lifetime.watch(), group, taskId](const ServiceReply& reply) {
+                            if (!treasure_hunt::answered(reply)) return;
+                            treasure_hunt::takeGoods(
+                                js::member(js::member(js::member(reply.body(), "message"), "monthTaskAct"), "goods"));
+                            history->getGoldNum();
+                            if (const auto tasks = hunt().m_tasks.find(group); tasks != hunt().m_tasks.end())
+                                if (const auto task = tasks->second.find(taskId); task != tasks->second.end())
+                                    task->second.State = ActTaskElem::kClaimed;
+                            hunt().m_taskRedDots[group][taskId] = 0;
+                            if (watch) renderUI();
+                        });
 }

@@ -82,22 +82,19 @@ std::string WorldBossData::getLeftStr() const {
 }
 
 void WorldBossData::buyNum(int, std::function<void(const nlohmann::json& reply)> done) {
-    post("/worldboss/buyNum", nullptr, [done = std::move(done)](int code, nlohmann::json& reply) {
-        if (code == kBought && done) done(reply);
+    post("/worldboss/buyNum", nullptr, [done = std::move(done)](const ServiceReply& reply) {
+        if (reply.code() == kBought && done) done(reply.body());
     });
 }
 
-void WorldBossData::saodang(int, std::function<void(const nlohmann::json& reply)> done) {
-    post("/worldboss/saodang", signedBody(js::getInt(showData, "id")),
-         [done = std::move(done)](int, nlohmann::json& reply) {
-             if (done) done(reply);
-         });
+void WorldBossData::saodang(int, std::function<void(const ServiceReply& reply)> done) {
+    post("/worldboss/saodang", signedBody(js::getInt(showData, "id")), std::move(done));
 }
 
 void WorldBossData::refreshWorldBoss(int bossId, std::function<void(double hp)> done) {
-    post("/worldboss/get", signedBody(bossId), [this, bossId, done = std::move(done)](int code, nlohmann::json& reply) {
-        if (code != kRefreshed) return;
-        const nlohmann::json& message = js::member(reply, "message");
+    post("/worldboss/get", signedBody(bossId), [this, bossId, done = std::move(done)](const ServiceReply& reply) {
+        if (reply.code() != kRefreshed) return;
+        const nlohmann::json& message = js::member(reply.body(), "message");
         const double hp = js::getDouble(message, "boss_cur_hp");
         updateBossInfo(bossId, hp, js::getInt(message, "userTodayLeftNum"));
         if (done) done(hp);

@@ -7,6 +7,8 @@
 
 #include "json/value.h"
 
+class ServiceReply;
+
 /// What the older world-boss screen shows: the chosen boss's entry of the service's world-boss list, and its three
 /// requests.
 class WorldBossData {
@@ -27,7 +29,7 @@ public:
     /// Buys challenges; `done` hears only a reply of status 0.
     void buyNum(int count, std::function<void(const nlohmann::json& reply)> done);
     /// Sweeps the boss; `done` hears every reply.
-    void saodang(int count, std::function<void(const nlohmann::json& reply)> done);
+    void saodang(int count, std::function<void(const ServiceReply& reply)> done);
     /// The boss's HP and challenges anew; `done` hears the HP of a reply of status 1.
     void refreshWorldBoss(int bossId, std::function<void(double hp)> done);
     void updateBossInfo(int bossId, double hp, int leftNum);

@@ -116,13 +116,13 @@ void WorldBossNewImpl::getWorldBossInfo() {
     // Without a login nothing goes out: the screen would wait for the boss's figures without a word.
     const bool sent = HttpManager::getInstance()->postJsonNew(
         online::addressOf(Endpoint::GetMwWorldBoss), nlohmann::json(),
-        lifetime.guard([this](int code, nlohmann::json& reply) {
-            if (code == 1 && js::getInt(reply, "status") == 1) {
-                loadJson(js::member(js::member(reply, "message"), "worldboss"));
+        lifetime.guard([this](const ServiceReply& reply) {
+            if (reply.code() == 1 && js::getInt(reply.body(), "status") == 1) {
+                loadJson(js::member(js::member(reply.body(), "message"), "worldboss"));
                 reload();
-            } else if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed) {
+            } else if (reply.code() == HttpManager::kNoStatus || reply.code() == HttpManager::kTransportFailed) {
                 networkError();
-            } else if (code == kNoBossNow) {
+            } else if (reply.code() == kNoBossNow) {
                 GlobalPrompt::showGlobalPrompt(kNoBoss);
             }
         }));
@@ -132,13 +132,13 @@ void WorldBossNewImpl::getWorldBossInfo() {
 void WorldBossNewImpl::getWorldBossRank(int bossID) {
     HttpManager::getInstance()->postJsonNew(
         online::addressOf(Endpoint::GetMwWorldBossLb), {{"bossID", bossID}},
-        lifetime.guard([this](int code, nlohmann::json& reply) {
-            if (code == 0 && js::getInt(reply, "status", -1) == 0 && !reply.empty()) {
-                rankReply = reply;
+        lifetime.guard([this](const ServiceReply& reply) {
+            if (reply.code() == 0 && js::getInt(reply.body(), "status", -1) == 0 && !reply.body().empty()) {
+                rankReply = reply.body();
                 updateWorldBossRankPanel();
-            } else if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed) {
+            } else if (reply.code() == HttpManager::kNoStatus || reply.code() == HttpManager::kTransportFailed) {
                 networkError();
-            } else if (code == kNoBossNow) {
+            } else if (reply.code() == kNoBossNow) {
                 GlobalPrompt::showGlobalPrompt(kNoBoss);
             }
         }));

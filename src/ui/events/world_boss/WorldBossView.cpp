@@ -15,6 +15,7 @@
 #include "core/SafeName.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
+#include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/input/EventDispatcher.h"
@@ -131,12 +132,12 @@ void WorldBossView::challenge() {
 void WorldBossView::sweep() {
     if (!worldBossData) return;
     if (worldBossData->getLeftTime() <= 0) return endOfEvent(0);
-    worldBossData->saodang(1, [view = engine::Ref<WorldBossView>(this)](const nlohmann::json& reply) {
-        const int status = js::getInt(reply, "status");
+    worldBossData->saodang(1, [view = engine::Ref<WorldBossView>(this)](const ServiceReply& reply) {
+        const int status = js::getInt(reply.body(), "status");
         if (status == kSweepRefused) return online::sayRefused(reply, LL("wb_sweep_refused"));
         // What the service gives is applied whether or not the screen still shows.
         if (status == kSwept) {
-            for (const nlohmann::json& reward : js::getArray(reply, "rewardList"))
+            for (const nlohmann::json& reward : js::getArray(reply.body(), "rewardList"))
                 KQDa::getGoodsToBackpack(js::getInt(reward, "itemID"), js::getInt(reward, "itemNum"), "worldboss");
             qvData->getPlayerCreditsItemList();
         }

@@ -232,15 +232,15 @@ void BlindBox::openBox() {
         [shown = lifetime.guard([this](bool opened, const std::string& error) {
             if (opened) return closeLayer();
             if (!error.empty()) toast(error);
-        })](int code, nlohmann::json& reply) mutable {
-            if (code > 0 && js::getInt(reply, "status") == kOpened) {
+        })](const ServiceReply& reply) mutable {
+            if (reply.code() > 0 && js::getInt(reply.body(), "status") == kOpened) {
                 // The box and what it gave stand whatever became of the screen.
-                const nlohmann::json& opened = js::at(js::getArray(reply, "curGoods"), 0);
+                const nlohmann::json& opened = js::at(js::getArray(reply.body(), "curGoods"), 0);
                 qvData->specialItemCounts[js::getInt(opened, "gid")] = js::getInt(opened, "num");
-                boxes::takeOpenedGoods(reply);
+                boxes::takeOpenedGoods(reply.body());
                 return shown(true, "");
             }
-            shown(false, boxes::innerError(reply));
+            shown(false, boxes::innerError(reply.body()));
         });
 }
 

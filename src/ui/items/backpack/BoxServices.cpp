@@ -21,9 +21,10 @@ std::map<int, int> goodsOf(const nlohmann::json& answer) {
     return goods;
 }
 
-void takeOpenedGoods(nlohmann::json& answer) {
+void takeOpenedGoods(const nlohmann::json& answer) {
     if (js::has(answer, "goods")) qvData->checkinGoodsToBag(goodsOf(answer), 1);
-    announce(kBoxOpened, &answer);
+    nlohmann::json told = answer;
+    announce(kBoxOpened, &told);
 }
 
 std::string innerError(const nlohmann::json& answer) {

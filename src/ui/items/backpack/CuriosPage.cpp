@@ -112,24 +112,24 @@ void CuriosPage::requestBox(const CuriosData& curio) {
     const nlohmann::json body{{"boxID", curio.goldId}};
     if (!GoldId::kBlindBoxes.contains(curio.goldId)) {
         HttpManager::getInstance()->postJsonNew(
-            funConst->url(Endpoint::GetOptionalBoxInfo), body, owner->guard([this](int code, nlohmann::json& reply) {
-                if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed)
+            funConst->url(Endpoint::GetOptionalBoxInfo), body, owner->guard([this](const ServiceReply& reply) {
+                if (reply.code() == HttpManager::kNoStatus || reply.code() == HttpManager::kTransportFailed)
                     return toast(LL("wangluocuowuqingchongshi"));
-                if (code != kBoxFound) return;
+                if (reply.code() != kBoxFound) return;
                 selectBoxData = std::make_shared<SelectBoxData>();
-                selectBoxData->loadJson(js::member(js::member(reply, "message"), "box"));
+                selectBoxData->loadJson(js::member(js::member(reply.body(), "message"), "box"));
                 boxes::announce(boxes::kSelectBoxOpen);
             }));
         return;
     }
     HttpManager::getInstance()->postJsonNew(
-        funConst->url(Endpoint::GetBindBoxInfo), body, owner->guard([this](int code, nlohmann::json& reply) {
-            if (code <= 0) {
-                if (const std::string error = boxes::innerError(reply); !error.empty()) toast(error);
+        funConst->url(Endpoint::GetBindBoxInfo), body, owner->guard([this](const ServiceReply& reply) {
+            if (reply.code() <= 0) {
+                if (const std::string error = boxes::innerError(reply.body()); !error.empty()) toast(error);
                 return;
             }
-            if (js::getInt(reply, "status") != kBoxFound) return toast(online::refusalWords(reply));
-            const nlohmann::json& message = js::member(reply, "message");
+            if (js::getInt(reply.body(), "status") != kBoxFound) return toast(online::refusalWords(reply));
+            const nlohmann::json& message = js::member(reply.body(), "message");
             if (!message.is_object()) return;
             blindBoxData = std::make_shared<BlindBoxData>(message);
             boxes::announce(boxes::kBlindBoxOpen);

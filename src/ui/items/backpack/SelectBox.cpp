@@ -160,17 +160,17 @@ void SelectBox::openBoxToServer() {
             if (opened) return closeLayer();
             if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed)
                 toast(LL("wangluocuowuqingchongshi"));
-        })](int code, nlohmann::json& reply) mutable {
-            if (code != kOpened) return shown(false, code);
+        })](const ServiceReply& reply) mutable {
+            if (reply.code() != kOpened) return shown(false, reply.code());
             // The box and what it gave stand whatever became of the screen.
-            const nlohmann::json& opened = js::at(js::getArray(reply, "curGoods"), 0);
+            const nlohmann::json& opened = js::at(js::getArray(reply.body(), "curGoods"), 0);
             const int goodsId = js::getInt(opened, "gid", box);
             if (int* held = qvData->specialItemCounts.row(goodsId))
                 --*held;
             else
                 qvData->specialItemCounts[goodsId] = js::getInt(opened, "num");
-            boxes::takeOpenedGoods(reply);
-            shown(true, code);
+            boxes::takeOpenedGoods(reply.body());
+            shown(true, reply.code());
         });
 }
 

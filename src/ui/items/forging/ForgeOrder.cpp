@@ -102,10 +102,10 @@ void sendForge(const HeCheng& recipe, int times, std::function<void(bool accepte
     };
     const bool answers = HttpManager::getInstance()->postJson(
         "/savecomposeinfo", forgeRequest(recipe, times),
-        [finish](int code, nlohmann::json& reply) {
+        [finish](const ServiceReply& reply) {
             // The service's own reason, such as a recipe that it does not know, is the player's to read.
-            if (code != HttpManager::kOk) online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
-            finish(code == HttpManager::kOk);
+            if (reply.code() != HttpManager::kOk) online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
+            finish(reply.code() == HttpManager::kOk);
         },
         settings::get(settings::kApiHost), [finish] { finish(false); });
     if (answers) return;

@@ -93,10 +93,9 @@ void MonthCardScreen::close() {
 
 void MonthCardScreen::getList() {
     // Only the service lists the cards: where the network keeps it away, the screen has none, and says why.
-    const bool asked = month_cards::requestList(lifetime.guard([this](int code, nlohmann::json& reply) {
-        if (code == HttpManager::kTransportFailed && !HttpManager::getInstance()->reachedPeer())
-            online::sayUnreachable();
-        if (code > 0) initListFromJson(reply);
+    const bool asked = month_cards::requestList(lifetime.guard([this](const ServiceReply& reply) {
+        if (reply.code() == HttpManager::kTransportFailed && !reply.reached()) online::sayUnreachable();
+        if (reply.code() > 0) initListFromJson(reply.body());
     }));
     // Without a login nothing goes, which the network may have kept from the service.
     if (!asked && !online::serviceWasReached()) online::sayUnreachable();
@@ -110,9 +109,9 @@ void MonthCardScreen::enableCollectAll(bool on) {
     if (on)
         bindClick(button, [this] {
             // What the reply grants is granted whether or not the screen is still open.
-            month_cards::collectAll([](int code, nlohmann::json& reply) {
-                if (code <= 0) return online::sayRefused(reply, LL("lingqushibai"));
-                collectAll(reply);
+            month_cards::collectAll([](const ServiceReply& reply) {
+                if (reply.code() <= 0) return online::sayRefused(reply, LL("lingqushibai"));
+                collectAll(reply.body());
                 if (MonthCardScreen* screen = current()) screen->getList();
             });
         });
@@ -168,10 +167,10 @@ void MonthCardScreen::initYuekaFromJson(ui::Object* item, const nlohmann::json& 
 }
 
 void MonthCardScreen::checkUserBuyMonthCard(int cardId, const nlohmann::json& card) {
-    month_cards::checkPurchase(cardId, lifetime.guard([this, cardId, card](int code, nlohmann::json& reply) {
-        if (js::getInt(reply, "status") == 1 && code > 0) return monthCardDetail(cardId, card);
+    month_cards::checkPurchase(cardId, lifetime.guard([this, cardId, card](const ServiceReply& reply) {
+        if (js::getInt(reply.body(), "status") == 1 && reply.code() > 0) return monthCardDetail(cardId, card);
         // The card may have been filled from another device: it shows the days that the service counts.
-        if (code <= 0) online::sayRefused(reply);
+        if (reply.code() <= 0) online::sayRefused(reply);
         getList();
     }));
 }
@@ -214,12 +213,12 @@ void MonthCardScreen::closeDetail() {
 }
 
 void MonthCardScreen::collectOne(int cardId) {
-    month_cards::collectOne(cardId, [](int code, nlohmann::json& reply) {
-        if (code <= 0) {
+    month_cards::collectOne(cardId, [](const ServiceReply& reply) {
+        if (reply.code() <= 0) {
             online::sayRefused(reply, LL("lingqushibai"));
-        } else if (js::getInt(reply, "status") == 1) {
-            if (month_cards::takeLedger(reply)) GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
-            month_cards::grantGifts(js::member(js::member(reply, "message"), "rewardList"), kScreenGrant);
+        } else if (js::getInt(reply.body(), "status") == 1) {
+            if (month_cards::takeLedger(reply.body())) GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
+            month_cards::grantGifts(js::member(js::member(reply.body(), "message"), "rewardList"), kScreenGrant);
             engine::log::info("MonthCardScreen::collectOne: collect monthcard gifts pass");
         } else {
             GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));

@@ -6,6 +6,7 @@
 
 #include "pay/QvGoodCharge.h"
 
+class ServiceReply;
 struct GoldMall;
 namespace widgets {
 class Widget;
@@ -15,7 +16,7 @@ class Widget;
 /// same cards, through the same four requests, and grant their daily gifts by the same rule.
 namespace month_cards {
 
-using Reply = std::function<void(int code, nlohmann::json& reply)>;
+using Reply = std::function<void(const ServiceReply& reply)>;
 
 /// Values of a card's "userStatus".
 inline constexpr int kNotBought = -1, kGiftWaiting = 0;

@@ -98,9 +98,9 @@ void NewGiftView::buy() {
 void NewGiftView::updateData() {
     HttpManager::getInstance()->postJson(
         "/getnewgiftinfo", nullptr,
-        [view = engine::Ref<NewGiftView>(this)](int code, nlohmann::json& reply) {
-            if (code != HttpManager::kOk) return;
-            const nlohmann::json& message = js::member(reply, "message");
+        [view = engine::Ref<NewGiftView>(this)](const ServiceReply& reply) {
+            if (reply.code() != HttpManager::kOk) return;
+            const nlohmann::json& message = js::member(reply.body(), "message");
             std::array<int, kPages> bought{};
             for (int page = 0; page < kPages; ++page) bought[page] = js::getInt(message, kBoughtKeys[page]);
             view->onReply(js::getInt(message, "giftID"), bought);

@@ -114,22 +114,22 @@ void PopGiftImpl::appendUserLabel(const nlohmann::json& labels) {
 void PopGiftImpl::getUserLabelAndGiftConfig(std::function<void()> done) {
     if (modConst->POP_GIFT == 0) return;
     post(Endpoint::GetUserLabelAndPopGiftConfig, nlohmann::json::object(),
-         [this, done = std::move(done)](int code, nlohmann::json& reply) {
-             if (code < kSucceeded) {
+         [this, done = std::move(done)](const ServiceReply& reply) {
+             if (reply.code() < kSucceeded) {
                  toast(LL("qingqiushibai"));
-             } else if (code == kSucceeded) {
+             } else if (reply.code() == kSucceeded) {
                  giftMap.clear();
                  giftGoldIds.clear();
                  userLabels.clear();
-                 const nlohmann::json& labels = js::member(reply, "userLabel");
+                 const nlohmann::json& labels = js::member(reply.body(), "userLabel");
                  for (const char* kind : kLabelKinds) appendUserLabel(js::member(labels, kind));
-                 for (const nlohmann::json& offer : js::getArray(reply, "pop_gift_list")) {
+                 for (const nlohmann::json& offer : js::getArray(reply.body(), "pop_gift_list")) {
                      PopGiftPtr gift = PopGiftData::fromJson(offer);
                      giftGoldIds.insert(gift->goldId);
                      giftMap[gift->giftId] = std::move(gift);
                  }
              } else {
-                 toastRefusal(reply, "qingqiushibai");
+                 toastRefusal(reply.body(), "qingqiushibai");
              }
              if (done) done();
          });
@@ -141,10 +141,10 @@ void PopGiftImpl::joinIfLoaded(const std::function<void()>& done) {
 
 void PopGiftImpl::getUserLabel(const std::function<void()>& done) {
     labelLoaded = false;
-    post(Endpoint::GetUserPopGiftLabel, nullptr, [this, done](int code, nlohmann::json& reply) {
-        if (code > 0 && js::getInt(reply, "status") == kSucceeded) {
+    post(Endpoint::GetUserPopGiftLabel, nullptr, [this, done](const ServiceReply& reply) {
+        if (reply.code() > 0 && js::getInt(reply.body(), "status") == kSucceeded) {
             userLabels.clear();
-            const nlohmann::json& labels = js::member(reply, "userLabel");
+            const nlohmann::json& labels = js::member(reply.body(), "userLabel");
             for (const char* kind : kLabelKinds) appendUserLabel(js::member(labels, kind));
         }
         labelLoaded = true;
@@ -205,7 +205,7 @@ void PopGiftImpl::uploadPopLog(const std::vector<PopGiftPtr>& gifts) {
         gift->popStatus = kPoppedBefore;
         shown.push_back(gift->popLogEntry());
     }
-    post(Endpoint::UploadUserPopGiftPopLog, {{"user_pop_gift_list", shown}}, [](int, nlohmann::json&) {});
+    post(Endpoint::UploadUserPopGiftPopLog, {{"user_pop_gift_list", shown}}, [](const ServiceReply&) {});
 }
 
 void PopGiftImpl::uploadClickLog(const PopGiftData& gift) {
@@ -216,16 +216,16 @@ void PopGiftImpl::uploadClickLog(const PopGiftData& gift) {
           {"type", gift.type},
           {"price_type", gift.priceType},
           {"price", gift.price}},
-         [this](int code, nlohmann::json& reply) {
+         [this](const ServiceReply& reply) {
              buyLogId.clear();
-             if (code == kSucceeded) buyLogId = js::getString(reply, "_id");
+             if (reply.code() == kSucceeded) buyLogId = js::getString(reply.body(), "_id");
              WaitingView::getInstance()->close();
          });
 }
 
 void PopGiftImpl::updateClickLog(int status, const std::string& payId) {
     post(Endpoint::UpdateUserPopGiftBuyLog, {{"status", status}, {"_id", buyLogId}, {"payID", payId}},
-         [](int, nlohmann::json&) {});
+         [](const ServiceReply&) {});
 }
 
 void PopGiftImpl::updatePayId(const std::string& payId) {
@@ -238,13 +238,13 @@ void PopGiftImpl::checkUserPopGiftCount(int giftId, int origin, std::function<vo
         return;
     }
     post(Endpoint::CheckUserPopGiftCount, {{"gift_id", giftId}},
-         [this, giftId, origin, then = std::move(then)](int code, nlohmann::json& reply) {
-             const bool answered = code == kSucceeded;
-             if (answered && js::getInt(reply, "user_buy_count") < 1) {
+         [this, giftId, origin, then = std::move(then)](const ServiceReply& reply) {
+             const bool answered = reply.code() == kSucceeded;
+             if (answered && js::getInt(reply.body(), "user_buy_count") < 1) {
                  if (then) then();
                  return;
              }
-             if (answered) hearBought(giftId, js::getInt(reply, "user_buy_count"));
+             if (answered) hearBought(giftId, js::getInt(reply.body(), "user_buy_count"));
              toast(LL(answered ? "libaoyigoumai" : "shujuyichang"));
              if (origin == kFromBox)
                  refreshPopGiftBox();
@@ -269,11 +269,11 @@ void PopGiftImpl::buyGoldPopGift(const PopGiftPtr& gift) {
     }
     WaitingView::getInstance()->show();
     post(Endpoint::UpdateUserPopGiftGoldBuyLog, {{"gift_id", gift->giftId}, {"_id", buyLogId}},
-         [this, gift](int code, nlohmann::json& reply) {
+         [this, gift](const ServiceReply& reply) {
              WaitingView::getInstance()->close();
-             if (code < kSucceeded) {
+             if (reply.code() < kSucceeded) {
                  toast(LL("goumaishibai"));
-             } else if (code == kSucceeded) {
+             } else if (reply.code() == kSucceeded) {
                  if (curGift) {
                      ++curGift->userBuyCount;
                      --curGift->remainCount;
@@ -283,7 +283,7 @@ void PopGiftImpl::buyGoldPopGift(const PopGiftPtr& gift) {
                  StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
                  toast(LL("goumaichenggong1"));
              } else {
-                 toastRefusal(reply, "shujuyichang");
+                 toastRefusal(reply.body(), "shujuyichang");
              }
              refreshPopGiftBox();
          });

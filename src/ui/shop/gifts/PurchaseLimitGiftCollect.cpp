@@ -86,8 +86,8 @@ void PurchaseLimitGiftView::confirmCollectAll(const Json::Value& itemList) {
             if (report.empty()) return;
             HttpManager::getInstance()->postJson(
                 "/checkitemlist", {{"itemlist", report}},
-                [view, items, counts](int code, nlohmann::json&) {
-                    if (code != HttpManager::kOk) return;
+                [view, items, counts](const ServiceReply& reply) {
+                    if (reply.code() != HttpManager::kOk) return;
                     std::vector<int> granted;
                     for (size_t k = 0; k < items.size(); ++k) {
                         const QvGoodItem& goods = items[k];

@@ -146,9 +146,9 @@ void RechargeView::showWaiting(bool on) {
 }
 
 void RechargeView::setGoldNum() {
-    const auto onReply = [](int code, nlohmann::json& reply) {
-        if (code <= 0 || js::getInt(reply, "status", 0) != 1) return;
-        const int gold = js::getInt(js::member(reply, "message"), "goldNum", -1);
+    const auto onReply = [](const ServiceReply& reply) {
+        if (reply.code() <= 0 || js::getInt(reply.body(), "status", 0) != 1) return;
+        const int gold = js::getInt(js::member(reply.body(), "message"), "goldNum", -1);
         if (gold >= 0) history->SetGold(gold);
     };
     HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetUserGoldNum), {}, onReply);

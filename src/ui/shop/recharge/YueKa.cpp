@@ -11,6 +11,7 @@
 #include "data/records/ShopRecords.h"
 #include "net/FormPost.h"
 #include "net/GoodsReceipt.h"
+#include "net/HttpManager.h"
 #include "net/PaymentReports.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/ui/Ui.h"
@@ -79,8 +80,8 @@ void RechargeView::checkYueKaExist() {
         if (m_btnYueKa) m_btnYueKa->setVisible(false);
         return;
     }
-    month_cards::requestList(lifetime.guard([this](int code, nlohmann::json&) {
-        if (m_btnYueKa) m_btnYueKa->setVisible(code > 0);
+    month_cards::requestList(lifetime.guard([this](const ServiceReply& reply) {
+        if (m_btnYueKa) m_btnYueKa->setVisible(reply.code() > 0);
     }));
 }
 
@@ -88,13 +89,13 @@ void RechargeView::getYueKaData() {
     if (modConst->OPEN_YUEKA == 0) return;
     // A payment that waits is reported first: a card bought then shows so.
     payment_reports::resend([] {
-        month_cards::requestList([](int code, nlohmann::json& reply) {
-            if (code < 1) {
+        month_cards::requestList([](const ServiceReply& reply) {
+            if (reply.code() < 1) {
                 online::sayRefused(reply);
                 qvData->isGetAll = 0;
                 return;
             }
-            const nlohmann::json& message = js::member(reply, "message");
+            const nlohmann::json& message = js::member(reply.body(), "message");
             qvData->isGetAll = js::getBool(message, "isGetAll") ? 1 : 0;
             RechargeView* shop = current();
             if (!shop) return;
@@ -243,10 +244,10 @@ void RechargeView::loadYueKaDieJiaGouMai(const nlohmann::json& card) {
 
 void RechargeView::checkUserCanBuyYueKa(const nlohmann::json& card) {
     if (!month_cards::goodsOf(card)) GlobalPrompt::showGlobalPrompt(LL("shujucuowu"));
-    month_cards::checkPurchase(cardIdOf(card), [card](int code, nlohmann::json& reply) {
-        if (code < 1 || js::getInt(reply, "status") != 1) {
+    month_cards::checkPurchase(cardIdOf(card), [card](const ServiceReply& reply) {
+        if (reply.code() < 1 || js::getInt(reply.body(), "status") != 1) {
             // The card may have been filled from another device: it shows the days that the service counts.
-            if (code < 1) online::sayRefused(reply);
+            if (reply.code() < 1) online::sayRefused(reply);
             if (RechargeView* shop = current()) shop->getYueKaData();
             return;
         }
@@ -264,12 +265,12 @@ void RechargeView::checkUserCanBuyYueKa(const nlohmann::json& card) {
 void RechargeView::collectOneYueKa(const nlohmann::json& card) {
     WaitingView::getInstance()->show();
     // What the reply grants is granted whether or not the shop is still open.
-    month_cards::collectOne(cardIdOf(card), [](int code, nlohmann::json& reply) {
-        if (code < 1 || js::getInt(reply, "status") != 1) {
+    month_cards::collectOne(cardIdOf(card), [](const ServiceReply& reply) {
+        if (reply.code() < 1 || js::getInt(reply.body(), "status") != 1) {
             online::sayRefused(reply, LL("lingqushibai"));
         } else {
-            month_cards::takeLedger(reply);
-            month_cards::grantGifts(js::member(js::member(reply, "message"), "rewardList"), kShopGrant);
+            month_cards::takeLedger(reply.body());
+            month_cards::grantGifts(js::member(js::member(reply.body(), "message"), "rewardList"), kShopGrant);
         }
         if (RechargeView* shop = current()) shop->getYueKaData();
         WaitingView::getInstance()->close();
@@ -278,13 +279,13 @@ void RechargeView::collectOneYueKa(const nlohmann::json& card) {
 
 void RechargeView::collectAllYueKaGifts() {
     WaitingView::getInstance()->show();
-    month_cards::collectAll([](int code, nlohmann::json& reply) {
-        if (code < 1 || js::getInt(reply, "status") != 1) {
+    month_cards::collectAll([](const ServiceReply& reply) {
+        if (reply.code() < 1 || js::getInt(reply.body(), "status") != 1) {
             online::sayRefused(reply, LL("lingqushibai"));
         } else {
-            month_cards::takeLedger(reply);
+            month_cards::takeLedger(reply.body());
             GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
-            for (const nlohmann::json& card : js::getArray(js::member(reply, "message"), "rewardList"))
+            for (const nlohmann::json& card : js::getArray(js::member(reply.body(), "message"), "rewardList"))
                 month_cards::grantGifts(js::member(card, "cardRewardList"), kShopGrant);
         }
         if (RechargeView* shop = current()) {

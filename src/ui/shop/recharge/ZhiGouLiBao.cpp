@@ -97,19 +97,18 @@ void RechargeView::getZhiGouData() {
     m_xianGouPanel.hide();
     // Without a login nothing goes: where the network kept the login from the service, the tab has no gift, and says
     // why.
-    if (!HttpManager::getInstance()->postJsonNew(
-            funConst->url(Endpoint::GetActDirectShop), nlohmann::json::object(),
-            [](int code, nlohmann::json& reply) { onZhiGouDataReply(code, reply); }) &&
+    if (!HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetActDirectShop), nlohmann::json::object(),
+                                                 onZhiGouDataReply) &&
         !online::serviceWasReached())
         online::sayUnreachable();
 }
 
-void RechargeView::onZhiGouDataReply(int code, nlohmann::json& reply) {
-    if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed)
+void RechargeView::onZhiGouDataReply(const ServiceReply& reply) {
+    if (reply.code() == HttpManager::kNoStatus || reply.code() == HttpManager::kTransportFailed)
         return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
-    if (code == kTooLittleMoney) return GlobalPrompt::showGlobalPrompt("货币不足！");
-    if (code != kAccepted) return;
-    const nlohmann::json& directShop = js::member(js::member(reply, "message"), "directShop");
+    if (reply.code() == kTooLittleMoney) return GlobalPrompt::showGlobalPrompt("货币不足！");
+    if (reply.code() != kAccepted) return;
+    const nlohmann::json& directShop = js::member(js::member(reply.body(), "message"), "directShop");
     zhiGouAid = js::getInt(directShop, "aid");
     RechargeView* shop = current();
     if (!shop) return;

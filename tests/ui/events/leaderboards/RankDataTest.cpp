@@ -5,6 +5,7 @@
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/FunctionConst.h"
+#include "net/HttpManager.h"
 #include "support/OnlineWorld.h"
 #include "ui/events/leaderboards/RankController.h"
 #include "ui/events/leaderboards/RankData.h"
@@ -86,9 +87,9 @@ TEST_F(RankDataTest, NamesAreCheckedByTheService) {
     for (const auto& [name, code] : cases) {
         std::optional<int> answer;
         std::string why;
-        RankData::setLbUserName(name, [&](int got, Json::Value& reply) {
-            answer = got;
-            why = js::getString(reply, "message");
+        RankData::setLbUserName(name, [&](const ServiceReply& reply) {
+            answer = reply.code();
+            why = js::getString(reply.body(), "message");
         });
         settle();
         EXPECT_EQ(answer, code) << name;

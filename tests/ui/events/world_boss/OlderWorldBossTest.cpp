@@ -7,6 +7,7 @@
 #include "battle/BattleControler.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
+#include "net/HttpManager.h"
 #include "platform/engine/system/Clock.h"
 #include "state/History.h"
 #include "state/Var.h"
@@ -136,7 +137,7 @@ TEST_F(OlderWorldBoss, ASweepRepeatsTheBestFightAndIsRefusedBeforeAnyFight) {
     data.setBossID(kBoss);
     nlohmann::json reply;
     const auto sweep = [&] {
-        data.saodang(1, [&](const nlohmann::json& answer) { reply = answer; });
+        data.saodang(1, [&](const ServiceReply& answer) { reply = answer.body(); });
         finishRequests();
         return reply.value("status", 0);
     };

@@ -279,7 +279,7 @@ TEST_F(HubRules, WashRefusalsChargeNothing) {
                              {"afterFortuneAttribute", row.fortune}}}};
     nlohmann::json answer;
     HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::ReduceUserXiguoGold), lies,
-                                            [&](int, nlohmann::json& reply) { answer = reply; });
+                                            [&](const ServiceReply& reply) { answer = reply.body(); });
     play("wait 10");
     EXPECT_EQ(answer.value("status", -1), 0);
     EXPECT_TRUE(answer.value("message", "").size() > 0);

@@ -49,8 +49,8 @@ bool hasEntries(const Json::Value& reply, std::string_view list) {
 
 template <class Handler>
 void askService(const std::string& path, Handler onMessage) {
-    const auto onReply = [onMessage](int code, nlohmann::json& reply) mutable {
-        if (code == HttpManager::kOk) onMessage(js::member(reply, "message"));
+    const auto onReply = [onMessage](const ServiceReply& reply) mutable {
+        if (reply.code() == HttpManager::kOk) onMessage(js::member(reply.body(), "message"));
     };
     // The bar asks of its own accord, to show what waits for the player: quietly, so that his taps go on meanwhile.
     HttpManager::getInstance()->postJson(path, {}, onReply, settings::get(settings::kApiHost), {},

@@ -108,22 +108,23 @@ std::optional<Configs> readConfigs(const json& reply) {
 }
 
 void requestConfigs(std::function<void(Configs)> done, std::function<void()> none) {
-    HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetXiguoConfig), json(),
-                                            [done = std::move(done), none = std::move(none)](int, json& reply) {
-                                                std::optional<Configs> configs = readConfigs(reply);
-                                                if (!configs) {
-                                                    if (none) none();
-                                                    return;
-                                                }
-                                                const json& data = js::member(reply, "data");
-                                                // A negative figure means the services keep no gold of the account.
-                                                history->SetGold(js::getInt(data, "goldNum", -1), 0);
-                                                const json& items = js::getArray(data, "spItemList");
-                                                for (int i = 0; i < js::size(items); ++i)
-                                                    qvData->specialItemCounts[js::getInt(js::at(items, i), "goodID")] =
-                                                        js::getInt(js::at(items, i), "count");
-                                                if (done) done(std::move(*configs));
-                                            });
+    HttpManager::getInstance()->postJsonNew(
+        online::addressOf(Endpoint::GetXiguoConfig), json(),
+        [done = std::move(done), none = std::move(none)](const ServiceReply& reply) {
+            std::optional<Configs> configs = readConfigs(reply.body());
+            if (!configs) {
+                if (none) none();
+                return;
+            }
+            const json& data = js::member(reply.body(), "data");
+            // A negative figure means the services keep no gold of the account.
+            history->SetGold(js::getInt(data, "goldNum", -1), 0);
+            const json& items = js::getArray(data, "spItemList");
+            for (int i = 0; i < js::size(items); ++i)
+                qvData->specialItemCounts[js::getInt(js::at(items, i), "goodID")] =
+                    js::getInt(js::at(items, i), "count");
+            if (done) done(std::move(*configs));
+        });
 }
 
 // Shown points become stored ones; each listed fruit of the ability, or of all five, takes what it can, and what is
@@ -200,7 +201,7 @@ json Wash::body() const {
 }
 
 void Wash::send(std::function<void(const Result&)> done) {
-    auto finish = [wash = *this, done = std::move(done)](json& reply) {
+    auto finish = [wash = *this, done = std::move(done)](const json& reply) {
         Result result{Outcome::Failed, LL("wangluocuowu"), {}};
         const json& status = js::member(reply, "status");
         if (status.is_number() && js::asInt(status) == 1) {
@@ -216,12 +217,10 @@ void Wash::send(std::function<void(const Result&)> done) {
         }
         if (done) done(result);
     };
-    const bool sent = HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::ReduceUserXiguoGold), body(),
-                                                              [finish](int, json& reply) mutable { finish(reply); });
-    if (!sent) {
-        json nothing;
-        finish(nothing);
-    }
+    const bool sent =
+        HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::ReduceUserXiguoGold), body(),
+                                                [finish](const ServiceReply& reply) mutable { finish(reply.body()); });
+    if (!sent) finish(nullptr);
 }
 
 void Wash::apply() const {
