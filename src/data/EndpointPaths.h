@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <iterator>
+#include <span>
 #include <string_view>
+#include <utility>
 
 #include "data/Endpoint.h"
 
@@ -160,25 +162,70 @@ inline constexpr EndpointPath kEndpointPaths[] = {
     {Endpoint::UpdateMonthTaskActivityGK, "/updateMonthTaskActivityGK"},
 };
 
+/// The slots of the address table that no endpoint names, which hold no address: numbers that the feature tables never
+/// filled.
+inline constexpr int kReservedSlots[] = {9, 47, 91, 121};
+
+/// The endpoints that share their path on purpose: each pair is one call of the service, which a later screen makes
+/// under a name of its own.
+inline constexpr std::pair<Endpoint, Endpoint> kSharedPaths[] = {
+    {Endpoint::GetTujianReward, Endpoint::GetTujianReward2},
+    {Endpoint::GetActivityWelfareReward, Endpoint::GetMonthTaskWelfareReward},
+};
+
 /// Whether every path's endpoint has a slot of the address table, which `kEndpointSlots` sizes.
-constexpr bool everyPathHasASlot() {
-    for (const EndpointPath& slot : kEndpointPaths)
-        if (static_cast<int>(slot.endpoint) < 0 || static_cast<int>(slot.endpoint) >= kEndpointSlots) return false;
+constexpr bool everyPathHasASlot(std::span<const EndpointPath> paths, int slots) {
+    for (const EndpointPath& slot : paths)
+        if (static_cast<int>(slot.endpoint) < 0 || static_cast<int>(slot.endpoint) >= slots) return false;
     return true;
 }
-static_assert(everyPathHasASlot(),
+static_assert(everyPathHasASlot(kEndpointPaths, kEndpointSlots),
               "kEndpointPaths names an endpoint beyond the address table: declare it above Endpoint::EndOfSlots");
 
 /// Whether the paths stand in the order of their endpoints' numbers, each number once. An endpoint whose number was
 /// copied from the line above shares its slot, and the address of one of the two would be the other's.
-constexpr bool eachEndpointHasASlotOfItsOwn() {
-    for (std::size_t i = 1; i < std::size(kEndpointPaths); ++i)
-        if (kEndpointPaths[i - 1].endpoint >= kEndpointPaths[i].endpoint) return false;
+constexpr bool eachEndpointHasASlotOfItsOwn(std::span<const EndpointPath> paths) {
+    for (std::size_t i = 1; i < paths.size(); ++i)
+        if (paths[i - 1].endpoint >= paths[i].endpoint) return false;
     return true;
 }
-static_assert(eachEndpointHasASlotOfItsOwn(),
+static_assert(eachEndpointHasASlotOfItsOwn(kEndpointPaths),
               "kEndpointPaths lists the endpoints in the order of their numbers, each once: give the new endpoint a "
               "number of its own in Endpoint.h and its path in the same place here");
+
+/// Whether each slot of the table has a path or is reserved, never both: an endpoint declared without its path, the
+/// next number above the last, has neither, and would be called at an empty address.
+constexpr bool everySlotHasAPathOrIsReserved(std::span<const EndpointPath> paths, int slots,
+                                             std::span<const int> reserved) {
+    for (int slot = 0; slot < slots; ++slot) {
+        bool named = false, kept = false;
+        for (const EndpointPath& path : paths) named = named || static_cast<int>(path.endpoint) == slot;
+        for (const int each : reserved) kept = kept || each == slot;
+        if (named == kept) return false;
+    }
+    return true;
+}
+static_assert(everySlotHasAPathOrIsReserved(kEndpointPaths, kEndpointSlots, kReservedSlots),
+              "an endpoint of Endpoint.h has no path in kEndpointPaths, or a reserved slot has one: write the new "
+              "endpoint's path here, in the order of the numbers");
+
+/// Whether each path is its endpoint's own, but for the pairs that share one on purpose: a path copied from the line
+/// above sends the new endpoint's calls to the old one's route.
+constexpr bool eachPathIsItsEndpointsOwn(std::span<const EndpointPath> paths,
+                                         std::span<const std::pair<Endpoint, Endpoint>> shared) {
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        for (std::size_t j = i + 1; j < paths.size(); ++j) {
+            if (paths[i].path != paths[j].path) continue;
+            bool named = false;
+            for (const auto& [first, second] : shared)
+                named = named || (first == paths[i].endpoint && second == paths[j].endpoint);
+            if (!named) return false;
+        }
+    return true;
+}
+static_assert(eachPathIsItsEndpointsOwn(kEndpointPaths, kSharedPaths),
+              "two endpoints of kEndpointPaths have one path: write the new endpoint's own path, or name the pair in "
+              "kSharedPaths if the service answers both there");
 
 /// A slot that no path names is reserved, and holds no address.
 constexpr bool isReservedSlot(int slot) {

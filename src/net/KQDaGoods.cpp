@@ -7,6 +7,7 @@
 #include "data/codes/ItemKind.h"
 #include "net/KQDa.h"
 #include "pay/QvAccountBuy.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
@@ -18,7 +19,12 @@ constexpr int kLevelOfTheArmy = -1;  ///< Lets the item work out its own level.
 constexpr int kAdd = -1;             ///< Makes a masked counter add its delta.
 constexpr int kLastLedgerGoldId = 100000;
 
-std::set<int> itemNumErrorReported;
+std::set<int>& itemNumErrorReported() {
+    struct Held {
+        std::set<int> value;
+    };
+    return engine::immortal<Held>().value;
+}
 
 void addInstance(const GoodAttr& item, int level) {
     history->addGoodInFront(HistoryGood(item.good_id, level));
@@ -169,7 +175,7 @@ int KQDa::getGoodsReceiveNum(int goldId) {
 }
 
 void KQDa::reportReceiveMismatch(int goldId, int received, int bought) {
-    if (itemNumErrorReported.insert(goldId).second)
+    if (itemNumErrorReported().insert(goldId).second)
         analytics::post("item_num_error", {{"gold_id", goldId}, {"cur_times", received}, {"his_times", bought}});
 }
 

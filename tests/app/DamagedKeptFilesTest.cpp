@@ -19,6 +19,7 @@
 #include "screens/classic/store/StoreInfoScreen.h"
 #include "screens/classic/store/StoreRules.h"
 #include "screens/classic/store/dialogs/TreasureInfoScreen.h"
+#include "support/EveryValue.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "ui/account/saves/SlotActions.h"
@@ -125,9 +126,16 @@ constexpr KeptFile kFiles[] = {
 };
 
 /// How the bytes of a sound file are damaged between two runs.
-enum class Damage { ByteFlipped, CutShort, RandomBytes, Emptied };
+enum class Damage {
+    ByteFlipped,
+    CutShort,
+    RandomBytes,
+    Emptied,
+    /// No damage: the number of those above, where a new one goes, which `kDamages` then holds.
+    Count
+};
 
-constexpr Damage kDamages[] = {Damage::ByteFlipped, Damage::CutShort, Damage::RandomBytes, Damage::Emptied};
+constexpr auto kDamages = support::everyValue<Damage>();
 
 const char* nameOf(Damage damage) {
     switch (damage) {
@@ -135,6 +143,7 @@ const char* nameOf(Damage damage) {
         case Damage::CutShort: return "CutShort";
         case Damage::RandomBytes: return "RandomBytes";
         case Damage::Emptied: return "Emptied";
+        case Damage::Count: break;
     }
     return "";
 }
@@ -150,6 +159,7 @@ std::string damaged(std::string bytes, Damage damage) {
             return noise;
         }
         case Damage::Emptied: return {};
+        case Damage::Count: break;
     }
     return bytes;
 }

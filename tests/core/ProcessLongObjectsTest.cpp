@@ -20,7 +20,11 @@
 // at exit may still reach it. A function-local static handed out, returned or its address kept, is destroyed at exit,
 // in an order of its own, and a static that takes a raw `new` is the holder written again. A constant that a function
 // hands out (a table read once, a null to point at) stays a static const, and a thread's own object is no process's.
-// The one kind destroyed at exit on purpose is an object whose destruction is its work, named below.
+// An object outside any function, of namespace scope or a class's static member, is process-long by what it is: one
+// that runs a destructor at exit (a container, a text, a smart pointer, a function, a class of the game's) is held
+// through the holder too, and one destroyed by nothing (a number, a flag, a pointer) may stand as it is. The one kind
+// destroyed at exit on purpose is an object whose destruction is its work, named below; the older screens' state in
+// headers is left, as listed below.
 
 namespace {
 
@@ -39,6 +43,31 @@ constexpr std::string_view kHolder = "platform/engine/base/Immortal.h";
 const std::vector<std::pair<std::string_view, std::string_view>> kEndedAtExit = {
     {"platform/engine/system/MainThread.cpp", "Dispatcher"},
     {"net/store/HttpCacheManager.cpp", "HttpCacheManager"},
+    {"net/store/LocalStorage.cpp", "store"},
+};
+
+/// What the rule leaves, each with the header that declares it: the state that the older screens and the battle share
+/// as a class's static member or an inline variable of a header, which every file that includes it reaches by name,
+/// and which no destructor reaches at exit. A new one is found: a new object of a header is held as the others.
+const std::vector<std::pair<std::string_view, std::string_view>> kLeftInHeaders = {
+    {"battle/BattleActor.h", "goodImg"},
+    {"battle/BattleActor.h", "moveList"},
+    {"battle/BattleControler.h", "ownDicSkinGoods"},
+    {"battle/ai/Field.h", "taken"},
+    {"net/KQDa.h", "selectTimeEventName"},
+    {"net/KQDa.h", "selectTimeProperties"},
+    {"platform/host/DesktopHost.h", "onTestPayment"},
+    {"platform/host/DesktopHost.h", "packageName"},
+    {"platform/host/DesktopHost.h", "metadata"},
+    {"screens/classic/menu/MenuBarController_yv.h", "gamePlayerName"},
+    {"screens/classic/shop/WinConditionPromptController.h", "winConditionInfo"},
+    {"script/ScriptConfigOwnForce.h", "chosen"},
+    {"state/general/battle/AuraCensus.h", "bySide"},
+    {"ui/activities/ActivityViewImplement.h", "payActivityList"},
+    {"ui/activities/ActivityViewImplement.h", "userRewardList"},
+    {"ui/activities/ActivityViewImplement.h", "dayPayActivityList"},
+    {"ui/activities/ActivityViewImplement.h", "userDayPayRewardList"},
+    {"ui/battle/MainMenuBar.h", "jumpUI"},
 };
 
 /// Where the bracket that closes at `close` opens.
@@ -170,6 +199,114 @@ struct Fault {
     std::string declared;
 };
 
+/// Whether a type, its template arguments left out, is destroyed by doing nothing: a number, a flag, a character, a
+/// pointer, an atomic one of those. Anything else, a standard container, a text, a smart pointer, a function, a class
+/// of the game's, runs a destructor at exit.
+bool destroyedByNothing(const std::string& type) {
+    static const std::regex trivial(
+        R"(^(\s|\b(static|inline|volatile|unsigned|signed|long|short|int|char|bool|float|double|auto|)"
+        R"((std::)?(size_t|ptrdiff_t|u?int(8|16|32|64)_t|atomic|atomic_bool|atomic_int|once_flag|mt19937(_64)?)|)"
+        R"(char8_t|char16_t|char32_t)\b)*$)");
+    const std::string kept = withoutTemplateArguments(type);
+    if (kept.find('*') != std::string::npos || std::regex_match(kept, trivial)) return true;
+    // An array or an optional one of such a type is destroyed by nothing too.
+    static const std::regex holder(R"(^[\s\w]*\b(std::)?(array|optional)\s*<\s*([^,<>]*(<[^<>]*>)?[^,<>]*)[,>])");
+    std::smatch held;
+    return std::regex_search(type, held, holder) && destroyedByNothing(held[3]);
+}
+
+/// Every object of a source that namespace scope holds, and every static data member of a class, that is no constant
+/// and is destroyed at exit: the next process-long object, written outside a function. By where it is declared.
+std::vector<std::pair<size_t, std::string>> destroyedAtExitIn(const std::string& text) {
+    std::string code = codeOf(text);
+    // A line of the preprocessor is none of the code's statements.
+    for (size_t at = 0; at < code.size(); at = code.find('\n', at) + 1) {
+        const size_t first = code.find_first_not_of(" \t", at);
+        if (first != std::string::npos && code[first] == '#')
+            for (size_t i = first; i < code.size() && code[i] != '\n'; ++i) code[i] = ' ';
+        if (code.find('\n', at) == std::string::npos) break;
+    }
+    static const std::regex skipped(
+        R"(^\s*(using|typedef|template|friend|static_assert|extern|namespace|class|struct|enum|union|public|private|)"
+        R"(protected|return|operator)\b)");
+    static const std::regex typeBody(R"(\b(class|struct|union|enum)\b[^()=]*$)");
+    static const std::regex scopes(R"(^\s*(namespace\b[\w\s:]*|extern\s*|inline\s+namespace\b[\w\s:]*)$)");
+    std::vector<std::pair<size_t, std::string>> found;
+    // What each open brace opened: a namespace ('n'), a class ('c'), or anything else, which is skipped whole.
+    std::vector<char> open;
+    size_t statement = 0;
+    for (size_t at = 0; at < code.size(); ++at) {
+        const char c = code[at];
+        if (c == '}') {
+            if (!open.empty()) open.pop_back();
+            statement = at + 1;
+            continue;
+        }
+        if (c == ':' && !open.empty() && open.back() == 'c' && (at + 1 >= code.size() || code[at + 1] != ':') &&
+            (at == 0 || code[at - 1] != ':')) {
+            // An access specifier, or a bit field's width, ends what came before.
+            const std::string before = code.substr(statement, at - statement);
+            if (std::regex_search(before, std::regex(R"(^\s*(public|private|protected)\s*$)"))) statement = at + 1;
+            continue;
+        }
+        if (c != '{' && c != ';' && c != '(' && c != '[' && c != '=') continue;
+        const std::string so_far = code.substr(statement, at - statement);
+        if (c == '(' || c == '[') {
+            at = closing(code, at);
+            continue;
+        }
+        if (c == '=') {
+            // An initializer, as far as its semicolon at this depth.
+            size_t end = at;
+            for (; end < code.size() && code[end] != ';'; ++end)
+                if (nesting(code[end]) > 0) end = closing(code, end);
+            at = end - 1;
+            continue;
+        }
+        if (c == '{') {
+            if (std::regex_search(so_far, scopes)) {
+                open.push_back('n');
+                statement = at + 1;
+            } else if (std::regex_search(so_far, typeBody)) {
+                open.push_back('c');
+                statement = at + 1;
+            } else {
+                const std::string trimmed = std::regex_replace(so_far, std::regex(R"(\s+$)"), "");
+                // A function's body, or a braced initializer, which the declaration goes on after.
+                const bool body =
+                    !trimmed.empty() &&
+                    (trimmed.back() == ')' || std::regex_search(trimmed, std::regex(R"(\)\s*[\w\s&:<>,-]*$)")));
+                at = closing(code, at);
+                if (body) statement = at + 1;
+            }
+            continue;
+        }
+        // A statement's semicolon at namespace or class scope.
+        statement = at + 1;
+        const bool atNamespace = open.empty() || open.back() == 'n', inClass = !open.empty() && open.back() == 'c';
+        if (!atNamespace && !inClass) continue;
+        if (std::regex_search(so_far, skipped) || so_far.find_first_not_of(" \t\n") == std::string::npos) continue;
+        // In a class, only its static members live as long as the process.
+        if (inClass && !holdsWord(so_far, "static")) continue;
+        const std::string outer = withoutTemplateArguments(so_far);
+        if (holdsWord(outer, "const") || holdsWord(outer, "constexpr") || holdsWord(outer, "thread_local") ||
+            holdsWord(outer, "constinit"))
+            continue;
+        // What stands before the declared name is its type: a function's declaration, whose parameters were passed
+        // over, is none.
+        const size_t parameters = outer.find('(');
+        if (parameters != std::string::npos) continue;
+        std::string declaration = so_far.substr(0, so_far.find_first_of("={["));
+        declaration.erase(declaration.find_last_not_of(" \t\n") + 1);
+        size_t name = declaration.size();
+        while (name > 0 && (isWordCharacter(declaration[name - 1]) || declaration[name - 1] == ':')) --name;
+        const std::string type = declaration.substr(0, name);
+        if (type.find_first_not_of(" \t\n") == std::string::npos || destroyedByNothing(type)) continue;
+        found.emplace_back(code.find_first_not_of(" \t\n", statement - so_far.size() - 1), so_far);
+    }
+    return found;
+}
+
 /// Every place of a source's text that holds a process-long object another way than through `engine::immortal`.
 std::vector<Fault> processLongFaultsIn(const std::string& text) {
     const std::string code = codeOf(text);
@@ -199,6 +336,10 @@ std::vector<Fault> processLongFaultsIn(const std::string& text) {
                               "a function-local static that is handed out: hold it through engine::immortal",
                               declaration.text});
     }
+    for (const auto& [at, declared] : destroyedAtExitIn(text))
+        faults.push_back({lineOf(at),
+                          "an object outside a function that is destroyed at exit: hold it through engine::immortal",
+                          declared});
     return faults;
 }
 
@@ -218,7 +359,8 @@ TEST(ProcessLongObjects, AreHeldThroughImmortalOnly) {
             const auto endedAtExit = [&](const auto& object) {
                 return object.first == relative && holdsWord(fault.declared, object.second);
             };
-            if (std::ranges::any_of(kEndedAtExit, endedAtExit)) continue;
+            if (std::ranges::any_of(kEndedAtExit, endedAtExit) || std::ranges::any_of(kLeftInHeaders, endedAtExit))
+                continue;
             found.push_back(relative + ":" + std::to_string(fault.line) + ": " + fault.why);
         }
     }
@@ -226,9 +368,12 @@ TEST(ProcessLongObjects, AreHeldThroughImmortalOnly) {
     EXPECT_GT(files, 100);
 }
 
-// Each way of writing a process-long object beside the holder is found, on one line or over two, and what the rule
-// leaves be is none: a constant, a thread's own object, a static kept in the function, a copy handed out, a function
-// that makes a new object for its caller, and words in a comment or a string.
+// Each way of writing a process-long object beside the holder is found, on one line or over two, in a function or
+// outside one: an object of namespace scope, handed out or not, a smart pointer, a container, a function, a class's
+// static member. What the rule leaves be is none: a constant, an object destroyed by nothing (a number, a flag, a
+// pointer, an atomic one, an array of those), a thread's own object, a class's own members, a function's declaration,
+// a static kept in the function, a copy handed out, a function that makes a new object for its caller, and words in a
+// comment or a string.
 TEST(ProcessLongObjects, EveryShapeOfAHolderWrittenAgainIsFound) {
     const struct {
         const char* text;
@@ -256,6 +401,25 @@ TEST(ProcessLongObjects, EveryShapeOfAHolderWrittenAgainIsFound) {
          "instance.reset(make());\n"
          "    return instance.get();\n}",
          true},
+        {"namespace {\nstd::unique_ptr<Host> installed;\n}\nHost& Host::current() {\n    return *installed;\n}", true},
+        {"namespace host {\nnamespace {\nCopy copy;\n}  // namespace\nCopy& copied() {\n    return copy;\n}\n}", true},
+        {"std::map<std::string, std::shared_ptr<const widgets::Element>> packages;", true},
+        {"std::function<void(const std::string&)> hearer;", true},
+        {"class BattleActor {\npublic:\n    static inline std::vector<MovePath> moveList;\n};", true},
+        {"struct Census {\n    static std::array<std::vector<Actor*>, 3> bySide;\n};", true},
+        {"std::vector<int> Census::taken;", true},
+        {"namespace {\nint holders = 0;\nbool shown = false;\nManager* current = nullptr;\n"
+         "std::atomic<int> ticks = 0;\nstd::array<bool, kLevels> results{};\n}",
+         false},
+        {"const std::string kFolder = \"fgui/\";\nconstexpr std::string_view kScheme = \"ui://\";\n"
+         "const std::map<int, std::string> kNames = {{1, \"a\"}};",
+         false},
+        {"struct Kept {\n    std::string name;\n    std::vector<int> list;\n    void clear() { list.clear(); }\n};",
+         false},
+        {"std::string name();\nstd::vector<int> rows(int count, std::function<void(int)> each);", false},
+        {"thread_local std::string path;\nusing Names = std::vector<std::string>;\nextern std::string shared;", false},
+        {"#include <vector>\nvoid run() {\n    std::vector<int> local;\n}\nauto later = [] { std::string text; };",
+         false},
         {"const Table& none() {\n    static const Table kNone;\n    return kNone;\n}", false},
         {"bool wanted() {\n    static const bool wanted = check();\n    return wanted;\n}", false},
         {"std::string& path() {\n    thread_local std::string path;\n    return path;\n}", false},

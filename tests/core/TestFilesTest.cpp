@@ -50,6 +50,11 @@ const Write kWrites[] = {
     {std::regex(R"(\b(copy_file|copy|rename|create_symlink|create_hard_link)\s*\()"), 1},
 };
 
+/// Whether a call of `fopen` opens its path to write: its mode, the second argument, writes, appends or updates.
+bool opensToWrite(const std::vector<std::string>& arguments) {
+    return arguments.size() > 1 && std::regex_search(arguments[1], std::regex(R"re("[^"]*[wa+][^"]*")re"));
+}
+
 /// The arguments of the call or the braces whose opening ends at `open`, over as many lines as they take.
 std::vector<std::string> argumentsFrom(const std::string& text, size_t open) {
     std::vector<std::string> arguments(1);
@@ -120,6 +125,42 @@ std::string firstName(std::string_view path) {
     return std::string(path.substr(0, length));
 }
 
+/// The name of the call that a path begins with, as `target` of "target() / "x""; none for anything else.
+std::string calledName(std::string_view path) {
+    path = pathStart(path);
+    size_t length = 0;
+    while (length < path.size() && isWordCharacter(path[length])) ++length;
+    size_t next = length;
+    while (next < path.size() && std::isspace(static_cast<unsigned char>(path[next]))) ++next;
+    return length > 0 && next < path.size() && path[next] == '(' ? std::string(path.substr(0, length)) : "";
+}
+
+bool startsWithFolderCall(std::string_view value);
+
+/// Whether a lambda or a function's body that opens at `from` returns a shared folder, as "[&] { return
+/// support::contentDir() / "x"; }", or a name bound to one.
+bool returnsSharedFolder(const std::string& text, size_t from, const std::set<std::string>& bound) {
+    size_t open = text.find_first_not_of(" \t\n", from);
+    if (open == std::string::npos) return false;
+    // A lambda's capture, or the end of a function's empty parameters, stands before its body.
+    if (text[open] == '[' || text[open] == ')') open = text.find_first_of("{;", open);
+    if (open == std::string::npos || text[open] != '{') return false;
+    int depth = 0;
+    size_t close = open;
+    for (; close < text.size(); ++close) {
+        depth += (text[close] == '{') - (text[close] == '}');
+        if (depth == 0) break;
+    }
+    const std::string body = text.substr(open, close - open);
+    static const std::regex returned(R"(\breturn\b\s*([^;]*);)");
+    for (std::sregex_iterator value(body.begin(), body.end(), returned), end; value != end; ++value) {
+        const std::string path = (*value)[1];
+        if (startsWithFolderCall(path) || bound.contains(firstName(path)) || bound.contains(calledName(path)))
+            return true;
+    }
+    return false;
+}
+
 /// Whether a value begins with a call of a shared folder, as "support::contentDir() / "x"".
 bool startsWithFolderCall(std::string_view value) {
     value = pathStart(value);
@@ -134,9 +175,10 @@ bool startsWithFolderCall(std::string_view value) {
 }
 
 /// Whether a path that a call writes lies in a shared folder: one of their calls stands in it, or it begins with a
-/// name that the text bound to one of them.
+/// name that the text bound to one of them, or with a call of such a name.
 bool namesSharedFolder(const std::string& path, const std::set<std::string>& boundNames) {
-    return std::regex_search(path, kSharedFolder) || boundNames.contains(firstName(path));
+    return std::regex_search(path, kSharedFolder) || boundNames.contains(firstName(path)) ||
+           boundNames.contains(calledName(path));
 }
 
 /// Where the block that holds `from` closes.
@@ -162,10 +204,12 @@ std::vector<Binding> bindingsIn(const std::string& text) {
         const size_t nameEnd = name;
         while (name > 0 && isWordCharacter(text[name - 1])) --name;
         if (name == nameEnd) continue;
-        // The start of the value tells: a folder's call, or a bound name.
+        // The start of the value tells: a folder's call, a bound name or a call of one, or a lambda that returns one.
         const size_t from = at + 1;
         const std::string_view start = std::string_view(text).substr(from, 120);
-        if (!startsWithFolderCall(start) && !boundAt(found, from).contains(firstName(start))) continue;
+        if (!startsWithFolderCall(start) && !boundAt(found, from).contains(firstName(start)) &&
+            !boundAt(found, from).contains(calledName(start)) && !returnsSharedFolder(text, from, boundAt(found, from)))
+            continue;
         const size_t taken = statementEnd(text, from);
         found.push_back({taken, blockEnd(text, taken), text.substr(name, nameEnd - name)});
     }
@@ -181,20 +225,26 @@ std::set<std::string> writingStreams(const std::string& text) {
     return names;
 }
 
-/// Every write in a test's text into a shared folder, by where its call begins.
-std::vector<size_t> sharedFolderWrites(const std::string& text) {
-    const auto mentions = [&text](const char* folder) { return text.find(folder) != std::string::npos; };
-    if (!mentions("sourceDir") && !mentions("contentDir") && !mentions("sharedFolder")) return {};
-    const std::vector<Binding> bindings = bindingsIn(text);
-    std::vector<size_t> found;
-    const auto check = [&](size_t at, size_t open, size_t destination) {
+/// A write of a text: where its call begins, and the path that it writes.
+struct PathWrite {
+    size_t at;
+    std::string path;
+};
+
+/// Every write of a text by the calls that write files: the file system's, a stream's, `fopen`'s.
+std::vector<PathWrite> directWritesIn(const std::string& text) {
+    std::vector<PathWrite> writes;
+    const auto add = [&](size_t at, size_t open, size_t destination) {
         const std::vector<std::string> arguments = argumentsFrom(text, open);
-        if (destination < arguments.size() && namesSharedFolder(arguments[destination], boundAt(bindings, at)))
-            found.push_back(at);
+        if (destination < arguments.size()) writes.push_back({at, arguments[destination]});
     };
     for (const Write& write : kWrites)
         for (std::sregex_iterator call(text.begin(), text.end(), write.call), end; call != end; ++call)
-            check(call->position(), call->position() + call->length(), write.destination);
+            add(call->position(), call->position() + call->length(), write.destination);
+    static const std::regex fopen(R"(\bfopen\s*\()");
+    for (std::sregex_iterator call(text.begin(), text.end(), fopen), end; call != end; ++call)
+        if (opensToWrite(argumentsFrom(text, call->position() + call->length())))
+            add(call->position(), call->position() + call->length(), 0);
     // A stream opened later writes where its `open` says: one declared for writing, or opened with a mode to write.
     const std::set<std::string> streams = writingStreams(text);
     static const std::regex open(R"((\w+)\s*(\.|->)\s*open\s*\()");
@@ -203,8 +253,54 @@ std::vector<size_t> sharedFolderWrites(const std::string& text) {
         const size_t from = call->position() + call->length();
         const bool writes = streams.contains((*call)[1]) ||
                             std::regex_search(text.substr(from, statementEnd(text, from) - from), writingMode);
-        if (writes) check(call->position(), from, 0);
+        if (writes) add(call->position(), from, 0);
     }
+    return writes;
+}
+
+/// The text's own functions that write a path that they are handed, as "void writeWhole(const fs::path& path,
+/// const std::string& bytes) { std::ofstream(path) << bytes; }", each with which of its parameters the path is.
+std::vector<std::pair<std::string, size_t>> ownWriters(const std::string& text) {
+    static const std::regex defined(R"(\b(\w+)\s*\(([^()]*)\)\s*(const\s*)?\{)");
+    std::vector<std::pair<std::string, size_t>> writers;
+    for (std::sregex_iterator found(text.begin(), text.end(), defined), end; found != end; ++found) {
+        const size_t open = found->position() + found->length() - 1;
+        const std::string body = text.substr(open, blockEnd(text, open + 1) - open);
+        std::vector<std::string> parameters;
+        for (const std::string& parameter : argumentsFrom((*found)[2].str() + ")", 0)) {
+            const size_t last = parameter.find_last_not_of(" \t\n");
+            size_t name = last == std::string::npos ? 0 : last + 1;
+            const size_t after = name;
+            while (name > 0 && isWordCharacter(parameter[name - 1])) --name;
+            parameters.push_back(parameter.substr(name, after - name));
+        }
+        for (const PathWrite& write : directWritesIn(body)) {
+            const auto parameter = std::ranges::find(parameters, firstName(write.path));
+            if (parameter != parameters.end() && !parameter->empty())
+                writers.emplace_back((*found)[1], parameter - parameters.begin());
+        }
+    }
+    return writers;
+}
+
+/// Every write in a test's text into a shared folder, by where its call begins: by a call that writes, or by one of
+/// the text's own functions that writes the path that it is handed.
+std::vector<size_t> sharedFolderWrites(const std::string& text) {
+    const auto mentions = [&text](const char* folder) { return text.find(folder) != std::string::npos; };
+    if (!mentions("sourceDir") && !mentions("contentDir") && !mentions("sharedFolder")) return {};
+    const std::vector<Binding> bindings = bindingsIn(text);
+    std::vector<PathWrite> writes = directWritesIn(text);
+    for (const auto& [writer, parameter] : ownWriters(text)) {
+        const std::regex call("\\b" + writer + R"(\s*\()");
+        for (std::sregex_iterator found(text.begin(), text.end(), call), end; found != end; ++found) {
+            const std::vector<std::string> arguments = argumentsFrom(text, found->position() + found->length());
+            if (parameter < arguments.size())
+                writes.push_back({static_cast<size_t>(found->position()), arguments[parameter]});
+        }
+    }
+    std::vector<size_t> found;
+    for (const PathWrite& write : writes)
+        if (namesSharedFolder(write.path, boundAt(bindings, write.at))) found.push_back(write.at);
     std::ranges::sort(found);
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
@@ -218,6 +314,8 @@ std::vector<std::string> sharedWritesIn(const std::string& text) {
          "support::sharedFolder"},
         {std::regex(R"re(temp_directory_path|mk[sd]temp|tmpnam|"/tmp/|current_path\s*\(\s*[^)\s])re"),
          "a folder of one's own choosing: use a support::TempDir or support::ownPath"},
+        {std::regex(R"re(ownPath\(\s*\)\s*\.\s*parent_path)re"),
+         "the folder above a test's own is its program's, which all its tests share: write in support::ownPath"},
     };
     std::vector<std::string> lines;
     std::vector<size_t> starts;
@@ -265,9 +363,10 @@ TEST(TestFiles, NoTestWritesAPathThatAnotherMayWrite) {
 }
 
 // Each folder that every test shares is known, the baked content and what `sharedFolder` made as well as the build
-// folder and the sources: a write into one is found however it is written, the folder named in the call, bound to a
-// name in one step or in two, on the call's next line, or opened by a stream after it was declared; a copy out of it
-// into a test's own folder, a read, and the folder that a maker is handed are none.
+// folder, the sources and the folder above a test's own: a write into one is found however it is written, the folder
+// named in the call, bound to a name in one step or in two, made by a lambda or a function, on the call's next line,
+// opened by a stream after it was declared or by `fopen` to write, or written through the file's own helper; a copy
+// out of it into a test's own folder, a read, and the folder that a maker is handed are none.
 TEST(TestFiles, AWriteIntoAnyFolderThatEveryTestSharesIsFound) {
     const struct {
         const char* text;
@@ -292,6 +391,27 @@ TEST(TestFiles, AWriteIntoAnyFolderThatEveryTestSharesIsFound) {
          true},
         {"const fs::path baked = support::sharedFolder(\"bake\", make);\nstd::ofstream(baked / \"x.txt\") << 1;", true},
         {R"(bake::writeFile(support::sharedFolder("bake", make) / "x.txt", "");)", true},
+        {"void writeWhole(const fs::path& path, const std::string& bytes) {\n"
+         "    std::ofstream(path, std::ios::binary) << bytes;\n}\n"
+         "TEST(A, B) {\n    writeWhole(support::contentDir() / \"function.txt\", \"\");\n}",
+         true},
+        {R"(std::FILE* file = std::fopen((support::sourceDir() / "x").c_str(), "wb");)", true},
+        {"const auto target = [&] { return support::contentDir() / \"GameResources\"; };\n"
+         "std::ofstream(target() / \"x.txt\") << 1;",
+         true},
+        {"fs::path sample() {\n    return support::contentDir(\"modern\");\n}\n"
+         "void damage() {\n    fs::remove_all(sample() / \"json\");\n}",
+         true},
+        {R"(std::ofstream(support::ownPath().parent_path() / "x.txt") << 1;)", true},
+        {"void writeWhole(const fs::path& path, const std::string& bytes) {\n"
+         "    std::ofstream(path, std::ios::binary) << bytes;\n}\n"
+         "TEST(A, B) {\n    writeWhole(folder.path() / \"x\", support::contentDir().string());\n}",
+         false},
+        {R"(std::FILE* file = std::fopen((support::contentDir() / "x").c_str(), "rb");)", false},
+        {"const auto target = [&] { return folder.path() / \"x\"; };\nstd::ofstream(target()) << "
+         "support::contentDir();",
+         false},
+        {R"(EXPECT_EQ(support::ownPath("a.png").parent_path(), support::ownPath());)", false},
         {R"(fs::copy_file(support::contentDir() / "GameResources/function.txt", folder.path() / "function.txt");)",
          false},
         {"const fs::path variant = support::contentDir();\nfs::copy(variant / \"GameResources\", folder.path());",

@@ -115,6 +115,34 @@ TEST_F(Configuration, TestServerMovesTheEndpointsThatHaveATwin) {
     EXPECT_EQ(reserved, kEndpointSlots - std::ssize(kEndpointPaths));
 }
 
+// The checks that stop the build over the table of paths, each on a small table of its shape: an endpoint declared
+// without its path, a path copied from the line above, a number out of its order or beyond the table. A reserved slot
+// and a pair named as sharing its path pass.
+TEST(EndpointPaths, EachShapeOfAPathOutOfItsRecipeIsFound) {
+    constexpr auto slot = [](int number) { return static_cast<Endpoint>(number); };
+    constexpr EndpointPath sound[] = {{slot(0), "/a"}, {slot(1), "/b"}, {slot(3), "/c"}};
+    constexpr int reserved[] = {2};
+    EXPECT_TRUE(everySlotHasAPathOrIsReserved(sound, 4, reserved));
+    EXPECT_FALSE(everySlotHasAPathOrIsReserved(sound, 5, reserved)) << "endpoint 4 declared without its path";
+    EXPECT_FALSE(everySlotHasAPathOrIsReserved(sound, 4, std::span<const int>())) << "slot 2 neither named nor kept";
+    constexpr int reservedButNamed[] = {1, 2};
+    EXPECT_FALSE(everySlotHasAPathOrIsReserved(sound, 4, reservedButNamed));
+
+    constexpr EndpointPath copied[] = {{slot(0), "/a"}, {slot(1), "/b"}, {slot(3), "/b"}};
+    constexpr std::pair<Endpoint, Endpoint> shared[] = {{slot(1), slot(3)}};
+    EXPECT_TRUE(eachPathIsItsEndpointsOwn(sound, {}));
+    EXPECT_FALSE(eachPathIsItsEndpointsOwn(copied, {})) << "the path of the line above copied";
+    EXPECT_TRUE(eachPathIsItsEndpointsOwn(copied, shared));
+
+    constexpr EndpointPath outOfOrder[] = {{slot(0), "/a"}, {slot(3), "/c"}, {slot(1), "/b"}};
+    constexpr EndpointPath numberCopied[] = {{slot(0), "/a"}, {slot(1), "/b"}, {slot(1), "/c"}};
+    EXPECT_TRUE(eachEndpointHasASlotOfItsOwn(sound));
+    EXPECT_FALSE(eachEndpointHasASlotOfItsOwn(outOfOrder));
+    EXPECT_FALSE(eachEndpointHasASlotOfItsOwn(numberCopied));
+    EXPECT_TRUE(everyPathHasASlot(sound, 4));
+    EXPECT_FALSE(everyPathHasASlot(sound, 3)) << "beyond the table";
+}
+
 TEST_F(Configuration, ServiceUrlFileReplacesTheAddressesOfItsMode) {
     resource("ServiceUrl.txt",
              R"({"HTTP_ADDR_VISTOR_LOGIN_URL": "https://a/in", "HTTP_ADDR_RECORD_PAY_INFO_TEST": "https://b/pay"})");

@@ -26,6 +26,7 @@ std::string nameOf(Answer answer) {
         case Answer::Refusal: return "refusal";
         case Answer::OtherJson: return "other_json";
         case Answer::Late: return "late";
+        case Answer::Count: break;
     }
     return "unknown";
 }
@@ -48,6 +49,7 @@ void answerWith(service::Service& service, const std::string& path, Answer answe
                 return service::Reply(service::Json{{"result", "ok"}, {"items", {1, 2}}});
             });
         case Answer::Late: return service.setFault(path, Fault::Slow);
+        case Answer::Count: return;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "support/EveryValue.h"
+
 namespace service {
 class Service;
 }
@@ -12,10 +14,19 @@ namespace support {
 /// bring it: nothing, nothing in time, a proxy's error page, a portal's page with status 200, the service's own
 /// refusal in words, JSON of another shape (an object without the fields that any request reads), or the service's
 /// answer late, after the answers to later requests.
-enum class Answer { None, TimeOut, ErrorPage, Portal, Refusal, OtherJson, Late };
+enum class Answer {
+    None,
+    TimeOut,
+    ErrorPage,
+    Portal,
+    Refusal,
+    OtherJson,
+    Late,
+    /// No answer: the number of those above, where a new one goes, which `kEveryAnswer` then holds.
+    Count
+};
 
-inline constexpr Answer kEveryAnswer[] = {Answer::None,    Answer::TimeOut,   Answer::ErrorPage, Answer::Portal,
-                                          Answer::Refusal, Answer::OtherJson, Answer::Late};
+inline constexpr auto kEveryAnswer = everyValue<Answer>();
 
 /// The words of `Answer::Refusal`.
 inline constexpr const char* kRefusalWords = "The service is being updated. Please come back later.";

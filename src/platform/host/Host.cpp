@@ -8,17 +8,23 @@
 namespace host {
 namespace {
 
-std::unique_ptr<Host> installed;
+/// The host that a caller installed, none for the desktop's own.
+std::unique_ptr<Host>& installed() {
+    struct Held {
+        std::unique_ptr<Host> value;
+    };
+    return engine::immortal<Held>().value;
+}
 
 }  // namespace
 
 Host& Host::current() {
     DesktopHost& desktop = engine::immortal<DesktopHost>();
-    return installed ? *installed : desktop;
+    return installed() ? *installed() : desktop;
 }
 
 void Host::install(std::unique_ptr<Host> host) {
-    installed = std::move(host);
+    installed() = std::move(host);
 }
 
 bool isWebAddress(std::string_view url) {

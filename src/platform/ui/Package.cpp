@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/engine/Director.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/render/SpriteFrameCache.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
@@ -16,7 +17,12 @@ constexpr std::string_view kScheme = "ui://";
 constexpr std::string_view kExtension = ".fui";
 const std::string kFolder = "fgui/";
 
-std::map<std::string, std::shared_ptr<const widgets::Element>> packages;
+std::map<std::string, std::shared_ptr<const widgets::Element>>& packages() {
+    struct Held {
+        std::map<std::string, std::shared_ptr<const widgets::Element>> value;
+    };
+    return engine::immortal<Held>().value;
+}
 
 std::string pictureFile(const std::string& address) {
     const Item item = findItem(address);
@@ -34,7 +40,7 @@ bool addPackage(const std::string& path) {
         if (root->tag != "package") root->fail("this is no package");
         for (const auto& sheet : widgets::split(root->text("sheets"), ' '))
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        packages[stem.substr(stem.rfind('/') + 1)] = std::move(root);
+        packages()[stem.substr(stem.rfind('/') + 1)] = std::move(root);
         return true;
     } catch (const widgets::MarkupError& error) {
         engine::log::error("{}", error.what());
@@ -43,17 +49,17 @@ bool addPackage(const std::string& path) {
 }
 
 void removePackage(const std::string& name) {
-    packages.erase(name.substr(name.rfind('/') + 1));
+    packages().erase(name.substr(name.rfind('/') + 1));
 }
 
 bool hasPackage(const std::string& name) {
-    return packages.contains(name);
+    return packages().contains(name);
 }
 
 std::vector<std::string> componentNames(const std::string& package) {
     std::vector<std::string> names;
     if (!hasPackage(package)) return names;
-    for (const auto& item : packages.at(package)->children) {
+    for (const auto& item : packages().at(package)->children) {
         if (item.tag != "picture" && item.tag != "skeleton") names.push_back(item.text("name"));
     }
     return names;
@@ -66,8 +72,8 @@ Item findItem(const std::string& address) {
     if (!hasPackage(package) && engine::FileUtils::isFileExist(kFolder + package + std::string(kExtension)))
         addPackage(kFolder + package);
     if (!hasPackage(package)) return {};
-    for (const auto& item : packages.at(package)->children) {
-        if (item.text("name") == address.substr(slash + 1)) return {packages.at(package), &item, package};
+    for (const auto& item : packages().at(package)->children) {
+        if (item.text("name") == address.substr(slash + 1)) return {packages().at(package), &item, package};
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "graphics/QVImage.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "state/FaceNumber.h"
@@ -22,7 +23,12 @@ constexpr int kSlotsPerOwnForm = 2000;
 constexpr int kSlotsPerJobPicture = 8, kJobForms = 7, kLoadedJobForms = 3;
 
 int holders = 0;
-std::multimap<std::string, std::pair<PictureFile, ImagePtr>> kept;
+std::multimap<std::string, std::pair<PictureFile, ImagePtr>>& kept() {
+    struct Held {
+        std::multimap<std::string, std::pair<PictureFile, ImagePtr>> value;
+    };
+    return engine::immortal<Held>().value;
+}
 
 /// A picture that CreateImageByPNG reads, with its file.
 using Picture = FiledPicture;
@@ -35,10 +41,10 @@ std::optional<PictureFile> fileOf(const std::string& name, bool png) {
 
 /// The picture of the file that a load keeps, while the file is as it was when the picture was read.
 std::optional<Picture> takeKept(const std::optional<PictureFile>& file) {
-    const auto found = file ? kept.find(file->path) : kept.end();
-    if (found == kept.end()) return std::nullopt;
+    const auto found = file ? kept().find(file->path) : kept().end();
+    if (found == kept().end()) return std::nullopt;
     Picture taken{std::move(found->second.second), std::move(found->second.first)};
-    kept.erase(found);
+    kept().erase(found);
     return taken.file == file ? std::optional(std::move(taken)) : std::nullopt;
 }
 
@@ -53,7 +59,7 @@ Picture loadPicture(const std::string& name, bool png) {
 void placeLater(ImageSlots& slots, int slot, std::initializer_list<std::pair<std::string, bool>> names,
                 std::function<Picture()> read) {
     // Asking the disk about each file would be most of a load's time, and mostly nothing is kept.
-    if (!kept.empty())
+    if (!kept().empty())
         for (const auto& [name, png] : names)
             if (std::optional<Picture> taken = takeKept(fileOf(name, png)))
                 return slots.set(slot, std::move(*taken), std::move(read));
@@ -90,7 +96,7 @@ void placeSheetsLater(ImageSlots& slots, int slot, std::vector<Sheet> sheets, co
             if ((sheet = loadPicture(name, png)).image) break;
         return sheet;
     };
-    if (!kept.empty())
+    if (!kept().empty())
         for (const std::string& name : names)
             if (std::optional<Picture> taken = takeKept(fileOf(name, png)))
                 return slots.set(slot, std::move(*taken), read);
@@ -175,14 +181,14 @@ kept_pictures::Holding::Holding() {
 }
 
 kept_pictures::Holding::~Holding() {
-    if (--holders == 0) kept.clear();
+    if (--holders == 0) kept().clear();
 }
 
 void kept_pictures::release(ImageSlots& slots) {
     if (holders == 0) return slots.clear();
     for (auto& [file, image] : slots.takeFiled()) {
         std::string path = file.path;
-        kept.emplace(std::move(path), std::pair(std::move(file), std::move(image)));
+        kept().emplace(std::move(path), std::pair(std::move(file), std::move(image)));
     }
 }
 

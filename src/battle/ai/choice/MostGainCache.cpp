@@ -5,10 +5,16 @@
 #include "battle/ai/ActionGain.h"
 #include "data/records/GoodAttr.h"
 #include "data/records/SkillAttr.h"
+#include "platform/engine/base/Immortal.h"
 
 namespace {
 
-std::vector<ActionGainCacheItem> entries;
+std::vector<ActionGainCacheItem>& entries() {
+    struct Held {
+        std::vector<ActionGainCacheItem> value;
+    };
+    return engine::immortal<Held>().value;
+}
 
 ActionGainCacheItem keyOf(const ActionGain& g, int64_t hpDrained) {
     ActionGainCacheItem key;
@@ -24,7 +30,7 @@ ActionGainCacheItem keyOf(const ActionGain& g, int64_t hpDrained) {
 
 const ActionGainCacheItem* mostGainCacheGet(const ActionGain* gain) {
     const ActionGainCacheItem key = keyOf(*gain, gain->hpDrained);
-    for (const ActionGainCacheItem& entry : entries) {
+    for (const ActionGainCacheItem& entry : entries()) {
         if (entry.digest == key.digest && entry.figures == key.figures &&
             (!gain->skill || entry.skillRow == key.skillRow) && (!gain->item || entry.itemRow == key.itemRow))
             return &entry;
@@ -34,9 +40,9 @@ const ActionGainCacheItem* mostGainCacheGet(const ActionGain* gain) {
 
 void mostGainCacheAdd(const ActionGain* gain, double value) {
     if (!mostGainCacheGet(gain))
-        entries.emplace_back(keyOf(*gain, static_cast<int32_t>(gain->hpDrained))).value = value;
+        entries().emplace_back(keyOf(*gain, static_cast<int32_t>(gain->hpDrained))).value = value;
 }
 
 void mostGainCacheReset() {
-    entries.clear();
+    entries().clear();
 }

@@ -3,13 +3,19 @@
 #include <optional>
 #include <random>
 
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Clock.h"
 
 namespace engine {
 namespace {
 
 std::mt19937 generator;
-std::optional<std::mt19937> fixedSeeds;
+std::optional<std::mt19937>& fixedSeeds() {
+    struct Held {
+        std::optional<std::mt19937> value;
+    };
+    return engine::immortal<Held>().value;
+}
 uint64_t drawn = 0;
 
 }  // namespace
@@ -42,16 +48,16 @@ void Random::seed(uint32_t value) {
 }
 
 void Random::reseedFromClock() {
-    seed(static_cast<uint32_t>(fixedSeeds ? (*fixedSeeds)() : Clock::nowMicros()));
+    seed(static_cast<uint32_t>(fixedSeeds() ? (*fixedSeeds())() : Clock::nowMicros()));
 }
 
 void Random::fixSeed(uint32_t value) {
-    fixedSeeds.emplace(value);
+    fixedSeeds().emplace(value);
     seed(value);
 }
 
 bool Random::isFixed() {
-    return fixedSeeds.has_value();
+    return fixedSeeds().has_value();
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/Plist.h"
@@ -15,14 +16,19 @@
 namespace engine {
 namespace {
 
-std::string loadedFile;
-Plist loaded;
+/// The settings as read, from which file, and who hears of a damaged file: the file found damaged before anyone
+/// listened, which no change writes over until it is heard, the changes meanwhile waiting to be written after.
+struct Store {
+    std::string loadedFile;
+    Plist loaded;
+    std::function<void(const std::string&)> hearer;
+    std::string unheard;
+    bool changedUnheard = false;
+};
 
-/// Who hears of a damaged file, and the file found damaged before anyone listened, which no change writes over until
-/// it is heard: the changes meanwhile wait, to be written after.
-std::function<void(const std::string&)> hearer;
-std::string unheard;
-bool changedUnheard = false;
+Store& store() {
+    return immortal<Store>();
+}
 
 /// The member that holds the check of all the others, so that a byte changed in a key or a value, which leaves the
 /// document whole, is found as a damaged file is. A file written before the check was kept has none, and is taken as it
@@ -58,21 +64,21 @@ std::optional<Plist> read(const std::string& file) {
 
 Plist& values() {
     const std::string file = FileUtils::getWritablePath() + "settings.plist";
-    if (file != loadedFile) {
-        loadedFile = file;
+    if (file != store().loadedFile) {
+        store().loadedFile = file;
         const std::optional<Plist> read = engine::read(file);
-        loaded = read.value_or(Plist());
-        if (!read && hearer)
-            hearer(file);
+        store().loaded = read.value_or(Plist());
+        if (!read && store().hearer)
+            store().hearer(file);
         else if (!read)
-            unheard = file;
+            store().unheard = file;
     }
-    return loaded;
+    return store().loaded;
 }
 
 bool save() {
-    if (!unheard.empty() && unheard == loadedFile) {
-        changedUnheard = true;
+    if (!store().unheard.empty() && store().unheard == store().loadedFile) {
+        store().changedUnheard = true;
         return true;
     }
     pugi::xml_document document;
@@ -81,11 +87,11 @@ bool save() {
         dictionary.append_child("key").text() = std::string(key).c_str();
         dictionary.append_child("string").text() = text.c_str();
     };
-    for (const auto& [key, value] : loaded.members) add(key, value.text);
-    add(kCheckKey, checkOf(loaded));
+    for (const auto& [key, value] : store().loaded.members) add(key, value.text);
+    add(kCheckKey, checkOf(store().loaded));
     std::ostringstream xml;
     document.save(xml);
-    return FileUtils::writeFile(loadedFile, xml.str());
+    return FileUtils::writeFile(store().loadedFile, xml.str());
 }
 
 }  // namespace
@@ -128,15 +134,15 @@ bool UserDefault::remove(const std::string& key) {
 }
 
 void UserDefault::reload() {
-    loadedFile.clear();
+    store().loadedFile.clear();
 }
 
 void UserDefault::onDamaged(std::function<void(const std::string& file)> hear) {
-    hearer = std::move(hear);
-    if (!hearer || unheard.empty()) return;
-    const std::string file = std::exchange(unheard, {});
-    hearer(file);
-    if (std::exchange(changedUnheard, false) && file == loadedFile) save();
+    store().hearer = std::move(hear);
+    if (!store().hearer || store().unheard.empty()) return;
+    const std::string file = std::exchange(store().unheard, {});
+    store().hearer(file);
+    if (std::exchange(store().changedUnheard, false) && file == store().loadedFile) save();
 }
 
 }  // namespace engine

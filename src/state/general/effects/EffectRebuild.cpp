@@ -10,6 +10,7 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/AnalyticsEvent.h"
+#include "platform/engine/base/Immortal.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/general/effects/EffectApplication.h"
@@ -43,11 +44,16 @@ struct KnownBlockers {
     std::array<bool, std::size(kSides)> mayHold{};
     std::array<int, std::size(kSides)> sizes{};
 };
-std::optional<KnownBlockers> known;
+std::optional<KnownBlockers>& known() {
+    struct Held {
+        std::optional<KnownBlockers> value;
+    };
+    return engine::immortal<Held>().value;
+}
 
 bool sideMayBlock(int index) {
     const Side side = kSides[index];
-    if (known && known->sizes[index] == history->sideList(side).size()) return known->mayHold[index];
+    if (known() && known()->sizes[index] == history->sideList(side).size()) return known()->mayHold[index];
     return std::ranges::any_of(history->sideList(side), castsBlocker);
 }
 
@@ -124,18 +130,18 @@ void EffectRebuild::run(HistoryActor& actor, bool withTerrain) {
     for (size_t i = 0; i < list.actors.size(); ++i) EffectRebuild(*list.actors[i]).rebuild(true);
 }
 
-EffectRebuild::Pass::Pass() : outermost_(!known) {
+EffectRebuild::Pass::Pass() : outermost_(!known()) {
     if (!outermost_) return;
     KnownBlockers blockers;
     for (int i = 0; i < std::ssize(kSides); ++i) {
         blockers.sizes[i] = history->sideList(kSides[i]).size();
         blockers.mayHold[i] = sideMayBlock(i);
     }
-    known = blockers;
+    known() = blockers;
 }
 
 EffectRebuild::Pass::~Pass() {
-    if (outermost_) known.reset();
+    if (outermost_) known().reset();
 }
 
 void EffectRebuild::request(HistoryActor& actor) {
@@ -185,7 +191,7 @@ void EffectRebuild::rebuild(bool withTerrain) {
     fitPointsToMaxima();
     actor_.goodEffectDone = true;
     // Whichever list the general stands in.
-    if (known && castsBlocker(&actor_)) known->mayHold.fill(true);
+    if (known() && castsBlocker(&actor_)) known()->mayHold.fill(true);
 }
 
 void EffectRebuild::apply(int seid, SEID_TYPE source, int level) {
