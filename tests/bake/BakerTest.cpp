@@ -336,6 +336,9 @@ TEST_F(BakerTest, AMistakeFailsEveryBakeWithItsPlace) {
         {"sample/variants/odd.json", R"({"consts.json": {}})", "odd.json", "consts.json"},
         {"sample/variants/odd.json", R"({"extends": "gone"})", "odd.json", "extends gone"},
         {"sample/variants/odd.json", R"({"extends": "odd"})", "odd.json", "extends itself"},
+        // A switch whose key is misspelt, which the game would never read.
+        {"sample/variants/odd.json", R"({"const.json": {"NEW_GAME_SAVE": 1, "NEW_GAME_SAV": 1}})", "odd.json",
+         "const.json has no key NEW_GAME_SAV"},
         // Read by place, so that row 2 would answer for the job with id 3.
         {"sample/json/job.json", "[{\"id\": 1},\n {\"id\": 3}]", "job.json:2: row 2, \"id\"", "needs \"id\": 2"},
         {"sample/json/job.json", "[{\"id\": 1}, {}]", "job.json:1: row 2, \"id\"", "is missing"},

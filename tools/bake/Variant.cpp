@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "data/ModConstKeys.h"
+
 namespace bake {
 namespace {
 
@@ -18,7 +20,19 @@ json takeSettings(const fs::path& base, const std::string& file, json& overrides
     return settings;
 }
 
+/// A switch of the constants that the game reads by no key of that name would bake and be left unread, and the variant
+/// would show what it meant to turn off: a misspelt key stops the bake, named.
+void checkConstantKeys(const fs::path& file, const json& overrides) {
+    if (!overrides.contains("const.json") || !overrides["const.json"].is_object()) return;
+    for (const auto& [key, value] : overrides["const.json"].items())
+        if (!mod_const_keys::isKey(key))
+            throw BakeError(file.string(), "const.json has no key " + key +
+                                               ": the game reads none of that name (the "
+                                               "keys are those of src/data/ModConstKeys.h)");
+}
+
 Variant makeVariant(const Plan& plan, const fs::path& file, json overrides) {
+    checkConstantKeys(file, overrides);
     const fs::path& source = plan.sample.source;
     const json constants = takeSettings(source / "json/const.json", "const.json", overrides);
     json features = takeSettings(source / "function.txt", "function.txt", overrides);
