@@ -12,6 +12,7 @@
 #include "core/SafeName.h"
 #include "core/Settings.h"
 #include "data/GameHallConst.h"
+#include "net/ServiceAnswer.h"
 #include "platform/engine/net/Downloader.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/FileUtils.h"
@@ -106,18 +107,20 @@ void AutoUpdateWorker::checkUpdate() {
     request.headers = {"Content-Type: application/json"};
     request.body = nlohmann::json{{"package_name", package}, {"version", kAskedVersion}, {"patch_version", 0}}.dump();
     engine::HttpClient::send(std::move(request), [this, alive = alive_, package](const engine::HttpResponse& answer) {
-        if (*alive) onCheckAnswer(answer.code, answer.body, package);
+        if (*alive) onCheckAnswer(answer, package);
     });
 }
 
-void AutoUpdateWorker::onCheckAnswer(int httpCode, const std::string& body, const std::string& package) {
+void AutoUpdateWorker::onCheckAnswer(const engine::HttpResponse& response, const std::string& package) {
     inProgress_ = false;
-    if (httpCode == 0) {
+    nlohmann::json answer;
+    if (!js::parse(response.body, answer)) answer = nullptr;
+    lastCheck_ = ServiceAnswer::read(response, answer);
+    if (!lastCheck_.reached()) {
         if (GameHallLayer* layer = hall()) layer->showRequestFail();
         return;
     }
-    nlohmann::json answer;
-    if (!js::parse(body, answer) || !answer.is_object()) return report(kCheckFailed);
+    if (!lastCheck_.answered() || !answer.is_object()) return report(kCheckFailed);
     const auto& status = js::member(answer, "status");
     if (!status.is_number()) return report(kCheckFailed);
     if (status == kStatusUpToDate) return report(0);

@@ -5,9 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "net/ServiceAnswer.h"
 #include "platform/engine/base/Ref.h"
 
 class AutoUpdateWorkerDelegate;
+namespace engine {
+struct HttpResponse;
+}
 
 /// Asks the update service whether a module has a newer package, downloads it, tests its size and SHA-256 and unpacks
 /// it into the module's folder. The folder that was there stays until the new one is whole and would start.
@@ -36,6 +40,8 @@ public:
     /// The bytes are still coming: the download can be given up.
     bool isDownloading() const { return cancelled_ != nullptr; }
     bool wasCancelled() const { return wasCancelled_; }
+    /// How the update service answered the last check: what the player reads when it found no package.
+    const ServiceAnswer& lastCheck() const { return lastCheck_; }
     /// The size of the package that the last check announced.
     int64_t announcedSize() const { return found_.size; }
 
@@ -55,7 +61,7 @@ private:
         std::string sha256;
     };
 
-    void onCheckAnswer(int httpCode, const std::string& body, const std::string& package);
+    void onCheckAnswer(const engine::HttpResponse& response, const std::string& package);
     void report(int code);
     void onDownloaded(const std::string& archive, const std::string& error, const std::string& digest);
     void install(const std::string& archive);
@@ -67,5 +73,6 @@ private:
     std::shared_ptr<std::atomic<bool>> cancelled_;
     bool wasCancelled_ = false;
     Found found_;
+    ServiceAnswer lastCheck_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

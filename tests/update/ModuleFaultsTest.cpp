@@ -14,12 +14,14 @@
 #include <thread>
 
 #include "app/ChessApplication.h"
+#include "app/Localization.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/widgets/Widgets.h"
 #include "service/Digests.h"
 #include "service/Service.h"
 #include "support/RunningGame.h"
+#include "support/StandInAnswers.h"
 #include "update/Archive.h"
 #include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
@@ -345,6 +347,7 @@ TEST_F(ModuleFaults, APackageThatIsNotTheWholeModuleLeavesVersionOneAsItWas) {
         package.make();
         announceFolder(next);
         download(kFailed);
+        shot("hall-package-incomplete");
         EXPECT_EQ(UserDefault::getInt(kModule), 1);
         EXPECT_EQ(digestsBelow(folder()), installed);
         EXPECT_EQ(caption(), "Start");
@@ -371,7 +374,35 @@ TEST_F(ModuleFaults, TheTipGivesTheSizeAsAnnouncedAndASizeOfNothingIsNoUpdate) {
     for (const Json& none : {Json(0), Json(-1)}) {
         announce("bytes", none, service::sha256("bytes"));
         play("tap Button_1\nwait-for text \"" + std::string(kFailed) + "\"\nexpect not text \"The update is\"");
+        play("tap Button_2_0\nwait 5");
     }
+}
+
+// A first download whose check brings no package says what came in its place, in the panel whose Retry asks again:
+// the service's own words where it refused with them, that the update service did not answer where a page of another
+// peer came, and that the download failed for an answer of another shape.
+TEST_F(ModuleFaults, ACheckThatBringsNoPackageSaysWhatCameAndRetryDownloads) {
+    acceptAndOpenTheModule();
+    const struct {
+        support::Answer answer;
+        std::string words;
+    } answers[] = {
+        {support::Answer::Refusal, support::kRefusalWords},
+        {support::Answer::ErrorPage, LL("hall_request_failed")},
+        {support::Answer::Portal, LL("hall_request_failed")},
+        {support::Answer::OtherJson, kFailed},
+    };
+    for (const auto& [answer, words] : answers) {
+        SCOPED_TRACE(support::nameOf(answer));
+        support::answerWith(service(), "/checkupdate", answer);
+        play("tap Button_1\nwait-for Text_reason\nexpect text \"" + words + "\"");
+        if (answer == support::Answer::Refusal) shot("hall-check-refused");
+        EXPECT_EQ(UserDefault::getInt(kModule), 0);
+        support::answerNormally(service(), "/checkupdate");
+        play("tap text Retry\nwait-for text \"The update is\"\ntap Button_1_0\nwait 5\nexpect not Text_reason");
+    }
+    download();
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
 }
 
 TEST_F(ModuleFaults, AModuleOfTheOlderHallFolderThatCannotStartIsToldAndTheHallGoesOn) {

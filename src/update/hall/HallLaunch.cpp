@@ -231,7 +231,11 @@ void GameHallLayer::checkUpdateCB(int code) {
         engine::log::debug("{} starts with version {}", _packageName, version);
         return startGameWithVerify(_packageName);
     }
-    showErrorMSG(LL("xiazaishibai"));
+    // Nothing to start: the player reads why, the service's own words, or that what answered was not the update
+    // service, and may ask again.
+    const ServiceAnswer& answer = _worker->lastCheck();
+    showFailurePanel(answer.words(LL(answer.answered() ? "xiazaishibai" : kUpdateUnansweredKey)),
+                     [this] { _worker->checkUpdate(); });
     reportFailure("包名为空");
 }
 
