@@ -173,6 +173,18 @@ void tellWhatArrived(int goldId) {
     tell(goods.empty() ? LL("pay_confirmed_plain") : checkedFormat(LL("pay_confirmed"), goods));
 }
 
+/// What the service said of a payment, in its own form: an object whose "code" is 1 for a payment credited (or orders
+/// listed) and another number for a refusal. Anything else (no answer, an error, a page, JSON of another shape) says
+/// nothing of it, and the payment stays the service's to credit.
+enum class Word { Accepted, Refused, None };
+
+Word wordOn(const FormReply& reply) {
+    if (!reply.transferred || !reply.answer.answered() || !reply.json.isObject()) return Word::None;
+    const Json::Value& code = js::member(reply.json, "code");
+    if (!code.isIntegral()) return Word::None;
+    return code.asLargestInt() == kAccepted ? Word::Accepted : Word::Refused;
+}
+
 /// A payment that was resent, or whose wait the player heard of, is news when it lands; the first report's answer is
 /// not, since the screen that took the channel's result has said what was bought. A refusal is always news: nothing
 /// else tells the player that the order was not credited, nor what to keep if money moved for it.
@@ -183,15 +195,17 @@ Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
     }
     // A reply to drop leaves the payment kept, for the next report.
     if (reply.status() == HttpManager::kSilent) return Outcome::Unreached;
-    // No answer, or a failure of the service itself: the payment is still the service's to credit, later.
-    if (!reply.transferred || !reply.parsed) {
+    // No word of the service on it: the payment is still the service's to credit, and goes again once it answers.
+    const Word word = wordOn(reply);
+    if (word == Word::None) {
+        if (reply.transferred) engine::log::warn("the report of order {} had no answer of the service", payment.payId);
         reportUnreached() = true;
         if (told().insert(payment.payId).second) online::sayUnreachableAs(LL("pay_waits_confirmation"), kSecondsShown);
         return Outcome::Unreached;
     }
     drop(payment.payId);
     const bool waited = told().erase(payment.payId) > 0 || resent;
-    if (reply.code() != kAccepted) {
+    if (word == Word::Refused) {
         engine::log::warn("the service refused the payment of order {}: {}", payment.payId, reply.message());
         const std::string reason = reply.message().empty() ? LL("pay_refused_no_reason") : reply.message();
         tell(checkedFormat(LL("pay_refused"), payment.payId, reason));
@@ -268,10 +282,12 @@ void askAboutOpenOrders() {
     askingAboutOpenOrders() = true;
     client->getPayBuyid(js::dump(open), [open, damaged](const FormReply& reply) {
         askingAboutOpenOrders() = false;
-        if (!reply.transferred || !reply.parsed || reply.code() != kAccepted) return;
+        if (wordOn(reply) != Word::Accepted) return;
+        // Only an order that the service names with its word on it, paid or not, is settled by the answer.
         std::set<std::string> paid, unpaid;
         for (const Json::Value& order : js::getArray(reply.json, "list"))
-            (js::getBool(order, "paid") ? paid : unpaid).insert(js::getString(order, "payid"));
+            if (const Json::Value& word = js::member(order, "paid"); word.isBool())
+                (word.asBool() ? paid : unpaid).insert(js::getString(order, "payid"));
         // An order that the service does not list is none of this account's, or one that it no longer keeps: it
         // stays for a later start, unless the damage leaves nothing else to confirm it by.
         std::vector<std::string> unconfirmed;

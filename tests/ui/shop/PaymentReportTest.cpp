@@ -87,8 +87,10 @@ protected:
         play("tap btn_fanHui\nwait-for not text \"This needs the network\"");
 
         restartTheService();
+        // The rise that the payment brought is told as for a payment confirmed at once.
         play(R"(tap btn_chongZhi
                 wait-for text "The service has confirmed your payment for Elixir x5."
+                wait-for text "Your VIP level has risen to VIP 1."
                 wait 20)");
         shot("payment-confirmed-" + sizeName);
         EXPECT_EQ(payment_reports::waiting(), 0);
@@ -251,6 +253,45 @@ protected:
         EXPECT_EQ(elixirs(), before + 5) << "the next purchase is granted";
     }
 
+    /// The report of each payment is answered with status 200 by what is no word of the service on it: the payment
+    /// stays kept, the player hears that it waits, and it goes again once the service answers, credited once.
+    void answeredByNoWordOfTheService() {
+        const std::pair<const char*, std::string> answers[] = {
+            {"a list", R"([{"unexpected":true},42,"x"])"},
+            {"an object of another shape", R"({"result":"ok","data":{"items":[]}})"},
+            {"a portal's page", "<html><body>Welcome to the lobby's network</body></html>"},
+        };
+        reachTheStoryMenu();
+        for (int bought = 1; const auto& [name, body] : answers) {
+            SCOPED_TRACE(name);
+            service().setHandler("/setClentResult", [body](service::Call&) { return service::Reply::bytes(body); });
+            play("tap btn_chongZhi\n" + std::string(kBuyTheElixirs) +
+                 "\nwait-for text \"the service has not confirmed it yet\"\nwait 20");
+            const std::string order = Chess::getInstance()->pendingPayId;
+            play("expect not text \"credited nothing\"\ntap btn_fanHui\nwait-for not text \"has not confirmed\"");
+            EXPECT_EQ(payment_reports::waiting(), 1);
+
+            service().setHandler("/setClentResult", {});
+            play(R"(tap btn_chongZhi
+                    wait-for text "The service has confirmed your payment for Elixir x5."
+                    tap btn_fanHui
+                    wait-for not text "has confirmed")");
+            EXPECT_EQ(payment_reports::waiting(), 0);
+            service().withStore([&](service::Store& store) {
+                const std::optional<service::Json> paid = store.findOrder(qvData->playerToken, order);
+                ASSERT_TRUE(paid);
+                EXPECT_TRUE(paid->value("paid", false));
+                EXPECT_EQ(
+                    store.accounts()[qvData->playerToken].value("purchases", service::Json::object()).value("1001", 0),
+                    bought);
+            });
+            ++bought;
+        }
+        // The next start asks about no order: each was settled by its report.
+        payment_reports::resend();
+        play("wait 60\nexpect not text \"nothing was bought with it\"");
+    }
+
     /// A limited gift is paid as the service goes down, and the shop stays open. Once the service is back, though slow
     /// to hear of the payment, the gifts' tab opened again reports the payment before it asks for the gifts, and shows
     /// the day's count that counts it.
@@ -371,6 +412,10 @@ TEST_F(PaymentReportWide, APaymentThatTheServiceRefusesGrantsNothingAndThePlayer
 
 TEST_F(PaymentReportTall, APaymentThatTheServiceRefusesGrantsNothingAndThePlayerIsToldWhy) {
     refusedAsThePlayerLeaves("tall");
+}
+
+TEST_F(PaymentReportWide, AReportAnsweredByNoWordOfTheServiceKeepsThePaymentUntilItIsCredited) {
+    answeredByNoWordOfTheService();
 }
 
 TEST_F(PaymentReportWide, ALimitedGiftPaidWhileTheServiceWasDownCountsOnceItIsBack) {
