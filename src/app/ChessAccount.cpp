@@ -9,11 +9,11 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "net/AnalyticsEvent.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/StatConfig.h"
 #include "platform/engine/system/Log.h"
 #include "ui/account/achievements/AchievementsManager.h"
-#include "ui/common/ComformScreenController.h"
 #include "ui/common/DamagedFileNotice.h"
 
 namespace {
@@ -40,10 +40,7 @@ bool migrateOldFile() {
 
 void reportDamagedAccount() {
     analytics::post("login_data", {{"login_data_error", "登录游戏数据异常"}});
-    auto* dialog = ComformScreenController::getInstance();
-    dialog->setDeterminMenue(
-        LL("yonghushujuyichang"), [](auto) {}, ComformScreenController::NO_BUTTON);
-    dialog->show(true);
+    online::showAndQuit(LL("yonghushujuyichang"));
 }
 
 void useToken(const std::string& token) {

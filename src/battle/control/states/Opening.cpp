@@ -11,26 +11,31 @@
 #include "net/FormPost.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
+#include "platform/engine/system/Log.h"
 #include "script/Operands.h"
 #include "state/History.h"
-#include "ui/common/ComformScreenController.h"
 
 namespace {
 
 constexpr int kTitleTick = 200, kUnitsTick = 100;
+constexpr int kRecordSent = 1;
 
+/// The purchase record read as the battle opens. Only the service's answer that sends it ("code" 1 and the record's
+/// text in "info") is read: a refusal, a page that is not the service's, JSON of another shape and no answer are a
+/// read that failed, and the battle plays on with the record that the game has. A record that came but reads as none
+/// is damaged, which ends the game.
 void takePayRecords(const FormReply& reply) {
-    if (!reply.transferred || !reply.parsed || reply.code() == 0) return;
+    if (!reply.answer.answered() || reply.code() != kRecordSent) return;
+    const Json::Value& info = js::member(reply.json, "info");
+    if (!info.isString()) return;
     Json::Value ledger;
-    if (js::parse(js::getString(reply.json, "info"), ledger)) {
+    if (js::parse(info.asString(), ledger) && ledger.isObject()) {
         if (qvData->accountBuy) qvData->accountBuy->ParseJson(ledger, true);
         return;
     }
+    engine::log::warn("the purchase record that the service sent is damaged");
     Chess::getInstance()->isDataValid = false;
-    ComformScreenController* dialog = ComformScreenController::getInstance();
-    dialog->setDeterminMenue(
-        LL("yonghushujuyichang"), [](ComformScreenController::EventType) {}, ComformScreenController::NO_BUTTON);
-    dialog->show(true);
+    online::showAndQuit(LL("yonghushujuyichang"));
 }
 
 void refreshPayRecords(const StatConfig& client) {
