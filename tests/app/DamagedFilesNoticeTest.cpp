@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ struct Case {
 
 constexpr Case kCases[] = {{2, 1350, 600}, {12, 1350, 600}, {2, 1024, 768}, {12, 1024, 768}};
 
+std::string nameOf(const Case& c) {
+    return fmt::format("{}_{}x{}", c.damaged, c.width, c.height);
+}
+
+/// The test log names the case as its test's name does, not by its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << nameOf(c);
+}
+
 class DamagedFilesNotice : public support::RunningGame, public testing::WithParamInterface<Case> {
 protected:
     DamagedFilesNotice()
@@ -49,8 +59,7 @@ TEST_P(DamagedFilesNotice, NamesEveryFileWithinItsBox) {
     EXPECT_LE(notice->getTextSize().height, notice->getHeight()) << "the last lines are cut off";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedFilesNotice, testing::ValuesIn(kCases), [](const auto& info) {
-    return fmt::format("{}_{}x{}", info.param.damaged, info.param.width, info.param.height);
-});
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFilesNotice, testing::ValuesIn(kCases),
+                         [](const auto& info) { return nameOf(info.param); });
 
 }  // namespace

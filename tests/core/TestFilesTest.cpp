@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/Paths.h"
@@ -114,25 +115,28 @@ std::string_view pathStart(std::string_view path) {
     return path;
 }
 
-/// The first name of a path, as `sample` of "sample / "x"" or of "fs::path(sample)"; none for a call.
-std::string firstName(std::string_view path) {
+/// The word that a path begins with, past a path's constructor, and what follows it: "(" for a call, ":" for a name of
+/// a namespace, else nothing.
+std::pair<std::string, char> leadingWord(std::string_view path) {
     path = pathStart(path);
     size_t length = 0;
     while (length < path.size() && isWordCharacter(path[length])) ++length;
     size_t next = length;
     while (next < path.size() && std::isspace(static_cast<unsigned char>(path[next]))) ++next;
-    if (length == 0 || (next < path.size() && (path[next] == '(' || path[next] == ':'))) return "";
-    return std::string(path.substr(0, length));
+    const char after = next < path.size() && (path[next] == '(' || path[next] == ':') ? path[next] : '\0';
+    return {std::string(path.substr(0, length)), after};
+}
+
+/// The first name of a path, as `sample` of "sample / "x"" or of "fs::path(sample)"; none for a call.
+std::string firstName(std::string_view path) {
+    auto [word, after] = leadingWord(path);
+    return after == '\0' ? word : "";
 }
 
 /// The name of the call that a path begins with, as `target` of "target() / "x""; none for anything else.
 std::string calledName(std::string_view path) {
-    path = pathStart(path);
-    size_t length = 0;
-    while (length < path.size() && isWordCharacter(path[length])) ++length;
-    size_t next = length;
-    while (next < path.size() && std::isspace(static_cast<unsigned char>(path[next]))) ++next;
-    return length > 0 && next < path.size() && path[next] == '(' ? std::string(path.substr(0, length)) : "";
+    auto [word, after] = leadingWord(path);
+    return after == '(' ? word : "";
 }
 
 bool startsWithFolderCall(std::string_view value);

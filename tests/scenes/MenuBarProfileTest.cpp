@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include "StoryGame.h"
@@ -23,6 +24,11 @@ struct ProfileCase {
 
 std::string nameOf(const ProfileCase& c) {
     return std::string(c.variant) + "_" + support::nameOf(c.answer);
+}
+
+/// The test log names the case as its test's name does, not by its bytes.
+void PrintTo(const ProfileCase& c, std::ostream* out) {
+    *out << nameOf(c);
 }
 
 class BarWhileTheProfileIsOut : public StoryGame, public testing::WithParamInterface<ProfileCase> {

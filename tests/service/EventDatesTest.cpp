@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <ostream>
 
 #include "ServiceFixture.h"
 #include "core/SampleDates.h"
@@ -25,6 +26,11 @@ struct Start {
     int64_t clock;
     int64_t intoTheWeek;  ///< How much later in its week than the seeded clock.
 };
+
+/// The test log names the case as its test's name does, not by its bytes.
+void PrintTo(const Start& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class EventDates : public ServiceFixture, public testing::WithParamInterface<Start> {
 protected:

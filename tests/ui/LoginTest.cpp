@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string_view>
 
 #include <httplib.h>
@@ -362,6 +363,15 @@ struct FirstStart {
     bool offline;
 };
 
+std::string nameOf(const FirstStart& start) {
+    return std::string(start.variant) + (start.offline ? "_offline" : "_online");
+}
+
+/// The test log names the case as its test's name does, not by its bytes.
+void PrintTo(const FirstStart& c, std::ostream* out) {
+    *out << nameOf(c);
+}
+
 class FirstStartTest : public support::RunningGame, public testing::WithParamInterface<FirstStart> {
 protected:
     FirstStartTest() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
@@ -401,9 +411,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, FirstStartTest,
                          testing::Values(FirstStart{"classic", false}, FirstStart{"oldest", false},
                                          FirstStart{"modern", false}, FirstStart{"newest", false},
                                          FirstStart{"classic", true}, FirstStart{"modern", true}),
-                         [](const auto& info) {
-                             return std::string(info.param.variant) + (info.param.offline ? "_offline" : "_online");
-                         });
+                         [](const auto& info) { return nameOf(info.param); });
 
 /// The id that the service gave the device.
 constexpr const char* kAccountId = "4719305528316604";

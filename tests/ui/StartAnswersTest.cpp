@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,11 @@ std::string nameOf(const StartCase& c) {
     std::ranges::replace_if(
         path, [](char x) { return x == '/' || x == '.'; }, '_');
     return std::string(c.variant) + (c.next ? "_next_" : "_first_") + path + "_" + support::nameOf(c.answer);
+}
+
+/// The test log names the case as its test's name does, not by its bytes.
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << nameOf(c);
 }
 
 constexpr const char* kNumber = "19912345678";

@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <ostream>
 
 #include "app/ChessApplication.h"
 #include "app/Sounds.h"
@@ -36,6 +37,11 @@ struct Start {
     bool noService;
 };
 
+/// The test log names the case as its test's name does, not by its bytes.
+void PrintTo(const Start& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TitleStartTest : public support::RunningGame, public testing::WithParamInterface<Start> {
 protected:
     TitleStartTest() : RunningGame(Setup{.variant = GetParam().variant, .noService = GetParam().noService}) {}
@@ -61,6 +67,11 @@ struct VerifyButton {
     const char* variant;
     const char* button;
 };
+
+/// The test log names the case as its test's name does, not by its bytes.
+void PrintTo(const VerifyButton& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TitleVerifyTest : public support::RunningGame, public testing::WithParamInterface<VerifyButton> {
 protected:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,6 +86,11 @@ std::string nameOf(const HallCase& c) {
     std::ranges::replace_if(
         path, [](char x) { return x == '/' || x == '.'; }, '_');
     return kRoads[static_cast<int>(c.road)] + path + "_" + support::nameOf(c.answer);
+}
+
+/// The test log names the case as its test's name does, not by its bytes.
+void PrintTo(const HallCase& c, std::ostream* out) {
+    *out << nameOf(c);
 }
 
 /// The words that the player reads: the service's own where it refused with them, else the network's.

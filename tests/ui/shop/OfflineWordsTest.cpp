@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "data/ChessData.h"
 #include "net/StatConfig.h"
@@ -157,7 +158,6 @@ protected:
 };
 
 TEST_P(Purses, ShowTheGoldThatTheGameRead) {
-    if (road() == Road::Offline && purse().online) GTEST_SKIP() << "opens only once the game has been online";
     start();
     if (road() == Road::Offline) service().stop();
     launch();
@@ -179,11 +179,18 @@ TEST_P(Purses, ShowTheGoldThatTheGameRead) {
     shot(std::string("purse-") + purse().name + "-" + roadName(road()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, Purses,
-                         testing::Combine(testing::ValuesIn(kPurses),
-                                          testing::Values(Road::Online, Road::Offline, Road::Lost)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + roadName(std::get<1>(info.param));
-                         });
+/// Every purse on every road, but for a purse that opens only once the game has been online, which has no road down
+/// from the start.
+std::vector<std::tuple<Purse, Road>> everyRoad() {
+    std::vector<std::tuple<Purse, Road>> cases;
+    for (const Purse& purse : kPurses)
+        for (const Road road : {Road::Online, Road::Offline, Road::Lost})
+            if (road != Road::Offline || !purse.online) cases.emplace_back(purse, road);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, Purses, testing::ValuesIn(everyRoad()), [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) + roadName(std::get<1>(info.param));
+});
 
 }  // namespace
