@@ -17,9 +17,9 @@
 // or made by a function of the same file.
 //
 // It leaves, by design: the platform layer, which stands below the reader and keeps two files with a rule of their
-// own (`settings.plist`, whose damage `UserDefault::onDamaged` hears, and the device id's copy beside it); the saves,
-// whose checked reader lists a damaged slot as such and never writes over it unasked; and the databases, which their
-// library opens.
+// own (`settings.plist`, whose damage `UserDefault::onDamaged` hears, and the device id's copy beside it); the saves
+// and the records of battles beside them, whose checked reader lists a damaged slot as such and never writes over it
+// unasked; a module's files, which come with its download; and the databases, which their library opens.
 
 namespace {
 
@@ -34,7 +34,9 @@ const std::set<std::string, std::less<>> kReaders = {"core/DamagedFile.cpp", "co
 /// What the game keeps in its own folder that is not read as a kept file, by how its name is made: the saves and the
 /// records of battles beside them, which the checked save reads (`slotFileName`, `BattleReplay::fileName`), and a
 /// module's feature table, which comes with the module's download.
-const std::regex kNotKept(R"(\b(slotFileName|fileName|kFeatureFile)\b)");
+const std::regex kNotKept(R"(\b(slotFileName|BattleReplay::fileName|kFeatureFile)\b)");
+/// The same, in the replay's own files, which name their records `fileName` alone.
+const std::regex kNotKeptInReplays(R"(\b(slotFileName|fileName|kFeatureFile)\b)");
 
 /// The folder itself, and a kept file's path as the reader gives it.
 const std::regex kTheFolder(
@@ -80,7 +82,7 @@ std::set<std::string> namesBoundTo(const std::string& code, const std::regex& wh
 }
 
 /// Every line of a source that reads a kept file past its reader, as "line: why".
-std::vector<std::string> keptFileReadsIn(const std::string& text) {
+std::vector<std::string> keptFileReadsIn(const std::string& text, const std::regex& notKeptName = kNotKept) {
     const std::string code = codeOf(text);
     std::vector<std::string> found;
     const auto fault = [&](size_t at, const char* why) {
@@ -93,14 +95,14 @@ std::vector<std::string> keptFileReadsIn(const std::string& text) {
         return *folderNames;
     };
     const auto notKept = [&]() -> const std::set<std::string>& {
-        if (!notKeptNames) notKeptNames = namesBoundTo(code, kNotKept);
+        if (!notKeptNames) notKeptNames = namesBoundTo(code, notKeptName);
         return *notKeptNames;
     };
     // The resource readers read the game's own folder by their second argument.
     static const std::regex resourceRead(R"(\b(ChessReadFile|ChessDirectReadFile|ChessEncryptReadFile)\s*\()");
     for (std::sregex_iterator call(code.begin(), code.end(), resourceRead), end; call != end; ++call) {
         const std::vector<std::string> arguments = argumentsAt(code, call->position() + call->length() - 1);
-        if (arguments.size() > 1 && arguments[1] != "false" && !names(arguments.front(), kNotKept, notKept()))
+        if (arguments.size() > 1 && arguments[1] != "false" && !names(arguments.front(), notKeptName, notKept()))
             fault(call->position(), "a kept file read past its reader: read it with readKeptFile");
     }
     // The file system's readers read the path that their first argument makes.
@@ -109,7 +111,7 @@ std::vector<std::string> keptFileReadsIn(const std::string& text) {
         R"(|\bifstream\s+\w+\s*[({]|\bifstream\s*[({])");
     for (std::sregex_iterator call(code.begin(), code.end(), pathRead), end; call != end; ++call) {
         const std::vector<std::string> arguments = argumentsAt(code, call->position() + call->length() - 1);
-        if (names(arguments.front(), kTheFolder, folder()) && !names(arguments.front(), kNotKept, notKept()))
+        if (names(arguments.front(), kTheFolder, folder()) && !names(arguments.front(), notKeptName, notKept()))
             fault(call->position(),
                   "a kept file read past its reader: read it with readKeptFile, KeptForm::Plain "
                   "for a file written plain");
@@ -123,7 +125,9 @@ TEST(KeptFiles, AreReadByTheirOneReaderOnly) {
     for (const auto& [relative, text] : code_text::sourcesIn("src")) {
         if (relative.starts_with("platform/") || kReaders.contains(relative)) continue;
         readers += holdsWord(codeOf(text), "readKeptFile");
-        for (const std::string& fault : keptFileReadsIn(text)) found.push_back("src/" + relative + ":" + fault);
+        const bool replays = relative.starts_with("battle/replay/");
+        for (const std::string& fault : keptFileReadsIn(text, replays ? kNotKeptInReplays : kNotKept))
+            found.push_back("src/" + relative + ":" + fault);
     }
     EXPECT_THAT(found, testing::IsEmpty());
     // The check reads the sources that it is meant to: the kept files' readers are among them.
@@ -157,6 +161,10 @@ TEST(KeptFiles, EveryShapeOfAReadPastTheReaderIsFound) {
          true},
         {"const KeptFile kept = readKeptFile(kFile);", false},
         {"const auto body = ChessEncryptReadFile(DHistoryParser::slotFileName(slot, true), true);", false},
+        {"const auto record = ChessEncryptReadFile(BattleReplay::fileName(kWorldBossReplay), true);", false},
+        {"std::string fileName(int slot) {\n    return fmt::format(\"gifts_{}.dat\", slot);\n}\n"
+         "const auto text = ChessReadFile(fileName(2), true);",
+         true},
         {"const std::string path = ChessFile::getResourcePath(slotFileName(slot, false), true, kGameResource);\n"
          "const auto bytes = ChessFile::directReadFile(path);",
          false},
