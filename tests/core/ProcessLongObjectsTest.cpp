@@ -220,89 +220,71 @@ bool destroyedByNothing(const std::string& type) {
 std::vector<std::pair<size_t, std::string>> destroyedAtExitIn(const std::string& text) {
     std::string code = codeOf(text);
     // A line of the preprocessor is none of the code's statements.
-    for (size_t at = 0; at < code.size(); at = code.find('\n', at) + 1) {
-        const size_t first = code.find_first_not_of(" \t", at);
-        if (first != std::string::npos && code[first] == '#')
-            for (size_t i = first; i < code.size() && code[i] != '\n'; ++i) code[i] = ' ';
-        if (code.find('\n', at) == std::string::npos) break;
+    for (size_t line = 0; line < code.size();) {
+        const size_t first = code.find_first_not_of(" \t", line), end = std::min(code.find('\n', line), code.size());
+        if (first < end && code[first] == '#') std::fill(code.begin() + first, code.begin() + end, ' ');
+        line = end + 1;
     }
     static const std::regex skipped(
-        R"(^\s*(using|typedef|template|friend|static_assert|extern|namespace|class|struct|enum|union|public|private|)"
-        R"(protected|return|operator)\b)");
+        R"(^\s*(using|typedef|template|friend|static_assert|extern|namespace|class|struct|enum|union|return|)"
+        R"(operator)\b)");
+    static const std::regex accessSpecifier(R"(^\s*(public|private|protected)\s*$)");
     static const std::regex typeBody(R"(\b(class|struct|union|enum)\b[^()=]*$)");
-    static const std::regex scopes(R"(^\s*(namespace\b[\w\s:]*|extern\s*|inline\s+namespace\b[\w\s:]*)$)");
+    static const std::regex scope(R"(^\s*(inline\s+)?(namespace\b[\w\s:]*|extern\s*)$)");
+    // What stands between a function's parameters and its body: "const", "override", "-> Type" and the like.
+    static const std::regex functionHead(R"(\)\s*[\w\s&:<>,-]*$)");
     std::vector<std::pair<size_t, std::string>> found;
-    // What each open brace opened: a namespace ('n'), a class ('c'), or anything else, which is skipped whole.
+    // What each open brace opened that is read inside: a namespace ('n') or a class ('c'). A function's body and an
+    // initializer are passed over whole.
     std::vector<char> open;
     size_t statement = 0;
     for (size_t at = 0; at < code.size(); ++at) {
         const char c = code[at];
+        const std::string soFar = code.substr(statement, at - statement);
         if (c == '}') {
             if (!open.empty()) open.pop_back();
             statement = at + 1;
-            continue;
-        }
-        if (c == ':' && !open.empty() && open.back() == 'c' && (at + 1 >= code.size() || code[at + 1] != ':') &&
-            (at == 0 || code[at - 1] != ':')) {
-            // An access specifier, or a bit field's width, ends what came before.
-            const std::string before = code.substr(statement, at - statement);
-            if (std::regex_search(before, std::regex(R"(^\s*(public|private|protected)\s*$)"))) statement = at + 1;
-            continue;
-        }
-        if (c != '{' && c != ';' && c != '(' && c != '[' && c != '=') continue;
-        const std::string so_far = code.substr(statement, at - statement);
-        if (c == '(' || c == '[') {
+        } else if (c == ':' && !open.empty() && open.back() == 'c' && code[at + 1] != ':' && code[at - 1] != ':') {
+            if (std::regex_search(soFar, accessSpecifier)) statement = at + 1;
+        } else if (c == '(' || c == '[') {
             at = closing(code, at);
-            continue;
-        }
-        if (c == '=') {
+        } else if (c == '=') {
             // An initializer, as far as its semicolon at this depth.
-            size_t end = at;
-            for (; end < code.size() && code[end] != ';'; ++end)
-                if (nesting(code[end]) > 0) end = closing(code, end);
-            at = end - 1;
-            continue;
+            while (at + 1 < code.size() && code[at + 1] != ';') at = nesting(code[++at]) > 0 ? closing(code, at) : at;
+        } else if (c == '{' && std::regex_search(soFar, scope)) {
+            open.push_back('n');
+            statement = at + 1;
+        } else if (c == '{' && std::regex_search(soFar, typeBody)) {
+            open.push_back('c');
+            statement = at + 1;
+        } else if (c == '{') {
+            // A function's body, after which a new statement begins, or a braced initializer, which its declaration
+            // goes on after.
+            at = closing(code, at);
+            if (std::regex_search(soFar, functionHead)) statement = at + 1;
+        } else if (c == ';') {
+            const size_t begins = statement;
+            statement = at + 1;
+            if (!open.empty() && open.back() != 'n' && open.back() != 'c') continue;
+            const bool inClass = !open.empty() && open.back() == 'c';
+            if (std::regex_search(soFar, skipped) || soFar.find_first_not_of(" \t\n") == std::string::npos) continue;
+            // In a class, only its static members live as long as the process.
+            if (inClass && !holdsWord(soFar, "static")) continue;
+            // A constant, a thread's own object, and a function's declaration, whose parameters outside the template
+            // arguments were passed over, are none.
+            const std::string outer = withoutTemplateArguments(soFar);
+            if (holdsWord(outer, "const") || holdsWord(outer, "constexpr") || holdsWord(outer, "thread_local") ||
+                holdsWord(outer, "constinit") || outer.find('(') != std::string::npos)
+                continue;
+            // What stands before the declared name is its type.
+            std::string declaration = soFar.substr(0, soFar.find_first_of("={["));
+            declaration.erase(declaration.find_last_not_of(" \t\n") + 1);
+            size_t name = declaration.size();
+            while (name > 0 && (isWordCharacter(declaration[name - 1]) || declaration[name - 1] == ':')) --name;
+            const std::string type = declaration.substr(0, name);
+            if (type.find_first_not_of(" \t\n") == std::string::npos || destroyedByNothing(type)) continue;
+            found.emplace_back(code.find_first_not_of(" \t\n", begins), soFar);
         }
-        if (c == '{') {
-            if (std::regex_search(so_far, scopes)) {
-                open.push_back('n');
-                statement = at + 1;
-            } else if (std::regex_search(so_far, typeBody)) {
-                open.push_back('c');
-                statement = at + 1;
-            } else {
-                const std::string trimmed = std::regex_replace(so_far, std::regex(R"(\s+$)"), "");
-                // A function's body, or a braced initializer, which the declaration goes on after.
-                const bool body =
-                    !trimmed.empty() &&
-                    (trimmed.back() == ')' || std::regex_search(trimmed, std::regex(R"(\)\s*[\w\s&:<>,-]*$)")));
-                at = closing(code, at);
-                if (body) statement = at + 1;
-            }
-            continue;
-        }
-        // A statement's semicolon at namespace or class scope.
-        statement = at + 1;
-        const bool atNamespace = open.empty() || open.back() == 'n', inClass = !open.empty() && open.back() == 'c';
-        if (!atNamespace && !inClass) continue;
-        if (std::regex_search(so_far, skipped) || so_far.find_first_not_of(" \t\n") == std::string::npos) continue;
-        // In a class, only its static members live as long as the process.
-        if (inClass && !holdsWord(so_far, "static")) continue;
-        const std::string outer = withoutTemplateArguments(so_far);
-        if (holdsWord(outer, "const") || holdsWord(outer, "constexpr") || holdsWord(outer, "thread_local") ||
-            holdsWord(outer, "constinit"))
-            continue;
-        // What stands before the declared name is its type: a function's declaration, whose parameters were passed
-        // over, is none.
-        const size_t parameters = outer.find('(');
-        if (parameters != std::string::npos) continue;
-        std::string declaration = so_far.substr(0, so_far.find_first_of("={["));
-        declaration.erase(declaration.find_last_not_of(" \t\n") + 1);
-        size_t name = declaration.size();
-        while (name > 0 && (isWordCharacter(declaration[name - 1]) || declaration[name - 1] == ':')) --name;
-        const std::string type = declaration.substr(0, name);
-        if (type.find_first_not_of(" \t\n") == std::string::npos || destroyedByNothing(type)) continue;
-        found.emplace_back(code.find_first_not_of(" \t\n", statement - so_far.size() - 1), so_far);
     }
     return found;
 }
