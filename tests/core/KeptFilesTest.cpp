@@ -81,6 +81,53 @@ std::set<std::string> namesBoundTo(const std::string& code, const std::regex& wh
     return bound;
 }
 
+/// A read of a path: where its call begins, and the path.
+struct PathRead {
+    size_t at;
+    std::string path;
+};
+
+/// Every read of a path in code by the file system's readers, which read the path that their first argument makes.
+std::vector<PathRead> directPathReadsIn(const std::string& code) {
+    static const std::regex pathRead(
+        R"(\b(readText|readBytes|directReadFile|encryptReadFile|readResource|Plist::read|Plist::load|fopen)\s*\()"
+        R"(|\bifstream\s+\w+\s*[({]|\bifstream\s*[({])");
+    std::vector<PathRead> reads;
+    for (std::sregex_iterator call(code.begin(), code.end(), pathRead), end; call != end; ++call)
+        reads.push_back(
+            {static_cast<size_t>(call->position()), argumentsAt(code, call->position() + call->length() - 1).front()});
+    return reads;
+}
+
+/// Every read of a path in code: by the file system's readers, and by a function of the code that hands one of its
+/// parameters to them, as "std::string whole(const std::string& path) { return FileUtils::readText(path).value(); }".
+std::vector<PathRead> pathReadsIn(const std::string& code) {
+    std::vector<PathRead> reads = directPathReadsIn(code);
+    // A function that reads its parameter holds a read itself.
+    if (reads.empty()) return reads;
+    static const std::regex defined(R"(\b(\w+)\s*\(([^()]*)\)\s*(const\s*)?\{)");
+    for (std::sregex_iterator found(code.begin(), code.end(), defined), end; found != end; ++found) {
+        const size_t open = found->position() + found->length() - 1;
+        const std::vector<std::string> parameters = argumentsAt(code, found->position(1) + found->length(1));
+        for (const PathRead& read : directPathReadsIn(code.substr(open, code_text::closing(code, open) - open))) {
+            const auto handed = std::ranges::find_if(parameters, [&](const std::string& parameter) {
+                const size_t name = parameter.find_last_of(" &*");
+                return !parameter.empty() &&
+                       holdsWord(read.path, parameter.substr(name == std::string::npos ? 0 : name + 1));
+            });
+            if (handed == parameters.end()) continue;
+            const std::regex call("\\b" + (*found)[1].str() + R"(\s*\()");
+            for (std::sregex_iterator use(code.begin(), code.end(), call); use != end; ++use) {
+                const std::vector<std::string> arguments = argumentsAt(code, use->position() + use->length() - 1);
+                if (static_cast<size_t>(handed - parameters.begin()) < arguments.size())
+                    reads.push_back({static_cast<size_t>(use->position()), arguments[handed - parameters.begin()]});
+            }
+            break;
+        }
+    }
+    return reads;
+}
+
 /// Every line of a source that reads a kept file past its reader, as "line: why".
 std::vector<std::string> keptFileReadsIn(const std::string& text, const std::regex& notKeptName = kNotKept) {
     const std::string code = codeOf(text);
@@ -105,17 +152,13 @@ std::vector<std::string> keptFileReadsIn(const std::string& text, const std::reg
         if (arguments.size() > 1 && arguments[1] != "false" && !names(arguments.front(), notKeptName, notKept()))
             fault(call->position(), "a kept file read past its reader: read it with readKeptFile");
     }
-    // The file system's readers read the path that their first argument makes.
-    static const std::regex pathRead(
-        R"(\b(readText|readBytes|directReadFile|encryptReadFile|readResource|Plist::read|Plist::load|fopen)\s*\()"
-        R"(|\bifstream\s+\w+\s*[({]|\bifstream\s*[({])");
-    for (std::sregex_iterator call(code.begin(), code.end(), pathRead), end; call != end; ++call) {
-        const std::vector<std::string> arguments = argumentsAt(code, call->position() + call->length() - 1);
-        if (names(arguments.front(), kTheFolder, folder()) && !names(arguments.front(), notKeptName, notKept()))
-            fault(call->position(),
-                  "a kept file read past its reader: read it with readKeptFile, KeptForm::Plain "
-                  "for a file written plain");
-    }
+    // The file system's readers read the path that their first argument makes, and so do the source's own functions
+    // that hand a parameter of theirs to one.
+    for (const PathRead& read : pathReadsIn(code))
+        if (names(read.path, kTheFolder, folder()) && !names(read.path, notKeptName, notKept()))
+            fault(read.at,
+                  "a kept file read past its reader: read it with readKeptFile, KeptForm::Plain for a file "
+                  "written plain");
     return found;
 }
 
@@ -135,7 +178,8 @@ TEST(KeptFiles, AreReadByTheirOneReaderOnly) {
 }
 
 // Each way of reading the game's own folder past the reader is found, the path named in the call, over two lines,
-// bound to a name, made by a function of the file or by a name bound to such a name; the reader itself, the game's
+// bound to a name, made by a function of the file or by a name bound to such a name, or read through a function of the
+// file that reads the path that it is handed; the reader itself, the game's
 // resources, a write, a file set aside and words in a comment or a text are none.
 TEST(KeptFiles, EveryShapeOfAReadPastTheReaderIsFound) {
     const struct {
@@ -159,6 +203,12 @@ TEST(KeptFiles, EveryShapeOfAReadPastTheReaderIsFound) {
         {"std::optional<std::string> read(std::string_view name, bool writable) {\n"
          "    return ChessDirectReadFile(name, writable);\n}",
          true},
+        {"std::string whole(const std::string& path) {\n    return FileUtils::readText(path).value_or(\"\");\n}\n"
+         "void load() {\n    parse(whole(FileUtils::getWritablePath() + kFile));\n}",
+         true},
+        {"std::string whole(const std::string& path) {\n    return FileUtils::readText(path).value_or(\"\");\n}\n"
+         "void load() {\n    parse(whole(\"colorAdjustHSL.fsh\"));\n}",
+         false},
         {"const KeptFile kept = readKeptFile(kFile);", false},
         {"const auto body = ChessEncryptReadFile(DHistoryParser::slotFileName(slot, true), true);", false},
         {"const auto record = ChessEncryptReadFile(BattleReplay::fileName(kWorldBossReplay), true);", false},
