@@ -10,6 +10,7 @@
 #include "app/JavaBridge.h"
 #include "app/Localization.h"
 #include "app/PlayerRequests.h"
+#include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
 #include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
@@ -36,6 +37,7 @@
 #include "ui/account/title/TitleActions.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/DamagedFileNotice.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/NotificationController.h"
 #include "update/GameHallLayer.h"
 
@@ -44,6 +46,8 @@ namespace {
 constexpr int kAccepted = 1, kDeclined = -1;
 constexpr int kCurrentLevel = -1;
 constexpr const char* kUnknownError = "未知错误";
+/// Long enough to read why the start goes on offline.
+constexpr float kOfflineWordSeconds = 6;
 
 bool inGameHall() {
     return gameHallConst->EnableGameHallMode;
@@ -250,11 +254,20 @@ void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const s
         if (kind == Kind::Phone) view->showErrorMSG(answer.words());
         return;
     }
-    const std::string error =
-        hasCode(account, kDeclined) ? LL(js::getString(account, "message", kUnknownError)) : LL(kUnknownError);
+    const bool declined = answer.answered() && hasCode(account, kDeclined);
+    const std::string error = declined ? LL(js::getString(account, "message", kUnknownError)) : LL(kUnknownError);
     if (error.empty()) return;
     engine::log::warn("errMes = {}", error);
-    if (!inGameHall() || kind == Kind::Phone) view->showErrorMSG(error);
+    // The visitor's start goes on offline, before any form of the login shows: he hears once why, in the service's
+    // words, or that it could not be reached where what answered was not the service.
+    if (kind == Kind::Visitor && !inGameHall()) {
+        if (!std::exchange(toldOffline, true))
+            GlobalPrompt::showGlobalPrompt(
+                checkedFormat(LL("login_offline"), declined ? error : LL("login_offline_unreached")), {},
+                kOfflineWordSeconds);
+    } else if (!inGameHall() || kind == Kind::Phone) {
+        view->showErrorMSG(error);
+    }
     analytics::post("login_fail",
                     {{kind == Kind::Visitor ? "phoneNumber" : "visitorphone", visitorPhone}, {"strError", error}});
 }

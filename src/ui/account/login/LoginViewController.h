@@ -75,4 +75,6 @@ private:
     /// so already: once a run.
     enum class LoginAgain { NotOwed, Owed, Made };
     LoginAgain loginAgain = LoginAgain::NotOwed;
+    /// Whether the player has heard why his visitor's start goes on offline: once a run.
+    bool toldOffline = false;
 };
