@@ -218,7 +218,9 @@ TEST_F(BakerTest, FollowsTheMarchPastABranchInItsBlock) {
     assets.write("sample/scenes/R_02.scene", "list\n    chapter index=5 \"Reeds\"\n    ending\n");
     assets.write("sample/scenes/R_03.scene", "list\n    chapter index=6 \"Aside\"\n    ending\n");
     const std::string march =
-        "list\n    set-flag 300\n    sortie-limit most=2\n    menu\nlist\n    if battle-chosen {\n        menu no\n";
+        "list\n    if ask {\n        set-flag 300\n    }\n    sortie-limit most=2\n    menu\nlist\n    if "
+        "battle-chosen "
+        "{\n        menu no\n";
     for (const std::string branch : {"        if flags on=300 {\n            ending\n        }\n",
                                      "        if ask {\n            scene story:2\n        }\n",
                                      "        purse value=1\n        if flags on=300 {\n            if ask {\n"

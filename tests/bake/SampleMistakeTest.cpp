@@ -560,6 +560,18 @@ const Mistake kMistakes[] = {
      "this leads back to the story of scene 1 with flag 300 set, and nothing on the way round changes that, so the "
      "test at {at R_01.scene:if flags on=300} sends the road this way again whenever it comes round",
      true},
+    // The same from Cinder Keep's march, which ends the camp's free walk: the game goes on from the march's block, so
+    // the side road is taken there whenever flag 300 stands set.
+    {"ARoadThatAFlagSendsRoundFromAWalk",
+     {{"sample/scenes/R_02.scene", "        free-walk none\n        menu no\n",
+       "        free-walk none\n        menu no\n        if flags on=300 {\n            scene story:{N}\n        "
+       "}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    say dunmarr \"Back through the reeds.\"\n    scene story:2\n"}},
+     "{at R_{NN}.scene:scene story:2}",
+     "this leads back to the story of scene 2 with flag 300 set, and nothing on the way round changes that, so the "
+     "test at {at R_02.scene:if flags on=300} sends the road this way again whenever it comes round",
+     true},
     // From the first story's march straight to the case's chapter, so that no ending of the sample's, or of an
     // author's, lies on the road.
     {"ARoadThatStops",
@@ -688,6 +700,27 @@ const Mistake kMistakes[] = {
      "{at R_{NN}.scene:say aren-holt \"And now?\"}",
      "this story goes on to its battle when it ends, but there is no battle of scene {N}: scenes/S_{NN}.scene is "
      "missing, and the game would tell the player that a game file is missing or damaged"},
+    // A march whose block lacks menu no runs out of the story's lists with the menu offered, and the game shows the
+    // menu again at every March: with a walk and without.
+    {"AMarchThatKeepsTheMenu",
+     {{"sample/scenes/R_01.scene", "        menu no\n        say aren-holt \"Into the trees.",
+       "        say aren-holt \"Into the trees."}},
+     "{at R_01.scene:if battle-chosen}",
+     "the march that this lets through runs to the end of the story's lists with the menu still offered, so the "
+     "game goes back to the menu and never begins the battle"},
+    {"AMarchDuringAWalkThatKeepsTheMenu",
+     {{"sample/scenes/R_02.scene", "        free-walk none\n        menu no\n", "        free-walk none\n"}},
+     "{at R_02.scene:if battle-chosen}",
+     "the march that this lets through runs to the end of the story's lists"},
+    // A story that leaves in one case of a choice alone, and goes on to a battle that it lacks in the other.
+    {"AStoryThatLeavesInOneCaseAlone",
+     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    choice face=aren-holt \"On to the keep.\" \"Rest a while.\"\n    case 1 {\n        scene "
+       "story:3\n    }\n    case 2 {\n        say aren-holt \"We rest.\"\n    }\n    say aren-holt \"Then on.\"\n"}},
+     "{at R_{NN}.scene:Then on}",
+     "this story goes on to its battle when it ends, as it does where the test at {at R_{NN}.scene:case 2} passes, "
+     "but there is no battle of scene {N}: scenes/S_{NN}.scene is missing"},
     {"AFreeWalkLeftOnAtTheMarch",
      {{"sample/scenes/R_02.scene", "        free-walk none\n        menu no\n", "        menu no\n"}},
      "{at R_02.scene:menu no}",
@@ -704,6 +737,20 @@ const Mistake kMistakes[] = {
        "    if flags on=300 {\n        sortie-limit most=4 forced=aren-holt\n    }\n"}},
      "{at R_00.scene:    menu\n}",
      "the sortie's seats are set only at {at R_00.scene:sortie-limit}, in a block or a list that may not have run",
+     true},
+    // A seat that no place line puts on a cell: its general stands where his last battle left him. The seats are the
+    // battle's own, or the sortie's where it offers more.
+    {"ASeatWithoutAPlace",
+     {{"sample/scenes/R_00.scene", "sortie-limit most=4 forced=aren-holt", "sortie-limit most=5 forced=aren-holt"},
+      {"sample/scenes/S_00.scene", "own-force most=4 forced=aren-holt", "own-force most=5 forced=aren-holt"}},
+     "{at S_00.scene:own-force}",
+     "this gives the battle's side 5 seats, and S_00.scene has no place line for place 4 (counting from 0), so the "
+     "general in it would stand on the field wherever his last battle left him",
+     true},
+    {"ASortieSeatWithoutAPlace",
+     {{"sample/scenes/R_00.scene", "sortie-limit most=4 forced=aren-holt", "sortie-limit most=6 forced=aren-holt"}},
+     "{at R_00.scene:sortie-limit}",
+     "this gives the battle's side 6 seats, and S_00.scene has no place line for place 4, 5 (counting from 0)",
      true},
     {"ABattleThatNothingEndsWon",
      {{"sample/scenes/S_00.scene", "section \"Won\"\n    victory\n    bonus money=300 item1=steel-sword\n    end\n",
@@ -760,9 +807,11 @@ const Mistake kMistakes[] = {
      "{at S_01.scene:round-limit 16 op=subtract}",
      "this sets the battle's round limit to 2 in a section that runs from round 3 on",
      true},
+    // In the list before the menu, which the game ends at the loop and goes on from: in the list that marches, no
+    // march would get past it.
     {"AGotoThatNeverWaits",
-     {{"sample/scenes/R_01.scene", "list \"Marching out\"\n",
-       "list \"Marching out\"\n    label again\n    var 700 1 op=add\n    goto again\n"}},
+     {{"sample/scenes/R_01.scene", "\nlist \"The menu\"\n",
+       "    label again\n    var 700 1 op=add\n    goto again\n\nlist \"The menu\"\n"}},
      "{at R_01.scene:goto again}",
      "this goto goes back to label \"again\" on line {line R_01.scene:label again} with nothing on the way that waits",
      true},

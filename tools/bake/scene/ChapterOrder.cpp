@@ -20,6 +20,7 @@
 #include "../Variant.h"
 #include "Arguments.h"
 #include "SceneNames.h"
+#include "StoryWays.h"
 
 namespace bake {
 namespace {
@@ -66,6 +67,8 @@ struct SceneFiles {
     bool hasStory = false, hasBattle = false;
     std::optional<int> storyAfterVictory;
     Ways story{}, battle{};
+    /// Every way through the story, where they could be followed.
+    std::optional<std::vector<StoryWay>> storyWays{};
 };
 
 std::string storyFile(int scene) {
@@ -167,6 +170,9 @@ std::optional<int> storyNamedBy(const SourceLine& line) {
 }
 
 std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files) {
+    std::map<fs::path, std::vector<Statement>> statements;
+    for (const fs::path& file : files) statements.emplace(file, readStatements(readLinedText(file), file.string()));
+    const auto flagsSet = flagsThatScenesSet(statements);
     std::map<int, SceneFiles> scenes;
     for (const fs::path& file : files) {
         const std::string stem = file.stem().string();
@@ -174,6 +180,7 @@ std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files) {
         SceneFiles& scene = scenes[sceneNumber(stem.substr(2), file.string())];
         const bool isStory = stem[0] == 'R';
         (isStory ? scene.hasStory : scene.hasBattle) = true;
+        if (isStory) scene.storyWays = storyWays(statements.at(file), flagsSet);
         for (const SourceLine& line : readLines(file)) {
             readWays(line, isStory ? scene.story : scene.battle);
             if (isStory) {
@@ -233,6 +240,23 @@ struct Step {
     std::string place;  ///< of the line that leads there
 };
 
+/// A way of the story into the battle of its own scene, if one goes there.
+std::optional<StoryWay> intoItsBattle(const SceneFiles& files) {
+    if (files.storyWays) {
+        const auto way = std::ranges::find_if(*files.storyWays, [](const StoryWay& way) {
+            return way.end == StoryWay::End::Battle && !way.battle && (!way.marching || !way.sortie.empty());
+        });
+        return way == files.storyWays->end() ? std::nullopt : std::optional(*way);
+    }
+    // Where the ways are too many to follow, by what the story's lines say: it marches on the sortie, or when its
+    // lists end, unless it leaves.
+    const Ways& story = files.story;
+    const bool marches =
+        story.offersMenu ? !story.sortie.empty() && !story.sortieLeaves : !story.ends && story.roads.empty();
+    if (!marches) return std::nullopt;
+    return StoryWay{StoryWay::End::Battle, !story.sortie.empty(), false, story.last, std::nullopt, story.sortie};
+}
+
 /// Every way that the game may go from each scene file, whichever branch its text takes.
 std::map<int, std::vector<Step>> stepsOf(const std::map<int, SceneFiles>& scenes,
                                          const std::map<int, int>& stageTypes) {
@@ -248,11 +272,8 @@ std::map<int, std::vector<Step>> stepsOf(const std::map<int, SceneFiles>& scenes
         if (files.hasStory) {
             const Ways& story = files.story;
             lead(storyNode(scene), story);
-            const bool marches =
-                story.offersMenu ? !story.sortie.empty() && !story.sortieLeaves : !story.leavesOutright;
-            if (files.hasBattle && marches)
-                steps[storyNode(scene)].push_back(
-                    {battleNode(scene), story.sortie.empty() ? story.last : story.sortie});
+            if (const auto way = intoItsBattle(files); files.hasBattle && way)
+                steps[storyNode(scene)].push_back({battleNode(scene), way->marching ? way->sortie : way->place});
         }
         if (files.hasBattle) {
             const Ways& battle = files.battle;
@@ -324,15 +345,6 @@ std::vector<std::string> roundWarnings(const std::map<int, SceneFiles>& scenes, 
         for (const int node : roads.reached)
             if (!steps.contains(node) || steps.at(node).empty()) {
                 const SceneFiles& files = scenes.at(node / 2);
-                // The list after the menu runs at the player's first tap, and the story ends with it.
-                if (node % 2 == 0 && !files.story.menu.empty() && files.story.sortie.empty() && files.hasBattle) {
-                    warnings.push_back(fmt::format(
-                        "{}: nothing in this story tests battle-chosen, so the list after this menu runs at the "
-                        "player's first tap and the story ends with it: the game would go straight into the battle "
-                        "of scene {}, without the shop or the sortie; put what marches in if battle-chosen {{ … }}",
-                        files.story.menu, node / 2));
-                    continue;
-                }
                 warnings.push_back(fmt::format(
                     "{}: the road from the first scene stops here, and no road reaches an ending: lead on from {} "
                     "with scene story:N, or end the game with ending",
@@ -376,6 +388,19 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
     const std::map<int, SceneFiles> scenes = readScenes(sceneFiles);
     std::set<int> reached;
     std::vector<std::string> warnings = roundWarnings(scenes, stageTypes, reached);
+
+    // The list after the menu runs at the player's first tap, and where nothing tests battle-chosen it may end the
+    // story with it, into the battle.
+    for (const auto& [scene, files] : scenes)
+        if (files.hasBattle && !files.story.menu.empty() && files.story.sortie.empty() && files.storyWays &&
+            std::ranges::any_of(*files.storyWays, [](const StoryWay& way) {
+                return way.clicked && way.end == StoryWay::End::Battle && !way.battle;
+            }))
+            warnings.push_back(fmt::format(
+                "{}: nothing in this story tests battle-chosen, so the list after this menu runs at the player's "
+                "first tap and the story ends with it: the game would go straight into the battle of scene {}, "
+                "without the shop or the sortie; put what marches in if battle-chosen {{ … }}",
+                files.story.menu, scene));
 
     std::ranges::move(unfoughtBattleWarnings(scenes, stageTypes, !warnings.empty()), std::back_inserter(warnings));
 
@@ -445,20 +470,19 @@ void requireRoads(const std::vector<fs::path>& sceneFiles, const std::map<int, i
                         fmt::format("there is no {} of scene {}: {} is missing", road.toStory ? "story" : "battle",
                                     road.scene, road.toStory ? storyFile(road.scene) : battleFile(road.scene)));
 
-        // A story without a menu, or whose menu offers the sortie, goes on to the battle of its scene when it ends,
-        // whether a stage row heads that battle or not.
-        const Ways& story = files.story;
-        const bool marches = !story.ends && story.roads.empty() && (!story.offersMenu || !story.sortie.empty());
+        // A story goes on to the battle of its scene on every way that neither leaves nor waits, whether a stage row
+        // heads that battle or not: when its lists end without a menu, or on the sortie.
         const auto type = stageTypes.find(scene);
-        if (files.hasStory && marches && !files.hasBattle)
+        if (const auto way = files.hasStory && !files.hasBattle ? intoItsBattle(files) : std::nullopt)
             throw BakeError(
-                story.sortie.empty() ? story.last : story.sortie,
+                way->marching ? way->sortie : way->place,
                 fmt::format("this story goes on to its battle{}, but there is no battle of scene {}: {} is missing, "
                             "and the game would {}; end the story with ending, lead on with scene story:N, or write "
                             "its battle",
-                            story.sortie.empty() ? " when it ends" : " on the sortie", scene, battleFile(scene),
-                            story.sortie.empty() ? "tell the player that a game file is missing or damaged"
-                                                 : "stand still after the sortie"));
+                            way->marching ? " on the sortie" : " when it ends" + forkWords(*way), scene,
+                            battleFile(scene),
+                            way->marching ? "stand still after the sortie"
+                                          : "tell the player that a game file is missing or damaged"));
 
         // A battle of the story's chapters; a challenge goes back to where it was started.
         if (!files.hasBattle || type == stageTypes.end() || type->second != kStoryStage) continue;

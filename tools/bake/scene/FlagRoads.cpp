@@ -69,19 +69,22 @@ struct Condition {
 
 /// What a statement does to the flags or the road; a test is told where it stands, as the flags are then.
 struct Deed {
-    enum class Kind { Test, Set, Clear, Either, ClearBattleFlags, Forget, Leave, Menu } kind;
+    enum class Kind { Test, Set, Clear, Either, ClearBattleFlags, Forget, Leave, Menu, Walk } kind;
     int flag = 0;  ///< of Set, Clear and Either
     int to = 0;    ///< the node that Leave goes to
     std::string place;
     std::vector<std::size_t> guards{};  ///< the tests that it stands behind, by their place in the script's
     std::size_t test = 0;               ///< the one that Test tells
+    int list = 0;
 };
 
 struct Script {
     std::vector<Condition> tests;
     std::vector<Deed> deeds;
     bool offersMenu = false;
-    bool repeats = false;  ///< a goto or a free walk may run any of it again, in another order
+    bool repeats = false;  ///< a goto may run any of it again, in another order
+    /// The deeds of each list: where they begin, and where they end.
+    std::vector<std::pair<std::size_t, std::size_t>> lists;
 };
 
 Condition conditionOf(const Statement& statement, const std::string& command) {
@@ -130,6 +133,9 @@ std::optional<Deed> deedOf(const Statement& statement, const std::string& comman
     if (command == "menu")
         if (const auto arguments = argumentsOf(statement); arguments && !arguments->is("visible", "no"))
             return deed(Kind::Menu);
+    if (command == "free-walk" && !battle)
+        if (const auto arguments = argumentsOf(statement); arguments && !arguments->is("general", "none"))
+            return deed(Kind::Walk);
     return std::nullopt;
 }
 
@@ -142,7 +148,11 @@ Script readScript(const std::vector<Statement>& statements, bool battle) {
     for (const Statement& statement : statements) {
         const std::string command = commandOf(statement);
         if (statement.closesBlock && blocks.size() > 1) blocks.pop_back();
-        if (command == "list" || list < 0) ++list;
+        if (command == "list" || list < 0) {
+            ++list;
+            if (!script.lists.empty()) script.lists.back().second = script.deeds.size();
+            script.lists.emplace_back(script.deeds.size(), script.deeds.size());
+        }
         if (command == "list" || command == "section") {
             blocks = {{}};
             // An event runs whenever its trigger passes, again and again, so anything in one may happen or not: it
@@ -152,23 +162,24 @@ Script readScript(const std::vector<Statement>& statements, bool battle) {
                 script.tests.push_back({.place = statement.place});
             }
         }
-        if (command == "goto" || (command == "free-walk" && statement.words.size() > 1 &&
-                                  statement.words.back() != "none" && statement.words.back() != "general=none"))
-            script.repeats = true;
+        if (command == "goto") script.repeats = true;
         if (isTest(command)) {
-            script.deeds.push_back({Deed::Kind::Test, 0, 0, statement.place, blocks.back(), script.tests.size()});
+            script.deeds.push_back({Deed::Kind::Test, 0, 0, statement.place, blocks.back(), script.tests.size(), list});
             script.tests.push_back(conditionOf(statement, command));
             if (statement.opensBlock) blocks.push_back(blocks.back());
             if (command != "block") blocks.back().push_back(script.deeds.back().test);
             continue;
         }
         if (auto deed = deedOf(statement, command, battle)) {
-            script.offersMenu = script.offersMenu || deed->kind == Deed::Kind::Menu;
+            // A free walk offers the menu too.
+            script.offersMenu = script.offersMenu || deed->kind == Deed::Kind::Menu || deed->kind == Deed::Kind::Walk;
             deed->guards = blocks.back();
+            deed->list = list;
             script.deeds.push_back(std::move(*deed));
         }
         if (statement.opensBlock) blocks.push_back(blocks.back());
     }
+    if (!script.lists.empty()) script.lists.back().second = script.deeds.size();
     return script;
 }
 
@@ -298,14 +309,53 @@ private:
 
     /// What the deeds from `first` on may do to the flags, in any order and any number of times, as the taps on the
     /// menu's lists run them before the player marches, or a walk or a goto runs them again.
-    void changeInAnyOrder(const Script& script, std::size_t first, Flags& flags, bool blind) const {
+    void changeInAnyOrder(const Script& script, std::size_t first, Flags& flags, bool blind,
+                          std::optional<std::size_t> end = std::nullopt) const {
         for (Flags before; before != flags;) {
             before = flags;
             // A flag known here was known so at every tap before, as these only make what they change either: so
             // each test may be told as the flags are now.
             const auto told = [&](std::size_t test) { return truthOf(script.tests[test], flags, blind, false); };
-            for (std::size_t at = first; at < script.deeds.size(); ++at)
+            for (std::size_t at = first; at < end.value_or(script.deeds.size()); ++at)
                 if (truthOf(script.deeds[at], told) != Truth::False) change(script.deeds[at], Truth::Maybe, flags);
+        }
+    }
+
+    /// Whether the walk has passed a test of the march: a free walk that the march reaches does not begin.
+    static bool marched(const Script& script, const std::vector<Truth>& told) {
+        for (std::size_t test = 0; test < told.size(); ++test)
+            if (told[test] == Truth::True && script.tests[test].kind == Condition::Kind::Sortie) return true;
+        return false;
+    }
+
+    /// A free walk begun by the deed at `at`: every tap runs its list again, so what the list does may happen in any
+    /// order, and what it leads to may be taken; the march ends the walk and goes on from the story's first test of
+    /// the march from the walk's list on, as if the tests before it in its list had passed.
+    void freeWalk(int node, const Script& script, std::size_t at, Flags flags, std::vector<Truth> told, const Walk& how,
+                  std::vector<Way>& ways, int& forks) const {
+        const auto [first, end] = script.lists[std::size_t(script.deeds[at].list)];
+        changeInAnyOrder(script, first, flags, how.blind, end);
+        if (!how.marching) {
+            // The taps: the list runs on from the walk, and again from its top, and leads where its tests let it.
+            for (std::size_t deed = first; deed < end; ++deed)
+                if (const Deed& leave = script.deeds[deed];
+                    leave.kind == Deed::Kind::Leave && truthOf(leave, [&](std::size_t test) {
+                                                           return truthOf(script.tests[test], flags, how.blind, false);
+                                                       }) != Truth::False)
+                    ways.push_back({leave.to, flags, &leave.place});
+            return;
+        }
+        for (std::size_t step = 0; step < script.lists.size(); ++step) {
+            const auto [from, to] = script.lists[(std::size_t(script.deeds[at].list) + step) % script.lists.size()];
+            for (std::size_t deed = from; deed < to; ++deed) {
+                const Deed& sortie = script.deeds[deed];
+                if (sortie.kind != Deed::Kind::Test || script.tests[sortie.test].kind != Condition::Kind::Sortie)
+                    continue;
+                for (std::size_t before = from; before < deed; ++before)
+                    if (script.deeds[before].kind == Deed::Kind::Test) told[script.deeds[before].test] = Truth::True;
+                walk(node, script, deed, std::move(flags), std::move(told), how, ways, forks);
+                return;
+            }
         }
     }
 
@@ -324,6 +374,13 @@ private:
             if (deed.kind == Deed::Kind::Menu) {
                 changeInAnyOrder(script, at + 1, flags, how.blind);
                 continue;
+            }
+            if (deed.kind == Deed::Kind::Walk) {
+                if (truth == Truth::False || marched(script, told)) continue;
+                // A walk that may not begin: the lists go on without it too.
+                if (truth == Truth::Maybe && forks-- > 0) walk(node, script, at + 1, flags, told, how, ways, forks);
+                freeWalk(node, script, at, std::move(flags), std::move(told), how, ways, forks);
+                return;
             }
             if (deed.kind != Deed::Kind::Leave) {
                 if (truth == Truth::Maybe && forks > 0) {

@@ -86,6 +86,10 @@ std::optional<std::string> neverWaits(const std::vector<Statement>& statements, 
 
 }  // namespace
 
+bool loopsWithinATick(const std::vector<Statement>& statements, std::size_t label, std::size_t jump) {
+    return label < jump && jump < statements.size() && neverWaits(statements, label, jump).has_value();
+}
+
 std::vector<std::string> loopWarnings(const std::vector<Statement>& statements) {
     std::vector<std::string> warnings;
     std::map<std::string, std::size_t, std::less<>> labels;  // of the list being read

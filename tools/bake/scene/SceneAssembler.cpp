@@ -19,6 +19,7 @@
 #include "FlagRoads.h"
 #include "Loops.h"
 #include "Rewards.h"
+#include "StoryWays.h"
 #include "Traps.h"
 #include "core/DMemoryWriter.h"
 #include "script/format/SceneFile.h"
@@ -608,6 +609,16 @@ void planScenes(Plan& plan) {
         scenes.emplace(file, std::move(statements));
         plan.addBytes(file.string(), plan.sample.output("Scenes/" + file.stem().string() + ".eex_new"), scene.bytes);
     }
+    for (const auto& [file, statements] : scenes) {
+        const std::string stem = file.stem().string();
+        if (!stem.starts_with("S_")) continue;
+        const auto story = scenes.find(file.parent_path() / ("R_" + stem.substr(2) + ".scene"));
+        std::ranges::move(unplacedSeatWarnings(statements, story == scenes.end() ? nullptr : &story->second),
+                          std::back_inserter(plan.warnings));
+    }
+    const auto flagsSet = flagsThatScenesSet(scenes);
+    for (const auto& [file, statements] : scenes)
+        if (file.stem().string().starts_with("R_")) requireAMarchThatLeavesTheMenu(statements, flagsSet);
     const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
     requireRoads(files, types);
     requireStageKinds(files, plan.sample.source / "json/dic_gk.json", challengeStart(plan.sample.source / "json"));

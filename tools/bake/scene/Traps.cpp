@@ -4,6 +4,7 @@
 #include "Traps.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <charconv>
@@ -12,6 +13,7 @@
 #include <set>
 
 #include "Arguments.h"
+#include "StoryWays.h"
 
 namespace bake {
 namespace {
@@ -32,6 +34,11 @@ std::optional<int> wholeNumber(const std::optional<std::string>& word) {
 
 std::string fileAndLine(const std::string& place) {
     return fs::path(place).filename().string();
+}
+
+/// The name of the file of a place, without its line.
+std::string fileOf(const std::string& place) {
+    return fs::path(place.substr(0, place.rfind(':'))).filename().string();
 }
 
 /// Where a battle's lists begin, and the depth of the blocks around each statement.
@@ -91,6 +98,18 @@ std::vector<std::string> freeWalkWarnings(const std::vector<Statement>& story) {
     }
     leaveSortie();
     return warnings;
+}
+
+void requireAMarchThatLeavesTheMenu(const std::vector<Statement>& story, const std::optional<std::set<int>>& mayBeSet) {
+    const auto ways = storyWays(story, mayBeSet);
+    if (!ways) return;
+    const auto stands = std::ranges::find_if(
+        *ways, [](const StoryWay& way) { return way.end == StoryWay::End::Stands && !way.sortie.empty(); });
+    if (stands == ways->end()) return;
+    throw BakeError(stands->sortie,
+                    "the march that this lets through runs to the end of the story's lists with the menu still "
+                    "offered, so the game goes back to the menu and never begins the battle: every March would end "
+                    "so, and only Load would lead out; write menu no in this block, before what the march does");
 }
 
 namespace {
@@ -157,6 +176,50 @@ std::vector<std::string> seatWarnings(const std::vector<Statement>& story, bool 
                     "the player opens {}, whose March would then have no seat and stand greyed; give the "
                     "sortie-limit a place where it runs before, outside the blocks that this does not stand in",
                     offer->place, fileAndLine(limits.front().first->place), what)};
+}
+
+std::vector<std::string> unplacedSeatWarnings(const std::vector<Statement>& battle,
+                                              const std::vector<Statement>* story) {
+    // The most seats that a line gives, and the line.
+    std::optional<std::pair<int, std::string>> seats;
+    const auto give = [&](const Statement& statement) {
+        const auto arguments = argumentsOf(statement);
+        const auto most = arguments ? wholeNumber(arguments->word("most")) : std::nullopt;
+        if (most && (!seats || *most > seats->first)) seats.emplace(*most, statement.place);
+        return arguments.has_value();
+    };
+    std::set<int> placed;
+    for (const Statement& statement : battle) {
+        const std::string command = commandOf(statement);
+        if (command == "own-force") give(statement);
+        if (command != "place") continue;
+        const auto arguments = argumentsOf(statement);
+        const auto place = arguments ? wholeNumber(arguments->word("place")) : std::nullopt;
+        // A place that a variable gives may be any.
+        if (!place || std::ranges::any_of(statement.words, [](const std::string& word) {
+                return word.starts_with('$') || word.ends_with("=var");
+            }))
+            return {};
+        placed.insert(*place);
+    }
+    if (story)
+        for (const Statement& statement : *story)
+            if (commandOf(statement) == "sortie-limit") {
+                // A sortie of as many as the army has gives no number of seats.
+                if (const auto arguments = argumentsOf(statement); arguments && arguments->is("limited", "no"))
+                    return {};
+                give(statement);
+            }
+    if (!seats || placed.empty()) return {};
+    std::vector<std::string> missing;
+    for (int seat = 0; seat < seats->first; ++seat)
+        if (!placed.contains(seat)) missing.push_back(std::to_string(seat));
+    if (missing.empty()) return {};
+    return {fmt::format(
+        "{}: this gives the battle's side {} seats, and {} has no place line for place {} (counting from 0), so the "
+        "general in it would stand on the field wherever his last battle left him, among the enemy as likely as "
+        "not; give each seat a line, as place {} X Y, or fewer seats",
+        seats->second, seats->first, fileOf(battle.front().place), fmt::join(missing, ", "), missing.front())};
 }
 
 void requireAWayToWin(const std::vector<Statement>& battle, const std::string& file) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <set>
+
 #include "SceneNames.h"
 #include "Statements.h"
 
@@ -9,10 +12,21 @@ namespace bake {
 /// run again at every tap, with no menu, no battle and no button, had the game not ended the walk itself.
 std::vector<std::string> freeWalkWarnings(const std::vector<Statement>& story);
 
+/// Throws BakeError at the `battle-chosen` of a march that runs to the end of the story's lists with the menu still
+/// offered, as where its block lacks `menu no`: the game turns back to the menu, and no March ever begins the battle.
+/// `mayBeSet` has the flags that some scene sets, as `flagsThatScenesSet` finds them.
+void requireAMarchThatLeavesTheMenu(const std::vector<Statement>& story, const std::optional<std::set<int>>& mayBeSet);
+
 /// Throws BakeError where a story that goes on to a battle offers the menu, or a free walk that brings it up, and
 /// nothing in it gives the sortie its seats, or gives it none: March would open with no seat and greyed, and only Load
 /// would lead out. Warns where the seats are set only in a block or a list that may not have run by then.
 std::vector<std::string> seatWarnings(const std::vector<Statement>& story, bool goesToABattle);
+
+/// Warnings where a battle's side has a seat that no `place` line of the battle puts on a cell: the seats are those of
+/// its `own-force`, or of its story's sortie (`sortie-limit`) where that offers more. The general in such a seat is on
+/// the field where his last battle left him, as likely as not among the enemy.
+std::vector<std::string> unplacedSeatWarnings(const std::vector<Statement>& battle,
+                                              const std::vector<Statement>* story);
 
 /// Throws BakeError where no section of a battle can end it won: an `end` that no `lose` before it in its section
 /// turns into a defeat. Without one the battle goes on for ever once every enemy has fallen.

@@ -1,0 +1,399 @@
+// The ways through a story as the game's hub runs it. Its lists run in order; `menu` or a free walk offers the menu,
+// and the lists then wait for the player: a click runs the list that waits once more from its top, and the march
+// (the sortie confirmed) runs it with `battle-chosen` passing. A list that ends goes on to the next one, unless the
+// menu is offered and the hub stands free; the last one ends the story, into its battle when no menu is offered, or
+// back to the free hub when one still is. A free walk runs its own list again at every tap, and the march ends the
+// walk and goes on from the first `battle-chosen` from that list on.
+#include "StoryWays.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <ranges>
+#include <set>
+#include <tuple>
+
+#include "Arguments.h"
+#include "Loops.h"
+
+namespace bake {
+namespace {
+
+/// Beyond this many states the ways are not followed: what is told of them must never be a guess.
+constexpr std::size_t kMostStates = 20000;
+
+std::optional<int> wholeNumber(std::string_view word) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
+    return value;
+}
+
+enum class Truth { False, True, Maybe };
+
+/// The story's statements with what the walk needs of each: where a failing test goes, and the list it stands in.
+struct Line {
+    const Statement* statement;
+    std::string command;
+    int list = 0;
+    std::size_t failTo = 0;  ///< where a failing test goes on: the end of its block, section or list
+    bool failToClose = false;
+    std::size_t close = 0;  ///< of a statement that opens a block, the one that closes it
+};
+
+struct Story {
+    std::vector<Line> lines;
+    std::vector<std::pair<std::size_t, std::size_t>> lists;  ///< each list's first and end line
+    std::map<std::pair<int, std::string>, std::size_t> labels;
+
+    explicit Story(const std::vector<Statement>& statements) {
+        int list = -1;
+        std::vector<std::size_t> open;
+        std::vector<std::size_t> sectionStarts;
+        for (std::size_t at = 0; at < statements.size(); ++at) {
+            const Statement& statement = statements[at];
+            const std::string command = commandOf(statement);
+            if (command == "list" || list < 0) {
+                if (list >= 0) lists.back().second = at;
+                lists.emplace_back(at, statements.size());
+                ++list;
+                open.clear();
+            }
+            if (command == "section") sectionStarts.push_back(at);
+            if (statement.closesBlock && !open.empty()) {
+                lines[open.back()].close = at;
+                open.pop_back();
+            }
+            if (command == "label" && statement.words.size() > 1) labels[{list, statement.words[1]}] = at;
+            lines.push_back({&statement, command, list});
+            // Until its block's close is known, a test that fails goes where the block around it ends.
+            if (statement.opensBlock) open.push_back(at);
+            lines.back().failTo = open.empty() ? at : open.back();
+            lines.back().failToClose = !open.empty();
+        }
+        for (std::size_t at = 0; at < lines.size(); ++at) {
+            Line& line = lines[at];
+            if (line.failToClose && lines[line.failTo].close > line.failTo) {
+                line.failTo = lines[line.failTo].close;
+                continue;
+            }
+            // Outside every block a failing test skips the rest of its section, or of its list.
+            line.failToClose = false;
+            const std::size_t end = lists[std::size_t(line.list)].second;
+            const auto next = std::ranges::upper_bound(sectionStarts, at);
+            line.failTo = next != sectionStarts.end() && *next < end ? *next : end;
+        }
+    }
+};
+
+/// Where a way stands, and what it has learnt on the way that decides what follows.
+struct State {
+    std::size_t at = 0;
+    int list = 0;
+    bool menu = false;      ///< the menu is offered
+    bool idle = false;      ///< the hub stood free when this run of the list began, at a click
+    bool marching = false;  ///< the sortie is confirmed
+    bool walk = false;      ///< a free walk is on
+    bool skipped = false;   ///< it came to a closing brace by a failing test
+    int answer = 0;         ///< of the last choice: 0 none
+    std::map<int, bool> flags{};
+    std::optional<int> battle{};
+
+    auto key() const { return std::tie(at, list, menu, idle, marching, walk, skipped, answer, flags, battle); }
+    bool operator<(const State& other) const { return key() < other.key(); }
+};
+
+/// What the way carries that does not decide where it goes.
+struct Trail {
+    std::string sortie, fork;
+    bool forkPassed = false;
+    bool clicked = false;
+};
+
+class Walker {
+public:
+    Walker(const std::vector<Statement>& statements, const std::optional<std::set<int>>& mayBeSet)
+        : statements_(statements), story_(statements), mayBeSet_(mayBeSet) {}
+
+    std::optional<std::vector<StoryWay>> run() {
+        if (story_.lines.empty()) return std::vector<StoryWay>{};
+        State first;
+        // A flag that no scene sets is clear wherever it is tested.
+        if (mayBeSet_)
+            for (const Line& line : story_.lines)
+                if (const auto flags = line.command == "flags" ? flagsOf(line) : std::nullopt)
+                    for (const int flag : *flags | std::views::keys)
+                        if (!mayBeSet_->contains(flag)) first.flags[flag] = false;
+        push(std::move(first), {});
+        while (!open_.empty()) {
+            if (seen_.size() > kMostStates) return std::nullopt;
+            auto [state, trail] = std::move(open_.back());
+            open_.pop_back();
+            step(std::move(state), std::move(trail));
+        }
+        return std::move(ways_);
+    }
+
+private:
+    void push(State state, Trail trail) {
+        if (seen_.insert(state).second) open_.emplace_back(std::move(state), std::move(trail));
+    }
+
+    void end(StoryWay::End how, const State& state, const Trail& trail, const std::string& place) {
+        ways_.push_back(
+            {how, state.marching, trail.clicked, place, state.battle, trail.sortie, trail.fork, trail.forkPassed});
+    }
+
+    const std::string& lastPlace(int list) const {
+        const auto [first, end] = story_.lists[std::size_t(list)];
+        return story_.lines[end > first ? end - 1 : first].statement->place;
+    }
+
+    /// The lists wait at `list`: a click runs it from its top, and the march runs it or, during a walk, goes on from
+    /// the first test of the march.
+    void wait(int list, const State& state, const Trail& trail) {
+        end(StoryWay::End::Waits, state, trail, lastPlace(list));
+        if (state.marching) return;
+        State click = state;
+        click.at = story_.lists[std::size_t(list)].first;
+        click.list = list;
+        click.idle = true;
+        click.skipped = false;
+        Trail clicked = trail;
+        clicked.clicked = true;
+        push(click, clicked);
+        State march = click;
+        march.marching = true;
+        if (state.walk) {
+            for (std::size_t step = 0; step < story_.lists.size(); ++step) {
+                const std::size_t from = (std::size_t(list) + step) % story_.lists.size();
+                const auto [first, last] = story_.lists[from];
+                const auto found = std::find_if(story_.lines.begin() + std::ptrdiff_t(first),
+                                                story_.lines.begin() + std::ptrdiff_t(last),
+                                                [](const Line& line) { return line.command == "battle-chosen"; });
+                if (found == story_.lines.begin() + std::ptrdiff_t(last)) continue;
+                march.at = std::size_t(found - story_.lines.begin());
+                march.list = int(from);
+                march.walk = false;
+                break;
+            }
+        }
+        push(march, trail);
+    }
+
+    /// The end of a list.
+    void endList(State state, const Trail& trail) {
+        const int list = state.list;
+        const bool last = std::size_t(list) + 1 >= story_.lists.size();
+        // A walk left on when the march withdrew the menu ends with the list, and the march goes on.
+        if (state.walk && state.marching && !state.menu) state.walk = false;
+        if (state.walk) return wait(list, state, trail);
+        if (state.menu && !state.marching) return wait(state.idle || last ? list : list + 1, state, trail);
+        if (last) return end(state.menu ? StoryWay::End::Stands : StoryWay::End::Battle, state, trail, lastPlace(list));
+        state.at = story_.lists[std::size_t(list) + 1].first;
+        state.list = list + 1;
+        push(state, trail);
+    }
+
+    Truth truthOf(const Line& line, const State& state) const {
+        const std::string& command = line.command;
+        if (command == "battle-chosen") return state.marching ? Truth::True : Truth::False;
+        if (command == "else") return state.skipped ? Truth::True : Truth::False;
+        if (command == "case") {
+            const auto arguments = argumentsOf(*line.statement);
+            const auto value = arguments ? wholeNumber(arguments->word("line").value_or("")) : std::nullopt;
+            if (!value || state.answer == 0) return Truth::Maybe;
+            return *value == state.answer ? Truth::True : Truth::False;
+        }
+        if (command == "flags") {
+            const auto flags = flagsOf(line);
+            if (!flags) return Truth::Maybe;
+            Truth truth = Truth::True;
+            for (const auto& [flag, wanted] : *flags) {
+                const auto known = state.flags.find(flag);
+                if (known == state.flags.end())
+                    truth = Truth::Maybe;
+                else if (known->second != wanted)
+                    return Truth::False;
+            }
+            return truth;
+        }
+        return Truth::Maybe;
+    }
+
+    /// The flags that a test of flags wants set (true) or clear; none where a variable names them.
+    static std::optional<std::vector<std::pair<int, bool>>> flagsOf(const Line& line) {
+        const Statement& statement = *line.statement;
+        if (std::ranges::any_of(statement.words, [](const std::string& word) { return word.ends_with("=var"); }))
+            return std::nullopt;
+        const auto arguments = argumentsOf(statement);
+        if (!arguments) return std::nullopt;
+        std::vector<std::pair<int, bool>> flags;
+        for (const auto& [field, wanted] : {std::pair{"on", true}, std::pair{"off", false}})
+            for (const std::string& word : split(arguments->word(field).value_or(""), ','))
+                if (const std::string flag = trimmed(word); !flag.empty()) {
+                    const auto number = wholeNumber(flag);
+                    if (!number) return std::nullopt;
+                    flags.emplace_back(*number, wanted);
+                }
+        return flags;
+    }
+
+    /// What the way learns of the flags from a test of them that passed or failed.
+    static void learn(const std::optional<std::vector<std::pair<int, bool>>>& flags, bool passed, State& state) {
+        if (!flags) return;
+        if (passed)
+            for (const auto& [flag, wanted] : *flags) state.flags[flag] = wanted;
+        else if (flags->size() == 1)
+            state.flags[flags->front().first] = !flags->front().second;
+    }
+
+    void test(const Line& line, State state, Trail trail) {
+        const Truth truth = truthOf(line, state);
+        const std::size_t at = state.at;
+        const auto flags = line.command == "flags" ? flagsOf(line) : std::nullopt;
+        for (const bool passes : {true, false}) {
+            if (truth == (passes ? Truth::False : Truth::True)) continue;
+            State next = state;
+            Trail on = trail;
+            if (line.command != "battle-chosen" && line.command != "else") {
+                on.fork = line.statement->place;
+                on.forkPassed = passes;
+            }
+            if (passes && line.command == "battle-chosen" && on.sortie.empty()) on.sortie = line.statement->place;
+            learn(flags, passes, next);
+            next.skipped = !passes;
+            next.at = passes ? at + 1 : line.failTo;
+            // A failing test that goes to a closing brace arrives there by a skip; elsewhere it simply goes on.
+            if (!passes && !line.failToClose) next.skipped = false;
+            push(std::move(next), std::move(on));
+        }
+    }
+
+    void step(State state, Trail trail) {
+        for (;;) {
+            if (state.at >= story_.lists[std::size_t(state.list)].second) return endList(std::move(state), trail);
+            const Line& line = story_.lines[state.at];
+            const Statement& statement = *line.statement;
+            if (statement.closesBlock && line.command.empty()) {
+                ++state.at;
+                state.skipped = false;
+                continue;
+            }
+            if (line.command == "else" || isTest(line.command)) {
+                if (!statement.closesBlock) state.skipped = false;
+                return test(line, std::move(state), std::move(trail));
+            }
+            state.skipped = false;
+            if (!act(line, state, trail)) return;
+        }
+    }
+
+    /// Runs a statement that is not a test; false where the way ends or forks there.
+    bool act(const Line& line, State& state, Trail& trail) {
+        const Statement& statement = *line.statement;
+        const std::string& command = line.command;
+        if (command == "ending") {
+            end(StoryWay::End::Leaves, state, trail, statement.place);
+            return false;
+        }
+        if (command == "scene" && statement.words[0] == "scene") {
+            const auto arguments = argumentsOf(statement);
+            const auto target = split(arguments ? arguments->word("to").value_or("") : "", ':');
+            const auto scene = target.size() == 2 ? wholeNumber(target[1]) : std::nullopt;
+            if (scene && target[0] == "story") {
+                end(StoryWay::End::Leaves, state, trail, statement.place);
+                return false;
+            }
+            if (scene && target[0] == "battle") state.battle = *scene;
+        } else if (command == "menu") {
+            const auto arguments = argumentsOf(statement);
+            state.menu = !arguments || !arguments->is("visible", "no");
+            state.idle = false;
+        } else if (command == "free-walk") {
+            const auto arguments = argumentsOf(statement);
+            const bool off = arguments && arguments->is("general", "none");
+            // A walk that the march reaches does not begin.
+            if (!off && !state.marching) state.walk = state.menu = true;
+            if (off) state.walk = false;
+        } else if (command == "set-flag" && statement.words[0] == "set-flag") {
+            const auto arguments = argumentsOf(statement);
+            const auto flag = arguments ? wholeNumber(arguments->word("flag").value_or("")) : std::nullopt;
+            if (!flag ||
+                std::ranges::any_of(statement.words, [](const std::string& word) { return word.ends_with("=var"); }))
+                state.flags.clear();
+            else if (arguments->is("value", "yes"))
+                state.flags[*flag] = true;
+            else if (arguments->is("value", "no"))
+                state.flags[*flag] = false;
+            else
+                state.flags.erase(*flag);
+        } else if (command == "set-flag*" || command == "clear-flags") {
+            std::erase_if(state.flags, [&](const auto& known) { return command == "set-flag*" || known.first < 256; });
+        } else if (command == "choice") {
+            const std::size_t lines = split(statement.text.value_or(""), '\n').size();
+            ++state.at;
+            for (std::size_t answer = 1; answer <= std::max<std::size_t>(lines, 1); ++answer) {
+                State chosen = state;
+                chosen.answer = int(answer);
+                push(std::move(chosen), trail);
+            }
+            return false;
+        } else if (command == "goto" && statement.words.size() > 1) {
+            const auto label = story_.labels.find({line.list, statement.words[1]});
+            // A loop that nothing can leave runs until the game ends the list.
+            if (label != story_.labels.end() && loopsWithinATick(statements_, label->second, state.at)) {
+                endList(std::move(state), trail);
+                return false;
+            }
+            if (label != story_.labels.end()) {
+                state.at = label->second;
+                push(std::move(state), std::move(trail));
+                return false;
+            }
+        }
+        ++state.at;
+        return true;
+    }
+
+    const std::vector<Statement>& statements_;
+    Story story_;
+    const std::optional<std::set<int>>& mayBeSet_;
+    std::set<State> seen_;
+    std::vector<std::pair<State, Trail>> open_;
+    std::vector<StoryWay> ways_;
+};
+
+}  // namespace
+
+std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& story,
+                                               const std::optional<std::set<int>>& mayBeSet) {
+    return Walker(story, mayBeSet).run();
+}
+
+std::optional<std::set<int>> flagsThatScenesSet(const std::map<fs::path, std::vector<Statement>>& scenes) {
+    std::set<int> flags;
+    for (const auto& statements : scenes | std::views::values)
+        for (const Statement& statement : statements) {
+            const std::string command = commandOf(statement);
+            if (command == "set-flag*") return std::nullopt;
+            if (command != "set-flag" || statement.words[0] != "set-flag") continue;
+            const auto arguments = argumentsOf(statement);
+            const auto flag = arguments ? wholeNumber(arguments->word("flag").value_or("")) : std::nullopt;
+            if (!flag ||
+                std::ranges::any_of(statement.words, [](const std::string& word) { return word.ends_with("=var"); }))
+                return std::nullopt;
+            flags.insert(*flag);
+        }
+    return flags;
+}
+
+std::string forkWords(const StoryWay& way) {
+    if (way.fork.empty()) return "";
+    const std::string line = fs::path(way.fork).filename().string();
+    return fmt::format(", as it does where the test at {} {}", line, way.forkPassed ? "passes" : "fails");
+}
+
+}  // namespace bake

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Statements.h"
+
+namespace bake {
+
+/// One way that the game may take through a story, to where it leaves the story's lists or stops in them.
+struct StoryWay {
+    enum class End {
+        Leaves,  ///< by `scene story:N` or `ending`
+        Battle,  ///< the lists run out with no menu offered: the battle of `battle` begins
+        Stands,  ///< the march runs out of lists with the menu still offered: the hub turns free again, no battle
+        Waits,   ///< the lists run out with the menu offered, and the player clicks or marches from there
+    };
+    End end = End::Battle;
+    bool marching = false;  ///< on the march that the sortie begins
+    bool clicked = false;   ///< from a click on a general, with the menu offered
+    /// Where it ends: the `scene` or `ending` line, or the last line of the lists that it runs out of.
+    std::string place;
+    /// The scene whose battle follows: the story's own, or one that `scene battle:N` has named; none for its own.
+    std::optional<int> battle;
+    /// The place of the `battle-chosen` that the march passed, on a march.
+    std::string sortie;
+    /// The place of the last test on the way whose outcome another way did not share, and whether it passed.
+    std::string fork;
+    bool forkPassed = false;
+};
+
+/// Every way that the game may take through a story: from its first list to where it leaves, begins its battle or
+/// waits for the player; and from where it waits, every click and the march, as the game runs them. During a free
+/// walk the march ends the walk and goes on from the story's first `battle-chosen` from the walk's list on. A test
+/// of flags, a choice's cases and an `else` are told as the way has them, and a flag that `mayBeSet` lacks is clear;
+/// any other test may pass or fail. Nothing when the ways are too many to follow.
+std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& story,
+                                               const std::optional<std::set<int>>& mayBeSet = std::nullopt);
+
+/// The flags that some scene sets; none where one sets a flag that a variable names, which may be any.
+std::optional<std::set<int>> flagsThatScenesSet(const std::map<fs::path, std::vector<Statement>>& scenes);
+
+/// The words of a way's fork for a message: "where case 1 (R_10.scene:14) does not pass".
+std::string forkWords(const StoryWay& way);
+
+}  // namespace bake
