@@ -65,6 +65,9 @@ struct Reports {
     std::set<std::string> told;
     /// Set while a report of this run found no service, and its payment waits for the service to answer again.
     bool unreached = false;
+    /// The VIP level known as each payment of this run was first reported, which its confirmation tells a rise
+    /// against, however late it comes.
+    std::map<std::string, int> levelBefore;
 };
 
 Reports& reports() {
@@ -205,6 +208,7 @@ Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
     }
     drop(payment.payId);
     const bool waited = told().erase(payment.payId) > 0 || resent;
+    const auto before = reports().levelBefore.extract(payment.payId);
     if (word == Word::Refused) {
         engine::log::warn("the service refused the payment of order {}: {}", payment.payId, reply.message());
         const std::string reason = reply.message().empty() ? LL("pay_refused_no_reason") : reply.message();
@@ -215,7 +219,7 @@ Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
     if (StatConfig* client = StatConfig::getInstance()) client->downloadPayRecoder(qvData->playerToken);
     // The VIP level follows the yuan paid, which the service has just counted: every screen that keeps goods for a
     // level reads the new one, and the VIP screen says it.
-    MenuBarView_yv::getUsersVipInfo(false);
+    MenuBarView_yv::getUsersVipInfo(false, {}, before ? before.mapped() : -1);
     if (waited) tellWhatArrived(payment.goldId);
     return Outcome::Credited;
 }
@@ -348,6 +352,7 @@ bool answeredWhole(const engine::HttpResponse& answer) {
 
 void report(const std::string& payId, int goldId, std::function<void(Outcome)> answered) {
     const Kept payment{payId, goldId, ownerNow()};
+    reports().levelBefore.try_emplace(payId, qvData->vipLv);
     keep(payment);
     post(payment, false, std::move(answered));
 }

@@ -292,6 +292,27 @@ protected:
         play("wait 60\nexpect not text \"nothing was bought with it\"");
     }
 
+    /// The service credits the payment, but its answer is lost on the way, and the player opens the VIP screen, which
+    /// reads the level that the payment raised. The report made again as the service answers says the rise, as the
+    /// payment confirmed at once does.
+    void confirmLaterInTheRun() {
+        service().setReplyFilter([](const std::string& path, std::string& body) {
+            if (path == "/setClentResult") body = "<html><body>Welcome to the lobby's network</body></html>";
+        });
+        reachTheStoryMenu();
+        play("tap btn_chongZhi\n" + std::string(kBuyTheElixirs) +
+             "\nwait-for text \"the service has not confirmed it yet\"\nwait 20\ntap btn_fanHui\n"
+             "wait-for not text \"has not confirmed\"");
+        ASSERT_EQ(payment_reports::waiting(), 1);
+        service().setReplyFilter({});
+        play(R"(tap btn_vip
+                wait-for text "The service has confirmed your payment for Elixir x5."
+                wait-for text "Your VIP level has risen to VIP 1.")");
+        EXPECT_EQ(payment_reports::waiting(), 0);
+        service().withStore(
+            [](service::Store& store) { EXPECT_EQ(service::yuanPaid(store.accounts()[qvData->playerToken]), 6); });
+    }
+
     /// A limited gift is paid as the service goes down, and the shop stays open. Once the service is back, though slow
     /// to hear of the payment, the gifts' tab opened again reports the payment before it asks for the gifts, and shows
     /// the day's count that counts it.
@@ -412,6 +433,10 @@ TEST_F(PaymentReportWide, APaymentThatTheServiceRefusesGrantsNothingAndThePlayer
 
 TEST_F(PaymentReportTall, APaymentThatTheServiceRefusesGrantsNothingAndThePlayerIsToldWhy) {
     refusedAsThePlayerLeaves("tall");
+}
+
+TEST_F(PaymentReportWide, APaymentConfirmedLaterInTheRunTellsTheVipLevelItRaised) {
+    confirmLaterInTheRun();
 }
 
 TEST_F(PaymentReportWide, AReportAnsweredByNoWordOfTheServiceKeepsThePaymentUntilItIsCredited) {

@@ -22,12 +22,13 @@ namespace {
 constexpr int kVipRecord = 1, kNoVipRecord = -1;
 constexpr const char* kReportedLevelKey = "roleLevel";
 
-void applyVipRecord(const Json::Value& record, bool riseInPopup) {
+void applyVipRecord(const Json::Value& record, bool riseInPopup, int since) {
     for (const char* key : {"svipLevel", "vipLv", "payMoney", "roleLevel"})
         if (js::has(record, key) && !js::member(record, key).isNumeric()) return;
 
     const int level = js::getInt(record, "vipLv");
-    const bool risen = qvData->vipLv >= 0 && qvData->vipLv < level;
+    const int before = since >= 0 && (qvData->vipLv < 0 || since < qvData->vipLv) ? since : qvData->vipLv;
+    const bool risen = before >= 0 && before < level;
     qvData->svipLevel = MenuBarView_yv::viplevel = js::getInt(record, "svipLevel");
     qvData->vipLv = level;
     qvData->payMoney = js::getInt(record, "payMoney");
@@ -47,16 +48,16 @@ MenuBarView_yv* MenuBarView_yv::create() {
     return engine::create<MainMenuBar>();
 }
 
-void MenuBarView_yv::getUsersVipInfo(bool riseInPopup, std::function<void()> answered) {
+void MenuBarView_yv::getUsersVipInfo(bool riseInPopup, std::function<void()> answered, int since) {
     FormPost(Endpoint::GetUsersVipInfo, "Post_Exchange_Gift")
         .add("gameToken", qvData->playerToken)
         .add("platForm", qvData->getPlatform())
         .add("gamePackage", online::packageName())
-        .sendWhateverStatus([riseInPopup, answered = std::move(answered)](const FormReply& reply) {
+        .sendWhateverStatus([riseInPopup, answered = std::move(answered), since](const FormReply& reply) {
             if (reply.status() == HttpManager::kLoggedInElsewhere) {
                 online::showAndQuit(LL("yididenglu"));
             } else if (reply.status() != HttpManager::kSilent) {
-                if (reply.code() == kVipRecord) applyVipRecord(reply.json, riseInPopup);
+                if (reply.code() == kVipRecord) applyVipRecord(reply.json, riseInPopup, since);
                 if (reply.code() == kNoVipRecord) viplevel = qvData->vipLv = qvData->payMoney = 0;
             }
             if (answered) answered();

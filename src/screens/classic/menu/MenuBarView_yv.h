@@ -18,8 +18,10 @@ public:
     /// Asks the service for the player's VIP standing. The bars show it when they next reload. A rise opens its popup,
     /// or with `riseInPopup` false, as after a payment, is told in a word beside the shop's: the popup would stand over
     /// the shop's word of what arrived, which follows the frontmost screen and so would go with the popup, and take the
-    /// shop's taps. `answered` runs once the service has answered, whatever it said, or none has.
-    static void getUsersVipInfo(bool riseInPopup = true, std::function<void()> answered = {});
+    /// shop's taps. `answered` runs once the service has answered, whatever it said, or none has. A rise is told
+    /// against `since` where that is known and lower than the level read meanwhile: the level before a payment that
+    /// the service confirmed later, which a read of the VIP screen may have seen counted first.
+    static void getUsersVipInfo(bool riseInPopup = true, std::function<void()> answered = {}, int since = -1);
 
     virtual void show(bool /*visible*/) {}
     virtual void showErjiCaidan() {}
