@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "data/codes/GoldId.h"
 #include "service/Call.h"
 #include "service/ChinaTime.h"
 
@@ -12,8 +13,8 @@
 namespace service {
 
 inline constexpr int kStartingGold = 500;
-/// Goods from this id on are only counted; the game keeps the others in its saves.
-inline constexpr int kFirstSpecialGoods = 100001;
+/// Goods from this id on are only counted, gold being the first special item; the game keeps the others in its saves.
+inline constexpr int kFirstSpecialGoods = GoldId::kSpecialItems.first + 1;
 
 /// The section that leads from each account id that "/getaccountid" gave out to the device that it was given to.
 inline constexpr const char* kAccountIdDevices = "accountIdDevices";

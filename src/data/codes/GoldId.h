@@ -20,6 +20,20 @@ inline constexpr Range kAppearance{kAvatars.first, kCharacters.last};
 inline constexpr Range kBlindBoxes{400000, 429999}, kSelectBoxes{430000, 459999};
 inline constexpr Range kBoxes{kBlindBoxes.first, kSelectBoxes.last};
 
+/// The ids of a kind of appearance that the services deal, each kind's pieces numbered from 1, picture n the nth (the
+/// sample's first frame is 220001): the kind's range but its round first id, which the older pictures' lookups read
+/// as the kind before it (220000 as an avatar, 240000 as a scene). Every account owns the first of each kind.
+constexpr Range dealt(Range kind) {
+    return {kind.first % 10000 == 0 ? kind.first + 1 : kind.first, kind.last};
+}
+
+/// The tables whose rows a gold id names. A special item's, a box's or a piece of appearance's is a row of the
+/// special items or of the services' own lists; any other's is a row of the mall, whose rows the rewards pay, and the
+/// shops of the mall's classes ("json_name" of their rows) sell theirs, as the world boss's exchange its own.
+inline constexpr const char* kSpecialItemTable = "dic_specialItem";
+inline constexpr const char* kMallTable = "dic_goldMall";
+inline constexpr const char* kShopsTable = "dic_goldMall_class";
+
 /// Described by a table of its own, not by an item.
 constexpr bool isSpecial(int goldId) {
     return kSpecialItems.contains(goldId) || goldId >= kAppearance.first;

@@ -8,12 +8,14 @@
 #include <array>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "../TableRows.h"
 #include "../Variant.h"
 #include "SceneNames.h"
+#include "data/codes/GoldId.h"
 
 namespace bake {
 namespace {
@@ -26,11 +28,13 @@ constexpr const char* kStageKind = "stage";
 constexpr std::array<const char*, 3> kRowFields = {"kind", "id", "goods"};
 constexpr std::array<const char*, 2> kGoodsFields = {"gid", "num"};
 
-/// Gold ids: the special goods and the boxes are rows of dic_specialItem, the avatars, frames and showcase pieces
-/// come from the service's own lists, and any other names a row of dic_goldMall.
-constexpr long long kFirstSpecial = 100000, kLastSpecial = 109999;
-constexpr long long kFirstOnline = 200001, kLastOnline = 249999;
-constexpr long long kFirstBox = 400000, kLastBox = 459999;
+/// The table of a gold id's row (`GoldId`): a special good's or a box's, or else the mall's; the avatars, frames and
+/// showcase pieces come from the service's own lists.
+std::string tableOf(long long goldId) {
+    const int id = std::in_range<int>(goldId) ? static_cast<int>(goldId) : 0;
+    const bool special = GoldId::kSpecialItems.contains(id) || GoldId::kBoxes.contains(id);
+    return special ? GoldId::kSpecialItemTable : GoldId::kMallTable;
+}
 
 json rowsOf(const fs::path& file) {
     if (!fs::exists(file)) return json::array();
@@ -72,8 +76,8 @@ public:
           file_(tables / "battle_rewards.json"),
           stageTypes_(stageTypes),
           battles_(battles(sceneFiles)),
-          mall_(goldIdsOf(tables / "dic_goldMall.json")),
-          special_(goldIdsOf(tables / "dic_specialItem.json")) {}
+          mall_(goldIdsOf(tables / (std::string(GoldId::kMallTable) + ".json"))),
+          special_(goldIdsOf(tables / (std::string(GoldId::kSpecialItemTable) + ".json"))) {}
 
     void check() {
         const json rows = rowsOf(file_);
@@ -185,13 +189,12 @@ private:
     }
 
     void requireKnownGoods(long long goldId, const std::string& at) const {
-        if (goldId >= kFirstOnline && goldId <= kLastOnline) return;
-        const bool special =
-            (goldId >= kFirstSpecial && goldId <= kLastSpecial) || (goldId >= kFirstBox && goldId <= kLastBox);
-        if (special ? special_.contains(goldId) : mall_.contains(goldId)) return;
-        throw BakeError(at, fmt::format("{} has no gold_id {}, and the reward would show a good with no name or "
-                                        "picture, and give nothing",
-                                        special ? "json/dic_specialItem.json" : "json/dic_goldMall.json", goldId));
+        if (std::in_range<int>(goldId) && GoldId::kAppearance.contains(static_cast<int>(goldId))) return;
+        const std::string table = tableOf(goldId);
+        if ((table == GoldId::kMallTable ? mall_ : special_).contains(goldId)) return;
+        throw BakeError(at, fmt::format("json/{}.json has no gold_id {}, and the reward would show a good with no "
+                                        "name or picture, and give nothing",
+                                        table, goldId));
     }
 
     /// The service pays the first row that fits: one of a kind and id given before, or after the row of its kind

@@ -1,5 +1,7 @@
 #include <set>
 
+#include "data/codes/GoldId.h"
+
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -12,25 +14,25 @@ struct Kind {
     const char* listKey;
     const char* idKey;
     const char* title;
-    int first, last;
+    GoldId::Range ids;
 };
 
-constexpr Kind kAvatars{"avatars", "avatar_id", "Avatar", 200001, 219999};
-constexpr Kind kFrames{"avatarFrames", "avatar_frame_id", "Frame", 220001, 229999};
-constexpr Kind kScenes{"boards", "board_id", "Scene", 230001, 239999};
-constexpr Kind kCharacters{"boardMans", "board_man_id", "Companion", 240001, 249999};
+constexpr Kind kAvatars{"avatars", "avatar_id", "Avatar", GoldId::dealt(GoldId::kAvatars)};
+constexpr Kind kFrames{"avatarFrames", "avatar_frame_id", "Frame", GoldId::dealt(GoldId::kFrames)};
+constexpr Kind kScenes{"boards", "board_id", "Scene", GoldId::dealt(GoldId::kScenes)};
+constexpr Kind kCharacters{"boardMans", "board_man_id", "Companion", GoldId::dealt(GoldId::kCharacters)};
 
 Json ownedOf(const Json& account, const Kind& kind) {
-    std::set<int> ids{kind.first};
+    std::set<int> ids{kind.ids.first};
     const Json held = account.value("specialGoods", Json::object());
     for (const auto& [key, count] : held.items())
-        if (const int id = std::stoi(key); id >= kind.first && id <= kind.last) ids.insert(id);
+        if (const int id = std::stoi(key); kind.ids.contains(id)) ids.insert(id);
 
     Json owned = Json::array();
     for (const int id : ids) {
-        const std::string number = std::to_string(id - kind.first + 1);
+        const std::string number = std::to_string(id - kind.ids.first + 1);
         owned.push_back({{kind.idKey, id},
-                         {"img_id", id - kind.first + 1},
+                         {"img_id", id - kind.ids.first + 1},
                          {"bgimg_id", number + "_1"},
                          {"imgType", 1},
                          {"name", kind.title + (" " + number)},
@@ -44,7 +46,7 @@ Json describe(const Json& account, const Kind& one, const Kind& other) {
     Json message;
     for (const Kind& kind : {one, other}) {
         message[kind.listKey] = ownedOf(account, kind);
-        message["rs"][kind.idKey] = account.value(kind.idKey, kind.first);
+        message["rs"][kind.idKey] = account.value(kind.idKey, kind.ids.first);
     }
     return accepted({{"message", message}});
 }
@@ -64,7 +66,7 @@ Reply change(Call& call, const Kind& one, const Kind& other) {
 Reply addToShowcase(Call& call, const Kind& kind) {
     Json& account = checkedPlayer(call);
     const int64_t id = call.number("id");
-    if (id < kind.first || id > kind.last) return declined("There is no such thing.");
+    if (!kind.ids.contains(static_cast<int>(id))) return declined("There is no such thing.");
     account["specialGoods"][std::to_string(id)] = 1;
     return describe(account, kScenes, kCharacters);
 }

@@ -8,7 +8,7 @@ namespace {
 
 /// The answers that the box screens tell apart.
 constexpr int kOpened = 1, kRefused = 2;
-constexpr int64_t kGoldGoods = 100000;
+constexpr int64_t kGoldGoods = GoldId::kSpecialItems.first;
 
 Json refusal(const std::string& message) {
     return Json{{"status", kRefused}, {"err_message", message}};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/codes/GoldId.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -16,7 +17,7 @@ constexpr int kScoreBoard = 1, kRechargeBoard = 2, kSpendingBoard = 3;
 constexpr size_t kPlacesShown = 50;
 constexpr size_t kLongestName = 7;
 constexpr int64_t kFenInYuan = 100;
-constexpr int kFirstAvatar = 200001, kFirstFrame = 220001;
+constexpr int kFirstAvatar = GoldId::dealt(GoldId::kAvatars).first, kFirstFrame = GoldId::dealt(GoldId::kFrames).first;
 
 bool isRunning(const Call& call, const Json& board) {
     return chinaTimeSeconds(board.value("start", "")) <= call.now() &&

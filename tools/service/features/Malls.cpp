@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "data/codes/GoldId.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -7,7 +8,7 @@ namespace service {
 namespace {
 
 constexpr int kFirstChargeGoods = 20000, kLastChargeGoods = 29999;
-constexpr int kGoldId = 100000, kLastSpecialGoods = 109999;
+constexpr int kGoldId = GoldId::kSpecialItems.first, kLastSpecialGoods = GoldId::kSpecialItems.last;
 
 // ---- The discount shop, whose counts the pop-up offers list
 

@@ -13,7 +13,7 @@ namespace service {
 namespace {
 
 constexpr int kGoldItemKind = 24;
-constexpr int kPlatformCoin = 109995, kPaidInCoins = 4;
+constexpr int kPlatformCoin = GoldId::kPlatformCoins, kPaidInCoins = 4;
 constexpr int kFenInCoin = 100;
 constexpr int64_t kMostInOnePurchase = 99;
 /// A discount of 100 is the full price.

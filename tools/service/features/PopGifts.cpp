@@ -15,7 +15,7 @@ constexpr int kSucceeded = 1, kRefused = 2;
 constexpr int kPaidInYuanbao = 2, kPack = 1, kMallGoods = 2, kDiscountGoods = 3;
 constexpr int64_t kMillis = 1000;
 constexpr int64_t kRichInGold = 1000;
-constexpr int kGold = 100000;
+constexpr int kGold = GoldId::kSpecialItems.first;
 
 Json refused(const std::string& message) {
     return Json{{"status", kRefused}, {"message", message}};

@@ -1,3 +1,4 @@
+#include "data/codes/GoldId.h"
 #include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -109,8 +110,7 @@ Reply claim(Call& call, const Json& signIn) {
     progress["signs"].push_back(today(call));
     for (const Json& goods : days.at(index).value("goods", Json::array())) {
         const int goldId = goods.value("gid", 0), count = goods.value("num", 0);
-        goldId >= kFirstSpecialGoods && (goldId < 110000 || goldId > 200000) ? addSpecialGoods(account, goldId, count)
-                                                                             : oweGoods(account, goldId, count);
+        GoldId::isCountedReward(goldId) ? addSpecialGoods(account, goldId, count) : oweGoods(account, goldId, count);
     }
     touchLedger(account);
     return accepted({{"awardIndex", index},

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "data/codes/GoldId.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -16,7 +17,7 @@ constexpr int kRankRows = 50;
 /// Kinds of ranking: the highest floor reached, and the floors cleared first.
 constexpr int kHighestFloor = 1, kFirstClears = 3;
 /// What every account has in use until it picks another: see features/Appearance.cpp.
-constexpr int kFirstAvatar = 200001, kFirstFrame = 220001;
+constexpr int kFirstAvatar = GoldId::dealt(GoldId::kAvatars).first, kFirstFrame = GoldId::dealt(GoldId::kFrames).first;
 
 /// The numbers of a list field such as "100000,50".
 std::vector<int64_t> numbersOf(const Json& row, const char* key) {

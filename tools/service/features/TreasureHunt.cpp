@@ -8,7 +8,7 @@
 namespace service {
 namespace {
 
-constexpr int kGold = 100000;
+constexpr int kGold = GoldId::kSpecialItems.first;
 constexpr int kInProgress = 0, kClaimable = 1, kClaimed = 2;
 /// More enemies than any battle fields.
 constexpr int64_t kMostKills = 10'000;

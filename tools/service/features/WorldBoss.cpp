@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "data/codes/GoldId.h"
 #include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int kNoBoss = -2;
 constexpr int kRankRows = 50;
-constexpr int kFirstAvatar = 200001, kFirstFrame = 220001;
+constexpr int kFirstAvatar = GoldId::dealt(GoldId::kAvatars).first, kFirstFrame = GoldId::dealt(GoldId::kFrames).first;
 /// What goods without a limit allow, as the game counts them.
 constexpr int64_t kMostExchanged = 9999;
 
@@ -199,7 +200,7 @@ Reply bossRanking(Call& call) {
 }
 
 /// The currency of the shops that sell for gold.
-constexpr int kGold = 100000;
+constexpr int kGold = GoldId::kSpecialItems.first;
 
 /// Where a limit counted from `since` starts again, as the game reckons it: a day, a week, or the month of China
 /// time that `since` falls in, and its eight hours.
