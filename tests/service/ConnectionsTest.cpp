@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -567,5 +568,48 @@ TEST_F(Connections, TheMemoryOfLargeBodiesGoesBackOnceTheirCallsAreDone) {
     if (!support::kFreedMemoryIsHeldBack) {
         EXPECT_LT(after, before + (kBodies / 4) * body.size())
             << "resident " << (before >> 20) << " MiB before the bodies, " << (after >> 20) << " MiB after";
+    }
+}
+
+// A module of the hall goes out from its file a piece at a time, as a cloud save does, so that a download holds no
+// copy of it: the service's memory grows by no part of the module's size, and the bytes are those that the update
+// check named.
+TEST(HallPackages, GoOutFromTheirFileAsTheClientReadsThem) {
+    const support::TempDir folder;
+    service::Service service({folder.path() / "service", support::contentDir("hall"), service::gameSecrets(),
+                              [] { return int64_t{1'748'865'600}; }});
+    ASSERT_TRUE(service.start()) << service.fault();
+    httplib::Client client(service.address());
+    client.set_read_timeout(120);
+    const std::string module = "com.example.lanternmarch";
+    const size_t before = residentBytes();
+    const httplib::Result checked = client.Post(
+        "/checkupdate", service::Json{{"package_name", module}, {"version", 1}, {"patch_version", 0}}.dump(),
+        "application/json");
+    ASSERT_TRUE(checked);
+    const service::Json update = service::Json::parse(checked->body, nullptr, false);
+    ASSERT_EQ(update.value("status", 0), 100) << checked->body;
+    const uintmax_t size = update.value("size_2", uintmax_t{0});
+    ASSERT_GT(size, uintmax_t{64} << 20) << "a module as large as a published one";
+
+    const fs::path received = folder.path() / "received.zip";
+    {
+        std::FILE* file = std::fopen(received.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const httplib::Result downloaded =
+            client.Get(update.value("file_2", ""),
+                       [&](const char* bytes, size_t length) { return std::fwrite(bytes, 1, length, file) == length; });
+        std::fclose(file);
+        ASSERT_TRUE(downloaded);
+        EXPECT_EQ(downloaded->status, 200);
+    }
+    const size_t after = residentBytes();
+    EXPECT_EQ(fs::file_size(received), size);
+    const int file = ::open(received.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(service::sha256OfFile(file), update.value("sha256_2", ""));
+    ::close(file);
+    if (!support::kFreedMemoryIsHeldBack) {
+        EXPECT_LT(after, before + size / 4)
+            << "resident " << (before >> 20) << " MiB before the download, " << (after >> 20) << " MiB after";
     }
 }

@@ -1,5 +1,10 @@
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <mutex>
 
 #include "service/Digests.h"
@@ -72,17 +77,28 @@ Reply gameLogin(Call& call) {
     return Json{{"code", 1}, {"telNo", phoneOf(call)}};
 }
 
-/// The module's folder as a zip archive, made once.
-const std::string& package(const Call& call, const std::string& name) {
-    static std::mutex mutex;
-    static std::map<fs::path, std::string> made;
-    const fs::path folder = call.config.resources / "modules" / name;
-    const std::lock_guard lock(mutex);
-    if (const auto known = made.find(folder); known != made.end()) return known->second;
+/// A module's folder as a zip archive, made once into a file of the data folder and read from there: a module runs to
+/// hundreds of MB, which the service holds no copy of, however many download it.
+struct Package {
+    fs::path file;
+    uintmax_t size = 0;
+    std::string sha256;
+};
 
-    const fs::path file = call.config.dataFolder / (name + ".zip");
-    int error = 0;
-    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+const Package& package(const Call& call, const std::string& name) {
+    static std::mutex mutex;
+    static std::map<std::pair<fs::path, fs::path>, Package> made;
+    const fs::path folder = call.config.resources / "modules" / name;
+    const fs::path file = call.config.dataFolder / "packages" / (name + ".zip");
+    const std::lock_guard lock(mutex);
+    if (const auto known = made.find({folder, file}); known != made.end()) return known->second;
+
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    int opened = 0;
+    // libzip writes the archive beside its place and renames it there as it closes, so that a download that reads an
+    // older one goes on reading it whole.
+    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &opened);
     if (!archive) throw Refusal(kServerError, "cannot make the package");
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
@@ -98,21 +114,23 @@ const std::string& package(const Call& call, const std::string& name) {
         zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
     }
     if (zip_close(archive) != 0) throw Refusal(kServerError, "cannot write the package");
-    std::string bytes = readFile(file).value_or("");
-    fs::remove(file);
-    return made[folder] = std::move(bytes);
+    const int read = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    Package package{file, fs::file_size(file, error), read >= 0 ? sha256OfFile(read) : std::string()};
+    if (read >= 0) ::close(read);
+    if (error || package.sha256.empty()) throw Refusal(kServerError, "cannot read the package");
+    return made[{folder, file}] = std::move(package);
 }
 
 Reply checkUpdate(Call& call) {
     const std::string name = call.field("package_name");
     const auto& listed = modules(call);
     if (std::find(listed.begin(), listed.end(), name) == listed.end()) return Json{{"status", kStatusUpToDate}};
-    const std::string& bytes = package(call, name);
+    const Package& made = package(call, name);
     return Json{{"status", kStatusNewPackage},
                 {"patch_version", kPackageVersion},
                 {"file_2", std::string(kPackagePath) + name + ".zip"},
-                {"size_2", bytes.size()},
-                {"sha256_2", sha256(bytes)}};
+                {"size_2", made.size},
+                {"sha256_2", made.sha256}};
 }
 
 Reply download(Call& call) {
@@ -121,7 +139,9 @@ Reply download(Call& call) {
     name.resize(name.size() - 4);
     const auto& listed = modules(call);
     if (std::find(listed.begin(), listed.end(), name) == listed.end()) throw Refusal(kNotFound, "no such package");
-    return Reply::bytes(package(call, name));
+    std::FILE* opened = std::fopen(package(call, name).file.c_str(), "rb");
+    if (!opened) throw Refusal(kServerError, "cannot read the package");
+    return Reply::fromFile(std::shared_ptr<std::FILE>(opened, &std::fclose));
 }
 
 Reply userInfo(Call& call) {
