@@ -236,15 +236,20 @@ TEST(PaidOrders, AnOlderFoldersOrdersAreSettledOnceAndKept) {
             else
                 ASSERT_TRUE(older.run("INSERT INTO orders VALUES (?, ?, ?)",
                                       {kToken, idOf(order), historyOrder(order).dump()}));
-        const Json account{{"gold", 5}, {"popGiftBuyLogs", buyLogs()}, {"orders", inRow}};
+        const Json account{{"gold", 5}, {"popGiftBuyLogs", buyLogs()}, {"orders", inRow}, {"ordersMade", kOrders}};
         ASSERT_TRUE(older.run("INSERT INTO accounts VALUES (?, ?)", {kToken, account.dump()}));
+        // One whose orders are all in its row: its count of them is no sign that rows are lost.
+        const Json allInRow{{"orders", {{idOf(1), historyOrder(1)}}}, {"ordersMade", 1}};
+        ASSERT_TRUE(older.run("INSERT INTO accounts VALUES ('all in its row', ?)", {allInRow.dump()}));
     }
     {
-        service::Store store(folder.path(), service::settleOrder);
+        service::Store store(folder.path(), service::settleOrder, {}, service::ordersNamedIn);
+        ASSERT_EQ(store.fault(), "");
         expectTheHistory(store, "as the older folder loads");
     }
-    EXPECT_EQ(orderRows(folder.path()), size_t{kOrders});
-    service::Store again(folder.path(), service::settleOrder);
+    EXPECT_EQ(orderRows(folder.path()), size_t{kOrders + 1});
+    service::Store again(folder.path(), service::settleOrder, {}, service::ordersNamedIn);
+    ASSERT_EQ(again.fault(), "");
     expectTheHistory(again, "after a restart");
 }
 

@@ -541,8 +541,8 @@ std::string Store::disagreement(const std::map<std::string, int64_t>& settledRow
         const OrdersNamed named = nameOrders_(account);
         const auto settled = settledRows.find(token);
         const int64_t settledKept = settled != settledRows.end() ? settled->second : 0;
-        const auto open = writtenOrders_.find(token);
-        const int64_t openKept = open != writtenOrders_.end() ? static_cast<int64_t>(open->second.size()) : 0;
+        // The open ones are in the account by now, with those that an older service kept in the account's row.
+        const auto openKept = static_cast<int64_t>(ordersIn(account).size());
         if (settledKept < named.settled || (named.made > 0 && settledKept + openKept == 0))
             return lost("orders", fmt::format("orders of the account {}, which made {} and was paid for {}, where it "
                                               "holds {}",
