@@ -188,7 +188,7 @@ constexpr TableShape kTableShapes[] = {
     {"files", {"name", "state"}, 1, true},
 };
 
-/// What the table lacks of its shape; empty when it has it all, or is not there.
+/// What the table lacks of its shape; empty when it has it all, or is not there, and none when it cannot be read.
 std::optional<std::string> shapeLackOf(Database& database, const TableShape& table) {
     std::set<std::string> columns;
     std::map<int, std::string> keyed;

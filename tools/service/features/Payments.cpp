@@ -43,7 +43,7 @@ Reply buyWithGold(Call& call) {
     Json& account = older ? checkedBuyer(call) : call.account();
     const int goldId = static_cast<int>(call.number(older ? "itemID" : "itemid"));
     const int64_t count = call.field("itemNum").empty() ? 1 : call.number("itemNum");
-    const Json goods = findRow(table(call, "dic_goldMall"), "gold_id", goldId);
+    const Json goods = findRow(table(call, GoldId::kMallTable), "gold_id", goldId);
     if (goods.is_null()) return declined("These goods are not for sale.");
     const int64_t most = goods.value("oncebuymax", 0) > 0 ? goods.value("oncebuymax", 0) : kMostInOnePurchase;
     if (count < 1 || count > most) return declined("That many cannot be bought at once.");

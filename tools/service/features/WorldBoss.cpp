@@ -226,7 +226,7 @@ int exchangesInCycle(const Json& record, int refresh, int64_t now) {
 /// buys, and the price, the currency and the limits are the shop's own rows. A shop priced in gold takes gold.
 Reply exchange(Call& call) {
     Json& account = call.account();
-    const Json shop = findRow(table(call, "dic_goldMall_class"), "shop_id", call.number("shopid"));
+    const Json shop = findRow(table(call, GoldId::kShopsTable), "shop_id", call.number("shopid"));
     if (shop.is_null()) return declined("There is no such shop.");
     const Json goods =
         findRow(table(call, shop.value("json_name", std::string())), "object_id", call.number("objectid"));
