@@ -143,29 +143,32 @@ bool AccountIndex::open(Database& database) {
     return (version == rule_.version && tables.contains("standings")) || indexStandings();
 }
 
-bool AccountIndex::mend(const std::unordered_map<std::string, Kept>& kept) {
+bool AccountIndex::mend(const std::unordered_map<std::string, Kept>& kept, const std::set<std::string>& unreadable) {
     size_t members = 0, names = 0, standings = 0;
     for (const auto& [token, account] : kept) {
         members += account.members.size();
         names += account.names.size();
         standings += account.standings.size();
     }
-    // How many rows each holds, and of those how many hold what no write of the store does.
-    const auto rowsOf = [&](const std::string& count, std::pair<size_t, size_t>& rows) {
-        return database_->run(count, {}, [&](const Database::Row& row) {
-            rows = {std::stoull(row[0]), row[1].empty() ? 0 : std::stoull(row[1])};
-        });
+    // How many rows each holds, but those of the accounts whose rows cannot be read, which are left as they are with
+    // them; and of those how many hold what no write of the store does.
+    const auto rowsOf = [&](const char* table, const std::string& odd, std::pair<size_t, size_t>& rows) {
+        bool read = database_->run(fmt::format("SELECT count(*), sum({}) FROM {}", odd, table), {},
+                                   [&](const Database::Row& row) {
+                                       rows = {std::stoull(row[0]), row[1].empty() ? 0 : std::stoull(row[1])};
+                                   });
+        for (auto token = unreadable.begin(); read && token != unreadable.end(); ++token)
+            read = database_->run(fmt::format("SELECT count(*) FROM {} WHERE token = ?", table), {*token},
+                                  [&](const Database::Row& row) { rows.first -= std::stoull(row[0]); });
+        return read;
     };
     std::pair<size_t, size_t> held;
-    if (!rowsOf("SELECT count(*), sum(typeof(number) NOT IN ('integer', 'null')) FROM accountMembers", held))
-        return false;
+    if (!rowsOf("accountMembers", "typeof(number) NOT IN ('integer', 'null')", held)) return false;
     if (held != std::pair(members, size_t{0}) && !(remade("accountMembers") && indexMembers())) return false;
-    if (!rowsOf("SELECT count(*), 0 FROM accountNames", held)) return false;
+    if (!rowsOf("accountNames", "0", held)) return false;
     if (held.first != names && !(remade("accountNames") && indexNames())) return false;
     if (!rule_.of) return true;
-    if (!rowsOf("SELECT count(*), sum(typeof(score) != 'integer' OR typeof(at) != 'integer' OR typeof(place) != "
-                "'text') FROM standings",
-                held))
+    if (!rowsOf("standings", "typeof(score) != 'integer' OR typeof(at) != 'integer' OR typeof(place) != 'text'", held))
         return false;
     return held == std::pair(standings, size_t{0}) || (remade("standings") && indexStandings());
 }

@@ -74,7 +74,8 @@ public:
     [[nodiscard]] bool open(Database& database);
     /// Makes again, all or nothing each, a table that holds other rows than the accounts' call for (`kept`, by token),
     /// or a row that no write of the store would, as one emptied or mended by hand; the indexes that find its rows too.
-    [[nodiscard]] bool mend(const std::unordered_map<std::string, Kept>& kept);
+    /// The rows of the `unreadable` accounts, whose own rows cannot be read, are left out of the count.
+    [[nodiscard]] bool mend(const std::unordered_map<std::string, Kept>& kept, const std::set<std::string>& unreadable);
     /// For the counted members of a file whose service kept no count of their keys: writes it, from the accounts that
     /// the rows hold (token to account).
     [[nodiscard]] bool countKeysBesideRows(const Json& accounts);

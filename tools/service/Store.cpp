@@ -485,7 +485,7 @@ std::string Store::load() {
     if (settle_)
         for (const auto& [token, orders] : writtenOrders_)
             if (accounts_.contains(token)) allOrdersOf_.insert(token);
-    if (!index_.mend(writtenIndexed_) || !index_.countKeysBesideRows(accounts_)) return unreadable();
+    if (!index_.mend(writtenIndexed_, unreadable_) || !index_.countKeysBesideRows(accounts_)) return unreadable();
     if (allOrdersOf_.empty()) return {};
     if (!commit()) fmt::print(stderr, "[service] cannot settle the orders that the data folder holds\n");
     return {};
