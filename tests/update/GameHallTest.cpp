@@ -20,6 +20,7 @@
 #include "service/Service.h"
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
+#include "support/StandInAnswers.h"
 #include "update/Archive.h"
 #include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
@@ -336,6 +337,28 @@ TEST_F(HallWithAFailingList, TheHallSaysWhyAndAsksForTheListAgain) {
     play("tap text Retry\nwait 10\nexpect not Text_reason\ntap Button_dl\ntap com.example.lanternmarch/Image\nwait 10");
     play("expect text \"The Lantern March\"");
     EXPECT_EQ(service().received("/getgamelist").size(), 2u);
+}
+
+class HallWhoseLoginIsOut : public support::RunningGame {
+protected:
+    HallWhoseLoginIsOut() : RunningGame(Setup{.variant = "hall", .launch = false}) {}
+};
+
+// The hall shows as it is built, its agreement over it, while the login that fills it is still out, where the window
+// stayed black until the login answered or gave up; a login that never answers brings the hall's Retry, which fills it.
+TEST_F(HallWhoseLoginIsOut, TheHallShowsAtOnceAndFillsOnceTheLoginComes) {
+    start();
+    support::answerWith(service(), "/vlogin2017", support::Answer::TimeOut);
+    for (int tick = 0; !ChessApplication::getInstance()->getGameHallLayer(); ++tick) {
+        ASSERT_LT(tick, 600) << "no hall";
+        step();
+    }
+    EXPECT_TRUE(service().received("/getgamelist").empty()) << "the login is still out";
+    ASSERT_TRUE(GameHallLayer::showing());
+    play("expect FileNode_xieyi\nwait-for Text_reason");
+    support::answerNormally(service(), "/vlogin2017");
+    play("tap text Retry\nwait 30\nexpect not Text_reason\ntap Button_dl\ntap com.example.lanternmarch/Image\nwait 10");
+    play("expect text \"The Lantern March\"");
 }
 
 /// A road by which the player of a first start without the service asks for it again: what he does while it is

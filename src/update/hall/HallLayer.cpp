@@ -159,7 +159,8 @@ bool GameHallLayer::init() {
 
     AutoUpdateWorker::tidyModuleFolders();
     load();
-    setVisible(false);
+    // The hall shows as it is built, its agreement over it, while the login that fills it is still out: hidden, the
+    // window stood black until the login answered or gave up.
     scheduleUpdate();
     regEvent();
     return true;
