@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "graphics/ChessViewTool.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/text/Label.h"
@@ -17,9 +18,12 @@ namespace {
 
 class HallToast : public support::RunningGame, public testing::WithParamInterface<std::pair<int, int>> {
 protected:
-    HallToast()
-        : RunningGame(
-              Setup{.variant = "hall", .width = GetParam().first, .height = GetParam().second, .noService = true}) {}
+    explicit HallToast(bool launchNow = true)
+        : RunningGame(Setup{.variant = "hall",
+                            .width = GetParam().first,
+                            .height = GetParam().second,
+                            .noService = true,
+                            .launch = launchNow}) {}
 };
 
 // A toast raised over the hall, as one that says that the network failed, stands in the middle of the screen's width in
@@ -43,3 +47,36 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HallToast, testing::Values(std::pair(1350, 600),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 }  // namespace
+
+namespace {
+
+class HallNotice : public HallToast {
+protected:
+    HallNotice() : HallToast(false) {}
+};
+
+// The notice of the hall's settings found damaged as the hall starts stands in the middle of the hall at the size that
+// it has in the game, where it was laid out before the hall chose its screen: small in its bottom left corner, over the
+// modules' icons.
+TEST_P(HallNotice, OfADamagedSettingsFileStandsInTheMiddleAsLargeAsInTheGame) {
+    data.write("settings.plist", "<plist><dict><key>cl");
+    launch();
+    const std::string told = checkedFormat(LL("device_file_damaged"), "settings.plist", LL("device_settings_damaged"));
+    play("wait-for text \"" + told + "\"\nwait 10");
+    shot("hall-damaged-settings");
+    const engine::Node* text = play::findText(told);
+    ASSERT_NE(text, nullptr);
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 middle = play::pixelOf(*text);
+    EXPECT_NEAR(middle.x, director->getFrameSize().width / 2, 2);
+    EXPECT_NEAR(middle.y, director->getFrameSize().height / 2, director->getFrameSize().height / 10);
+    // Frame pixels for each unit of the hall's screen and of the game's.
+    const float hallPixels = director->getFrameSize().height / director->getVisibleSize().height;
+    const float gamePixels = director->getFrameSize().height / ChessViewTool::getInstance()->getScreenSize().height;
+    EXPECT_NEAR(support::screenBoxOf(text).size.height * hallPixels, text->getContentSize().height * gamePixels, 1);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HallNotice, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });

@@ -15,6 +15,7 @@
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailView.h"
 #include "ui/common/KeyBackController.h"
+#include "ui/common/ScreenTools.h"
 #include "ui/common/goods/GoodsTexts.h"
 #include "ui/items/CheckBoxInfo.h"
 
@@ -52,13 +53,15 @@ std::string goodsPicture(int goodsId) {
 void CommonPopScreen::initResource(const std::string& name, NewScreenOrder order) {
     GlobalPrompt::withdrawAll();
     ui::Component* dialog = openComponent("CommonUI", name, {.zOrder = order, .backKey = false});
-    dialog->setScale(kViewScale);
+    // Over the game hall, which lays out its own screens larger, a dialog stands as large as in the game.
+    const float scale = kViewScale * gameScreenScale();
+    dialog->setScale(scale);
 
     const engine::Size screen = visibleSize(), size = dialog->getContentSize();
     ui::Object* mask = part("mask");
     mask->setPivot(0.5f, 0.5f, true);
     mask->setPosition(size.center());
-    mask->setScale(screen.width / size.width / kViewScale, screen.height / size.height / kViewScale);
+    mask->setScale(screen.width / size.width / scale, screen.height / size.height / scale);
     bindClick(optionalPart("btn_close"), [this] { remove(); });
     wayOut_ = [this] { remove(); };
     KeyBackController::getInstance()->pushDialog(this);

@@ -103,8 +103,7 @@ GlobalPrompt* GlobalPrompt::create(const std::string& text, bool light, std::fun
     // The toast is laid out on the game's screen. The hall lays out its own at a design size some times the game's:
     // there the toast takes the size and the place on the screen that it has in the game, in the middle of its width.
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    if (const float scale = visible.height / ChessViewTool::getInstance()->getScreenSize().height;
-        std::abs(scale - 1) > kSameScale) {
+    if (const float scale = gameScreenScale(); std::abs(scale - 1) > kSameScale) {
         toast->setAnchorPoint({0, 0});
         toast->setScale(scale);
         background->setPositionX(visible.width / 2 / scale);

@@ -5,6 +5,7 @@
 #include "app/ChessApplication.h"
 #include "app/Sounds.h"
 #include "core/ChessFile.h"
+#include "graphics/ChessViewTool.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/audio/Audio.h"
@@ -25,6 +26,11 @@ constexpr float kPressedZoom = -0.1f;
 
 engine::Size visibleSize() {
     return engine::Director::getInstance()->getVisibleSize();
+}
+
+float gameScreenScale() {
+    const float game = ChessViewTool::getInstance()->getScreenSize().height;
+    return game > 0 ? visibleSize().height / game : 1;
 }
 
 void fitToScreen(engine::Node* layout) {

@@ -23,6 +23,10 @@ class Widget;
 enum NewScreenOrder { ORDER_SCREEN = 100, ORDER_CONFIRM = 150, ORDER_TOP = 99999 };
 
 engine::Size visibleSize();
+/// The units of the running screen that one unit of the game's screen takes: 1 in the game, more over the game hall,
+/// which lays out its own screens at a design size some times the game's. A screen laid out for the game's scales by
+/// it to stand as large there as in the game.
+float gameScreenScale();
 /// Scales a layout down, never up, until the whole of it shows on the screen. The layouts are made for the camp's
 /// screen, at least 900 by 400; the battle's is 640 wide on a screen of 4:3.
 void fitToScreen(engine::Node* layout);
