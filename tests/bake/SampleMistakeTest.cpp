@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -57,36 +58,71 @@ std::string withoutLines(const std::string& message) {
     return std::regex_replace(message, line, "$1:#");
 }
 
-/// The sample as this program bakes it, made again only when the sources or the program have changed, and what that
-/// bake tells: the warnings of the sample's own content, such as an author's chapter, which are none of a case's.
-/// The lock is held while the bake is made, not while a case links it: the cases link at once.
+/// The sample with an author's sound chapter in it: the chapter that the docs walk him through, by the patch that its
+/// plays bake. Empty when that patch no longer applies, as where the sample has taken the numbers of its chapter. The
+/// tree is brought up to date in place, a changed file replaced whole, as cases of other processes read it.
+fs::path authoredSources() {
+    static const fs::path sources = [] {
+        const fs::path folder = support::sharedFolder("sample-with-an-authors-chapter", [](const fs::path& folder) {
+            const support::TempDir tree;
+            fs::copy(support::sourceDir() / "assets", tree.path() / "assets", fs::copy_options::recursive);
+            // The patch changes the campaign's steps too.
+            fs::create_directories(tree.path() / "tests");
+            fs::copy(support::sourceDir() / "tests/play", tree.path() / "tests/play", fs::copy_options::recursive);
+            const fs::path patch = support::sourceDir() / "tests/play/walkthrough.patch";
+            const std::string applies = folder / "applies";
+            if (std::system(
+                    fmt::format("patch -s -f -p1 -d '{}' -i '{}' >/dev/null", tree.path().string(), patch.string())
+                        .c_str()) != 0) {
+                fs::remove(applies);
+                return;
+            }
+            for (const auto& entry : fs::recursive_directory_iterator(tree.path() / "assets")) {
+                const fs::path target = folder / "assets" / fs::relative(entry.path(), tree.path() / "assets");
+                if (entry.is_directory()) {
+                    fs::create_directories(target);
+                } else if (!fs::exists(target) || bake::readFile(target) != bake::readFile(entry.path())) {
+                    fs::copy_file(entry.path(), target.string() + ".new", fs::copy_options::overwrite_existing);
+                    fs::rename(target.string() + ".new", target);
+                }
+            }
+            bake::writeFile(applies, "");
+        });
+        return fs::exists(folder / "applies") ? folder / "assets" : fs::path();
+    }();
+    return sources;
+}
+
+/// The sample as this program bakes it from `sources`, made again only when the sources or the program have changed,
+/// and what that bake tells: the warnings of the sample's own content, such as an author's chapter, which are none of
+/// a case's. The lock is held while the bake is made, not while a case links it: the cases link at once.
 struct BakedSample {
     fs::path content;
     std::set<std::string> told;  ///< without the numbers of their lines
 };
 
-const BakedSample& bakedSample() {
-    static const BakedSample sample = [] {
-        const fs::path folder = support::sharedFolder("baked-sample", [](const fs::path& folder) {
-            const fs::path sources = support::sourceDir() / "assets", told = folder / "told.txt";
-            const bake::BakeResult result = bake::bakeAll(sources, folder / "content");
-            if (!result.errors.empty())
-                throw std::runtime_error(
-                    fmt::format("the sample itself does not bake: {}", fmt::join(result.errors, "; ")));
-            // A bake that finds the sample as it was makes nothing and tells nothing: what it told stands.
-            if (fs::exists(told) && result.made.empty() && result.warnings.empty()) return;
-            bake::writeFile(told, fmt::format("{}", fmt::join(messagesOf(result, sources), "\n")));
-        });
-        BakedSample baked{folder / "content"};
-        for (const std::string& message : bake::split(bake::readFile(folder / "told.txt"), '\n'))
-            if (!message.empty()) baked.told.insert(withoutLines(message));
-        return baked;
-    }();
-    return sample;
+const BakedSample& bakedSample(const fs::path& sources = support::sourceDir() / "assets") {
+    static std::map<fs::path, BakedSample> samples;
+    if (const auto found = samples.find(sources); found != samples.end()) return found->second;
+    const std::string name = sources == support::sourceDir() / "assets" ? "baked-sample" : "baked-authored-sample";
+    const fs::path folder = support::sharedFolder(name, [&](const fs::path& folder) {
+        const fs::path told = folder / "told.txt";
+        const bake::BakeResult result = bake::bakeAll(sources, folder / "content");
+        if (!result.errors.empty())
+            throw std::runtime_error(
+                fmt::format("the sample itself does not bake: {}", fmt::join(result.errors, "; ")));
+        // A bake that finds the sample as it was makes nothing and tells nothing: what it told stands.
+        if (fs::exists(told) && result.made.empty() && result.warnings.empty()) return;
+        bake::writeFile(told, fmt::format("{}", fmt::join(messagesOf(result, sources), "\n")));
+    });
+    BakedSample baked{folder / "content"};
+    for (const std::string& message : bake::split(bake::readFile(folder / "told.txt"), '\n'))
+        if (!message.empty()) baked.told.insert(withoutLines(message));
+    return samples.emplace(sources, std::move(baked)).first->second;
 }
 
-void copyBakedSample(const fs::path& to) {
-    linkTree(bakedSample().content, to);
+void copyBakedSample(const fs::path& to, const fs::path& sources = support::sourceDir() / "assets") {
+    linkTree(bakedSample(sources).content, to);
 }
 
 /// A change to the sample: `find` (its first occurrence) becomes `put`, with `kEndOfTable` `put` is a row added after
@@ -107,11 +143,11 @@ constexpr char kEndOfTable[] = "after the last row";
 /// of the sample in between, which have none); `{at FILE:TEXT}` is the place of the first line
 /// of the file named FILE that holds TEXT once the changes are made, as the bake tells it ("R_00.scene:9", and for a
 /// table "dic_hero.json:2: row 1"), and `{line FILE:TEXT}` its number alone; `{rows TABLE}` is the number of rows of
-/// json/TABLE.json.
+/// json/TABLE.json; `{index FILE}` is the index of the chapter that the story FILE captions, and `{index FILE +1}` the
+/// one after it, which a change may name too.
 class ChangedSample {
 public:
-    ChangedSample() {
-        const fs::path sources = support::sourceDir() / "assets";
+    explicit ChangedSample(const fs::path& sources = support::sourceDir() / "assets") {
         for (const auto& entry : fs::recursive_directory_iterator(sources)) {
             const fs::path target = assets.path() / fs::relative(entry.path(), sources);
             if (entry.is_directory())
@@ -148,6 +184,8 @@ public:
             std::string value;
             if (const std::string what = inner.substr(0, blank), argument = inner.substr(blank + 1); what == "rows")
                 value = std::to_string(json::parse(bake::readFile(table(argument))).size());
+            else if (what == "index")
+                value = chapterIndex(argument);
             else
                 value = placeOf(what, argument);
             text.replace(open, close - open + 1, value);
@@ -187,7 +225,7 @@ private:
 
     static std::size_t findPlaceholder(const std::string& text) {
         std::size_t found = std::string::npos;
-        for (const char* name : {"{at ", "{line ", "{rows "}) found = std::min(found, text.find(name));
+        for (const char* name : {"{at ", "{line ", "{rows ", "{index "}) found = std::min(found, text.find(name));
         return found;
     }
 
@@ -200,6 +238,29 @@ private:
             else if (text[i] == '}' && --depth == 0)
                 return i;
         return std::string::npos;
+    }
+
+    /// "R_03.scene" is the index of the chapter that R_03.scene captions, "R_03.scene +1" the one after it.
+    std::string chapterIndex(const std::string& argument) {
+        const std::string name = argument.substr(0, argument.find(' '));
+        const int more = argument.ends_with(" +1") ? 1 : 0;
+        const auto files = bake::filesUnder(assets.path());
+        const auto file = std::ranges::find_if(files, [&](const fs::path& path) { return path.filename() == name; });
+        if (file == files.end()) return misfitHere(fmt::format("the sample has no {}", name));
+        static const std::regex index(R"(chapter index=(\d+))");
+        std::smatch found;
+        const std::string text = bake::readFile(*file);
+        if (!std::regex_search(text, found, index)) return misfitHere(fmt::format("{} captions no chapter", name));
+        return std::to_string(std::stoi(found[1]) + more);
+    }
+
+    /// The texts of an edit with the chapter indexes that they name filled in, as the sample has them before it.
+    std::string withIndexes(std::string text) {
+        for (std::size_t open; (open = text.find("{index ")) != std::string::npos;) {
+            const std::size_t close = text.find('}', open);
+            text.replace(open, close - open + 1, chapterIndex(text.substr(open + 7, close - open - 7)));
+        }
+        return text;
     }
 
     std::string placeOf(const std::string& what, const std::string& argument) {
@@ -245,7 +306,7 @@ private:
     }
 
     std::string apply(const Edit& edit) {
-        const std::string file = ownChapter(edit.file), put = ownChapter(edit.put);
+        const std::string file = ownChapter(edit.file), put = withIndexes(ownChapter(edit.put));
         const fs::path path = assets.path() / file;
         if (!edit.find) {
             if (fs::exists(path)) return fmt::format("the sample has {} already", file);
@@ -516,10 +577,10 @@ const Mistake kMistakes[] = {
     {"AChapterIndexPastAStoryWithoutABattle",
      {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
       {"sample/scenes/R_{NN}.scene", nullptr,
-       "list\n    chapter index=3 \"The Crossing\"\n    say aren-holt \"Across the ash.\"\n    scene story:3\n"}},
-     "{at R_03.scene:chapter index=3}",
-     "\"The Beacons Relit\" is chapter 5 of the story's road, after Tarn Ford, The Greywood, Cinder Keep, The "
-     "Crossing: give it index=4 in place of index=3",
+       "list\n    chapter index={index R_03.scene} \"The Crossing\"\n    say aren-holt \"Across the ash.\"\n    scene "
+       "story:3\n"}},
+     "{at R_03.scene:chapter index=}",
+     "Cinder Keep, The Crossing: give it index={index R_03.scene +1} in place of index={index R_03.scene}",
      true},
     {"TwoChaptersCaptionedAlike",
      {{"sample/scenes/R_01.scene", "\"The Greywood\"\n", "\"Tarn Ford\"\n"}},
@@ -1004,14 +1065,14 @@ void PrintTo(const Mistake& mistake, std::ostream* out) {
 
 class SampleMistake : public testing::TestWithParam<Mistake> {};
 
-TEST_P(SampleMistake, IsToldAtItsPlaceWithWhatItLacks) {
-    const Mistake& mistake = GetParam();
-    ChangedSample sample;
+/// Bakes the sample of `sources` with the case's changes, and judges what the bake tells of them.
+void judge(const Mistake& mistake, const fs::path& sources) {
+    ChangedSample sample(sources);
     if (const std::string misfit = sample.change(mistake.edits); !misfit.empty()) FAIL() << misfit;
     const std::string place = sample.fill(mistake.place), reason = sample.fill(mistake.reason);
     if (!sample.misfit.empty()) FAIL() << sample.misfit;
     SCOPED_TRACE(place + ": " + reason);
-    copyBakedSample(sample.out.path());
+    copyBakedSample(sample.out.path(), sources);
 
     const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
     const auto matches = AllOf(HasSubstr(place), HasSubstr(reason));
@@ -1024,7 +1085,7 @@ TEST_P(SampleMistake, IsToldAtItsPlaceWithWhatItLacks) {
                   "the sample holds";
     // A case judges its own mistake: what the sample's own content tells beside it, an author's chapter that warns,
     // is the sample's, and its own test says so.
-    const std::set<std::string>& own = bakedSample().told;
+    const std::set<std::string>& own = bakedSample(sources).told;
     std::vector<std::string> more;
     for (const std::string& message : messagesOf(result, sample.assets.path()))
         if (!Matches(matches)(message) && !own.contains(withoutLines(message))) more.push_back(message);
@@ -1034,6 +1095,19 @@ TEST_P(SampleMistake, IsToldAtItsPlaceWithWhatItLacks) {
     if (mistake.warns) {
         EXPECT_THAT(result.errors, IsEmpty());
     }
+}
+
+TEST_P(SampleMistake, IsToldAtItsPlaceWithWhatItLacks) {
+    judge(GetParam(), support::sourceDir() / "assets");
+}
+
+// Each case judges its own mistake whatever else the sample holds: beside an author's sound chapter, the docs' own,
+// which moves the chapters, numbers and roads after it, the case is told as it is on the shipped sample.
+TEST_P(SampleMistake, IsToldSoBesideAnAuthorsChapter) {
+    if (authoredSources().empty())
+        GTEST_SKIP() << "walkthrough.patch no longer applies to the sample: give its chapter the next free numbers "
+                        "(docs/content.md)";
+    judge(GetParam(), authoredSources());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, SampleMistake, testing::ValuesIn(kMistakes),
