@@ -57,11 +57,20 @@ FormReply FormReply::from(const engine::HttpResponse& response) {
         engine::log::warn("{} failed with status {}", response.request.tag, response.code);
         js::parse(response.body, reply.refusal);
         reply.answer = ServiceAnswer::read(response, reply.refusal);
+        // An error page is nobody's refusal.
+        if (!reply.answer.answered()) reply.refusal = Json::Value();
+        return reply;
+    }
+    reply.parsed = js::parse(response.body, reply.json);
+    reply.answer = ServiceAnswer::read(response, reply.json);
+    // What a peer other than the service sent with a success, a page or JSON that is neither an object nor a list,
+    // stays out of the caller's reach, which then reads no answer at all.
+    if (!reply.answer.answered()) {
+        reply.parsed = false;
+        reply.json = Json::Value();
         return reply;
     }
     reply.text = response.body;
-    reply.parsed = js::parse(reply.text, reply.json);
-    reply.answer = ServiceAnswer::read(response, reply.json);
     return reply;
 }
 

@@ -15,11 +15,12 @@
 #include "net/ServiceAnswer.h"
 #include "platform/engine/net/HttpClient.h"
 
-/// What came back from a form post.
+/// What came back from a form post, as the one reader (`answer`) has told it: the body, as text and as JSON, is only
+/// the service's, and stays empty for a page or JSON of another peer.
 struct FormReply {
-    bool transferred = false;  ///< The service answered with an HTTP success.
+    bool transferred = false;  ///< Some peer answered with an HTTP success.
     bool reached = false;      ///< Some peer answered, if only with an error; false when no connection was made.
-    bool parsed = false;       ///< And its answer is JSON.
+    bool parsed = false;       ///< And the service answered, with JSON.
     std::string text;
     Json::Value json;
     Json::Value refusal;  ///< The JSON that came with an HTTP error; null otherwise.

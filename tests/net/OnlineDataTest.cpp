@@ -1,5 +1,7 @@
 #include <json/value.h>
 
+#include <optional>
+
 #include "core/JsonAccess.h"
 #include "data/OnlineReplies.h"
 #include "net/FormPost.h"
@@ -73,6 +75,42 @@ TEST_F(OnlineDataTest, AFormChangedAfterItWasSignedIsRefused) {
     form.addPlayer().add("validateCode", "0123").send([&](const FormReply& reply) { transferred = reply.transferred; });
     finishRequests();
     EXPECT_FALSE(transferred);
+}
+
+// A form's body reaches its caller only as the service's answer: a page, or JSON that is neither an object nor a list,
+// leaves it nothing to read, as no answer would; an error page is nobody's refusal.
+TEST_F(OnlineDataTest, AFormsReplyHoldsOnlyWhatTheServiceAnswered) {
+    const struct {
+        const char* name;
+        int status;
+        const char* body;
+        bool answered;
+    } cases[] = {
+        {"an object", 200, R"({"code": 1})", true},
+        {"a list", 200, R"([{"code": 1}])", true},
+        {"a number", 200, "42", false},
+        {"a portal's page", 200, "<html><body>Welcome</body></html>", false},
+        {"a refusal with an error", 403, R"({"code": -1, "message": "No."})", true},
+        {"an error page", 502, "<html><body>502 Bad Gateway</body></html>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.setHandler("/siexchange/getGoods", [&c](service::Call&) {
+            service::Reply reply = service::Reply::bytes(c.body);
+            reply.status = c.status;
+            return reply;
+        });
+        std::optional<FormReply> heard;
+        FormPost(Endpoint::CreditsGoods, "test").addPlayer().signKq().sendWhateverStatus([&](const FormReply& reply) {
+            heard = reply;
+        });
+        finishRequests();
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(heard->answer.answered(), c.answered);
+        EXPECT_EQ(heard->readable(), c.answered);
+        EXPECT_EQ(!heard->text.empty(), c.answered && c.status == 200);
+        EXPECT_EQ(heard->json.isNull() && heard->refusal.isNull(), !c.answered);
+    }
 }
 
 TEST_F(OnlineDataTest, AFormKeepsItsOrderAndEscapesWhatWouldChangeItsFields) {
