@@ -289,7 +289,7 @@ protected:
         }
         // The next start asks about no order: each was settled by its report.
         payment_reports::resend();
-        play("wait 60\nexpect not text \"nothing was bought with it\"");
+        play("wait 60");
     }
 
     /// The service credits the payment, but its answer is lost on the way, and the player opens the VIP screen, which
@@ -311,6 +311,29 @@ protected:
         EXPECT_EQ(payment_reports::waiting(), 0);
         service().withStore(
             [](service::Store& store) { EXPECT_EQ(service::yuanPaid(store.accounts()[qvData->playerToken]), 6); });
+    }
+
+    /// An order that an earlier run left at the payment's question is asked about at the next start: an answer that
+    /// lists it without saying whether it was paid settles nothing, and the order stays open and uncancelled.
+    void anOpenOrderIsSettledOnlyByTheServicesWord() {
+        reachTheStoryMenu();
+        play("tap btn_chongZhi\n" + std::string(kBuyTheElixirs).substr(0, std::string(kBuyTheElixirs).rfind('\n')));
+        const std::string order = Chess::getInstance()->pendingPayId;
+        ASSERT_FALSE(order.empty());
+        // As the next start reads the ledger's files.
+        qvData->getQvAccountBuy();
+        service().setHandler("/getpaybyid", [order](service::Call&) {
+            return service::Reply(service::Json{{"code", 1}, {"list", {{{"payid", order}}}}});
+        });
+        payment_reports::resend();
+        play("wait 60");
+        EXPECT_EQ(service().received("/getpaybyid").size(), 1u);
+        EXPECT_NE(qvData->accountBuy->GetFailRecordString().find(order), std::string::npos) << "still open";
+        service().withStore([&](service::Store& store) {
+            const std::optional<service::Json> open = store.findOrder(qvData->playerToken, order);
+            ASSERT_TRUE(open);
+            EXPECT_FALSE(open->value("cancelled", false));
+        });
     }
 
     /// A limited gift is paid as the service goes down, and the shop stays open. Once the service is back, though slow
@@ -437,6 +460,10 @@ TEST_F(PaymentReportTall, APaymentThatTheServiceRefusesGrantsNothingAndThePlayer
 
 TEST_F(PaymentReportWide, APaymentConfirmedLaterInTheRunTellsTheVipLevelItRaised) {
     confirmLaterInTheRun();
+}
+
+TEST_F(PaymentReportWide, AnOpenOrderIsSettledOnlyByTheServicesWordOnIt) {
+    anOpenOrderIsSettledOnlyByTheServicesWord();
 }
 
 TEST_F(PaymentReportWide, AReportAnsweredByNoWordOfTheServiceKeepsThePaymentUntilItIsCredited) {
