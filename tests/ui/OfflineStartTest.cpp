@@ -36,7 +36,9 @@ TEST_P(OfflineStart, TellsThePlayerOnceWhyHePlaysOffline) {
     start();
     support::answerWith(service(), "/vlogin2017", GetParam().answer);
     launch();
-    play("wait-for text \"" + told + "\"\nwait-for not text \"You play offline\"");
+    play("wait-for text \"" + told + "\"\nwait 20");
+    shot("offline-" + support::nameOf(GetParam().answer));
+    play("wait-for not text \"You play offline\"");
     EXPECT_TRUE(qvData->playerToken.empty());
     play("include " + (support::sourceDir() / "tests/play/steps/new-game.play").string() +
          "\nwait 120\nexpect not text \"You play offline\"\nexpect screen RedeScreen");
