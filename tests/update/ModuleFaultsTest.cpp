@@ -20,6 +20,8 @@
 #include "platform/widgets/Widgets.h"
 #include "service/Digests.h"
 #include "service/Service.h"
+#include "support/GameProcess.h"
+#include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 #include "update/Archive.h"
@@ -297,65 +299,6 @@ std::map<std::string, std::string> digestsBelow(const fs::path& folder) {
     return digests;
 }
 
-// Packages of the size and the digest announced that are not the module as its start and its saves read it, each
-// made of version 1's own files: each is refused, and version 1 stays file for file and starts.
-TEST_F(ModuleFaults, APackageThatIsNotTheWholeModuleLeavesVersionOneAsItWas) {
-    acceptAndOpenTheModule();
-    download();
-    const auto installed = digestsBelow(folder());
-    const fs::path next = data.path() / "next";
-    const std::string features = readWhole(featureFile());
-    const auto fromVersionOne = [&](const std::function<void(const fs::path& game)>& change) {
-        return [&, change] {
-            fs::remove_all(next);
-            fs::copy(folder(), next, fs::copy_options::recursive);
-            change(next / "GameResources/lantern");
-        };
-    };
-    const auto anotherGame = [&](const std::string& package) {
-        return fromVersionOne([&, package](const fs::path& game) {
-            fs::rename(game, game.parent_path() / "lamplight");
-            std::string named = features;
-            named.replace(named.find("\"lantern\""), 9, "\"lamplight\"");
-            named.replace(named.find(kModule), std::string_view(kModule).size(), package);
-            writeWhole(next / "GameResources/function.txt", named);
-        });
-    };
-    const struct {
-        const char* what;
-        std::function<void()> make;
-    } packages[] = {
-        {"the constants' bytes damaged", fromVersionOne([](const fs::path& game) {
-             std::string bytes = readWhole(game / "json/const.json");
-             bytes.replace(bytes.size() / 2, 4, std::string(4, '"'));
-             writeWhole(game / "json/const.json", bytes);
-         })},
-        {"a battle's scene missing",
-         fromVersionOne([](const fs::path& game) { fs::remove(game / "Scenes/S_00.eex_new"); })},
-        {"the feature file and the four files that a game starts with alone",
-         [&] {
-             fs::remove_all(next);
-             for (const char* file : {"function.txt", "lantern/json/const.json", "lantern/json/dic_hero.json",
-                                      "lantern/Scenes/R_00.eex_new", "lantern/logo.jpg"})
-                 writeWhole(next / "GameResources" / file, readWhole(folder() / "GameResources" / file));
-         }},
-        {"another module's whole package", anotherGame("com.example.lamplight")},
-        {"this module's name on another game", anotherGame(kModule)},
-    };
-    for (const auto& package : packages) {
-        SCOPED_TRACE(package.what);
-        package.make();
-        announceFolder(next);
-        download(kFailed);
-        shot("hall-package-incomplete");
-        EXPECT_EQ(UserDefault::getInt(kModule), 1);
-        EXPECT_EQ(digestsBelow(folder()), installed);
-        EXPECT_EQ(caption(), "Start");
-    }
-    upToDate();
-    play("tap Button_1\nwait-for Button_ksyx");
-}
-
 TEST_F(ModuleFaults, TheTipGivesTheSizeAsAnnouncedAndASizeOfNothingIsNoUpdate) {
     acceptAndOpenTheModule();
     const struct {
@@ -476,10 +419,84 @@ TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownlo
     play("tap Button_1\nwait-for Button_ksyx");
 }
 
+/// An earlier run's: the agreement accepted, the module downloaded and started, and its first battle begun, which
+/// leaves its autosave.
+const std::string kToTheFirstBattle =
+    "wait 10\ntap Button_dl\ntap com.example.lanternmarch/Image\nwait 10\ntap Button_1\nwait-for text Download\n"
+    "tap text Download\nwait-for text Start\ntap Button_1\nwait-for Button_ksyx\ninclude " +
+    (support::sourceDir() / "tests/play/steps/first-battle.play").string();
+
 class ModuleFaultsNextStart : public ModuleFaults {
 protected:
     ModuleFaultsNextStart() : ModuleFaults(false) {}
 };
+
+// Packages of the size and the digest announced that are not the module as its start and its saves read it, each
+// made of version 1's own files, over version 1 with an autosave of its first battle: each is refused, and version 1
+// stays file for file, starts and loads its autosave.
+TEST_F(ModuleFaultsNextStart, APackageThatIsNotTheWholeModuleLeavesVersionOneAndItsAutosave) {
+    const support::GameRun earlier = support::runGame("hall", data.path(), kToTheFirstBattle);
+    ASSERT_TRUE(earlier.passed) << earlier.output;
+    launch();
+    play("wait 10\ntap com.example.lanternmarch/Image\nwait 10");
+    const auto installed = digestsBelow(folder());
+    const fs::path next = data.path() / "next";
+    const std::string features = readWhole(featureFile());
+    const auto fromVersionOne = [&](const std::function<void(const fs::path& game)>& change) {
+        return [&, change] {
+            fs::remove_all(next);
+            fs::copy(folder(), next, fs::copy_options::recursive);
+            change(next / "GameResources/lantern");
+        };
+    };
+    const auto anotherGame = [&](const std::string& package) {
+        return fromVersionOne([&, package](const fs::path& game) {
+            fs::rename(game, game.parent_path() / "lamplight");
+            std::string named = features;
+            named.replace(named.find("\"lantern\""), 9, "\"lamplight\"");
+            named.replace(named.find(kModule), std::string_view(kModule).size(), package);
+            writeWhole(next / "GameResources/function.txt", named);
+        });
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } packages[] = {
+        {"the constants' bytes damaged", fromVersionOne([](const fs::path& game) {
+             std::string bytes = readWhole(game / "json/const.json");
+             bytes.replace(bytes.size() / 2, 4, std::string(4, '"'));
+             writeWhole(game / "json/const.json", bytes);
+         })},
+        {"a battle's scene missing",
+         fromVersionOne([](const fs::path& game) { fs::remove(game / "Scenes/S_00.eex_new"); })},
+        {"the feature file and the four files that a game starts with alone",
+         [&] {
+             fs::remove_all(next);
+             for (const char* file : {"function.txt", "lantern/json/const.json", "lantern/json/dic_hero.json",
+                                      "lantern/Scenes/R_00.eex_new", "lantern/logo.jpg"})
+                 writeWhole(next / "GameResources" / file, readWhole(folder() / "GameResources" / file));
+         }},
+        {"another module's whole package", anotherGame("com.example.lamplight")},
+        {"this module's name on another game", anotherGame(kModule)},
+    };
+    for (const auto& package : packages) {
+        SCOPED_TRACE(package.what);
+        package.make();
+        announceFolder(next);
+        download(kFailed);
+        shot("hall-package-incomplete");
+        EXPECT_EQ(UserDefault::getInt(kModule), 1);
+        EXPECT_EQ(digestsBelow(folder()), installed);
+        EXPECT_EQ(caption(), "Start");
+    }
+    upToDate();
+    play("tap Button_1\nwait-for Button_ksyx\nwait 60\ntap Button_dqjd\nwait-for img_zb\nwait 120");
+    // The question names what the autosave holds, as a sound one does.
+    play(
+        "tap Button_3\nwait-for text \"Load the autosave?\"\nwait 20\nexpect text \"Tarn Ford\"\nexpect text "
+        "LV.\nexpect not text LV.0");
+    play("tap text OK\nwait-for awaits orders\nexpect screen BattleScreen");
+}
 
 TEST_F(ModuleFaultsNextStart, AKillDuringAnInstallIsMendedWhenTheHallStartsAgain) {
     // Killed between the two renames of the swap: version 1 aside, the unpacked version 2 half there.
