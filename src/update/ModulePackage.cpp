@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <json/value.h>
 
+#include <algorithm>
 #include <charconv>
 #include <span>
 #include <vector>
@@ -55,7 +56,7 @@ std::vector<std::string> filesBelow(const std::string& folder, const std::string
 bool isTable(std::string_view path, std::string_view game) {
     if (!path.starts_with(game) || !path.ends_with(kTableSuffix)) return false;
     path.remove_prefix(game.size());
-    return path.starts_with(kTableFolders[0]) || path.starts_with(kTableFolders[1]);
+    return std::ranges::any_of(kTableFolders, [path](std::string_view folder) { return path.starts_with(folder); });
 }
 
 bool isScene(std::string_view path, std::string_view game) {
@@ -163,11 +164,11 @@ std::string fault(const std::string& folder, const std::string& package, const s
     const std::optional<std::string> before = installed.empty() ? std::nullopt : gameOf(installed);
     if (before && *before != game) return fmt::format("it plays {} in place of the installed {}", game, *before);
 
-    const GameFiles files(folder, keys);
     for (const tables::TableFields& table : tables::kTableFields) {
         const std::string path = fmt::format("{}json/{}{}", game, table.table, kTableSuffix);
-        if (std::string why = files.fault(path, game); !why.empty()) return why;
+        if (!FileUtils::isFileExist(pathIn(folder, path))) return "the module lacks " + path;
     }
+    const GameFiles files(folder, keys);
     for (const std::string& path : filesBelow(folder, game))
         if (std::string why = files.fault(path, game); !why.empty()) return why;
     if (before) {
