@@ -534,6 +534,11 @@ const Mistake kMistakes[] = {
      {{"sample/maps/7_zz.map", nullptr, "...\n"}},
      "7_zz.map",
      "a battle map's name begins with its number and a dash, as 5-watchtower.map"},
+    {"AMapNumberOfTwoDigits",
+     {{"sample/maps/05-zz.map", nullptr, "...\n"}},
+     "05-zz.map",
+     "background map=5 finds this map as img/HM/5 and terrainMap_5.json, and \"05-zz.map\" would make img/HM/05 and "
+     "terrainMap_05.json, which no battle reads: rename the file 5-zz.map"},
     {"AMapOfAnotherEnding",
      {{"sample/maps/7-zz.txt", nullptr, "...\n"}},
      "7-zz.txt",
@@ -673,6 +678,12 @@ const Mistake kMistakes[] = {
      {{"sample/json/battle_rewards.json", "{\"gid\": 23, \"num\": 1}", "{\"gid\": 230, \"num\": 1}"}},
      "{at battle_rewards.json:\"gid\": 230}, \"goods\", entry 1",
      "json/dic_goldMall.json has no gold_id 230, and the reward would show a good with no name"},
+    // An item's good_id where a gold id belongs: the reward shows the item by name, and the service never pays it.
+    {"ARewardOfAnItemsId",
+     {{"sample/json/battle_rewards.json", "{\"gid\": 23, \"num\": 1}", "{\"gid\": 5, \"num\": 1}"}},
+     "{at battle_rewards.json:\"gid\": 5}, \"goods\", entry 1",
+     "json/dic_goldMall.json has no gold_id 5, which is the good_id of Short Bow in dic_item: the reward would show "
+     "Short Bow by name, and it would never arrive"},
     {"ARewardRowKeyedByItsScene",
      {{"sample/json/battle_rewards.json", "{\"kind\": \"stage\", \"goods\"",
        "{\"kind\": \"stage\", \"id\": 5, \"goods\": [{\"gid\": 28, \"num\": 1}]},\n{\"kind\": \"stage\", \"goods\""}},
@@ -793,6 +804,26 @@ const Mistake kMistakes[] = {
      "{at R_02.scene:free-walk aren-holt}",
      "nothing in this story gives the sortie its seats, so March in the menu that this free walk brings up would "
      "open with no seat"},
+    // A free walk that ends the story's first list, with the seats in the next, which the walk never lets run.
+    {"SeatsOnlyAfterAFreeWalksList",
+     {{"sample/scenes/R_00.scene", "list \"The menu\"\n    sortie-limit most=4 forced=aren-holt\n    menu\n",
+       "    free-walk aren-holt\n\nlist \"The menu\"\n    sortie-limit most=4 forced=aren-holt\n    menu\n"},
+      {"sample/scenes/R_00.scene", "        menu no\n        say aren-holt \"To the bridge!\"",
+       "        free-walk none\n        menu no\n        say aren-holt \"To the bridge!\""}},
+     "{at R_00.scene:free-walk aren-holt}",
+     "the sortie's seats are set only at {at R_00.scene:sortie-limit}, in a list after this free walk's, and the walk "
+     "runs its own list again at every tap"},
+    // A free walk begun at the end of a list that talks and asks: every tap replays the caption, the talk and the
+    // choice.
+    {"AFreeWalkThatReplaysItsList",
+     {{"sample/scenes/R_00.scene", "\nlist \"The menu\"\n",
+       "    sortie-limit most=4 forced=aren-holt\n    free-walk aren-holt\n\nlist \"The menu\"\n"},
+      {"sample/scenes/R_00.scene", "        menu no\n        say aren-holt \"To the bridge!\"",
+       "        free-walk none\n        menu no\n        say aren-holt \"To the bridge!\""}},
+     "{at R_00.scene:free-walk aren-holt}",
+     "this free walk runs its list again from the top at every tap, and chapter at {at R_00.scene:chapter index=} "
+     "stands outside every block there, so it shows again at each tap, and the choice is answered anew",
+     true},
     {"SeatsOnlyInABlock",
      {{"sample/scenes/R_00.scene", "    sortie-limit most=4 forced=aren-holt\n",
        "    if flags on=300 {\n        sortie-limit most=4 forced=aren-holt\n    }\n"}},

@@ -80,6 +80,17 @@ void planBattleMaps(Plan& plan) {
                                         "and background map=N finds it by that number: \"{}\" has none, and no "
                                         "battle could show it; rename the file",
                                         file.filename().string()));
+        // The game asks for map N by the number as it reads it, img/HM/N and terrainMap_N.json, never with a zero
+        // before it.
+        if (number.size() > 1 && number.front() == '0') {
+            const std::string plain = std::to_string(std::stoi(number));
+            throw BakeError(file.string(),
+                            fmt::format("background map={} finds this map as img/HM/{} and terrainMap_{}.json, and "
+                                        "\"{}\" would make img/HM/{} and terrainMap_{}.json, which no battle reads: "
+                                        "rename the file {}",
+                                        plain, plain, plain, file.filename().string(), number, number,
+                                        plain + file.filename().string().substr(number.size())));
+        }
         if (const auto [other, isNew] = numbers.try_emplace(number, file); !isNew)
             throw BakeError(file.string(), fmt::format("{} is map {} too, and the game would show only one of them: "
                                                        "give this one the next free number",

@@ -50,6 +50,16 @@ std::set<long long> goldIdsOf(const fs::path& file) {
     return ids;
 }
 
+/// The name of each item of dic_item, by its good_id.
+std::map<long long, std::string> itemNamesOf(const fs::path& file) {
+    std::map<long long, std::string> names;
+    for (const json& row : rowsOf(file))
+        if (row.is_object() && row.value("good_id", json()).is_number_integer() &&
+            row.value("name", json()).is_string())
+            names.emplace(row["good_id"].get<long long>(), row["name"].get<std::string>());
+    return names;
+}
+
 /// The scenes whose battle exists.
 std::set<int> battles(const std::vector<fs::path>& files) {
     std::set<int> scenes;
@@ -77,7 +87,8 @@ public:
           stageTypes_(stageTypes),
           battles_(battles(sceneFiles)),
           mall_(goldIdsOf(tables / (std::string(GoldId::kMallTable) + ".json"))),
-          special_(goldIdsOf(tables / (std::string(GoldId::kSpecialItemTable) + ".json"))) {}
+          special_(goldIdsOf(tables / (std::string(GoldId::kSpecialItemTable) + ".json"))),
+          items_(itemNamesOf(tables / "dic_item.json")) {}
 
     void check() {
         const json rows = rowsOf(file_);
@@ -192,6 +203,15 @@ private:
         if (std::in_range<int>(goldId) && GoldId::kAppearance.contains(static_cast<int>(goldId))) return;
         const std::string table = tableOf(goldId);
         if ((table == GoldId::kMallTable ? mall_ : special_).contains(goldId)) return;
+        // An item's good_id in a gold id's place: the reward shows the item by its name, and the service, which pays
+        // only what the mall's rows give, never hands it over.
+        if (const auto item = items_.find(goldId); item != items_.end() && table == GoldId::kMallTable)
+            throw BakeError(at,
+                            fmt::format("json/{}.json has no gold_id {}, which is the good_id of {} in dic_item: the "
+                                        "reward would show {} by name, and it would never arrive, as the service "
+                                        "pays the goods of dic_goldMall's rows; give the gold_id of a row of "
+                                        "dic_goldMall that sells it, or add one",
+                                        table, goldId, item->second, item->second));
         throw BakeError(at, fmt::format("json/{}.json has no gold_id {}, and the reward would show a good with no "
                                         "name or picture, and give nothing",
                                         table, goldId));
@@ -225,6 +245,7 @@ private:
     const std::map<int, int>& stageTypes_;
     const std::set<int> battles_;
     const std::set<long long> mall_, special_;
+    const std::map<long long, std::string> items_;  ///< the names of the items, by good_id
     std::vector<RowLines> lines_;
     std::size_t row_ = 0;
 };

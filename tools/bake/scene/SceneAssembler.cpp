@@ -603,6 +603,7 @@ void planScenes(Plan& plan) {
             std::ranges::move(roundLimitWarnings(statements), std::back_inserter(plan.warnings));
         } else {
             std::ranges::move(freeWalkWarnings(statements), std::back_inserter(plan.warnings));
+            std::ranges::move(walkReplayWarnings(statements), std::back_inserter(plan.warnings));
             std::ranges::move(seatWarnings(statements, goesToABattle(statements, file, files)),
                               std::back_inserter(plan.warnings));
         }

@@ -112,6 +112,42 @@ void requireAMarchThatLeavesTheMenu(const std::vector<Statement>& story, const s
                     "so, and only Load would lead out; write menu no in this block, before what the march does");
 }
 
+std::vector<std::string> walkReplayWarnings(const std::vector<Statement>& story) {
+    // What shows and waits for the player whenever it runs.
+    static const std::set<std::string> kShows = {"say",        "talk",   "info",    "notice",
+                                                 "timed-info", "choice", "chapter", "ask"};
+    std::vector<std::string> warnings;
+    std::vector<const Statement*> shown;  // outside every block of the list being read
+    const Statement* walk = nullptr;
+    int depth = 0;
+    const auto endList = [&] {
+        if (walk && !shown.empty())
+            warnings.push_back(fmt::format(
+                "{}: this free walk runs its list again from the top at every tap, and {} at {} stands outside every "
+                "block there, so it shows again at each tap{}; begin the walk in a list of its own, after this one, "
+                "or guard what shows once with a flag, as if flags off=N {{ … set-flag N }}",
+                walk->place, commandOf(*shown.front()), fileAndLine(shown.front()->place),
+                std::ranges::any_of(shown, [](const Statement* one) { return commandOf(*one) == "choice"; })
+                    ? ", and the choice is answered anew"
+                    : ""));
+        shown.clear();
+        walk = nullptr;
+        depth = 0;
+    };
+    for (const Statement& statement : story) {
+        const std::string command = commandOf(statement);
+        if (command == "list") endList();
+        if (statement.closesBlock) --depth;
+        if (depth == 0 && kShows.contains(command)) shown.push_back(&statement);
+        if (command == "free-walk" && !walk)
+            if (const auto arguments = argumentsOf(statement); arguments && !arguments->is("general", "none"))
+                walk = &statement;
+        if (statement.opensBlock) ++depth;
+    }
+    endList();
+    return warnings;
+}
+
 namespace {
 
 /// Where a statement stands: its list, and the blocks around it, each by a number of its own.
@@ -171,6 +207,15 @@ std::vector<std::string> seatWarnings(const std::vector<Statement>& story, bool 
                                     "does",
                                     what));
     if (std::ranges::any_of(limits, [&](const auto& limit) { return limit.second.runsWith(offered); })) return {};
+    // A free walk runs its own list again at every tap, and the lists after it run only on the march.
+    if (commandOf(*offer) == "free-walk" &&
+        std::ranges::all_of(limits, [&](const auto& limit) { return limit.second.list > offered.list; }))
+        throw BakeError(offer->place,
+                        fmt::format("the sortie's seats are set only at {}, in a list after this free walk's, and the "
+                                    "walk runs its own list again at every tap, so March in the menu that it brings "
+                                    "up would open with no seat and stand greyed: only Load would lead out; give it "
+                                    "sortie-limit most=N before the walk, in its list",
+                                    fileAndLine(limits.front().first->place)));
     return {
         fmt::format("{}: the sortie's seats are set only at {}, in a block or a list that may not have run when "
                     "the player opens {}, whose March would then have no seat and stand greyed; give the "

@@ -17,6 +17,11 @@ std::vector<std::string> freeWalkWarnings(const std::vector<Statement>& story);
 /// `mayBeSet` has the flags that some scene sets, as `flagsThatScenesSet` finds them.
 void requireAMarchThatLeavesTheMenu(const std::vector<Statement>& story, const std::optional<std::set<int>>& mayBeSet);
 
+/// Warnings where a free walk begins in a list that shows something outside every block, a talk, a caption or a choice:
+/// the walk runs its list again from the top at every tap, and that shows again each time, a choice to be answered
+/// anew.
+std::vector<std::string> walkReplayWarnings(const std::vector<Statement>& story);
+
 /// Throws BakeError where a story that goes on to a battle offers the menu, or a free walk that brings it up, and
 /// nothing in it gives the sortie its seats, or gives it none: March would open with no seat and greyed, and only Load
 /// would lead out. Warns where the seats are set only in a block or a list that may not have run by then.
