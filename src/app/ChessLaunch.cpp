@@ -117,7 +117,7 @@ void Chess::onTokenAccepted() {
     player_requests::signIns();
     qvData->getPlayerCreditsItemList();
     qvData->getCreditsExchangeListAndExchangeConditionList();
-    QvAccountState::getInstance()->checkUserGameBan([] {});
+    QvAccountState::getInstance()->checkUserGameBan();
     StoreManager::getInstance()->getPermission([](bool) {});
     NotificationController::getInstance()->httpGetPublicNotice([] {});
 }

@@ -12,7 +12,9 @@ class QvAccountState {
 public:
     static QvAccountState* getInstance();
 
-    void checkUserGameBan(std::function<void()> allowed);
+    /// A banned account's game ends. A check that nobody waits on, without `allowed`, goes quietly: the player's taps
+    /// go on reaching the screen while it is out. One that a step waits on holds them until its answer.
+    void checkUserGameBan(std::function<void()> allowed = {});
     /// The limit on devices. Calls back at once while the check is switched off or nobody is logged in.
     void checkUserLoginState(std::function<void()> allowed);
     void clientVersionCheck(std::function<void()> allowed);

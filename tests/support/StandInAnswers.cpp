@@ -1,7 +1,11 @@
 #include "support/StandInAnswers.h"
 
+#include "app/Chess.h"
+#include "app/Localization.h"
 #include "platform/engine/net/HttpClient.h"
+#include "platform/ui/Ui.h"
 #include "service/Service.h"
+#include "ui/common/CommonPopScreen.h"
 
 namespace support {
 
@@ -25,7 +29,9 @@ std::string nameOf(Answer answer) {
         case Answer::Portal: return "portal";
         case Answer::Refusal: return "refusal";
         case Answer::OtherJson: return "other_json";
+        case Answer::Empty: return "empty";
         case Answer::Late: return "late";
+        case Answer::Lost: return "lost";
         case Answer::Count: break;
     }
     return "unknown";
@@ -48,7 +54,14 @@ void answerWith(service::Service& service, const std::string& path, Answer answe
             return service.setHandler(path, [](service::Call&) {
                 return service::Reply(service::Json{{"result", "ok"}, {"items", {1, 2}}});
             });
+        case Answer::Empty:
+            return service.setHandler(path, [](service::Call&) {
+                service::Reply reply = service::Reply::bytes("");
+                reply.type = "application/json";
+                return reply;
+            });
         case Answer::Late: return service.setFault(path, Fault::Slow);
+        case Answer::Lost: return service.setFault(path, Fault::Lost);
         case Answer::Count: return;
     }
 }
@@ -57,6 +70,28 @@ void answerNormally(service::Service& service, const std::string& path) {
     service.setFault(path, service::Service::Fault::None);
     service.setHandler(path, {});
     engine::HttpClient::limitTimeouts(0);
+}
+
+bool actsUnheard(Answer answer) {
+    return answer == Answer::Lost;
+}
+
+bool bringBack(service::Service& service) {
+    const std::string address = service.address();
+    return service.start(std::stoi(address.substr(address.rfind(':') + 1)));
+}
+
+std::optional<std::string> noticeWords() {
+    for (const engine::Node* child : mainScene()->getChildren()) {
+        const auto* popup = dynamic_cast<const CommonPopScreen*>(child);
+        if (!popup || !popup->isOpen() || !popup->isVisibleInTree() || !popup->component()) continue;
+        if (const ui::Object* text = ui::find(popup->component(), "view_xinXi/text_xinXi")) return text->getText();
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> networkWords() {
+    return {LL("wanluocuowuqingchongshi"), LL("net_unreachable")};
 }
 
 }  // namespace support

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "support/EveryValue.h"
 
@@ -12,8 +14,9 @@ namespace support {
 
 /// What comes back to one request of the game in place of the service's answer, as a network between them may
 /// bring it: nothing, nothing in time, a proxy's error page, a portal's page with status 200, the service's own
-/// refusal in words, JSON of another shape (an object without the fields that any request reads), or the service's
-/// answer late, after the answers to later requests.
+/// refusal in words, JSON of another shape (an object without the fields that any request reads), a success with
+/// nothing in it, the service's answer late, after the answers to later requests, or its answer lost on the way back
+/// after the service did what was asked.
 enum class Answer {
     None,
     TimeOut,
@@ -21,7 +24,9 @@ enum class Answer {
     Portal,
     Refusal,
     OtherJson,
+    Empty,
     Late,
+    Lost,
     /// No answer: the number of those above, where a new one goes, which `kEveryAnswer` then holds.
     Count
 };
@@ -34,9 +39,19 @@ inline constexpr const char* kRefusalWords = "The service is being updated. Plea
 /// The answer's name, for a test's.
 std::string nameOf(Answer answer);
 
-/// Makes the service answer `path` so, until `answerNormally`. A time-out waits a second of the real clock, as the
-/// game's time-outs are shortened for it.
+/// Makes the service answer `path` ("*" for every one) so, until `answerNormally`. A time-out waits a second of the
+/// real clock, as the game's time-outs are shortened for it.
 void answerWith(service::Service& service, const std::string& path, Answer answer);
 void answerNormally(service::Service& service, const std::string& path);
+/// Whether the service did what the request asked although the game heard nothing of it.
+bool actsUnheard(Answer answer);
+
+/// The stopped service started again on the port that the game still calls.
+[[nodiscard]] bool bringBack(service::Service& service);
+
+/// The words of the common notice that stands open over the running scene, or none.
+std::optional<std::string> noticeWords();
+/// The words that the game shows where the network failed it, or where no service answered: any of them.
+std::vector<std::string> networkWords();
 
 }  // namespace support

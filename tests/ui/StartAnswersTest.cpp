@@ -7,19 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Localization.h"
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
-#include "platform/ui/Ui.h"
 #include "service/Service.h"
 #include "service/Store.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
-#include "ui/common/CommonPopScreen.h"
 
 namespace {
 
 using support::Answer;
+using support::noticeWords;
 
 /// Every request that the launch sends before the title takes a tap, in the order of a first start.
 constexpr const char* kLaunchRequests[] = {
@@ -92,16 +90,6 @@ constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
 /// How many notices in a row the player may meet before the title is his: more is one that keeps coming back.
 constexpr size_t kNoticesAtMost = 3;
 
-/// The words of the common notice that stands open, or none.
-std::optional<std::string> noticeWords() {
-    for (const engine::Node* child : mainScene()->getChildren()) {
-        const auto* popup = dynamic_cast<const CommonPopScreen*>(child);
-        if (!popup || !popup->isOpen() || !popup->isVisibleInTree() || !popup->component()) continue;
-        if (const ui::Object* text = ui::find(popup->component(), "view_xinXi/text_xinXi")) return text->getText();
-    }
-    return std::nullopt;
-}
-
 class StartAnswers : public support::RunningGame {
 protected:
     explicit StartAnswers(const char* variant) : RunningGame(Setup{.variant = variant, .launch = false}) {}
@@ -137,7 +125,6 @@ protected:
         return words;
     }
     void startANewGame() { play("include " + (support::sourceDir() / "tests/play/steps/new-game.play").string()); }
-    static std::string networkWords() { return LL("wanluocuowuqingchongshi"); }
 };
 
 class EveryStartAnswer : public StartAnswers, public testing::WithParamInterface<StartCase> {
@@ -160,7 +147,7 @@ TEST_P(EveryStartAnswer, LeadsToAScreenThePlayerCanLeave) {
     ASSERT_LE(notices.size(), kNoticesAtMost) << "a notice that comes back as often as it is left";
     if (asks) {
         ASSERT_EQ(notices.size(), 1u);
-        EXPECT_EQ(notices[0], c.answer == Answer::Refusal ? support::kRefusalWords : networkWords());
+        EXPECT_EQ(notices[0], c.answer == Answer::Refusal ? support::kRefusalWords : support::networkWords()[0]);
         EXPECT_TRUE(qvData->verifyToken.empty());
     } else {
         EXPECT_EQ(notices, std::vector<std::string>()) << "the title shows as after any start";

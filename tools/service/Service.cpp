@@ -350,13 +350,14 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     if (fault == Fault::Stall || fault == Fault::Slow)
         stopping_.wait_for(lock, fault == Fault::Stall ? kStall : kSlow, [this] { return isStopping_; });
     const std::string path = request.path;
-    Reply reply = fault == Fault::None || fault == Fault::Slow ? answer(std::move(request))
-                  : fault == Fault::Garbage                    ? Reply::bytes("<html>\xff{\"status\":")
-                                                               : refusal(path, kServerError, "failing on request");
+    const bool answers = fault == Fault::None || fault == Fault::Slow || fault == Fault::Lost;
+    Reply reply = answers                   ? answer(std::move(request))
+                  : fault == Fault::Garbage ? Reply::bytes("<html>\xff{\"status\":")
+                                            : refusal(path, kServerError, "failing on request");
     const std::function<void(const std::string&, std::string&)> filter = replyFilter_;
     // What is left reads no more of the service: a file that goes out is read through without it.
     lock.unlock();
-    if (fault == Fault::Drop) {
+    if (fault == Fault::Drop || fault == Fault::Lost) {
         outgoing.set_content_provider(1, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }

@@ -22,8 +22,9 @@ class Service {
 public:
     /// How a test makes an endpoint misbehave. `Slow` answers as usual, but a second late, and answers the calls that
     /// come meanwhile first, as a loaded machine may. `Drop` closes the connection after the headers, so that the
-    /// answer never arrives, as when the service goes away in the middle of a call.
-    enum class Fault { None, ServerError, Stall, Garbage, Slow, Drop };
+    /// answer never arrives, as when the service goes away in the middle of a call. `Lost` does as the endpoint does,
+    /// keeping what it changed, and then loses the answer as `Drop` does: the client never hears what the service did.
+    enum class Fault { None, ServerError, Stall, Garbage, Slow, Drop, Lost };
 
     explicit Service(Config config);
     ~Service();

@@ -73,7 +73,9 @@ void QvAccountState::checkUserGameBan(std::function<void()> allowed) {
     if (qvData->playerToken.empty()) return allowed ? allowed() : void();
 
     FormPost form(Endpoint::CheckUserGameBan, "Check_User_Game_Ban");
-    form.addPlayer().signKq().withSpinner().send([allowed = std::move(allowed)](const FormReply& reply) {
+    form.addPlayer().signKq();
+    if (allowed) form.withSpinner();
+    form.send([allowed = std::move(allowed)](const FormReply& reply) {
         if (reply.code() != 1) return showNetworkError();
         if (js::getBool(reply.json, "isBan")) return online::showAndQuit(LL("zhanghaoyifengjin"));
         if (allowed) allowed();

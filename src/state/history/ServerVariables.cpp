@@ -13,12 +13,20 @@ using nlohmann::json;
 enum VariableType { kBoolean = 1, kInteger = 2 };
 
 /// `onSuccess` gets the reply's "message". A reply goes to whichever game is running when it arrives.
-void post(Endpoint endpoint, const json& body, void (*onSuccess)(const json& message) = nullptr) {
+///
+/// What the story keeps with the service, and the read of it that a load or a new game makes, go of the game's own
+/// accord: nobody waits on them, so they go quietly, and the player's taps go on reaching the screen meanwhile. The
+/// gold, read again after the player's own purchase, holds them as the purchase does.
+void post(Endpoint endpoint, const json& body, void (*onSuccess)(const json& message), HttpManager::Wait wait) {
     const auto onReply = [onSuccess](const ServiceReply& reply) {
         if (onSuccess && history && reply.code() > 0 && js::getInt(reply.body(), "status") == 1)
             onSuccess(js::member(reply.body(), "message"));
     };
-    HttpManager::getInstance()->postJsonNew(funConst->url(endpoint), body, onReply);
+    HttpManager& http = *HttpManager::getInstance();
+    if (wait == HttpManager::Wait::Unattended)
+        http.postJsonUnattended(funConst->url(endpoint), body, onReply);
+    else
+        http.postJsonNew(funConst->url(endpoint), body, onReply);
 }
 
 void applyVariables(const json& message) {
@@ -46,14 +54,15 @@ void applyGold(const json& message) {
 
 bool History::saveVarValToFile(int number, int value, int kind) {
     if (isServerKeptVar(number))
-        post(Endpoint::UpdateGlobalVar, {{"type", kind + 1}, {"var", number}, {"value", value}});
+        post(Endpoint::UpdateGlobalVar, {{"type", kind + 1}, {"var", number}, {"value", value}}, nullptr,
+             HttpManager::Wait::Unattended);
     return true;
 }
 
 void History::readVarValFromFile() {
-    post(Endpoint::GetGlobalVar, json(), applyVariables);
+    post(Endpoint::GetGlobalVar, json(), applyVariables, HttpManager::Wait::Unattended);
 }
 
 void History::getGoldNum() {
-    post(Endpoint::GetUserGoldNum, json(), applyGold);
+    post(Endpoint::GetUserGoldNum, json(), applyGold, HttpManager::Wait::Attended);
 }

@@ -347,5 +347,5 @@ void LoginViewController::onLoginTokenVerified(Kind kind, bool hasPurchases) {
         StoreManager::getInstance()->getPermission([](bool) {});
     }
     if (!inGameHall()) fetchPlayerData();
-    if (modConst->QVACCOUNT_STATE_CHECK == 1) QvAccountState::getInstance()->checkUserGameBan([] {});
+    if (modConst->QVACCOUNT_STATE_CHECK == 1) QvAccountState::getInstance()->checkUserGameBan();
 }

@@ -118,6 +118,6 @@ void LoginViewController::gameHallBindUsers(const std::string& gameToken, const 
             if (answer.isNull()) return;
             if (!js::member(answer, "code").isInt()) return view->showErrorMSG(online::refusalWords(answer));
             if (js::getInt(answer, "code") == 1 && modConst->QVACCOUNT_STATE_CHECK == 1)
-                QvAccountState::getInstance()->checkUserGameBan([] {});
+                QvAccountState::getInstance()->checkUserGameBan();
         });
 }

@@ -51,7 +51,7 @@ LogoNew* LogoNew::getInstance() {
 
 bool LogoNew::init() {
     loadResource();
-    QvAccountState::getInstance()->checkUserGameBan([] {});
+    QvAccountState::getInstance()->checkUserGameBan();
     if (!qvData->playerToken.empty()) StoreManager::getInstance()->getPermission([](bool) {});
     removeAllEventListeners();
     addEventListener(engine::CustomListener::create("RESTART_GAME", [](auto&&) { offerRestart(); }));

@@ -40,7 +40,7 @@ constexpr title::Buttons kButtons{
 }  // namespace
 
 bool LogoaController::init() {
-    QvAccountState::getInstance()->checkUserGameBan([] {});
+    QvAccountState::getInstance()->checkUserGameBan();
     return true;
 }
 

@@ -151,8 +151,14 @@ void ActivityTaskData::updateTaskDataToServer(const Json::Value& taskInfoList) {
 }
 
 void ActivityTaskData::updateLoginToServer() {
-    post("/userlogin", nlohmann::json::object(), "", true, "updateLoginToServer response err", {},
-         [](Json::Value&) { return true; });
+    // The day of a login, which the tasks count, goes of the game's own accord as a game starts or loads: nobody
+    // waits on it, so it holds none of the player's taps.
+    HttpManager::getInstance()->postJsonUnattended(
+        online::apiAddress("/userlogin"), nlohmann::json::object(), [](const ServiceReply& reply) {
+            if (failedTransfer(reply.code())) return showNetworkFailure();
+            if (reply.code() <= 0 || js::getInt(reply.body(), "status") <= 0)
+                GlobalPrompt::showGlobalPrompt(online::refusalWords(reply.body(), LL("qingqiushibai")));
+        });
 }
 
 void ActivityTaskData::checkItem(const GoldMall* record, int getNum, int surplusNum, int itemID) {

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <ranges>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "endurance/DosedGame.h"
+#include "endurance/Screens.h"
+#include "platform/engine/text/Label.h"
+#include "play/Nodes.h"
+#include "play/Step.h"
+#include "service/Service.h"
+#include "support/StandInAnswers.h"
+#include "ui/common/Popup.h"
+#include "ui/common/WaitingView.h"
+
+namespace {
+
+using endurance::Screen;
+using support::Answer;
+
+/// The roads of a play past the screens' openings, each from the menu back to it, which send requests of the game's
+/// own accord: a save loaded from its slot reads the variables that the service keeps for the account.
+const Screen kRoads[] = {
+    {"ClassicSaveAndLoad", "classic", "awaits menu", R"(tap Button_bc
+wait-for text No.1
+wait 60
+tap text No.1
+wait 40
+tap text OK
+wait-for not text "Empty slot"
+wait 30
+tap Button_dq
+wait-for text No.1
+wait 60
+tap text No.1
+wait 40
+tap text OK
+wait-for awaits menu)"},
+};
+
+/// Every screen of the menus opened from its button, and every road: their requests each meet `answer` in turn.
+const std::vector<Screen>& everyRoad() {
+    static const std::vector<Screen> roads = [] {
+        std::vector<Screen> all;
+        for (const Screen& screen : endurance::everyScreen()) {
+            // The menu is where each walk starts: the requests made on the way there are the start's own table. A
+            // road through battles is no opening that the player makes again.
+            const std::string_view open = screen.open;
+            if (!open.empty() && open.find("include") == open.npos) all.push_back(screen);
+        }
+        all.insert(all.end(), std::begin(kRoads), std::end(kRoads));
+        return all;
+    }();
+    return roads;
+}
+
+/// A road, and what comes back to each of its requests in turn.
+struct WalkCase {
+    size_t road;
+    Answer answer;
+};
+
+const Screen& screenOf(const WalkCase& c) {
+    return everyRoad()[c.road];
+}
+
+std::vector<WalkCase> walkCases() {
+    std::vector<WalkCase> cases;
+    for (size_t road = 0; road < everyRoad().size(); ++road)
+        for (const Answer answer : support::kEveryAnswer) cases.push_back({road, answer});
+    return cases;
+}
+
+/// The requests that the game only ever sends of its own accord, to keep what the story set, to read it back for a
+/// load or a new game, to count the day of a login, to check the account or to fill the price list and the bar's
+/// boards: nobody waits on them, and they never hold the player's taps.
+const std::set<std::string_view> kUnattended = {"/getGlobalVar",     "/updateGlobalVar",    "/userlogin",
+                                                "/checkusergameban", "/getGamePayGiftInfo", "/ranksys/lbList"};
+
+std::string nameOf(const WalkCase& c) {
+    return std::string(screenOf(c).name) + "_" + support::nameOf(c.answer);
+}
+
+void PrintTo(const WalkCase& c, std::ostream* out) {
+    *out << nameOf(c);
+}
+
+/// What a label shows in place of a figure that it has not been told.
+bool standsEmpty(std::string_view text) {
+    return text == "---" || text == "--";
+}
+
+/// The close buttons of the screens that Back does not close, by the names that their layouts and packages give them.
+constexpr const char* kCloseButtons[] = {"btn_close",  "Button_close", "button_close", "close",      "close3",
+                                         "btn_fanHui", "btnExit",      "Button_back",  "title_back", "info_back"};
+
+/// The visible node of that name at or below `node`, the last in drawing order.
+engine::Node* visibleBelow(engine::Node& node, std::string_view name) {
+    if (!node.isVisible()) return nullptr;
+    engine::Node* found = node.getName() == name ? &node : nullptr;
+    for (engine::Node* child : node.getChildren())
+        if (engine::Node* below = visibleBelow(*child, name)) found = below;
+    return found;
+}
+
+std::string withSteps(std::string_view steps) {
+    return fmt::format(fmt::runtime(steps), fmt::arg("steps", (support::sourceDir() / "tests/play/steps").string()));
+}
+
+/// The steps that tap the close button of the newest screen; Back where it has none of those names.
+std::string closeTheNewest() {
+    if (Popup* newest = Popup::newestShowing())
+        for (const char* name : kCloseButtons)
+            if (const engine::Node* close = visibleBelow(*newest, name)) {
+                const engine::Vec2 at = play::pixelOf(*close);
+                return fmt::format("tap {} {}", static_cast<int>(at.x), static_cast<int>(at.y));
+            }
+    return "key back";
+}
+
+/// The steps that leave the screens that close only by a button of another name (docs/architecture.md lists them), by
+/// the name in `endurance::everyScreen`; Back leaves the rest.
+constexpr std::string_view kRanksClose = R"(if "text Cancel" tap text Cancel
+wait 20
+if "view_paiHangBangUI" tap view_paiHangBangUI/n46)";
+/// The older menus' trials are a story of their own, whose menu's Return leads back to the camp.
+constexpr std::string_view kTrialsReturn = R"(until "awaits menu" include {steps}/read.play
+wait 30
+tap Button_back
+wait-for scene 0
+until "awaits menu" include {steps}/read.play)";
+const std::map<std::string_view, std::string_view> kOwnCloses = {
+    {"ClassicTrials", kTrialsReturn},
+    {"OldestTrials", kTrialsReturn},
+    {"Codex", "tap text Back"},
+    {"NewestCodex", "tap text Back"},
+    {"TreasureHunt", "tap view_xunLongTanBaoUI/n9"},
+    {"Leaderboards", kRanksClose},
+    {"NewestRanks", kRanksClose},
+    {"NewestTrials", "until \"btn_fanHui\" if \"awaits talk\" tap 675 300\ntap btn_fanHui\nwait-for btn_zhuXianJuQing"},
+    {"DailyTasks", "tap n19[0]"},
+    {"WorldBoss", "tap view_wb_main/n27"},
+    {"Towers", "tap n4"},
+    {"Community", "tap n19"},
+};
+
+/// One opening of the screen: the paths of the requests that it sent, and the labels that it shows.
+struct Opening {
+    std::set<std::string> paths;
+    std::multiset<std::string> texts;
+    /// The requests of the game's own accord that held the player's taps on the way.
+    std::set<std::string> heldTaps;
+    /// The step at which the way stopped, where one did.
+    std::string stopped;
+
+    size_t emptyFigures() const {
+        return static_cast<size_t>(
+            std::ranges::count_if(texts, [](const std::string& text) { return standsEmpty(text); }));
+    }
+};
+
+class EveryRequestAnswer : public endurance::DosedGame, public testing::WithParamInterface<WalkCase> {
+protected:
+    EveryRequestAnswer() : DosedGame(Setup{.variant = screen().variant, .launch = false}) {}
+    static const Screen& screen() { return screenOf(GetParam()); }
+
+    void TearDown() override {
+        support::answerNormally(service(), "*");
+        DosedGame::TearDown();
+    }
+
+    void toTheMenu() {
+        start();
+        launch();
+        play("patience 900");
+        play(endurance::toTheMenu(screen()));
+    }
+
+    bool holds(std::string_view condition) {
+        try {
+            play("expect " + std::string(condition));
+            return true;
+        } catch (const play::StepFailure&) {
+            return false;
+        }
+    }
+
+    /// How many requests the service has had of each path.
+    std::map<std::string, size_t> requestsSoFar() {
+        std::map<std::string, size_t> counts;
+        for (const service::Request& request : service().received("*")) ++counts[request.path];
+        return counts;
+    }
+    static std::set<std::string> sentSince(const std::map<std::string, size_t>& before,
+                                           const std::map<std::string, size_t>& now) {
+        std::set<std::string> sent;
+        for (const auto& [path, count] : now)
+            if (const auto earlier = before.find(path); earlier == before.end() || earlier->second < count)
+                sent.insert(path);
+        return sent;
+    }
+
+    /// Opens the screen as the service answers, noting as each reply leaves it whether the game holds the player's
+    /// taps meanwhile. The requests of the game's own accord are answered a second late, as the answers to the
+    /// requests that went after them: by then the game has heard every answer that came before them, and the spinner
+    /// that stands is that of a request still out with them, or their own.
+    Opening openWatchingTheSpinner() {
+        for (const std::string_view path : kUnattended)
+            service().setFault(std::string(path), service::Service::Fault::Slow);
+        service().setReplyFilter([this](const std::string& path, std::string&) {
+            if (WaitingView::getInstance()->isWaiting() == 0) return;
+            const std::scoped_lock lock(heldMutex_);
+            held_.insert(path);
+        });
+        Opening seen = open();
+        service().setReplyFilter({});
+        for (const std::string_view path : kUnattended) support::answerNormally(service(), std::string(path));
+        return seen;
+    }
+    /// The requests that were answered while the spinner held the player's taps, since the last call.
+    std::set<std::string> heldTaps() {
+        const std::scoped_lock lock(heldMutex_);
+        return std::exchange(held_, {});
+    }
+
+    /// Opens the screen from its button and lets its answers come.
+    Opening open() {
+        const std::map<std::string, size_t> before = requestsSoFar();
+        opening_ = Popup::openings();
+        heldTaps();
+        Opening seen;
+        // Step by step: a step that sends a request that the player waits on, such as the cloud's copy of a save or
+        // a screen's own read as it opens, holds his taps by its spinner, which may stand over the requests of the
+        // game's own accord that go with it; a step that sends those alone holds none.
+        try {
+            for (const auto line : std::views::split(endurance::openingSteps(screen()) + "\nwait 90", '\n')) {
+                const std::map<std::string, size_t> stepBefore = requestsSoFar();
+                play(std::string_view(line.begin(), line.end()));
+                const std::set<std::string> held = heldTaps();
+                const std::set<std::string> sent = sentSince(stepBefore, requestsSoFar());
+                if (std::ranges::all_of(sent, [](const std::string& path) { return kUnattended.contains(path); }))
+                    seen.heldTaps.insert(held.begin(), held.end());
+            }
+        } catch (const play::StepFailure& failure) {
+            seen.stopped = failure.what();
+        }
+        seen.paths = sentSince(before, requestsSoFar());
+        for (const engine::Node* node : play::visibleNodes())
+            if (const auto* label = dynamic_cast<const engine::Label*>(node)) seen.texts.insert(label->getString());
+        return seen;
+    }
+
+    /// Leaves the notices that stand over the screen, then the screen, as a player does: Back, or the screen's own
+    /// button where Back does not close it. Gives the words of the notices.
+    std::vector<std::string> leave() {
+        std::vector<std::string> notices;
+        const auto own = kOwnCloses.find(screen().name);
+        for (int tries = 0; tries < 6; ++tries) {
+            if (const std::optional<std::string> words = support::noticeWords()) {
+                notices.push_back(*words);
+                play("key back\nwait 20");
+                continue;
+            }
+            if (!Popup::shownSince(opening_, nullptr) && holds(screen().menu)) break;
+            const std::string steps = tries % 2 == 1            ? "key back"
+                                      : own != kOwnCloses.end() ? withSteps(own->second)
+                                                                : closeTheNewest();
+            play(steps + "\nwait 20");
+        }
+        EXPECT_TRUE(!Popup::shownSince(opening_, nullptr) && holds(screen().menu))
+            << "a screen that the player cannot leave: " << play::describeScene();
+        EXPECT_EQ(support::noticeWords(), std::nullopt) << "a notice that comes back as often as it is left";
+        return notices;
+    }
+
+    uint64_t opening_ = 0;
+    std::mutex heldMutex_;
+    std::set<std::string> held_;
+};
+
+// Whatever comes back to a request of a screen's opening, the screen shows, lets the player's taps through once the
+// answer is in or given up, tells him in the service's words or the network's, and is left by Back or its close
+// button; once the service answers again, its next opening fills every figure that an opening fills as the service
+// answers; and the game's copy of the ledger and of the special goods is the service's.
+TEST_P(EveryRequestAnswer, EndsOnAScreenThePlayerCanLeave) {
+    const Answer answer = GetParam().answer;
+    toTheMenu();
+    const Opening answered = openWatchingTheSpinner();
+    ASSERT_EQ(answered.stopped, "") << "the way to the screen, as the service answers";
+    EXPECT_EQ(answered.heldTaps, std::set<std::string>()) << "requests of the game's own accord that held the taps";
+    leave();
+    RecordProperty("requests", fmt::format("{}", fmt::join(answered.paths, " ")));
+    for (const std::string& path : answered.paths) {
+        SCOPED_TRACE(path);
+        support::answerWith(service(), path, answer);
+        // A road of several taps may stop where the answer took away what it taps next, such as a tab of an event
+        // that the service did not offer: the player leaves from where it stopped.
+        const Opening met = open();
+        if (!met.stopped.empty()) RecordProperty("stopped", met.stopped);
+        EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0) << "a wait that holds the player's taps";
+        const std::vector<std::string> notices = leave();
+        for (const std::string& words : notices) {
+            const std::vector<std::string> network = support::networkWords();
+            if (answer == Answer::Late) continue;
+            if (answer == Answer::Refusal)
+                EXPECT_EQ(words, support::kRefusalWords) << "the service's own words";
+            else
+                EXPECT_TRUE(std::ranges::find(network, words) != network.end()) << "the network's words: " << words;
+        }
+        support::answerNormally(service(), path);
+        const Opening again = open();
+        EXPECT_LE(again.emptyFigures(), answered.emptyFigures()) << "a figure left unread once the service is back";
+        leave();
+    }
+    expectLedgersAgree();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryRequestAnswer, testing::ValuesIn(walkCases()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+}  // namespace
