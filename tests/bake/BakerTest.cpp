@@ -237,6 +237,47 @@ TEST_F(BakerTest, FollowsTheMarchPastABranchInItsBlock) {
     }
 }
 
+// A story without a battle must leave on every way that the game may take through it: each answer of a choice, each
+// outcome of a test that the way has not decided already, a march. Where one way runs out of its lists, the bake stops
+// at the story's last line, naming the test that leads that way; where the march keeps the menu, at its test.
+TEST_F(BakerTest, FollowsEveryWayOutOfAStory) {
+    assets.write("sample/scenes/R_01.scene", "list\n    set-flag 300\n    ending\n");
+    const struct {
+        const char *story, *stops;  // stops: empty where every way leaves
+    } stories[] = {
+        {"list\n    choice \"a\" \"b\"\n    case 1 {\n        scene story:1\n    }\n    case 2 {\n        ending\n    "
+         "}\n",
+         ""},
+        {"list\n    if flags on=300 {\n        scene story:1\n    } else {\n        ending\n    }\n", ""},
+        {"list\n    if flags on=300 {\n        scene story:1\n    }\n    if flags off=300 {\n        ending\n    }\n",
+         ""},
+        {"list\n    label again\n    if ask {\n        scene story:1\n    }\n    goto again\n", ""},
+        {"list\n    menu\nlist\n    if battle-chosen {\n        menu no\n        scene story:1\n    }\n", ""},
+        {"list\n    choice \"a\" \"b\"\n    case 1 {\n        scene story:1\n    }\n    case 2 {\n        info \"b\"\n "
+         "   "
+         "}\n    info \"on\"\n",
+         "R_00.scene:9: this story goes on to its battle when it ends, as it does where the test at R_00.scene:6 "
+         "passes"},
+        {"list\n    if flags on=300 {\n        scene story:1\n    }\n    info \"on\"\n",
+         "R_00.scene:5: this story goes on to its battle when it ends, as it does where the test at R_00.scene:2 "
+         "fails"},
+        {"list\n    if flags on=300 {\n        scene story:1\n    } else {\n        info \"b\"\n    }\n",
+         "R_00.scene:6: this story goes on to its battle when it ends"},
+        {"list\n    menu\nlist\n    if battle-chosen {\n        info \"on\"\n    }\n",
+         "R_00.scene:4: the march that this lets through runs to the end of the story's lists with the menu still "
+         "offered"},
+    };
+    for (const auto& [story, stops] : stories) {
+        SCOPED_TRACE(story);
+        assets.write("sample/scenes/R_00.scene", story);
+        const auto errors = bake().errors;
+        if (*stops)
+            EXPECT_THAT(errors, ElementsAre(HasSubstr(stops)));
+        else
+            EXPECT_THAT(errors, IsEmpty());
+    }
+}
+
 // The menu of a story that goes on to its battle, and the one that a free walk brings up, offer March, which needs
 // the seats that sortie-limit gives: without them March stands greyed and only Load leads out. Each way to the menu is
 // walked with the seats set nowhere, where they surely run, and where they may not have.
