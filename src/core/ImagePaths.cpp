@@ -6,22 +6,20 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
+#include "data/codes/GoldId.h"
 
 namespace {
 
-struct IdRange {
-    int first;
-    int last;
+using IdRange = GoldId::Range;
 
-    constexpr bool holds(int id) const { return id >= first && id <= last; }
-};
-
-constexpr IdRange kKanbanIds{230000, 299999};
-constexpr int kLastKanbanSceneId = 240000;
-constexpr IdRange kHeadIds{200000, 229999};
-constexpr int kLastAvatarId = 220000;
-constexpr IdRange kSpecialIds{100000, 199999};
-constexpr IdRange kMoreSpecialIds{400000, 459999};
+// The pictures' lookups are older than the kinds and wider: the showcase's take every id up to 299999, the heads' the
+// round id before the avatars too, the special items' every id up to 199999. The round first id of a kind is read as
+// the kind before it.
+constexpr IdRange kKanbanIds{GoldId::kScenes.first, 299999};
+constexpr int kFirstKanbanFaceId = GoldId::dealt(GoldId::kCharacters).first;
+constexpr IdRange kHeadIds{GoldId::kAvatars.first - 1, GoldId::kFrames.last};
+constexpr int kFirstFrameId = GoldId::dealt(GoldId::kFrames).first;
+constexpr IdRange kSpecialIds{GoldId::kSpecialItems.first, 199999};
 
 /// Currencies have no picture of their own and borrow that of a goods row.
 struct BorrowedIcon {
@@ -43,11 +41,11 @@ std::string goodsPicture(int row) {
 }
 
 std::string rewardPicture(int id) {
-    if (kKanbanIds.holds(id)) return getGameKanbanImageString(id);
-    if (kHeadIds.holds(id)) return getGameHeadImageString(id);
-    if (kSpecialIds.holds(id) || kMoreSpecialIds.holds(id)) return getSpecailImageString(id);
+    if (kKanbanIds.contains(id)) return getGameKanbanImageString(id);
+    if (kHeadIds.contains(id)) return getGameHeadImageString(id);
+    if (kSpecialIds.contains(id) || GoldId::kBoxes.contains(id)) return getSpecailImageString(id);
     for (const BorrowedIcon& icon : kBorrowedIcons) {
-        if (icon.ids.holds(id)) return goodsPicture(icon.goodsRow);
+        if (icon.ids.contains(id)) return goodsPicture(icon.goodsRow);
     }
     return getGoldMallImageString(id);
 }
@@ -60,14 +58,14 @@ std::string getItemImageString(int id) {
 
 std::string getGameKanbanImageString(int id) {
     const OnlineReplies& replies = *qvData->replies;
-    return id > kLastKanbanSceneId
+    return id >= kFirstKanbanFaceId
                ? recordPicture("img/KanBanFace/", replies.kanbanCharaList, qvData->inGameKanbanCharaData(id))
                : recordPicture("img/KanBanBg/", replies.kanbanSceneList, qvData->inGameKanbanSceneData(id));
 }
 
 std::string getGameHeadImageString(int id) {
     const OnlineReplies& replies = *qvData->replies;
-    return id > kLastAvatarId
+    return id >= kFirstFrameId
                ? recordPicture("img/avatar_frame/", replies.gameHeadFrameList, qvData->inGameHeadFrameData(id))
                : recordPicture("img/avatar/", replies.gameHeadList, qvData->inGameHeadData(id));
 }

@@ -11,6 +11,10 @@ struct Range {
 
 /// The first is gold itself.
 inline constexpr Range kSpecialItems{100000, 109999};
+inline constexpr int kGold = kSpecialItems.first;
+/// What the platform's payments may sell: the mall's items and gold, never a special item, a box or a piece of
+/// appearance.
+inline constexpr Range kPayable{0, kGold};
 /// The platform's coins, which pay for goods at a coin a yuan.
 inline constexpr int kPlatformCoins = 109995;
 inline constexpr Range kAvatars{200001, 219999}, kFrames{220000, 229999};

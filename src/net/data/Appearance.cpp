@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
+#include "data/codes/GoldId.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "state/History.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr int kFirstScene = 230001, kFirstCharacter = 240000, kLastCharacter = 249999;
+/// The showcase's pieces that the services deal; its round first ids are the pictures' other kinds.
+constexpr GoldId::Range kDealtShowcase{GoldId::dealt(GoldId::kScenes).first, GoldId::kCharacters.last};
 constexpr int kRankingModeVariable = 5304;
 
 /// One of the four things that the player owns some of and uses one of.
@@ -129,11 +131,11 @@ void ChessData::addGameBackgroundChara(const std::string& id) {
 }
 
 void ChessData::checkGamebackgroundIsFirst(int goldId) {
-    if (goldId < kFirstScene || goldId > kLastCharacter || specialItemCounts.contains(goldId)) return;
+    if (!kDealtShowcase.contains(goldId) || specialItemCounts.contains(goldId)) return;
     GlobalPrompt::showGlobalPrompt(checkedFormat(LL("获得看板%s！"), getGoodNameByGoldID(goldId)));
     specialItemCounts[goldId] = 1;
     if (history->kanbanLock) return;
-    if (goldId >= kFirstCharacter)
+    if (GoldId::kCharacters.contains(goldId))
         confirmSwitchCharaToServer(goldId, kScenes.currentId());
     else
         confirmSwitchCharaToServer(kCharacters.currentId(), goldId);

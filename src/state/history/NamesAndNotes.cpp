@@ -6,6 +6,7 @@
 #include "core/TextUtils.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "data/codes/GoldId.h"
 #include "graphics/DBufferGraphics.h"
 #include "scenes/SceneSkipperController.h"
 #include "state/History.h"
@@ -17,7 +18,9 @@ constexpr int kNoteLists = 4;
 constexpr int kEditNote = 255;
 constexpr size_t kNoteKeyDigits = 5;
 
-constexpr int kFirstSpecialItem = 100000, kFirstAvatar = 200000, kFirstShowcasePicture = 230000;
+/// A reward's picture is chosen as the pictures' own lookups choose, the round id before the avatars as an avatar.
+constexpr int kFirstSpecialItem = GoldId::kSpecialItems.first, kFirstAvatar = GoldId::kAvatars.first - 1,
+              kFirstShowcasePicture = GoldId::kScenes.first;
 
 template <class List, class Value, class Field>
 int indexOf(const List& list, const Value& value, Field field) {

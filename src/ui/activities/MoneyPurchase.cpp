@@ -10,6 +10,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
+#include "data/codes/GoldId.h"
 #include "net/AntiAddiction.h"
 #include "net/KQDa.h"
 #include "net/PayResults.h"
@@ -32,7 +33,6 @@ namespace money_purchase {
 namespace {
 
 constexpr const char* kFile = "activity_orders.json";
-constexpr int kLastPayableGoldId = 100000;
 
 std::string path() {
     return keptFilePath(kFile);
@@ -75,8 +75,7 @@ void handlePayment(const Request& request) {
     if (!goods) return;
     SelectPayController* payment = SelectPayController::getInstance();
     payment->show(false);
-    if (goods->id < 0 || goods->id > kLastPayableGoldId)
-        return tell(LL("dingdanhaocuowu"), ComformScreenController::ONE_BUTTON);
+    if (!GoldId::kPayable.contains(goods->id)) return tell(LL("dingdanhaocuowu"), ComformScreenController::ONE_BUTTON);
     payment->setGoldNumAndGoldId(std::max(goods->num, 0), goods->id, request.goods);
     std::string orderNo;
     const bool started =

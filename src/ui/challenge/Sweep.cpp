@@ -9,6 +9,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
+#include "data/codes/GoldId.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
@@ -21,8 +22,9 @@
 
 namespace {
 
-/// Special items in this range are counted elsewhere, not held.
-constexpr int kFirstUncountedItem = 200001, kLastUncountedItem = 299999;
+/// Special items in this range are counted elsewhere, not held: the appearance, and up to 299999 past it, as the bag
+/// lists none of them either.
+constexpr GoldId::Range kUncounted{GoldId::kAvatars.first, 299999};
 constexpr const char* kMet = "[color=#FF0000]";
 constexpr const char* kUnmet = "[color=#5F3700]";
 
@@ -31,7 +33,7 @@ bool isOne(int number) {
 }
 
 int heldCount(int item) {
-    if (item >= kFirstUncountedItem && item <= kLastUncountedItem) return 0;
+    if (kUncounted.contains(item)) return 0;
     if (!qvData->dicSpecialItem.contains(item)) return 0;
     const int* held = qvData->specialItemCounts.row(item);
     return held && *held > 0 ? *held : 0;

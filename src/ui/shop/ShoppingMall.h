@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "data/codes/GoldId.h"
 #include "ui/common/Popup.h"
 
 struct DiscountShopMall;
@@ -16,7 +17,7 @@ public:
     /// Shop kinds, the pages of "ctrl_shopType".
     enum ShopKind { kYuanbaoMall = 0, kCoinMall = 1, kExchangeMall = 2, kDiscountMall = 3, kNoShop = 4 };
     /// The currency of the yuanbao shops (gold).
-    static constexpr int kGoldCurrency = 100000;
+    static constexpr int kGoldCurrency = GoldId::kGold;
 
     static ShoppingMall* getInstance();
     /// Null while no mall is open.

@@ -8,6 +8,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
+#include "data/codes/GoldId.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/system/Clock.h"
@@ -283,7 +284,7 @@ TEST_F(ActivityScreen, RewardIdsPickTheirPictureByRange) {
     EXPECT_EQ(rewardIcon(kLanternToken).goldMallPosition, 0);
     EXPECT_EQ(rewardIcon(250000).picture, "");
     EXPECT_FALSE(isMallReward(kLanternToken));
-    EXPECT_TRUE(isMallReward(kGoldRewardId));
+    EXPECT_TRUE(isMallReward(GoldId::kGold));
     EXPECT_TRUE(isMallReward(200000));
     EXPECT_FALSE(isMallReward(220000));
 }

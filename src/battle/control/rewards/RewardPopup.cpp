@@ -7,6 +7,7 @@
 #include "core/ImagePaths.h"
 #include "data/ChessData.h"
 #include "data/GoldMallRow.h"
+#include "data/codes/GoldId.h"
 #include "platform/engine/Director.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/GoodDetailView.h"
@@ -19,11 +20,10 @@ using widgets::Widget;
 
 constexpr int kPopupZOrder = 9999;
 constexpr int kLargestShownCount = 9999;
-/// Special goods lie between gold itself and this id; avatars and showcase pieces come after.
-constexpr int kLastSpecialGoods = 200000;
 
 int displayId(int goldId) {
-    const bool special = goldId > ChessData::kGoldCurrency && goldId <= kLastSpecialGoods;
+    // Special goods lie past gold itself and before the avatars; the avatars and the showcase come after.
+    const bool special = goldId > GoldId::kGold && goldId < GoldId::kAvatars.first;
     return special && qvData->inSpecialItemList(goldId) == -1 ? 0 : goldId;
 }
 

@@ -9,12 +9,12 @@
 #include "core/JsonAccess.h"
 #include "core/TextUtils.h"
 #include "data/ChessData.h"
+#include "data/codes/GoldId.h"
 #include "net/KQDa.h"
 #include "state/History.h"
 
 namespace {
 
-constexpr int kGoldGoodsId = 100000;
 constexpr double kEndOfYear9999 = 253'402'300'800'000.0;
 
 void read(const Json::Value& object, const char* key, int& value) {
@@ -61,7 +61,7 @@ void loadShop(const Json::Value& goods, const Json::Value& bought, TreasureHunt:
         if (name == "title") continue;
         ActGoodsElem& item = items[StringToInt(name)] = {};
         item.loadJson(StringToInt(name), goods[name], page);
-        if (currency == 0 && item.UseGId != kGoldGoodsId) currency = item.UseGId;
+        if (currency == 0 && item.UseGId != GoldId::kGold) currency = item.UseGId;
     }
     for (const std::string& name : namesIn(bought))
         if (const auto item = items.find(StringToInt(name)); item != items.end())

@@ -8,6 +8,7 @@
 #include "core/TextUtils.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "data/codes/GoldId.h"
 #include "data/codes/ItemKind.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
@@ -26,7 +27,6 @@ using store::OfferState;
 namespace {
 
 constexpr const char* kCheckConnection = "请检查网络连接";
-constexpr int kLastPayableGoldId = 100000;
 
 StatConfig& webClient() {
     return *StatConfig::getInstance();
@@ -103,7 +103,7 @@ void StoreInfoScreen::onCellPressed(int row, OfferState kind) {
 
 void StoreInfoScreen::startPayment(const QvGoodItem& goods) {
     webClient().onEvent("pay_profession");
-    if (goods.id < 0 || goods.id > kLastPayableGoldId) {
+    if (!GoldId::kPayable.contains(goods.id)) {
         auto* dialog = ComformScreenController::getInstance();
         dialog->setDeterminMenue(LL("dingdanhaocuowu"), {}, ComformScreenController::ONE_BUTTON);
         return dialog->show(true);

@@ -6,6 +6,7 @@
 #include "core/ImagePaths.h"
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
+#include "data/codes/GoldId.h"
 #include "platform/ui/Ui.h"
 #include "ui/common/RedDots.h"
 
@@ -16,7 +17,7 @@ constexpr const char* kPackage = "HuoDongUI";
 /// The word after the digits of an amount.
 constexpr const char* kYuanLabel = "item_digitsYuan";
 constexpr int kBagOfIngots = 99997, kBagOfIngotsItem = 108;
-constexpr int kGoldReward = 100000, kGoldRewardItem = 105;
+constexpr int kGoldRewardItem = 105;
 
 std::string itemPicture(int itemRow) {
     return loadMissedItemImgPath(
@@ -35,8 +36,8 @@ std::string rewardImage(int goldId) {
 }
 
 std::string dayCountRewardImage(int goldId) {
-    if (goldId == kGoldReward) return itemPicture(kGoldRewardItem);
-    if (goldId > kGoldReward && qvData->inSpecialItemList(goldId) == -1) return loadMissedItemImgPath("");
+    if (goldId == GoldId::kGold) return itemPicture(kGoldRewardItem);
+    if (goldId > GoldId::kGold && qvData->inSpecialItemList(goldId) == -1) return loadMissedItemImgPath("");
     return loadMissedItemImgPath(qvData->getGoodImgPathByGoldID(goldId));
 }
 

@@ -11,11 +11,8 @@
 
 namespace {
 
-/// The last id of the items' second range; beyond it every id is described by a table of its own.
-constexpr int kLastItem = 200000;
-
 bool isSpecialItem(int goodsId) {
-    return goodsId > kGoldRewardId && GoldId::kSpecialItems.contains(goodsId);
+    return goodsId != GoldId::kGold && GoldId::kSpecialItems.contains(goodsId);
 }
 
 std::string itemPicture(int goodsId) {
@@ -32,12 +29,13 @@ std::string credits_goods::specialPicture(int goodsId) {
 
 std::string credits_goods::picture(int goodsId) {
     if (isSpecialItem(goodsId)) return specialPicture(goodsId);
-    if (goodsId <= kLastItem) return itemPicture(goodsId);
+    if (goodsId < GoldId::kAvatars.first) return itemPicture(goodsId);
     return rewardIcon(goodsId).picture;
 }
 
 void ActivityViewImplement::showItemTip(int goodsId) {
-    if (goodsId <= kLastItem && !isSpecialItem(goodsId)) return showGoodsDetail(qvData->inItemList(goodsId));
+    if (goodsId < GoldId::kAvatars.first && !isSpecialItem(goodsId))
+        return showGoodsDetail(qvData->inItemList(goodsId));
     if (goodsId > GoldId::kCharacters.last) return showRewardTip("", "", "");
     showRewardTip(qvData->getGoodImgPathByGoldID(goodsId), qvData->getGoodNameByGoldID(goodsId),
                   qvData->getGoodInfoByGoldID(goodsId));

@@ -11,9 +11,6 @@ struct RewardIcon {
     int goldMallPosition = 0;
 };
 
-/// The id that stands for goods row 105 of the item table.
-inline constexpr int kGoldRewardId = 100000;
-
 RewardIcon rewardIcon(int rewardId);
-/// Goods of the gold mall, shown by their item's detail: 100000 and the ids outside the special ranges.
+/// Goods of the gold mall, shown by their item's detail: gold and the ids outside the special ranges.
 bool isMallReward(int rewardId);

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kGoldRewardRow = 105;
-constexpr int kLastMallReward = 200000;
 constexpr int kBeforeEveryNode = -1;
 
 std::string itemPicture(int row) {
@@ -32,12 +31,12 @@ int goldMallPosition(int rewardId) {
 }  // namespace
 
 bool isMallReward(int rewardId) {
-    return !GoldId::isSpecial(rewardId) || rewardId == kGoldRewardId;
+    return !GoldId::isSpecial(rewardId) || rewardId == GoldId::kGold;
 }
 
 RewardIcon rewardIcon(int rewardId) {
-    if (rewardId == kGoldRewardId) return {itemPicture(kGoldRewardRow)};
-    if (rewardId <= kLastMallReward && !GoldId::kSpecialItems.contains(rewardId)) {
+    if (rewardId == GoldId::kGold) return {itemPicture(kGoldRewardRow)};
+    if (rewardId < GoldId::kAvatars.first && !GoldId::kSpecialItems.contains(rewardId)) {
         const int position = goldMallPosition(rewardId);
         const GoldMall* row = qvData->dicGoldMall.find(position);
         return {row ? itemPicture(row->good_id) : std::string(), position};
@@ -49,7 +48,7 @@ RewardIcon rewardIcon(int rewardId) {
 void ActivityViewImplement::onRewardIconTouch(int rewardId, int goldMallPosition) {
     if (isMallReward(rewardId)) {
         int row = kGoldRewardRow;
-        if (rewardId != kGoldRewardId) {
+        if (rewardId != GoldId::kGold) {
             // No row of the mall carries the id: there is nothing to describe.
             const GoldMall* mall = qvData->dicGoldMall.find(goldMallPosition);
             if (!mall) return;

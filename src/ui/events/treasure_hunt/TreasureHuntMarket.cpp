@@ -16,6 +16,7 @@
 #include "core/TextUtils.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/codes/GoldId.h"
 #include "data/codes/ItemKind.h"
 #include "net/AnalyticsEvent.h"
 #include "net/KQDa.h"
@@ -50,7 +51,6 @@ constexpr int kCellsInRow = 3;
 constexpr int kShortenedFrom = 10000;
 constexpr int kWithBattleValue = 350, kWithoutBattleValue = 292;
 constexpr int kSliderViews = 290, kFullViews = 350;
-constexpr int kFirstBox = 400000, kLastBox = 459999;
 constexpr const char* kBoughtReason = "道具直购成功";
 enum MoneyPage { kGoldPrice = 0, kCurrencyPrice = 2, kMoneyPrice = 3, kSoldOut = 4 };
 enum TimesPage { kTimesLeft = 0, kNoGoldTest = 1, kMoneyTimes = 2, kNoTimes = 3 };
@@ -318,7 +318,7 @@ void XunLongTanBaoController::showActGiftDetail(const ActGoodsElem& goods, const
     ui::Component* panel = actBuyPanel;
     if (!panel->getController("ctrl_giftDetail")) return;
     const int goodsId = goods.GetGId;
-    const bool box = goodsId >= kFirstBox && goodsId <= kLastBox;
+    const bool box = GoldId::kBoxes.contains(goodsId);
     const bool gift = !box && item && item->ueid == ItemKind::Bundle;
     panel->setPage("ctrl_giftDetail", box || gift ? 1 : 0);
     if (box)

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "data/Endpoint.h"
+#include "data/codes/GoldId.h"
 #include "net/HttpManager.h"
 
 /// What the treasure hunt's pages share: the event's requests, the goods that their replies grant, and pictures.
 namespace treasure_hunt {
 
-inline constexpr int kGold = 100000;
+using GoldId::kGold;
 
 /// A signed request of the hunt's services.
 void post(Endpoint endpoint, nlohmann::json body, const std::string& checkText, HttpManager::JsonCallback onReply);

@@ -5,6 +5,7 @@
 #include "core/ImagePaths.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/codes/GoldId.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/equipment/rules/AbilityPoints.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
@@ -30,8 +31,7 @@ constexpr std::array<const char*, 5> kAbilityWords{"power", "intellegence", "def
 constexpr float kToastSeconds = 2;
 constexpr const char* kNothingToGive = "可洗练属性点不足! ";
 constexpr const char* kNoPoints = "无可洗练属性点! ";
-/// The shop ids whose goods the detail popup can show.
-constexpr int kFirstShopGood = 100000, kLastShopGood = 109999, kAfterShopGoods = 200000;
+/// The detail popup's modes: an item held, or goods of a shop by their gold id.
 enum DetailMode { kOwnedItem = 1, kShopGood = 2 };
 
 std::string abilityText(int ability, const char* part) {
@@ -126,7 +126,7 @@ void CharactorTrainViewImpl::updateWashFruitRightPanel() {
             const int currency = config.currency_id;
             onClick(cost, [currency] {
                 playClickSound();
-                if ((currency >= kFirstShopGood && currency <= kLastShopGood) || currency > kAfterShopGoods)
+                if (GoldId::isSpecial(currency))
                     GoodDetailView::getInstance()->initDetailScreen(kShopGood, nullptr, currency);
             });
         }

@@ -20,7 +20,7 @@ constexpr int kMostTroops = 13, kTroopsPerLine = 3, kTroopColumn = 11;
 constexpr int kFirstHiddenConsumable = 103, kLastHiddenConsumable = 108;
 /// Counts from here on show as this.
 constexpr int kMostShownCount = 999999;
-/// Avatars, frames and the showcase belong to screens of their own.
+/// Avatars, frames and the showcase belong to screens of their own, and the bag lists nothing up to 299999 past them.
 constexpr GoldId::Range kNoCurios{GoldId::kAvatars.first, 299999};
 
 const std::vector<GoodData> kNoGoods;

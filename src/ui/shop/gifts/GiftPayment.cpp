@@ -9,6 +9,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
+#include "data/codes/GoldId.h"
 #include "net/AntiAddiction.h"
 #include "net/KQDa.h"
 #include "net/StatConfig.h"
@@ -18,12 +19,6 @@
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
-
-namespace {
-
-constexpr int kLastPayableGoldId = 100000;
-
-}  // namespace
 
 GiftPayment::GiftPayment(Hooks hooks) : hooks_(std::move(hooks)) {}
 
@@ -48,7 +43,7 @@ void GiftPayment::getAddictionCanPay(const QvGoodItem& item, int priceFen) {
 void GiftPayment::handlePayment(const QvGoodItem& item) {
     SelectPayController* payment = SelectPayController::getInstance();
     payment->show(false);
-    if (item.id < 0 || item.id > kLastPayableGoldId) {
+    if (!GoldId::kPayable.contains(item.id)) {
         if (hooks_.showOrderError) hooks_.showOrderError(LL("dingdanhaocuowu"));
         return;
     }

@@ -9,6 +9,7 @@
 #include "data/GoldMallRow.h"
 #include "data/ModConst.h"
 #include "data/OnlineReplies.h"
+#include "data/codes/GoldId.h"
 #include "net/KQDa.h"
 #include "platform/ui/Ui.h"
 #include "platform/widgets/LoadingBar.h"
@@ -29,7 +30,6 @@ constexpr int kActivitiesPerPage = 4;
 /// Descriptions longer than this get their own popup.
 constexpr std::size_t kShortDescription = 48;
 constexpr int kShowsMostOwned = 2;
-constexpr int kFirstTreasure = 100000, kLastTreasure = 109999, kLastItemGoods = 200000;
 
 const Json::Value& activities() {
     return qvData->replies->creditsActivities;
@@ -236,9 +236,9 @@ void ShoppingMallImpl::loadExchangeMallConfirm(const Json::Value& entry, int lef
 }
 
 void ShoppingMallImpl::loadExchangeMallPopGoodDetail(int id) {
-    if (id >= kFirstTreasure && id <= kLastTreasure)
+    if (GoldId::kSpecialItems.contains(id))
         return GoodDetailView::getInstance()->initDetailScreen(eDetailTreasure, nullptr, id);
-    if (id > kLastItemGoods) return GoodDetailView::getInstance()->loadGoodDetail(id);
+    if (id >= GoldId::kAvatars.first) return GoodDetailView::getInstance()->loadGoodDetail(id);
     const int item = qvData->inItemList(id);
     if (item == -1) return;
     HistoryGood good(item, 0);

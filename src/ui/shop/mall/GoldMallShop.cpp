@@ -6,6 +6,7 @@
 #include "app/Sounds.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/codes/GoldId.h"
 #include "data/records/GoodAttr.h"
 #include "data/records/ShopRecords.h"
 #include "net/KQDa.h"
@@ -26,12 +27,14 @@ constexpr int kSingleShop = 1;
 constexpr const char* kFixedTabDots[] = {"goldmalltuijian", "goldmallhuodong", "goldmallwuqi",
                                          "goldmallfangju",  "goldmallfuzhu",   "goldmallxiaohaopin"};
 constexpr int kPrivilegeTag = 1;
-constexpr int kLastItemGoods = 99999;
 /// What a search may not hold.
 constexpr std::string_view kRefusedCharacters = "&/\\$#*%";
 
+/// The list holds to the special-item set the special goods past gold up to 199999, as the mall's classes number them,
+/// and the boxes but the first.
 bool isSpecialGoods(int goldId) {
-    return (goldId >= 100001 && goldId <= 199999) || (goldId >= 400001 && goldId <= 459999);
+    return (goldId > GoldId::kGold && goldId <= 199999) ||
+           (goldId > GoldId::kBoxes.first && GoldId::kBoxes.contains(goldId));
 }
 
 /// The `at`th value of the goods' "class", 0 when it has none there.
@@ -194,7 +197,7 @@ void ShoppingMallImpl::dealMallGoods(const GoldMall& goods, std::vector<MallGood
         if (goods.rebuy == 0 && ledger.isBuy(goods.gold_id) && waiting <= 0) return;
     }
     if (goods.display == 0 && waiting <= 0) return;
-    if (goods.gold_id <= kLastItemGoods && !qvData->dicItem.inRange(goods.good_id)) return;
+    if (goods.gold_id < GoldId::kGold && !qvData->dicItem.inRange(goods.good_id)) return;
     if (isSpecialGoods(goods.gold_id)) {
         if (qvData->inSpecialItemList(goods.gold_id) == -1) return;
         waiting = 0;
@@ -207,7 +210,7 @@ void ShoppingMallImpl::dealMallGoods(const GoldMall& goods, std::vector<MallGood
     if (category != curCategory) return;
 
     MallGood entry;
-    entry.attr = goods.gold_id <= kGoldCurrency ? qvData->dicItem.find(goods.good_id) : nullptr;
+    entry.attr = goods.gold_id <= GoldId::kGold ? qvData->dicItem.find(goods.good_id) : nullptr;
     entry.good = HistoryGood(goods.good_id, goods.level);
     entry.mall = &goods;
     entry.num = waiting;

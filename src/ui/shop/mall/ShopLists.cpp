@@ -6,6 +6,7 @@
 #include "core/CheckedFormat.h"
 #include "core/ImagePaths.h"
 #include "data/ChessData.h"
+#include "data/codes/GoldId.h"
 #include "data/records/GoodAttr.h"
 #include "data/records/ShopRecords.h"
 #include "platform/ui/Ui.h"
@@ -20,7 +21,6 @@ enum CellButtons { kPrice = 0, kCollect = 1, kConditionsOnly = 2, kVipLocked = 3
 /// Pages of "ctrl_moneyType" and "ctrl_leftNum".
 enum CellMoney { kGold = 0, kMoney = 1, kCurrency = 2 };
 enum CellLeft { kLeftToBuy = 0, kHeld = 1, kNoneLeft = 2, kAnyNumber = 3 };
-constexpr int kLastItemGoods = 99999;
 
 void turn(ui::Component* owner, std::string_view controller, int page) {
     if (ui::Controller* found = owner ? owner->getController(controller) : nullptr) found->setSelectedIndex(page);
@@ -79,7 +79,7 @@ void ShopCommonUI::loadGoldMallGoodsList(int row, ui::Object* rowObject) {
     const int count = static_cast<int>(goodsList.size());
     const auto valid = [this](int index) {
         const MallGood& good = goodsList[index];
-        return good.mall && !(good.mall->gold_id <= kLastItemGoods && !good.attr);
+        return good.mall && !(good.mall->gold_id < GoldId::kGold && !good.attr);
     };
     const auto fields = [this](int index, ui::Component* cell) {
         const MallGood& good = goodsList[index];

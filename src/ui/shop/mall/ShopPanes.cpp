@@ -8,6 +8,7 @@
 #include "core/ImagePaths.h"
 #include "core/TextUtils.h"
 #include "data/ChessData.h"
+#include "data/codes/GoldId.h"
 #include "data/codes/ItemKind.h"
 #include "data/records/GoodAttr.h"
 #include "data/records/ItemRecords.h"
@@ -33,9 +34,6 @@ enum PaneButtons { kBuy = 0, kCollect = 1, kConditions = 4, kVipLocked = 5 };
 /// Pages of "ctrl_money".
 enum Money { kPaidInGold = 0, kPaidInMoney = 1, kPaidInCurrency = 2 };
 constexpr int kMostAtOnce = 99;
-/// The first shop id that is no item of the item table.
-constexpr int kLastItemGoods = 100000;
-constexpr int kFirstBox = 400000, kLastBox = 459999;
 /// The tag of the gift-preview button's handler, which any pane replaces.
 constexpr int kGiftDetailTag = 1;
 constexpr const char* kCoinWord = "金币";
@@ -133,10 +131,10 @@ void ShopCommonUI::loadGoldMallLeftInfo(const MallGood& good) {
     if (!viewGouMai || !good.mall) return;
     hideTalk();
     const GoldMall* record = good.mall;
-    const DescriptionRules rules{{"gongji", "jingshen", "fangyu"}, true, false, record->gold_id <= kLastItemGoods};
+    const DescriptionRules rules{{"gongji", "jingshen", "fangyu"}, true, false, record->gold_id <= GoldId::kGold};
     fillDescription(good.good, qvData->getGoodImgPathByGoldID(record->gold_id), record->name, rules);
     auto* tabs = ui::require<ui::List>(viewGouMai, "list_btns");
-    if (record->gold_id <= kLastItemGoods) {
+    if (record->gold_id <= GoldId::kGold) {
         tabs->setVisible(true);
     } else {
         tabs->setSelectedIndex(1);
@@ -169,7 +167,7 @@ void ShopCommonUI::loadGoldMallLeftInfo(const MallGood& good) {
 void ShopCommonUI::showGoldMallGiftDetail(const GoldMall& record) {
     if (pages(viewGouMai, "ctrl_giftDetail") <= 0) return;
     const int goldId = record.gold_id, itemId = record.good_id;
-    const bool box = goldId >= kFirstBox && goldId <= kLastBox;
+    const bool box = GoldId::kBoxes.contains(goldId);
     const GoodAttr* item = qvData->dicItem.find(itemId);
     const bool pack = !box && item && item->ueid == ItemKind::Bundle;
     turn(viewGouMai, "ctrl_giftDetail", box || pack ? 1 : 0);

@@ -18,6 +18,7 @@
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "data/OnlineReplies.h"
+#include "data/codes/GoldId.h"
 #include "data/records/GoodAttr.h"
 #include "data/records/ItemRecords.h"
 #include "data/records/NoticeRecords.h"
@@ -246,23 +247,23 @@ std::string ShoppingMallImpl::getImgPath(int id) {
     };
     std::string path;
     const OnlineReplies& replies = *qvData->replies;
-    if (id >= 100000 && id <= 109999) {
+    if (GoldId::kSpecialItems.contains(id)) {
         if (qvData->inSpecialItemList(id) != -1)
             if (const SpecialItemList* special = qvData->dicSpecialItem.row(id))
                 path = numbered("SpecialItem/", special->imgid);
-    } else if (id <= 200000) {
+    } else if (id < GoldId::kAvatars.first) {
         if (const GoodAttr* item = qvData->dicItem.find(qvData->inItemList(id)))
             path = numbered("Items/", item->image_id);
-    } else if (id <= 219999) {
+    } else if (GoldId::kAvatars.contains(id)) {
         if (const int image = imageOf(replies.gameHeadList, qvData->inGameHeadData(id)); image >= 0)
             path = numbered("img/avatar/", image);
-    } else if (id <= 229999) {
+    } else if (GoldId::kFrames.contains(id)) {
         if (const int image = imageOf(replies.gameHeadFrameList, qvData->inGameHeadFrameData(id)); image >= 0)
             path = numbered("img/avatar_frame/", image);
-    } else if (id <= 239999) {
+    } else if (GoldId::kScenes.contains(id)) {
         if (const int image = imageOf(replies.kanbanSceneList, qvData->inGameKanbanSceneData(id)); image >= 0)
             path = numbered("img/KanBanBg/", image);
-    } else if (id <= 249999) {
+    } else if (GoldId::kCharacters.contains(id)) {
         if (const int image = imageOf(replies.kanbanCharaList, qvData->inGameKanbanCharaData(id)); image >= 0)
             path = numbered("img/KanBanFace/", image);
     }

@@ -28,8 +28,6 @@ namespace {
 enum RowState { kExchangeable = 0, kTooFewCredits = 1, kNoneLeft = 2, kConditionsUnmet = 3 };
 /// Counts from here on are written in tens of thousands.
 constexpr int kFirstShortenedCount = 100000;
-/// The last id of the items; beyond it every id is described by a table of its own.
-constexpr int kLastItem = 200000;
 constexpr int kDetailZOrder = 1000;
 
 bool isSpecialItem(int goodsId) {
@@ -161,7 +159,7 @@ void ShoppingMallViewImp::onExchangeClick(const Json::Value& entries, int k, boo
 
 void ShoppingMallViewImp::showRewardDetail(int id) {
     if (isSpecialItem(id)) return GoodDetailScreen::getInstance()->initDetailScreen(2, nullptr, id);
-    if (id <= kLastItem) {
+    if (id < GoldId::kAvatars.first) {
         const int item = qvData->inItemList(id);
         if (item == -1 || !qvData->dicItem.inRange(item)) return;
         // The detail keeps the item it shows, so the item lives on with the view.

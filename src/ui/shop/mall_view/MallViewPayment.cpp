@@ -11,6 +11,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
+#include "data/codes/GoldId.h"
 #include "net/AnalyticsEvent.h"
 #include "net/AntiAddiction.h"
 #include "net/KQDa.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr int kLastPayableId = 100000;
 constexpr const char* kBoughtReason = "商城购买成功";
 constexpr const char* kRefreshSecretShop = "refreshSecretShopList";
 
@@ -117,7 +117,7 @@ void ShoppingMallViewImp::getAddictionCanPay(const QvGoodItem& item, int priceFe
 
 void ShoppingMallViewImp::handlePayment(const QvGoodItem& item, int /*priceFen*/) {
     SelectPayController* dialog = SelectPayController::getInstance();
-    if (item.id < 0 || item.id > kLastPayableId) {
+    if (!GoldId::kPayable.contains(item.id)) {
         dialog->show(true);
         return tellInDialog(LL("dingdanhaocuowu"), ComformScreenController::ONE_BUTTON);
     }

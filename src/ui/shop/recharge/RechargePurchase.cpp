@@ -9,6 +9,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
+#include "data/codes/GoldId.h"
 #include "net/AntiAddiction.h"
 #include "net/KQDa.h"
 #include "net/PayResults.h"
@@ -26,8 +27,6 @@
 #include "ui/shop/RechargeView.h"
 
 namespace {
-
-constexpr int kLastPayableGoldId = 100000;
 
 /// The goods of the catalogue, or else of the limited offers.
 const QvGoodItem* findGoods(int goldId) {
@@ -81,8 +80,7 @@ void RechargeView::handlePayment(const QvGoodItem& goods, int activityId, const 
                                  const std::string& sold) {
     SelectPayController* payment = SelectPayController::getInstance();
     payment->show(false);
-    if (goods.id < 0 || goods.id > kLastPayableGoldId)
-        return tell(LL("dingdanhaocuowu"), ComformScreenController::ONE_BUTTON);
+    if (!GoldId::kPayable.contains(goods.id)) return tell(LL("dingdanhaocuowu"), ComformScreenController::ONE_BUTTON);
     payment->setGoldNumAndGoldId(std::max(goods.num, 0), goods.id, sold);
     std::string orderNo;
     const bool directShop = activityId != 0 && !objectId.empty();

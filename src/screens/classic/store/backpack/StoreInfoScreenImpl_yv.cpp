@@ -8,6 +8,7 @@
 #include "app/Sounds.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/codes/GoldId.h"
 #include "data/codes/ItemKind.h"
 #include "pay/Purse.h"
 #include "platform/widgets/Widgets.h"
@@ -24,7 +25,6 @@ namespace {
 /// In the order of `Tab`.
 constexpr const char* kBackpackTabs[] = {"Button_1", "Button_ZhuangBei", "Button_DaoJu"};
 constexpr int kTreasuresPerRow = 7;
-constexpr int kLastTreasureId = 200000;  ///< Other holdings follow in the same map.
 constexpr int kLargestCountShown = 9999999;
 constexpr int kUnlistedItems[] = {107, 108};
 
@@ -102,7 +102,7 @@ void StoreInfoScreenImpl_yv::initZhenPinList() {
     const auto model = backpackTemplate("ty_BeiBao_zhenpin.csb");
     widgets::Widget* row = nullptr;
     for (const auto& [goldId, count] : qvData->specialItemCounts) {
-        if (goldId > kLastTreasureId) break;
+        if (goldId >= GoldId::kAvatars.first) break;  // The appearance follows in the same map.
         if (!row || row->numChildren() == kTreasuresPerRow) {
             row = engine::create<widgets::Panel>();
             row->setSize(kTreasuresPerRow * model->getWidth(), model->getHeight());

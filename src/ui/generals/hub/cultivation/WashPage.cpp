@@ -4,6 +4,7 @@
 #include "app/Sounds.h"
 #include "core/ImagePaths.h"
 #include "data/ChessData.h"
+#include "data/codes/GoldId.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
 #include "state/FaceNumber.h"
 #include "state/History.h"
@@ -25,7 +26,7 @@ constexpr float kToastSeconds = 2;
 constexpr const char* kValueStems[] = {"power", "intellegence", "defence", "explosion", "fortune"};
 /// Goods ids whose details are a treasure's.
 bool isTreasure(int goodsId) {
-    return (goodsId > 99999 && goodsId < 110000) || goodsId > 200000;
+    return GoldId::isSpecial(goodsId);
 }
 
 void toast(const std::string& text) {
