@@ -20,6 +20,11 @@ set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
 set(CMAKE_C_ARCHIVE_CREATE ${CMAKE_CXX_ARCHIVE_CREATE})
 set(CMAKE_C_ARCHIVE_APPEND ${CMAKE_CXX_ARCHIVE_APPEND})
 
+# The objects name the sources from the checkout, "tests/core/DocsTest.cpp", in their file names and their debug
+# information: an object that the cache holds from another clone names the files of the clone that runs it, and a
+# failing check names its own file, not another clone's. The map keeps the cache's hits across clones.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
 # Paths are hashed relative to the checkout, so that every clone shares one cache.
 find_program(CCACHE ccache)
 if(CCACHE)

@@ -435,6 +435,14 @@ TEST(TestFiles, AWriteIntoAnyFolderThatEveryTestSharesIsFound) {
     for (const auto& [text, found] : cases) EXPECT_EQ(sharedWritesIn(text).empty(), !found) << text;
 }
 
+// The build names each source from the checkout: an object that the shared cache hands this clone from another's build
+// names the file of this clone when a check in it fails, not one of the other clone's.
+TEST(TestFiles, AFailureNamesTheFileOfItsOwnCheckout) {
+    const fs::path named = __FILE__;
+    EXPECT_TRUE(named.is_relative()) << named;
+    EXPECT_TRUE(fs::exists(support::sourceDir() / named)) << named;
+}
+
 class OwnFolders : public testing::TestWithParam<int> {};
 
 // A parameterized test's name holds slashes, and each of its cases has a folder of its own all the same.
