@@ -42,6 +42,7 @@
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/KeyBackController.h"
 #include "ui/common/Marquee.h"
+#include "ui/common/ScreenTools.h"
 #include "ui/events/world_boss/WorldBossNew_xv.h"
 
 using engine::Director;
@@ -105,9 +106,10 @@ void showMenuBar() {
     bar->setViewVisible(true);
 }
 
+/// Only a panel that the battle showed: one made here would open its package, which is gone once the game has ended.
 template <class Overlay>
 void closeOverlay() {
-    if (Overlay* overlay = Overlay::getInstance()) {
+    if (Overlay* overlay = singleNodeSlot<Overlay>()) {
         overlay->show(false);
         overlay->removeFromParent();
     }
