@@ -54,7 +54,7 @@ void RunningGame::SetUp() {
 
 void RunningGame::start() {
     desktop::Options options;
-    options.resources = contentDir(setup.variant).string();
+    options.resources = setup.resources.empty() ? contentDir(setup.variant).string() : setup.resources;
     options.data = data.path().string();
     options.seed = setup.seed;
     options.width = setup.width;

@@ -33,6 +33,8 @@ protected:
         /// On, the local service is stopped before the game starts, which finds it gone until the test starts it
         /// again on its port.
         bool serviceDown = false;
+        /// The game's files, as the content's folder of a variant lays them out; empty, the variant's own.
+        std::string resources;
     };
 
     explicit RunningGame(std::string_view variant = "classic") : RunningGame(Setup{.variant = std::string(variant)}) {}

@@ -10,10 +10,10 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "graphics/ChessViewTool.h"
+#include "net/FormPost.h"
 #include "platform/engine/system/Random.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
-#include "ui/common/ComformScreenController.h"
 
 namespace {
 
@@ -43,12 +43,10 @@ ByteGrid readTerrain(int mapNumber) {
     return grid;
 }
 
+/// The battle cannot be played without its map: play halts, and the word of it has a button, which ends the game.
 void reportMissingMap() {
     Chess::getInstance()->isDataValid = false;
-    auto* dialog = ComformScreenController::getInstance();
-    dialog->setDeterminMenue(
-        LL("weizhaodaodituwenjian"), [](ComformScreenController::EventType) {}, ComformScreenController::NO_BUTTON);
-    dialog->show(true);
+    online::showAndQuit(LL("weizhaodaodituwenjian"));
 }
 
 int clampView(int view, int screen, int cells) {
