@@ -52,6 +52,7 @@
 #include "ui/account/saves/SaveServer.h"
 #include "ui/account/saves/SlotActions.h"
 #include "ui/account/saves/StoreLoadModel.h"
+#include "ui/common/ComformScreenController.h"
 #include "ui/common/ScreenTools.h"
 
 namespace {
@@ -682,6 +683,31 @@ TEST_F(Saves, AFailedDownloadTellsThePlayerAndLosesNothing) {
         EXPECT_TRUE(StoreLoadController::getInstance()->isShown());
     }
 }
+
+class EveryDownloadAnswer : public Saves, public testing::WithParamInterface<support::Answer> {};
+
+// Whatever comes back to a slot's download, the word that it is under way, which has no button, closes as the request
+// ends: the game is loaded, or the slots stay with the game played unchanged, and Back leaves them.
+TEST_P(EveryDownloadAnswer, EndsTheWaitOnAScreenThePlayerCanLeave) {
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.1");
+    fs::remove(fileOf(1, true));
+    history->SetMoney(kLaterMoney);
+    openSlots(StoreLoadController::LOAD);
+    support::answerWith(service(), "/cloudsave/download", GetParam());
+    confirm("text No.1");
+    play("wait-for not text \"" + LL("正在下载云存档") + "\"\nwait 30");
+    support::answerNormally(service(), "/cloudsave/download");
+    EXPECT_FALSE(ComformScreenController::getInstance()->isShown());
+    EXPECT_EQ(service().received("/cloudsave/download").size(), 1u);
+    if (!StoreLoadController::getInstance()->isShown()) return;
+    EXPECT_EQ(history->GetMoney(), kLaterMoney) << "a download that failed loads nothing";
+    play("key back\nwait 30");
+    EXPECT_FALSE(StoreLoadController::getInstance()->isShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryDownloadAnswer, testing::ValuesIn(support::kEveryAnswer),
+                         [](const auto& info) { return support::nameOf(info.param); });
 
 TEST_F(Saves, ARefusedUploadIsReportedAndANewListDropsOldRecords) {
     openSlots(StoreLoadController::SAVE);
