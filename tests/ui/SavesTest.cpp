@@ -54,6 +54,7 @@
 #include "ui/account/saves/StoreLoadModel.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/ScreenTools.h"
+#include "ui/common/WaitingView.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ using service::Json;
 
 constexpr const char* kToken = "saver";
 constexpr int kSavedMoney = 4321, kLaterMoney = 7;
+/// Ticks that a request of the stand-in service takes at most.
+constexpr int kLongestWait = 600;
 /// What another device's save of the same game holds more than this one's.
 constexpr int kOtherDevicesMoney = 1000;
 
@@ -708,6 +711,33 @@ TEST_P(EveryDownloadAnswer, EndsTheWaitOnAScreenThePlayerCanLeave) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryDownloadAnswer, testing::ValuesIn(support::kEveryAnswer),
                          [](const auto& info) { return support::nameOf(info.param); });
+
+// A question that takes the place of a download's word while it runs stays when the download ends, and hears its
+// answer.
+TEST_F(Saves, AQuestionAskedDuringADownloadOutlivesIt) {
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.1");
+    fs::remove(fileOf(1, true));
+    openSlots(StoreLoadController::LOAD);
+    std::binary_semaphore answer{0};
+    service().setHandler("/cloudsave/download", [&answer](service::Call&) {
+        answer.acquire();
+        return service::Reply(Json{{"status", -1}, {"msg", "busy"}});
+    });
+    StoreManager::getInstance()->downloadStoreFileFormServer(1);
+    ComformScreenController* dialog = ComformScreenController::getInstance();
+    const std::string waiting = dialog->isShown() ? dialog->getMessage() : "";
+    bool heard = false;
+    dialog->setDeterminMenue(
+        "Go on?", [&heard](auto) { heard = true; }, ComformScreenController::ONE_BUTTON);
+    dialog->show(true);
+    answer.release();
+    EXPECT_EQ(waiting, LL("正在下载云存档"));
+    for (int tick = 0; tick < kLongestWait && WaitingView::getInstance()->isWaiting(); ++tick) step();
+    support::answerNormally(service(), "/cloudsave/download");
+    play("wait 10\nexpect text \"Go on?\"\ntap Button_qd\nwait 10");
+    EXPECT_TRUE(heard);
+}
 
 TEST_F(Saves, ARefusedUploadIsReportedAndANewListDropsOldRecords) {
     openSlots(StoreLoadController::SAVE);

@@ -118,7 +118,10 @@ void CloudForm::send(std::function<void(const CloudReply&)> callback) const {
 
 void CloudForm::download(bool withDialog, std::function<void(const std::string&)> callback) const {
     post([withDialog, callback = std::move(callback)](const engine::HttpResponse& response) {
-        if (withDialog) ComformScreenController::getInstance()->show(false);
+        // The word of the wait closes as the request ends, however it ends; a question that has taken its place since
+        // stays to be answered.
+        ComformScreenController* shown = ComformScreenController::getInstance();
+        if (withDialog && shown->isShown() && shown->getMessage() == LL("正在下载云存档")) shown->show(false);
         if (response.code == kHttpOk) {
             // On its way through the form every "+" has become a blank.
             std::string text = response.body;
