@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -12,10 +14,13 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/text/Label.h"
 #include "platform/ui/Ui.h"
+#include "platform/widgets/Widget.h"
+#include "play/Nodes.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "support/WebClientWorld.h"
 #include "ui/common/GlobalPrompt.h"
+#include "ui/common/KeyBackController.h"
 #include "ui/shop/mall/ShoppingMallImpl.h"
 
 using ::testing::ElementsAre;
@@ -94,6 +99,26 @@ TEST_F(Mall, OpensOnTheGoldShopWithWhatWaitsFirstAndItsDots) {
     EXPECT_EQ(mall.shownGoods()[0].num, 2);
     EXPECT_EQ(mall.countToCollect(1, 1), 2);
     EXPECT_TRUE(mall.checkCollect());
+}
+
+// The conditions of goods that are not sold directly show in the popup without buttons, which a tap on its shade
+// closes, and so does Back: the mall stays open to go on.
+TEST_F(Mall, TheConditionsOfGoodsNotSoldCloseByATapOrBack) {
+    ShoppingMallImpl& mall = open();
+    const auto ore =
+        std::ranges::find_if(mall.shownGoods(), [](const MallGood& good) { return good.mall->promotion == 0; });
+    ASSERT_NE(ore, mall.shownGoods().end());
+    mall.goldCommonUI.loadGoldMallLeftInfo(*ore);
+    for (const bool back : {false, true}) {
+        mall.goldCommonUI.pane()->getChild("btn_chaKanTiaoJian")->click();
+        ASSERT_NE(play::findText(ore->mall->tips), nullptr);
+        if (back)
+            EXPECT_TRUE(KeyBackController::getInstance()->popBackViewController());
+        else
+            dynamic_cast<widgets::Widget&>(*play::findNode("view_erJi/mask")).click();
+        EXPECT_EQ(play::findText(ore->mall->tips), nullptr) << (back ? "Back" : "a tap on the shade");
+        EXPECT_EQ(current(), &mall);
+    }
 }
 
 TEST_F(Mall, ABuyTakesTheServicesPriceAndGrantsOnce) {
