@@ -11,6 +11,7 @@
 #include "data/FunctionConst.h"
 #include "data/GameHallConst.h"
 #include "net/FormPost.h"
+#include "net/LoginRefusal.h"
 #include "net/store/HttpCacheManager.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/base/Immortal.h"
@@ -91,7 +92,14 @@ HttpManager::HttpManager() : serverAddress_(settings::get(settings::kCommunityHo
 
 bool HttpManager::postJson(const std::string& path, json body, JsonCallback callback, std::string host,
                            Withheld withheld, Wait wait) {
-    if (!hasToken()) return false;
+    if (!hasToken()) {
+        return wait == Wait::Unattended &&
+               online::afterTheOwedLogin([this, path, body, callback = std::move(callback), host, withheld]() mutable {
+                   engine::log::info("{} goes with the login that the start owed", path);
+                   postJson(path, std::move(body), std::move(callback), std::move(host), std::move(withheld),
+                            Wait::Unattended);
+               });
+    }
     if (isTestServer() && host == settings::get(settings::kApiHost)) host = settings::get(settings::kApiTestHost);
     // This form alone signs the body as it was before the verify token went in.
     const std::string signature = getSignature(path, body);
@@ -112,7 +120,14 @@ bool HttpManager::postJsonUnattended(const std::string& url, json body, JsonCall
 
 bool HttpManager::postSigned(const std::string& url, json body, JsonCallback callback, std::string_view checkText,
                              Withheld withheld, bool unattended) {
-    if (!hasToken() || (!funConst && !isHallMode())) return false;
+    if (!funConst && !isHallMode()) return false;
+    if (!hasToken()) {
+        return unattended && online::afterTheOwedLogin([this, url, body, callback = std::move(callback),
+                                                        check = std::string(checkText), withheld]() mutable {
+                   engine::log::info("{} goes with the login that the start owed", url);
+                   postSigned(url, std::move(body), std::move(callback), check, std::move(withheld), true);
+               });
+    }
     const std::string package = funConst ? funConst->PackageName : gameHallConst->moduleName;
     setMember(body, "validateCode",
               ChessMD5::ToKqMD5(fmt::format("gamePackage={}&gameToken={}&platform={}{}", package, qvData->playerToken,

@@ -55,8 +55,10 @@ private:
 /// Signed JSON requests and raw downloads, with the wait spinner up while one is out.
 ///
 /// A request may end without its callback: when it needs a token and there is none, when the same post is still in
-/// flight, and when the reply's status is `kLoggedInElsewhere` or `kSilent`. Never make a screen wait on one; the
-/// posts return whether an answer is coming. An answer from the cache arrives before the call returns.
+/// flight, and when the reply's status is `kLoggedInElsewhere` or `kSilent`. A read of the game's own accord
+/// (`Wait::Unattended`) that needs a token while the run still owes the login that its start could not make goes once
+/// that login has brought one, so that what it fills shows as after a start that found the service. Never make a screen
+/// wait on one; the posts return whether an answer is coming. An answer from the cache arrives before the call returns.
 class HttpManager {
 public:
     /// The reply's "status", or one of these.

@@ -36,7 +36,7 @@ std::string& refusedToken() {
 
 /// The login that the run owes, and the calls that wait for it.
 struct OwedLogin {
-    enum class Stage { NotBegun, UnderWay, Ended };
+    enum class Stage { NotBegun, Owed, UnderWay, Ended };
     Stage stage = Stage::NotBegun;
     bool loggedIn = false;
     std::vector<std::function<void(bool)>> waiting;
@@ -96,9 +96,15 @@ bool answeredByTheService(const engine::HttpResponse& response) {
     return ServiceAnswer::read(response, body).answered();
 }
 
+void loginOwed() {
+    OwedLogin& login = owedLogin();
+    if (login.stage == OwedLogin::Stage::NotBegun) login.stage = OwedLogin::Stage::Owed;
+}
+
 void loginBegun() {
     OwedLogin& login = owedLogin();
-    if (login.stage == OwedLogin::Stage::NotBegun) login.stage = OwedLogin::Stage::UnderWay;
+    if (login.stage == OwedLogin::Stage::NotBegun || login.stage == OwedLogin::Stage::Owed)
+        login.stage = OwedLogin::Stage::UnderWay;
 }
 
 void loginEnded(bool loggedIn) {
@@ -107,6 +113,15 @@ void loginEnded(bool loggedIn) {
     login.stage = OwedLogin::Stage::Ended;
     login.loggedIn = loggedIn;
     for (const auto& then : std::exchange(login.waiting, {})) then(loggedIn);
+}
+
+bool afterTheOwedLogin(std::function<void()> send) {
+    OwedLogin& login = owedLogin();
+    if (login.stage != OwedLogin::Stage::Owed && login.stage != OwedLogin::Stage::UnderWay) return false;
+    login.waiting.push_back([send = std::move(send)](bool loggedIn) {
+        if (loggedIn) send();
+    });
+    return true;
 }
 
 void sendCall(std::function<engine::HttpRequest()> request, std::function<void(const engine::HttpResponse&)> callback) {

@@ -19,11 +19,18 @@ bool refusesTheLogin(const engine::HttpResponse& response);
 /// a portal or of an error is none, nor is the answer of another host.
 bool answeredByTheService(const engine::HttpResponse& response);
 
+/// The run owes the visitor's login that its start could not make for want of a service, which it makes once the
+/// service answers a call of the run (`loginBegun`).
+void loginOwed();
 /// The visitor's login that the run owes since its start found no service is being made, quietly, now that the
 /// service answers: a call that it refuses for want of that login waits for its end (`sendCall`).
 void loginBegun();
 /// That login has ended, with a token or without one. The calls that waited for it go again, or hear their refusal.
 void loginEnded(bool loggedIn);
+/// Keeps `send`, a request of the game's own accord that cannot go without a token, for the end of the login that the
+/// run owes: it goes once that login has brought one, and is dropped when the login ends without. False when the run
+/// owes no login, and nothing is kept.
+bool afterTheOwedLogin(std::function<void()> send);
 
 /// Sends a call of the game's services, which names the player by the token that he has as `request` makes it. A call
 /// that the service refuses for want of the login being made (one that carried no token, or not the one that login

@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -19,6 +20,8 @@
 #include "play/Nodes.h"
 #include "play/Step.h"
 #include "service/Service.h"
+#include "support/GameProcess.h"
+#include "support/Paths.h"
 #include "support/StandInAnswers.h"
 #include "ui/common/Popup.h"
 #include "ui/common/WaitingView.h"
@@ -169,10 +172,13 @@ struct Opening {
     }
 };
 
-class EveryRequestAnswer : public endurance::DosedGame, public testing::WithParamInterface<WalkCase> {
+/// A game that walks one road from its menu: it opens the road's screen, notes what the opening sent and showed, and
+/// leaves it as a player does.
+class Walk : public endurance::DosedGame {
 protected:
-    EveryRequestAnswer() : DosedGame(Setup{.variant = screen().variant, .launch = false}) {}
-    static const Screen& screen() { return screenOf(GetParam()); }
+    Walk(const Screen& road, bool serviceDown)
+        : DosedGame(Setup{.variant = road.variant, .launch = false, .serviceDown = serviceDown}), road_(road) {}
+    const Screen& screen() const { return road_; }
 
     void TearDown() override {
         support::answerNormally(service(), "*");
@@ -183,8 +189,12 @@ protected:
         start();
         launch();
         play("patience 900");
-        play(endurance::toTheMenu(screen()));
+        play(toTheMenuSteps());
     }
+
+    /// The steps from the launch to the menu, and through the opening.
+    std::string toTheMenuSteps() const { return endurance::toTheMenu(screen()); }
+    std::string openingSteps() const { return endurance::openingSteps(screen()); }
 
     bool holds(std::string_view condition) {
         try {
@@ -243,7 +253,7 @@ protected:
         // a screen's own read as it opens, holds his taps by its spinner, which may stand over the requests of the
         // game's own accord that go with it; a step that sends those alone holds none.
         try {
-            for (const auto line : std::views::split(endurance::openingSteps(screen()) + "\nwait 90", '\n')) {
+            for (const auto line : std::views::split(openingSteps() + "\nwait 90", '\n')) {
                 const std::map<std::string, size_t> stepBefore = requestsSoFar();
                 play(std::string_view(line.begin(), line.end()));
                 const std::set<std::string> held = heldTaps();
@@ -283,9 +293,15 @@ protected:
         return notices;
     }
 
+    const Screen& road_;
     uint64_t opening_ = 0;
     std::mutex heldMutex_;
     std::set<std::string> held_;
+};
+
+class EveryRequestAnswer : public Walk, public testing::WithParamInterface<WalkCase> {
+protected:
+    EveryRequestAnswer() : Walk(screenOf(GetParam()), false) {}
 };
 
 // Whatever comes back to a request of a screen's opening, the screen shows, lets the player's taps through once the
@@ -327,5 +343,66 @@ TEST_P(EveryRequestAnswer, EndsOnAScreenThePlayerCanLeave) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryRequestAnswer, testing::ValuesIn(walkCases()),
                          [](const auto& info) { return nameOf(info.param); });
+
+/// A road walked in a run whose start found no service, which is back before the road begins.
+struct OfflineStart {
+    size_t road;
+};
+
+void PrintTo(const OfflineStart& c, std::ostream* out) {
+    *out << everyRoad()[c.road].name;
+}
+
+/// The buttons of the menus that only the answers of a start which found the service show: the sign-ins, the tasks,
+/// the community's events, the gift pack, the boards and the bosses. After an offline start they stay hidden for the
+/// rest of the run, and their screens are not reached.
+const std::set<std::string_view> kShownByAnOnlineStart = {
+    "NewbieSignIn", "SignInEvents",   "DailyTasks",    "Community",    "GiftPacks",   "Achievements", "CreditsExchange",
+    "ClassicRanks", "ClassicWelcome", "ClassicSignIn", "OldestBosses", "OldestGifts", "NewestSignIn", "NewestWelcome"};
+
+std::vector<OfflineStart> offlineStarts() {
+    std::vector<OfflineStart> cases;
+    for (size_t road = 0; road < everyRoad().size(); ++road)
+        if (!kShownByAnOnlineStart.contains(everyRoad()[road].name)) cases.push_back({road});
+    return cases;
+}
+
+class RoadAfterAnOfflineStart : public Walk, public testing::WithParamInterface<OfflineStart> {
+protected:
+    RoadAfterAnOfflineStart() : Walk(everyRoad()[GetParam().road], true) {}
+
+    /// Whether a run whose start found the service shows a label that stands for a figure unread on the same
+    /// road: the game as its own program, on a folder of its own.
+    bool onlineStartLeavesAFigureUnread() {
+        const std::filesystem::path folder = support::ownPath("online");
+        std::filesystem::create_directories(folder);
+        constexpr std::string_view kCheck = "expect not text --";
+        const support::GameRun run = support::runGame(
+            screen().variant, folder, toTheMenuSteps() + "\n" + openingSteps() + "\nwait 90\n" + std::string(kCheck));
+        if (run.passed) return false;
+        EXPECT_NE(run.output.find(kCheck), std::string::npos) << "the online start stopped on its way: " << run.output;
+        return true;
+    }
+};
+
+// The start found no service, which is back before the player opens the screen: the opening, whose calls the service
+// answers and which the login that the start owed goes with, fills every figure that an opening after a start that
+// found the service fills, and the screen is left as after any start.
+TEST_P(RoadAfterAnOfflineStart, FillsTheScreenOnceTheServiceIsBack) {
+    toTheMenu();
+    ASSERT_TRUE(support::bringBack(service()));
+    const Opening back = open();
+    ASSERT_EQ(back.stopped, "") << "the way to the screen, once the service is back";
+    leave();
+    if (back.emptyFigures() > 0) {
+        EXPECT_TRUE(onlineStartLeavesAFigureUnread())
+            << "a figure left unread once the service is back: " << fmt::format("{}", fmt::join(back.texts, " | "));
+    }
+    // A screen that asks the service nothing leaves the login owed, and no account to compare.
+    if (!qvData->playerToken.empty()) expectLedgersAgree();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RoadAfterAnOfflineStart, testing::ValuesIn(offlineStarts()),
+                         [](const auto& info) { return std::string(everyRoad()[info.param.road].name); });
 
 }  // namespace

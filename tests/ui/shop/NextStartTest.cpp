@@ -409,8 +409,8 @@ struct CallAfterAnOfflineStart {
     const char* variant;
     const char* tag;
     /// What the first run bought with money, up to the channel's question, and the name it has in the word of the
-    /// confirmation: an offer's own name comes with the service's list of offers, which a run that began offline has
-    /// not had, and the word names its item and count.
+    /// confirmation: an offer's own name, which the service's list of offers brings once the login that the start
+    /// owed is made, and else its item and count.
     const char* buy;
     const char* goods;
     const char* offline;
@@ -433,8 +433,8 @@ const CallAfterAnOfflineStart kCallsAfterAnOfflineStart[] = {
     {"classic", "classic_activities", kPouchElixirs, "Elixir x5", kNothing, "tap Button_py_0\nwait 60"},
     {"classic", "classic_cloud_save", kPouchElixirs, "Elixir x5", kNothing,
      "tap Button_bc\nwait-for text \"Empty slot\""},
-    {"oldest", "oldest_offers", kOlderDailyElixirs, "Elixir x2", kNothing, "tap Button_xglb\nwait 60"},
-    {"oldest", "oldest_cloud_save", kOlderDailyElixirs, "Elixir x2", kNothing,
+    {"oldest", "oldest_offers", kOlderDailyElixirs, "Daily Elixirs", kNothing, "tap Button_xglb\nwait 60"},
+    {"oldest", "oldest_cloud_save", kOlderDailyElixirs, "Daily Elixirs", kNothing,
      "tap Button_bc\nwait-for text \"Empty slot\""},
 };
 

@@ -249,7 +249,10 @@ void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const s
     // Elsewhere a visitor goes on offline, as with no network at all, and logs in once the service answers a call of
     // the run; the form tells a phone login why nothing came. What answered but not as the service does is a login
     // that went wrong.
-    if (kind == Kind::Visitor && !answer.answered() && loginAgain == LoginAgain::NotOwed) loginAgain = LoginAgain::Owed;
+    if (kind == Kind::Visitor && !answer.answered() && loginAgain == LoginAgain::NotOwed) {
+        loginAgain = LoginAgain::Owed;
+        online::loginOwed();
+    }
     if (!answer.reached()) {
         if (kind == Kind::Phone) view->showErrorMSG(answer.words());
         return;
