@@ -72,6 +72,30 @@ TEST(SceneFields, TheStorysRoadFollowsASceneCommandWrittenEitherWay) {
     }
 }
 
+// The game runs a battle's whole list after the victory, each scene line there setting the scene anew, and no other
+// list's: the road takes the last one outside every block, or one in a block where none stands outside.
+TEST(SceneFields, TheStorysRoadGoesOnWhereTheLastSceneLineAfterTheVictoryLeads) {
+    const struct {
+        const char* what;
+        std::string events, victory;
+        std::vector<int> road;
+    } cases[] = {
+        {"the last of two", "", "scene story:1\nscene story:2\n", {0, 2}},
+        {"outside a block, before one", "", "scene story:2\nif flags 1 {\nscene story:1\n}\n", {0, 2}},
+        {"in a block alone", "", "if flags 1 {\nscene story:2\n}\n", {0, 2}},
+        {"in the events, not after the victory", "section\nscene story:2\n", "say aren-holt \"On.\"\n", {0, 1}},
+    };
+    for (const auto& [what, events, victory, road] : cases) {
+        SCOPED_TRACE(what);
+        const support::TempDir scenes;
+        const std::string battle = "list\nbackground map=1\nlist\n" + events + "list\n" + victory;
+        const std::vector<bake::fs::path> files = {
+            scenes.write("R_00.scene", "menu\n"), scenes.write("S_00.scene", battle),
+            scenes.write("R_01.scene", "menu\n"), scenes.write("R_02.scene", "menu\n")};
+        EXPECT_EQ(bake::storyRoad(files), road) << battle;
+    }
+}
+
 // A default is the table's: a set-flag without a value sets the flag, a free walk without a general ends the walk.
 TEST(SceneFields, AFieldLeftOutHasItsDefaultAndAFieldThatIsNotThereIsAMistake) {
     const auto setFlag = bake::readStatements("set-flag 3\nfree-walk\nif flags 3 {\n}", "R_04.scene");

@@ -66,6 +66,7 @@ struct SceneFiles {
     std::vector<Chapter> chapters;
     bool hasStory = false, hasBattle = false;
     std::optional<int> storyAfterVictory;
+    bool victoryWayOutright = false;  ///< `storyAfterVictory` stands outside every block of the list
     Ways story{}, battle{};
     /// Every way through the story, where they could be followed.
     std::optional<std::vector<StoryWay>> storyWays{};
@@ -159,7 +160,7 @@ std::optional<Chapter> chapterOf(const SourceLine& line) {
     return chapter;
 }
 
-/// `scene story:M`: where the battle goes after its victory, in place of the story of the next number.
+/// `scene story:M`: in a battle's list after the victory, where it goes on, in place of the story of the next number.
 std::optional<int> storyNamedBy(const SourceLine& line) {
     const std::vector<std::string> parts = words(line.text);
     if (parts.empty() || parts[0] != "scene") return std::nullopt;
@@ -185,8 +186,12 @@ std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files) {
             readWays(line, isStory ? scene.story : scene.battle);
             if (isStory) {
                 if (auto chapter = chapterOf(line)) scene.chapters.push_back(std::move(*chapter));
-            } else if (auto story = storyNamedBy(line)) {
-                scene.storyAfterVictory = story;
+            } else if (const auto story = storyNamedBy(line); story && scene.battle.list == kVictoryList) {
+                // The game runs the whole list after the victory, and each scene line there sets the scene anew: the
+                // last one outside every block decides, as it always runs; one in a block only where none does.
+                const bool outright = scene.battle.depth == 0;
+                if (outright || !scene.victoryWayOutright) scene.storyAfterVictory = story;
+                scene.victoryWayOutright = scene.victoryWayOutright || outright;
             }
         }
     }
