@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/Table.h"
+#include "data/codes/GoldId.h"
 #include "data/records/BattleRecords.h"
 #include "data/records/ChallengeRecords.h"
 #include "data/records/CodexRecords.h"
@@ -40,7 +41,7 @@ class ChessData {
 public:
     static constexpr int kRangePatterns = 100;  ///< Of each of the two kinds.
     static constexpr int kKillTextSlots = 100;
-    static constexpr int kGoldCurrency = 100000;  ///< The gold id of gold itself.
+    static constexpr int kGoldCurrency = GoldId::kGold;
 
     ChessData();
     ~ChessData();

@@ -4,6 +4,7 @@
 #include "app/Localization.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/codes/GoldId.h"
 #include "data/codes/ItemKind.h"
 #include "net/KQDa.h"
 #include "pay/QvAccountBuy.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr int kTreasurePrice = 255;
 constexpr int kLevelOfTheArmy = -1;  ///< Lets the item work out its own level.
 constexpr int kAdd = -1;             ///< Makes a masked counter add its delta.
-constexpr int kLastLedgerGoldId = 100000;
+constexpr int kLastLedgerGoldId = GoldId::kGold;
 
 std::set<int>& itemNumErrorReported() {
     struct Held {

@@ -30,10 +30,12 @@ constexpr int kPrivilegeTag = 1;
 /// What a search may not hold.
 constexpr std::string_view kRefusedCharacters = "&/\\$#*%";
 
-/// The list holds to the special-item set the special goods past gold up to 199999, as the mall's classes number them,
-/// and the boxes but the first.
+/// The list holds to the special-item set the goods past gold up to this id, wider than the special items, as the
+/// mall's rows may number them, and the boxes but the first.
+constexpr int kLastListedSpecial = 199999;
+
 bool isSpecialGoods(int goldId) {
-    return (goldId > GoldId::kGold && goldId <= 199999) ||
+    return (goldId > GoldId::kGold && goldId <= kLastListedSpecial) ||
            (goldId > GoldId::kBoxes.first && GoldId::kBoxes.contains(goldId));
 }
 
