@@ -148,6 +148,7 @@ enum class Endpoint {
     GetMonthTaskWelfareReward = 147,
     GetMonthTaskActivityReward = 148,
     UpdateMonthTaskActivityGK = 149,
+    OwedGoods = 150,
     // A new endpoint goes above this line, so that the address table has its slot.
     EndOfSlots
 };

@@ -160,6 +160,7 @@ inline constexpr EndpointPath kEndpointPaths[] = {
     {Endpoint::GetMonthTaskWelfareReward, "/getActivityWelfareReward"},
     {Endpoint::GetMonthTaskActivityReward, "/getMonthTaskActivityReward"},
     {Endpoint::UpdateMonthTaskActivityGK, "/updateMonthTaskActivityGK"},
+    {Endpoint::OwedGoods, "/owedGoods"},
 };
 
 /// The slots of the address table that no endpoint names, which hold no address: numbers that the feature tables never

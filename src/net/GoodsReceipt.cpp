@@ -3,6 +3,7 @@
 #include "data/ChessData.h"
 #include "data/Endpoint.h"
 #include "net/FormPost.h"
+#include "net/OwedReceipts.h"
 #include "net/StatConfig.h"
 #include "net/data/TaskFile.h"
 
@@ -12,7 +13,9 @@ constexpr int kAccepted = 1;
 
 }  // namespace
 
-FormPost GoodsReceipt::form(int itemId, int getNum, int surplusNum) {
+namespace {
+
+FormPost receiptForm(int itemId, int getNum, int surplusNum, const char* owed, const std::string& receiptId) {
     const StatConfig* client = StatConfig::getInstance();
     FormPost form(Endpoint::CheckItem, "Post_Pay_Recoder");
     form.add("qvid", client ? client->getAccountName() : "")
@@ -22,14 +25,29 @@ FormPost GoodsReceipt::form(int itemId, int getNum, int surplusNum) {
         .add("platform", qvData->getPlatform())
         .add("itemID", itemId)
         .add("getNum", getNum)
-        .add("surplusNum", surplusNum)
-        .sign();
+        .add("surplusNum", surplusNum);
+    if (owed) form.add("owed", owed);
+    if (!receiptId.empty()) form.add("receiptID", receiptId);
+    form.sign();
     return form;
+}
+
+}  // namespace
+
+FormPost GoodsReceipt::form(int itemId, int getNum, int surplusNum) {
+    return receiptForm(itemId, getNum, surplusNum, nullptr, {});
+}
+
+FormPost GoodsReceipt::form(const std::string& receiptId) const {
+    return receiptForm(itemId < 0 ? goods->gold_id : itemId, getNum, surplusNum, countsAsBought() ? "0" : "1",
+                       receiptId);
 }
 
 void GoodsReceipt::send(std::function<void(bool granted)> done) const {
     if (!goods) return;
-    FormPost post = form(itemId < 0 ? goods->gold_id : itemId, getNum, surplusNum);
+    // A reward's receipt is kept until its answer comes: the service has the goods owed until one reaches the game.
+    if (!countsAsBought()) return owed_receipts::send(*this, std::move(done));
+    FormPost post = form();
     if (spinner) post.withSpinner();
     post.send([receipt = *this, done = std::move(done)](const FormReply& reply) {
         const bool accepted = reply.transferred && reply.parsed && reply.code() == kAccepted;
@@ -40,17 +58,19 @@ void GoodsReceipt::send(std::function<void(bool granted)> done) const {
 
 void GoodsReceipt::grantUnits() const {
     const int goldId = goods->gold_id;
-    const int units = std::max(grantsOwed ? KQDa::getGoodsReceiveNum(goldId) : surplusNum, 0);
+    const int units = std::max(grantsWaiting ? KQDa::getGoodsReceiveNum(goldId) : surplusNum, 0);
     if (recordsTask && units > 0)
         qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods->good_id, goods->num * units, 0, true);
 
-    const int first = KQDa::getGoodReceiveBeforeNum(goldId);
+    // Only purchases count as received: a reward counted there would take the place of a purchase of the same row.
+    int received = KQDa::getGoodReceiveBeforeNum(goldId);
+    const int first = received;
     for (int unit = 0; unit < units; ++unit) {
-        const int before = KQDa::getGoodReceiveBeforeNum(goldId);
         KQDa::GenerateGoodsEffect(goods->good_id, goods->num, goods->level, grant);
-        KQDa::SaveGoodsReceiveNum(goldId, 1);
+        if (countsAsBought()) KQDa::SaveGoodsReceiveNum(goldId, 1);
         if (report == Report::EachUnit)
-            KQDa::reportGoodsReceived(goods->good_id, goldId, goods->num, before, reason, true);
+            KQDa::reportGoodsReceived(goods->good_id, goldId, goods->num, received, reason, true);
+        received = KQDa::getGoodReceiveBeforeNum(goldId);
     }
     if (report == Report::Once) KQDa::reportGoodsReceived(goods->good_id, goldId, units, first, reason, true);
 }

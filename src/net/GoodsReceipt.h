@@ -9,8 +9,11 @@ class FormPost;
 struct GoldMall;
 
 /// The goods receipt ("/checkItem"): tells the payment-record service that goods of the gold mall are being received,
-/// and grants them once the service accepts. A refusal, a failed transfer or a damaged reply grants nothing and shows
-/// nothing; the goods stay waiting. The grant needs no screen, so a reply after its screen has closed still grants.
+/// and grants them once the service accepts. A receipt fetches either what the player bought, which each playthrough
+/// counts in its save, or what a reward of the service left owing, which the account receives once. A refusal, a
+/// failed transfer or a damaged reply grants nothing and shows nothing; the goods stay waiting, and a receipt of a
+/// reward is kept until its answer comes (`owed_receipts`). The grant needs no screen, so a reply after its screen has
+/// closed still grants.
 ///
 ///     GoodsReceipt{.goods = row, .surplusNum = 3, .recordsTask = true}.send();
 struct GoodsReceipt {
@@ -26,9 +29,12 @@ struct GoodsReceipt {
     int itemId = -1;                  ///< The id reported; the row's gold id when below 0.
     bool spinner = false;
     bool recordsTask = false;  ///< The goods task counts the row's "num" for every unit.
-    /// Grants what is owed when the reply comes, whatever was reported: two receipts of the same goods never grant
-    /// one purchase twice.
-    bool grantsOwed = false;
+    /// A receipt of purchases, which the save counts as received; the others fetch what a reward left owing, which
+    /// counts nowhere but in the bag, and are kept until their answers come.
+    bool ofPurchases = false;
+    /// A receipt of purchases that grants what waits of them when the reply comes, whatever was reported: two
+    /// receipts of the same goods never grant one purchase twice.
+    bool grantsWaiting = false;
     Report report = Report::None;
     std::string reason;  ///< "change_reason" of "item_changed".
     GoodsGrant grant;
@@ -38,6 +44,9 @@ struct GoodsReceipt {
     /// What an accepted receipt grants.
     void grantUnits() const;
 
-    /// The receipt's signed form, fields in the service's order.
+    /// The receipt's signed form, fields in the service's order. A receipt of a reward names its id, which it keeps
+    /// until its answer comes.
     static FormPost form(int itemId, int getNum, int surplusNum);
+    FormPost form(const std::string& receiptId = {}) const;
+    bool countsAsBought() const { return ofPurchases || grantsWaiting; }
 };

@@ -56,7 +56,8 @@ public:
     static void GenerateGoodsEffect(int goodIndex, int num, int level, GoodsGrant extras = {});
     /// Adds the gold that a bundle holds, which `GenerateGoodsEffect` passes over.
     static void GenerateLocksEffect(int goodIndex);
-    /// Grants goods of the gold mall, counts and reports them.
+    /// Grants goods of the gold mall that a reward gives, and reports them. They leave the received counter as it is,
+    /// which counts the purchases that the playthrough has received.
     static void getGoodsToBackpack(int goldId, int count, const std::string& reason);
     static void getGoodsToBackpack(int goldId, int count, const BackpackGrant& how);
     /// Adds gold, and keeps the ledger and the scripts' copy in step.
@@ -69,7 +70,8 @@ public:
     static void reportGoodsReceived(int goodIndex, int goldId, int count, int before, const std::string& reason,
                                     bool asNumber, const std::string& goodName);
 
-    /// How many units of the goods this playthrough has received.
+    /// How many bought units of the goods this playthrough has received. A save of an older game may count rewards of
+    /// the same row here too: nothing tells the two apart, so those purchases stay received.
     static int getGoodReceiveBeforeNum(int goldId);
     static void SaveGoodsReceiveNum(int goldId, int n);
     /// How many bought units are still to be received.

@@ -130,11 +130,9 @@ void KQDa::getGoodsToBackpack(int goldId, int count, const std::string& reason) 
 void KQDa::getGoodsToBackpack(int goldId, int count, const BackpackGrant& how) {
     for (const GoldMall& goods : qvData->dicGoldMall) {
         if (goods.gold_id != goldId) continue;
+        // A reward is no purchase: counted as received, it would take the place of a purchase of the same row.
         const int before = getGoodReceiveBeforeNum(goldId);
-        for (int i = 0; i < count; ++i) {
-            GenerateGoodsEffect(goods.good_id, goods.num, goods.level, how.goods);
-            SaveGoodsReceiveNum(goldId, 1);
-        }
+        for (int i = 0; i < count; ++i) GenerateGoodsEffect(goods.good_id, goods.num, goods.level, how.goods);
         if (how.recordTask) how.recordTask(goods, count);
         reportGoodsReceived(goods.good_id, goldId, count, before, how.reason, how.reportsNumber);
         if (how.firstRowOnly) return;

@@ -2,16 +2,24 @@
 
 #include "net/GoodsReceipt.h"
 
-/// Goods receipts of rewards that the service has already booked. One whose answer never came (no network, a damaged
-/// reply) is kept in the writable folder and sent again at the next `resendOwedReceipts`, until the service answers;
-/// so a claim's goods are granted on a later answer and never lost. A refusal drops it: the service owes nothing.
+/// Goods receipts of rewards that the service has already booked: what a claim, a letter or a day's gift granted is
+/// owed by the service until a receipt fetches it. Each receipt is kept in the writable folder, under an id of its own,
+/// before it goes out, and stays kept until its answer comes; one whose answer was lost, came too late or never came
+/// because the game was ended, goes out again with the same id at the next `resend` (every Collect All, and the
+/// activities as they open), and the service answers it as it did the first time, taking nothing more. So a reward
+/// reaches the bag once: never lost with an answer, never granted twice by a receipt sent twice. A refusal drops the
+/// receipt: the service owes nothing for it.
+///
+/// What a reward left owing whose own answer never reached the game, so that no receipt was made for it, the service
+/// lists (`/owedGoods`); `resend` fetches that too, once the kept receipts have their answers.
 namespace owed_receipts {
 
-/// Sends the receipt; `done` is as `GoodsReceipt::send`'s.
+/// Sends the receipt of a reward; `done` is as `GoodsReceipt::send`'s, and hears only an answer of this run.
 void send(const GoodsReceipt& receipt, std::function<void(bool granted)> done = {});
-/// Sends every kept receipt again.
-void resend();
-/// How many receipts wait.
+/// Sends every kept receipt of the account that is logged in again, then fetches what the service still lists as
+/// owed beyond them. `done` runs once the list has its answer, or none came.
+void resend(std::function<void()> done = {});
+/// How many receipts wait, of any account.
 int waiting();
 
 }  // namespace owed_receipts

@@ -2,6 +2,7 @@
 
 #include "core/ChessMD5.h"
 #include "net/FormPost.h"
+#include "net/OwedReceipts.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "service/Ledger.h"
 #include "state/History.h"
@@ -54,29 +55,60 @@ TEST_F(GoodsReceiptTest, OwedGoodsAreGrantedOnceAndARefusalGrantsNothing) {
     owe(3);
     EXPECT_TRUE(receive({.surplusNum = 3, .recordsTask = true, .report = GoodsReceipt::Report::EachUnit}));
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 15);
-    EXPECT_EQ(KQDa::getGoodReceiveBeforeNum(kGoldId), 3);
+    // A reward is no purchase: the save's count of received purchases stays, and none of them is taken.
+    EXPECT_EQ(KQDa::getGoodReceiveBeforeNum(kGoldId), 0);
     const auto reports = sink.named("item_changed");
     ASSERT_EQ(reports.size(), 3u);
-    EXPECT_EQ(reports[2].at("change_before"), host::Property(2));
     EXPECT_EQ(reports[2].at("change_num"), host::Property(5));
 
-    // The same receipt again: nothing is owed or bought any more.
+    // The same receipt again: nothing is owed any more, and what was bought is no reward's to take.
+    service.withStore([](service::Store& store) { service::addPurchase(store.accounts()[kToken], kGoldId, 3); });
     EXPECT_FALSE(receive({.surplusNum = 3}));
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 15);
-    EXPECT_EQ(KQDa::getGoodReceiveBeforeNum(kGoldId), 3);
+    EXPECT_EQ(owed_receipts::waiting(), 0) << "a refusal drops the receipt";
+    EXPECT_TRUE(receive({.surplusNum = 3, .ofPurchases = true}));
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 30);
+}
+
+// Whatever becomes of a reward's answer, its goods reach the bag once: a receipt whose answer was lost after the
+// service took it is asked for again with its id, and what a claim left owing without any receipt is listed.
+TEST_F(GoodsReceiptTest, AnOwedReceiptWhoseAnswerIsLostIsFetchedOnceLater) {
+    owe(3);
+    for (const Fault fault : {Fault::Lost, Fault::Drop}) {
+        service.setFault("/checkItem", fault);
+        EXPECT_FALSE(receive({.surplusNum = 1})) << static_cast<int>(fault);
+    }
+    service.setFault("/checkItem", Fault::None);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 0);
+    EXPECT_EQ(owed_receipts::waiting(), 2);
+    service.withStore([](service::Store& store) {
+        EXPECT_EQ(service::owedGoodsOf(store.accounts()[kToken]).value(std::to_string(kGoldId), 0), 2)
+            << "the lost answer's receipt was taken; the dropped one never arrived";
+    });
+
+    // Sent again, each is granted once, and then the one unit that no receipt asked for comes by the list.
+    owed_receipts::resend();
+    finishRequests();
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 15);
+    EXPECT_EQ(owed_receipts::waiting(), 0);
+    owed_receipts::resend();
+    finishRequests();
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 15);
+    service.withStore(
+        [](service::Store& store) { EXPECT_TRUE(service::owedGoodsOf(store.accounts()[kToken]).empty()); });
 }
 
 TEST_F(GoodsReceiptTest, BoughtGoodsAreReceivedUpToThePurchasesAndADamagedReplyGrantsNothing) {
     service.withStore([](service::Store& store) { service::addPurchase(store.accounts()[kToken], kGoldId, 2); });
-    EXPECT_FALSE(receive({.getNum = 0, .surplusNum = 3}));
+    EXPECT_FALSE(receive({.getNum = 0, .surplusNum = 3, .ofPurchases = true}));
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 0);
 
     for (const Fault fault : {Fault::Garbage, Fault::ServerError}) {
         service.setFault("/checkItem", fault);
-        EXPECT_FALSE(receive({.getNum = 0, .surplusNum = 2}));
+        EXPECT_FALSE(receive({.getNum = 0, .surplusNum = 2, .ofPurchases = true}));
     }
     service.setFault("/checkItem", Fault::None);
-    EXPECT_TRUE(receive({.getNum = 0, .surplusNum = 2, .report = GoodsReceipt::Report::Once}));
+    EXPECT_TRUE(receive({.getNum = 0, .surplusNum = 2, .ofPurchases = true, .report = GoodsReceipt::Report::Once}));
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 10);
     const auto reports = sink.named("item_changed");
     ASSERT_EQ(reports.size(), 1u);
@@ -84,7 +116,7 @@ TEST_F(GoodsReceiptTest, BoughtGoodsAreReceivedUpToThePurchasesAndADamagedReplyG
     EXPECT_EQ(reports[0].at("good_id"), host::Property(int{kHerb + 1}));
 
     // Received once: whatever the game says it has, nothing more is waiting.
-    EXPECT_FALSE(receive({.getNum = -5, .surplusNum = 1}));
+    EXPECT_FALSE(receive({.getNum = -5, .surplusNum = 1, .ofPurchases = true}));
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 10);
 }
 

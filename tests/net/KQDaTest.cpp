@@ -71,8 +71,12 @@ TEST_F(Hub, MallGoodsAreGrantedCountedAndReported) {
     qvData->dicGoldMall.push_back({.gold_id = 777, .good_id = kHerb, .num = 10});
     KQDa::getGoodsToBackpack(777, 3, "sweep");
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 30);
-    EXPECT_EQ(sink.named("item_changed").at(0).at("change_after"), Property(3));
+    EXPECT_EQ(sink.named("item_changed").at(0).at("change_num"), Property(3));
+    // A reward leaves the count of received purchases alone, so a purchase of the row still waits whole.
+    EXPECT_EQ(KQDa::getGoodReceiveBeforeNum(777), 0);
 
+    // Received beyond the purchases, as an older save that counted rewards may say: nothing waits, and it is told once.
+    KQDa::SaveGoodsReceiveNum(777, 3);
     EXPECT_EQ(KQDa::getGoodsReceiveNum(777), 0);
     EXPECT_EQ(KQDa::getGoodsReceiveNum(777), 0);
     EXPECT_EQ(sink.named("item_num_error").size(), 1u);
@@ -165,7 +169,7 @@ TEST_F(Hub, APlaceCanGrantOnlyTheFirstRowAndCountItsOwnTask) {
     EXPECT_EQ(tasks, 6);
     const host::Properties changed = sink.named("item_changed").at(0);
     EXPECT_EQ(changed.at("good_id"), Property(int{kHerb + 1}));
-    EXPECT_EQ(changed.at("change_after"), Property(3));
+    EXPECT_EQ(changed.at("change_num"), Property(3));
 
     KQDa::getGoodsToBackpack(778, 1, "sweep");
     EXPECT_EQ(history->getConsumeGoodNum(kElixir), 1);

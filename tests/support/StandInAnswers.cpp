@@ -33,6 +33,7 @@ std::string nameOf(Answer answer) {
         case Answer::Late: return "late";
         case Answer::Lost: return "lost";
         case Answer::Count: break;
+        case Answer::Overdue: return "overdue";
     }
     return "unknown";
 }
@@ -63,6 +64,7 @@ void answerWith(service::Service& service, const std::string& path, Answer answe
         case Answer::Late: return service.setFault(path, Fault::Slow);
         case Answer::Lost: return service.setFault(path, Fault::Lost);
         case Answer::Count: return;
+        case Answer::Overdue: engine::HttpClient::limitTimeouts(1); return service.setFault(path, Fault::Overdue);
     }
 }
 
@@ -73,7 +75,7 @@ void answerNormally(service::Service& service, const std::string& path) {
 }
 
 bool actsUnheard(Answer answer) {
-    return answer == Answer::Lost;
+    return answer == Answer::Lost || answer == Answer::Overdue;
 }
 
 bool bringBack(service::Service& service) {

@@ -17,6 +17,8 @@ namespace support {
 /// refusal in words, JSON of another shape (an object without the fields that any request reads), a success with
 /// nothing in it, the service's answer late, after the answers to later requests, or its answer lost on the way back
 /// after the service did what was asked.
+/// Past `Count`, which `kEveryAnswer` leaves out, one more that no screen can tell from `TimeOut` but the service's
+/// records can: the service does what was asked, and its answer comes only after the game's time-out (`Overdue`).
 enum class Answer {
     None,
     TimeOut,
@@ -28,7 +30,8 @@ enum class Answer {
     Late,
     Lost,
     /// No answer: the number of those above, where a new one goes, which `kEveryAnswer` then holds.
-    Count
+    Count,
+    Overdue,
 };
 
 inline constexpr auto kEveryAnswer = everyValue<Answer>();

@@ -5,6 +5,7 @@
 
 #include "data/ChessData.h"
 #include "data/records/GoodAttr.h"
+#include "net/KQDa.h"
 #include "net/StatConfig.h"
 #include "net/data/TaskFile.h"
 #include "platform/engine/text/Label.h"
@@ -465,5 +466,43 @@ TEST_P(GrantsShown, WhatTheScreenCountsIsWhatTheBagGains) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, GrantsShown, testing::ValuesIn(kGrants),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+class RewardThenPurchase : public support::RunningGame {
+protected:
+    RewardThenPurchase() : RunningGame(Setup{.variant = "classic", .launch = false}) {}
+
+    /// How many of the goods the service counts in a section of the account.
+    int64_t serviceCounts(const char* section, int goldId) {
+        int64_t count = 0;
+        service().withStore([&](service::Store& store) {
+            const service::Json& account = store.accounts()[qvData->playerToken];
+            count = account.value(section, service::Json::object()).value(std::to_string(goldId), int64_t{0});
+        });
+        return count;
+    }
+};
+
+// Tarn Ford's victory pays a pack of the herbs that the group buy sells: the reward is the player's as well as the five
+// packs bought, and Collect All brings all twenty-five of them, where the reward took the place of a purchase.
+TEST_F(RewardThenPurchase, TheGroupBuyAfterARewardOfItsRowBringsAllItSold) {
+    launch();
+    play(steps("first-battle.play"));
+    const int beforeTheVictory = history->getConsumeGoodNum(kHealingHerb);
+    play(kFirstBattleWon);
+    ASSERT_EQ(history->getConsumeGoodNum(kHealingHerb) - beforeTheVictory, 5) << "the victory's pack";
+    play(steps("after-tarn-ford.play"));
+    play("tap Button_py_0\nwait 60\ntap tab_button[4]\nwait-for node Text_hdswks_0 text \"Buying ends in\"\nwait 30");
+    const int before = history->getConsumeGoodNum(kHealingHerb);
+    play(kHerbsBoughtInTheGroupBuy);
+    shot("collected");
+    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerb) - before, 25);
+    EXPECT_EQ(serviceCounts("purchases", kHealingHerbs), 5);
+    EXPECT_EQ(serviceCounts("receivedGoods", kHealingHerbs), 5);
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kHealingHerbs), 0) << "nothing more waits";
+}
 
 }  // namespace

@@ -375,15 +375,24 @@ void oweGoods(Json& account, int goldId, int count) {
     account["owedGoods"][std::to_string(goldId)] = counter(account, "owedGoods", goldId) + count;
 }
 
-bool receiveGoods(Json& account, int goldId, int64_t received, int64_t count) {
+bool receiveGoods(Json& account, int goldId, int64_t received, int64_t count, ReceiptOf of) {
     if (count < 1 || received < 0) return false;
-    const int64_t owed = std::max<int64_t>(counter(account, "owedGoods", goldId), 0), fromOwed = std::min(owed, count);
+    const int64_t owed = std::max<int64_t>(counter(account, "owedGoods", goldId), 0);
+    const int64_t fromOwed = of == ReceiptOf::Purchases ? 0 : std::min(owed, count);
     const int64_t bought = std::max(purchasesOf(account, goldId), 0), fromBought = count - fromOwed;
-    if (fromBought > 0 && (received > bought || fromBought > bought - received)) return false;
+    if (fromBought > 0 && (of == ReceiptOf::Rewards || received > bought || fromBought > bought - received))
+        return false;
     if (fromOwed > 0) account["owedGoods"][std::to_string(goldId)] = owed - fromOwed;
     if (fromBought > 0 && received + fromBought > counter(account, "receivedGoods", goldId))
         account["receivedGoods"][std::to_string(goldId)] = received + fromBought;
     return true;
+}
+
+Json owedGoodsOf(const Json& account) {
+    Json owed = Json::object();
+    for (const auto& [goldId, units] : objectIn(account, "owedGoods").items())
+        if (units.is_number_integer() && units.get<int64_t>() > 0) owed[goldId] = units;
+    return owed;
 }
 
 int64_t specialGoodsOf(const Json& account, int goldId) {

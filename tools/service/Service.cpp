@@ -350,10 +350,12 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     if (fault == Fault::Stall || fault == Fault::Slow)
         stopping_.wait_for(lock, fault == Fault::Stall ? kStall : kSlow, [this] { return isStopping_; });
     const std::string path = request.path;
-    const bool answers = fault == Fault::None || fault == Fault::Slow || fault == Fault::Lost;
+    const bool answers =
+        fault == Fault::None || fault == Fault::Slow || fault == Fault::Lost || fault == Fault::Overdue;
     Reply reply = answers                   ? answer(std::move(request))
                   : fault == Fault::Garbage ? Reply::bytes("<html>\xff{\"status\":")
                                             : refusal(path, kServerError, "failing on request");
+    if (fault == Fault::Overdue) stopping_.wait_for(lock, kStall, [this] { return isStopping_; });
     const std::function<void(const std::string&, std::string&)> filter = replyFilter_;
     // What is left reads no more of the service: a file that goes out is read through without it.
     lock.unlock();

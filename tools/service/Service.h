@@ -24,7 +24,9 @@ public:
     /// come meanwhile first, as a loaded machine may. `Drop` closes the connection after the headers, so that the
     /// answer never arrives, as when the service goes away in the middle of a call. `Lost` does as the endpoint does,
     /// keeping what it changed, and then loses the answer as `Drop` does: the client never hears what the service did.
-    enum class Fault { None, ServerError, Stall, Garbage, Slow, Drop, Lost };
+    /// `Overdue` does as the endpoint does too, and then holds the answer as long as `Stall` does: the client hears it
+    /// only after it gave up.
+    enum class Fault { None, ServerError, Stall, Garbage, Slow, Drop, Lost, Overdue };
 
     explicit Service(Config config);
     ~Service();

@@ -108,6 +108,8 @@ public:
     static void SaveGoodsReceiveNum(int goldId);
     /// Posts the goods receipt of a reward of the gold mall and grants it once the service accepts.
     static void checkItem(const GoldMall* record, int gotCount, int grantCount, int shopId, const std::string& reason);
+    /// The same for goods that the service counts as bought, as an exchange of credits does.
+    static void checkBoughtItem(const GoldMall* record, int grantCount, const std::string& reason);
 
     // The lucky table (xing yun zhuan pan): a wheel of eight prizes that the service rolls, its free ticket, its draw
     // log and its exchange shop. The rules and the service's state are the activity centre's `LuckyTurntable`.

@@ -14,6 +14,7 @@
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
+#include "net/OwedReceipts.h"
 #include "net/data/TaskFile.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
@@ -105,6 +106,8 @@ bool anythingWaits() {
 }
 
 void sayNothingWaits() {
+    // No purchase waits, but a reward whose answer was lost may: Collect All fetches it all the same.
+    owed_receipts::resend();
     if (!online::serviceWasReached()) return online::sayUnreachable();
     GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju"));
 }
@@ -115,19 +118,26 @@ bool collectAll(Tally tally, std::function<void(bool accepted, const std::vector
 
 bool collectAll(Granting granting,
                 std::function<void(bool accepted, const std::vector<CollectResult>& collected)> done) {
+    // What rewards left owing comes with the purchases: a reward whose answer was lost is fetched here, by receipts of
+    // its own, which the list of purchases below leaves alone ("owed": 0).
+    owed_receipts::resend();
     nlohmann::json items = nlohmann::json::array();
     for (const GoldMall* goods : mallGoods())
         if (const int n = KQDa::getGoodsReceiveNum(goods->gold_id); n > 0)
-            items.push_back(
-                {{"getNum", ledger().GetPayTimes(goods->gold_id) - n}, {"surplusNum", n}, {"gold_id", goods->gold_id}});
+            items.push_back({{"getNum", ledger().GetPayTimes(goods->gold_id) - n},
+                             {"surplusNum", n},
+                             {"gold_id", goods->gold_id},
+                             {"owed", 0}});
     std::vector<Waiting> catalogue = waitingCatalogueGoods();
     if (items.empty() && catalogue.empty()) return false;
     // The service counts what a playthrough received of the catalogue's goods as of the mall's, so that its receipts
     // follow the bag. Gold is the account's, and waits in the ledger alone.
     for (const auto& [goods, count] : catalogue)
         if (qvData->dicItem[goods->goodIndex].ueid != ItemKind::Gold)
-            items.push_back(
-                {{"getNum", ledger().GetPayTimes(goods->id) - count}, {"surplusNum", count}, {"gold_id", goods->id}});
+            items.push_back({{"getNum", ledger().GetPayTimes(goods->id) - count},
+                             {"surplusNum", count},
+                             {"gold_id", goods->id},
+                             {"owed", 0}});
 
     const auto onReply = [granting = std::move(granting), catalogue = std::move(catalogue),
                           done = std::move(done)](const ServiceReply& reply) {

@@ -39,6 +39,7 @@ struct Granting {
 
 /// Tells the player that nothing waits to be collected, which only the service can tell: goods that it owes the
 /// account come to the device with its answers, so without the network the game says only that the network is needed.
+/// What rewards left owing is fetched all the same (`owed_receipts::resend`), as by every Collect All.
 void sayNothingWaits();
 
 /// Sends the collect; false, and nothing sent, when nothing waits. On the service's yes the goods owed then are

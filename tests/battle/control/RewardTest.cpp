@@ -4,8 +4,10 @@
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "net/HttpManager.h"
+#include "net/OwedReceipts.h"
 #include "platform/engine/Director.h"
 #include "platform/widgets/Widgets.h"
+#include "service/Ledger.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
 #include "support/RunningGame.h"
@@ -77,6 +79,26 @@ TEST_F(Reward, WithoutTheServiceTheBattleEndsUnpaid) {
     EXPECT_EQ(history->reward_name, "sign");
     EXPECT_EQ(history->var(Var::TreasureHuntStage), 0);
     EXPECT_EQ(popupList(), nullptr);
+}
+
+// The service has paid the stage's first win, and its answer is lost: the goods stay owed, and the next fetch of what
+// is owed, as Collect All or the next menu makes it, brings them once.
+TEST_F(Reward, AStageRewardWhoseAnswerIsLostArrivesOnceLater) {
+    service.withStore([](service::Store& store) { (*store.account(kToken))["stageSigns"]["1"] = "sign"; });
+    service.setFault("/updateUserGKReward2024", service::Service::Fault::Lost);
+    const int before = history->getConsumeGoodNum(kHerb);
+    control->getRewardItemAfterVictory2024();
+    settle();
+    service.setFault("/updateUserGKReward2024", service::Service::Fault::None);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), before);
+    EXPECT_EQ(popupList(), nullptr);
+
+    for (int fetch = 0; fetch < 2; ++fetch) {
+        owed_receipts::resend();
+        settle();
+        EXPECT_EQ(history->getConsumeGoodNum(kHerb), before + 5) << "fetch " << fetch;
+    }
+    service.withStore([](service::Store& store) { EXPECT_TRUE(service::owedGoodsOf(*store.account(kToken)).empty()); });
 }
 
 using RewardPopup = support::RunningGame;

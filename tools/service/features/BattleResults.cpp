@@ -120,15 +120,22 @@ Reply stageReward(Call& call) {
     } else if (!usesUpItsStart(call, stage)) {
         return refusedReward(whyUnpaid(call, stage));
     }
+    // The mall's goods of a start's reward are owed until the game's receipts fetch them, so that a report whose
+    // answer never reaches the game loses none of them; the reply says so ("owed"). A report without a start pays its
+    // goods in the reply alone, as the game always had them: no claim of the client's makes the service owe anything.
+    const bool owes = !call.fields.contains("bossID") && !call.field("sign").empty();
     Json rewards = Json::array();
-    for (const Json& goods : payOut(call, "stage", stage))
+    for (const Json& goods : payOut(call, "stage", stage)) {
         rewards.push_back({{"itemID", goods.at("gid")}, {"itemNum", goods.at("num")}});
+        if (const int goldId = goods.at("gid"); owes && goldId > 0 && goldId < kGoldCurrency)
+            oweGoods(call.account(), goldId, goods.at("num"));
+    }
     Json& wins = call.account()["stageWins"][std::to_string(stage)];
     wins = wins.is_number_integer() ? wins.get<int64_t>() + 1 : 1;
     if (Json& played = playthroughWins(call, stage); !holds(played, stage)) played.push_back(stage);
 
     if (rewards.empty()) return refusedReward("This stage pays no reward.");
-    return Json{{"status", 1}, {"message", {{"status", 1}, {"rewardList", rewards}}}};
+    return Json{{"status", 1}, {"message", {{"status", 1}, {"rewardList", rewards}, {"owed", owes}}}};
 }
 
 Reply stageReward2024(Call& call) {

@@ -58,14 +58,59 @@ Reply buyWithGold(Call& call) {
     return accepted({{older ? "itemID" : "itemid", goldId}});
 }
 
+/// How many receipts of rewards an account remembers, so that one asked for again is answered as before.
+constexpr size_t kReceiptsRemembered = 64;
+
+/// Whether the receipt of that id was taken before, for the same goods; a receipt asked for again, as when its answer
+/// was lost, is answered as it was and takes nothing more. An id that named other goods names no receipt of them.
+std::optional<bool> takenBefore(const Json& account, const std::string& receiptId, int goldId, int64_t units) {
+    const auto taken = account.find("receiptsTaken");
+    if (taken == account.end() || !taken->is_array()) return std::nullopt;
+    for (const Json& receipt : *taken)
+        if (receipt.is_object() && receipt.value("id", "") == receiptId)
+            return receipt.value("goldId", 0) == goldId && receipt.value("units", int64_t{0}) == units;
+    return std::nullopt;
+}
+
+void rememberReceipt(Json& account, const std::string& receiptId, int goldId, int64_t units) {
+    Json& taken = account["receiptsTaken"];
+    if (!taken.is_array()) taken = Json::array();
+    taken.push_back({{"id", receiptId}, {"goldId", goldId}, {"units", units}});
+    if (taken.size() > kReceiptsRemembered) taken.erase(taken.begin());
+}
+
+ReceiptOf receiptOf(const std::string& owed) {
+    if (owed.empty()) return ReceiptOf::OwedFirst;
+    return owed == "1" ? ReceiptOf::Rewards : ReceiptOf::Purchases;
+}
+
 /// A receipt fetches goods that the account bought or that a reward left owing, for a playthrough that has not
 /// received them all: "getNum", its count of what it has, and "surplusNum", what it asks for, stay within them.
+/// "owed" says which of the two it fetches: 1 what rewards left owing, 0 the purchases; an older game leaves it out.
+/// A receipt of rewards comes with its "receiptID", the game's own, which it sends again until it hears the answer.
 Reply checkItem(Call& call) {
     Json& account = checkedBuyer(call);
     const int goldId = static_cast<int>(call.number("itemID"));
-    if (!receiveGoods(account, goldId, call.number("getNum"), call.number("surplusNum")))
+    const int64_t units = call.number("surplusNum");
+    const std::string receiptId = call.field("receiptID");
+    if (!receiptId.empty()) {
+        if (const std::optional<bool> same = takenBefore(account, receiptId, goldId, units))
+            return *same ? accepted({{"itemID", goldId}}) : declined("That receipt was for other goods.");
+    }
+    if (!receiveGoods(account, goldId, call.number("getNum"), units, receiptOf(call.field("owed"))))
         return declined("Not that many are waiting.");
+    if (!receiptId.empty()) rememberReceipt(account, receiptId, goldId, units);
     return accepted({{"itemID", goldId}});
+}
+
+/// What rewards left owing that no receipt has fetched, for the game to fetch: a reward whose answer the game never
+/// heard is still the player's.
+Reply owedGoods(Call& call) {
+    const Json& account = checkedBuyer(call);
+    const Json owing = owedGoodsOf(account);
+    Json owed = Json::array();
+    for (const auto& [goldId, units] : owing.items()) owed.push_back({{"itemID", std::stoi(goldId)}, {"num", units}});
+    return accepted({{"owedList", owed}});
 }
 
 /// The game has an order or two open at a time; a client that asks for more drops the oldest that is not paid, so that
@@ -311,6 +356,7 @@ void addPayments(Routes& routes) {
     routes.add("/getVer", [](Call& call) { return accepted({{"ver", checkedBuyer(call).value("ledgerVersion", 0)}}); });
     routes.add("/buyShopItem", buyWithGold);
     routes.add("/checkItem", checkItem);
+    routes.add("/owedGoods", owedGoods);
     routes.add("/createpay", createOrder);
     routes.add("/recordpayinfo2017", recordOrder);
     routes.add("/setClentResult", markPaid);

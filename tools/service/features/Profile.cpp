@@ -71,7 +71,8 @@ Reply readMail(Call& call) {
     return Json{{"status", kSignedOk}};
 }
 
-/// A letter's goods are handed out once.
+/// A letter's goods are handed out once: the mall's are owed until the game's receipts fetch them, so that a reply that
+/// never reaches the game loses none; special goods are counted here.
 Reply collectMail(Call& call) {
     Json* mail = findMail(call);
     if (!mail) return refusedSigned("There is no such letter.");
@@ -79,6 +80,13 @@ Reply collectMail(Call& call) {
         return refusedSigned("There is nothing left to collect in this letter.");
     (*mail)["received"] = true;
     (*mail)["status"] = kRead;
+    Json& account = call.account();
+    for (const Json& each : (*mail)["goods"]) {
+        if (!each.is_object()) continue;
+        const int goldId = each.value("gold_id", 0), count = std::max(each.value("num", 1), 0);
+        if (count == 0) continue;
+        goldId >= kFirstSpecialGoods ? addSpecialGoods(account, goldId, count) : oweGoods(account, goldId, count);
+    }
     return Json{{"status", kSignedOk}, {"goods", (*mail)["goods"]}};
 }
 

@@ -33,7 +33,10 @@ Reply checkItemList(Call& call) {
         const int goldId = memberOf(item, "gold_id", 0);
         const int64_t received = memberOf(item, "getNum", int64_t{0}), units = memberOf(item, "surplusNum", int64_t{0});
         if (units < 0 || received < 0) return Json{{"status", kNotCollected}, {"message", "Nothing to receive."}};
-        if (units > 0 && !receiveGoods(after, goldId, received, units))
+        // A game that says it collects its purchases ("owed": 0) leaves what rewards owe for their own receipts.
+        const int owed = memberOf(item, "owed", -1);
+        const ReceiptOf of = owed == 0 ? ReceiptOf::Purchases : owed == 1 ? ReceiptOf::Rewards : ReceiptOf::OwedFirst;
+        if (units > 0 && !receiveGoods(after, goldId, received, units, of))
             return Json{{"status", kNotCollected}, {"message", "Not that many are waiting."}};
     }
     account = std::move(after);

@@ -10,10 +10,13 @@
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "data/GoldMallRow.h"
 #include "data/ModConst.h"
 #include "net/FormPost.h"
+#include "net/GoodsReceipt.h"
 #include "net/HttpManager.h"
 #include "net/StatConfig.h"
+#include "net/data/TaskFile.h"
 #include "platform/engine/system/Log.h"
 #include "screens/classic/missions/SearchDragonsCtrl.h"
 #include "state/History.h"
@@ -87,6 +90,26 @@ json stageRewardRequest(const BattleControler& controller) {
     return body;
 }
 
+/// The goods of a start's reward, which the service owes until their receipts fetch them, kept until their answers
+/// come.
+void fetchStageRewards(const std::vector<BattleReward>& rewards, const Release& release) {
+    for (const BattleReward& reward : rewards) {
+        const GoldMall* row = goldMallRow(reward.goldId);
+        if (!row || reward.count < 1) continue;
+        // The goods task hears of the victory's goods as ever, at the victory, a pack of each.
+        qvData->saveTaskProgressByType(taskfile::kGoodsReceived, row->good_id, row->num, 0, false);
+        GoodsReceipt{.goods = row,
+                     .surplusNum = reward.count,
+                     .report = GoodsReceipt::Report::Once,
+                     .reason = "战斗",
+                     .grant = {.buysRounds = true}}
+            .send();
+    }
+    showRewardPopup(rewards, release);
+    history->reward_name.clear();
+    qvData->getPlayerCreditsItemList();
+}
+
 void onStageRewardReply(const Release& release, const ServiceReply& reply) {
     if (isWorldBossStage()) qvData->listWorldBoss();
     if (reply.code() != kAccepted) {
@@ -95,8 +118,10 @@ void onStageRewardReply(const Release& release, const ServiceReply& reply) {
     }
     const json& message = js::member(reply.body(), "message");
     engine::log::debug("updateusergkreward = {}", js::dump(message));
-    if (js::getInt(message, "status") > 0)
-        return payOut(rewardsIn(js::getArray(message, "rewardList"), "itemID", "itemNum"), release);
+    if (js::getInt(message, "status") > 0) {
+        const std::vector<BattleReward> rewards = rewardsIn(js::getArray(message, "rewardList"), "itemID", "itemNum");
+        return js::getBool(message, "owed") ? fetchStageRewards(rewards, release) : payOut(rewards, release);
+    }
     GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL("qingqiushibai")));
     release();
 }

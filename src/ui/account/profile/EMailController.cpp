@@ -8,8 +8,8 @@
 #include "data/ChessData.h"
 #include "data/GoldMallRow.h"
 #include "net/FormPost.h"
+#include "net/GoodsReceipt.h"
 #include "net/HttpManager.h"
-#include "net/KQDa.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/GlobalPrompt.h"
 
@@ -125,14 +125,19 @@ void EMailController::collect(int index) {
             if (mailId(mail) == id) mail["received"] = true;
         showList();
     });
-    // The goods are granted outside the guard, so that closing the mailbox loses none.
+    // The service owes the letter's goods until their receipts fetch them: sent outside the guard, so that closing the
+    // mailbox loses none, and kept until their answers come, so that a lost answer loses none either.
     HttpManager::getInstance()->postJson(
         "/getemailgoods", {{"emailID", id}},
         [refreshShown](const ServiceReply& reply) mutable {
             if (reply.code() != HttpManager::kOk) return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             for (const nlohmann::json& goods : js::getArray(reply.body(), "goods"))
-                KQDa::getGoodsToBackpack(js::getInt(goods, "gold_id"), std::max(js::getInt(goods, "num", 1), 0),
-                                         LL("mail_reason"));
+                if (const GoldMall* row = goldMallRow(js::getInt(goods, "gold_id")))
+                    GoodsReceipt{.goods = row,
+                                 .surplusNum = std::max(js::getInt(goods, "num", 1), 0),
+                                 .report = GoodsReceipt::Report::Once,
+                                 .reason = LL("mail_reason")}
+                        .send();
             GlobalPrompt::showGlobalPrompt(LL("mail_goods_taken"));
             online::postUiEvent(kMailChanged);
             refreshShown();

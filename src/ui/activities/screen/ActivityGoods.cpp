@@ -46,3 +46,15 @@ void ActivityViewImplement::checkItem(const GoldMall* record, int gotCount, int 
                  .grant = kScreenGrant}
         .send();
 }
+
+void ActivityViewImplement::checkBoughtItem(const GoldMall* record, int grantCount, const std::string& reason) {
+    GoodsReceipt{.goods = record,
+                 .getNum = KQDa::getGoodReceiveBeforeNum(record->gold_id),
+                 .surplusNum = grantCount,
+                 .recordsTask = true,
+                 .ofPurchases = true,
+                 .report = GoodsReceipt::Report::Once,
+                 .reason = reason,
+                 .grant = kScreenGrant}
+        .send();
+}

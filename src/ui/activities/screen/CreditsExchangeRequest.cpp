@@ -40,9 +40,8 @@ void ActivityViewImplement::sendCreditsExchangeRequest(const Json::Value& entry,
 
 void ActivityViewImplement::onCreditsExchangeReply(const FormReply& reply, const Json::Value& entry, int times,
                                                    int acID) {
-    credits::takeExchange(reply, entry, times, acID, [](const GoldMall& row, int count) {
-        checkItem(&row, 0, count, row.gold_id, LL("jifenduihuan"));
-    });
+    credits::takeExchange(reply, entry, times, acID,
+                          [](const GoldMall& row, int count) { checkBoughtItem(&row, count, LL("jifenduihuan")); });
 }
 
 void ActivityViewImplement::onScheduledUpdateCreditsNode() {

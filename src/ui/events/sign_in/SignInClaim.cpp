@@ -15,8 +15,6 @@
 #include "data/records/ShopRecords.h"
 #include "net/FormPost.h"
 #include "net/GoodsReceipt.h"
-#include "net/KQDa.h"
-#include "net/data/TaskFile.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/system/Log.h"
 #include "platform/ui/Component.h"
@@ -30,40 +28,13 @@ namespace {
 
 constexpr int kGrantedGoods = 1;
 constexpr int kRefused = -1;
-/// A receipt whose reply was lost is sent once more: the service recorded the claim, and no reply means no grant.
-constexpr int kReceiptTries = 2;
-
-/// The units of a receipt, counted by the caller's own counter.
-void grantCounted(const GoodsReceipt& receipt, const std::function<void(int)>& countUnit) {
-    const GoldMall& goods = *receipt.goods;
-    const int units = std::max(receipt.surplusNum, 0);
-    if (units > 0) qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods.good_id, goods.num * units, 0, true);
-    for (int unit = 0; unit < units; ++unit) {
-        const int before = KQDa::getGoodReceiveBeforeNum(goods.gold_id);
-        KQDa::GenerateGoodsEffect(goods.good_id, goods.num, goods.level);
-        countUnit(goods.gold_id);
-        KQDa::reportGoodsReceived(goods.good_id, goods.gold_id, goods.num, before, receipt.reason, true);
-    }
-}
-
-/// The older screen counts its units itself and reads its replies without the check for a login elsewhere.
-void sendReceipt(const GoodsReceipt& receipt, std::function<void(int)> countUnit, int triesLeft) {
-    auto onReply = [receipt, countUnit, triesLeft](const FormReply& reply) {
-        if (!reply.transferred) {
-            if (triesLeft > 1) sendReceipt(receipt, countUnit, triesLeft - 1);
-            return;
-        }
-        if (!reply.parsed || reply.code() != 1) return;
-        if (countUnit)
-            grantCounted(receipt, countUnit);
-        else
-            receipt.grantUnits();
-    };
-    FormPost form = GoodsReceipt::form(receipt.goods->gold_id, receipt.getNum, receipt.surplusNum);
-    if (countUnit)
-        form.sendWhateverStatus(std::move(onReply));
-    else
-        form.send(std::move(onReply));
+/// The receipt of a day's goods, kept until its answer comes, so that the goods reach the bag once whatever becomes of
+/// the reply. A screen that counts its units itself hears of them once they are granted in this run.
+void sendReceipt(const GoodsReceipt& receipt, std::function<void(int)> countUnit) {
+    receipt.send([goldId = receipt.goods->gold_id, units = receipt.surplusNum, countUnit](bool granted) {
+        if (!granted || !countUnit) return;
+        for (int unit = 0; unit < units; ++unit) countUnit(goldId);
+    });
 }
 
 void toast(const std::string& text) {
@@ -103,7 +74,7 @@ void deliver(const Json::Value& saveinfo, const Json::Value& goods, const std::s
                                      .recordsTask = true,
                                      .report = GoodsReceipt::Report::EachUnit,
                                      .reason = reason},
-                        countUnit, kReceiptTries);
+                        countUnit);
         });
     }
 }

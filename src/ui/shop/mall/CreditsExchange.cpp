@@ -126,7 +126,7 @@ void exchangeReplied(const Json::Value& entry, int times, const FormReply& reply
         GoodsReceipt{.goods = goods,
                      .getNum = 0,
                      .surplusNum = js::getInt(production[index], "num") * times,
-                     .grantsOwed = true,
+                     .grantsWaiting = true,
                      .report = GoodsReceipt::Report::Once,
                      .reason = "//商城检查道具//"}
             .send([goods, last = index == lastSent, message](bool granted) {

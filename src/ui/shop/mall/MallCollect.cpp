@@ -27,7 +27,7 @@ void ShoppingMallImpl::checkItem(const GoldMall* goods, int getNum, int surplusN
                  .getNum = getNum,
                  .surplusNum = surplusNum,
                  .itemId = itemID,
-                 .grantsOwed = true,
+                 .grantsWaiting = true,
                  .report = GoodsReceipt::Report::Once,
                  .reason = "//商城检查道具//"}
         .send(lifetime.guard([done = std::move(done)](bool granted) {

@@ -262,6 +262,7 @@ GoodsReceipt ShoppingMallViewImp::receiptOf(const GoldMall& goods, int received,
     return {.goods = &goods,
             .getNum = received,
             .surplusNum = toReceive,
+            .ofPurchases = true,
             .report = GoodsReceipt::Report::Once,
             .reason = "商城检查道具",
             .grant = GoodsGrant{.buysRounds = true}};

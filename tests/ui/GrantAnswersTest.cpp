@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "data/ChessData.h"
+#include "net/OwedReceipts.h"
+#include "service/Service.h"
+#include "service/Store.h"
+#include "state/History.h"
+#include "support/Paths.h"
+#include "support/RunningGame.h"
+#include "support/StandInAnswers.h"
+
+namespace {
+
+using support::Answer;
+
+constexpr int kHealingHerb = 20;
+
+/// Collect All of the newer menus' recharge shop, from the story's menu, which also fetches what rewards still owe.
+constexpr const char* kCollectAll = R"(tap btn_chongZhi
+    wait-for btn_yiJianLingQu
+    wait 60
+    tap btn_yiJianLingQu
+    wait 60)";
+
+/// A screen of the modern menus that grants goods by a claim to the service, and how the player reaches it.
+struct Road {
+    const char* name;
+    /// The claim's path on the service.
+    const char* path;
+    /// The steps to the screen, from the story's menu.
+    const char* reach;
+    /// The tap that claims, and a wait for what it brings.
+    const char* claim;
+    /// The steps from the screen, the claim made, back to the story's menu.
+    const char* leave;
+    /// The herbs that the claim brings.
+    int herbs;
+};
+
+void PrintTo(const Road& road, std::ostream* out) {
+    *out << road.name;
+}
+
+const Road kRoads[] = {
+    {.name = "Mail",
+     .path = "/getemailgoods",
+     .reach = "tap btn_youJian\nwait-for text \"Welcome to the March\"\nwait 20",
+     .claim = "tap Button_collect\nwait 30",
+     .leave = "key back\nwait 30",
+     .herbs = 5},
+    {.name = "WelcomeDay",
+     .path = "/sign/newBieGetAward",
+     .reach = "tap btn_xinShouQianDao\nwait-for view_signIn\nwait 30\ntap btn_day1\nwait-for list_wuPin\nwait 10",
+     .claim = "if \"btn_queDing\" tap btn_queDing\nwait 10\ntap btn_signIn\nwait 60",
+     .leave = "tap btn_close\nwait 30",
+     .herbs = 5},
+};
+
+/// Every answer that a network may bring to the claim, and one that only the service's records tell from a time-out.
+std::vector<Answer> everyAnswer() {
+    std::vector<Answer> answers(std::begin(support::kEveryAnswer), std::end(support::kEveryAnswer));
+    answers.push_back(Answer::Overdue);
+    return answers;
+}
+
+/// Whether the service has acted on the claim once its answer has come, or failed to.
+bool serviceActs(Answer answer) {
+    return answer == Answer::Late || support::actsUnheard(answer);
+}
+
+/// The goods that the service still owes to the account, as units of every gold id summed.
+int64_t stillOwed(service::Service& service) {
+    int64_t owed = 0;
+    service.withStore([&](service::Store& store) {
+        const service::Json owedGoods =
+            store.accounts()[qvData->playerToken].value("owedGoods", service::Json::object());
+        for (const auto& [goldId, units] : owedGoods.items()) owed += units.get<int64_t>();
+    });
+    return owed;
+}
+
+class GrantAnswers : public support::RunningGame, public testing::WithParamInterface<std::tuple<Road, Answer>> {
+protected:
+    GrantAnswers() : RunningGame(Setup{.variant = "modern"}) {}
+};
+
+// Whatever becomes of a claim's answer, what it grants reaches the bag once. A claim that never reached the service is
+// made again by its own tap; one that the service acted on is owed by the service until the game fetches it, which
+// Collect All does; a second Collect All brings nothing more.
+TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
+    const auto& [road, answer] = GetParam();
+    reachTheStoryMenu();
+    play(road.reach);
+    const int before = history->getConsumeGoodNum(kHealingHerb);
+    support::answerWith(service(), road.path, answer);
+    play(road.claim);
+    support::answerNormally(service(), road.path);
+    if (!serviceActs(answer)) {
+        EXPECT_EQ(history->getConsumeGoodNum(kHealingHerb), before) << "nothing without the service's yes";
+        play(road.claim);
+    }
+    play(road.leave);
+    play(kCollectAll);
+    shot("collected");
+    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerb) - before, road.herbs);
+    EXPECT_EQ(stillOwed(service()), 0);
+    EXPECT_EQ(owed_receipts::waiting(), 0);
+
+    play("key back\nwait 30");
+    play(kCollectAll);
+    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerb) - before, road.herbs) << "once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, GrantAnswers,
+                         testing::Combine(testing::ValuesIn(kRoads), testing::ValuesIn(everyAnswer())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    support::nameOf(std::get<1>(info.param));
+                         });
+
+}  // namespace
