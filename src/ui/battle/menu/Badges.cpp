@@ -138,7 +138,7 @@ void MainMenuBar::refreshEmailRed() {
     if (!modConst->Open_Email_Code) return;
     lightBadge(child("btn_youJian"), false);
     const auto onReply = lifetime.guard([this](const ServiceReply& reply) {
-        const auto isUnread = [](const nlohmann::json& mail) { return js::getInt(mail, "reply.code()") == 0; };
+        const auto isUnread = [](const nlohmann::json& mail) { return js::getInt(mail, "status") == 0; };
         const nlohmann::json& mails = js::getArray(reply.body(), "message");
         if (reply.code() == HttpManager::kOk && std::any_of(mails.begin(), mails.end(), isUnread))
             lightBadge(child("btn_youJian"), true);
