@@ -13,6 +13,7 @@
 #include "core/Digest.h"
 #include "data/ConfigKeys.h"
 #include "data/FeatureFile.h"
+#include "data/GameHallConst.h"
 #include "data/tables/TableFields.h"
 #include "data/tables/TableRow.h"
 #include "platform/engine/system/FileUtils.h"
@@ -72,8 +73,10 @@ bool isData(std::string_view path, std::string_view game) {
 /// keeps them in one.
 class GameFiles {
 public:
+    /// Sealed when the hall seals what it keeps or the package's own feature table says so: the feature table of a
+    /// game that this process has already started plays no part in how another package is read.
     GameFiles(std::string folder, const Json::Value& features) : folder_(std::move(folder)) {
-        encrypted_ = ChessFile::resourcesAreEncrypted();
+        encrypted_ = gameHallConst && gameHallConst->EncryptResource;
         if (!encrypted_) config::apply(features, "EncryptResource", encrypted_);
     }
 
