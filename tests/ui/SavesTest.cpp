@@ -222,6 +222,64 @@ TEST_F(Saves, AnotherAccountsSaveOnTheDeviceGivesWayToTheAccountsCloudCopySaying
     EXPECT_EQ(service().received("/cloudsave/download").size(), 1u);
 }
 
+// Another account's save put in a slot after this account's cloud copy was made is no later copy of the account's
+// game: the account's own copy loads, saying whose the file was, the cloud keeps that copy, and the account's next save
+// of the slot goes up as ever.
+TEST_F(Saves, AnotherAccountsLaterSaveInASlotNeverGoesUpIntoTheAccountsCloud) {
+    StoreManager* store = StoreManager::getInstance();
+    const auto cloudRecord = [&] {
+        Json record;
+        service().withStore([&](service::Store& kept) {
+            for (auto& [package, saves] : kept.accounts()[kToken]["cloudSaves"].items()) record = saves["2"];
+        });
+        return record;
+    };
+    const auto uploads = [&] { return service().received("/cloudsave/upload").size(); };
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.2");
+    ASSERT_TRUE(store->compareLocalHistory(2));
+    const Json accountsCopy = cloudRecord();
+    const size_t uploaded = uploads();
+
+    // Written a minute later by another account straight into the slot's file, as a copy from another device lands.
+    engine::Clock::skip(60'000);
+    const std::string account = qvData->playerToken, loaded = qvData->loadedSaveToken;
+    qvData->playerToken = "another-account-token-of-another-player";
+    qvData->loadedSaveToken.clear();
+    history->SetMoney(kLaterMoney);
+    DHistoryParser parser;
+    history->getHistory(&parser);
+    std::string written;
+    ASSERT_TRUE(parser.SaveHistory(2, &written));
+    qvData->playerToken = account;
+    qvData->loadedSaveToken = loaded;
+    EXPECT_FALSE(store->deviceCopyIsNewer(2));
+
+    history->SetMoney(1);
+    openSlots(StoreLoadController::LOAD);
+    confirm("text No.2");
+    awaitText(LL("save_other_account_copy"));
+    play("expect not text \"" + LL("save_device_copy_newer") + "\"");
+    EXPECT_EQ(history->GetMoney(), kSavedMoney);
+    EXPECT_EQ(service().received("/cloudsave/download").size(), 1u);
+    // Nor does the file go as a copy that waited, as the start sends those: it waits no longer.
+    engine::UserDefault::setString("cloud_saves_waiting", "2");
+    store->sendWaiting();
+    play("wait 60");
+    EXPECT_THAT(store->waitingSlots(), testing::IsEmpty());
+    EXPECT_EQ(uploads(), uploaded);
+    EXPECT_EQ(cloudRecord(), accountsCopy);
+
+    engine::Clock::skip(60'000);
+    history->SetMoney(kLaterMoney);
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.2");
+    play("wait 60");
+    EXPECT_EQ(uploads(), uploaded + 1);
+    EXPECT_TRUE(store->compareLocalHistory(2));
+    EXPECT_NE(cloudRecord()["fileMd5"], accountsCopy["fileMd5"]);
+}
+
 // The service's own time is eight hours on and written otherwise; a slot saved here lists when, as its file has it.
 TEST_F(Saves, ACloudCopyOfASaveMadeHereListsTheDevicesTimeOfSaving) {
     openSlots(StoreLoadController::SAVE);

@@ -57,12 +57,12 @@ public:
     /// Whether the slot's file on this device is its cloud copy.
     bool compareLocalHistory(int slot) const;
     /// Whether the slot's file on this device differs from its cloud copy and was saved no earlier than that copy: a
-    /// save whose upload never arrived, as when the game was killed in between.
+    /// save whose upload never arrived, as when the game was killed in between. Another account's save never is.
     bool deviceCopyIsNewer(int slot) const;
     /// Whether the slot's file on this device was saved at the moment of its cloud copy: the same save, written again
     /// here since it went up, as a first opening of the slots writes the account's token into each.
     bool deviceCopyIsTheCloudsSave(int slot) const;
-    /// Makes the slot's file on this device its cloud copy.
+    /// Makes the slot's file on this device its cloud copy, unless it is another account's save.
     void uploadDeviceCopy(int slot);
     /// The numbered slots saved on this device whose cloud copies have not reached the service yet. Kept on the
     /// device, and sent as soon as the service answers again.

@@ -74,6 +74,17 @@ bool isAnotherAccounts(const DSaveHistory& save) {
            save.token != qvData->playerToken.substr(0, DSaveHistory::kTokenBytes - 1);
 }
 
+/// The slot's file on this device as its cloud copy: none where it is another account's save, such as a file copied
+/// from another player's device, which never goes up into this account's cloud.
+std::optional<std::string> copyOfDeviceFile(int slot, bool newStore) {
+    auto bytes = deviceFile(slot, newStore);
+    if (!bytes) return bytes;
+    const auto save = CheckedSave::fromFile(*bytes, fmt::format("slot {}'s file for its cloud copy", slot));
+    if (!save || !isAnotherAccounts(save->record())) return bytes;
+    engine::log::warn("slot {} holds another account's save, which stays out of this account's cloud", slot);
+    return std::nullopt;
+}
+
 }  // namespace
 
 StoreManager* StoreManager::getInstance() {
@@ -167,7 +178,6 @@ void StoreManager::upload(int slot, std::string_view bytes) {
         return setWaiting(slot, false);
     }
     const DSaveHistory& saved = save->record();
-
     sending_.insert(slot);
     CloudForm(Endpoint::CloudSaveUpload, "uploadSaveFile", Token::Behind)
         .add("sceneName", saved.scene_name)
@@ -228,7 +238,7 @@ void StoreManager::sendWaiting() {
     if (!storePermission(PERMISSION_UPLOAD) || !history->has_written_token_to_saves) return;
     for (const int slot : waitingSlots()) {
         if (sending_.contains(slot)) continue;
-        const auto bytes = deviceFile(slot, useNewStore());
+        const auto bytes = copyOfDeviceFile(slot, useNewStore());
         if (!bytes) {
             setWaiting(slot, false);
             continue;
@@ -337,7 +347,8 @@ bool StoreManager::compareLocalHistory(int slot) const {
 bool StoreManager::deviceCopyIsNewer(int slot) const {
     if (!isCloud(slot) || compareLocalHistory(slot)) return false;
     const auto save = CheckedSave::fromSlot(slot);
-    if (!save) return false;
+    // Another account's save is never this account's later copy, however late it was made: it would go up in its place.
+    if (!save || isAnotherAccounts(save->record())) return false;
     // As the service judges copies: a save of the same second is the later one.
     const int64_t savedAt = savedAtMillis(save->record());
     return savedAt > 0 && savedAt >= getStoreData(slot).savedAt;
@@ -349,5 +360,5 @@ bool StoreManager::deviceCopyIsTheCloudsSave(int slot) const {
 }
 
 void StoreManager::uploadDeviceCopy(int slot) {
-    if (const auto bytes = deviceFile(slot, useNewStore())) uploadStore(slot, *bytes);
+    if (const auto bytes = copyOfDeviceFile(slot, useNewStore())) uploadStore(slot, *bytes);
 }
