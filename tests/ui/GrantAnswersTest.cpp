@@ -20,14 +20,17 @@ using support::Answer;
 
 constexpr int kHealingHerb = 20;
 
-/// Collect All of the newer menus' recharge shop, from the story's menu, which also fetches what rewards still owe.
+/// Collect All of the newer menus' recharge shop, from the story's menu and back to it, which also fetches what
+/// rewards still owe.
 constexpr const char* kCollectAll = R"(tap btn_chongZhi
     wait-for btn_yiJianLingQu
     wait 60
     tap btn_yiJianLingQu
-    wait 60)";
+    wait 60
+    key back
+    wait 30)";
 
-/// A screen of the modern menus that grants goods by a claim to the service, and how the player reaches it.
+/// A screen that grants goods by a claim to the service, and how the player reaches it.
 struct Road {
     const char* name;
     /// The claim's path on the service.
@@ -39,7 +42,13 @@ struct Road {
     /// The steps from the screen, the claim made, back to the story's menu.
     const char* leave;
     /// The herbs that the claim brings.
-    int herbs;
+    int herbs = 0;
+    /// Where the claim brings more than herbs: the pieces of every item that it brings, counted in place of the herbs.
+    int pieces = 0;
+    /// The variant whose menus lead there.
+    const char* variant = "modern";
+    /// The steps, from the story's menu, that fetch what the service still owes.
+    const char* collect = kCollectAll;
 };
 
 void PrintTo(const Road& road, std::ostream* out) {
@@ -73,6 +82,18 @@ bool serviceActs(Answer answer) {
     return answer == Answer::Late || support::actsUnheard(answer);
 }
 
+/// The pieces of every item in the bag.
+int piecesHeld() {
+    int pieces = 0;
+    for (int row = 0; row < qvData->dicItem.size(); ++row) pieces += history->getConsumeGoodNum(row);
+    return pieces;
+}
+
+/// What the road counts of the bag.
+int counted(const Road& road) {
+    return road.pieces > 0 ? piecesHeld() : history->getConsumeGoodNum(kHealingHerb);
+}
+
 /// The goods that the service still owes to the account, as units of every gold id summed.
 int64_t stillOwed(service::Service& service) {
     int64_t owed = 0;
@@ -86,7 +107,7 @@ int64_t stillOwed(service::Service& service) {
 
 class GrantAnswers : public support::RunningGame, public testing::WithParamInterface<std::tuple<Road, Answer>> {
 protected:
-    GrantAnswers() : RunningGame(Setup{.variant = "modern"}) {}
+    GrantAnswers() : RunningGame(Setup{.variant = std::get<0>(GetParam()).variant}) {}
 };
 
 // Whatever becomes of a claim's answer, what it grants reaches the bag once. A claim that never reached the service is
@@ -96,24 +117,24 @@ TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
     const auto& [road, answer] = GetParam();
     reachTheStoryMenu();
     play(road.reach);
-    const int before = history->getConsumeGoodNum(kHealingHerb);
+    const int before = counted(road);
+    const int brings = road.pieces > 0 ? road.pieces : road.herbs;
     support::answerWith(service(), road.path, answer);
     play(road.claim);
     support::answerNormally(service(), road.path);
     if (!serviceActs(answer)) {
-        EXPECT_EQ(history->getConsumeGoodNum(kHealingHerb), before) << "nothing without the service's yes";
+        EXPECT_EQ(counted(road), before) << "nothing without the service's yes";
         play(road.claim);
     }
     play(road.leave);
-    play(kCollectAll);
+    play(road.collect);
     shot("collected");
-    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerb) - before, road.herbs);
+    EXPECT_EQ(counted(road) - before, brings);
     EXPECT_EQ(stillOwed(service()), 0);
     EXPECT_EQ(owed_receipts::waiting(), 0);
 
-    play("key back\nwait 30");
-    play(kCollectAll);
-    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerb) - before, road.herbs) << "once";
+    play(road.collect);
+    EXPECT_EQ(counted(road) - before, brings) << "once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, GrantAnswers,
