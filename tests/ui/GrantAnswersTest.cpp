@@ -55,6 +55,62 @@ void PrintTo(const Road& road, std::ostream* out) {
     *out << road.name;
 }
 
+/// The activity centre's lucky wheel, from the story's menu.
+constexpr const char* kTheWheel = R"(tap btn_huoDong
+    wait-for text "The beacons are lit again"
+    wait 20
+    tap btn_xinYunZhuanPan
+    wait-for text "Wheel of the March"
+    wait 20)";
+/// Its exchange shop, after a draw that earns the points of an Elixir.
+constexpr const char* kTheWheelsShopAfterADraw = R"(tap btn_huoDong
+    wait-for text "The beacons are lit again"
+    wait 20
+    tap btn_xinYunZhuanPan
+    wait-for text "Wheel of the March"
+    wait 20
+    tap n8/n15
+    wait-for clickbtnone
+    wait 10
+    tap clickbtnone
+    wait 10
+    tap n8/n13
+    wait-for n15/n3
+    wait 10)";
+
+/// Collect All of the older menus' Offers, from the story's menu and back to it: with no purchase waiting it says that
+/// nothing does, and fetches what rewards still owe all the same.
+constexpr const char* kOffersCollectAll = R"(tap Button_xglb
+    wait 60
+    if "Button_1" tap Button_1
+    wait 60
+    if "Button_qd" tap Button_qd
+    wait 60
+    if "btn_queDing" tap btn_queDing
+    wait 20
+    if "Button_close" tap Button_close
+    wait 30)";
+/// The activity screen's lucky wheel, from the older menus' story menu.
+constexpr const char* kTheScreensWheel = R"(tap Button_py_0
+    wait 60
+    tap tab_button[3]
+    wait-for node Image_146/num_6 text 50
+    wait 10)";
+/// Its exchange shop, after a draw that earns the points of an Elixir.
+constexpr const char* kTheScreensShopAfterADraw = R"(tap Button_py_0
+    wait 60
+    tap tab_button[3]
+    wait-for node Image_146/num_6 text 50
+    wait 10
+    tap Button_turn1time
+    wait-for FileNode_ZhuanPan_getItem
+    wait 40
+    tap Button_1
+    wait 30
+    tap Button_duihuan
+    wait-for ListView_1
+    wait 10)";
+
 const Road kRoads[] = {
     {.name = "Mail",
      .path = "/getemailgoods",
@@ -68,6 +124,49 @@ const Road kRoads[] = {
      .claim = "if \"btn_queDing\" tap btn_queDing\nwait 10\ntap btn_signIn\nwait 60",
      .leave = "tap btn_close\nwait 30",
      .herbs = 5},
+    {.name = "WheelDraw",
+     .path = "/userdraw",
+     .reach = kTheWheel,
+     .claim = "tap n8/n15\nwait 150\nif \"clickbtnone\" tap clickbtnone\nwait 10",
+     .leave = "key back\nwait 30",
+     .herbs = 10},
+    {.name = "WheelTenDraws",
+     .path = "/userDrawTen",
+     .reach = kTheWheel,
+     .claim = "tap n8/n16\nwait 150\nif \"clickbtnten\" tap clickbtnten\nwait 10",
+     .leave = "key back\nwait 30",
+     .pieces = 53},
+    {.name = "WheelExchange",
+     .path = "/exchangeitem",
+     .reach = kTheWheelsShopAfterADraw,
+     .claim =
+         "tap n15/n3/n6[2]\nwait-for btn_queDing\nwait 10\ntap n6/btn_shuLiangJia\nwait 5\ntap btn_queDing\nwait 60",
+     .leave = "key back\nwait 20\nkey back\nwait 30",
+     .pieces = 1},
+    {.name = "ScreenWheelDraw",
+     .path = "/userdraw",
+     .reach = kTheScreensWheel,
+     .claim = "tap Button_turn1time\nwait 200\nif \"FileNode_ZhuanPan_getItem\" tap Button_1\nwait 30",
+     .leave = "key back\nwait 30",
+     .herbs = 10,
+     .variant = "classic",
+     .collect = kOffersCollectAll},
+    {.name = "ScreenWheelTenDraws",
+     .path = "/userDrawTen",
+     .reach = kTheScreensWheel,
+     .claim = "tap Button_turn10times\nwait 300\nif \"FileNode_ZhuanPan_getItem\" tap Button_1\nwait 30",
+     .leave = "key back\nwait 30",
+     .pieces = 53,
+     .variant = "classic",
+     .collect = kOffersCollectAll},
+    {.name = "ScreenWheelExchange",
+     .path = "/exchangeitem",
+     .reach = kTheScreensShopAfterADraw,
+     .claim = "tap ListView_1/Panel_1[2]/Button_dh\nwait 10\ntap Button_qd\nwait 60",
+     .leave = "tap Button_5\nwait 20\nkey back\nwait 30",
+     .pieces = 1,
+     .variant = "classic",
+     .collect = kOffersCollectAll},
 };
 
 /// Every answer that a network may bring to the claim, and one that only the service's records tell from a time-out.

@@ -70,6 +70,8 @@ public:
     std::string getDrawRequirementString(bool tenTimes) const { return turntable.getDrawRequirementString(tenTimes); }
 
     // Goods that the turntable and the recharge activities give
+    /// `count` units of the first gold-mall row of the gold id, which the service owes for a draw or an exchange: a
+    /// kept receipt fetches them (`lucky_draw::fetchGoods`).
     static void getGoodsToBackpack(int goldId, int count, const std::string& reason);
     /// The goods receipt; grants `surplusNum` units of `entry` once the service accepts.
     static void checkItem(const GoldMall* entry, int getNum, int surplusNum, int itemID, const std::string& reason);

@@ -100,7 +100,8 @@ public:
     void updateUserDayPayDayNumActivityGifts(int itemIndex, int giftIndex);
 
     // Goods that the activities award; they need no open screen.
-    /// Grants `times` units of the first gold-mall row of the gold id at once.
+    /// `times` units of the first gold-mall row of the gold id, which the service owes for a draw or an exchange: a
+    /// kept receipt fetches them (`lucky_draw::fetchGoods`).
     static void getGoodsToBackpack(int goldId, int times, const std::string& reason);
     /// One unit of an item row, by its kind.
     static void GenerateGoodsEffect(int goodsIndex, int count, int level);

@@ -31,23 +31,24 @@ protected:
     support::RecordingSink sink;
 };
 
-TEST_F(ActivityGoods, AnImmediateGrantTakesTheFirstRowOfItsGoldIdAndReportsTheUnits) {
+// What a draw won, the service owes: a receipt fetches the units of the first row of its gold id, and reports them.
+TEST_F(ActivityGoods, ADrawsPrizeTakesTheFirstRowOfItsGoldIdAndReportsTheUnits) {
+    service.withStore([](service::Store& store) { service::oweGoods(store.accounts()[kToken], kTwice, 2); });
     ActivityViewImplement::getGoodsToBackpack(kTwice, 2, "wheel");
-    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 6);
-    EXPECT_EQ(history->getConsumeGoodNum(kElixir), 0) << "a second row of the same gold id grants nothing";
     ActivityViewImplement::getGoodsToBackpack(kTwice, 0, "wheel");
     ActivityViewImplement::getGoodsToBackpack(9999, 1, "wheel");  // no row: nothing, not even a report
+    finishRequests();
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 6);
+    EXPECT_EQ(history->getConsumeGoodNum(kElixir), 0) << "a second row of the same gold id grants nothing";
 
     const auto reports = sink.named("item_changed");
-    ASSERT_EQ(reports.size(), 2u);
+    ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].at("good_id"), Property(int{kHerb + 1}));
     EXPECT_EQ(reports[0].at("change_num"), Property(2));
     // A reward is no purchase: the count of received purchases that the report names stays.
     EXPECT_EQ(reports[0].at("change_before"), Property(0));
     EXPECT_EQ(reports[0].at("change_after"), Property(0));
     EXPECT_EQ(reports[0].at("change_reason"), Property(std::string("wheel")));
-    EXPECT_EQ(reports[1].at("change_num"), Property(0));
-    EXPECT_EQ(reports[1].at("change_after"), Property(0));
 }
 
 TEST_F(ActivityGoods, AReceiptGrantsItsUnitsOnceTheServiceAcceptsAndARefusalGrantsNothing) {

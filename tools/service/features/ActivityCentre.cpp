@@ -11,9 +11,11 @@
 
 /// The lucky turntable and the community activities of the activity centre. The turntable of "lucky_draw" rolls its
 /// prizes here by their odds, charges a draw in its special item, tickets or gold, gives a free ticket a day where it
-/// offers one, and gives exchange points that the shop of "DrawExchangeList" takes; the game grants what a successful
-/// answer names. A community activity of "community_activities" counts an account's points from its won stages, and
-/// owes the goods of a claimed tier, which the game fetches with goods receipts.
+/// offers one, and gives exchange points that the shop of "DrawExchangeList" takes. What a draw or an exchange wins the
+/// service books as it answers: gold and special goods it counts itself, and the goods of the mall it owes until the
+/// game's receipts fetch them, so that an answer lost on its way loses nothing. A community activity of
+/// "community_activities" counts an account's points from its won stages, and owes the goods of a claimed tier, which
+/// the game fetches with goods receipts.
 namespace service {
 namespace {
 
@@ -26,6 +28,19 @@ constexpr int kIngotBagsFrom = 99993, kIngotBagsTo = 99996;
 
 Json codeOnly(int code) {
     return Json{{"code", code}};
+}
+
+/// Books what a draw or an exchange won: a bag of ingots is gold at once, a special item is counted, and the goods of
+/// the mall are owed.
+void book(Json& account, int64_t goldId, int64_t count) {
+    if (count <= 0) return;
+    const int id = static_cast<int>(goldId);
+    if (id >= kIngotBagsFrom && id <= kIngotBagsTo)
+        addGold(account, count);
+    else if (id >= kFirstSpecialGoods)
+        addSpecialGoods(account, id, count);
+    else if (id > 0)
+        oweGoods(account, id, static_cast<int>(count));
 }
 
 /// The running draw: the first of the table.
@@ -158,8 +173,7 @@ Reply drawTimes(Call& call, int draws) {
     Json won = Json::array();
     for (int i = 0; i < draws; ++i) {
         const auto [prize, place] = roll(prizes, record);
-        if (const int id = prize.value("itemID", 0); id >= kIngotBagsFrom && id <= kIngotBagsTo)
-            addGold(account, prize.value("itemNum", 0));
+        book(account, prize.value("itemID", int64_t{0}), prize.value("itemNum", int64_t{0}));
         won.push_back(
             {{"rewardID", prize.value("itemID", 0)}, {"rewardNum", prize.value("itemNum", 0)}, {"rewardIndex", place}});
         record["log"].push_back(
@@ -212,6 +226,7 @@ Reply exchange(Call& call) {
     if (points < price) return codeOnly(kCannotPay);
     record["points"] = points - price;
     taken = already + count;
+    book(account, itemID, count);
     return Json{{"code", kDone}, {"exchangeNum", points - price}, {"saveInfo", ledgerOf(call)}};
 }
 

@@ -4,7 +4,10 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "data/GoldMallRow.h"
 #include "net/FormPost.h"
+#include "net/OwedReceipts.h"
+#include "net/data/TaskFile.h"
 #include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/common/GlobalPrompt.h"
 
@@ -26,6 +29,18 @@ FormPost drawForm(const std::string& url, const char* tag, int drawId) {
 void sayFailed(const FormReply& reply) {
     if (!reply.reached) return online::sayUnreachable();
     GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+}
+
+void fetchGoods(int goldId, int count, const std::string& reason) {
+    const GoldMall* row = goldMallRow(goldId);
+    if (!row || count < 1) return;
+    // The task counts the units of the row, as the draws and the exchange always had it.
+    qvData->saveTaskProgressByType(taskfile::kGoodsReceived, row->good_id, count, 0, true);
+    owed_receipts::send(GoodsReceipt{.goods = row,
+                                     .surplusNum = count,
+                                     .report = GoodsReceipt::Report::Once,
+                                     .reason = reason,
+                                     .grant = {.buysRounds = true}});
 }
 
 void exchangeItem(int drawId, const DrawExchange& offer, int count,

@@ -22,9 +22,15 @@ FormPost drawForm(const std::string& url, const char* tag, int drawId);
 /// the request failed.
 void sayFailed(const FormReply& reply);
 
+/// Brings what a draw or an exchange won, which the service booked as it answered: the goods task hears of the goods
+/// of the mall at once, and a receipt kept until its answer comes fetches them, so that a draw's answer lost on its way
+/// loses none (the next Collect All fetches them). Gold comes with the ledger, and a special item in the service's
+/// counts, so `goldId` of no row of the mall brings nothing here.
+void fetchGoods(int goldId, int count, const std::string& reason);
+
 /// Exchanges `count` pieces of an offer of the exchange table. When the service books it, the reply's "saveInfo" goes
 /// to the ledger, `exchanged(reply)` runs, whether or not a screen still shows (grant there), and the toast says so; a
-/// refusal shows why and grants nothing.
+/// refusal shows why and grants nothing. The goods are the service's to owe (`fetchGoods`).
 void exchangeItem(int drawId, const DrawExchange& offer, int count,
                   std::function<void(const Json::Value& reply)> exchanged);
 

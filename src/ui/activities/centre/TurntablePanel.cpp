@@ -12,7 +12,6 @@
 #include "net/FormPost.h"
 #include "net/KQDa.h"
 #include "net/StatConfig.h"
-#include "net/data/TaskFile.h"
 #include "platform/engine/system/Random.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
@@ -155,8 +154,8 @@ void ActivityTotalView::drawButtonsTouchable(bool touchable) {
     for (const char* button : {"n8/n15", "n8/n16"}) part(button)->setTouchable(touchable);
 }
 
-/// What a successful draw won. The service has rolled and charged it, so its gold and prizes are the player's at
-/// once, whether or not the centre still shows.
+/// What a successful draw won. The service has rolled, charged and booked it, so its gold is the player's at once and
+/// its prizes are fetched whether or not the centre still shows.
 std::vector<RewardItem> ActivityTotalView::takePrizes(const Json::Value& reply, bool tenTimes) {
     qvData->getPlayerCreditsItemList();
     if (const std::optional<int> gold = recharge_activity::ledgerGold(reply)) history->SetGold(*gold);
@@ -445,8 +444,8 @@ void ActivityTotalView::exchangeItem(int index) {
     lucky_draw::exchangeItem(turntable.drawId, offer, exchangeChoice,
                              [alive = lifetime.watch(), this, index, count = exchangeChoice,
                               goldId = offer.itemID](const Json::Value& reply) {
-                                 // The service has booked the exchange: the goods are the player's, the centre open
-                                 // or not.
+                                 // The service has booked the exchange: the goods are fetched, the centre open or
+                                 // not.
                                  getGoodsToBackpack(goldId, count, LL("duihuan"));
                                  if (alive) onExchangeItemReply(reply, index, count);
                              });
@@ -472,14 +471,5 @@ void ActivityTotalView::onExchangeItemReply(const Json::Value& reply, int index,
 // Granting
 
 void ActivityTotalView::getGoodsToBackpack(int goldId, int count, const std::string& reason) {
-    // The goods task counts the item by its row, as every other grant of it does.
-    KQDa::getGoodsToBackpack(goldId, count,
-                             BackpackGrant{.firstRowOnly = true,
-                                           .reportsNumber = true,
-                                           .reason = reason,
-                                           .goods = GoodsGrant{.buysRounds = true},
-                                           .recordTask = [](const GoldMall& row, int units) {
-                                               qvData->saveTaskProgressByType(taskfile::kGoodsReceived, row.good_id,
-                                                                              units, 0, true);
-                                           }});
+    lucky_draw::fetchGoods(goldId, count, reason);
 }

@@ -4,8 +4,8 @@
 #include "data/ChessData.h"
 #include "net/GoodsReceipt.h"
 #include "net/KQDa.h"
-#include "net/data/TaskFile.h"
 #include "ui/activities/ActivityViewImplement.h"
+#include "ui/activities/centre/LuckyDrawRequests.h"
 
 namespace {
 
@@ -15,15 +15,7 @@ constexpr GoodsGrant kScreenGrant{.buysRounds = true};
 }  // namespace
 
 void ActivityViewImplement::getGoodsToBackpack(int goldId, int times, const std::string& reason) {
-    KQDa::getGoodsToBackpack(goldId, times,
-                             BackpackGrant{.firstRowOnly = true,
-                                           .reportsNumber = true,
-                                           .reason = reason,
-                                           .goods = kScreenGrant,
-                                           .recordTask = [](const GoldMall& row, int count) {
-                                               qvData->saveTaskProgressByType(taskfile::kGoodsReceived, row.good_id,
-                                                                              count, 0, true);
-                                           }});
+    lucky_draw::fetchGoods(goldId, times, reason);
 }
 
 void ActivityViewImplement::GenerateGoodsEffect(int goodsIndex, int count, int level) {

@@ -117,7 +117,8 @@ void ActivityViewImplement::sendDraw(bool tenDraws) {
     const std::string url = tenDraws ? online::apiAddress("/userDrawTen") : funConst->url(Endpoint::UserDraw);
     lucky_draw::drawForm(url, tenDraws ? "userDraw10Times" : "Post_Exchange_Gift", luckyTable.drawId)
         .send([watch = lifetime.watch(), this, tenDraws](const FormReply& reply) {
-            // The service has rolled and charged the draw: its gold and prizes are the player's, open screen or not.
+            // The service has rolled, charged and booked the draw: its gold is the player's, and its prizes are
+            // fetched, open screen or not.
             const bool drawn = reply.transferred && reply.parsed && reply.json.isObject() && reply.code() == kDrawn;
             std::vector<RewardItem> prizes;
             if (drawn) {
@@ -138,8 +139,11 @@ void ActivityViewImplement::onUserDrawReply(const FormReply& reply, bool tenDraw
         require<widgets::Button>(result, std::string("Panel_1/") + name)->setEnabled(true);
     };
     // A draw that found no peer says that the network is needed. Of the other lost draws, a single one says that the
-    // request failed only when its body still reads; ten draws say so always.
+    // request failed only when its body still reads; ten draws say so always. A draw that was not made leaves the page
+    // to be drawn on again, so that the same tap asks once more.
     if (!tenDraws) panelButton("Button_turn1time");
+    const bool drawn = reply.transferred && reply.parsed && reply.json.isObject() && reply.code() == kDrawn;
+    if (!drawn && !result->isVisible()) drawButtonsEnabled(true);
     if (!reply.reached) return online::sayUnreachable();
     if (!reply.transferred) {
         if (reply.readable() || tenDraws) toast(LL("qingqiushibai"));
