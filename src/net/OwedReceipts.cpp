@@ -203,6 +203,12 @@ void send(const GoodsReceipt& receipt, std::function<void(bool granted)> done) {
     post(receipt, id, std::move(done));
 }
 
+void fetchReward(int goldId, int count, const std::string& reason) {
+    grantReward(goldId, count, [&reason](const GoldMall& row, int units) {
+        send(GoodsReceipt{.goods = &row, .surplusNum = units, .report = GoodsReceipt::Report::Once, .reason = reason});
+    });
+}
+
 void resend(std::function<void()> done) {
     run().listed.push_back(std::move(done));
     if (run().listing) return;

@@ -16,6 +16,10 @@ namespace owed_receipts {
 
 /// Sends the receipt of a reward; `done` is as `GoodsReceipt::send`'s, and hears only an answer of this run.
 void send(const GoodsReceipt& receipt, std::function<void(bool granted)> done = {});
+/// Takes what a reward that the service has booked names, by gold id: goods that the game counts itself go into
+/// their counts at once, as the service counted them, and the mall's are fetched by a kept receipt, reported once
+/// under `reason`. Goods that no row of the mall sells are dropped.
+void fetchReward(int goldId, int count, const std::string& reason);
 /// Sends every kept receipt of the account that is logged in again, then fetches what the service still lists as
 /// owed beyond them. `done` runs once the list has its answer, or none came.
 void resend(std::function<void()> done = {});

@@ -49,6 +49,8 @@ struct Road {
     const char* variant = "modern";
     /// The steps, from the story's menu, that fetch what the service still owes.
     const char* collect = kCollectAll;
+    /// What the account has paid before the screen opens, in yuan, by an order that the service holds paid.
+    int yuanPaid = 0;
 };
 
 void PrintTo(const Road& road, std::ostream* out) {
@@ -111,6 +113,18 @@ constexpr const char* kTheScreensShopAfterADraw = R"(tap Button_py_0
     wait-for ListView_1
     wait 10)";
 
+/// The challenge's Ember Gauntlet won, and its stage chosen again, whose sweep is offered.
+const std::string kSweepOffered = "include " + (support::sourceDir() / "tests/play/steps/challenge.play").string() + R"(
+    tap btn_tiaoZhanGuanQia
+    wait-for n48/n8
+    wait 10
+    tap n48/n8
+    wait-for n24
+    wait 10
+    tap n24 text "Ember Gauntlet"
+    wait-for n28
+    wait 10)";
+
 const Road kRoads[] = {
     {.name = "Mail",
      .path = "/getemailgoods",
@@ -167,6 +181,32 @@ const Road kRoads[] = {
      .pieces = 1,
      .variant = "classic",
      .collect = kOffersCollectAll},
+    {.name = "Sweep",
+     .path = "/sweepUserGKReward2024",
+     .reach = kSweepOffered.c_str(),
+     .claim = "tap text Sweep\nwait-for n51/n5\nwait 10\ntap n51/n5\nwait 60",
+     .leave = "if \"Button_16\" tap Button_16\nwait 20\nkey back\nwait 20\nkey back\nwait 30",
+     .pieces = 6},
+    {.name = "VipReward",
+     .path = "/getvipreward",
+     .reach = "tap btn_vip\nwait-for text \"A second save in the cloud.\"\nwait 20",
+     .claim = "tap Button_reward[0]\nwait 30",
+     .leave = "tap Button_close\nwait 30",
+     .herbs = 5,
+     .yuanPaid = 6},
+    {.name = "VipGift",
+     .path = "/exchangevipgift",
+     .reach = "tap btn_vip\nwait-for text \"A second save in the cloud.\"\nwait 20",
+     .claim = "tap Button_gift[0]\nwait-for Button_qd\nwait 10\ntap Button_qd\nwait 30",
+     .leave = "tap Button_close\nwait 30",
+     .pieces = 1,
+     .yuanPaid = 6},
+    {.name = "GiftCode",
+     .path = "/giftcode/redeem",
+     .reach = "tap btn_duiHuan\nwait-for TextField_code\nwait 10\ntap TextField_code\ntype LANTERN\nkey enter\nwait 10",
+     .claim = "tap Button_redeem\nwait 30",
+     .leave = "tap Button_close\nwait 30",
+     .pieces = 1},
 };
 
 /// Every answer that a network may bring to the claim, and one that only the service's records tell from a time-out.
@@ -215,6 +255,10 @@ protected:
 TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
     const auto& [road, answer] = GetParam();
     reachTheStoryMenu();
+    if (road.yuanPaid > 0)
+        service().withStore([&road](service::Store& store) {
+            store.order(qvData->playerToken, "paid-before") = {{"price", road.yuanPaid * 100}, {"paid", true}};
+        });
     play(road.reach);
     const int before = counted(road);
     const int brings = road.pieces > 0 ? road.pieces : road.herbs;

@@ -12,7 +12,7 @@
 #include "data/codes/GoldId.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
-#include "net/KQDa.h"
+#include "net/OwedReceipts.h"
 #include "platform/engine/system/Log.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
@@ -106,7 +106,8 @@ void BattleChallengeViewImpl::sweepUserGKReward2024() {
     const int stage = selectedStageIndex + 1;
     const int cycle = history->var(modConst->VAR_CYCLE), difficulty = history->var(modConst->VAR_DIFFICULTY);
     const nlohmann::json body{{"gk_id", stage}, {"cycleNum", cycle}, {"difficulty", difficulty}};
-    // The goods are the player's once the service has granted them, whether or not the screen is still open.
+    // The service owes the sweep's goods until their receipts fetch them: they are the player's whether or not the
+    // screen is still open, and kept until their answers come, so that a lost answer loses none either.
     const Lifetime::Watch screen = lifetime.watch();
     HttpManager::getInstance()->postJsonNew(
         funConst->url(Endpoint::SweepUserGKReward2024), body,
@@ -119,7 +120,7 @@ void BattleChallengeViewImpl::sweepUserGKReward2024() {
                 std::vector<BattleReward> granted;
                 for (const nlohmann::json& entry : js::getArray(message, "rewardList")) {
                     granted.push_back({js::getInt(entry, "itemID"), js::getInt(entry, "itemNum")});
-                    KQDa::getGoodsToBackpack(granted.back().goldId, granted.back().count, "sweep");
+                    owed_receipts::fetchReward(granted.back().goldId, granted.back().count, "sweep");
                 }
                 showRewardPopup(granted, [] {});
                 history->reward_name.clear();

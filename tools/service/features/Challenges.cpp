@@ -108,7 +108,9 @@ Json sweepMessage(int status, Json members) {
 }
 
 /// The cost is one row of "dic_sweep_cost", named by the stage's "sweep_type"; the rewards are the row of
-/// "dic_sweep". A sweep needs a won battle of the stage, as the victory claim records it, and the cost in hand.
+/// "dic_sweep". A sweep needs a won battle of the stage, as the victory claim records it, and the cost in hand. The
+/// mall's goods of the rewards are owed until the game's receipts fetch them, so that a sweep whose answer never
+/// reaches the game loses none; special goods are counted here.
 Reply sweep(Call& call) {
     const int64_t stageId = call.number("gk_id");
     call.checkSignedCode(
@@ -138,7 +140,7 @@ Reply sweep(Call& call) {
             const int id = std::atoi(text.substr(start, end - start).c_str());
             if (id > 0) {
                 rewards.push_back({{"itemID", id}, {"itemNum", 1}});
-                if (id >= kFirstSpecialGoods) addSpecialGoods(account, id, 1);
+                id >= kFirstSpecialGoods ? addSpecialGoods(account, id, 1) : oweGoods(account, id, 1);
             }
             start = end + 1;
         }

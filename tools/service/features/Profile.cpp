@@ -14,6 +14,17 @@ Json refusedSigned(const std::string& message) {
     return Json{{"status", kSignedRefused}, {"message", message}};
 }
 
+/// What a reward of the service grants of a list of goods ("gold_id", "num"): the mall's goods are owed until the
+/// game's receipts fetch them, so that a reply that never reaches the game loses none; special goods are counted here.
+void grantGoods(Json& account, const Json& goods) {
+    for (const Json& each : goods) {
+        if (!each.is_object()) continue;
+        const int goldId = each.value("gold_id", 0), count = std::max(each.value("num", 1), 0);
+        if (count == 0) continue;
+        goldId >= kFirstSpecialGoods ? addSpecialGoods(account, goldId, count) : oweGoods(account, goldId, count);
+    }
+}
+
 // ---- Profile
 
 Json profileOf(const Call& call, const Json& account, int64_t id) {
@@ -71,8 +82,7 @@ Reply readMail(Call& call) {
     return Json{{"status", kSignedOk}};
 }
 
-/// A letter's goods are handed out once: the mall's are owed until the game's receipts fetch them, so that a reply that
-/// never reaches the game loses none; special goods are counted here.
+/// A letter's goods are handed out once.
 Reply collectMail(Call& call) {
     Json* mail = findMail(call);
     if (!mail) return refusedSigned("There is no such letter.");
@@ -80,13 +90,7 @@ Reply collectMail(Call& call) {
         return refusedSigned("There is nothing left to collect in this letter.");
     (*mail)["received"] = true;
     (*mail)["status"] = kRead;
-    Json& account = call.account();
-    for (const Json& each : (*mail)["goods"]) {
-        if (!each.is_object()) continue;
-        const int goldId = each.value("gold_id", 0), count = std::max(each.value("num", 1), 0);
-        if (count == 0) continue;
-        goldId >= kFirstSpecialGoods ? addSpecialGoods(account, goldId, count) : oweGoods(account, goldId, count);
-    }
+    grantGoods(call.account(), (*mail)["goods"]);
     return Json{{"status", kSignedOk}, {"goods", (*mail)["goods"]}};
 }
 
@@ -104,7 +108,9 @@ Reply redeemCode(Call& call) {
     Json& used = account["giftCodes"];
     if (used.is_object() && used.contains(code)) return declined("You have already used this code.");
     used[code] = call.now();
-    return accepted({{"goods", gift.value("goods", Json::array())}});
+    const Json goods = gift.value("goods", Json::array());
+    grantGoods(account, goods);
+    return accepted({{"goods", goods}});
 }
 
 // ---- VIP
@@ -145,8 +151,9 @@ Reply vipLevels(Call& call) {
                      {"getList", claimable}});
 }
 
-/// A level's reward is free once it is reached; its gift costs the gold of the table, once. The VIP screen grants
-/// what the reply names; for the rebate tab the goods wait in the mall, and the reply carries the ledger.
+/// A level's reward is free once it is reached; its gift costs the gold of the table, once. Either is owed until the
+/// game's receipts fetch it: the VIP screen's reply names the goods, which the screen fetches at once, and the
+/// rebate tab's carries the ledger, its goods waiting in the mall.
 Reply claimVip(Call& call, bool gift) {
     Json& account = vipPlayer(call);
     const bool rebateTab = fromRebateTab(call);
@@ -162,12 +169,9 @@ Reply claimVip(Call& call, bool gift) {
     if (price > 0) addGold(account, -price);
     claimed[id] = call.now();
     const Json goods = level.value(gift ? "gift" : "reward", Json::array());
-    if (!rebateTab) return accepted({{"goods", goods}, {"price", price}});
-    for (const Json& each : goods) {
-        const int goldId = each.value("gold_id", 0), count = each.value("num", 0);
-        goldId >= kFirstSpecialGoods ? addSpecialGoods(account, goldId, count) : oweGoods(account, goldId, count);
-    }
+    grantGoods(account, goods);
     touchLedger(account);
+    if (!rebateTab) return accepted({{"goods", goods}, {"price", price}});
     return accepted({{"saveInfo", ledgerOf(call)}});
 }
 

@@ -8,8 +8,8 @@
 #include "data/ChessData.h"
 #include "data/GoldMallRow.h"
 #include "net/FormPost.h"
-#include "net/GoodsReceipt.h"
 #include "net/HttpManager.h"
+#include "net/OwedReceipts.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/GlobalPrompt.h"
 
@@ -132,12 +132,8 @@ void EMailController::collect(int index) {
         [refreshShown](const ServiceReply& reply) mutable {
             if (reply.code() != HttpManager::kOk) return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             for (const nlohmann::json& goods : js::getArray(reply.body(), "goods"))
-                if (const GoldMall* row = goldMallRow(js::getInt(goods, "gold_id")))
-                    GoodsReceipt{.goods = row,
-                                 .surplusNum = std::max(js::getInt(goods, "num", 1), 0),
-                                 .report = GoodsReceipt::Report::Once,
-                                 .reason = LL("mail_reason")}
-                        .send();
+                owed_receipts::fetchReward(js::getInt(goods, "gold_id"), std::max(js::getInt(goods, "num", 1), 0),
+                                           LL("mail_reason"));
             GlobalPrompt::showGlobalPrompt(LL("mail_goods_taken"));
             online::postUiEvent(kMailChanged);
             refreshShown();

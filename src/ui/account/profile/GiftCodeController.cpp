@@ -9,7 +9,7 @@
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
-#include "net/KQDa.h"
+#include "net/OwedReceipts.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/widgets/Widgets.h"
@@ -70,7 +70,8 @@ void redeemGiftCode(const std::string& typed, std::function<void(const GiftCodeR
         if (done) done({.transferred = true, .redeemed = false, .refusal = LL("giftcode_used")});
         return;
     }
-    // The code is a field of the form, never part of the address; the goods are granted whoever asked.
+    // The code is a field of the form, never part of the address; the goods are granted whoever asked. The service
+    // owes them until their receipts fetch them, kept until their answers come.
     FormPost(settings::get(settings::kGiftCodeHost) + "/giftcode/redeem", "Gift_Code")
         .addPlayer()
         .add("code", code)
@@ -82,8 +83,8 @@ void redeemGiftCode(const std::string& typed, std::function<void(const GiftCodeR
             if (result.redeemed)
                 for (const Json::Value& goods : js::getArray(reply.json, "goods"))
                     if (goods.isObject())
-                        KQDa::getGoodsToBackpack(js::getInt(goods, "gold_id"), std::max(js::getInt(goods, "num", 1), 0),
-                                                 LL("giftcode_reason"));
+                        owed_receipts::fetchReward(js::getInt(goods, "gold_id"),
+                                                   std::max(js::getInt(goods, "num", 1), 0), LL("giftcode_reason"));
             if (result.transferred && !result.redeemed) result.refusal = reply.message();
             if (done) done(result);
         });

@@ -14,6 +14,7 @@
 #include "data/records/ShopRecords.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
+#include "net/OwedReceipts.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/menu/FeatureMainUI.h"
@@ -28,10 +29,11 @@ namespace {
 
 constexpr int kAnswered = 1;
 
-void grant(const Json::Value& goods, const std::string& reason) {
+/// The service owes what it granted until the receipts fetch it, which are kept until their answers come.
+void fetch(const Json::Value& goods, const std::string& reason) {
     for (const Json::Value& entry : goods)
         if (entry.isObject())
-            KQDa::getGoodsToBackpack(js::getInt(entry, "gold_id"), std::max(js::getInt(entry, "num", 1), 0), reason);
+            owed_receipts::fetchReward(js::getInt(entry, "gold_id"), std::max(js::getInt(entry, "num", 1), 0), reason);
 }
 
 /// What a list of goods brings, by name and count, as the player reads it: "Elixir x2, Seal of Rank".
@@ -156,7 +158,7 @@ void VipView::claim(int level, bool gift) {
                 return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             if (gift) KQDa::addGold(-js::getInt(reply.json, "price"));
             const Json::Value& goods = js::getArray(reply.json, "goods");
-            grant(goods, LL(gift ? "vip_gift" : "vip_reward"));
+            fetch(goods, LL(gift ? "vip_gift" : "vip_reward"));
             GlobalPrompt::showGlobalPrompt(checkedFormat(LL("vip_granted"), namesOf(goods)));
             refresh();
         });
