@@ -8,6 +8,8 @@
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/UserDefault.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
 
@@ -110,5 +112,36 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedDeviceFiles,
                              return name + std::get<0>(info.param).how + "_" +
                                     std::to_string(std::get<1>(info.param).first);
                          });
+
+class OlderDeviceFiles : public support::RunningGame {
+protected:
+    OlderDeviceFiles() : RunningGame(Setup{.noService = true, .launch = false}) {}
+};
+
+// The settings of an older game carry no check: the first start that reads them, offline and changing none, gives them
+// one, every value as it read, so that a byte changed in them later is found at the next start, and they are named and
+// set aside as damaged ones are, the changed id copied nowhere.
+TEST_F(OlderDeviceFiles, SettingsWithoutTheirCheckGainItAtTheFirstStart) {
+    constexpr std::string_view kId = "0123456789abcdef";
+    data.write("settings.plist",
+               fmt::format("<?xml version=\"1.0\"?>\n<plist><dict><key>deviceId</key><string>{}</string>"
+                           "<key>cloud_saves_waiting</key><string>2 3</string></dict></plist>\n",
+                           kId));
+    launch();
+    EXPECT_EQ(engine::UserDefault::getString("deviceId"), kId);
+    EXPECT_EQ(engine::UserDefault::getString("cloud_saves_waiting"), "2 3");
+    const std::string file = (data.path() / "settings.plist").string();
+    std::string damaged = engine::FileUtils::readText(file).value();
+    ASSERT_NE(damaged.find("settings_check"), std::string::npos) << damaged;
+
+    damaged[damaged.find(kId) + kId.size() - 1] = 'e';
+    data.write("settings.plist", damaged);
+    engine::UserDefault::reload();
+    EXPECT_EQ(engine::UserDefault::getString("cloud_saves_waiting"), "");
+    const std::string told = checkedFormat(LL("device_file_damaged"), "settings.plist", LL("device_settings_damaged"));
+    play("wait-for text \"" + told + "\"\nwait 10");
+    EXPECT_EQ(engine::FileUtils::readText(file + ".damaged"), damaged) << "what support can read";
+    EXPECT_EQ(engine::FileUtils::readText((data.path() / "device_id").string()), std::string(kId));
+}
 
 }  // namespace

@@ -31,8 +31,8 @@ Store& store() {
 }
 
 /// The member that holds the check of all the others, so that a byte changed in a key or a value, which leaves the
-/// document whole, is found as a damaged file is. A file written before the check was kept has none, and is taken as it
-/// reads.
+/// document whole, is found as a damaged file is. A file written before the check was kept has none: it is taken as it
+/// reads, and gains its check at once.
 constexpr std::string_view kCheckKey = "settings_check";
 
 /// FNV-1a of every key and value, in the order of the keys.
@@ -50,9 +50,11 @@ std::string checkOf(const Plist& values) {
     return fmt::format("{:016x}", hash);
 }
 
-/// The settings of the file, none for one that is damaged.
-std::optional<Plist> read(const std::string& file) {
+/// The settings of the file, none for one that is damaged. `unchecked` hears whether a file that is there holds no
+/// check.
+std::optional<Plist> read(const std::string& file, bool& unchecked) {
     std::optional<Plist> read = Plist::read(file);
+    unchecked = read && !read->has(kCheckKey) && FileUtils::isFileExist(file);
     if (!read || !read->has(kCheckKey)) return read;
     if ((*read)[kCheckKey].text != checkOf(*read)) {
         log::warn("{} does not match its check", file);
@@ -62,16 +64,22 @@ std::optional<Plist> read(const std::string& file) {
     return read;
 }
 
+bool save();
+
 Plist& values() {
     const std::string file = FileUtils::getWritablePath() + "settings.plist";
     if (file != store().loadedFile) {
         store().loadedFile = file;
-        const std::optional<Plist> read = engine::read(file);
+        bool unchecked = false;
+        const std::optional<Plist> read = engine::read(file, unchecked);
         store().loaded = read.value_or(Plist());
         if (!read && store().hearer)
             store().hearer(file);
         else if (!read)
             store().unheard = file;
+        // An older game's file is written again as it reads, with its check, so that a byte changed in it later is
+        // found as well.
+        if (unchecked && !save()) log::warn("{} could not be given its check", file);
     }
     return store().loaded;
 }
