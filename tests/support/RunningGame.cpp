@@ -120,14 +120,15 @@ void RunningGame::reachTheStoryMenu() {
 
 void RunningGame::logIn(const std::string& token, const nlohmann::json& account) {
     service().withStore([&](service::Store& store) { store.accounts()[token] = account; });
-    qvData->playerToken = token;
+    // As a login leaves them: the saves of the running game go on under it.
+    qvData->playerToken = qvData->loadedSaveToken = token;
     HttpManager::getInstance()->setToken(token);
 }
 
 void RunningGame::startCloudStory(const std::string& token, const StorySave& save) {
     startNewGame();
     service().withStore([&](service::Store& store) { store.accounts()[token]["cloudSlots"] = true; });
-    qvData->playerToken = token;
+    qvData->playerToken = qvData->loadedSaveToken = token;
     HttpManager::getInstance()->setToken(token);
     history->has_written_token_to_saves = true;
     history->game_state = GameState::Story;

@@ -34,6 +34,7 @@
 #include "service/Service.h"
 #include "state/GameModes.h"
 #include "state/save/CheckedSave.h"
+#include "state/save/CloudCopy.h"
 #include "state/save/DHistoryParser.h"
 #include "state/save/DSaveHistory.h"
 #include "state/save/SaveVersion.h"
@@ -45,6 +46,7 @@
 #include "ui/account/cloud/StoreLoadController.h"
 #include "ui/account/cloud/StoreManager.h"
 #include "ui/account/cloud/single/CloudFileController.h"
+#include "ui/account/cloud/single/CloudSave.h"
 #include "ui/account/cloud/store/StoreModel.h"
 #include "ui/account/login/LoginViewController.h"
 #include "ui/account/saves/BattleClock.h"
@@ -279,6 +281,81 @@ TEST_F(Saves, AnotherAccountsLaterSaveInASlotNeverGoesUpIntoTheAccountsCloud) {
     EXPECT_TRUE(store->compareLocalHistory(2));
     EXPECT_NE(cloudRecord()["fileMd5"], accountsCopy["fileMd5"]);
 }
+
+/// Whose save lies in a slot that has no cloud copy, and whether the module keeps the token of a loaded save in the
+/// saves that follow.
+struct SlotOwner {
+    const char* name;
+    enum Writer { ThisAccount, Nobody, AnotherAccount } writer;
+    bool keepsLoadedToken;
+    /// Whether the load of the slot sends the game up as the slot's copy, and whether a later save of the game goes.
+    bool loadGoesUp, laterSaveGoesUp;
+};
+
+constexpr SlotOwner kSlotOwners[] = {
+    {"TheAccountsOwn", SlotOwner::ThisAccount, false, true, true},
+    {"TheAccountsOwnKeptToken", SlotOwner::ThisAccount, true, true, true},
+    // An older game's save, or one made before the device ever logged in, carries no token.
+    {"Ownerless", SlotOwner::Nobody, false, true, true},
+    {"OwnerlessKeptToken", SlotOwner::Nobody, true, true, true},
+    // The player's saves of the game are his own where the module stamps them with his token.
+    {"AnotherAccounts", SlotOwner::AnotherAccount, false, false, true},
+    {"AnotherAccountsKeptToken", SlotOwner::AnotherAccount, true, false, false},
+};
+
+class SlotOwners : public Saves, public testing::WithParamInterface<SlotOwner> {
+protected:
+    /// The service's record of the account's cloud copy of the slot; null for none.
+    Json cloudRecord(int slot) {
+        Json record;
+        service().withStore([&](service::Store& kept) {
+            for (auto& [package, saves] : kept.accounts()[kToken]["cloudSaves"].items())
+                if (saves.contains(std::to_string(slot))) record = saves[std::to_string(slot)];
+        });
+        return record;
+    }
+};
+
+// A save put in a slot without a cloud copy, as a file copied from another device lands, is loaded by a tap: it goes up
+// as the slot's copy, and the game's later saves after it, only where it is the account's own save or no account's.
+TEST_P(SlotOwners, OnlyTheAccountsOwnSaveOrAnOwnerlessOneGoesUpAfterItsLoad) {
+    const SlotOwner& owner = GetParam();
+    modConst->CHECK_SAVE_TOKEN = owner.keepsLoadedToken ? 1 : 0;
+    const std::string account = qvData->playerToken, loaded = qvData->loadedSaveToken;
+    qvData->playerToken = owner.writer == SlotOwner::ThisAccount      ? account
+                          : owner.writer == SlotOwner::AnotherAccount ? "another-account-token-of-another-player"
+                                                                      : "";
+    qvData->loadedSaveToken.clear();
+    history->SetMoney(kLaterMoney);
+    DHistoryParser parser;
+    history->getHistory(&parser);
+    std::string written;
+    ASSERT_TRUE(parser.SaveHistory(3, &written));
+    qvData->playerToken = account;
+    qvData->loadedSaveToken = loaded;
+    history->SetMoney(1);
+
+    openSlots(StoreLoadController::LOAD);
+    ASSERT_FALSE(StoreManager::getInstance()->isCloud(3));
+    confirm("text No.3");
+    play("wait 60");
+    ASSERT_EQ(history->GetMoney(), kLaterMoney) << "the slot's save is loaded";
+    EXPECT_EQ(!cloudRecord(3).is_null(), owner.loadGoesUp);
+
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.4");
+    play("wait 60");
+    EXPECT_EQ(!cloudRecord(4).is_null(), owner.laterSaveGoesUp);
+    // The single cloud save, which the player asks for, is held to the same rule.
+    const size_t before = service().received("/cloudsave/upload").size();
+    cloud_save::upload(cloud_save::packRunningGame().value(), [](const ::Json::Value&) {});
+    play("wait 60");
+    EXPECT_EQ(service().received("/cloudsave/upload").size() - before, owner.laterSaveGoesUp ? 1u : 0u);
+    if (!owner.laterSaveGoesUp) awaitText(LL("save_not_for_this_cloud"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SlotOwners, testing::ValuesIn(kSlotOwners),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The service's own time is eight hours on and written otherwise; a slot saved here lists when, as its file has it.
 TEST_F(Saves, ACloudCopyOfASaveMadeHereListsTheDevicesTimeOfSaving) {
@@ -706,6 +783,11 @@ TEST_F(Saves, AfterANewLoginASaveReachesItsCloudThoughTheFileIsUnchanged) {
     });
     EXPECT_EQ(kept, ChessMD5::ToKqMD5(engine::base64Encode(bytes)));
     EXPECT_TRUE(store->compareLocalHistory(1));
+    // The game's later saves go on under the new login, and up into its cloud.
+    ASSERT_TRUE(saves::saveToSlot(2));
+    play("wait 20");
+    EXPECT_TRUE(store->compareLocalHistory(2));
+    EXPECT_EQ(save_owner::of(CheckedSave::fromSlot(2).value().record()), SaveOwner::ThisAccount);
     anew.stop();
 }
 

@@ -22,7 +22,6 @@
 #include "script/commands/battle/Units.h"
 #include "script/commands/flow/FlowCommands.h"
 #include "script/commands/party/GeneralChanges.h"
-#include "state/save/DHistoryParser.h"
 #include "ui/account/achievements/AchievementsManager.h"
 #include "ui/account/cloud/ReplayUploadController.h"
 #include "ui/account/cloud/StoreManager.h"
@@ -336,10 +335,7 @@ private:
 
     static void uploadGame() {
         StoreManager* store = StoreManager::getInstance();
-        if (!store->storePermission(PERMISSION_UPLOAD)) return;
-        DHistoryParser parser;
-        history->getHistory(&parser);
-        if (const auto bytes = parser.encryptData()) store->uploadStore(SaveSlot::Auto, *bytes, [](bool) {});
+        if (store->storePermission(PERMISSION_UPLOAD)) store->uploadRunningGame(SaveSlot::Auto);
     }
 
     static void takeBackItems(HistoryActor& actor) {

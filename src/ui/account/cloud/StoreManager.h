@@ -9,6 +9,7 @@
 
 #include "ui/account/cloud/store/StoreModel.h"
 
+class CloudCopy;
 struct CloudReply;
 
 enum PERMISSION_TYPE : int { PERMISSION_UPLOAD = 1, PERMISSION_DOWNLOAD = 2 };
@@ -28,14 +29,18 @@ public:
     bool useNewStore() const { return model_.downloadStorePermission() || model_.uploadStorePermission(); }
     bool storePermission(PERMISSION_TYPE type) const;
 
-    /// Makes the bytes of a save file the slot's cloud copy. The outcome shows in the slot's record; the callback is
-    /// never called. A numbered slot whose copy does not reach the service waits for it.
+    /// Makes the bytes of a save file the slot's cloud copy, unless they are another account's save (`CloudCopy`). The
+    /// outcome shows in the slot's record; the callback is never called. A numbered slot whose copy does not reach the
+    /// service waits for it.
     void uploadStore(int slot, std::string_view bytes, std::function<void(bool)> done = {});
     /// After a save of a numbered slot: sends its copy, or, before the service has said whether the account may keep
     /// one, lets it wait.
     void saved(int slot, std::string_view bytes);
     /// The same with the running game.
     void uploadRunningGame(int slot);
+    /// After a load of the slot, which has no cloud copy: makes the running game its copy, unless the save that was
+    /// loaded is another account's.
+    void uploadLoadedGame(int slot);
     /// The replay or the save of a world-boss fight, as Base64 text.
     void uploadStoreData(const std::string& text, int type, std::function<void(bool)> done);
 
@@ -81,7 +86,9 @@ private:
     /// `refused` hears a refusal, of which nothing is taken.
     void askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable,
                     std::function<void(const CloudReply&)> refused = {});
-    void upload(int slot, std::string_view bytes);
+    /// Sends the copy, or, where there is none to send, lets the slot wait no longer.
+    void send(int slot, const std::optional<CloudCopy>& copy);
+    void upload(int slot, const CloudCopy& copy);
     /// What the service's answer to the slot's upload changes, whether it took the copy, refused it or never answered.
     void answered(int slot, const CloudReply& reply);
     /// Runs `then` once no upload is out: now, or as the last of them has its answer.

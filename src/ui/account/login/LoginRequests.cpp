@@ -30,6 +30,7 @@
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/menu/MenuBarController.h"
+#include "state/save/CloudCopy.h"
 #include "ui/account/achievements/AchievementsManager.h"
 #include "ui/account/cloud/StoreManager.h"
 #include "ui/account/login/IdentityVerifyController.h"
@@ -166,6 +167,8 @@ void LoginViewController::httpSendGuestLoginInfo() {
 
 void LoginViewController::logInAgain() {
     engine::log::warn("the service does not know the token of this login: the game logs in again");
+    // Its account is gone: the saves made under it are the device's own, and go up to the account that comes next.
+    save_owner::serviceForgot(qvData->playerToken);
     tell("login_unknown");
     ChessApplication::getInstance()->showLoginLayer(true);
 }

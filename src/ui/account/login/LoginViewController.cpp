@@ -97,6 +97,9 @@ void LoginViewController::onSendVerifyCodeReply(const engine::HttpResponse& resp
 }
 
 void LoginViewController::loginAccount(const std::string& token, bool visitor) {
+    // The saves of the running game go on under this login, unless it keeps the token of the save that it was loaded
+    // from, another account's.
+    if (qvData->loadedSaveToken == qvData->playerToken) qvData->loadedSaveToken = token;
     qvData->playerToken = qvData->addictionAccount = token;
     tdSetGlobalKV("token", token);
     qvData->payRecordVer = kFirstPayRecordVersion;

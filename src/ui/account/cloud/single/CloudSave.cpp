@@ -7,6 +7,7 @@
 #include "core/SecretFile.h"
 #include "platform/engine/system/Base64.h"
 #include "state/History.h"
+#include "state/save/CloudCopy.h"
 #include "state/save/DHistoryParser.h"
 #include "ui/account/cloud/CloudForm.h"
 #include "ui/account/saves/BattleClock.h"
@@ -34,13 +35,22 @@ bool reportTransfer(const CloudReply& reply, bool evenUnreadable) {
     return reply.parsed && reply.transferred;
 }
 
-void sendUpload(CloudForm form, std::string_view container, Stored done) {
-    form.addSummary().withFile(engine::base64Encode(container)).send([done = std::move(done)](const CloudReply& reply) {
-        if (!reportTransfer(reply, true)) return;
-        if (!reply.accepted()) return GlobalPrompt::showGlobalPrompt(reply.message());
-        GlobalPrompt::showGlobalPrompt(LL("shangchuanchenggong"));
-        done(js::member(reply.json, "data"));
-    });
+void sendUpload(CloudForm form, const CloudCopy& copy, Stored done) {
+    form.addSummary()
+        .withFile(engine::base64Encode(copy.bytes()))
+        .send([done = std::move(done)](const CloudReply& reply) {
+            if (!reportTransfer(reply, true)) return;
+            if (!reply.accepted()) return GlobalPrompt::showGlobalPrompt(reply.message());
+            GlobalPrompt::showGlobalPrompt(LL("shangchuanchenggong"));
+            done(js::member(reply.json, "data"));
+        });
+}
+
+/// The player asked for the upload, and hears why a save that may not go stays on this device.
+void sendIfTheAccounts(CloudForm form, std::string_view container, Stored done) {
+    const auto copy = CloudCopy::of(std::string(container), "the single cloud save");
+    if (!copy) return GlobalPrompt::showGlobalPrompt(LL("save_not_for_this_cloud"));
+    sendUpload(std::move(form), *copy, std::move(done));
 }
 
 }  // namespace
@@ -84,11 +94,12 @@ std::optional<std::string> packRunningGame() {
 }
 
 void upload(std::string_view container, Stored done) {
-    sendUpload({Endpoint::CloudSaveUpload, "uploadSaveFile", CloudForm::Token::Behind}, container, std::move(done));
+    sendIfTheAccounts({Endpoint::CloudSaveUpload, "uploadSaveFile", CloudForm::Token::Behind}, container,
+                      std::move(done));
 }
 
 void uploadWithoutVerify(std::string_view container, Stored done) {
-    sendUpload({Endpoint::CloudSaveUploadNotCheck, "uploadSaveFile"}, container, std::move(done));
+    sendIfTheAccounts({Endpoint::CloudSaveUploadNotCheck, "uploadSaveFile"}, container, std::move(done));
 }
 
 void download(std::string tag, bool withDialog, std::function<void(const std::string&)> done) {

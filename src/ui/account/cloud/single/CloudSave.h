@@ -22,6 +22,7 @@ void askSaveInfo(std::function<void(const Json::Value* info)> done);
 /// Settles the battle clock and puts the running game in a container. Nothing while a replay plays.
 std::optional<std::string> packRunningGame();
 using Stored = std::function<void(const Json::Value& info)>;
+/// Another account's save never goes: the player hears that it stays on this device.
 void upload(std::string_view container, Stored done);
 void uploadWithoutVerify(std::string_view container, Stored done);
 /// Calls back with Base64 text.

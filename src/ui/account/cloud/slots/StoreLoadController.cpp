@@ -18,7 +18,7 @@ constexpr std::pair<int, int> kPackedGoods[] = {{50019, 800}, {50020, 500}, {500
 void catchUpWithLoadedSlot(int slot) {
     StoreManager* store = StoreManager::getInstance();
     if (store->storePermission(PERMISSION_UPLOAD) && slot < SaveSlot::Auto && !store->isCloud(slot))
-        store->uploadRunningGame(slot);
+        store->uploadLoadedGame(slot);
 
     ActivityTaskData tasks;
     tasks.updateLoginToServer();
@@ -95,7 +95,7 @@ void StoreLoadController::loadTypeClick(int slot) {
         if (slot != SaveSlot::Auto)
             return KQDa::onEvent("Load-in", {{"p0", "Load"}, {"p1", std::to_string(currentIndex + 1)}});
         StoreManager* store = StoreManager::getInstance();
-        if (store->storePermission(PERMISSION_UPLOAD)) store->uploadRunningGame(slot);
+        if (store->storePermission(PERMISSION_UPLOAD)) store->uploadLoadedGame(slot);
         KQDa::onEvent("Load-in", {{"p0", "Auto"}});
     };
     if (saves::loadAutomaticSave(slot, report)) show(false);

@@ -18,6 +18,7 @@
 #include "platform/engine/system/UserDefault.h"
 #include "state/History.h"
 #include "state/save/CheckedSave.h"
+#include "state/save/CloudCopy.h"
 #include "state/save/DHistoryParser.h"
 #include "state/save/DSaveHistory.h"
 #include "ui/account/cloud/CloudForm.h"
@@ -67,22 +68,16 @@ std::optional<std::string> deviceFile(int slot, bool newStore) {
     return std::nullopt;
 }
 
-/// Whether a save was made by another account than the one logged in, as a file copied from another player's device:
-/// what the cloud keeps of the slot is then this account's own save, not a later one of the same game.
-bool isAnotherAccounts(const DSaveHistory& save) {
-    return !save.token.empty() && !qvData->playerToken.empty() &&
-           save.token != qvData->playerToken.substr(0, DSaveHistory::kTokenBytes - 1);
+/// The slot's file on this device as its cloud copy: none where it does not read or is another account's save, such as
+/// a file copied from another player's device, which never goes up into this account's cloud.
+std::optional<CloudCopy> copyOfDeviceFile(int slot, bool newStore) {
+    auto bytes = deviceFile(slot, newStore);
+    if (!bytes) return std::nullopt;
+    return CloudCopy::of(std::move(*bytes), fmt::format("slot {}'s file for its cloud copy", slot));
 }
 
-/// The slot's file on this device as its cloud copy: none where it is another account's save, such as a file copied
-/// from another player's device, which never goes up into this account's cloud.
-std::optional<std::string> copyOfDeviceFile(int slot, bool newStore) {
-    auto bytes = deviceFile(slot, newStore);
-    if (!bytes) return bytes;
-    const auto save = CheckedSave::fromFile(*bytes, fmt::format("slot {}'s file for its cloud copy", slot));
-    if (!save || !isAnotherAccounts(save->record())) return bytes;
-    engine::log::warn("slot {} holds another account's save, which stays out of this account's cloud", slot);
-    return std::nullopt;
+bool isAnotherAccounts(const CheckedSave& save) {
+    return save_owner::of(save.record()) == SaveOwner::AnotherAccount;
 }
 
 }  // namespace
@@ -154,7 +149,13 @@ bool StoreManager::refuseBanned(int slot) const {
 }
 
 void StoreManager::uploadStore(int slot, std::string_view bytes, std::function<void(bool)> /*done*/) {
-    upload(slot, bytes);
+    send(slot, CloudCopy::of(std::string(bytes), fmt::format("slot {}'s save for its cloud copy", slot)));
+}
+
+void StoreManager::send(int slot, const std::optional<CloudCopy>& copy) {
+    // One that may not go, or does not read, waits no longer: the save stands on this device alone.
+    if (!copy) return setWaiting(slot, false);
+    upload(slot, *copy);
 }
 
 void StoreManager::saved(int slot, std::string_view bytes) {
@@ -165,19 +166,14 @@ void StoreManager::saved(int slot, std::string_view bytes) {
     setWaiting(slot, true);
 }
 
-void StoreManager::upload(int slot, std::string_view bytes) {
+void StoreManager::upload(int slot, const CloudCopy& copy) {
     if (refuseBanned(slot)) return setWaiting(slot, false);
-    std::string text = engine::base64Encode(bytes);
+    std::string text = engine::base64Encode(copy.bytes());
     const std::string digest = ChessMD5::ToKqMD5(text);
     if (digest == getStoreData(slot).fileMd5) return setWaiting(slot, false);
     // The listing describes the file that is sent, which need not be the running game: a copy that waited is sent
     // from the title, or from another chapter.
-    const auto save = CheckedSave::fromFile(bytes, fmt::format("slot {}'s file for its cloud copy", slot));
-    if (!save) {
-        engine::log::warn("slot {} does not read, and its cloud copy stays as it was", slot);
-        return setWaiting(slot, false);
-    }
-    const DSaveHistory& saved = save->record();
+    const DSaveHistory& saved = copy.record();
     sending_.insert(slot);
     CloudForm(Endpoint::CloudSaveUpload, "uploadSaveFile", Token::Behind)
         .add("sceneName", saved.scene_name)
@@ -191,7 +187,7 @@ void StoreManager::upload(int slot, std::string_view bytes) {
         .add("curRound", saved.cur_round)
         .add("fileMd5", digest)
         .add("fileType", "base64")
-        .add("fileSize", std::ssize(bytes))
+        .add("fileSize", std::ssize(copy.bytes()))
         .add("saveFileToken", qvData->loadedSaveToken)
         // The service keeps the latest save of a slot by this time, whichever device sends its copy first.
         .add("saveTime", savedAtMillis(saved))
@@ -238,13 +234,8 @@ void StoreManager::sendWaiting() {
     if (!storePermission(PERMISSION_UPLOAD) || !history->has_written_token_to_saves) return;
     for (const int slot : waitingSlots()) {
         if (sending_.contains(slot)) continue;
-        const auto bytes = copyOfDeviceFile(slot, useNewStore());
-        if (!bytes) {
-            setWaiting(slot, false);
-            continue;
-        }
         // Whether another device saved the slot later is the service's to say, which knows every copy that came.
-        upload(slot, *bytes);
+        send(slot, copyOfDeviceFile(slot, useNewStore()));
     }
 }
 
@@ -266,6 +257,10 @@ void StoreManager::uploadRunningGame(int slot) {
     DHistoryParser parser;
     history->getHistory(&parser);
     if (const auto bytes = parser.encryptData()) uploadStore(slot, *bytes);
+}
+
+void StoreManager::uploadLoadedGame(int slot) {
+    send(slot, CloudCopy::ofGameLoadedFrom(slot));
 }
 
 void StoreManager::uploadStoreData(const std::string& text, int type, std::function<void(bool)> done) {
@@ -313,9 +308,9 @@ void StoreManager::downloadStoreFileFormServer(int slot) {
     const char* word = nullptr;
     if (!compareLocalHistory(slot) && deviceFile(slot, useNewStore())) {
         const std::optional<CheckedSave> save = CheckedSave::fromSlot(slot);
-        word = !save                               ? "save_device_copy_damaged"
-               : isAnotherAccounts(save->record()) ? "save_other_account_copy"
-                                                   : "save_cloud_copy_newer";
+        word = !save                      ? "save_device_copy_damaged"
+               : isAnotherAccounts(*save) ? "save_other_account_copy"
+                                          : "save_cloud_copy_newer";
     }
     CloudForm(Endpoint::CloudSaveDownload, "downLoadSaveFile")
         .addAccount()
@@ -348,7 +343,7 @@ bool StoreManager::deviceCopyIsNewer(int slot) const {
     if (!isCloud(slot) || compareLocalHistory(slot)) return false;
     const auto save = CheckedSave::fromSlot(slot);
     // Another account's save is never this account's later copy, however late it was made: it would go up in its place.
-    if (!save || isAnotherAccounts(save->record())) return false;
+    if (!save || isAnotherAccounts(*save)) return false;
     // As the service judges copies: a save of the same second is the later one.
     const int64_t savedAt = savedAtMillis(save->record());
     return savedAt > 0 && savedAt >= getStoreData(slot).savedAt;
@@ -360,5 +355,5 @@ bool StoreManager::deviceCopyIsTheCloudsSave(int slot) const {
 }
 
 void StoreManager::uploadDeviceCopy(int slot) {
-    if (const auto bytes = copyOfDeviceFile(slot, useNewStore())) uploadStore(slot, *bytes);
+    send(slot, copyOfDeviceFile(slot, useNewStore()));
 }
