@@ -113,17 +113,12 @@ constexpr const char* kTheScreensShopAfterADraw = R"(tap Button_py_0
     wait-for ListView_1
     wait 10)";
 
+std::string steps(const char* name) {
+    return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
+}
+
 /// The challenge's Ember Gauntlet won, and its stage chosen again, whose sweep is offered.
-const std::string kSweepOffered = "include " + (support::sourceDir() / "tests/play/steps/challenge.play").string() + R"(
-    tap btn_tiaoZhanGuanQia
-    wait-for n48/n8
-    wait 10
-    tap n48/n8
-    wait-for n24
-    wait 10
-    tap n24 text "Ember Gauntlet"
-    wait-for n28
-    wait 10)";
+const std::string kSweepOffered = steps("challenge.play") + "\n" + steps("ember-gauntlet.play");
 
 const Road kRoads[] = {
     {.name = "Mail",

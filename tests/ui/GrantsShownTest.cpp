@@ -179,16 +179,7 @@ constexpr const char* kMallExchange = R"(tap btn_beiBao
     wait 20)";
 
 /// The challenge's Ember Gauntlet won, and its sweep offered.
-const std::string kChallengeSweep = steps("challenge.play") + R"(
-    tap btn_tiaoZhanGuanQia
-    wait-for n48/n8
-    wait 10
-    tap n48/n8
-    wait-for n24
-    wait 10
-    tap n24 text "Ember Gauntlet"
-    wait-for n28
-    wait 10
+const std::string kChallengeSweep = steps("challenge.play") + "\n" + steps("ember-gauntlet.play") + R"(
     tap text Sweep
     wait-for n51/n5
     wait 10)";
