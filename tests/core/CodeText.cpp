@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 
 #include "support/Paths.h"
 
@@ -69,6 +71,26 @@ std::vector<std::string> argumentsAt(const std::string& code, size_t open) {
             first == std::string::npos ? "" : argument.substr(first, argument.find_last_not_of(" \t\n") + 1 - first);
     }
     return arguments;
+}
+
+std::vector<Function> functionsIn(const std::string& code) {
+    // Parameters may hold one level of brackets of their own, as a callback's type does.
+    static const std::regex defined(R"(\b(\w+)\s*\((?:[^()]|\([^()]*\))*\)\s*(const\s*)?(override\s*)?\{)");
+    static const std::set<std::string, std::less<>> keywords = {"if", "for", "while", "switch", "catch", "return"};
+    std::vector<Function> found;
+    for (std::sregex_iterator match(code.begin(), code.end(), defined), end; match != end; ++match) {
+        if (keywords.contains((*match)[1].str())) continue;
+        const size_t open = match->position() + match->length() - 1;
+        found.push_back({(*match)[1], open, closing(code, open)});
+    }
+    return found;
+}
+
+const Function* functionAt(const std::vector<Function>& functions, size_t at) {
+    const Function* within = nullptr;
+    for (const Function& function : functions)
+        if (function.open < at && at < function.close && (!within || function.open > within->open)) within = &function;
+    return within;
 }
 
 bool holdsWord(std::string_view text, std::string_view word) {

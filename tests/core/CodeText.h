@@ -36,6 +36,18 @@ bool holdsWord(std::string_view text, std::string_view word);
 /// The line of a place in a text, from 1.
 size_t lineOf(const std::string& text, size_t at);
 
+/// A function that the code defines, with where its body opens and closes.
+struct Function {
+    std::string name;
+    size_t open, close;
+};
+
+/// The functions that the code defines, by their own names without their classes; a lambda is none.
+std::vector<Function> functionsIn(const std::string& code);
+
+/// The innermost of the functions that holds the place; null outside all of them.
+const Function* functionAt(const std::vector<Function>& functions, size_t at);
+
 /// A source of the checkout, by its path from a folder of it.
 struct Source {
     std::string relative;

@@ -20,6 +20,7 @@
 namespace {
 
 using code_text::codeOf;
+using code_text::Function;
 
 /// The waits that show the confirm dialog without a button, each closed by its request's callback, which every
 /// answer reaches: none, a time-out and a page that is not the service's as well as the service's own.
@@ -31,24 +32,6 @@ const std::set<std::string, std::less<>> kDialog = {"ui/common/ComformScreenCont
 
 /// A word that the player can answer: a dialog with a button, or the one that ends the game.
 const std::regex kWayOut(R"(\b(showAndQuit\s*\(|ONE_BUTTON|TWO_BUTTONS|TYPE_CONFIRM|TYPE_CONFIRM_CANCEL)\b)");
-
-struct Function {
-    std::string name;
-    size_t open, close;
-};
-
-/// The functions that the code defines, with where their bodies open and close.
-std::vector<Function> functionsIn(const std::string& code) {
-    static const std::regex defined(R"(\b(\w+)\s*\([^()]*\)\s*(const\s*)?(override\s*)?\{)");
-    static const std::set<std::string, std::less<>> keywords = {"if", "for", "while", "switch", "catch", "return"};
-    std::vector<Function> found;
-    for (std::sregex_iterator match(code.begin(), code.end(), defined), end; match != end; ++match) {
-        if (keywords.contains((*match)[1].str())) continue;
-        const size_t open = match->position() + match->length() - 1;
-        found.push_back({(*match)[1], open, code_text::closing(code, open)});
-    }
-    return found;
-}
 
 /// The names of the functions that show a way out, in their bodies or through another of them.
 std::set<std::string> waysOut(const std::string& code, const std::vector<Function>& functions) {
@@ -83,15 +66,11 @@ std::vector<std::string> dialogsWithoutWayOutIn(const std::string& text, bool wa
     static const std::regex unsound(R"(\bisDataValid\s*=\s*false\b)");
     std::sregex_iterator mark(code.begin(), code.end(), unsound), end;
     if (mark == end) return found;
-    const std::vector<Function> functions = functionsIn(code);
+    const std::vector<Function> functions = code_text::functionsIn(code);
     const std::set<std::string> answered = waysOut(code, functions);
     for (; mark != end; ++mark) {
         const auto at = static_cast<size_t>(mark->position());
-        // The innermost function that holds the mark.
-        const Function* within = nullptr;
-        for (const Function& function : functions)
-            if (function.open < at && at < function.close && (!within || function.open > within->open))
-                within = &function;
+        const Function* within = code_text::functionAt(functions, at);
         if (!within || !answered.contains(within->name))
             fault(at,
                   "play stops with no word to answer: show one with a button, or online::showAndQuit for a "

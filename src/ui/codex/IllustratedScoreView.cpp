@@ -160,7 +160,9 @@ void IllustratedScoreView::collect(int rewardId) {
     HttpManager::getInstance()->postJsonNew(
         online::addressOf(Endpoint::GetTujianReward), {{"aID", rewardId}}, [](const ServiceReply& reply) {
             if (reply.code() != kCollected) return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
-            // The goods are the player's whether or not the view is still open.
+            // The goods are the player's whether or not the view is still open. They come in this answer alone: the
+            // score that a grade asks for is the game's own report of what it has collected, which the service cannot
+            // check, and a claim of the client's choosing must never make the service owe anything.
             for (const nlohmann::json& goods : js::getArray(js::member(reply.body(), "message"), "goods"))
                 KQDa::getGoodsToBackpack(js::getInt(goods, "gold_id"), std::max(js::getInt(goods, "num", 1), 0),
                                          LL("tujian_reward_reason"));

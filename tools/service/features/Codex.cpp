@@ -115,6 +115,8 @@ Reply check(Call& call) {
     return codexData({{"my_task", stateObject(states)}});
 }
 
+/// A grade once, when its type's score reaches it. Its goods go in the answer alone: the score stands on the tasks that
+/// the game reports, which the service cannot check, and a claim of the client's choosing makes it owe nothing.
 Reply reward(Call& call) {
     call.checkSignedCode();
     const Json& body = call.json();

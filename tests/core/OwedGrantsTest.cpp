@@ -1,0 +1,144 @@
+#include <gmock/gmock.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CodeText.h"
+
+// A reward that the service grants reaches the bag by a goods receipt: the service owes what it booked until a receipt
+// fetches it, and the receipt is kept until its answer comes (`owed_receipts`), so that an answer lost, late or never
+// heard loses nothing and a receipt sent twice grants once. A screen that puts goods in the bag straight from the
+// service's answer loses them with the answer. This check finds, anywhere in src/, the grants that put goods of a gold
+// id in the bag at once (`KQDa::getGoodsToBackpack`, the battle's own, and `checkinGoodsToBag`) outside the few
+// places that are allowed them, each named below with its reason.
+
+namespace {
+
+using code_text::codeOf;
+using code_text::Function;
+
+/// The grants themselves, and the battle's, which hands its goods to the first. In a file of the hub or of the battle
+/// a grant named without its class is theirs too.
+const std::regex kGrant(R"(\b(KQDa::getGoodsToBackpack|BattleControler::getGoodsToBackpack|checkinGoodsToBag)\s*\()");
+const std::regex kOwnGrant(R"((^|[^:\w>.])getGoodsToBackpack\s*\()");
+const std::regex kGrantsOwnFile(R"(\b(KQDa|BattleControler)::\w+\s*\([^()]*\)\s*(const\s*)?\{)");
+
+/// The places, by file and function, that may grant at once, and why.
+const std::map<std::string, std::string, std::less<>> kAllowed = {
+    // The grants, which their callers are held to.
+    {"battle/control/rewards/Goods.cpp: getGoodsToBackpack", "the battle's grant, whose callers are checked"},
+    {"net/KQDaGoods.cpp: getGoodsToBackpack", "the grant itself"},
+    // Goods that the player paid for: the purchases' ledger counts them received, and what a lost answer left
+    // waiting, bought and not received, Collect All brings.
+    {"net/data/Goods.cpp: getExtraPayGiftItems", "a payment's goods, received against the ledger's purchases"},
+    {"ui/shop/mall/ShopPurchases.cpp: buyCommonMallItem", "a purchase in the mall, received against the ledger"},
+    {"ui/events/world_boss/WorldBossExchangeShop.cpp: onBuyCommonMallItemReply",
+     "a purchase with the boss's currency, received against the ledger"},
+    // Claims of the client's choosing, which must never make the service owe anything.
+    {"battle/control/rewards/Results.cpp: payOut",
+     "a victory without a start's sign, paid in its answer alone on purpose; and, still to move, the decisive "
+     "battle's and the world boss's ends"},
+    {"ui/codex/IllustratedScoreView.cpp: collect",
+     "the codex's grades, whose score is the game's own report of what it holds, which the service cannot check"},
+    // Still paid in the answer alone, to move to receipts as the tower and the bosses do.
+    {"battle/control/rewards/Results.cpp: onTowerResultReply", "the tower's floor: still to move"},
+    {"ui/events/tower/TowerStageViewImpl.cpp: sweep", "the tower's sweep: still to move"},
+    {"ui/events/world_boss/WorldBossView.cpp: sweep", "the world boss's sweep: still to move"},
+    {"ui/items/backpack/BoxServices.cpp: takeOpenedGoods", "a box opened by the service: still to move"},
+    {"ui/events/treasure_hunt/TreasureHuntReplies.cpp: takeGoods", "the treasure hunt's days: still to move"},
+    {"ui/activities/welfare/ActivityWelfareModel.cpp: getAcDataRewardNetwork", "the fund's levels: still to move"},
+};
+
+struct Found {
+    std::string place;  ///< "file: function"
+    size_t line;
+};
+
+/// Whether the name at `at`, whose parameters open at `open`, is declared or defined there: it follows its type, the
+/// grants all being void, or a body follows its parameters.
+bool isDeclared(const std::string& code, size_t at, size_t open) {
+    static const std::regex typed(R"(\bvoid\s+(\w+::)?$)");
+    if (std::regex_search(code.substr(at < 40 ? 0 : at - 40, at < 40 ? at : 40), typed)) return true;
+    size_t after = code.find_first_not_of(" \t\n", code_text::closing(code, open) + 1);
+    if (after != std::string::npos && code.compare(after, 5, "const") == 0)
+        after = code.find_first_not_of(" \t\n", after + 5);
+    return after != std::string::npos && code[after] == '{';
+}
+
+/// Every grant that a source makes, by the function that makes it; a grant's own definition is none.
+std::vector<Found> grantsIn(const std::string& relative, const std::string& text) {
+    const std::string code = codeOf(text);
+    const bool ownFile = std::regex_search(code, kGrantsOwnFile);
+    std::vector<size_t> calls;
+    for (std::sregex_iterator match(code.begin(), code.end(), kGrant), end; match != end; ++match)
+        calls.push_back(match->position(1));
+    if (ownFile)
+        for (std::sregex_iterator match(code.begin(), code.end(), kOwnGrant), end; match != end; ++match)
+            calls.push_back(match->position() + match->length(1));
+    if (calls.empty()) return {};
+    const std::vector<Function> functions = code_text::functionsIn(code);
+    std::vector<Found> found;
+    for (const size_t at : calls) {
+        if (isDeclared(code, at, code.find('(', at))) continue;
+        const Function* within = code_text::functionAt(functions, at);
+        found.push_back(
+            {relative + ": " + (within ? within->name : "(outside every function)"), code_text::lineOf(code, at)});
+    }
+    return found;
+}
+
+TEST(OwedGrants, NoScreenPutsAServicesGrantInTheBagWithoutAReceipt) {
+    std::vector<std::string> unlisted;
+    std::set<std::string, std::less<>> seen;
+    for (const auto& [relative, text] : code_text::sourcesIn("src"))
+        for (const Found& grant : grantsIn(relative, text)) {
+            seen.insert(grant.place);
+            if (!kAllowed.contains(grant.place))
+                unlisted.push_back("src/" + relative + ":" + std::to_string(grant.line) + " (" + grant.place +
+                                   "): fetch the service's grant by a receipt (owed_receipts::fetchReward), which the "
+                                   "service owes until it comes");
+        }
+    EXPECT_THAT(unlisted, testing::IsEmpty());
+    // A place that no longer grants leaves the list, so that the list says what still does.
+    std::vector<std::string> stale;
+    for (const auto& [place, why] : kAllowed)
+        if (!seen.contains(place)) stale.push_back(place + " (" + why + ")");
+    EXPECT_THAT(stale, testing::IsEmpty()) << "listed, but grants no more";
+}
+
+// A grant from a reply is found, qualified or named by a file of the battle, where a lambda or a wrapper of another
+// class holds it; a receipt, a grant's own definition and words in a comment are none.
+TEST(OwedGrants, EveryShapeOfAGrantIsFound) {
+    const struct {
+        const char* text;
+        const char* found;
+    } cases[] = {
+        {"void View::claim() {\n    send([](const FormReply& reply) {\n"
+         "        KQDa::getGoodsToBackpack(id, 1, \"x\");\n    });\n}",
+         "a.cpp: claim"},
+        {"void View::open() {\n    post([](const ServiceReply& reply) { qvData->checkinGoodsToBag(goods, 1); });\n}",
+         "a.cpp: open"},
+        {"void BattleControler::end() {\n    getGoodsToBackpack(id, 1);\n}", "a.cpp: end"},
+        {"void pay() {\n    BattleControler::getGoodsToBackpack(id, 1);\n}", "a.cpp: pay"},
+        {"void View::claim() {\n    owed_receipts::fetchReward(id, 1, \"x\");\n}", nullptr},
+        {"void View::getGoodsToBackpack(int id, int count) {\n    lucky_draw::fetchGoods(id, count, \"x\");\n}\n"
+         "void View::draw() {\n    getGoodsToBackpack(id, 1);\n}",
+         nullptr},
+        {"void KQDa::getGoodsToBackpack(int goldId, int count, const std::string& reason) {\n    grant();\n}", nullptr},
+        {"void f() {\n    // KQDa::getGoodsToBackpack(id, 1) no more\n}", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Found> found = grantsIn("a.cpp", c.text);
+        if (!c.found) {
+            EXPECT_TRUE(found.empty()) << c.text;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << c.text;
+        EXPECT_EQ(found.front().place, c.found) << c.text;
+    }
+}
+
+}  // namespace
