@@ -62,6 +62,7 @@ void Chess::didFinishLaunchingByNoticeResponse() {
     showTitleAndLoginNotice();
     if (modConst->SHOW_NOTICE_TAG) startSpinner();
     qvData->accountBuy->InitSavRecord(false);
+    payment_reports::readKept();
     if (funConst->LoginLayerVisible)
         logInStoredAccount();
     else
@@ -130,6 +131,7 @@ void Chess::initForGameStart() {
 
     qvData->ChessInitData();
     qvData->accountBuy->InitSavRecord(false);
+    payment_reports::readKept();
     sendStartRequests();
     showTitleAndLoginNotice();
 

@@ -118,7 +118,8 @@ void store(const std::vector<Kept>& payments) {
 }
 
 /// A file that reads as no list, or that holds an entry whose check fails, goes aside whole; the sound entries of the
-/// latter are kept, to be reported as before. An entry without a check is of an older game, and is taken as it reads.
+/// latter are kept, to be reported as before. An entry without a check is of an older game: it is taken as it reads,
+/// and the list is written again at once with a check on every entry, so that a byte changed in it later is found.
 std::vector<Kept> load() {
     const KeptFile file = readKeptFile(kFile, KeptForm::Plain);
     Json::Value kept;
@@ -128,19 +129,19 @@ std::vector<Kept> load() {
         return {};
     }
     std::vector<Kept> payments;
-    bool damaged = false;
+    bool damaged = false, unchecked = false;
     for (const Json::Value& entry : kept) {
         Kept payment{js::getString(entry, "payid"), js::getInt(entry, "goldId"), js::getString(entry, "owner")};
         const bool checked = entry.isObject() && entry.isMember("check");
-        if (checked && js::getString(entry, "check") != payment.check())
+        if (checked && js::getString(entry, "check") != payment.check()) {
             damaged = true;
-        else if (!payment.payId.empty())
+        } else if (!payment.payId.empty()) {
+            unchecked = unchecked || !checked;
             payments.push_back(std::move(payment));
+        }
     }
-    if (damaged) {
-        setAside();
-        if (!payments.empty()) store(payments);
-    }
+    if (damaged) setAside();
+    if (damaged ? !payments.empty() : unchecked) store(payments);
     return payments;
 }
 
@@ -378,6 +379,10 @@ void serviceAnswered(const engine::HttpResponse& answer) {
 
 int waiting() {
     return static_cast<int>(load().size());
+}
+
+void readKept() {
+    load();
 }
 
 }  // namespace payment_reports

@@ -33,6 +33,9 @@ void report(const std::string& payId, int goldId, std::function<void(Outcome)> a
 void resend(std::function<void()> answered = {});
 /// How many payments of any account wait.
 int waiting();
+/// Reads what is kept as the game starts, online or not: a damaged file is set aside then, to be told once the
+/// service can be asked about the open orders, and an older game's list gains the check of each entry.
+void readKept();
 /// Hears every answer of the run: once the service answers whole again after a report found it unreachable, the
 /// payments kept are reported at once, whichever call it answered, not only at the next start or shop.
 void serviceAnswered(const engine::HttpResponse& answer);

@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <json/value.h>
 
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,9 @@
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
+#include "core/Digest.h"
+#include "core/JsonAccess.h"
+#include "net/PaymentReports.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/UserDefault.h"
 #include "support/Paths.h"
@@ -142,6 +146,39 @@ TEST_F(OlderDeviceFiles, SettingsWithoutTheirCheckGainItAtTheFirstStart) {
     play("wait-for text \"" + told + "\"\nwait 10");
     EXPECT_EQ(engine::FileUtils::readText(file + ".damaged"), damaged) << "what support can read";
     EXPECT_EQ(engine::FileUtils::readText((data.path() / "device_id").string()), std::string(kId));
+}
+
+// The payments that an older game kept carry no check of their own: the first start that reads them, offline, gives
+// each its check, every entry as it read, another account's as the player's own; a byte changed in one later is
+// found at the next read, which sets the file aside for support and keeps the payments that still check, to be
+// reported as before.
+TEST_F(OlderDeviceFiles, PaymentsKeptWithoutTheirCheckGainItAtTheFirstStart) {
+    const std::string owner = sha256Hex("another account's token");
+    data.write("payments_to_confirm.json",
+               fmt::format(R"([{{"goldId":1001,"owner":"","payid":"P1"}},{{"goldId":1003,"owner":"{}","payid":"P2"}}])",
+                           owner));
+    launch();
+    const std::string file = (data.path() / "payments_to_confirm.json").string();
+    Json::Value kept;
+    ASSERT_TRUE(js::parse(engine::FileUtils::readText(file).value_or(""), kept) && kept.isArray());
+    ASSERT_EQ(kept.size(), 2u) << js::dump(kept);
+    const std::tuple<const char*, int, std::string> written[] = {{"P1", 1001, ""}, {"P2", 1003, owner}};
+    for (Json::ArrayIndex i = 0; i < 2; ++i) {
+        const auto& [payId, goldId, ownerHash] = written[i];
+        EXPECT_EQ(js::getString(kept[i], "payid"), payId);
+        EXPECT_EQ(js::getInt(kept[i], "goldId"), goldId);
+        EXPECT_EQ(js::getString(kept[i], "owner"), ownerHash);
+        EXPECT_FALSE(js::getString(kept[i], "check").empty()) << payId;
+    }
+    EXPECT_EQ(payment_reports::waiting(), 2);
+
+    std::string damaged = engine::FileUtils::readText(file).value();
+    const size_t digit = damaged.find(owner);
+    damaged[digit] = damaged[digit] == '0' ? '1' : '0';
+    data.write("payments_to_confirm.json", damaged);
+    EXPECT_EQ(payment_reports::waiting(), 1) << "the entry that no longer checks is set aside";
+    EXPECT_EQ(engine::FileUtils::readText(file + ".damaged"), damaged) << "what support can read";
+    EXPECT_NE(engine::FileUtils::readText(file).value_or("").find("\"P1\""), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/Chess.h"
 #include "core/ChessFile.h"
+#include "core/Digest.h"
 #include "core/SecretFile.h"
 #include "data/ChessData.h"
 #include "pay/QvAccountBuy.h"
@@ -274,6 +275,38 @@ TEST_P(NextStart, APaymentKeptWhileTheServiceWasDownHasOneWord) {
     EXPECT_EQ(after.paid, 1);
     EXPECT_EQ(openedFile(next_.path() / "failrecord.info").find(order), std::string::npos);
     EXPECT_EQ(readFile(next_.path() / "payments_to_confirm.json").find(order), std::string::npos);
+}
+
+// The same payment kept by an older game, whose entries carry no check, beside another account's: the next start
+// gives each entry its check as it reads them and reports the player's own, which the service then has paid once and
+// the device keeps no more, while the other account's stays, checked, for its own login.
+TEST_P(NextStart, APaymentKeptByAnOlderGameIsPaidOnceAndTheRestGainTheirCheck) {
+    reachTheStoryMenu();
+    stopTheServiceAtThePayment();
+    play(std::string(GetParam().buyElixirs) + kPay + "\nwait-for text \"the service has not confirmed it yet\"");
+    const std::string order = chess().pendingPayId;
+    ASSERT_FALSE(order.empty());
+    const fs::path file = data.path() / "payments_to_confirm.json";
+    service::Json kept = service::Json::parse(readFile(file), nullptr, false);
+    ASSERT_TRUE(kept.is_array() && kept.size() == 1) << kept.dump();
+    kept[0].erase("check");
+    const std::string another = sha256Hex("another account's token");
+    kept.push_back({{"goldId", 1001}, {"owner", another}, {"payid", "P9"}});
+    std::ofstream(file, std::ios::trunc) << kept.dump();
+
+    startAgain(R"(wait-for bglayer
+        wait-for text "The service has confirmed your payment for Elixir x5."
+        wait 120
+        expect not text "has no payment for order")");
+    const Orders after = ordersAfter(order);
+    EXPECT_TRUE(after.order.value("paid", false)) << after.order.dump();
+    EXPECT_EQ(after.paid, 1);
+    const service::Json left =
+        service::Json::parse(readFile(next_.path() / "payments_to_confirm.json"), nullptr, false);
+    ASSERT_TRUE(left.is_array() && left.size() == 1) << left.dump();
+    EXPECT_EQ(left[0].value("payid", ""), "P9");
+    EXPECT_EQ(left[0].value("owner", ""), another);
+    EXPECT_FALSE(left[0].value("check", "").empty()) << left.dump();
 }
 
 /// A payment made while the service was stopped, in a variant, and the first call that the player makes once the
