@@ -10,6 +10,7 @@
 #include "data/ModConst.h"
 #include "graphics/ChessViewTool.h"
 #include "net/AnalyticsEvent.h"
+#include "net/OwedReceipts.h"
 #include "net/PaymentReports.h"
 #include "net/QvAccountState.h"
 #include "net/StatConfig.h"
@@ -86,6 +87,8 @@ void Chess::showTitle() {
 void Chess::showTitleAndLoginNotice() {
     mainScene()->removeChildByTag(kNoticeSpinnerTag);
     showTitle();
+    // Before the login, which sends them: a damaged file is named over the title.
+    owed_receipts::readAtTheStart();
     if (modConst->SHOW_LOGIN_NOTICE && engine::FileUtils::isFileExist("fgui/LoginNoticeUI.fui")) {
         LoginNoticeView::getInstance();
     }
@@ -108,6 +111,7 @@ void Chess::logInStoredAccount() {
 
 void Chess::onTokenAccepted() {
     payment_reports::resend();
+    owed_receipts::fetchAtTheStart();
     statConfig->downloadPayRecoder(qvData->playerToken);
     // The pay records that come down may hold what became of orders left open: they are asked about again after them,
     // unless a failed upload leaves the device's records the newer ones.

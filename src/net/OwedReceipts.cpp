@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/DamagedFile.h"
 #include "core/Digest.h"
 #include "core/JsonAccess.h"
@@ -24,20 +25,30 @@
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "scenes/RedeScreen.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
+#include "state/History.h"
+#include "state/HistoryGood.h"
 #include "ui/common/DamagedFileNotice.h"
+#include "ui/common/GlobalPrompt.h"
 
 namespace {
 
 constexpr const char* kFile = "owed_receipts.json";
 constexpr int kAccepted = 1;
 constexpr const char* kOwedReason = "owed goods";
+/// Long enough to read what arrived, as the word of a payment confirmed later is.
+constexpr float kArrivalSeconds = 6;
 
 /// What this run knows of the receipts: those out, by id, and whether the list of what is owed is being asked for,
-/// with what waits for it.
+/// with what waits for it; whether what that round grants is news to the player; and the accounts whose goods owed
+/// from earlier runs this run has fetched.
 struct Run {
     std::set<std::string> underWay;
     bool listing = false;
+    bool telling = false;
     std::vector<std::function<void()>> listed;
+    std::set<std::string> fetchedAtStart;
 };
 
 Run& run() {
@@ -76,7 +87,9 @@ Json::Value load() {
         tellOfDamagedFile(kFile, LL("owed_receipts_damaged"));
         return Json::Value(Json::arrayValue);
     }
-    // A receipt kept by an older game has neither id nor owner: it was this account's, and is sent with an id now.
+    // A receipt kept by an older game has neither id nor owner: it was the account's that logs in, and is sent with an
+    // id from then on. Read before any login, as the game starts, it stays as it is.
+    if (qvData->playerToken.empty()) return kept;
     bool named = false;
     for (Json::Value& entry : kept) {
         if (!entry.isObject() || !js::getString(entry, "id").empty()) continue;
@@ -130,17 +143,26 @@ bool take(const std::string& id) {
     return found && store(left);
 }
 
-/// Sends a kept receipt. Only an answer takes it out of the file, and only the answer that takes it grants.
+/// Tells the player of goods that arrived where no screen of the reward that granted them shows.
+void tellArrival(const GoodsReceipt& receipt) {
+    const std::string goods = HistoryGood(receipt.goods->good_id).GetGoodsName(receipt.goods->num * receipt.surplusNum);
+    if (!goods.empty())
+        GlobalPrompt::showGlobalPrompt(checkedFormat(LL("owed_goods_arrived"), goods), {}, kArrivalSeconds);
+}
+
+/// Sends a kept receipt. Only an answer takes it out of the file, and only the answer that takes it grants; what the
+/// start's fetch grants is told, as no screen of its reward shows.
 void post(const GoodsReceipt& receipt, const std::string& id, std::function<void(bool)> done) {
     if (!run().underWay.insert(id).second) {
         if (done) done(false);
         return;
     }
-    receipt.form(id).send([receipt, id, done = std::move(done)](const FormReply& reply) {
+    receipt.form(id).send([receipt, id, told = run().telling, done = std::move(done)](const FormReply& reply) {
         run().underWay.erase(id);
         const bool answered = reply.transferred && reply.parsed;
         const bool granted = answered && take(id) && reply.code() == kAccepted;
         if (granted) receipt.grantUnits();
+        if (granted && told) tellArrival(receipt);
         if (done) done(granted);
     });
 }
@@ -157,11 +179,13 @@ std::map<int, int> keptUnits() {
 
 void listed() {
     run().listing = false;
+    run().telling = false;
     for (auto& done : std::exchange(run().listed, {}))
         if (done) done();
 }
 
-/// Asks the service what rewards still owe, and fetches what no kept receipt fetches already.
+/// Asks the service what rewards still owe, and fetches what no kept receipt fetches already. An account whose list
+/// came counts as fetched at the start.
 void fetchOwed() {
     const StatConfig* client = StatConfig::getInstance();
     FormPost form(Endpoint::OwedGoods, "Owed_Goods");
@@ -170,8 +194,11 @@ void fetchOwed() {
         .add("gameToken", qvData->playerToken)
         .add("platform", qvData->getPlatform())
         .sign();
-    form.send([](const FormReply& reply) {
-        if (reply.transferred && reply.parsed && reply.code() == kAccepted) {
+    form.send([account = owner()](const FormReply& reply) {
+        // The service's word on the list, whatever it is, ends the start's fetch for that account; a list of the
+        // account that was logged in as it was asked for grants: another that has logged in since gets its own.
+        if (reply.transferred && reply.parsed) run().fetchedAtStart.insert(account);
+        if (reply.transferred && reply.parsed && reply.code() == kAccepted && account == owner()) {
             const std::map<int, int> kept = keptUnits();
             for (const Json::Value& owed : js::getArray(reply.json, "owedList")) {
                 const int goldId = js::getInt(owed, "itemID");
@@ -227,6 +254,19 @@ void resend(std::function<void()> done) {
         post(receipt, id, [left](bool) {
             if (--*left == 0) fetchOwed();
         });
+}
+
+void readAtTheStart() {
+    load();
+}
+
+void fetchAtTheStart() {
+    if (qvData->playerToken.empty() || run().fetchedAtStart.contains(owner())) return;
+    // The goods join the playthrough's bag: its story shows its menu, which no talk or battle stands over.
+    const RedeScreen* hub = RedeScreen::find();
+    if (!hub || !history->inStory() || !MenuBarController_yv::getInstance()->viewIsVisible()) return;
+    run().telling = true;
+    resend();
 }
 
 int waiting() {

@@ -12,6 +12,9 @@
 ///
 /// What a reward left owing whose own answer never reached the game, so that no receipt was made for it, the service
 /// lists (`/owedGoods`); `resend` fetches that too, once the kept receipts have their answers.
+///
+/// What a run left owing, its answer lost or the game ended before it came, reaches the bag at the next start
+/// (`fetchAtTheStart`), quietly and once, and the player hears what arrived.
 namespace owed_receipts {
 
 /// Sends the receipt of a reward; `done` is as `GoodsReceipt::send`'s, and hears only an answer of this run.
@@ -23,6 +26,14 @@ void fetchReward(int goldId, int count, const std::string& reason);
 /// Sends every kept receipt of the account that is logged in again, then fetches what the service still lists as
 /// owed beyond them. `done` runs once the list has its answer, or none came.
 void resend(std::function<void()> done = {});
+/// Reads the kept receipts as the game starts, so that a damaged file is named over the title, where the game tells
+/// of the files that it reads then, and set aside before anything is kept.
+void readAtTheStart();
+/// Once a run for each account that logs in, `resend`s without a spinner or a word while the service is away, and
+/// tells the player what arrives: at the first call that finds the login's token and the story's menu showing, a
+/// playthrough in play whose bag the goods join and no talk or battle over it. Called where either comes, the bar of
+/// the story's menu shown or a login's token; until the service's list has come, each such call tries again.
+void fetchAtTheStart();
 /// How many receipts wait, of any account.
 int waiting();
 

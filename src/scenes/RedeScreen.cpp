@@ -15,6 +15,7 @@
 #include "graphics/ChessViewTool.h"
 #include "graphics/controls/RedBlueBird.h"
 #include "graphics/controls/RichLabel.h"
+#include "net/OwedReceipts.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/system/Log.h"
@@ -188,6 +189,8 @@ void RedeScreen::withdrawMenu() {
 void RedeScreen::showMenuBar() {
     MenuBarController_yv::getInstance()->addParent(mainScene());
     MenuBarController_yv::getInstance()->setViewVisible(true);
+    // What an earlier run left owing joins the bag of the playthrough that shows its menu.
+    owed_receipts::fetchAtTheStart();
 }
 
 void RedeScreen::handleTimer() {

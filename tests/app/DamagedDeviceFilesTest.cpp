@@ -69,8 +69,8 @@ constexpr DamagedFile kFiles[] = {
     // Read at the login, which reports again the payments that wait for the service's word.
     {"payments_to_confirm.json", "[{\"payId\": \"P1\", \x7f", "pay_record_damaged"},
     {"failrecord.info", "\x9c\x01\xfe\x7f no list", "pay_record_damaged"},
-    // Read as the activities open, which send again the receipts that an earlier answer never confirmed.
-    {"owed_receipts.json", "[{\"goldId\": 1001, \x01", "owed_receipts_damaged", "modern", "tap btn_huoDong"},
+    // Read as the game starts, before the login sends again the receipts that an earlier answer never confirmed.
+    {"owed_receipts.json", "[{\"goldId\": 1001, \x01", "owed_receipts_damaged", "modern"},
     {"activity_orders.json", "{\"buyer\": 0 \x7f", "activity_orders_damaged", "modern", "tap btn_huoDong"},
     // Read as the activities of the classic menu open, with the group buy's claims.
     {"gcpt.dat", "\x01\x02 no time", "claim_time_damaged", "classic", "tap Button_py_0"},

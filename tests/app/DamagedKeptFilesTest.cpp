@@ -39,8 +39,7 @@ enum class Reader {
     LevelGifts,
     /// The treasure codex, which fills the cells of the treasures that the story's end took.
     TreasureCodex,
-    /// The activities of the story's menu, with the group buy's claims, the receipts that an earlier answer never
-    /// confirmed and the orders of the activities' shop.
+    /// The activities of the story's menu, with the group buy's claims and the orders of the activities' shop.
     Activities,
     /// A stage of the challenges, with the difficulty that the player chose.
     Challenge,
@@ -110,7 +109,7 @@ constexpr KeptFile kFiles[] = {
     // Only the classic menu's activities show the group buy, and no variant of the sample packs its files.
     {"gcpt.dat", kClaimTime, "claim_time_damaged", Reader::Activities, "classic", kPlainOnly},
     {"gybt.dat", kClaimTime, "claim_time_damaged", Reader::Activities, "classic", kPlainOnly},
-    {"owed_receipts.json", "[{\"goldId\":1001,\"units\":1}]", "owed_receipts_damaged", Reader::Activities, "modern",
+    {"owed_receipts.json", "[{\"goldId\":1001,\"units\":1}]", "owed_receipts_damaged", Reader::AtStart, "modern",
      kPlainOnly},
     {"activity_orders.json", "[{\"buyer\":\"\",\"goldId\":1001,\"orderNo\":\"A1\"}]", "activity_orders_damaged",
      Reader::Activities, "modern", kPlainOnly},

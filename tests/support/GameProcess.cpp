@@ -17,12 +17,15 @@ constexpr size_t kOutputShown = 4000;
 
 }  // namespace
 
-GameRun runGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps) {
+GameRun runGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
+                const std::string& serviceAddress) {
     const std::filesystem::path play = folder / "steps.play";
     std::ofstream(play) << steps << "\n";
+    // A service named by the variable serves every host of the game, and the program starts none of its own.
+    const std::string service = serviceAddress.empty() ? "" : fmt::format("QVGAME_API_HOST={} ", serviceAddress);
     const std::string command =
-        fmt::format("{} --headless --seed 1 --resources {} --data {} --play {} 2>&1", (binaryDir() / "qvgame").string(),
-                    contentDir(variant).string(), folder.string(), play.string());
+        fmt::format("{}{} --headless --seed 1 --resources {} --data {} --play {} 2>&1", service,
+                    (binaryDir() / "qvgame").string(), contentDir(variant).string(), folder.string(), play.string());
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;

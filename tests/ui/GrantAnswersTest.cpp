@@ -1,15 +1,22 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "net/OwedReceipts.h"
+#include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "service/Store.h"
 #include "state/History.h"
+#include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
@@ -228,13 +235,17 @@ int counted(const Road& road) {
     return road.pieces > 0 ? piecesHeld() : history->getConsumeGoodNum(kHealingHerb);
 }
 
-/// The goods that the service still owes to the account, as units of every gold id summed.
+/// The goods that the service still owes, as units of every gold id summed: to the account logged in, or to every
+/// account where the game runs elsewhere.
 int64_t stillOwed(service::Service& service) {
     int64_t owed = 0;
-    service.withStore([&](service::Store& store) {
-        const service::Json owedGoods =
-            store.accounts()[qvData->playerToken].value("owedGoods", service::Json::object());
+    const auto add = [&owed](const service::Json& account) {
+        const service::Json owedGoods = account.value("owedGoods", service::Json::object());
         for (const auto& [goldId, units] : owedGoods.items()) owed += units.get<int64_t>();
+    };
+    service.withStore([&](service::Store& store) {
+        if (qvData && !qvData->playerToken.empty()) return add(store.accounts()[qvData->playerToken]);
+        for (const auto& [token, account] : store.allAccounts().items()) add(account);
     });
     return owed;
 }
@@ -280,6 +291,114 @@ INSTANTIATE_TEST_SUITE_P(Roads, GrantAnswers,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     support::nameOf(std::get<1>(info.param));
+                         });
+
+/// How the run that claimed ends before its answer reaches the game.
+enum class Ending {
+    /// The service acts and its answer is lost on the way back; the player leaves the screen and ends the game with
+    /// no Collect All.
+    AnswerLost,
+    /// The service acts, and the game is killed while its answer is still on the way.
+    Killed,
+};
+
+const char* nameOf(Ending ending) {
+    return ending == Ending::Killed ? "Killed" : "AnswerLost";
+}
+
+void PrintTo(Ending ending, std::ostream* out) {
+    *out << nameOf(ending);
+}
+
+/// The seconds of the clock of a seeded run at its start, on which the first run's service keeps time too.
+constexpr int64_t kSeededStart = 1'748'865'600;
+
+/// From the launch, by the title and the first story's talks, to its menu.
+std::string toTheStoryMenu() {
+    return fmt::format(R"(include {0}/new-game.play
+        until "awaits choice" include {0}/read.play
+        choose 1
+        until "awaits menu" include {0}/read.play
+        wait 30)",
+                       (support::sourceDir() / "tests/play/steps").string());
+}
+
+/// The start of the word of goods that a reward had left owing, which arrive with no screen of the reward open.
+std::string arrivalWords() {
+    const std::string words = LL("owed_goods_arrived");
+    return words.substr(0, words.find("%s"));
+}
+
+/// The roads whose screens open with no payment made before: the first run's account is only made as it starts.
+std::vector<Road> roadsOfANewAccount() {
+    std::vector<Road> roads;
+    for (const Road& road : kRoads)
+        if (road.yuanPaid == 0) roads.push_back(road);
+    return roads;
+}
+
+class GrantsAtTheNextStart : public support::RunningGame, public testing::WithParamInterface<std::tuple<Road, Ending>> {
+protected:
+    GrantsAtTheNextStart() : RunningGame(Setup{.variant = std::get<0>(GetParam()).variant, .launch = false}) {}
+
+    /// The first run: the game as its own program on this test's folder, against a service of the test's that acts on
+    /// the claim and never lets its answer reach the game. Gives what the service then owes.
+    int64_t firstRunClaims() {
+        const auto& [road, ending] = GetParam();
+        const auto started = std::chrono::steady_clock::now();
+        service::Service first({.dataFolder = data.path() / "service",
+                                .resources = support::contentDir(road.variant),
+                                .secrets = service::gameSecrets(),
+                                .now = [started] {
+                                    return kSeededStart + std::chrono::duration_cast<std::chrono::seconds>(
+                                                              std::chrono::steady_clock::now() - started)
+                                                              .count();
+                                }});
+        // Held past the rest below, the answer is still on the way when the game is killed.
+        first.setFault(road.path,
+                       ending == Ending::Killed ? service::Service::Fault::Overdue : service::Service::Fault::Lost);
+        if (!first.start()) return 0;
+        const std::string ends = ending == Ending::Killed ? "rest 1\nkill" : std::string(road.leave) + "\nwait 60";
+        const support::GameRun run = support::runGame(
+            road.variant, data.path(), fmt::format("{}\n{}\n{}\n{}", toTheStoryMenu(), road.reach, road.claim, ends),
+            first.address());
+        EXPECT_TRUE(run.passed) << run.output;
+        first.stop();
+        return stillOwed(first);
+    }
+};
+
+// A claim that the service acted on, whose answer never reached the game, as it was lost or the game was killed before
+// it came: at the next start, once the story's menu shows, the goods reach the bag once and the player hears of them,
+// with no Collect All. The start after that brings nothing more.
+TEST_P(GrantsAtTheNextStart, TheGoodsOfAClaimWhoseAnswerNeverCameArriveOnce) {
+    const Road& road = std::get<0>(GetParam());
+    ASSERT_GT(firstRunClaims(), 0) << "the service acted on the claim";
+
+    launch();
+    startNewGame();
+    const int before = counted(road);
+    reachTheStoryMenu();
+    play("wait-for text \"" + arrivalWords() + "\"\nwait 30");
+    shot("arrived");
+    EXPECT_EQ(counted(road) - before, road.pieces > 0 ? road.pieces : road.herbs);
+    EXPECT_EQ(stillOwed(service()), 0);
+    EXPECT_EQ(owed_receipts::waiting(), 0);
+
+    service().stop();
+    const support::TempDir later;
+    std::filesystem::copy(data.path(), later.path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    const support::GameRun again = support::runGame(
+        road.variant, later.path(), toTheStoryMenu() + "\nwait 120\nexpect not text \"" + arrivalWords() + "\"");
+    EXPECT_TRUE(again.passed) << again.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, GrantsAtTheNextStart,
+                         testing::Combine(testing::ValuesIn(roadsOfANewAccount()),
+                                          testing::Values(Ending::AnswerLost, Ending::Killed)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
                          });
 
 }  // namespace

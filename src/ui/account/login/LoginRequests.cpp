@@ -22,6 +22,7 @@
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/LoginRefusal.h"
+#include "net/OwedReceipts.h"
 #include "net/PaymentReports.h"
 #include "net/QvAccountState.h"
 #include "net/StatConfig.h"
@@ -346,6 +347,7 @@ void LoginViewController::informChannel(Kind kind, const Json::Value& account) {
 
 void LoginViewController::onLoginTokenVerified(Kind kind, bool hasPurchases) {
     if (!inGameHall()) payment_reports::resend();
+    owed_receipts::fetchAtTheStart();
     if (hasPurchases && !inGameHall()) StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
     NotificationController::getInstance()->httpGetActivityData();
     if (kind == Kind::Visitor) {
