@@ -58,6 +58,9 @@ struct Road {
     const char* collect = kCollectAll;
     /// What the account has paid before the screen opens, in yuan, by an order that the service holds paid.
     int yuanPaid = 0;
+    /// Whether the service books the claim as it answers. One that only checks it, the game granting and then telling
+    /// the service that it did, books nothing that an answer lost could lose: the same tap claims again.
+    bool booked = true;
 };
 
 void PrintTo(const Road& road, std::ostream* out) {
@@ -203,6 +206,13 @@ const Road kRoads[] = {
      .leave = "tap Button_close\nwait 30",
      .pieces = 1,
      .yuanPaid = 6},
+    {.name = "ExchangeGift",
+     .path = "/userdh2017",
+     .reach = "tap btn_chongZhi\nwait-for text \"Traveller's Pack\"\nwait 20\ntap text \"Traveller's Pack\"\nwait 10",
+     .claim = "tap btn_lingQu\nwait 30",
+     .leave = "key back\nwait 30",
+     .herbs = 5,
+     .booked = false},
     {.name = "GiftCode",
      .path = "/giftcode/redeem",
      .reach = "tap btn_duiHuan\nwait-for TextField_code\nwait 10\ntap TextField_code\ntype LANTERN\nkey enter\nwait 10",
@@ -256,8 +266,8 @@ protected:
 };
 
 // Whatever becomes of a claim's answer, what it grants reaches the bag once. A claim that never reached the service is
-// made again by its own tap; one that the service acted on is owed by the service until the game fetches it, which
-// Collect All does; a second Collect All brings nothing more.
+// made again by its own tap, as is one that the service only checks; one that the service acted on is owed by the
+// service until the game fetches it, which Collect All does; a second Collect All brings nothing more.
 TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
     const auto& [road, answer] = GetParam();
     reachTheStoryMenu();
@@ -271,7 +281,9 @@ TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
     support::answerWith(service(), road.path, answer);
     play(road.claim);
     support::answerNormally(service(), road.path);
-    if (!serviceActs(answer)) {
+    // A claim that the game never heard answered yes is made again, where the service has not acted on it or has
+    // booked nothing.
+    if (road.booked ? !serviceActs(answer) : answer != Answer::Late) {
         EXPECT_EQ(counted(road), before) << "nothing without the service's yes";
         play(road.claim);
     }
