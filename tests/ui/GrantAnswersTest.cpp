@@ -12,6 +12,7 @@
 #include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "net/OwedReceipts.h"
+#include "platform/engine/system/FileUtils.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "service/Store.h"
@@ -135,6 +136,14 @@ const Road kRoads[] = {
      .path = "/getemailgoods",
      .reach = "tap btn_youJian\nwait-for text \"Welcome to the March\"\nwait 20",
      .claim = "tap Button_collect\nwait 30",
+     .leave = "key back\nwait 30",
+     .herbs = 5},
+    // The mail's letter claimed with its answer, and the receipt that then fetches its goods met by every answer:
+    // Collect All sends a kept receipt again, or fetches what a dropped one left owing.
+    {.name = "CollectAllReceipt",
+     .path = "/checkItem",
+     .reach = "tap btn_youJian\nwait-for text \"Welcome to the March\"\nwait 20",
+     .claim = "if \"Button_collect\" tap Button_collect\nwait 30",
      .leave = "key back\nwait 30",
      .herbs = 5},
     {.name = "WelcomeDay",
@@ -341,11 +350,12 @@ std::string arrivalWords() {
     return words.substr(0, words.find("%s"));
 }
 
-/// The roads whose screens open with no payment made before: the first run's account is only made as it starts.
-std::vector<Road> roadsOfANewAccount() {
+/// The roads whose claims the service books, and whose screens open with no payment made before: the first run's
+/// account is only made as it starts. A claim that the service only checks is made again by its own tap.
+std::vector<Road> bookedRoadsOfANewAccount() {
     std::vector<Road> roads;
     for (const Road& road : kRoads)
-        if (road.yuanPaid == 0) roads.push_back(road);
+        if (road.booked && road.yuanPaid == 0) roads.push_back(road);
     return roads;
 }
 
@@ -354,7 +364,8 @@ protected:
     GrantsAtTheNextStart() : RunningGame(Setup{.variant = std::get<0>(GetParam()).variant, .launch = false}) {}
 
     /// The first run: the game as its own program on this test's folder, against a service of the test's that acts on
-    /// the claim and never lets its answer reach the game. Gives what the service then owes.
+    /// the claim and never lets its answer reach the game. Gives what the service then owes, and the receipts that the
+    /// game keeps to fetch what it took.
     int64_t firstRunClaims() {
         const auto& [road, ending] = GetParam();
         const auto started = std::chrono::steady_clock::now();
@@ -376,7 +387,9 @@ protected:
             first.address());
         EXPECT_TRUE(run.passed) << run.output;
         first.stop();
-        return stillOwed(first);
+        const service::Json kept = service::Json::parse(
+            engine::FileUtils::readText((data.path() / "owed_receipts.json").string()).value_or(""), nullptr, false);
+        return stillOwed(first) + (kept.is_array() ? static_cast<int64_t>(kept.size()) : 0);
     }
 };
 
@@ -385,7 +398,9 @@ protected:
 // with no Collect All. The start after that brings nothing more.
 TEST_P(GrantsAtTheNextStart, TheGoodsOfAClaimWhoseAnswerNeverCameArriveOnce) {
     const Road& road = std::get<0>(GetParam());
-    ASSERT_GT(firstRunClaims(), 0) << "the service acted on the claim";
+    ASSERT_GT(firstRunClaims(), 0)
+        << "the service acted on the claim, and owes its goods or has them fetched by a kept "
+           "receipt";
 
     launch();
     startNewGame();
@@ -407,7 +422,7 @@ TEST_P(GrantsAtTheNextStart, TheGoodsOfAClaimWhoseAnswerNeverCameArriveOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, GrantsAtTheNextStart,
-                         testing::Combine(testing::ValuesIn(roadsOfANewAccount()),
+                         testing::Combine(testing::ValuesIn(bookedRoadsOfANewAccount()),
                                           testing::Values(Ending::AnswerLost, Ending::Killed)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
