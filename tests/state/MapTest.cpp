@@ -56,7 +56,9 @@ TEST_F(Maps, BadTerrainFileHaltsPlayAndKeepsTheGrid) {
     putFile("terrainJson/terrainMap_1.json", R"({"map_width": 3, "map_height": 2, "map_value": [[0,0,0],[0,0,2]]})");
     history->GenerateMapArray(-3);
     for (const char* content :
-         {"", "{broken", R"({"map_width": 0, "map_height": 4})", R"({"map_width": 99999, "map_height": 99999})"}) {
+         {"", "{broken", R"({"map_width": 0, "map_height": 4})", R"({"map_width": 99999, "map_height": 99999})",
+          R"({"map_width": 3, "map_height": 2, "map_value": [[0,0,0]]})",
+          R"({"map_width": 3, "map_height": 2, "map_value": [[0,0,0],[0,0]]})"}) {
         putFile("terrainJson/terrainMap_71.json", content);
         Chess::getInstance()->isDataValid = true;
         history->GenerateMapArray(70);

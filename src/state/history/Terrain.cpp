@@ -5,12 +5,14 @@
 #include "app/Chess.h"
 #include "app/Localization.h"
 #include "battle/MapElem.h"
+#include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "graphics/ChessViewTool.h"
 #include "net/FormPost.h"
+#include "platform/engine/system/Log.h"
 #include "platform/engine/system/Random.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -27,26 +29,37 @@ constexpr int kWeatherCycles[][5] = {
     {34, 33, 23, 10, 0}, {70, 20, 10, 0, 0}, {10, 25, 40, 25, 0}, {15, 35, 0, 0, 50}, {5, 25, 0, 0, 70},
 };
 
-/// Empty when the file is missing or is no map.
-ByteGrid readTerrain(int mapNumber) {
-    const auto text = ChessReadFile(fmt::format("terrainJson/terrainMap_{}.json", mapNumber + 1));
+std::string mapFileName(int mapNumber) {
+    return fmt::format("terrainJson/terrainMap_{}.json", mapNumber + 1);
+}
+
+/// The grid of a map file's text; empty for a text that is no map: not JSON, a side out of range, or rows and cells
+/// fewer than its sides, as a file cut short or changed on the disk leaves it.
+ByteGrid parseTerrain(const std::string& text) {
     Json::Value root;
-    if (!text || !js::parse(*text, root)) return {};
+    if (!js::parse(text, root)) return {};
     const int width = js::getInt(root, "map_width");
     const int height = js::getInt(root, "map_height");
     if (std::min(width, height) < 1 || std::max(width, height) > kLongestMapSide) return {};
+    const Json::Value& rows = js::member(root, "map_value");
+    if (!rows.isArray() || js::size(rows) < height) return {};
 
     ByteGrid grid(width, height);
-    const Json::Value& rows = js::member(root, "map_value");
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) grid.set(x, y, js::asInt(js::at(js::at(rows, y), x)));
+    for (int y = 0; y < height; ++y) {
+        const Json::Value& row = js::at(rows, y);
+        if (!row.isArray() || js::size(row) < width) return {};
+        for (int x = 0; x < width; ++x) grid.set(x, y, js::asInt(js::at(row, x)));
+    }
     return grid;
 }
 
-/// The battle cannot be played without its map: play halts, and the word of it has a button, which ends the game.
-void reportMissingMap() {
+/// The battle cannot be played without its map: play halts, and the word of it has a button, which ends the game. A
+/// file that lies there and gives no map, empty, cut short, changed or failing its container's check, is named as
+/// damaged, so that the player is not sent to look for a file that he has.
+void reportUnreadableMap(const std::string& file, bool damaged) {
+    engine::log::error("{} is {}", file, damaged ? "damaged" : "missing");
     Chess::getInstance()->isDataValid = false;
-    online::showAndQuit(LL("weizhaodaodituwenjian"));
+    online::showAndQuit(damaged ? checkedFormat(LL("map_file_damaged"), file) : LL("weizhaodaodituwenjian"));
 }
 
 int clampView(int view, int screen, int cells) {
@@ -66,8 +79,12 @@ int viewShowing(int cell, int view, int screen) {
 void History::GenerateMapArray(int mapNumber) {
     mapNumber = std::max(mapNumber, 0);
     if (map_id == mapNumber && !map.empty()) return;
-    ByteGrid grid = readTerrain(mapNumber);
-    if (grid.empty()) return reportMissingMap();
+    const std::string file = mapFileName(mapNumber);
+    const std::optional<std::string> text = ChessReadFile(file);
+    ByteGrid grid = text ? parseTerrain(*text) : ByteGrid();
+    if (grid.empty())
+        return reportUnreadableMap(
+            file, text || ChessFile::isFileExist(ChessFile::getResourcePath(file, false, kGameResource)));
 
     map = std::move(grid);
     map_width = map.width();
