@@ -128,6 +128,9 @@ std::string steps(const char* name) {
     return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
 }
 
+/// The classic menus' first month card bought, whose day gift is offered.
+const std::string kMonthCardBought = steps("month-card-bought.play");
+
 /// The challenge's Ember Gauntlet won, and its stage chosen again, whose sweep is offered.
 const std::string kSweepOffered = steps("challenge.play") + "\n" + steps("ember-gauntlet.play");
 
@@ -146,6 +149,14 @@ const Road kRoads[] = {
      .claim = "if \"Button_collect\" tap Button_collect\nwait 30",
      .leave = "key back\nwait 30",
      .herbs = 5},
+    {.name = "MonthCardDay",
+     .path = "/updateusermonthcardgift",
+     .reach = kMonthCardBought.c_str(),
+     .claim = "if \"card_1/n9\" tap card_1/n9\nwait 60",
+     .leave = "tap n2\nwait 30",
+     .herbs = 5,
+     .variant = "classic",
+     .collect = kOffersCollectAll},
     {.name = "WelcomeDay",
      .path = "/sign/newBieGetAward",
      .reach = "tap btn_xinShouQianDao\nwait-for view_signIn\nwait 30\ntap btn_day1\nwait-for list_wuPin\nwait 10",

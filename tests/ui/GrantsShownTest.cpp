@@ -96,19 +96,8 @@ const std::string kFirstBattleWon = steps("auto-battle.play") + "\n" + kVictoryR
 const std::string kGreywoodDuel = steps("first-battle.play") + "\n" + steps("auto-battle.play") + "\n" +
                                   steps("after-tarn-ford.play") + "\n" + steps("greywood-battle.play");
 
-/// The older menu's silver month card bought, with its day's gift waiting.
-constexpr const char* kMonthCardBought = R"(tap Button_yk
-    wait-for card_1
-    wait 10
-    tap card_1/n10
-    wait-for n13
-    wait 10
-    tap n13
-    wait-for text "A test payment"
-    wait 10
-    tap Button_qd
-    wait 90
-    wait-for card_1/n9)";
+/// The classic menus' month cards, with the first card bought for the test payment, whose day gift is offered.
+const std::string kMonthCardBought = steps("month-card-bought.play");
 
 /// The month cards closed, and the older menus' activity screen opened from the story's bar.
 constexpr const char* kOlderActivities = R"(
@@ -294,14 +283,14 @@ const Grant kGrants[] = {
      .fromTheTitle = true},
     {.name = "OlderRechargeTier",
      .variant = "classic",
-     .reach = std::string(kMonthCardBought) + kOlderActivities + "\ntap tab_button[1]\nwait 20",
+     .reach = kMonthCardBought + kOlderActivities + "\ntap tab_button[1]\nwait 20",
      .grant = "tap ListView_4/Panel_1[1]/Button_13\nwait-for text \"Collected.\"\nwait 30",
      .shown = "ListView_4/Panel_1[1]/Text_2",
      .claimsKept = "payActivityClaims",
      .toTheBag = std::string("tap Button_close\nwait 30\n") + kOlderBagItems},
     {.name = "OlderDailyRecharge",
      .variant = "classic",
-     .reach = std::string(kMonthCardBought) + kOlderActivities + "\ntap tab_button[2]\nwait 20",
+     .reach = kMonthCardBought + kOlderActivities + "\ntap tab_button[2]\nwait 20",
      .grant = "tap ListView_LeiChongTianShu/Button_13\nwait 60",
      .shown = "ListView_LeiChongTianShu/Text_num",
      .goods = kSpringWater,
