@@ -16,6 +16,7 @@
 #include "net/ServiceAnswer.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/net/HttpClient.h"
+#include "platform/engine/scene/Node.h"
 #include "platform/engine/system/Log.h"
 
 namespace online {
@@ -34,17 +35,31 @@ std::string& refusedToken() {
     return engine::immortal<RefusedLogin>().token;
 }
 
-/// The login that the run owes, and the calls that wait for it.
+/// The login that the run owes, and what waits for it.
 struct OwedLogin {
-    enum class Stage { NotBegun, Owed, UnderWay, Ended };
-    Stage stage = Stage::NotBegun;
-    bool loggedIn = false;
+    enum class Stage { NotOwed, Owed, UnderWay, Made };
+    Stage stage = Stage::NotOwed;
+    std::function<void()> makeLogin;
+    /// The calls that the service refused for want of the try under way: they hear how it ended.
     std::vector<std::function<void(bool)>> waiting;
+    /// The reads of the game's own accord: they go once a try brings a token.
+    std::vector<std::function<void()>> kept;
 };
 
 OwedLogin& owedLogin() {
     return engine::immortal<OwedLogin>();
 }
+
+/// Whether the run owes its login still: a try may be under way.
+bool stillOwed() {
+    const OwedLogin::Stage stage = owedLogin().stage;
+    return stage == OwedLogin::Stage::Owed || stage == OwedLogin::Stage::UnderWay;
+}
+
+/// How often a shown menu bar tries the owed login again, by the game's clock: a player who waits at the bar sees
+/// what the service offers soon after it is back, and a service that stays away costs a try a while.
+constexpr float kSecondsBetweenTries = 20;
+constexpr const char* kLookForTheService = "lookForTheService";
 
 bool carries(const engine::HttpRequest& request, const std::string& token) {
     const auto holds = [&token](const std::string& text) { return text.find(token) != std::string::npos; };
@@ -55,13 +70,12 @@ bool carries(const engine::HttpRequest& request, const std::string& token) {
 /// without a token, or with one from before it.
 bool waitsForTheLogin(const engine::HttpResponse& response) {
     const OwedLogin& login = owedLogin();
-    const bool waitable =
-        login.stage == OwedLogin::Stage::UnderWay || (login.stage == OwedLogin::Stage::Ended && login.loggedIn);
+    const bool waitable = login.stage == OwedLogin::Stage::UnderWay || login.stage == OwedLogin::Stage::Made;
     if (!waitable || response.code != kHttpForbidden || !qvData) return false;
     Json::Value answer;
     if (!js::parse(response.body, answer) || reasonOf(answer) != kUnknownToken) return false;
     const std::string& token = qvData->playerToken;
-    if (login.stage == OwedLogin::Stage::Ended) return !token.empty() && !carries(response.request, token);
+    if (login.stage == OwedLogin::Stage::Made) return !token.empty() && !carries(response.request, token);
     return token.empty() || !carries(response.request, token);
 }
 
@@ -96,31 +110,46 @@ bool answeredByTheService(const engine::HttpResponse& response) {
     return ServiceAnswer::read(response, body).answered();
 }
 
-void loginOwed() {
+void loginOwed(std::function<void()> makeLogin) {
     OwedLogin& login = owedLogin();
-    if (login.stage == OwedLogin::Stage::NotBegun) login.stage = OwedLogin::Stage::Owed;
+    if (login.stage != OwedLogin::Stage::NotOwed) return;
+    login.stage = OwedLogin::Stage::Owed;
+    login.makeLogin = std::move(makeLogin);
 }
 
-void loginBegun() {
+void tryTheOwedLogin() {
     OwedLogin& login = owedLogin();
-    if (login.stage == OwedLogin::Stage::NotBegun || login.stage == OwedLogin::Stage::Owed)
-        login.stage = OwedLogin::Stage::UnderWay;
+    if (login.stage != OwedLogin::Stage::Owed || !login.makeLogin) return;
+    login.stage = OwedLogin::Stage::UnderWay;
+    login.makeLogin();
 }
 
-void loginEnded(bool loggedIn) {
+void lookForTheService(engine::Node& bar) {
+    if (!stillOwed()) return;
+    tryTheOwedLogin();
+    // The timer is the bar's, and goes with it. A key that the bar already uses is replaced: each return to the bar
+    // begins the wait anew.
+    bar.schedule(
+        [&bar](float) {
+            if (!stillOwed()) return bar.unschedule(kLookForTheService);
+            if (bar.isVisible()) tryTheOwedLogin();
+        },
+        kSecondsBetweenTries, kLookForTheService);
+}
+
+bool loginEnded(bool loggedIn) {
     OwedLogin& login = owedLogin();
-    if (login.stage != OwedLogin::Stage::UnderWay) return;
-    login.stage = OwedLogin::Stage::Ended;
-    login.loggedIn = loggedIn;
+    if (!stillOwed() || (!loggedIn && login.stage != OwedLogin::Stage::UnderWay)) return false;
+    login.stage = loggedIn ? OwedLogin::Stage::Made : OwedLogin::Stage::Owed;
     for (const auto& then : std::exchange(login.waiting, {})) then(loggedIn);
+    if (!loggedIn) return false;
+    for (const auto& send : std::exchange(login.kept, {})) send();
+    return true;
 }
 
 bool afterTheOwedLogin(std::function<void()> send) {
-    OwedLogin& login = owedLogin();
-    if (login.stage != OwedLogin::Stage::Owed && login.stage != OwedLogin::Stage::UnderWay) return false;
-    login.waiting.push_back([send = std::move(send)](bool loggedIn) {
-        if (loggedIn) send();
-    });
+    if (!stillOwed()) return false;
+    owedLogin().kept.push_back(std::move(send));
     return true;
 }
 
@@ -134,7 +163,7 @@ void sendCall(std::function<engine::HttpRequest()> request, std::function<void(c
             engine::HttpClient::send(request(), callback);
         };
         OwedLogin& login = owedLogin();
-        if (login.stage == OwedLogin::Stage::Ended) return again(login.loggedIn);
+        if (login.stage == OwedLogin::Stage::Made) return again(true);
         login.waiting.push_back(again);
     });
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 namespace engine {
+class Node;
 struct HttpRequest;
 struct HttpResponse;
 }  // namespace engine
@@ -19,17 +20,28 @@ bool refusesTheLogin(const engine::HttpResponse& response);
 /// a portal or of an error is none, nor is the answer of another host.
 bool answeredByTheService(const engine::HttpResponse& response);
 
-/// The run owes the visitor's login that its start could not make for want of a service, which it makes once the
-/// service answers a call of the run (`loginBegun`).
-void loginOwed();
-/// The visitor's login that the run owes since its start found no service is being made, quietly, now that the
-/// service answers: a call that it refuses for want of that login waits for its end (`sendCall`).
-void loginBegun();
-/// That login has ended, with a token or without one. The calls that waited for it go again, or hear their refusal.
-void loginEnded(bool loggedIn);
+/// Heard by the menu bars (`postUiEvent`) once the login that the run owed has its token, and what follows a login has
+/// been asked: they ask again what a start that found the service asks for their buttons, offers and ranks.
+inline constexpr const char* kOwedLoginMade = "owed_login_made";
+
+/// The run owes the visitor's login that its start could not make for want of a service: `makeLogin` makes it,
+/// quietly, each time that it is tried (`tryTheOwedLogin`), and ends it with `loginEnded`. Once a run.
+void loginOwed(std::function<void()> makeLogin);
+/// Tries the owed login now, unless the run owes none or a try is under way: as a call of the run finds the service
+/// back, and as the player comes back to a menu bar. Nothing goes once the login has its token.
+void tryTheOwedLogin();
+/// Called as a menu bar shows: tries the owed login now, and again every little while of the game's clock for as long
+/// as `bar` stays shown and the login stays owed, so that the run finds the service back without a call of the
+/// player's. A bar that is gone or hidden tries nothing.
+void lookForTheService(engine::Node& bar);
+/// A try of the owed login, or a login made otherwise, has ended. With a token the login is paid: the calls that
+/// waited for it go again, and the reads kept for it go. Without one the login stays owed: the calls that waited for
+/// this try hear their refusal, and the reads kept for it wait for the next try. True where this login paid the one
+/// that the run owed, after which the bars are to hear `kOwedLoginMade`.
+bool loginEnded(bool loggedIn);
 /// Keeps `send`, a request of the game's own accord that cannot go without a token, for the end of the login that the
-/// run owes: it goes once that login has brought one, and is dropped when the login ends without. False when the run
-/// owes no login, and nothing is kept.
+/// run owes: it goes once that login has brought one, however many tries that takes. False when the run owes no login,
+/// and nothing is kept.
 bool afterTheOwedLogin(std::function<void()> send);
 
 /// Sends a call of the game's services, which names the player by the token that he has as `request` makes it. A call

@@ -14,12 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ChessFile.h"
+#include "data/ChessData.h"
 #include "endurance/DosedGame.h"
 #include "endurance/Screens.h"
 #include "platform/engine/text/Label.h"
 #include "play/Nodes.h"
 #include "play/Step.h"
 #include "service/Service.h"
+#include "service/Store.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/StandInAnswers.h"
@@ -353,23 +356,24 @@ void PrintTo(const OfflineStart& c, std::ostream* out) {
     *out << everyRoad()[c.road].name;
 }
 
-/// The buttons of the menus that only the answers of a start which found the service show: the sign-ins, the tasks,
-/// the community's events, the gift pack, the boards and the bosses. After an offline start they stay hidden for the
-/// rest of the run, and their screens are not reached.
-const std::set<std::string_view> kShownByAnOnlineStart = {
-    "NewbieSignIn", "SignInEvents",   "DailyTasks",    "Community",    "GiftPacks",   "Achievements", "CreditsExchange",
-    "ClassicRanks", "ClassicWelcome", "ClassicSignIn", "OldestBosses", "OldestGifts", "NewestSignIn", "NewestWelcome"};
-
 std::vector<OfflineStart> offlineStarts() {
     std::vector<OfflineStart> cases;
-    for (size_t road = 0; road < everyRoad().size(); ++road)
-        if (!kShownByAnOnlineStart.contains(everyRoad()[road].name)) cases.push_back({road});
+    for (size_t road = 0; road < everyRoad().size(); ++road) cases.push_back({road});
     return cases;
 }
 
 class RoadAfterAnOfflineStart : public Walk, public testing::WithParamInterface<OfflineStart> {
 protected:
     RoadAfterAnOfflineStart() : Walk(everyRoad()[GetParam().road], true) {}
+
+    /// Lets the game run at the menu, as a player who waits there, until it has found the service back by itself and
+    /// the bar has what the service offers.
+    void waitForTheServiceToBeFound() {
+        constexpr int kSecondsAtMost = 90;
+        for (int second = 0; second < kSecondsAtMost && qvData->playerToken.empty(); ++second) play("wait 60");
+        ASSERT_FALSE(qvData->playerToken.empty()) << "the service, found back without a tap";
+        play("wait 60");
+    }
 
     /// Whether a run whose start found the service shows a label that stands for a figure unread on the same
     /// road: the game as its own program, on a folder of its own.
@@ -385,12 +389,13 @@ protected:
     }
 };
 
-// The start found no service, which is back before the player opens the screen: the opening, whose calls the service
-// answers and which the login that the start owed goes with, fills every figure that an opening after a start that
-// found the service fills, and the screen is left as after any start.
+// The start found no service, which is back while the player waits at the menu: the game finds it by itself and makes
+// the login that the start owed, and the bar offers what it offers after a start that found the service. The screen
+// opens from its button, fills every figure that an opening after such a start fills, and is left as after any start.
 TEST_P(RoadAfterAnOfflineStart, FillsTheScreenOnceTheServiceIsBack) {
     toTheMenu();
     ASSERT_TRUE(support::bringBack(service()));
+    waitForTheServiceToBeFound();
     const Opening back = open();
     ASSERT_EQ(back.stopped, "") << "the way to the screen, once the service is back";
     leave();
@@ -398,11 +403,164 @@ TEST_P(RoadAfterAnOfflineStart, FillsTheScreenOnceTheServiceIsBack) {
         EXPECT_TRUE(onlineStartLeavesAFigureUnread())
             << "a figure left unread once the service is back: " << fmt::format("{}", fmt::join(back.texts, " | "));
     }
-    // A screen that asks the service nothing leaves the login owed, and no account to compare.
-    if (!qvData->playerToken.empty()) expectLedgersAgree();
+    expectLedgersAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoadAfterAnOfflineStart, testing::ValuesIn(offlineStarts()),
                          [](const auto& info) { return std::string(everyRoad()[info.param.road].name); });
+
+/// How the service comes back after a start that found it gone.
+enum class Comeback {
+    Back,
+    /// Back, and gone again before the game has found it; then back for good.
+    BackAndGoneAgain,
+    /// Back, and the answer to the first login that the game then tries is lost after the service made it.
+    LoginAnswerLost,
+};
+
+/// A start that found no service, and how it comes back: the screen, of everyScreen, whose button only the answers of
+/// a start that found the service show, whether the device had started before, and the way back.
+struct LateLogin {
+    const char* screen;
+    const char* button;
+    bool next;
+    Comeback comeback;
+};
+
+std::string nameOf(const LateLogin& c) {
+    constexpr const char* kComebacks[] = {"Back", "BackAndGoneAgain", "LoginAnswerLost"};
+    return fmt::format("{}_{}_{}", c.screen, c.next ? "next" : "first", kComebacks[static_cast<int>(c.comeback)]);
+}
+
+void PrintTo(const LateLogin& c, std::ostream* out) {
+    *out << nameOf(c);
+}
+
+std::vector<LateLogin> lateLogins() {
+    constexpr std::pair<const char*, const char*> kButtons[] = {{"ClassicSignIn", "Button_qd_0"},
+                                                                {"OldestGifts", "Button_lb"},
+                                                                {"SignInEvents", "btn_qianDao"},
+                                                                {"DailyTasks", "btn_renWuHuoDong"}};
+    std::vector<LateLogin> cases;
+    for (const auto& [screen, button] : kButtons)
+        for (const bool next : {false, true})
+            for (const Comeback comeback : {Comeback::Back, Comeback::BackAndGoneAgain, Comeback::LoginAnswerLost})
+                cases.push_back({screen, button, next, comeback});
+    return cases;
+}
+
+const Screen& screenNamed(std::string_view name) {
+    const std::vector<Screen>& screens = endurance::everyScreen();
+    const auto found = std::ranges::find(screens, name, &Screen::name);
+    if (found == screens.end()) throw std::invalid_argument(fmt::format("no screen {}", name));
+    return *found;
+}
+
+class FoundBack : public endurance::DosedGame, public testing::WithParamInterface<LateLogin> {
+protected:
+    FoundBack()
+        : DosedGame(Setup{.variant = screenNamed(GetParam().screen).variant, .launch = false, .serviceDown = true}) {}
+
+    static constexpr const char* kNumber = "19912345678";
+    static constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+
+    void TearDown() override {
+        support::answerNormally(service(), "*");
+        DosedGame::TearDown();
+    }
+
+    /// Up to the menu with the service gone; at a next start the device keeps the number of a visitor that the
+    /// service knows, as the game itself keeps it.
+    void toTheMenu() {
+        start();
+        if (GetParam().next) {
+            ASSERT_TRUE(ChessWriteFile("fake_phone_num", std::string(kNumber) + '\0'));
+            service().withStore([](service::Store& store) {
+                store.document()["visitors"][kNumber] = kToken;
+                store.accounts()[kToken] = {{"createTime", 1}};
+            });
+        }
+        launch();
+        play("patience 900");
+        play(endurance::toTheMenu(screenNamed(GetParam().screen)));
+    }
+
+    /// Lets the game run at the menu, as a player who only waits there, for `seconds` or until `until` holds: a try
+    /// of the login that still fails says nothing.
+    void waitAtTheMenu(int seconds, const std::function<bool()>& until = {}) {
+        for (int second = 0; second < seconds && !(until && until()); ++second) {
+            play("wait 60");
+            ASSERT_EQ(support::noticeWords(), std::nullopt) << "a word of the login that the run tries again";
+            ASSERT_EQ(WaitingView::getInstance()->isWaiting(), 0) << "a spinner that holds the player's taps";
+            play("expect not text \"You play offline\"");
+        }
+    }
+
+    static bool loggedIn() { return !qvData->playerToken.empty(); }
+
+    /// The accounts of the service that are bound to the device of the game's own, which the device came into last.
+    size_t accountsOfTheDevice() {
+        size_t bound = 0;
+        service().withStore([&bound](service::Store& store) {
+            const service::Json* own = store.account(qvData->playerToken);
+            ASSERT_NE(own, nullptr);
+            const service::Json device = own->value("visitorDevice", service::Json());
+            ASSERT_TRUE(device.is_string());
+            EXPECT_EQ(store.peekEntry("visitorDeviceAccounts", device.get<std::string>()), qvData->playerToken)
+                << "the account that the device came into last";
+            for (const auto& [token, account] : store.allAccounts().items())
+                bound += account.value("visitorDevice", service::Json()) == device;
+        });
+        return bound;
+    }
+};
+
+// The start found no service, which comes back while the player waits at the menu: the game finds it by itself, makes
+// the login that the start owed once and quietly, and the bar shows the button that a start which found the service
+// shows, whose screen then opens. A service gone again before the game found it, or a login whose answer was lost,
+// is tried again until it lets the player in; nothing more is sent once the login has its token, and the device has
+// one account.
+TEST_P(FoundBack, LogsInOnceAndTheBarOffersWhatAnOnlineStartOffers) {
+    const LateLogin& c = GetParam();
+    toTheMenu();
+    play(std::string("wait 60\nexpect not ") + c.button);
+    ASSERT_FALSE(loggedIn());
+    constexpr int kSecondsToFindIt = 90;
+    switch (c.comeback) {
+        case Comeback::Back: ASSERT_TRUE(support::bringBack(service())); break;
+        case Comeback::BackAndGoneAgain:
+            ASSERT_TRUE(support::bringBack(service()));
+            service().stop();
+            waitAtTheMenu(kSecondsToFindIt / 2);
+            ASSERT_FALSE(loggedIn());
+            ASSERT_TRUE(support::bringBack(service()));
+            break;
+        case Comeback::LoginAnswerLost:
+            support::answerWith(service(), "/vlogin2017", Answer::Lost);
+            ASSERT_TRUE(support::bringBack(service()));
+            waitAtTheMenu(kSecondsToFindIt, [this] { return !service().received("/vlogin2017").empty(); });
+            ASSERT_FALSE(loggedIn());
+            support::answerNormally(service(), "/vlogin2017");
+            break;
+    }
+    waitAtTheMenu(kSecondsToFindIt, loggedIn);
+    ASSERT_TRUE(loggedIn()) << "the service, found back without a tap";
+    play(std::string("wait-for ") + c.button);
+    waitAtTheMenu(kSecondsToFindIt);
+    EXPECT_EQ(service().received("/vlogin2017").size(), c.comeback == Comeback::LoginAnswerLost ? 2u : 1u)
+        << "no login once the owed one has its token";
+    if (c.next) {
+        EXPECT_EQ(qvData->playerToken, kToken) << "the device's own account";
+    }
+    // A login that names no number makes an account, so a first start's lost answer leaves one that the game never
+    // heard of beside the account that it came into.
+    EXPECT_EQ(accountsOfTheDevice(), !c.next && c.comeback == Comeback::LoginAnswerLost ? 2u : 1u);
+    play(endurance::openingSteps(screenNamed(c.screen)) + "\nwait 90");
+    shot("opened");
+    expectLedgersAgree();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FoundBack, testing::ValuesIn(lateLogins()),
+                         [](const auto& info) { return nameOf(info.param); });
 
 }  // namespace

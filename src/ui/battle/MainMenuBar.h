@@ -91,6 +91,9 @@ private:
     static void getGoldNum();
 
     // ---- Badges, and the buttons that come and go
+    /// What the bar asks the service for the buttons that it offers, their badges and the ranks: as it is made, and
+    /// again once the login that the run owed since its start has its token.
+    void askTheService();
     void bindBadges();
     void refreshRedDots();
     void getDotState();

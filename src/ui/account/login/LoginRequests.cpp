@@ -163,7 +163,11 @@ void LoginViewController::httpSendLoginInfo(const std::string& phone) {
 }
 
 void LoginViewController::httpSendGuestLoginInfo() {
-    sendLogin(Kind::Visitor, storedVisitorPhone().value_or(""));
+    sendVisitorLogin(Voice::Heard);
+}
+
+void LoginViewController::sendVisitorLogin(Voice voice) {
+    sendLogin(Kind::Visitor, storedVisitorPhone().value_or(""), voice);
 }
 
 void LoginViewController::logInAgain() {
@@ -175,15 +179,11 @@ void LoginViewController::logInAgain() {
 }
 
 void LoginViewController::serviceAnswered() {
-    if (loginAgain != LoginAgain::Owed || inGameHall()) return;
-    loginAgain = LoginAgain::Made;
-    engine::log::info("the service answers again: the device logs in as its start could not");
-    online::loginBegun();
-    httpSendGuestLoginInfo();
+    online::tryTheOwedLogin();
 }
 
-void LoginViewController::sendLogin(Kind kind, const std::string& phone) {
-    view->showProgressbar();
+void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice voice) {
+    if (voice == Voice::Heard) view->showProgressbar();
     const std::optional<std::string> visitorPhone = kind == Kind::Visitor ? phone : storedVisitorPhone();
     QDSupport* channel = QDSupport::getInstance();
 
@@ -204,16 +204,20 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone) {
         channel->setNetChannelUserId(js::getString(login, "qdid"));
         form.add("qvacp", engine::base64Encode(login.toStyledString()));
     }
-    form.sendWhateverStatus([this, kind, sent = visitorPhone.value_or("")](const FormReply& reply) {
+    form.sendWhateverStatus([this, kind, voice, sent = visitorPhone.value_or("")](const FormReply& reply) {
         if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
         // A reply that the service asks to drop ends the login all the same for the calls that wait for it, which
         // then hear their own refusals.
-        if (reply.status() == HttpManager::kSilent) return online::loginEnded(false);
-        onLoginInfoReply(kind, reply, sent);
+        if (reply.status() == HttpManager::kSilent) {
+            online::loginEnded(false);
+            return;
+        }
+        onLoginInfoReply(kind, reply, sent, voice);
     });
 }
 
-void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, const std::string& visitorPhone) {
+void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, const std::string& visitorPhone,
+                                           Voice voice) {
     view->removeProgressbar();
     const ServiceAnswer& answer = reply.answer;
     const Json::Value& account = reply.parsed ? reply.json : reply.refusal;
@@ -224,22 +228,22 @@ void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, co
     // is the device's, then takes the number's copy in the store, and logs in again by what differed, before
     // anything tells of the refusal.
     if (kind == Kind::Visitor && answer.answered() && hasCode(account, kDeclined)) {
-        const auto byTheCopy = [this, reply, visitorPhone] {
-            if (mendVisitorFileFromCopy(visitorPhone)) return httpSendGuestLoginInfo();
-            tellRefusal(Kind::Visitor, reply, visitorPhone);
+        const auto byTheCopy = [this, reply, visitorPhone, voice] {
+            if (mendVisitorFileFromCopy(visitorPhone)) return sendVisitorLogin(voice);
+            tellRefusal(Kind::Visitor, reply, visitorPhone, voice);
         };
-        if (StatConfig::getInstance()->confirmAccountId([this, byTheCopy](bool changed) {
+        if (StatConfig::getInstance()->confirmAccountId([this, byTheCopy, voice](bool changed) {
                 if (!changed) return byTheCopy();
                 engine::log::warn("the login was refused for an account id that is not the device's: it logs in again");
-                httpSendGuestLoginInfo();
+                sendVisitorLogin(voice);
             }))
             return;
         return byTheCopy();
     }
-    tellRefusal(kind, reply, visitorPhone);
+    tellRefusal(kind, reply, visitorPhone, voice);
 }
 
-void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const std::string& visitorPhone) {
+void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const std::string& visitorPhone, Voice voice) {
     if (kind == Kind::Visitor) online::loginEnded(false);
     const ServiceAnswer& answer = reply.answer;
     const Json::Value& account = reply.parsed ? reply.json : reply.refusal;
@@ -250,13 +254,17 @@ void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const s
             hall->showWithoutService(answer.words(LL("hall_service_unreachable")));
         if (!answer.answered()) return;
     }
-    // Elsewhere a visitor goes on offline, as with no network at all, and logs in once the service answers a call of
-    // the run; the form tells a phone login why nothing came. What answered but not as the service does is a login
-    // that went wrong.
-    if (kind == Kind::Visitor && !answer.answered() && loginAgain == LoginAgain::NotOwed) {
-        loginAgain = LoginAgain::Owed;
-        online::loginOwed();
-    }
+    // Elsewhere a visitor goes on offline, as with no network at all, and logs in once the service is found back: the
+    // run tries the login again, quietly, until it has its token. The form tells a phone login why nothing came. What
+    // answered but not as the service does is a login that went wrong.
+    if (kind == Kind::Visitor && !answer.answered())
+        online::loginOwed([this] {
+            engine::log::info("the device tries the login that its start could not make");
+            sendVisitorLogin(Voice::Quiet);
+        });
+    // A try of the owed login that still finds no token says nothing: the player heard at the start why he plays
+    // offline, and hears nothing more until the service has let him in.
+    if (voice == Voice::Quiet) return;
     if (!answer.reached()) {
         if (kind == Kind::Phone) view->showErrorMSG(answer.words());
         return;
@@ -302,10 +310,13 @@ void LoginViewController::completeLogin(Kind kind, const Json::Value& account) {
         MenuBarController::getInstance()->viewReloadMenu();
     }
     if (const auto callback = std::exchange(closeCallback, {})) callback();
-    // What the player asked while this login was owed, and the service refused for want of it, goes now.
-    online::loginEnded(true);
-    qvData->getVerifyTokenFromService(
-        [kind, hasPurchases = js::getInt(account, "SaveNum") != 0] { onLoginTokenVerified(kind, hasPurchases); });
+    // What the player asked while this login was owed, and the service refused for want of it, goes now; the bars ask
+    // for what they offer once what follows a login has been asked, as after a start that found the service.
+    const bool owed = online::loginEnded(true);
+    qvData->getVerifyTokenFromService([kind, hasPurchases = js::getInt(account, "SaveNum") != 0, owed] {
+        onLoginTokenVerified(kind, hasPurchases);
+        if (owed) online::postUiEvent(online::kOwedLoginMade);
+    });
 }
 
 void LoginViewController::informChannel(Kind kind, const Json::Value& account) {

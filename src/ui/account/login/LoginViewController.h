@@ -46,8 +46,8 @@ public:
     /// in again as it does at start, so that what he does next reaches an account.
     void logInAgain();
     /// The service has answered a call of the run: a visitor's login that found no service, at the start or since,
-    /// is made now, once a run, quietly, as the start makes it, and what follows a login follows it, the payments
-    /// kept while the service was gone among it.
+    /// is tried now, quietly, as the start makes it, and what follows a login follows it once it has its token, the
+    /// payments kept while the service was gone among it (`online::tryTheOwedLogin`).
     void serviceAnswered();
 
     /// Records the account on this device.
@@ -57,12 +57,16 @@ public:
 
 private:
     enum class Kind { Phone, Visitor };
+    /// A login that the player asked for, or the start made, shows its spinner and tells why it came to nothing; a
+    /// try of the login that the run owes does neither.
+    enum class Voice { Heard, Quiet };
 
     void onGetVerifyCodeReply(const engine::HttpResponse& response);
-    void sendLogin(Kind kind, const std::string& phone);
-    void onLoginInfoReply(Kind kind, const FormReply& reply, const std::string& visitorPhone);
+    void sendVisitorLogin(Voice voice);
+    void sendLogin(Kind kind, const std::string& phone, Voice voice = Voice::Heard);
+    void onLoginInfoReply(Kind kind, const FormReply& reply, const std::string& visitorPhone, Voice voice);
     /// A login that came to nothing: the hall, the form or the log tells of it, as the service or the network said.
-    void tellRefusal(Kind kind, const FormReply& reply, const std::string& visitorPhone);
+    void tellRefusal(Kind kind, const FormReply& reply, const std::string& visitorPhone, Voice voice);
     void completeLogin(Kind kind, const Json::Value& account);
     static void informChannel(Kind kind, const Json::Value& account);
     static void onLoginTokenVerified(Kind kind, bool hasPurchases);
@@ -71,10 +75,6 @@ private:
     bool addedToParent = false;
     std::function<void()> closeCallback;
     std::string checkedPhone;  ///< Its code has been accepted; good for one login.
-    /// Whether a visitor's login that found no service waits to be made again once the service answers, or was made
-    /// so already: once a run.
-    enum class LoginAgain { NotOwed, Owed, Made };
-    LoginAgain loginAgain = LoginAgain::NotOwed;
     /// Whether the player has heard why his visitor's start goes on offline: once a run.
     bool toldOffline = false;
 };

@@ -11,6 +11,7 @@
 #include "data/codes/ItemKind.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
+#include "net/LoginRefusal.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "platform/engine/system/Clock.h"
@@ -104,7 +105,16 @@ void MainMenuBar::refreshRedDots() {
         RedDots::getInstance()->refreshSingleDotByTag(tag);
 }
 
+void MainMenuBar::askTheService() {
+    getMonthCardState();
+    setBtnPaiHangBang();
+    getGoldNum();
+    setBtnRenWu();
+    refreshQianDao();
+}
+
 void MainMenuBar::onUiData(std::string_view key) {
+    if (key == online::kOwedLoginMade) askTheService();
     if (key == "gamehead_refresh") refreshGameHeadImg();
     if (key == "gameBackground_refresh") refreshGameBackgroundImg();
     if (key == "dot_qiandao") refreshQianDao();

@@ -91,9 +91,7 @@ void MainMenuBar::report(const char* event) {
 void MainMenuBar::setBtnClick() {
     constexpr float kUserInfoSeconds = 0.5f;
     bindBaseButtons();
-    setBtnPaiHangBang();
-    getGoldNum();
-    setBtnRenWu();
+    askTheService();
     bindShopButtons();
     bindBadges();
     bindStoryButtons();
@@ -134,7 +132,6 @@ void MainMenuBar::bindSignInButtons() {
 
 void MainMenuBar::bindShopButtons() {
     bindSignInButtons();
-    refreshQianDao();
     bindFeature(child("btn_huoDong"), {ActivityTotalView::getInstance});
     bindFeature(child("btn_shangCheng"),
                 {showFeature<ShoppingMall>, kAsksGold | kMarksTouch | kKeepsBarAway, "shangcheng-click"});

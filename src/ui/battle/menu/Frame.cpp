@@ -8,6 +8,7 @@
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
+#include "net/LoginRefusal.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
@@ -52,7 +53,6 @@ MainMenuBar* MainMenuBar::getInstance() {
 }
 
 bool MainMenuBar::init() {
-    getMonthCardState();
     qvData->getGamePayGiftInfo();
     qvData->checkVariable();
     qvData->updateTaskDataToServer();
@@ -106,6 +106,7 @@ void MainMenuBar::show(bool visible) {
 
     // The story's title stays hidden only while the menu page is on the screen; a hidden bar gives it back.
     isMenuShow = visible && isOnMenuPage();
+    if (visible) online::lookForTheService(*this);
     if (!isMenuShow) return;
     popGiftRefreshed = true;
     PopGift::getInstance()->refreshPopGift();

@@ -13,6 +13,7 @@
 #include "data/ModConst.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
+#include "net/LoginRefusal.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/system/Log.h"
 #include "screens/classic/menu/MenuActions.h"
@@ -96,6 +97,10 @@ void MenuBarViewImpl_yv::onUiEvent(const std::string& name) {
     if (name == "gamehead_refresh") menu::showPlayerHead(panel_1);
     if (name == "gameBackground_refresh") showcase.refreshGameBackgroundImg();
     if (name == "activity_refresh") showTaskDots();
+    if (name == online::kOwedLoginMade) {
+        askTheService();
+        if (isVisible()) reload();
+    }
 }
 
 void MenuBarViewImpl_yv::onEnter() {
@@ -121,6 +126,7 @@ void MenuBarViewImpl_yv::show(bool visible) {
     showcase.open();
     showcase.setShown(part("Button_he")->isVisible() && !menu::isChallengeClosed());
     reload();
+    online::lookForTheService(*this);
 }
 
 /// The place's name stands at the top of the scene, which a screen taller than the scene shows lower down: the left

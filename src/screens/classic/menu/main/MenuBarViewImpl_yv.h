@@ -48,6 +48,9 @@ private:
     void unfold();
 
     void initOffers();
+    /// What the bar asks the service for the buttons that it offers: as it is made, and again once the login that
+    /// the run owed since its start has its token.
+    void askTheService();
     void showSignIn();
     /// Greys the save button while a scene's save-lock holds; a tap still says why it does not save.
     void showSaveLock();

@@ -83,11 +83,15 @@ void MenuBarViewImpl_yv::initOffers() {
         }
     }
 
+    askTheService();
+    updateBossMenus();
+}
+
+void MenuBarViewImpl_yv::askTheService() {
     if (modConst->OPEN_SHEQU_HUODONG) requestCommunity();
     if (modConst->OPEN_NEWTASKS) requestTasks();
     requestGiftPack();
     requestMail();
-    updateBossMenus();
 }
 
 void MenuBarViewImpl_yv::showSignIn() {
@@ -139,6 +143,7 @@ void MenuBarViewImpl_yv::requestGiftPack() {
         for (size_t tier = 0; tier < std::size(kTierKeys); ++tier) {
             if (js::getInt(offer, kTierKeys[tier]) == kBought) continue;
             widgets::Widget* gift = part("Button_lb");
+            gift->removeChildByName("animationSprite");
             animateGift(gift, pack->gift[tier].effect, {}, {});
             gift->setVisible(true);
             gift->setTouchEnabled(true);
