@@ -62,6 +62,9 @@ struct Road {
     /// Whether the service books the claim as it answers. One that only checks it, the game granting and then telling
     /// the service that it did, books nothing that an answer lost could lose: the same tap claims again.
     bool booked = true;
+    /// Whether the same tap claims again. A victory's report goes once, as its battle ends: one that never reached the
+    /// service leaves the stage's first win unpaid, for a later victory to earn.
+    bool claimsAgain = true;
 };
 
 void PrintTo(const Road& road, std::ostream* out) {
@@ -128,6 +131,15 @@ std::string steps(const char* name) {
     return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
 }
 
+/// The first battle, Tarn Ford, from the story's menu to its first orders.
+const std::string kTarnFord = steps("march-to-tarn-ford.play");
+/// Tarn Ford fought out by the automatic play, its victory reported as the battle ends, up to the story after it.
+const std::string kTarnFordWon = steps("auto-battle.play") + "\nuntil \"screen RedeScreen\" " + steps("carry-on.play");
+/// From the story after Tarn Ford to the menu of the Greywood's story.
+const std::string kAfterTarnFord = "until \"awaits choice\" " + steps("carry-on.play") +
+                                   "\nchoose 1\nuntil \"text into the rain.\" " + steps("read.play") +
+                                   "\ntap 675 300\nuntil \"awaits menu\" " + steps("read.play") + "\nwait 60";
+
 /// The classic menus' first month card bought, whose day gift is offered.
 const std::string kMonthCardBought = steps("month-card-bought.play");
 
@@ -157,6 +169,14 @@ const Road kRoads[] = {
      .herbs = 5,
      .variant = "classic",
      .collect = kOffersCollectAll},
+    // A start that the service signed: the first win of its stage is owed to the receipts.
+    {.name = "Victory",
+     .path = "/updateUserGKReward2024",
+     .reach = kTarnFord.c_str(),
+     .claim = kTarnFordWon.c_str(),
+     .leave = kAfterTarnFord.c_str(),
+     .herbs = 5,
+     .claimsAgain = false},
     {.name = "WelcomeDay",
      .path = "/sign/newBieGetAward",
      .reach = "tap btn_xinShouQianDao\nwait-for view_signIn\nwait 30\ntap btn_day1\nwait-for list_wuPin\nwait 10",
@@ -297,7 +317,7 @@ TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
         });
     play(road.reach);
     const int before = counted(road);
-    const int brings = road.pieces > 0 ? road.pieces : road.herbs;
+    int brings = road.pieces > 0 ? road.pieces : road.herbs;
     support::answerWith(service(), road.path, answer);
     play(road.claim);
     support::answerNormally(service(), road.path);
@@ -305,7 +325,10 @@ TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
     // booked nothing.
     if (road.booked ? !serviceActs(answer) : answer != Answer::Late) {
         EXPECT_EQ(counted(road), before) << "nothing without the service's yes";
-        play(road.claim);
+        if (road.claimsAgain)
+            play(road.claim);
+        else
+            brings = 0;
     }
     play(road.leave);
     play(road.collect);
@@ -361,13 +384,18 @@ std::string arrivalWords() {
     return words.substr(0, words.find("%s"));
 }
 
-/// The roads whose claims the service books, and whose screens open with no payment made before: the first run's
-/// account is only made as it starts. A claim that the service only checks is made again by its own tap.
-std::vector<Road> bookedRoadsOfANewAccount() {
-    std::vector<Road> roads;
-    for (const Road& road : kRoads)
-        if (road.booked && road.yuanPaid == 0) roads.push_back(road);
-    return roads;
+/// Each ending of the roads whose claims the service books, and whose screens open with no payment made before: the
+/// first run's account is only made as it starts. A claim that the service only checks is made again by its own tap.
+/// The game is killed after a tap that claims; a victory's report goes as the battle ends, and the steps that follow
+/// it wait for its answer, or for the game to give up on it, which is the answer lost.
+std::vector<std::tuple<Road, Ending>> endingsOfBookedRoads() {
+    std::vector<std::tuple<Road, Ending>> endings;
+    for (const Road& road : kRoads) {
+        if (!road.booked || road.yuanPaid > 0) continue;
+        endings.emplace_back(road, Ending::AnswerLost);
+        if (road.claimsAgain) endings.emplace_back(road, Ending::Killed);
+    }
+    return endings;
 }
 
 class GrantsAtTheNextStart : public support::RunningGame, public testing::WithParamInterface<std::tuple<Road, Ending>> {
@@ -432,11 +460,8 @@ TEST_P(GrantsAtTheNextStart, TheGoodsOfAClaimWhoseAnswerNeverCameArriveOnce) {
     EXPECT_TRUE(again.passed) << again.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, GrantsAtTheNextStart,
-                         testing::Combine(testing::ValuesIn(bookedRoadsOfANewAccount()),
-                                          testing::Values(Ending::AnswerLost, Ending::Killed)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Roads, GrantsAtTheNextStart, testing::ValuesIn(endingsOfBookedRoads()), [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
+});
 
 }  // namespace
