@@ -398,38 +398,37 @@ std::vector<std::tuple<Road, Ending>> endingsOfBookedRoads() {
     return endings;
 }
 
+/// A first run: the game as its own program on the data folder `folder`, against a service of the test's that acts on
+/// the road's claim and never lets its answer reach the game. Gives what the service then owes, and the receipts that
+/// the game keeps to fetch what it took.
+int64_t claimInAnEarlierRun(const std::filesystem::path& folder, const Road& road, Ending ending) {
+    const auto started = std::chrono::steady_clock::now();
+    service::Service first({.dataFolder = folder / "service",
+                            .resources = support::contentDir(road.variant),
+                            .secrets = service::gameSecrets(),
+                            .now = [started] {
+                                return kSeededStart + std::chrono::duration_cast<std::chrono::seconds>(
+                                                          std::chrono::steady_clock::now() - started)
+                                                          .count();
+                            }});
+    // Held past the rest below, the answer is still on the way when the game is killed.
+    first.setFault(road.path,
+                   ending == Ending::Killed ? service::Service::Fault::Overdue : service::Service::Fault::Lost);
+    if (!first.start()) return 0;
+    const std::string ends = ending == Ending::Killed ? "rest 1\nkill" : std::string(road.leave) + "\nwait 60";
+    const support::GameRun run = support::runGame(
+        road.variant, folder, fmt::format("{}\n{}\n{}\n{}", toTheStoryMenu(), road.reach, road.claim, ends),
+        first.address());
+    EXPECT_TRUE(run.passed) << run.output;
+    first.stop();
+    const service::Json kept = service::Json::parse(
+        engine::FileUtils::readText((folder / "owed_receipts.json").string()).value_or(""), nullptr, false);
+    return stillOwed(first) + (kept.is_array() ? static_cast<int64_t>(kept.size()) : 0);
+}
+
 class GrantsAtTheNextStart : public support::RunningGame, public testing::WithParamInterface<std::tuple<Road, Ending>> {
 protected:
     GrantsAtTheNextStart() : RunningGame(Setup{.variant = std::get<0>(GetParam()).variant, .launch = false}) {}
-
-    /// The first run: the game as its own program on this test's folder, against a service of the test's that acts on
-    /// the claim and never lets its answer reach the game. Gives what the service then owes, and the receipts that the
-    /// game keeps to fetch what it took.
-    int64_t firstRunClaims() {
-        const auto& [road, ending] = GetParam();
-        const auto started = std::chrono::steady_clock::now();
-        service::Service first({.dataFolder = data.path() / "service",
-                                .resources = support::contentDir(road.variant),
-                                .secrets = service::gameSecrets(),
-                                .now = [started] {
-                                    return kSeededStart + std::chrono::duration_cast<std::chrono::seconds>(
-                                                              std::chrono::steady_clock::now() - started)
-                                                              .count();
-                                }});
-        // Held past the rest below, the answer is still on the way when the game is killed.
-        first.setFault(road.path,
-                       ending == Ending::Killed ? service::Service::Fault::Overdue : service::Service::Fault::Lost);
-        if (!first.start()) return 0;
-        const std::string ends = ending == Ending::Killed ? "rest 1\nkill" : std::string(road.leave) + "\nwait 60";
-        const support::GameRun run = support::runGame(
-            road.variant, data.path(), fmt::format("{}\n{}\n{}\n{}", toTheStoryMenu(), road.reach, road.claim, ends),
-            first.address());
-        EXPECT_TRUE(run.passed) << run.output;
-        first.stop();
-        const service::Json kept = service::Json::parse(
-            engine::FileUtils::readText((data.path() / "owed_receipts.json").string()).value_or(""), nullptr, false);
-        return stillOwed(first) + (kept.is_array() ? static_cast<int64_t>(kept.size()) : 0);
-    }
 };
 
 // A claim that the service acted on, whose answer never reached the game, as it was lost or the game was killed before
@@ -437,7 +436,7 @@ protected:
 // with no Collect All. The start after that brings nothing more.
 TEST_P(GrantsAtTheNextStart, TheGoodsOfAClaimWhoseAnswerNeverCameArriveOnce) {
     const Road& road = std::get<0>(GetParam());
-    ASSERT_GT(firstRunClaims(), 0)
+    ASSERT_GT(claimInAnEarlierRun(data.path(), road, std::get<1>(GetParam())), 0)
         << "the service acted on the claim, and owes its goods or has them fetched by a kept "
            "receipt";
 
@@ -463,5 +462,38 @@ TEST_P(GrantsAtTheNextStart, TheGoodsOfAClaimWhoseAnswerNeverCameArriveOnce) {
 INSTANTIATE_TEST_SUITE_P(Roads, GrantsAtTheNextStart, testing::ValuesIn(endingsOfBookedRoads()), [](const auto& info) {
     return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
 });
+
+class GrantsAtAnOfflineStart : public support::RunningGame {
+protected:
+    GrantsAtAnOfflineStart() : RunningGame(Setup{.variant = "modern", .launch = false, .serviceDown = true}) {}
+};
+
+// The next start finds the service gone: the story's menu shows with nothing fetched and no word of it. Once the
+// service is back, the login that the start owed has its token and the goods arrive, with the player told. A receipt
+// that another account's login kept on the device is never sent under this one, and stays kept for that account.
+TEST_F(GrantsAtAnOfflineStart, TheGoodsComeOnceTheLoginHasItsTokenAndNeverAnotherAccountsReceipt) {
+    const Road& mail = kRoads[0];
+    ASSERT_STREQ(mail.name, "Mail");
+    ASSERT_GT(claimInAnEarlierRun(data.path(), mail, Ending::AnswerLost), 0);
+    constexpr const char* kAnotherAccounts = "kept-for-another-account";
+    data.write("owed_receipts.json", fmt::format(R"([{{"id":"{}","owner":"{}","goldId":21,"getNum":0,"units":1}}])",
+                                                 kAnotherAccounts, std::string(64, 'a')));
+
+    launch();
+    startNewGame();
+    const int before = counted(mail);
+    reachTheStoryMenu();
+    play("wait 120\nexpect not text \"" + arrivalWords() + "\"");
+    for (const std::string& words : support::networkWords()) play("expect not text \"" + words + "\"");
+    EXPECT_EQ(counted(mail), before) << "nothing without the service";
+
+    ASSERT_TRUE(support::bringBack(service()));
+    play("patience 20000\nwait-for text \"" + arrivalWords() + "\"\nwait 30");
+    EXPECT_EQ(counted(mail) - before, mail.herbs);
+    EXPECT_EQ(stillOwed(service()), 0);
+    for (const service::Request& receipt : service().received("/checkItem"))
+        EXPECT_NE(receipt.field("receiptID"), kAnotherAccounts);
+    EXPECT_EQ(owed_receipts::waiting(), 1) << "another account's receipt stays kept";
+}
 
 }  // namespace
