@@ -18,6 +18,8 @@
 #include "data/ChessData.h"
 #include "endurance/DosedGame.h"
 #include "endurance/Screens.h"
+#include "net/FormPost.h"
+#include "net/StatConfig.h"
 #include "platform/engine/text/Label.h"
 #include "play/Nodes.h"
 #include "play/Step.h"
@@ -552,6 +554,11 @@ TEST_P(FoundBack, LogsInOnceAndTheBarOffersWhatAnOnlineStartOffers) {
     if (c.next) {
         EXPECT_EQ(qvData->playerToken, kToken) << "the device's own account";
     }
+    service().withStore([](service::Store& store) {
+        EXPECT_EQ(store.peekEntry("accountIds", online::deviceId()),
+                  std::string(StatConfig::getInstance()->getAccountName()))
+            << "the account id that the service gave the device, as a start that found it has it";
+    });
     // A login that names no number makes an account, so a first start's lost answer leaves one that the game never
     // heard of beside the account that it came into.
     EXPECT_EQ(accountsOfTheDevice(), !c.next && c.comeback == Comeback::LoginAnswerLost ? 2u : 1u);

@@ -260,6 +260,10 @@ void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const s
     if (kind == Kind::Visitor && !answer.answered())
         online::loginOwed([this] {
             engine::log::info("the device tries the login that its start could not make");
+            // The start asks for the device's account id beside its login, which the bar's plate shows and the share
+            // service knows the player by: a start that found no service has none yet.
+            if (StatConfig* client = StatConfig::getInstance(); client->needUpdateServerAccount())
+                client->updateServerAccount();
             sendVisitorLogin(Voice::Quiet);
         });
     // A try of the owed login that still finds no token says nothing: the player heard at the start why he plays
