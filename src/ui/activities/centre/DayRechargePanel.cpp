@@ -118,6 +118,8 @@ void ActivityTotalView::updateUserDayPayActivityGifts(int, int row) {
     recharge_activity::claimDayPayGift(
         dayPayActivityId, claimedDayMoney, claimedDay,
         recharge_activity::withStatusSteps([alive = lifetime.watch(), this, gift](const FormReply& reply) {
+            // As a tier's: a claim that granted nothing can be made again by the same tap.
+            if (alive) isRequesting = false;
             if (onDayGiftClaimed(reply, gift) && alive) getUserDayPayActivityList();
         }));
 }
@@ -127,6 +129,8 @@ void ActivityTotalView::updateUserDayPayDayNumActivityGifts(int, int row) {
     recharge_activity::claimDayNumGift(
         dayPayActivityId, claimedDayCount,
         recharge_activity::withStatusSteps([alive = lifetime.watch(), this, gift](const FormReply& reply) {
+            // As a tier's: a claim that granted nothing can be made again by the same tap.
+            if (alive) isRequesting = false;
             if (onDayGiftClaimed(reply, gift) && alive) getUserDayPayActivityList();
         }));
 }
