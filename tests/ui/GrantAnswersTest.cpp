@@ -140,6 +140,10 @@ const std::string kAfterTarnFord = "until \"awaits choice\" " + steps("carry-on.
                                    "\nchoose 1\nuntil \"text into the rain.\" " + steps("read.play") +
                                    "\ntap 675 300\nuntil \"awaits menu\" " + steps("read.play") + "\nwait 60";
 
+/// The activity centre's Elixir Fund bought, and Beacon Days' tiers of the sum that it reached.
+const std::string kBeaconDaysReached =
+    steps("centre-fund-bought.play") + "\ntap btn_leiJiChongZhi\nwait-for n5/n14/item_tierRow[1]\nwait 20";
+
 /// The classic menus' first month card bought, whose day gift is offered.
 const std::string kMonthCardBought = steps("month-card-bought.play");
 
@@ -177,6 +181,13 @@ const Road kRoads[] = {
      .leave = kAfterTarnFord.c_str(),
      .herbs = 5,
      .claimsAgain = false},
+    {.name = "RechargeTier",
+     .path = "/updateuserpayactivitygifts",
+     .reach = kBeaconDaysReached.c_str(),
+     .claim = "if \"n5/n14/item_tierRow[1]/n7\" tap n5/n14/item_tierRow[1]/n7\nwait 60",
+     .leave = "key back\nwait-for not view_huoDongUI\nwait 20",
+     .herbs = 15,
+     .variant = "newest"},
     {.name = "WelcomeDay",
      .path = "/sign/newBieGetAward",
      .reach = "tap btn_xinShouQianDao\nwait-for view_signIn\nwait 30\ntap btn_day1\nwait-for list_wuPin\nwait 10",

@@ -108,22 +108,7 @@ constexpr const char* kOlderActivities = R"(
 
 /// The activity centre, with the Elixir Fund bought there for thirty yuan, and opened again: the recharge tiers of
 /// Beacon Days reach the second, and the day counts one day of recharge.
-constexpr const char* kCentreFundBought = R"(tap btn_huoDong
-    wait-for text "The beacons are lit again"
-    tap btn_jijin
-    wait-for node n17/n2 text "Elixir Fund"
-    wait 10
-    tap n26
-    wait-for text "A test payment"
-    wait 10
-    tap Button_qd
-    wait-for n17/n3/n7
-    wait 30
-    key back
-    wait-for not view_huoDongUI
-    wait 20
-    tap btn_huoDong
-    wait-for text "The beacons are lit again")";
+const std::string kCentreFundBought = steps("centre-fund-bought.play");
 
 /// The group buy's herbs bought, and collected from the Offers with all that waits.
 constexpr const char* kHerbsBoughtInTheGroupBuy = R"(tap ListView_tuangou/Panel_1[2]/Button_gm
@@ -297,13 +282,13 @@ const Grant kGrants[] = {
      .claimsKept = "dayPayClaims"},
     {.name = "CentreRechargeTier",
      .variant = "newest",
-     .reach = std::string(kCentreFundBought) + "\ntap btn_leiJiChongZhi\nwait-for n5/n14/item_tierRow[1]\nwait 20",
+     .reach = kCentreFundBought + "\ntap btn_leiJiChongZhi\nwait-for n5/n14/item_tierRow[1]\nwait 20",
      .grant = "tap n5/n14/item_tierRow[1]/n7\nwait-for text \"Collected.\"\nwait 30",
      .shown = "n5/n14/item_tierRow[1]/text_shuLiang[1]",
      .claimsKept = "payActivityClaims"},
     {.name = "CentreDailyRecharge",
      .variant = "newest",
-     .reach = std::string(kCentreFundBought) + "\ntap btn_lianXuChongZhi\nwait-for n18/item_daysGiftRow[0]/n7\nwait 20",
+     .reach = kCentreFundBought + "\ntap btn_lianXuChongZhi\nwait-for n18/item_daysGiftRow[0]/n7\nwait 20",
      .grant = "tap n18/item_daysGiftRow[0]/n7\nwait 60",
      .shown = "n18/item_daysGiftRow[0]/text_shuLiang",
      .goods = kSpringWater,
