@@ -12,6 +12,7 @@
 #include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "net/OwedReceipts.h"
+#include "net/data/TaskFile.h"
 #include "platform/engine/system/FileUtils.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
@@ -59,6 +60,8 @@ struct Road {
     const char* collect = kCollectAll;
     /// What the account has paid before the screen opens, in yuan, by an order that the service holds paid.
     int yuanPaid = 0;
+    /// What the playthrough holds before the screen opens, where the player's road alone does not lead there.
+    void (*prepare)() = nullptr;
     /// Whether the service books the claim as it answers. One that only checks it, the game granting and then telling
     /// the service that it did, books nothing that an answer lost could lose: the same tap claims again.
     bool booked = true;
@@ -144,6 +147,12 @@ const std::string kAfterTarnFord = "until \"awaits choice\" " + steps("carry-on.
 const std::string kBeaconDaysReached =
     steps("centre-fund-bought.play") + "\ntap btn_leiJiChongZhi\nwait-for n5/n14/item_tierRow[1]\nwait 20";
 
+/// The daily task of a new scene of the story done, as the story's road would do it.
+void reachANewScene() {
+    qvData->saveTaskProgressByType(taskfile::kSceneReached, 3, 1, 0, false);
+    qvData->updateTaskDataToServer();
+}
+
 /// The classic menus' first month card bought, whose day gift is offered.
 const std::string kMonthCardBought = steps("month-card-bought.play");
 
@@ -188,6 +197,14 @@ const Road kRoads[] = {
      .leave = "key back\nwait-for not view_huoDongUI\nwait 20",
      .herbs = 15,
      .variant = "newest"},
+    {.name = "DailyTask",
+     .path = "/updateuserdaytasklistreward",
+     .reach = "tap btn_renWuHuoDong\nwait-for text \"Reach a new scene of the story\"\nwait 20",
+     .claim = "if \"n17/item_task[0]/n10\" tap n17/item_task[0]/n10\nwait 60",
+     .leave = "tap n19[0]\nwait-for not node NewTasksUI text \"Task points\"\nwait 20",
+     .herbs = 5,
+     .variant = "newest",
+     .prepare = reachANewScene},
     {.name = "WelcomeDay",
      .path = "/sign/newBieGetAward",
      .reach = "tap btn_xinShouQianDao\nwait-for view_signIn\nwait 30\ntap btn_day1\nwait-for list_wuPin\nwait 10",
@@ -326,6 +343,10 @@ TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
         service().withStore([&road](service::Store& store) {
             store.order(qvData->playerToken, "paid-before") = {{"price", road.yuanPaid * 100}, {"paid", true}};
         });
+    if (road.prepare) {
+        road.prepare();
+        play("wait 30");
+    }
     play(road.reach);
     const int before = counted(road);
     int brings = road.pieces > 0 ? road.pieces : road.herbs;
@@ -395,14 +416,15 @@ std::string arrivalWords() {
     return words.substr(0, words.find("%s"));
 }
 
-/// Each ending of the roads whose claims the service books, and whose screens open with no payment made before: the
-/// first run's account is only made as it starts. A claim that the service only checks is made again by its own tap.
+/// Each ending of the roads whose claims the service books, and whose screens the player's road alone opens, with no
+/// payment made before: the first run's account is only made as it starts. A claim that the service only checks is
+/// made again by its own tap.
 /// The game is killed after a tap that claims; a victory's report goes as the battle ends, and the steps that follow
 /// it wait for its answer, or for the game to give up on it, which is the answer lost.
 std::vector<std::tuple<Road, Ending>> endingsOfBookedRoads() {
     std::vector<std::tuple<Road, Ending>> endings;
     for (const Road& road : kRoads) {
-        if (!road.booked || road.yuanPaid > 0) continue;
+        if (!road.booked || road.yuanPaid > 0 || road.prepare) continue;
         endings.emplace_back(road, Ending::AnswerLost);
         if (road.claimsAgain) endings.emplace_back(road, Ending::Killed);
     }
