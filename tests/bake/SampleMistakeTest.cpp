@@ -349,6 +349,13 @@ const Mistake kMistakes[] = {
      {{"sample/scenes/S_00.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:29\n"}},
      "{at S_00.scene:scene story:29}",
      "there is no story of scene 29: scenes/R_29.scene is missing"},
+    // After the victory a battle's scene line sets the scene too, whose story the game opens next.
+    {"AStoryAfterTheVictoryNamedAsABattleThatIsMissing",
+     {{"sample/scenes/S_00.scene", "list \"After the victory\"\n",
+       "list \"After the victory\"\n    scene battle:29\n"}},
+     "{at S_00.scene:scene battle:29}",
+     "there is no story of scene 29: scenes/R_29.scene is missing; after the victory the game goes on to the story of "
+     "the scene that a scene line names, battle:N as story:N"},
     {"ABattleThatIsMissing",
      {kWatchtowerRow, {"sample/scenes/R_{NN}.scene", nullptr, "list \"The road\"\n    place-name \"Below\"\n"}},
      "{at R_{NN}.scene:place-name}",

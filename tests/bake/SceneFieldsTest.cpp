@@ -73,7 +73,8 @@ TEST(SceneFields, TheStorysRoadFollowsASceneCommandWrittenEitherWay) {
 }
 
 // The game runs a battle's whole list after the victory, each scene line there setting the scene anew, and no other
-// list's: the road takes the last one outside every block, or one in a block where none stands outside.
+// list's: the road takes the last one outside every block, or one in a block where none stands outside. A battle's
+// scene line there sets the scene as a story's does, and the hub then opens that scene's story.
 TEST(SceneFields, TheStorysRoadGoesOnWhereTheLastSceneLineAfterTheVictoryLeads) {
     const struct {
         const char* what;
@@ -84,6 +85,13 @@ TEST(SceneFields, TheStorysRoadGoesOnWhereTheLastSceneLineAfterTheVictoryLeads) 
         {"outside a block, before one", "", "scene story:2\nif flags 1 {\nscene story:1\n}\n", {0, 2}},
         {"in a block alone", "", "if flags 1 {\nscene story:2\n}\n", {0, 2}},
         {"in the events, not after the victory", "section\nscene story:2\n", "say aren-holt \"On.\"\n", {0, 1}},
+        {"a battle's, which leads to its story", "", "scene battle:2\n", {0, 2}},
+        {"a battle's after a story's", "", "scene story:1\nscene battle:2\n", {0, 2}},
+        {"a story's after a battle's", "", "scene battle:1\nscene story:2\n", {0, 2}},
+        {"a battle's in a block, after a story's outside",
+         "",
+         "scene story:2\nif flags 1 {\nscene battle:1\n}\n",
+         {0, 2}},
     };
     for (const auto& [what, events, victory, road] : cases) {
         SCOPED_TRACE(what);

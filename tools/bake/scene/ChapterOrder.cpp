@@ -43,6 +43,9 @@ struct Road {
     bool toStory = false;
     int scene = 0;
     bool outright = false;  ///< it stands outside every block, so that the game takes it whenever it comes there
+    /// It stands in a battle's list after the victory, where a line of either kind only sets the scene, whose story
+    /// the game then goes on to: `toStory` is set for a `scene battle:N` there too.
+    bool afterVictory = false;
 };
 
 /// What a file of a scene says of where the game goes after it.
@@ -111,7 +114,7 @@ std::string commandOf(const std::vector<std::string>& parts) {
     return parts[0] == "if" && parts.size() > 1 ? parts[1] : parts[0];
 }
 
-void readWays(const SourceLine& line, Ways& ways) {
+void readWays(const SourceLine& line, bool inBattle, Ways& ways) {
     std::vector<std::string> parts = words(line.text);
     parts.erase(std::ranges::find_if(parts, [](const std::string& word) { return word.starts_with('#'); }),
                 parts.end());
@@ -144,8 +147,11 @@ void readWays(const SourceLine& line, Ways& ways) {
     if (opens) ++ways.depth;
     if (command != "scene" || parts[0] != "scene") return;
     if (const LineFields scene(line); scene)
-        if (const auto target = sceneTarget(scene->word("to"), line.place))
-            ways.roads.push_back({line.place, target->first, target->second, ways.depth == 0});
+        if (const auto target = sceneTarget(scene->word("to"), line.place)) {
+            const bool afterVictory = inBattle && ways.list == kVictoryList;
+            ways.roads.push_back(
+                {line.place, target->first || afterVictory, target->second, ways.depth == 0, afterVictory});
+        }
 }
 
 /// `chapter index=N "text"`, as its words stand on the line.
@@ -158,16 +164,6 @@ std::optional<Chapter> chapterOf(const SourceLine& line) {
     if (fields)
         if (const auto index = fields->word("index")) chapter.index = sceneNumber(*index, line.place);
     return chapter;
-}
-
-/// `scene story:M`: in a battle's list after the victory, where it goes on, in place of the story of the next number.
-std::optional<int> storyNamedBy(const SourceLine& line) {
-    const std::vector<std::string> parts = words(line.text);
-    if (parts.empty() || parts[0] != "scene") return std::nullopt;
-    const LineFields scene(line);
-    const auto target = scene ? sceneTarget(scene->word("to"), line.place) : std::nullopt;
-    if (!target || !target->first) return std::nullopt;
-    return target->second;
 }
 
 std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files) {
@@ -183,15 +179,18 @@ std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files) {
         (isStory ? scene.hasStory : scene.hasBattle) = true;
         if (isStory) scene.storyWays = storyWays(statements.at(file), flagsSet);
         for (const SourceLine& line : readLines(file)) {
-            readWays(line, isStory ? scene.story : scene.battle);
+            Ways& ways = isStory ? scene.story : scene.battle;
+            const std::size_t roads = ways.roads.size();
+            readWays(line, !isStory, ways);
             if (isStory) {
                 if (auto chapter = chapterOf(line)) scene.chapters.push_back(std::move(*chapter));
-            } else if (const auto story = storyNamedBy(line); story && scene.battle.list == kVictoryList) {
-                // The game runs the whole list after the victory, and each scene line there sets the scene anew: the
-                // last one outside every block decides, as it always runs; one in a block only where none does.
-                const bool outright = scene.battle.depth == 0;
-                if (outright || !scene.victoryWayOutright) scene.storyAfterVictory = story;
-                scene.victoryWayOutright = scene.victoryWayOutright || outright;
+            } else if (ways.roads.size() > roads && ways.roads.back().afterVictory) {
+                // The game runs the whole list after the victory, and each scene line there, of a story or a battle,
+                // sets the scene anew, whose story follows: the last one outside every block decides, as it always
+                // runs; one in a block only where none does.
+                const Road& road = ways.roads.back();
+                if (road.outright || !scene.victoryWayOutright) scene.storyAfterVictory = road.scene;
+                scene.victoryWayOutright = scene.victoryWayOutright || road.outright;
             }
         }
     }
@@ -472,8 +471,11 @@ void requireRoads(const std::vector<fs::path>& sceneFiles, const std::map<int, i
                 if (!has(road.scene, road.toStory))
                     throw BakeError(
                         road.place,
-                        fmt::format("there is no {} of scene {}: {} is missing", road.toStory ? "story" : "battle",
-                                    road.scene, road.toStory ? storyFile(road.scene) : battleFile(road.scene)));
+                        fmt::format("there is no {} of scene {}: {} is missing{}", road.toStory ? "story" : "battle",
+                                    road.scene, road.toStory ? storyFile(road.scene) : battleFile(road.scene),
+                                    road.afterVictory ? "; after the victory the game goes on to the story of the "
+                                                        "scene that a scene line names, battle:N as story:N"
+                                                      : ""));
 
         // A story goes on to the battle of its scene on every way that neither leaves nor waits, whether a stage row
         // heads that battle or not: when its lists end without a menu, or on the sortie.

@@ -10,9 +10,10 @@
 namespace bake {
 
 /// The scenes of the main line in the order that the player meets them: from the story of scene 0, each battle's
-/// victory goes on to the story that the last `scene story:M` of its list after the victory names (outside every
-/// block, where one stands so), or else to the next number, and a story without a battle to the one that its
-/// `scene story:M` outside every block names, until a story that leads nowhere so, or one met before.
+/// victory goes on to the story of the scene that the last `scene story:M` or `scene battle:M` of its list after the
+/// victory names (outside every block, where one stands so), or else to the next number, and a story without a battle
+/// to the one that its `scene story:M` outside every block names, until a story that leads nowhere so, or one met
+/// before.
 std::vector<int> storyRoad(const std::vector<fs::path>& sceneFiles);
 
 /// Warnings of the roads from the story of scene 0: a step back to a scene that they have passed, from which no road

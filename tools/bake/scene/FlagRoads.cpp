@@ -28,6 +28,8 @@ constexpr int kFirstStory = 0;
 constexpr int kBattleFlags = 256;
 /// A battle's second list holds its events, which run again and again in whatever order their triggers pass.
 constexpr int kEventsList = 1;
+/// Its third runs after the victory, where a `scene` line of either kind sets the scene whose story follows.
+constexpr int kVictoryList = 2;
 /// The kinds of stage row whose battle goes back to where it was started, and not on to the next story.
 constexpr int kChallengeStage = 2, kLockedChallengeStage = 3;
 /// Beyond these the roads are not followed, and nothing is told: a warning must never be a guess.
@@ -104,18 +106,18 @@ Condition conditionOf(const Statement& statement, const std::string& command) {
     return condition;
 }
 
-/// The node that `scene story:N` or `scene battle:N` leads to.
-std::optional<int> sceneTarget(const Statement& statement) {
+/// The node that `scene story:N` or `scene battle:N` leads to; after a battle's victory, the story of N either way.
+std::optional<int> sceneTarget(const Statement& statement, bool afterVictory) {
     const auto arguments = argumentsOf(statement);
     const auto target = split(arguments ? arguments->word("to").value_or("") : "", ':');
     if (target.size() != 2 || (target[0] != "story" && target[0] != "battle")) return std::nullopt;
     const auto scene = wholeNumber(target[1]);
     if (!scene) return std::nullopt;
-    return target[0] == "story" ? storyNode(*scene) : battleNode(*scene);
+    return target[0] == "story" || afterVictory ? storyNode(*scene) : battleNode(*scene);
 }
 
 /// The deed of a statement that is not a test, if it has one.
-std::optional<Deed> deedOf(const Statement& statement, const std::string& command, bool battle) {
+std::optional<Deed> deedOf(const Statement& statement, const std::string& command, bool battle, int list) {
     using Kind = Deed::Kind;
     const auto deed = [&](Kind kind, int flag = 0, int to = 0) { return Deed{kind, flag, to, statement.place}; };
     if (command == "set-flag*" || (command == "set-flag" && readsAVariable(statement))) return deed(Kind::Forget);
@@ -129,7 +131,7 @@ std::optional<Deed> deedOf(const Statement& statement, const std::string& comman
     if (command == "clear-flags" || (battle && command == "battle")) return deed(Kind::ClearBattleFlags);
     if (command == "ending") return deed(Kind::Leave, 0, kEnding);
     if (command == "scene" && statement.words[0] == "scene")
-        if (const auto to = sceneTarget(statement)) return deed(Kind::Leave, 0, *to);
+        if (const auto to = sceneTarget(statement, battle && list == kVictoryList)) return deed(Kind::Leave, 0, *to);
     if (command == "menu")
         if (const auto arguments = argumentsOf(statement); arguments && !arguments->is("visible", "no"))
             return deed(Kind::Menu);
@@ -170,7 +172,7 @@ Script readScript(const std::vector<Statement>& statements, bool battle) {
             if (command != "block") blocks.back().push_back(script.deeds.back().test);
             continue;
         }
-        if (auto deed = deedOf(statement, command, battle)) {
+        if (auto deed = deedOf(statement, command, battle, list)) {
             // A free walk offers the menu too.
             script.offersMenu = script.offersMenu || deed->kind == Deed::Kind::Menu || deed->kind == Deed::Kind::Walk;
             deed->guards = blocks.back();
