@@ -26,6 +26,7 @@ namespace engine {
 struct Animation;
 }
 
+struct FormReply;
 class QVImage;
 class QvAccountBuy;
 class QvGamePay;
@@ -278,7 +279,8 @@ public:
     void getGameHeadFrame();
     void getGameHeadNow();
     void confirmSwitchHeadToServer(int avatarId, int frameId);
-    void getGameBackgroundNow(JsonDone done = {});
+    /// `done` hears the reply as the one reader told it, once the showcase has taken what the service sent.
+    void getGameBackgroundNow(std::function<void(const FormReply&)> done = {});
     void confirmSwitchCharaToServer(int characterId, int sceneId);
     void addGameBackgroundScene(const std::string& id);
     void addGameBackgroundChara(const std::string& id);
@@ -304,7 +306,8 @@ public:
     /// The same upload, then `answered` once the service has answered it, whatever it said, or at once when nothing
     /// goes out: for a caller whose next request must count the progress.
     void updateTaskDataToServerThen(std::function<void()> answered);
-    /// Calls back with `value` once the server has the progress, at once when there is none.
+    /// Calls back with `value`, the caller's own, once the server has taken the progress, at once when there is none;
+    /// never for a refusal or a failure.
     void updateTaskDataToServer(const Json::Value& value, JsonDone done);
 
     /// These take off what a general may no longer wear; the second, what the first took the right to.

@@ -1,6 +1,7 @@
 #include "net/HttpManager.h"
 
 #include <gmock/gmock.h>
+#include <json/value.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@
 
 #include "app/Localization.h"
 #include "core/Settings.h"
+#include "data/ChessData.h"
+#include "net/FormPost.h"
 #include "net/NetSprite.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
@@ -18,8 +21,12 @@
 #include "platform/widgets/Layout.h"
 #include "support/OnlineWorld.h"
 #include "support/StandInAnswers.h"
+#include "ui/account/cloud/StoreManager.h"
+#include "ui/activities/ActivityKesuData.h"
+#include "ui/activities/community/CommunityRules.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/common/WaitingView.h"
+#include "ui/events/leaderboards/RankData.h"
 
 namespace {
 
@@ -32,6 +39,21 @@ static_assert(!std::is_constructible_v<HttpManager::JsonCallback, void (*)(const
 static_assert(!std::is_convertible_v<const ServiceReply&, const json&>);
 static_assert(!std::is_constructible_v<ServiceReply, int, ServiceAnswer, const json&>);
 static_assert(!std::is_copy_constructible_v<ServiceReply>);
+static_assert(!std::is_convertible_v<const ServiceReply&, int>);
+
+// Nor does a caller build that hands a reply on with a code of its own beside the JSON: the next caller down hears the
+// reply itself, or the service's yes alone, with the player already told of every other answer.
+using CodeBesideJson = void (*)(int, const Json::Value&);
+using CodeBesideOwnJson = void (*)(int, Json::Value&);
+static_assert(!std::is_constructible_v<community::Granted, CodeBesideJson>);
+static_assert(!std::is_constructible_v<community::Granted, CodeBesideOwnJson>);
+static_assert(!std::is_constructible_v<RankData::Succeeded, CodeBesideOwnJson>);
+static_assert(!std::is_constructible_v<ActivityKesuData::Callback, CodeBesideOwnJson>);
+static_assert(
+    !std::is_invocable_v<decltype(&StoreManager::downloadStoreListFormServer), StoreManager&, CodeBesideJson>);
+static_assert(!std::is_invocable_v<decltype(&ChessData::getGameBackgroundNow), ChessData&, CodeBesideOwnJson>);
+static_assert(!std::is_invocable_v<decltype(&ChessData::getGameBackgroundNow), ChessData&, void (*)(Json::Value&)>);
+
 using testing::ElementsAre;
 using Fault = service::Service::Fault;
 

@@ -108,12 +108,11 @@ void ChessData::confirmSwitchHeadToServer(int avatarId, int frameId) {
     });
 }
 
-void ChessData::getGameBackgroundNow(JsonDone done) {
+void ChessData::getGameBackgroundNow(std::function<void(const FormReply&)> done) {
     FormPost form(Endpoint::GetBoard, "Get_Game_Background_Now");
     form.addPlayer().signKq().send([done = std::move(done)](const FormReply& reply) {
         takeShowcase(reply);
-        Json::Value answer = reply.json;
-        if (done) done(answer);
+        if (done) done(reply);
     });
 }
 

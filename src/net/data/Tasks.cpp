@@ -88,9 +88,9 @@ bool ChessData::checkVariable() {
 
 namespace {
 
-/// Posts the running tasks' counters; `onReply` hears the reply. False when nothing went out: no counters, the same
-/// list already on its way, or nobody logged in.
-bool postTaskProgress(std::function<void(int code, const nlohmann::json& reply)> onReply) {
+/// Posts the running tasks' counters; `onReply` hears the reply, once the player has heard of a refusal or a failure.
+/// False when nothing went out: no counters, the same list already on its way, or nobody logged in.
+bool postTaskProgress(HttpManager::JsonCallback onReply) {
     const std::string list = taskInfoList(taskfile::readProgress().value_or(Json::Value()));
     if (list.empty()) return false;
     return HttpManager::getInstance()->postJsonNew(
@@ -102,7 +102,7 @@ bool postTaskProgress(std::function<void(int code, const nlohmann::json& reply)>
             } else {
                 online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             }
-            onReply(reply.code(), reply.body());
+            onReply(reply);
             online::postUiEvent("dot_renwu");
         },
         "&taskInfoList=" + list);
@@ -118,7 +118,7 @@ void ChessData::updateTaskDataToServerThen(std::function<void()> answered) {
     const auto next = [answered = std::move(answered)] {
         if (answered) answered();
     };
-    if (modConst->OPEN_NEWTASKS == 0 || !postTaskProgress([next](int, const nlohmann::json&) { next(); })) next();
+    if (modConst->OPEN_NEWTASKS == 0 || !postTaskProgress([next](const ServiceReply&) { next(); })) next();
 }
 
 void ChessData::updateTaskDataToServer(const Json::Value& value, JsonDone done) {
@@ -126,8 +126,8 @@ void ChessData::updateTaskDataToServer(const Json::Value& value, JsonDone done) 
         Json::Value given = value;
         if (done) done(given);
     };
-    if (!postTaskProgress([finish](int code, const nlohmann::json&) {
-            if (code > 0) finish();
+    if (!postTaskProgress([finish](const ServiceReply& reply) {
+            if (reply.code() > 0) finish();
         }))
         finish();
 }

@@ -13,6 +13,7 @@ struct GoldMall;
 /// point, and the claim of a tier. Each asker keeps its own.
 class ActivityKesuData {
 public:
+    /// Hears the service's yes alone; the player has been told of every other answer.
     using Callback = std::function<void(Json::Value&)>;
 
     /// The list; `callback` gets its "message". Not sent while "OPEN_SHEQU_HUODONG" is 0. `failed` hears of every

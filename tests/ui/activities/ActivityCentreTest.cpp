@@ -33,6 +33,7 @@
 #include "support/RunningGame.h"
 #include "support/ScreenBoxes.h"
 #include "support/SecondDevice.h"
+#include "support/StandInAnswers.h"
 #include "ui/activities/ActivityKesuData.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityTotalView.h"
@@ -208,11 +209,45 @@ TEST_F(ActivityCentre, AClaimedTierGivesItsGoodsOnceAndTheServiceRefusesItAgain)
     play("wait 20");
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(held(kHerbs), before + 3 * 5) << "three receipts of the five-herb goods";
+    GlobalPrompt::withdrawAll();
     community.getScoreRewardFromServer(7, 10, [&](Json::Value&) { ++answers; });
+    play("wait 20");
+    EXPECT_EQ(activity_tabs::labelsShowing("This reward has been claimed already."), 1) << "the service's words";
     community.getScoreRewardFromServer(7, 40, [&](Json::Value&) { ++answers; });
     play("wait 20");
+    EXPECT_EQ(activity_tabs::labelsShowing("Not enough points yet."), 1);
     EXPECT_EQ(answers, 1) << "claimed already, and out of reach";
     EXPECT_EQ(held(kHerbs), before + 15);
+}
+
+// Whatever else comes back to a claim, it grants nothing, runs no callback and tells the player why: the service's
+// words where it gave some, the network's where nothing of the service came.
+TEST_F(ActivityCentre, AClaimThatIsNotGrantedSaysWhy) {
+    using support::Answer;
+    const std::string network = LL("wangluocuowuqingchongshi");
+    const std::pair<Answer, std::string> cases[] = {
+        {Answer::Refusal, support::kRefusalWords},
+        {Answer::OtherJson, network},
+        {Answer::ErrorPage, network},
+        {Answer::Portal, network},
+        {Answer::Empty, network},
+    };
+    ActivityKesuData community;
+    community.getActivityDataFromServer(1, {});
+    play("wait 10");
+    const int before = held(kHerbs);
+    for (const auto& [answer, words] : cases) {
+        SCOPED_TRACE(support::nameOf(answer));
+        support::answerWith(service(), "/updateUserPGNumReward", answer);
+        GlobalPrompt::withdrawAll();
+        bool heard = false;
+        community.getScoreRewardFromServer(7, 10, [&](Json::Value&) { heard = true; });
+        play("wait 20");
+        EXPECT_FALSE(heard);
+        EXPECT_EQ(activity_tabs::labelsShowing(words), 1);
+        support::answerNormally(service(), "/updateUserPGNumReward");
+    }
+    EXPECT_EQ(held(kHerbs), before);
 }
 
 TEST_F(ActivityCentre, TheServiceListsTheTiersByRisingThreshold) {

@@ -35,15 +35,21 @@ struct Exchange {
     const char* name;
     const char* olderPath;
     Endpoint newer;
-    bool (*issuesSign)(int code, const json& message);
+    /// Whether the answer's "message" holds a sign for the battle's reward request.
+    bool (*issuesSign)(const ServiceReply& reply);
 };
 
+const json& messageOf(const ServiceReply& reply) {
+    return js::member(reply.body(), "message");
+}
+
 constexpr Exchange kRead{
-    "getUserStartGKInfo", "/getuserstartgkinfo", Endpoint::GetUserStartGKInfo2024, [](int code, const json& message) {
-        return (code > 0 || code == StageStartInfo::kRewardsUsedUp) && js::getInt(message, "status") > 0;
+    "getUserStartGKInfo", "/getuserstartgkinfo", Endpoint::GetUserStartGKInfo2024, [](const ServiceReply& reply) {
+        const int code = reply.code();
+        return (code > 0 || code == StageStartInfo::kRewardsUsedUp) && js::getInt(messageOf(reply), "status") > 0;
     }};
 constexpr Exchange kRegister{"getRewardInfoBeforeStart", "/userstartgkinfo", Endpoint::UserStartGKInfo2024,
-                             [](int code, const json&) { return code == 1; }};
+                             [](const ServiceReply& reply) { return reply.code() == 1; }};
 
 constexpr std::pair<const char*, int StageStartInfo::*> kNumbers[] = {
     {"time_limit", &StageStartInfo::time_limit},
@@ -63,9 +69,9 @@ constexpr std::pair<const char*, int StageStartInfo::*> kNumbers[] = {
     {"curTicketGoldNum", &StageStartInfo::curTicketGoldNum},
 };
 
-StageStartInfo parse(int code, const json& message) {
-    StageStartInfo info{.status = code};
-    for (const auto& [key, member] : kNumbers) info.*member = js::getInt(message, key, info.*member);
+StageStartInfo parse(const ServiceReply& reply) {
+    StageStartInfo info{.status = reply.code()};
+    for (const auto& [key, member] : kNumbers) info.*member = js::getInt(messageOf(reply), key, info.*member);
     return info;
 }
 
@@ -81,14 +87,12 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
     }
 
     const auto onReply = [&exchange, done](const ServiceReply& reply) {
-        const json& message = js::member(reply.body(), "message");
-        engine::log::debug("{} = {}", exchange.name, js::dump(message));
-        StageStartInfo info = parse(reply.code(), message);
+        engine::log::debug("{} = {}", exchange.name, js::dump(messageOf(reply)));
+        StageStartInfo info = parse(reply);
         info.reached = reply.reached();
         // Why a start was turned down, in the words of every refusal: never an empty word.
         info.err_msg = online::refusalWords(reply, LL("wangluocuowuqingchongshi"));
-        if (exchange.issuesSign(reply.code(), message))
-            info.sign = js::getString(message, "sign").substr(0, kLongestSign);
+        if (exchange.issuesSign(reply)) info.sign = js::getString(messageOf(reply), "sign").substr(0, kLongestSign);
         done(info);
     };
     HttpManager* http = HttpManager::getInstance();

@@ -47,8 +47,8 @@ public:
     /// A new login may speak to another cloud, as after a service began anew, or to another account's: what the
     /// records said of the last one is forgotten, so that the next save of each slot goes up whole to this one.
     void forgetRecords() { model_.clear(); }
-    /// Replaces the records.
-    void downloadStoreListFormServer(std::function<void(int code, const Json::Value& reply)> done);
+    /// Replaces the records; `done` hears the service's yes alone, with its reply, once they are replaced.
+    void downloadStoreListFormServer(std::function<void(const Json::Value& reply)> done);
     /// Makes the slot's cloud copy the running game. Where the device's own file of the slot differs, the player
     /// hears that the later save, made on another device, is loaded, or that the device's file was damaged.
     void downloadStoreFileFormServer(int slot);

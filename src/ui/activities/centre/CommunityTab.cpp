@@ -44,16 +44,8 @@ void ActivityTotalView::updateShequPanel() {
 }
 
 void ActivityTotalView::getActivityDataFromServer() {
-    community::requestActivities([alive = lifetime.watch(), this](int code, const Json::Value& reply) {
+    const auto granted = [alive = lifetime.watch(), this](const Json::Value& reply) {
         if (!alive) return;
-        if (community::failedTransfer(code)) {
-            community::sayFailedTransfer();
-            return removeTab(kCommunityTab);
-        }
-        if (code <= 0 || js::getInt(reply, "status") <= 0) {
-            if (code > 0) GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL("qingqiushibai")));
-            return removeTab(kCommunityTab);
-        }
         communityMessage = js::member(reply, "message");
         communityActivities = js::getArray(communityMessage, "actList");
         checkRedPoint();
@@ -63,6 +55,10 @@ void ActivityTotalView::getActivityDataFromServer() {
             if (RedDotNode* parent = dots.community->getParent()) parent->removeChild(dots.community);
             dots.community = nullptr;
         }
+    };
+    // A tab that the service does not fill leaves the bar, once the player has heard why.
+    community::requestActivities(granted, [alive = lifetime.watch(), this] {
+        if (alive) removeTab(kCommunityTab);
     });
 }
 
@@ -161,23 +157,21 @@ void ActivityTotalView::updateDetails(const Json::Value& entry) {
 }
 
 void ActivityTotalView::getScoreRewardFromServer(int actID, int pgNum, int position, int tier) {
-    const bool sent = community::claimTier(
-        actID, pgNum, [alive = lifetime.watch(), this, actID, position, tier](int code, const Json::Value& reply) {
-            if (community::failedTransfer(code)) {
-                community::sayFailedTransfer();
-            } else if (code > 0 && js::getInt(reply, "status") > 0) {
-                // The service has booked the claim: its goods are the player's, the centre open or not.
-                const Json::Value& message = js::member(reply, "message");
-                const bool complete = community::grantClaim(
-                    message, [](const GoldMall& row, int num) { checkItem(&row, 0, num, row.gold_id); });
-                if (alive && complete) {
-                    takeStatuses(actID, js::getArray(message, "pgNumList"));
-                    return onScoreRewardClaimed(position, tier);
-                }
-            }
-            // A refused or lost claim leaves the tab usable.
-            if (alive) isRequesting = false;
-        });
+    const auto granted = [alive = lifetime.watch(), this, actID, position, tier](const Json::Value& reply) {
+        // The service has booked the claim: its goods are the player's, the centre open or not.
+        const Json::Value& message = js::member(reply, "message");
+        const bool complete =
+            community::grantClaim(message, [](const GoldMall& row, int num) { checkItem(&row, 0, num, row.gold_id); });
+        if (alive && complete) {
+            takeStatuses(actID, js::getArray(message, "pgNumList"));
+            return onScoreRewardClaimed(position, tier);
+        }
+        if (alive) isRequesting = false;
+    };
+    // A refused or lost claim leaves the tab usable.
+    const bool sent = community::claimTier(actID, pgNum, granted, [alive = lifetime.watch(), this] {
+        if (alive) isRequesting = false;
+    });
     if (!sent) isRequesting = false;
 }
 

@@ -3,77 +3,52 @@
 #include <cmath>
 #include <ctime>
 
-#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
-#include "net/FormPost.h"
 #include "net/OwedReceipts.h"
 #include "ui/activities/ActivityTaskData.h"
 #include "ui/activities/community/CommunityRules.h"
-#include "ui/common/GlobalPrompt.h"
-
-namespace {
-
-/// Hands a successful reply to `success`, shows the refusal or the failure of any other.
-community::Reply answer(std::function<void(Json::Value&)> success, std::function<void()> failed = {}) {
-    return [success = std::move(success), failed = std::move(failed)](int code, const Json::Value& reply) {
-        if (community::failedTransfer(code)) {
-            community::sayFailedTransfer();
-        } else if (code == 1) {
-            if (js::getInt(reply, "status") > 0) {
-                Json::Value copy = reply;
-                return success(copy);
-            }
-            GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL("qingqiushibai")));
-        }
-        if (failed) failed();
-    };
-}
-
-}  // namespace
 
 void ActivityKesuData::getActivityDataFromServer(int, const Callback& callback, std::function<void()> failed) {
-    const bool sent = community::requestActivities(answer(
+    const bool sent = community::requestActivities(
         [alive = lifetime.watch(), this, callback](Json::Value& reply) {
             if (!alive) return;
             activityMessage = reply["message"];
             activityList = js::getArray(activityMessage, "actList");
             if (callback) callback(activityMessage);
         },
-        failed));
+        failed);
     if (!sent && failed) failed();
 }
 
 void ActivityKesuData::getActivityDataFromServerByLogin(int actID, const Callback& callback) {
     (void)actID;
-    community::requestActivities(answer([alive = lifetime.watch(), this, callback](Json::Value& reply) {
+    community::requestActivities([alive = lifetime.watch(), this, callback](Json::Value& reply) {
         if (!alive) return;
         Json::Value& message = reply["message"];
         const Json::Value& activities = js::getArray(message, "actList");
         if (!activities.empty()) setNowTime(js::getInt(activities[0], "nowTime"));
         if (callback) callback(message);
-    }));
+    });
 }
 
 void ActivityKesuData::getScoreRewardFromServer(int actID, int pgNum, const Callback& callback) {
-    community::claimTier(actID, pgNum, answer([alive = lifetime.watch(), this, actID, callback](Json::Value& reply) {
-                             // The service has booked the claim: its goods are the player's whether or not the asker is
-                             // still there.
-                             const Json::Value& message = js::member(reply, "message");
-                             if (!community::grantClaim(message, [](const GoldMall& row, int num) {
-                                     checkItem(&row, 0, num, row.gold_id);
-                                 }))
-                                 return;
-                             if (!alive) return;
-                             const Json::Value& tiers = js::member(message, "pgNumList");
-                             for (int j = 0; j < js::size(activityList); ++j) {
-                                 if (js::getInt(activityList[j], "kqShequActivityID") != actID) continue;
-                                 activityList[j]["userRewardList"] = tiers;
-                                 if (js::size(js::member(activityMessage, "actList")) > j)
-                                     activityMessage["actList"][j]["userRewardList"] = tiers;
-                             }
-                             if (callback) callback(reply);
-                         }));
+    community::claimTier(actID, pgNum, [alive = lifetime.watch(), this, actID, callback](Json::Value& reply) {
+        // The service has booked the claim: its goods are the player's whether or not the asker is
+        // still there.
+        const Json::Value& message = js::member(reply, "message");
+        if (!community::grantClaim(message, [](const GoldMall& row, int num) { checkItem(&row, 0, num, row.gold_id); }))
+            return;
+        if (!alive) return;
+        const Json::Value& tiers = js::member(message, "pgNumList");
+        for (int j = 0; j < js::size(activityList); ++j) {
+            if (js::getInt(activityList[j], "kqShequActivityID") != actID) continue;
+            activityList[j]["userRewardList"] = tiers;
+            if (js::size(js::member(activityMessage, "actList")) > j)
+                activityMessage["actList"][j]["userRewardList"] = tiers;
+        }
+        if (callback) callback(reply);
+    });
 }
 
 Json::Value ActivityKesuData::checkTaskRedPoint() const {

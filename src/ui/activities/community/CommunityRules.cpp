@@ -15,7 +15,6 @@
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "pay/QvAccountBuy.h"
-#include "ui/common/GlobalPrompt.h"
 
 namespace community {
 namespace {
@@ -23,11 +22,23 @@ namespace {
 constexpr int kClaimed = 1;
 constexpr int kEndOfRewards = -1;
 
-bool post(const char* path, nlohmann::json body, const std::string& checkText, Reply onReply, bool attended = true) {
-    const auto onAnswer = [onReply = std::move(onReply)](const ServiceReply& raw) {
-        Json::Value reply;
-        if (!failedTransfer(raw.code()) && !js::parse(js::dump(raw.body()), reply)) reply = Json::Value();
-        if (onReply) onReply(raw.code(), reply);
+/// Tells the player why a request came to no yes: the service's words where it gave some, else that the request failed
+/// where the service answered with a status, and that the network erred, or is needed, where nothing of it came.
+void sayNotGranted(const ServiceReply& reply) {
+    const bool refused = reply.answered() && reply.code() != HttpManager::kNoStatus;
+    online::sayRefused(reply, LL(refused ? "qingqiushibai" : "wangluocuowuqingchongshi"));
+}
+
+bool post(const char* path, nlohmann::json body, const std::string& checkText, Granted granted, Otherwise otherwise,
+          bool attended = true) {
+    const auto onAnswer = [granted = std::move(granted), otherwise = std::move(otherwise)](const ServiceReply& reply) {
+        Json::Value read;
+        if (reply.code() > 0 && js::parse(js::dump(reply.body()), read)) {
+            if (granted) granted(read);
+            return;
+        }
+        sayNotGranted(reply);
+        if (otherwise) otherwise();
     };
     if (!attended)
         return HttpManager::getInstance()->postJsonUnattended(online::apiAddress(path), std::move(body), onAnswer);
@@ -99,24 +110,16 @@ std::string activityPicture(const Json::Value& activity, const char* key) {
     return picture("img/taskKqBg/", activity, key);
 }
 
-bool failedTransfer(int code) {
-    return code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed;
-}
-
-void sayFailedTransfer() {
-    if (!online::serviceWasReached()) return online::sayUnreachable();
-    GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
-}
-
-bool requestActivities(Reply onReply) {
+bool requestActivities(Granted granted, Otherwise otherwise) {
     if (modConst->OPEN_SHEQU_HUODONG == 0) return false;
     // The list fills the bar's badge and the centre's tab, which show meanwhile: quietly.
-    return post("/getuserkqshequactivitylist", nlohmann::json::object(), "", std::move(onReply), false);
+    return post("/getuserkqshequactivitylist", nlohmann::json::object(), "", std::move(granted), std::move(otherwise),
+                false);
 }
 
-bool claimTier(int actID, int pgNum, Reply onReply) {
+bool claimTier(int actID, int pgNum, Granted granted, Otherwise otherwise) {
     return post("/updateUserPGNumReward", {{"actID", actID}, {"pgNum", pgNum}},
-                fmt::format("&actID={}&pgNum={}", actID, pgNum), std::move(onReply));
+                fmt::format("&actID={}&pgNum={}", actID, pgNum), std::move(granted), std::move(otherwise));
 }
 
 bool grantClaim(const Json::Value& message, const std::function<void(const GoldMall& row, int num)>& receipt) {

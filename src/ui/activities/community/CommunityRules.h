@@ -34,16 +34,16 @@ std::string tierPicture(const Json::Value& tier);
 /// One of the activity's own pictures under "img/taskKqBg/", with the same check.
 std::string activityPicture(const Json::Value& activity, const char* key);
 
-using Reply = std::function<void(int code, const Json::Value& reply)>;
+/// Hears the service's yes alone, a reply whose "status" is above 0: the whole reply, read with the older library.
+using Granted = std::function<void(Json::Value& reply)>;
+/// Runs for every other end of a request that went, once the player has been told why: the service's refusal in its
+/// own words, or that the network erred, or that it is needed where no peer answered.
+using Otherwise = std::function<void()>;
+
 /// The player's activities; not sent while "OPEN_SHEQU_HUODONG" is 0. False when nothing was sent.
-bool requestActivities(Reply onReply);
+bool requestActivities(Granted granted, Otherwise otherwise = {});
 /// Claims the tier of threshold `pgNum`; sent whatever the switch says.
-bool claimTier(int actID, int pgNum, Reply onReply);
-/// A reply that did not come: the two failure codes of the request service.
-bool failedTransfer(int code);
-/// Tells the player of a reply that did not come: that the network is needed where no peer answered at all, else
-/// that the network erred.
-void sayFailedTransfer();
+bool claimTier(int actID, int pgNum, Granted granted, Otherwise otherwise = {});
 
 /// Applies the goods of a successful claim's "message": its ledger, the special goods, and a goods receipt for each
 /// gold-mall good (`receipt`). False when a goods id of -1 cut the list short; the goods before it stay granted.

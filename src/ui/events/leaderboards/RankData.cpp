@@ -26,7 +26,7 @@ Json::Value converted(const json& reply) {
     return value;
 }
 
-HttpManager::JsonCallback onSuccess(RankData::Document callback) {
+HttpManager::JsonCallback onSuccess(RankData::Succeeded callback) {
     return [callback = std::move(callback)](const ServiceReply& reply) {
         if (reply.code() != HttpManager::kOk || !callback) return;
         Json::Value document = converted(reply.body());
@@ -49,12 +49,12 @@ void RankData::sayWhenUnsent(bool sent) {
     if (!sent && !online::serviceWasReached()) online::sayUnreachable();
 }
 
-void RankData::getRankList(Document callback) {
+void RankData::getRankList(Succeeded callback) {
     // Which boards there are: the bars ask it for their button, and the boards' screen to fill its tabs.
     post("lbList", nullptr, onSuccess(std::move(callback)), HttpManager::Wait::Unattended);
 }
 
-void RankData::getLbData(int lbNum, Document callback) {
+void RankData::getLbData(int lbNum, Succeeded callback) {
     post("lbInfo", {{"lbNum", lbNum}}, onSuccess(std::move(callback)));
 }
 

@@ -12,15 +12,16 @@ class ServiceReply;
 /// instance, or none, serves.
 class RankData {
 public:
-    /// Takes the whole reply; runs on success only.
-    using Document = std::function<void(Json::Value& reply)>;
+    /// Hears the service's success alone, a reply of status 0: its whole reply, read with the older library. A
+    /// refusal, a page of another peer and no answer never reach it.
+    using Succeeded = std::function<void(Json::Value& reply)>;
     /// Takes the reply, its refusal with its words too.
     using Answer = std::function<void(const ServiceReply& reply)>;
 
     /// The score boards and the recharge and spending boards.
-    static void getRankList(Document callback);
+    static void getRankList(Succeeded callback);
     /// One board: its period, places, own place and rewards.
-    static void getLbData(int lbNum, Document callback);
+    static void getLbData(int lbNum, Succeeded callback);
     /// Runs for success and for a refusal (`kRefused`), whose "message" says why.
     static void setLbUserName(const std::string& nickName, Answer callback);
     /// True when the service took the score; false for a refusal or a failed transfer.

@@ -276,10 +276,10 @@ void StoreManager::uploadStoreData(const std::string& text, int type, std::funct
         });
 }
 
-void StoreManager::downloadStoreListFormServer(std::function<void(int, const Json::Value&)> done) {
+void StoreManager::downloadStoreListFormServer(std::function<void(const Json::Value& reply)> done) {
     askRecords(
         [done = std::move(done)](const Json::Value& reply) {
-            if (done) done(js::getInt(reply, "code"), reply);
+            if (done) done(reply);
         },
         showNoNetwork);
 }

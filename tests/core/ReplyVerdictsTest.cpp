@@ -1,0 +1,152 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CodeText.h"
+
+// A reply reaches the code that reads it as the one reader told it: a signed post's `ServiceReply`, a form's
+// `FormReply`, or a result of a caller's own that is made from one and says which it was, the service's yes, its
+// refusal or no answer. A status handed on beside the reply's JSON undoes that: the next caller down reads the JSON
+// by a code of its own choosing, and a page of another peer or a refusal can read as a yes again. This check finds,
+// anywhere in src/, a callback type that takes such a code beside JSON, and a call that hands on a reply's code with
+// its JSON, or with what the caller read out of that JSON.
+
+namespace {
+
+using code_text::codeOf;
+
+/// The type of a function, held or pointed to, whose first parameter is a number and whose second is JSON: the form
+/// `(int code, const Json::Value& reply)`, with the number's name caught in group 1.
+const std::regex kCodeBesideJson(
+    R"((?:\bfunction\s*<\s*[\w:<>*&\s]+?\(|\(\s*\*\s*\w*\s*\)\s*\()\s*(?:const\s+)?(?:int|long|int32_t|int64_t|HttpManager::Code)\s*(\w*)\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)\b)");
+
+/// The names of a number that says how a request ended. A number by any other name beside JSON, an index or a day,
+/// is no code.
+bool namesACode(const std::string& name) {
+    static const std::regex code(
+        R"(^$|^(code|status|result|rc|ret|verdict|outcome|answer\w*|repl\w*|err\w*)$|(Code|Status|Result)$)",
+        std::regex::icase);
+    return std::regex_search(name, code);
+}
+
+/// The innermost bracket of a call that is open at `at`, or npos.
+size_t openCallAround(const std::string& code, size_t at) {
+    for (int depth = 0; at-- > 0;) {
+        depth += code_text::nesting(code[at]);
+        if (depth > 0) return code[at] == '(' ? at : std::string::npos;
+    }
+    return std::string::npos;
+}
+
+/// Whether the text mentions the reply's JSON: a signed post's `body()`, or a form's `json` or `refusal`.
+bool mentionsJsonOf(const std::string& text, const std::string& reply) {
+    const std::regex json("\\b" + reply + R"(\s*(\.|->)\s*(body\s*\(\s*\)|json\b|refusal\b))");
+    return std::regex_search(text, json);
+}
+
+/// The names that the file takes from the reply's JSON: every name of a statement that reads it, but for the calls,
+/// the scopes and the words of the language.
+std::set<std::string> takenFromJsonOf(const std::string& code, const std::string& reply) {
+    static const std::set<std::string, std::less<>> keywords = {"auto",    "const",  "else", "false", "if",
+                                                                "nullptr", "return", "this", "true"};
+    std::set<std::string> names;
+    size_t start = 0;
+    for (size_t at = 0; at <= code.size(); ++at) {
+        if (at < code.size() && code[at] != ';' && code[at] != '{' && code[at] != '}') continue;
+        const std::string statement = code.substr(start, at - start);
+        start = at + 1;
+        if (!mentionsJsonOf(statement, reply)) continue;
+        static const std::regex name(R"(\b([A-Za-z_]\w*)\b(?!\s*(\(|::)))");
+        for (std::sregex_iterator w(statement.begin(), statement.end(), name), end; w != end; ++w)
+            if ((*w)[1] != reply && !keywords.contains((*w)[1].str())) names.insert((*w)[1]);
+    }
+    return names;
+}
+
+/// Every line of a source that hands a code on beside a reply's JSON, as "line: why".
+std::vector<std::string> codesBesideJsonIn(const std::string& text) {
+    const std::string code = codeOf(text);
+    std::vector<std::string> found;
+    const auto fault = [&](size_t at, const char* why) {
+        found.push_back(std::to_string(code_text::lineOf(code, at)) + ": " + why);
+    };
+
+    for (std::sregex_iterator type(code.begin(), code.end(), kCodeBesideJson), end; type != end; ++type)
+        if (namesACode((*type)[1]))
+            fault(type->position(),
+                  "a callback of a code beside JSON: hand on the ServiceReply or FormReply itself, or a result made "
+                  "from one that says whether the service said yes, refused or gave no answer");
+
+    static const std::regex readCode(R"(\b(\w+)\s*(\.|->)\s*code\s*\(\s*\))");
+    for (std::sregex_iterator use(code.begin(), code.end(), readCode), end; use != end; ++use) {
+        const std::string reply = (*use)[1];
+        const size_t open = openCallAround(code, use->position());
+        if (open == std::string::npos) continue;
+        const std::vector<std::string> arguments = code_text::argumentsAt(code, open);
+        const auto isTheCode = [&](const std::string& argument) {
+            return std::regex_match(argument, std::regex(reply + R"(\s*(\.|->)\s*code\s*\(\s*\))"));
+        };
+        if (std::ranges::none_of(arguments, isTheCode)) continue;
+        const std::set<std::string> taken = takenFromJsonOf(code, reply);
+        const bool besideJson = std::ranges::any_of(arguments, [&](const std::string& argument) {
+            if (isTheCode(argument)) return false;
+            if (mentionsJsonOf(argument, reply)) return true;
+            static const std::regex name(R"(^([A-Za-z_]\w*)\s*(\.|->|\[|$))");
+            std::smatch first;
+            return std::regex_search(argument, first, name) && taken.contains(first[1]);
+        });
+        if (besideJson)
+            fault(use->position(),
+                  "a reply's code handed on beside its JSON: hand on the reply itself, or read the JSON here by the "
+                  "reply's verdict");
+    }
+    return found;
+}
+
+TEST(ReplyVerdicts, NoCodeTravelsBesideAReplysJson) {
+    std::vector<std::string> found;
+    size_t readers = 0;
+    for (const auto& [relative, text] : code_text::sourcesIn("src")) {
+        readers += code_text::holdsWord(codeOf(text), "ServiceReply");
+        for (const std::string& fault : codesBesideJsonIn(text)) found.push_back("src/" + relative + ":" + fault);
+    }
+    EXPECT_THAT(found, testing::IsEmpty());
+    // The check reads the sources that it is meant to: the signed posts' callers are among them.
+    EXPECT_GE(readers, 50u);
+}
+
+// Each shape of a code beside JSON is found: the callback types that take one, held or pointed to, and the calls that
+// pass a reply's code with its JSON or with what was read out of it. A code alone, a reply handed on whole, a number
+// by another name beside JSON, and a code beside what the reply never held are none.
+TEST(ReplyVerdicts, EveryShapeOfACodeBesideJsonIsFound) {
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {
+        {"using Reply = std::function<void(int code, const Json::Value& reply)>;", true},
+        {"void ask(std::function<void(int, const nlohmann::json&)> done);", true},
+        {"struct E {\n    bool (*issues)(int status, const json& message);\n};", true},
+        {"auto f = [](const ServiceReply& reply) {\n    done(reply.code(), reply.body());\n};", true},
+        {"void f(const ServiceReply& raw) {\n    Json::Value reply;\n    js::parse(js::dump(raw.body()), reply);\n"
+         "    onReply(raw.code(), reply);\n}",
+         true},
+        {"void f(const ServiceReply& reply) {\n    const json& message = js::member(reply.body(), \"message\");\n"
+         "    Info info = parse(reply.code(), message[\"x\"]);\n}",
+         true},
+        {"void f(const FormReply& reply) {\n    done(reply.code(), reply.json);\n}", true},
+        {"using Answer = std::function<void(const ServiceReply& reply)>;", false},
+        {"void visit(std::function<void(int index, const Json::Value& row)> each);", false},
+        {"void f(const ServiceReply& reply) {\n    if (!tower::answered(reply.code(), false)) return;\n"
+         "    log(\"{} {}\", record->id, reply.code());\n    done(reply);\n}",
+         false},
+        {"// done(reply.code(), reply.body()) and std::function<void(int code, const json&)>", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(codesBesideJsonIn(c.text).empty(), !c.found) << c.text;
+}
+
+}  // namespace
