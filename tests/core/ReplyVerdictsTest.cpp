@@ -20,10 +20,11 @@ namespace {
 
 using code_text::codeOf;
 
-/// The type of a function, held or pointed to, whose first parameter is a number and whose second is JSON: the form
-/// `(int code, const Json::Value& reply)`, with the number's name caught in group 1.
+/// A function, held, pointed to or written as a lambda, whose first parameter is a number and whose second is JSON:
+/// the form `(int code, const Json::Value& reply)`, with the number's name caught in group 1.
 const std::regex kCodeBesideJson(
-    R"((?:\bfunction\s*<\s*[\w:<>*&\s]+?\(|\(\s*\*\s*\w*\s*\)\s*\()\s*(?:const\s+)?(?:int|long|int32_t|int64_t|HttpManager::Code)\s*(\w*)\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)\b)");
+    R"((?:\bfunction\s*<\s*[\w:<>*&\s]+?\(|\(\s*\*\s*\w*\s*\)\s*\(|\]\s*\()\s*(?:const\s+)?)"
+    R"((?:int|long|int32_t|int64_t|HttpManager::Code)\s*(\w*)\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)\b)");
 
 /// The names of a number that says how a request ended. A number by any other name beside JSON, an index or a day,
 /// is no code.
@@ -139,7 +140,9 @@ TEST(ReplyVerdicts, EveryShapeOfACodeBesideJsonIsFound) {
          "    Info info = parse(reply.code(), message[\"x\"]);\n}",
          true},
         {"void f(const FormReply& reply) {\n    done(reply.code(), reply.json);\n}", true},
+        {"post(path, [this](int code, const Json::Value& reply) { fill(reply); });", true},
         {"using Answer = std::function<void(const ServiceReply& reply)>;", false},
+        {"forNumberedMembers(record, [this](int entry, const Json::Value& reward) { add(entry, reward); });", false},
         {"void visit(std::function<void(int index, const Json::Value& row)> each);", false},
         {"void f(const ServiceReply& reply) {\n    if (!tower::answered(reply.code(), false)) return;\n"
          "    log(\"{} {}\", record->id, reply.code());\n    done(reply);\n}",

@@ -10,7 +10,8 @@
 struct GoldMall;
 
 /// The daily tasks: the last task list of the service, the day arithmetic of an activity, and the task files of the
-/// save slots.
+/// save slots. The callbacks of the requests hear the service's yes alone; the player has been told of every other
+/// answer, and `onFailure` hears of it.
 class ActivityTaskData {
 public:
     void clearTaskTxt();
