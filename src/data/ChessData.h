@@ -109,7 +109,8 @@ public:
     int getGoodCountFromBagByGoldId(int goldId) const;
     /// Sets the count of gold or of special goods to `value`, or adds `delta` when that is negative.
     void setSpecialItemCount(int goldId, int value, int delta);
-    /// Hands the player goods, gold id to count. One purchase gives `receiveDivisor` units.
+    /// Hands the player goods, gold id to count. One purchase gives `receiveDivisor` units; 0 counts no purchase as
+    /// received, for goods that a reward gave.
     void checkinGoodsToBag(std::map<int, int> goods, int receiveDivisor);
     /// Reports a count above the goods' limit to analytics.
     void checkSpecialGoods(int goldId, int number) const;

@@ -39,7 +39,10 @@ FormPost GoodsReceipt::form(int itemId, int getNum, int surplusNum) {
 }
 
 FormPost GoodsReceipt::form(const std::string& receiptId) const {
-    return receiptForm(itemId < 0 ? goods->gold_id : itemId, getNum, surplusNum, countsAsBought() ? "0" : "1",
+    return receiptForm(itemId < 0 ? goods->gold_id : itemId, getNum, surplusNum,
+                       countsAsBought() ? "0"
+                       : inPieces       ? "2"
+                                        : "1",
                        receiptId);
 }
 
@@ -58,6 +61,8 @@ void GoodsReceipt::send(std::function<void(bool granted)> done) const {
 
 void GoodsReceipt::grantUnits() const {
     const int goldId = goods->gold_id;
+    // Pieces of a reward count nowhere but in the bag and the goods task: no purchase is received by them.
+    if (inPieces) return qvData->checkinGoodsToBag({{goldId, std::max(surplusNum, 0)}}, 0);
     const int units = std::max(grantsWaiting ? KQDa::getGoodsReceiveNum(goldId) : surplusNum, 0);
     if (recordsTask && units > 0)
         qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods->good_id, goods->num * units, 0, true);

@@ -35,6 +35,10 @@ struct GoodsReceipt {
     /// A receipt of purchases that grants what waits of them when the reply comes, whatever was reported: two
     /// receipts of the same goods never grant one purchase twice.
     bool grantsWaiting = false;
+    /// A receipt of a reward that counts its goods in pieces of the row's item, as the tower's do: `surplusNum` pieces,
+    /// granted as the bag takes goods by gold id (`ChessData::checkinGoodsToBag`), where the others grant units of the
+    /// row, each of its "num" pieces.
+    bool inPieces = false;
     Report report = Report::None;
     std::string reason;  ///< "change_reason" of "item_changed".
     GoodsGrant grant;

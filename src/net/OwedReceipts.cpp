@@ -20,6 +20,7 @@
 #include "data/ChessData.h"
 #include "data/Endpoint.h"
 #include "data/GoldMallRow.h"
+#include "data/codes/GoldId.h"
 #include "net/FormPost.h"
 #include "net/StatConfig.h"
 #include "platform/engine/base/Immortal.h"
@@ -113,6 +114,7 @@ Json::Value entryOf(const GoodsReceipt& receipt, const std::string& id) {
     entry["report"] = static_cast<int>(receipt.report);
     entry["reason"] = receipt.reason;
     entry["rounds"] = receipt.grant.buysRounds;
+    if (receipt.inPieces) entry["pieces"] = true;
     return entry;
 }
 
@@ -125,6 +127,7 @@ std::optional<GoodsReceipt> receiptOf(const Json::Value& entry) {
                         .surplusNum = js::getInt(entry, "units"),
                         .itemId = js::getInt(entry, "itemId", -1),
                         .recordsTask = js::getBool(entry, "task"),
+                        .inPieces = js::getBool(entry, "pieces"),
                         .report = static_cast<GoodsReceipt::Report>(js::getInt(entry, "report")),
                         .reason = js::getString(entry, "reason"),
                         .grant = {.buysRounds = js::getBool(entry, "rounds")}};
@@ -167,13 +170,15 @@ void post(const GoodsReceipt& receipt, const std::string& id, std::function<void
     });
 }
 
-/// The units of each goods that the account's kept receipts are still to fetch.
-std::map<int, int> keptUnits() {
-    std::map<int, int> units;
+/// What the account's kept receipts are still to fetch, by whether they count pieces and by gold id: units of the
+/// rows, or pieces.
+std::map<std::pair<bool, int>, int> keptUnits() {
+    std::map<std::pair<bool, int>, int> units;
     const std::string account = owner();
     for (const Json::Value& entry : load())
         if (js::getString(entry, "owner") == account)
-            units[js::getInt(entry, "goldId")] += std::max(js::getInt(entry, "units"), 0);
+            units[{js::getBool(entry, "pieces"), js::getInt(entry, "goldId")}] +=
+                std::max(js::getInt(entry, "units"), 0);
     return units;
 }
 
@@ -199,18 +204,21 @@ void fetchOwed() {
         // account that was logged in as it was asked for grants: another that has logged in since gets its own.
         if (reply.transferred && reply.parsed) run().fetchedAtStart.insert(account);
         if (reply.transferred && reply.parsed && reply.code() == kAccepted && account == owner()) {
-            const std::map<int, int> kept = keptUnits();
-            for (const Json::Value& owed : js::getArray(reply.json, "owedList")) {
-                const int goldId = js::getInt(owed, "itemID");
-                const auto keptOfIt = kept.find(goldId);
-                const int units = js::getInt(owed, "num") - (keptOfIt == kept.end() ? 0 : keptOfIt->second);
-                if (const GoldMall* row = goldMallRow(goldId); row && units > 0)
-                    owed_receipts::send(GoodsReceipt{.goods = row,
-                                                     .surplusNum = units,
-                                                     .recordsTask = true,
-                                                     .report = GoodsReceipt::Report::Once,
-                                                     .reason = kOwedReason});
-            }
+            const auto kept = keptUnits();
+            for (const bool inPieces : {false, true})
+                for (const Json::Value& owed : js::getArray(reply.json, inPieces ? "piecesList" : "owedList")) {
+                    const int goldId = js::getInt(owed, "itemID");
+                    const auto keptOfIt = kept.find({inPieces, goldId});
+                    const int units = js::getInt(owed, "num") - (keptOfIt == kept.end() ? 0 : keptOfIt->second);
+                    if (const GoldMall* row = goldMallRow(goldId); row && units > 0)
+                        owed_receipts::send(
+                            GoodsReceipt{.goods = row,
+                                         .surplusNum = units,
+                                         .recordsTask = !inPieces,
+                                         .inPieces = inPieces,
+                                         .report = inPieces ? GoodsReceipt::Report::None : GoodsReceipt::Report::Once,
+                                         .reason = kOwedReason});
+                }
         }
         listed();
     });
@@ -271,6 +279,19 @@ void fetchAtTheStart() {
 
 int waiting() {
     return static_cast<int>(load().size());
+}
+
+void fetchPieces(const std::map<int, int>& goods) {
+    std::map<int, int> counted;
+    for (const auto& [goldId, pieces] : goods) {
+        // The ids below gold's are the mall's goods, which a reward leaves owing.
+        const GoldMall* row = goldId > 0 && goldId < GoldId::kGold ? goldMallRow(goldId) : nullptr;
+        if (row)
+            send(GoodsReceipt{.goods = row, .surplusNum = pieces, .inPieces = true});
+        else
+            counted[goldId] += pieces;
+    }
+    if (!counted.empty()) qvData->checkinGoodsToBag(std::move(counted), 0);
 }
 
 }  // namespace owed_receipts

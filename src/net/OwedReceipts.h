@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "net/GoodsReceipt.h"
 
 /// Goods receipts of rewards that the service has already booked: what a claim, a letter or a day's gift granted is
@@ -36,5 +38,10 @@ void readAtTheStart();
 void fetchAtTheStart();
 /// How many receipts wait, of any account.
 int waiting();
+
+/// Brings what a reward counted in pieces by gold id, as the tower's do (`GoodsReceipt::inPieces`): the mall's goods,
+/// which the service owes, by a kept receipt each; gold and special goods, which the service counts itself, to the
+/// bag at once, as ever. None counts as a purchase received.
+void fetchPieces(const std::map<int, int>& goods);
 
 }  // namespace owed_receipts

@@ -113,7 +113,7 @@ Json goodsOf(const Json& account) {
     if (!account.is_object()) return goods;
     for (const char* name : {"gold", "goldSpent"})
         if (account.contains(name)) goods[name] = account[name];
-    for (const char* name : {"purchases", "owedGoods", "specialGoods", "usedGifts"}) {
+    for (const char* name : {"purchases", "owedGoods", "owedPieces", "specialGoods", "usedGifts"}) {
         if (!account.contains(name)) continue;
         if (!account[name].is_object()) {
             goods[name] = account[name];
@@ -360,7 +360,7 @@ TEST_F(HostileClientFuzz, FairIdsWithHostileCountsNeitherWrapNorSinkAnyHolding) 
             const Json goods = goodsOf(account());
             if (goods.contains("gold") && !sane(goods["gold"]))
                 faults.push_back(fmt::format("{} left the gold at {} for {}", path, goods["gold"].dump(), what));
-            for (const char* group : {"purchases", "owedGoods", "specialGoods"}) {
+            for (const char* group : {"purchases", "owedGoods", "owedPieces", "specialGoods"}) {
                 const Json counts = goods.value(group, Json::object());
                 for (const auto& [id, count] : counts.items())
                     if (!sane(count))

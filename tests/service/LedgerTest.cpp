@@ -48,9 +48,11 @@ protected:
         return post("/vlogin2017", text + "&validateCode=" + service::md5(secrets.md5Salt + text));
     }
     /// "code" 1 is the one answer on which the game grants.
-    bool receipt(int goldId, int64_t getNum, int64_t surplusNum) {
+    /// `owed` as the game names what the receipt fetches, none for an older game.
+    bool receipt(int goldId, int64_t getNum, int64_t surplusNum, const std::string& owed = {}) {
         return postBuyerForm("/checkItem",
-                             fmt::format("&itemID={}&getNum={}&surplusNum={}", goldId, getNum, surplusNum))
+                             fmt::format("&itemID={}&getNum={}&surplusNum={}", goldId, getNum, surplusNum) +
+                                 (owed.empty() ? "" : "&owed=" + owed))
                    .value("code", 0) == 1;
     }
     void change(const std::function<void(Json&)>& changed) {
@@ -118,6 +120,24 @@ TEST_F(Ledger, AReceiptGetsWhatIsOwedOnceAndThePurchasesOncePerPlaythrough) {
     EXPECT_EQ(kept["owedGoods"].value("7001", -1), 0);
     EXPECT_EQ(kept["receivedGoods"].value("7001", -1), 1);
     EXPECT_FALSE(kept.value("receivedGoods", Json::object()).contains("7002"));
+}
+
+/// What a reward left owing in pieces is fetched by receipts of pieces alone, and what it left owing in units of the
+/// row by the others: neither takes the other's count, whatever its number.
+TEST_F(Ledger, PiecesOwedAndUnitsOwedAreFetchedApart) {
+    constexpr int kGoods = 7001;
+    change([](Json& account) {
+        service::owePieces(account, kGoods, 3);
+        service::oweGoods(account, kGoods, 1);
+    });
+    EXPECT_FALSE(receipt(kGoods, 0, 2, "1")) << "units beyond the one owed";
+    EXPECT_FALSE(receipt(kGoods, 0, 4, "2")) << "pieces beyond the three owed";
+    EXPECT_TRUE(receipt(kGoods, 0, 3, "2"));
+    EXPECT_FALSE(receipt(kGoods, 0, 1, "2")) << "the pieces fetched";
+    EXPECT_TRUE(receipt(kGoods, 0, 1, "1"));
+    const Json listed = postBuyerForm("/owedGoods", "");
+    EXPECT_TRUE(listed.value("owedList", Json::array()).empty());
+    EXPECT_TRUE(listed.value("piecesList", Json::array()).empty());
 }
 
 TEST_F(Ledger, GoodsBoughtWithGoldAreFetchedByAnotherPlaythroughAndNoMore) {

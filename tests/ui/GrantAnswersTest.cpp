@@ -159,6 +159,14 @@ const std::string kMonthCardBought = steps("month-card-bought.play");
 /// The challenge's Ember Gauntlet won, and its stage chosen again, whose sweep is offered.
 const std::string kSweepOffered = steps("challenge.play") + "\n" + steps("ember-gauntlet.play");
 
+/// The tower's first floor, from the newest menus' story menu.
+constexpr const char* kTheTowersFirstFloor = R"(tap btn_tower
+    wait-for view_TowerMainUI
+    wait 30
+    tap 210 300
+    wait-for node n12 text "Floor 1: The Gate"
+    wait 30)";
+
 const Road kRoads[] = {
     {.name = "Mail",
      .path = "/getemailgoods",
@@ -287,6 +295,14 @@ const Road kRoads[] = {
      .claim = "tap Button_redeem\nwait 30",
      .leave = "tap Button_close\nwait 30",
      .pieces = 1},
+    {.name = "TowerSweep",
+     .path = "/setTowerWarSweep",
+     .reach = kTheTowersFirstFloor,
+     .claim = "tap n25\nwait-for text \"Spend\"\nwait 20\ntap btn_queDing\nwait 60\nif \"view_lingQuJieGuo\" tap "
+              "btn_queDing\nwait 20",
+     .leave = "tap n23\nwait 10\ntap n4\nwait 30",
+     .pieces = 1,
+     .variant = "newest"},
 };
 
 /// Every answer that a network may bring to the claim, and one that only the service's records tell from a time-out.
@@ -313,13 +329,15 @@ int counted(const Road& road) {
     return road.pieces > 0 ? piecesHeld() : history->getConsumeGoodNum(kHealingHerb);
 }
 
-/// The goods that the service still owes, as units of every gold id summed: to the account logged in, or to every
-/// account where the game runs elsewhere.
+/// The goods that the service still owes, as units and pieces of every gold id summed: to the account logged in, or to
+/// every account where the game runs elsewhere.
 int64_t stillOwed(service::Service& service) {
     int64_t owed = 0;
     const auto add = [&owed](const service::Json& account) {
-        const service::Json owedGoods = account.value("owedGoods", service::Json::object());
-        for (const auto& [goldId, units] : owedGoods.items()) owed += units.get<int64_t>();
+        for (const char* group : {"owedGoods", "owedPieces"}) {
+            const service::Json counts = account.value(group, service::Json::object());
+            for (const auto& [goldId, units] : counts.items()) owed += units.get<int64_t>();
+        }
     };
     service.withStore([&](service::Store& store) {
         if (qvData && !qvData->playerToken.empty()) return add(store.accounts()[qvData->playerToken]);

@@ -375,8 +375,18 @@ void oweGoods(Json& account, int goldId, int count) {
     account["owedGoods"][std::to_string(goldId)] = counter(account, "owedGoods", goldId) + count;
 }
 
+void owePieces(Json& account, int goldId, int64_t pieces) {
+    account["owedPieces"][std::to_string(goldId)] = counter(account, "owedPieces", goldId) + pieces;
+}
+
 bool receiveGoods(Json& account, int goldId, int64_t received, int64_t count, ReceiptOf of) {
     if (count < 1 || received < 0) return false;
+    if (of == ReceiptOf::Pieces) {
+        const int64_t owed = counter(account, "owedPieces", goldId);
+        if (count > owed) return false;
+        account["owedPieces"][std::to_string(goldId)] = owed - count;
+        return true;
+    }
     const int64_t owed = std::max<int64_t>(counter(account, "owedGoods", goldId), 0);
     const int64_t fromOwed = of == ReceiptOf::Purchases ? 0 : std::min(owed, count);
     const int64_t bought = std::max(purchasesOf(account, goldId), 0), fromBought = count - fromOwed;
@@ -388,11 +398,23 @@ bool receiveGoods(Json& account, int goldId, int64_t received, int64_t count, Re
     return true;
 }
 
-Json owedGoodsOf(const Json& account) {
+namespace {
+
+Json positiveIn(const Json& account, const char* group) {
     Json owed = Json::object();
-    for (const auto& [goldId, units] : objectIn(account, "owedGoods").items())
+    for (const auto& [goldId, units] : objectIn(account, group).items())
         if (units.is_number_integer() && units.get<int64_t>() > 0) owed[goldId] = units;
     return owed;
+}
+
+}  // namespace
+
+Json owedGoodsOf(const Json& account) {
+    return positiveIn(account, "owedGoods");
+}
+
+Json owedPiecesOf(const Json& account) {
+    return positiveIn(account, "owedPieces");
 }
 
 int64_t specialGoodsOf(const Json& account, int goldId) {

@@ -115,9 +115,12 @@ inline constexpr const char* kMallBought = "mallBought";
 void noteMallPurchase(Json& account, int goldId, int64_t count);
 /// Goods that a reward of the service gives and the game then fetches with a goods receipt ("/checkItem").
 void oweGoods(Json& account, int goldId, int count);
+/// The same for a reward that counts its goods in pieces of the item of a gold id, as the tower's do, where the other
+/// rewards count units of the row, each of the row's "num" pieces. Owed apart, so that neither is fetched as the other.
+void owePieces(Json& account, int goldId, int64_t pieces);
 /// What a receipt fetches. A game that names nothing is an older one, whose receipts of rewards and of purchases look
 /// alike: what a reward left owing goes first, then the purchases.
-enum class ReceiptOf { OwedFirst, Purchases, Rewards };
+enum class ReceiptOf { OwedFirst, Purchases, Rewards, Pieces };
 /// A receipt for `count` units, all of them or none, by a playthrough that says it has received `received` of the
 /// purchases. What a reward left owing is received once for the account. Every playthrough fetches the purchases
 /// (each save counts what it received), so for them the service holds the claim to what it sold: false refuses a
@@ -126,6 +129,8 @@ enum class ReceiptOf { OwedFirst, Purchases, Rewards };
 bool receiveGoods(Json& account, int goldId, int64_t received, int64_t count, ReceiptOf of = ReceiptOf::OwedFirst);
 /// The goods that rewards left owing and that no receipt has fetched yet, gold id to units.
 Json owedGoodsOf(const Json& account);
+/// The same of what they left owing in pieces, gold id to pieces.
+Json owedPiecesOf(const Json& account);
 int64_t specialGoodsOf(const Json& account, int goldId);
 void addSpecialGoods(Json& account, int goldId, int64_t count);
 /// Tells the game that its copy of the ledger is out of date.

@@ -81,12 +81,14 @@ void rememberReceipt(Json& account, const std::string& receiptId, int goldId, in
 
 ReceiptOf receiptOf(const std::string& owed) {
     if (owed.empty()) return ReceiptOf::OwedFirst;
+    if (owed == "2") return ReceiptOf::Pieces;
     return owed == "1" ? ReceiptOf::Rewards : ReceiptOf::Purchases;
 }
 
 /// A receipt fetches goods that the account bought or that a reward left owing, for a playthrough that has not
 /// received them all: "getNum", its count of what it has, and "surplusNum", what it asks for, stay within them.
-/// "owed" says which of the two it fetches: 1 what rewards left owing, 0 the purchases; an older game leaves it out.
+/// "owed" says which of the two it fetches: 1 what rewards left owing, 2 what they left owing in pieces, 0 the
+/// purchases; an older game leaves it out.
 /// A receipt of rewards comes with its "receiptID", the game's own, which it sends again until it hears the answer.
 Reply checkItem(Call& call) {
     Json& account = checkedBuyer(call);
@@ -104,13 +106,16 @@ Reply checkItem(Call& call) {
 }
 
 /// What rewards left owing that no receipt has fetched, for the game to fetch: a reward whose answer the game never
-/// heard is still the player's.
+/// heard is still the player's. Units of the rows in "owedList", pieces in "piecesList".
 Reply owedGoods(Call& call) {
     const Json& account = checkedBuyer(call);
-    const Json owing = owedGoodsOf(account);
-    Json owed = Json::array();
-    for (const auto& [goldId, units] : owing.items()) owed.push_back({{"itemID", std::stoi(goldId)}, {"num", units}});
-    return accepted({{"owedList", owed}});
+    const auto listed = [](const Json& owing) {
+        Json owed = Json::array();
+        for (const auto& [goldId, count] : owing.items())
+            owed.push_back({{"itemID", std::stoi(goldId)}, {"num", count}});
+        return owed;
+    };
+    return accepted({{"owedList", listed(owedGoodsOf(account))}, {"piecesList", listed(owedPiecesOf(account))}});
 }
 
 /// The game has an order or two open at a time; a client that asks for more drops the oldest that is not paid, so that

@@ -144,7 +144,10 @@ Reply towerInfo(Call& call) {
                   {"countdown", std::max<int64_t>(end - call.now(), 0) * 1000}});
 }
 
-/// A floor cleared without a fight: the price of the tower's "sweep_money", and the floor's pass rewards.
+/// A floor cleared without a fight: the price of the tower's "sweep_money", and the floor's pass rewards, in pieces of
+/// each goods. Gold and special goods are counted here; the mall's goods are owed until the game's receipts fetch
+/// them, so that a sweep whose answer never reaches the game loses none. A floor is swept once until the tower is
+/// reset.
 Reply sweep(Call& call) {
     const int64_t towerId = call.number("towerID"), warId = call.number("warID");
     call.checkSignedCode(fmt::format("&towerID={}&warID={}", towerId, warId));
@@ -165,6 +168,8 @@ Reply sweep(Call& call) {
     for (size_t i = 0; i < ids.size() && i < counts.size(); ++i) {
         if (ids[i] == kGoldCurrency) addGold(account, counts[i]);
         if (ids[i] >= kFirstSpecialGoods) addSpecialGoods(account, static_cast<int>(ids[i]), counts[i]);
+        if (ids[i] > 0 && ids[i] < kGoldCurrency && counts[i] > 0)
+            owePieces(account, static_cast<int>(ids[i]), counts[i]);
         goods.push_back({{"gid", ids[i]}, {"num", counts[i]}});
     }
     return tower({{"goods", goods}});

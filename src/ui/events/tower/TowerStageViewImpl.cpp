@@ -13,6 +13,7 @@
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "net/OwedReceipts.h"
 #include "net/StatConfig.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/sortie/DispatchController_yv.h"
@@ -392,12 +393,13 @@ void TowerStageViewImpl::sweep(int id, int warId, std::vector<int> skills) {
     tower::post(Endpoint::SetTowerWarSweep, std::move(body), fmt::format("&towerID={}&warID={}", id, warId),
                 [refresh](const ServiceReply& reply) mutable {
                     if (!tower::answered(reply.code(), true)) return;
-                    // The goods are the player's even when the screen has gone meanwhile.
+                    // The goods are fetched even when the screen has gone meanwhile: the service owes them until
+                    // their receipts come, so that a sweep whose answer was lost loses none.
                     std::map<int, int> goods;
                     for (const nlohmann::json& entry : js::getArray(towerOf(reply.body()), "goods"))
                         goods[js::getInt(entry, "gid")] += js::getInt(entry, "num");
                     CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(goods);
-                    qvData->checkinGoodsToBag(goods, 1);
+                    owed_receipts::fetchPieces(goods);
                     Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
                     refresh();
                 });
