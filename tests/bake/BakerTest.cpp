@@ -174,7 +174,8 @@ TEST_F(BakerTest, OneGridGivesTerrainAndPicture) {
 // Where the docs give a rule that the game does not enforce, the bake says so and bakes on.
 // A road that comes back to a scene that it has passed is told of only when no way from there reaches an ending, as
 // the flags that the road sets and tests steer it: a branch whose flag the way round clears goes round once and out,
-// one whose flag stays set sends it round for ever, and one with no test at all as well.
+// one whose flag stays set sends it round for ever, and one with no test at all as well. The game runs the whole list
+// after the victory, where a scene line only sets the scene: one that always runs after the branch takes its place.
 TEST_F(BakerTest, WarnsOfARoadThatGoesRoundWithoutAWayOut) {
     assets.write("sample/json/dic_gk.json", R"([{"gkid": 1, "type": 1}, {"gkid": 2, "type": 1}])");
     assets.write("sample/scenes/R_00.scene",
@@ -191,11 +192,15 @@ TEST_F(BakerTest, WarnsOfARoadThatGoesRoundWithoutAWayOut) {
     const struct {
         const char *victory, *told;  // told: empty where the bake is silent
     } roads[] = {
-        {"    if flags on=306 {\n        set-flag 306 value=no\n        scene story:1\n    }\n    scene story:2\n", ""},
-        {"    if flags on=306 {\n        scene story:1\n    }\n    scene story:2\n",
+        {"    if flags on=306 {\n        set-flag 306 value=no\n        scene story:1\n    }\n", ""},
+        {"    if flags on=306 {\n        scene story:1\n    }\n",
          "S_01.scene:13: this leads back to the story of scene 1 with flag 306 set, and nothing on the way round "
          "changes "
          "that, so the test at S_01.scene:12 sends the road this way again"},
+        {"    if flags on=306 {\n        scene story:1\n    }\n    scene story:2\n", ""},
+        {"    scene story:2\n    if flags on=306 {\n        scene story:1\n    }\n",
+         "S_01.scene:14: this leads back to the story of scene 1 with flag 306 set, and nothing on the way round "
+         "changes that, so the test at S_01.scene:13 sends the road this way again"},
         {"    scene story:1\n", "S_01.scene:12: this leads back to the story of scene 1, which"},
     };
     for (const auto& [victory, told] : roads) {

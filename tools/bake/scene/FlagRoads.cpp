@@ -363,11 +363,23 @@ private:
 
     /// Where the deeds from `first` on lead with the flags so. A deed that may or may not happen forks the walk, so
     /// that each road keeps its flags known, until `forks` runs out and what it may change becomes either.
+    /// `sceneSet` is the scene line of a battle's list after the victory that has last run for sure on this walk.
     void walk(int node, const Script& script, std::size_t first, Flags flags, std::vector<Truth> told, const Walk& how,
-              std::vector<Way>& ways, int& forks) const {
+              std::vector<Way>& ways, int& forks, const Deed* sceneSet = nullptr) const {
         if (first == 0 && script.repeats) changeInAnyOrder(script, 0, flags, how.blind);
+        // A way taken: the test of flags that passed for sure before it, if one did, steers the road.
+        const auto leave = [&](const Deed& deed) {
+            ways.push_back({deed.to, flags, &deed.place});
+            if (how.steer && !how.steer->test)
+                for (const std::size_t guard : deed.guards)
+                    if (script.tests[guard].kind == Condition::Kind::Flags && told[guard] == Truth::True &&
+                        !how.steer->test)
+                        how.steer->test = &script.tests[guard];
+        };
         for (std::size_t at = first; at < script.deeds.size(); ++at) {
             const Deed& deed = script.deeds[at];
+            // The list after the victory has run whole: the game goes on to the story of the scene that it set last.
+            if (sceneSet && deed.list != kVictoryList) return leave(*sceneSet);
             const Truth truth = truthOf(deed, [&](std::size_t test) { return told[test]; });
             if (deed.kind == Deed::Kind::Test) {
                 told[deed.test] = truthOf(script.tests[deed.test], flags, how.blind, how.marching);
@@ -390,7 +402,7 @@ private:
                     change(deed, Truth::True, done);
                     if (done != flags) {
                         --forks;
-                        walk(node, script, at + 1, done, told, how, ways, forks);
+                        walk(node, script, at + 1, done, told, how, ways, forks, sceneSet);
                         continue;  // and on, where it did not happen
                     }
                 }
@@ -398,14 +410,24 @@ private:
                 continue;
             }
             if (truth == Truth::False) continue;
-            ways.push_back({deed.to, flags, &deed.place});
-            if (truth == Truth::Maybe || script.repeats) continue;
-            if (how.steer && !how.steer->test)
-                for (const std::size_t guard : deed.guards)
-                    if (script.tests[guard].kind == Condition::Kind::Flags && !how.steer->test)
-                        how.steer->test = &script.tests[guard];
-            return;
+            // After the victory the game runs the battle's whole list, and a scene line there only sets the scene, so
+            // that a later one that runs takes its place; `ending` ends the game where it stands.
+            if (isBattle(node) && deed.list == kVictoryList && deed.to != kEnding && !script.repeats) {
+                if (truth == Truth::True)
+                    sceneSet = &deed;
+                else if (forks-- > 0)
+                    walk(node, script, at + 1, flags, told, how, ways, forks, &deed);
+                else
+                    ways.push_back({deed.to, flags, &deed.place});
+                continue;
+            }
+            if (truth == Truth::Maybe || script.repeats) {
+                ways.push_back({deed.to, flags, &deed.place});
+                continue;
+            }
+            return leave(deed);
         }
+        if (sceneSet) return leave(*sceneSet);
         // The lists end: a story goes on to its battle, when it has one and, offered the menu, the player marches; a
         // battle of the story goes on to the next story.
         if (!isBattle(node)) {
