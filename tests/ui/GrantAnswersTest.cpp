@@ -61,7 +61,7 @@ struct Road {
     /// What the account has paid before the screen opens, in yuan, by an order that the service holds paid.
     int yuanPaid = 0;
     /// What the playthrough holds before the screen opens, where the player's road alone does not lead there.
-    void (*prepare)() = nullptr;
+    void (*prepare)(service::Service&) = nullptr;
     /// Whether the service books the claim as it answers. One that only checks it, the game granting and then telling
     /// the service that it did, books nothing that an answer lost could lose: the same tap claims again.
     bool booked = true;
@@ -148,9 +148,16 @@ const std::string kBeaconDaysReached =
     steps("centre-fund-bought.play") + "\ntap btn_leiJiChongZhi\nwait-for n5/n14/item_tierRow[1]\nwait 20";
 
 /// The daily task of a new scene of the story done, as the story's road would do it.
-void reachANewScene() {
+void reachANewScene(service::Service&) {
     qvData->saveTaskProgressByType(taskfile::kSceneReached, 3, 1, 0, false);
     qvData->updateTaskDataToServer();
+}
+
+/// The Lantern Festival's first day, its tokens, claimed on an earlier day: its second, Healing Herbs, is today's.
+void lanternFestivalBegun(service::Service& service) {
+    service.withStore([](service::Store& store) {
+        store.accounts()[qvData->playerToken]["signIns"]["3"] = {{"signs", {0}}};
+    });
 }
 
 /// The classic menus' first month card bought, whose day gift is offered.
@@ -213,6 +220,13 @@ const Road kRoads[] = {
      .herbs = 5,
      .variant = "newest",
      .prepare = reachANewScene},
+    {.name = "EventSignIn",
+     .path = "/sign/getActivitySignAward",
+     .reach = "tap btn_qianDao\nwait-for view_qianDaoHuoDongUI\nwait 30\ntap list_acts/item_act[0]\nwait 20",
+     .claim = "tap btn_signIn\nwait 60",
+     .leave = "tap btn_close\nwait 30",
+     .herbs = 5,
+     .prepare = lanternFestivalBegun},
     {.name = "WelcomeDay",
      .path = "/sign/newBieGetAward",
      .reach = "tap btn_xinShouQianDao\nwait-for view_signIn\nwait 30\ntap btn_day1\nwait-for list_wuPin\nwait 10",
@@ -362,7 +376,7 @@ TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
             store.order(qvData->playerToken, "paid-before") = {{"price", road.yuanPaid * 100}, {"paid", true}};
         });
     if (road.prepare) {
-        road.prepare();
+        road.prepare(service());
         play("wait 30");
     }
     play(road.reach);
