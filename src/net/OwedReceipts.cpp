@@ -148,7 +148,8 @@ bool take(const std::string& id) {
 
 /// Tells the player of goods that arrived where no screen of the reward that granted them shows.
 void tellArrival(const GoodsReceipt& receipt) {
-    const std::string goods = HistoryGood(receipt.goods->good_id).GetGoodsName(receipt.goods->num * receipt.surplusNum);
+    const int pieces = receipt.inPieces ? receipt.surplusNum : receipt.goods->num * receipt.surplusNum;
+    const std::string goods = HistoryGood(receipt.goods->good_id).GetGoodsName(pieces);
     if (!goods.empty())
         GlobalPrompt::showGlobalPrompt(checkedFormat(LL("owed_goods_arrived"), goods), {}, kArrivalSeconds);
 }
