@@ -109,9 +109,11 @@ public:
     int getGoodCountFromBagByGoldId(int goldId) const;
     /// Sets the count of gold or of special goods to `value`, or adds `delta` when that is negative.
     void setSpecialItemCount(int goldId, int value, int delta);
-    /// Hands the player goods, gold id to count. One purchase gives `receiveDivisor` units; 0 counts no purchase as
-    /// received, for goods that a reward gave.
+    /// Hands the player goods, gold id to count. One purchase gives `receiveDivisor` units, which count as received
+    /// against the purchases; a reward is no purchase, and with `kNoPurchase` counts nothing there, where it would take
+    /// the place of a purchase of the same goods.
     void checkinGoodsToBag(std::map<int, int> goods, int receiveDivisor);
+    static constexpr int kNoPurchase = 0;
     /// Reports a count above the goods' limit to analytics.
     void checkSpecialGoods(int goldId, int number) const;
 

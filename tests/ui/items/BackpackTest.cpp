@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "data/ChessData.h"
+#include "net/KQDa.h"
+#include "net/StatConfig.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/ui/Ui.h"
+#include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
@@ -220,6 +223,23 @@ TEST_F(BackpackTest, AnOptionalBoxTakesThePicksAndOneBoughtForGold) {
     EXPECT_EQ(history->getConsumeGoodNum(kSpringWater), 3);
     play("wait 10");
     EXPECT_EQ(history->GetGold(), gold - 20);
+}
+
+// A box's elixirs are a reward, which takes no purchase's place: a pack of them bought on another device afterwards
+// still waits to be collected, where the two elixirs of the box were counted as two packs received.
+TEST_F(BackpackTest, ABoxsGoodsTakeThePlaceOfNoPurchaseOfTheirRow) {
+    fetchHoldings();
+    open();
+    openCurio(kSupplyCrate);
+    play(
+        "wait-for view_ziXuanLiBao\ntap item_choice[0]/n2\nwait 2\ntap btn_queDing\nwait 20\nexpect not "
+        "view_ziXuanLiBao");
+    ASSERT_EQ(history->getConsumeGoodNum(kElixir), 2);
+    service().withStore(
+        [](service::Store& store) { service::addPurchase(store.accounts()[qvData->playerToken], kElixirGoods, 1); });
+    StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+    play("wait 30");
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirGoods), 1);
 }
 
 TEST_F(BackpackTest, OpeningWithoutAskingLastsUntilTheDayEndsInUtcPlus8) {

@@ -89,7 +89,7 @@ void ActivityWelfareModel::getAcDataRewardNetwork(int activity, int fund, int le
         for (const Json::Value& granted : js::getArray(js::member(js::member(reply, "message"), "activity"), "goods"))
             goods[js::getInt(granted, "gid")] += js::getInt(granted, "num");
         CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(goods, {});
-        qvData->checkinGoodsToBag(goods, 1);
+        qvData->checkinGoodsToBag(goods, ChessData::kNoPurchase);
         StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
         getAcDataNetwork();
     };

@@ -33,7 +33,7 @@ std::map<int, int> takeGoods(const nlohmann::json& goods) {
     for (const nlohmann::json& entry : goods) counts[js::getInt(entry, "gid")] += js::getInt(entry, "num");
     if (const auto gold = counts.find(kGold); gold != counts.end()) history->SetGold(-1, gold->second);
     CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(counts, {});
-    qvData->checkinGoodsToBag(counts, 1);
+    qvData->checkinGoodsToBag(counts, ChessData::kNoPurchase);
     if (StatConfig* client = StatConfig::getInstance()) client->downloadPayRecoder(qvData->playerToken);
     qvData->getPlayerCreditsItemList();
     return counts;

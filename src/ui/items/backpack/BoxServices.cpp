@@ -22,7 +22,7 @@ std::map<int, int> goodsOf(const nlohmann::json& answer) {
 }
 
 void takeOpenedGoods(const nlohmann::json& answer) {
-    if (js::has(answer, "goods")) qvData->checkinGoodsToBag(goodsOf(answer), 1);
+    if (js::has(answer, "goods")) qvData->checkinGoodsToBag(goodsOf(answer), ChessData::kNoPurchase);
     nlohmann::json told = answer;
     announce(kBoxOpened, &told);
 }
