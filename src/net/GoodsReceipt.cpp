@@ -62,7 +62,7 @@ void GoodsReceipt::send(std::function<void(bool granted)> done) const {
 void GoodsReceipt::grantUnits() const {
     const int goldId = goods->gold_id;
     // Pieces of a reward count nowhere but in the bag and the goods task: no purchase is received by them.
-    if (inPieces) return qvData->checkinGoodsToBag({{goldId, std::max(surplusNum, 0)}}, 0);
+    if (inPieces) return qvData->checkinGoodsToBag({{goldId, std::max(surplusNum, 0)}}, ChessData::kNoPurchase);
     const int units = std::max(grantsWaiting ? KQDa::getGoodsReceiveNum(goldId) : surplusNum, 0);
     if (recordsTask && units > 0)
         qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods->good_id, goods->num * units, 0, true);

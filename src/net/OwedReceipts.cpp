@@ -292,7 +292,7 @@ void fetchPieces(const std::map<int, int>& goods) {
         else
             counted[goldId] += pieces;
     }
-    if (!counted.empty()) qvData->checkinGoodsToBag(std::move(counted), 0);
+    if (!counted.empty()) qvData->checkinGoodsToBag(std::move(counted), ChessData::kNoPurchase);
 }
 
 }  // namespace owed_receipts

@@ -31,6 +31,9 @@ const std::map<std::string, std::string, std::less<>> kAllowed = {
     // The grants, which their callers are held to.
     {"battle/control/rewards/Goods.cpp: getGoodsToBackpack", "the battle's grant, whose callers are checked"},
     {"net/KQDaGoods.cpp: getGoodsToBackpack", "the grant itself"},
+    {"net/GoodsReceipt.cpp: grantUnits", "the receipt, which grants what the service has accepted of it"},
+    {"net/OwedReceipts.cpp: fetchPieces",
+     "the receipts of pieces, beside which what the service counts itself goes into its counts at once"},
     // Goods that the player paid for: the purchases' ledger counts them received, and what a lost answer left
     // waiting, bought and not received, Collect All brings.
     {"net/data/Goods.cpp: getExtraPayGiftItems", "a payment's goods, received against the ledger's purchases"},
@@ -45,7 +48,6 @@ const std::map<std::string, std::string, std::less<>> kAllowed = {
      "the codex's grades, whose score is the game's own report of what it holds, which the service cannot check"},
     // Still paid in the answer alone, to move to receipts as the tower and the bosses do.
     {"battle/control/rewards/Results.cpp: onTowerResultReply", "the tower's floor: still to move"},
-    {"ui/events/tower/TowerStageViewImpl.cpp: sweep", "the tower's sweep: still to move"},
     {"ui/events/world_boss/WorldBossView.cpp: sweep", "the world boss's sweep: still to move"},
     {"ui/items/backpack/BoxServices.cpp: takeOpenedGoods", "a box opened by the service: still to move"},
     {"ui/events/treasure_hunt/TreasureHuntReplies.cpp: takeGoods", "the treasure hunt's days: still to move"},
