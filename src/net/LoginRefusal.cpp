@@ -111,8 +111,10 @@ bool answeredByTheService(const engine::HttpResponse& response) {
 }
 
 void loginOwed(std::function<void()> makeLogin) {
+    // A login that the run made may be owed again: a later one, as after the service forgot the token, that found no
+    // service is tried by the same rule.
+    if (stillOwed()) return;
     OwedLogin& login = owedLogin();
-    if (login.stage != OwedLogin::Stage::NotOwed) return;
     login.stage = OwedLogin::Stage::Owed;
     login.makeLogin = std::move(makeLogin);
 }
@@ -125,14 +127,13 @@ void tryTheOwedLogin() {
 }
 
 void lookForTheService(engine::Node& bar) {
-    if (!stillOwed()) return;
     tryTheOwedLogin();
-    // The timer is the bar's, and goes with it. A key that the bar already uses is replaced: each return to the bar
-    // begins the wait anew.
+    // The timer is the bar's, and goes with it. It runs while no login is owed too, as a later login may come to be
+    // owed while the bar shows. A key that the bar already uses is replaced: each return to the bar begins the wait
+    // anew.
     bar.schedule(
         [&bar](float) {
-            if (!stillOwed()) return bar.unschedule(kLookForTheService);
-            if (bar.isVisible()) tryTheOwedLogin();
+            if (stillOwed() && bar.isVisible()) tryTheOwedLogin();
         },
         kSecondsBetweenTries, kLookForTheService);
 }

@@ -25,13 +25,15 @@ bool answeredByTheService(const engine::HttpResponse& response);
 inline constexpr const char* kOwedLoginMade = "owed_login_made";
 
 /// The run owes the visitor's login that its start could not make for want of a service: `makeLogin` makes it,
-/// quietly, each time that it is tried (`tryTheOwedLogin`), and ends it with `loginEnded`. Once a run.
+/// quietly, each time that it is tried (`tryTheOwedLogin`), and ends it with `loginEnded`. Nothing changes while a
+/// login is owed; once it is made, a later login that finds no service, as after the service forgot the token, is owed
+/// anew.
 void loginOwed(std::function<void()> makeLogin);
 /// Tries the owed login now, unless the run owes none or a try is under way: as a call of the run finds the service
 /// back, and as the player comes back to a menu bar. Nothing goes once the login has its token.
 void tryTheOwedLogin();
 /// Called as a menu bar shows: tries the owed login now, and again every little while of the game's clock for as long
-/// as `bar` stays shown and the login stays owed, so that the run finds the service back without a call of the
+/// as `bar` stays shown, whenever a login is owed, so that the run finds the service back without a call of the
 /// player's. A bar that is gone or hidden tries nothing.
 void lookForTheService(engine::Node& bar);
 /// A try of the owed login, or a login made otherwise, has ended. With a token the login is paid: the calls that

@@ -19,9 +19,10 @@ class VisitorLogin : public support::ServiceFixture {
 protected:
     /// As the game sends it: the code covers the form from "qvid" on, the device's account id, or "LC" and the
     /// device's own id before it has one.
-    Json logIn(const std::string& number, const std::string& qvid = "1") {
-        const std::string text =
+    Json logIn(const std::string& number, const std::string& qvid = "1", const std::string& loginTry = {}) {
+        std::string text =
             "qvid=" + qvid + "&gamePackage=" + std::string(kPackage) + "&phone=" + number + "&visitorphone=" + number;
+        if (!loginTry.empty()) text += "&loginTry=" + loginTry;
         return post("/vlogin2017", text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text)).body;
     }
     static bool refused(const Json& reply, const std::string& words) {
@@ -99,6 +100,53 @@ TEST_F(VisitorLogin, ANumberLeadsOnlyTheDeviceThatHoldsItToItsAccount) {
     EXPECT_EQ(logIn("19900000077", "LCdevice-c").value("token", ""), "token-of-an-older");
     EXPECT_TRUE(refused(logIn("19900000077", "LCdevice-d"), "another device"));
     EXPECT_EQ(logIn("19900000077", "LCdevice-c").value("token", ""), "token-of-an-older");
+}
+
+// A login with no number that the game sends again, as no answer came to it, names the same try: it comes into the
+// account that the try made, whether the device names itself by its own id or by the account id given it since, and
+// makes no other. The try leads only its own device: another that sends it gets an account of its own. A device that
+// sends no try, or a new one, as one that lost its number, gets a new account; so does a try older than the service
+// remembers.
+TEST_F(VisitorLogin, ALoginTriedAgainComesIntoTheAccountThatItMadeOnItsOwnDevice) {
+    constexpr const char* kTry = "00112233445566778899aabbccddeeff";
+    const Json made = logIn("", "LCdevice-a", kTry);
+    const std::string number = made.value("visitorphone", ""), token = made.value("token", "");
+    ASSERT_FALSE(token.empty()) << made;
+    const size_t before = accounts();
+    const std::string accountId = post("/getaccountid?device=device-a", "").body.value("qvid", "");
+    ASSERT_FALSE(accountId.empty());
+    for (const std::string& qvid : {std::string("LCdevice-a"), accountId}) {
+        const Json again = logIn("", qvid, kTry);
+        EXPECT_EQ(again.value("token", ""), token) << qvid << ": " << again;
+        EXPECT_EQ(again.value("visitorphone", ""), number) << qvid;
+    }
+    EXPECT_EQ(accounts(), before) << "accounts made by the try sent again";
+
+    const std::set<std::string> others = {
+        logIn("", "LCdevice-b", kTry).value("token", ""),
+        logIn("", "LCdevice-a").value("token", ""),
+        logIn("", "LCdevice-a", "ffeeddccbbaa99887766554433221100").value("token", ""),
+    };
+    EXPECT_EQ(others.size(), 3u);
+    EXPECT_FALSE(others.contains(token));
+    EXPECT_FALSE(others.contains(""));
+    const std::string ofDeviceB = logIn("", "LCdevice-b", kTry).value("token", "");
+    EXPECT_TRUE(others.contains(ofDeviceB)) << "the other device's own try, sent again";
+    service.withStore([&](service::Store& store) {
+        const Json* ofB = store.peekAccount(ofDeviceB);
+        ASSERT_TRUE(ofB);
+        EXPECT_EQ(ofB->value("visitorDevice", ""), "device-b");
+    });
+    EXPECT_EQ(accounts(), before + 3);
+
+    constexpr int64_t kMonth = int64_t{31} * 24 * 60 * 60;
+    constexpr const char* kOldTry = "0123456789abcdef0123456789abcdef";
+    const std::string old = logIn("", "LCdevice-c", kOldTry).value("token", "");
+    ASSERT_FALSE(old.empty());
+    now += kMonth;
+    const std::string later = logIn("", "LCdevice-c", kOldTry).value("token", "");
+    EXPECT_FALSE(later.empty());
+    EXPECT_NE(later, old) << "a try of a month ago";
 }
 
 /// A limit that the login's tries are held to, and how one more try is spent: it gives the words of its refusal, or

@@ -559,9 +559,8 @@ TEST_P(FoundBack, LogsInOnceAndTheBarOffersWhatAnOnlineStartOffers) {
                   std::string(StatConfig::getInstance()->getAccountName()))
             << "the account id that the service gave the device, as a start that found it has it";
     });
-    // A login that names no number makes an account, so a first start's lost answer leaves one that the game never
-    // heard of beside the account that it came into.
-    EXPECT_EQ(accountsOfTheDevice(), !c.next && c.comeback == Comeback::LoginAnswerLost ? 2u : 1u);
+    // The login tried again after its answer was lost is the same try, which comes into the account that it made.
+    EXPECT_EQ(accountsOfTheDevice(), 1u);
     play(endurance::openingSteps(screenNamed(c.screen)) + "\nwait 90");
     shot("opened");
     expectLedgersAgree();

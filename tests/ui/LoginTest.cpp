@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "service/Service.h"
 #include "service/Store.h"
 #include "support/GameProcess.h"
+#include "support/Paths.h"
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
 #include "ui/account/achievements/AchievementsManager.h"
@@ -347,6 +349,44 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LoginRefusalTest, testing::Values(std::pair(1350
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 /// A visitor's login as another device sends it, one that knows the number alone.
+// A run whose start found no service makes its login once the service is back, as the story's menu bar looks for it.
+// When a service that began anew then refuses that login's token, the login that the run makes again may find no
+// service either: it is owed as the start's was, and the bar tries it again, quietly, until the service lets it in.
+TEST_F(LoginTest, ALoginMadeAgainThatFindsNoServiceIsTriedAgainOnceTheServiceIsBack) {
+    constexpr const char* kWhileTheBarLooks = "wait 1500";
+    start();
+    service().setFault("/vlogin2017", service::Service::Fault::Drop);
+    launch();
+    play(fmt::format(R"(include {0}/new-game.play
+        until "awaits choice" include {0}/read.play
+        choose 1
+        until "awaits menu" include {0}/read.play
+        wait 30)",
+                     (support::sourceDir() / "tests/play/steps").string()));
+    ASSERT_TRUE(qvData->playerToken.empty());
+    service().setFault("/vlogin2017", service::Service::Fault::None);
+    play(kWhileTheBarLooks);
+    const std::string token = qvData->playerToken;
+    ASSERT_FALSE(token.empty()) << "the login that the start owed";
+
+    const std::string address = service().address();
+    service().stop();
+    support::TempDir empty;
+    service::Service anew({.dataFolder = empty.path(),
+                           .resources = support::contentDir(),
+                           .secrets = service::gameSecrets(),
+                           .now = engine::Clock::nowSeconds});
+    anew.setFault("/vlogin2017", service::Service::Fault::Drop);
+    ASSERT_TRUE(anew.start(std::stoi(address.substr(address.rfind(':') + 1))));
+    play("tap Button_ph\nwait-for text \"" + LL("login_unknown") + "\"\nwait 20\ntap text OK\nwait 30");
+    ASSERT_EQ(anew.received("/vlogin2017").size(), 1u) << "the login made again";
+    anew.setFault("/vlogin2017", service::Service::Fault::None);
+    play(kWhileTheBarLooks);
+    EXPECT_NE(qvData->playerToken, token);
+    anew.withStore([](service::Store& store) { EXPECT_TRUE(store.peekAccount(qvData->playerToken)); });
+    anew.stop();
+}
+
 Json loginOfAnotherDevice(const std::string& address, const std::string& number) {
     const std::string text =
         "qvid=LCanother-device&gamePackage=" + online::packageName() + "&phone=" + number + "&visitorphone=" + number;

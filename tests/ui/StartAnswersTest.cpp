@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,8 +12,13 @@
 
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
+#include "net/FormPost.h"
+#include "net/LoginRefusal.h"
+#include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "service/Store.h"
+#include "support/GameProcess.h"
+#include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 
@@ -48,6 +56,8 @@ constexpr const char* kLaunchRequests[] = {
 };
 /// Those by which the device finds its account: its id, the login and the check of the login's token.
 constexpr const char* kLoginRequests[] = {"/getaccountid", "/vlogin2017", "/getPlayerInfo"};
+/// The visitor's login, which names no number at a first start and asks for a new account.
+constexpr std::string_view kLogin = "/vlogin2017";
 /// The one request that the title cannot do without as it is: its notice asks, and offers the way on without it.
 constexpr std::string_view kTokenCheck = "/getPlayerInfo";
 
@@ -60,17 +70,30 @@ struct StartCase {
     Answer answer;
 };
 
+/// Every answer; for the login, also the one that comes after the game gave up on it, which only the service's
+/// records tell from a time-out.
+std::vector<Answer> answersTo(std::string_view path) {
+    std::vector<Answer> answers(support::kEveryAnswer.begin(), support::kEveryAnswer.end());
+    if (path == kLogin) answers.push_back(Answer::Overdue);
+    return answers;
+}
+
 std::vector<StartCase> startCases() {
     std::vector<StartCase> cases;
     for (const char* path : kLaunchRequests)
-        for (const Answer answer : support::kEveryAnswer) cases.push_back({"classic", false, path, answer});
+        for (const Answer answer : answersTo(path)) cases.push_back({"classic", false, path, answer});
     for (const char* variant : {"classic", "oldest", "modern", "newest"})
         for (const bool next : {false, true}) {
             if (!next && std::string_view(variant) == "classic") continue;
             for (const char* path : kLoginRequests)
-                for (const Answer answer : support::kEveryAnswer) cases.push_back({variant, next, path, answer});
+                for (const Answer answer : answersTo(path)) cases.push_back({variant, next, path, answer});
         }
     return cases;
+}
+
+/// Whether the service came to make or open the device's account: the login reached it, its answer heard or not.
+bool loginActed(const StartCase& c) {
+    return c.path != kLogin || c.answer == Answer::Late || support::actsUnheard(c.answer);
 }
 
 std::string nameOf(const StartCase& c) {
@@ -87,6 +110,8 @@ void PrintTo(const StartCase& c, std::ostream* out) {
 
 constexpr const char* kNumber = "19912345678";
 constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+/// The clock of a seeded run's service.
+constexpr int64_t kSeededStart = 1'748'865'600;
 /// How many notices in a row the player may meet before the title is his: more is one that keeps coming back.
 constexpr size_t kNoticesAtMost = 3;
 
@@ -125,6 +150,15 @@ protected:
         return words;
     }
     void startANewGame() { play("include " + (support::sourceDir() / "tests/play/steps/new-game.play").string()); }
+    /// The accounts of the service that are bound to this device.
+    size_t accountsOfTheDevice() {
+        size_t bound = 0;
+        service().withStore([&bound](service::Store& store) {
+            for (const auto& [token, account] : store.allAccounts().items())
+                bound += account.value("visitorDevice", service::Json()) == online::deviceId();
+        });
+        return bound;
+    }
 };
 
 class EveryStartAnswer : public StartAnswers, public testing::WithParamInterface<StartCase> {
@@ -158,6 +192,17 @@ TEST_P(EveryStartAnswer, LeadsToAScreenThePlayerCanLeave) {
     startANewGame();
     play("wait 30\nexpect screen RedeScreen");
     EXPECT_EQ(noticeWords(), std::nullopt);
+    // However often the run tried its login meanwhile, the device has the one account that the login made or opened;
+    // once the service answers as it should, the login that the run still owes, tried as a menu bar tries it, comes
+    // into that account.
+    EXPECT_EQ(accountsOfTheDevice(), loginActed(c) ? 1u : 0u);
+    // A login that the service itself refused, or answered in JSON that holds no account, is not the run's to repeat.
+    if (c.path == kLogin && (c.answer == Answer::Refusal || c.answer == Answer::OtherJson)) return;
+    support::answerNormally(service(), c.path);
+    online::tryTheOwedLogin();
+    play("wait 30");
+    EXPECT_FALSE(qvData->playerToken.empty());
+    EXPECT_EQ(accountsOfTheDevice(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryStartAnswer, testing::ValuesIn(startCases()),
@@ -183,5 +228,49 @@ TEST_P(StartRetry, AsksAgainUntilTheServiceIsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, StartRetry, testing::Values("classic", "oldest", "modern", "newest"));
+
+class KilledFirstStart : public StartAnswers, public testing::WithParamInterface<const char*> {
+protected:
+    KilledFirstStart() : StartAnswers(GetParam()) {}
+    /// Steps up to where the start has sent its login: the hall's login goes as its agreement shows.
+    static std::string toTheLogin() {
+        return std::string_view(GetParam()) == "hall" ? "wait-for text \"Accept and enter\"" : "wait-for bglayer";
+    }
+};
+
+// A first start, the game's own program, whose login the service acts on and whose answer is still on the way when
+// the game is killed: the next start logs in to the account that the first one made, and the device has that one.
+TEST_P(KilledFirstStart, TheNextStartComesIntoTheAccountThatTheFirstMade) {
+    std::vector<service::Request> made;
+    {
+        const auto started = std::chrono::steady_clock::now();
+        service::Service first({.dataFolder = data.path() / "service",
+                                .resources = support::contentDir(GetParam()),
+                                .secrets = service::gameSecrets(),
+                                .now = [started] {
+                                    return kSeededStart + std::chrono::duration_cast<std::chrono::seconds>(
+                                                              std::chrono::steady_clock::now() - started)
+                                                              .count();
+                                }});
+        first.setFault(std::string(kLogin), service::Service::Fault::Overdue);
+        ASSERT_TRUE(first.start()) << first.fault();
+        const support::GameRun run =
+            support::runGame(GetParam(), data.path(), fmt::format("{}\nwait 10\nkill", toTheLogin()), first.address());
+        EXPECT_TRUE(run.passed) << run.output;
+        made = first.received(std::string(kLogin));
+        ASSERT_EQ(made.size(), 1u) << "the first start's login, which the service acted on: " << run.output;
+        ASSERT_EQ(made[0].field("visitorphone"), "");
+    }
+
+    launch();
+    play("wait 30");
+    ASSERT_FALSE(qvData->playerToken.empty());
+    EXPECT_EQ(accountsOfTheDevice(), 1u);
+    const std::vector<service::Request> logins = service().received(std::string(kLogin));
+    ASSERT_FALSE(logins.empty());
+    EXPECT_EQ(logins[0].field("loginTry"), made[0].field("loginTry")) << "the same try, sent again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, KilledFirstStart, testing::Values("classic", "newest", "hall"));
 
 }  // namespace

@@ -192,10 +192,40 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
                      {"qdchannelId", call.field("channelName")}});
 }
 
+/// The section that keeps, for each device, the last login with no number that made it an account: the id that the
+/// game gave that try, the number of the account, and when it was made.
+constexpr const char* kLoginTries = "visitorLoginTries";
+/// How long a try is remembered: longer than a game stays closed after a start whose login's answer it never heard.
+constexpr int64_t kLoginTryKeptSeconds = int64_t{30} * 24 * 60 * 60;
+
+/// The number of the account that the device's login with no number made under the id `tryId`, if it is remembered
+/// and its account still holds it; empty otherwise. The try is looked up under the device that sends it, so that its id
+/// leads no other device anywhere.
+std::string numberOfTry(const Call& call, const std::string& device, const std::string& tryId) {
+    if (device.empty() || tryId.empty()) return {};
+    const Json& kept = call.store.peekEntry(kLoginTries, device);
+    if (!kept.is_object() || kept.value("try", "") != tryId) return {};
+    if (call.now() - kept.value("made", int64_t{0}) > kLoginTryKeptSeconds) return {};
+    const std::string number = kept.value("number", "");
+    return call.store.peekEntry("visitors", number).is_string() ? number : std::string();
+}
+
+/// A visitor's login names his number, or none for a new account. A login that names none may carry the id of its try
+/// ("loginTry"), which the game keeps until an answer comes and sends again with each try of the same login: the
+/// service answers a try that it has already made an account for with that account, as a login with its number, so
+/// that an answer lost on the way back makes no second account for the device.
 Reply visitorLogin(Call& call) {
     call.checkFormCode("qvid", Call::Salt::Plain);
     const std::string sent = call.key("visitorphone");
-    return logIn(call, "visitors", sent.empty() ? newVisitorPhone(call) : sent);
+    if (!sent.empty()) return logIn(call, "visitors", sent);
+    const std::string device = deviceOf(call), tryId = call.key("loginTry");
+    if (const std::string made = numberOfTry(call, device, tryId); !made.empty()) return logIn(call, "visitors", made);
+    const std::string number = newVisitorPhone(call);
+    Reply reply = logIn(call, "visitors", number);
+    // Only a try that made its account is remembered: a refused one made nothing, and goes again as a new one.
+    if (!device.empty() && !tryId.empty() && call.store.peekEntry("visitors", number).is_string())
+        call.store.entry(kLoginTries, device) = {{"try", tryId}, {"number", number}, {"made", call.now()}};
+    return reply;
 }
 
 /// No SMS leaves this service, so only a number listed under "checkedPhones" counts as proven.

@@ -2,7 +2,10 @@
 
 #include <json/value.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <random>
 #include <string_view>
 #include <utility>
 
@@ -136,6 +139,28 @@ void storeVisitorPhone(const std::string& phone) {
     AchievementsManager::getInstance()->setVisitorPhone(phone);
 }
 
+/// The setting that keeps the id of the visitor's login with no number that went and has had no answer yet, so that
+/// the login goes again as the same request however often it is tried, in this run or a later one: the service answers
+/// a try that made an account with that account (and the device's allowance bounds how many new tries make one).
+constexpr const char* kLoginTryKey = "visitorLoginTry";
+constexpr size_t kLoginTryDigits = 32;
+
+bool isLoginTry(std::string_view id) {
+    return id.size() == kLoginTryDigits &&
+           std::ranges::all_of(id, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+/// The id of the try that the device owes an answer to, or a new one, kept before the login goes. A new one comes from
+/// the system's own randomness, as the clock of a headless run stands still and its rolls repeat.
+std::string keptLoginTry() {
+    if (std::string kept = engine::UserDefault::getString(kLoginTryKey); isLoginTry(kept)) return kept;
+    std::random_device device;
+    std::string id = fmt::format("{:08x}{:08x}{:08x}{:08x}", device(), device(), device(), device());
+    if (!engine::UserDefault::setString(kLoginTryKey, id))
+        engine::log::warn("cannot keep the login's try: a lost answer to it may make the device a second account");
+    return id;
+}
+
 bool hasCode(const Json::Value& reply, int code) {
     return js::member(reply, "code").isInt() && js::getInt(reply, "code") == code;
 }
@@ -194,6 +219,10 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice v
         .add("phone", phone)
         .add("platform", qvData->getPlatform());
     if (visitorPhone) form.add("visitorphone", *visitorPhone);
+    // A visitor who names no number asks for a new account: the try names itself, so that a try sent again after no
+    // answer came is answered with the account that it may already have made.
+    const std::string loginTry = kind == Kind::Visitor && phone.empty() ? keptLoginTry() : std::string();
+    if (!loginTry.empty()) form.add("loginTry", loginTry);
     form.add("uuid", getUUID())
         .add("source", funConst ? funConst->UserSource : "androidstore")
         .sign()
@@ -204,7 +233,12 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice v
         channel->setNetChannelUserId(js::getString(login, "qdid"));
         form.add("qvacp", engine::base64Encode(login.toStyledString()));
     }
-    form.sendWhateverStatus([this, kind, voice, sent = visitorPhone.value_or("")](const FormReply& reply) {
+    form.sendWhateverStatus([this, kind, voice, loginTry, sent = visitorPhone.value_or("")](const FormReply& reply) {
+        // The service's own answer, an account or a refusal, ends the try: a refused one made nothing. Whatever else
+        // came, the service may have made the account, and the try stays for the next login.
+        if (!loginTry.empty() && reply.answer.answered() && reply.status() != HttpManager::kSilent &&
+            engine::UserDefault::getString(kLoginTryKey) == loginTry)
+            engine::UserDefault::remove(kLoginTryKey);
         if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
         // A reply that the service asks to drop ends the login all the same for the calls that wait for it, which
         // then hear their own refusals.
