@@ -174,6 +174,26 @@ constexpr const char* kTheTowersFirstFloor = R"(tap btn_tower
     wait-for node n12 text "Floor 1: The Gate"
     wait 30)";
 
+/// The newer world boss's exchange shop, on its supplies.
+constexpr const char* kTheBossesSupplies = R"(tap btn_shiJieBoss
+    wait-for node pb_wb_hp text "200000/200000"
+    wait 30
+    tap view_paiming/n1
+    wait-for n45
+    wait 10
+    tap n45 text Supplies
+    wait 10)";
+
+/// The seals of the world boss's exchange shop, as a fight against him pays them: the service counts them, and the
+/// game holds them.
+constexpr int kEmberSeal = 100002, kSeals = 100;
+void holdSeals(service::Service& service) {
+    service.withStore([](service::Store& store) {
+        store.accounts()[qvData->playerToken]["specialGoods"][std::to_string(kEmberSeal)] = kSeals;
+    });
+    qvData->setSpecialItemCount(kEmberSeal, kSeals, 0);
+}
+
 const Road kRoads[] = {
     {.name = "Mail",
      .path = "/getemailgoods",
@@ -317,6 +337,16 @@ const Road kRoads[] = {
      .leave = "tap n23\nwait 10\ntap n4\nwait 30",
      .pieces = 1,
      .variant = "newest"},
+    {.name = "BossExchange",
+     .path = "/buyCurrencyShop",
+     .reach = kTheBossesSupplies,
+     .claim =
+         "tap n45 text \"Clear Salve\"\nwait-for n45/n3/n20\nwait 10\ntap n45/n3/n20\nwait 60\nif \"view_erJi\" tap "
+         "btn_queDing\nwait 10",
+     .leave = "tap n27\nwait 30\ntap view_wb_main/n27\nwait 30",
+     .pieces = 2,
+     .variant = "newest",
+     .prepare = holdSeals},
 };
 
 /// Every answer that a network may bring to the claim, and one that only the service's records tell from a time-out.

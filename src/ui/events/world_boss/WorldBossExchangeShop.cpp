@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Chess.h"
 #include "app/Localization.h"
 #include "app/Sounds.h"
 #include "core/ImagePaths.h"
@@ -9,6 +10,7 @@
 #include "net/AnalyticsEvent.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
+#include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/system/Log.h"
 #include "platform/ui/Ui.h"
@@ -232,6 +234,10 @@ void WorldBossNewImpl::buyCommonMallItem(const GoldMall* goods, int itemId, int 
         .add("objectid", goods->object_id)
         .send([goods = *goods, currency = exchShopMall ? exchShopMall->gold_id : 0, count, watch = lifetime.watch(),
                this](const FormReply& reply) {
+            // An exchange whose answer never came may have been made all the same: the ledger, fetched again, says
+            // so, and its goods then wait to be collected as every purchase's do.
+            if (!reply.transferred || !reply.parsed)
+                Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
             if (!reply.parsed)
                 return CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("goumaishibai"),
                                                                               CommonPopScreen::TYPE_CONFIRM, {});
@@ -258,7 +264,8 @@ void WorldBossNewImpl::onBuyCommonMallItemReply(const GoldMall& goods, int curre
     ledger.SetGoldNum(history->GetGold(), true);
     history->var(Var::GoldMirror) = history->GetGold();
     const int before = KQDa::getGoodReceiveBeforeNum(goods.gold_id);
-    qvData->checkinGoodsToBag({{goods.gold_id, goods.num * count}}, 1);
+    // Each unit bought is one received, whatever pieces it holds, as the mall counts them.
+    qvData->checkinGoodsToBag({{goods.gold_id, goods.num * count}}, goods.num);
     for (int i = 0; i < count; ++i) ledger.AddPayTimes(goods.gold_id, true, 0);
     ledger.ParseJson(reply["info"], true);
     ledger.setTime(reply["time"]);
