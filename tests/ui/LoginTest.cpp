@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string_view>
 
@@ -51,6 +52,18 @@ protected:
         host::DesktopHost::metadata.clear();
         launch();
     }
+    /// Stops the game's service and starts, on the port that the game still calls, one on the empty folder `empty`,
+    /// as a service whose accounts began anew. Null when it does not start.
+    std::unique_ptr<service::Service> serviceBegunAnew(const support::TempDir& empty) {
+        const std::string address = service().address();
+        service().stop();
+        auto anew = std::make_unique<service::Service>(service::Config{.dataFolder = empty.path(),
+                                                                       .resources = support::contentDir(),
+                                                                       .secrets = service::gameSecrets(),
+                                                                       .now = engine::Clock::nowSeconds});
+        if (!anew->start(std::stoi(address.substr(address.rfind(':') + 1)))) return nullptr;
+        return anew;
+    }
 };
 
 TEST_F(LoginTest, AVisitorKeepsHisNumberAndItStaysOutOfTheLog) {
@@ -80,13 +93,10 @@ TEST_F(LoginTest, ALoginThatTheServiceNoLongerKnowsLogsInAgainAndSaysSo) {
     launch();
     const std::string token = qvData->playerToken, number = qvData->visitorphone;
     const std::string address = service().address();
-    service().stop();
     support::TempDir empty;
-    service::Service anew({.dataFolder = empty.path(),
-                           .resources = support::contentDir(),
-                           .secrets = service::gameSecrets(),
-                           .now = engine::Clock::nowSeconds});
-    ASSERT_TRUE(anew.start(std::stoi(address.substr(address.rfind(':') + 1))));
+    const std::unique_ptr<service::Service> begunAnew = serviceBegunAnew(empty);
+    ASSERT_TRUE(begunAnew);
+    service::Service& anew = *begunAnew;
 
     play("tap Button_yh\nwait-for text \"" + LL("login_unknown") + "\"\nwait 20");
     shot("login-unknown");
@@ -369,15 +379,11 @@ TEST_F(LoginTest, ALoginMadeAgainThatFindsNoServiceIsTriedAgainOnceTheServiceIsB
     const std::string token = qvData->playerToken;
     ASSERT_FALSE(token.empty()) << "the login that the start owed";
 
-    const std::string address = service().address();
-    service().stop();
     support::TempDir empty;
-    service::Service anew({.dataFolder = empty.path(),
-                           .resources = support::contentDir(),
-                           .secrets = service::gameSecrets(),
-                           .now = engine::Clock::nowSeconds});
+    const std::unique_ptr<service::Service> begunAnew = serviceBegunAnew(empty);
+    ASSERT_TRUE(begunAnew);
+    service::Service& anew = *begunAnew;
     anew.setFault("/vlogin2017", service::Service::Fault::Drop);
-    ASSERT_TRUE(anew.start(std::stoi(address.substr(address.rfind(':') + 1))));
     play("tap Button_ph\nwait-for text \"" + LL("login_unknown") + "\"\nwait 20\ntap text OK\nwait 30");
     ASSERT_EQ(anew.received("/vlogin2017").size(), 1u) << "the login made again";
     anew.setFault("/vlogin2017", service::Service::Fault::None);
