@@ -418,6 +418,8 @@ enum class Comeback {
     BackAndGoneAgain,
     /// Back, and the answer to the first login that the game then tries is lost after the service made it.
     LoginAnswerLost,
+    /// Back, and the answer to that login comes only after the game gave up on it.
+    LoginAnswerOverdue,
 };
 
 /// A start that found no service, and how it comes back: the screen, of everyScreen, whose button only the answers of
@@ -430,7 +432,7 @@ struct LateLogin {
 };
 
 std::string nameOf(const LateLogin& c) {
-    constexpr const char* kComebacks[] = {"Back", "BackAndGoneAgain", "LoginAnswerLost"};
+    constexpr const char* kComebacks[] = {"Back", "BackAndGoneAgain", "LoginAnswerLost", "LoginAnswerOverdue"};
     return fmt::format("{}_{}_{}", c.screen, c.next ? "next" : "first", kComebacks[static_cast<int>(c.comeback)]);
 }
 
@@ -446,7 +448,8 @@ std::vector<LateLogin> lateLogins() {
     std::vector<LateLogin> cases;
     for (const auto& [screen, button] : kButtons)
         for (const bool next : {false, true})
-            for (const Comeback comeback : {Comeback::Back, Comeback::BackAndGoneAgain, Comeback::LoginAnswerLost})
+            for (const Comeback comeback :
+                 {Comeback::Back, Comeback::BackAndGoneAgain, Comeback::LoginAnswerLost, Comeback::LoginAnswerOverdue})
                 cases.push_back({screen, button, next, comeback});
     return cases;
 }
@@ -538,7 +541,9 @@ TEST_P(FoundBack, LogsInOnceAndTheBarOffersWhatAnOnlineStartOffers) {
             ASSERT_TRUE(support::bringBack(service()));
             break;
         case Comeback::LoginAnswerLost:
-            support::answerWith(service(), "/vlogin2017", Answer::Lost);
+        case Comeback::LoginAnswerOverdue:
+            support::answerWith(service(), "/vlogin2017",
+                                c.comeback == Comeback::LoginAnswerLost ? Answer::Lost : Answer::Overdue);
             ASSERT_TRUE(support::bringBack(service()));
             waitAtTheMenu(kSecondsToFindIt, [this] { return !service().received("/vlogin2017").empty(); });
             ASSERT_FALSE(loggedIn());
@@ -549,7 +554,8 @@ TEST_P(FoundBack, LogsInOnceAndTheBarOffersWhatAnOnlineStartOffers) {
     ASSERT_TRUE(loggedIn()) << "the service, found back without a tap";
     play(std::string("wait-for ") + c.button);
     waitAtTheMenu(kSecondsToFindIt);
-    EXPECT_EQ(service().received("/vlogin2017").size(), c.comeback == Comeback::LoginAnswerLost ? 2u : 1u)
+    const bool answerMissed = c.comeback == Comeback::LoginAnswerLost || c.comeback == Comeback::LoginAnswerOverdue;
+    EXPECT_EQ(service().received("/vlogin2017").size(), answerMissed ? 2u : 1u)
         << "no login once the owed one has its token";
     if (c.next) {
         EXPECT_EQ(qvData->playerToken, kToken) << "the device's own account";
