@@ -65,6 +65,9 @@ struct Road {
     /// Whether the service books the claim as it answers. One that only checks it, the game granting and then telling
     /// the service that it did, books nothing that an answer lost could lose: the same tap claims again.
     bool booked = true;
+    /// Whether the story's menu is reached by the player's taps from the title, as the oldest variant's first story
+    /// asks, where the others are led there directly.
+    bool tappedToTheMenu = false;
     /// Whether the same tap claims again. A victory's report goes once, as its battle ends: one that never reached the
     /// service leaves the stage's first win unpaid, for a later victory to earn.
     bool claimsAgain = true;
@@ -192,6 +195,12 @@ void holdSeals(service::Service& service) {
         store.accounts()[qvData->playerToken]["specialGoods"][std::to_string(kEmberSeal)] = kSeals;
     });
     qvData->setSpecialItemCount(kEmberSeal, kSeals, 0);
+}
+
+/// A fight against the older world boss, which his sweep fights again.
+void hurtTheBoss(service::Service& service) {
+    service.withStore(
+        [](service::Store& store) { store.accounts()[qvData->playerToken]["worldBossBest"]["1"] = 1000; });
 }
 
 const Road kRoads[] = {
@@ -347,6 +356,16 @@ const Road kRoads[] = {
      .pieces = 2,
      .variant = "newest",
      .prepare = holdSeals},
+    {.name = "OlderBossSweep",
+     .path = "/worldboss/saodang",
+     .reach = "tap Button_boss\nwait-for button_saodang\nwait 50",
+     .claim = "tap button_chuzheng\nwait 60",
+     .leave = "tap button_close\nwait 30",
+     .pieces = 6,
+     .variant = "oldest",
+     .collect = kOffersCollectAll,
+     .prepare = hurtTheBoss,
+     .tappedToTheMenu = true},
 };
 
 /// Every answer that a network may bring to the claim, and one that only the service's records tell from a time-out.
@@ -390,6 +409,8 @@ int64_t stillOwed(service::Service& service) {
     return owed;
 }
 
+std::string toTheStoryMenu();
+
 class GrantAnswers : public support::RunningGame, public testing::WithParamInterface<std::tuple<Road, Answer>> {
 protected:
     GrantAnswers() : RunningGame(Setup{.variant = std::get<0>(GetParam()).variant}) {}
@@ -400,7 +421,10 @@ protected:
 // service until the game fetches it, which Collect All does; a second Collect All brings nothing more.
 TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
     const auto& [road, answer] = GetParam();
-    reachTheStoryMenu();
+    if (road.tappedToTheMenu)
+        play(toTheStoryMenu());
+    else
+        reachTheStoryMenu();
     if (road.yuanPaid > 0)
         service().withStore([&road](service::Store& store) {
             store.order(qvData->playerToken, "paid-before") = {{"price", road.yuanPaid * 100}, {"paid", true}};

@@ -14,9 +14,11 @@
 #include "core/QvUtils.h"
 #include "core/SafeName.h"
 #include "data/ChessData.h"
+#include "data/GoldMallRow.h"
+#include "data/codes/GoldId.h"
 #include "net/FormPost.h"
+#include "net/GoodsReceipt.h"
 #include "net/HttpManager.h"
-#include "net/KQDa.h"
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/system/Log.h"
@@ -135,10 +137,18 @@ void WorldBossView::sweep() {
     worldBossData->saodang(1, [view = engine::Ref<WorldBossView>(this)](const ServiceReply& reply) {
         const int status = js::getInt(reply.body(), "status");
         if (status == kSweepRefused) return online::sayRefused(reply, LL("wb_sweep_refused"));
-        // What the service gives is applied whether or not the screen still shows.
+        // What the service gives is fetched whether or not the screen still shows: it owes the mall's goods until
+        // their receipts come, so that a sweep whose answer was lost loses none.
         if (status == kSwept) {
             for (const nlohmann::json& reward : js::getArray(reply.body(), "rewardList"))
-                KQDa::getGoodsToBackpack(js::getInt(reward, "itemID"), js::getInt(reward, "itemNum"), "worldboss");
+                // Gold and special goods come with the ledger: the service counts them itself.
+                if (const int goldId = js::getInt(reward, "itemID"); goldId < GoldId::kGold)
+                    if (const GoldMall* row = goldMallRow(goldId))
+                        GoodsReceipt{.goods = row,
+                                     .surplusNum = js::getInt(reward, "itemNum"),
+                                     .report = GoodsReceipt::Report::Once,
+                                     .reason = "worldboss"}
+                            .send();
             qvData->getPlayerCreditsItemList();
         }
         if (!view->worldBossData) return;
