@@ -49,9 +49,7 @@ const std::map<std::string, std::string, std::less<>> kAllowed = {
     // Still paid in the answer alone, to move to receipts as the tower and the bosses do.
     {"battle/control/rewards/Results.cpp: onTowerResultReply", "the tower's floor: still to move"},
     {"ui/events/world_boss/WorldBossView.cpp: sweep", "the world boss's sweep: still to move"},
-    {"ui/items/backpack/BoxServices.cpp: takeOpenedGoods", "a box opened by the service: still to move"},
     {"ui/events/treasure_hunt/TreasureHuntReplies.cpp: takeGoods", "the treasure hunt's days: still to move"},
-    {"ui/activities/welfare/ActivityWelfareModel.cpp: getAcDataRewardNetwork", "the fund's levels: still to move"},
 };
 
 struct Found {

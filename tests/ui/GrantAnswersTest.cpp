@@ -150,6 +150,22 @@ const std::string kAfterTarnFord = "until \"awaits choice\" " + steps("carry-on.
 const std::string kBeaconDaysReached =
     steps("centre-fund-bought.play") + "\ntap btn_leiJiChongZhi\nwait-for n5/n14/item_tierRow[1]\nwait 20";
 
+/// The Elixir Fund bought, and its first day offered.
+const std::string kFundDayOffered = steps("centre-fund-bought.play") + "\ntap btn_jijin\nwait-for n17/n3/n7\nwait 20";
+
+/// The bag's curios, with the Supply Crate opened and its first goods chosen.
+constexpr const char* kSupplyCrateChosen = R"(tap btn_beiBao
+    wait-for view_beiBaoUI
+    wait 20
+    tap btn_zhenBao
+    wait 10
+    tap curio_430001
+    wait 5
+    tap btn_open
+    wait-for view_ziXuanLiBao
+    tap item_choice[0]/n2
+    wait 5)";
+
 /// The daily task of a new scene of the story done, as the story's road would do it.
 void reachANewScene(service::Service&) {
     qvData->saveTaskProgressByType(taskfile::kSceneReached, 3, 1, 0, false);
@@ -241,6 +257,21 @@ const Road kRoads[] = {
      .leave = "key back\nwait-for not view_huoDongUI\nwait 20",
      .herbs = 15,
      .variant = "newest"},
+    {.name = "FundDay",
+     .path = "/getActivityWelfareReward",
+     .reach = kFundDayOffered.c_str(),
+     .claim = "if \"n17/n3/n7\" tap n17/n3/n7\nwait 60",
+     .leave = "if \"view_lingQuJieGuo\" tap view_lingQuJieGuo/btn_queDing\nwait 20\nkey back\nwait-for not "
+              "view_huoDongUI\nwait 20",
+     .pieces = 4,
+     .variant = "newest"},
+    {.name = "SupplyCrate",
+     .path = "/openOptionalBox",
+     .reach = kSupplyCrateChosen,
+     .claim = "if \"view_ziXuanLiBao\" tap btn_queDing\nwait 60",
+     .leave = "if \"view_lingQuJieGuo\" tap view_lingQuJieGuo/btn_queDing\nwait 30\nif \"view_ziXuanLiBao\" tap "
+              "view_ziXuanLiBao/n9\nwait 20\ntap btn_fanHui\nwait 30",
+     .pieces = 2},
     {.name = "DailyTask",
      .path = "/updateuserdaytasklistreward",
      .reach = "tap btn_renWuHuoDong\nwait-for text \"Reach a new scene of the story\"\nwait 20",

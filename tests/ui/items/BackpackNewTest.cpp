@@ -4,6 +4,8 @@
 
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "service/Ledger.h"
+#include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
@@ -109,11 +111,14 @@ TEST_F(BackpackNewTest, OpenedGoodsShowOnceAndTheBackKeyLeavesTheScreen) {
     EXPECT_EQ(BackpackNew::getInstance(), backpack);
     play("key back\nwait 2");
     ASSERT_EQ(BackpackNew::current(), backpack);
+    // The box opened by the service, which owes its herbs until their receipts fetch them.
+    service().withStore(
+        [](service::Store& store) { service::owePieces(store.accounts()[qvData->playerToken], 21, 5); });
     nlohmann::json answer{{"goods", {{{"gid", 21}, {"num", 2}}, {{"gid", 21}, {"num", 3}}}}};
     const int before = history->getConsumeGoodList()[kHerb];
     boxes::takeOpenedGoods(answer);
-    step(2);
-    EXPECT_GT(history->getConsumeGoodList()[kHerb], before);
+    play("wait 20");
+    EXPECT_EQ(history->getConsumeGoodList()[kHerb], before + 5);
     // The equipment page shows no consumables.
     EXPECT_TRUE(backpack->propShown().empty());
     backpack->close();

@@ -32,12 +32,15 @@ Reply describeBox(Call& call) {
     return Json{{"status", 1}, {"message", {{"isotherReward", false}, {"box", box}}}};
 }
 
-/// Gold and the special goods are kept here; the rest the game puts into its bag.
+/// Gold and the special goods are kept here; the mall's goods, counted in pieces, are owed until the game's receipts
+/// fetch them into its bag, so that an answer that never reaches the game loses none.
 void give(Json& account, Json& given, int64_t goodsId, int64_t count) {
     if (goodsId == kGoldGoods)
         addGold(account, count);
     else if (goodsId >= kFirstSpecialGoods)
         addSpecialGoods(account, static_cast<int>(goodsId), count);
+    else if (goodsId > 0 && count > 0)
+        owePieces(account, static_cast<int>(goodsId), count);
     given.push_back({{"gid", goodsId}, {"num", count}});
 }
 

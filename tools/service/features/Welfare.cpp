@@ -96,10 +96,16 @@ Reply claimLoginDay(Call& call) {
     if (std::find(claimed.begin(), claimed.end(), Json(level)) != claimed.end())
         return refused("This reward has been claimed already.");
     claimed.push_back(level);
+    // Special goods are counted here, and the mall's, counted in pieces, owed until the game's receipts fetch them, so
+    // that an answer that never reaches the game loses none.
     const Json goods = day.value("goods", Json::array());
-    for (const Json& reward : goods)
-        if (reward.value("gid", 0) >= kFirstSpecialGoods)
-            addSpecialGoods(call.account(), reward.value("gid", 0), reward.value("num", 0));
+    for (const Json& reward : goods) {
+        const int goldId = reward.value("gid", 0), count = reward.value("num", 0);
+        if (goldId >= kFirstSpecialGoods)
+            addSpecialGoods(call.account(), goldId, count);
+        else if (goldId > 0 && goldId < GoldId::kGold && count > 0)
+            owePieces(call.account(), goldId, count);
+    }
     return Json{{"status", 1}, {"message", {{"activity", {{"goods", goods}}}}}};
 }
 

@@ -13,6 +13,7 @@
 #include "data/FunctionConst.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/OwedReceipts.h"
 #include "net/PayResults.h"
 #include "net/PaymentReports.h"
 #include "net/StatConfig.h"
@@ -89,7 +90,8 @@ void ActivityWelfareModel::getAcDataRewardNetwork(int activity, int fund, int le
         for (const Json::Value& granted : js::getArray(js::member(js::member(reply, "message"), "activity"), "goods"))
             goods[js::getInt(granted, "gid")] += js::getInt(granted, "num");
         CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(goods, {});
-        qvData->checkinGoodsToBag(goods, ChessData::kNoPurchase);
+        // The service owes the mall's goods until their receipts fetch them, kept until their answers come.
+        owed_receipts::fetchPieces(goods);
         StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
         getAcDataNetwork();
     };

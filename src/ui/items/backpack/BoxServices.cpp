@@ -5,6 +5,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
+#include "net/OwedReceipts.h"
 #include "platform/engine/input/EventDispatcher.h"
 
 namespace boxes {
@@ -22,7 +23,9 @@ std::map<int, int> goodsOf(const nlohmann::json& answer) {
 }
 
 void takeOpenedGoods(const nlohmann::json& answer) {
-    if (js::has(answer, "goods")) qvData->checkinGoodsToBag(goodsOf(answer), ChessData::kNoPurchase);
+    // The service owes the mall's goods of an opened box until their receipts fetch them, kept until their answers
+    // come, so that an answer lost after the box was opened loses none.
+    if (js::has(answer, "goods")) owed_receipts::fetchPieces(goodsOf(answer));
     nlohmann::json told = answer;
     announce(kBoxOpened, &told);
 }
