@@ -46,9 +46,8 @@ const std::map<std::string, std::string, std::less<>> kAllowed = {
      "battle's and the world boss's ends"},
     {"ui/codex/IllustratedScoreView.cpp: collect",
      "the codex's grades, whose score is the game's own report of what it holds, which the service cannot check"},
-    // Still paid in the answer alone, to move to receipts as the tower and the bosses do.
+    // Still paid in the answer alone, to move to receipts as the other rewards have.
     {"battle/control/rewards/Results.cpp: onTowerResultReply", "the tower's floor: still to move"},
-    {"ui/events/world_boss/WorldBossView.cpp: sweep", "the world boss's sweep: still to move"},
     {"ui/events/treasure_hunt/TreasureHuntReplies.cpp: takeGoods", "the treasure hunt's days: still to move"},
 };
 
