@@ -154,17 +154,7 @@ const std::string kBeaconDaysReached =
 const std::string kFundDayOffered = steps("centre-fund-bought.play") + "\ntap btn_jijin\nwait-for n17/n3/n7\nwait 20";
 
 /// The bag's curios, with the Supply Crate opened and its first goods chosen.
-constexpr const char* kSupplyCrateChosen = R"(tap btn_beiBao
-    wait-for view_beiBaoUI
-    wait 20
-    tap btn_zhenBao
-    wait 10
-    tap curio_430001
-    wait 5
-    tap btn_open
-    wait-for view_ziXuanLiBao
-    tap item_choice[0]/n2
-    wait 5)";
+const std::string kSupplyCrateChosen = steps("supply-crate.play") + "\ntap item_choice[0]/n2\nwait 5";
 
 /// The daily task of a new scene of the story done, as the story's road would do it.
 void reachANewScene(service::Service&) {
@@ -267,7 +257,7 @@ const Road kRoads[] = {
      .variant = "newest"},
     {.name = "SupplyCrate",
      .path = "/openOptionalBox",
-     .reach = kSupplyCrateChosen,
+     .reach = kSupplyCrateChosen.c_str(),
      .claim = "if \"view_ziXuanLiBao\" tap btn_queDing\nwait 60",
      .leave = "if \"view_lingQuJieGuo\" tap view_lingQuJieGuo/btn_queDing\nwait 30\nif \"view_ziXuanLiBao\" tap "
               "view_ziXuanLiBao/n9\nwait 20\ntap btn_fanHui\nwait 30",

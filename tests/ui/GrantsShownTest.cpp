@@ -129,15 +129,7 @@ constexpr const char* kHerbsBoughtInTheGroupBuy = R"(tap ListView_tuangou/Panel_
     wait 20)";
 
 /// The mall's exchange shop of the newer menus, with ten Lantern Tokens taken from the select box of the bag's curios.
-constexpr const char* kMallExchange = R"(tap btn_beiBao
-    wait-for view_beiBaoUI
-    wait 20
-    tap btn_zhenBao
-    wait 10
-    tap curio_430001
-    wait 5
-    tap btn_open
-    wait-for view_ziXuanLiBao
+const std::string kMallExchange = steps("supply-crate.play") + R"(
     tap item_choice[3]/n2
     wait 5
     tap btn_queDing
