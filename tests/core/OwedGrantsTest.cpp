@@ -46,8 +46,9 @@ const std::map<std::string, std::string, std::less<>> kAllowed = {
      "battle's and the world boss's ends"},
     {"ui/codex/IllustratedScoreView.cpp: collect",
      "the codex's grades, whose score is the game's own report of what it holds, which the service cannot check"},
+    {"battle/control/rewards/Results.cpp: onTowerResultReply",
+     "a tower floor reported again after its clear, paid in its answer alone on purpose"},
     // Still paid in the answer alone, to move to receipts as the other rewards have.
-    {"battle/control/rewards/Results.cpp: onTowerResultReply", "the tower's floor: still to move"},
     {"ui/events/treasure_hunt/TreasureHuntReplies.cpp: takeGoods", "the treasure hunt's days: still to move"},
 };
 

@@ -108,6 +108,20 @@ TEST_F(ClientData, OnlyWhatTheGameCanSendIsKept) {
     EXPECT_EQ(filesKept(), filesBefore + 1);
 }
 
+// A floor won anew leaves its mall goods owed, in pieces, once: the same floor reported again pays in its answer alone,
+// until a reset of the tower lets it be cleared anew.
+TEST_F(ClientData, AFloorWonOwesItsGoodsOnceForEachClear) {
+    const auto owed = [this] { return account().value("owedPieces", Json::object()).value("22", 0); };
+    const auto owedSaid = [](const Answer& answer) { return answer.body["message"]["tower"].value("owed", false); };
+    EXPECT_TRUE(owedSaid(towerFloor("1", "101")));
+    EXPECT_EQ(owed(), 1);
+    EXPECT_FALSE(owedSaid(towerFloor("1", "101"))) << "reported again";
+    EXPECT_EQ(owed(), 1);
+    ASSERT_EQ(postCodedForm("/resetTower", {{"towerID", "1"}}).status, 200);
+    EXPECT_TRUE(owedSaid(towerFloor("1", "101")));
+    EXPECT_EQ(owed(), 2);
+}
+
 // No part of the game reports a data state: an account keeps a few kinds, each replaced as it comes again.
 TEST_F(ClientData, AnAccountKeepsAFewKindsOfDataState) {
     for (int type = 1; type <= 64; ++type) ASSERT_EQ(dataState(type).status, 200) << type;

@@ -183,6 +183,20 @@ constexpr const char* kTheTowersFirstFloor = R"(tap btn_tower
     wait-for node n12 text "Floor 1: The Gate"
     wait 30)";
 
+/// The tower's first floor fought out by the automatic play, back on its floors after the victory.
+constexpr const char* kTheFirstFloorWon = R"(tap n17
+    wait-for Button_chuzhan
+    wait 60
+    tap Button_chuzhan
+    patience 20000
+    until "awaits orders" if "awaits talk" tap 675 300
+    auto-play
+    until "view_battlevictory" if "awaits talk" tap 675 300
+    wait 60
+    tap view_battlevictory/n1
+    until "view_TowerErjiUI" if "awaits talk" tap 675 300
+    wait 60)";
+
 /// The newer world boss's exchange shop, on its supplies.
 constexpr const char* kTheBossesSupplies = R"(tap btn_shiJieBoss
     wait-for node pb_wb_hp text "200000/200000"
@@ -367,6 +381,14 @@ const Road kRoads[] = {
      .leave = "tap n23\nwait 10\ntap n4\nwait 30",
      .pieces = 1,
      .variant = "newest"},
+    {.name = "TowerFloorWon",
+     .path = "/setTowerWarEnd",
+     .reach = kTheTowersFirstFloor,
+     .claim = kTheFirstFloorWon,
+     .leave = "tap n23\nwait 10\ntap n4\nwait 30",
+     .pieces = 2,
+     .variant = "newest",
+     .claimsAgain = false},
     {.name = "BossExchange",
      .path = "/buyCurrencyShop",
      .reach = kTheBossesSupplies,

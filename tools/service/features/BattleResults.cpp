@@ -8,8 +8,8 @@
 namespace service {
 
 /// In features/Tower.cpp: the floor's clear, with the generals who fought it, and its first clear. Refuses a floor
-/// that the tower table lacks.
-void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::vector<int64_t>& heroes);
+/// that the tower table lacks. True when the account had not cleared the floor since the tower was last reset.
+bool recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::vector<int64_t>& heroes);
 /// In features/WorldBoss.cpp: the fight's damage off the boss's HP, which all players share, and on the player's board.
 void recordBossHurt(Call& call, int64_t bossId, int64_t hurt);
 /// In features/WorldBoss.cpp: the boss of the fight that the account began, which only its first report counts; 0
@@ -147,9 +147,21 @@ Reply towerEnd(Call& call) {
     call.checkSignedCode(fmt::format("&towerID={}&warID={}&win={}&hids={}", call.number("towerID"),
                                      call.number("warID"), call.number("win"), call.field("hids")));
     if (call.number("win") != 1) throw Refusal(kBadRequest, "only a won floor is reported");
-    recordTowerClear(call, call.number("towerID"), call.number("warID"), call.numbers("hids"));
+    const bool newlyCleared =
+        recordTowerClear(call, call.number("towerID"), call.number("warID"), call.numbers("hids"));
     keepBest(call.account()["towerFloors"][std::to_string(call.number("towerID"))], call.number("warID"));
-    return warEnd(call, "tower", call.number("towerID"));
+    // The mall's goods of a floor that the account clears anew are owed, in pieces as the tower counts them, until the
+    // game's receipts fetch them, so that a report whose answer never reaches the game loses none; the reply says so
+    // ("owed"). A floor reported again pays its goods in the reply alone, as ever: no report of the client's makes the
+    // service owe more than a clear of each floor between two resets.
+    const Json goods = payOut(call, "tower", call.number("towerID"));
+    if (newlyCleared)
+        for (const Json& each : goods)
+            if (const int goldId = each.at("gid"); goldId > 0 && goldId < kGoldCurrency && each.at("num") > 0)
+                owePieces(call.account(), goldId, each.at("num"));
+    Json reply{{"status", 1}};
+    reply["message"]["tower"] = {{"goods", goods}, {"owed", newlyCleared}};
+    return reply;
 }
 
 Reply decisiveEnd(Call& call) {

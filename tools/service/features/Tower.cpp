@@ -242,17 +242,20 @@ Reply towerRank(Call& call) {
 
 }  // namespace
 
-void recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::vector<int64_t>& heroes) {
+bool recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::vector<int64_t>& heroes) {
     findFloor(call, towerId, warId);
     Json& account = call.account();
-    clearsOf(account, towerId)[std::to_string(warId)] = heroes;
+    Json& clears = clearsOf(account, towerId);
+    const bool anew = !clears.contains(std::to_string(warId));
+    clears[std::to_string(warId)] = heroes;
     Json& first = call.store.entry("towerFirstClears", std::to_string(towerId))[std::to_string(warId)];
-    if (!first.is_null()) return;
+    if (!first.is_null()) return anew;
     first = {{"token", call.token()},
              {"nickName", account.value("name", "Visitor")},
              {"avatar_id", account.value("avatar_id", kFirstAvatar)},
              {"avatar_frame_id", account.value("avatar_frame_id", kFirstFrame)},
              {"userSVipLevel", vipLevelOf(call, account)}};
+    return anew;
 }
 
 /// Ranks each account by the number of the highest floor of each tower that it cleared, as the floors of the

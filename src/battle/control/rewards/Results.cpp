@@ -15,6 +15,7 @@
 #include "net/FormPost.h"
 #include "net/GoodsReceipt.h"
 #include "net/HttpManager.h"
+#include "net/OwedReceipts.h"
 #include "net/StatConfig.h"
 #include "net/data/TaskFile.h"
 #include "platform/engine/system/Log.h"
@@ -151,7 +152,12 @@ void onTowerResultReply(const Lifetime::Watch& battle, const ServiceReply& reply
     const json& goods = warGoods(reply.body(), "tower");
     std::map<int, int> totals;
     for (const BattleReward& reward : rewardsIn(goods, "gid", "num")) totals[reward.goldId] += reward.count;
-    qvData->checkinGoodsToBag(std::move(totals), 1);
+    // A floor cleared anew leaves its goods owed, to be fetched by receipts kept until their answers come; one
+    // reported again pays them in the reply alone. Neither counts as a purchase received.
+    if (js::getBool(js::member(js::member(reply.body(), "message"), "tower"), "owed"))
+        owed_receipts::fetchPieces(totals);
+    else
+        qvData->checkinGoodsToBag(std::move(totals), 0);
     Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
     if (!battle) return;
     openVictoryPanel();
