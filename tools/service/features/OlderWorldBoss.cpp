@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "data/codes/GoldId.h"
 #include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -112,10 +111,10 @@ Reply hitPoints(Call& call) {
 }
 
 /// A sweep fights the account's best fight against the boss again: it takes one of today's challenges, the damage of
-/// that fight off the boss, never more than he has left, and gives the boss's reward, "goods,count" of its table: gold
-/// and special goods counted here, and units of the mall's goods owed until the game's receipts fetch them, so that a
-/// sweep whose answer never reaches the game loses none. An account that has not hurt the boss yet has nothing to
-/// sweep.
+/// that fight off the boss, never more than he has left, and gives the boss's reward, "goods,count" of its table:
+/// special goods counted here, and units of the mall's goods, gold among them, owed until the game's receipts fetch
+/// them, so that a sweep whose answer never reaches the game loses none. An account that has not hurt the boss yet has
+/// nothing to sweep.
 Reply sweep(Call& call) {
     Json& account = checkedCaller(call);
     const Json boss = bossOf(call);
@@ -133,9 +132,7 @@ Reply sweep(Call& call) {
         const int goldId = std::atoi(reward.substr(0, comma).c_str()),
                   count = std::atoi(reward.substr(comma + 1).c_str());
         rewards.push_back({{"itemID", goldId}, {"itemNum", count}});
-        if (goldId == GoldId::kGold)
-            addGold(account, count);
-        else if (goldId >= kFirstSpecialGoods)
+        if (goldId >= kFirstSpecialGoods)
             addSpecialGoods(account, goldId, count);
         else if (goldId > 0 && count > 0)
             oweGoods(account, goldId, count);

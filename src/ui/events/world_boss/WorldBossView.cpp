@@ -14,11 +14,9 @@
 #include "core/QvUtils.h"
 #include "core/SafeName.h"
 #include "data/ChessData.h"
-#include "data/GoldMallRow.h"
-#include "data/codes/GoldId.h"
 #include "net/FormPost.h"
-#include "net/GoodsReceipt.h"
 #include "net/HttpManager.h"
+#include "net/OwedReceipts.h"
 #include "platform/engine/actions/Actions.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/system/Log.h"
@@ -141,14 +139,7 @@ void WorldBossView::sweep() {
         // their receipts come, so that a sweep whose answer was lost loses none.
         if (status == kSwept) {
             for (const nlohmann::json& reward : js::getArray(reply.body(), "rewardList"))
-                // Gold and special goods come with the ledger: the service counts them itself.
-                if (const int goldId = js::getInt(reward, "itemID"); goldId < GoldId::kGold)
-                    if (const GoldMall* row = goldMallRow(goldId))
-                        GoodsReceipt{.goods = row,
-                                     .surplusNum = js::getInt(reward, "itemNum"),
-                                     .report = GoodsReceipt::Report::Once,
-                                     .reason = "worldboss"}
-                            .send();
+                owed_receipts::fetchReward(js::getInt(reward, "itemID"), js::getInt(reward, "itemNum"), "worldboss");
             qvData->getPlayerCreditsItemList();
         }
         if (!view->worldBossData) return;
