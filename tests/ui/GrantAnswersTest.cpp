@@ -154,6 +154,8 @@ const std::string kBeaconDaysReached =
 const std::string kFundDayOffered = steps("centre-fund-bought.play") + "\ntap btn_jijin\nwait-for n17/n3/n7\nwait 20";
 
 /// The bag's curios, with the Supply Crate opened and its first goods chosen.
+/// The tower's first floor, chosen, won by battle, and its floors back.
+const std::string kTheFirstFloorWon = steps("tower-first-floor-won.play");
 const std::string kSupplyCrateChosen = steps("supply-crate.play") + "\ntap item_choice[0]/n2\nwait 5";
 
 /// The daily task of a new scene of the story done, as the story's road would do it.
@@ -182,20 +184,6 @@ constexpr const char* kTheTowersFirstFloor = R"(tap btn_tower
     tap 210 300
     wait-for node n12 text "Floor 1: The Gate"
     wait 30)";
-
-/// The tower's first floor fought out by the automatic play, back on its floors after the victory.
-constexpr const char* kTheFirstFloorWon = R"(tap n17
-    wait-for Button_chuzhan
-    wait 60
-    tap Button_chuzhan
-    patience 20000
-    until "awaits orders" if "awaits talk" tap 675 300
-    auto-play
-    until "view_battlevictory" if "awaits talk" tap 675 300
-    wait 60
-    tap view_battlevictory/n1
-    until "view_TowerErjiUI" if "awaits talk" tap 675 300
-    wait 60)";
 
 /// The newer world boss's exchange shop, on its supplies.
 constexpr const char* kTheBossesSupplies = R"(tap btn_shiJieBoss
@@ -384,7 +372,7 @@ const Road kRoads[] = {
     {.name = "TowerFloorWon",
      .path = "/setTowerWarEnd",
      .reach = kTheTowersFirstFloor,
-     .claim = kTheFirstFloorWon,
+     .claim = kTheFirstFloorWon.c_str(),
      .leave = "tap n23\nwait 10\ntap n4\nwait 30",
      .pieces = 2,
      .variant = "newest",

@@ -39,18 +39,8 @@ const std::string kTowerFloorWon = kNewGame + R"(tap btn_tower
     tap 210 300
     wait-for node n12 text "Floor 1: The Gate"
     wait 30
-    tap n17
-    wait-for Button_chuzhan
-    wait 60
-    tap Button_chuzhan
-    patience 20000
-    until "awaits orders" if "awaits talk" tap 675 300
-    auto-play
-    until "view_battlevictory" if "awaits talk" tap 675 300
-    wait 60
-    tap view_battlevictory/n1
-    until "view_TowerErjiUI" if "awaits talk" tap 675 300
-    wait 60
+    )" + steps("tower-first-floor-won.play") +
+                                   R"(
     expect node n12 text "Floor 2: The Stair")";
 
 /// The world boss's stage, up to its first orders.
