@@ -42,8 +42,7 @@ const std::map<std::string, std::string, std::less<>> kAllowed = {
      "a purchase with the boss's currency, received against the ledger"},
     // Claims of the client's choosing, which must never make the service owe anything.
     {"battle/control/rewards/Results.cpp: payOut",
-     "a victory without a start's sign, paid in its answer alone on purpose; and, still to move, the decisive "
-     "battle's and the world boss's ends"},
+     "a victory without a start's sign and a decisive battle's end, paid in their answers alone on purpose"},
     {"ui/codex/IllustratedScoreView.cpp: collect",
      "the codex's grades, whose score is the game's own report of what it holds, which the service cannot check"},
     {"battle/control/rewards/Results.cpp: onTowerResultReply",

@@ -185,6 +185,25 @@ constexpr const char* kTheTowersFirstFloor = R"(tap btn_tower
     wait-for node n12 text "Floor 1: The Gate"
     wait 30)";
 
+/// The newer world boss's stage, up to its first orders.
+constexpr const char* kTheBossesBattle = R"(tap btn_shiJieBoss
+    wait-for node pb_wb_hp text "200000/200000"
+    wait 30
+    tap chuzhan
+    patience 20000
+    until "btn_tiaoZhan" if "awaits talk" tap 675 300
+    wait 30
+    if "btn_tiaoZhan" tap btn_tiaoZhan
+    wait-for Button_chuzhan
+    wait 60
+    tap ListView_wujiang_all text Brisa
+    tap ListView_wujiang_all text Corwen
+    tap ListView_wujiang_all text Maeli
+    tap Button_chuzhan
+    wait 30
+    if "btn_queDing" tap btn_queDing
+    until "awaits orders" if "awaits talk" tap 675 300)";
+
 /// The newer world boss's exchange shop, on its supplies.
 constexpr const char* kTheBossesSupplies = R"(tap btn_shiJieBoss
     wait-for node pb_wb_hp text "200000/200000"
@@ -375,6 +394,14 @@ const Road kRoads[] = {
      .claim = kTheFirstFloorWon.c_str(),
      .leave = "tap n23\nwait 10\ntap n4\nwait 30",
      .pieces = 2,
+     .variant = "newest",
+     .claimsAgain = false},
+    {.name = "BossFight",
+     .path = "/setMwWorldBossWarEnd",
+     .reach = kTheBossesBattle,
+     .claim = "auto-play\nuntil \"view_wb_main\" if \"Button_16\" tap Button_16\nwait 30",
+     .leave = "tap view_wb_main/n27\nwait 30",
+     .pieces = 6,
      .variant = "newest",
      .claimsAgain = false},
     {.name = "BossExchange",

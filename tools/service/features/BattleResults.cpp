@@ -183,7 +183,15 @@ Reply worldBossEnd(Call& call) {
     if (boss == 0) return Json{{"status", 0}, {"message", {{"err_msg", "No fight against the boss is open."}}}};
     keepBest(account["bossHurt"][std::to_string(boss)], call.number("hurt"));
     recordBossHurt(call, boss, call.number("hurt"));
-    return warEnd(call, "worldboss", boss);
+    // Paid once for the fight that was begun, so its mall goods are owed until the game's receipts fetch them, and a
+    // report whose answer never reaches the game loses none; the reply says so ("owed").
+    const Json goods = payOut(call, "worldboss", boss);
+    for (const Json& each : goods)
+        if (const int goldId = each.at("gid"); goldId > 0 && goldId < kGoldCurrency && each.at("num") > 0)
+            oweGoods(account, goldId, each.at("num"));
+    Json reply{{"status", 1}};
+    reply["message"]["worldboss"] = {{"goods", goods}, {"owed", true}};
+    return reply;
 }
 
 }  // namespace

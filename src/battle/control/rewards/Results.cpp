@@ -127,12 +127,31 @@ void onStageRewardReply(const Release& release, const ServiceReply& reply) {
     release();
 }
 
+/// The goods of a war's end that the service owes: the mall's by kept receipts; gold, which the service counts itself,
+/// with the ledger fetched again.
+void fetchWarRewards(const std::vector<BattleReward>& rewards, const Release& release) {
+    for (const BattleReward& reward : rewards)
+        if (reward.goldId != ChessData::kGoldCurrency)
+            owed_receipts::fetchReward(reward.goldId, reward.count, "worldboss");
+    Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
+    showRewardPopup(rewards, release);
+    history->reward_name.clear();
+    qvData->getPlayerCreditsItemList();
+}
+
 /// The reply of a decisive battle and that of a world boss differ only in the name of the member with the goods.
 void postWarEnd(BattleControler& controller, Endpoint endpoint, const char* war, json body,
                 const std::string& checkText) {
     const Release release = holdBattleEnd(controller);
     const auto onReply = [release, war](const ServiceReply& reply) {
-        if (reply.code() == kAccepted) return payOut(rewardsIn(warGoods(reply.body(), war), "gid", "num"), release);
+        if (reply.code() == kAccepted) {
+            // A fight that the service pays once leaves its goods owed, to be fetched by receipts kept until their
+            // answers come; the others pay in the reply alone.
+            const std::vector<BattleReward> rewards = rewardsIn(warGoods(reply.body(), war), "gid", "num");
+            if (js::getBool(js::member(js::member(reply.body(), "message"), war), "owed"))
+                return fetchWarRewards(rewards, release);
+            return payOut(rewards, release);
+        }
         reportNetworkError(reply.code());
         release();
     };
