@@ -156,6 +156,8 @@ const std::string kFundDayOffered = steps("centre-fund-bought.play") + "\ntap bt
 /// The bag's curios, with the Supply Crate opened and its first goods chosen.
 /// The tower's first floor, chosen, won by battle, and its floors back.
 const std::string kTheFirstFloorWon = steps("tower-first-floor-won.play");
+/// The newer world boss's stage, up to its first orders.
+const std::string kTheBossesBattle = steps("world-boss-battle.play");
 const std::string kSupplyCrateChosen = steps("supply-crate.play") + "\ntap item_choice[0]/n2\nwait 5";
 
 /// The daily task of a new scene of the story done, as the story's road would do it.
@@ -184,25 +186,6 @@ constexpr const char* kTheTowersFirstFloor = R"(tap btn_tower
     tap 210 300
     wait-for node n12 text "Floor 1: The Gate"
     wait 30)";
-
-/// The newer world boss's stage, up to its first orders.
-constexpr const char* kTheBossesBattle = R"(tap btn_shiJieBoss
-    wait-for node pb_wb_hp text "200000/200000"
-    wait 30
-    tap chuzhan
-    patience 20000
-    until "btn_tiaoZhan" if "awaits talk" tap 675 300
-    wait 30
-    if "btn_tiaoZhan" tap btn_tiaoZhan
-    wait-for Button_chuzhan
-    wait 60
-    tap ListView_wujiang_all text Brisa
-    tap ListView_wujiang_all text Corwen
-    tap ListView_wujiang_all text Maeli
-    tap Button_chuzhan
-    wait 30
-    if "btn_queDing" tap btn_queDing
-    until "awaits orders" if "awaits talk" tap 675 300)";
 
 /// The newer world boss's exchange shop, on its supplies.
 constexpr const char* kTheBossesSupplies = R"(tap btn_shiJieBoss
@@ -398,7 +381,7 @@ const Road kRoads[] = {
      .claimsAgain = false},
     {.name = "BossFight",
      .path = "/setMwWorldBossWarEnd",
-     .reach = kTheBossesBattle,
+     .reach = kTheBossesBattle.c_str(),
      .claim = "auto-play\nuntil \"view_wb_main\" if \"Button_16\" tap Button_16\nwait 30",
      .leave = "tap view_wb_main/n27\nwait 30",
      .pieces = 6,

@@ -44,23 +44,7 @@ const std::string kTowerFloorWon = kNewGame + R"(tap btn_tower
     expect node n12 text "Floor 2: The Stair")";
 
 /// The world boss's stage, up to its first orders.
-const std::string kWorldBossBattle = kNewGame + R"(tap btn_shiJieBoss
-    wait-for node pb_wb_hp text "200000/200000"
-    wait 30
-    tap chuzhan
-    patience 20000
-    until "btn_tiaoZhan" if "awaits talk" tap 675 300
-    wait 30
-    if "btn_tiaoZhan" tap btn_tiaoZhan
-    wait-for Button_chuzhan
-    wait 60
-    tap ListView_wujiang_all text Brisa
-    tap ListView_wujiang_all text Corwen
-    tap ListView_wujiang_all text Maeli
-    tap Button_chuzhan
-    wait 30
-    if "btn_queDing" tap btn_queDing
-    until "awaits orders" if "awaits talk" tap 675 300)";
+const std::string kWorldBossBattle = kNewGame + steps("world-boss-battle.play");
 
 /// The treasure hunt's days, which open after the first victory.
 const std::string kTreasureHuntDays = steps("first-battle.play") + "\n" + steps("auto-battle.play") +
