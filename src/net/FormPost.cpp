@@ -323,4 +323,25 @@ void sayRefused(const ServiceReply& reply, const std::string& fallback, float se
     say(reply.reached(), reply.answer().reason(), fallback, seconds);
 }
 
+bool refusedByTheService(const ServiceReply& reply) {
+    if (!reply.answered()) return false;
+    const nlohmann::json& body = reply.body();
+    return !reply.answer().reason().empty() || js::member(body, "status").is_number_integer() ||
+           js::member(body, "code").is_number_integer();
+}
+
+bool refusedByTheService(const FormReply& reply) {
+    if (!reply.readable()) return false;
+    const Json::Value& body = reply.json.isNull() ? reply.refusal : reply.json;
+    return !reply.message().empty() || js::member(body, "code").isInt() || js::member(body, "status").isInt();
+}
+
+void sayNotGranted(const ServiceReply& reply) {
+    sayRefused(reply, LL(refusedByTheService(reply) ? "qingqiushibai" : "wangluocuowuqingchongshi"));
+}
+
+void sayNotGranted(const FormReply& reply) {
+    sayRefused(reply, LL(refusedByTheService(reply) ? "qingqiushibai" : "wangluocuowuqingchongshi"));
+}
+
 }  // namespace online

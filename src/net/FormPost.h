@@ -139,5 +139,14 @@ void sayRefused(const FormReply& reply, const std::string& fallback = {});
 /// The same for the reply of an `HttpManager` post; for as long as a reason that takes longer to read needs.
 void sayRefused(const ServiceReply& reply, const std::string& fallback = {});
 void sayRefused(const ServiceReply& reply, const std::string& fallback, float seconds);
+/// Whether the service itself turned the request down: it answered, with a status or a code of its own, or with its
+/// words. JSON of another shape, another peer's page and no answer are no refusal of its, whatever their status.
+bool refusedByTheService(const ServiceReply& reply);
+bool refusedByTheService(const FormReply& reply);
+/// Tells the player why a request that he made came to no yes, where the caller has no word of its own for it: the
+/// service's words where it gave some, else that the request failed where the service refused it, else that the
+/// network erred, or is needed where no peer answered.
+void sayNotGranted(const ServiceReply& reply);
+void sayNotGranted(const FormReply& reply);
 
 }  // namespace online

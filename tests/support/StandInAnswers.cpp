@@ -93,7 +93,8 @@ std::optional<std::string> noticeWords() {
 }
 
 std::vector<std::string> networkWords() {
-    return {LL("wanluocuowuqingchongshi"), LL("net_unreachable")};
+    return {LL("wanluocuowuqingchongshi"), LL("wangluocuowuqingchongshi"), LL("wangluocuowu"), LL("net_unreachable"),
+            LL("shujulianjieyichang")};
 }
 
 }  // namespace support

@@ -20,14 +20,18 @@
 #include "endurance/Screens.h"
 #include "net/FormPost.h"
 #include "net/StatConfig.h"
+#include "net/data/TaskFile.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/text/Label.h"
 #include "play/Nodes.h"
 #include "play/Step.h"
 #include "service/Service.h"
 #include "service/Store.h"
+#include "state/History.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/StandInAnswers.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/Popup.h"
 #include "ui/common/WaitingView.h"
 
@@ -573,6 +577,236 @@ TEST_P(FoundBack, LogsInOnceAndTheBarOffersWhatAnOnlineStartOffers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FoundBack, testing::ValuesIn(lateLogins()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+/// A request that the player makes by a tap of his own, on a screen of `everyScreen`, and the way to it: the request's
+/// path, the steps from the screen's opening to where it is offered, and the tap that sends it, none where the tap
+/// that opens the screen sends it.
+struct PlayersRequest {
+    const char* name;
+    const char* screen;
+    const char* path;
+    const char* reach = "";
+    const char* tap = "";
+    /// What the playthrough holds before the screen opens, where the player's road alone does not lead there.
+    void (*prepare)() = nullptr;
+    /// The steps that close what the way opened over the screen, where Back does not close it.
+    const char* close = "";
+    /// Whether the player hears of an answer that is not the service's, or of none: a read that fills a screen as it
+    /// opens may tell the service's refusal alone, and leave the network's failure to the screen, which stays empty.
+    bool networkTold = true;
+};
+
+/// The daily task of a new scene of the story done, as the story's road would do it.
+void reachANewScene() {
+    qvData->saveTaskProgressByType(taskfile::kSceneReached, 3, 1, 0, false);
+    qvData->updateTaskDataToServer();
+}
+
+/// The requests of the player's taps; those of the game's own accord, which go quietly, are in `kUnattended`.
+const PlayersRequest kPlayersRequests[] = {
+    // The older menus' leaderboards: the list of boards and the first board's places, which the tap that opens them
+    // asks for.
+    {.name = "ClassicBoardList", .screen = "ClassicRanks", .path = "/ranksys/lbList"},
+    {.name = "ClassicBoard", .screen = "ClassicRanks", .path = "/ranksys/lbInfo"},
+    {.name = "NewestBoardList", .screen = "NewestRanks", .path = "/ranksys/lbList"},
+    {.name = "NewestBoard", .screen = "NewestRanks", .path = "/ranksys/lbInfoNew"},
+    // The name on the boards, which the screens ask for while the player has none.
+    {.name = "ClassicBoardName",
+     .screen = "ClassicRanks",
+     .path = "/ranksys/setUserInfo",
+     .reach = "wait 30\ntap Panel_2/Image_2\ntype Ace\nkey enter\nwait 10",
+     .tap = "tap Panel_2/Button_1"},
+    {.name = "NewestBoardName",
+     .screen = "NewestRanks",
+     .path = "/ranksys/setUserInfo",
+     .reach = "wait 30\ntap Panel_2/Image_2\ntype Ace\nkey enter\nwait 10",
+     .tap = "tap Panel_2/Button_1"},
+    {.name = "DailyTasksList", .screen = "DailyTasks", .path = "/getuserdaytaskactivitylist", .networkTold = false},
+    {.name = "DailyTaskClaim",
+     .screen = "DailyTasks",
+     .path = "/updateuserdaytasklistreward",
+     .reach = "wait-for text \"Reach a new scene of the story\"\nwait 20",
+     .tap = "tap n17/item_task[0]/n10",
+     .prepare = reachANewScene},
+    {.name = "MailClaim",
+     .screen = "ModernMail",
+     .path = "/getemailgoods",
+     .reach = "wait-for text \"Welcome to the March\"\nwait 20",
+     .tap = "tap Button_collect"},
+    {.name = "GiftCode",
+     .screen = "ModernCodes",
+     .path = "/giftcode/redeem",
+     .reach = "wait-for TextField_code\nwait 10\ntap TextField_code\ntype LANTERN\nkey enter\nwait 10",
+     .tap = "tap Button_redeem"},
+    {.name = "WelcomeDay",
+     .screen = "NewbieSignIn",
+     .path = "/sign/newBieGetAward",
+     .reach = "wait-for view_signIn\nwait 30\ntap btn_day1\nwait-for list_wuPin\nwait 10\nif \"btn_queDing\" tap "
+              "btn_queDing\nwait 10",
+     .tap = "tap btn_signIn"},
+    {.name = "WheelDraw",
+     .screen = "ActivityTotal",
+     .path = "/userdraw",
+     .reach = "wait-for text \"The beacons are lit again\"\nwait 20\ntap btn_xinYunZhuanPan\nwait-for text \"Wheel of "
+              "the March\"\nwait 20",
+     .tap = "tap n8/n15"},
+    {.name = "TowerSweep",
+     .screen = "Towers",
+     .path = "/setTowerWarSweep",
+     .reach = "wait-for view_TowerMainUI\nwait 30\ntap 210 300\nwait-for node n12 text \"Floor 1: The Gate\"\nwait "
+              "30\ntap n25\nwait-for text \"Spend\"\nwait 20",
+     .tap = "tap btn_queDing",
+     .close = "if \"view_lingQuJieGuo\" tap btn_queDing\nwait 20\ntap n23\nwait 10"},
+};
+
+/// A request of the player's, and what comes back to it.
+struct RefusalCase {
+    size_t request;
+    Answer answer;
+};
+
+const PlayersRequest& requestOf(const RefusalCase& c) {
+    return kPlayersRequests[c.request];
+}
+
+std::string nameOf(const RefusalCase& c) {
+    return std::string(requestOf(c).name) + "_" + support::nameOf(c.answer);
+}
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << nameOf(c);
+}
+
+std::vector<RefusalCase> refusalCases() {
+    std::vector<RefusalCase> cases;
+    for (size_t request = 0; request < std::size(kPlayersRequests); ++request)
+        for (const Answer answer : support::kEveryAnswer) cases.push_back({request, answer});
+    return cases;
+}
+
+/// The words of the toasts that stand in `node`'s tree, each toast once however long it stands, and of the notice,
+/// once for each time that it opens: what the player is told, in the order in which it is told.
+class Told {
+public:
+    void look() {
+        lookBelow(*engine::Director::getInstance()->getRunningScene());
+        const std::optional<std::string> notice = support::noticeWords();
+        if (notice && notice != notice_) words_.push_back(*notice);
+        notice_ = notice;
+    }
+    const std::vector<std::string>& words() const { return words_; }
+
+private:
+    void lookBelow(engine::Node& node) {
+        if (auto* toast = dynamic_cast<GlobalPrompt*>(&node);
+            toast && std::ranges::count(seen_, toast, &engine::Ref<GlobalPrompt>::get) == 0) {
+            seen_.emplace_back(toast);
+            if (const engine::Label* caption = firstLabel(*toast)) words_.push_back(caption->getString());
+        }
+        for (engine::Node* child : node.getChildren()) lookBelow(*child);
+    }
+    static const engine::Label* firstLabel(const engine::Node& node) {
+        for (const engine::Node* child : node.getChildren()) {
+            if (const auto* label = dynamic_cast<const engine::Label*>(child)) return label;
+            if (const engine::Label* below = firstLabel(*child)) return below;
+        }
+        return nullptr;
+    }
+
+    /// Held, so that a new toast never takes the place of one seen.
+    std::vector<engine::Ref<GlobalPrompt>> seen_;
+    std::optional<std::string> notice_;
+    std::vector<std::string> words_;
+};
+
+/// The pieces of every goods in the bag.
+int piecesHeld() {
+    int pieces = 0;
+    for (int row = 0; row < qvData->dicItem.size(); ++row) pieces += history->getConsumeGoodNum(row);
+    return pieces;
+}
+
+class EveryRefusalTold : public Walk, public testing::WithParamInterface<RefusalCase> {
+protected:
+    EveryRefusalTold() : Walk(screenNamed(requestOf(GetParam()).screen), false) {}
+
+    /// Plays `steps`, then lets the game run while the answer comes or is given up, noting each word told meanwhile.
+    std::vector<std::string> playTelling(std::string_view steps) {
+        // A late answer comes a second after its request, a time-out a second of the real clock later; every word
+        // said then stands for two seconds at least.
+        constexpr int kTicksToHear = 4 * engine::Director::kTicksPerSecond;
+        Told told;
+        for (const auto line : std::views::split(steps, '\n')) {
+            play(std::string_view(line.begin(), line.end()));
+            told.look();
+        }
+        for (int tick = 0; tick < kTicksToHear; ++tick) {
+            play("wait 1");
+            told.look();
+        }
+        return told.words();
+    }
+};
+
+// A request of the player's, met by each answer: the service's refusal is told in its own words, once; a page that is
+// not the service's and no answer are told in the network's words, once; an answer that comes late tells nothing
+// twice. The screen is left by Back or its close button, and what the service did not grant is not in the bag.
+TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
+    const PlayersRequest& request = requestOf(GetParam());
+    const Answer answer = GetParam().answer;
+    toTheMenu();
+    if (request.prepare) {
+        request.prepare();
+        play("wait 30");
+    }
+    const int pieces = piecesHeld();
+    std::vector<std::string> told;
+    if (*request.tap == '\0') {
+        support::answerWith(service(), request.path, answer);
+        told = playTelling(openingSteps() + "\n" + request.reach);
+    } else {
+        play(openingSteps() + "\n" + request.reach);
+        support::answerWith(service(), request.path, answer);
+        told = playTelling(request.tap);
+    }
+    ASSERT_FALSE(service().received(request.path).empty()) << "the request, sent";
+    RecordProperty("told", fmt::format("{}", fmt::join(told, " | ")));
+
+    const std::vector<std::string> network = support::networkWords();
+    const auto count = [&told](const auto& matches) { return std::ranges::count_if(told, matches); };
+    const auto ofTheNetwork = [&network](const std::string& words) {
+        return std::ranges::find(network, words) != network.end();
+    };
+    switch (answer) {
+        case Answer::Refusal:
+            EXPECT_EQ(count([](const std::string& words) { return words == support::kRefusalWords; }), 1)
+                << "the service's own words, once";
+            EXPECT_EQ(count(ofTheNetwork), 0) << "the network's words for the service's refusal";
+            break;
+        case Answer::Late:
+            for (const std::string& words : told) {
+                EXPECT_EQ(std::ranges::count(told, words), 1) << words;
+            }
+            EXPECT_EQ(count(ofTheNetwork), 0) << "the network's words for an answer that came";
+            break;
+        default:
+            EXPECT_EQ(count(ofTheNetwork), request.networkTold ? 1 : 0)
+                << (request.networkTold ? "the network's words, once"
+                                        : "a failure that this read leaves to its screen");
+            EXPECT_EQ(count([](const std::string& words) { return words == support::kRefusalWords; }), 0);
+            break;
+    }
+    if (answer != Answer::Late && !support::actsUnheard(answer)) {
+        EXPECT_EQ(piecesHeld(), pieces) << "nothing that the service did not grant";
+    }
+    support::answerNormally(service(), request.path);
+    play(request.close);
+    leave();
+    expectLedgersAgree();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryRefusalTold, testing::ValuesIn(refusalCases()),
                          [](const auto& info) { return nameOf(info.param); });
 
 }  // namespace

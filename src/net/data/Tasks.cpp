@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -100,7 +99,7 @@ bool postTaskProgress(HttpManager::JsonCallback onReply) {
                 qvData->isActReward = js::getBool(reply.body(), "isActReward");
                 qvData->isNewActReward = js::getBool(reply.body(), "isNewActReward");
             } else {
-                online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
+                online::sayNotGranted(reply);
             }
             onReply(reply);
             online::postUiEvent("dot_renwu");

@@ -77,7 +77,9 @@ void redeemGiftCode(const std::string& typed, std::function<void(const GiftCodeR
         .add("code", code)
         .signKq()
         .send([code, done = std::move(done)](const FormReply& reply) {
-            GiftCodeResult result{.transferred = reply.parsed, .redeemed = reply.code() == kRedeemed};
+            // JSON of another shape is no answer of the service's: the player hears of the network, not of a refusal.
+            const bool redeemed = reply.parsed && reply.code() == kRedeemed;
+            GiftCodeResult result{.transferred = redeemed || online::refusedByTheService(reply), .redeemed = redeemed};
             if (result.redeemed)
                 lastRedeemed() = {code, qvData->playerToken, engine::Director::getInstance()->getTotalFrames()};
             if (result.redeemed)

@@ -29,7 +29,8 @@ namespace {
 
 constexpr const char* kPackage = "HuoDongUI";
 constexpr const char* kTurntableTab = "btn_xinYunZhuanPan";
-enum DrawCode { kDrawn = 1, kCannotPay = -2, kDrawFailed = -1 };
+/// `kTold`: a draw that came to nothing, whose player has heard why.
+enum DrawCode { kDrawn = 1, kCannotPay = -2, kDrawFailed = -1, kTold = 0 };
 constexpr int kSinglePrizePage = 0, kPrizeListPage = 1;
 constexpr int kFirstListCell = 8;
 constexpr float kSpinSeconds = 0.6f;
@@ -187,9 +188,19 @@ void ActivityTotalView::sendDraw(const std::string& url, const char* tag, bool t
             const std::vector<RewardItem> prizes = drawn ? takePrizes(reply.json, tenTimes) : std::vector<RewardItem>();
             if (!alive) return;
             if (!drawn) {
-                if (!reply.transferred && (reply.readable() || tenTimes || !reply.reached))
-                    lucky_draw::sayFailed(reply);
-                return refused(reply.transferred && reply.parsed ? reply.code() : kDrawFailed);
+                // A want of gold asks whether to buy some; the service's refusal in its own words is told in them;
+                // anything else once, as the connection's failure, or as the network's where none was made.
+                const bool refusedByTheService = online::refusedByTheService(reply);
+                if (refusedByTheService && reply.code() == kCannotPay) return refused(kCannotPay);
+                if (refusedByTheService && !reply.message().empty()) {
+                    online::sayRefused(reply);
+                    return refused(kTold);
+                }
+                if (!reply.reached) {
+                    online::sayUnreachable();
+                    return refused(kTold);
+                }
+                return refused(kDrawFailed);
             }
             onDrawn(reply.json, prizes, tenTimes);
         });

@@ -22,13 +22,6 @@ namespace {
 constexpr int kClaimed = 1;
 constexpr int kEndOfRewards = -1;
 
-/// Tells the player why a request came to no yes: the service's words where it gave some, else that the request failed
-/// where the service answered with a status, and that the network erred, or is needed, where nothing of it came.
-void sayNotGranted(const ServiceReply& reply) {
-    const bool refused = reply.answered() && reply.code() != HttpManager::kNoStatus;
-    online::sayRefused(reply, LL(refused ? "qingqiushibai" : "wangluocuowuqingchongshi"));
-}
-
 bool post(const char* path, nlohmann::json body, const std::string& checkText, Granted granted, Otherwise otherwise,
           bool attended = true) {
     const auto onAnswer = [granted = std::move(granted), otherwise = std::move(otherwise)](const ServiceReply& reply) {
@@ -37,7 +30,7 @@ bool post(const char* path, nlohmann::json body, const std::string& checkText, G
             if (granted) granted(read);
             return;
         }
-        sayNotGranted(reply);
+        online::sayNotGranted(reply);
         if (otherwise) otherwise();
     };
     if (!attended)

@@ -27,6 +27,7 @@
 #include "ui/account/profile/GiftCodeController.h"
 #include "ui/activities/screen/ActivityModel.h"
 #include "ui/common/AlertView.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/KeyBackController.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/common/WaitingView.h"
@@ -217,8 +218,10 @@ void ActivityControllerImplement::sendHttpGiftCode(std::string code) {
     WaitingView::getInstance()->show();
     redeemGiftCode(code, [code](const GiftCodeResult& result) {
         WaitingView::getInstance()->close();
-        if (!result.transferred) return;
-        const std::string shown = result.redeemed ? LL("duihuanchenggong") : result.refusal;
+        if (!result.transferred) return GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+        const std::string shown = result.redeemed          ? LL("duihuanchenggong")
+                                  : result.refusal.empty() ? LL("giftcode_refused")
+                                                           : result.refusal;
         AlertView::getInstance()->show(shown, AlertView::BOX_BG1, 1);
         KQDa::onEvent("Exchange-gift",
                       {{"p0", result.redeemed ? "success" : "error"}, {"p1", result.redeemed ? code : result.refusal}});

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/GoldMallRow.h"
@@ -17,7 +16,6 @@
 #include "pay/QvAccountBuy.h"
 #include "state/History.h"
 #include "ui/activities/ActivityTaskData.h"
-#include "ui/common/GlobalPrompt.h"
 
 namespace {
 
@@ -25,16 +23,10 @@ constexpr int kEndOfRewards = -1;  ///< A goods id that ends a reward list.
 
 using Callback = std::function<void(Json::Value&)>;
 
-bool failedTransfer(int code) {
-    return code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed;
-}
-
-void showRefusal(const Json::Value& reply) {
-    GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL("qingqiushibai")));
-}
-
-void showNetworkFailure() {
-    GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+/// Tells the player why a daily-task request came to no yes: a refusal of the service's always, in its own words where
+/// it gave some; a reply that is not the service's, or none, only where the request's handler reports failures.
+void sayNotGranted(const ServiceReply& reply, bool reportsFailures) {
+    if (reportsFailures || online::refusedByTheService(reply)) online::sayNotGranted(reply);
 }
 
 void reportUnreadable(const char* where) {
@@ -48,12 +40,10 @@ void post(const char* path, nlohmann::json body, const std::string& checkText, b
           const char* unreadable, std::function<void()> failed, OnSuccess onSuccess) {
     const auto onReply = [=](const ServiceReply& raw) mutable {
         Json::Value reply;
-        if (failedTransfer(raw.code())) {
-            if (reportsFailures) showNetworkFailure();
+        if (raw.code() <= 0) {
+            sayNotGranted(raw, reportsFailures);
         } else if (!js::parse(js::dump(raw.body()), reply)) {
             if (unreadable) reportUnreadable(unreadable);
-        } else if (raw.code() <= 0 || js::getInt(reply, "status") <= 0) {
-            showRefusal(reply);
         } else if (onSuccess(reply)) {
             return;
         }
@@ -153,12 +143,10 @@ void ActivityTaskData::updateTaskDataToServer(const Json::Value& taskInfoList) {
 void ActivityTaskData::updateLoginToServer() {
     // The day of a login, which the tasks count, goes of the game's own accord as a game starts or loads: nobody
     // waits on it, so it holds none of the player's taps.
-    HttpManager::getInstance()->postJsonUnattended(
-        online::apiAddress("/userlogin"), nlohmann::json::object(), [](const ServiceReply& reply) {
-            if (failedTransfer(reply.code())) return showNetworkFailure();
-            if (reply.code() <= 0 || js::getInt(reply.body(), "status") <= 0)
-                GlobalPrompt::showGlobalPrompt(online::refusalWords(reply.body(), LL("qingqiushibai")));
-        });
+    HttpManager::getInstance()->postJsonUnattended(online::apiAddress("/userlogin"), nlohmann::json::object(),
+                                                   [](const ServiceReply& reply) {
+                                                       if (reply.code() <= 0) sayNotGranted(reply, true);
+                                                   });
 }
 
 void ActivityTaskData::checkItem(const GoldMall* record, int getNum, int surplusNum, int itemID) {

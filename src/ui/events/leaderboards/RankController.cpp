@@ -39,14 +39,19 @@ void RankControllerImpl::addParent(engine::Node* parent) {
 void RankControllerImpl::show(bool visible) {
     if (!view_) return;
     view_->show(visible);
-    RankData::getRankList([view = view_.get()](Json::Value& reply) {
-        view->updateRightPanel(reply);
-        const Json::Value& boards = js::member(reply, "message");
-        if (js::size(js::member(boards, "integralLbList")) == 0 && js::size(js::member(boards, "expenseLbList")) == 0) {
-            GlobalPrompt::showGlobalPrompt(LL("kong"), {});
-            view->show(false);
-        }
-    });
+    // The boards are asked for again as the screen closes; only the opening's ask is the player's, whom an empty
+    // screen would leave without a word.
+    RankData::getRankList(
+        [view = view_.get()](Json::Value& reply) {
+            view->updateRightPanel(reply);
+            const Json::Value& boards = js::member(reply, "message");
+            if (js::size(js::member(boards, "integralLbList")) == 0 &&
+                js::size(js::member(boards, "expenseLbList")) == 0) {
+                GlobalPrompt::showGlobalPrompt(LL("kong"), {});
+                view->show(false);
+            }
+        },
+        visible ? RankData::Asker::Player : RankData::Asker::Game);
     if (visible)
         KeyBackController::getInstance()->pushViewController(this);
     else

@@ -26,9 +26,13 @@ Json::Value converted(const json& reply) {
     return value;
 }
 
-HttpManager::JsonCallback onSuccess(RankData::Succeeded callback) {
-    return [callback = std::move(callback)](const ServiceReply& reply) {
-        if (reply.code() != HttpManager::kOk || !callback) return;
+HttpManager::JsonCallback onSuccess(RankData::Succeeded callback, RankData::Asker asker) {
+    return [callback = std::move(callback), asker](const ServiceReply& reply) {
+        if (reply.code() != HttpManager::kOk) {
+            if (asker == RankData::Asker::Player) RankData::sayNotGranted(reply);
+            return;
+        }
+        if (!callback) return;
         Json::Value document = converted(reply.body());
         callback(document);
     };
@@ -41,30 +45,31 @@ RankData::Address RankData::addressOf(std::string_view name) {
     return {settings::get(settings::kRankingHost), "/ranksys/" + std::string(name)};
 }
 
-void RankData::sayWhenUnreachable(const ServiceReply& reply) {
-    if (!reply.reached()) online::sayUnreachable();
+void RankData::sayNotGranted(const ServiceReply& reply) {
+    online::sayNotGranted(reply);
 }
 
 void RankData::sayWhenUnsent(bool sent) {
     if (!sent && !online::serviceWasReached()) online::sayUnreachable();
 }
 
-void RankData::getRankList(Succeeded callback) {
+void RankData::getRankList(Succeeded callback, Asker asker) {
     // Which boards there are: the bars ask it for their button, and the boards' screen to fill its tabs.
-    post("lbList", nullptr, onSuccess(std::move(callback)), HttpManager::Wait::Unattended);
+    const bool sent = post("lbList", nullptr, onSuccess(std::move(callback), asker), HttpManager::Wait::Unattended);
+    if (asker == Asker::Player) sayWhenUnsent(sent);
 }
 
 void RankData::getLbData(int lbNum, Succeeded callback) {
-    post("lbInfo", {{"lbNum", lbNum}}, onSuccess(std::move(callback)));
+    sayWhenUnsent(post("lbInfo", {{"lbNum", lbNum}}, onSuccess(std::move(callback), Asker::Player)));
 }
 
 void RankData::setLbUserName(const std::string& nickName, Answer callback) {
     // The player asks for this one, whichever screen he asks on.
     sayWhenUnsent(
         post("setUserInfo", {{"nickName", nickName}}, [callback = std::move(callback)](const ServiceReply& reply) {
-            sayWhenUnreachable(reply);
-            if ((reply.code() != HttpManager::kOk && reply.code() != kRefused) || !callback) return;
-            callback(reply);
+            const bool refused = reply.code() == kRefused && online::refusedByTheService(reply);
+            if (reply.code() != HttpManager::kOk && !refused) return sayNotGranted(reply);
+            if (callback) callback(reply);
         }));
 }
 

@@ -18,21 +18,26 @@ public:
     /// Takes the reply, its refusal with its words too.
     using Answer = std::function<void(const ServiceReply& reply)>;
 
+    /// Whether a request is the player's, who then hears why it came to no yes, or one of the game's own accord, such
+    /// as the bars' read of the boards for their button, which goes quietly.
+    enum class Asker { Player, Game };
+
     /// The score boards and the recharge and spending boards.
-    static void getRankList(Succeeded callback);
-    /// One board: its period, places, own place and rewards.
+    static void getRankList(Succeeded callback, Asker asker = Asker::Game);
+    /// One board, which the player chose: its period, places, own place and rewards.
     static void getLbData(int lbNum, Succeeded callback);
-    /// Runs for success and for a refusal (`kRefused`), whose "message" says why.
+    /// Runs for success and for the service's refusal (`kRefused`), whose "message" says why; the player has heard of
+    /// any other end.
     static void setLbUserName(const std::string& nickName, Answer callback);
     /// True when the service took the score; false for a refusal or a failed transfer.
     static void uploadScore(int lbNum, int integralNum, std::function<void(bool)> callback);
 
     static constexpr int kRefused = -1;
 
-    /// Tell the player, once, that the network is needed, where a request that he made on a leaderboard screen found no
-    /// service, or could not go for want of the login that the network kept away: neither reaches a callback, which
-    /// would leave the screen without a word.
-    static void sayWhenUnreachable(const ServiceReply& reply);
+    /// Tell the player why a request that he made on a leaderboard screen came to no yes: the service's refusal in its
+    /// words, or the network's where no service answered, or where the request could not go for want of the login
+    /// that the network kept away. No callback hears of those, and the screen would stand empty without a word.
+    static void sayNotGranted(const ServiceReply& reply);
     static void sayWhenUnsent(bool sent);
 
     /// Where a request of the ranking service goes: the test address drops the "/ranksys" prefix.

@@ -160,8 +160,7 @@ void RankNewViewImpl::offerNickname() {
 void RankNewViewImpl::getRankList(std::function<void(const json&)> callback) {
     const RankData::Address to = RankData::addressOf("lbList");
     const auto reply = lifetime.guard([this, callback](const ServiceReply& reply) {
-        RankData::sayWhenUnreachable(reply);
-        if (reply.code() != HttpManager::kOk || !reply.body().is_object()) return;
+        if (reply.code() != HttpManager::kOk) return RankData::sayNotGranted(reply);
         takeBoardList(reply.body());
         callback(reply.body());
     });
@@ -172,7 +171,7 @@ void RankNewViewImpl::getLbData(int lbNum, std::function<void(const json&)> call
     const RankData::Address to = RankData::addressOf("lbInfoNew");
     const auto reply = lifetime.guard([this, callback](const ServiceReply& reply) {
         if (reply.code() == HttpManager::kOk) return callback(reply.body());
-        RankData::sayWhenUnreachable(reply);
+        RankData::sayNotGranted(reply);
         resetRankArea();
     });
     RankData::sayWhenUnsent(HttpManager::getInstance()->postJson(to.path, {{"lbNum", lbNum}}, reply, to.host));

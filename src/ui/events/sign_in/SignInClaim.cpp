@@ -27,7 +27,6 @@ namespace sign_in {
 namespace {
 
 constexpr int kGrantedGoods = 1;
-constexpr int kRefused = -1;
 /// The receipt of a day's goods, kept until its answer comes, so that the goods reach the bag once whatever becomes of
 /// the reply. A screen that counts its units itself hears of them once they are granted in this run.
 void sendReceipt(const GoodsReceipt& receipt, std::function<void(int)> countUnit) {
@@ -87,14 +86,10 @@ void send(Claim claim, std::function<void(const Claimed&)> onClaimed) {
     if (!newcomer) form.add("activityID", claim.activityId);
     form.signKq();
     auto onReply = [claim, onClaimed = std::move(onClaimed)](const FormReply& reply) {
-        // With the service out of reach the player hears that the network is needed, once, as on every screen.
-        if (!reply.transferred || !reply.parsed) return online::sayRefused(reply);
+        // A claim turned down is told in the service's words; with the service out of reach, or answering as some
+        // other peer, in the network's, as on every screen.
         const Json::Value& answer = reply.json;
-        const int code = js::getInt(answer, "code");
-        if (code != 1) {
-            if (code == kRefused) toast(reply.message());
-            return;
-        }
+        if (!reply.transferred || !reply.parsed || js::getInt(answer, "code") != 1) return online::sayNotGranted(reply);
         Claimed claimed{js::getInt(answer, "awardIndex", -1), js::member(answer, "status")};
         const Json::Value& granted = js::member(answer, "getGoods");
         if (js::asInt(js::at(claimed.status, claimed.awardIndex)) != kClaimed ||

@@ -28,12 +28,16 @@ void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, Ht
     if (unsent) unsent(ServiceReply::notSent());
 }
 
-bool answered(int code, bool costs) {
+bool answered(const ServiceReply& reply, bool costs) {
+    const int code = reply.code();
     if (code == 1) return true;
-    if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed) {
-        addToRunningScene(GlobalPrompt::create(LL("wangluocuowuqingchongshi"), false, {}, 2), kToastOrder);
-    } else if (costs && code == kNotEnoughCurrency) {
+    if (costs && code == kNotEnoughCurrency) {
         GlobalPrompt::showGlobalPrompt(kNoCurrency);
+    } else if (online::refusedByTheService(reply)) {
+        // A refusal in words may carry no status: it is the service's all the same, never the network's.
+        online::sayNotGranted(reply);
+    } else {
+        addToRunningScene(GlobalPrompt::create(LL("wangluocuowuqingchongshi"), false, {}, 2), kToastOrder);
     }
     return false;
 }

@@ -43,8 +43,9 @@ void forget() {
 /// A signed request of the tower's services. Network failures are told with the usual toast; one that cannot go out,
 /// for want of a login, is answered at once as a failed transfer.
 void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, HttpManager::JsonCallback onReply);
-/// The toast for -1 and -3, and for -2 when the request costs something; true when the code is success.
-bool answered(int code, bool costs);
+/// True when the service said yes. Otherwise tells the player why: -2, when the request costs something, as the want
+/// of currency; the service's refusal in its own words; anything else with the network's toast.
+bool answered(const ServiceReply& reply, bool costs);
 
 /// "img/avatar/<imgid>.png" of a row of the avatar table; empty for an id it lacks. Also the frames and the badge.
 std::string avatarPicture(int avatarId);

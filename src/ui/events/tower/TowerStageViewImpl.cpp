@@ -140,7 +140,7 @@ void TowerStageViewImpl::initTowerStageLayer() {
 void TowerStageViewImpl::getTowerData(int id) {
     tower::post(Endpoint::GetTowerInfo, {{"towerID", id}}, fmt::format("&towerID={}", id),
                 lifetime.guard([this](const ServiceReply& reply) {
-                    if (!tower::answered(reply.code(), false)) return;
+                    if (!tower::answered(reply, false)) return;
                     takeFloorInfo(towerOf(reply.body()));
                     updateTowerPanel();
                     updateTowerStagePanel();
@@ -392,7 +392,7 @@ void TowerStageViewImpl::sweep(int id, int warId, std::vector<int> skills) {
     auto refresh = lifetime.guard([this] { getTowerData(history->tower_id); });
     tower::post(Endpoint::SetTowerWarSweep, std::move(body), fmt::format("&towerID={}&warID={}", id, warId),
                 [refresh](const ServiceReply& reply) mutable {
-                    if (!tower::answered(reply.code(), true)) return;
+                    if (!tower::answered(reply, true)) return;
                     // The goods are fetched even when the screen has gone meanwhile: the service owes them until
                     // their receipts come, so that a sweep whose answer was lost loses none.
                     std::map<int, int> goods;
@@ -408,7 +408,7 @@ void TowerStageViewImpl::sweep(int id, int warId, std::vector<int> skills) {
 void TowerStageViewImpl::reset(int id) {
     tower::post(Endpoint::ResetTower, {{"towerID", id}}, fmt::format("&towerID={}", id),
                 lifetime.guard([this](const ServiceReply& reply) {
-                    if (tower::answered(reply.code(), true)) getTowerData(history->tower_id);
+                    if (tower::answered(reply, true)) getTowerData(history->tower_id);
                 }));
 }
 

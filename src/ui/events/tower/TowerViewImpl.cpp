@@ -51,7 +51,7 @@ void TowerViewImpl::getTowerList() {
         loadResource();
     });
     tower::post(Endpoint::GetTower, nlohmann::json(), {}, [fill](const ServiceReply& reply) mutable {
-        if (tower::answered(reply.code(), false)) return fill(reply.body());
+        if (tower::answered(reply, false)) return fill(reply.body());
         // Without the list there is no way back to the floor, and the next story battle must not count as one.
         history->tower_war_id = 0;
     });

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/Localization.h"
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -22,9 +21,9 @@ void post(Endpoint endpoint, nlohmann::json body, const std::string& checkText, 
 }
 
 bool answered(const ServiceReply& reply) {
-    if (reply.code() == 1) return js::getInt(reply.body(), "status") == 1;
-    if (reply.code() == HttpManager::kNoStatus || reply.code() == HttpManager::kTransportFailed)
-        online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
+    if (reply.code() == 1) return true;
+    // A purchase or a claim that the service turned down, with a status of its own or none, is told in its words.
+    online::sayNotGranted(reply);
     return false;
 }
 

@@ -15,7 +15,7 @@ using GoldId::kGold;
 
 /// A signed request of the hunt's services.
 void post(Endpoint endpoint, nlohmann::json body, const std::string& checkText, HttpManager::JsonCallback onReply);
-/// True for a success; -1 and -3 toast the service's "err_message" or the network error; anything else is silent.
+/// True for a success; otherwise the player hears why, in the service's words or the network's.
 bool answered(const ServiceReply& reply);
 /// The goods of a reply, summed by goods id: the gold goes straight to the player, the got-goods popup shows them, the
 /// bag takes them all, and the pay records and credits are fetched again. Needs no screen.
