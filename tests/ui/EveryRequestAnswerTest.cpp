@@ -651,6 +651,11 @@ const PlayersRequest kPlayersRequests[] = {
      .reach = "wait-for text \"The beacons are lit again\"\nwait 20\ntap btn_xinYunZhuanPan\nwait-for text \"Wheel of "
               "the March\"\nwait 20",
      .tap = "tap n8/n15"},
+    {.name = "ScreenWheelDraw",
+     .screen = "ActivityScreen",
+     .path = "/userdraw",
+     .reach = "wait 60\ntap tab_button[3]\nwait-for node Image_146/num_6 text 50\nwait 10",
+     .tap = "tap Button_turn1time"},
     {.name = "TowerSweep",
      .screen = "Towers",
      .path = "/setTowerWarSweep",

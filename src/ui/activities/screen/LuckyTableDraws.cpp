@@ -138,34 +138,27 @@ void ActivityViewImplement::onUserDrawReply(const FormReply& reply, bool tenDraw
     const auto panelButton = [result](const char* name) {
         require<widgets::Button>(result, std::string("Panel_1/") + name)->setEnabled(true);
     };
-    // A draw that found no peer says that the network is needed. Of the other lost draws, a single one says that the
-    // request failed only when its body still reads; ten draws say so always. A draw that was not made leaves the page
-    // to be drawn on again, so that the same tap asks once more.
+    // A draw that found no peer says that the network is needed; one that the service refused, with a want of gold a
+    // question of its own, says why in the service's words; any other says that the connection failed. A draw that
+    // was not made leaves the page to be drawn on again, so that the same tap asks once more.
     if (!tenDraws) panelButton("Button_turn1time");
     const bool drawn = reply.transferred && reply.parsed && reply.json.isObject() && reply.code() == kDrawn;
     if (!drawn && !result->isVisible()) drawButtonsEnabled(true);
     if (!reply.reached) return online::sayUnreachable();
-    if (!reply.transferred) {
-        if (reply.readable() || tenDraws) toast(LL("qingqiushibai"));
-        return;
-    }
-    if (tenDraws) panelButton("Button_turn10times");
-    if (!reply.parsed || !reply.json.isObject()) return;
-    switch (reply.code()) {
-        case kDrawn: break;
-        case kCannotPay:
-            drawButtonsEnabled(true);
+    if (reply.transferred && tenDraws) panelButton("Button_turn10times");
+    if (!drawn) {
+        drawButtonsEnabled(true);
+        const bool refusedByTheService = online::refusedByTheService(reply);
+        if (refusedByTheService && reply.code() == kCannotPay) {
             ComformScreenController::getInstance()->setDeterminMenue(
                 LL("yuanbaobuzushifougoumai"),
                 [this](ComformScreenController::EventType event) { onUserDrawBuyGoldConfirm(event); },
                 ComformScreenController::TWO_BUTTONS);
             ComformScreenController::getInstance()->show(true);
             return;
-        case kDrawFailed:
-            drawButtonsEnabled(true);
-            toast(LL("shujulianjieyichang"));
-            return;
-        default: return;
+        }
+        if (refusedByTheService && !reply.message().empty()) return online::sayRefused(reply);
+        return toast(LL("shujulianjieyichang"));
     }
     luckyTable.readDrawResult(reply.json);
     if (luckyTable.hasGold) luckyGoldText->setText(std::to_string(luckyTable.goldNum));
