@@ -158,6 +158,25 @@ const std::string kFundDayOffered = steps("centre-fund-bought.play") + "\ntap bt
 const std::string kTheFirstFloorWon = steps("tower-first-floor-won.play");
 /// The newer world boss's stage, up to its first orders.
 const std::string kTheBossesBattle = steps("world-boss-battle.play");
+/// The older world boss's stage, from the older menus' story menu up to its first orders.
+constexpr const char* kTheOlderBossesBattle = R"(tap Button_boss
+    wait-for button_saodang
+    wait 50
+    tap button_saodang
+    wait 30
+    patience 20000
+    until "Button_chuzhan" if "awaits talk" tap 675 300
+    wait 60
+    tap ListView_wujiang_all text Brisa
+    tap ListView_wujiang_all text Corwen
+    tap ListView_wujiang_all text Maeli
+    tap Button_chuzhan
+    until "awaits orders" if "awaits talk" tap 675 300
+    wait 30)";
+/// The older world boss's fight played out, and the story's hall again.
+const std::string kTheOlderBossesFightWon = "auto-play\npatience 80000\nuntil \"not screen BattleScreen\" " +
+                                            steps("carry-on.play") + "\nuntil \"Button_boss\" " +
+                                            steps("carry-on.play") + "\nwait 30";
 const std::string kSupplyCrateChosen = steps("supply-crate.play") + "\ntap item_choice[0]/n2\nwait 5";
 
 /// The daily task of a new scene of the story done, as the story's road would do it.
@@ -397,6 +416,16 @@ const Road kRoads[] = {
      .pieces = 2,
      .variant = "newest",
      .prepare = holdSeals},
+    {.name = "OlderBossFight",
+     .path = "/updateusergkreward",
+     .reach = kTheOlderBossesBattle,
+     .claim = kTheOlderBossesFightWon.c_str(),
+     .leave = "wait 10",
+     .pieces = 5,
+     .variant = "oldest",
+     .collect = kOffersCollectAll,
+     .tappedToTheMenu = true,
+     .claimsAgain = false},
     {.name = "OlderBossSweep",
      .path = "/worldboss/saodang",
      .reach = "tap Button_boss\nwait-for button_saodang\nwait 50",

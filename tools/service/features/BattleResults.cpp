@@ -120,10 +120,11 @@ Reply stageReward(Call& call) {
     } else if (!usesUpItsStart(call, stage)) {
         return refusedReward(whyUnpaid(call, stage));
     }
-    // The mall's goods of a start's reward are owed until the game's receipts fetch them, so that a report whose
-    // answer never reaches the game loses none of them; the reply says so ("owed"). A report without a start pays its
-    // goods in the reply alone, as the game always had them: no claim of the client's makes the service owe anything.
-    const bool owes = !call.fields.contains("bossID") && !call.field("sign").empty();
+    // The mall's goods of a start's reward, and of the older boss's fight, which is paid once for the fight that was
+    // begun, are owed until the game's receipts fetch them, so that a report whose answer never reaches the game loses
+    // none of them; the reply says so ("owed"). A report without a start pays its goods in the reply alone, as the game
+    // always had them: no claim of the client's makes the service owe anything.
+    const bool owes = call.fields.contains("bossID") || !call.field("sign").empty();
     Json rewards = Json::array();
     for (const Json& goods : payOut(call, "stage", stage)) {
         rewards.push_back({{"itemID", goods.at("gid")}, {"itemNum", goods.at("num")}});
