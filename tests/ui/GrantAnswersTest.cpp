@@ -580,7 +580,8 @@ std::string arrivalWords() {
 std::vector<std::tuple<Road, Ending>> endingsOfBookedRoads() {
     std::vector<std::tuple<Road, Ending>> endings;
     for (const Road& road : kRoads) {
-        if (!road.booked || road.yuanPaid > 0 || road.prepare) continue;
+        // The next start is led to the story's menu directly, which the roads reached by taps alone do not take.
+        if (!road.booked || road.yuanPaid > 0 || road.prepare || road.tappedToTheMenu) continue;
         endings.emplace_back(road, Ending::AnswerLost);
         if (road.claimsAgain) endings.emplace_back(road, Ending::Killed);
     }
