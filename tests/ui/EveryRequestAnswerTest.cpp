@@ -20,7 +20,6 @@
 #include "endurance/Screens.h"
 #include "net/FormPost.h"
 #include "net/StatConfig.h"
-#include "net/data/TaskFile.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/text/Label.h"
 #include "play/Nodes.h"
@@ -30,6 +29,7 @@
 #include "state/History.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/Roads.h"
 #include "support/StandInAnswers.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/Popup.h"
@@ -597,12 +597,6 @@ struct PlayersRequest {
     bool networkTold = true;
 };
 
-/// The daily task of a new scene of the story done, as the story's road would do it.
-void reachANewScene() {
-    qvData->saveTaskProgressByType(taskfile::kSceneReached, 3, 1, 0, false);
-    qvData->updateTaskDataToServer();
-}
-
 /// The requests of the player's taps; those of the game's own accord, which go quietly, are in `kUnattended`.
 const PlayersRequest kPlayersRequests[] = {
     // The older menus' leaderboards: the list of boards and the first board's places, which the tap that opens them
@@ -628,7 +622,7 @@ const PlayersRequest kPlayersRequests[] = {
      .path = "/updateuserdaytasklistreward",
      .reach = "wait-for text \"Reach a new scene of the story\"\nwait 20",
      .tap = "tap n17/item_task[0]/n10",
-     .prepare = reachANewScene},
+     .prepare = support::reachANewScene},
     {.name = "MailClaim",
      .screen = "ModernMail",
      .path = "/getemailgoods",
@@ -725,13 +719,6 @@ private:
     std::vector<std::string> words_;
 };
 
-/// The pieces of every goods in the bag.
-int piecesHeld() {
-    int pieces = 0;
-    for (int row = 0; row < qvData->dicItem.size(); ++row) pieces += history->getConsumeGoodNum(row);
-    return pieces;
-}
-
 class EveryRefusalTold : public Walk, public testing::WithParamInterface<RefusalCase> {
 protected:
     EveryRefusalTold() : Walk(screenNamed(requestOf(GetParam()).screen), false) {}
@@ -765,7 +752,7 @@ TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
         request.prepare();
         play("wait 30");
     }
-    const int pieces = piecesHeld();
+    const int pieces = support::piecesHeld();
     std::vector<std::string> told;
     if (*request.tap == '\0') {
         support::answerWith(service(), request.path, answer);
@@ -803,7 +790,7 @@ TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
             break;
     }
     if (answer != Answer::Late && !support::actsUnheard(answer)) {
-        EXPECT_EQ(piecesHeld(), pieces) << "nothing that the service did not grant";
+        EXPECT_EQ(support::piecesHeld(), pieces) << "nothing that the service did not grant";
     }
     support::answerNormally(service(), request.path);
     play(request.close);

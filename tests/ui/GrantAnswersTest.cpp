@@ -12,7 +12,6 @@
 #include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "net/OwedReceipts.h"
-#include "net/data/TaskFile.h"
 #include "platform/engine/system/FileUtils.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
@@ -20,6 +19,7 @@
 #include "state/History.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/Roads.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 
@@ -179,12 +179,6 @@ const std::string kTheOlderBossesFightWon = "auto-play\npatience 80000\nuntil \"
                                             steps("carry-on.play") + "\nwait 30";
 const std::string kSupplyCrateChosen = steps("supply-crate.play") + "\ntap item_choice[0]/n2\nwait 5";
 
-/// The daily task of a new scene of the story done, as the story's road would do it.
-void reachANewScene(service::Service&) {
-    qvData->saveTaskProgressByType(taskfile::kSceneReached, 3, 1, 0, false);
-    qvData->updateTaskDataToServer();
-}
-
 /// The Lantern Festival's first day, its tokens, claimed on an earlier day: its second, Healing Herbs, is today's.
 void lanternFestivalBegun(service::Service& service) {
     service.withStore([](service::Store& store) {
@@ -292,7 +286,7 @@ const Road kRoads[] = {
      .leave = "tap n19[0]\nwait-for not node NewTasksUI text \"Task points\"\nwait 20",
      .herbs = 5,
      .variant = "newest",
-     .prepare = reachANewScene},
+     .prepare = [](service::Service&) { support::reachANewScene(); }},
     {.name = "EventSignIn",
      .path = "/sign/getActivitySignAward",
      .reach = "tap btn_qianDao\nwait-for view_qianDaoHuoDongUI\nwait 30\ntap list_acts/item_act[0]\nwait 20",
@@ -450,16 +444,9 @@ bool serviceActs(Answer answer) {
     return answer == Answer::Late || support::actsUnheard(answer);
 }
 
-/// The pieces of every item in the bag.
-int piecesHeld() {
-    int pieces = 0;
-    for (int row = 0; row < qvData->dicItem.size(); ++row) pieces += history->getConsumeGoodNum(row);
-    return pieces;
-}
-
 /// What the road counts of the bag.
 int counted(const Road& road) {
-    return road.pieces > 0 ? piecesHeld() : history->getConsumeGoodNum(kHealingHerb);
+    return road.pieces > 0 ? support::piecesHeld() : history->getConsumeGoodNum(kHealingHerb);
 }
 
 /// The goods that the service still owes, as units and pieces of every gold id summed: to the account logged in, or to
