@@ -148,6 +148,15 @@ bool loginEnded(bool loggedIn) {
     return true;
 }
 
+void loginRefusedForGood() {
+    if (!stillOwed()) return;
+    OwedLogin& login = owedLogin();
+    login.stage = OwedLogin::Stage::NotOwed;
+    login.makeLogin = {};
+    login.kept.clear();
+    for (const auto& then : std::exchange(login.waiting, {})) then(false);
+}
+
 bool afterTheOwedLogin(std::function<void()> send) {
     if (!stillOwed()) return false;
     owedLogin().kept.push_back(std::move(send));

@@ -41,6 +41,10 @@ void lookForTheService(engine::Node& bar);
 /// this try hear their refusal, and the reads kept for it wait for the next try. True where this login paid the one
 /// that the run owed, after which the bars are to hear `kOwedLoginMade`.
 bool loginEnded(bool loggedIn);
+/// The service refused the login in words that hold however often it is tried, as for a number that is another
+/// device's: the run owes it no more, and nothing tries it again. The calls that waited for the try hear their
+/// refusal, and the reads kept for it are dropped, as a start refused so keeps none.
+void loginRefusedForGood();
 /// Keeps `send`, a request of the game's own accord that cannot go without a token, for the end of the login that the
 /// run owes: it goes once that login has brought one, however many tries that takes. False when the run owes no login,
 /// and nothing is kept.

@@ -149,6 +149,32 @@ TEST_F(VisitorLogin, ALoginTriedAgainComesIntoTheAccountThatItMadeOnItsOwnDevice
     EXPECT_NE(later, old) << "a try of a month ago";
 }
 
+// A refusal that the same login meets again however often the device sends it says so, and the game tries it no more;
+// one that passes, as one that asks the device to wait a while, does not, and the game tries it again as it waits.
+TEST_F(VisitorLogin, ARefusalThatHoldsSaysSoAndOneThatPassesDoesNot) {
+    const std::string number = logIn("", "LCdevice-a").value("visitorphone", "");
+    ASSERT_FALSE(number.empty());
+    Json flooded;
+    for (int each = 0; each <= service::LoginLimits().newAccountsPerDevice.burst && !flooded.contains("message");
+         ++each)
+        flooded = logIn("", "LCflooder");
+    const struct {
+        const char* what;
+        Json reply;
+        bool holds;
+    } refusals[] = {
+        {"a login that names no device", logIn("", ""), true},
+        {"another device's number", logIn(number, "LCdevice-b"), true},
+        {"a number of no account of the device", logIn("19955500001", "LCdevice-a"), true},
+        {"the device's new accounts spent", flooded, false},
+    };
+    for (const auto& refusal : refusals) {
+        EXPECT_EQ(refusal.reply.value("code", 0), -1) << refusal.what << ": " << refusal.reply;
+        EXPECT_FALSE(refusal.reply.value("message", "").empty()) << refusal.what;
+        EXPECT_EQ(refusal.reply.value("final", false), refusal.holds) << refusal.what;
+    }
+}
+
 /// A limit that the login's tries are held to, and how one more try is spent: it gives the words of its refusal, or
 /// none when it passed.
 struct Limit {

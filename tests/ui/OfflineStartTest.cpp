@@ -3,8 +3,12 @@
 #include <ostream>
 #include <string>
 
+#include "core/ChessFile.h"
 #include "data/ChessData.h"
+#include "endurance/Screens.h"
+#include "net/FormPost.h"
 #include "service/Service.h"
+#include "service/Store.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
@@ -23,9 +27,24 @@ void PrintTo(const OfflineCase& c, std::ostream* out) {
     *out << support::nameOf(c.answer);
 }
 
+/// From the title through the first talk to the story's menu, whose bar looks for the service while it shows.
+std::string toTheMenu() {
+    return endurance::toTheMenu({"ClassicMenu", "classic", "awaits menu", ""});
+}
+
 class OfflineStart : public support::RunningGame, public testing::WithParamInterface<OfflineCase> {
 protected:
     OfflineStart() : RunningGame(Setup{.variant = "classic", .launch = false}) {}
+
+    /// The accounts of the service that are bound to this device.
+    size_t accountsOfTheDevice() {
+        size_t bound = 0;
+        service().withStore([&bound](service::Store& store) {
+            for (const auto& [token, account] : store.allAccounts().items())
+                bound += account.value("visitorDevice", service::Json()) == online::deviceId();
+        });
+        return bound;
+    }
 };
 
 // A first start whose visitor's login the service refuses in its words, or that a peer other than the service answers,
@@ -44,10 +63,61 @@ TEST_P(OfflineStart, TellsThePlayerOnceWhyHePlaysOffline) {
          "\nwait 120\nexpect not text \"You play offline\"\nexpect screen RedeScreen");
 }
 
+// Once the service lets the login in, as after an update, or the peer in its place is gone, the player who only waits
+// at the menu comes into the one account that the login makes, without a tap; the word of the start was the one word.
+TEST_P(OfflineStart, ComesIntoItsAccountOnceTheServiceLetsItIn) {
+    start();
+    support::answerWith(service(), "/vlogin2017", GetParam().answer);
+    launch();
+    play("wait-for text \"You play offline for now: " + GetParam().why + "\"\nwait-for not text \"You play offline\"");
+    play("patience 900\n" + toTheMenu());
+    ASSERT_TRUE(qvData->playerToken.empty());
+    support::answerNormally(service(), "/vlogin2017");
+    constexpr int kSecondsToComeIn = 90;
+    for (int second = 0; second < kSecondsToComeIn && qvData->playerToken.empty(); ++second)
+        play("wait 60\nexpect not text \"You play offline\"");
+    EXPECT_FALSE(qvData->playerToken.empty()) << "the login, let in without a tap";
+    EXPECT_EQ(accountsOfTheDevice(), 1u);
+    const size_t tried = service().received("/vlogin2017").size();
+    play("wait 1800\nexpect not text \"You play offline\"");
+    EXPECT_EQ(service().received("/vlogin2017").size(), tried) << "a login once the owed one has its token";
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, OfflineStart,
                          testing::Values(OfflineCase{Answer::Refusal, support::kRefusalWords},
                                          OfflineCase{Answer::ErrorPage, "The game's service cannot be reached."},
                                          OfflineCase{Answer::Portal, "The game's service cannot be reached."}),
                          [](const auto& info) { return support::nameOf(info.param.answer); });
+
+constexpr const char* kNumber = "19912345678";
+constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+
+class RefusedForGood : public support::RunningGame {
+protected:
+    RefusedForGood() : RunningGame(Setup{.variant = "classic", .launch = false}) {}
+};
+
+// A next start whose number the service holds for another device, which it refuses however often the login goes: the
+// player reads the service's words alone, with no promise of a login, and plays offline; the run sends that login no
+// more, however long he waits at the menu.
+TEST_F(RefusedForGood, SaysOnlyWhatTheServiceSaidAndTriesTheLoginNoMore) {
+    start();
+    ASSERT_TRUE(ChessWriteFile("fake_phone_num", std::string(kNumber) + '\0'));
+    service().withStore([](service::Store& store) {
+        store.document()["visitors"][kNumber] = kToken;
+        store.accounts()[kToken] = {{"createTime", 1}, {"visitorDevice", "another device"}};
+    });
+    launch();
+    play("wait-for text \"This number belongs to another device.\"\nexpect not text \"You play offline\"");
+    shot("refused-for-good");
+    play("wait-for not text \"This number belongs\"");
+    const size_t tried = service().received("/vlogin2017").size();
+    play("patience 900\n" + toTheMenu());
+    constexpr int kSecondsAtTheMenu = 60;
+    for (int second = 0; second < kSecondsAtTheMenu; ++second)
+        play("wait 60\nexpect not text \"This number belongs\"\nexpect not text \"You play offline\"");
+    EXPECT_EQ(service().received("/vlogin2017").size(), tried) << "a login that the service refused for good";
+    EXPECT_TRUE(qvData->playerToken.empty());
+}
 
 }  // namespace

@@ -196,8 +196,9 @@ TEST_P(EveryStartAnswer, LeadsToAScreenThePlayerCanLeave) {
     // once the service answers as it should, the login that the run still owes, tried as a menu bar tries it, comes
     // into that account.
     EXPECT_EQ(accountsOfTheDevice(), loginActed(c) ? 1u : 0u);
-    // A login that the service itself refused, or answered in JSON that holds no account, is not the run's to repeat.
-    if (c.path == kLogin && (c.answer == Answer::Refusal || c.answer == Answer::OtherJson)) return;
+    // A login answered in JSON that holds no account is not the run's to repeat; one that the service refused in words
+    // that may pass, as while it is updated, is owed as one that found no service.
+    if (c.path == kLogin && c.answer == Answer::OtherJson) return;
     support::answerNormally(service(), c.path);
     online::tryTheOwedLogin();
     play("wait 30");

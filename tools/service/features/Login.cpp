@@ -75,6 +75,12 @@ Reply refusedLogin(const std::string& message) {
     return Json{{"code", -1}, {"message", message}};
 }
 
+/// A refusal that the same login meets again however often the device sends it: the game tells it and stops there,
+/// where a refusal without "final", as one that asks to wait, is one that the game tries again quietly.
+Reply refusedForGood(const std::string& message) {
+    return Json{{"code", -1}, {"message", message}, {"final", true}};
+}
+
 /// `book` leads from numbers to tokens; a new number gets an account, and its token is drawn from the system's
 /// random source, so that knowing other tokens, the clock or the number of accounts tells nothing of it.
 ///
@@ -96,7 +102,7 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
     const LoginLimits& limits = call.config.loginLimits;
     const bool visitor = std::string_view(book) == "visitors";
     const std::string device = visitor ? deviceOf(call) : std::string();
-    if (visitor && device.empty()) return refusedLogin("This login names no device. Please start the game again.");
+    if (visitor && device.empty()) return refusedForGood("This login names no device. Please start the game again.");
     Tries newAccounts(call, "newAccounts", call.peer, limits.newAccountsPerPeer);
     Tries newOfDevice(call, "newAccountsOfDevice", device, limits.newAccountsPerDevice);
     Tries misses(call, "peerMisses", call.peer, limits.missesPerPeer);
@@ -144,7 +150,7 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
             // Counted only for a number that is missed, so that the logins of its holders leave no trace.
             ofNumber.add();
             miss();
-            return refusedLogin("This number belongs to another device.");
+            return refusedForGood("This number belongs to another device.");
         }
         if (!kept.is_string()) (*found)[kVisitorDevice] = device;
     }
@@ -155,7 +161,7 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
         if (missed && !mayMiss()) return missedTooOften();
         if (missed && !call.store.peekEntry(kDeviceAccounts, device).is_null()) {
             miss();
-            return refusedLogin("This number belongs to no account of this device.");
+            return refusedForGood("This number belongs to no account of this device.");
         }
         if (visitor && newOfDevice.spent())
             return refusedLogin(fmt::format("This device has made several accounts just now. Try again in {}.",

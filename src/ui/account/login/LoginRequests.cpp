@@ -278,9 +278,16 @@ void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, co
 }
 
 void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const std::string& visitorPhone, Voice voice) {
-    if (kind == Kind::Visitor) online::loginEnded(false);
     const ServiceAnswer& answer = reply.answer;
     const Json::Value& account = reply.parsed ? reply.json : reply.refusal;
+    const bool declined = answer.answered() && hasCode(account, kDeclined);
+    // A refusal that the service gives however often the login goes, as for a number that is another device's: the
+    // run neither tries it again nor promises the player that it will let him in.
+    const bool forGood = declined && js::getBool(account, "final");
+    if (kind == Kind::Visitor && forGood)
+        online::loginRefusedForGood();
+    else if (kind == Kind::Visitor)
+        online::loginEnded(false);
     // Nothing else of the hall shows before its login: whatever came in its place, the hall shows with the service's
     // words or the network's, and offers to try again. The form of a phone login tells its own refusals.
     if (inGameHall() && (kind == Kind::Visitor || !answer.answered())) {
@@ -288,10 +295,11 @@ void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const s
             hall->showWithoutService(answer.words(LL("hall_service_unreachable")));
         if (!answer.answered()) return;
     }
-    // Elsewhere a visitor goes on offline, as with no network at all, and logs in once the service is found back: the
-    // run tries the login again, quietly, until it has its token. The form tells a phone login why nothing came. What
-    // answered but not as the service does is a login that went wrong.
-    if (kind == Kind::Visitor && !answer.answered())
+    // Elsewhere a visitor goes on offline, as with no network at all, and logs in once the service lets him in: the run
+    // tries the login again, quietly, until it has its token, after no answer as after a refusal that may pass, as of a
+    // service being updated or one that asks him to wait. The form tells a phone login why nothing came. What answered
+    // but not as the service does is a login that went wrong.
+    if (kind == Kind::Visitor && !inGameHall() && (!answer.answered() || (declined && !forGood)))
         online::loginOwed([this] {
             engine::log::info("the device tries the login that its start could not make");
             // The start asks for the device's account id beside its login, which the bar's plate shows and the share
@@ -301,20 +309,23 @@ void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const s
             sendVisitorLogin(Voice::Quiet);
         });
     // A try of the owed login that still finds no token says nothing: the player heard at the start why he plays
-    // offline, and hears nothing more until the service has let him in.
-    if (voice == Voice::Quiet) return;
+    // offline, and hears nothing more until the service has let him in, or refused him for good, which ends what he
+    // was promised.
+    if (voice == Voice::Quiet && !forGood) return;
     if (!answer.reached()) {
         if (kind == Kind::Phone) view->showErrorMSG(answer.words());
         return;
     }
-    const bool declined = answer.answered() && hasCode(account, kDeclined);
     const std::string error = declined ? LL(js::getString(account, "message", kUnknownError)) : LL(kUnknownError);
     if (error.empty()) return;
     engine::log::warn("errMes = {}", error);
     // The visitor's start goes on offline, before any form of the login shows: he hears once why, in the service's
-    // words, or that it could not be reached where what answered was not the service.
+    // words, or that it could not be reached where what answered was not the service, and that his account logs in
+    // once the service answers. A refusal for good is the service's words alone.
     if (kind == Kind::Visitor && !inGameHall()) {
-        if (!std::exchange(toldOffline, true))
+        if (forGood)
+            GlobalPrompt::showGlobalPrompt(error, {}, kOfflineWordSeconds);
+        else if (!std::exchange(toldOffline, true))
             GlobalPrompt::showGlobalPrompt(
                 checkedFormat(LL("login_offline"), declined ? error : LL("login_offline_unreached")), {},
                 kOfflineWordSeconds);
