@@ -9,11 +9,13 @@
 #include "app/ChessLayer.h"
 #include "data/ChessData.h"
 #include "graphics/controls/Message.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "platform/engine/Director.h"
 #include "scenes/RedeScreen.h"
 #include "scenes/RichLabelController.h"
 #include "service/Service.h"
+#include "service/Store.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/account/notices/LoginNoticeView.h"
@@ -123,6 +125,15 @@ void RunningGame::logIn(const std::string& token, const nlohmann::json& account)
     // As a login leaves them: the saves of the running game go on under it.
     qvData->playerToken = qvData->loadedSaveToken = token;
     HttpManager::getInstance()->setToken(token);
+}
+
+size_t RunningGame::accountsOfTheDevice() {
+    size_t bound = 0;
+    service().withStore([&bound](service::Store& store) {
+        for (const auto& [token, account] : store.allAccounts().items())
+            bound += account.value("visitorDevice", service::Json()) == online::deviceId();
+    });
+    return bound;
 }
 
 void RunningGame::startCloudStory(const std::string& token, const StorySave& save) {

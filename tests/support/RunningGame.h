@@ -61,6 +61,9 @@ protected:
 
     /// Logs the player in as `token`, whose account in the local service is `account`. Not with `noService`.
     void logIn(const std::string& token, const nlohmann::json& account = {{"name", "Ada"}});
+    /// The accounts of the local service that are bound to this device, as its visitor's logins bind them. Not with
+    /// `noService`.
+    size_t accountsOfTheDevice();
 
     /// What a saved game is made of in the save tests.
     struct StorySave {

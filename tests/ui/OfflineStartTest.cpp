@@ -6,7 +6,6 @@
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "endurance/Screens.h"
-#include "net/FormPost.h"
 #include "service/Service.h"
 #include "service/Store.h"
 #include "support/Paths.h"
@@ -35,16 +34,6 @@ std::string toTheMenu() {
 class OfflineStart : public support::RunningGame, public testing::WithParamInterface<OfflineCase> {
 protected:
     OfflineStart() : RunningGame(Setup{.variant = "classic", .launch = false}) {}
-
-    /// The accounts of the service that are bound to this device.
-    size_t accountsOfTheDevice() {
-        size_t bound = 0;
-        service().withStore([&bound](service::Store& store) {
-            for (const auto& [token, account] : store.allAccounts().items())
-                bound += account.value("visitorDevice", service::Json()) == online::deviceId();
-        });
-        return bound;
-    }
 };
 
 // A first start whose visitor's login the service refuses in its words, or that a peer other than the service answers,

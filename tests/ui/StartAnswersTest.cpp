@@ -12,7 +12,6 @@
 
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
-#include "net/FormPost.h"
 #include "net/LoginRefusal.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
@@ -150,15 +149,6 @@ protected:
         return words;
     }
     void startANewGame() { play("include " + (support::sourceDir() / "tests/play/steps/new-game.play").string()); }
-    /// The accounts of the service that are bound to this device.
-    size_t accountsOfTheDevice() {
-        size_t bound = 0;
-        service().withStore([&bound](service::Store& store) {
-            for (const auto& [token, account] : store.allAccounts().items())
-                bound += account.value("visitorDevice", service::Json()) == online::deviceId();
-        });
-        return bound;
-    }
 };
 
 class EveryStartAnswer : public StartAnswers, public testing::WithParamInterface<StartCase> {
