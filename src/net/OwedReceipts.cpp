@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
@@ -22,6 +24,7 @@
 #include "data/GoldMallRow.h"
 #include "data/codes/GoldId.h"
 #include "net/FormPost.h"
+#include "net/HttpManager.h"
 #include "net/StatConfig.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/FileUtils.h"
@@ -41,14 +44,21 @@ constexpr const char* kOwedReason = "owed goods";
 /// Long enough to read what arrived, as the word of a payment confirmed later is.
 constexpr float kArrivalSeconds = 6;
 
-/// What this run knows of the receipts: those out, by id, and whether the list of what is owed is being asked for,
-/// with what waits for it; whether what that round grants is news to the player; and the accounts whose goods owed
-/// from earlier runs this run has fetched.
+/// A `resend`: the kept receipts sent again, the list of what is still owed, and the receipts that fetch what it
+/// lists. It ends once each of them has its answer, or none came, and whoever asked for it hears then what it brought.
+struct Round {
+    bool open = false;
+    /// Its requests out, with no answer yet.
+    int out = 0;
+    owed_receipts::Fetched fetched;
+    std::vector<std::function<void(const owed_receipts::Fetched&)>> waiting;
+};
+
+/// What this run knows of the receipts: those out, by id; the round under way; and the accounts whose goods owed from
+/// earlier runs this run has fetched.
 struct Run {
     std::set<std::string> underWay;
-    bool listing = false;
-    bool telling = false;
-    std::vector<std::function<void()>> listed;
+    Round round;
     std::set<std::string> fetchedAtStart;
 };
 
@@ -146,29 +156,96 @@ bool take(const std::string& id) {
     return found && store(left);
 }
 
-/// Tells the player of goods that arrived where no screen of the reward that granted them shows.
-void tellArrival(const GoodsReceipt& receipt) {
-    const int pieces = receipt.inPieces ? receipt.surplusNum : receipt.goods->num * receipt.surplusNum;
-    const std::string goods = HistoryGood(receipt.goods->good_id).GetGoodsName(pieces);
-    if (!goods.empty())
-        GlobalPrompt::showGlobalPrompt(checkedFormat(LL("owed_goods_arrived"), goods), {}, kArrivalSeconds);
+/// Tells the player of goods that arrived where no screen shows them: neither the reward's that granted them nor a
+/// Collect All's.
+void tellArrival(const std::vector<CollectResult>& goods) {
+    std::vector<std::string> names;
+    for (const auto& [item, pieces] : goods)
+        if (std::string name = HistoryGood(item).GetGoodsName(pieces); !name.empty()) names.push_back(std::move(name));
+    if (!names.empty())
+        GlobalPrompt::showGlobalPrompt(
+            checkedFormat(LL("owed_goods_arrived"), fmt::format("{}", fmt::join(names, ", "))), {}, kArrivalSeconds);
 }
 
-/// Sends a kept receipt. Only an answer takes it out of the file, and only the answer that takes it grants; what the
-/// start's fetch grants is told, as no screen of its reward shows.
-void post(const GoodsReceipt& receipt, const std::string& id, std::function<void(bool)> done) {
+/// Adds what a granted receipt brought to the round's goods, a line for each item.
+void bring(const GoodsReceipt& receipt) {
+    const int item = receipt.goods->good_id;
+    const int pieces = receipt.inPieces ? receipt.surplusNum : receipt.goods->num * receipt.surplusNum;
+    std::vector<CollectResult>& goods = run().round.fetched.goods;
+    const auto line = std::ranges::find(goods, item, &CollectResult::id);
+    if (line == goods.end())
+        goods.push_back({item, pieces});
+    else
+        line->num += pieces;
+}
+
+/// Notes a reply of the round that brought no answer, or the service's refusal; the first is the one told.
+void noteUnanswered(const FormReply& reply) {
+    if (!run().round.fetched.unanswered) run().round.fetched.unanswered = reply;
+}
+
+/// Ends the round once its last request has its answer. The first who asked for it with a callback hears what it
+/// brought, and those after it only how it ended, so that nothing is told twice; where nobody did, as at the start,
+/// what arrived is told in a word of its own.
+void roundAnswered() {
+    if (--run().round.out > 0) return;
+    Round ended = std::exchange(run().round, {});
+    bool told = false;
+    for (auto& done : ended.waiting) {
+        if (!done) continue;
+        done(told ? owed_receipts::Fetched{.unanswered = ended.fetched.unanswered} : ended.fetched);
+        told = true;
+    }
+    if (!told) tellArrival(ended.fetched.goods);
+}
+
+/// Sends a form of the receipts, whose callback hears every reply: one that says to drop it, or that the account is
+/// logged in elsewhere, is no answer, and a round waits for none that never comes.
+void sendHeard(FormPost form, std::function<void(const FormReply&, bool answered)> heard) {
+    form.sendWhateverStatus([heard = std::move(heard)](const FormReply& reply) {
+        if (reply.status() == HttpManager::kLoggedInElsewhere) online::showAndQuit(LL("yididenglu"));
+        const bool withheld =
+            reply.status() == HttpManager::kLoggedInElsewhere || reply.status() == HttpManager::kSilent;
+        heard(reply, reply.transferred && reply.parsed && !withheld);
+    });
+}
+
+/// Sends a kept receipt, as one of the round's requests or of a screen's. Only an answer takes it out of the file, and
+/// only the answer that takes it grants.
+void post(const GoodsReceipt& receipt, const std::string& id, bool ofTheRound, std::function<void(bool)> done) {
     if (!run().underWay.insert(id).second) {
         if (done) done(false);
         return;
     }
-    receipt.form(id).send([receipt, id, told = run().telling, done = std::move(done)](const FormReply& reply) {
-        run().underWay.erase(id);
-        const bool answered = reply.transferred && reply.parsed;
-        const bool granted = answered && take(id) && reply.code() == kAccepted;
-        if (granted) receipt.grantUnits();
-        if (granted && told) tellArrival(receipt);
-        if (done) done(granted);
-    });
+    if (ofTheRound) ++run().round.out;
+    sendHeard(receipt.form(id),
+              [receipt, id, ofTheRound, done = std::move(done)](const FormReply& reply, bool answered) {
+                  run().underWay.erase(id);
+                  const bool taken = answered && take(id);
+                  const bool granted = taken && reply.code() == kAccepted;
+                  if (granted) receipt.grantUnits();
+                  if (ofTheRound) {
+                      // A receipt that another answer took has been granted there; one that the service refused owes
+                      // nothing, but the player hears why nothing came.
+                      if (granted)
+                          bring(receipt);
+                      else if (!answered || taken)
+                          noteUnanswered(reply);
+                      roundAnswered();
+                  }
+                  if (done) done(granted);
+              });
+}
+
+/// Keeps a new receipt and sends it.
+void keepAndPost(const GoodsReceipt& receipt, bool ofTheRound, std::function<void(bool)> done) {
+    if (!receipt.goods || receipt.surplusNum < 1) return;
+    const std::string id = newReceiptId();
+    Json::Value kept = load();
+    kept.append(entryOf(receipt, id));
+    // A receipt that cannot be kept still goes out: only its answer, should it be lost, is then lost with it.
+    store(kept);
+    post(receipt, id, ofTheRound, std::move(done));
 }
 
 /// What the account's kept receipts are still to fetch, by whether they count pieces and by gold id: units of the
@@ -183,15 +260,8 @@ std::map<std::pair<bool, int>, int> keptUnits() {
     return units;
 }
 
-void listed() {
-    run().listing = false;
-    run().telling = false;
-    for (auto& done : std::exchange(run().listed, {}))
-        if (done) done();
-}
-
-/// Asks the service what rewards still owe, and fetches what no kept receipt fetches already. An account whose list
-/// came counts as fetched at the start.
+/// Asks the service what rewards still owe, and fetches what no kept receipt fetches already, as the round's last
+/// requests. An account whose list came counts as fetched at the start.
 void fetchOwed() {
     const StatConfig* client = StatConfig::getInstance();
     FormPost form(Endpoint::OwedGoods, "Owed_Goods");
@@ -200,11 +270,12 @@ void fetchOwed() {
         .add("gameToken", qvData->playerToken)
         .add("platform", qvData->getPlatform())
         .sign();
-    form.send([account = owner()](const FormReply& reply) {
+    sendHeard(form, [account = owner()](const FormReply& reply, bool answered) {
         // The service's word on the list, whatever it is, ends the start's fetch for that account; a list of the
         // account that was logged in as it was asked for grants: another that has logged in since gets its own.
-        if (reply.transferred && reply.parsed) run().fetchedAtStart.insert(account);
-        if (reply.transferred && reply.parsed && reply.code() == kAccepted && account == owner()) {
+        if (answered) run().fetchedAtStart.insert(account);
+        if (!answered || reply.code() != kAccepted) noteUnanswered(reply);
+        if (answered && reply.code() == kAccepted && account == owner()) {
             const auto kept = keptUnits();
             for (const bool inPieces : {false, true})
                 for (const Json::Value& owed : js::getArray(reply.json, inPieces ? "piecesList" : "owedList")) {
@@ -212,16 +283,17 @@ void fetchOwed() {
                     const auto keptOfIt = kept.find({inPieces, goldId});
                     const int units = js::getInt(owed, "num") - (keptOfIt == kept.end() ? 0 : keptOfIt->second);
                     if (const GoldMall* row = goldMallRow(goldId); row && units > 0)
-                        owed_receipts::send(
+                        keepAndPost(
                             GoodsReceipt{.goods = row,
                                          .surplusNum = units,
                                          .recordsTask = !inPieces,
                                          .inPieces = inPieces,
                                          .report = inPieces ? GoodsReceipt::Report::None : GoodsReceipt::Report::Once,
-                                         .reason = kOwedReason});
+                                         .reason = kOwedReason},
+                            true, {});
                 }
         }
-        listed();
+        roundAnswered();
     });
 }
 
@@ -230,13 +302,7 @@ void fetchOwed() {
 namespace owed_receipts {
 
 void send(const GoodsReceipt& receipt, std::function<void(bool granted)> done) {
-    if (!receipt.goods || receipt.surplusNum < 1) return;
-    const std::string id = newReceiptId();
-    Json::Value kept = load();
-    kept.append(entryOf(receipt, id));
-    // A receipt that cannot be kept still goes out: only its answer, should it be lost, is then lost with it.
-    store(kept);
-    post(receipt, id, std::move(done));
+    keepAndPost(receipt, false, std::move(done));
 }
 
 void fetchReward(int goldId, int count, const std::string& reason) {
@@ -245,24 +311,28 @@ void fetchReward(int goldId, int count, const std::string& reason) {
     });
 }
 
-void resend(std::function<void()> done) {
-    run().listed.push_back(std::move(done));
-    if (run().listing) return;
-    run().listing = true;
-    if (qvData->playerToken.empty()) return listed();
-
-    const std::string account = owner();
+void resend(std::function<void(const Fetched&)> done) {
+    Round& round = run().round;
+    round.waiting.push_back(std::move(done));
+    if (round.open) return;
+    round.open = true;
+    const std::string account = qvData->playerToken.empty() ? std::string() : owner();
     std::vector<std::pair<GoodsReceipt, std::string>> again;
-    for (const Json::Value& entry : load())
-        if (js::getString(entry, "owner") == account)
-            if (const auto receipt = receiptOf(entry)) again.emplace_back(*receipt, js::getString(entry, "id"));
-    if (again.empty()) return fetchOwed();
-    // What is owed is asked for once every kept receipt has its answer, so that none is fetched twice.
-    auto left = std::make_shared<size_t>(again.size());
-    for (const auto& [receipt, id] : again)
-        post(receipt, id, [left](bool) {
-            if (--*left == 0) fetchOwed();
-        });
+    if (!account.empty())
+        for (const Json::Value& entry : load())
+            if (js::getString(entry, "owner") == account)
+                if (const auto receipt = receiptOf(entry)) again.emplace_back(*receipt, js::getString(entry, "id"));
+    // The list is the round's last request, asked for once every kept receipt has its answer, so that what they fetch
+    // is not fetched again by it. Counted from the start, it holds the round open until then.
+    ++round.out;
+    auto left = std::make_shared<size_t>(again.size() + 1);
+    const auto toTheList = [left, account] {
+        if (--*left > 0) return;
+        if (!account.empty() && account == owner()) return fetchOwed();
+        roundAnswered();
+    };
+    for (const auto& [receipt, id] : again) post(receipt, id, true, [toTheList](bool) { toTheList(); });
+    toTheList();
 }
 
 void readAtTheStart() {
@@ -274,7 +344,6 @@ void fetchAtTheStart() {
     // The goods join the playthrough's bag: its story shows its menu, which no talk or battle stands over.
     const RedeScreen* hub = RedeScreen::find();
     if (!hub || !history->inStory() || !MenuBarController_yv::getInstance()->viewIsVisible()) return;
-    run().telling = true;
     resend();
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <vector>
 
+#include "net/FormPost.h"
 #include "net/GoodsReceipt.h"
+#include "ui/common/CollectResult.h"
 
 /// Goods receipts of rewards that the service has already booked: what a claim, a letter or a day's gift granted is
 /// owed by the service until a receipt fetches it. Each receipt is kept in the writable folder, under an id of its own,
@@ -19,6 +23,15 @@
 /// (`fetchAtTheStart`), quietly and once, and the player hears what arrived.
 namespace owed_receipts {
 
+/// What a `resend` brought to the bag, and how its requests ended.
+struct Fetched {
+    /// The goods granted, by item id, in pieces: a line for each item.
+    std::vector<CollectResult> goods;
+    /// The first reply that came to nothing for want of the service's answer, or by its refusal; none where every
+    /// request had the service's yes.
+    std::optional<FormReply> unanswered;
+};
+
 /// Sends the receipt of a reward; `done` is as `GoodsReceipt::send`'s, and hears only an answer of this run.
 void send(const GoodsReceipt& receipt, std::function<void(bool granted)> done = {});
 /// Takes what a reward that the service has booked names, by gold id: goods that the game counts itself go into
@@ -26,15 +39,19 @@ void send(const GoodsReceipt& receipt, std::function<void(bool granted)> done = 
 /// under `reason`. Goods that no row of the mall sells are dropped.
 void fetchReward(int goldId, int count, const std::string& reason);
 /// Sends every kept receipt of the account that is logged in again, then fetches what the service still lists as
-/// owed beyond them. `done` runs once the list has its answer, or none came.
-void resend(std::function<void()> done = {});
+/// owed beyond them. `done` runs once each of those requests has its answer, or none came. A call while a resend is
+/// under way joins it. Its goods are told once: to the first caller with a `done`, which says what came, and the
+/// callers after it hear only how it ended; where none has a `done`, the player is told what arrived in a word of its
+/// own, as at the start.
+void resend(std::function<void(const Fetched&)> done = {});
 /// Reads the kept receipts as the game starts, so that a damaged file is named over the title, where the game tells
 /// of the files that it reads then, and set aside before anything is kept.
 void readAtTheStart();
 /// Once a run for each account that logs in, `resend`s without a spinner or a word while the service is away, and
-/// tells the player what arrives: at the first call that finds the login's token and the story's menu showing, a
-/// playthrough in play whose bag the goods join and no talk or battle over it. Called where either comes, the bar of
-/// the story's menu shown or a login's token; until the service's list has come, each such call tries again.
+/// tells the player what arrives, unless a Collect All that joins it says so: at the first call that finds the login's
+/// token and the story's menu showing, a playthrough in play whose bag the goods join and no talk or battle over it.
+/// Called where either comes, the bar of the story's menu shown or a login's token; until the service's list has come,
+/// each such call tries again.
 void fetchAtTheStart();
 /// How many receipts wait, of any account.
 int waiting();

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "app/Localization.h"
 #include "core/Settings.h"
@@ -18,13 +20,17 @@
 #include "net/data/TaskFile.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
+#include "platform/engine/base/Immortal.h"
 #include "state/History.h"
+#include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 
 namespace goods_collect {
 namespace {
 
 constexpr int kCollectAccepted = 0;
+
+using Done = std::function<void(bool accepted, const std::vector<CollectResult>& collected)>;
 
 QvAccountBuy& ledger() {
     return *qvData->accountBuy;
@@ -72,6 +78,104 @@ std::vector<CollectResult> grantWaiting(const Granting& granting, const std::vec
     return collected;
 }
 
+/// What one Collect All fetches, and how it tells the player.
+struct Collect {
+    Shown shown;
+    /// Nothing is said where nothing came: the screen tells of goods of its own.
+    bool quiet = false;
+    /// The purchases, where some waited as it began.
+    std::optional<Granting> purchases;
+};
+
+/// The callers of the Collect All under way, none while none is: a tap while it is out joins it, and hears how it
+/// ended, so that the player hears once what came.
+std::optional<std::vector<Done>>& underWay() {
+    return engine::immortal<std::optional<std::vector<Done>>>();
+}
+
+/// Adds lines to a list of goods, an item's pieces on its one line.
+void addTo(std::vector<CollectResult>& goods, const std::vector<CollectResult>& more) {
+    for (const CollectResult& line : more) {
+        const auto same = std::ranges::find(goods, line.id, &CollectResult::id);
+        if (same == goods.end())
+            goods.push_back(line);
+        else
+            same->num += line.num;
+    }
+}
+
+/// Tells the player what came: the goods, in the screen's list; else why nothing could come, the purchases' refusal
+/// or want of an answer first; else that nothing waited, which only the service can tell.
+void tell(const Collect& collect, const std::vector<CollectResult>& goods, const ServiceReply* purchases,
+          const owed_receipts::Fetched& owed) {
+    if (!goods.empty()) {
+        if (!collect.shown || !collect.shown(goods))
+            CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(goods);
+        return;
+    }
+    if (collect.quiet) return;
+    if (purchases && purchases->code() != kCollectAccepted) return online::sayRefused(*purchases);
+    if (owed.unanswered) return online::sayRefused(*owed.unanswered);
+    if (!online::serviceWasReached()) return online::sayUnreachable();
+    GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju"));
+}
+
+void finish(const Collect& collect, const owed_receipts::Fetched& owed, bool accepted,
+            std::vector<CollectResult> collected, const ServiceReply* purchases) {
+    addTo(collected, owed.goods);
+    tell(collect, collected, purchases, owed);
+    // Ended before its callers hear of it, so that a tap that one of them answers begins another.
+    const std::vector<Done> waiting = std::move(*underWay());
+    underWay().reset();
+    for (const Done& done : waiting)
+        if (done) done(accepted, collected);
+}
+
+/// Reports what waits of the purchases now, once what rewards owed has come, and grants it on the service's yes.
+void collectPurchases(const Collect& collect, const owed_receipts::Fetched& owed) {
+    nlohmann::json items = nlohmann::json::array();
+    for (const GoldMall* goods : mallGoods())
+        if (const int n = KQDa::getGoodsReceiveNum(goods->gold_id); n > 0)
+            items.push_back({{"getNum", ledger().GetPayTimes(goods->gold_id) - n},
+                             {"surplusNum", n},
+                             {"gold_id", goods->gold_id},
+                             {"owed", 0}});
+    std::vector<Waiting> catalogue = waitingCatalogueGoods();
+    // Collected meanwhile, by another tap of the screen's.
+    if (items.empty() && catalogue.empty()) return finish(collect, owed, false, {}, nullptr);
+    // The service counts what a playthrough received of the catalogue's goods as of the mall's, so that its receipts
+    // follow the bag. Gold is the account's, and waits in the ledger alone.
+    for (const auto& [goods, count] : catalogue)
+        if (qvData->dicItem[goods->goodIndex].ueid != ItemKind::Gold)
+            items.push_back({{"getNum", ledger().GetPayTimes(goods->id) - count},
+                             {"surplusNum", count},
+                             {"gold_id", goods->id},
+                             {"owed", 0}});
+
+    const auto onReply = [collect, owed, catalogue = std::move(catalogue)](const ServiceReply& reply) {
+        // Nothing is granted without the service's yes.
+        const bool accepted = reply.code() == kCollectAccepted;
+        finish(collect, owed, accepted,
+               accepted ? grantWaiting(*collect.purchases, catalogue) : std::vector<CollectResult>(), &reply);
+    };
+    const auto withheld = [collect, owed] { finish(collect, owed, false, {}, &ServiceReply::notSent()); };
+    nlohmann::json body{{"itemlist", items.empty() ? nlohmann::json() : items}};
+    if (!HttpManager::getInstance()->postJson("/checkitemlist", std::move(body), onReply,
+                                              settings::get(settings::kApiHost), withheld))
+        withheld();
+}
+
+/// Begins a Collect All, or joins the one under way. What rewards left owing comes first, by receipts of its own,
+/// which the list of purchases leaves alone ("owed": 0).
+void start(Collect collect, Done done) {
+    if (underWay()) return underWay()->push_back(std::move(done));
+    underWay().emplace().push_back(std::move(done));
+    owed_receipts::resend([collect = std::move(collect)](const owed_receipts::Fetched& owed) {
+        if (!collect.purchases) return finish(collect, owed, false, {}, nullptr);
+        collectPurchases(collect, owed);
+    });
+}
+
 }  // namespace
 
 std::vector<const GoldMall*> mallGoods() {
@@ -105,51 +209,22 @@ bool anythingWaits() {
     return std::ranges::any_of(mallGoods(), mallWaits) || !waitingCatalogueGoods().empty();
 }
 
-void sayNothingWaits() {
-    // No purchase waits, but a reward whose answer was lost may: Collect All fetches it all the same.
-    owed_receipts::resend();
-    if (!online::serviceWasReached()) return online::sayUnreachable();
-    GlobalPrompt::showGlobalPrompt(LL("yiwukelingqudaoju"));
+void collectOwed(Shown shown) {
+    start({.shown = std::move(shown)}, {});
 }
 
-bool collectAll(Tally tally, std::function<void(bool accepted, const std::vector<CollectResult>& collected)> done) {
+void collectOwedBeside() {
+    start({.quiet = true}, {});
+}
+
+bool collectAll(Tally tally, Done done) {
     return collectAll(Granting{.tally = tally}, std::move(done));
 }
 
-bool collectAll(Granting granting,
-                std::function<void(bool accepted, const std::vector<CollectResult>& collected)> done) {
-    // What rewards left owing comes with the purchases: a reward whose answer was lost is fetched here, by receipts of
-    // its own, which the list of purchases below leaves alone ("owed": 0).
-    owed_receipts::resend();
-    nlohmann::json items = nlohmann::json::array();
-    for (const GoldMall* goods : mallGoods())
-        if (const int n = KQDa::getGoodsReceiveNum(goods->gold_id); n > 0)
-            items.push_back({{"getNum", ledger().GetPayTimes(goods->gold_id) - n},
-                             {"surplusNum", n},
-                             {"gold_id", goods->gold_id},
-                             {"owed", 0}});
-    std::vector<Waiting> catalogue = waitingCatalogueGoods();
-    if (items.empty() && catalogue.empty()) return false;
-    // The service counts what a playthrough received of the catalogue's goods as of the mall's, so that its receipts
-    // follow the bag. Gold is the account's, and waits in the ledger alone.
-    for (const auto& [goods, count] : catalogue)
-        if (qvData->dicItem[goods->goodIndex].ueid != ItemKind::Gold)
-            items.push_back({{"getNum", ledger().GetPayTimes(goods->id) - count},
-                             {"surplusNum", count},
-                             {"gold_id", goods->id},
-                             {"owed", 0}});
-
-    const auto onReply = [granting = std::move(granting), catalogue = std::move(catalogue),
-                          done = std::move(done)](const ServiceReply& reply) {
-        const bool accepted = reply.code() == kCollectAccepted;
-        // Nothing is granted without the service's yes, and the player hears why: once, that the network is needed.
-        if (!reply.reached()) online::sayUnreachable();
-        const std::vector<CollectResult> collected =
-            accepted ? grantWaiting(granting, catalogue) : std::vector<CollectResult>();
-        if (done) done(accepted, collected);
-    };
-    nlohmann::json body{{"itemlist", items.empty() ? nlohmann::json() : items}};
-    HttpManager::getInstance()->postJson("/checkitemlist", std::move(body), onReply, settings::get(settings::kApiHost));
+bool collectAll(Granting granting, Done done) {
+    if (!anythingWaits()) return false;
+    Shown shown = std::move(granting.shown);
+    start({.shown = std::move(shown), .purchases = std::move(granting)}, std::move(done));
     return true;
 }
 

@@ -22,7 +22,6 @@
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "ui/common/ComformScreenController.h"
-#include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/GoodDetailScreen.h"
 #include "ui/common/ScreenTools.h"
@@ -68,7 +67,7 @@ void PurchaseLimitGiftView::confirmCollectAll(const Json::Value& itemList) {
     // The goods of the shops that this playthrough has not received, as after a load or in a new game, are collected
     // here too: the older menus have no shop of their own that collects them, and this screen is on every menu.
     const bool shopGoodsWait = goods_collect::anythingWaits();
-    if (items.empty() && !shopGoodsWait) return goods_collect::sayNothingWaits();
+    if (items.empty() && !shopGoodsWait) return goods_collect::collectOwed();
 
     ComformScreenController* dialog = ComformScreenController::getInstance();
     dialog->setDeterminMenue(
@@ -76,13 +75,10 @@ void PurchaseLimitGiftView::confirmCollectAll(const Json::Value& itemList) {
         [view = engine::Ref<PurchaseLimitGiftView>(this), report, items, counts,
          shopGoodsWait](ComformScreenController::EventType event) {
             if (event != ComformScreenController::CONFIRM) return;
-            // What still waits when the service answers, and no more, is granted, once.
-            if (shopGoodsWait)
-                goods_collect::collectAll(
-                    goods_collect::Tally::Receipts, [](bool accepted, const std::vector<CollectResult>& collected) {
-                        if (accepted && !collected.empty())
-                            CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(collected);
-                    });
+            // What still waits when the service answers, and no more, is granted, once. What rewards left owing comes
+            // with it, or beside the packs, listed as every Collect All lists it.
+            if (!shopGoodsWait || !goods_collect::collectAll(goods_collect::Tally::Receipts, {}))
+                goods_collect::collectOwedBeside();
             if (report.empty()) return;
             HttpManager::getInstance()->postJson(
                 "/checkitemlist", {{"itemlist", report}},

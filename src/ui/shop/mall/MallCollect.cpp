@@ -6,7 +6,6 @@
 #include "net/GoodsReceipt.h"
 #include "net/KQDa.h"
 #include "platform/ui/Ui.h"
-#include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/RedDots.h"
 #include "ui/common/badges/RedDotNode.h"
@@ -52,15 +51,13 @@ void ShoppingMallImpl::collectAllGoods() {
     const bool sent =
         goods_collect::collectAll(goods_collect::Tally::Pieces,
                                   lifetime.guard([this](bool accepted, const std::vector<CollectResult>& collected) {
-                                      if (!accepted) return;
                                       collectResults = collected;
-                                      onCollectAllReply(0);
+                                      if (accepted) onCollectAllReply(0);
                                   }));
-    if (!sent) goods_collect::sayNothingWaits();
+    if (!sent) goods_collect::collectOwed();
 }
 
 void ShoppingMallImpl::onCollectAllReply(int /*code*/) {
-    CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(collectResults);
     loadGoldMallGoodsData(true);
     if (curShopKind == kCoinMall) loadCoppersMallGoodsData();
     if (curShopKind == kExchangeMall) loadExchangeMallGoodsData();
@@ -75,6 +72,6 @@ void ShoppingMallImpl::setCollectAllBtn() {
     if (waits)
         bindClick(button, [this] { collectAllGoods(); });
     else
-        bindSilentClick(button, &goods_collect::sayNothingWaits);
+        bindSilentClick(button, [] { goods_collect::collectOwed(); });
     for (auto& [shopId, node] : shopDotNodes) RedDots::getInstance()->refreshSingleDot(node);
 }

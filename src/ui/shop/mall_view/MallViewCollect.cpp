@@ -38,8 +38,15 @@ void ShoppingMallViewImp::setCollectAllBtn() {
     button->addClickListener([this](ui::Event&) { onCollectAllClick(); }, this);
 }
 
+goods_collect::Shown ShoppingMallViewImp::collectedList() {
+    return [this, watch = lifetime.watch()](const std::vector<CollectResult>& collected) {
+        if (watch) showGetList(collected);
+        return watch.alive();
+    };
+}
+
 void ShoppingMallViewImp::onCollectAllClick() {
-    if (!goods_collect::anythingWaits()) return goods_collect::sayNothingWaits();
+    if (!goods_collect::anythingWaits()) return goods_collect::collectOwed(collectedList());
     auto* confirm = ui::require<ui::Component>(shop(), "view_confirm");
     confirm->setVisible(true);
     confirm->getChild("text_tips")->setText(LL("shifouyijianlingqusuoyoudaoju"));
@@ -50,28 +57,28 @@ void ShoppingMallViewImp::onCollectAllClick() {
 void ShoppingMallViewImp::onCollectAllConfirm() {
     showWaiting(true);
     // What is granted is what is still owed when the service agrees, whether or not the view still shows then.
-    const bool sent = goods_collect::collectAll(
-        {.tally = goods_collect::Tally::Receipts,
-         .effect = &ShoppingMallViewImp::generateGoodsEffect,
-         .goldGoodsGiveGold = true},
-        [this, watch = lifetime.watch()](bool accepted, const std::vector<CollectResult>& collected) {
-            if (watch) onCollectAllReply(accepted, collected);
-        });
+    const bool sent =
+        goods_collect::collectAll({.tally = goods_collect::Tally::Receipts,
+                                   .effect = &ShoppingMallViewImp::generateGoodsEffect,
+                                   .goldGoodsGiveGold = true,
+                                   .shown = collectedList()},
+                                  [this, watch = lifetime.watch()](bool accepted, const std::vector<CollectResult>&) {
+                                      if (watch) onCollectAllReply(accepted);
+                                  });
     if (!sent) {
         showWaiting(false);
-        goods_collect::sayNothingWaits();
+        goods_collect::collectOwed(collectedList());
     }
     shop()->getChild("view_confirm")->setVisible(false);
 }
 
-void ShoppingMallViewImp::onCollectAllReply(bool accepted, const std::vector<CollectResult>& collected) {
+void ShoppingMallViewImp::onCollectAllReply(bool accepted) {
     showWaiting(false);
     if (!accepted) return engine::log::info("the mall view's collect-all was refused; nothing is granted");
     if (onSecretShop())
         refreshSecretShopList();
     else
         refreshGoldMallList(goldMallType, true);
-    showGetList(collected);
 }
 
 void ShoppingMallViewImp::showGetList(const std::vector<CollectResult>& collected) {

@@ -12,6 +12,7 @@
 #include "ui/common/PanelBack.h"
 
 #include "ui/common/ScreenTools.h"
+#include "ui/shop/GoodsCollect.h"
 #include "ui/shop/mall_view/ShoppingMallView.h"
 
 namespace ui {
@@ -109,7 +110,9 @@ public:
     // Collect-all.
     void onCollectAllClick();
     void onCollectAllConfirm();
-    void onCollectAllReply(bool accepted, const std::vector<CollectResult>& collected);
+    void onCollectAllReply(bool accepted);
+    /// Shows what Collect All brought in the view's list, while the view lives.
+    goods_collect::Shown collectedList();
     void showGetList(const std::vector<CollectResult>& collected);
     void loadCollectResultGoodsList(int index, ui::Component* row);
     const std::vector<CollectResult>& collectedGoods() const { return collectResults; }

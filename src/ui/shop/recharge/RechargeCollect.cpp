@@ -14,7 +14,6 @@
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "state/History.h"
-#include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/WaitingView.h"
 #include "ui/shop/GoodsCollect.h"
@@ -33,21 +32,16 @@ bool RechargeView::checkCollect() const {
 }
 
 void RechargeView::collectAllGoods() {
-    const bool sent = goods_collect::collectAll(
-        goods_collect::Tally::Receipts, [](bool accepted, const std::vector<CollectResult>& collected) {
-            RechargeView* shop = current();
-            if (accepted) {
-                if (shop) {
-                    shop->m_collectResults = collected;
-                    shop->getShenMiData();
-                }
-                CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(collected);
-            }
-            if (!shop) return;
-            shop->setBtnClickEvent();
-            shop->showWaiting(false);
-        });
-    if (!sent) return goods_collect::sayNothingWaits();
+    const bool sent = goods_collect::collectAll(goods_collect::Tally::Receipts,
+                                                [](bool accepted, const std::vector<CollectResult>& collected) {
+                                                    RechargeView* shop = current();
+                                                    if (!shop) return;
+                                                    shop->m_collectResults = collected;
+                                                    if (accepted) shop->getShenMiData();
+                                                    shop->setBtnClickEvent();
+                                                    shop->showWaiting(false);
+                                                });
+    if (!sent) return goods_collect::collectOwed();
     showWaiting(true);
 }
 

@@ -163,7 +163,7 @@ void RechargeView::setBtnClickEvent() {
         if (waits)
             bindClick(m_btnYiJianLingQu, [this] { collectAllGoods(); });
         else
-            bindSilentClick(m_btnYiJianLingQu, &goods_collect::sayNothingWaits);
+            bindSilentClick(m_btnYiJianLingQu, [] { goods_collect::collectOwed(); });
     }
     if (m_btnYueKaQuanBuLingQu) bindClick(m_btnYueKaQuanBuLingQu, [this] { collectAllYueKaGifts(); });
     bindTabs();

@@ -114,7 +114,7 @@ void RechargeView::bindYueKaCollectAll(bool giftsWait) {
     if (giftsWait)
         bindClick(m_btnYueKaQuanBuLingQu, [this] { collectAllYueKaGifts(); });
     else
-        bindSilentClick(m_btnYueKaQuanBuLingQu, &goods_collect::sayNothingWaits);
+        bindSilentClick(m_btnYueKaQuanBuLingQu, [] { goods_collect::collectOwed(); });
 }
 
 void RechargeView::refreshYueKaList() {
