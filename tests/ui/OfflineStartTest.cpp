@@ -81,32 +81,46 @@ INSTANTIATE_TEST_SUITE_P(Table, OfflineStart,
 constexpr const char* kNumber = "19912345678";
 constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
 
-class RefusedForGood : public support::RunningGame {
+/// Whether the start found no service, and met the refusal as the run tried its login again once the service was back.
+class RefusedForGood : public support::RunningGame, public testing::WithParamInterface<bool> {
 protected:
     RefusedForGood() : RunningGame(Setup{.variant = "classic", .launch = false}) {}
 };
 
 // A next start whose number the service holds for another device, which it refuses however often the login goes: the
 // player reads the service's words alone, with no promise of a login, and plays offline; the run sends that login no
-// more, however long he waits at the menu.
-TEST_F(RefusedForGood, SaysOnlyWhatTheServiceSaidAndTriesTheLoginNoMore) {
+// more, however long he waits at the menu. Met by the login that a start which found no service owed, the refusal
+// ends what that start promised, and is told as the player waits.
+TEST_P(RefusedForGood, SaysOnlyWhatTheServiceSaidAndTriesTheLoginNoMore) {
+    const bool afterNoService = GetParam();
     start();
     ASSERT_TRUE(ChessWriteFile("fake_phone_num", std::string(kNumber) + '\0'));
     service().withStore([](service::Store& store) {
         store.document()["visitors"][kNumber] = kToken;
         store.accounts()[kToken] = {{"createTime", 1}, {"visitorDevice", "another device"}};
     });
+    if (afterNoService) support::answerWith(service(), "/vlogin2017", Answer::ErrorPage);
     launch();
-    play("wait-for text \"This number belongs to another device.\"\nexpect not text \"You play offline\"");
+    if (afterNoService) {
+        play("wait-for text \"You play offline for now\"\nwait-for not text \"You play offline\"\npatience 900\n" +
+             toTheMenu());
+        support::answerNormally(service(), "/vlogin2017");
+    }
+    play(
+        "patience 3600\nwait-for text \"This number belongs to another device.\"\nexpect not text \"You play "
+        "offline\"");
     shot("refused-for-good");
     play("wait-for not text \"This number belongs\"");
     const size_t tried = service().received("/vlogin2017").size();
-    play("patience 900\n" + toTheMenu());
+    if (!afterNoService) play("patience 900\n" + toTheMenu());
     constexpr int kSecondsAtTheMenu = 60;
     for (int second = 0; second < kSecondsAtTheMenu; ++second)
         play("wait 60\nexpect not text \"This number belongs\"\nexpect not text \"You play offline\"");
     EXPECT_EQ(service().received("/vlogin2017").size(), tried) << "a login that the service refused for good";
     EXPECT_TRUE(qvData->playerToken.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedForGood, testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterAStartThatFoundNoService" : "AtTheStart"; });
 
 }  // namespace
