@@ -22,6 +22,7 @@
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/shop/GoodsCollect.h"
 
 namespace {
 
@@ -189,9 +190,13 @@ protected:
     Word collect(const Screen& screen) {
         // The words of an earlier tap go first, so that the word read is this one's.
         play("patience 20000\nuntil \"not view_lingQuJieGuo\" tap btn_queDing\nwait 10");
-        const auto words = wordsOfNothing();
-        while (anyShows(textsShowing(), words)) step(10);
+        while (anyShows(textsShowing(), wordsOfNothing())) step(10);
         play(screen.collect);
+        return awaitWord();
+    }
+
+    Word awaitWord() {
+        const auto words = wordsOfNothing();
         const auto given = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < given) {
             if (auto received = receivedList()) return {.received = received, .texts = textsShowing()};
@@ -257,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, CollectAllWords,
                          });
 
 /// The request of the fetch of what rewards owe that meets the answer: the list, or the receipts.
-constexpr const char* kFetches[] = {"/owedGoods", "/checkItem"};
+const std::string kFetches[] = {"/owedGoods", "/checkItem"};
 
 std::vector<Answer> everyAnswer() {
     std::vector<Answer> answers(std::begin(support::kEveryAnswer), std::end(support::kEveryAnswer));
@@ -266,7 +271,7 @@ std::vector<Answer> everyAnswer() {
 }
 
 class CollectAllAnswers : public CollectAllGame,
-                          public testing::WithParamInterface<std::tuple<const char*, Answer, Waits>> {
+                          public testing::WithParamInterface<std::tuple<std::string, Answer, Waits>> {
 protected:
     CollectAllAnswers() : CollectAllGame(kRechargeShop.variant) {}
 };
@@ -315,9 +320,35 @@ INSTANTIATE_TEST_SUITE_P(Fetches, CollectAllAnswers,
                          testing::Combine(testing::ValuesIn(kFetches), testing::ValuesIn(everyAnswer()),
                                           testing::Values(Waits::Owed, Waits::Both)),
                          [](const auto& info) {
-                             std::string path = std::get<0>(info.param);
-                             return path.substr(1) + "_" + support::nameOf(std::get<1>(info.param)) + "_" +
-                                    nameOf(std::get<2>(info.param));
+                             return std::get<0>(info.param).substr(1) + "_" + support::nameOf(std::get<1>(info.param)) +
+                                    "_" + nameOf(std::get<2>(info.param));
                          });
+
+class CollectAllJoins : public CollectAllGame {
+protected:
+    CollectAllJoins() : CollectAllGame(kRechargeShop.variant) {}
+};
+
+// A Collect All tapped while a fetch of the game's own is under way, as the activities' as they open, joins it: its
+// list names what that fetch brings, and the word of goods that arrive on their own never shows beside it.
+TEST_F(CollectAllJoins, ItsListNamesWhatAFetchUnderWayBrings) {
+    toTheStoryMenu();
+    owe();
+    play(kRechargeShop.reach);
+    const Goods before = held();
+    // Within one tick, as a headless tick lets every request under way be answered.
+    owed_receipts::resend();
+    goods_collect::collectOwed();
+    const Word word = awaitWord();
+    const Goods brings{{"Healing Herb", 5}, {"Spring Water", 3}};
+    EXPECT_EQ(word.received.value_or(Goods{}), brings);
+    EXPECT_EQ(gained(before), brings);
+    const std::string arrival = LL("owed_goods_arrived");
+    for (int tick = 0; tick < 120; tick += 10) {
+        for (const std::string& text : textsShowing())
+            EXPECT_EQ(text.find(arrival.substr(0, arrival.find("%s"))), std::string::npos) << "told twice: " << text;
+        step(10);
+    }
+}
 
 }  // namespace
