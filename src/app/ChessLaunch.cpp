@@ -10,6 +10,7 @@
 #include "data/ModConst.h"
 #include "graphics/ChessViewTool.h"
 #include "net/AnalyticsEvent.h"
+#include "net/GiftCompletions.h"
 #include "net/OwedReceipts.h"
 #include "net/PaymentReports.h"
 #include "net/QvAccountState.h"
@@ -89,6 +90,7 @@ void Chess::showTitleAndLoginNotice() {
     showTitle();
     // Before the login, which sends them: a damaged file is named over the title.
     owed_receipts::readAtTheStart();
+    gift_completions::readAtTheStart();
     if (modConst->SHOW_LOGIN_NOTICE && engine::FileUtils::isFileExist("fgui/LoginNoticeUI.fui")) {
         LoginNoticeView::getInstance();
     }
@@ -111,6 +113,7 @@ void Chess::logInStoredAccount() {
 
 void Chess::onTokenAccepted() {
     payment_reports::resend();
+    gift_completions::resend();
     owed_receipts::fetchAtTheStart();
     statConfig->downloadPayRecoder(qvData->playerToken);
     // The pay records that come down may hold what became of orders left open: they are asked about again after them,

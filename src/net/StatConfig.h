@@ -118,7 +118,8 @@ public:
 
     void downloadExchangeGift();
     void exchangeGift(int giftId);
-    void exchangeGiftComplete(int giftId);
+    /// Tells the service that the gift was granted; `answered` hears whether it marked the gift redeemed.
+    void exchangeGiftComplete(int giftId, std::function<void(bool marked)> answered = {});
 
     // ---- Activities and sharing
 

@@ -111,6 +111,10 @@ constexpr KeptFile kFiles[] = {
     {"gybt.dat", kClaimTime, "claim_time_damaged", Reader::Activities, "classic", kPlainOnly},
     {"owed_receipts.json", "[{\"goldId\":1001,\"units\":1}]", "owed_receipts_damaged", Reader::AtStart, "modern",
      kPlainOnly},
+    // An exchange gift that a visitor was granted, its check over the gift and its owner.
+    {"gift_completions.json",
+     "[{\"check\":\"f3c930da8b750575b149fc0b324db5912c370aae8331835bcb99cc4ce63e0e36\",\"giftId\":1,\"owner\":\"\"}]",
+     "gift_completions_damaged", Reader::AtStart, "modern", kPlainOnly},
     {"activity_orders.json", "[{\"buyer\":\"\",\"goldId\":1001,\"orderNo\":\"A1\"}]", "activity_orders_damaged",
      Reader::Activities, "modern", kPlainOnly},
     {"_diff", kDifficulties, "difficulty_file_damaged", Reader::Challenge, "modern", kPlainOnly},

@@ -1,10 +1,12 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -25,9 +27,13 @@
 
 namespace {
 
+using namespace std::string_view_literals;
 using support::Answer;
 
 constexpr int kHealingHerb = 20;
+/// The sample's one exchange gift, the Traveller's Pack, and the path of the word that the game granted it.
+constexpr int kTheExchangeGiftId = 1;
+constexpr const char* kGiftGrantedPath = "/userdhcomplete2017";
 
 /// Collect All of the newer menus' recharge shop, from the story's menu and back to it, which also fetches what
 /// rewards still owe.
@@ -522,6 +528,57 @@ INSTANTIATE_TEST_SUITE_P(Roads, GrantAnswers,
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     support::nameOf(std::get<1>(info.param));
                          });
+
+/// The exchange gift's road, whose claim the service only checks.
+const Road& theExchangeGift() {
+    const Road& gift = *std::ranges::find_if(kRoads, [](const Road& road) { return road.path == "/userdh2017"sv; });
+    return gift;
+}
+
+/// Whether the service has the account's exchange gift as had.
+bool serviceHasTheGiftHad(service::Service& service) {
+    bool had = false;
+    service.withStore([&had](service::Store& store) {
+        const service::Json used = store.accounts()[qvData->playerToken].value("usedGifts", service::Json::object());
+        had = used.contains(std::to_string(kTheExchangeGiftId));
+    });
+    return had;
+}
+
+class ExchangeGiftWord : public support::RunningGame, public testing::WithParamInterface<Answer> {
+protected:
+    ExchangeGiftWord() : RunningGame(Setup{.variant = "modern"}) {}
+};
+
+// The service checks an exchange gift, the game grants it and then tells the service that it did, after which the
+// service refuses the gift to the account. Whatever becomes of that word, the gift is the account's once: a new
+// playthrough is not granted it again, and the word reaches the service as the gifts are next listed.
+TEST_P(ExchangeGiftWord, TheGiftIsHadOnceWhateverBecomesOfTheWordThatItWasGranted) {
+    const Road& gift = theExchangeGift();
+    reachTheStoryMenu();
+    play(gift.reach);
+    const int before = counted(gift);
+    support::answerWith(service(), kGiftGrantedPath, GetParam());
+    play(gift.claim);
+    support::answerNormally(service(), kGiftGrantedPath);
+    play(gift.leave);
+    EXPECT_EQ(counted(gift) - before, gift.herbs);
+
+    reachTheStoryMenu();
+    const int afresh = counted(gift);
+    // The list itself names no account: where it still offers the gift, the service refuses its claim.
+    play(
+        "tap btn_chongZhi\nwait 60\ntap text \"Secret Pouch\"\nwait 60\n"
+        "if \"text \\\"Traveller's Pack\\\"\" tap text \"Traveller's Pack\"\nwait 10\nif \"btn_lingQu\" tap "
+        "btn_lingQu\nwait 30");
+    shot("listed-again");
+    EXPECT_EQ(counted(gift), afresh) << "once for the account";
+    EXPECT_TRUE(serviceHasTheGiftHad(service()));
+    play("key back\nwait 30");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ExchangeGiftWord, testing::ValuesIn(everyAnswer()),
+                         [](const auto& info) { return support::nameOf(info.param); });
 
 /// How the run that claimed ends before its answer reaches the game.
 enum class Ending {

@@ -9,6 +9,7 @@
 #include "app/ScreenResponse.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "net/GiftCompletions.h"
 #include "net/HttpManager.h"
 #include "net/PayResults.h"
 #include "net/PaymentReports.h"
@@ -115,6 +116,8 @@ void StatConfig::checkItem(int received, int pending, int goldId) {
 }
 
 void StatConfig::downloadExchangeGift() {
+    // A gift granted earlier whose word the service never had is marked first, so that the list leaves it out.
+    gift_completions::resend();
     FormPost form(Endpoint::ExchangeRecord, "Post_Exchange_Gift_List");
     addAccount(form).sign().send(queued(&DResponseProcess::processExchangeGiftList));
 }
@@ -125,11 +128,13 @@ void StatConfig::exchangeGift(int giftId) {
     form.withSpinner().send(queued(passOnVerdict(ResponseType::ExchangeGift2)));
 }
 
-void StatConfig::exchangeGiftComplete(int giftId) {
+void StatConfig::exchangeGiftComplete(int giftId, std::function<void(bool marked)> answered) {
     FormPost form(Endpoint::UserExchangeComplete, "Post_Exchange_Gift_Complete");
     addAccount(form).add("giftID", giftId).add("platForm", qvData->getPlatform());
-    form.send(queued([](DResponseProcess& process) {
-        if (process.reply().code() == 1) process.respond(ResponseType::ExchangeGiftComplete, true);
+    form.send(queued([answered = std::move(answered)](DResponseProcess& process) {
+        const bool marked = process.reply().code() == 1;
+        if (marked) process.respond(ResponseType::ExchangeGiftComplete, true);
+        if (answered) answered(marked);
     }));
 }
 

@@ -11,6 +11,7 @@
 #include "data/codes/GoldId.h"
 #include "data/codes/ItemKind.h"
 #include "net/FormPost.h"
+#include "net/GiftCompletions.h"
 #include "net/KQDa.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
@@ -254,17 +255,19 @@ void StoreInfoScreen::onGiftChecked(const std::string& body) {
 void StoreInfoScreen::OnExGiftResponse(int giftId) {
     const ExGiftAttr* gift = store::ledger().GetExGiftInfo(giftId);
     if (!gift) return;
-    const int before = KQDa::getGoodReceiveBeforeNum(giftId);
-    for (const ExGiftAttr::Line& line : gift->gift_list) {
-        const int item = line.good_id - 1;
-        if (const GoodAttr* attr = qvData->dicItem.find(item)) {
-            if (attr->ueid == ItemKind::Gold && store::ledger().GetExGiftUsed(giftId)) continue;
-            GenerateGoodsEffect(item, line.count, 0);
+    gift_completions::grantOnce(giftId, [this, gift, giftId] {
+        const int before = KQDa::getGoodReceiveBeforeNum(giftId);
+        for (const ExGiftAttr::Line& line : gift->gift_list) {
+            const int item = line.good_id - 1;
+            if (const GoodAttr* attr = qvData->dicItem.find(item)) {
+                if (attr->ueid == ItemKind::Gold && store::ledger().GetExGiftUsed(giftId)) continue;
+                GenerateGoodsEffect(item, line.count, 0);
+            }
+            store::reportReceipt(item, giftId, line.count, before, "Shopping-OnExGiftResponse");
         }
-        store::reportReceipt(item, giftId, line.count, before, "Shopping-OnExGiftResponse");
-    }
-    store::ledger().AddExGiftUsed(giftId);
-    store::SaveGoodsReceiveNum(giftId);
+        store::ledger().AddExGiftUsed(giftId);
+        store::SaveGoodsReceiveNum(giftId);
+    });
     GenerateXianRenList();
 }
 
@@ -324,7 +327,6 @@ bool StoreInfoScreen::onResponse(ScreenResponse* response) {
         case ResponseType::ExchangeGift2:
             if (const std::optional<int> giftId = std::exchange(exGiftId, std::nullopt); giftId && ok) {
                 OnExGiftResponse(*giftId);
-                webClient().exchangeGiftComplete(*giftId);
             } else if (Json::Value reply; giftId) {
                 // A refusal says the service's reason; a reply that never came, the connection.
                 tell(js::parse(response->content, reply) ? online::refusalWords(reply, LL("qingqiushibai"))

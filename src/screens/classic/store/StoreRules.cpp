@@ -12,6 +12,7 @@
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
+#include "net/GiftCompletions.h"
 #include "net/KQDa.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
@@ -90,7 +91,8 @@ std::vector<const ExGiftAttr*> openGifts() {
         const int used = receiveCounter(id) == 0 ? 0 : KQDa::getGoodReceiveBeforeNum(id);
         // Gold belongs to the account, so a new playthrough does not get it again.
         const bool goldTaken = ledger().IsGoldExGift(id) && ledger().GetExGiftUsed(id);
-        if (ledger().GetExGiftTimes(id) > used && !goldTaken) open.push_back(&gift);
+        // A gift granted whose word has not yet reached the service is the account's already.
+        if (ledger().GetExGiftTimes(id) > used && !goldTaken && !gift_completions::waits(id)) open.push_back(&gift);
     }
     return open;
 }

@@ -23,6 +23,7 @@
 #include "data/ModConst.h"
 #include "net/AnalyticsEvent.h"
 #include "net/FormPost.h"
+#include "net/GiftCompletions.h"
 #include "net/HttpManager.h"
 #include "net/LoginRefusal.h"
 #include "net/OwedReceipts.h"
@@ -407,6 +408,7 @@ void LoginViewController::informChannel(Kind kind, const Json::Value& account) {
 
 void LoginViewController::onLoginTokenVerified(Kind kind, bool hasPurchases) {
     if (!inGameHall()) payment_reports::resend();
+    gift_completions::resend();
     owed_receipts::fetchAtTheStart();
     if (hasPurchases && !inGameHall()) StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
     NotificationController::getInstance()->httpGetActivityData();

@@ -9,6 +9,7 @@
 #include "data/ModConst.h"
 #include "data/OnlineReplies.h"
 #include "data/codes/ItemKind.h"
+#include "net/GiftCompletions.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "net/LoginRefusal.h"
@@ -67,7 +68,7 @@ bool chargedGoodsWait(const QvGoodItem& item) {
 bool exchangeGiftWaits(const ExGiftAttr& gift) {
     const QvAccountBuy& ledger = *qvData->accountBuy;
     const int id = gift.giftID;
-    if (ledger.IsGoldExGift(id) && ledger.GetExGiftUsed(id) != 0) return false;
+    if ((ledger.IsGoldExGift(id) && ledger.GetExGiftUsed(id) != 0) || gift_completions::waits(id)) return false;
     return ledger.GetExGiftTimes(id) > KQDa::getGoodReceiveBeforeNum(id);
 }
 

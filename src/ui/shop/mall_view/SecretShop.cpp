@@ -11,6 +11,7 @@
 #include "data/codes/ItemKind.h"
 #include "net/AnalyticsEvent.h"
 #include "net/FormPost.h"
+#include "net/GiftCompletions.h"
 #include "net/KQDa.h"
 #include "net/StatConfig.h"
 #include "pay/LedgerRecords.h"
@@ -56,22 +57,23 @@ int chargePrice(const QvGoodItem& goods) {
     return charge ? charge->price : 0;
 }
 
-/// What a claimed gift gives; gold only once for the account.
+/// What a claimed gift gives, once for the account; gold only once for the account however often the gift is had.
 void grantGift(int giftId) {
     const ExGiftAttr* gift = store::ledger().GetExGiftInfo(giftId);
     if (!gift) return;
-    const bool used = store::ledger().GetExGiftUsed(giftId);
-    const int before = KQDa::getGoodReceiveBeforeNum(giftId);
-    for (const auto& entry : gift->gift_list) {
-        const int item = entry.good_id - 1;
-        const GoodAttr* attr = qvData->dicItem.find(item);
-        if (!attr || (attr->ueid == ItemKind::Gold && used)) continue;
-        ShoppingMallViewImp::generateGoodsEffect(item, entry.count, 0);
-        ShoppingMallViewImp::reportReceipt(item, -1, entry.count, before, giftId, "元宝商城领取");
-    }
-    store::ledger().AddExGiftUsed(giftId);
-    store::SaveGoodsReceiveNum(giftId);
-    StatConfig::getInstance()->exchangeGiftComplete(giftId);
+    gift_completions::grantOnce(giftId, [gift, giftId] {
+        const bool used = store::ledger().GetExGiftUsed(giftId);
+        const int before = KQDa::getGoodReceiveBeforeNum(giftId);
+        for (const auto& entry : gift->gift_list) {
+            const int item = entry.good_id - 1;
+            const GoodAttr* attr = qvData->dicItem.find(item);
+            if (!attr || (attr->ueid == ItemKind::Gold && used)) continue;
+            ShoppingMallViewImp::generateGoodsEffect(item, entry.count, 0);
+            ShoppingMallViewImp::reportReceipt(item, -1, entry.count, before, giftId, "元宝商城领取");
+        }
+        store::ledger().AddExGiftUsed(giftId);
+        store::SaveGoodsReceiveNum(giftId);
+    });
 }
 
 }  // namespace
@@ -90,6 +92,7 @@ void ShoppingMallViewImp::reportReceipt(int item, int goldIdShown, int count, in
 }
 
 void ShoppingMallViewImp::downloadExchangeGift() {
+    gift_completions::resend();
     FormPost(Endpoint::GetGoods, "Post_Exchange_Gift")
         .add("qvid", StatConfig::getInstance()->getAccountName())
         .add("gamePackage", online::packageName())

@@ -8,6 +8,7 @@
 #include "data/FunctionConst.h"
 #include "data/codes/ItemKind.h"
 #include "net/FormPost.h"
+#include "net/GiftCompletions.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
 #include "net/StatConfig.h"
@@ -62,18 +63,19 @@ void RechargeView::collectLiBao(int giftId) {
             return online::sayRefused(reply, LL("qingqiushibai"));
         const ExGiftAttr* gift = ledger().GetExGiftInfo(giftId);
         if (!gift) return;
-        const int before = KQDa::getGoodReceiveBeforeNum(giftId);
-        for (const ExGiftAttr::Line& line : gift->gift_list) {
-            const int item = line.good_id - 1;
-            const GoodAttr* attr = qvData->dicItem.find(item);
-            if (!attr || (attr->ueid == ItemKind::Gold && ledger().GetExGiftUsed(giftId))) continue;
-            KQDa::GenerateGoodsEffect(item, line.count, 0);
-            KQDa::reportGoodsReceived(item, giftId, line.count, before, "兑换码礼包领取", true);
-        }
-        ledger().AddExGiftUsed(giftId);
-        KQDa::SaveGoodsReceiveNum(giftId, 1);
-        GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
+        const bool granted = gift_completions::grantOnce(giftId, [gift, giftId] {
+            const int before = KQDa::getGoodReceiveBeforeNum(giftId);
+            for (const ExGiftAttr::Line& line : gift->gift_list) {
+                const int item = line.good_id - 1;
+                const GoodAttr* attr = qvData->dicItem.find(item);
+                if (!attr || (attr->ueid == ItemKind::Gold && ledger().GetExGiftUsed(giftId))) continue;
+                KQDa::GenerateGoodsEffect(item, line.count, 0);
+                KQDa::reportGoodsReceived(item, giftId, line.count, before, "兑换码礼包领取", true);
+            }
+            ledger().AddExGiftUsed(giftId);
+            KQDa::SaveGoodsReceiveNum(giftId, 1);
+        });
+        if (granted) GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
         if (RechargeView* shop = current()) shop->getShenMiData();
-        StatConfig::getInstance()->exchangeGiftComplete(giftId);
     });
 }

@@ -13,6 +13,7 @@
 #include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
 #include "net/FormPost.h"
+#include "net/GiftCompletions.h"
 #include "net/KQDa.h"
 #include "net/PaymentReports.h"
 #include "net/StatConfig.h"
@@ -113,6 +114,7 @@ void RechargeView::loadShenMiKouDaiResource() {
 void RechargeView::getShenMiData() {
     // A payment that waits is reported first: the gold and the gifts that it brought then show.
     payment_reports::resend(lifetime.guard([this] {
+        gift_completions::resend();
         WaitingView::getInstance()->show();
         setGoldNum();
         FormPost form(Endpoint::GetGoods, "Post_Exchange_Gift");
@@ -149,7 +151,9 @@ void RechargeView::refreshShenMiKouDai() {
     for (const ExGiftAttr& gift : ledger().exchangeGifts()) {
         const int received = std::max(KQDa::getGoodReceiveBeforeNum(gift.giftID), 0);
         const int left = ledger().GetExGiftTimes(gift.giftID) - received;
-        if (left <= 0 || (ledger().IsGoldExGift(gift.giftID) && ledger().GetExGiftUsed(gift.giftID))) continue;
+        if (left <= 0 || (ledger().IsGoldExGift(gift.giftID) && ledger().GetExGiftUsed(gift.giftID)) ||
+            gift_completions::waits(gift.giftID))
+            continue;
         ShenMiShangPin record{.type = ShenMiShangPin::kExchangeGift,
                               .exGift = gift,
                               .receiveNum = left,
