@@ -545,6 +545,17 @@ bool serviceHasTheGiftHad(service::Service& service) {
     return had;
 }
 
+/// The shop's Secret Pouch, from the story's menu, and the exchange gift claimed where it is offered. The list itself
+/// names no account: where it still offers a gift that the account has had, the service refuses its claim.
+constexpr const char* kClaimTheGiftAgain = R"(tap btn_chongZhi
+    wait 60
+    tap text "Secret Pouch"
+    wait 60
+    if "text \"Traveller's Pack\"" tap text "Traveller's Pack"
+    wait 10
+    if "btn_lingQu" tap btn_lingQu
+    wait 30)";
+
 class ExchangeGiftWord : public support::RunningGame, public testing::WithParamInterface<Answer> {
 protected:
     ExchangeGiftWord() : RunningGame(Setup{.variant = "modern"}) {}
@@ -566,11 +577,7 @@ TEST_P(ExchangeGiftWord, TheGiftIsHadOnceWhateverBecomesOfTheWordThatItWasGrante
 
     reachTheStoryMenu();
     const int afresh = counted(gift);
-    // The list itself names no account: where it still offers the gift, the service refuses its claim.
-    play(
-        "tap btn_chongZhi\nwait 60\ntap text \"Secret Pouch\"\nwait 60\n"
-        "if \"text \\\"Traveller's Pack\\\"\" tap text \"Traveller's Pack\"\nwait 10\nif \"btn_lingQu\" tap "
-        "btn_lingQu\nwait 30");
+    play(kClaimTheGiftAgain);
     shot("listed-again");
     EXPECT_EQ(counted(gift), afresh) << "once for the account";
     EXPECT_TRUE(serviceHasTheGiftHad(service()));
@@ -635,16 +642,21 @@ std::vector<std::tuple<Road, Ending>> endingsOfBookedRoads() {
 /// A first run: the game as its own program on the data folder `folder`, against a service of the test's that acts on
 /// the road's claim and never lets its answer reach the game. Gives what the service then owes, and the receipts that
 /// the game keeps to fetch what it took.
-int64_t claimInAnEarlierRun(const std::filesystem::path& folder, const Road& road, Ending ending) {
+/// The service of a first run on the data folder `folder`, whose clock starts where a seeded run's does.
+service::Config earlierRunsService(const std::filesystem::path& folder, const char* variant) {
     const auto started = std::chrono::steady_clock::now();
-    service::Service first({.dataFolder = folder / "service",
-                            .resources = support::contentDir(road.variant),
-                            .secrets = service::gameSecrets(),
-                            .now = [started] {
-                                return kSeededStart + std::chrono::duration_cast<std::chrono::seconds>(
-                                                          std::chrono::steady_clock::now() - started)
-                                                          .count();
-                            }});
+    return {
+        .dataFolder = folder / "service",
+        .resources = support::contentDir(variant),
+        .secrets = service::gameSecrets(),
+        .now = [started] {
+            return kSeededStart +
+                   std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+        }};
+}
+
+int64_t claimInAnEarlierRun(const std::filesystem::path& folder, const Road& road, Ending ending) {
+    service::Service first(earlierRunsService(folder, road.variant));
     // Held past the rest below, the answer is still on the way when the game is killed.
     first.setFault(road.path,
                    ending == Ending::Killed ? service::Service::Fault::Overdue : service::Service::Fault::Lost);
@@ -696,6 +708,36 @@ TEST_P(GrantsAtTheNextStart, TheGoodsOfAClaimWhoseAnswerNeverCameArriveOnce) {
 INSTANTIATE_TEST_SUITE_P(Roads, GrantsAtTheNextStart, testing::ValuesIn(endingsOfBookedRoads()), [](const auto& info) {
     return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
 });
+
+class ExchangeGiftWordAtTheNextStart : public support::RunningGame {
+protected:
+    ExchangeGiftWordAtTheNextStart() : RunningGame(Setup{.variant = "modern", .launch = false}) {}
+};
+
+// The game is killed once it has granted the exchange gift, its word to the service held on the way: the next start
+// tells the service once the login has its token, and a new playthrough is not granted the gift again.
+TEST_F(ExchangeGiftWordAtTheNextStart, AGiftGrantedBeforeTheGameWasKilledIsNotGrantedAgain) {
+    const Road& gift = theExchangeGift();
+    {
+        service::Service first(earlierRunsService(data.path(), gift.variant));
+        first.setFault(kGiftGrantedPath, service::Service::Fault::Stall);
+        ASSERT_TRUE(first.start());
+        const support::GameRun run = support::runGame(
+            gift.variant, data.path(),
+            fmt::format("{}\n{}\n{}\nrest 1\nkill", toTheStoryMenu(), gift.reach, gift.claim), first.address());
+        EXPECT_TRUE(run.passed) << run.output;
+        first.stop();
+    }
+
+    launch();
+    reachTheStoryMenu();
+    play("wait 60");
+    const int before = counted(gift);
+    play(kClaimTheGiftAgain);
+    shot("claimed-again");
+    EXPECT_EQ(counted(gift), before) << "once for the account";
+    EXPECT_TRUE(serviceHasTheGiftHad(service()));
+}
 
 class GrantsAtAnOfflineStart : public support::RunningGame {
 protected:
