@@ -123,12 +123,13 @@ void tell(const Collect& collect, const std::vector<CollectResult>& goods, const
 void finish(const Collect& collect, const owed_receipts::Fetched& owed, bool accepted,
             std::vector<CollectResult> collected, const ServiceReply* purchases) {
     addTo(collected, owed.goods);
-    tell(collect, collected, purchases, owed);
-    // Ended before its callers hear of it, so that a tap that one of them answers begins another.
+    // Ended before its callers hear of it, so that a tap that one of them answers begins another. They redraw first,
+    // so that the word stands over what they redraw.
     const std::vector<Done> waiting = std::move(*underWay());
     underWay().reset();
     for (const Done& done : waiting)
         if (done) done(accepted, collected);
+    tell(collect, collected, purchases, owed);
 }
 
 /// Reports what waits of the purchases now, once what rewards owed has come, and grants it on the service's yes.

@@ -53,8 +53,8 @@ void collectOwed(Shown shown = {});
 void collectOwedBeside();
 
 /// Sends the collect; false, and nothing sent, when nothing waits. What rewards left owing is fetched first, then the
-/// purchases that wait then: on the service's yes they are granted, with no screen needed. Once the player has heard
-/// what came, `done` hears whether the service granted the purchases, and every good that came.
+/// purchases that wait then: on the service's yes they are granted, with no screen needed. Then `done` hears whether
+/// the service granted the purchases, and every good that came, and the player is told.
 bool collectAll(Tally tally, std::function<void(bool accepted, const std::vector<CollectResult>& collected)> done);
 bool collectAll(Granting granting,
                 std::function<void(bool accepted, const std::vector<CollectResult>& collected)> done);
