@@ -332,6 +332,10 @@ bool refusedByTheService(const ServiceReply& reply) {
 
 bool refusedByTheService(const FormReply& reply) {
     if (!reply.readable()) return false;
+    // A call turned away for want of a login, which the network kept from the service, heard no word of the service's
+    // on the request itself: the player hears of the network (the login's own rule, `online::sendCall`, reads the same
+    // reason).
+    if (!reply.transferred && reply.message() == "unknown token") return false;
     const Json::Value& body = reply.json.isNull() ? reply.refusal : reply.json;
     return !reply.message().empty() || js::member(body, "code").isInt() || js::member(body, "status").isInt();
 }
