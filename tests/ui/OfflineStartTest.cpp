@@ -36,9 +36,10 @@ protected:
     OfflineStart() : RunningGame(Setup{.variant = "classic", .launch = false}) {}
 };
 
-// A first start whose visitor's login the service refuses in its words, or that a peer other than the service answers,
-// goes on offline, and the player reads once why: the service's words, or that it cannot be reached. The login made
-// again as the service answers other calls, and refused again, says nothing more, and the story starts.
+// A first start whose visitor's login the service refuses in its words, or that is answered otherwise than by the
+// service's account or refusal, goes on offline, and the player reads once why: the service's words, or that it cannot
+// be reached. The login made again as the service answers other calls, and refused again, says nothing more, and the
+// story starts.
 TEST_P(OfflineStart, TellsThePlayerOnceWhyHePlaysOffline) {
     const std::string told = "You play offline for now: " + GetParam().why;
     start();
@@ -75,7 +76,8 @@ TEST_P(OfflineStart, ComesIntoItsAccountOnceTheServiceLetsItIn) {
 INSTANTIATE_TEST_SUITE_P(Table, OfflineStart,
                          testing::Values(OfflineCase{Answer::Refusal, support::kRefusalWords},
                                          OfflineCase{Answer::ErrorPage, "The game's service cannot be reached."},
-                                         OfflineCase{Answer::Portal, "The game's service cannot be reached."}),
+                                         OfflineCase{Answer::Portal, "The game's service cannot be reached."},
+                                         OfflineCase{Answer::OtherJson, "The game's service cannot be reached."}),
                          [](const auto& info) { return support::nameOf(info.param.answer); });
 
 constexpr const char* kNumber = "19912345678";

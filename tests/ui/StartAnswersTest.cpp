@@ -184,11 +184,9 @@ TEST_P(EveryStartAnswer, LeadsToAScreenThePlayerCanLeave) {
     EXPECT_EQ(noticeWords(), std::nullopt);
     // However often the run tried its login meanwhile, the device has the one account that the login made or opened;
     // once the service answers as it should, the login that the run still owes, tried as a menu bar tries it, comes
-    // into that account.
+    // into that account: whatever kept it out, a page or JSON that is not the service's answer or a refusal in words
+    // that may pass, as while the service is updated.
     EXPECT_EQ(accountsOfTheDevice(), loginActed(c) ? 1u : 0u);
-    // A login answered in JSON that holds no account is not the run's to repeat; one that the service refused in words
-    // that may pass, as while it is updated, is owed as one that found no service.
-    if (c.path == kLogin && c.answer == Answer::OtherJson) return;
     support::answerNormally(service(), c.path);
     online::tryTheOwedLogin();
     play("wait 30");

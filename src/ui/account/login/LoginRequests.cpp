@@ -297,10 +297,10 @@ void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const s
         if (!answer.answered()) return;
     }
     // Elsewhere a visitor goes on offline, as with no network at all, and logs in once the service lets him in: the run
-    // tries the login again, quietly, until it has its token, after no answer as after a refusal that may pass, as of a
-    // service being updated or one that asks him to wait. The form tells a phone login why nothing came. What answered
-    // but not as the service does is a login that went wrong.
-    if (kind == Kind::Visitor && !inGameHall() && (!answer.answered() || (declined && !forGood)))
+    // tries the login again, quietly, until it has its token, after no answer, a page or JSON that is not the service's
+    // answer, as after a refusal that may pass, as of a service being updated or one that asks him to wait. The form
+    // tells a phone login why nothing came.
+    if (kind == Kind::Visitor && !inGameHall() && !forGood)
         online::loginOwed([this] {
             engine::log::info("the device tries the login that its start could not make");
             // The start asks for the device's account id beside its login, which the bar's plate shows and the share
