@@ -55,6 +55,17 @@ void setMember(json& body, const char* key, std::string value) {
     body[key] = std::move(value);
 }
 
+/// Whether the reply gives the words that a service gives only with a refusal: an "err_msg" or "err_message" of its
+/// own, or inside its "message".
+bool givesRefusalWords(const json& reply) {
+    const json& message = js::member(reply, "message");
+    for (const char* name : {"err_msg", "err_message"})
+        if (!js::getLooseString(reply, name).empty() ||
+            (message.is_object() && !js::getLooseString(message, name).empty()))
+            return true;
+    return false;
+}
+
 int getCodeFromResponse(const HttpResponse& response, json& reply) {
     if (response.code != kHttpOk) {
         engine::log::warn("error---> response status is:{}   message:{}", response.code, response.error);
@@ -65,7 +76,9 @@ int getCodeFromResponse(const HttpResponse& response, json& reply) {
     // Callers index the reply by name, which only an object or null allows.
     if (!js::parse(response.body, reply) || !reply.is_object()) reply = nullptr;
     const json& status = js::member(reply, "status");
-    return status.is_number() ? js::asInt(status) : HttpManager::kNoStatus;
+    if (!status.is_number()) return HttpManager::kNoStatus;
+    const int code = js::asInt(status);
+    return code == HttpManager::kOk && givesRefusalWords(reply) ? HttpManager::kRefusedInWords : code;
 }
 
 void showLoggedInElsewhere() {

@@ -34,7 +34,8 @@ public:
     /// Whether the request reached a peer, which answered, if only with an error; false when no connection was made.
     bool reached() const { return answer_.reached(); }
     /// The reply's "status", or one of `HttpManager::Code`: `kTransportFailed` for no answer and for an HTTP error,
-    /// `kNoStatus` for a reply with no status, or none of the service.
+    /// `kNoStatus` for a reply with no status, or none of the service, `kRefusedInWords` for a success that gives the
+    /// words of a refusal.
     int code() const { return code_; }
     /// The service's JSON object; null unless `answered()`.
     const nlohmann::json& body() const { return body_; }
@@ -61,8 +62,17 @@ private:
 /// wait on one; the posts return whether an answer is coming. An answer from the cache arrives before the call returns.
 class HttpManager {
 public:
-    /// The reply's "status", or one of these.
-    enum Code { kOk = 0, kNoStatus = -1, kTransportFailed = -3, kSilent = 6, kLoggedInElsewhere = -99 };
+    /// The reply's "status", or one of these. `kRefusedInWords` stands for a status of success that comes with the
+    /// words that a service gives only with a refusal ("err_msg"), as the services whose refusals carry a status of 0
+    /// send: no success, though it says 0.
+    enum Code {
+        kOk = 0,
+        kNoStatus = -1,
+        kTransportFailed = -3,
+        kRefusedInWords = -4,
+        kSilent = 6,
+        kLoggedInElsewhere = -99
+    };
 
     /// Values of `maxAge`, which is otherwise in seconds.
     static constexpr float kNoCache = 0, kAnyAge = -1;

@@ -34,6 +34,8 @@ std::string nameOf(Answer answer) {
         case Answer::Lost: return "lost";
         case Answer::Count: break;
         case Answer::Overdue: return "overdue";
+        case Answer::RefusalInMessage: return "refusal_in_message";
+        case Answer::RefusalWithoutWords: return "refusal_without_words";
     }
     return "unknown";
 }
@@ -65,6 +67,12 @@ void answerWith(service::Service& service, const std::string& path, Answer answe
         case Answer::Lost: return service.setFault(path, Fault::Lost);
         case Answer::Count: return;
         case Answer::Overdue: engine::HttpClient::limitTimeouts(1); return service.setFault(path, Fault::Overdue);
+        case Answer::RefusalInMessage:
+            return service.setHandler(path, [](service::Call&) {
+                return service::Reply(service::Json{{"status", 0}, {"message", {{"err_msg", kRefusalInMessageWords}}}});
+            });
+        case Answer::RefusalWithoutWords:
+            return service.setHandler(path, [](service::Call&) { return service::Reply(service::Json{{"code", -1}}); });
     }
 }
 
@@ -76,6 +84,18 @@ void answerNormally(service::Service& service, const std::string& path) {
 
 bool actsUnheard(Answer answer) {
     return answer == Answer::Lost || answer == Answer::Overdue;
+}
+
+bool refusedByTheService(Answer answer) {
+    return answer == Answer::Refusal || answer == Answer::RefusalInMessage || answer == Answer::RefusalWithoutWords;
+}
+
+std::optional<std::string> refusalWordsOf(Answer answer) {
+    switch (answer) {
+        case Answer::Refusal: return kRefusalWords;
+        case Answer::RefusalInMessage: return kRefusalInMessageWords;
+        default: return std::nullopt;
+    }
 }
 
 bool bringBack(service::Service& service) {

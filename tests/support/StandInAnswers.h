@@ -18,7 +18,8 @@ namespace support {
 /// nothing in it, the service's answer late, after the answers to later requests, or its answer lost on the way back
 /// after the service did what was asked.
 /// Past `Count`, which `kEveryAnswer` leaves out, one more that no screen can tell from `TimeOut` but the service's
-/// records can: the service does what was asked, and its answer comes only after the game's time-out (`Overdue`).
+/// records can: the service does what was asked, and its answer comes only after the game's time-out (`Overdue`);
+/// and the other forms in which the service itself refuses (`kOtherRefusals`).
 enum class Answer {
     None,
     TimeOut,
@@ -32,12 +33,23 @@ enum class Answer {
     /// No answer: the number of those above, where a new one goes, which `kEveryAnswer` then holds.
     Count,
     Overdue,
+    /// The service's refusal with no code, its words one level down, as its community, tower and boss refuse:
+    /// `{"status":0,"message":{"err_msg":...}}`.
+    RefusalInMessage,
+    /// Its refusal by a code alone, without a word of why.
+    RefusalWithoutWords,
 };
 
 inline constexpr auto kEveryAnswer = everyValue<Answer>();
 
 /// The words of `Answer::Refusal`.
 inline constexpr const char* kRefusalWords = "The service is being updated. Please come back later.";
+/// The words of `Answer::RefusalInMessage`.
+inline constexpr const char* kRefusalInMessageWords = "The service is busy: try again later.";
+
+/// The service's refusals in the forms other than `Answer::Refusal`, which a table of refusals plays beside
+/// `kEveryAnswer`.
+inline constexpr Answer kOtherRefusals[] = {Answer::RefusalInMessage, Answer::RefusalWithoutWords};
 
 /// The answer's name, for a test's.
 std::string nameOf(Answer answer);
@@ -48,6 +60,11 @@ void answerWith(service::Service& service, const std::string& path, Answer answe
 void answerNormally(service::Service& service, const std::string& path);
 /// Whether the service did what the request asked although the game heard nothing of it.
 bool actsUnheard(Answer answer);
+/// Whether the answer is the service's own refusal, in any of its forms.
+bool refusedByTheService(Answer answer);
+/// The words that the service gives with that refusal: none for `RefusalWithoutWords`, nor for an answer that is no
+/// refusal of its.
+std::optional<std::string> refusalWordsOf(Answer answer);
 
 /// The stopped service started again on the port that the game still calls.
 [[nodiscard]] bool bringBack(service::Service& service);

@@ -10,10 +10,12 @@
 #include <mutex>
 #include <ranges>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/Localization.h"
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "endurance/DosedGame.h"
@@ -595,6 +597,9 @@ struct PlayersRequest {
     /// Whether the player hears of an answer that is not the service's, or of none: a read that fills a screen as it
     /// opens may tell the service's refusal alone, and leave the network's failure to the screen, which stays empty.
     bool networkTold = true;
+    /// The key of the game's word for the service's refusal that gives no reason: the request's failure, or the
+    /// screen's own word for what was not granted.
+    const char* refusedWord = "qingqiushibai";
 };
 
 /// The requests of the player's taps; those of the game's own accord, which go quietly, are in `kUnattended`.
@@ -610,12 +615,14 @@ const PlayersRequest kPlayersRequests[] = {
      .screen = "ClassicRanks",
      .path = "/ranksys/setUserInfo",
      .reach = "wait 30\ntap Panel_2/Image_2\ntype Ace\nkey enter\nwait 10",
-     .tap = "tap Panel_2/Button_1"},
+     .tap = "tap Panel_2/Button_1",
+     .refusedWord = "rank_name_refused"},
     {.name = "NewestBoardName",
      .screen = "NewestRanks",
      .path = "/ranksys/setUserInfo",
      .reach = "wait 30\ntap Panel_2/Image_2\ntype Ace\nkey enter\nwait 10",
-     .tap = "tap Panel_2/Button_1"},
+     .tap = "tap Panel_2/Button_1",
+     .refusedWord = "rank_name_refused"},
     {.name = "DailyTasksList", .screen = "DailyTasks", .path = "/getuserdaytaskactivitylist", .networkTold = false},
     {.name = "DailyTaskClaim",
      .screen = "DailyTasks",
@@ -632,7 +639,8 @@ const PlayersRequest kPlayersRequests[] = {
      .screen = "ModernCodes",
      .path = "/giftcode/redeem",
      .reach = "wait-for TextField_code\nwait 10\ntap TextField_code\ntype LANTERN\nkey enter\nwait 10",
-     .tap = "tap Button_redeem"},
+     .tap = "tap Button_redeem",
+     .refusedWord = "giftcode_refused"},
     {.name = "WelcomeDay",
      .screen = "NewbieSignIn",
      .path = "/sign/newBieGetAward",
@@ -680,7 +688,9 @@ void PrintTo(const RefusalCase& c, std::ostream* out) {
 std::vector<RefusalCase> refusalCases() {
     std::vector<RefusalCase> cases;
     for (size_t request = 0; request < std::size(kPlayersRequests); ++request)
-        for (const Answer answer : support::kEveryAnswer) cases.push_back({request, answer});
+        for (const std::span<const Answer> answers :
+             {std::span<const Answer>(support::kEveryAnswer), std::span<const Answer>(support::kOtherRefusals)})
+            for (const Answer answer : answers) cases.push_back({request, answer});
     return cases;
 }
 
@@ -770,24 +780,23 @@ TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
     const auto ofTheNetwork = [&network](const std::string& words) {
         return std::ranges::find(network, words) != network.end();
     };
-    switch (answer) {
-        case Answer::Refusal:
-            EXPECT_EQ(count([](const std::string& words) { return words == support::kRefusalWords; }), 1)
-                << "the service's own words, once";
-            EXPECT_EQ(count(ofTheNetwork), 0) << "the network's words for the service's refusal";
-            break;
-        case Answer::Late:
-            for (const std::string& words : told) {
-                EXPECT_EQ(std::ranges::count(told, words), 1) << words;
-            }
-            EXPECT_EQ(count(ofTheNetwork), 0) << "the network's words for an answer that came";
-            break;
-        default:
-            EXPECT_EQ(count(ofTheNetwork), request.networkTold ? 1 : 0)
-                << (request.networkTold ? "the network's words, once"
-                                        : "a failure that this read leaves to its screen");
-            EXPECT_EQ(count([](const std::string& words) { return words == support::kRefusalWords; }), 0);
-            break;
+    const auto ofARefusal = [](const std::string& words) {
+        return words == support::kRefusalWords || words == support::kRefusalInMessageWords;
+    };
+    if (support::refusedByTheService(answer)) {
+        // A refusal that gives no reason is told in the game's word for it, which is no failure of the network.
+        const std::string expected = support::refusalWordsOf(answer).value_or(LL(request.refusedWord));
+        EXPECT_EQ(std::ranges::count(told, expected), 1) << "the service's own words, once: " << expected;
+        EXPECT_EQ(count(ofTheNetwork), 0) << "the network's words for the service's refusal";
+    } else if (answer == Answer::Late) {
+        for (const std::string& words : told) {
+            EXPECT_EQ(std::ranges::count(told, words), 1) << words;
+        }
+        EXPECT_EQ(count(ofTheNetwork), 0) << "the network's words for an answer that came";
+    } else {
+        EXPECT_EQ(count(ofTheNetwork), request.networkTold ? 1 : 0)
+            << (request.networkTold ? "the network's words, once" : "a failure that this read leaves to its screen");
+        EXPECT_EQ(count(ofARefusal), 0) << "the service's words where it gave none";
     }
     if (answer != Answer::Late && !support::actsUnheard(answer)) {
         EXPECT_EQ(support::piecesHeld(), pieces) << "nothing that the service did not grant";

@@ -130,7 +130,7 @@ void EMailController::collect(int index) {
     HttpManager::getInstance()->postJson(
         "/getemailgoods", {{"emailID", id}},
         [refreshShown](const ServiceReply& reply) mutable {
-            if (reply.code() != HttpManager::kOk) return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
+            if (reply.code() != HttpManager::kOk) return online::sayNotGranted(reply);
             for (const nlohmann::json& goods : js::getArray(reply.body(), "goods"))
                 owed_receipts::fetchReward(js::getInt(goods, "gold_id"), std::max(js::getInt(goods, "num", 1), 0),
                                            LL("mail_reason"));

@@ -188,16 +188,12 @@ void ActivityTotalView::sendDraw(const std::string& url, const char* tag, bool t
             const std::vector<RewardItem> prizes = drawn ? takePrizes(reply.json, tenTimes) : std::vector<RewardItem>();
             if (!alive) return;
             if (!drawn) {
-                // A want of gold asks whether to buy some; the service's refusal in its own words is told in them;
-                // anything else once, as the connection's failure, or as the network's where none was made.
+                // A want of gold asks whether to buy some; any other refusal of the service's, and no answer, is
+                // told by the rule of every request; what came from another peer once, as the connection's failure.
                 const bool refusedByTheService = online::refusedByTheService(reply);
                 if (refusedByTheService && reply.code() == kCannotPay) return refused(kCannotPay);
-                if (refusedByTheService && !reply.message().empty()) {
-                    online::sayRefused(reply);
-                    return refused(kTold);
-                }
-                if (!reply.reached) {
-                    online::sayUnreachable();
+                if (refusedByTheService || !reply.reached) {
+                    online::sayNotGranted(reply);
                     return refused(kTold);
                 }
                 return refused(kDrawFailed);

@@ -139,7 +139,8 @@ void ActivityViewImplement::onUserDrawReply(const FormReply& reply, bool tenDraw
         require<widgets::Button>(result, std::string("Panel_1/") + name)->setEnabled(true);
     };
     // A draw that found no peer says that the network is needed; one that the service refused, with a want of gold a
-    // question of its own, says why in the service's words; any other says that the connection failed. A draw that
+    // question of its own, says why in the service's words, or that the request failed where it gave none; any other
+    // says that the connection failed. A draw that
     // was not made leaves the page to be drawn on again, so that the same tap asks once more.
     if (!tenDraws) panelButton("Button_turn1time");
     const bool drawn = reply.transferred && reply.parsed && reply.json.isObject() && reply.code() == kDrawn;
@@ -157,7 +158,7 @@ void ActivityViewImplement::onUserDrawReply(const FormReply& reply, bool tenDraw
             ComformScreenController::getInstance()->show(true);
             return;
         }
-        if (refusedByTheService && !reply.message().empty()) return online::sayRefused(reply);
+        if (refusedByTheService) return online::sayNotGranted(reply);
         return toast(LL("shujulianjieyichang"));
     }
     luckyTable.readDrawResult(reply.json);
