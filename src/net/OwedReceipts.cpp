@@ -39,7 +39,7 @@
 namespace {
 
 constexpr const char* kFile = "owed_receipts.json";
-constexpr int kAccepted = 1;
+constexpr int kAccepted = 1, kDeclined = -1;
 constexpr const char* kOwedReason = "owed goods";
 /// Long enough to read what arrived, as the word of a payment confirmed later is.
 constexpr float kArrivalSeconds = 6;
@@ -210,8 +210,15 @@ void sendHeard(FormPost form, std::function<void(const FormReply&, bool answered
     });
 }
 
-/// Sends a kept receipt, as one of the round's requests or of a screen's. Only an answer takes it out of the file, and
-/// only the answer that takes it grants.
+/// Whether the service has said its last word on a receipt: its yes, or a decline that it marks final, as of goods no
+/// longer owed. Anything else that comes back, the words of a busy service or JSON of another shape, may stand where
+/// the service took the goods and its answer was lost, so the receipt stays kept for the next send.
+bool settles(const FormReply& reply) {
+    return reply.code() == kAccepted || (reply.code() == kDeclined && js::getBool(reply.json, "final"));
+}
+
+/// Sends a kept receipt, as one of the round's requests or of a screen's. Only the service's last word takes it out of
+/// the file, and only the yes that takes it grants.
 void post(const GoodsReceipt& receipt, const std::string& id, bool ofTheRound, std::function<void(bool)> done) {
     if (!run().underWay.insert(id).second) {
         if (done) done(false);
@@ -221,15 +228,17 @@ void post(const GoodsReceipt& receipt, const std::string& id, bool ofTheRound, s
     sendHeard(receipt.form(id),
               [receipt, id, ofTheRound, done = std::move(done)](const FormReply& reply, bool answered) {
                   run().underWay.erase(id);
-                  const bool taken = answered && take(id);
+                  const bool settled = answered && settles(reply);
+                  const bool taken = settled && take(id);
                   const bool granted = taken && reply.code() == kAccepted;
                   if (granted) receipt.grantUnits();
                   if (ofTheRound) {
-                      // A receipt that another answer took has been granted there; one that the service refused owes
-                      // nothing, but the player hears why nothing came.
+                      // A receipt that another answer took has been granted there; one that the service refused for
+                      // good owes nothing, and one still kept waits for the next send, but the player hears why
+                      // nothing came.
                       if (granted)
                           bring(receipt);
-                      else if (!answered || taken)
+                      else if (!settled || taken)
                           noteUnanswered(reply);
                       roundAnswered();
                   }

@@ -13,8 +13,10 @@
 /// before it goes out, and stays kept until its answer comes; one whose answer was lost, came too late or never came
 /// because the game was ended, goes out again with the same id at the next `resend` (every Collect All, and the
 /// activities as they open), and the service answers it as it did the first time, taking nothing more. So a reward
-/// reaches the bag once: never lost with an answer, never granted twice by a receipt sent twice. A refusal drops the
-/// receipt: the service owes nothing for it.
+/// reaches the bag once: never lost with an answer, never granted twice by a receipt sent twice. Only the service's
+/// last word drops the receipt: its yes, which grants, or a decline that it marks final (`"final": true`), after which
+/// it owes nothing for it. Any other answer, as the words of a busy service or JSON of another shape, keeps it for the
+/// next send: the service may have taken the goods and its answer been lost.
 ///
 /// What a reward left owing whose own answer never reached the game, so that no receipt was made for it, the service
 /// lists (`/owedGoods`); `resend` fetches that too, once the kept receipts have their answers.

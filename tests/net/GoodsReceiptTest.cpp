@@ -7,6 +7,7 @@
 #include "service/Ledger.h"
 #include "state/History.h"
 #include "support/RecordingSink.h"
+#include "support/StandInAnswers.h"
 #include "support/WebClientWorld.h"
 
 namespace {
@@ -96,6 +97,37 @@ TEST_F(GoodsReceiptTest, AnOwedReceiptWhoseAnswerIsLostIsFetchedOnceLater) {
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 15);
     service.withStore(
         [](service::Store& store) { EXPECT_TRUE(service::owedGoodsOf(store.accounts()[kToken]).empty()); });
+}
+
+// The service took the goods and its answer was lost; the next send meets words or JSON that are not its last word
+// on the receipt, as a busy service's: the receipt stays kept, and the send after it brings the goods once.
+TEST_F(GoodsReceiptTest, AKeptReceiptOutlivesAnyAnswerButTheServicesLastWord) {
+    for (const support::Answer second : {support::Answer::Refusal, support::Answer::OtherJson}) {
+        SCOPED_TRACE(support::nameOf(second));
+        const int before = history->getConsumeGoodNum(kHerb);
+        owe(1);
+        support::answerWith(service, "/checkItem", support::Answer::Lost);
+        EXPECT_FALSE(receive({.surplusNum = 1}));
+        support::answerNormally(service, "/checkItem");
+        support::answerWith(service, "/checkItem", second);
+        owed_receipts::resend();
+        finishRequests();
+        support::answerNormally(service, "/checkItem");
+        EXPECT_EQ(owed_receipts::waiting(), 1) << "the goods the service gave out are still to come";
+
+        owed_receipts::resend();
+        finishRequests();
+        EXPECT_EQ(history->getConsumeGoodNum(kHerb), before + 5);
+        EXPECT_EQ(owed_receipts::waiting(), 0);
+        owed_receipts::resend();
+        finishRequests();
+        EXPECT_EQ(history->getConsumeGoodNum(kHerb), before + 5);
+    }
+
+    // A decline that no later send can change drops the receipt and grants nothing.
+    EXPECT_FALSE(receive({.surplusNum = 2}));
+    EXPECT_EQ(owed_receipts::waiting(), 0);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 10);
 }
 
 TEST_F(GoodsReceiptTest, BoughtGoodsAreReceivedUpToThePurchasesAndADamagedReplyGrantsNothing) {

@@ -79,6 +79,14 @@ void rememberReceipt(Json& account, const std::string& receiptId, int goldId, in
     if (taken.size() > kReceiptsRemembered) taken.erase(taken.begin());
 }
 
+/// A decline of a receipt that no later send of it can change: the game drops the receipt it kept, where any other
+/// answer but the yes, as the words of a busy service, leaves it kept for the next send.
+Reply declinedForGood(const std::string& message) {
+    Json refused = declined(message);
+    refused["final"] = true;
+    return refused;
+}
+
 ReceiptOf receiptOf(const std::string& owed) {
     if (owed.empty()) return ReceiptOf::OwedFirst;
     if (owed == "2") return ReceiptOf::Pieces;
@@ -97,10 +105,10 @@ Reply checkItem(Call& call) {
     const std::string receiptId = call.field("receiptID");
     if (!receiptId.empty()) {
         if (const std::optional<bool> same = takenBefore(account, receiptId, goldId, units))
-            return *same ? accepted({{"itemID", goldId}}) : declined("That receipt was for other goods.");
+            return *same ? accepted({{"itemID", goldId}}) : declinedForGood("That receipt was for other goods.");
     }
     if (!receiveGoods(account, goldId, call.number("getNum"), units, receiptOf(call.field("owed"))))
-        return declined("Not that many are waiting.");
+        return declinedForGood("Not that many are waiting.");
     if (!receiptId.empty()) rememberReceipt(account, receiptId, goldId, units);
     return accepted({{"itemID", goldId}});
 }
