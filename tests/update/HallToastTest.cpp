@@ -16,13 +16,27 @@
 
 namespace {
 
-class HallToast : public support::RunningGame, public testing::WithParamInterface<std::pair<int, int>> {
+/// A size of the screen, and whether the game starts with the service up or with none.
+struct HallRoad {
+    int width, height;
+    bool noService;
+};
+
+std::string nameOf(const HallRoad& road) {
+    return fmt::format("{}x{}{}", road.width, road.height, road.noService ? "NoService" : "Online");
+}
+
+void PrintTo(const HallRoad& road, std::ostream* out) {
+    *out << nameOf(road);
+}
+
+class HallToast : public support::RunningGame, public testing::WithParamInterface<HallRoad> {
 protected:
     explicit HallToast(bool launchNow = true)
         : RunningGame(Setup{.variant = "hall",
-                            .width = GetParam().first,
-                            .height = GetParam().second,
-                            .noService = true,
+                            .width = GetParam().width,
+                            .height = GetParam().height,
+                            .noService = GetParam().noService,
                             .launch = launchNow}) {}
 };
 
@@ -43,8 +57,8 @@ TEST_P(HallToast, StandsInTheMiddleAsLargeAsInTheGame) {
     EXPECT_NEAR(support::screenBoxOf(toast).size.height * hallPixels, toast->getContentSize().height * gamePixels, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HallToast, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+INSTANTIATE_TEST_SUITE_P(Sizes, HallToast, testing::Values(HallRoad{1350, 600, true}, HallRoad{1024, 768, true}),
+                         [](const auto& info) { return nameOf(info.param); });
 
 }  // namespace
 
@@ -57,7 +71,7 @@ protected:
 
 // The notice of the hall's settings found damaged as the hall starts stands in the middle of the hall at the size that
 // it has in the game, where it was laid out before the hall chose its screen: small in its bottom left corner, over the
-// modules' icons.
+// modules' icons. So it stands whether the service answers the start or none is there, which tell it at other times.
 TEST_P(HallNotice, OfADamagedSettingsFileStandsInTheMiddleAsLargeAsInTheGame) {
     data.write("settings.plist", "<plist><dict><key>cl");
     launch();
@@ -78,5 +92,7 @@ TEST_P(HallNotice, OfADamagedSettingsFileStandsInTheMiddleAsLargeAsInTheGame) {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HallNotice, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+INSTANTIATE_TEST_SUITE_P(Roads, HallNotice,
+                         testing::Values(HallRoad{1350, 600, true}, HallRoad{1024, 768, true},
+                                         HallRoad{1350, 600, false}, HallRoad{1024, 768, false}),
+                         [](const auto& info) { return nameOf(info.param); });

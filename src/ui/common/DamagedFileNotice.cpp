@@ -64,6 +64,11 @@ void tellOfDamagedFile(const std::string& file, const std::string& whatToDo) {
     show(kept);
 }
 
+void fitDamagedFileNotice() {
+    Notice& kept = notice();
+    if (kept.shown && kept.shown->isOpen()) show(kept);
+}
+
 void setAsideAndTell(const char* file, std::string_view holds, std::span<const DamagedFileWords> words) {
     engine::log::warn("{} holds no {}: it is kept as {}", file, holds,
                       setDamagedFileAside(ChessFile::getResourcePath(file, true, kGameResource)));

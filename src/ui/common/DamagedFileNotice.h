@@ -11,6 +11,10 @@
 /// told again.
 void tellOfDamagedFile(const std::string& file, const std::string& whatToDo);
 
+/// Lays the notice out again, where it shows, for a screen whose size changed beneath it, as the game hall chooses
+/// its own once it is built: it stands in the middle of that screen as large as over the game's.
+void fitDamagedFileNotice();
+
 /// A file of the game's own folder and the key of the strings table that says what the player can do when it is
 /// damaged: what it held, and what stands in its place.
 using DamagedFileWords = std::pair<const char*, const char*>;

@@ -15,6 +15,7 @@
 #include "platform/engine/system/UserDefault.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/account/login/IdentityVerifyController.h"
+#include "ui/common/DamagedFileNotice.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/events/world_boss/WorldBossController.h"
 #include "update/AutoUpdateWorker.h"
@@ -83,6 +84,9 @@ void GameHallLayer::setGLView() {
     std::tie(_designWidth, _designHeight) = designSizeFor(frame.width, frame.height);
     director->setDesignResolutionSize(static_cast<float>(_designWidth), static_cast<float>(_designHeight),
                                       engine::ResolutionPolicy::ShowAll);
+    // A notice told before the hall stood, as of its settings found damaged while the service answered the start,
+    // was laid out on the game's screen.
+    fitDamagedFileNotice();
 }
 
 bool GameHallLayer::init() {
