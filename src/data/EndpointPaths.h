@@ -2,166 +2,351 @@
 
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
 
 #include "data/Endpoint.h"
 
+/// What a request is to the player and to the service, said once where its path is declared, so that the tests that
+/// hold each kind to its rule walk every request of it: a request whose kind no table of theirs reaches fails by name.
+/// No kind is 0, so that a row that leaves its kind out stops the build.
+enum class Request {
+    /// A read or a report that the game makes of its own accord, or that fills a screen as it opens: what the screen
+    /// shows waits for it, and its failure is the screen's to show.
+    GamesOwn = 1,
+    /// A request of the player's tap that the service may refuse, such as a purchase, a name or a change: its refusal
+    /// is told in the service's words, or the network's where none came (`EveryRefusalTold`).
+    Players,
+    /// A grant that the service books as it answers and owes until a goods receipt fetches it, so that an answer lost
+    /// loses nothing (`GrantAnswers`); the route owes it (`oweGoods`, `owePieces`).
+    OwedGrant,
+    /// A grant that the service pays in its answer alone, on purpose, each with its reason in `kPaidInItsAnswer`.
+    PaidInItsAnswer,
+};
+
 struct EndpointPath {
     Endpoint endpoint;
     std::string_view path;
+    Request kind;
 };
 
 inline constexpr EndpointPath kEndpointPaths[] = {
-    {Endpoint::GetUsersVipInfo, "/getusersvipinfo"},
-    {Endpoint::GetPayById, "/getpaybyid"},
-    {Endpoint::GetGoods, "/getGoods_new"},
-    {Endpoint::Upload, "/Upload"},
-    {Endpoint::Download, "/Download"},
-    {Endpoint::GetVer, "/getVer"},
-    {Endpoint::Login, "/Login2017"},
-    {Endpoint::VisitorLogin, "/vlogin2017"},
-    {Endpoint::ExchangeRecord, "/dhrecord"},
-    {Endpoint::GetConfig, "/getConfig"},
-    {Endpoint::CreatePay, "/createpay"},
-    {Endpoint::ThirdPartyLogin, "/tpLogin"},
-    {Endpoint::SetClientResult, "/setClentResult"},
-    {Endpoint::NetState, "/netstate"},
-    {Endpoint::CheckItem, "/checkItem"},
-    {Endpoint::PayIosComplete, "/payIOSComplete2017_New"},
-    {Endpoint::RecordPayInfo, "/recordpayinfo2017"},
-    {Endpoint::UserExchange, "/userdh2017"},
-    {Endpoint::UserExchangeComplete, "/userdhcomplete2017"},
-    {Endpoint::CheckStage, "/checkstage"},
-    {Endpoint::BuyShopItem, "/buyShopItem"},
-    {Endpoint::BuyCurrencyShop, "/buyCurrencyShop"},
-    {Endpoint::ComposeRecord, "/composerecord"},
-    {Endpoint::MeltingRecord, "/meltingrecord"},
-    {Endpoint::GetGroupBuyInfo, "/getgroupbuyinfo"},
-    {Endpoint::GetUserDataState, "/getuserdatastate"},
-    {Endpoint::UpdateUserDataState, "/updateuserdatastate"},
-    {Endpoint::UserDraw, "/userdraw"},
-    {Endpoint::ExchangeItem, "/exchangeitem"},
-    {Endpoint::GetUserDrawInfo, "/getuserdrawinfo"},
-    {Endpoint::GetDrawTick, "/getdrawtick"},
-    {Endpoint::BuyGroupBuyItem, "/buygroupbuyitem"},
-    {Endpoint::GetCashback, "/getcashback"},
-    {Endpoint::GetTickDay, "/getTickDay"},
-    {Endpoint::GetUserVipInfo, "/getuservipinfo"},
-    {Endpoint::GetVipReward, "/getvipreward"},
-    {Endpoint::BuyDiscountItem, "/buydiscountitem"},
-    {Endpoint::GetDiscountBuyInfo, "/getdiscountbuyinfo"},
-    {Endpoint::GetUserPayActivityList, "/getuserpayactivitylist"},
-    {Endpoint::UpdateUserPayActivityGifts, "/updateuserpayactivitygifts"},
-    {Endpoint::GetUserActSumMoney, "/getuseractsummoney"},
-    {Endpoint::CloudSaveFileInfo, "/cloudsave/getsavefileinfo"},
-    {Endpoint::CloudSaveUpload, "/cloudsave/upload"},
-    {Endpoint::CloudSaveDownload, "/cloudsave/download"},
-    {Endpoint::CloudSaveUploadNotCheck, "/cloudsave/uploadNotCheck"},
-    {Endpoint::CloudSavePermission, "/cloudsave/getpermission"},
-    {Endpoint::IdentityCheck, "/2019/bscheck"},
-    {Endpoint::NewbieSignStatus, "/sign/getNewBieStatus"},
-    {Endpoint::NewbieSignAward, "/sign/newBieGetAward"},
-    {Endpoint::ActivitySignStatus, "/sign/getActivitySignStatus"},
-    {Endpoint::ActivitySignAward, "/sign/getActivitySignAward"},
-    {Endpoint::CreditsActivities, "/siexchange/getActivities"},
-    {Endpoint::CreditsCondition, "/siexchange/getCondition"},
-    {Endpoint::CloudSaveGetCloud, "/cloudsave/getCloud"},
-    {Endpoint::CreditsActivitiesAndCondition, "/siexchange/getActivitiesAndCond"},
-    {Endpoint::CreditsExchange, "/siexchange/exchange"},
-    {Endpoint::CreditsGoods, "/siexchange/getGoods"},
-    {Endpoint::CloudSaveLogOp, "/cloudsave/logop"},
-    {Endpoint::ChannelIdCard, "/2019/channelidcard"},
-    {Endpoint::GetUserDayPayActivityList, "/getuserdaypayactivitylist"},
-    {Endpoint::GetUserActDayNumAndSumMoney, "/getuseractdaynumandsummoney"},
-    {Endpoint::UpdateUserDayPayGifts, "/updateuserdaypaygifts"},
-    {Endpoint::UpdateUserDayNumGifts, "/updateuserdaynumgifts"},
-    {Endpoint::WorldBossList, "/worldboss/list"},
-    {Endpoint::ListAvatar, "/avatar/listAvatar"},
-    {Endpoint::ListAvatarFrame, "/avatar/listAvatarFrame"},
-    {Endpoint::ChangeAvatar, "/avatar/changeAvatar"},
-    {Endpoint::GetAvatar, "/avatar/get"},
-    {Endpoint::GetUserDayTaskActivityList, "/getuserdaytaskactivitylist"},
-    {Endpoint::UpdateUserDayTaskScoreReward, "/updateuserdaytaskscorereward"},
-    {Endpoint::UpdateUserDayTaskListReward, "/updateuserdaytasklistreward"},
-    {Endpoint::ListBoardMan, "/board/listBoardMan"},
-    {Endpoint::ListBoard, "/board/listBoard"},
-    {Endpoint::GetBoard, "/board/get"},
-    {Endpoint::ChangeBoard, "/board/changeBoard"},
-    {Endpoint::AddBoardMan, "/board/addboardman"},
-    {Endpoint::AddBoard, "/board/addboard"},
-    {Endpoint::GetUserGoldNum, "/getusergoldnumbyplatform"},
-    {Endpoint::GetUserMonthCardList, "/getusermonthcardlist"},
-    {Endpoint::CheckUserBuyMonthCard, "/checkuserbuymonthcard"},
-    {Endpoint::GetXiguoConfig, "/getXiguoConfig"},
-    {Endpoint::ReduceUserXiguoGold, "/reduceUserXiguoGold"},
-    {Endpoint::GetServiceTime, "/getServiceTime"},
-    {Endpoint::GetChallengeGKGroupConfig, "/getChallengeGKGroupConfig"},
-    {Endpoint::GetChallengeGKConfig, "/getChallengeGKConfig"},
-    {Endpoint::UploadUserChallengeGKPassLog, "/uploadUserChallengeGKPassLog"},
-    {Endpoint::EnterChallengeGKReq, "/enterChallengeGKReq"},
-    {Endpoint::UploadUserChallengeGKWarNumLog, "/uploadUserChallengeGKWarNumLog"},
-    {Endpoint::CheckUserGameBan, "/checkusergameban"},
-    {Endpoint::CheckLoginDevice, "/checkLoginDevice"},
-    {Endpoint::QuitLoginDevice, "/quitLoginDevice"},
-    {Endpoint::GetTujianInfo, "/getTujianInfo"},
-    {Endpoint::ClientTujianCheck, "/clientTujianCheck"},
-    {Endpoint::GetTujianReward, "/getTujianReward"},
-    {Endpoint::ExchangeVipGift, "/exchangevipgift"},
-    {Endpoint::GetMwWorldBoss, "/getMwWorldBoss"},
-    {Endpoint::SetMwWorldBossWarStart, "/setMwWorldBossWarStart"},
-    {Endpoint::SetMwWorldBossWarEnd, "/setMwWorldBossWarEnd"},
-    {Endpoint::GetMwWorldBossLb, "/ranksys/getMwWorldBossLb"},
-    {Endpoint::UploadWarVideo, "/cloudsave/uploadWarVideo"},
-    {Endpoint::DownloadWarVideo, "/cloudsave/downloadWarVideo"},
-    {Endpoint::GetTower, "/getTower"},
-    {Endpoint::GetTowerInfo, "/getTowerInfo"},
-    {Endpoint::GetTowerRank, "/getTowerRank"},
-    {Endpoint::SetTowerWarEnd, "/setTowerWarEnd"},
-    {Endpoint::SetTowerWarSweep, "/setTowerWarSweep"},
-    {Endpoint::ResetTower, "/resetTower"},
-    {Endpoint::UserStartGKInfo2024, "/userStartGKInfo2024"},
-    {Endpoint::GetUserStartGKInfo2024, "/getUserStartGKInfo2024"},
-    {Endpoint::UpdateUserGKReward2024, "/updateUserGKReward2024"},
-    {Endpoint::SweepUserGKReward2024, "/sweepUserGKReward2024"},
-    {Endpoint::GetActDirectShop, "/getActDirectShop"},
-    {Endpoint::GetBossBattle, "/getBossBattle"},
-    {Endpoint::GetBossBattleHistoryScore, "/getBossBattleHistoryScore"},
-    {Endpoint::SetBossBattleWarEnd, "/setBossBattleWarEnd"},
-    {Endpoint::GetActivityWelfare, "/getActivityWelfare"},
-    {Endpoint::GetActivityWelfareItemStatu, "/getActivityWelfareItemStatu"},
-    {Endpoint::GetActivityWelfareReward, "/getActivityWelfareReward"},
-    {Endpoint::CheckVersionInfo, "/checkversioninfo"},
-    {Endpoint::GetServerErrorInfo, "/getservererrorinfo"},
-    {Endpoint::GetGamePayGiftInfo, "/getGamePayGiftInfo"},
-    {Endpoint::BuyAndSendPayGiftReward, "/buyAndSendPayGiftReward"},
-    {Endpoint::GetUserPopGiftLabel, "/getUserPopGiftLabel"},
-    {Endpoint::GetUserLabelAndPopGiftConfig, "/getUserLabelAndPopGiftConfig"},
-    {Endpoint::UploadUserPopGiftPopLog, "/uploadUserPopGiftPopLog"},
-    {Endpoint::CreateUserPopGiftBuyLog, "/createUserPopGiftBuyLog"},
-    {Endpoint::UpdateUserPopGiftBuyLog, "/updateUserPopGiftBuyLog"},
-    {Endpoint::UpdateUserPopGiftGoldBuyLog, "/updateUserPopGiftGoldBuyLog"},
-    {Endpoint::CheckUserPopGiftCount, "/checkUserPopGiftCount"},
-    {Endpoint::GetUserRedDots, "/getUserRedDots"},
-    {Endpoint::GetGlobalVar, "/getGlobalVar"},
-    {Endpoint::UpdateGlobalVar, "/updateGlobalVar"},
-    {Endpoint::GetBindBoxInfo, "/getBindBoxInfo"},
-    {Endpoint::OpenBindBox, "/openBindBox"},
-    {Endpoint::GetOptionalBoxInfo, "/getOptionalBoxInfo"},
-    {Endpoint::OpenOptionalBox, "/openOptionalBox"},
-    {Endpoint::GetTujianReward2, "/getTujianReward"},
-    {Endpoint::UserGameDownload, "/userGameDownload"},
-    {Endpoint::GetPlayerInfo, "/getPlayerInfo"},
-    {Endpoint::GameTimer, "/GameTimer"},
-    {Endpoint::GetMonthTaskActivity, "/getMonthTaskActivity"},
-    {Endpoint::GetMonthTaskActivitySignReward, "/getMonthTaskActivitySignReward"},
-    {Endpoint::GetMonthTaskActivityShopReward, "/getMonthTaskActivityShopReward"},
-    {Endpoint::GetMonthTaskWelfareReward, "/getActivityWelfareReward"},
-    {Endpoint::GetMonthTaskActivityReward, "/getMonthTaskActivityReward"},
-    {Endpoint::UpdateMonthTaskActivityGK, "/updateMonthTaskActivityGK"},
-    {Endpoint::OwedGoods, "/owedGoods"},
+    {Endpoint::GetUsersVipInfo, "/getusersvipinfo", Request::GamesOwn},
+    {Endpoint::GetPayById, "/getpaybyid", Request::GamesOwn},
+    {Endpoint::GetGoods, "/getGoods_new", Request::GamesOwn},
+    {Endpoint::Upload, "/Upload", Request::Players},
+    {Endpoint::Download, "/Download", Request::Players},
+    {Endpoint::GetVer, "/getVer", Request::GamesOwn},
+    {Endpoint::Login, "/Login2017", Request::Players},
+    {Endpoint::VisitorLogin, "/vlogin2017", Request::GamesOwn},
+    {Endpoint::ExchangeRecord, "/dhrecord", Request::GamesOwn},
+    {Endpoint::GetConfig, "/getConfig", Request::GamesOwn},
+    {Endpoint::CreatePay, "/createpay", Request::Players},
+    {Endpoint::ThirdPartyLogin, "/tpLogin", Request::Players},
+    {Endpoint::SetClientResult, "/setClentResult", Request::GamesOwn},
+    {Endpoint::NetState, "/netstate", Request::GamesOwn},
+    {Endpoint::CheckItem, "/checkItem", Request::GamesOwn},
+    {Endpoint::PayIosComplete, "/payIOSComplete2017_New", Request::GamesOwn},
+    {Endpoint::RecordPayInfo, "/recordpayinfo2017", Request::Players},
+    {Endpoint::UserExchange, "/userdh2017", Request::PaidInItsAnswer},
+    {Endpoint::UserExchangeComplete, "/userdhcomplete2017", Request::GamesOwn},
+    {Endpoint::CheckStage, "/checkstage", Request::GamesOwn},
+    {Endpoint::BuyShopItem, "/buyShopItem", Request::Players},
+    {Endpoint::BuyCurrencyShop, "/buyCurrencyShop", Request::Players},
+    {Endpoint::ComposeRecord, "/composerecord", Request::GamesOwn},
+    {Endpoint::MeltingRecord, "/meltingrecord", Request::GamesOwn},
+    {Endpoint::GetGroupBuyInfo, "/getgroupbuyinfo", Request::GamesOwn},
+    {Endpoint::GetUserDataState, "/getuserdatastate", Request::GamesOwn},
+    {Endpoint::UpdateUserDataState, "/updateuserdatastate", Request::GamesOwn},
+    {Endpoint::UserDraw, "/userdraw", Request::OwedGrant},
+    {Endpoint::ExchangeItem, "/exchangeitem", Request::OwedGrant},
+    {Endpoint::GetUserDrawInfo, "/getuserdrawinfo", Request::GamesOwn},
+    {Endpoint::GetDrawTick, "/getdrawtick", Request::Players},
+    {Endpoint::BuyGroupBuyItem, "/buygroupbuyitem", Request::Players},
+    {Endpoint::GetCashback, "/getcashback", Request::GamesOwn},
+    {Endpoint::GetTickDay, "/getTickDay", Request::GamesOwn},
+    {Endpoint::GetUserVipInfo, "/getuservipinfo", Request::GamesOwn},
+    {Endpoint::GetVipReward, "/getvipreward", Request::OwedGrant},
+    {Endpoint::BuyDiscountItem, "/buydiscountitem", Request::Players},
+    {Endpoint::GetDiscountBuyInfo, "/getdiscountbuyinfo", Request::GamesOwn},
+    {Endpoint::GetUserPayActivityList, "/getuserpayactivitylist", Request::GamesOwn},
+    {Endpoint::UpdateUserPayActivityGifts, "/updateuserpayactivitygifts", Request::OwedGrant},
+    {Endpoint::GetUserActSumMoney, "/getuseractsummoney", Request::GamesOwn},
+    {Endpoint::CloudSaveFileInfo, "/cloudsave/getsavefileinfo", Request::GamesOwn},
+    {Endpoint::CloudSaveUpload, "/cloudsave/upload", Request::Players},
+    {Endpoint::CloudSaveDownload, "/cloudsave/download", Request::Players},
+    {Endpoint::CloudSaveUploadNotCheck, "/cloudsave/uploadNotCheck", Request::Players},
+    {Endpoint::CloudSavePermission, "/cloudsave/getpermission", Request::GamesOwn},
+    {Endpoint::IdentityCheck, "/2019/bscheck", Request::Players},
+    {Endpoint::NewbieSignStatus, "/sign/getNewBieStatus", Request::GamesOwn},
+    {Endpoint::NewbieSignAward, "/sign/newBieGetAward", Request::OwedGrant},
+    {Endpoint::ActivitySignStatus, "/sign/getActivitySignStatus", Request::GamesOwn},
+    {Endpoint::ActivitySignAward, "/sign/getActivitySignAward", Request::OwedGrant},
+    {Endpoint::CreditsActivities, "/siexchange/getActivities", Request::GamesOwn},
+    {Endpoint::CreditsCondition, "/siexchange/getCondition", Request::GamesOwn},
+    {Endpoint::CloudSaveGetCloud, "/cloudsave/getCloud", Request::GamesOwn},
+    {Endpoint::CreditsActivitiesAndCondition, "/siexchange/getActivitiesAndCond", Request::GamesOwn},
+    {Endpoint::CreditsExchange, "/siexchange/exchange", Request::Players},
+    {Endpoint::CreditsGoods, "/siexchange/getGoods", Request::GamesOwn},
+    {Endpoint::CloudSaveLogOp, "/cloudsave/logop", Request::GamesOwn},
+    {Endpoint::ChannelIdCard, "/2019/channelidcard", Request::Players},
+    {Endpoint::GetUserDayPayActivityList, "/getuserdaypayactivitylist", Request::GamesOwn},
+    {Endpoint::GetUserActDayNumAndSumMoney, "/getuseractdaynumandsummoney", Request::GamesOwn},
+    {Endpoint::UpdateUserDayPayGifts, "/updateuserdaypaygifts", Request::OwedGrant},
+    {Endpoint::UpdateUserDayNumGifts, "/updateuserdaynumgifts", Request::OwedGrant},
+    {Endpoint::WorldBossList, "/worldboss/list", Request::GamesOwn},
+    {Endpoint::ListAvatar, "/avatar/listAvatar", Request::GamesOwn},
+    {Endpoint::ListAvatarFrame, "/avatar/listAvatarFrame", Request::GamesOwn},
+    {Endpoint::ChangeAvatar, "/avatar/changeAvatar", Request::Players},
+    {Endpoint::GetAvatar, "/avatar/get", Request::GamesOwn},
+    {Endpoint::GetUserDayTaskActivityList, "/getuserdaytaskactivitylist", Request::GamesOwn},
+    {Endpoint::UpdateUserDayTaskScoreReward, "/updateuserdaytaskscorereward", Request::OwedGrant},
+    {Endpoint::UpdateUserDayTaskListReward, "/updateuserdaytasklistreward", Request::OwedGrant},
+    {Endpoint::ListBoardMan, "/board/listBoardMan", Request::GamesOwn},
+    {Endpoint::ListBoard, "/board/listBoard", Request::GamesOwn},
+    {Endpoint::GetBoard, "/board/get", Request::GamesOwn},
+    {Endpoint::ChangeBoard, "/board/changeBoard", Request::Players},
+    {Endpoint::AddBoardMan, "/board/addboardman", Request::Players},
+    {Endpoint::AddBoard, "/board/addboard", Request::Players},
+    {Endpoint::GetUserGoldNum, "/getusergoldnumbyplatform", Request::GamesOwn},
+    {Endpoint::GetUserMonthCardList, "/getusermonthcardlist", Request::GamesOwn},
+    {Endpoint::CheckUserBuyMonthCard, "/checkuserbuymonthcard", Request::Players},
+    {Endpoint::GetXiguoConfig, "/getXiguoConfig", Request::GamesOwn},
+    {Endpoint::ReduceUserXiguoGold, "/reduceUserXiguoGold", Request::Players},
+    {Endpoint::GetServiceTime, "/getServiceTime", Request::GamesOwn},
+    {Endpoint::GetChallengeGKGroupConfig, "/getChallengeGKGroupConfig", Request::GamesOwn},
+    {Endpoint::GetChallengeGKConfig, "/getChallengeGKConfig", Request::GamesOwn},
+    {Endpoint::UploadUserChallengeGKPassLog, "/uploadUserChallengeGKPassLog", Request::GamesOwn},
+    {Endpoint::EnterChallengeGKReq, "/enterChallengeGKReq", Request::Players},
+    {Endpoint::UploadUserChallengeGKWarNumLog, "/uploadUserChallengeGKWarNumLog", Request::GamesOwn},
+    {Endpoint::CheckUserGameBan, "/checkusergameban", Request::GamesOwn},
+    {Endpoint::CheckLoginDevice, "/checkLoginDevice", Request::GamesOwn},
+    {Endpoint::QuitLoginDevice, "/quitLoginDevice", Request::Players},
+    {Endpoint::GetTujianInfo, "/getTujianInfo", Request::GamesOwn},
+    {Endpoint::ClientTujianCheck, "/clientTujianCheck", Request::GamesOwn},
+    {Endpoint::GetTujianReward, "/getTujianReward", Request::PaidInItsAnswer},
+    {Endpoint::ExchangeVipGift, "/exchangevipgift", Request::OwedGrant},
+    {Endpoint::GetMwWorldBoss, "/getMwWorldBoss", Request::GamesOwn},
+    {Endpoint::SetMwWorldBossWarStart, "/setMwWorldBossWarStart", Request::Players},
+    {Endpoint::SetMwWorldBossWarEnd, "/setMwWorldBossWarEnd", Request::OwedGrant},
+    {Endpoint::GetMwWorldBossLb, "/ranksys/getMwWorldBossLb", Request::GamesOwn},
+    {Endpoint::UploadWarVideo, "/cloudsave/uploadWarVideo", Request::Players},
+    {Endpoint::DownloadWarVideo, "/cloudsave/downloadWarVideo", Request::Players},
+    {Endpoint::GetTower, "/getTower", Request::GamesOwn},
+    {Endpoint::GetTowerInfo, "/getTowerInfo", Request::GamesOwn},
+    {Endpoint::GetTowerRank, "/getTowerRank", Request::GamesOwn},
+    {Endpoint::SetTowerWarEnd, "/setTowerWarEnd", Request::OwedGrant},
+    {Endpoint::SetTowerWarSweep, "/setTowerWarSweep", Request::OwedGrant},
+    {Endpoint::ResetTower, "/resetTower", Request::Players},
+    {Endpoint::UserStartGKInfo2024, "/userStartGKInfo2024", Request::Players},
+    {Endpoint::GetUserStartGKInfo2024, "/getUserStartGKInfo2024", Request::GamesOwn},
+    {Endpoint::UpdateUserGKReward2024, "/updateUserGKReward2024", Request::OwedGrant},
+    {Endpoint::SweepUserGKReward2024, "/sweepUserGKReward2024", Request::OwedGrant},
+    {Endpoint::GetActDirectShop, "/getActDirectShop", Request::GamesOwn},
+    {Endpoint::GetBossBattle, "/getBossBattle", Request::GamesOwn},
+    {Endpoint::GetBossBattleHistoryScore, "/getBossBattleHistoryScore", Request::GamesOwn},
+    {Endpoint::SetBossBattleWarEnd, "/setBossBattleWarEnd", Request::PaidInItsAnswer},
+    {Endpoint::GetActivityWelfare, "/getActivityWelfare", Request::GamesOwn},
+    {Endpoint::GetActivityWelfareItemStatu, "/getActivityWelfareItemStatu", Request::GamesOwn},
+    {Endpoint::GetActivityWelfareReward, "/getActivityWelfareReward", Request::OwedGrant},
+    {Endpoint::CheckVersionInfo, "/checkversioninfo", Request::GamesOwn},
+    {Endpoint::GetServerErrorInfo, "/getservererrorinfo", Request::GamesOwn},
+    {Endpoint::GetGamePayGiftInfo, "/getGamePayGiftInfo", Request::GamesOwn},
+    {Endpoint::BuyAndSendPayGiftReward, "/buyAndSendPayGiftReward", Request::Players},
+    {Endpoint::GetUserPopGiftLabel, "/getUserPopGiftLabel", Request::GamesOwn},
+    {Endpoint::GetUserLabelAndPopGiftConfig, "/getUserLabelAndPopGiftConfig", Request::GamesOwn},
+    {Endpoint::UploadUserPopGiftPopLog, "/uploadUserPopGiftPopLog", Request::GamesOwn},
+    {Endpoint::CreateUserPopGiftBuyLog, "/createUserPopGiftBuyLog", Request::Players},
+    {Endpoint::UpdateUserPopGiftBuyLog, "/updateUserPopGiftBuyLog", Request::GamesOwn},
+    {Endpoint::UpdateUserPopGiftGoldBuyLog, "/updateUserPopGiftGoldBuyLog", Request::Players},
+    {Endpoint::CheckUserPopGiftCount, "/checkUserPopGiftCount", Request::GamesOwn},
+    {Endpoint::GetUserRedDots, "/getUserRedDots", Request::GamesOwn},
+    {Endpoint::GetGlobalVar, "/getGlobalVar", Request::GamesOwn},
+    {Endpoint::UpdateGlobalVar, "/updateGlobalVar", Request::GamesOwn},
+    {Endpoint::GetBindBoxInfo, "/getBindBoxInfo", Request::GamesOwn},
+    {Endpoint::OpenBindBox, "/openBindBox", Request::OwedGrant},
+    {Endpoint::GetOptionalBoxInfo, "/getOptionalBoxInfo", Request::GamesOwn},
+    {Endpoint::OpenOptionalBox, "/openOptionalBox", Request::OwedGrant},
+    {Endpoint::GetTujianReward2, "/getTujianReward", Request::PaidInItsAnswer},
+    {Endpoint::UserGameDownload, "/userGameDownload", Request::Players},
+    {Endpoint::GetPlayerInfo, "/getPlayerInfo", Request::GamesOwn},
+    {Endpoint::GameTimer, "/GameTimer", Request::GamesOwn},
+    {Endpoint::GetMonthTaskActivity, "/getMonthTaskActivity", Request::GamesOwn},
+    {Endpoint::GetMonthTaskActivitySignReward, "/getMonthTaskActivitySignReward", Request::PaidInItsAnswer},
+    {Endpoint::GetMonthTaskActivityShopReward, "/getMonthTaskActivityShopReward", Request::PaidInItsAnswer},
+    {Endpoint::GetMonthTaskWelfareReward, "/getActivityWelfareReward", Request::OwedGrant},
+    {Endpoint::GetMonthTaskActivityReward, "/getMonthTaskActivityReward", Request::PaidInItsAnswer},
+    {Endpoint::UpdateMonthTaskActivityGK, "/updateMonthTaskActivityGK", Request::GamesOwn},
+    {Endpoint::OwedGoods, "/owedGoods", Request::GamesOwn},
 };
+
+/// A path that the game posts to, or opens, that no endpoint names: the signed posts to the API host and the
+/// rankings' host, the older forms, the downloads and the pages. A route of the service is declared here or in
+/// `kEndpointPaths`, with its kind.
+struct PostedPath {
+    std::string_view path;
+    Request kind;
+};
+
+inline constexpr PostedPath kPostedPaths[] = {
+    {"/1.1/classes/Access", Request::GamesOwn},
+    {"/1.1/classes/Banner", Request::GamesOwn},
+    {"/1.1/classes/Eggs", Request::GamesOwn},
+    {"/1.1/classes/Notice", Request::GamesOwn},
+    {"/1.1/requestSmsCode", Request::Players},
+    {"/2019/getUserInfo", Request::GamesOwn},
+    {"/addiction_prevention/canPay", Request::GamesOwn},
+    {"/addiction_prevention/channel_online", Request::GamesOwn},
+    {"/addiction_prevention/report_online", Request::GamesOwn},
+    {"/checkitemlist", Request::GamesOwn},
+    {"/checktaskprogress", Request::GamesOwn},
+    {"/checkupdate", Request::GamesOwn},
+    {"/checkuserlimitgift", Request::Players},
+    {"/children.html", Request::GamesOwn},
+    {"/completedaytaskgoldgift", Request::Players},
+    {"/downloadsavefile/", Request::Players},
+    {"/gamebind", Request::GamesOwn},
+    {"/gameglobalachievement", Request::GamesOwn},
+    {"/gamelogin", Request::GamesOwn},
+    {"/getMwWorldBossLb", Request::GamesOwn},
+    {"/getUserDrawInfo_new", Request::GamesOwn},
+    {"/getaccountid", Request::GamesOwn},
+    {"/getbannerinfo", Request::GamesOwn},
+    {"/getemailgoods", Request::OwedGrant},
+    {"/getemaillist", Request::GamesOwn},
+    {"/getgameachievement", Request::GamesOwn},
+    {"/getgamelist", Request::GamesOwn},
+    {"/getgamemallinfo", Request::GamesOwn},
+    {"/getmyactivity", Request::GamesOwn},
+    {"/getnewgiftinfo", Request::GamesOwn},
+    {"/getprofile", Request::GamesOwn},
+    {"/getreplaylist", Request::GamesOwn},
+    {"/getsavefilelist", Request::GamesOwn},
+    {"/getUserInfo", Request::GamesOwn},
+    {"/getuserdaytaskactivitylistback", Request::GamesOwn},
+    {"/getuserdrawlog", Request::GamesOwn},
+    {"/getuserkqshequactivitylist", Request::GamesOwn},
+    {"/getuserlimitgift", Request::GamesOwn},
+    {"/getuserstartgkinfo", Request::GamesOwn},
+    {"/giftcode/redeem", Request::OwedGrant},
+    {"/integralSetUser", Request::GamesOwn},
+    {"/lbInfo", Request::GamesOwn},
+    {"/lbInfoNew", Request::GamesOwn},
+    {"/lbList", Request::GamesOwn},
+    {"/lqactivity", Request::Players},
+    {"/modules/", Request::GamesOwn},
+    {"/notice", Request::GamesOwn},
+    {"/qvyinsi.html", Request::GamesOwn},
+    {"/qvyinsigeren0427v2.html", Request::GamesOwn},
+    {"/qvyinsigongxiang0427v2.html", Request::GamesOwn},
+    {"/rankinglist", Request::GamesOwn},
+    {"/ranksys/getUserInfo", Request::GamesOwn},
+    {"/ranksys/integralSetUser", Request::GamesOwn},
+    {"/ranksys/lbInfo", Request::GamesOwn},
+    {"/ranksys/lbInfoNew", Request::GamesOwn},
+    {"/ranksys/lbList", Request::GamesOwn},
+    {"/ranksys/setUserInfo", Request::Players},
+    {"/reademail", Request::GamesOwn},
+    {"/replayfile/", Request::GamesOwn},
+    {"/savecomposeinfo", Request::GamesOwn},
+    {"/service.htm", Request::GamesOwn},
+    {"/setUserInfo", Request::Players},
+    {"/shareresult", Request::GamesOwn},
+    {"/updateUserPGNumReward", Request::OwedGrant},
+    {"/updatetaskprogress", Request::GamesOwn},
+    {"/updateuserallmonthcardgift", Request::OwedGrant},
+    {"/updateusergkreward", Request::OwedGrant},
+    {"/updateusermonthcardgift", Request::OwedGrant},
+    {"/uploadachievement", Request::GamesOwn},
+    {"/uploadreplay", Request::Players},
+    {"/uploadsavefile", Request::Players},
+    {"/userDrawTen", Request::OwedGrant},
+    {"/userlogin", Request::GamesOwn},
+    {"/userstartgkinfo", Request::Players},
+    {"/worldboss/buyNum", Request::Players},
+    {"/worldboss/get", Request::GamesOwn},
+    {"/worldboss/saodang", Request::OwedGrant},
+};
+
+/// The grants that the service pays in its answer alone, on purpose, and why: a lost answer loses their goods.
+struct PaidInItsAnswer {
+    std::string_view path;
+    std::string_view why;
+};
+
+inline constexpr PaidInItsAnswer kPaidInItsAnswer[] = {
+    {"/getTujianReward",
+     "the codex's grades, whose score is the game's own report of what it holds, which the service cannot check"},
+    {"/setBossBattleWarEnd", "the decisive battle's end, whose reward its answer alone has always paid"},
+    {"/getMonthTaskActivitySignReward", "the treasure hunt's days: still paid in the answer, to move to receipts"},
+    {"/getMonthTaskActivityShopReward", "the treasure hunt's buys: still paid in the answer, to move to receipts"},
+    {"/getMonthTaskActivityReward", "the treasure hunt's claims: still paid in the answer, to move to receipts"},
+    {"/userdh2017",
+     "an exchange gift, which the service only checks: the game grants it, then keeps its word to the service "
+     "(/userdhcomplete2017) until the service has it, and a claim whose answer was lost is made again by its tap"},
+};
+
+/// The kinds that the rows give, each one of `Request`'s: a row that leaves its kind out gives none.
+template <class Row>
+constexpr bool everyRowHasAKind(std::span<const Row> rows) {
+    for (const Row& row : rows)
+        if (row.kind < Request::GamesOwn || row.kind > Request::PaidInItsAnswer) return false;
+    return true;
+}
+static_assert(everyRowHasAKind<EndpointPath>(kEndpointPaths) && everyRowHasAKind<PostedPath>(kPostedPaths),
+              "a path is declared without its kind: say whether it is the game's own, a request of the player's, a "
+              "grant that the service owes or one that it pays in its answer alone");
+
+/// The kind of a path as its rows declare it; none where it is not declared.
+constexpr std::optional<Request> kindOfPath(std::string_view path) {
+    for (const EndpointPath& row : kEndpointPaths)
+        if (row.path == path) return row.kind;
+    for (const PostedPath& row : kPostedPaths)
+        if (row.path == path) return row.kind;
+    return std::nullopt;
+}
+
+/// Whether each grant paid in its answer alone has its reason, and each reason its grant of that kind.
+constexpr bool everyAnswerPaidGrantHasItsReason() {
+    for (const EndpointPath& row : kEndpointPaths) {
+        if (row.kind != Request::PaidInItsAnswer) continue;
+        bool reasoned = false;
+        for (const PaidInItsAnswer& paid : kPaidInItsAnswer) reasoned = reasoned || paid.path == row.path;
+        if (!reasoned) return false;
+    }
+    for (const PostedPath& row : kPostedPaths) {
+        if (row.kind != Request::PaidInItsAnswer) continue;
+        bool reasoned = false;
+        for (const PaidInItsAnswer& paid : kPaidInItsAnswer) reasoned = reasoned || paid.path == row.path;
+        if (!reasoned) return false;
+    }
+    for (const PaidInItsAnswer& paid : kPaidInItsAnswer)
+        if (kindOfPath(paid.path) != Request::PaidInItsAnswer) return false;
+    return true;
+}
+static_assert(everyAnswerPaidGrantHasItsReason(),
+              "a grant paid in its answer alone is declared without its reason in kPaidInItsAnswer, or a reason "
+              "there names a path of another kind: a grant that the service does not owe says why");
+
+/// Whether each path is declared once, and the two endpoints of a shared path are of one kind.
+constexpr bool eachPathIsDeclaredOnce() {
+    for (std::size_t i = 0; i < std::size(kPostedPaths); ++i) {
+        for (std::size_t j = i + 1; j < std::size(kPostedPaths); ++j)
+            if (kPostedPaths[i].path == kPostedPaths[j].path) return false;
+        for (const EndpointPath& row : kEndpointPaths)
+            if (row.path == kPostedPaths[i].path) return false;
+    }
+    for (std::size_t i = 0; i < std::size(kEndpointPaths); ++i)
+        for (std::size_t j = i + 1; j < std::size(kEndpointPaths); ++j)
+            if (kEndpointPaths[i].path == kEndpointPaths[j].path && kEndpointPaths[i].kind != kEndpointPaths[j].kind)
+                return false;
+    return true;
+}
+static_assert(eachPathIsDeclaredOnce(),
+              "a path of kPostedPaths is declared twice, or also as an endpoint's, or two endpoints that share a path "
+              "declare two kinds: declare each path once");
 
 /// The slots of the address table that no endpoint names, which hold no address: numbers that the feature tables never
 /// filled.

@@ -198,7 +198,7 @@ TEST(Recipes, EachNamesEveryListThatAChangeOfItsKindJoins) {
           {std::vector<std::string>(numbers.begin() + 2, numbers.end()), "ScriptCode"}}},
         {"Add a service route and the game's call",
          {{allOf("src/data/Endpoint.h", R"(\n    (\w+) = \d+,)")},
-          {allOf("src/data/EndpointPaths.h", R"re(\{Endpoint::\w+, "(/[^"]+)"\})re")}}},
+          {allOf("src/data/EndpointPaths.h", R"re(\{Endpoint::\w+, "(/[^"]+)", Request::)re")}}},
         {"Adding a general", {{namesIn("dic_hero.json", "name")}}},
         {"Adding a chapter", {{namesIn("dic_gk.json", "gkname")}}},
     };

@@ -1,0 +1,368 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CodeText.h"
+#include "data/EndpointPaths.h"
+#include "service/Routes.h"
+#include "support/Paths.h"
+
+// What a request is, the game's own, a request of the player's that may be refused, a grant that the service owes or
+// one that it pays in its answer alone, is declared once, beside its path (src/data/EndpointPaths.h). These checks hold
+// the declarations to the code on both sides and to the tables of the tests that walk each kind: a route of the service
+// that no row declares, an endpoint with a number already taken or without its path, a grant declared owed that its
+// route does not owe, and a request of a kind whose table has no row for it each fail by name, with what to add.
+
+namespace {
+
+using code_text::codeOf;
+
+std::string readSource(const std::string& relative) {
+    std::ifstream file(support::sourceDir() / relative);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+/// The endpoints as `Endpoint.h` declares them, by name, with their numbers: a name without one takes the number after
+/// the line above, as the language gives it.
+std::vector<std::pair<std::string, int>> endpointsDeclaredIn(const std::string& text) {
+    const std::string code = codeOf(text);
+    const size_t open = code.find('{', code.find("enum class Endpoint")), close = code_text::closing(code, open);
+    static const std::regex entry(R"(\b([A-Za-z_]\w*)\s*(?:=\s*(\d+)\s*)?(,|$))");
+    std::vector<std::pair<std::string, int>> found;
+    int next = 0;
+    const std::string body = code.substr(open + 1, close - open - 1);
+    for (std::sregex_iterator match(body.begin(), body.end(), entry), end; match != end; ++match) {
+        const int number = (*match)[2].matched ? std::stoi((*match)[2]) : next;
+        if ((*match)[1] != "EndOfSlots") found.emplace_back((*match)[1], number);
+        next = number + 1;
+    }
+    return found;
+}
+
+/// The names of the endpoints that `EndpointPaths.h` gives a path.
+std::set<std::string> endpointsWithAPathIn(const std::string& text) {
+    static const std::regex row(R"(\{Endpoint::(\w+),\s*")");
+    std::set<std::string> named;
+    const std::string code = text;
+    for (std::sregex_iterator match(code.begin(), code.end(), row), end; match != end; ++match)
+        named.insert((*match)[1]);
+    return named;
+}
+
+/// Every endpoint of the declarations that shares its number with another or has no path of its own, with what to do.
+std::vector<std::string> endpointsOutOfTheirRecipe(const std::string& endpoints, const std::string& paths) {
+    std::vector<std::string> found;
+    std::map<int, std::string> byNumber;
+    const std::set<std::string> withAPath = endpointsWithAPathIn(paths);
+    for (const auto& [name, number] : endpointsDeclaredIn(endpoints)) {
+        if (const auto [taken, fresh] = byNumber.emplace(number, name); !fresh)
+            found.push_back("Endpoint::" + name + " has the number " + std::to_string(number) +
+                            " of Endpoint::" + taken->second +
+                            ", whose address its calls would take: give it the next free number, "
+                            "above EndOfSlots");
+        if (!withAPath.contains(name))
+            found.push_back("Endpoint::" + name +
+                            " has no path: write its row in kEndpointPaths "
+                            "(src/data/EndpointPaths.h), in the order of the numbers, with its kind");
+    }
+    return found;
+}
+
+TEST(Endpoints, EachHasANumberAndAPathOfItsOwn) {
+    const std::string endpoints = readSource("src/data/Endpoint.h");
+    EXPECT_GT(endpointsDeclaredIn(endpoints).size(), 100u) << "the endpoints of src/data/Endpoint.h were not found";
+    EXPECT_THAT(endpointsOutOfTheirRecipe(endpoints, readSource("src/data/EndpointPaths.h")), testing::IsEmpty());
+}
+
+// A newcomer's endpoint, declared with the number of the line above and no path, which the build lets through: it is
+// found twice, for its number and for its path. An endpoint that follows without a number takes the next one.
+TEST(Endpoints, ANumberTakenAndAPathLeftOutAreFound) {
+    const std::string paths = "{Endpoint::A, \"/a\", Request::GamesOwn},\n{Endpoint::B, \"/b\", Request::Players},";
+    EXPECT_THAT(endpointsOutOfTheirRecipe("enum class Endpoint {\n    A = 0,\n    B = 1,\n    EndOfSlots\n};", paths),
+                testing::IsEmpty());
+    EXPECT_THAT(endpointsOutOfTheirRecipe(
+                    "enum class Endpoint {\n    A = 0,\n    B = 1,\n    C = 1,\n    EndOfSlots\n};", paths),
+                testing::ElementsAre(testing::HasSubstr("Endpoint::C has the number 1 of Endpoint::B"),
+                                     testing::HasSubstr("Endpoint::C has no path")));
+    EXPECT_THAT(endpointsOutOfTheirRecipe("enum class Endpoint {\n    A = 1,\n    B,\n    C = 2,\n    EndOfSlots\n};",
+                                          paths + "\n{Endpoint::C, \"/c\", Request::Players},"),
+                testing::ElementsAre(testing::HasSubstr("Endpoint::C has the number 2 of Endpoint::B")));
+}
+
+TEST(Requests, EveryRouteOfTheServiceIsDeclaredWithItsKind) {
+    service::Routes routes;
+    service::addFeatures(routes);
+    std::vector<std::string> undeclared;
+    for (const std::string& path : routes.paths())
+        if (!kindOfPath(path))
+            undeclared.push_back(path +
+                                 ": declare what it is, beside its endpoint in kEndpointPaths or in "
+                                 "kPostedPaths (src/data/EndpointPaths.h)");
+    EXPECT_GT(routes.paths().size(), 150u);
+    EXPECT_THAT(undeclared, testing::IsEmpty());
+}
+
+/// The calls of the service's ledger that book a grant as owed.
+const std::regex kOwes(R"(\b(oweGoods|owePieces)\s*\()");
+
+/// The functions that the service's sources define, by name, with their bodies; a name defined in several files is
+/// each of them.
+std::multimap<std::string, std::pair<std::string, std::string>> functionsOfTheService(
+    const std::vector<code_text::Source>& sources) {
+    std::multimap<std::string, std::pair<std::string, std::string>> functions;
+    for (const auto& [relative, text] : sources) {
+        const std::string code = codeOf(text);
+        for (const code_text::Function& function : code_text::functionsIn(code))
+            functions.emplace(function.name,
+                              std::pair(relative, code.substr(function.open, function.close - function.open)));
+    }
+    return functions;
+}
+
+/// Whether the code, or a function of the service that it calls, in its own file first, books a grant as owed.
+bool owes(const std::string& code, const std::string& file,
+          const std::multimap<std::string, std::pair<std::string, std::string>>& functions) {
+    // A name handed on, as `withCode(describe)`, is followed as a call is; a member's call is the service's too.
+    static const std::regex call(R"(\b([A-Za-z_]\w*)\s*\(|(?:^|[(,])\s*([A-Za-z_]\w*)\s*(?=[),]|$))");
+    std::vector<std::string> bodies = {code};
+    std::set<std::string> seen;
+    for (size_t at = 0; at < bodies.size(); ++at) {
+        if (std::regex_search(bodies[at], kOwes)) return true;
+        const std::string body = bodies[at];
+        for (std::sregex_iterator used(body.begin(), body.end(), call), end; used != end; ++used) {
+            const std::string name = (*used)[1].matched ? (*used)[1] : (*used)[2];
+            if (!seen.insert(name).second) continue;
+            const auto [first, last] = functions.equal_range(name);
+            const bool ownFile = std::any_of(first, last, [&](const auto& f) { return f.second.first == file; });
+            for (auto f = first; f != last; ++f)
+                if (!ownFile || f->second.first == file) bodies.push_back(f->second.second);
+        }
+    }
+    return false;
+}
+
+/// What the service registers for each path written whole: the file, and the handler as it is written.
+std::map<std::string, std::pair<std::string, std::string>> handlersOf(const std::vector<code_text::Source>& sources) {
+    static const std::regex registered(R"re(\broutes\s*\.\s*add(?:Signed)?\s*\(\s*"([^"]+)"\s*,)re");
+    std::map<std::string, std::pair<std::string, std::string>> handlers;
+    for (const auto& [relative, text] : sources) {
+        const std::string code = codeOf(text);
+        for (std::sregex_iterator match(text.begin(), text.end(), registered), end; match != end; ++match) {
+            const size_t open = text.find('(', match->position());
+            const std::vector<std::string> arguments = code_text::argumentsAt(code, open);
+            if (arguments.size() > 1) handlers[(*match)[1]] = {relative, arguments[1]};
+        }
+    }
+    return handlers;
+}
+
+/// Every path declared an owed grant whose route books nothing as owed, with what to do.
+std::vector<std::string> owedGrantsNotOwed(const std::vector<code_text::Source>& sources,
+                                           const std::vector<std::string>& owedPaths) {
+    const auto functions = functionsOfTheService(sources);
+    const auto handlers = handlersOf(sources);
+    std::vector<std::string> found;
+    for (const std::string& path : owedPaths) {
+        const auto handler = handlers.find(path);
+        if (handler == handlers.end())
+            found.push_back(path + ": declared a grant that the service owes, and no route of the service serves it");
+        else if (!owes(handler->second.second, handler->second.first, functions))
+            found.push_back(path + " (tools/service/" + handler->second.first +
+                            "): declared a grant that the service owes, and its route owes nothing: book its goods "
+                            "with oweGoods or owePieces, which a receipt fetches, or declare it paid in its answer "
+                            "alone (Request::PaidInItsAnswer) with its reason in kPaidInItsAnswer");
+    }
+    return found;
+}
+
+std::vector<std::string> declaredOf(Request kind) {
+    std::vector<std::string> paths;
+    for (const EndpointPath& row : kEndpointPaths)
+        if (row.kind == kind && std::ranges::find(paths, row.path) == paths.end()) paths.emplace_back(row.path);
+    for (const PostedPath& row : kPostedPaths)
+        if (row.kind == kind) paths.emplace_back(row.path);
+    return paths;
+}
+
+TEST(Requests, EveryOwedGrantIsOwedByItsRoute) {
+    const std::vector<std::string> owed = declaredOf(Request::OwedGrant);
+    EXPECT_GT(owed.size(), 15u);
+    EXPECT_THAT(owedGrantsNotOwed(code_text::sourcesIn("tools/service"), owed), testing::IsEmpty());
+}
+
+// A newcomer's claim whose route answers with its goods and owes nothing is found, whether its handler is named or
+// written in place; one that owes them through a helper of its file, or of another, passes.
+TEST(Requests, AGrantDeclaredOwedThatItsRouteDoesNotOweIsFound) {
+    const std::vector<code_text::Source> sources = {
+        {"features/Ledger.cpp", "void book(Json& account, int id) {\n    oweGoods(account, id, 1);\n}"},
+        {"features/Claims.cpp",
+         "Reply claimPaid(Call& call) {\n    return accepted({{\"goods\", goodsOf(call)}});\n}\n"
+         "void give(Json& account, const Json& goods) {\n    owePieces(account, 1, 2);\n}\n"
+         "Reply claimOwed(Call& call) {\n    give(call.account(), goodsOf(call));\n    return accepted();\n}\n"
+         "void addClaims(Routes& routes) {\n    routes.add(\"/paid\", claimPaid);\n"
+         "    routes.addSigned(\"/inPlace\", [](Call& call) { return accepted({{\"goods\", 1}}); });\n"
+         "    routes.add(\"/owed\", claimOwed);\n"
+         "    routes.add(\"/booked\", [](Call& call) { book(call.account(), 1); return accepted(); });\n}"}};
+    EXPECT_THAT(owedGrantsNotOwed(sources, {"/paid", "/inPlace", "/owed", "/booked", "/unserved"}),
+                testing::ElementsAre(testing::StartsWith("/paid (tools/service/features/Claims.cpp)"),
+                                     testing::StartsWith("/inPlace (tools/service/features/Claims.cpp)"),
+                                     testing::StartsWith("/unserved: declared")));
+}
+
+/// The paths of a table of a test, `.path = "..."` in each of its rows.
+std::set<std::string> pathsOfTable(const std::string& text, const std::string& table) {
+    const std::string code = codeOf(text);
+    const std::regex declared("\\b" + table + R"(\[\]\s*=\s*\{)");
+    std::smatch found;
+    std::set<std::string> paths;
+    if (!std::regex_search(code, found, declared)) return paths;
+    const size_t open = found.position() + found.length() - 1, close = code_text::closing(code, open);
+    static const std::regex path(R"re(\.path\s*=\s*"([^"]+)")re");
+    const std::string rows = text.substr(open, close - open);
+    for (std::sregex_iterator match(rows.begin(), rows.end(), path), end; match != end; ++match)
+        paths.insert((*match)[1]);
+    return paths;
+}
+
+/// A kind of request, and the table of a test that walks each request of it.
+struct Walked {
+    Request kind;
+    const char* file;
+    const char* table;
+    const char* row;
+    /// The requests of the kind declared before the table walked every one, each with the reason that it has no row
+    /// yet. The list only shrinks: a request that gets its row leaves it.
+    std::map<std::string, std::string, std::less<>> notYet;
+};
+
+/// Every request of the kind that the table has no row for, and every request of `notYet` that has one since.
+std::vector<std::string> unwalked(const Walked& walked, const std::set<std::string>& rows) {
+    std::vector<std::string> found;
+    for (const std::string& path : declaredOf(walked.kind)) {
+        if (rows.contains(path)) {
+            if (walked.notYet.contains(path))
+                found.push_back(path + " has its row in " + walked.table + ": it leaves the list of those without");
+        } else if (!walked.notYet.contains(path)) {
+            found.push_back(path + ": no row of " + std::string(walked.table) + " (" + walked.file +
+                            ") walks it: add " + walked.row);
+        }
+    }
+    for (const auto& [path, why] : walked.notYet)
+        if (kindOfPath(path) != walked.kind) found.push_back(path + " is listed without a row, and is of another kind");
+    return found;
+}
+
+/// Why a request declared before the tables walked every one has no row yet.
+constexpr const char* kLogin =
+    "the login form and the account checks, which EveryStartAnswer and the login tests meet with every answer";
+constexpr const char* kPurchase =
+    "a step of a purchase, whose goods the ledger counts and which EveryScreen holds to the service's ledger";
+constexpr const char* kCloud = "the cloud's saves and replays, whose refusals the cloud's own tests tell";
+constexpr const char* kFightStart = "the start or the reset of a fight, whose refusal the fight's own tests tell";
+constexpr const char* kShowcase = "a change of the profile's showcase, which no screen of everyScreen opens";
+constexpr const char* kOtherTaps = "a claim of a screen that has no row yet";
+constexpr const char* kNoRoadYet = "a claim of a screen whose road is not written yet";
+constexpr const char* kTestAddress = "the rankings' test address, the route of /ranksys/setUserInfo, which has its row";
+
+const Walked kOwedGrants{
+    Request::OwedGrant,
+    "tests/ui/GrantAnswersTest.cpp",
+    "kRoads",
+    "its road: the screen's steps from the story's menu, the tap that claims and what it brings ('Add a grant road')",
+    {
+        {"/updateuserdaypaygifts", kNoRoadYet},
+        {"/updateuserdaynumgifts", kNoRoadYet},
+        {"/updateuserdaytaskscorereward", kNoRoadYet},
+        {"/openBindBox", kNoRoadYet},
+        {"/updateUserPGNumReward", kNoRoadYet},
+        {"/updateuserallmonthcardgift", kNoRoadYet},
+    }};
+const Walked kPlayersRequests{
+    Request::Players,
+    "tests/ui/EveryRequestAnswerTest.cpp",
+    "kPlayersRequests",
+    "its row: the screen of everyScreen, the steps to where it is offered and the tap that sends it ('Add a request "
+    "that may be refused')",
+    {
+        {"/Login2017", kLogin},
+        {"/tpLogin", kLogin},
+        {"/1.1/requestSmsCode", kLogin},
+        {"/2019/bscheck", kLogin},
+        {"/2019/channelidcard", kLogin},
+        {"/quitLoginDevice", kLogin},
+        {"/createpay", kPurchase},
+        {"/recordpayinfo2017", kPurchase},
+        {"/buyShopItem", kPurchase},
+        {"/buyCurrencyShop", kPurchase},
+        {"/buygroupbuyitem", kPurchase},
+        {"/buydiscountitem", kPurchase},
+        {"/checkuserbuymonthcard", kPurchase},
+        {"/buyAndSendPayGiftReward", kPurchase},
+        {"/createUserPopGiftBuyLog", kPurchase},
+        {"/updateUserPopGiftGoldBuyLog", kPurchase},
+        {"/checkuserlimitgift", kPurchase},
+        {"/completedaytaskgoldgift", kPurchase},
+        {"/reduceUserXiguoGold", kPurchase},
+        {"/Upload", kCloud},
+        {"/Download", kCloud},
+        {"/cloudsave/upload", kCloud},
+        {"/cloudsave/download", kCloud},
+        {"/cloudsave/uploadNotCheck", kCloud},
+        {"/cloudsave/uploadWarVideo", kCloud},
+        {"/cloudsave/downloadWarVideo", kCloud},
+        {"/userGameDownload", kCloud},
+        {"/downloadsavefile/", kCloud},
+        {"/uploadreplay", kCloud},
+        {"/uploadsavefile", kCloud},
+        {"/enterChallengeGKReq", kFightStart},
+        {"/setMwWorldBossWarStart", kFightStart},
+        {"/userStartGKInfo2024", kFightStart},
+        {"/userstartgkinfo", kFightStart},
+        {"/worldboss/buyNum", kFightStart},
+        {"/resetTower", kFightStart},
+        {"/avatar/changeAvatar", kShowcase},
+        {"/board/changeBoard", kShowcase},
+        {"/board/addboardman", kShowcase},
+        {"/board/addboard", kShowcase},
+        {"/getdrawtick", kOtherTaps},
+        {"/siexchange/exchange", kOtherTaps},
+        {"/lqactivity", kOtherTaps},
+        {"/setUserInfo", kTestAddress},
+    }};
+
+TEST(Requests, EveryOwedGrantHasItsRoadInGrantAnswers) {
+    EXPECT_THAT(unwalked(kOwedGrants, pathsOfTable(readSource(kOwedGrants.file), kOwedGrants.table)),
+                testing::IsEmpty());
+}
+
+TEST(Requests, EveryRequestOfThePlayersHasItsRowInEveryRefusalTold) {
+    EXPECT_THAT(unwalked(kPlayersRequests, pathsOfTable(readSource(kPlayersRequests.file), kPlayersRequests.table)),
+                testing::IsEmpty());
+}
+
+// A newcomer's grant, declared owed, whose road nobody wrote, is named with the table and what its row holds; the
+// table's rows are read as they are written, and a path listed as still without a row leaves the list once it has one.
+TEST(Requests, ARequestThatNoRowWalksIsNamed) {
+    const std::string table =
+        "const Road kRoads[] = {\n    {.name = \"Mail\",\n     .path = \"/getemailgoods\",\n"
+        "     .reach = \"tap btn_youJian\"},\n};\nconst char* other = {.path = \"/userDrawTen\"};";
+    EXPECT_EQ(pathsOfTable(table, "kRoads"), std::set<std::string>{"/getemailgoods"});
+    Walked walked = kOwedGrants;
+    const std::vector<std::string> found = unwalked(walked, {"/getemailgoods"});
+    EXPECT_THAT(found, testing::Contains(testing::StartsWith("/userDrawTen: no row of kRoads")));
+    EXPECT_THAT(found, testing::Not(testing::Contains(testing::StartsWith("/getemailgoods"))));
+    walked.notYet = {{"/getemailgoods", "a reason"}};
+    EXPECT_THAT(unwalked(walked, {"/getemailgoods"}),
+                testing::Contains(testing::StartsWith("/getemailgoods has its row in kRoads")));
+}
+
+}  // namespace
