@@ -20,9 +20,12 @@ namespace {
 using code_text::codeOf;
 using code_text::Function;
 
-/// The grants themselves, and the battle's, which hands its goods to the first. In a file of the hub or of the battle
-/// a grant named without its class is theirs too.
-const std::regex kGrant(R"(\b(KQDa::getGoodsToBackpack|BattleControler::getGoodsToBackpack|checkinGoodsToBag)\s*\()");
+/// The grants themselves, the battle's, which hands its goods to the first, and the goods' effect in the bag
+/// (`GenerateGoodsEffect`, by whatever class it is named: the screens' own hand theirs to the one of `KQDa`). In a
+/// file of the hub or of the battle a grant named without its class is theirs too.
+const std::regex kGrant(
+    R"(\b(KQDa::getGoodsToBackpack|BattleControler::getGoodsToBackpack|checkinGoodsToBag|store::grant|)"
+    R"((?:\w+::)?[Gg]enerateGoodsEffect)\s*\()");
 const std::regex kOwnGrant(R"((^|[^:\w>.])getGoodsToBackpack\s*\()");
 const std::regex kGrantsOwnFile(R"(\b(KQDa|BattleControler)::\w+\s*\([^()]*\)\s*(const\s*)?\{)");
 
@@ -34,15 +37,63 @@ const std::map<std::string, std::string, std::less<>> kAllowed = {
     {"net/GoodsReceipt.cpp: grantUnits", "the receipt, which grants what the service has accepted of it"},
     {"net/OwedReceipts.cpp: fetchPieces",
      "the receipts of pieces, beside which what the service counts itself goes into its counts at once"},
+    {"battle/control/rewards/Goods.cpp: GenerateGoodsEffect",
+     "the battle's effect of goods, whose callers are checked"},
+    {"data/tables/GoodsLookups.cpp: checkinGoodsToBag", "the bag's grant itself, whose callers are checked"},
+    {"screens/classic/store/StoreRules.cpp: grant", "the older store's grant, whose callers are checked"},
+    {"ui/activities/screen/ActivityGoods.cpp: GenerateGoodsEffect",
+     "the activity screen's effect of goods, whose callers are checked"},
+    {"ui/shop/gifts/PurchaseLimitGiftView.cpp: GenerateGoodsEffect",
+     "the limited gifts' effect of goods, whose callers are checked"},
+    {"screens/classic/store/StorePurchases.cpp: GenerateGoodsEffect",
+     "the older store's effect of goods, whose callers are checked"},
+    {"ui/shop/mall_view/MallViewPayment.cpp: generateGoodsEffect",
+     "the mall view's effect of goods, whose callers are checked"},
     // Goods that the player paid for: the purchases' ledger counts them received, and what a lost answer left
     // waiting, bought and not received, Collect All brings.
     {"net/data/Goods.cpp: getExtraPayGiftItems", "a payment's goods, received against the ledger's purchases"},
     {"ui/shop/mall/ShopPurchases.cpp: buyCommonMallItem", "a purchase in the mall, received against the ledger"},
     {"ui/events/world_boss/WorldBossExchangeShop.cpp: onBuyCommonMallItemReply",
      "a purchase with the boss's currency, received against the ledger"},
+    {"ui/shop/mall/ShopPurchases.cpp: buyGoldMallItem",
+     "a purchase with gold in the mall, received against the ledger"},
+    {"ui/shop/mall/ShopPurchases.cpp: purchaseDiscount",
+     "a purchase of the discount mall, received against the ledger"},
+    {"screens/classic/shop/EggsScreen.cpp: getGood", "an egg bought with gold, counted in the ledger's purchases"},
+    {"screens/classic/store/StorePurchases.cpp: onCellPressed",
+     "a purchase of the immortal's shop collected, received against the ledger"},
+    {"screens/classic/store/StorePurchases.cpp: onPayResult", "a payment's goods, received against the ledger"},
+    {"screens/classic/store/StorePurchases.cpp: receiveMallGoods",
+     "a purchase of the older mall, received against the ledger"},
+    {"ui/activities/MoneyPurchase.cpp: complete", "a payment's goods, kept as an order until its result"},
+    {"ui/events/treasure_hunt/TreasureHuntMarket.cpp: recordCharge", "the market's charge goods, paid"},
+    {"ui/shop/GoodsCollect.cpp: grantWaiting", "Collect All of the purchases, received against the ledger"},
+    {"ui/shop/gifts/PopGiftPurchase.cpp: onPayResult", "a pop gift's payment, received against the ledger"},
+    {"ui/shop/gifts/PopGiftService.cpp: grantYuanbaoGift", "a pop gift bought with gold, counted in the ledger"},
+    {"ui/shop/gifts/PurchaseLimitGiftCollect.cpp: confirmCollectAll",
+     "the limited gifts bought, collected against the ledger"},
+    {"ui/shop/gifts/PurchaseLimitGiftView.cpp: collectOne", "a limited gift bought, collected against the ledger"},
+    {"ui/shop/recharge/RechargeCollect.cpp: collectLiBao", "the packs bought, collected against the ledger"},
+    {"ui/shop/recharge/RechargePurchase.cpp: onPayResult", "a payment's goods, received against the ledger"},
+    {"ui/shop/recharge/ShenMiKouDai.cpp: onShenMiDetailCollectClick",
+     "a purchase of the secret pouch collected, received against the ledger"},
+    {"ui/shop/recharge/XianGouLiBao.cpp: onXianGouDetailCollectClick",
+     "a limited pack bought, collected against the ledger"},
+    {"ui/shop/recharge/ZhiGouLiBao.cpp: onZhiGouDetailCollectClick",
+     "a direct pack bought, collected against the ledger"},
+    {"ui/shop/mall_view/BuyPanel.cpp: grantGoldMallPurchase",
+     "a purchase with gold in the mall view, counted in the ledger"},
+    {"ui/shop/mall_view/MallViewPayment.cpp: grantPurchase",
+     "a payment's goods in the mall view, received against the ledger"},
+    {"ui/shop/mall_view/SecretShop.cpp: onSecretGoodsCollectClick",
+     "a purchase of the mall view's secret shop collected, received against the ledger"},
     // Claims of the client's choosing, which must never make the service owe anything.
     {"battle/control/rewards/Results.cpp: payOut",
      "a victory without a start's sign and a decisive battle's end, paid in their answers alone on purpose"},
+    {"screens/classic/store/StorePurchases.cpp: OnExGiftResponse",
+     "an exchange gift, which the service only checks, granted once against its kept word to the service"},
+    {"ui/shop/mall_view/SecretShop.cpp: grantGift",
+     "an exchange gift, which the service only checks, granted once against its kept word to the service"},
     {"ui/codex/IllustratedScoreView.cpp: collect",
      "the codex's grades, whose score is the game's own report of what it holds, which the service cannot check"},
     {"battle/control/rewards/Results.cpp: onTowerResultReply",
@@ -128,6 +179,14 @@ TEST(OwedGrants, EveryShapeOfAGrantIsFound) {
          nullptr},
         {"void KQDa::getGoodsToBackpack(int goldId, int count, const std::string& reason) {\n    grant();\n}", nullptr},
         {"void f() {\n    // KQDa::getGoodsToBackpack(id, 1) no more\n}", nullptr},
+        // The goods' effect in the bag, as a newcomer takes it for a claim's answer, and a screen's own of it.
+        {"void View::claim() {\n    post([](const ServiceReply& reply) {\n"
+         "        KQDa::GenerateGoodsEffect(id, 1, 0);\n    });\n}",
+         "a.cpp: claim"},
+        {"void View::onReply(const FormReply& reply) {\n    GenerateGoodsEffect(goods.goodIndex, goods.num, 0);\n}",
+         "a.cpp: onReply"},
+        {"void View::claim() {\n    store::grant(item, 1, 0);\n}", "a.cpp: claim"},
+        {"struct View {\n    static void GenerateGoodsEffect(int goodsIndex, int count, int level);\n};", nullptr},
     };
     for (const auto& c : cases) {
         const std::vector<Found> found = grantsIn("a.cpp", c.text);
