@@ -207,6 +207,7 @@ void AutoUpdateWorker::install(const std::string& archive) {
     auto unpacked = std::make_shared<bool>(false), recorded = std::make_shared<bool>(false);
     auto refusedEntry = std::make_shared<bool>(false);
     const Found package = found_;
+    const std::string listedGame = delegate_ ? delegate_->getDownloadGameName() : std::string();
     const std::string folder = moduleFolder(package.package), fresh = folder + kFreshSuffix;
     engine::TaskPool::enqueue(
         [unpacked, recorded, refusedEntry, archive, fresh] {
@@ -215,7 +216,7 @@ void AutoUpdateWorker::install(const std::string& archive) {
             *recorded = *unpacked && module_package::writeRecord(fresh);
             FileUtils::removeFile(archive);
         },
-        [this, alive = alive_, unpacked, recorded, refusedEntry, package, folder, fresh] {
+        [this, alive = alive_, unpacked, recorded, refusedEntry, package, listedGame, folder, fresh] {
             if (!*alive) return;
             failureKey_ = *refusedEntry ? kRefusedPackageKey : kFailedDownloadKey;
             bool installed = false;
@@ -225,6 +226,12 @@ void AutoUpdateWorker::install(const std::string& archive) {
                     !why.empty()) {
                     engine::log::warn("the package of {} would not play as the module: {}", package.package, why);
                     failureKey_ = kIncompletePackageKey;
+                } else if (const std::string other =
+                               installedFolder.empty() ? module_package::listedFault(fresh, listedGame) : std::string();
+                           !other.empty()) {
+                    // A first download has no installed version to be held to but the hall's list.
+                    engine::log::warn("the package of {} is not the module listed: {}", package.package, other);
+                    failureKey_ = kOtherGameKey;
                 } else if (!*recorded) {
                     engine::log::warn("the record of the files of {} could not be written", package.package);
                 } else {

@@ -24,6 +24,7 @@ public:
     static constexpr const char* kFailedDownloadKey = "xiazaishibai";
     static constexpr const char* kRefusedPackageKey = "hall_package_refused";
     static constexpr const char* kIncompletePackageKey = "hall_package_incomplete";
+    static constexpr const char* kOtherGameKey = "hall_package_other_game";
 
     static AutoUpdateWorker* create();
     ~AutoUpdateWorker() override;
@@ -44,6 +45,14 @@ public:
     const ServiceAnswer& lastCheck() const { return lastCheck_; }
     /// The size of the package that the last check announced.
     int64_t announcedSize() const { return found_.size; }
+    /// The SHA-256 of the package that the last check announced, by which one refused before is known again.
+    const std::string& announcedDigest() const { return found_.sha256; }
+    /// Whether the last download came whole as announced and its package was refused, so that the same bytes would
+    /// be refused again: every key of such a refusal is one of these.
+    bool packageRefused() const {
+        return failureKey_ == kRefusedPackageKey || failureKey_ == kIncompletePackageKey ||
+               failureKey_ == kOtherGameKey;
+    }
 
     /// Where a downloaded module lives: writable + "games/" + package.
     static std::string moduleFolder(const std::string& package);

@@ -13,5 +13,7 @@ public:
     virtual int getDownloadType() { return 0; }
     virtual void setDownloadType(int /*type*/) {}
     virtual std::string getDownloadPackageName() { return {}; }
+    /// The name of the game that the module being downloaded is listed as; empty when no list names it.
+    virtual std::string getDownloadGameName() { return {}; }
     virtual void downloadCompleteCB() {}
 };

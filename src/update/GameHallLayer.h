@@ -103,6 +103,8 @@ public:
     int getDownloadType() override { return _downloadType; }
     void setDownloadType(int type) override { _downloadType = type; }
     std::string getDownloadPackageName() override { return _packageName; }
+    /// The module's name in the hall's list, which a first download must play.
+    std::string getDownloadGameName() override;
     void downloadCompleteCB() override;
     void showRequestFail();
     /// The same panel for a request of the game's service that had no answer of the service; its Retry sends it

@@ -182,6 +182,16 @@ std::string fault(const std::string& folder, const std::string& package, const s
     return {};
 }
 
+std::string listedFault(const std::string& folder, const std::string& gameName) {
+    if (gameName.empty()) return {};
+    Json::Value keys;
+    if (const char* why = feature_file::refusal(featuresOf(folder), &keys)) return why;
+    const std::string named = js::getString(keys, "GameName");
+    if (named == gameName) return {};
+    return fmt::format("its {} names the game \"{}\", which the hall lists as \"{}\"", baked_game::kFeatureFile, named,
+                       gameName);
+}
+
 // One line of the count of files, then one a file: its size, its SHA-256 or '-', and its path below the folder.
 bool writeRecord(const std::string& folder) {
     const auto features = featuresOf(folder);

@@ -18,6 +18,11 @@ inline constexpr const char* kRecordFile = "files.record";
 /// version; each table loads as the table loader reads it and each scene as the scene reader reads it.
 std::string fault(const std::string& folder, const std::string& package, const std::string& installed = {});
 
+/// Why the folder is not the game that the hall's list calls `gameName`, in words that name both; empty when it is, or
+/// when the list gives no name. A first download has no installed version to be held to, and another game under the
+/// module's name would stand in its place and have every genuine version refused as another game.
+std::string listedFault(const std::string& folder, const std::string& gameName);
+
 /// Writes the folder's record of its files: the size of each, and the digest of those that the game reads as data,
 /// which a byte changed spoils without changing their size. It touches nothing but files, so it may run on a task of
 /// the pool. False when the folder holds no feature table or the record could not be written.

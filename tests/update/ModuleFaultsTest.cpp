@@ -290,6 +290,32 @@ TEST_F(ModuleFaults, APackageThatWouldNotStartOrIsNotWhatWasAnnouncedLeavesVersi
     play("tap Button_1\nwait-for Button_ksyx");
 }
 
+// A first download is held to what the hall's list says of the module: another game packed under the module's name is
+// refused and nothing of it is kept, where it installed and then had every genuine version refused as another game.
+// The genuine package then downloads and starts.
+TEST_F(ModuleFaults, AnotherGameUnderTheModulesNameIsRefusedAtAFirstDownload) {
+    acceptAndOpenTheModule();
+    const fs::path other = data.path() / "other";
+    fs::copy(support::contentDir("hall") / "modules" / kModule, other, fs::copy_options::recursive);
+    fs::rename(other / "GameResources/lantern", other / "GameResources/lamplight");
+    std::string features = readWhole(other / "GameResources/function.txt");
+    features.replace(features.find("\"lantern\""), 9, "\"lamplight\"");
+    features.replace(features.find("The Lantern March"), 17, "The Lamplight Road");
+    writeWhole(other / "GameResources/function.txt", features);
+    announceFolder(other);
+    download(kFailed);
+    play("expect text \"another game\"");
+    shot("hall-other-game");
+    EXPECT_EQ(UserDefault::getInt(kModule), 0);
+    EXPECT_FALSE(fs::exists(folder()));
+    EXPECT_EQ(caption(), "Download");
+
+    support::answerNormally(service(), "/checkupdate");
+    download();
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
+    play("tap Button_1\nwait-for Button_ksyx");
+}
+
 /// Each file below the folder, by its path there, and the digest of its bytes.
 std::map<std::string, std::string> digestsBelow(const fs::path& folder) {
     std::map<std::string, std::string> digests;

@@ -159,6 +159,15 @@ std::string iconOf(const std::string& package) {
     return {};
 }
 
+/// The first entry of the stored list for the module; null when it has none.
+Json::Value listedEntry(const std::string& package) {
+    Json::Value list;
+    if (!js::parse(UserDefault::getString(GameHallLayer::kGameListKey), list) || !list.isObject()) return {};
+    for (const Json::Value& entry : js::getArray(list, "gameList"))
+        if (js::getString(entry, "gamePackage") == package) return entry;
+    return {};
+}
+
 void pushModuleUpdate(const std::string& package) {
     AutoUpdateScene* scene = AutoUpdateScene::create();
     scene->setDownloadType(2);
@@ -202,11 +211,9 @@ void GameHallLayer::processGame(const std::string& name) {
     if (stored.empty()) return;
     Json::Value list;
     if (!js::parse(stored, list) || !list.isObject()) return;
-    for (const Json::Value& entry : js::getArray(list, "gameList")) {
-        if (js::getString(entry, "gamePackage") != name) continue;
+    if (const Json::Value entry = listedEntry(name); !entry.isNull()) {
         _gameMessage = js::getString(entry, "message");
         _appType = js::getInt(entry, "isDownload");
-        break;
     }
     switch (_appType) {
         case kUnavailable: return showErrorMSG(_gameMessage);
@@ -249,6 +256,10 @@ void GameHallLayer::updateProgressingCB(float partDone, float) {
     auto* bar = widgets::require<widgets::LoadingBar>(_detailNode, "LoadingBar_2");
     bar->setVisible(true);
     bar->setPercent(partDone * 100);
+}
+
+std::string GameHallLayer::getDownloadGameName() {
+    return js::getString(listedEntry(_packageName), "gameName");
 }
 
 void GameHallLayer::downloadCompleteCB() {
