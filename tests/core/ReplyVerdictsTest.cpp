@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -13,8 +14,9 @@
 // `FormReply`, or a result of a caller's own that is made from one and says which it was, the service's yes, its
 // refusal or no answer. A status handed on beside the reply's JSON undoes that: the next caller down reads the JSON
 // by a code of its own choosing, and a page of another peer or a refusal can read as a yes again. This check finds,
-// anywhere in src/, a callback type that takes such a code beside JSON, and a call that hands on a reply's code with
-// its JSON, or with what the caller read out of that JSON.
+// anywhere in src/, a callback type or a plain function that takes such a code beside JSON, or the two in a pair, and
+// a call or a value in braces that hands on a reply's code, itself or by a name bound to it, with its JSON or with
+// what the caller read out of that JSON.
 
 namespace {
 
@@ -26,6 +28,29 @@ const std::regex kCodeBesideJson(
     R"((?:\bfunction\s*<\s*[\w:<>*&\s]+?\(|\(\s*\*\s*\w*\s*\)\s*\(|\]\s*\()\s*(?:const\s+)?)"
     R"((?:int|long|int32_t|int64_t|HttpManager::Code)\s*(\w*)\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)\b)");
 
+/// A plain function of the same form, declared or defined, `void onReply(int code, const Json::Value& reply);`: its
+/// parameters, the number's name caught in group 1, which the function's own name must precede.
+const std::regex kParametersOfACodeBesideJson(
+    R"(\(\s*(?:const\s+)?(?:int|long|int32_t|int64_t|HttpManager::Code)\s+(\w+)\s*,\s*(?:const\s+)?)"
+    R"((?:Json::Value|nlohmann::json|json)$)");
+
+/// A code and JSON together, as a pair or a tuple, which a callback's type takes.
+const std::regex kCodeAndJsonTogether(
+    R"(\b(?:pair|tuple)\s*<\s*(?:int|long|int32_t|int64_t|HttpManager::Code)\s*,\s*(?:const\s+)?)"
+    R"((?:Json::Value|nlohmann::json|json)$)");
+
+/// Whether the bracket at `open` opens the parameters of a function named before it, not those of a lambda, a
+/// function's type or a call's words.
+bool opensAFunctionsParameters(const std::string& code, size_t open) {
+    size_t end = code.find_last_not_of(" \t\n", open == 0 ? 0 : open - 1);
+    if (end == std::string::npos || !code_text::isWordCharacter(code[end])) return false;
+    size_t begin = end;
+    while (begin > 0 && code_text::isWordCharacter(code[begin - 1])) --begin;
+    static const std::set<std::string, std::less<>> notNames = {"if",    "for",  "while", "switch", "return",
+                                                                "catch", "void", "bool",  "int",    "auto"};
+    return !notNames.contains(code.substr(begin, end + 1 - begin));
+}
+
 /// The names of a number that says how a request ended. A number by any other name beside JSON, an index or a day,
 /// is no code.
 bool namesACode(const std::string& name) {
@@ -35,13 +60,31 @@ bool namesACode(const std::string& name) {
     return std::regex_search(name, code);
 }
 
-/// The innermost bracket of a call that is open at `at`, or npos.
+/// The innermost bracket of a call, or of a value in braces, that is open at `at`, or npos.
 size_t openCallAround(const std::string& code, size_t at) {
     for (int depth = 0; at-- > 0;) {
         depth += code_text::nesting(code[at]);
-        if (depth > 0) return code[at] == '(' ? at : std::string::npos;
+        if (depth > 0) return code[at] == '(' || code[at] == '{' ? at : std::string::npos;
     }
     return std::string::npos;
+}
+
+/// The names that the code binds to the reply's code, as `const int code = reply.code();`.
+std::set<std::string> namesOfTheCodeOf(const std::string& code, const std::string& reply) {
+    // Most files bind no code: a look for the assignment spares them the expression below.
+    bool anyBound = false;
+    for (size_t at = code.find(reply); at != std::string::npos && !anyBound; at = code.find(reply, at + 1)) {
+        const size_t before = code.find_last_not_of(" \t\n", at == 0 ? 0 : at - 1);
+        anyBound = before != std::string::npos && (code[before] == '=' || code[before] == '{');
+    }
+    if (!anyBound) return {};
+    const std::regex bound(
+        R"(\b(?:const\s+)?(?:int|long|auto|int32_t|int64_t|HttpManager::Code)\s+(\w+)\s*(?:=|\{)\s*)" + reply +
+        R"(\s*(\.|->)\s*code\s*\(\s*\))");
+    std::set<std::string> names;
+    for (std::sregex_iterator match(code.begin(), code.end(), bound), end; match != end; ++match)
+        names.insert((*match)[1]);
+    return names;
 }
 
 /// Whether the text mentions the reply's JSON: a signed post's `body()`, or a form's `json` or `refusal`.
@@ -77,23 +120,59 @@ std::vector<std::string> codesBesideJsonIn(const std::string& text) {
         found.push_back(std::to_string(code_text::lineOf(code, at)) + ": " + why);
     };
 
+    constexpr const char* kCallbackWhy =
+        "a callback of a code beside JSON: hand on the ServiceReply or FormReply itself, or a result made from one "
+        "that says whether the service said yes, refused or gave no answer";
     for (std::sregex_iterator type(code.begin(), code.end(), kCodeBesideJson), end; type != end; ++type)
-        if (namesACode((*type)[1]))
-            fault(type->position(),
-                  "a callback of a code beside JSON: hand on the ServiceReply or FormReply itself, or a result made "
-                  "from one that says whether the service said yes, refused or gave no answer");
+        if (namesACode((*type)[1])) fault(type->position(), kCallbackWhy);
+    // The two forms below end in the JSON's type: each is looked for only in the few words before one.
+    for (size_t at = code.find("son"); at != std::string::npos; at = code.find("son", at + 1)) {
+        const size_t from = at < 80 ? 0 : at - 80, to = at + 3 + (code.compare(at + 3, 7, "::Value") == 0 ? 7 : 0);
+        std::smatch found;
+        const std::string before = code.substr(from, to - from);
+        if (std::regex_search(before, found, kParametersOfACodeBesideJson) && namesACode(found[1]) &&
+            opensAFunctionsParameters(code, from + found.position()))
+            fault(from + found.position(), kCallbackWhy);
+        // Within a callback's type, as `std::function<void(std::pair<int, Json::Value>)>`.
+        if (std::regex_search(before, found, kCodeAndJsonTogether)) {
+            const size_t statement = code.find_last_of(";{}", from + found.position());
+            if (code.find("function", statement == std::string::npos ? 0 : statement) < from + found.position())
+                fault(from + found.position(), kCallbackWhy);
+        }
+    }
 
+    static const std::regex kReadsTheCode(R"(\s*(\.|->)\s*code\s*\(\s*\))");
+    // The reply's code where it is read, and where a name that was bound to it is used.
     static const std::regex readCode(R"(\b(\w+)\s*(\.|->)\s*code\s*\(\s*\))");
+    std::vector<std::pair<size_t, std::string>> uses;
+    std::set<std::string> replies;
     for (std::sregex_iterator use(code.begin(), code.end(), readCode), end; use != end; ++use) {
-        const std::string reply = (*use)[1];
-        const size_t open = openCallAround(code, use->position());
+        uses.emplace_back(use->position(), (*use)[1]);
+        replies.insert((*use)[1]);
+    }
+    std::map<std::string, std::set<std::string>> codeNames;
+    for (const std::string& reply : replies) {
+        codeNames[reply] = namesOfTheCodeOf(code, reply);
+        for (const std::string& name : codeNames[reply]) {
+            const std::regex used("\\b" + name + "\\b");
+            for (std::sregex_iterator at(code.begin(), code.end(), used), end; at != end; ++at)
+                uses.emplace_back(at->position(), reply);
+        }
+    }
+    std::map<std::string, std::set<std::string>> takenOf;
+    std::ranges::sort(uses);
+    uses.erase(std::unique(uses.begin(), uses.end()), uses.end());
+    for (const auto& [at, reply] : uses) {
+        const size_t open = openCallAround(code, at);
         if (open == std::string::npos) continue;
         const std::vector<std::string> arguments = code_text::argumentsAt(code, open);
         const auto isTheCode = [&](const std::string& argument) {
-            return std::regex_match(argument, std::regex(reply + R"(\s*(\.|->)\s*code\s*\(\s*\))"));
+            return codeNames[reply].contains(argument) ||
+                   (argument.starts_with(reply) && std::regex_match(argument.substr(reply.size()), kReadsTheCode));
         };
         if (std::ranges::none_of(arguments, isTheCode)) continue;
-        const std::set<std::string> taken = takenFromJsonOf(code, reply);
+        if (!takenOf.contains(reply)) takenOf[reply] = takenFromJsonOf(code, reply);
+        const std::set<std::string>& taken = takenOf[reply];
         const bool besideJson = std::ranges::any_of(arguments, [&](const std::string& argument) {
             if (isTheCode(argument)) return false;
             if (mentionsJsonOf(argument, reply)) return true;
@@ -102,7 +181,7 @@ std::vector<std::string> codesBesideJsonIn(const std::string& text) {
             return std::regex_search(argument, first, name) && taken.contains(first[1]);
         });
         if (besideJson)
-            fault(use->position(),
+            fault(at,
                   "a reply's code handed on beside its JSON: hand on the reply itself, or read the JSON here by the "
                   "reply's verdict");
     }
@@ -148,6 +227,20 @@ TEST(ReplyVerdicts, EveryShapeOfACodeBesideJsonIsFound) {
          "    log(\"{} {}\", record->id, reply.code());\n    done(reply);\n}",
          false},
         {"// done(reply.code(), reply.body()) and std::function<void(int code, const json&)>", false},
+        // The shapes that a newcomer writes as often: a plain function of a code beside JSON, declared or defined,
+        // a callback of the two in a pair, the code bound to a name first, and the two handed on in braces.
+        {"void onListReply(int code, const Json::Value& reply);", true},
+        {"void MailView::onReply(int status, const nlohmann::json& body) {\n    fill(body);\n}", true},
+        {"using Done = std::function<void(std::pair<int, Json::Value> answer)>;", true},
+        {"void f(const ServiceReply& reply) {\n    const int code = reply.code();\n    done(code, reply.body());\n}",
+         true},
+        {"void f(const ServiceReply& reply) {\n    done({reply.code(), reply.body()});\n}", true},
+        {"void f(const ServiceReply& reply) {\n    const Answer answer{reply.code(), reply.body()};\n}", true},
+        {"void fill(int index, const Json::Value& row);", false},
+        {"void View::detail(int, const nlohmann::json& card) {\n    show(card);\n}", false},
+        {"void f(const ServiceReply& reply) {\n    const int code = reply.code();\n    if (code != 1) return;\n"
+         "    log(\"{}\", code);\n    done(reply);\n}",
+         false},
     };
     for (const auto& c : cases) EXPECT_EQ(codesBesideJsonIn(c.text).empty(), !c.found) << c.text;
 }
