@@ -50,9 +50,16 @@ void post(Endpoint endpoint, json body, const std::string& checkText, HttpManage
         unanswered();
 }
 
-void reportNetworkError(int code) {
-    if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed)
-        GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+/// Whether the service keeps what a report pays owed until the game's receipts fetch it, so that an answer that never
+/// comes loses none of it.
+enum class Owed { No, Yes };
+
+/// A report is not sent again, so nothing here asks the player to try again: a refusal is told in the service's words,
+/// and a report that had no answer of the service says that goods owed come to the bag later, if the service had it.
+void tellUnpaid(const ServiceReply& reply, Owed owed) {
+    if (online::refusedByTheService(reply)) return online::sayRefused(reply, LL("qingqiushibai"));
+    if (owed == Owed::Yes) return GlobalPrompt::showGlobalPrompt(LL("report_goods_owed"));
+    online::sayRefused(reply, LL("wangluocuowu"));
 }
 
 std::vector<BattleReward> rewardsIn(const json& list, const char* idKey, const char* countKey) {
@@ -91,6 +98,11 @@ json stageRewardRequest(const BattleControler& controller) {
     return body;
 }
 
+/// A start's reward, which its sign names, and the older boss's fight are owed by the service until fetched.
+Owed owedFor(const json& stageRequest) {
+    return !js::getString(stageRequest, "sign").empty() || stageRequest.contains("bossID") ? Owed::Yes : Owed::No;
+}
+
 /// The goods of a start's reward, which the service owes until their receipts fetch them, kept until their answers
 /// come.
 void fetchStageRewards(const std::vector<BattleReward>& rewards, const Release& release) {
@@ -111,10 +123,10 @@ void fetchStageRewards(const std::vector<BattleReward>& rewards, const Release& 
     qvData->getPlayerCreditsItemList();
 }
 
-void onStageRewardReply(const Release& release, const ServiceReply& reply) {
+void onStageRewardReply(const Release& release, Owed owed, const ServiceReply& reply) {
     if (isWorldBossStage()) qvData->listWorldBoss();
     if (reply.code() != kAccepted) {
-        reportNetworkError(reply.code());
+        tellUnpaid(reply, owed);
         return release();
     }
     const json& message = js::member(reply.body(), "message");
@@ -140,10 +152,10 @@ void fetchWarRewards(const std::vector<BattleReward>& rewards, const Release& re
 }
 
 /// The reply of a decisive battle and that of a world boss differ only in the name of the member with the goods.
-void postWarEnd(BattleControler& controller, Endpoint endpoint, const char* war, json body,
+void postWarEnd(BattleControler& controller, Endpoint endpoint, const char* war, Owed owed, json body,
                 const std::string& checkText) {
     const Release release = holdBattleEnd(controller);
-    const auto onReply = [release, war](const ServiceReply& reply) {
+    const auto onReply = [release, war, owed](const ServiceReply& reply) {
         if (reply.code() == kAccepted) {
             // A fight that the service pays once leaves its goods owed, to be fetched by receipts kept until their
             // answers come; the others pay in the reply alone.
@@ -152,7 +164,7 @@ void postWarEnd(BattleControler& controller, Endpoint endpoint, const char* war,
                 return fetchWarRewards(rewards, release);
             return payOut(rewards, release);
         }
-        reportNetworkError(reply.code());
+        tellUnpaid(reply, owed);
         release();
     };
     post(endpoint, std::move(body), checkText, onReply, release);
@@ -164,7 +176,8 @@ void openVictoryPanel() {
 
 void onTowerResultReply(const Lifetime::Watch& battle, const ServiceReply& reply) {
     if (reply.code() != kAccepted) {
-        reportNetworkError(reply.code());
+        // What a floor's first clear pays is owed.
+        tellUnpaid(reply, Owed::Yes);
         if (battle) openVictoryPanel();
         return;
     }
@@ -187,15 +200,19 @@ void onTowerResultReply(const Lifetime::Watch& battle, const ServiceReply& reply
 
 void BattleControler::getRewardItemAfterVictory() {
     const Release release = holdBattleEnd(*this);
-    if (!HttpManager::getInstance()->postJson("/updateusergkreward", stageRewardRequest(*this),
-                                              std::bind_front(onStageRewardReply, release),
+    json body = stageRewardRequest(*this);
+    const Owed owed = owedFor(body);
+    if (!HttpManager::getInstance()->postJson("/updateusergkreward", std::move(body),
+                                              std::bind_front(onStageRewardReply, release, owed),
                                               settings::get(settings::kApiHost), release))
         release();
 }
 
 void BattleControler::getRewardItemAfterVictory2024() {
     const Release release = holdBattleEnd(*this);
-    post(Endpoint::UpdateUserGKReward2024, stageRewardRequest(*this), {}, std::bind_front(onStageRewardReply, release),
+    json body = stageRewardRequest(*this);
+    const Owed owed = owedFor(body);
+    post(Endpoint::UpdateUserGKReward2024, std::move(body), {}, std::bind_front(onStageRewardReply, release, owed),
          release);
 }
 
@@ -221,7 +238,7 @@ void BattleControler::getRewardItemAfterJuezhan() {
     const int stage = history->var(Var::DecisiveStage);
     const int score = history->var(Var::DecisiveScore) + history->var(Var::DecisiveStageScore);
     const int resets = history->var(Var::DecisiveResets);
-    postWarEnd(*this, Endpoint::SetBossBattleWarEnd, "juezhan",
+    postWarEnd(*this, Endpoint::SetBossBattleWarEnd, "juezhan", Owed::No,
                {{"battleID", battle}, {"warID", 0}, {"stage", stage}, {"score", score}, {"resetTimes", resets}},
                fmt::format("&battleID={}&warID=0&stage={}&score={}&resetTimes={}", battle, stage, score, resets));
 }
@@ -230,6 +247,6 @@ void BattleControler::getRewardItemAfterWorldBoss() {
     const std::string& id = history->world_boss_server_id;
     const std::string& hid = history->world_boss_id_list;
     const int64_t hurt = history->world_boss_battle->GetTotalHurt();
-    postWarEnd(*this, Endpoint::SetMwWorldBossWarEnd, "worldboss", {{"id", id}, {"hid", hid}, {"hurt", hurt}},
-               fmt::format("&id={}&hid={}&hurt={}", id, hid, hurt));
+    postWarEnd(*this, Endpoint::SetMwWorldBossWarEnd, "worldboss", Owed::Yes,
+               {{"id", id}, {"hid", hid}, {"hurt", hurt}}, fmt::format("&id={}&hid={}&hurt={}", id, hid, hurt));
 }
